@@ -1,0 +1,38 @@
+# quenlith_module(<target> NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+#
+# A component (tessoran-sql, quenlith-core, a platform layer) is split into modules, one per
+# directory, so that each builds and tests on its own. Called from a component's CMakeLists.txt:
+#   - every *.cpp under src/<name>/ builds the static library <target>; a module with no sources
+#     yet is an interface library, so dependents can name it from the start;
+#   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
+#   - headers are found from the component's include/ and src/.
+function(quenlith_module target)
+  cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS" ${ARGN})
+  set(root ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/src/${M_NAME}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  foreach(inc ${root}/include ${root}/src)
+    if(EXISTS ${inc})
+      target_include_directories(${target} ${scope} ${inc})
+    endif()
+  endforeach()
+  if(M_DEPS)
+    target_link_libraries(${target} ${scope} ${M_DEPS})
+  endif()
+
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${root}/tests/${M_NAME}/*.cpp)
+  if(tests)
+    add_executable(${target}_tests ${tests})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest_main)
+    target_compile_definitions(${target}_tests PRIVATE
+      QUENLITH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      QUENLITH_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    add_test(NAME ${target} COMMAND ${target}_tests)
+  endif()
+endfunction()

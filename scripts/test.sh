@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every C++ test (ctest) and every JavaScript test (node --test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+shopt -s nullglob
+js_tests=(quenlith-core-node/test/*.test.js)
+if ((${#js_tests[@]})); then
+  node --test "${js_tests[@]}"
+fi
