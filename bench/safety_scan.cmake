@@ -1,0 +1,1 @@
+quenlith_bench(safety_scan quenlith_safety)

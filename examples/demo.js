@@ -1,0 +1,92 @@
+'use strict';
+// A short tour of the schema functions: load a schema, look at it, write it as DDL, compare two
+// versions, resolve a business term and print the catalog queries for a live database.
+//
+//   node examples/demo.js        (after `npm run build`)
+const { Schema, exportDdl, diffSchemas, resolveTerm, introspectionSql } = require('..');
+
+const shopV1 = Schema.fromYaml(`
+dialect: postgres
+tables:
+  customers:
+    description: People who have placed at least one order
+    columns:
+      - { name: id, type: INTEGER, nullable: false }
+      - { name: email, type: VARCHAR(255), nullable: false, tags: [pii] }
+      - { name: country, type: VARCHAR(2) }
+    primary_key: [id]
+  orders:
+    columns:
+      - { name: id, type: INTEGER, nullable: false }
+      - { name: customer_id, type: INTEGER, nullable: false }
+      - { name: amount, type: 'DECIMAL(10,2)', synonyms: [order_value] }
+      - { name: placed_at, type: TIMESTAMP }
+    primary_key: [id]
+    foreign_keys:
+      - columns: [customer_id]
+        references: { table: customers, columns: [id] }
+glossary:
+  terms:
+    revenue:
+      term: revenue
+      definition: Total amount of all orders
+      column_ref: { table: orders, column: amount }
+      synonyms: [sales, turnover]
+`);
+
+function heading(title) {
+  console.log(`\n== ${title} ${'='.repeat(Math.max(0, 66 - title.length))}`);
+}
+
+heading('Tables and columns');
+console.log(`${shopV1.length} tables`);
+for (const table of shopV1.tableNames()) {
+  console.log(`  ${table}: ${shopV1.columnNames(table).join(', ')}`);
+}
+
+heading('As DDL');
+console.log(exportDdl(shopV1).trimEnd());
+
+heading('What changes in version 2');
+const shopV2 = Schema.fromYaml(`
+dialect: postgres
+tables:
+  customers:
+    columns:
+      - { name: id, type: INTEGER, nullable: false }
+      - { name: email, type: VARCHAR(255), nullable: false, tags: [pii] }
+      - { name: country, type: VARCHAR(2) }
+    primary_key: [id]
+  orders:
+    columns:
+      - { name: id, type: BIGINT, nullable: false }
+      - { name: customer_id, type: INTEGER, nullable: false }
+      - { name: amount, type: 'DECIMAL(12,2)' }
+      - { name: status, type: VARCHAR(20) }
+    primary_key: [id]
+  refunds:
+    columns:
+      - { name: order_id, type: BIGINT, nullable: false }
+      - { name: amount, type: 'DECIMAL(12,2)', nullable: false }
+`);
+const diff = diffSchemas(shopV1, shopV2);
+console.log(diff.summary);
+for (const change of diff.changes) {
+  const { type, ...details } = change;
+  const where = [details.table, details.column].filter(Boolean).join('.');
+  const extra = details.old_type ? `: ${details.old_type} -> ${details.new_type}`
+    : details.data_type ? `: ${details.data_type}` : '';
+  console.log(`  ${type.padEnd(20)} ${where}${extra}`);
+}
+
+heading('Which column holds "sales"?');
+for (const match of resolveTerm('sales', shopV1)) {
+  const column = match.matched_column ? `${match.matched_column.table}.${match.matched_column.column}` : '(no column)';
+  console.log(`  ${column}  confidence ${match.confidence.toFixed(2)}  via ${match.source}`);
+}
+
+heading('Reading the live catalog of a PostgreSQL database');
+const queries = introspectionSql('postgres', 'shop', 'public');
+console.log('-- columns\n' + queries.columns_query);
+console.log('\n-- primary keys\n' + queries.primary_keys_query);
+console.log('\n-- foreign keys\n' + queries.foreign_keys_query);

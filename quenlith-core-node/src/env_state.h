@@ -1,0 +1,34 @@
+#pragma once
+// What the binding keeps per Node.js environment (the main thread and each worker thread that
+// loads the module): the `Schema` constructor and whether the environment is still alive.
+#include <node_api.h>
+
+#include <memory>
+#include <mutex>
+
+#include "binding_error.h"
+
+namespace quenlith::binding {
+
+// Shared with the tasks of the environment's pending Promise calls: once the environment is
+// torn down, a task that finishes late must no longer reach into it.
+struct EnvLiveness {
+  std::mutex mutex;
+  bool alive = true;
+};
+
+struct EnvState {
+  napi_ref schema_constructor = nullptr;
+  std::shared_ptr<EnvLiveness> liveness = std::make_shared<EnvLiveness>();
+};
+
+// Creates the environment's state, owned by the environment from then on.
+BindingResult<EnvState*> create_env_state(napi_env env);
+// The state of an environment that has loaded the module, or an error.
+BindingResult<EnvState*> env_state(napi_env env);
+
+// Counts the environment as a user of the task runtime; when its last user is torn down the
+// runtime is shut down.
+BindingResult<void> register_runtime_user(napi_env env, const EnvState& state);
+
+}  // namespace quenlith::binding

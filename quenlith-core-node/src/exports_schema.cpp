@@ -1,0 +1,61 @@
+// The schema exports: exportDdl, resolveTerm, diffSchemas and introspectionSql.
+#include "convert.h"
+#include "export_registry.h"
+#include "quenlith/schema/ddl_export.h"
+#include "quenlith/schema/diff.h"
+#include "quenlith/schema/glossary.h"
+#include "quenlith/schema/introspection.h"
+#include "record_to_js.h"
+
+namespace quenlith::binding {
+namespace {
+
+BindingResult<napi_value> export_ddl_call(const CallArgs& args) {
+  auto schema = schema_from_js_value(args.env, args[0]);
+  if (!schema) return std::unexpected(schema.error());
+  return text_to_js(args.env, export_ddl(**schema));
+}
+
+BindingResult<napi_value> resolve_term_call(const CallArgs& args) {
+  auto term = text_from_js(args.env, args[0]);
+  if (!term) return std::unexpected(term.error());
+  auto schema = schema_from_js_value(args.env, args[1]);
+  if (!schema) return std::unexpected(schema.error());
+  const auto matches = resolve_glossary_term(*term, **schema);
+  return record_to_js(args.env, [&] { return term_matches_to_json(matches); });
+}
+
+BindingResult<napi_value> diff_schemas_call(const CallArgs& args) {
+  auto old_schema = schema_from_js_value(args.env, args[0]);
+  if (!old_schema) return std::unexpected(old_schema.error());
+  auto new_schema = schema_from_js_value(args.env, args[1]);
+  if (!new_schema) return std::unexpected(new_schema.error());
+  const SchemaDiff diff = compute_schema_diff(**old_schema, **new_schema);
+  return record_to_js(args.env, [&] { return diff.to_json(); });
+}
+
+BindingResult<napi_value> introspection_sql_call(const CallArgs& args) {
+  auto db_type = text_from_js(args.env, args[0]);
+  if (!db_type) return std::unexpected(db_type.error());
+  auto database = text_from_js(args.env, args[1]);
+  if (!database) return std::unexpected(database.error());
+  auto schema_name = optional_text_from_js(args.env, args[2]);
+  if (!schema_name) return std::unexpected(schema_name.error());
+  const auto type = database_type_from_argument(*db_type);
+  if (!type) {
+    return generic_failure("unsupported db type: '" + *db_type +
+                           "'. Supported: postgres, snowflake, bigquery, mysql, redshift");
+  }
+  std::optional<std::string_view> schema_view;
+  if (*schema_name) schema_view = **schema_name;
+  const IntrospectionQueries queries = build_introspection_queries(*type, *database, schema_view);
+  return record_to_js(args.env, [&] { return queries.to_json(); });
+}
+
+const ExportRegistration kResolveTerm{13, "resolveTerm", "resolve_term", 2, resolve_term_call};
+const ExportRegistration kExportDdl{16, "exportDdl", "export_ddl", 1, export_ddl_call};
+const ExportRegistration kDiffSchemas{18, "diffSchemas", "diff_schemas", 2, diff_schemas_call};
+const ExportRegistration kIntrospectionSql{21, "introspectionSql", "introspection_sql", 3, introspection_sql_call};
+
+}  // namespace
+}  // namespace quenlith::binding

@@ -1,0 +1,41 @@
+#include "promise_outcome.h"
+
+#include <atomic>
+#include <memory>
+
+#include "task_runtime.h"
+
+namespace quenlith::binding {
+namespace {
+
+// Whoever posts first wins: the body, or the fault guard after a fault that escaped it.
+class OnceSink {
+ public:
+  explicit OnceSink(OutcomeSink sink) : sink_(std::move(sink)) {}
+  void post(TaskOutcome outcome) {
+    if (!posted_.exchange(true)) sink_(std::move(outcome));
+  }
+
+ private:
+  OutcomeSink sink_;
+  std::atomic<bool> posted_{false};
+};
+
+}  // namespace
+
+std::expected<void, std::string> run_promise_task(TaskBody body, OutcomeSink post) {
+  auto sink = std::make_shared<OnceSink>(std::move(post));
+  auto handle = spawn_on_task_runtime([body = std::move(body), sink]() mutable {
+    TaskOutcome outcome = body();
+    body = nullptr;  // the task's inputs end here, before the outcome leaves
+    sink->post(std::move(outcome));
+  });
+  if (!handle) return std::unexpected(handle.error());
+  handle->then([sink](const TaskExit& exit) {
+    if (exit.end != TaskEnd::faulted) return;
+    sink->post(std::unexpected(exit.fault_message.value_or(kPanicMessage)));
+  });
+  return {};
+}
+
+}  // namespace quenlith::binding

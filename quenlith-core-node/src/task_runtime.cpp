@@ -1,0 +1,185 @@
+#include "task_runtime.h"
+
+#include <algorithm>
+#include <deque>
+#include <shared_mutex>
+#include <thread>
+#include <vector>
+
+namespace quenlith::binding {
+
+struct JoinHandle::State {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::optional<TaskExit> exit;
+  std::function<void(const TaskExit&)> continuation;
+};
+
+namespace {
+
+void finish(JoinHandle::State& state, TaskExit exit) {
+  std::function<void(const TaskExit&)> continuation;
+  {
+    std::lock_guard lock(state.mutex);
+    state.exit = exit;
+    continuation = std::move(state.continuation);
+  }
+  state.ended.notify_all();
+  if (continuation) {
+    // A continuation is the runtime's own code; nothing it throws may end a worker.
+    try {
+      continuation(exit);
+    } catch (...) {
+    }
+  }
+}
+
+TaskExit run_guarded(const std::function<void()>& task) {
+  try {
+    task();
+    return {TaskEnd::completed, std::nullopt};
+  } catch (const TaskFault& fault) {
+    if (fault.message != nullptr) return {TaskEnd::faulted, std::string(fault.message)};
+    return {TaskEnd::faulted, std::nullopt};
+  } catch (...) {
+    return {TaskEnd::faulted, std::nullopt};
+  }
+}
+
+}  // namespace
+
+TaskExit JoinHandle::wait() const {
+  std::unique_lock lock(state_->mutex);
+  state_->ended.wait(lock, [&] { return state_->exit.has_value(); });
+  return *state_->exit;
+}
+
+void JoinHandle::then(std::function<void(const TaskExit&)> on_exit) const {
+  std::unique_lock lock(state_->mutex);
+  if (!state_->exit) {
+    state_->continuation = std::move(on_exit);
+    return;
+  }
+  TaskExit exit = *state_->exit;
+  lock.unlock();
+  on_exit(exit);
+}
+
+struct TaskRuntime::Pool {
+  struct Job {
+    std::function<void()> task;
+    std::shared_ptr<JoinHandle::State> state;
+  };
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> queue;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+
+  // Workers own a share of the pool, so a worker still busy at shutdown outlives its runtime safely.
+  static void work(const std::shared_ptr<Pool>& pool) {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(pool->mutex);
+        pool->wake.wait(lock, [&] { return pool->stopping || !pool->queue.empty(); });
+        if (pool->stopping) return;
+        job = std::move(pool->queue.front());
+        pool->queue.pop_front();
+      }
+      TaskExit exit = run_guarded(job.task);
+      job.task = nullptr;  // the task's captured inputs go before anyone learns it has ended
+      finish(*job.state, std::move(exit));
+    }
+  }
+};
+
+TaskRuntime::TaskRuntime(unsigned workers) : pool_(std::make_shared<Pool>()) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+  try {
+    for (unsigned i = 0; i < workers; ++i) {
+      pool_->workers.emplace_back([pool = pool_] { Pool::work(pool); });
+    }
+  } catch (...) {
+    shutdown();
+    throw;
+  }
+}
+
+TaskRuntime::~TaskRuntime() { shutdown(); }
+
+JoinHandle TaskRuntime::spawn(std::function<void()> task) {
+  auto state = std::make_shared<JoinHandle::State>();
+  bool cancelled = false;
+  {
+    std::lock_guard lock(pool_->mutex);
+    if (pool_->stopping) {
+      cancelled = true;
+    } else {
+      pool_->queue.push_back({std::move(task), state});
+    }
+  }
+  if (cancelled) {
+    finish(*state, {TaskEnd::cancelled, std::nullopt});
+  } else {
+    pool_->wake.notify_one();
+  }
+  return JoinHandle(state);
+}
+
+void TaskRuntime::shutdown() {
+  std::deque<Pool::Job> cancelled;
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(pool_->mutex);
+    if (pool_->stopping) return;
+    pool_->stopping = true;
+    cancelled.swap(pool_->queue);
+    workers.swap(pool_->workers);
+  }
+  pool_->wake.notify_all();
+  for (auto& job : cancelled) {
+    job.task = nullptr;
+    finish(*job.state, {TaskEnd::cancelled, std::nullopt});
+  }
+  for (auto& worker : workers) worker.detach();
+}
+
+namespace {
+
+struct RuntimeSlot {
+  std::shared_mutex lock;
+  std::unique_ptr<TaskRuntime> runtime;
+};
+
+RuntimeSlot& runtime_slot() {
+  static RuntimeSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+void start_task_runtime() {
+  RuntimeSlot& slot = runtime_slot();
+  std::unique_lock lock(slot.lock);
+  if (!slot.runtime) slot.runtime = std::make_unique<TaskRuntime>();
+}
+
+std::expected<JoinHandle, std::string> spawn_on_task_runtime(std::function<void()> task) {
+  RuntimeSlot& slot = runtime_slot();
+  std::shared_lock lock(slot.lock);
+  if (!slot.runtime) return std::unexpected(std::string("The task runtime is not accessible for spawning"));
+  return slot.runtime->spawn(std::move(task));
+}
+
+void shutdown_task_runtime() {
+  std::unique_ptr<TaskRuntime> runtime;
+  {
+    RuntimeSlot& slot = runtime_slot();
+    std::unique_lock lock(slot.lock);
+    runtime = std::move(slot.runtime);
+  }
+  if (runtime) runtime->shutdown();
+}
+
+}  // namespace quenlith::binding

@@ -1,0 +1,198 @@
+// YAML text to the neutral document tree, through the YAML reader's event interface. The depth
+// is checked as containers open, so the reader's own recursion stays shallow; aliases are
+// expanded under a node budget so that nested aliases cannot blow up memory.
+#include <istream>
+#include <map>
+#include <optional>
+#include <streambuf>
+
+#include <fmt/format.h>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/parser.h>
+
+#include "document.h"
+#include "scalar_text.h"
+
+namespace quenlith::schema_io {
+namespace {
+
+constexpr std::size_t kMinNodeBudget = 1'000'000;
+
+class MemoryBuffer : public std::streambuf {
+ public:
+  explicit MemoryBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+// Raised from inside the event handler to stop the reader.
+struct Refusal {
+  std::string message;
+  std::size_t offset;
+};
+
+std::size_t count_nodes(const DocNode& node) {
+  std::size_t total = 1;
+  for (const DocNode& item : node.items) total += count_nodes(item);
+  return total;
+}
+
+class TreeBuilder final : public YAML::EventHandler {
+ public:
+  TreeBuilder(std::string_view text)
+      : text_(text), node_budget_(std::max(kMinNodeBudget, text.size() * 4)) {}
+
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+
+  // The reader reports an empty value and a written null alike. A null spelling at the event's
+  // position is the value itself, unless the value slot was empty and the spelling is the next
+  // mapping key ("a:" followed by a line "null: 1").
+  void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    DocNode node;
+    node.offset = static_cast<std::size_t>(mark.pos);
+    const std::string_view spelled = null_spelling_at(text_, node.offset);
+    const bool key_slot = !open_.empty() && open_.back().node.kind == DocNode::Kind::mapping &&
+                          open_.back().expecting_key;
+    if (!spelled.empty() && (key_slot || !starts_key(node.offset + spelled.size()))) {
+      node.kind = DocNode::Kind::string;
+      node.plain = true;
+      node.text = std::string(spelled);
+    } else {
+      node.empty = true;
+    }
+    attach(std::move(node), anchor);
+  }
+
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    const auto found = anchors_.find(anchor);
+    if (found == anchors_.end()) {
+      throw Refusal{"unknown anchor", static_cast<std::size_t>(mark.pos)};
+    }
+    spend(count_nodes(found->second), mark.pos);
+    attach(DocNode(found->second), 0);
+  }
+
+  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                const std::string& value) override {
+    DocNode node;
+    node.kind = DocNode::Kind::string;
+    node.plain = tag == "?";
+    node.text = value;
+    node.offset = static_cast<std::size_t>(mark.pos);
+    attach(std::move(node), anchor);
+  }
+
+  void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                       YAML::EmitterStyle::value) override {
+    open(DocNode::Kind::sequence, mark, anchor);
+  }
+  void OnSequenceEnd() override { close(); }
+
+  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  YAML::EmitterStyle::value) override {
+    open(DocNode::Kind::mapping, mark, anchor);
+  }
+  void OnMapEnd() override { close(); }
+
+  std::optional<DocNode>& root() { return root_; }
+
+ private:
+  struct Frame {
+    DocNode node;
+    YAML::anchor_t anchor;
+    bool expecting_key;
+  };
+
+  void spend(std::size_t nodes, std::size_t offset) {
+    if (nodes > node_budget_) throw Refusal{"document expands to too many nodes", offset};
+    node_budget_ -= nodes;
+  }
+
+  // Whether a ':' that makes the preceding scalar a mapping key follows `offset`.
+  bool starts_key(std::size_t offset) const {
+    while (offset < text_.size() && (text_[offset] == ' ' || text_[offset] == '\t')) ++offset;
+    if (offset >= text_.size() || text_[offset] != ':') return false;
+    return offset + 1 == text_.size() || text_[offset + 1] == ' ' || text_[offset + 1] == '\t' ||
+           text_[offset + 1] == '\n' || text_[offset + 1] == '\r';
+  }
+
+  void open(DocNode::Kind kind, const YAML::Mark& mark, YAML::anchor_t anchor) {
+    if (open_.size() >= kMaxDocumentDepth) {
+      throw Refusal{fmt::format("nesting deeper than {} levels", kMaxDocumentDepth),
+                    static_cast<std::size_t>(mark.pos)};
+    }
+    DocNode node;
+    node.kind = kind;
+    node.offset = static_cast<std::size_t>(mark.pos);
+    open_.push_back(Frame{std::move(node), anchor, true});
+  }
+
+  void close() {
+    Frame frame = std::move(open_.back());
+    open_.pop_back();
+    attach(std::move(frame.node), frame.anchor);
+  }
+
+  void attach(DocNode node, YAML::anchor_t anchor) {
+    spend(1, node.offset);
+    if (anchor != 0) anchors_[anchor] = node;
+    if (open_.empty()) {
+      root_ = std::move(node);
+      return;
+    }
+    Frame& parent = open_.back();
+    if (parent.node.kind == DocNode::Kind::sequence) {
+      parent.node.items.push_back(std::move(node));
+      return;
+    }
+    if (parent.expecting_key) {
+      if (node.kind != DocNode::Kind::string && !node.empty) {
+        throw Refusal{"mapping keys must be scalars", node.offset};
+      }
+      parent.node.keys.push_back(std::move(node.text));
+    } else {
+      parent.node.items.push_back(std::move(node));
+    }
+    parent.expecting_key = !parent.expecting_key;
+  }
+
+  std::string_view text_;
+  std::size_t node_budget_;
+  std::vector<Frame> open_;
+  std::map<YAML::anchor_t, DocNode> anchors_;
+  std::optional<DocNode> root_;
+};
+
+}  // namespace
+
+Result<Document> parse_yaml_document(std::string_view text) {
+  // Positions reported by the reader do not count a byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  MemoryBuffer buffer(text);
+  std::istream stream(&buffer);
+  TreeBuilder builder(text);
+  try {
+    YAML::Parser parser(stream);
+    if (!parser.HandleNextDocument(builder) || !builder.root()) {
+      return error("EOF while parsing a value");
+    }
+    TreeBuilder rest(text);
+    if (parser.HandleNextDocument(rest)) {
+      return error("deserializing from YAML containing more than one document is not supported");
+    }
+  } catch (const Refusal& refusal) {
+    return error(refusal.message + position_suffix(text, refusal.offset));
+  } catch (const YAML::Exception& failure) {
+    if (failure.mark.is_null()) return error(failure.msg);
+    return error(fmt::format("{} at line {} column {}", failure.msg, failure.mark.line + 1,
+                             failure.mark.column + 1));
+  } catch (const std::exception& failure) {
+    return error(failure.what());
+  }
+  return Document{std::move(*builder.root()), DocFlavor::yaml};
+}
+
+}  // namespace quenlith::schema_io

@@ -1,0 +1,64 @@
+// The YAML text form of a schema description: block style, keys in declaration order. Texts
+// that a YAML reader would take for null, a boolean or a number are double-quoted so that they
+// read back as texts.
+#include <cmath>
+
+#include <yaml-cpp/emitter.h>
+#include <yaml-cpp/emittermanip.h>
+#include <yaml-cpp/null.h>
+
+#include "quenlith/schema/writer.h"
+#include "record_fields.h"
+#include "scalar_text.h"
+
+namespace quenlith {
+namespace {
+
+class YamlSink final : public schema_io::ValueSink {
+ public:
+  YamlSink() { emitter_.SetNullFormat(YAML::LowerNull); }
+
+  void begin_object() override { emitter_ << YAML::BeginMap; }
+  void key(std::string_view key) override {
+    emitter_ << YAML::Key;
+    text(key);
+    emitter_ << YAML::Value;
+  }
+  void end_object() override { emitter_ << YAML::EndMap; }
+  void begin_array() override { emitter_ << YAML::BeginSeq; }
+  void end_array() override { emitter_ << YAML::EndSeq; }
+  void null() override { emitter_ << YAML::Null; }
+  void boolean(bool value) override { emitter_ << value; }
+  void unsigned_integer(std::uint64_t value) override { emitter_ << value; }
+  void floating(double value) override {
+    if (std::isnan(value)) {
+      emitter_ << ".nan";
+    } else if (std::isinf(value)) {
+      emitter_ << (value > 0 ? ".inf" : "-.inf");
+    } else {
+      emitter_ << schema_io::format_shortest_float(value);
+    }
+  }
+  void string(std::string_view value) override { text(value); }
+
+  YAML::Emitter& emitter() { return emitter_; }
+
+ private:
+  void text(std::string_view value) {
+    if (schema_io::yaml_plain_reads_as_non_string(value)) emitter_ << YAML::DoubleQuoted;
+    emitter_ << std::string(value);
+  }
+
+  YAML::Emitter emitter_;
+};
+
+}  // namespace
+
+Result<std::string> serialize_schema_definition_yaml(const SchemaDefinition& schema) {
+  YamlSink sink;
+  schema_io::write_schema_document(schema, sink);
+  if (!sink.emitter().good()) return error(sink.emitter().GetLastError());
+  return std::string(sink.emitter().c_str(), sink.emitter().size());
+}
+
+}  // namespace quenlith
