@@ -43,8 +43,7 @@ std::string map_case(std::string_view text, CaseMapping mapping) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length = mapping(target.data(), static_cast<int32_t>(target.size()),
-                                   source.data(), static_cast<int32_t>(source.size()), "",
-                                   &status);
+                                   source.data(), static_cast<int32_t>(source.size()), "", &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       target.resize(length);
       continue;

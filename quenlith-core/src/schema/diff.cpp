@@ -1,12 +1,12 @@
 #include "quenlith/schema/diff.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
-#include <tuple>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "quenlith/common/unicode_case.h"
 
@@ -28,25 +28,32 @@ void diff_columns(const std::string& table, const TableDef& before, const TableD
   const auto new_columns = columns_by_name(after);
   for (const auto& [name, column] : new_columns) {
     if (!old_columns.contains(name)) {
-      changes.push_back({.kind = Kind::column_added, .table = table, .column = std::string(name),
+      changes.push_back({.kind = Kind::column_added,
+                         .table = table,
+                         .column = std::string(name),
                          .data_type = column->type});
     }
   }
   for (const auto& [name, old_column] : old_columns) {
     const auto found = new_columns.find(name);
     if (found == new_columns.end()) {
-      changes.push_back({.kind = Kind::column_removed, .table = table, .column = std::string(name)});
+      changes.push_back(
+          {.kind = Kind::column_removed, .table = table, .column = std::string(name)});
       continue;
     }
     const schema::ColumnDef& new_column = *found->second;
     if (unicode_upper(old_column->type) != unicode_upper(new_column.type)) {
-      changes.push_back({.kind = Kind::column_type_changed, .table = table,
-                         .column = std::string(name), .old_type = old_column->type,
+      changes.push_back({.kind = Kind::column_type_changed,
+                         .table = table,
+                         .column = std::string(name),
+                         .old_type = old_column->type,
                          .new_type = new_column.type});
     }
     if (old_column->nullable != new_column.nullable) {
-      changes.push_back({.kind = Kind::nullability_changed, .table = table,
-                         .column = std::string(name), .old_nullable = old_column->nullable,
+      changes.push_back({.kind = Kind::nullability_changed,
+                         .table = table,
+                         .column = std::string(name),
+                         .old_nullable = old_column->nullable,
                          .new_nullable = new_column.nullable});
     }
   }
@@ -56,19 +63,22 @@ void diff_columns(const std::string& table, const TableDef& before, const TableD
 
 std::string_view schema_change_kind_name(SchemaChangeKind kind) {
   static constexpr std::array<std::string_view, 6> kNames{
-      "table_added", "table_removed", "column_added", "column_removed", "column_type_changed",
-      "nullability_changed"};
+      "table_added",    "table_removed",       "column_added",
+      "column_removed", "column_type_changed", "nullability_changed"};
   return kNames[static_cast<std::size_t>(kind)];
 }
 
 bool SchemaChange::is_breaking() const {
   switch (kind) {
     case Kind::table_added:
-    case Kind::column_added: return false;
+    case Kind::column_added:
+      return false;
     case Kind::table_removed:
     case Kind::column_removed:
-    case Kind::column_type_changed: return true;
-    case Kind::nullability_changed: return old_nullable && !new_nullable;
+    case Kind::column_type_changed:
+      return true;
+    case Kind::nullability_changed:
+      return old_nullable && !new_nullable;
   }
   return false;
 }
@@ -77,12 +87,15 @@ nlohmann::json SchemaChange::to_json() const {
   nlohmann::json out{{"type", schema_change_kind_name(kind)}, {"table", table}};
   switch (kind) {
     case Kind::table_added:
-    case Kind::table_removed: break;
+    case Kind::table_removed:
+      break;
     case Kind::column_added:
       out["column"] = column;
       out["data_type"] = data_type;
       break;
-    case Kind::column_removed: out["column"] = column; break;
+    case Kind::column_removed:
+      out["column"] = column;
+      break;
     case Kind::column_type_changed:
       out["column"] = column;
       out["old_type"] = old_type;
@@ -100,7 +113,8 @@ nlohmann::json SchemaChange::to_json() const {
 nlohmann::json SchemaDiff::to_json() const {
   nlohmann::json list = nlohmann::json::array();
   for (const SchemaChange& change : changes) list.push_back(change.to_json());
-  return {{"changes", std::move(list)}, {"has_breaking_changes", has_breaking_changes},
+  return {{"changes", std::move(list)},
+          {"has_breaking_changes", has_breaking_changes},
           {"summary", summary}};
 }
 
@@ -109,7 +123,8 @@ SchemaDiff compute_schema_diff(const SchemaDefinition& old_schema,
   SchemaDiff diff;
   std::vector<SchemaChange>& changes = diff.changes;
   for (const auto& [name, table] : new_schema.tables) {
-    if (!old_schema.tables.contains(name)) changes.push_back({.kind = Kind::table_added, .table = name});
+    if (!old_schema.tables.contains(name))
+      changes.push_back({.kind = Kind::table_added, .table = name});
   }
   for (const auto& [name, table] : old_schema.tables) {
     const auto found = new_schema.tables.find(name);
@@ -119,9 +134,10 @@ SchemaDiff compute_schema_diff(const SchemaDefinition& old_schema,
       diff_columns(name, table, found->second, changes);
     }
   }
-  std::stable_sort(changes.begin(), changes.end(), [](const SchemaChange& a, const SchemaChange& b) {
-    return std::tie(a.kind, a.table, a.column) < std::tie(b.kind, b.table, b.column);
-  });
+  std::stable_sort(
+      changes.begin(), changes.end(), [](const SchemaChange& a, const SchemaChange& b) {
+        return std::tie(a.kind, a.table, a.column) < std::tie(b.kind, b.table, b.column);
+      });
   const auto breaking = std::count_if(changes.begin(), changes.end(),
                                       [](const SchemaChange& c) { return c.is_breaking(); });
   diff.has_breaking_changes = breaking > 0;

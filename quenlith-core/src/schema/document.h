@@ -17,8 +17,16 @@ inline constexpr std::size_t kMaxDocumentDepth = 256;
 enum class DocFlavor : std::uint8_t { json, yaml };
 
 struct DocNode {
-  enum class Kind : std::uint8_t { null, boolean, integer, unsigned_integer, floating, string,
-                                   sequence, mapping };
+  enum class Kind : std::uint8_t {
+    null,
+    boolean,
+    integer,
+    unsigned_integer,
+    floating,
+    string,
+    sequence,
+    mapping
+  };
 
   Kind kind = Kind::null;
   // YAML only: a scalar written without quotes or tag, so it may stand for a number, a boolean
@@ -32,10 +40,10 @@ struct DocNode {
     std::uint64_t unsigned_integer;
     double floating;
   };
-  std::string text;                // scalar text as written
-  std::vector<std::string> keys;   // mapping keys, parallel to `items`
-  std::vector<DocNode> items;      // sequence elements or mapping values
-  std::size_t offset = 0;          // byte offset of the node in the source text
+  std::string text;               // scalar text as written
+  std::vector<std::string> keys;  // mapping keys, parallel to `items`
+  std::vector<DocNode> items;     // sequence elements or mapping values
+  std::size_t offset = 0;         // byte offset of the node in the source text
 };
 
 struct Document {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "quenlith/common/jaro_winkler.h"
@@ -93,11 +92,12 @@ nlohmann::json TermMatch::to_json() const {
   if (matched_column) {
     column = {{"table", matched_column->table}, {"column", matched_column->column}};
   }
-  return {{"term", term},
-          {"matched_column", std::move(column)},
-          {"matched_definition", matched_definition ? nlohmann::json(*matched_definition) : nullptr},
-          {"confidence", confidence},
-          {"source", match_source_name(source)}};
+  return {
+      {"term", term},
+      {"matched_column", std::move(column)},
+      {"matched_definition", matched_definition ? nlohmann::json(*matched_definition) : nullptr},
+      {"confidence", confidence},
+      {"source", match_source_name(source)}};
 }
 
 nlohmann::json term_matches_to_json(const std::vector<TermMatch>& matches) {
@@ -106,10 +106,12 @@ nlohmann::json term_matches_to_json(const std::vector<TermMatch>& matches) {
   return list;
 }
 
-std::vector<TermMatch> resolve_glossary_term(std::string_view term, const SchemaDefinition& schema) {
+std::vector<TermMatch> resolve_glossary_term(std::string_view term,
+                                             const SchemaDefinition& schema) {
   Resolver resolver(term);
   if (schema.glossary) {
-    for (const auto& [key, entry] : schema.glossary->terms) resolver.visit_glossary_entry(key, entry);
+    for (const auto& [key, entry] : schema.glossary->terms)
+      resolver.visit_glossary_entry(key, entry);
   }
   for (const auto& [table, def] : schema.tables) {
     for (const schema::ColumnDef& column : def.columns) resolver.visit_column(table, column);

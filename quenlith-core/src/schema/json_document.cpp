@@ -1,10 +1,10 @@
 // JSON text to the neutral document tree, through the JSON reader's event interface: the
 // reader itself does not recurse, and the depth is checked as containers open.
-#include <iterator>
-#include <optional>
-
 #include <fmt/format.h>
+
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "document.h"
 
@@ -87,8 +87,8 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
                    const nlohmann::detail::exception& failure) override {
     std::string_view message = failure.what();
     // Drop the reader's "[json.exception.parse_error.NNN] " tag; the message has the position.
-    if (const auto tag_end = message.find("] "); !message.empty() && message[0] == '[' &&
-                                                  tag_end != std::string_view::npos) {
+    if (const auto tag_end = message.find("] ");
+        !message.empty() && message[0] == '[' && tag_end != std::string_view::npos) {
       message.remove_prefix(tag_end + 2);
     }
     error_ = std::string(message);
@@ -140,17 +140,19 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 Result<Document> parse_json_document(std::string_view text) {
   const char* reached = text.data();
   TreeBuilder builder(text.data(), &reached);
-  const bool parsed = nlohmann::json::sax_parse(TrackingIterator(text.data(), &reached),
-                                                TrackingIterator(text.data() + text.size(), &reached),
-                                                &builder);
+  const bool parsed =
+      nlohmann::json::sax_parse(TrackingIterator(text.data(), &reached),
+                                TrackingIterator(text.data() + text.size(), &reached), &builder);
   if (builder.error()) {
     std::string message = std::move(*builder.error());
-    if (message.find(" at line ") == std::string::npos && message.find("line ") == std::string::npos) {
+    if (message.find(" at line ") == std::string::npos &&
+        message.find("line ") == std::string::npos) {
       message += position_suffix(text, static_cast<std::size_t>(reached - text.data()));
     }
     return error(std::move(message));
   }
-  if (!parsed || !builder.root()) return error("EOF while parsing a value" + position_suffix(text, text.size()));
+  if (!parsed || !builder.root())
+    return error("EOF while parsing a value" + position_suffix(text, text.size()));
   return Document{std::move(*builder.root()), DocFlavor::json};
 }
 

@@ -1,8 +1,7 @@
 // The JSON value form of a schema description; its objects order their keys by byte value.
 #include <cmath>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "quenlith/schema/writer.h"
 #include "record_fields.h"

@@ -1,13 +1,13 @@
 #include "quenlith/schema/loader.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "document.h"
 #include "quenlith/common/unicode_case.h"
@@ -37,7 +37,7 @@ std::string file_extension(const std::filesystem::path& path) {
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                              &std::fclose);
+                                                             &std::fclose);
   if (!file) return error(std::strerror(errno));
   std::string text;
   std::array<char, 1 << 16> chunk;
@@ -52,16 +52,25 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
 }
 
 using TextLoader = SchemaResult<SchemaDefinition> (*)(std::string_view);
+using FileLoader = SchemaResult<SchemaDefinition> (*)(const std::filesystem::path&);
+
+// A read failure, unreadable bytes included, is reported before any parsing.
+template <TextLoader load_text>
+SchemaResult<SchemaDefinition> load_text_file(const std::filesystem::path& path) {
+  Result<std::string> text = read_text_file(path);
+  if (!text) return failure(Kind::Read, std::move(text.error()));
+  return load_text(*text);
+}
 
 struct FileFormat {
-  std::string_view extension;
-  TextLoader load;
+  std::string_view extension;  // lower case
+  FileLoader load;
 };
 
 constexpr std::array<FileFormat, 3> kFileFormats{{
-    {"yaml", &load_schema_yaml},
-    {"yml", &load_schema_yaml},
-    {"json", &load_schema_json},
+    {"yaml", &load_text_file<&load_schema_yaml>},
+    {"yml", &load_text_file<&load_schema_yaml>},
+    {"json", &load_text_file<&load_schema_json>},
 }};
 
 using DocumentParser = Result<schema_io::Document> (*)(std::string_view);
@@ -93,14 +102,19 @@ bool has_column(const TableDef& table, std::string_view name) {
 
 std::string SchemaLoadError::message() const {
   switch (kind_) {
-    case Kind::Read: return "Failed to read schema file: " + detail_;
-    case Kind::Yaml: return "Failed to parse YAML schema: " + detail_;
-    case Kind::Json: return "Failed to parse JSON schema: " + detail_;
+    case Kind::Read:
+      return "Failed to read schema file: " + detail_;
+    case Kind::Yaml:
+      return "Failed to parse YAML schema: " + detail_;
+    case Kind::Json:
+      return "Failed to parse JSON schema: " + detail_;
     case Kind::UnsupportedFormat:
       return fmt::format("Unsupported schema file format: {}. Supported: .yaml, .yml, .json, .sql",
                          detail_);
-    case Kind::Validation: return "Schema validation error: " + detail_;
-    case Kind::Ddl: return "Failed to parse DDL: " + detail_;
+    case Kind::Validation:
+      return "Schema validation error: " + detail_;
+    case Kind::Ddl:
+      return "Failed to parse DDL: " + detail_;
   }
   return detail_;
 }
@@ -126,30 +140,32 @@ SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& pat
   const auto format = std::find_if(kFileFormats.begin(), kFileFormats.end(),
                                    [&](const FileFormat& f) { return f.extension == extension; });
   if (format == kFileFormats.end()) return failure(Kind::UnsupportedFormat, extension);
-  Result<std::string> text = read_text_file(path);
-  if (!text) return failure(Kind::Read, std::move(text.error()));
-  return format->load(*text);
+  return format->load(path);
 }
 
 std::expected<void, SchemaLoadError> validate_schema_definition(const SchemaDefinition& schema) {
-  if (schema.tables.empty()) return failure(Kind::Validation, "Schema must define at least one table");
+  if (schema.tables.empty())
+    return failure(Kind::Validation, "Schema must define at least one table");
   for (const auto& [name, table] : schema.tables) {
     if (table.columns.empty()) {
-      return failure(Kind::Validation, fmt::format("Table '{}' must have at least one column", name));
+      return failure(Kind::Validation,
+                     fmt::format("Table '{}' must have at least one column", name));
     }
     if (table.primary_key) {
       for (const std::string& column : *table.primary_key) {
         if (!has_column(table, column)) {
-          return failure(Kind::Validation, fmt::format("Primary key column '{}' not found in table '{}'",
-                                                       column, name));
+          return failure(
+              Kind::Validation,
+              fmt::format("Primary key column '{}' not found in table '{}'", column, name));
         }
       }
     }
     for (const ForeignKeyDef& key : table.foreign_keys) {
       for (const std::string& column : key.columns) {
         if (!has_column(table, column)) {
-          return failure(Kind::Validation, fmt::format("Foreign key column '{}' not found in table '{}'",
-                                                       column, name));
+          return failure(
+              Kind::Validation,
+              fmt::format("Foreign key column '{}' not found in table '{}'", column, name));
         }
       }
       if (!schema.tables.contains(key.references.table)) {

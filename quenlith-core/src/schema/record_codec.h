@@ -8,6 +8,8 @@
 // Reading consumes the document: texts are moved out of it.
 //
 // Only the translation unit that declares the field tables includes this header.
+#include <fmt/format.h>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -15,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "document.h"
 #include "quenlith/schema/dialect.h"
@@ -53,7 +53,8 @@ class ReadContext {
 std::string describe_node(const DocNode& node, bool yaml);
 
 inline bool ReadContext::invalid_type(const DocNode& at, std::string_view expected) {
-  return fail(fmt::format("invalid type: {}, expected {}", describe_node(at, yaml()), expected), at);
+  return fail(fmt::format("invalid type: {}, expected {}", describe_node(at, yaml()), expected),
+              at);
 }
 
 // A YAML value written as nothing at all, or one of the null spellings.
@@ -103,7 +104,7 @@ constexpr Field<typename MemberOf<Member>::Record> field(std::string_view key, P
 }
 
 template <class R>
-  requires requires { RecordInfo<R>::name; }
+requires requires { RecordInfo<R>::name; }
 struct Codec<R> {
   static bool read(DocNode& node, R& out, ReadContext& ctx) {
     if (node.kind != DocNode::Kind::mapping && !is_empty_yaml(node, ctx)) {
@@ -197,10 +198,17 @@ template <>
 struct Codec<double> {
   static bool read(DocNode& node, double& out, ReadContext& ctx) {
     switch (node.kind) {
-      case DocNode::Kind::floating: out = node.floating; return true;
-      case DocNode::Kind::integer: out = static_cast<double>(node.integer); return true;
-      case DocNode::Kind::unsigned_integer: out = static_cast<double>(node.unsigned_integer); return true;
-      default: break;
+      case DocNode::Kind::floating:
+        out = node.floating;
+        return true;
+      case DocNode::Kind::integer:
+        out = static_cast<double>(node.integer);
+        return true;
+      case DocNode::Kind::unsigned_integer:
+        out = static_cast<double>(node.unsigned_integer);
+        return true;
+      default:
+        break;
     }
     if (ctx.yaml() && node.plain) {
       if (const auto value = parse_yaml_float(node.text)) {
@@ -222,8 +230,8 @@ struct Codec<SqlDialect> {
       out = *dialect;
       return true;
     }
-    return ctx.fail(fmt::format("unknown variant `{}`, expected {}", name, sql_dialect_expectation()),
-                    node);
+    return ctx.fail(
+        fmt::format("unknown variant `{}`, expected {}", name, sql_dialect_expectation()), node);
   }
   static void write(SqlDialect value, ValueSink& sink) { sink.string(write_name(value)); }
 };

@@ -165,12 +165,9 @@ struct RecordInfo<SchemaDefinition> {
   static std::span<const Field<SchemaDefinition>> fields() {
     using S = SchemaDefinition;
     static constexpr Field<S> table[] = {
-        field<&S::version>("version", optional),
-        field<&S::dialect>("dialect", optional),
-        field<&S::database>("database", optional),
-        field<&S::schema_name>("schema_name", optional),
-        field<&S::tables>("tables", required),
-        field<&S::glossary>("glossary", optional),
+        field<&S::version>("version", optional),   field<&S::dialect>("dialect", optional),
+        field<&S::database>("database", optional), field<&S::schema_name>("schema_name", optional),
+        field<&S::tables>("tables", required),     field<&S::glossary>("glossary", optional),
     };
     return table;
   }

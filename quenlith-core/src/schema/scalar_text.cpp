@@ -47,8 +47,8 @@ std::optional<YamlInteger> parse_yaml_integer(std::string_view text) {
     text.remove_prefix(1);
   }
   if (!all_digits(text, base)) return std::nullopt;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result.magnitude,
-                                         base);
+  const auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), result.magnitude, base);
   result.overflow = ec == std::errc::result_out_of_range;
   return result;
 }
@@ -66,8 +66,9 @@ std::optional<double> parse_yaml_float(std::string_view text) {
     body.remove_prefix(1);
   }
   for (std::string_view inf : kInf) {
-    if (body == inf) return negative ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity();
+    if (body == inf)
+      return negative ? -std::numeric_limits<double>::infinity()
+                      : std::numeric_limits<double>::infinity();
   }
   if (auto integer = parse_yaml_integer(text); integer && !integer->overflow) {
     const double magnitude = static_cast<double>(integer->magnitude);
@@ -103,8 +104,8 @@ std::optional<double> parse_yaml_float(std::string_view text) {
 }
 
 bool yaml_plain_reads_as_non_string(std::string_view text) {
-  return text.empty() || is_yaml_null(text) || parse_yaml_bool(text) ||
-         parse_yaml_integer(text) || parse_yaml_float(text);
+  return text.empty() || is_yaml_null(text) || parse_yaml_bool(text) || parse_yaml_integer(text) ||
+         parse_yaml_float(text);
 }
 
 std::string_view null_spelling_at(std::string_view text, std::size_t offset) {
@@ -114,7 +115,15 @@ std::string_view null_spelling_at(std::string_view text, std::size_t offset) {
     if (!rest.starts_with(spelling)) continue;
     if (rest.size() == spelling.size()) return spelling;
     switch (rest[spelling.size()]) {
-      case ' ': case '\t': case '\r': case '\n': case ',': case ']': case '}': case '#': case ':':
+      case ' ':
+      case '\t':
+      case '\r':
+      case '\n':
+      case ',':
+      case ']':
+      case '}':
+      case '#':
+      case ':':
         return spelling;
       default:
         break;

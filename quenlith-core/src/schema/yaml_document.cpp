@@ -1,15 +1,15 @@
 // YAML text to the neutral document tree, through the YAML reader's event interface. The depth
 // is checked as containers open, so the reader's own recursion stays shallow; aliases are
 // expanded under a node budget so that nested aliases cannot blow up memory.
-#include <istream>
-#include <map>
-#include <optional>
-#include <streambuf>
-
 #include <fmt/format.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/parser.h>
+
+#include <istream>
+#include <map>
+#include <optional>
+#include <streambuf>
 
 #include "document.h"
 #include "scalar_text.h"

@@ -1,11 +1,11 @@
 // The YAML text form of a schema description: block style, keys in declaration order. Texts
 // that a YAML reader would take for null, a boolean or a number are double-quoted so that they
 // read back as texts.
-#include <cmath>
-
 #include <yaml-cpp/emitter.h>
 #include <yaml-cpp/emittermanip.h>
 #include <yaml-cpp/null.h>
+
+#include <cmath>
 
 #include "quenlith/schema/writer.h"
 #include "record_fields.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "quenlith/schema/ddl_export.h"
+
+#include <gtest/gtest.h>
 
 namespace quenlith {
 namespace {
@@ -16,7 +16,8 @@ schema::ColumnDef column(std::string name, std::string type, bool nullable = tru
 TEST(DdlExport, WritesColumnsKeysAndForeignKeys) {
   SchemaDefinition schema;
   TableDef& t = schema.tables["t"];
-  t.columns = {column("id", "INT", false), column("name", "VARCHAR", false), column("note", "VARCHAR")};
+  t.columns = {column("id", "INT", false), column("name", "VARCHAR", false),
+               column("note", "VARCHAR")};
   t.primary_key = std::vector<std::string>{"id"};
   EXPECT_EQ(schema_to_ddl(schema),
             "CREATE TABLE t (\n"
@@ -56,7 +57,8 @@ TEST(DdlExport, OrdersTablesByByteAndHandlesEmptySchemas) {
   schema.tables["a"].columns = {column("x", "INT")};
   schema.tables["B"].columns = {};
   EXPECT_EQ(schema_to_ddl(schema),
-            "CREATE TABLE B (\n\n);\n\nCREATE TABLE a (\n    x INT\n);\n\nCREATE TABLE b (\n    x INT\n);\n");
+            "CREATE TABLE B (\n\n);\n\nCREATE TABLE a (\n    x INT\n);\n\nCREATE TABLE b (\n    x "
+            "INT\n);\n");
 }
 
 }  // namespace

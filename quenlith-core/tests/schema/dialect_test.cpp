@@ -1,6 +1,7 @@
+#include "quenlith/schema/dialect.h"
+
 #include <gtest/gtest.h>
 
-#include "quenlith/schema/dialect.h"
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
@@ -31,14 +32,15 @@ TEST(Dialects, ParserDialectMaps) {
     ParserDialect ddl_import;
     ParserDialect lineage;
   };
-  for (const Case& c : {Case{SqlDialect::spark, ParserDialect::hive, ParserDialect::hive},
-                        Case{SqlDialect::cockroachdb, ParserDialect::postgresql, ParserDialect::postgresql},
-                        Case{SqlDialect::risingwave, ParserDialect::postgresql, ParserDialect::postgresql},
-                        Case{SqlDialect::tidb, ParserDialect::mysql, ParserDialect::mysql},
-                        Case{SqlDialect::tsql, ParserDialect::mssql, ParserDialect::generic},
-                        Case{SqlDialect::databricks, ParserDialect::databricks, ParserDialect::generic},
-                        Case{SqlDialect::clickhouse, ParserDialect::clickhouse, ParserDialect::generic},
-                        Case{SqlDialect::trino, ParserDialect::generic, ParserDialect::generic}}) {
+  for (const Case& c :
+       {Case{SqlDialect::spark, ParserDialect::hive, ParserDialect::hive},
+        Case{SqlDialect::cockroachdb, ParserDialect::postgresql, ParserDialect::postgresql},
+        Case{SqlDialect::risingwave, ParserDialect::postgresql, ParserDialect::postgresql},
+        Case{SqlDialect::tidb, ParserDialect::mysql, ParserDialect::mysql},
+        Case{SqlDialect::tsql, ParserDialect::mssql, ParserDialect::generic},
+        Case{SqlDialect::databricks, ParserDialect::databricks, ParserDialect::generic},
+        Case{SqlDialect::clickhouse, ParserDialect::clickhouse, ParserDialect::generic},
+        Case{SqlDialect::trino, ParserDialect::generic, ParserDialect::generic}}) {
     EXPECT_EQ(ddl_import_parser_dialect(c.dialect), c.ddl_import) << write_name(c.dialect);
     EXPECT_EQ(parser_dialect(c.dialect), c.lineage) << write_name(c.dialect);
   }

@@ -1,8 +1,9 @@
+#include "quenlith/schema/diff.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "quenlith/schema/diff.h"
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
@@ -73,8 +74,10 @@ tables:
 }
 
 TEST(SchemaDiffTest, TypeComparisonUsesUnicodeUpperCase) {
-  const SchemaDefinition before = schema_of("tables:\n  a:\n    columns: [{name: c, type: straße}]\n");
-  const SchemaDefinition after = schema_of("tables:\n  a:\n    columns: [{name: c, type: STRASSE}]\n");
+  const SchemaDefinition before =
+      schema_of("tables:\n  a:\n    columns: [{name: c, type: straße}]\n");
+  const SchemaDefinition after =
+      schema_of("tables:\n  a:\n    columns: [{name: c, type: STRASSE}]\n");
   EXPECT_TRUE(compute_schema_diff(before, after).changes.empty());
 }
 

@@ -1,8 +1,9 @@
+#include "quenlith/schema/glossary.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "quenlith/schema/glossary.h"
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
@@ -84,8 +85,9 @@ TEST(Glossary, ShortTermsNeverMatchDescriptions) {
 
 TEST(Glossary, ColumnSynonymsOncePerColumnInVisitOrder) {
   // amount lists the synonym twice; each column gives one match; ties keep the visiting order.
-  expect_matches(resolve_glossary_term("gross", schema_of(kShop)),
-                 {{"Gross", MatchSource::ColumnSynonym, 0.9}, {"gross", MatchSource::ColumnSynonym, 0.9}});
+  expect_matches(
+      resolve_glossary_term("gross", schema_of(kShop)),
+      {{"Gross", MatchSource::ColumnSynonym, 0.9}, {"gross", MatchSource::ColumnSynonym, 0.9}});
   const auto matches = resolve_glossary_term("gross", schema_of(kShop));
   EXPECT_EQ(matches[0].matched_column->table, "orders");
   EXPECT_EQ(matches[1].matched_column->table, "payments");

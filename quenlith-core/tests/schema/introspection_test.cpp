@@ -1,8 +1,8 @@
+#include "quenlith/schema/introspection.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include "quenlith/schema/introspection.h"
 
 namespace quenlith {
 namespace {
@@ -12,17 +12,19 @@ std::vector<std::string> queries_of(const IntrospectionQueries& q) {
 }
 
 TEST(Introspection, PostgresUsesTheSchemaOnly) {
-  const IntrospectionQueries q = build_introspection_queries(DatabaseType::postgres, "shop", std::nullopt);
+  const IntrospectionQueries q =
+      build_introspection_queries(DatabaseType::postgres, "shop", std::nullopt);
   EXPECT_EQ(q.database_type, "postgres");
   for (const std::string& query : queries_of(q)) {
     EXPECT_NE(query.find("table_schema = 'public'"), std::string::npos) << query;
     EXPECT_EQ(query.find("shop"), std::string::npos) << query;
   }
-  EXPECT_EQ(q.columns_query,
-            "SELECT table_name, column_name, data_type, CASE WHEN is_nullable = 'YES' THEN true ELSE "
-            "false END AS is_nullable, ordinal_position, column_default, character_maximum_length, "
-            "numeric_precision, numeric_scale FROM information_schema.columns WHERE table_schema = "
-            "'public' ORDER BY table_name, ordinal_position");
+  EXPECT_EQ(
+      q.columns_query,
+      "SELECT table_name, column_name, data_type, CASE WHEN is_nullable = 'YES' THEN true ELSE "
+      "false END AS is_nullable, ordinal_position, column_default, character_maximum_length, "
+      "numeric_precision, numeric_scale FROM information_schema.columns WHERE table_schema = "
+      "'public' ORDER BY table_name, ordinal_position");
   const IntrospectionQueries redshift =
       build_introspection_queries(DatabaseType::redshift, "shop", std::nullopt);
   EXPECT_EQ(redshift.database_type, "redshift");
@@ -38,13 +40,16 @@ TEST(Introspection, MysqlUsesTheDatabaseOnly) {
 }
 
 TEST(Introspection, SnowflakeAndBigQueryPaths) {
-  const IntrospectionQueries snow = build_introspection_queries(DatabaseType::snowflake, "SHOP", std::nullopt);
+  const IntrospectionQueries snow =
+      build_introspection_queries(DatabaseType::snowflake, "SHOP", std::nullopt);
   EXPECT_EQ(snow.primary_keys_query, "SHOW PRIMARY KEYS IN SCHEMA SHOP.PUBLIC");
   EXPECT_EQ(snow.foreign_keys_query, "SHOW IMPORTED KEYS IN SCHEMA SHOP.PUBLIC");
-  EXPECT_NE(snow.columns_query.find("FROM SHOP.information_schema.columns WHERE TABLE_SCHEMA = 'PUBLIC'"),
-            std::string::npos);
+  EXPECT_NE(
+      snow.columns_query.find("FROM SHOP.information_schema.columns WHERE TABLE_SCHEMA = 'PUBLIC'"),
+      std::string::npos);
 
-  const IntrospectionQueries with_schema = build_introspection_queries(DatabaseType::bigquery, "proj", "ds");
+  const IntrospectionQueries with_schema =
+      build_introspection_queries(DatabaseType::bigquery, "proj", "ds");
   for (const std::string& query : queries_of(with_schema)) {
     EXPECT_NE(query.find("`proj.ds`.INFORMATION_SCHEMA"), std::string::npos) << query;
   }
@@ -59,7 +64,8 @@ TEST(Introspection, NamesCannotChangeTheQuery) {
       build_introspection_queries(DatabaseType::postgres, "db", "x' OR '1'='1");
   EXPECT_NE(pg.columns_query.find("table_schema = 'x'' OR ''1''=''1' ORDER BY"), std::string::npos);
 
-  const IntrospectionQueries my = build_introspection_queries(DatabaseType::mysql, "a\\' --", std::nullopt);
+  const IntrospectionQueries my =
+      build_introspection_queries(DatabaseType::mysql, "a\\' --", std::nullopt);
   EXPECT_NE(my.columns_query.find("TABLE_SCHEMA = 'a\\\\'' --' ORDER BY"), std::string::npos)
       << my.columns_query;
 
@@ -80,7 +86,8 @@ TEST(Introspection, DatabaseTypeNamesAndJson) {
   EXPECT_EQ(database_type_from_argument("postgres"), DatabaseType::postgres);
   EXPECT_EQ(database_type_from_argument("BigQuery"), DatabaseType::bigquery);
   EXPECT_FALSE(database_type_from_argument("SQLite"));
-  const nlohmann::json json = build_introspection_queries(DatabaseType::mysql, "s", std::nullopt).to_json();
+  const nlohmann::json json =
+      build_introspection_queries(DatabaseType::mysql, "s", std::nullopt).to_json();
   std::vector<std::string> keys;
   for (const auto& [key, _] : json.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"columns_query", "database_type", "foreign_keys_query",

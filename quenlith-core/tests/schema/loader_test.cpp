@@ -1,10 +1,10 @@
 // Loading by file extension, the consistency checks and the loaders' display texts.
+#include "quenlith/schema/loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "quenlith/schema/loader.h"
 
 namespace quenlith {
 namespace {
@@ -34,8 +34,9 @@ class SchemaFiles : public ::testing::Test {
 };
 
 TEST_F(SchemaFiles, ChoosesTheReaderByExtensionInAnyCase) {
-  for (const auto& [name, content] : {std::pair{"schema.YML", kYaml}, std::pair{"schema.Yaml", kYaml},
-                                      std::pair{"schema.yaml", kYaml}, std::pair{"schema.JSON", kJson}}) {
+  for (const auto& [name, content] :
+       {std::pair{"schema.YML", kYaml}, std::pair{"schema.Yaml", kYaml},
+        std::pair{"schema.yaml", kYaml}, std::pair{"schema.JSON", kJson}}) {
     const auto schema = load_schema_file(write(name, content));
     ASSERT_TRUE(schema) << name << ": " << schema.error().message();
     EXPECT_EQ(schema->column_names("orders"), (std::vector<std::string_view>{"id"}));
@@ -83,7 +84,8 @@ TEST(SchemaChecks, ReportTheFirstProblem) {
   };
   for (const Case& c : {
            Case{"tables: {}\n", "Schema must define at least one table"},
-           Case{"tables:\n  orders:\n    columns: []\n", "Table 'orders' must have at least one column"},
+           Case{"tables:\n  orders:\n    columns: []\n",
+                "Table 'orders' must have at least one column"},
            Case{"tables:\n  orders:\n    columns: [{name: id, type: INT}]\n    primary_key: [ID]\n",
                 "Primary key column 'ID' not found in table 'orders'"},
            Case{"tables:\n  orders:\n    columns: [{name: id, type: INT}]\n    foreign_keys:\n"
@@ -112,11 +114,13 @@ TEST(SchemaChecks, AcceptWhatTheyDoNotExamine) {
 TEST(SchemaLoaders, PrefixTheReadersMessages) {
   const auto yaml = load_schema_yaml("version: '1'\n");
   ASSERT_FALSE(yaml);
-  EXPECT_EQ(yaml.error().message(), "Failed to parse YAML schema: missing field `tables` at line 1 column 1");
+  EXPECT_EQ(yaml.error().message(),
+            "Failed to parse YAML schema: missing field `tables` at line 1 column 1");
   const auto json = load_schema_json("{}");
   ASSERT_FALSE(json);
   EXPECT_EQ(json.error().kind(), SchemaLoadError::Kind::Json);
-  EXPECT_TRUE(json.error().message().starts_with("Failed to parse JSON schema: missing field `tables`"));
+  EXPECT_TRUE(
+      json.error().message().starts_with("Failed to parse JSON schema: missing field `tables`"));
 }
 
 TEST(SchemaLookups, PairsAndColumnNames) {

@@ -1,11 +1,10 @@
 // The document readers: shape rules, defaults, null handling and error texts, in both forms.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "quenlith/schema/loader.h"
 
@@ -104,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"json_bad_utf8", Form::json, "{\"tables\":{\"\xff\":1}}", "invalid UTF-8"},
         RefusedCase{"yaml_bad_utf8", Form::yaml, "tables:\n  \xc3\x28: {}\n", "invalid UTF-8"},
         RefusedCase{"yaml_syntax", Form::yaml, "tables: [a, b\n", ""},
-        RefusedCase{"json_deep", Form::json,
-                    R"({"tables":{},"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
-                    "nesting deeper than 256 levels"},
+        RefusedCase{
+            "json_deep", Form::json,
+            R"({"tables":{},"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+            "nesting deeper than 256 levels"},
         RefusedCase{"yaml_deep_flow", Form::yaml, "x: " + std::string(100000, '['),
                     "nesting deeper than 256 levels"},
         RefusedCase{"yaml_alias_bomb", Form::yaml,
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Each level repeats the previous one ten times: 10^12 nodes expanded.
                       std::string text = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
                       for (int i = 1; i < 12; ++i) {
-                        text += fmt::format("a{0}: &a{0} [{1}]\n", i,
-                                            fmt::join(std::vector<std::string>(
-                                                          10, fmt::format("*a{}", i - 1)),
-                                                      ", "));
+                        text += fmt::format(
+                            "a{0}: &a{0} [{1}]\n", i,
+                            fmt::join(std::vector<std::string>(10, fmt::format("*a{}", i - 1)),
+                                      ", "));
                       }
                       return text + "tables: {}\n";
                     }(),
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, AppendsThePositionOfTheProblem) {
-  const auto yaml = read_schema_yaml("version: '1'\ntables:\n  t:\n    columns:\n      - name: a\n");
+  const auto yaml =
+      read_schema_yaml("version: '1'\ntables:\n  t:\n    columns:\n      - name: a\n");
   ASSERT_FALSE(yaml);
   EXPECT_EQ(yaml.error(), "missing field `type` at line 5 column 9");
   const auto json = read_schema_json("{\n  \"tables\": {\"t\": {\"columns\": 5}}\n}");
@@ -134,15 +135,15 @@ TEST(Reader, AppendsThePositionOfTheProblem) {
 }
 
 TEST(Reader, FillsDefaultsAndKeepsAbsentApartFromEmpty) {
-  for (const auto& [form, text] : {
-           std::pair{Form::json, std::string(R"({"tables":{
+  for (const auto& [form, text] :
+       {std::pair{Form::json, std::string(R"({"tables":{
               "a":{"columns":[{"name":"id","type":"INT"}],"primary_key":[],"comment":{"x":[1]}},
               "b":{"columns":[{"name":"id","type":"INT","comment":null}]}},"comment":1})")},
-           std::pair{Form::yaml, std::string("tables:\n  a:\n    columns:\n      - name: id\n"
-                                             "        type: INT\n    primary_key: []\n"
-                                             "    comment: {x: [1]}\n  b:\n    columns:\n"
-                                             "      - {name: id, type: INT, comment: ~}\n"
-                                             "comment: 1\n")}}) {
+        std::pair{Form::yaml, std::string("tables:\n  a:\n    columns:\n      - name: id\n"
+                                          "        type: INT\n    primary_key: []\n"
+                                          "    comment: {x: [1]}\n  b:\n    columns:\n"
+                                          "      - {name: id, type: INT, comment: ~}\n"
+                                          "comment: 1\n")}}) {
     const auto schema = read(form, text);
     ASSERT_TRUE(schema) << schema.error();
     EXPECT_EQ(schema->version, "1");
@@ -239,7 +240,8 @@ TEST(Reader, YamlEmptyValuesReadAsEmptyCollections) {
 
 TEST(Reader, AliasesExpand) {
   const auto schema = read_schema_yaml(
-      "tables:\n  a:\n    columns: &cols\n      - {name: id, type: INT}\n  b:\n    columns: *cols\n");
+      "tables:\n  a:\n    columns: &cols\n      - {name: id, type: INT}\n  b:\n    columns: "
+      "*cols\n");
   ASSERT_TRUE(schema) << schema.error();
   EXPECT_EQ(schema->tables.at("b").columns, schema->tables.at("a").columns);
 }

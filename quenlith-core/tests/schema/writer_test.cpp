@@ -1,13 +1,13 @@
 // The four written forms: layout, key order, number and null forms, and round trips.
+#include "quenlith/schema/writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "quenlith/schema/loader.h"
-#include "quenlith/schema/writer.h"
 
 namespace quenlith {
 namespace {
@@ -49,8 +49,8 @@ SchemaDefinition rich_schema() {
   schema.tables["users"].columns.push_back({.name = "id", .type = "INT"});
   schema.tables["users"].primary_key = std::vector<std::string>{};
   Glossary glossary;
-  glossary.terms["revenue"] = {"Revenue", "Money in", ColumnReference{"orders", "amount"}, {"sales"},
-                               std::nullopt};
+  glossary.terms["revenue"] = {
+      "Revenue", "Money in", ColumnReference{"orders", "amount"}, {"sales"}, std::nullopt};
   schema.glossary = glossary;
   return schema;
 }
@@ -58,12 +58,13 @@ SchemaDefinition rich_schema() {
 TEST(Writers, CompactJsonWritesEveryFieldInDeclarationOrder) {
   std::string out = "prefix:";
   serialize_schema_definition_json(one_column_schema(), out);
-  EXPECT_EQ(out,
-            "prefix:{\"version\":\"1\",\"dialect\":\"generic\",\"database\":null,\"schema_name\":null,"
-            "\"tables\":{\"t\":{\"description\":null,\"database\":null,\"schema\":null,\"columns\":"
-            "[{\"name\":\"id\",\"type\":\"INT\",\"nullable\":true,\"description\":null,\"tags\":[],"
-            "\"synonyms\":[],\"statistics\":null}],\"primary_key\":null,\"foreign_keys\":[],"
-            "\"statistics\":null,\"clustering_keys\":[]}},\"glossary\":null}");
+  EXPECT_EQ(
+      out,
+      "prefix:{\"version\":\"1\",\"dialect\":\"generic\",\"database\":null,\"schema_name\":null,"
+      "\"tables\":{\"t\":{\"description\":null,\"database\":null,\"schema\":null,\"columns\":"
+      "[{\"name\":\"id\",\"type\":\"INT\",\"nullable\":true,\"description\":null,\"tags\":[],"
+      "\"synonyms\":[],\"statistics\":null}],\"primary_key\":null,\"foreign_keys\":[],"
+      "\"statistics\":null,\"clustering_keys\":[]}},\"glossary\":null}");
 }
 
 TEST(Writers, PrettyJsonLayout) {
@@ -109,10 +110,11 @@ TEST(Writers, JsonValueOrdersKeysByByte) {
   std::vector<std::string> top, table;
   for (const auto& [key, _] : value.items()) top.push_back(key);
   for (const auto& [key, _] : value["tables"]["orders"].items()) table.push_back(key);
-  EXPECT_EQ(top, (std::vector<std::string>{"database", "dialect", "glossary", "schema_name", "tables",
-                                           "version"}));
-  EXPECT_EQ(table, (std::vector<std::string>{"clustering_keys", "columns", "database", "description",
-                                             "foreign_keys", "primary_key", "schema", "statistics"}));
+  EXPECT_EQ(top, (std::vector<std::string>{"database", "dialect", "glossary", "schema_name",
+                                           "tables", "version"}));
+  EXPECT_EQ(table,
+            (std::vector<std::string>{"clustering_keys", "columns", "database", "description",
+                                      "foreign_keys", "primary_key", "schema", "statistics"}));
   EXPECT_EQ(value["tables"]["orders"]["columns"][1]["statistics"]["avg_bytes"].get<std::uint64_t>(),
             UINT64_MAX);
   EXPECT_TRUE(value["tables"]["users"]["primary_key"].is_array());
@@ -124,11 +126,12 @@ TEST(Writers, FloatsTakeTheirShortestForm) {
     double value;
     const char* json;
   };
-  for (const Case& c : {Case{3.0, "3.0"}, Case{0.25, "0.25"}, Case{1.5e-7, "1.5e-7"},
-                        Case{1e16, "1e16"}, Case{123456.0, "123456.0"}, Case{-0.001, "-0.001"},
-                        Case{0.00001, "0.00001"}, Case{0.000001, "1e-6"}, Case{1.25e300, "1.25e300"},
-                        Case{std::numeric_limits<double>::quiet_NaN(), "null"},
-                        Case{std::numeric_limits<double>::infinity(), "null"}}) {
+  for (const Case& c :
+       {Case{3.0, "3.0"}, Case{0.25, "0.25"}, Case{1.5e-7, "1.5e-7"}, Case{1e16, "1e16"},
+        Case{123456.0, "123456.0"}, Case{-0.001, "-0.001"}, Case{0.00001, "0.00001"},
+        Case{0.000001, "1e-6"}, Case{1.25e300, "1.25e300"},
+        Case{std::numeric_limits<double>::quiet_NaN(), "null"},
+        Case{std::numeric_limits<double>::infinity(), "null"}}) {
     SchemaDefinition schema = one_column_schema();
     schema.tables["t"].columns[0].statistics = ColumnStatistics{.n_distinct = c.value};
     std::string out;
@@ -163,11 +166,11 @@ TEST(Writers, EveryFormReadsBackToTheSameSchema) {
   serialize_schema_definition_json(schema, compact);
   const auto yaml = serialize_schema_definition_yaml(schema);
   ASSERT_TRUE(yaml) << yaml.error();
-  for (const auto& [form, read] : {
-           std::pair{"compact", read_schema_json(compact)},
-           std::pair{"pretty", read_schema_json(write_schema_pretty_json(schema))},
-           std::pair{"value", read_schema_json(write_schema_json_value(schema).dump())},
-           std::pair{"yaml", read_schema_yaml(*yaml)}}) {
+  for (const auto& [form, read] :
+       {std::pair{"compact", read_schema_json(compact)},
+        std::pair{"pretty", read_schema_json(write_schema_pretty_json(schema))},
+        std::pair{"value", read_schema_json(write_schema_json_value(schema).dump())},
+        std::pair{"yaml", read_schema_yaml(*yaml)}}) {
     ASSERT_TRUE(read) << form << ": " << read.error();
     EXPECT_EQ(*read, schema) << form;
   }

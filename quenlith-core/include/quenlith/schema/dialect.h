@@ -12,10 +12,40 @@ namespace quenlith {
 
 // The numbering is fixed: tables elsewhere are indexed by it.
 enum class SqlDialect : std::uint8_t {
-  generic, snowflake, postgres, bigquery, databricks, duckdb, athena, clickhouse, cockroachdb,
-  datafusion, doris, dremio, drill, druid, dune, exasol, fabric, hive, materialize, mysql, oracle,
-  presto, redshift, risingwave, singlestore, solr, spark, sqlite, starrocks, tableau, teradata,
-  tidb, trino, tsql,
+  generic,
+  snowflake,
+  postgres,
+  bigquery,
+  databricks,
+  duckdb,
+  athena,
+  clickhouse,
+  cockroachdb,
+  datafusion,
+  doris,
+  dremio,
+  drill,
+  druid,
+  dune,
+  exasol,
+  fabric,
+  hive,
+  materialize,
+  mysql,
+  oracle,
+  presto,
+  redshift,
+  risingwave,
+  singlestore,
+  solr,
+  spark,
+  sqlite,
+  starrocks,
+  tableau,
+  teradata,
+  tidb,
+  trino,
+  tsql,
 };
 
 inline constexpr std::size_t kSqlDialectCount = 34;
@@ -38,8 +68,18 @@ const std::string& sql_dialect_expectation();
 
 // Dialects of the general SQL parser that the core parses with.
 enum class ParserDialect : std::uint8_t {
-  generic, snowflake, postgresql, bigquery, databricks, duckdb, clickhouse, mysql, hive,
-  redshift, sqlite, mssql,
+  generic,
+  snowflake,
+  postgresql,
+  bigquery,
+  databricks,
+  duckdb,
+  clickhouse,
+  mysql,
+  hive,
+  redshift,
+  sqlite,
+  mssql,
 };
 
 // The parser dialect that reads CREATE TABLE text written for `dialect`.

@@ -1,11 +1,10 @@
 #pragma once
 // Table- and column-level differences between two schema descriptions.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "quenlith/schema/model.h"
 
@@ -13,7 +12,11 @@ namespace quenlith {
 
 // In sort order: changes are ordered by kind first.
 enum class SchemaChangeKind : std::uint8_t {
-  table_added, table_removed, column_added, column_removed, column_type_changed,
+  table_added,
+  table_removed,
+  column_added,
+  column_removed,
+  column_type_changed,
   nullability_changed,
 };
 

@@ -1,12 +1,11 @@
 #pragma once
 // Resolving a business term against a schema's glossary and column names.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "quenlith/schema/model.h"
 

@@ -1,11 +1,10 @@
 #pragma once
 // Catalog queries that read a live database's columns, primary keys and foreign keys.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace quenlith {
 

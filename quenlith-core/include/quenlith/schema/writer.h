@@ -2,9 +2,8 @@
 // Writing a schema description back out: compact JSON text, YAML text, a JSON value whose
 // objects are ordered by key, and pretty-printed JSON text. Every field of every record is
 // written, absent optional values as null.
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "quenlith/common/result.h"
 #include "quenlith/schema/model.h"

@@ -1,0 +1,1 @@
+quenlith_bench(schema_load quenlith_schema)
