@@ -91,6 +91,8 @@ int main() {
       {"UNION SELECT after a non-ASCII letter", repeat("\xc3\xa9UNION SELECT ", kCorpusBytes)},
       {"OR 1=1 repeated", repeat("OR 1=1 ", kCorpusBytes)},
       {"OR 'a' without the comparison", "OR '" + repeat("a", kCorpusBytes)},
+      {"OR 'a'='b' repeated (unequal sides)", repeat("OR 'a'='b' ", kCorpusBytes)},
+      {"UNION /* */ repeated without SELECT", repeat("UNION /* */ ", kCorpusBytes)},
       {"WHERE repeated on one line", repeat("WHERE ", kCorpusBytes)},
       {"WHERE then a long line of quotes", "WHERE " + repeat("' x ", kCorpusBytes)},
       {"template openers on one line", repeat("{{ {% ", kCorpusBytes)},

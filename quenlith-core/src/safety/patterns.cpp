@@ -1,5 +1,6 @@
 #include "safety/patterns.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -155,8 +156,8 @@ std::vector<PatternMatch> find_matches(PatternId id, std::string_view text) {
   const CompiledPattern& pattern = table().patterns[static_cast<std::size_t>(id)];
   std::vector<PatternMatch> matches;
   if (!pattern.regex->ok()) return matches;
-  re2::StringPiece groups[4];
-  const int group_slots = 1 + pattern.regex->NumberOfCapturingGroups();
+  re2::StringPiece groups[4];  // the whole match, two groups and the tail at most
+  const int group_slots = std::min(1 + pattern.regex->NumberOfCapturingGroups(), 4);
   const re2::StringPiece subject = piece(text);
   std::size_t position = 0;
   while (position <= text.size() &&
