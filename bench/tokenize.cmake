@@ -1,0 +1,1 @@
+quenlith_bench(tokenize tessoran_dialects)

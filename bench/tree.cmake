@@ -1,0 +1,1 @@
+quenlith_bench(tree tessoran_ast)

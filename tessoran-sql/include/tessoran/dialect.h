@@ -1,0 +1,49 @@
+#pragma once
+// The dialect registry: for each dialect, the tokenizer settings, the generator settings and the
+// slot of its node transform.
+#include <memory>
+
+#include "tessoran/dialect_type.h"
+#include "tessoran/error.h"
+#include "tessoran/generator_config.h"
+#include "tessoran/tokenizer.h"
+
+namespace tessoran {
+
+namespace ast {
+struct Expression;
+}
+
+// A dialect's node transform: reshapes one node read from another dialect before it is written
+// in this one. Stateless; a null pointer leaves every node unchanged.
+using DialectTransformFn = Result<ast::Expression> (*)(ast::Expression);
+
+// Per-expression generator settings, used instead of `generator_config` when present.
+using GeneratorConfigHook = GeneratorConfig (*)(const ast::Expression&);
+
+// Whole-statement transform that replaces the built-in per-dialect passes when present.
+class CustomTransform {
+ public:
+  virtual ~CustomTransform() = default;
+  virtual Result<ast::Expression> operator()(ast::Expression statement) const = 0;
+};
+
+struct Dialect {
+  TokenizerConfig tokenizer_config;
+  GeneratorConfig generator_config;
+  // Null until the dialect's rewrites exist; callers treat null as the identity.
+  DialectTransformFn transform = nullptr;
+  GeneratorConfigHook generator_config_hook = nullptr;
+  std::shared_ptr<const CustomTransform> custom_transform;
+  DialectType dialect_type = DialectType::Generic;
+
+  // The registry: each dialect's settings, built once per process on first use and read-only
+  // afterwards. Copy the result to attach a custom transform for one call.
+  static const Dialect& get(DialectType type);
+
+  Result<std::vector<Token>> tokenize(std::string_view sql) const {
+    return Tokenizer(tokenizer_config).tokenize(sql);
+  }
+};
+
+}  // namespace tessoran

@@ -1,0 +1,128 @@
+#pragma once
+// Lexical tokens: the kinds the tokenizer produces and the parser consumes, and the token record.
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/core.h>
+
+namespace tessoran {
+
+// Every token kind, in numbering order (LParen = 0 ... Eof = 531). The order is part of the
+// interface: the keyword test and the token-kind sets are stated over it.
+#define TESSORAN_TOKEN_TYPES(X) \
+    X(LParen) X(RParen) X(LBracket) X(RBracket) X(LBrace) X(RBrace) X(Comma) X(Dot) X(Dash) X(Plus) \
+    X(Colon) X(DotColon) X(DColon) X(DColonDollar) X(DColonPercent) X(DColonQMark) X(DQMark) \
+    X(Semicolon) X(Star) X(Backslash) X(Slash) X(Lt) X(Lte) X(Gt) X(Gte) X(Not) X(Eq) X(Neq) \
+    X(NullsafeEq) X(ColonEq) X(ColonGt) X(NColonGt) X(And) X(Or) X(Amp) X(DPipe) X(PipeGt) X(Pipe) \
+    X(PipeSlash) X(DPipeSlash) X(Caret) X(CaretAt) X(LtLt) X(GtGt) X(Tilde) X(Arrow) X(DArrow) \
+    X(FArrow) X(Hash) X(HashArrow) X(DHashArrow) X(LrArrow) X(DAt) X(AtAt) X(LtAt) X(AtGt) X(Dollar) \
+    X(Parameter) X(Session) X(SessionParameter) X(SessionUser) X(DAmp) X(AmpLt) X(AmpGt) X(Adjacent) \
+    X(Xor) X(DStar) X(QMarkAmp) X(QMarkPipe) X(HashDash) X(Exclamation) X(UriStart) X(BlockStart) \
+    X(BlockEnd) X(Space) X(Break) X(BlockComment) X(LineComment) X(String) X(DollarString) \
+    X(TripleDoubleQuotedString) X(TripleSingleQuotedString) X(Number) X(Identifier) \
+    X(QuotedIdentifier) X(Database) X(Column) X(ColumnDef) X(Schema) X(Table) X(Warehouse) X(Stage) \
+    X(Streamlit) X(Var) X(BitString) X(HexString) X(HexNumber) X(ByteString) X(NationalString) \
+    X(EscapeString) X(RawString) X(HeredocString) X(HeredocStringAlternative) X(UnicodeString) \
+    X(Bit) X(Boolean) X(TinyInt) X(UTinyInt) X(SmallInt) X(USmallInt) X(MediumInt) X(UMediumInt) \
+    X(Int) X(UInt) X(BigInt) X(UBigInt) X(BigNum) X(Int128) X(UInt128) X(Int256) X(UInt256) X(Float) \
+    X(Double) X(UDouble) X(Decimal) X(Decimal32) X(Decimal64) X(Decimal128) X(Decimal256) \
+    X(DecFloat) X(UDecimal) X(BigDecimal) X(Char) X(NChar) X(VarChar) X(NVarChar) X(BpChar) X(Text) \
+    X(MediumText) X(LongText) X(Blob) X(MediumBlob) X(LongBlob) X(TinyBlob) X(TinyText) X(Name) \
+    X(Binary) X(VarBinary) X(Json) X(JsonB) X(Time) X(TimeTz) X(TimeNs) X(Timestamp) X(TimestampTz) \
+    X(TimestampLtz) X(TimestampNtz) X(TimestampS) X(TimestampMs) X(TimestampNs) X(DateTime) \
+    X(DateTime2) X(DateTime64) X(SmallDateTime) X(Date) X(Date32) X(Int4Range) X(Int4MultiRange) \
+    X(Int8Range) X(Int8MultiRange) X(NumRange) X(NumMultiRange) X(TsRange) X(TsMultiRange) \
+    X(TsTzRange) X(TsTzMultiRange) X(DateRange) X(DateMultiRange) X(Uuid) X(Geography) \
+    X(GeographyPoint) X(Nullable) X(Geometry) X(Point) X(Ring) X(LineString) X(LocalTime) \
+    X(LocalTimestamp) X(SysTimestamp) X(MultiLineString) X(Polygon) X(MultiPolygon) X(HllSketch) \
+    X(HStore) X(Super) X(Serial) X(SmallSerial) X(BigSerial) X(Xml) X(Year) X(UserDefined) X(Money) \
+    X(SmallMoney) X(RowVersion) X(Image) X(Variant) X(Object) X(Inet) X(IpAddress) X(IpPrefix) \
+    X(Ipv4) X(Ipv6) X(Enum) X(Enum8) X(Enum16) X(FixedString) X(LowCardinality) X(Nested) \
+    X(AggregateFunction) X(SimpleAggregateFunction) X(TDigest) X(Unknown) X(Vector) X(Dynamic) \
+    X(Void) X(Add) X(Alias) X(Alter) X(All) X(Anti) X(Any) X(Apply) X(Array) X(Asc) X(AsOf) \
+    X(Attach) X(AutoIncrement) X(Begin) X(Between) X(BulkCollectInto) X(Cache) X(Cascade) X(Case) \
+    X(CharacterSet) X(Cluster) X(ClusterBy) X(Collate) X(Command) X(Comment) X(Commit) X(Preserve) \
+    X(Connect) X(ConnectBy) X(Constraint) X(Copy) X(Create) X(Cross) X(Cube) X(CurrentDate) \
+    X(CurrentDateTime) X(CurrentSchema) X(CurrentTime) X(CurrentTimestamp) X(CurrentUser) \
+    X(CurrentRole) X(CurrentCatalog) X(Declare) X(Default) X(Delete) X(Desc) X(Describe) X(Detach) \
+    X(Dictionary) X(Distinct) X(Distribute) X(DistributeBy) X(Div) X(Drop) X(Else) X(End) X(Escape) \
+    X(Except) X(Execute) X(Exists) X(False) X(Fetch) X(File) X(FileFormat) X(Filter) X(Final) \
+    X(First) X(For) X(Force) X(ForeignKey) X(Format) X(From) X(Full) X(Function) X(Get) X(Glob) \
+    X(Global) X(Grant) X(GroupBy) X(GroupingSets) X(Having) X(Hint) X(Ignore) X(ILike) X(In) \
+    X(Index) X(IndexedBy) X(Inner) X(Input) X(Insert) X(Install) X(Intersect) X(Interval) X(Into) \
+    X(Inpath) X(InputFormat) X(Introducer) X(IRLike) X(Is) X(IsNull) X(Join) X(JoinMarker) X(Keep) \
+    X(Key) X(Kill) X(Lambda) X(Language) X(Lateral) X(Left) X(Like) X(NotLike) X(NotILike) \
+    X(NotRLike) X(NotIRLike) X(Limit) X(List) X(Load) X(Local) X(Lock) X(Map) X(Match) \
+    X(MatchCondition) X(MatchRecognize) X(MemberOf) X(Materialized) X(Merge) X(Mod) X(Model) \
+    X(Natural) X(Next) X(NoAction) X(Nothing) X(NotNull) X(Null) X(ObjectIdentifier) X(Offset) X(On) \
+    X(Only) X(Operator) X(OrderBy) X(OrderSiblingsBy) X(Ordered) X(Ordinality) X(Out) X(Outer) \
+    X(Output) X(Over) X(Overlaps) X(Overwrite) X(Partition) X(PartitionBy) X(Percent) X(Pivot) \
+    X(Placeholder) X(Positional) X(Pragma) X(Prewhere) X(PrimaryKey) X(Procedure) X(Properties) \
+    X(PseudoType) X(Put) X(Qualify) X(Quote) X(QDColon) X(Range) X(Recursive) X(Refresh) X(Rename) \
+    X(Replace) X(Returning) X(Revoke) X(References) X(Restrict) X(Right) X(RLike) X(Rollback) \
+    X(Rollup) X(Row) X(Rows) X(Select) X(Semi) X(Savepoint) X(Separator) X(Sequence) X(Serde) \
+    X(SerdeProperties) X(Set) X(Settings) X(Show) X(Siblings) X(SimilarTo) X(Some) X(Sort) X(SortBy) \
+    X(SoundsLike) X(StartWith) X(StorageIntegration) X(StraightJoin) X(Struct) X(Summarize) \
+    X(TableSample) X(Sample) X(Bernoulli) X(System) X(Block) X(Seed) X(Repeatable) X(Tag) \
+    X(Temporary) X(Transaction) X(To) X(Top) X(Then) X(True) X(Truncate) X(Uncache) X(Union) \
+    X(Unnest) X(Unpivot) X(Update) X(Use) X(Using) X(Values) X(View) X(SemanticView) X(Volatile) \
+    X(When) X(Where) X(Window) X(With) X(Ties) X(Exclude) X(No) X(Others) X(Unique) X(UtcDate) \
+    X(UtcTime) X(UtcTimestamp) X(VersionSnapshot) X(TimestampSnapshot) X(Option) X(Sink) X(Source) \
+    X(Analyze) X(Namespace) X(Export) X(As) X(By) X(Nulls) X(Respect) X(Last) X(If) X(Cast) \
+    X(TryCast) X(SafeCast) X(Count) X(Extract) X(Substring) X(Trim) X(Leading) X(Trailing) X(Both) \
+    X(Position) X(Overlaying) X(Placing) X(Treat) X(Within) X(Group) X(Order) X(Unbounded) \
+    X(Preceding) X(Following) X(Current) X(Groups) X(Trigger) X(Type) X(Domain) X(Returns) X(Body) \
+    X(Increment) X(Minvalue) X(Maxvalue) X(Start) X(Cycle) X(NoCycle) X(Prior) X(Generated) \
+    X(Identity) X(Always) X(Measures) X(Pattern) X(Define) X(Running) X(Owned) X(After) X(Before) \
+    X(Instead) X(Each) X(Statement) X(Referencing) X(Old) X(New) X(Of) X(Check) X(Authorization) \
+    X(Restart) X(Eof)
+
+enum class TokenType : uint16_t {
+#define TESSORAN_TOKEN_ENUMERATOR(name) name,
+  TESSORAN_TOKEN_TYPES(TESSORAN_TOKEN_ENUMERATOR)
+#undef TESSORAN_TOKEN_ENUMERATOR
+};
+
+inline constexpr size_t kTokenTypeCount = static_cast<size_t>(TokenType::Eof) + 1;
+static_assert(kTokenTypeCount == 532);
+
+// The kind's name, which is also its display text ("LParen", "Select", "Eof").
+std::string_view token_type_name(TokenType type);
+
+// True for the 200 kinds that stand for words of the language (keywords and the common
+// data-type words), so that the parser may accept them where a name is expected.
+bool is_keyword(TokenType type);
+
+std::ostream& operator<<(std::ostream& out, TokenType type);
+
+// One lexical token. Offsets count Unicode code points from 0; `line` and `column` are those of
+// the tokenizer's position just after the token (1-based), so "SELECT" at the start of a text
+// carries line 1, column 7.
+struct Token {
+  // Source characters for words, numbers and operators; the decoded body for strings and
+  // quoted identifiers.
+  std::string text;
+  // Comments that stood before this token and were not attached to an earlier token.
+  std::vector<std::string> comments;
+  // Comments that followed this token before the next token began.
+  std::vector<std::string> trailing_comments;
+  uint64_t start = 0;
+  uint64_t end = 0;
+  uint64_t line = 0;
+  uint64_t column = 0;
+  TokenType token_type = TokenType::Eof;
+};
+
+}  // namespace tessoran
+
+template <>
+struct fmt::formatter<tessoran::TokenType> : fmt::formatter<std::string_view> {
+  template <class FormatContext>
+  auto format(tessoran::TokenType type, FormatContext& ctx) const {
+    return fmt::formatter<std::string_view>::format(tessoran::token_type_name(type), ctx);
+  }
+};

@@ -1,0 +1,168 @@
+#pragma once
+// Tokenizer settings and the tokenizer. One tokenizer serves every dialect; what differs between
+// dialects is the `TokenizerConfig` it is given.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "tessoran/error.h"
+#include "tessoran/token.h"
+
+namespace tessoran {
+
+// Map from upper-case keyword text to token kind. Lookups are exact and allocation-free;
+// `find_upper` looks up the ASCII upper-case form of a word without building it.
+class KeywordMap {
+ public:
+  // Adds the word, or gives an existing word the new kind.
+  void insert(std::string_view word, TokenType type);
+  // Removes the word; false when it was not there.
+  bool erase(std::string_view word);
+  std::optional<TokenType> find(std::string_view word) const;
+  bool contains(std::string_view word) const { return find(word).has_value(); }
+  // Finds the entry whose key equals `word` with ASCII letters upper-cased. Words holding
+  // non-ASCII characters match nothing.
+  std::optional<TokenType> find_upper(std::u32string_view word) const;
+  size_t size() const { return entries_.size(); }
+  const std::vector<std::pair<std::string, TokenType>>& entries() const { return entries_; }
+
+ private:
+  void rebuild_index();
+  void note_key(std::string_view key);
+
+  std::vector<std::pair<std::string, TokenType>> entries_;
+  std::vector<int32_t> index_;  // open-addressing slots holding positions in entries_, -1 if free
+  // Bit set, per key length, of the buckets of the keys' first characters.
+  std::vector<uint32_t> first_chars_by_length_;
+};
+
+// Map keyed by a character (Unicode scalar value), with a direct table for ASCII keys.
+template <class V>
+class CharMap {
+ public:
+  CharMap() = default;
+  CharMap(std::initializer_list<std::pair<char32_t, V>> entries) {
+    for (const auto& [key, value] : entries) insert(key, value);
+  }
+
+  void insert(char32_t key, V value) {
+    if (key < 128) {
+      if (!ascii_[key]) ++size_;
+      ascii_[key] = value;
+      return;
+    }
+    for (auto& entry : others_) {
+      if (entry.first == key) {
+        entry.second = value;
+        return;
+      }
+    }
+    others_.emplace_back(key, value);
+    ++size_;
+  }
+  bool erase(char32_t key) {
+    if (key < 128) {
+      if (!ascii_[key]) return false;
+      ascii_[key].reset();
+      --size_;
+      return true;
+    }
+    for (auto it = others_.begin(); it != others_.end(); ++it) {
+      if (it->first == key) {
+        others_.erase(it);
+        --size_;
+        return true;
+      }
+    }
+    return false;
+  }
+  void clear() { *this = CharMap(); }
+  std::optional<V> find(char32_t key) const {
+    if (key < 128) return ascii_[key];
+    for (const auto& entry : others_) {
+      if (entry.first == key) return entry.second;
+    }
+    return std::nullopt;
+  }
+  bool contains(char32_t key) const { return find(key).has_value(); }
+  size_t size() const { return size_; }
+
+ private:
+  std::array<std::optional<V>, 128> ascii_{};
+  std::vector<std::pair<char32_t, V>> others_;
+  size_t size_ = 0;
+};
+
+// Everything that makes the tokenizer read one dialect's SQL.
+struct TokenizerConfig {
+  // Escape characters inside quoted strings; only the presence of the backslash matters.
+  std::vector<char32_t> string_escapes;
+  // Characters recognised after a backslash; only whether the list is empty matters.
+  std::vector<char32_t> escape_sequence_chars;
+  // Upper-case word to kind; a word that is no key is a Var token.
+  KeywordMap keywords;
+  // Characters that form a one-character token.
+  CharMap<TokenType> single_tokens;
+  // String delimiters, opening text to closing text. The tokenizer consults only the keys of one
+  // double quote, three double quotes and three single quotes.
+  std::unordered_map<std::string, std::string> quotes;
+  // Quoted-identifier delimiters, opening to closing character.
+  CharMap<char32_t> identifiers;
+  // The dialect's comment forms (no closing text: runs to the end of the line). The tokenizer
+  // recognises "--" line comments and "/*" ... "*/" block comments whatever this holds.
+  std::unordered_map<std::string, std::optional<std::string>> comment_delimiters;
+  // Upper-case suffix allowed after a number to the type name it stands for ("L" -> "BIGINT").
+  std::unordered_map<std::string, std::string> numeric_suffixes;
+  // "/*" inside a block comment opens a nested comment.
+  bool nested_comments = true;
+  // B'...' is a ByteString rather than a BitString.
+  bool b_strings_are_bytes = false;
+  // A number directly followed by a letter or "_" continues as one Identifier token.
+  bool identifiers_can_start_with_digit = false;
+  // "0x"/"0X" followed by hexadecimal digits is one hexadecimal literal.
+  bool hex_number_literals = false;
+  // That literal is a HexNumber rather than a HexString.
+  bool hex_literals_are_numbers = false;
+  // Inside a raw string, a backslash before the string's quote stands for the quote.
+  bool raw_string_escapes_quote = true;
+
+  // The base settings every dialect starts from.
+  static TokenizerConfig default_();
+};
+
+// Turns SQL text into tokens under one dialect's settings. No state survives a call.
+class Tokenizer {
+ public:
+  explicit Tokenizer(const TokenizerConfig& config) : config_(config) {}
+
+  // The tokens in source order (no end-of-input token), or a Tokenize error carrying the line
+  // and column at which scanning stopped. Invalid UTF-8 sequences read as U+FFFD.
+  Result<std::vector<Token>> tokenize(std::string_view sql) const;
+
+ private:
+  const TokenizerConfig& config_;
+};
+
+inline Result<std::vector<Token>> tokenize(const TokenizerConfig& config, std::string_view sql) {
+  return Tokenizer(config).tokenize(sql);
+}
+
+// A tagged dollar-quoted string's token text is the tag, one NUL character and the body; an
+// untagged one's is the body alone.
+struct DollarStringParts {
+  std::optional<std::string> tag;
+  std::string body;
+};
+
+// Splits a DollarString token text at its first NUL into tag and body; without a NUL there is
+// no tag and the whole text is the body.
+DollarStringParts split_dollar_string(std::string_view text);
+
+}  // namespace tessoran

@@ -1,0 +1,12 @@
+// Per-kind operations of the clause records.
+#include "ast/clauses.h"
+#include "ast/reflect_impl.h"
+
+#define TESSORAN_OPS_IN_clauses(V, R) TESSORAN_DEFINE_OPS(V, R)
+#include "ast/define_ops.inc"
+
+// Records held only inside other records.
+static_assert(tessoran::ast::fields_complete<tessoran::ast::Top>());
+static_assert(tessoran::ast::fields_complete<tessoran::ast::SelectInto>());
+static_assert(tessoran::ast::fields_complete<tessoran::ast::NamedWindow>());
+static_assert(tessoran::ast::fields_complete<tessoran::ast::WindowFrame>());

@@ -1,0 +1,798 @@
+// Records of the data-definition statements: CREATE, DROP and ALTER of tables,
+// views, indexes, schemas, databases, routines, sequences, triggers and types.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/coldef.h"
+
+namespace tessoran::ast {
+
+TESSORAN_ENUM(OnCommit, PreserveRows, DeleteRows)
+TESSORAN_ENUM(SecurityMode, Definer, Invoker, None)
+TESSORAN_ENUM(SqlDataAccessKind, NoSql, ContainsSql, ReadsSqlData, ModifiesSqlData)
+// One entry per routine clause, in the order the clauses were written.
+TESSORAN_ENUM(FunctionPropertyKind, Set, As, Language, Determinism, NullInput, Security,
+              SqlDataAccess, Options, Environment)
+TESSORAN_ENUM(ParameterMode, In, Out, InOut)
+// One entry per sequence option, in the order the options were written.
+TESSORAN_ENUM(SequencePropertyKind, Start, Increment, Minvalue, Maxvalue, Cache, Cycle, NoCycle,
+              OwnedBy, Order, NoOrder, Comment)
+TESSORAN_ENUM(TriggerTiming, Before, After, InsteadOf)
+TESSORAN_ENUM(TriggerForEach, Row, Statement)
+
+// MINVALUE / MAXVALUE of a sequence: a value, or NO MINVALUE / NO MAXVALUE.
+struct SequenceBound {
+  struct Value {
+    std::int64_t value = 0;
+    TESSORAN_TUPLE(Value, value)
+  };
+  struct None {
+    TESSORAN_UNIT(None)
+  };
+  TESSORAN_VARIANT_OUT_OF_LINE(SequenceBound, Value, None)
+};
+
+// The body of a routine.
+struct FunctionBody {
+  struct Block {
+    std::string value;
+    TESSORAN_TUPLE(Block, value)
+  };
+  struct StringLiteral {
+    std::string value;
+    TESSORAN_TUPLE(StringLiteral, value)
+  };
+  struct Expression {
+    ast::Expression value;
+    TESSORAN_TUPLE(Expression, value)
+  };
+  struct External {
+    std::string value;
+    TESSORAN_TUPLE(External, value)
+  };
+  struct Return {
+    ast::Expression value;
+    TESSORAN_TUPLE(Return, value)
+  };
+  struct Statements {
+    std::vector<ast::Expression> value;
+    TESSORAN_TUPLE(Statements, value)
+  };
+  struct DollarQuoted {
+    std::string content;
+    std::optional<std::string> tag;  // none: $$
+    TESSORAN_FIELDS(DollarQuoted, content, tag)
+  };
+  TESSORAN_VARIANT_OUT_OF_LINE(FunctionBody, Block, StringLiteral, Expression, External, Return,
+                               Statements, DollarQuoted)
+};
+
+// The value of a routine's SET clause.
+struct FunctionSetValue {
+  struct Value {
+    std::string value;
+    bool use_to = false;  // SET name TO value rather than SET name = value
+    TESSORAN_FIELDS(Value, value, use_to)
+  };
+  struct FromCurrent {
+    TESSORAN_UNIT(FromCurrent)
+  };
+  TESSORAN_VARIANT_OUT_OF_LINE(FunctionSetValue, Value, FromCurrent)
+};
+
+struct TriggerEvent {
+  struct Insert {
+    TESSORAN_UNIT(Insert)
+  };
+  // UPDATE [OF columns]
+  struct Update {
+    std::optional<std::vector<Identifier>> value;
+    TESSORAN_TUPLE(Update, value)
+  };
+  struct Delete {
+    TESSORAN_UNIT(Delete)
+  };
+  struct Truncate {
+    TESSORAN_UNIT(Truncate)
+  };
+  TESSORAN_VARIANT(TriggerEvent, Insert, Update, Delete, Truncate)
+};
+
+struct TriggerBody {
+  // The statements between BEGIN and END, as written.
+  struct Block {
+    std::string value;
+    TESSORAN_TUPLE(Block, value)
+  };
+  // EXECUTE FUNCTION name ( args )
+  struct Execute {
+    TableRef function;
+    std::vector<ast::Expression> args;
+    TESSORAN_FIELDS(Execute, function, args)
+  };
+  TESSORAN_VARIANT(TriggerBody, Block, Execute)
+};
+
+// One routine parameter: [mode] [name] type [DEFAULT value].
+struct FunctionParameter {
+  std::optional<Identifier> name;
+  DataType data_type;
+  std::optional<ParameterMode> mode;
+  OptExpr default_;
+  TESSORAN_FIELDS(FunctionParameter, name, data_type, mode, (default_, "default"))
+};
+
+// One SET clause of a routine.
+struct FunctionSetOption {
+  std::string name;
+  FunctionSetValue value;
+  TESSORAN_FIELDS(FunctionSetOption, name, value)
+};
+
+// REFERENCING OLD | NEW TABLE | ROW AS name ....
+struct TriggerReferencing {
+  std::optional<Identifier> old_table;
+  std::optional<Identifier> new_table;
+  std::optional<Identifier> old_row;
+  std::optional<Identifier> new_row;
+  TESSORAN_FIELDS(TriggerReferencing, old_table, new_table, old_row, new_row)
+};
+
+// One attribute of a composite type.
+struct TypeAttribute {
+  Identifier name;
+  DataType data_type;
+  std::optional<Identifier> collate;
+  TESSORAN_FIELDS(TypeAttribute, name, data_type, collate)
+};
+
+// One constraint of a domain type: [CONSTRAINT name] CHECK (condition).
+struct DomainConstraint {
+  std::optional<Identifier> name;
+  Expression check;
+  TESSORAN_FIELDS(DomainConstraint, name, check)
+};
+
+// One entry of a view's column list.
+struct ViewColumn {
+  Identifier name;
+  std::optional<std::string> comment;
+  std::vector<Expression> options;
+  TESSORAN_FIELDS(ViewColumn, name, comment, options)
+};
+
+// The definition of CREATE TYPE.
+struct TypeDefinition {
+  struct Enum {
+    std::vector<std::string> value;
+    TESSORAN_TUPLE(Enum, value)
+  };
+  struct Composite {
+    std::vector<TypeAttribute> value;
+    TESSORAN_TUPLE(Composite, value)
+  };
+  struct Range {
+    DataType subtype;
+    std::optional<std::string> subtype_diff;
+    std::optional<std::string> canonical;
+    TESSORAN_FIELDS(Range, subtype, subtype_diff, canonical)
+  };
+  struct Base {
+    std::string input;
+    std::string output;
+    std::optional<std::int32_t> internallength;
+    TESSORAN_FIELDS(Base, input, output, internallength)
+  };
+  struct Domain {
+    DataType base_type;
+    OptExpr default_;
+    std::vector<DomainConstraint> constraints;
+    TESSORAN_FIELDS(Domain, base_type, (default_, "default"), constraints)
+  };
+  TESSORAN_VARIANT_OUT_OF_LINE(TypeDefinition, Enum, Composite, Range, Base, Domain)
+};
+
+struct AlterViewAction {
+  struct Rename {
+    TableRef value;
+    TESSORAN_TUPLE(Rename, value)
+  };
+  struct OwnerTo {
+    Identifier value;
+    TESSORAN_TUPLE(OwnerTo, value)
+  };
+  struct SetSchema {
+    Identifier value;
+    TESSORAN_TUPLE(SetSchema, value)
+  };
+  struct SetAuthorization {
+    std::string value;
+    TESSORAN_TUPLE(SetAuthorization, value)
+  };
+  struct AlterColumn {
+    Identifier name;
+    AlterColumnAction action;
+    TESSORAN_FIELDS(AlterColumn, name, action)
+  };
+  struct AsSelect {
+    ast::Expression value;
+    TESSORAN_TUPLE(AsSelect, value)
+  };
+  struct SetTblproperties {
+    std::vector<std::pair<std::string, std::string>> value;
+    TESSORAN_TUPLE(SetTblproperties, value)
+  };
+  struct UnsetTblproperties {
+    std::vector<std::string> value;
+    TESSORAN_TUPLE(UnsetTblproperties, value)
+  };
+  TESSORAN_VARIANT_OUT_OF_LINE(AlterViewAction, Rename, OwnerTo, SetSchema, SetAuthorization,
+                               AlterColumn, AsSelect, SetTblproperties, UnsetTblproperties)
+};
+
+struct AlterIndexAction {
+  struct Rename {
+    Identifier value;
+    TESSORAN_TUPLE(Rename, value)
+  };
+  struct SetTablespace {
+    Identifier value;
+    TESSORAN_TUPLE(SetTablespace, value)
+  };
+  struct Visible {
+    bool value = false;
+    TESSORAN_TUPLE(Visible, value)
+  };  // false: INVISIBLE
+  TESSORAN_VARIANT(AlterIndexAction, Rename, SetTablespace, Visible)
+};
+
+struct DatabaseOption {
+  struct CharacterSet {
+    std::string value;
+    TESSORAN_TUPLE(CharacterSet, value)
+  };
+  struct Collate {
+    std::string value;
+    TESSORAN_TUPLE(Collate, value)
+  };
+  struct Owner {
+    Identifier value;
+    TESSORAN_TUPLE(Owner, value)
+  };
+  struct Template {
+    Identifier value;
+    TESSORAN_TUPLE(Template, value)
+  };
+  struct Encoding {
+    std::string value;
+    TESSORAN_TUPLE(Encoding, value)
+  };
+  struct Location {
+    std::string value;
+    TESSORAN_TUPLE(Location, value)
+  };
+  TESSORAN_VARIANT(DatabaseOption, CharacterSet, Collate, Owner, Template, Encoding, Location)
+};
+
+// One action of ALTER TABLE.
+struct AlterTableAction {
+  struct AddColumn {
+    ColumnDef column;
+    bool if_not_exists = false;
+    std::optional<ColumnPosition> position;
+    TESSORAN_FIELDS(AddColumn, column, if_not_exists, position)
+  };
+  struct DropColumn {
+    Identifier name;
+    bool if_exists = false;
+    bool cascade = false;
+    TESSORAN_FIELDS(DropColumn, name, if_exists, cascade)
+  };
+  struct RenameColumn {
+    Identifier old_name;
+    Identifier new_name;
+    bool if_exists = false;
+    TESSORAN_FIELDS(RenameColumn, old_name, new_name, if_exists)
+  };
+  struct AlterColumn {
+    Identifier name;
+    AlterColumnAction action;
+    bool use_modify_keyword = false;  // MODIFY [COLUMN] rather than ALTER COLUMN
+    TESSORAN_FIELDS(AlterColumn, name, action, use_modify_keyword)
+  };
+  struct RenameTable {
+    TableRef value;
+    TESSORAN_TUPLE(RenameTable, value)
+  };
+  struct AddConstraint {
+    TableConstraint value;
+    TESSORAN_TUPLE(AddConstraint, value)
+  };
+  struct DropConstraint {
+    Identifier name;
+    bool if_exists = false;
+    TESSORAN_FIELDS(DropConstraint, name, if_exists)
+  };
+  struct DropForeignKey {
+    Identifier name;
+    TESSORAN_FIELDS(DropForeignKey, name)
+  };
+  struct DropPartition {
+    std::vector<std::vector<std::pair<Identifier, ast::Expression>>> partitions;
+    bool if_exists = false;
+    TESSORAN_FIELDS(DropPartition, partitions, if_exists)
+  };
+  struct AddPartition {
+    ast::Expression partition;
+    bool if_not_exists = false;
+    OptExpr location;
+    TESSORAN_FIELDS(AddPartition, partition, if_not_exists, location)
+  };
+  struct Delete {
+    ast::Expression where_clause;
+    TESSORAN_FIELDS(Delete, where_clause)
+  };
+  struct SwapWith {
+    TableRef value;
+    TESSORAN_TUPLE(SwapWith, value)
+  };
+  struct SetProperty {
+    std::vector<std::pair<std::string, ast::Expression>> properties;
+    TESSORAN_FIELDS(SetProperty, properties)
+  };
+  struct UnsetProperty {
+    std::vector<std::string> properties;
+    TESSORAN_FIELDS(UnsetProperty, properties)
+  };
+  struct ClusterBy {
+    std::vector<ast::Expression> expressions;
+    TESSORAN_FIELDS(ClusterBy, expressions)
+  };
+  struct SetTag {
+    std::vector<std::pair<std::string, ast::Expression>> expressions;
+    TESSORAN_FIELDS(SetTag, expressions)
+  };
+  struct UnsetTag {
+    std::vector<std::string> names;
+    TESSORAN_FIELDS(UnsetTag, names)
+  };
+  struct SetOptions {
+    std::vector<ast::Expression> expressions;
+    TESSORAN_FIELDS(SetOptions, expressions)
+  };
+  struct AlterIndex {
+    Identifier name;
+    bool visible = false;
+    TESSORAN_FIELDS(AlterIndex, name, visible)
+  };
+  struct SetAttribute {
+    std::string attribute;
+    TESSORAN_FIELDS(SetAttribute, attribute)
+  };
+  struct SetStageFileFormat {
+    OptExpr options;
+    TESSORAN_FIELDS(SetStageFileFormat, options)
+  };
+  struct SetStageCopyOptions {
+    OptExpr options;
+    TESSORAN_FIELDS(SetStageCopyOptions, options)
+  };
+  struct AddColumns {
+    std::vector<ColumnDef> columns;
+    bool cascade = false;
+    TESSORAN_FIELDS(AddColumns, columns, cascade)
+  };
+  struct DropColumns {
+    std::vector<Identifier> names;
+    TESSORAN_FIELDS(DropColumns, names)
+  };
+  struct ChangeColumn {
+    Identifier old_name;
+    Identifier new_name;
+    std::optional<DataType> data_type;
+    std::optional<std::string> comment;
+    bool cascade = false;
+    TESSORAN_FIELDS(ChangeColumn, old_name, new_name, data_type, comment, cascade)
+  };
+  struct AlterSortKey {
+    std::optional<std::string> this_;  // a word given instead of the column list
+    std::vector<ast::Expression> expressions;
+    bool compound = false;
+    TESSORAN_FIELDS(AlterSortKey, (this_, "this"), expressions, compound)
+  };
+  struct AlterDistStyle {
+    std::string style;
+    std::optional<Identifier> distkey;
+    TESSORAN_FIELDS(AlterDistStyle, style, distkey)
+  };
+  struct SetTableProperties {
+    std::vector<std::pair<ast::Expression, ast::Expression>> properties;
+    TESSORAN_FIELDS(SetTableProperties, properties)
+  };
+  struct SetLocation {
+    std::string location;
+    TESSORAN_FIELDS(SetLocation, location)
+  };
+  struct SetFileFormat {
+    std::string format;
+    TESSORAN_FIELDS(SetFileFormat, format)
+  };
+  struct ReplacePartition {
+    ast::Expression partition;
+    OptExpr source;
+    TESSORAN_FIELDS(ReplacePartition, partition, source)
+  };
+  TESSORAN_VARIANT_OUT_OF_LINE(AlterTableAction, AddColumn, DropColumn, RenameColumn, AlterColumn,
+                               RenameTable, AddConstraint, DropConstraint, DropForeignKey,
+                               DropPartition, AddPartition, Delete, SwapWith, SetProperty,
+                               UnsetProperty, ClusterBy, SetTag, UnsetTag, SetOptions, AlterIndex,
+                               SetAttribute, SetStageFileFormat, SetStageCopyOptions, AddColumns,
+                               DropColumns, ChangeColumn, AlterSortKey, AlterDistStyle,
+                               SetTableProperties, SetLocation, SetFileFormat, ReplacePartition)
+};
+
+// CREATE TABLE in all its forms (column list, AS query, LIKE, CLONE, COPY, PARTITION OF).
+struct CreateTable {
+  TableRef name;
+  std::optional<OnCluster> on_cluster;
+  std::vector<ColumnDef> columns;
+  std::vector<TableConstraint> constraints;
+  bool if_not_exists = false;
+  bool temporary = false;
+  bool or_replace = false;
+  std::optional<std::string> table_modifier;
+  OptExpr as_select;
+  bool as_select_parenthesized = false;
+  std::optional<OnCommit> on_commit;
+  std::optional<TableRef> clone_source;
+  OptExpr clone_at_clause;
+  bool is_copy = false;
+  bool shallow_clone = false;
+  Comments leading_comments;
+  std::vector<std::pair<std::string, std::string>> with_properties;
+  std::vector<std::string> teradata_post_name_options;
+  std::optional<bool> with_data;
+  std::optional<bool> with_statistics;
+  std::vector<TeradataIndex> teradata_indexes;
+  std::optional<With> with_cte;
+  std::vector<Expression> properties;
+  OptExpr partition_of;
+  std::vector<Expression> post_table_properties;
+  std::vector<std::pair<std::string, std::string>> mysql_table_options;
+  std::vector<TableRef> inherits;
+  std::optional<OnProperty> on_property;
+  bool copy_grants = false;
+  OptExpr using_template;
+  std::optional<RollupProperty> rollup;
+  TESSORAN_FIELDS(CreateTable, name, on_cluster, columns, constraints, if_not_exists, temporary,
+                  or_replace, table_modifier, as_select, as_select_parenthesized, on_commit,
+                  clone_source, clone_at_clause, is_copy, shallow_clone, leading_comments,
+                  with_properties, teradata_post_name_options, with_data, with_statistics,
+                  teradata_indexes, with_cte, properties, partition_of, post_table_properties,
+                  mysql_table_options, inherits, on_property, copy_grants, using_template, rollup)
+};
+
+// DROP TABLE.
+struct DropTable {
+  std::vector<TableRef> names;
+  bool if_exists = false;
+  bool cascade = false;
+  bool cascade_constraints = false;
+  bool purge = false;
+  TESSORAN_FIELDS(DropTable, names, if_exists, cascade, cascade_constraints, purge)
+};
+
+// ALTER TABLE with its actions, in source order.
+struct AlterTable {
+  TableRef name;
+  std::vector<AlterTableAction> actions;
+  bool if_exists = false;
+  std::optional<std::string> algorithm;
+  std::optional<std::string> lock;
+  std::optional<std::string> with_check;
+  std::optional<std::vector<std::pair<Identifier, Expression>>> partition;
+  std::optional<OnCluster> on_cluster;
+  TESSORAN_FIELDS(AlterTable, name, actions, if_exists, algorithm, lock, with_check, partition,
+                  on_cluster)
+};
+
+// CREATE INDEX.
+struct CreateIndex {
+  Identifier name;
+  TableRef table;
+  std::vector<IndexColumn> columns;
+  bool unique = false;
+  bool if_not_exists = false;
+  std::optional<std::string> using_;
+  std::optional<std::string> clustered;
+  bool concurrently = false;
+  OptExpr where_clause;
+  std::vector<Identifier> include_columns;
+  std::vector<std::pair<std::string, std::string>> with_options;
+  std::optional<std::string> on_filegroup;
+  TESSORAN_FIELDS(CreateIndex, name, table, columns, unique, if_not_exists, (using_, "using"),
+                  clustered, concurrently, where_clause, include_columns, with_options,
+                  on_filegroup)
+};
+
+// DROP INDEX.
+struct DropIndex {
+  Identifier name;
+  std::optional<TableRef> table;
+  bool if_exists = false;
+  bool concurrently = false;
+  TESSORAN_FIELDS(DropIndex, name, table, if_exists, concurrently)
+};
+
+// CREATE [MATERIALIZED] VIEW.
+struct CreateView {
+  TableRef name;
+  std::vector<ViewColumn> columns;
+  Expression query;
+  bool or_replace = false;
+  bool if_not_exists = false;
+  bool materialized = false;
+  bool temporary = false;
+  bool secure = false;
+  std::optional<std::string> algorithm;
+  std::optional<std::string> definer;
+  std::optional<SecurityMode> security;
+  bool security_sql_style = false;
+  bool query_parenthesized = false;
+  std::optional<std::string> locking_mode;
+  std::optional<std::string> locking_access;
+  bool copy_grants = false;
+  std::optional<std::string> comment;
+  std::vector<std::pair<std::string, std::string>> tags;
+  std::vector<Expression> options;
+  std::optional<std::string> build;
+  std::optional<RefreshTriggerProperty> refresh;
+  std::optional<Schema> schema;
+  std::optional<UniqueKeyProperty> unique_key;
+  bool no_schema_binding = false;
+  std::optional<bool> auto_refresh;
+  std::optional<OnCluster> on_cluster;
+  std::optional<TableRef> to_table;
+  std::vector<Expression> table_properties;
+  TESSORAN_FIELDS(CreateView, name, columns, query, or_replace, if_not_exists, materialized,
+                  temporary, secure, algorithm, definer, security, security_sql_style,
+                  query_parenthesized, locking_mode, locking_access, copy_grants, comment, tags,
+                  options, build, refresh, schema, unique_key, no_schema_binding, auto_refresh,
+                  on_cluster, to_table, table_properties)
+};
+
+// DROP [MATERIALIZED] VIEW.
+struct DropView {
+  TableRef name;
+  bool if_exists = false;
+  bool materialized = false;
+  TESSORAN_FIELDS(DropView, name, if_exists, materialized)
+};
+
+// ALTER VIEW.
+struct AlterView {
+  TableRef name;
+  std::vector<AlterViewAction> actions;
+  std::optional<std::string> algorithm;
+  std::optional<std::string> definer;
+  std::optional<std::string> sql_security;
+  std::optional<std::string> with_option;
+  std::vector<ViewColumn> columns;
+  TESSORAN_FIELDS(AlterView, name, actions, algorithm, definer, sql_security, with_option, columns)
+};
+
+// ALTER INDEX.
+struct AlterIndex {
+  Identifier name;
+  std::optional<TableRef> table;
+  std::vector<AlterIndexAction> actions;
+  TESSORAN_FIELDS(AlterIndex, name, table, actions)
+};
+
+// CREATE SCHEMA.
+struct CreateSchema {
+  Identifier name;
+  bool if_not_exists = false;
+  std::optional<Identifier> authorization;
+  std::optional<Identifier> clone_from;
+  OptExpr at_clause;
+  std::vector<Expression> properties;
+  Comments leading_comments;
+  TESSORAN_FIELDS(CreateSchema, name, if_not_exists, authorization, clone_from, at_clause,
+                  properties, leading_comments)
+};
+
+// DROP SCHEMA / NAMESPACE [IF EXISTS] name [CASCADE].
+#define TESSORAN_DROP_NAMED_RECORD(Name)            \
+  struct Name {                                     \
+    Identifier name;                                \
+    bool if_exists = false;                         \
+    bool cascade = false;                           \
+    TESSORAN_FIELDS(Name, name, if_exists, cascade) \
+  };
+
+TESSORAN_DROP_NAMED_RECORD(DropSchema)
+TESSORAN_DROP_NAMED_RECORD(DropNamespace)
+#undef TESSORAN_DROP_NAMED_RECORD
+
+// CREATE DATABASE.
+struct CreateDatabase {
+  Identifier name;
+  bool if_not_exists = false;
+  std::vector<DatabaseOption> options;
+  std::optional<Identifier> clone_from;
+  OptExpr at_clause;
+  TESSORAN_FIELDS(CreateDatabase, name, if_not_exists, options, clone_from, at_clause)
+};
+
+// DROP DATABASE.
+struct DropDatabase {
+  Identifier name;
+  bool if_exists = false;
+  TESSORAN_FIELDS(DropDatabase, name, if_exists)
+};
+
+// CREATE [TEMPORARY] [TABLE] FUNCTION; `property_order` keeps the order of the
+// routine clauses as written.
+struct CreateFunction {
+  TableRef name;
+  std::vector<FunctionParameter> parameters;
+  std::optional<DataType> return_type;
+  std::optional<FunctionBody> body;
+  bool or_replace = false;
+  bool if_not_exists = false;
+  bool temporary = false;
+  std::optional<std::string> language;
+  std::optional<bool> deterministic;
+  std::optional<bool> returns_null_on_null_input;
+  std::optional<SecurityMode> security;
+  bool has_parens = true;
+  std::optional<SqlDataAccessKind> sql_data_access;
+  std::optional<std::string> returns_table_body;
+  bool language_first = false;
+  std::vector<FunctionSetOption> set_options;
+  bool strict = false;
+  std::vector<Expression> options;
+  bool is_table_function = false;
+  std::vector<FunctionPropertyKind> property_order;
+  std::vector<Expression> environment;
+  TESSORAN_FIELDS(CreateFunction, name, parameters, return_type, body, or_replace, if_not_exists,
+                  temporary, language, deterministic, returns_null_on_null_input, security,
+                  has_parens, sql_data_access, returns_table_body, language_first, set_options,
+                  strict, options, is_table_function, property_order, environment)
+};
+
+// DROP FUNCTION / PROCEDURE; `parameters` is the type list that picks an overload.
+#define TESSORAN_DROP_ROUTINE_RECORD(Name)                      \
+  struct Name {                                                 \
+    TableRef name;                                              \
+    std::optional<std::vector<DataType>> parameters;            \
+    bool if_exists = false;                                     \
+    bool cascade = false;                                       \
+    TESSORAN_FIELDS(Name, name, parameters, if_exists, cascade) \
+  };
+
+TESSORAN_DROP_ROUTINE_RECORD(DropFunction)
+TESSORAN_DROP_ROUTINE_RECORD(DropProcedure)
+#undef TESSORAN_DROP_ROUTINE_RECORD
+
+// CREATE PROCEDURE / PROC.
+struct CreateProcedure {
+  TableRef name;
+  std::vector<FunctionParameter> parameters;
+  std::optional<FunctionBody> body;
+  bool or_replace = false;
+  bool if_not_exists = false;
+  std::optional<std::string> language;
+  std::optional<SecurityMode> security;
+  std::optional<DataType> return_type;
+  std::optional<std::string> execute_as;
+  std::vector<std::string> with_options;
+  bool has_parens = true;
+  bool use_proc_keyword = false;
+  TESSORAN_FIELDS(CreateProcedure, name, parameters, body, or_replace, if_not_exists, language,
+                  security, return_type, execute_as, with_options, has_parens, use_proc_keyword)
+};
+
+// CREATE SEQUENCE; `property_order` keeps the order of the options as written.
+struct CreateSequence {
+  TableRef name;
+  bool if_not_exists = false;
+  bool temporary = false;
+  std::optional<std::int64_t> increment;
+  std::optional<SequenceBound> minvalue;
+  std::optional<SequenceBound> maxvalue;
+  std::optional<std::int64_t> start;
+  std::optional<std::int64_t> cache;
+  bool cycle = false;
+  std::optional<TableRef> owned_by;
+  std::optional<bool> order;
+  std::optional<std::string> comment;
+  std::vector<SequencePropertyKind> property_order;
+  TESSORAN_FIELDS(CreateSequence, name, if_not_exists, temporary, increment, minvalue, maxvalue,
+                  start, cache, cycle, owned_by, order, comment, property_order)
+};
+
+// DROP SEQUENCE / TYPE [IF EXISTS] name [CASCADE].
+#define TESSORAN_DROP_QUALIFIED_RECORD(Name)        \
+  struct Name {                                     \
+    TableRef name;                                  \
+    bool if_exists = false;                         \
+    bool cascade = false;                           \
+    TESSORAN_FIELDS(Name, name, if_exists, cascade) \
+  };
+
+TESSORAN_DROP_QUALIFIED_RECORD(DropSequence)
+TESSORAN_DROP_QUALIFIED_RECORD(DropType)
+#undef TESSORAN_DROP_QUALIFIED_RECORD
+
+// ALTER SEQUENCE. `restart` and `owned_by` have two levels of absence: no clause,
+// a bare RESTART (OWNED BY NONE), or the clause with its value.
+struct AlterSequence {
+  TableRef name;
+  bool if_exists = false;
+  std::optional<std::int64_t> increment;
+  std::optional<SequenceBound> minvalue;
+  std::optional<SequenceBound> maxvalue;
+  std::optional<std::int64_t> start;
+  std::optional<std::optional<std::int64_t>> restart;
+  std::optional<std::int64_t> cache;
+  std::optional<bool> cycle;
+  std::optional<std::optional<TableRef>> owned_by;
+  TESSORAN_FIELDS(AlterSequence, name, if_exists, increment, minvalue, maxvalue, start, restart,
+                  cache, cycle, owned_by)
+};
+
+// Sequence options as a property node.
+struct SequenceProperties {
+  OptExpr increment;
+  OptExpr minvalue;
+  OptExpr maxvalue;
+  OptExpr cache;
+  OptExpr start;
+  OptExpr owned;
+  std::vector<Expression> options;
+  TESSORAN_FIELDS(SequenceProperties, increment, minvalue, maxvalue, cache, start, owned, options)
+};
+
+// CREATE [CONSTRAINT] TRIGGER.
+struct CreateTrigger {
+  Identifier name;
+  TableRef table;
+  TriggerTiming timing{};
+  std::vector<TriggerEvent> events;
+  TriggerForEach for_each{};
+  OptExpr when;
+  TriggerBody body;
+  bool or_replace = false;
+  bool constraint = false;
+  std::optional<bool> deferrable;
+  std::optional<bool> initially_deferred;
+  std::optional<TriggerReferencing> referencing;
+  TESSORAN_FIELDS(CreateTrigger, name, table, timing, events, for_each, when, body, or_replace,
+                  constraint, deferrable, initially_deferred, referencing)
+};
+
+// DROP TRIGGER.
+struct DropTrigger {
+  Identifier name;
+  std::optional<TableRef> table;
+  bool if_exists = false;
+  bool cascade = false;
+  TESSORAN_FIELDS(DropTrigger, name, table, if_exists, cascade)
+};
+
+// CREATE TYPE.
+struct CreateType {
+  TableRef name;
+  TypeDefinition definition;
+  bool if_not_exists = false;
+  TESSORAN_FIELDS(CreateType, name, definition, if_not_exists)
+};
+
+}  // namespace tessoran::ast

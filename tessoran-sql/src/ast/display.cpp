@@ -1,0 +1,157 @@
+#include "ast/display.h"
+
+#include <unicode/uchar.h>
+
+#include "ast/kind_ops.h"
+#include "ast/names.h"
+#include "ast/reflect_impl.h"
+#include "ast/utf8.h"
+
+namespace tessoran::ast {
+namespace {
+
+void append_hex_escape(std::string& out, std::uint32_t c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u{";
+  int shift = 28;
+  while (shift > 0 && ((c >> shift) & 0xF) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+  out += '}';
+}
+
+// Control, format, surrogate, private-use, unassigned and separator characters
+// other than the plain blank are not printable.
+bool printable(char32_t c) {
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return false;
+    case U_SPACE_SEPARATOR:
+      return c == U' ';
+    default:
+      return true;
+  }
+}
+
+void append_escaped(std::string& out, char32_t c, std::string_view raw, char quote) {
+  switch (c) {
+    case U'\t': out += "\\t"; return;
+    case U'\r': out += "\\r"; return;
+    case U'\n': out += "\\n"; return;
+    case U'\0': out += "\\0"; return;
+    case U'\\': out += "\\\\"; return;
+    default: break;
+  }
+  if (c == static_cast<char32_t>(quote)) {
+    out += '\\';
+    out += quote;
+  } else if (!printable(c)) {
+    append_hex_escape(out, c);
+  } else {
+    out += raw;
+  }
+}
+
+
+void append_identifier(std::string& out, const Identifier& id) {
+  if (id.quoted) {
+    out += '"';
+    out += id.name;
+    out += '"';
+  } else {
+    out += id.name;
+  }
+}
+
+}  // namespace
+
+void debug_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c;
+    const std::size_t n = decode_utf8(text, i, c);
+    if (n == 0) {  // a byte outside valid UTF-8: shown by its value
+      static constexpr char kHex[] = "0123456789abcdef";
+      const auto b = static_cast<unsigned char>(text[i]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+      ++i;
+      continue;
+    }
+    append_escaped(out, c, text.substr(i, n), '"');
+    i += n;
+  }
+  out += '"';
+}
+
+void debug_char(std::string& out, char32_t c) {
+  std::string raw;
+  append_utf8(raw, c);
+  out += '\'';
+  append_escaped(out, c, raw, '\'');
+  out += '\'';
+}
+
+void debug_expression(std::string& out, const Expression& e) {
+  out += kind_name(e.kind());
+  out += '(';
+  ops_of(e.kind()).debug(e.raw(), out);
+  out += ')';
+}
+
+void debug_text(const Expression& e, std::string& out) { debug_expression(out, e); }
+
+std::string debug_text(const Expression& e) {
+  std::string out;
+  debug_expression(out, e);
+  return out;
+}
+
+void short_display(const Expression& e, std::string& out) {
+  switch (e.kind()) {
+    case Kind::Literal:
+      e.get<Kind::Literal>().to_sql(out);
+      return;
+    case Kind::Boolean:
+      out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE";
+      return;
+    case Kind::Null:
+      out += "NULL";
+      return;
+    case Kind::Identifier:
+      append_identifier(out, e.get<Kind::Identifier>());
+      return;
+    case Kind::Column: {
+      const Column& c = e.get<Kind::Column>();
+      if (c.table) {
+        append_identifier(out, *c.table);
+        out += '.';
+      }
+      append_identifier(out, c.name);
+      return;
+    }
+    case Kind::Star:
+      out += '*';
+      return;
+    case Kind::Select:
+      out += "SELECT ...";
+      return;
+    default:
+      debug_expression(out, e);
+      return;
+  }
+}
+
+std::string short_text(const Expression& e) {
+  std::string out;
+  short_display(e, out);
+  return out;
+}
+
+}  // namespace tessoran::ast

@@ -1,0 +1,247 @@
+// The dialect registry: one recipe per dialect, naming its tokenizer settings and its
+// differences from the default generator settings.
+#include <array>
+
+#include "tessoran/dialect.h"
+#include "tokenizer_configs.h"
+
+namespace tessoran {
+namespace {
+
+using namespace dialects;
+using G = GeneratorConfig;
+
+struct DialectRecipe {
+  DialectType type;
+  TokenizerConfig (*tokenizer)();
+  void (*generator)(G&);
+};
+
+void backtick_quotes(G& g) {
+  g.identifier_quote_start = g.identifier_quote_end = g.identifier_quote = U'`';
+}
+
+void bracket_quotes(G& g) {
+  g.identifier_quote_start = g.identifier_quote = U'[';
+  g.identifier_quote_end = U']';
+}
+
+void no_changes(G&) {}
+
+using D = DialectType;
+constexpr auto kDefault = &TokenizerConfig::default_;
+
+// In numbering order: recipe i belongs to DialectType i.
+const DialectRecipe kRecipes[] = {
+    {D::Generic, kDefault, no_changes},
+    {D::Postgres, postgres_tokenizer_config,
+     [](G& g) {
+       g.sample_seed_keyword = "REPEATABLE";
+       g.multi_arg_count_distinct = false;
+       g.quantifier_paren_unspaced = true;
+       g.join_hints = false;
+       g.expand_single_bound_frames = true;
+     }},
+    {D::MySql, mysql_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.digit_start_names_unquoted = true;
+       g.fold_limit_constants = true;
+       g.sample_size_in_parens = false;
+       g.alias_column_lists = false;
+     }},
+    {D::BigQuery, bigquery_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.json_key_value_separator = ",";
+       g.properties_keyword = "OPTIONS";
+       g.null_treatment_in_parens = true;
+       g.fold_limit_constants = true;
+       g.plural_interval_units = false;
+       g.alias_column_lists = false;
+       g.join_hints = false;
+       g.unnest_with_ordinality = false;
+       g.pivot_string_alias_as_name = false;
+       g.function_name_case = FunctionNameCase::AsIs;
+     }},
+    {D::Snowflake, snowflake_tokenizer_config,
+     [](G& g) {
+       g.json_key_value_separator = ",";
+       g.insert_overwrite_keyword = " OVERWRITE INTO";
+       g.fold_limit_constants = true;
+       g.join_hints = false;
+       g.table_copy_keyword = false;
+       g.unnest_with_ordinality = false;
+       g.matched_by_source = false;
+     }},
+    {D::DuckDb, kDefault,
+     [](G& g) {
+       g.sample_seed_keyword = "REPEATABLE";
+       g.json_key_value_separator = ",";
+       g.null_treatment_in_parens = true;
+       g.multi_arg_count_distinct = false;
+       g.quantifier_paren_unspaced = true;
+       g.join_hints = false;
+       g.struct_literal_braces = true;
+       g.bare_array_brackets = true;
+     }},
+    {D::Sqlite, sqlite_tokenizer_config,
+     [](G& g) {
+       g.json_key_value_separator = ",";
+       g.alias_column_lists = false;
+     }},
+    {D::Hive, hive_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.struct_field_separator = ": ";
+       g.digit_start_names_unquoted = true;
+       g.sample_before_alias = true;
+       g.join_hints = false;
+       g.comment_property_equals = false;
+     }},
+    {D::Spark, spark_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.sample_seed_keyword = "REPEATABLE";
+       g.struct_field_separator = ": ";
+       g.digit_start_names_unquoted = true;
+       g.sample_before_alias = true;
+       g.join_hints = false;
+       g.function_body_as = false;
+       g.comment_property_equals = false;
+     }},
+    {D::Trino, presto_tokenizer_config,
+     [](G& g) {
+       g.fold_limit_constants = true;
+       g.tz_spelled_out = true;
+     }},
+    {D::Presto, presto_tokenizer_config,
+     [](G& g) {
+       g.fold_limit_constants = true;
+       g.tz_spelled_out = true;
+     }},
+    {D::Redshift, redshift_tokenizer_config,
+     [](G& g) {
+       g.named_window_clause = false;
+       g.outer_join_marks = true;
+       g.tz_spelled_out = true;
+     }},
+    {D::TSql, bracket_identifier_tokenizer_config,
+     [](G& g) {
+       bracket_quotes(g);
+       g.sample_seed_keyword = "REPEATABLE";
+       g.multi_arg_count_distinct = false;
+       g.named_window_clause = false;
+       g.add_column_keyword = false;
+       g.parameter_default_equals = true;
+       g.computed_column_data_type = false;
+     }},
+    {D::Oracle, flat_comment_tokenizer_config,
+     [](G& g) {
+       g.table_sample_keyword = "SAMPLE";
+       g.sample_before_alias = true;
+       g.outer_join_marks = true;
+       g.add_column_keyword = false;
+       g.tz_spelled_out = true;
+     }},
+    {D::ClickHouse, clickhouse_tokenizer_config,
+     [](G& g) {
+       g.table_sample_keyword = "SAMPLE";
+       g.digit_start_names_unquoted = true;
+       g.sample_size_in_parens = false;
+       g.bare_array_brackets = true;
+       g.function_name_case = FunctionNameCase::AsIs;
+     }},
+    {D::Databricks, spark_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.sample_seed_keyword = "REPEATABLE";
+       g.struct_field_separator = ": ";
+       g.digit_start_names_unquoted = true;
+       g.function_body_as = false;
+       g.comment_property_equals = false;
+     }},
+    {D::Athena, athena_tokenizer_config, [](G& g) { g.comment_property_equals = false; }},
+    {D::Teradata, teradata_tokenizer_config,
+     [](G& g) {
+       g.table_sample_keyword = "SAMPLE";
+       g.sample_size_in_parens = false;
+       g.tz_spelled_out = true;
+     }},
+    {D::Doris, flat_comment_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.properties_keyword = "PROPERTIES";
+       g.comment_property_equals = false;
+     }},
+    {D::StarRocks, starrocks_tokenizer_config,
+     [](G& g) {
+       backtick_quotes(g);
+       g.insert_overwrite_keyword = " OVERWRITE";
+       g.properties_keyword = "PROPERTIES";
+       g.fold_limit_constants = true;
+       g.sample_size_in_parens = false;
+       g.alias_column_lists = false;
+       g.comment_property_equals = false;
+     }},
+    {D::Materialize, kDefault, no_changes},
+    {D::RisingWave, kDefault, no_changes},
+    {D::SingleStore, flat_comment_tokenizer_config, backtick_quotes},
+    {D::CockroachDb, kDefault, no_changes},
+    {D::TiDb, flat_comment_tokenizer_config, backtick_quotes},
+    {D::Druid, kDefault, no_changes},
+    {D::Solr, kDefault, backtick_quotes},
+    {D::Tableau, bracket_identifier_tokenizer_config, bracket_quotes},
+    {D::Dune, presto_tokenizer_config, no_changes},
+    {D::Fabric, bracket_identifier_tokenizer_config, bracket_quotes},
+    {D::Drill, kDefault,
+     [](G& g) {
+       backtick_quotes(g);
+       g.function_name_case = FunctionNameCase::AsIs;
+     }},
+    {D::Dremio, kDefault,
+     [](G& g) {
+       g.fold_limit_constants = true;
+       g.plural_interval_units = false;
+       g.multi_arg_count_distinct = false;
+     }},
+    {D::Exasol, bracket_identifier_tokenizer_config,
+     [](G& g) {
+       g.outer_join_marks = true;
+       g.lowercase_frame_keywords = true;
+     }},
+    {D::DataFusion, kDefault,
+     [](G& g) {
+       g.multi_arg_count_distinct = false;
+       g.join_hints = false;
+       g.function_name_case = FunctionNameCase::Lower;
+     }},
+};
+static_assert(std::size(kRecipes) == kDialectCount);
+
+Dialect build(const DialectRecipe& recipe) {
+  Dialect dialect;
+  dialect.dialect_type = recipe.type;
+  dialect.tokenizer_config = recipe.tokenizer();
+  recipe.generator(dialect.generator_config);
+  if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;
+  // The node transforms and the per-expression generator settings hook come with the dialect
+  // rewrites; until then the slots stay empty and a tree passes through unchanged.
+  dialect.transform = nullptr;
+  dialect.generator_config_hook = nullptr;
+  return dialect;
+}
+
+}  // namespace
+
+const Dialect& Dialect::get(DialectType type) {
+  static const std::array<Dialect, kDialectCount> registry = [] {
+    std::array<Dialect, kDialectCount> all;
+    for (const auto& recipe : kRecipes) all[static_cast<size_t>(recipe.type)] = build(recipe);
+    return all;
+  }();
+  const auto index = static_cast<size_t>(type);
+  return registry[index < kDialectCount ? index : 0];
+}
+
+}  // namespace tessoran

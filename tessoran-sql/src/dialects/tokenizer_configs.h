@@ -1,0 +1,26 @@
+#pragma once
+// Tokenizer settings of the dialects whose lexical rules differ from the default by more than
+// an identifier delimiter or a switch. Each starts from `TokenizerConfig::default_()`.
+#include "tessoran/tokenizer.h"
+
+namespace tessoran::dialects {
+
+TokenizerConfig bigquery_tokenizer_config();
+TokenizerConfig postgres_tokenizer_config();
+TokenizerConfig redshift_tokenizer_config();
+TokenizerConfig teradata_tokenizer_config();
+TokenizerConfig snowflake_tokenizer_config();
+TokenizerConfig starrocks_tokenizer_config();
+TokenizerConfig hive_tokenizer_config();
+TokenizerConfig spark_tokenizer_config();  // Spark and Databricks
+TokenizerConfig mysql_tokenizer_config();
+TokenizerConfig presto_tokenizer_config();  // Presto, Trino and Dune
+
+// Default settings with small changes.
+TokenizerConfig bracket_identifier_tokenizer_config();  // TSQL, Tableau, Fabric, Exasol
+TokenizerConfig sqlite_tokenizer_config();
+TokenizerConfig flat_comment_tokenizer_config();  // Oracle, Doris, SingleStore, TiDB
+TokenizerConfig clickhouse_tokenizer_config();
+TokenizerConfig athena_tokenizer_config();
+
+}  // namespace tessoran::dialects

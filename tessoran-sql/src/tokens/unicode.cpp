@@ -1,0 +1,106 @@
+#include "unicode.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include <unicode/uchar.h>
+
+namespace tessoran::unicode {
+namespace {
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+Decoded decode(std::string_view text) {
+  Decoded out;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  out.chars.resize(size);  // at most one character per byte; trimmed at the end
+  char32_t* chars = out.chars.data();
+  size_t count = 0;
+  size_t i = 0;
+  while (i < size) {
+    // Runs of ASCII convert in a tight loop.
+    size_t run_end = i;
+    while (run_end + 8 <= size) {
+      uint64_t block;
+      std::memcpy(&block, bytes + run_end, 8);
+      if (block & 0x8080808080808080ull) break;
+      run_end += 8;
+    }
+    while (run_end < size && bytes[run_end] < 0x80) ++run_end;
+    for (; i < run_end; ++i) chars[count++] = bytes[i];
+    if (i == size) break;
+    const unsigned char lead = bytes[i];
+    out.ascii = false;
+    size_t length = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, code = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, code = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, code = lead & 0x07, minimum = 0x10000;
+    }
+    bool ok = length != 0 && i + length <= size;
+    for (size_t k = 1; ok && k < length; ++k) {
+      ok = is_continuation(bytes[i + k]);
+      code = (code << 6) | (bytes[i + k] & 0x3F);
+    }
+    ok = ok && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    if (ok) {
+      chars[count++] = code;
+      i += length;
+    } else {
+      chars[count++] = kReplacement;
+      out.valid = false;
+      ++i;
+    }
+  }
+  out.chars.resize(count);
+  return out;
+}
+
+size_t utf8_length(char32_t c) {
+  if (c < 0x80) return 1;
+  if (c < 0x800) return 2;
+  if (c < 0x10000) return 3;
+  return 4;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool is_alphabetic_slow(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+
+bool is_alphanumeric_slow(char32_t c) {
+  if (is_alphabetic_slow(c)) return true;
+  const auto category = u_charType(static_cast<UChar32>(c));
+  return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER ||
+         category == U_OTHER_NUMBER;
+}
+
+bool is_whitespace_slow(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+
+}  // namespace tessoran::unicode

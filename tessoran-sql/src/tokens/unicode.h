@@ -1,0 +1,50 @@
+#pragma once
+// Character-level helpers of the tokenizer: UTF-8 decoding and encoding and the character
+// classes it tests. ASCII is answered inline; other characters go to the Unicode tables.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessoran::unicode {
+
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+// The text decoded into Unicode scalar values; each invalid UTF-8 sequence reads as one
+// U+FFFD per offending byte. `valid` tells whether the input was well formed and `ascii`
+// whether it held only ASCII.
+struct Decoded {
+  std::vector<char32_t> chars;
+  bool valid = true;
+  bool ascii = true;
+};
+Decoded decode(std::string_view text);
+
+void append_utf8(std::string& out, char32_t c);
+size_t utf8_length(char32_t c);
+
+bool is_alphabetic_slow(char32_t c);
+bool is_alphanumeric_slow(char32_t c);
+bool is_whitespace_slow(char32_t c);
+
+constexpr bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+constexpr bool is_ascii_alpha(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
+constexpr bool is_ascii_alnum(char32_t c) { return is_ascii_digit(c) || is_ascii_alpha(c); }
+constexpr bool is_hex_digit(char32_t c) {
+  return is_ascii_digit(c) || ((c | 0x20) >= U'a' && (c | 0x20) <= U'f');
+}
+
+// Alphabetic letters (Unicode included).
+inline bool is_alphabetic(char32_t c) { return c < 128 ? is_ascii_alpha(c) : is_alphabetic_slow(c); }
+// Letters and digits (Unicode alphabetic and numeric characters included).
+inline bool is_alphanumeric(char32_t c) {
+  return c < 128 ? is_ascii_alnum(c) : is_alphanumeric_slow(c);
+}
+// Unicode white space.
+inline bool is_whitespace(char32_t c) {
+  return c < 128 ? (c == U' ' || (c >= U'\t' && c <= U'\r')) : is_whitespace_slow(c);
+}
+
+constexpr char32_t ascii_upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
+
+}  // namespace tessoran::unicode

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tessoran/keywords.h"
+
+namespace tessoran {
+namespace {
+
+using D = DialectType;
+
+TEST(ReservedWords, SetSizes) {
+  const std::pair<D, size_t> sizes[] = {
+      {D::Druid, 117},       {D::Postgres, 135}, {D::DuckDb, 149},   {D::MySql, 263},
+      {D::SingleStore, 543}, {D::Doris, 376},    {D::Trino, 138},    {D::BigQuery, 135},
+      {D::Teradata, 459},    {D::Sqlite, 144},   {D::Redshift, 157}, {D::StarRocks, 151},
+  };
+  for (const auto& [dialect, size] : sizes) {
+    ASSERT_NE(reserved_words(dialect), nullptr) << dialect;
+    EXPECT_EQ(reserved_words(dialect)->size(), size) << dialect;
+  }
+}
+
+TEST(ReservedWords, Membership) {
+  struct Case {
+    D dialect;
+    std::string_view word;
+    bool reserved;
+  };
+  const Case cases[] = {
+      {D::Postgres, "table", false},  {D::Postgres, "offset", false},
+      {D::Postgres, "default", false}, {D::Postgres, "select", true},
+      {D::Postgres, "ilike", true},   {D::DuckDb, "table", true},
+      {D::DuckDb, "at", false},       {D::DuckDb, "row", false},
+      {D::DuckDb, "qualify", true},   {D::MySql, "table", false},
+      {D::TiDb, "table", false},      {D::MySql, "straight_join", true},
+      {D::SingleStore, "table", false}, {D::SingleStore, "all", false},
+      {D::Doris, "all", true},        {D::Doris, "table", false},
+      {D::BigQuery, "values", false}, {D::BigQuery, "key", false},
+      {D::BigQuery, "index", false},  {D::BigQuery, "grant", false},
+      {D::BigQuery, "table", false},  {D::BigQuery, "struct", true},
+      {D::BigQuery, "qualify", true}, {D::Athena, "unnest", true},
+      {D::Presto, "listagg", true},   {D::Materialize, "ilike", true},
+      {D::CockroachDb, "returning", true}, {D::DataFusion, "select", true},
+      {D::Dune, "unnest", false},     {D::Postgres, "ORDER", true},
+      {D::Sqlite, "Vacuum", true},    {D::Redshift, "sysdate", true},
+      {D::StarRocks, "largeint", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_reserved_word(c.dialect, c.word), c.reserved) << c.dialect << " " << c.word;
+  }
+  for (D dialect : {D::Generic, D::Snowflake, D::TSql, D::Oracle, D::ClickHouse, D::Hive,
+                    D::Spark, D::Databricks, D::Solr, D::Fabric}) {
+    EXPECT_EQ(reserved_words(dialect), nullptr) << dialect;
+    EXPECT_FALSE(is_reserved_word(dialect, "select")) << dialect;
+  }
+}
+
+TEST(ReservedWords, BuiltOnceAcrossThreads) {
+  const WordSet* seen[2] = {};
+  std::thread first([&] { seen[0] = reserved_words(D::DuckDb); });
+  std::thread second([&] { seen[1] = reserved_words(D::DuckDb); });
+  first.join();
+  second.join();
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[0]->size(), 149u);
+}
+
+TEST(TokenKindSets, Members) {
+  EXPECT_EQ(force_no_paren_functions().size(), 22u);
+  EXPECT_TRUE(force_no_paren_functions().contains("CURRENT_TIMESTAMP"));
+  EXPECT_TRUE(force_no_paren_functions().contains("CURDATE"));
+  EXPECT_FALSE(force_no_paren_functions().contains("current_date"));
+
+  EXPECT_EQ(no_paren_function_tokens().size(), 15u);
+  EXPECT_TRUE(no_paren_function_tokens().contains(TokenType::SessionUser));
+  EXPECT_FALSE(no_paren_function_tokens().contains(TokenType::Current));
+
+  EXPECT_EQ(data_type_tokens().size(), 128u);
+  for (TokenType type : {TokenType::Int, TokenType::Interval, TokenType::Null, TokenType::Array,
+                         TokenType::Struct, TokenType::SimpleAggregateFunction}) {
+    EXPECT_TRUE(data_type_tokens().contains(type)) << type;
+  }
+  EXPECT_FALSE(data_type_tokens().contains(TokenType::Select));
+}
+
+}  // namespace
+}  // namespace tessoran

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tessoran/tokenizer.h"
+
+namespace tessoran {
+namespace {
+
+// Tokens as "Kind(text)" joined by blanks, or "error: <display text>".
+std::string render(const TokenizerConfig& config, std::string_view sql) {
+  auto tokens = tokenize(config, sql);
+  if (!tokens) return "error: " + tokens.error().to_string();
+  std::string out;
+  for (const Token& token : *tokens) {
+    if (!out.empty()) out += ' ';
+    out += std::string(token_type_name(token.token_type)) + "(" + token.text + ")";
+  }
+  return out;
+}
+
+const TokenizerConfig& defaults() {
+  static const TokenizerConfig config = TokenizerConfig::default_();
+  return config;
+}
+
+struct Case {
+  std::string_view sql;
+  std::string_view expected;
+};
+
+TEST(Tokenizer, DefaultSettings) {
+  const Case cases[] = {
+      {"SELECT a FROM t", "Select(SELECT) Var(a) From(FROM) Var(t)"},
+      {"select x minus y Except", "Select(select) Var(x) Except(minus) Var(y) Except(Except)"},
+      {"GROUP BY", "Group(GROUP) By(BY)"},
+      {"a REGEXP b rlike c", "Var(a) RLike(REGEXP) Var(b) RLike(rlike) Var(c)"},
+      {"x IS NOT NULL and y ISNULL", "Var(x) Is(IS) Not(NOT) Null(NULL) And(and) Var(y) IsNull(ISNULL)"},
+      {"qualify temp proc", "Qualify(qualify) Temporary(temp) Procedure(proc)"},
+      {"tbl_1 $x a$b c@d e#f", "Var(tbl_1) Dollar($) Var(x) Var(a$b) Var(c@d) Var(e#f)"},
+      {"café", "Var(café)"},
+      // numbers
+      {"1..2", "Number(1) Dot(.) Dot(.) Number(2)"},
+      {"a.1", "Var(a) Dot(.) Number(1)"},
+      {".5 + x", "Number(.5) Plus(+) Var(x)"},
+      {"(.5)", "LParen(() Number(.5) RParen())"},
+      {"t.5", "Var(t) Dot(.) Number(5)"},
+      {"1e", "Number(1e)"},
+      {"1.5e-3 2E+10 3.", "Number(1.5e-3) Number(2E+10) Number(3.)"},
+      {"1_000 1_", "Number(1_000) Number(1) Var(_)"},
+      {"0x1F", "Number(0) Var(x1F)"},
+      {"10L", "Number(10) Var(L)"},
+      {"1abc", "Number(1) Var(abc)"},
+      // parameters and variables
+      {"$1 ? :name", "Parameter(1) Parameter(?) Colon(:) Var(name)"},
+      {"@name ##tmp #t @@version", "Var(@name) Var(##tmp) Var(#t) AtAt(@@) Var(version)"},
+      {"@ #", "DAt(@) Hash(#)"},
+      // operators
+      {"a <=> b", "Var(a) NullsafeEq(<=>) Var(b)"},
+      {"a::b", "Var(a) DColon(::) Var(b)"},
+      {"a !~~* b", "Var(a) NotILike(!~~*) Var(b)"},
+      {"a !~x", "Var(a) NotRLike(!~) Var(x)"},
+      {"j->>'k' j->'k' j#>>p j#>p", "Var(j) DArrow(->>) String(k) Var(j) Arrow(->) String(k) Var(j) DHashArrow(#>>) Var(p) Var(j) HashArrow(#>) Var(p)"},
+      {"a||b || c", "Var(a) DPipe(||) Var(b) DPipe(||) Var(c)"},
+      {"<> != ^= == >= <= => := ::$", "Neq(<>) Neq(!=) Neq(^=) Eq(==) Gte(>=) Lte(<=) FArrow(=>) ColonEq(:=) DColonDollar(::$)"},
+      {"not= 1", "Neq(not=) Number(1)"},
+      {"NOT =1", "Not(NOT) Eq(=) Number(1)"},
+      // strings and quoted identifiers
+      {"'it''s' ''", "String(it's) String()"},
+      {"'a\\nb'", "String(a\\nb)"},
+      {"'a\\'", "String(a\\)"},
+      {"\"Col\" `c 2`", "QuotedIdentifier(Col) QuotedIdentifier(c 2)"},
+      {"\"a\"\"b\"", "QuotedIdentifier(a) QuotedIdentifier(b)"},
+      {"\"\"\"a\"b\"\"\"", "TripleDoubleQuotedString(a\"b)"},
+      {"[a]", "LBracket([) Var(a) RBracket(])"},
+      {"$$ body $$ x", "DollarString( body ) Var(x)"},
+      {"$$ open", "DollarString( open)"},
+      {"$name", "Dollar($) Var(name)"},
+      {"$1$", "Parameter(1) Dollar($)"},
+      // prefixed literals
+      {"E'a\\'b' e'x'", "EscapeString(E:a\\'b) EscapeString(e:x)"},
+      {"R'a\\'b' r\"x\"\"y\"", "RawString(a'b) RawString(x\"y)"},
+      {"R'''a'b'''", "RawString(a'b)"},
+      {"B'0101' X'FF' N'n' U&'u'", "BitString(0101) HexString(FF) NationalString(n) UnicodeString(u)"},
+      {"N'it''s'", "NationalString(it's)"},
+      {"b \"q\"", "Var(b) QuotedIdentifier(q)"},
+      {"x'", "error: Tokenization error at line 1, column 3: Unterminated string"},
+      // hints and comments
+      {"SELECT /*+ INDEX(t i) */ 1", "Select(SELECT) Hint(INDEX(t i)) Number(1)"},
+      {"/* a /* b */ c */ x", "Var(x)"},
+      {"-- only a comment", ""},
+      {"", ""},
+      {" \t\r\n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(render(defaults(), c.sql), c.expected) << c.sql;
+}
+
+TEST(Tokenizer, Errors) {
+  struct ErrorCase {
+    std::string_view sql;
+    std::string_view message;
+    uint64_t line, column;
+  };
+  const ErrorCase cases[] = {
+      {"/*", "Unterminated block comment", 1, 3},
+      {"x /* a /* b */", "Unterminated block comment", 1, 15},
+      {"/*+ hint", "Unterminated hint comment", 1, 9},
+      {"'abc", "Unterminated string", 1, 5},
+      {"'a\nb", "Unterminated string", 2, 2},
+      {"'abc\\", "Unterminated string", 1, 6},
+      {"\"\"\"abc", "Unterminated triple-quoted string", 1, 7},
+      {"`abc", "Unterminated identifier", 1, 5},
+      {"R'abc", "Unterminated raw string", 1, 6},
+      {"R'''", "Unterminated raw triple-quoted string", 1, 5},
+      {"R'''abc''", "Unterminated raw triple-quoted string", 1, 10},
+      {"E'abc", "Unterminated string", 1, 6},
+      {"a\n  \\", "Unexpected character: '\\'", 2, 4},
+      {"a € b", "Unexpected character: '€'", 1, 4},
+      {"a\x01", "Unexpected character: '\x01'", 1, 3},
+  };
+  for (const auto& c : cases) {
+    auto result = tokenize(defaults(), c.sql);
+    ASSERT_FALSE(result) << c.sql;
+    EXPECT_EQ(result.error().kind, SqlError::Kind::Tokenize);
+    EXPECT_EQ(result.error().message, c.message) << c.sql;
+    EXPECT_EQ(result.error().line, c.line) << c.sql;
+    EXPECT_EQ(result.error().column, c.column) << c.sql;
+  }
+}
+
+TEST(Tokenizer, PositionsCountCodePoints) {
+  auto tokens = tokenize(defaults(), "a\nbc");
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 2u);
+  const Token& bc = (*tokens)[1];
+  EXPECT_EQ(bc.line, 2u);
+  EXPECT_EQ(bc.column, 3u);
+  EXPECT_EQ(bc.start, 2u);
+  EXPECT_EQ(bc.end, 4u);
+
+  tokens = tokenize(defaults(), "\xC3\xA9 a 'ü' b");  // é, then a, a string and b
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 4u);
+  EXPECT_EQ((*tokens)[1].start, 2u);
+  EXPECT_EQ((*tokens)[1].column, 4u);
+  EXPECT_EQ((*tokens)[2].text, "ü");
+  EXPECT_EQ((*tokens)[2].start, 4u);
+  EXPECT_EQ((*tokens)[2].end, 7u);
+  EXPECT_EQ((*tokens)[3].text, "b");
+  EXPECT_EQ((*tokens)[3].start, 8u);
+
+  tokens = tokenize(defaults(), "SELECT");
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ((*tokens)[0].line, 1u);
+  EXPECT_EQ((*tokens)[0].column, 7u);
+}
+
+TEST(Tokenizer, CommentsTravelOnTokens) {
+  auto tokens = tokenize(defaults(), "/* lead */ SELECT 1 --  one \t\nFROM t /* tail */ -- end");
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 4u);
+  EXPECT_EQ((*tokens)[0].comments, std::vector<std::string>{"/* lead */"});
+  EXPECT_TRUE((*tokens)[0].trailing_comments.empty());
+  EXPECT_EQ((*tokens)[1].trailing_comments, std::vector<std::string>{"one"});
+  EXPECT_TRUE((*tokens)[2].comments.empty());
+  EXPECT_EQ((*tokens)[3].trailing_comments, (std::vector<std::string>{"/* tail */", "end"}));
+
+  tokens = tokenize(defaults(), "-- a\n/* b */");
+  ASSERT_TRUE(tokens);
+  EXPECT_TRUE(tokens->empty());
+}
+
+TEST(Tokenizer, NestedCommentSwitch) {
+  TokenizerConfig flat = TokenizerConfig::default_();
+  flat.nested_comments = false;
+  EXPECT_EQ(render(defaults(), "/* a /* b */ c */ x"), "Var(x)");
+  EXPECT_EQ(render(flat, "/* a /* b */ c */ x"), "Var(c) Star(*) Slash(/) Var(x)");
+  auto tokens = tokenize(flat, "1 /* a /* b */");
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ((*tokens)[0].trailing_comments, std::vector<std::string>{"/* a /* b */"});
+}
+
+TEST(Tokenizer, HexAndSuffixSwitches) {
+  TokenizerConfig hex = TokenizerConfig::default_();
+  hex.hex_number_literals = true;
+  EXPECT_EQ(render(hex, "0x1F 0XaB"), "HexString(1F) HexString(aB)");
+  hex.hex_literals_are_numbers = true;
+  EXPECT_EQ(render(hex, "0x1F"), "HexNumber(1F)");
+  EXPECT_EQ(render(hex, "0xZ"), "Number(0) Var(xZ)");
+  // Backing out of "0x" leaves the same positions as the default settings.
+  auto with_hex = tokenize(hex, "0xZ");
+  auto without = tokenize(defaults(), "0xZ");
+  ASSERT_TRUE(with_hex && without);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ((*with_hex)[i].start, (*without)[i].start);
+    EXPECT_EQ((*with_hex)[i].end, (*without)[i].end);
+    EXPECT_EQ((*with_hex)[i].column, (*without)[i].column);
+  }
+
+  TokenizerConfig suffixed = TokenizerConfig::default_();
+  suffixed.numeric_suffixes = {{"L", "BIGINT"}, {"BD", "DECIMAL"}};
+  EXPECT_EQ(render(suffixed, "10L 10l 1.5bd"),
+            "Number(10::BIGINT) Number(10::BIGINT) Number(1.5::DECIMAL)");
+  EXPECT_EQ(render(suffixed, "10Lx"), "Number(10) Var(Lx)");
+  EXPECT_EQ(render(suffixed, "10L,"), "Number(10::BIGINT) Comma(,)");
+  suffixed.identifiers_can_start_with_digit = true;
+  EXPECT_EQ(render(suffixed, "10Lx 1_a"), "Identifier(10Lx) Identifier(1_a)");
+}
+
+TEST(Tokenizer, StringEscapeSwitches) {
+  TokenizerConfig escaping = TokenizerConfig::default_();
+  escaping.string_escapes.push_back(U'\\');
+  EXPECT_EQ(render(escaping, "'a\\nb'"), "String(a\nb)");
+  EXPECT_EQ(render(escaping, "'\\q' '\\''"), "String(\\q) String(')");
+  escaping.escape_sequence_chars = {U'n'};
+  EXPECT_EQ(render(escaping, "'\\q'"), "String(q)");
+  auto tokens = tokenize(escaping, "'\\0\\Z'");
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ((*tokens)[0].text, std::string("\0\x1A", 2));
+  escaping.quotes["\""] = "\"";
+  EXPECT_EQ(render(escaping, "B\"\\x41\\xq\\n\""), "ByteString(A\\xq\n)");
+
+  TokenizerConfig raw = TokenizerConfig::default_();
+  raw.raw_string_escapes_quote = false;
+  EXPECT_EQ(render(raw, "R'a\\' b"), "RawString(a\\) Var(b)");
+
+  TokenizerConfig bytes = TokenizerConfig::default_();
+  bytes.b_strings_are_bytes = true;
+  EXPECT_EQ(render(bytes, "B'0101'"), "ByteString(0101)");
+}
+
+TEST(Tokenizer, DoubleQuoteRoles) {
+  TokenizerConfig string_only = TokenizerConfig::default_();
+  string_only.quotes["\""] = "\"";
+  string_only.identifiers.erase(U'"');
+  EXPECT_EQ(render(string_only, "\"a\"\"b\""), "String(a\"b)");
+
+  TokenizerConfig both = string_only;
+  both.identifiers.insert(U'"', U'"');
+  EXPECT_EQ(render(both, "\"a\""), "QuotedIdentifier(a)");
+
+  TokenizerConfig neither = TokenizerConfig::default_();
+  neither.identifiers.erase(U'"');
+  EXPECT_EQ(render(neither, "\"a\""),
+            "error: Tokenization error at line 1, column 2: Unexpected character: '\"'");
+}
+
+TEST(Tokenizer, TaggedDollarStrings) {
+  auto tokens = tokenize(defaults(), "AS $fn$ SELECT $$x$$ $fn$ ;");
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 3u);
+  EXPECT_EQ((*tokens)[1].token_type, TokenType::DollarString);
+  EXPECT_EQ((*tokens)[1].text, std::string("fn\0 SELECT $$x$$ ", 17));
+  auto parts = split_dollar_string((*tokens)[1].text);
+  EXPECT_EQ(parts.tag, "fn");
+  EXPECT_EQ(parts.body, " SELECT $$x$$ ");
+  parts = split_dollar_string("plain");
+  EXPECT_FALSE(parts.tag);
+  EXPECT_EQ(parts.body, "plain");
+
+  // "$fn" with no closing "$fn$" backs out: Dollar and Var at their own columns.
+  tokens = tokenize(defaults(), "$fn x");
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 3u);
+  EXPECT_EQ((*tokens)[0].token_type, TokenType::Dollar);
+  EXPECT_EQ((*tokens)[0].column, 2u);
+  EXPECT_EQ((*tokens)[1].text, "fn");
+  EXPECT_EQ((*tokens)[1].column, 4u);
+}
+
+TEST(Tokenizer, HostileInputNeverCrashes) {
+  // Invalid UTF-8 reads as U+FFFD; NUL bytes inside strings are kept.
+  EXPECT_EQ(render(defaults(), "SELECT 'a\xFF\xC3'"), "Select(SELECT) String(a\xEF\xBF\xBD\xEF\xBF\xBD)");
+  auto tokens = tokenize(defaults(), std::string_view("'a\0b'", 5));
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ((*tokens)[0].text, std::string("a\0b", 3));
+  EXPECT_FALSE(tokenize(defaults(), std::string_view("a\0", 2)));
+
+  // Large and pathological inputs finish in linear time.
+  const size_t big = 2'000'000;
+  EXPECT_EQ(tokenize(defaults(), std::string(big / 10, '('))->size(), big / 10);
+  EXPECT_FALSE(tokenize(defaults(), "'" + std::string(big, 'x')));
+  EXPECT_FALSE(tokenize(defaults(), "/*" + std::string(big, '*')));
+  std::string block_openers;
+  for (size_t i = 0; i < big / 2; ++i) block_openers += "/*";
+  EXPECT_FALSE(tokenize(defaults(), block_openers));
+  std::string unclosed_tags;
+  for (size_t i = 0; i < 100'000; ++i) unclosed_tags += "$t" + std::to_string(i) + "$ ";
+  EXPECT_TRUE(tokenize(defaults(), unclosed_tags));
+
+  // Random bytes under every switch combination: tokens or an error, nothing else.
+  std::mt19937 random(7);
+  const std::string alphabet = "'\"`$/*-+\\#@?:!~<>=|&^%()[]{}.,;0123456789xXeEbBnNrRuU& \n\t\xC3\xA9\xFF";
+  TokenizerConfig all_on = TokenizerConfig::default_();
+  all_on.string_escapes.push_back(U'\\');
+  all_on.quotes["\""] = "\"";
+  all_on.quotes["'''"] = "'''";
+  all_on.hex_number_literals = true;
+  all_on.identifiers_can_start_with_digit = true;
+  all_on.numeric_suffixes = {{"L", "BIGINT"}};
+  for (int round = 0; round < 3000; ++round) {
+    std::string sql;
+    const size_t length = random() % 40;
+    for (size_t i = 0; i < length; ++i) sql += alphabet[random() % alphabet.size()];
+    for (const TokenizerConfig* config : {&defaults(), static_cast<const TokenizerConfig*>(&all_on)}) {
+      auto result = tokenize(*config, sql);
+      if (result) {
+        for (const Token& token : *result) EXPECT_LE(token.start, token.end) << sql;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessoran
