@@ -1,9 +1,12 @@
 'use strict';
-// A short tour of the schema functions: load a schema, look at it, write it as DDL, compare two
-// versions, resolve a business term and print the catalog queries for a live database.
+// A short tour: load a schema, look at it, write it as DDL, compare two versions, resolve a
+// business term, print the catalog queries for a live database, scan queries for injection and
+// find the columns that hold personal data.
 //
 //   node examples/demo.js        (after `npm run build`)
-const { Schema, exportDdl, diffSchemas, resolveTerm, introspectionSql } = require('..');
+const {
+  Schema, exportDdl, diffSchemas, resolveTerm, introspectionSql, isSafe, scanSql, classifyPii, checkQueryPii,
+} = require('..');
 
 const shopV1 = Schema.fromYaml(`
 dialect: postgres
@@ -12,7 +15,8 @@ tables:
     description: People who have placed at least one order
     columns:
       - { name: id, type: INTEGER, nullable: false }
-      - { name: email, type: VARCHAR(255), nullable: false, tags: [pii] }
+      - { name: email, type: VARCHAR(255), nullable: false }
+      - { name: phone_number, type: VARCHAR(32) }
       - { name: country, type: VARCHAR(2) }
     primary_key: [id]
   orders:
@@ -90,3 +94,24 @@ const queries = introspectionSql('postgres', 'shop', 'public');
 console.log('-- columns\n' + queries.columns_query);
 console.log('\n-- primary keys\n' + queries.primary_keys_query);
 console.log('\n-- foreign keys\n' + queries.foreign_keys_query);
+
+heading('Is this query safe to run?');
+for (const sql of [
+  'SELECT id, email FROM customers WHERE country = \'DE\'',
+  "SELECT * FROM customers WHERE email = '' OR 1=1 --'",
+  'SELECT 1; DROP TABLE orders',
+]) {
+  const scan = scanSql(sql);
+  console.log(`  ${isSafe(sql) ? 'safe  ' : 'UNSAFE'}  risk ${scan.risk_score.toFixed(2)}  ${sql}`);
+  for (const threat of scan.threats) console.log(`          ${threat.severity}: ${threat.message}`);
+}
+
+heading('Personal data');
+const pii = classifyPii(shopV1);
+console.log(`risk level ${pii.risk_level}: ${pii.pii_count} of ${pii.total_columns} columns`);
+const label = (classification) => (typeof classification === 'string' ? classification : JSON.stringify(classification));
+for (const column of pii.columns.filter((c) => c.classification !== 'None')) {
+  console.log(`  ${column.table}.${column.column}  ${label(column.classification)}  mask with ${column.suggested_masking}`);
+}
+const read = checkQueryPii('SELECT email, amount FROM customers JOIN orders ON orders.customer_id = customers.id', shopV1);
+console.log(JSON.stringify(read, null, 2));
