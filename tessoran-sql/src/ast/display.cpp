@@ -38,7 +38,8 @@ bool printable(char32_t c) {
   }
 }
 
-void append_escaped(std::string& out, char32_t c, std::string_view raw, char quote) {
+// Texts escape the double quote; characters escape it and the single quote.
+void append_escaped(std::string& out, char32_t c, std::string_view raw, bool in_char) {
   switch (c) {
     case U'\t': out += "\\t"; return;
     case U'\r': out += "\\r"; return;
@@ -47,9 +48,9 @@ void append_escaped(std::string& out, char32_t c, std::string_view raw, char quo
     case U'\\': out += "\\\\"; return;
     default: break;
   }
-  if (c == static_cast<char32_t>(quote)) {
+  if (c == U'"' || (in_char && c == U'\'')) {
     out += '\\';
-    out += quote;
+    out += static_cast<char>(c);
   } else if (!printable(c)) {
     append_hex_escape(out, c);
   } else {
@@ -84,7 +85,7 @@ void debug_string(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    append_escaped(out, c, text.substr(i, n), '"');
+    append_escaped(out, c, text.substr(i, n), false);
     i += n;
   }
   out += '"';
@@ -94,7 +95,7 @@ void debug_char(std::string& out, char32_t c) {
   std::string raw;
   append_utf8(raw, c);
   out += '\'';
-  append_escaped(out, c, raw, '\'');
+  append_escaped(out, c, raw, true);
   out += '\'';
 }
 

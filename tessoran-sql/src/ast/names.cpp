@@ -1,5 +1,7 @@
 #include "ast/names.h"
 
+#include <unicode/uchar.h>
+
 #include <array>
 
 #include "ast/names_case.h"
@@ -135,16 +137,19 @@ std::string_view pseudocolumn_sql_name(PseudocolumnType t) noexcept {
 }
 
 std::optional<PseudocolumnType> pseudocolumn_type_from_name(std::string_view name) {
+  // Upper-case the name character by character; only ASCII results can match.
+  std::string upper;
+  for (std::size_t i = 0; i < name.size();) {
+    char32_t c;
+    const std::size_t n = decode_utf8(name, i, c);
+    if (n == 0) return std::nullopt;
+    const auto u = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+    if (u >= 0x80) return std::nullopt;
+    upper += static_cast<char>(u);
+    i += n;
+  }
   for (std::size_t i = 0; i < kPseudocolumnSql.size(); ++i) {
-    const std::string_view want = kPseudocolumnSql[i];
-    if (name.size() != want.size()) continue;
-    bool same = true;
-    for (std::size_t j = 0; j < name.size() && same; ++j) {
-      char c = name[j];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      same = c == want[j];
-    }
-    if (same) return static_cast<PseudocolumnType>(i);
+    if (upper == kPseudocolumnSql[i]) return static_cast<PseudocolumnType>(i);
   }
   return std::nullopt;
 }

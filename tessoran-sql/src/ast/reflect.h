@@ -51,6 +51,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -173,11 +174,27 @@ struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T
   TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)
 
 // Everything but the default constructor (for a variant whose default is not
-// its first alternative).
-#define TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)             \
-  Self::Self(const Self&) = default;                        \
-  Self::Self(Self&&) noexcept = default;                    \
-  Self& Self::operator=(const Self&) = default;             \
-  Self& Self::operator=(Self&&) noexcept = default;         \
-  Self::~Self() = default;                                  \
-  bool Self::operator==(const Self&) const = default;
+// its first alternative). Assignment is built from construction and
+// destruction: std::variant's own assignment operators cost a lot of compile
+// time for many alternatives, and every alternative moves without throwing.
+#define TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)                               \
+  Self::Self(const Self&) = default;                                          \
+  Self::Self(Self&&) noexcept = default;                                      \
+  Self& Self::operator=(const Self& o) {                                      \
+    if (this != &o) {                                                         \
+      ast_alternatives copy(o.value);                                         \
+      std::destroy_at(&value);                                                \
+      std::construct_at(&value, std::move(copy));                             \
+    }                                                                         \
+    return *this;                                                             \
+  }                                                                           \
+  Self& Self::operator=(Self&& o) noexcept {                                  \
+    if (this != &o) {                                                         \
+      std::destroy_at(&value);                                                \
+      std::construct_at(&value, std::move(o.value));                          \
+    }                                                                         \
+    return *this;                                                             \
+  }                                                                           \
+  Self::~Self() = default;                                                    \
+  bool Self::operator==(const Self&) const = default;                         \
+  static_assert(std::is_nothrow_move_constructible_v<Self::ast_alternatives>);

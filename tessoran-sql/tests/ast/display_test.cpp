@@ -25,7 +25,7 @@ TEST(DebugText, Records) {
                                             .trailing_comments = {"c"}}),
        R"(Sub(BinaryOp { left: Literal(Number("1")), right: Literal(Number("2")), left_comments: [], )"
        R"(operator_comments: [], trailing_comments: ["c"] }))"},
-      {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'"')), R"(Literal(TripleQuotedString("a", '"')))"},
+      {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'"')), R"(Literal(TripleQuotedString("a", '\"')))"},
       {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'\'')), R"(Literal(TripleQuotedString("a", '\'')))"},
       {Expression::make<Kind::DataType>(DataType::VarChar{.length = 10}),
        "DataType(VarChar { length: Some(10), parenthesized_length: false })"},

@@ -1,6 +1,7 @@
 // The node handle: building, deep copies, equality, family access and moves.
 #include <gtest/gtest.h>
 
+#include "ast/build.h"
 #include "ast/display.h"
 #include "ast/func1.h"
 #include "ast/func2_b.h"
@@ -109,6 +110,25 @@ TEST(Expression, CheckFindsHandlesLeftEmptyByARewrite) {
   e.get<Kind::Select>().where_clause->this_ = std::move(taken);
   Expression inner = std::move(e.get<Kind::Select>().expressions[0].as<BinaryOp>().right);
   EXPECT_FALSE(tree_is_complete(e));
+}
+
+TEST(Builders, NodesFromPlainText) {
+  EXPECT_EQ(month_identifier(), Expression::make<Kind::Identifier>(Identifier{.name = "month"}));
+  EXPECT_EQ(Expression::qualified_column("t", "c"),
+            Expression::make<Kind::Column>(Column{.name = Identifier{.name = "c"}, .table = Identifier{.name = "t"}}));
+  EXPECT_EQ(Expression::string_literal("x"), Expression::make<Kind::Literal>(Literal{.kind = LiteralKind::String, .text = "x"}));
+  std::vector<Expression> args;
+  args.push_back(col("a"));
+  const Function f = new_function("coalesce", std::move(args));
+  EXPECT_EQ(f.name, "coalesce");
+  EXPECT_EQ(f.args.size(), 1u);
+  EXPECT_FALSE(f.distinct || f.no_parens || f.quoted || f.use_bracket_syntax);
+
+  EXPECT_EQ(pseudocolumn_type_from_name("rownum"), PseudocolumnType::Rownum);
+  EXPECT_EQ(pseudocolumn_type_from_name("RowNum"), PseudocolumnType::Rownum);
+  EXPECT_EQ(pseudocolumn_type_from_name("object_value"), PseudocolumnType::ObjectValue);
+  EXPECT_EQ(pseudocolumn_type_from_name("ROWNUMX"), std::nullopt);
+  EXPECT_EQ(pseudocolumn_type_from_name(""), std::nullopt);
 }
 
 TEST(Expression, NestedNodePayload) {
