@@ -1,6 +1,5 @@
 #pragma once
 // The state of one tokenizer call and its scanners. Indices count decoded characters.
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -98,8 +97,6 @@ class Scanner {
   size_t column_ = 1;
 
   // Settings consulted per token, looked up once per call.
-  // ASCII characters that can only begin a word (no quote, digit or operator rule applies).
-  std::array<bool, 128> plain_word_start_{};
   bool backslash_escapes_ = false;
   bool has_escape_sequence_chars_ = false;
   bool double_quote_is_string_ = false;

@@ -128,10 +128,6 @@ Scanner::Scanner(const TokenizerConfig& config, std::string_view sql) : config_(
     }
     byte_offsets_[size_] = offset;
   }
-  for (char32_t c = 0; c < 128; ++c) {
-    plain_word_start_[c] = (unicode::is_ascii_alpha(c) || c == U'_') &&
-                           !config.identifiers.contains(c) && !config.single_tokens.contains(c);
-  }
   backslash_escapes_ = contains(config.string_escapes, U'\\');
   has_escape_sequence_chars_ = !config.escape_sequence_chars.empty();
   double_quote_is_string_ = quote_key("\"");
@@ -188,8 +184,11 @@ std::unexpected<SqlError> Scanner::fail(std::string message) const {
 }
 
 Result<std::vector<Token>> Scanner::run() {
-  // SQL averages well over five characters per token; huge inputs grow the list as they go.
-  tokens_.reserve(std::min<size_t>(size_ / 5 + 1, size_t{1} << 20));
+  // Dense expressions average under three characters per token; reserving a little more than
+  // that spares the copies of a growing list. The memory past the last token is never touched,
+  // so over-estimating costs address space only; the cap bounds even that for huge inputs, which
+  // grow the list as they go.
+  tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   while (current_ < size_) {
     const char32_t c = chars_[current_];
     if (c == U' ' || c == U'\t' || c == U'\r') {
@@ -250,7 +249,12 @@ Status Scanner::scan_block_comment() {
 
 Status Scanner::scan_token() {
   const char32_t c = chars_[current_];
-  if (c < 128 && plain_word_start_[c]) return scan_word();
+  // Most tokens are words; a letter or "_" that no quote or one-character rule claims can only
+  // begin one.
+  if ((unicode::is_ascii_alpha(c) || c == U'_') && !config_.identifiers.contains(c) &&
+      !config_.single_tokens.contains(c)) {
+    return scan_word();
+  }
   const char32_t next = peek(1);
   if (c == U'"') {
     bool handled = false;

@@ -1,0 +1,1 @@
+quenlith_bench(parse_expr tessoran_parser)

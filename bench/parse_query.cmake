@@ -1,0 +1,1 @@
+quenlith_bench(parse_query tessoran_parser)

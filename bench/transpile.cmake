@@ -1,0 +1,1 @@
+quenlith_bench(transpile tessoran_api tessoran_parser tessoran_generator)

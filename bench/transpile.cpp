@@ -1,0 +1,120 @@
+// Transpile throughput: parses the TPC-H and TPC-DS queries (repeated to a corpus of several MB)
+// and writes them again, in the same dialect and in another. Prints MB/s end to end and for the
+// parse and generate halves separately, so that generation can be compared with parsing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pthread.h>
+
+#include "ast/expression.h"
+#include "tessoran/generate.h"
+#include "tessoran/parse.h"
+
+namespace {
+
+using tessoran::DialectType;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every fixture query that the generic dialect parses, each ending in ";\n".
+std::string load_queries() {
+  std::string all;
+  for (const char* set : {"tpch", "tpcds"}) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / set /
+                                             "queries"))
+      files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      std::string sql = read_file(file);
+      if (!tessoran::parse_sql(sql, DialectType::Generic)) continue;
+      while (!sql.empty() && (sql.back() == '\n' || sql.back() == ' ' || sql.back() == ';'))
+        sql.pop_back();
+      all += sql;
+      all += ";\n";
+    }
+  }
+  return all;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void run() {
+  const std::string queries = load_queries();
+  if (queries.empty()) {
+    std::printf("transpile: no fixture query parses\n");
+    return;
+  }
+  std::string corpus;
+  while (corpus.size() < (4u << 20)) corpus += queries;
+  const double mb = static_cast<double>(corpus.size()) / (1 << 20);
+
+  constexpr int kRounds = 3;
+  double best_parse = 0, best_generate = 0;
+  std::size_t statements = 0, output_bytes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    auto parsed = tessoran::parse_sql(corpus, DialectType::Generic);
+    const double parse_s = seconds_since(start);
+    if (!parsed) {
+      std::printf("parse failed: %s\n", parsed.error().to_string().c_str());
+      return;
+    }
+    statements = parsed->size();
+    start = std::chrono::steady_clock::now();
+    output_bytes = 0;
+    for (const auto& statement : *parsed)
+      output_bytes += tessoran::generate_sql(statement, DialectType::Generic).size();
+    const double generate_s = seconds_since(start);
+    best_parse = std::max(best_parse, mb / parse_s);
+    best_generate = std::max(best_generate, mb / generate_s);
+  }
+  std::printf("transpile: %.1f MB corpus, %zu statements (%zu bytes written), best of %d\n", mb,
+              statements, output_bytes, kRounds);
+  std::printf("  parse:     %.1f MB/s\n", best_parse);
+  std::printf("  generate:  %.1f MB/s\n", best_generate);
+
+  for (DialectType target : {DialectType::Generic, DialectType::Postgres, DialectType::TSql,
+                             DialectType::BigQuery}) {
+    double best = 0;
+    std::size_t failures = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      auto texts = tessoran::transpile_sql(corpus, DialectType::Generic, target);
+      const double s = seconds_since(start);
+      if (!texts) ++failures;
+      best = std::max(best, mb / s);
+    }
+    std::printf("  transpile generic -> %-8s %.1f MB/s%s\n",
+                std::string(tessoran::dialect_name(target)).c_str(), best,
+                failures ? " (failed)" : "");
+  }
+}
+
+}  // namespace
+
+int main() {
+  // Run on a big-stack thread, as the library's callers do.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 32u << 20);
+  pthread_t thread;
+  pthread_create(&thread, &attr, [](void*) -> void* { run(); return nullptr; }, nullptr);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return 0;
+}

@@ -1,0 +1,1 @@
+quenlith_bench(validate quenlith_validator sqlite3)

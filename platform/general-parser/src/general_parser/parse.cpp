@@ -1,0 +1,87 @@
+#include "general_parser/parse.h"
+
+#include <array>
+
+#include "ast/all.h"
+#include "parser/parser.h"
+#include "tessoran/dialect.h"
+
+namespace general_parser {
+namespace {
+
+using tessoran::SqlError;
+using tessoran::Token;
+using tessoran::TokenType;
+using tessoran::ast::Expression;
+using tessoran::ast::Kind;
+
+// The header group of each node kind: statements live in the query, DML, DDL and utility groups.
+constexpr std::array<std::string_view, tessoran::ast::kKindCount> kKindGroups{
+#define AST_KIND(Variant, Record, Group) #Group,
+#include "ast/kinds.def"
+#undef AST_KIND
+};
+
+bool is_expression_group(std::string_view group) {
+  return group == "names" || group == "ops" || group == "func1" || group == "func2_a" || group == "func2_b" ||
+         group == "func2_c" || group == "clauses" || group == "from";
+}
+
+// Leading semicolons and semicolons right after another one carry no statement.
+std::vector<Token> drop_stray_semicolons(std::vector<Token> tokens) {
+  std::vector<Token> kept;
+  kept.reserve(tokens.size());
+  for (Token& t : tokens) {
+    if (t.token_type == TokenType::Semicolon && (kept.empty() || kept.back().token_type == TokenType::Semicolon)) {
+      continue;
+    }
+    kept.push_back(std::move(t));
+  }
+  return kept;
+}
+
+bool nesting_exceeds(const std::vector<Token>& tokens, std::size_t limit) {
+  std::size_t depth = 0;
+  for (const Token& t : tokens) {
+    if (t.token_type == TokenType::LParen || t.token_type == TokenType::LBracket) {
+      if (++depth > limit) return true;
+    } else if ((t.token_type == TokenType::RParen || t.token_type == TokenType::RBracket) && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view kind_group(Kind kind) { return kKindGroups[tessoran::ast::index(kind)]; }
+
+bool is_statement(const Expression& node) {
+  const Expression* e = &node;
+  while (e->is(Kind::Paren)) e = &e->get<Kind::Paren>().this_;
+  if (e->is(Kind::Subquery)) return is_statement(e->get<Kind::Subquery>().this_);
+  return !is_expression_group(kind_group(e->kind()));
+}
+
+std::expected<std::vector<Expression>, std::string> parse_statements(std::string_view sql,
+                                                                     const ParseOptions& options) {
+  const tessoran::Dialect& dialect = tessoran::Dialect::get(options.dialect);
+  auto tokens = dialect.tokenize(sql);
+  if (!tokens) return std::unexpected(tokens.error().to_string());
+  std::vector<Token> kept = drop_stray_semicolons(std::move(*tokens));
+  if (nesting_exceeds(kept, options.max_nesting)) {
+    return std::unexpected(SqlError::parse("recursion limit exceeded").to_string());
+  }
+  tessoran::Parser parser(std::move(kept), std::string(sql), options.dialect);
+  auto statements = parser.parse();
+  if (!statements) return std::unexpected(statements.error().to_string());
+  for (const Expression& statement : *statements) {
+    if (!is_statement(statement)) {
+      return std::unexpected(
+          SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement)).to_string());
+    }
+  }
+  return std::move(*statements);
+}
+
+}  // namespace general_parser

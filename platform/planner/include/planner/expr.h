@@ -1,0 +1,97 @@
+#pragma once
+// Expressions of a logical plan. One node type with a kind and the fields that kind uses; nodes
+// are immutable once built and shared between plans.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planner/data_type.h"
+#include "planner/schema.h"
+
+namespace planner {
+
+class LogicalPlan;
+using PlanRef = std::shared_ptr<const LogicalPlan>;
+
+enum class ExprKind : std::uint8_t {
+  Column,                // qualifier, name
+  OuterReferenceColumn,  // a column of an enclosing query: qualifier, name
+  Literal,               // text (SQL form), type; a NULL literal has type Null
+  Alias,                 // args[0] AS name
+  BinaryExpr,            // args[0] op args[1]
+  Not,
+  Negative,
+  IsNull,
+  IsNotNull,
+  IsTrue,
+  IsFalse,
+  IsNotTrue,
+  IsNotFalse,
+  Between,               // args[0] [NOT] BETWEEN args[1] AND args[2]
+  Like,                  // args[0] [NOT] LIKE|ILIKE args[1] [ESCAPE args[2]]
+  SimilarTo,
+  InList,                // args[0] [NOT] IN (args[1..])
+  Case,                  // operand (has_operand), WHEN/THEN pairs, optional ELSE (has_else)
+  Cast,
+  TryCast,
+  ScalarFunction,        // name(args)
+  AggregateFunction,     // name([DISTINCT] args) [FILTER (filter)] [ORDER BY order_by]
+  WindowFunction,        // name(args) PARTITION BY partition_by ORDER BY order_by
+  InSubquery,            // args[0] [NOT] IN (subquery)
+  Exists,
+  ScalarSubquery,
+  Wildcard,              // * or qualifier.*
+  Placeholder,           // a parameter, text as written
+  Interval,              // INTERVAL literal, text as written
+  Tuple,                 // (args)
+  GroupingSet,           // ROLLUP / CUBE / GROUPING SETS: name, args
+};
+
+struct Expr;
+using ExprRef = std::shared_ptr<const Expr>;
+
+// One sort key: the expression with its resolved direction and null placement.
+struct SortExpr {
+  ExprRef expr;
+  bool asc = true;
+  bool nulls_first = false;
+};
+
+struct Expr {
+  ExprKind kind = ExprKind::Literal;
+  // Column and function names, alias names, operators, literal and placeholder texts.
+  std::string name;
+  std::optional<TableReference> qualifier;
+  std::vector<ExprRef> args;
+  DataType type;
+  bool negated = false;
+  bool distinct = false;
+  bool case_insensitive = false;  // ILIKE
+  bool has_operand = false;       // CASE operand
+  bool has_else = false;          // CASE ELSE
+  ExprRef filter;                 // aggregate FILTER (WHERE ...)
+  std::vector<ExprRef> partition_by;
+  std::vector<SortExpr> order_by;
+  std::string frame;              // window frame as written, "" when absent
+  PlanRef subquery;               // InSubquery, Exists, ScalarSubquery
+};
+
+// The expression's text form: deterministic, single-line, SQL-like ("users.id = 1",
+// "count(*)", "sum(orders.amount)", "CAST(t.a AS Utf8)").
+std::string to_string(const Expr& e);
+std::string to_string(const SortExpr& s);
+
+// The output field name of a projected expression: the alias, the column name, or the text.
+std::string output_name(const Expr& e);
+
+// True when the expression, outside nested subqueries, holds a call of the given kind.
+bool contains_kind(const Expr& e, ExprKind kind);
+
+// Shared builders.
+ExprRef make_column(std::optional<TableReference> qualifier, std::string name, DataType type);
+ExprRef make_literal(std::string text, DataType type);
+ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type);
+
+}  // namespace planner

@@ -1,0 +1,134 @@
+#pragma once
+// The logical plan: nodes with their inputs and qualified output schema. Plans are immutable and
+// own (through shared references) everything they refer to, so they outlive the planning context.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "planner/catalog.h"
+#include "planner/expr.h"
+#include "planner/schema.h"
+
+namespace planner {
+
+enum class PlanKind : std::uint8_t {
+  Projection, Filter, Window, Aggregate, Sort, Join, Repartition, Union, TableScan, EmptyRelation,
+  Subquery, SubqueryAlias, Limit, Statement, Values, Explain, Analyze, Extension, Distinct, Dml, Ddl,
+  Copy, DescribeTable, Unnest, RecursiveQuery,
+};
+
+enum class JoinType : std::uint8_t { Inner, Left, Right, Full, LeftSemi, RightSemi, LeftAnti, RightAnti, LeftMark };
+enum class JoinConstraint : std::uint8_t { On, Using };
+enum class WriteOp : std::uint8_t { Insert, Update, Delete };
+enum class DdlKind : std::uint8_t { CreateTable, CreateView, DropTable, DropView };
+
+std::string_view to_string(PlanKind kind);
+// "Inner", "Left", ..., "LeftMark".
+std::string_view to_string(JoinType type);
+
+class LogicalPlan {
+ public:
+  PlanKind kind() const { return kind_; }
+  // The node's inputs in order; subquery plans inside expressions are not inputs.
+  const std::vector<PlanRef>& inputs() const { return inputs_; }
+  const PlanSchema& schema() const { return *schema_; }
+  PlanSchemaRef schema_ref() const { return schema_; }
+
+  // Projection: `expr`. Aggregate: `group_expr`, `aggr_expr`. Window: `window_expr`.
+  // Distinct On: `on_expr`, with the projected `expr` and `sort_expr`.
+  const std::vector<ExprRef>& expr() const { return exprs_; }
+  const std::vector<ExprRef>& group_expr() const { return exprs_; }
+  const std::vector<ExprRef>& aggr_expr() const { return exprs2_; }
+  const std::vector<ExprRef>& window_expr() const { return exprs_; }
+  const std::vector<ExprRef>& on_expr() const { return exprs2_; }
+  // Sort keys of Sort and of Distinct On.
+  const std::vector<SortExpr>& sort_expr() const { return sort_; }
+  // Filter: the predicate. Join: the extra (non-key) condition, if any.
+  const ExprRef& predicate() const { return predicate_; }
+  const ExprRef& filter() const { return predicate_; }
+  // Join fields.
+  const std::vector<std::pair<ExprRef, ExprRef>>& on() const { return on_; }
+  JoinType join_type() const { return join_type_; }
+  JoinConstraint join_constraint() const { return join_constraint_; }
+  bool null_equals_null() const { return false; }
+  // Limit: optional row counts.
+  const ExprRef& skip() const { return skip_; }
+  const ExprRef& fetch() const { return fetch_; }
+  // TableScan: the reference as written; the table's source. Dml / Ddl: the target.
+  const TableReference& table_name() const { return table_name_; }
+  const TableProviderRef& source() const { return source_; }
+  // SubqueryAlias: the alias.
+  const TableReference& alias() const { return table_name_; }
+  // EmptyRelation.
+  bool produce_one_row() const { return produce_one_row_; }
+  // Values rows.
+  const std::vector<std::vector<ExprRef>>& values() const { return rows_; }
+  // Distinct: true for DISTINCT ON.
+  bool distinct_on() const { return distinct_on_; }
+  WriteOp write_op() const { return write_op_; }
+  DdlKind ddl_kind() const { return ddl_kind_; }
+  // Statement: the statement's name ("SET", "BEGIN" ...).
+  const std::string& statement_name() const { return statement_name_; }
+
+  // Builders; each computes the output schema from its inputs.
+  static PlanRef table_scan(TableReference name, TableProviderRef source);
+  static PlanRef empty_relation(bool produce_one_row);
+  static PlanRef values_of(std::vector<std::vector<ExprRef>> rows);
+  // `exprs` may hold wildcards; the schema expands them over the input's fields.
+  static PlanRef projection(PlanRef input, std::vector<ExprRef> exprs);
+  static PlanRef filter_of(PlanRef input, ExprRef predicate);
+  static PlanRef aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr);
+  static PlanRef window(PlanRef input, std::vector<ExprRef> window_exprs);
+  static PlanRef sort(PlanRef input, std::vector<SortExpr> keys);
+  static PlanRef limit(PlanRef input, ExprRef skip, ExprRef fetch);
+  static PlanRef distinct_all(PlanRef input);
+  static PlanRef distinct_on_of(PlanRef input, std::vector<ExprRef> on, std::vector<ExprRef> select,
+                                std::vector<SortExpr> sort);
+  static PlanRef join(PlanRef left, PlanRef right, JoinType type, std::vector<std::pair<ExprRef, ExprRef>> on,
+                      ExprRef filter, JoinConstraint constraint);
+  static PlanRef union_of(std::vector<PlanRef> inputs);
+  static PlanRef subquery_alias(PlanRef input, TableReference alias);
+  // The input's fields renamed positionally (column lists of aliases and CTEs).
+  static PlanRef renamed(PlanRef input, const std::vector<std::string>& names);
+  static PlanRef dml(TableReference table, WriteOp op, PlanRef input);
+  static PlanRef ddl(DdlKind kind, TableReference name, PlanRef input);
+  static PlanRef statement(std::string name);
+  static PlanRef explain(PlanRef input);
+
+ private:
+  LogicalPlan(PlanKind kind, std::vector<PlanRef> inputs) : kind_(kind), inputs_(std::move(inputs)) {}
+
+  PlanKind kind_;
+  std::vector<PlanRef> inputs_;
+  PlanSchemaRef schema_;
+  std::vector<ExprRef> exprs_;
+  std::vector<ExprRef> exprs2_;
+  std::vector<SortExpr> sort_;
+  ExprRef predicate_;
+  std::vector<std::pair<ExprRef, ExprRef>> on_;
+  JoinType join_type_ = JoinType::Inner;
+  JoinConstraint join_constraint_ = JoinConstraint::On;
+  ExprRef skip_;
+  ExprRef fetch_;
+  TableReference table_name_;
+  TableProviderRef source_;
+  bool produce_one_row_ = false;
+  std::vector<std::vector<ExprRef>> rows_;
+  bool distinct_on_ = false;
+  WriteOp write_op_ = WriteOp::Insert;
+  DdlKind ddl_kind_ = DdlKind::CreateTable;
+  std::string statement_name_;
+};
+
+// The output fields of projected expressions over `input`, wildcards expanded.
+PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs);
+
+// An indented, one-node-per-line text of the plan, for tests and debugging:
+// "Projection: users.id\n  TableScan: users\n".
+std::string format_plan(const LogicalPlan& plan);
+
+}  // namespace planner

@@ -1,0 +1,82 @@
+#pragma once
+// Names and schemas: table references, fields, table schemas, and the qualified output schema
+// of a plan node with the column lookup that binding uses.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planner/data_type.h"
+#include "planner/error.h"
+
+namespace planner {
+
+// A table name of one to three parts, normalised (unquoted parts lower-cased).
+struct TableReference {
+  std::optional<std::string> catalog;
+  std::optional<std::string> schema;
+  std::string table;
+
+  static TableReference bare(std::string table) { return {std::nullopt, std::nullopt, std::move(table)}; }
+  // The parts joined by ".".
+  std::string to_string() const;
+  // True when this reference names `other` (a qualifier written with fewer parts matches the
+  // trailing parts of a longer one).
+  bool resolves_to(const TableReference& other) const;
+  bool operator==(const TableReference&) const = default;
+};
+
+struct Field {
+  std::string name;
+  DataType data_type;
+  bool nullable = true;
+};
+
+// The columns of a table, in declaration order.
+struct Schema {
+  std::vector<Field> fields;
+};
+using SchemaRef = std::shared_ptr<const Schema>;
+
+struct QualifiedField {
+  std::optional<TableReference> qualifier;
+  Field field;
+  // "qualifier.name", or the bare name.
+  std::string qualified_name() const;
+};
+
+// The output of a plan node: ordered fields, each with its optional qualifier.
+class PlanSchema {
+ public:
+  PlanSchema() = default;
+  explicit PlanSchema(std::vector<QualifiedField> fields) : fields_(std::move(fields)) {}
+  // Every field of `schema`, qualified by `qualifier`.
+  static PlanSchema of_table(const TableReference& qualifier, const Schema& schema);
+
+  const std::vector<QualifiedField>& fields() const { return fields_; }
+  std::size_t size() const { return fields_.size(); }
+  const QualifiedField& at(std::size_t i) const { return fields_[i]; }
+
+  // The index of the field a reference names. Nothing when no field matches; an ambiguity
+  // error when an unqualified name matches fields of several qualifiers.
+  PlanResult<std::optional<std::size_t>> find(const std::optional<TableReference>& qualifier,
+                                              std::string_view name) const;
+  // True when some field carries a qualifier that `qualifier` names.
+  bool has_qualifier(const TableReference& qualifier) const;
+  // The fields renamed under a new qualifier (an alias).
+  PlanSchema requalified(const std::optional<TableReference>& qualifier) const;
+  // "Valid fields are a.x, a.y": the field list of the not-found message, in schema order.
+  std::string valid_fields_text() const;
+
+ private:
+  std::vector<QualifiedField> fields_;
+};
+using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
+
+// "No field named x.y. Valid fields are ...": the error of a reference that resolves nowhere.
+// A reference with characters other than letters, digits and "_" is written in double quotes.
+PlanError field_not_found(const std::optional<TableReference>& qualifier, std::string_view name,
+                          const PlanSchema& schema);
+
+}  // namespace planner

@@ -1,0 +1,100 @@
+#pragma once
+// Shared state of one binding: the planning context, the visible common table expressions and
+// the recursion guard. Query binding (bind_query.cpp) and expression binding (bind_expr.cpp)
+// are two halves of one class.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ast/all.h"
+#include "planner/binder.h"
+#include "general_parser/parse.h"
+#include "planner/functions.h"
+
+namespace planner {
+
+namespace ast = tessoran::ast;
+
+// The columns an expression can see: its own input, then the inputs of enclosing queries.
+using general_parser::kind_group;
+
+struct Scope {
+  const PlanSchema* schema = nullptr;
+  const Scope* outer = nullptr;
+  // Named windows of the query block (WINDOW w AS (...)).
+  const std::vector<ast::NamedWindow>* windows = nullptr;
+};
+
+// The full-Unicode lower case of an unquoted name; a quoted name as written.
+std::string normalize(const ast::Identifier& id);
+std::string unicode_lower(std::string_view text);
+// The planner type a SQL type of the tree stands for.
+DataType data_type_of(const ast::DataType& type);
+
+class Binder {
+ public:
+  explicit Binder(const PlanningContext& context) : context_(context) {}
+
+  PlanResult<PlanRef> bind_statement(const ast::Expression& statement);
+  PlanResult<PlanRef> bind_query(const ast::Expression& query, const Scope* outer);
+  PlanResult<ExprRef> bind_expr(const ast::Expression& e, const Scope& scope);
+  PlanResult<SortExpr> bind_sort(const ast::Ordered& o, const Scope& scope);
+
+ private:
+  // Queries.
+  PlanResult<PlanRef> bind_select(const ast::Select& select, const Scope* outer);
+  template <class SetOp>
+  PlanResult<PlanRef> bind_set_operation(const SetOp& op, ast::Kind kind, const Scope* outer);
+  PlanResult<PlanRef> bind_values(const ast::Values& values, const Scope* outer);
+  PlanResult<PlanRef> bind_from(const ast::Select& select, const Scope* outer);
+  PlanResult<PlanRef> bind_from_item(const ast::Expression& item, const Scope* outer);
+  PlanResult<PlanRef> bind_table(const ast::TableRef& table);
+  PlanResult<PlanRef> bind_join(PlanRef left, const ast::Join& join, const Scope* outer);
+  PlanResult<PlanRef> apply_query_tail(PlanRef plan, const std::optional<ast::OrderBy>& order_by,
+                                       const ast::Expression* limit, const ast::Expression* offset,
+                                       const Scope* outer);
+  PlanResult<void> push_ctes(const ast::With& with, const Scope* outer);
+  void pop_ctes(const std::optional<ast::With>& with);
+  PlanResult<ExprRef> bind_limit_count(const ast::Expression& e, const Scope* outer, const char* clause);
+
+  // Statements.
+  PlanResult<PlanRef> bind_insert(const ast::Insert& insert);
+  PlanResult<PlanRef> bind_update(const ast::Update& update);
+  PlanResult<PlanRef> bind_delete(const ast::Delete& del);
+
+  // Expressions.
+  PlanResult<ExprRef> bind_column(std::optional<TableReference> qualifier, std::string name, const Scope& scope);
+  PlanResult<ExprRef> bind_chain(const ast::Expression& e, const Scope& scope);
+  PlanResult<ExprRef> bind_binary(const ast::Expression& e, const Scope& scope);
+  PlanResult<ExprRef> bind_call(std::string name, std::vector<ExprRef> args, bool distinct, ExprRef filter,
+                                std::vector<SortExpr> order_by, bool typed);
+  PlanResult<ExprRef> bind_typed_function(const ast::Expression& e, const Scope& scope);
+  PlanResult<ExprRef> bind_window(const ast::WindowFunction& w, const Scope& scope);
+  PlanResult<ExprRef> bind_subquery(const ast::Expression& query, const Scope& scope, ExprKind kind,
+                                    ExprRef operand, bool negated);
+  PlanResult<std::vector<ExprRef>> bind_list(const std::vector<ast::Expression>& items, const Scope& scope);
+
+  const PlanningContext& context_;
+  // Visible common table expressions, innermost last.
+  std::vector<std::pair<std::string, PlanRef>> ctes_;
+  unsigned depth_ = 0;
+};
+
+// Counts one level of binding recursion; input nested deeper fails instead of exhausting the stack.
+class DepthGuard {
+ public:
+  static constexpr unsigned kMaxDepth = 4000;
+  explicit DepthGuard(unsigned& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool exceeded() const { return depth_ > kMaxDepth; }
+
+ private:
+  unsigned& depth_;
+};
+
+inline PlanError too_deep() { return PlanError::plan("expression nesting exceeds the planner's limit"); }
+
+}  // namespace planner

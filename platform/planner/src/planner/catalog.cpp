@@ -1,0 +1,60 @@
+#include "planner/catalog.h"
+
+namespace planner {
+namespace {
+
+class EmptySchema final : public SchemaProvider {
+ public:
+  std::string debug_form() const override { return "EmptySchema"; }
+  std::vector<std::string> table_names() const override { return {}; }
+  TableProviderRef table(std::string_view) const override { return nullptr; }
+  bool table_exist(std::string_view) const override { return false; }
+};
+
+class SingleSchemaCatalog final : public CatalogProvider {
+ public:
+  explicit SingleSchemaCatalog(std::string name) : name_(std::move(name)), schema_(std::make_shared<EmptySchema>()) {}
+  std::string debug_form() const override { return "MemoryCatalog { schemas: [" + name_ + "] }"; }
+  std::vector<std::string> schema_names() const override { return {name_}; }
+  SchemaProviderRef schema(std::string_view name) const override { return name == name_ ? schema_ : nullptr; }
+
+ private:
+  std::string name_;
+  SchemaProviderRef schema_;
+};
+
+}  // namespace
+
+CatalogProviderRef empty_catalog(std::string schema_name) {
+  return std::make_shared<SingleSchemaCatalog>(std::move(schema_name));
+}
+
+PlanningContext::PlanningContext(PlannerConfig config) : config_(std::move(config)) {
+  register_catalog(config_.default_catalog, empty_catalog(config_.default_schema));
+}
+
+void PlanningContext::register_catalog(std::string name, CatalogProviderRef catalog) {
+  catalogs_.insert_or_assign(std::move(name), std::move(catalog));
+}
+
+CatalogProviderRef PlanningContext::catalog(std::string_view name) const {
+  auto it = catalogs_.find(name);
+  return it == catalogs_.end() ? nullptr : it->second;
+}
+
+TableReference PlanningContext::resolve(const TableReference& ref) const {
+  return TableReference{ref.catalog.value_or(config_.default_catalog), ref.schema.value_or(config_.default_schema),
+                        ref.table};
+}
+
+PlanResult<TableProviderRef> PlanningContext::table(const TableReference& ref) const {
+  const TableReference full = resolve(ref);
+  if (CatalogProviderRef cat = catalog(*full.catalog)) {
+    if (SchemaProviderRef sch = cat->schema(*full.schema)) {
+      if (TableProviderRef t = sch->table(full.table)) return t;
+    }
+  }
+  return fail(PlanError::plan("table '" + full.to_string() + "' not found"));
+}
+
+}  // namespace planner

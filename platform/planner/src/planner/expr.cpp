@@ -1,0 +1,258 @@
+#include "planner/expr.h"
+
+#include <string_view>
+
+namespace planner {
+namespace {
+
+int precedence(std::string_view op) {
+  if (op == "OR") return 1;
+  if (op == "AND") return 2;
+  if (op == "=" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ||
+      op == "IS DISTINCT FROM" || op == "IS NOT DISTINCT FROM") {
+    return 3;
+  }
+  if (op == "+" || op == "-" || op == "||") return 5;
+  if (op == "*" || op == "/" || op == "%") return 6;
+  return 4;
+}
+
+void write(const Expr& e, std::string& out);
+
+void write_operand(const Expr& e, int parent_precedence, std::string& out) {
+  const bool wrap = e.kind == ExprKind::BinaryExpr && precedence(e.name) < parent_precedence;
+  if (wrap) out += '(';
+  write(e, out);
+  if (wrap) out += ')';
+}
+
+void write_list(const std::vector<ExprRef>& items, std::size_t from, std::string& out) {
+  for (std::size_t i = from; i < items.size(); ++i) {
+    if (i > from) out += ", ";
+    write(*items[i], out);
+  }
+}
+
+void write_sort_list(const std::vector<SortExpr>& items, std::string& out) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += to_string(items[i]);
+  }
+}
+
+void write_call(const Expr& e, std::string& out) {
+  out += e.name;
+  out += '(';
+  if (e.distinct) out += "DISTINCT ";
+  write_list(e.args, 0, out);
+  out += ')';
+}
+
+void write(const Expr& e, std::string& out) {
+  switch (e.kind) {
+    case ExprKind::Column:
+    case ExprKind::OuterReferenceColumn:
+      if (e.qualifier) out += e.qualifier->to_string() + ".";
+      out += e.name;
+      return;
+    case ExprKind::Literal:
+    case ExprKind::Placeholder:
+    case ExprKind::Interval:
+      out += e.name;
+      return;
+    case ExprKind::Alias:
+      write(*e.args[0], out);
+      out += " AS " + e.name;
+      return;
+    case ExprKind::BinaryExpr: {
+      const int p = precedence(e.name);
+      write_operand(*e.args[0], p, out);
+      out += " " + e.name + " ";
+      write_operand(*e.args[1], p + 1, out);
+      return;
+    }
+    case ExprKind::Not:
+      out += "NOT ";
+      write_operand(*e.args[0], 3, out);
+      return;
+    case ExprKind::Negative:
+      out += "(- ";
+      write(*e.args[0], out);
+      out += ')';
+      return;
+    case ExprKind::IsNull:
+    case ExprKind::IsNotNull:
+    case ExprKind::IsTrue:
+    case ExprKind::IsFalse:
+    case ExprKind::IsNotTrue:
+    case ExprKind::IsNotFalse: {
+      static constexpr std::string_view kSuffix[] = {" IS NULL", " IS NOT NULL", " IS TRUE",
+                                                     " IS FALSE", " IS NOT TRUE", " IS NOT FALSE"};
+      write_operand(*e.args[0], 4, out);
+      out += kSuffix[static_cast<int>(e.kind) - static_cast<int>(ExprKind::IsNull)];
+      return;
+    }
+    case ExprKind::Between:
+      write_operand(*e.args[0], 4, out);
+      out += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+      write_operand(*e.args[1], 4, out);
+      out += " AND ";
+      write_operand(*e.args[2], 4, out);
+      return;
+    case ExprKind::Like:
+    case ExprKind::SimilarTo:
+      write_operand(*e.args[0], 4, out);
+      if (e.negated) out += " NOT";
+      out += e.kind == ExprKind::SimilarTo ? " SIMILAR TO " : e.case_insensitive ? " ILIKE " : " LIKE ";
+      write_operand(*e.args[1], 4, out);
+      if (e.args.size() > 2) {
+        out += " ESCAPE ";
+        write(*e.args[2], out);
+      }
+      return;
+    case ExprKind::InList:
+      write_operand(*e.args[0], 4, out);
+      out += e.negated ? " NOT IN (" : " IN (";
+      write_list(e.args, 1, out);
+      out += ')';
+      return;
+    case ExprKind::Case: {
+      out += "CASE";
+      std::size_t i = 0;
+      if (e.has_operand) {
+        out += ' ';
+        write(*e.args[i++], out);
+      }
+      const std::size_t end = e.args.size() - (e.has_else ? 1 : 0);
+      for (; i + 2 <= end; i += 2) {
+        out += " WHEN ";
+        write(*e.args[i], out);
+        out += " THEN ";
+        write(*e.args[i + 1], out);
+      }
+      if (e.has_else) {
+        out += " ELSE ";
+        write(*e.args.back(), out);
+      }
+      out += " END";
+      return;
+    }
+    case ExprKind::Cast:
+    case ExprKind::TryCast:
+      out += e.kind == ExprKind::Cast ? "CAST(" : "TRY_CAST(";
+      write(*e.args[0], out);
+      out += " AS " + to_string(e.type) + ")";
+      return;
+    case ExprKind::ScalarFunction:
+      write_call(e, out);
+      return;
+    case ExprKind::AggregateFunction:
+      write_call(e, out);
+      if (e.filter) {
+        out += " FILTER (WHERE ";
+        write(*e.filter, out);
+        out += ')';
+      }
+      if (!e.order_by.empty()) {
+        out += " ORDER BY [";
+        write_sort_list(e.order_by, out);
+        out += ']';
+      }
+      return;
+    case ExprKind::WindowFunction:
+      write_call(e, out);
+      if (!e.partition_by.empty()) {
+        out += " PARTITION BY [";
+        write_list(e.partition_by, 0, out);
+        out += ']';
+      }
+      if (!e.order_by.empty()) {
+        out += " ORDER BY [";
+        write_sort_list(e.order_by, out);
+        out += ']';
+      }
+      if (!e.frame.empty()) out += " " + e.frame;
+      return;
+    case ExprKind::InSubquery:
+      write_operand(*e.args[0], 4, out);
+      out += e.negated ? " NOT IN (<subquery>)" : " IN (<subquery>)";
+      return;
+    case ExprKind::Exists:
+      out += e.negated ? "NOT EXISTS (<subquery>)" : "EXISTS (<subquery>)";
+      return;
+    case ExprKind::ScalarSubquery:
+      out += "(<subquery>)";
+      return;
+    case ExprKind::Wildcard:
+      if (e.qualifier) out += e.qualifier->to_string() + ".";
+      out += '*';
+      return;
+    case ExprKind::Tuple:
+      out += '(';
+      write_list(e.args, 0, out);
+      out += ')';
+      return;
+    case ExprKind::GroupingSet:
+      out += e.name + "(";
+      write_list(e.args, 0, out);
+      out += ')';
+      return;
+  }
+}
+
+bool contains_kind_in(const Expr& e, ExprKind kind) {
+  if (e.kind == kind) return true;
+  for (const ExprRef& a : e.args) {
+    if (contains_kind_in(*a, kind)) return true;
+  }
+  if (e.filter && contains_kind_in(*e.filter, kind)) return true;
+  for (const ExprRef& p : e.partition_by) {
+    if (contains_kind_in(*p, kind)) return true;
+  }
+  for (const SortExpr& s : e.order_by) {
+    if (contains_kind_in(*s.expr, kind)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string to_string(const Expr& e) {
+  std::string out;
+  write(e, out);
+  return out;
+}
+
+std::string to_string(const SortExpr& s) {
+  std::string out = to_string(*s.expr);
+  out += s.asc ? " ASC" : " DESC";
+  out += s.nulls_first ? " NULLS FIRST" : " NULLS LAST";
+  return out;
+}
+
+std::string output_name(const Expr& e) {
+  if (e.kind == ExprKind::Alias || e.kind == ExprKind::Column || e.kind == ExprKind::OuterReferenceColumn) {
+    return e.name;
+  }
+  return to_string(e);
+}
+
+bool contains_kind(const Expr& e, ExprKind kind) { return contains_kind_in(e, kind); }
+
+ExprRef make_column(std::optional<TableReference> qualifier, std::string name, DataType type) {
+  return std::make_shared<const Expr>(
+      Expr{.kind = ExprKind::Column, .name = std::move(name), .qualifier = std::move(qualifier), .type = std::move(type)});
+}
+
+ExprRef make_literal(std::string text, DataType type) {
+  return std::make_shared<const Expr>(Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
+}
+
+ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
+  return std::make_shared<const Expr>(Expr{.kind = ExprKind::BinaryExpr,
+                                           .name = std::move(op),
+                                           .args = {std::move(left), std::move(right)},
+                                           .type = std::move(type)});
+}
+
+}  // namespace planner

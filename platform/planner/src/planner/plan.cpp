@@ -1,0 +1,225 @@
+#include "planner/plan.h"
+
+#include <array>
+
+namespace planner {
+namespace {
+
+PlanSchemaRef share(PlanSchema schema) { return std::make_shared<const PlanSchema>(std::move(schema)); }
+
+QualifiedField field_of(const Expr& e) {
+  if (e.kind == ExprKind::Column) return {e.qualifier, Field{e.name, e.type, true}};
+  return {std::nullopt, Field{output_name(e), e.type, true}};
+}
+
+}  // namespace
+
+std::string_view to_string(PlanKind kind) {
+  static constexpr std::array<std::string_view, 25> kNames{
+      "Projection", "Filter",    "Window",   "Aggregate", "Sort",         "Join",          "Repartition",
+      "Union",      "TableScan", "EmptyRelation", "Subquery", "SubqueryAlias", "Limit",   "Statement",
+      "Values",     "Explain",   "Analyze",  "Extension", "Distinct",     "Dml",           "Ddl",
+      "Copy",       "DescribeTable", "Unnest", "RecursiveQuery"};
+  return kNames[static_cast<std::size_t>(kind)];
+}
+
+std::string_view to_string(JoinType type) {
+  static constexpr std::array<std::string_view, 9> kNames{"Inner",     "Left",     "Right",     "Full",    "LeftSemi",
+                                                          "RightSemi", "LeftAnti", "RightAnti", "LeftMark"};
+  return kNames[static_cast<std::size_t>(type)];
+}
+
+PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs) {
+  std::vector<QualifiedField> fields;
+  for (const ExprRef& e : exprs) {
+    if (e->kind != ExprKind::Wildcard) {
+      fields.push_back(field_of(*e));
+      continue;
+    }
+    for (const QualifiedField& f : input.fields()) {
+      if (!e->qualifier || (f.qualifier && e->qualifier->resolves_to(*f.qualifier))) fields.push_back(f);
+    }
+  }
+  return PlanSchema(std::move(fields));
+}
+
+PlanRef LogicalPlan::table_scan(TableReference name, TableProviderRef source) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::TableScan, {}));
+  p->schema_ = share(PlanSchema::of_table(name, *source->schema()));
+  p->table_name_ = std::move(name);
+  p->source_ = std::move(source);
+  return p;
+}
+
+PlanRef LogicalPlan::empty_relation(bool produce_one_row) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::EmptyRelation, {}));
+  p->schema_ = share(PlanSchema());
+  p->produce_one_row_ = produce_one_row;
+  return p;
+}
+
+PlanRef LogicalPlan::values_of(std::vector<std::vector<ExprRef>> rows) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Values, {}));
+  std::vector<QualifiedField> fields;
+  for (std::size_t c = 0; c < rows.front().size(); ++c) {
+    DataType type;
+    for (const auto& row : rows) type = common_type(type, row[c]->type);
+    fields.push_back({std::nullopt, Field{"column" + std::to_string(c + 1), type, true}});
+  }
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->rows_ = std::move(rows);
+  return p;
+}
+
+PlanRef LogicalPlan::projection(PlanRef input, std::vector<ExprRef> exprs) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Projection, {input}));
+  p->schema_ = share(projected_schema(input->schema(), exprs));
+  p->exprs_ = std::move(exprs);
+  return p;
+}
+
+PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Filter, {input}));
+  p->schema_ = input->schema_ref();
+  p->predicate_ = std::move(predicate);
+  return p;
+}
+
+PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Aggregate, {input}));
+  std::vector<QualifiedField> fields;
+  for (const ExprRef& e : group) fields.push_back(field_of(*e));
+  for (const ExprRef& e : aggr) fields.push_back(field_of(*e));
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->exprs_ = std::move(group);
+  p->exprs2_ = std::move(aggr);
+  return p;
+}
+
+PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Window, {input}));
+  std::vector<QualifiedField> fields = input->schema().fields();
+  for (const ExprRef& e : window_exprs) fields.push_back(field_of(*e));
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->exprs_ = std::move(window_exprs);
+  return p;
+}
+
+PlanRef LogicalPlan::sort(PlanRef input, std::vector<SortExpr> keys) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Sort, {input}));
+  p->schema_ = input->schema_ref();
+  p->sort_ = std::move(keys);
+  return p;
+}
+
+PlanRef LogicalPlan::limit(PlanRef input, ExprRef skip, ExprRef fetch) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Limit, {input}));
+  p->schema_ = input->schema_ref();
+  p->skip_ = std::move(skip);
+  p->fetch_ = std::move(fetch);
+  return p;
+}
+
+PlanRef LogicalPlan::distinct_all(PlanRef input) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Distinct, {input}));
+  p->schema_ = input->schema_ref();
+  return p;
+}
+
+PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on, std::vector<ExprRef> select,
+                                    std::vector<SortExpr> sort) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Distinct, {input}));
+  p->schema_ = share(projected_schema(input->schema(), select));
+  p->exprs_ = std::move(select);
+  p->exprs2_ = std::move(on);
+  p->sort_ = std::move(sort);
+  p->distinct_on_ = true;
+  return p;
+}
+
+PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type, std::vector<std::pair<ExprRef, ExprRef>> on,
+                          ExprRef filter, JoinConstraint constraint) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Join, {left, right}));
+  std::vector<QualifiedField> fields;
+  if (type != JoinType::RightSemi && type != JoinType::RightAnti) {
+    fields = left->schema().fields();
+  }
+  if (type != JoinType::LeftSemi && type != JoinType::LeftAnti && type != JoinType::LeftMark) {
+    fields.insert(fields.end(), right->schema().fields().begin(), right->schema().fields().end());
+  }
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->join_type_ = type;
+  p->on_ = std::move(on);
+  p->predicate_ = std::move(filter);
+  p->join_constraint_ = constraint;
+  return p;
+}
+
+PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
+  std::vector<QualifiedField> fields;
+  for (const QualifiedField& f : inputs.front()->schema().fields()) fields.push_back({std::nullopt, f.field});
+  for (std::size_t i = 1; i < inputs.size(); ++i) {
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+      fields[c].field.data_type = common_type(fields[c].field.data_type, inputs[i]->schema().at(c).field.data_type);
+    }
+  }
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Union, std::move(inputs)));
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  return p;
+}
+
+PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::SubqueryAlias, {input}));
+  p->schema_ = share(input->schema().requalified(alias));
+  p->table_name_ = std::move(alias);
+  return p;
+}
+
+PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& names) {
+  std::vector<ExprRef> exprs;
+  const PlanSchema& in = input->schema();
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const QualifiedField& f = in.at(i);
+    ExprRef column = make_column(f.qualifier, f.field.name, f.field.data_type);
+    if (i < names.size()) {
+      column = std::make_shared<const Expr>(
+          Expr{.kind = ExprKind::Alias, .name = names[i], .args = {column}, .type = f.field.data_type});
+    }
+    exprs.push_back(std::move(column));
+  }
+  return projection(std::move(input), std::move(exprs));
+}
+
+PlanRef LogicalPlan::dml(TableReference table, WriteOp op, PlanRef input) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Dml, {input}));
+  p->schema_ = share(PlanSchema({{std::nullopt, Field{"count", DataType::of(TypeId::UInt64), false}}}));
+  p->table_name_ = std::move(table);
+  p->write_op_ = op;
+  return p;
+}
+
+PlanRef LogicalPlan::ddl(DdlKind kind, TableReference name, PlanRef input) {
+  std::vector<PlanRef> inputs;
+  if (input) inputs.push_back(std::move(input));
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Ddl, std::move(inputs)));
+  p->schema_ = share(PlanSchema());
+  p->ddl_kind_ = kind;
+  p->table_name_ = std::move(name);
+  return p;
+}
+
+PlanRef LogicalPlan::statement(std::string name) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Statement, {}));
+  p->schema_ = share(PlanSchema());
+  p->statement_name_ = std::move(name);
+  return p;
+}
+
+PlanRef LogicalPlan::explain(PlanRef input) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Explain, {input}));
+  p->schema_ = share(PlanSchema({{std::nullopt, Field{"plan_type", DataType::of(TypeId::Utf8), false}},
+                                 {std::nullopt, Field{"plan", DataType::of(TypeId::Utf8), false}}}));
+  return p;
+}
+
+}  // namespace planner

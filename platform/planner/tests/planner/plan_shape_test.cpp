@@ -1,0 +1,218 @@
+// Plan shapes: the node tree and expression texts the binder builds for each query form.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+namespace planner::testing {
+namespace {
+
+struct ShapeCase {
+  const char* sql;
+  const char* plan;
+};
+
+void expect_shapes(std::initializer_list<ShapeCase> cases) {
+  for (const ShapeCase& c : cases) EXPECT_EQ(plan_text(c.sql), c.plan) << c.sql;
+}
+
+TEST(PlanShape, Sources) {
+  expect_shapes({
+      {"SELECT * FROM users",
+       "Projection: *\n"
+       "  TableScan: users\n"},
+      {"SELECT 1",
+       "Projection: 1\n"
+       "  EmptyRelation: rows=1\n"},
+      {"SELECT u.id FROM users AS u",
+       "Projection: u.id\n"
+       "  SubqueryAlias: u\n"
+       "    TableScan: users\n"},
+      {"SELECT t.id FROM (SELECT id FROM users) AS t",
+       "Projection: t.id\n"
+       "  SubqueryAlias: t\n"
+       "    Projection: users.id\n"
+       "      TableScan: users\n"},
+      {"SELECT id FROM (SELECT id FROM users)",
+       "Projection: users.id\n"
+       "  Projection: users.id\n"
+       "    TableScan: users\n"},
+      {"WITH c AS (SELECT id FROM users) SELECT x.id FROM c AS x",
+       "Projection: x.id\n"
+       "  SubqueryAlias: x\n"
+       "    SubqueryAlias: c\n"
+       "      Projection: users.id\n"
+       "        TableScan: users\n"},
+      {"VALUES (1, 'a'), (2, 'b')",
+       "Values: (1, 'a') (2, 'b')\n"},
+  });
+}
+
+TEST(PlanShape, Joins) {
+  expect_shapes({
+      {"SELECT users.id FROM users CROSS JOIN orders",
+       "Projection: users.id\n"
+       "  Inner Join:\n"
+       "    TableScan: users\n"
+       "    TableScan: orders\n"},
+      {"SELECT users.id FROM users, orders",
+       "Projection: users.id\n"
+       "  Inner Join:\n"
+       "    TableScan: users\n"
+       "    TableScan: orders\n"},
+      {"SELECT u.id FROM users u JOIN orders o ON o.user_id = u.id AND o.amount > 10",
+       "Projection: u.id\n"
+       "  Inner Join: u.id = o.user_id Filter: o.amount > 10\n"
+       "    SubqueryAlias: u\n"
+       "      TableScan: users\n"
+       "    SubqueryAlias: o\n"
+       "      TableScan: orders\n"},
+      {"SELECT u.id FROM users u LEFT JOIN orders o ON u.id = o.user_id WHERE o.id IS NULL",
+       "Projection: u.id\n"
+       "  Filter: o.id IS NULL\n"
+       "    Left Join: u.id = o.user_id\n"
+       "      SubqueryAlias: u\n"
+       "        TableScan: users\n"
+       "      SubqueryAlias: o\n"
+       "        TableScan: orders\n"},
+      {"SELECT * FROM users JOIN orders USING (id)",
+       "Projection: *\n"
+       "  Inner Join: users.id = orders.id\n"
+       "    TableScan: users\n"
+       "    TableScan: orders\n"},
+      {"SELECT * FROM users NATURAL JOIN orders",
+       "Projection: *\n"
+       "  Inner Join: users.id = orders.id\n"
+       "    TableScan: users\n"
+       "    TableScan: orders\n"},
+  });
+}
+
+TEST(PlanShape, Aggregates) {
+  expect_shapes({
+      {"SELECT name, count(*) FROM users GROUP BY name HAVING count(*) > 1",
+       "Projection: users.name, count(*)\n"
+       "  Filter: count(*) > 1\n"
+       "    Aggregate: groupBy=[users.name], aggr=[count(*)]\n"
+       "      TableScan: users\n"},
+      {"SELECT count(DISTINCT user_id), sum(amount), avg(amount) FROM orders",
+       "Projection: count(DISTINCT orders.user_id), sum(orders.amount), avg(orders.amount)\n"
+       "  Aggregate: groupBy=[], aggr=[count(DISTINCT orders.user_id), sum(orders.amount), avg(orders.amount)]\n"
+       "    TableScan: orders\n"},
+      {"SELECT id, count(*) FROM users",
+       "Projection: users.id, count(*)\n"
+       "  TableScan: users\n"},
+      {"SELECT id FROM users WHERE sum(id) > 1",
+       "Projection: users.id\n"
+       "  Filter: sum(users.id) > 1\n"
+       "    TableScan: users\n"},
+  });
+}
+
+TEST(PlanShape, Windows) {
+  expect_shapes({
+      {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users",
+       "Projection: users.id, row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS LAST]\n"
+       "  Window: windowExpr=[row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS LAST]]\n"
+       "    TableScan: users\n"},
+  });
+}
+
+TEST(PlanShape, OrderingAndLimits) {
+  expect_shapes({
+      {"SELECT id FROM users LIMIT ALL",
+       "Limit: skip=None, fetch=None\n"
+       "  Projection: users.id\n"
+       "    TableScan: users\n"},
+      {"SELECT id FROM users LIMIT 3 OFFSET 1 + 1",
+       "Limit: skip=1 + 1, fetch=3\n"
+       "  Projection: users.id\n"
+       "    TableScan: users\n"},
+      {"SELECT name FROM users GROUP BY name ORDER BY count(*) DESC, 1",
+       "Projection: users.name\n"
+       "  Sort: count(*) DESC NULLS FIRST users.name ASC NULLS LAST\n"
+       "    Projection: users.name, count(*)\n"
+       "      Aggregate: groupBy=[users.name], aggr=[count(*)]\n"
+       "        TableScan: users\n"},
+      {"SELECT name FROM users ORDER BY 1 NULLS FIRST",
+       "Sort: users.name ASC NULLS FIRST\n"
+       "  Projection: users.name\n"
+       "    TableScan: users\n"},
+      {"SELECT DISTINCT name FROM users ORDER BY name DESC LIMIT 5 OFFSET 2",
+       "Limit: skip=2, fetch=5\n"
+       "  Sort: users.name DESC NULLS FIRST\n"
+       "    Distinct\n"
+       "      Projection: users.name\n"
+       "        TableScan: users\n"},
+      {"SELECT id FROM users ORDER BY name",
+       "Projection: users.id\n"
+       "  Sort: users.name ASC NULLS LAST\n"
+       "    Projection: users.id, users.name\n"
+       "      TableScan: users\n"},
+      {"SELECT id AS k FROM users ORDER BY k",
+       "Sort: k ASC NULLS LAST\n"
+       "  Projection: users.id AS k\n"
+       "    TableScan: users\n"},
+  });
+}
+
+TEST(PlanShape, SetOperations) {
+  expect_shapes({
+      {"SELECT id FROM users UNION ALL SELECT user_id FROM orders",
+       "Union\n"
+       "  Projection: users.id\n"
+       "    TableScan: users\n"
+       "  Projection: orders.user_id\n"
+       "    TableScan: orders\n"},
+      {"SELECT id FROM users UNION SELECT user_id FROM orders",
+       "Distinct\n"
+       "  Union\n"
+       "    Projection: users.id\n"
+       "      TableScan: users\n"
+       "    Projection: orders.user_id\n"
+       "      TableScan: orders\n"},
+      {"SELECT id FROM users INTERSECT SELECT user_id FROM orders",
+       "Distinct\n"
+       "  LeftSemi Join: users.id = orders.user_id\n"
+       "    Projection: users.id\n"
+       "      TableScan: users\n"
+       "    Projection: orders.user_id\n"
+       "      TableScan: orders\n"},
+      {"SELECT id FROM users EXCEPT ALL SELECT user_id FROM orders",
+       "LeftAnti Join: users.id = orders.user_id\n"
+       "  Projection: users.id\n"
+       "    TableScan: users\n"
+       "  Projection: orders.user_id\n"
+       "    TableScan: orders\n"},
+  });
+}
+
+TEST(PlanShape, SubqueriesAndExpressions) {
+  expect_shapes({
+      {"SELECT id FROM users WHERE id IN (SELECT user_id FROM orders)",
+       "Projection: users.id\n"
+       "  Filter: users.id IN (<subquery>)\n"
+       "    TableScan: users\n"},
+      {"SELECT id FROM users u WHERE EXISTS (SELECT 1 FROM orders o WHERE o.user_id = u.id)",
+       "Projection: u.id\n"
+       "  Filter: EXISTS (<subquery>)\n"
+       "    SubqueryAlias: u\n"
+       "      TableScan: users\n"},
+      {"SELECT id, (SELECT max(amount) FROM orders) FROM users",
+       "Projection: users.id, (<subquery>)\n"
+       "  TableScan: users\n"},
+      {"SELECT id FROM users WHERE name = NULL",
+       "Projection: users.id\n"
+       "  Filter: users.name = NULL\n"
+       "    TableScan: users\n"},
+      {"SELECT id FROM users WHERE -1 < id",
+       "Projection: users.id\n"
+       "  Filter: -1 < users.id\n"
+       "    TableScan: users\n"},
+      {"SELECT CAST(id AS VARCHAR) FROM users",
+       "Projection: CAST(users.id AS Utf8)\n"
+       "  TableScan: users\n"},
+  });
+}
+
+}  // namespace
+}  // namespace planner::testing

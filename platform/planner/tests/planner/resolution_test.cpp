@@ -1,0 +1,173 @@
+// Name resolution: table references of one to three parts, catalogs and schemas, common table
+// expressions, derived tables and correlated subqueries; and the error texts of names that
+// resolve nowhere, as the validator's classifier reads them.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "quenlith/validator/classify.h"
+
+namespace planner::testing {
+namespace {
+
+// The scanned table or the first line of the plan: enough to see where a name went.
+TEST(Resolution, TableReferences) {
+  struct Case {
+    const char* sql;
+    const char* plan;
+  } cases[] = {
+      // Unquoted names are lower-cased; missing parts come from the default catalog and schema.
+      {"SELECT * FROM Users", "Projection: *\n  TableScan: users\n"},
+      {"SELECT * FROM public.users", "Projection: *\n  TableScan: public.users\n"},
+      {"SELECT * FROM \"quenlith-core\".public.users",
+       "Projection: *\n  TableScan: quenlith-core.public.users\n"},
+      {"SELECT total FROM archive.sales", "Projection: archive.sales.total\n  TableScan: archive.sales\n"},
+      {"SELECT entry FROM warehouse.public.ledger",
+       "Projection: warehouse.public.ledger.entry\n  TableScan: warehouse.public.ledger\n"},
+      // Column names keep the description's case; a quoted reference reaches them.
+      {"SELECT \"UserId\" FROM events", "Projection: events.UserId\n  TableScan: events\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plan_text(c.sql), c.plan) << c.sql;
+}
+
+TEST(Resolution, CommonTableExpressionsAndDerivedTables) {
+  struct Case {
+    const char* sql;
+    const char* plan;
+  } cases[] = {
+      // A CTE shadows a table of the same bare name, but not a qualified reference.
+      {"WITH users AS (SELECT 1 AS one) SELECT one FROM users",
+       "Projection: users.one\n"
+       "  SubqueryAlias: users\n"
+       "    Projection: 1 AS one\n"
+       "      EmptyRelation: rows=1\n"},
+      {"WITH users AS (SELECT 1 AS one) SELECT * FROM public.users", "Projection: *\n  TableScan: public.users\n"},
+      // A later CTE sees an earlier one.
+      {"WITH a AS (SELECT id FROM users), b AS (SELECT id FROM a) SELECT b.id FROM b",
+       "Projection: b.id\n"
+       "  SubqueryAlias: b\n"
+       "    Projection: a.id\n"
+       "      SubqueryAlias: a\n"
+       "        Projection: users.id\n"
+       "          TableScan: users\n"},
+      // Column lists rename the fields.
+      {"WITH a(k) AS (SELECT id FROM users) SELECT k FROM a",
+       "Projection: a.k\n"
+       "  SubqueryAlias: a\n"
+       "    Projection: users.id AS k\n"
+       "      Projection: users.id\n"
+       "        TableScan: users\n"},
+      {"SELECT d.k FROM (SELECT id AS k FROM users) AS d(k)",
+       "Projection: d.k\n"
+       "  SubqueryAlias: d\n"
+       "    Projection: k AS k\n"
+       "      Projection: users.id AS k\n"
+       "        TableScan: users\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plan_text(c.sql), c.plan) << c.sql;
+  // A CTE is visible only inside its own statement part.
+  EXPECT_EQ(plan_text("SELECT * FROM (WITH c AS (SELECT 1 AS x) SELECT x FROM c) AS d, c"),
+            "error: Error during planning: table 'quenlith-core.public.c' not found");
+}
+
+const Expr* find_kind(const Expr& e, ExprKind kind) {
+  if (e.kind == kind) return &e;
+  for (const ExprRef& a : e.args) {
+    if (const Expr* hit = find_kind(*a, kind)) return hit;
+  }
+  return nullptr;
+}
+
+TEST(Resolution, CorrelatedSubqueriesSeeTheEnclosingQuery) {
+  auto plan = plan_sql(
+      "SELECT id FROM users WHERE id = (SELECT max(user_id) FROM orders WHERE orders.user_id = users.id)");
+  ASSERT_TRUE(plan) << plan.error().display();
+  const LogicalPlan& filter = *(*plan)->inputs()[0];
+  ASSERT_EQ(filter.kind(), PlanKind::Filter);
+  const Expr* subquery = find_kind(*filter.predicate(), ExprKind::ScalarSubquery);
+  ASSERT_NE(subquery, nullptr);
+  EXPECT_EQ(format_plan(*subquery->subquery),
+            "Projection: max(orders.user_id)\n"
+            "  Aggregate: groupBy=[], aggr=[max(orders.user_id)]\n"
+            "    Filter: orders.user_id = users.id\n"
+            "      TableScan: orders\n");
+  const LogicalPlan& inner_filter = *subquery->subquery->inputs()[0]->inputs()[0];
+  const Expr* outer = find_kind(*inner_filter.predicate(), ExprKind::OuterReferenceColumn);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(to_string(*outer), "users.id");
+  // The inner query's own tables win over the enclosing ones.
+  auto shadowed = plan_sql("SELECT id FROM users WHERE EXISTS (SELECT id FROM users WHERE id = 1)");
+  ASSERT_TRUE(shadowed);
+  const Expr* exists = find_kind(*(*shadowed)->inputs()[0]->predicate(), ExprKind::Exists);
+  ASSERT_NE(exists, nullptr);
+  EXPECT_EQ(find_kind(*exists->subquery->inputs()[0]->predicate(), ExprKind::OuterReferenceColumn), nullptr);
+}
+
+// Each failure's display text, and what the validator's classifier makes of it.
+TEST(Resolution, ErrorsClassify) {
+  using quenlith::ValidationErrorCode;
+  struct Case {
+    const char* sql;
+    const char* display;
+    ValidationErrorCode code;
+    const char* message;  // the classified message; empty: the display text itself
+  } cases[] = {
+      {"SELECT * FROM userz", "Error during planning: table 'quenlith-core.public.userz' not found",
+       ValidationErrorCode::E001, "Table 'userz' not found"},
+      {"SELECT * FROM \"Users\"", "Error during planning: table 'quenlith-core.public.Users' not found",
+       ValidationErrorCode::E001, "Table 'Users' not found"},
+      {"SELECT * FROM nope.users", "Error during planning: table 'quenlith-core.nope.users' not found",
+       ValidationErrorCode::E001, "Table 'users' not found"},
+      {"SELECT * FROM users.users", "Error during planning: table 'quenlith-core.users.users' not found",
+       ValidationErrorCode::E001, "Table 'users' not found"},
+      {"SELECT total FROM sales", "Error during planning: table 'quenlith-core.public.sales' not found",
+       ValidationErrorCode::E001, "Table 'sales' not found"},
+      {"SELECT * FROM information_schema.tables",
+       "Error during planning: table 'quenlith-core.information_schema.tables' not found", ValidationErrorCode::E001,
+       "Table 'tables' not found"},
+      {"SELECT nme FROM users", "Schema error: No field named nme. Valid fields are users.id, users.name.",
+       ValidationErrorCode::E002, "Column 'nme' not found"},
+      {"SELECT u.nme FROM users u", "Schema error: No field named u.nme. Valid fields are u.id, u.name.",
+       ValidationErrorCode::E002, "Column 'nme' not found in table 'u'"},
+      {"SELECT x.id FROM users", "Schema error: No field named x.id. Valid fields are users.id, users.name.",
+       ValidationErrorCode::E002, "Column 'id' not found in table 'x'"},
+      {"SELECT \"my col\" FROM users",
+       "Schema error: No field named \"my col\". Valid fields are users.id, users.name.", ValidationErrorCode::E002,
+       "Column 'my col' not found"},
+      {"SELECT UserId FROM events", "Schema error: No field named userid. Valid fields are events.UserId.",
+       ValidationErrorCode::E002, "Column 'userid' not found"},
+      {"SELECT id FROM users, orders", "Schema error: Ambiguous reference to unqualified field id",
+       ValidationErrorCode::E004,
+       "Ambiguous column reference: Schema error: Ambiguous reference to unqualified field id"},
+      {"SELECT users.id FROM users JOIN users ON true",
+       "Error during planning: users appears twice in one FROM clause; give one of them an alias",
+       ValidationErrorCode::E099, ""},
+      {"SELECT a.b.c.d.e FROM users", "Error during planning: Unsupported compound identifier with 5 parts",
+       ValidationErrorCode::E099, ""},
+      {"SELECT nosuch(id) FROM users", "Error during planning: Invalid function nosuch", ValidationErrorCode::E099,
+       ""},
+      {"SELECT id FROM users UNION SELECT id, name FROM users",
+       "Error during planning: Set operation inputs must have the same number of values per row (left 1, right 2)",
+       ValidationErrorCode::E099, ""},
+      {"SELECT name, count(*) FROM users GROUP BY id",
+       "Error during planning: Projection references non-aggregate values: users.name", ValidationErrorCode::E099,
+       ""},
+      {"SELECT id FROM users LIMIT -1", "Error during planning: LIMIT must not be negative",
+       ValidationErrorCode::E099, ""},
+      {"SELECT id FROM users WHERE id IN (SELECT id, name FROM users)",
+       "Error during planning: A subquery used as a value must return one value per row, not 2",
+       ValidationErrorCode::E099, ""},
+  };
+  for (const Case& c : cases) {
+    auto plan = plan_sql(c.sql);
+    ASSERT_FALSE(plan) << c.sql;
+    const std::string display = plan.error().display();
+    EXPECT_EQ(display, c.display) << c.sql;
+    const auto errors = quenlith::classify_planning_error(display, shop());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].code, c.code) << c.sql;
+    EXPECT_EQ(errors[0].message, *c.message ? c.message : display) << c.sql;
+  }
+}
+
+}  // namespace
+}  // namespace planner::testing

@@ -1,0 +1,33 @@
+// validate(sql, schema): a Promise of the validation result, computed on the task runtime.
+#include "convert.h"
+#include "export_registry.h"
+#include "promise_task.h"
+#include "quenlith/validator/validator.h"
+
+namespace quenlith::binding {
+namespace {
+
+BindingResult<napi_value> validate_call(const CallArgs& args) {
+  return start_promise_task(args, /*schema_index=*/1, [&]() -> BindingResult<TaskBody> {
+    auto sql = text_from_js(args.env, args[0]);
+    if (!sql) return std::unexpected(sql.error());
+    auto schema = shared_schema_from_js(args.env, args[1]);
+    if (!schema) return std::unexpected(schema.error());
+    return TaskBody([sql = std::move(*sql), schema = *schema]() mutable -> TaskOutcome {
+      ValidationResult result = validate_query(sql, *schema);
+      // The inputs are released before the outcome is posted.
+      sql.clear();
+      schema.reset();
+      try {
+        return serialize_validation_result(result);
+      } catch (const std::exception& failure) {
+        return std::unexpected(std::string("serialization error: ") + failure.what());
+      }
+    });
+  });
+}
+
+const ExportRegistration kValidate{34, "validate", "validate", 2, validate_call};
+
+}  // namespace
+}  // namespace quenlith::binding

@@ -1,0 +1,29 @@
+#pragma once
+// The query validator: parses SQL with the generic dialect and plans every statement against a
+// schema-only catalog built from the schema description. Never fails: every problem is an error
+// inside the result.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "planner/catalog.h"
+#include "planner/plan.h"
+#include "quenlith/schema/model.h"
+#include "quenlith/validator/result.h"
+
+namespace quenlith {
+
+// The result and, when it is valid, the plan of the text's first statement.
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(std::string_view sql,
+                                                                       const SchemaDefinition& schema);
+
+ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema);
+
+// One "E000" syntax error with the given message and location.
+ValidationResult syntax_error_result(std::string message, std::optional<ErrorLocation> location);
+
+planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig config, std::string_view catalog,
+                                                      std::string_view schema);
+
+}  // namespace quenlith

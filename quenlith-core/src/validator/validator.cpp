@@ -1,0 +1,96 @@
+#include "quenlith/validator/validator.h"
+
+#include "general_parser/parse.h"
+#include "planner/binder.h"
+#include "quenlith/validator/classify.h"
+#include "quenlith/validator/schema_catalog.h"
+
+namespace quenlith {
+namespace {
+
+// The deepest parenthesis nesting the front end accepts.
+constexpr std::size_t kRecursionLimit = 50;
+
+std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(std::string_view sql,
+                                                                      const SchemaDefinition& schema) {
+  planner::PlannerConfig config =
+      set_default_catalog_and_schema({}, default_catalog_name(schema), default_schema_name(schema));
+  config.information_schema = false;
+  planner::PlanningContext context(std::move(config));
+  register_schema_catalog(context, schema);
+
+  auto statements = general_parser::parse_statements(
+      sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic, .max_nesting = kRecursionLimit});
+  if (!statements) return {syntax_error_result("Syntax error: " + statements.error(), std::nullopt), nullptr};
+  if (statements->empty()) return {syntax_error_result("Empty SQL statement", std::nullopt), nullptr};
+
+  ValidationResult result;
+  planner::PlanRef first_plan;
+  for (const auto& statement : *statements) {
+    auto plan = planner::plan_statement(context, statement);
+    if (!plan) {
+      for (ValidationError& e : classify_planning_error(plan.error().display(), schema)) {
+        result.errors.push_back(std::move(e));
+      }
+      continue;
+    }
+    if (!first_plan) first_plan = std::move(*plan);
+  }
+  result.valid = result.errors.empty();
+  if (!result.valid) first_plan = nullptr;
+  return {std::move(result), std::move(first_plan)};
+}
+
+}  // namespace
+
+ValidationResult syntax_error_result(std::string message, std::optional<ErrorLocation> location) {
+  ValidationResult result;
+  result.valid = false;
+  result.errors.push_back(ValidationError{.code = ValidationErrorCode::E000,
+                                          .kind = {ValidationErrorKind::SyntaxError{}},
+                                          .message = std::move(message),
+                                          .location = location});
+  return result;
+}
+
+planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig config, std::string_view catalog,
+                                                      std::string_view schema) {
+  config.default_catalog = std::string(catalog);
+  config.default_schema = std::string(schema);
+  return config;
+}
+
+namespace {
+
+// Parsing and binding recurse once per nesting level: both run on a big-stack thread. A plan
+// the caller does not want is dropped there too, by the thread that allocated it.
+std::pair<ValidationResult, planner::PlanRef> run_validation(std::string_view sql, const SchemaDefinition& schema,
+                                                             bool keep_plan) {
+  std::pair<ValidationResult, planner::PlanRef> out;
+  auto ran = general_parser::run_on_big_stack("validate", [&] {
+    out = validate_on_this_thread(sql, schema);
+    if (!keep_plan) out.second = nullptr;
+  });
+  if (!ran) {
+    ValidationResult failed;
+    failed.valid = false;
+    failed.errors.push_back(ValidationError{.code = ValidationErrorCode::E099,
+                                            .kind = {ValidationErrorKind::Other{ran.error()}},
+                                            .message = ran.error()});
+    return {std::move(failed), nullptr};
+  }
+  return out;
+}
+
+}  // namespace
+
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(std::string_view sql,
+                                                                       const SchemaDefinition& schema) {
+  return run_validation(sql, schema, true);
+}
+
+ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema) {
+  return run_validation(sql, schema, false).first;
+}
+
+}  // namespace quenlith

@@ -1,0 +1,177 @@
+// The validator end to end: front end, name resolution, classification and the JSON form.
+#include <gtest/gtest.h>
+
+#include "planner/plan.h"
+#include "quenlith/schema/loader.h"
+#include "quenlith/validator/validator.h"
+
+namespace quenlith {
+namespace {
+
+SchemaDefinition shop() {
+  auto schema = load_schema_yaml(R"yaml(
+tables:
+  users:
+    columns:
+      - { name: id, type: INTEGER }
+      - { name: name, type: VARCHAR }
+  orders:
+    columns:
+      - { name: id, type: INTEGER }
+      - { name: user_id, type: INTEGER }
+      - { name: amount, type: "DECIMAL(10,2)" }
+  Events:
+    columns:
+      - { name: UserId, type: INTEGER }
+  sales:
+    schema: archive
+    columns:
+      - { name: total, type: INTEGER }
+  ledger:
+    database: Warehouse
+    columns:
+      - { name: entry, type: INTEGER }
+)yaml");
+  EXPECT_TRUE(schema.has_value());
+  return *schema;
+}
+
+std::string first_message(const ValidationResult& r) { return r.errors.empty() ? "" : r.errors.front().message; }
+
+TEST(Validator, FrontEnd) {
+  const SchemaDefinition schema = shop();
+  struct Case {
+    const char* sql;
+    bool valid;
+    const char* message_prefix;
+  } cases[] = {
+      {"", false, "Empty SQL statement"},
+      {";", false, "Empty SQL statement"},
+      {"  -- only a comment\n", false, "Empty SQL statement"},
+      {"SELECT 1;;", true, ""},
+      {"SELECT 1; SELECT 2", true, ""},
+      {"SELEC 1", false, "Syntax error: "},
+      {"SELECT (1", false, "Syntax error: "},
+  };
+  for (const Case& c : cases) {
+    const ValidationResult r = validate_query(c.sql, schema);
+    EXPECT_EQ(r.valid, c.valid) << c.sql << ": " << first_message(r);
+    if (!c.valid) {
+      ASSERT_EQ(r.errors.size(), 1u) << c.sql;
+      EXPECT_EQ(r.errors[0].code, ValidationErrorCode::E000);
+      EXPECT_TRUE(first_message(r).starts_with(c.message_prefix)) << c.sql << ": " << first_message(r);
+      EXPECT_FALSE(r.errors[0].location.has_value());
+    }
+  }
+  if (const ValidationResult r = validate_query("SELEC 1", schema); !r.errors.empty()) {
+    EXPECT_TRUE(std::holds_alternative<ValidationErrorKind::SyntaxError>(r.errors[0].kind.value));
+  }
+}
+
+TEST(Validator, DeepNestingFailsAndLongChainsPlan) {
+  const SchemaDefinition schema = shop();
+  std::string nested = "SELECT id FROM users";
+  for (int i = 0; i < 60; ++i) nested = "SELECT id FROM (" + nested + ") AS t" + std::to_string(i);
+  const ValidationResult deep = validate_query(nested, schema);
+  ASSERT_EQ(deep.errors.size(), 1u);
+  EXPECT_EQ(deep.errors[0].code, ValidationErrorCode::E000);
+
+  std::string chain = "SELECT id FROM users WHERE id = 0";
+  for (int i = 1; i < 3000; ++i) chain += " AND id <> " + std::to_string(i);
+  EXPECT_TRUE(validate_query(chain, schema).valid);
+
+  std::string hostile(100000, '(');
+  EXPECT_FALSE(validate_query("SELECT " + hostile, schema).valid);
+  EXPECT_FALSE(validate_query(std::string("SELECT \xff\xfe\0 1", 12), schema).valid);
+}
+
+TEST(Validator, NameResolution) {
+  const SchemaDefinition schema = shop();
+  struct Case {
+    const char* sql;
+    ValidationErrorCode code;  // E000 stands for "valid"
+  } cases[] = {
+      {"SELECT * FROM users", ValidationErrorCode::E000},
+      {"SELECT * FROM Users", ValidationErrorCode::E000},
+      {"SELECT * FROM public.users", ValidationErrorCode::E000},
+      {"SELECT * FROM \"quenlith-core\".public.users", ValidationErrorCode::E000},
+      {"SELECT total FROM archive.sales", ValidationErrorCode::E000},
+      {"SELECT total FROM sales", ValidationErrorCode::E001},
+      {"SELECT entry FROM warehouse.public.ledger", ValidationErrorCode::E000},
+      {"SELECT entry FROM ledger", ValidationErrorCode::E001},
+      {"SELECT * FROM \"Users\"", ValidationErrorCode::E001},
+      {"SELECT * FROM information_schema.tables", ValidationErrorCode::E001},
+      {"SELECT \"UserId\" FROM events", ValidationErrorCode::E000},
+      {"SELECT UserId FROM events", ValidationErrorCode::E002},
+      {"WITH users AS (SELECT 1 AS one) SELECT one FROM users", ValidationErrorCode::E000},
+      {"WITH u AS (SELECT id FROM users) SELECT u.id, o.amount FROM u JOIN orders o ON o.user_id = u.id",
+       ValidationErrorCode::E000},
+      {"SELECT id FROM users u WHERE EXISTS (SELECT 1 FROM orders o WHERE o.user_id = u.id)", ValidationErrorCode::E000},
+      {"SELECT id FROM users, orders", ValidationErrorCode::E004},
+      {"SELECT x.id FROM users", ValidationErrorCode::E002},
+      {"SELECT nosuch(id) FROM users", ValidationErrorCode::E099},
+      {"SELECT id FROM users LIMIT -1", ValidationErrorCode::E099},
+      {"SELECT id FROM users UNION SELECT id, name FROM users", ValidationErrorCode::E099},
+      {"SELECT name, count(*) FROM users GROUP BY id", ValidationErrorCode::E099},
+      {"SELECT name, count(*) AS n FROM users GROUP BY name HAVING count(*) > 1 ORDER BY n DESC", ValidationErrorCode::E000},
+      {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users ORDER BY 2", ValidationErrorCode::E000},
+      {"SELECT id FROM users INTERSECT SELECT user_id FROM orders", ValidationErrorCode::E000},
+      {"SELECT id FROM users ORDER BY name", ValidationErrorCode::E000},
+  };
+  for (const Case& c : cases) {
+    const ValidationResult r = validate_query(c.sql, schema);
+    if (c.code == ValidationErrorCode::E000) {
+      EXPECT_TRUE(r.valid) << c.sql << ": " << first_message(r);
+    } else {
+      ASSERT_EQ(r.errors.size(), 1u) << c.sql;
+      EXPECT_EQ(r.errors[0].code, c.code) << c.sql << ": " << first_message(r);
+    }
+  }
+}
+
+TEST(Validator, QuotedTableSuggestsTheSchemaKey) {
+  const ValidationResult r = validate_query("SELECT * FROM \"Events\"", shop());
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].message, "Table 'Events' not found");
+  ASSERT_FALSE(r.errors[0].suggestions.empty());
+  EXPECT_EQ(std::get<SuggestionKind::DidYouMean>(r.errors[0].suggestions[0].kind.value).name, "Events");
+  EXPECT_DOUBLE_EQ(r.errors[0].suggestions[0].confidence, 1.0);
+}
+
+TEST(Validator, StatementsPlanIndependently) {
+  const SchemaDefinition schema = shop();
+  auto [bad, no_plan] = validate_query_with_plan("SELECT * FROM users; SELECT * FROM userz; SELECT nme FROM users", schema);
+  ASSERT_EQ(bad.errors.size(), 2u);
+  EXPECT_EQ(bad.errors[0].code, ValidationErrorCode::E001);
+  EXPECT_EQ(bad.errors[1].code, ValidationErrorCode::E002);
+  EXPECT_EQ(no_plan, nullptr);
+
+  auto [ok, plan] = validate_query_with_plan("SELECT 1; SELECT 2", schema);
+  ASSERT_TRUE(ok.valid);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(planner::format_plan(*plan), "Projection: 1\n  EmptyRelation: rows=1\n");
+
+  // A table created by one statement is not visible to the next.
+  EXPECT_FALSE(validate_query("CREATE TABLE x (a INT); SELECT * FROM x", schema).valid);
+}
+
+TEST(Validator, MessagesAreDeterministic) {
+  const SchemaDefinition schema = shop();
+  const char* sql = "SELECT nme FROM users JOIN orders ON users.id = orders.user_id";
+  const std::string first = serialize_validation_result(validate_query(sql, schema)).dump();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(serialize_validation_result(validate_query(sql, schema)).dump(), first);
+}
+
+TEST(Validator, JsonForm) {
+  EXPECT_EQ(serialize_validation_result(validate_query("SELECT 1", shop())).dump(),
+            R"({"errors":[],"metadata":{"complexity":"low","has_aggregation":false,"has_subquery":false,)"
+            R"("join_count":0,"tables_referenced":[]},"valid":true,"warnings":[]})");
+  const auto error = serialize_validation_result(validate_query("SELECT nme FROM users", shop()))["errors"][0];
+  EXPECT_EQ(error["code"], "E002");
+  EXPECT_TRUE(error["location"].is_null());
+  EXPECT_EQ(error["kind"], (nlohmann::json{{"type", "ColumnNotFound"}, {"table", nullptr}, {"column", "nme"}}));
+  EXPECT_EQ(error["suggestions"][0]["kind"], (nlohmann::json{{"type", "DidYouMean"}, {"name", "users.name"}}));
+}
+
+}  // namespace
+}  // namespace quenlith

@@ -1,0 +1,37 @@
+#pragma once
+// Generating entry points of the SQL library: syntax trees into SQL text of one dialect, and
+// transpiling text from one dialect to another.
+//
+// Writing recurses once per nesting level; call these on a thread with a large stack (the
+// library's callers use 32 MiB).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tessoran/dialect.h"
+#include "tessoran/error.h"
+
+namespace tessoran {
+
+namespace ast {
+struct Expression;
+}
+
+// The tree as SQL text of the dialect; an empty text when it cannot be written.
+std::string generate_sql(const ast::Expression& expression, DialectType dialect);
+
+// The tree as SQL text of the dialect, or the generator's error.
+Result<std::string> try_generate_sql(const ast::Expression& expression, DialectType dialect);
+
+// The tree pretty-printed with the default settings (no dialect), ending in ";".
+Result<std::string> generate_sql_generic(const ast::Expression& expression);
+
+// Writes the tree with the dialect's generator settings (or those its hook computes).
+Result<std::string> dialect_generate(const Dialect& dialect, const ast::Expression& expression);
+
+// Each statement of `sql`, read in one dialect and written in another: one text per statement
+// in source order, or the first error.
+Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
+                                               DialectType write);
+
+}  // namespace tessoran

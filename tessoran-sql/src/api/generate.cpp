@@ -1,0 +1,35 @@
+#include "tessoran/generate.h"
+
+#include "ast/expression.h"
+#include "generator/generator.h"
+
+namespace tessoran {
+
+Result<std::string> dialect_generate(const Dialect& dialect, const ast::Expression& expression) {
+  const GeneratorConfig config = dialect.generator_config_hook
+                                     ? dialect.generator_config_hook(expression)
+                                     : dialect.generator_config;
+  return Generator::render(config, expression);
+}
+
+Result<std::string> try_generate_sql(const ast::Expression& expression, DialectType dialect) {
+  Dialect working = Dialect::get(dialect);
+  working.dialect_type = dialect;
+  return dialect_generate(working, expression);
+}
+
+std::string generate_sql(const ast::Expression& expression, DialectType dialect) {
+  Result<std::string> text = try_generate_sql(expression, dialect);
+  return text ? std::move(*text) : std::string();
+}
+
+Result<std::string> generate_sql_generic(const ast::Expression& expression) {
+  GeneratorConfig config = GeneratorConfig::default_();
+  config.pretty = true;
+  Result<std::string> text = Generator::render(config, expression);
+  if (!text) return text;
+  if (text->empty() || text->back() != ';') text->push_back(';');
+  return text;
+}
+
+}  // namespace tessoran

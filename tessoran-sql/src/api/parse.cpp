@@ -1,0 +1,38 @@
+#include "tessoran/parse.h"
+
+#include <fmt/format.h>
+
+#include "ast/query.h"
+#include "parser/expressions.h"
+#include "parser/parser.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+
+Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::string_view sql) {
+  TESSORAN_TRY(std::vector<Token> tokens, dialect.tokenize(sql));
+  Parser parser(std::move(tokens), std::string(sql), dialect.dialect_type);
+  return parser.parse();
+}
+
+Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {
+  return parse_sql_in_dialect(sql, dialect);
+}
+
+Result<Expression> parse_one(std::string_view sql, DialectType dialect) {
+  TESSORAN_TRY(std::vector<Expression> statements, parse_sql(sql, dialect));
+  if (statements.size() != 1)
+    return std::unexpected(
+        SqlError::parse(fmt::format("Expected 1 statement, found {}", statements.size())));
+  return std::move(statements.front());
+}
+
+Result<Expression> parse_template_subquery(std::string sql) {
+  TESSORAN_TRY(std::vector<Expression> statements, parse_sql_generic(sql));
+  if (statements.empty()) return std::unexpected(SqlError::generate("Failed to parse template SQL"));
+  return Expression::make<ast::Kind::Subquery>(ast::Subquery{.this_ = std::move(statements.front())});
+}
+
+}  // namespace tessoran

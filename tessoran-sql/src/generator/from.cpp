@@ -1,0 +1,1116 @@
+// FROM items: tables, joins, lateral forms, UNNEST, pivots and sampling; the table-side
+// clauses (CHANGES, time travel) and the query-level clause nodes.
+#include <sstream>
+
+#include "ast/from.h"
+#include "ast/func1.h"
+#include "ast/query.h"
+#include "generator/generator.h"
+#include "generator/text_case.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::JoinKind;
+using ast::Kind;
+using D = DialectType;
+
+namespace {
+
+// A flag stored as an optional node: present and not the literal FALSE.
+bool flag(const ast::OptExpr& e) {
+  if (!e) return false;
+  const auto* b = e->try_get<Kind::Boolean>();
+  return !b || b->value;
+}
+
+std::string_view method_word(ast::SampleMethod m) {
+  switch (m) {
+    case ast::SampleMethod::Bernoulli: return "BERNOULLI";
+    case ast::SampleMethod::System: return "SYSTEM";
+    case ast::SampleMethod::Block: return "BLOCK";
+    case ast::SampleMethod::Row: return "ROW";
+    case ast::SampleMethod::Percent: return "SYSTEM";
+    case ast::SampleMethod::Bucket: return "BUCKET";
+    case ast::SampleMethod::Reservoir: return "RESERVOIR";
+  }
+  return {};
+}
+
+}  // namespace
+
+Status Generator::generate_from_items(std::span<const Expression> items) {
+  std::string_view sep = ", ";
+  if (is_any(D::BigQuery, D::Sqlite, D::Hive, D::Spark, D::ClickHouse, D::Databricks)) {
+    bool sampled = false;
+    for (const Expression& e : items) sampled = sampled || e.is(Kind::TableSample);
+    if (!sampled) sep = " CROSS JOIN ";
+  }
+  bool first = true;
+  for (const Expression& e : items) {
+    if (!first) {
+      if (sep == ", ")
+        write(sep);
+      else {
+        write_space();
+        write_keyword("CROSS JOIN");
+        write_space();
+      }
+    }
+    first = false;
+    const bool wrap = is(D::Snowflake) && e.is(Kind::Values);
+    if (wrap) write('(');
+    TESSORAN_GEN_TRY(generate_expression(e));
+    if (wrap) write(')');
+  }
+  return {};
+}
+
+Status Generator::generate_from(const ast::From& f) {
+  write_keyword("FROM");
+  write_space();
+  return generate_from_items(f.expressions);
+}
+
+namespace {
+
+std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or_none) {
+  const auto with_hint = [&](std::string_view head) {
+    std::string out(head);
+    out += hint;
+    out += " JOIN";
+    return out;
+  };
+  const bool outer = j.use_outer_keyword;
+  switch (j.kind) {
+    case JoinKind::Inner:
+      if (j.use_inner_keyword) return with_hint("INNER");
+      if (!hint.empty()) {
+        std::string_view h = hint;
+        while (!h.empty() && h.front() == ' ') h.remove_prefix(1);
+        while (!h.empty() && h.back() == ' ') h.remove_suffix(1);
+        return std::string(h) + " JOIN";
+      }
+      return "JOIN";
+    case JoinKind::Left:
+    case JoinKind::Right: {
+      const std::string side = j.kind == JoinKind::Left ? "LEFT" : "RIGHT";
+      if (outer) return with_hint(side + " OUTER");
+      if (j.use_inner_keyword) return with_hint(side + " INNER");
+      return with_hint(side);
+    }
+    case JoinKind::Full: return with_hint(outer ? "FULL OUTER" : "FULL");
+    case JoinKind::Outer: return "OUTER JOIN";
+    case JoinKind::Cross: return "CROSS JOIN";
+    case JoinKind::Natural: return "NATURAL JOIN";
+    case JoinKind::NaturalLeft: return outer ? "NATURAL LEFT OUTER JOIN" : "NATURAL LEFT JOIN";
+    case JoinKind::NaturalRight: return outer ? "NATURAL RIGHT OUTER JOIN" : "NATURAL RIGHT JOIN";
+    case JoinKind::NaturalFull: return outer ? "NATURAL FULL OUTER JOIN" : "NATURAL FULL JOIN";
+    case JoinKind::Semi: return "SEMI JOIN";
+    case JoinKind::Anti: return "ANTI JOIN";
+    case JoinKind::LeftSemi: return "LEFT SEMI JOIN";
+    case JoinKind::LeftAnti: return "LEFT ANTI JOIN";
+    case JoinKind::RightSemi: return "RIGHT SEMI JOIN";
+    case JoinKind::RightAnti: return "RIGHT ANTI JOIN";
+    case JoinKind::CrossApply: return tsql_or_none ? "CROSS APPLY" : "INNER JOIN LATERAL";
+    case JoinKind::OuterApply: return tsql_or_none ? "OUTER APPLY" : "LEFT JOIN LATERAL";
+    case JoinKind::AsOf: return "ASOF JOIN";
+    case JoinKind::AsOfLeft: return outer ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN";
+    case JoinKind::AsOfRight: return outer ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN";
+    case JoinKind::Lateral: return "LATERAL JOIN";
+    case JoinKind::LeftLateral: return outer ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN";
+    case JoinKind::Straight: return "STRAIGHT_JOIN";
+    case JoinKind::Array: return "ARRAY JOIN";
+    case JoinKind::LeftArray: return "LEFT ARRAY JOIN";
+    case JoinKind::Implicit: return {};
+  }
+  return "JOIN";
+}
+
+// The join keyword with the GLOBAL mark and strictness word of a clickhouse hint, or nothing
+// when the hint holds neither.
+std::optional<std::string> clickhouse_join_keyword(const ast::Join& j) {
+  std::istringstream words(*j.join_hint);
+  std::string word, strictness;
+  bool global = false;
+  while (words >> word) {
+    const std::string upper = gen::to_upper(word);
+    if (upper == "ASOF" || upper == "SEMI" || upper == "ANTI" || upper == "ANY")
+      strictness = upper;
+    else if (upper == "GLOBAL")
+      global = true;
+  }
+  if (!global && strictness.empty()) return std::nullopt;
+  std::string out;
+  const auto add = [&](std::string_view w) {
+    if (w.empty()) return;
+    if (!out.empty()) out += ' ';
+    out += w;
+  };
+  if (global) add("GLOBAL");
+  const bool outer = j.use_outer_keyword, inner = j.use_inner_keyword;
+  switch (j.kind) {
+    case JoinKind::Inner: add(inner ? "INNER" : ""); break;
+    case JoinKind::Left: add(outer ? "LEFT OUTER" : inner ? "LEFT INNER" : "LEFT"); break;
+    case JoinKind::Right: add(outer ? "RIGHT OUTER" : inner ? "RIGHT INNER" : "RIGHT"); break;
+    case JoinKind::Full: add(outer ? "FULL OUTER" : "FULL"); break;
+    default: break;
+  }
+  add(strictness);
+  add("JOIN");
+  return out;
+}
+
+}  // namespace
+
+Status Generator::generate_join(const ast::Join& j) {
+  if (j.kind == JoinKind::Implicit) {
+    write(',');
+    write_clause_break();
+    return generate_expression(j.this_);
+  }
+  write_clause_break();
+  std::string hint;
+  if (config.join_hints && j.join_hint) hint = " " + *j.join_hint;
+  std::optional<std::string> keyword;
+  if (is(D::ClickHouse) && j.join_hint) keyword = clickhouse_join_keyword(j);
+  if (!keyword) keyword = join_keyword(j, hint, !config.dialect || is(D::TSql));
+  write_keyword(*keyword);
+  write_space();
+  const auto* tuple = j.this_.try_get<Kind::Tuple>();
+  if (tuple && (j.kind == JoinKind::Array || j.kind == JoinKind::LeftArray))
+    TESSORAN_GEN_TRY(generate_list(tuple->expressions));
+  else
+    TESSORAN_GEN_TRY(generate_expression(j.this_));
+  if (!j.deferred_condition) TESSORAN_GEN_TRY(generate_join_condition(j));
+  for (const Expression& p : j.pivots) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(p));
+  }
+  return {};
+}
+
+Status Generator::generate_join_condition(const ast::Join& j) {
+  if (j.match_condition) {
+    write_space();
+    write_keyword("MATCH_CONDITION");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_expression(*j.match_condition));
+    write(')');
+  }
+  if (j.on) {
+    if (config.pretty) {
+      write_newline();
+      ++indent_level;
+      write_indent();
+      write_keyword("ON");
+      write_space();
+      TESSORAN_GEN_TRY(generate_and_chain(*j.on));
+      --indent_level;
+    } else {
+      write_space();
+      write_keyword("ON");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*j.on));
+    }
+  }
+  if (!j.using_.empty()) {
+    if (config.pretty) {
+      write_newline();
+      ++indent_level;
+      write_indent();
+    } else {
+      write_space();
+    }
+    write_keyword("USING");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_identifiers(j.using_));
+    write(')');
+    if (config.pretty) --indent_level;
+  }
+  return {};
+}
+
+Status Generator::generate_joined_table(const ast::JoinedTable& j) {
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(j.left));
+  for (const ast::Join& join : j.joins) TESSORAN_GEN_TRY(generate_join(join));
+  for (const ast::LateralView& lv : j.lateral_views) TESSORAN_GEN_TRY(generate_lateral_view(lv));
+  write(')');
+  if (j.alias) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifier(*j.alias));
+  }
+  return {};
+}
+
+Status Generator::generate_table(const ast::TableRef& t) {
+  if (t.only) {
+    write_keyword("ONLY");
+    write_space();
+  }
+  if (t.identifier_func) {
+    TESSORAN_GEN_TRY(generate_expression(*t.identifier_func));
+  } else {
+    if (t.catalog) {
+      TESSORAN_GEN_TRY(generate_identifier(*t.catalog));
+      write('.');
+    }
+    if (t.schema) {
+      TESSORAN_GEN_TRY(generate_identifier(*t.schema));
+      write('.');
+    }
+    TESSORAN_GEN_TRY(generate_identifier(t.name));
+  }
+  if (t.changes) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_changes(*t.changes));
+  }
+  if (!t.partitions.empty()) {
+    write_space();
+    write_keyword("PARTITION");
+    write('(');
+    TESSORAN_GEN_TRY(generate_identifiers(t.partitions));
+    write(')');
+  }
+  if (!t.changes && t.when) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_historical_data(*t.when));
+  }
+  if (t.system_time) {
+    write_space();
+    write(*t.system_time);
+  }
+  if (t.version) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_version(*t.version));
+  }
+  if (config.sample_before_alias && t.table_sample)
+    TESSORAN_GEN_TRY(generate_table_sample_clause(*t.table_sample));
+  bool hints_after = false;
+  if (is(D::Sqlite)) {
+    for (const Expression& h : t.hints) {
+      const auto* id = h.try_get<Kind::Identifier>();
+      if (id && ((id->name.size() > 9 && id->name.starts_with("INDEXED BY")) ||
+                 id->name == "NOT INDEXED"))
+        hints_after = true;
+    }
+  }
+  const auto hints = [&]() -> Status {
+    for (const Expression& h : t.hints) {
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(h));
+    }
+    return {};
+  };
+  if (!hints_after) TESSORAN_GEN_TRY(hints());
+  if (t.alias) {
+    write_space();
+    if (t.alias_explicit_as || t.name.name.starts_with('@') ||
+        is_any(D::Postgres, D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino,
+               D::Presto, D::Redshift, D::TSql, D::Fabric)) {
+      write_keyword("AS");
+      write_space();
+    }
+    TESSORAN_GEN_TRY(generate_identifier(*t.alias));
+    if (!t.column_aliases.empty() && config.alias_column_lists) {
+      write('(');
+      TESSORAN_GEN_TRY(generate_identifiers(t.column_aliases));
+      write(')');
+    }
+  }
+  if (!config.sample_before_alias && t.table_sample)
+    TESSORAN_GEN_TRY(generate_table_sample_clause(*t.table_sample));
+  if (hints_after) TESSORAN_GEN_TRY(hints());
+  if (t.final_ && is(D::ClickHouse)) {
+    write_space();
+    write_keyword("FINAL");
+  }
+  for (const std::string& c : t.trailing_comments) {
+    write_space();
+    write_comment(c);
+  }
+  return {};
+}
+
+Status Generator::generate_lateral(const ast::Lateral& l) {
+  if (flag(l.view)) {
+    write_keyword("LATERAL VIEW");
+    if (flag(l.outer)) {
+      write_space();
+      write_keyword("OUTER");
+    }
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(l.this_));
+    if (l.alias) {
+      write_space();
+      write(*l.alias);
+    }
+    return {};
+  }
+  write_keyword("LATERAL");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(l.this_));
+  // An UNNEST writes its own WITH ORDINALITY; the lateral item does not repeat it.
+  const auto* unnest = l.this_.try_get<Kind::Unnest>();
+  if (flag(l.ordinality) && !(unnest && unnest->with_ordinality)) {
+    write_space();
+    write_keyword("WITH ORDINALITY");
+  }
+  if (l.alias) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    write(*l.alias);
+    if (!l.column_aliases.empty()) {
+      write('(');
+      bool first = true;
+      for (const std::string& c : l.column_aliases) {
+        if (!first) write(", ");
+        first = false;
+        write(c);
+      }
+      write(')');
+    }
+  }
+  return {};
+}
+
+Status Generator::generate_lateral_view(const ast::LateralView& l) {
+  write_clause_break();
+  if (!is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::TSql, D::Athena)) {
+    write_keyword("LATERAL VIEW");
+    if (l.outer) {
+      write_space();
+      write_keyword("OUTER");
+    }
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(l.this_));
+    if (l.table_alias) {
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifier(*l.table_alias));
+    }
+    if (!l.column_aliases.empty()) {
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifiers(l.column_aliases));
+    }
+    return {};
+  }
+
+  // Dialects without LATERAL VIEW: a lateral join over UNNEST (or over the call itself).
+  std::span<const Expression> args;
+  bool ordinality = false;
+  if (const auto* f = l.this_.try_get<Kind::Function>()) {
+    const std::string upper = gen::to_upper(f->name);
+    if (upper == "INLINE" || upper == "EXPLODE" || upper == "EXPLODE_OUTER") {
+      args = f->args;
+    } else if (upper == "POSEXPLODE" || upper == "POSEXPLODE_OUTER") {
+      args = f->args;
+      ordinality = true;
+    }
+  } else if (l.this_.is(Kind::Explode)) {
+    args = std::span<const Expression>(&l.this_.as<ast::UnaryFunc>().this_, 1);
+  }
+  write_keyword(l.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+  write_space();
+  if (is_any(D::DuckDb, D::Trino, D::Presto, D::Athena) && !args.empty()) {
+    write_keyword("UNNEST");
+    write('(');
+    bool first = true;
+    for (const Expression& a : args) {
+      if (!first) write(", ");
+      first = false;
+      const auto* call = a.try_get<Kind::Function>();
+      const bool array_call = call && gen::to_upper(call->name) == "ARRAY" &&
+                              (is(D::DuckDb) ? call->args.size() == 1 : !call->args.empty());
+      if (array_call) {
+        ast::ArrayConstructor array{.bracket_notation = true};
+        for (const Expression& x : call->args) array.expressions.push_back(x.clone());
+        TESSORAN_GEN_TRY(generate_array_func(array));
+      } else {
+        TESSORAN_GEN_TRY(generate_expression(a));
+      }
+    }
+    write(')');
+    if (ordinality) {
+      write_space();
+      write_keyword("WITH ORDINALITY");
+    }
+  } else {
+    if (!l.outer) {
+      write_keyword("LATERAL");
+      write_space();
+    }
+    TESSORAN_GEN_TRY(generate_expression(l.this_));
+  }
+  if (!l.table_alias) {
+    if (!l.column_aliases.empty()) {
+      write_space();
+      write_keyword("AS");
+      write(" t(");
+      TESSORAN_GEN_TRY(generate_identifiers(l.column_aliases));
+      write(')');
+    }
+  } else {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifier(*l.table_alias));
+    if (!l.column_aliases.empty()) {
+      write('(');
+      TESSORAN_GEN_TRY(generate_identifiers(l.column_aliases));
+      write(')');
+    }
+  }
+  if (l.outer) {
+    write_space();
+    write_keyword("ON TRUE");
+  }
+  return {};
+}
+
+Status Generator::generate_unnest(const ast::UnnestFunc& u) {
+  write_keyword("UNNEST");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(u.this_));
+  for (const Expression& e : u.expressions) {
+    write(", ");
+    TESSORAN_GEN_TRY(generate_expression(e));
+  }
+  write(')');
+  bool alias_written = false;
+  if (u.with_ordinality) {
+    write_space();
+    if (config.unnest_with_ordinality) {
+      write_keyword("WITH ORDINALITY");
+    } else if (!u.offset_alias) {
+      write_keyword("WITH OFFSET");
+      if (!u.alias) write(" AS offset");
+    } else {
+      if (u.alias) {
+        write_keyword("AS");
+        write_space();
+        TESSORAN_GEN_TRY(generate_identifier(*u.alias));
+        write_space();
+        alias_written = true;
+      }
+      write_keyword("WITH OFFSET");
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifier(*u.offset_alias));
+    }
+  }
+  if (u.alias && !alias_written) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifier(*u.alias));
+  }
+  return {};
+}
+
+// ---- pivots -------------------------------------------------------------------------------
+
+Status Generator::generate_pivot(const ast::Pivot& p) {
+  const std::string_view word = p.unpivot ? "UNPIVOT" : "PIVOT";
+  const bool has_source = !p.this_.is(Kind::Null);
+  if (p.with) {
+    TESSORAN_GEN_TRY(generate_with(*p.with));
+    write_space();
+  }
+  if (p.unpivot && p.expressions.empty() && p.fields.empty() && p.using_.empty() && !p.into &&
+      has_source) {
+    write_keyword("UNPIVOT");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(p.this_));
+    if (p.alias) {
+      write_space();
+      write_keyword("AS");
+      write_space();
+      write(p.alias->name);
+    }
+    return {};
+  }
+  if (!p.using_.empty() || p.into || (p.fields.empty() && !p.expressions.empty() && has_source)) {
+    write_keyword(word);
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(p.this_));
+    if (!p.expressions.empty()) {
+      write_space();
+      write_keyword("ON");
+      write_space();
+      TESSORAN_GEN_TRY(generate_list(p.expressions));
+    }
+    if (p.into) {
+      write_space();
+      write_keyword("INTO");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*p.into));
+    }
+    if (!p.using_.empty()) {
+      write_space();
+      write_keyword("USING");
+      write_space();
+      TESSORAN_GEN_TRY(generate_list(p.using_));
+    }
+    if (p.group) {
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*p.group));
+    }
+  } else {
+    if (has_source) {
+      TESSORAN_GEN_TRY(generate_expression(p.this_));
+      write_space();
+    }
+    write_keyword(word);
+    write('(');
+    TESSORAN_GEN_TRY(generate_list(p.expressions));
+    if (!p.fields.empty()) {
+      if (!p.expressions.empty()) write_space();
+      write_keyword("FOR");
+      write_space();
+      TESSORAN_GEN_TRY(generate_list(p.fields, " "));
+    }
+    if (p.default_on_null) {
+      write_space();
+      write_keyword("DEFAULT ON NULL");
+      write(" (");
+      TESSORAN_GEN_TRY(generate_expression(*p.default_on_null));
+      write(')');
+    }
+    if (p.group) {
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*p.group));
+    }
+    write(')');
+  }
+  if (p.alias) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifier(*p.alias));
+  }
+  return {};
+}
+
+Status Generator::generate_unpivot(const ast::Unpivot& u) {
+  TESSORAN_GEN_TRY(generate_expression(u.this_));
+  write_space();
+  write_keyword("UNPIVOT");
+  if (u.include_nulls) {
+    write_space();
+    write_keyword(*u.include_nulls ? "INCLUDE NULLS" : "EXCLUDE NULLS");
+  }
+  write(" (");
+  if (u.value_column_parenthesized) write('(');
+  TESSORAN_GEN_TRY(generate_identifier(u.value_column));
+  for (const ast::Identifier& c : u.extra_value_columns) {
+    write(", ");
+    TESSORAN_GEN_TRY(generate_identifier(c));
+  }
+  if (u.value_column_parenthesized) write(')');
+  write_space();
+  write_keyword("FOR");
+  write_space();
+  TESSORAN_GEN_TRY(generate_identifier(u.name_column));
+  write_space();
+  write_keyword("IN");
+  write(" (");
+  TESSORAN_GEN_TRY(generate_list(u.columns));
+  write("))");
+  if (u.alias) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifier(*u.alias));
+  }
+  return {};
+}
+
+// ---- sampling ---------------------------------------------------------------------------
+
+Status Generator::generate_sample(const ast::Sample& s) {
+  if (s.method == ast::SampleMethod::Bucket) {
+    write(" (");
+    write_keyword("BUCKET");
+    write_space();
+    if (s.bucket_numerator) TESSORAN_GEN_TRY(generate_expression(*s.bucket_numerator));
+    write_space();
+    write_keyword("OUT OF");
+    write_space();
+    if (s.bucket_denominator) TESSORAN_GEN_TRY(generate_expression(*s.bucket_denominator));
+    if (s.bucket_field) {
+      write_space();
+      write_keyword("ON");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*s.bucket_field));
+    }
+    write(')');
+    return {};
+  }
+  if (!is_any(D::Spark, D::Databricks) && !s.suppress_method_output &&
+      (is(D::Snowflake) || s.explicit_method ||
+       (is_any(D::Postgres, D::Redshift) && s.method == ast::SampleMethod::Bernoulli))) {
+    write_space();
+    write_keyword(is(D::Snowflake) && !s.explicit_method ? "BERNOULLI" : method_word(s.method));
+  }
+  if (config.sample_size_in_parens) {
+    write(" (");
+    TESSORAN_GEN_TRY(generate_expression(s.size));
+  } else {
+    write_space();
+    if (const auto* t = s.size.try_get<Kind::Tuple>())
+      TESSORAN_GEN_TRY(generate_list(t->expressions));
+    else
+      TESSORAN_GEN_TRY(generate_expression(s.size));
+  }
+  bool unit = s.unit_after_size || s.explicit_method;
+  if (is_any(D::Trino, D::Presto, D::Athena, D::Postgres, D::Snowflake, D::Redshift))
+    unit = s.unit_after_size;
+  else if (is_any(D::Spark, D::Databricks))
+    unit = true;
+  if (unit) {
+    write_space();
+    const bool rows = !s.is_percent && (s.method == ast::SampleMethod::Row ||
+                                        s.method == ast::SampleMethod::Reservoir);
+    write_keyword(rows ? "ROWS" : "PERCENT");
+  }
+  if (is(D::ClickHouse) && s.offset) {
+    write_space();
+    write_keyword("OFFSET");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*s.offset));
+  }
+  if (config.sample_size_in_parens) write(')');
+  return {};
+}
+
+Status Generator::generate_table_sample_clause(const ast::Sample& s) {
+  write_space();
+  write_keyword(s.is_using_sample ? "USING SAMPLE" : config.table_sample_keyword);
+  TESSORAN_GEN_TRY(generate_sample(s));
+  if (s.seed) {
+    write_space();
+    write_keyword(config.sample_seed_keyword);
+    write(" (");
+    TESSORAN_GEN_TRY(generate_expression(*s.seed));
+    write(')');
+  }
+  return {};
+}
+
+// ---- table-side clauses -----------------------------------------------------------------
+
+Status Generator::generate_historical_data(const ast::HistoricalData& h) {
+  TESSORAN_GEN_TRY(generate_expression(h.this_));
+  write(" (");
+  write_keyword(h.kind);
+  write(" => ");
+  TESSORAN_GEN_TRY(generate_expression(h.expression));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_changes(const ast::Changes& c) {
+  write_keyword("CHANGES");
+  write(" (");
+  if (c.information) {
+    write_keyword("INFORMATION");
+    write(" => ");
+    TESSORAN_GEN_TRY(generate_expression(*c.information));
+  }
+  write(')');
+  for (const ast::OptExpr* part : {&c.at_before, &c.end}) {
+    if (!*part) continue;
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(**part));
+  }
+  return {};
+}
+
+Status Generator::generate_version(const ast::Version& v) {
+  if (!is_any(D::Hive, D::Spark)) {
+    write_keyword("FOR");
+    write_space();
+  }
+  if (const auto* id = v.this_.try_get<Kind::Identifier>())
+    write_keyword(id->name);
+  else
+    TESSORAN_GEN_TRY(generate_expression(v.this_));
+  write_space();
+  write_keyword(v.kind);
+  if (v.expression) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*v.expression));
+  }
+  return {};
+}
+
+Status Generator::generate_lock(const ast::Lock& l) {
+  if (l.key && l.update)
+    write_keyword("FOR NO KEY UPDATE");
+  else if (l.key)
+    write_keyword("FOR KEY SHARE");
+  else if (l.update)
+    write_keyword("FOR UPDATE");
+  else
+    write_keyword("FOR SHARE");
+  if (!l.expressions.empty()) {
+    write_keyword(" OF ");
+    TESSORAN_GEN_TRY(generate_list(l.expressions));
+  }
+  if (l.wait) {
+    if (const auto* b = l.wait->try_get<Kind::Boolean>()) {
+      write_keyword(b->value ? " NOWAIT" : " SKIP LOCKED");
+    } else {
+      write_keyword(" WAIT ");
+      TESSORAN_GEN_TRY(generate_expression(*l.wait));
+    }
+  }
+  return {};
+}
+
+// ---- clause nodes -----------------------------------------------------------------------
+
+Status Generator::generate_group_by(const ast::GroupBy& g) {
+  write_keyword("GROUP BY");
+  if (g.all) {
+    write_space();
+    write_keyword(*g.all ? "ALL" : "DISTINCT");
+  }
+  bool with_cube = false, with_rollup = false;
+  std::vector<const Expression*> items;
+  for (const Expression& e : g.expressions) {
+    if (const auto* c = e.try_get<Kind::Cube>(); c && c->expressions.empty())
+      with_cube = true;
+    else if (const auto* r = e.try_get<Kind::Rollup>(); r && r->expressions.empty())
+      with_rollup = true;
+    else
+      items.push_back(&e);
+  }
+  if (config.pretty) {
+    write_newline();
+    ++indent_level;
+    bool first = true;
+    for (const Expression* e : items) {
+      if (!first) {
+        write(',');
+        write_newline();
+      }
+      first = false;
+      write_indent();
+      TESSORAN_GEN_TRY(generate_expression(*e));
+    }
+    --indent_level;
+  } else {
+    write_space();
+    bool first = true;
+    for (const Expression* e : items) {
+      if (!first) write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(generate_expression(*e));
+    }
+  }
+  if (with_cube) {
+    write_space();
+    write_keyword("WITH CUBE");
+  } else if (with_rollup) {
+    write_space();
+    write_keyword("WITH ROLLUP");
+  }
+  if (g.totals) {
+    write_space();
+    write_keyword("WITH TOTALS");
+  }
+  return {};
+}
+
+Status Generator::generate_group(const ast::Group& g) {
+  write_keyword("GROUP BY");
+  if (g.all) {
+    write_space();
+    write_keyword(*g.all ? "ALL" : "DISTINCT");
+  }
+  bool first = true;
+  const auto part_sep = [&] {
+    write(first ? " " : ", ");
+    first = false;
+  };
+  if (!g.expressions.empty()) {
+    part_sep();
+    TESSORAN_GEN_TRY(generate_list(g.expressions));
+  }
+  for (const ast::OptExpr* part : {&g.cube, &g.rollup, &g.grouping_sets}) {
+    if (!*part) continue;
+    part_sep();
+    TESSORAN_GEN_TRY(generate_expression(**part));
+  }
+  if (g.totals) {
+    write_space();
+    write_keyword("WITH TOTALS");
+  }
+  return {};
+}
+
+Status Generator::generate_order_by(const ast::OrderBy& o) {
+  write_keyword("ORDER BY");
+  if (is(D::ClickHouse) && o.expressions.size() == 1) {
+    const ast::Ordered& only = o.expressions.front();
+    const auto* paren = only.this_.try_get<Kind::Paren>();
+    if (config.pretty && paren && !paren->this_.is(Kind::Tuple)) {
+      write(" (");
+      write_newline();
+      ++indent_level;
+      write_indent();
+      TESSORAN_GEN_TRY(generate_expression(paren->this_));
+      --indent_level;
+      write_newline();
+      write(')');
+      return {};
+    }
+    const auto* tuple = only.this_.try_get<Kind::Tuple>();
+    if (tuple && !only.desc && !only.nulls_first) {
+      write(" (");
+      TESSORAN_GEN_TRY(generate_list(tuple->expressions));
+      write(')');
+      return {};
+    }
+  }
+  write_space();
+  bool first = true;
+  for (const ast::Ordered& item : o.expressions) {
+    if (!first) write(", ");
+    first = false;
+    TESSORAN_GEN_TRY(generate_expression(item.this_));
+    if (item.desc) {
+      write_space();
+      write_keyword("DESC");
+    } else if (item.explicit_asc) {
+      write_space();
+      write_keyword("ASC");
+    }
+    if (item.nulls_first && (*item.nulls_first || !is(D::Dremio))) {
+      write_space();
+      write_keyword(*item.nulls_first ? "NULLS FIRST" : "NULLS LAST");
+    }
+  }
+  return {};
+}
+
+Status Generator::generate_limit(const ast::Limit& l) {
+  write_keyword("LIMIT");
+  write_space();
+  TESSORAN_GEN_TRY(generate_limit_value(l.this_));
+  if (l.percent) {
+    write_space();
+    write_keyword("PERCENT");
+  }
+  return {};
+}
+
+Status Generator::generate_offset(const ast::Offset& o) {
+  write_keyword("OFFSET");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(o.this_));
+  if (o.rows.value_or(false) && is_any(D::TSql, D::Oracle)) {
+    write_space();
+    write_keyword("ROWS");
+  }
+  return {};
+}
+
+Status Generator::generate_fetch(const ast::Fetch& f) {
+  if (f.count && !f.percent && !f.with_ties &&
+      is_any(D::MySql, D::BigQuery, D::DuckDb, D::Sqlite, D::Hive, D::Spark, D::ClickHouse,
+             D::Databricks, D::Athena, D::Doris, D::StarRocks)) {
+    write_keyword("LIMIT");
+    write_space();
+    return generate_expression(*f.count);
+  }
+  write_keyword("FETCH");
+  if (!f.direction.empty()) {
+    write_space();
+    write_keyword(f.direction);
+  }
+  if (f.count) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*f.count));
+  }
+  if (f.percent) {
+    write_space();
+    write_keyword("PERCENT");
+  }
+  if (f.rows) {
+    write_space();
+    write_keyword("ROWS");
+    write_space();
+    write_keyword(f.with_ties ? "WITH TIES" : "ONLY");
+  } else {
+    write_space();
+    write_keyword(f.with_ties ? "WITH TIES" : "ROWS ONLY");
+  }
+  return {};
+}
+
+Status Generator::generate_connect(const ast::Connect& c) {
+  const auto brk = [&] {
+    if (config.pretty)
+      write_newline();
+    else
+      write_space();
+  };
+  if (config.dialect && !is_any(D::Snowflake, D::Oracle)) {
+    brk();
+    write("/* CONNECT BY requires manual conversion to recursive CTE */");
+  }
+  if (c.start) {
+    brk();
+    write_keyword("START WITH");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*c.start));
+  }
+  brk();
+  write_keyword("CONNECT BY");
+  if (c.nocycle) {
+    write_space();
+    write_keyword("NOCYCLE");
+  }
+  write_space();
+  return generate_expression(c.connect);
+}
+
+// ---- optimizer hints --------------------------------------------------------------------
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' ||
+                        s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string multiline_call(std::string_view name, const std::vector<std::string>& args) {
+  std::string out(name);
+  out += "(\n";
+  for (const std::string& a : args) {
+    out += "    ";
+    out += a;
+    out += '\n';
+  }
+  out += "  )";
+  return out;
+}
+
+bool too_wide(const std::vector<std::string>& args, uint64_t width) {
+  size_t total = args.empty() ? 0 : args.size() - 1;
+  for (const std::string& a : args) total += a.size();
+  return !args.empty() && total > width;
+}
+
+// Splits a raw hint text into its parenthesised hints; one hint when it does not split cleanly.
+void split_raw_hint(std::string_view text, bool pretty, uint64_t width,
+                    std::vector<std::string>& out) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  int depth = 0;
+  size_t last_end = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(') {
+      piece += c;
+      ++depth;
+    } else if (c == ')') {
+      piece += c;
+      if (--depth == 0) {
+        std::string p(trim(piece));
+        const size_t open = p.find('(');
+        if (pretty && open != std::string::npos && p.back() == ')') {
+          std::vector<std::string> args;
+          std::istringstream in(p.substr(open + 1, p.size() - open - 2));
+          for (std::string a; in >> a;) args.push_back(a);
+          if (too_wide(args, width)) p = multiline_call(p.substr(0, open), args);
+        }
+        pieces.push_back(std::move(p));
+        piece.clear();
+        last_end = i + 1;
+      }
+    } else if (depth == 0 && (c == ' ' || c == '\t' || c == '\n' || c == ',')) {
+      continue;
+    } else {
+      piece += c;
+    }
+  }
+  std::istringstream rest{std::string(trim(text.substr(last_end)))};
+  std::vector<std::string> words;
+  for (std::string w; rest >> w;) words.push_back(w);
+  bool odd = false;
+  for (const std::string& w : words) {
+    if (w.find('(') != std::string::npos) continue;
+    for (char c : w)
+      if (!((c >= 'A' && c <= 'Z') || c == '_')) odd = true;
+  }
+  // A remainder of bare words (or one that does not look like hint names) keeps the text whole.
+  if ((words.size() >= 2 && odd) || pieces.empty() || !words.empty()) {
+    out.emplace_back(trim(text));
+    return;
+  }
+  for (std::string& p : pieces) out.push_back(std::move(p));
+}
+
+}  // namespace
+
+Status Generator::generate_hint(const ast::Hint& h) {
+  if (config.dialect && !is_any(D::Postgres, D::MySql, D::Hive, D::Spark, D::Oracle,
+                                D::Databricks))
+    return {};
+  if (h.expressions.empty()) return {};
+  std::vector<std::string> hints;
+  for (const ast::HintExpression& item : h.expressions) {
+    if (const auto* id = item.if_<ast::HintExpression::Identifier>()) {
+      hints.push_back(id->value);
+    } else if (const auto* f = item.if_<ast::HintExpression::Function>()) {
+      std::vector<std::string> args;
+      for (const Expression& a : f->args) {
+        auto text = Generator::render(config, a);
+        if (!text) return std::unexpected(std::move(text).error());
+        args.push_back(std::move(*text));
+      }
+      if (config.pretty && too_wide(args, config.max_text_width)) {
+        hints.push_back(multiline_call(f->name, args));
+      } else {
+        std::string call = f->name + "(";
+        for (size_t i = 0; i < args.size(); ++i) {
+          if (i) call += ' ';
+          call += args[i];
+        }
+        call += ')';
+        hints.push_back(std::move(call));
+      }
+    } else if (const auto* raw = item.if_<ast::HintExpression::Raw>()) {
+      split_raw_hint(raw->value, config.pretty, config.max_text_width, hints);
+    }
+  }
+  write(" /*+ ");
+  for (size_t i = 0; i < hints.size(); ++i) {
+    if (i) {
+      if (config.pretty && hints.size() >= 2)
+        write("\n  ");
+      else
+        write(is_any(D::Spark, D::Databricks) ? ", " : " ");
+    }
+    write(hints[i]);
+  }
+  write(" */");
+  return {};
+}
+
+}  // namespace tessoran

@@ -1,0 +1,552 @@
+// Typed function nodes whose SQL differs from NAME(fields in order): a dialect's own name, a
+// different argument order, an operator form, or fields that are texts rather than nodes.
+#include "ast/func1.h"
+#include "ast/func2_a.h"
+#include "ast/func2_b.h"
+#include "ast/func2_c.h"
+#include "ast/ops.h"
+#include "generator/generator.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+namespace {
+
+constexpr std::string_view kIntervalUnits[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",
+                                               "DAY",    "HOUR",    "MINUTE",      "SECOND",
+                                               "MILLISECOND", "MICROSECOND"};
+
+std::string_view interval_unit(ast::IntervalUnit u) { return kIntervalUnits[static_cast<size_t>(u)]; }
+
+// A value that is known to be an integer without evaluating it.
+bool expression_is_integer(const Expression& e) {
+  if (const auto* lit = e.try_get<Kind::Literal>())
+    return lit->kind == ast::LiteralKind::Number && lit->text.find('.') == std::string::npos;
+  switch (e.kind()) {
+    case Kind::Cast: {
+      const ast::DataType& t = e.as<ast::Cast>().to;
+      return t.is<ast::DataType::TinyInt>() || t.is<ast::DataType::SmallInt>() ||
+             t.is<ast::DataType::Int>() || t.is<ast::DataType::BigInt>();
+    }
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul: {
+      const auto& op = e.as<ast::BinaryOp>();
+      return expression_is_integer(op.left) && expression_is_integer(op.right);
+    }
+    case Kind::Mod: return expression_is_integer(e.as<ast::BinaryOp>().left);
+    case Kind::Neg: return expression_is_integer(e.as<ast::UnaryOp>().this_);
+    case Kind::Paren: return expression_is_integer(e.get<Kind::Paren>().this_);
+    case Kind::Abs:
+    case Kind::Sign: return expression_is_integer(e.as<ast::UnaryFunc>().this_);
+    case Kind::Floor: return expression_is_integer(e.get<Kind::Floor>().this_);
+    case Kind::Round: {
+      const auto& r = e.get<Kind::Round>();
+      return !r.decimals && expression_is_integer(r.this_);
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Status Generator::generate_function_form(const Expression& e, bool& handled) {
+  handled = true;
+  switch (e.kind()) {
+    case Kind::Log: {
+      const auto& f = e.get<Kind::Log>();
+      if (!f.base) {
+        write_function_name("LOG");
+        write('(');
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(')');
+        return {};
+      }
+      const auto* lit = f.base->try_get<Kind::Literal>();
+      if (is_any(D::Trino, D::Presto, D::ClickHouse, D::Athena) && lit &&
+          lit->kind == ast::LiteralKind::Number && (lit->text == "10" || lit->text == "2")) {
+        write_function_name(lit->text == "10" ? "LOG10" : "LOG2");
+        write('(');
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(')');
+        return {};
+      }
+      write_function_name("LOG");
+      write('(');
+      const bool value_first = is_any(D::BigQuery, D::TSql, D::Tableau, D::Fabric);
+      TESSORAN_GEN_TRY(generate_expression(value_first ? f.this_ : *f.base));
+      write(", ");
+      TESSORAN_GEN_TRY(generate_expression(value_first ? *f.base : f.this_));
+      write(')');
+      return {};
+    }
+    case Kind::Ceil:
+    case Kind::Floor: {
+      const bool ceil = e.is(Kind::Ceil);
+      const Expression& x = ceil ? e.get<Kind::Ceil>().this_ : e.get<Kind::Floor>().this_;
+      const ast::OptExpr& to = ceil ? e.get<Kind::Ceil>().to : e.get<Kind::Floor>().to;
+      const ast::OptExpr& digits = ceil ? e.get<Kind::Ceil>().decimals : e.get<Kind::Floor>().scale;
+      write_keyword(ceil ? "CEIL" : "FLOOR");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(x));
+      if (to) {
+        write_space();
+        write_keyword("TO");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*to));
+      } else if (digits) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*digits));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::Power: {
+      const auto& f = e.as<ast::BinaryFunc>();
+      if (!is(D::Teradata)) return generate_binary_func(f, "POWER");
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(" ** ");
+      return generate_expression(f.expression);
+    }
+    case Kind::ModFunc: {
+      const auto& f = e.as<ast::BinaryFunc>();
+      if (!is_any(D::Postgres, D::MySql, D::Snowflake, D::DuckDb, D::Trino, D::Presto))
+        return generate_binary_func(f, "MOD");
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(" % ");
+      return generate_expression(f.expression);
+    }
+    case Kind::Nvl: {
+      const auto& f = e.as<ast::BinaryFunc>();
+      std::string_view name = "NVL";
+      if (f.original_name)
+        name = *f.original_name;
+      else if (is_any(D::Postgres, D::BigQuery, D::Snowflake, D::DuckDb, D::Hive, D::Spark,
+                      D::Trino, D::Presto, D::ClickHouse, D::Databricks, D::Athena))
+        name = "COALESCE";
+      else if (is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore, D::TiDb))
+        name = "IFNULL";
+      return generate_binary_func(f, name);
+    }
+    case Kind::IfFunc: {
+      const auto& f = e.get<Kind::IfFunc>();
+      if (is(D::Exasol)) {
+        write_keyword("IF");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(f.condition));
+        write_space();
+        write_keyword("THEN");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(f.true_value));
+        if (f.false_value) {
+          write_space();
+          write_keyword("ELSE");
+          write_space();
+          TESSORAN_GEN_TRY(generate_expression(*f.false_value));
+        }
+        write_space();
+        write_keyword("ENDIF");
+        return {};
+      }
+      write_keyword(is(D::Snowflake) ? "IFF" : is_any(D::Sqlite, D::TSql) ? "IIF" : "IF");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.condition));
+      write(", ");
+      TESSORAN_GEN_TRY(generate_expression(f.true_value));
+      if (f.false_value) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*f.false_value));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::Rand: {
+      const auto& f = e.get<Kind::Rand>();
+      if (f.lower || f.upper) {
+        write_keyword("RANDOM");
+        write('(');
+        if (f.lower) TESSORAN_GEN_TRY(generate_expression(*f.lower));
+        if (f.upper) {
+          write(", ");
+          TESSORAN_GEN_TRY(generate_expression(*f.upper));
+        }
+        write(')');
+        return {};
+      }
+      write_keyword(is_any(D::Snowflake, D::DuckDb) ? "RANDOM" : "RAND");
+      write('(');
+      if (f.seed && !is(D::DuckDb)) TESSORAN_GEN_TRY(generate_expression(*f.seed));
+      write(')');
+      return {};
+    }
+    case Kind::Booland:
+    case Kind::Boolor: {
+      const bool both = e.is(Kind::Booland);
+      const Expression& a = both ? e.get<Kind::Booland>().this_ : e.get<Kind::Boolor>().this_;
+      const Expression& b =
+          both ? e.get<Kind::Booland>().expression : e.get<Kind::Boolor>().expression;
+      write("((");
+      TESSORAN_GEN_TRY(generate_expression(a));
+      write(") ");
+      write_keyword(both ? "AND" : "OR");
+      write(" (");
+      TESSORAN_GEN_TRY(generate_expression(b));
+      write("))");
+      return {};
+    }
+    case Kind::DateAdd:
+    case Kind::DateSub: {
+      const auto& f = e.as<ast::DateAddFunc>();
+      const std::string_view name = e.is(Kind::DateAdd) ? "DATE_ADD" : "DATE_SUB";
+      write_keyword(name);
+      write('(');
+      if (is_any(D::Trino, D::Presto)) {
+        write('\'');
+        write_keyword(interval_unit(f.unit));
+        write("', ");
+        if (expression_is_integer(f.interval)) {
+          TESSORAN_GEN_TRY(generate_expression(f.interval));
+        } else {
+          write_keyword("CAST");
+          write('(');
+          TESSORAN_GEN_TRY(generate_expression(f.interval));
+          write_space();
+          write_keyword("AS");
+          write_space();
+          write_keyword("BIGINT");
+          write(')');
+        }
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+      } else {
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(", ");
+        write_keyword("INTERVAL");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(f.interval));
+        write_space();
+        write_keyword(interval_unit(f.unit));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::DateDiff: {
+      const auto& f = e.get<Kind::DateDiff>();
+      write_keyword("DATEDIFF");
+      write('(');
+      if (f.unit) {
+        write_keyword(interval_unit(*f.unit));
+        write(", ");
+      }
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(", ");
+      TESSORAN_GEN_TRY(generate_expression(f.expression));
+      write(')');
+      return {};
+    }
+    case Kind::CharFunc: {
+      const auto& f = e.get<Kind::CharFunc>();
+      write_keyword(f.name ? std::string_view(*f.name) : "CHAR");
+      write('(');
+      TESSORAN_GEN_TRY(generate_list(f.args));
+      if (f.charset) {
+        write_space();
+        write_keyword("USING");
+        write_space();
+        write(*f.charset);
+      }
+      write(')');
+      return {};
+    }
+    case Kind::ToChar: {
+      const auto& f = e.get<Kind::ToChar>();
+      write_keyword("TO_CHAR");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      if (f.format) {
+        write(", '");
+        write(*f.format);
+        write('\'');
+      }
+      if (f.nlsparam) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*f.nlsparam));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::SHA2: {
+      const auto& f = e.get<Kind::SHA2>();
+      write_keyword("SHA2");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      if (f.length) {
+        write(", ");
+        write(std::to_string(*f.length));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::Overlay: {
+      const auto& f = e.get<Kind::Overlay>();
+      write_keyword("OVERLAY");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write_space();
+      write_keyword("PLACING");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(f.replacement));
+      write_space();
+      write_keyword("FROM");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(f.from));
+      if (f.length) {
+        write_space();
+        write_keyword("FOR");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*f.length));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::Uuid: {
+      const auto& f = e.get<Kind::Uuid>();
+      std::string_view name = f.name ? std::string_view(*f.name) : "UUID";
+      if (is_any(D::Postgres, D::Redshift))
+        name = "GEN_RANDOM_UUID";
+      else if (is(D::BigQuery))
+        name = "GENERATE_UUID";
+      else if (is(D::Snowflake))
+        name = "UUID_STRING";
+      write_keyword(name);
+      write('(');
+      if (f.this_) TESSORAN_GEN_TRY(generate_expression(*f.this_));
+      write(')');
+      return {};
+    }
+    case Kind::CurrentTimestamp: {
+      const auto& f = e.get<Kind::CurrentTimestamp>();
+      write_keyword(f.sysdate ? "SYSDATE" : "CURRENT_TIMESTAMP");
+      if (f.precision) {
+        write('(');
+        write(std::to_string(*f.precision));
+        write(')');
+      }
+      return {};
+    }
+    case Kind::CurrentTime: {
+      const auto& f = e.get<Kind::CurrentTime>();
+      write_keyword("CURRENT_TIME");
+      if (f.precision) {
+        write('(');
+        write(std::to_string(*f.precision));
+        write(')');
+      }
+      return {};
+    }
+    case Kind::FirstValue:
+    case Kind::LastValue:
+    case Kind::NthValue: {
+      const bool nth = e.is(Kind::NthValue);
+      const Expression& x = nth ? e.get<Kind::NthValue>().this_ : e.as<ast::ValueFunc>().this_;
+      const std::optional<bool> ignore =
+          nth ? e.get<Kind::NthValue>().ignore_nulls : e.as<ast::ValueFunc>().ignore_nulls;
+      const auto nulls = [&] {
+        if (!ignore) return;
+        write_space();
+        write_keyword(*ignore ? "IGNORE NULLS" : "RESPECT NULLS");
+      };
+      write_keyword(nth ? "NTH_VALUE" : e.is(Kind::FirstValue) ? "FIRST_VALUE" : "LAST_VALUE");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(x));
+      if (nth) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(e.get<Kind::NthValue>().offset));
+      }
+      if (config.null_treatment_in_parens) nulls();
+      write(')');
+      if (!config.null_treatment_in_parens) nulls();
+      return {};
+    }
+    case Kind::Lead:
+    case Kind::Lag: {
+      const auto& f = e.as<ast::LeadLagFunc>();
+      write_keyword(e.is(Kind::Lead) ? "LEAD" : "LAG");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      if (f.offset) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*f.offset));
+        if (f.default_) {
+          write(", ");
+          TESSORAN_GEN_TRY(generate_expression(*f.default_));
+        }
+      }
+      if (f.ignore_nulls && config.null_treatment_in_parens) {
+        write_space();
+        write_keyword("IGNORE NULLS");
+      }
+      write(')');
+      if (f.ignore_nulls && !config.null_treatment_in_parens) {
+        write_space();
+        write_keyword("IGNORE NULLS");
+      }
+      return {};
+    }
+    case Kind::NTile: {
+      const auto& f = e.get<Kind::NTile>();
+      write_keyword("NTILE");
+      write('(');
+      if (f.num_buckets) TESSORAN_GEN_TRY(generate_expression(*f.num_buckets));
+      if (f.order_by) {
+        write_keyword(" ORDER BY ");
+        TESSORAN_GEN_TRY(generate_ordered_list(*f.order_by));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::StrPosition: {
+      const auto& f = e.get<Kind::StrPosition>();
+      const auto arg = [&](const ast::OptExpr& a) -> Status {
+        if (!a) return {};
+        write(", ");
+        return generate_expression(*a);
+      };
+      if (is_any(D::MySql, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks,
+                 D::SingleStore, D::Snowflake, D::TSql)) {
+        write_keyword(is_any(D::Snowflake, D::TSql) ? "CHARINDEX" : "LOCATE");
+        write('(');
+        if (f.substr) {
+          TESSORAN_GEN_TRY(generate_expression(*f.substr));
+          write(", ");
+        }
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        TESSORAN_GEN_TRY(arg(f.position));
+        write(')');
+        return {};
+      }
+      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata);
+      write_keyword(instr ? "INSTR" : is(D::ClickHouse) ? "POSITION" : "STRPOS");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      TESSORAN_GEN_TRY(arg(f.substr));
+      if (instr && f.occurrence && !f.position) write(", 1");
+      TESSORAN_GEN_TRY(arg(f.position));
+      TESSORAN_GEN_TRY(arg(f.occurrence));
+      write(')');
+      return {};
+    }
+    case Kind::StringAgg: {
+      const auto& f = e.get<Kind::StringAgg>();
+      write_keyword("STRING_AGG");
+      write('(');
+      if (f.distinct) {
+        write_keyword("DISTINCT");
+        write_space();
+      }
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      if (f.separator) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*f.separator));
+      }
+      if (f.order_by && !is(D::TSql)) {
+        write_space();
+        write_keyword("ORDER BY");
+        write_space();
+        TESSORAN_GEN_TRY(generate_ordered_list(*f.order_by));
+      }
+      if (f.limit) {
+        write_space();
+        write_keyword("LIMIT");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*f.limit));
+      }
+      write(')');
+      if (f.order_by && is(D::TSql)) {
+        write_space();
+        write_keyword("WITHIN GROUP");
+        write(" (");
+        write_keyword("ORDER BY");
+        write_space();
+        TESSORAN_GEN_TRY(generate_ordered_list(*f.order_by));
+        write(')');
+      }
+      return generate_filter_clause(f.filter);
+    }
+    case Kind::GroupConcat: {
+      const auto& f = e.get<Kind::GroupConcat>();
+      write_keyword("GROUP_CONCAT");
+      write('(');
+      if (f.distinct) {
+        write_keyword("DISTINCT");
+        write_space();
+      }
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      if (f.order_by) {
+        write_space();
+        write_keyword("ORDER BY");
+        write_space();
+        TESSORAN_GEN_TRY(generate_ordered_list(*f.order_by));
+      }
+      if (f.separator) {
+        if (is(D::Sqlite)) {
+          write(", ");
+        } else {
+          write_space();
+          write_keyword("SEPARATOR");
+          write_space();
+        }
+        TESSORAN_GEN_TRY(generate_expression(*f.separator));
+      }
+      write(')');
+      return generate_filter_clause(f.filter);
+    }
+    case Kind::Percentile:
+    case Kind::PercentileCont:
+    case Kind::PercentileDisc: {
+      const auto& f = e.as<ast::PercentileFunc>();
+      write_keyword(e.is(Kind::Percentile)       ? "PERCENTILE"
+                    : e.is(Kind::PercentileCont) ? "PERCENTILE_CONT"
+                                                 : "PERCENTILE_DISC");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.percentile));
+      write(')');
+      if (f.order_by) {
+        write_space();
+        write_keyword("WITHIN GROUP");
+        write(" (");
+        write_keyword("ORDER BY");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        for (const ast::Ordered& o : *f.order_by) {
+          if (!o.desc) continue;
+          write_space();
+          write_keyword("DESC");
+        }
+        write(')');
+      }
+      return generate_filter_clause(f.filter);
+    }
+    case Kind::StrToTime:
+    case Kind::TimeToStr: {
+      // The format text is kept in the notation it was read in.
+      const bool parse = e.is(Kind::StrToTime);
+      const Expression& x = parse ? e.get<Kind::StrToTime>().this_ : e.get<Kind::TimeToStr>().this_;
+      const std::string& format =
+          parse ? e.get<Kind::StrToTime>().format : e.get<Kind::TimeToStr>().format;
+      write_keyword(parse ? "STR_TO_TIME" : "TIME_TO_STR");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(x));
+      write(", ");
+      write_string_literal(format);
+      write(')');
+      return {};
+    }
+    default: handled = false; return {};
+  }
+}
+
+}  // namespace tessoran

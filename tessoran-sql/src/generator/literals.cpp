@@ -1,0 +1,275 @@
+// Literal values: each of the fifteen literal kinds in the form the dialect reads.
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "ast/names.h"
+#include "generator/generator.h"
+#include "generator/text_case.h"
+#include "tokens/unicode.h"
+
+namespace tessoran {
+
+using ast::LiteralKind;
+
+namespace {
+
+using D = DialectType;
+
+void quoted(Generator& g, std::string_view prefix, std::string_view text, std::string_view suffix) {
+  g.write(prefix);
+  g.write(text);
+  g.write(suffix);
+}
+
+bool non_hex_after_prefix(std::string_view text) {
+  if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+  for (char c : text.substr(2))
+    if (!unicode::is_hex_digit(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+// The hexadecimal digits as an unsigned 64-bit value, when they are all digits and fit.
+std::optional<std::uint64_t> hex_value(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool names_time_zone(std::string_view text) {
+  static constexpr std::array<std::string_view, 16> kRegions = {
+      "africa/",  "america/", "antarctica/", "arctic/", "asia/",   "atlantic/",
+      "australia/", "europe/", "indian/",    "pacific/", "etc/",  "brazil/",
+      "canada/",  "chile/",   "mexico/",     "us/"};
+  static constexpr std::array<std::string_view, 27> kZones = {
+      " utc", " gmt", " cet", " cest", " eet", " eest", " wet",  " west", " est",
+      " edt", " cst", " cdt", " mst",  " mdt", " pst",  " pdt",  " ist",  " bst",
+      " jst", " kst", " hkt", " sgt",  " aest", " aedt", " acst", " acdt", " awst"};
+  const std::string lower = gen::to_lower(text);
+  for (std::string_view r : kRegions)
+    if (lower.find(r) != std::string::npos) return true;
+  for (std::string_view z : kZones)
+    if (std::string_view(lower).ends_with(z)) return true;
+  std::string_view trimmed = text;
+  while (!trimmed.empty() && unicode::is_whitespace(static_cast<unsigned char>(trimmed.front())))
+    trimmed.remove_prefix(1);
+  while (!trimmed.empty() && unicode::is_whitespace(static_cast<unsigned char>(trimmed.back())))
+    trimmed.remove_suffix(1);
+  const size_t blank = trimmed.rfind(' ');
+  if (blank == std::string_view::npos) return false;
+  std::string_view offset = trimmed.substr(blank + 1);
+  if (offset.size() < 2 || (offset[0] != '+' && offset[0] != '-')) return false;
+  for (char c : offset.substr(1))
+    if (!unicode::is_ascii_digit(static_cast<unsigned char>(c)) && c != ':') return false;
+  return true;
+}
+
+void cast_text(Generator& g, std::string_view text, std::string_view type) {
+  g.write("CAST('");
+  g.write(text);
+  g.write("' AS ");
+  g.write(type);
+  g.write(')');
+}
+
+void typed_literal(Generator& g, std::string_view keyword, std::string_view text) {
+  g.write_keyword(keyword);
+  quoted(g, " '", text, "'");
+}
+
+void escape_byte_string(std::string& out, std::string_view text) {
+  const unicode::Decoded chars = unicode::decode(text);
+  for (char32_t c : chars.chars) {
+    if (c == U'\'') {
+      out.append("\\'");
+    } else if (c == U'\\') {
+      out.append("\\\\");
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
+      out.append(buf);
+    } else {
+      unicode::append_utf8(out, c);
+    }
+  }
+}
+
+}  // namespace
+
+Status Generator::generate_literal(const ast::Literal& lit) {
+  const std::string_view text = lit.text;
+  switch (lit.kind) {
+    case LiteralKind::String: write_string_literal(text); return {};
+    case LiteralKind::Number:
+      if (is(D::MySql) && non_hex_after_prefix(text))
+        return generate_identifier(ast::Identifier{.name = lit.text, .quoted = true});
+      if (text.empty()) return {};
+      if (text[0] == '.') {
+        write('0');
+      } else if (text.size() >= 2 && text.starts_with("-.")) {
+        write("-0");
+        write(text.substr(1));
+        return {};
+      }
+      write(text);
+      return {};
+    case LiteralKind::HexString:
+      quoted(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? "X'" : "x'", text, "'");
+      return {};
+    case LiteralKind::HexNumber:
+      if (is(D::BigQuery)) {
+        quoted(*this, "0x", text, "");
+      } else if (auto v = hex_value(text)) {
+        write(std::to_string(*v));
+      } else {
+        quoted(*this, "0x", text, "");
+      }
+      return {};
+    case LiteralKind::BitString: quoted(*this, "B'", text, "'"); return {};
+    case LiteralKind::ByteString:
+      write("b'");
+      escape_byte_string(output, text);
+      write('\'');
+      return {};
+    case LiteralKind::NationalString:
+      quoted(*this, !config.dialect || is_any(D::MySql, D::TSql, D::Oracle) ? "N'" : "'", text,
+             "'");
+      return {};
+    case LiteralKind::Date:
+      if (is_any(D::Postgres, D::MySql, D::BigQuery, D::Snowflake, D::DuckDb, D::Hive, D::Spark,
+                 D::Trino, D::Presto, D::Redshift, D::TSql, D::Databricks, D::Athena, D::TiDb,
+                 D::Exasol))
+        cast_text(*this, text, "DATE");
+      else if (is(D::Oracle))
+        quoted(*this, "TO_DATE('", text, "', 'YYYY-MM-DD')");
+      else if (is(D::SingleStore))
+        // The same form as a cast to DATE, so that the text reads back to what it writes.
+        quoted(*this, "'", text, "' :> DATE");
+      else
+        typed_literal(*this, "DATE", text);
+      return {};
+    case LiteralKind::Time:
+      if (is(D::TSql))
+        cast_text(*this, text, "TIME");
+      else
+        typed_literal(*this, "TIME", text);
+      return {};
+    case LiteralKind::Timestamp:
+      if (is_any(D::MySql, D::Doris, D::StarRocks))
+        cast_text(*this, text, "DATETIME");
+      else if (is_any(D::Trino, D::Presto))
+        cast_text(*this, text, names_time_zone(text) ? "TIMESTAMP WITH TIME ZONE" : "TIMESTAMP");
+      else if (is(D::Redshift))
+        text == "epoch" ? typed_literal(*this, "TIMESTAMP", text)
+                        : cast_text(*this, text, "TIMESTAMP");
+      else if (is(D::TSql))
+        cast_text(*this, text, "DATETIME2");
+      else if (is(D::Oracle))
+        quoted(*this, "TO_TIMESTAMP('", text, "', 'YYYY-MM-DD HH24:MI:SS.FF6')");
+      else if (is(D::ClickHouse))
+        cast_text(*this, text, "Nullable(DateTime)");
+      else if (is(D::Databricks))
+        cast_text(*this, text, "TIMESTAMP_NTZ");
+      else if (is_any(D::Postgres, D::BigQuery, D::Snowflake, D::DuckDb, D::Sqlite, D::Hive,
+                      D::Spark, D::Athena, D::Teradata, D::Drill, D::Dremio, D::Exasol))
+        cast_text(*this, text, "TIMESTAMP");
+      else
+        typed_literal(*this, "TIMESTAMP", text);
+      return {};
+    case LiteralKind::Datetime:
+      if (is(D::BigQuery))
+        cast_text(*this, text, "DATETIME");
+      else if (is(D::DuckDb))
+        cast_text(*this, text, "TIMESTAMP");
+      else
+        typed_literal(*this, "DATETIME", text);
+      return {};
+    case LiteralKind::TripleQuotedString: {
+      if (config.dialect && *config.dialect >= D::Postgres && *config.dialect <= D::Databricks) {
+        write_string_literal(text);
+        return {};
+      }
+      std::string q;
+      unicode::append_utf8(q, lit.quote ? lit.quote : U'\'');
+      for (int i = 0; i < 3; ++i) write(q);
+      write(text);
+      for (int i = 0; i < 3; ++i) write(q);
+      return {};
+    }
+    case LiteralKind::EscapeString: {
+      std::string_view body = text;
+      if (body.size() >= 2 && (body.starts_with("e:") || body.starts_with("E:")))
+        body.remove_prefix(2);
+      if (is_any(D::MySql, D::TiDb)) {
+        write(body);
+        return {};
+      }
+      write(is_any(D::Postgres, D::DuckDb, D::Materialize, D::RisingWave, D::SingleStore,
+                   D::CockroachDb)
+                ? "e'"
+                : "E'");
+      size_t run = 0;
+      for (size_t at = body.find("\\'"); at != std::string_view::npos;
+           at = body.find("\\'", at + 2)) {
+        write(body.substr(run, at - run));
+        write("''");
+        run = at + 2;
+      }
+      write(body.substr(run));
+      write('\'');
+      return {};
+    }
+    case LiteralKind::DollarString: {
+      const size_t nul = text.find('\0');
+      const std::string_view body = nul == std::string_view::npos ? text : text.substr(nul + 1);
+      write('\'');
+      const bool snowflake = is(D::Snowflake);
+      for (char c : body) {
+        if (c == '\'')
+          write(snowflake ? "\\'" : "''");
+        else if (c == '\\' && snowflake)
+          write("\\\\");
+        else
+          write(c);
+      }
+      write('\'');
+      return {};
+    }
+    case LiteralKind::RawString: {
+      const bool backslash = is_any(D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark,
+                                    D::Redshift, D::ClickHouse, D::Databricks, D::SingleStore,
+                                    D::TiDb, D::Drill);
+      const bool backslash_quote = is_any(D::BigQuery, D::Snowflake, D::Hive, D::Spark,
+                                          D::Redshift, D::Databricks, D::Drill);
+      write('\'');
+      for (char c : text) {
+        if (c == '\'') {
+          write(backslash_quote ? "\\'" : "''");
+          continue;
+        }
+        if (backslash) {
+          switch (c) {
+            case '\a': write("\\a"); continue;
+            case '\b': write("\\b"); continue;
+            case '\t': write("\\t"); continue;
+            case '\n': write("\\n"); continue;
+            case '\v': write("\\v"); continue;
+            case '\f': write("\\f"); continue;
+            case '\r': write("\\r"); continue;
+            case '\\': write("\\\\"); continue;
+            default: break;
+          }
+        }
+        write(c);
+      }
+      write('\'');
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace tessoran

@@ -1,0 +1,422 @@
+// Identifiers, columns, aliases, stars, parameters and the small name-joining forms.
+#include "ast/ops.h"
+#include "generator/generator.h"
+#include "generator/text_case.h"
+#include "tessoran/keywords.h"
+#include "tokens/unicode.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Identifier;
+using ast::Kind;
+
+namespace {
+
+bool reserved(const Generator& g, std::string_view name) {
+  return g.config.dialect && is_reserved_word(*g.config.dialect, name);
+}
+
+// "0x" followed by at least one character that is not a hexadecimal digit.
+bool is_mysql_non_hex_prefix(std::string_view name) {
+  if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
+  for (char c : name.substr(2))
+    if (!unicode::is_hex_digit(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+// The part of a quoted name kept outside the quotes: "(digits)" with an optional " ASC" or
+// " DESC" after it, or a bare " ASC" / " DESC".
+size_t suffix_start(std::string_view name) {
+  const size_t open = name.find('(');
+  if (open != std::string_view::npos) {
+    std::string_view tail = name.substr(open);
+    std::string_view body = tail;
+    if (body.ends_with(" ASC"))
+      body.remove_suffix(4);
+    else if (body.ends_with(" DESC"))
+      body.remove_suffix(5);
+    if (!body.ends_with(')')) return name.size();
+    const size_t close = tail.find(')');
+    for (size_t i = 1; i < close; ++i)
+      if (!unicode::is_ascii_digit(static_cast<unsigned char>(tail[i]))) return name.size();
+    return open;
+  }
+  if (name.size() >= 4 && name.ends_with(" ASC")) return name.size() - 4;
+  if (name.size() >= 5 && name.ends_with(" DESC")) return name.size() - 5;
+  return name.size();
+}
+
+void write_quoted(Generator& g, std::string_view base, char32_t start, char32_t end) {
+  unicode::append_utf8(g.output, start);
+  if (end < 0x80) {
+    const char e = static_cast<char>(end);
+    size_t run = 0;
+    for (size_t i = 0; i < base.size(); ++i) {
+      if (base[i] != e) continue;
+      g.output.append(base.substr(run, i + 1 - run));
+      g.output.push_back(e);
+      run = i + 1;
+    }
+    g.output.append(base.substr(run));
+  } else {
+    std::string end_text;
+    unicode::append_utf8(end_text, end);
+    size_t run = 0;
+    for (size_t at = base.find(end_text); at != std::string_view::npos;
+         at = base.find(end_text, at + end_text.size())) {
+      g.output.append(base.substr(run, at + end_text.size() - run));
+      g.output.append(end_text);
+      run = at + end_text.size();
+    }
+    g.output.append(base.substr(run));
+  }
+  unicode::append_utf8(g.output, end);
+}
+
+}  // namespace
+
+Status Generator::generate_identifier(const Identifier& id) {
+  const std::string_view name = id.name;
+  char32_t start = config.identifier_quote_start, end = config.identifier_quote_end;
+  if (is(DialectType::Athena) && hive_ddl_mode) start = end = U'`';
+
+  const bool is_reserved = reserved(*this, name);
+  const bool quote = id.quoted || config.quote_all_identifiers ||
+                     (config.dialect && !config.digit_start_names_unquoted && !name.empty() &&
+                      unicode::is_ascii_digit(static_cast<unsigned char>(name[0]))) ||
+                     (is(DialectType::MySql) && is_mysql_non_hex_prefix(name)) || is_reserved;
+
+  const size_t split = quote ? suffix_start(name) : name.size();
+  std::string_view base = name.substr(0, split);
+  std::string cased;
+  if (!id.quoted) {
+    if (config.lowercase_unquoted_identifiers) {
+      cased = gen::to_lower(base);
+      base = cased;
+    } else if (is(DialectType::Exasol) && is_reserved) {
+      cased = gen::to_upper(base);
+      base = cased;
+    }
+  }
+  if (quote) {
+    write_quoted(*this, base, start, end);
+    write(name.substr(split));
+  } else {
+    write(base);
+  }
+  write_comments(id.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_alias_identifier(const Identifier& id) {
+  if (id.quoted) {
+    write_quoted(*this, id.name, config.identifier_quote_start, config.identifier_quote_end);
+  } else {
+    const bool is_reserved = reserved(*this, id.name);
+    std::string cased;
+    std::string_view name = id.name;
+    if (config.lowercase_unquoted_identifiers) {
+      cased = gen::to_lower(name);
+      name = cased;
+    }
+    if (is_reserved)
+      write_quoted(*this, name, config.identifier_quote_start, config.identifier_quote_end);
+    else
+      write(name);
+  }
+  write_comments(id.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_identifiers(std::span<const Identifier> ids, std::string_view sep) {
+  bool first = true;
+  for (const Identifier& id : ids) {
+    if (!first) write(sep);
+    first = false;
+    TESSORAN_GEN_TRY(generate_identifier(id));
+  }
+  return {};
+}
+
+Status Generator::generate_column_reference(const ast::Column& c) {
+  if (c.table) {
+    TESSORAN_GEN_TRY(generate_identifier(*c.table));
+    write('.');
+  }
+  return generate_identifier(c.name);
+}
+
+Status Generator::generate_column(const ast::Column& c) {
+  if (c.table) {
+    if (is(DialectType::Exasol) && !c.table->quoted && gen::iequals(c.table->name, "local"))
+      write("LOCAL");
+    else
+      TESSORAN_GEN_TRY(generate_identifier(*c.table));
+    write('.');
+  }
+  TESSORAN_GEN_TRY(generate_identifier(c.name));
+  if (c.join_mark && config.outer_join_marks) write(" (+)");
+  write_comments(c.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_alias(const ast::Alias& a) {
+  if (const auto* col = a.this_.try_get<Kind::Column>())
+    TESSORAN_GEN_TRY(generate_column_reference(*col));
+  else
+    TESSORAN_GEN_TRY(generate_expression(a.this_));
+  write_comments(a.pre_alias_comments);
+  const Kind k = a.this_.kind();
+  const bool derived = k == Kind::Select || k == Kind::Subquery || k == Kind::MatchRecognize ||
+                       k == Kind::Unnest || k == Kind::Paren || k == Kind::TableFromRows ||
+                       k == Kind::JSONTable || k == Kind::XMLTable;
+  if (is(DialectType::Oracle) && derived) {
+    write_space();
+  } else {
+    write_space();
+    write_keyword("AS");
+    write_space();
+  }
+  if (is(DialectType::BigQuery) || a.column_aliases.empty()) {
+    TESSORAN_GEN_TRY(generate_alias_identifier(a.alias));
+  } else {
+    if (!a.alias.name.empty()) TESSORAN_GEN_TRY(generate_alias_identifier(a.alias));
+    write('(');
+    bool first = true;
+    for (const Identifier& c : a.column_aliases) {
+      if (!first) write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(generate_alias_identifier(c));
+    }
+    write(')');
+  }
+  write_comments(a.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_aliases(const ast::Aliases& a) {
+  TESSORAN_GEN_TRY(generate_expression(a.this_));
+  write_space();
+  write_keyword("AS");
+  write(" (");
+  TESSORAN_GEN_TRY(generate_list(a.expressions));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_table_alias(const ast::TableAlias& a) {
+  if (a.this_) TESSORAN_GEN_TRY(generate_expression(*a.this_));
+  if (!a.columns.empty()) {
+    write('(');
+    TESSORAN_GEN_TRY(generate_list(a.columns));
+    write(')');
+  }
+  return {};
+}
+
+Status Generator::generate_dot(const ast::DotAccess& d) {
+  TESSORAN_GEN_TRY(generate_expression(d.this_));
+  const Kind k = d.this_.kind();
+  const bool cast = k == Kind::Cast || k == Kind::TryCast || k == Kind::SafeCast;
+  write(is(DialectType::Snowflake) && cast ? ':' : '.');
+  return generate_identifier(d.field);
+}
+
+Status Generator::generate_scope_resolution(const ast::ScopeResolution& s) {
+  if (s.this_) {
+    TESSORAN_GEN_TRY(generate_expression(*s.this_));
+    write("::");
+  }
+  return generate_expression(s.expression);
+}
+
+Status Generator::generate_star(const ast::Star& s) {
+  if (s.table) {
+    TESSORAN_GEN_TRY(generate_identifier(*s.table));
+    write('.');
+  }
+  write('*');
+  if (s.except && !s.except->empty()) {
+    write_space();
+    write_keyword(is_any(DialectType::Snowflake, DialectType::DuckDb) ? "EXCLUDE" : "EXCEPT");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_identifiers(*s.except));
+    write(')');
+  }
+  if (s.replace && !s.replace->empty()) {
+    write_space();
+    write_keyword("REPLACE");
+    write(" (");
+    bool first = true;
+    for (const ast::Alias& a : *s.replace) {
+      if (!first) write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(generate_expression(a.this_));
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifier(a.alias));
+    }
+    write(')');
+  }
+  if (s.rename && !s.rename->empty()) {
+    write_space();
+    write_keyword("RENAME");
+    write(" (");
+    bool first = true;
+    for (const auto& [from, to] : *s.rename) {
+      if (!first) write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(generate_identifier(from));
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifier(to));
+    }
+    write(')');
+  }
+  write_comments(s.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_boolean(bool value) {
+  if (is_any(DialectType::TSql, DialectType::Oracle))
+    write(value ? '1' : '0');
+  else
+    write_keyword(value ? "TRUE" : "FALSE");
+  return {};
+}
+
+Status Generator::generate_var(const ast::Var& v) {
+  if (is(DialectType::MySql) && is_mysql_non_hex_prefix(v.this_))
+    return generate_identifier(Identifier{.name = v.this_, .quoted = true});
+  write(v.this_);
+  return {};
+}
+
+Status Generator::generate_parameter(const ast::Parameter& p) {
+  using ast::ParameterStyle;
+  const auto index_or_name = [&] {
+    if (p.index)
+      write(std::to_string(*p.index));
+    else if (p.name)
+      write(*p.name);
+  };
+  switch (p.style) {
+    case ParameterStyle::Question: write('?'); break;
+    case ParameterStyle::Dollar:
+      write('$');
+      index_or_name();
+      break;
+    case ParameterStyle::DollarBrace:
+    case ParameterStyle::Brace:
+      write(p.style == ParameterStyle::DollarBrace ? "${" : "{");
+      if (p.name) write(*p.name);
+      if (p.expression) {
+        write(p.style == ParameterStyle::DollarBrace ? ":" : ": ");
+        write(*p.expression);
+      }
+      write('}');
+      break;
+    case ParameterStyle::Colon:
+      write(':');
+      index_or_name();
+      break;
+    case ParameterStyle::At:
+      write('@');
+      if (p.name) {
+        if (p.quoted) write('"');
+        write(*p.name);
+        if (p.quoted) write('"');
+      }
+      break;
+    case ParameterStyle::DoubleAt:
+      write("@@");
+      if (p.name) write(*p.name);
+      break;
+    case ParameterStyle::DoubleDollar:
+      write("$$");
+      if (p.name) write(*p.name);
+      break;
+    case ParameterStyle::Percent:
+      if (p.name) {
+        write("%(");
+        write(*p.name);
+        write(")s");
+      } else {
+        write("%s");
+      }
+      break;
+  }
+  return {};
+}
+
+Status Generator::generate_placeholder(const ast::Placeholder& p) {
+  write('?');
+  if (p.index) write(std::to_string(*p.index));
+  return {};
+}
+
+Status Generator::generate_sql_comment(const ast::SqlComment& c) {
+  write(c.is_block ? "/*" : "--");
+  write(c.text);
+  if (c.is_block) write("*/");
+  return {};
+}
+
+Status Generator::generate_pseudocolumn(const ast::Pseudocolumn& p) {
+  using ast::PseudocolumnType;
+  if (p.kind != PseudocolumnType::Sysdate) {
+    write(ast::pseudocolumn_sql_name(p.kind));
+    return {};
+  }
+  if (!config.dialect || is_any(DialectType::Redshift, DialectType::Oracle)) {
+    write("SYSDATE");
+    return {};
+  }
+  write_keyword("CURRENT_TIMESTAMP");
+  if (is_any(DialectType::MySql, DialectType::Hive, DialectType::Spark, DialectType::ClickHouse,
+             DialectType::Databricks))
+    write("()");
+  return {};
+}
+
+Status Generator::generate_session_parameter(const ast::SessionParameter& p) {
+  write("@@");
+  if (p.kind) {
+    write(*p.kind);
+    write('.');
+  }
+  return generate_expression(p.this_);
+}
+
+Status Generator::generate_named_argument(const ast::NamedArgument& a) {
+  TESSORAN_GEN_TRY(generate_identifier(a.name));
+  switch (a.separator) {
+    case ast::NamedArgSeparator::DArrow: write(" => "); break;
+    case ast::NamedArgSeparator::ColonEq: write(" := "); break;
+    case ast::NamedArgSeparator::Eq: write(" = "); break;
+  }
+  return generate_expression(a.value);
+}
+
+Status Generator::generate_table_argument(const ast::TableArgument& a) {
+  write_keyword(a.prefix);
+  write_space();
+  return generate_expression(a.this_);
+}
+
+Status Generator::generate_unicode_string(const ast::UnicodeString& s) {
+  write("U&");
+  TESSORAN_GEN_TRY(generate_expression(s.this_));
+  if (s.escape) {
+    write_space();
+    write_keyword("UESCAPE");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*s.escape));
+  }
+  return {};
+}
+
+}  // namespace tessoran

@@ -1,0 +1,705 @@
+// Operators, predicates, CASE, ordered items, lambdas and the small expression forms.
+#include "ast/clauses.h"
+#include "ast/ops.h"
+#include "ast/query.h"
+#include "generator/generator.h"
+#include "tokens/unicode.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+namespace {
+
+bool all_letters(std::string_view text) {
+  if (text.empty()) return false;
+  const unicode::Decoded chars = unicode::decode(text);
+  for (char32_t c : chars.chars)
+    if (!unicode::is_alphabetic(c)) return false;
+  return true;
+}
+
+// Keywords made of letters follow the keyword case; symbols are written as they stand.
+void write_operator(Generator& g, std::string_view text) {
+  if (all_letters(text))
+    g.write_keyword(text);
+  else
+    g.write(text);
+}
+
+std::string_view chain_operator(Kind k) {
+  switch (k) {
+    case Kind::Add: return "+";
+    case Kind::Sub: return "-";
+    case Kind::Mul: return "*";
+    case Kind::Div: return "/";
+    case Kind::Concat: return "||";
+    default: return {};
+  }
+}
+
+bool is_query(const Expression& e) {
+  const Kind k = e.kind();
+  return k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except ||
+         k == Kind::Subquery;
+}
+
+}  // namespace
+
+// Writes an operand: a Column directly (no trailing comments), anything else through the dispatch.
+static Status write_operand(Generator& g, const Expression& e) {
+  if (const auto* c = e.try_get<Kind::Column>()) {
+    TESSORAN_GEN_TRY(g.generate_column_reference(*c));
+    if (c->join_mark && g.config.outer_join_marks) g.write(" (+)");
+    return {};
+  }
+  return g.generate_expression(e);
+}
+
+Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string_view text) {
+  // The left spine is walked iteratively so that long chains need no stack.
+  std::vector<std::pair<const ast::BinaryOp*, std::string_view>> spine{{&op, text}};
+  const Expression* left = &op.left;
+  while (!chain_operator(left->kind()).empty()) {
+    spine.emplace_back(&left->as<ast::BinaryOp>(), chain_operator(left->kind()));
+    left = &left->as<ast::BinaryOp>().left;
+  }
+  TESSORAN_GEN_TRY(write_operand(*this, *left));
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    const ast::BinaryOp& node = *it->first;
+    write_comments(node.left_comments);
+    write_space();
+    write_operator(*this, it->second);
+    write_comments(node.operator_comments);
+    write_space();
+    TESSORAN_GEN_TRY(write_operand(*this, node.right));
+    // Trailing comments of inner chain links come after their right operand.
+    if (it + 1 != spine.rend()) write_comments(node.trailing_comments);
+  }
+  return {};
+}
+
+Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view text) {
+  if (!chain_operator(op.left.kind()).empty()) {
+    const auto& left = op.left.as<ast::BinaryOp>();
+    TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left.kind())));
+    write_comments(left.trailing_comments);
+  } else {
+    TESSORAN_GEN_TRY(write_operand(*this, op.left));
+  }
+  write_comments(op.left_comments);
+  if (config.pretty && is(D::Snowflake) && (text == "AND" || text == "OR")) {
+    write_newline();
+    write_indent();
+    write_keyword(text);
+  } else {
+    write_space();
+    write_operator(*this, text);
+  }
+  write_comments(op.operator_comments);
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(op.right));
+  write_comments(op.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_and_chain(const Expression& condition) {
+  std::vector<const Expression*> rights;
+  const Expression* left = &condition;
+  while (left->is(Kind::And)) {
+    rights.push_back(&left->as<ast::BinaryOp>().right);
+    left = &left->as<ast::BinaryOp>().left;
+  }
+  TESSORAN_GEN_TRY(generate_expression(*left));
+  for (auto it = rights.rbegin(); it != rights.rend(); ++it) {
+    write_newline();
+    write_indent();
+    write_keyword("AND");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(**it));
+  }
+  return {};
+}
+
+Status Generator::generate_unary_op(const ast::UnaryOp& op, std::string_view text) {
+  if (all_letters(text)) {
+    write_keyword(text);
+    write_space();
+  } else {
+    write(text);
+    if (op.this_.is(Kind::Neg) || op.this_.is(Kind::BitwiseNot)) write_space();
+  }
+  return generate_expression(op.this_);
+}
+
+Status Generator::generate_d_pipe(const ast::DPipe& d) {
+  TESSORAN_GEN_TRY(generate_expression(d.this_));
+  if (is(D::Solr)) {
+    write_space();
+    write_keyword("OR");
+    write_space();
+  } else {
+    write(" || ");
+  }
+  return generate_expression(d.expression);
+}
+
+Status Generator::generate_operator(const ast::Operator& o) {
+  TESSORAN_GEN_TRY(generate_expression(o.this_));
+  write_space();
+  if (o.operator_) {
+    write_keyword("OPERATOR");
+    write('(');
+    TESSORAN_GEN_TRY(generate_expression(*o.operator_));
+    write(')');
+  }
+  write_space();
+  return generate_expression(o.expression);
+}
+
+Status Generator::generate_at_index(const ast::AtIndex& a) {
+  TESSORAN_GEN_TRY(generate_expression(a.this_));
+  write_space();
+  write_keyword("AT");
+  write_space();
+  return generate_expression(a.expression);
+}
+
+Status Generator::generate_prior(const ast::Prior& p) {
+  write_keyword("PRIOR");
+  write_space();
+  return generate_expression(p.this_);
+}
+
+Status Generator::generate_collation(const ast::CollationExpr& c) {
+  TESSORAN_GEN_TRY(generate_expression(c.this_));
+  write_space();
+  write_keyword("COLLATE");
+  write_space();
+  const char* q = c.quoted ? "'" : c.double_quoted ? "\"" : "";
+  write(q);
+  write(c.collation);
+  write(q);
+  return {};
+}
+
+Status Generator::generate_space_separated(const Expression& left, const Expression& right) {
+  TESSORAN_GEN_TRY(generate_expression(left));
+  write_space();
+  return generate_expression(right);
+}
+
+Status Generator::generate_anonymous_call(const Expression& callee,
+                                          std::span<const Expression> args) {
+  TESSORAN_GEN_TRY(generate_expression(callee));
+  write('(');
+  TESSORAN_GEN_TRY(generate_list(args));
+  write(')');
+  return {};
+}
+
+// ---- predicates -----------------------------------------------------------------------------
+
+Status Generator::generate_in(const ast::In& in) {
+  TESSORAN_GEN_TRY(generate_expression(in.this_));
+  if (in.global) {
+    write_space();
+    write_keyword("GLOBAL");
+  }
+  if (in.not_) {
+    write_space();
+    write_keyword("NOT");
+  }
+  write_space();
+  write_keyword("IN");
+  if (in.unnest) {
+    write_space();
+    write_keyword("UNNEST");
+    write('(');
+    TESSORAN_GEN_TRY(generate_expression(*in.unnest));
+    write(')');
+    return {};
+  }
+  if (!in.query) {
+    if (in.expressions.size() == 1) {
+      const Expression& only = in.expressions.front();
+      if (is(D::ClickHouse)) {
+        if (const auto* arr = only.try_get<Kind::Array>()) {
+          write(" (");
+          TESSORAN_GEN_TRY(generate_list(arr->expressions));
+          write(')');
+          return {};
+        }
+        write_space();
+        return generate_expression(only);
+      }
+      if (is(D::DuckDb) &&
+          (only.is(Kind::Identifier) || only.is(Kind::Column) || only.is(Kind::Dot))) {
+        write_space();
+        return generate_expression(only);
+      }
+    }
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(in.expressions));
+    write(')');
+    return {};
+  }
+  const Expression& q = *in.query;
+  if (in.expressions.empty() && !is_query(q)) {
+    write_space();
+    return generate_expression(q);
+  }
+  write(" (");
+  const bool block = is_query(q) && config.pretty;
+  if (block) {
+    write_newline();
+    ++indent_level;
+    write_indent();
+  }
+  TESSORAN_GEN_TRY(generate_expression(q));
+  if (block) {
+    write_newline();
+    --indent_level;
+    write_indent();
+  }
+  write(')');
+  return {};
+}
+
+Status Generator::generate_between(const ast::Between& b) {
+  TESSORAN_GEN_TRY(generate_expression(b.this_));
+  if (b.not_) {
+    write_space();
+    write_keyword("NOT");
+  }
+  write_space();
+  write_keyword("BETWEEN");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(b.low));
+  write_space();
+  write_keyword("AND");
+  write_space();
+  return generate_expression(b.high);
+}
+
+Status Generator::generate_like_op(const ast::LikeOp& l, std::string_view text) {
+  TESSORAN_GEN_TRY(generate_expression(l.left));
+  write_space();
+  write_keyword(text);
+  if (l.quantifier) {
+    write_space();
+    write_keyword(*l.quantifier);
+  }
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(l.right));
+  if (l.escape) {
+    write_space();
+    write_keyword("ESCAPE");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*l.escape));
+  }
+  return {};
+}
+
+Status Generator::generate_is_null(const ast::IsNull& n) {
+  if (n.not_ && n.postfix_form) {
+    write_keyword("NOT");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(n.this_));
+    write_space();
+    write_keyword("IS");
+    write_space();
+    write_keyword("NULL");
+    return {};
+  }
+  TESSORAN_GEN_TRY(generate_expression(n.this_));
+  write_space();
+  write_keyword("IS");
+  if (n.not_) {
+    write_space();
+    write_keyword("NOT");
+  }
+  write_space();
+  write_keyword("NULL");
+  return {};
+}
+
+Status Generator::generate_is_true_false(const ast::IsTrueFalse& t, bool value) {
+  TESSORAN_GEN_TRY(generate_expression(t.this_));
+  write_space();
+  write_keyword("IS");
+  if (t.not_) {
+    write_space();
+    write_keyword("NOT");
+  }
+  write_space();
+  write_keyword(value ? "TRUE" : "FALSE");
+  return {};
+}
+
+Status Generator::generate_is_json(const ast::IsJson& j) {
+  TESSORAN_GEN_TRY(generate_expression(j.this_));
+  write_space();
+  write_keyword("IS");
+  if (j.negated) {
+    write_space();
+    write_keyword("NOT");
+  }
+  write_space();
+  write_keyword("JSON");
+  if (j.json_type) {
+    write_space();
+    write_keyword(*j.json_type);
+  }
+  if (j.unique_keys) {
+    write_space();
+    switch (*j.unique_keys) {
+      case ast::JsonUniqueKeys::With: write_keyword("WITH UNIQUE KEYS"); break;
+      case ast::JsonUniqueKeys::Without: write_keyword("WITHOUT UNIQUE KEYS"); break;
+      case ast::JsonUniqueKeys::Shorthand: write_keyword("UNIQUE KEYS"); break;
+    }
+  }
+  return {};
+}
+
+Status Generator::generate_exists(const ast::Exists& e) {
+  if (e.not_) {
+    write_keyword("NOT");
+    write_space();
+  }
+  write_keyword("EXISTS");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(e.this_));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_overlaps(const ast::OverlapsExpr& o) {
+  if (o.this_ && o.expression) {
+    TESSORAN_GEN_TRY(generate_expression(*o.this_));
+    write_space();
+    write_keyword("OVERLAPS");
+    write_space();
+    return generate_expression(*o.expression);
+  }
+  if (!(o.left_start && o.left_end && o.right_start && o.right_end)) return {};
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(*o.left_start));
+  write(", ");
+  TESSORAN_GEN_TRY(generate_expression(*o.left_end));
+  write(") ");
+  write_keyword("OVERLAPS");
+  write(" (");
+  TESSORAN_GEN_TRY(generate_expression(*o.right_start));
+  write(", ");
+  TESSORAN_GEN_TRY(generate_expression(*o.right_end));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_similar_to(const ast::SimilarToExpr& s) {
+  TESSORAN_GEN_TRY(generate_expression(s.this_));
+  if (s.not_) {
+    write_space();
+    write_keyword("NOT");
+  }
+  write_space();
+  write_keyword("SIMILAR TO");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(s.pattern));
+  if (s.escape) {
+    write_space();
+    write_keyword("ESCAPE");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*s.escape));
+  }
+  return {};
+}
+
+Status Generator::generate_quantified_expr(const ast::QuantifiedExpr& q, std::string_view text) {
+  TESSORAN_GEN_TRY(generate_expression(q.this_));
+  write_space();
+  if (q.op) {
+    static constexpr std::string_view kOps[] = {"=", "<>", "<", "<=", ">", ">="};
+    write(kOps[static_cast<size_t>(*q.op)]);
+    write_space();
+  }
+  write_keyword(text);
+  write(config.quantifier_paren_unspaced ? "(" : " (");
+  TESSORAN_GEN_TRY(generate_expression(q.subquery));
+  write(')');
+  return {};
+}
+
+// ---- CASE, ordering, lambdas -------------------------------------------------------------------
+
+Status Generator::generate_case(const ast::Case& c) {
+  const bool block = config.pretty && is(D::Snowflake);
+  const auto separator = [&] {
+    if (block) {
+      write_newline();
+      write_indent();
+    } else {
+      write_space();
+    }
+  };
+  write_keyword("CASE");
+  if (c.operand) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*c.operand));
+  }
+  if (block) ++indent_level;
+  for (const auto& [when, then] : c.whens) {
+    separator();
+    write_keyword("WHEN");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(when));
+    separator();
+    write_keyword("THEN");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(then));
+  }
+  if (c.else_) {
+    separator();
+    write_keyword("ELSE");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*c.else_));
+  }
+  if (block) --indent_level;
+  separator();
+  write_keyword("END");
+  return {};
+}
+
+Status Generator::generate_ordered(const ast::Ordered& o) {
+  TESSORAN_GEN_TRY(generate_expression(o.this_));
+  if (o.desc) {
+    write_space();
+    write_keyword("DESC");
+  } else if (o.explicit_asc) {
+    write_space();
+    write_keyword("ASC");
+  }
+  if (o.nulls_first) {
+    const bool first = *o.nulls_first;
+    bool written = true;
+    if (is_any(D::DuckDb, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::Drill, D::Dremio,
+               D::Exasol))
+      written = first;
+    else if (is_any(D::Postgres, D::Snowflake, D::Redshift, D::Oracle))
+      written = o.desc ? !first : first;
+    if (written) {
+      write_space();
+      write_keyword("NULLS");
+      write_space();
+      write_keyword(first ? "FIRST" : "LAST");
+    }
+  }
+  if (o.with_fill) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_with_fill(*o.with_fill));
+  }
+  return {};
+}
+
+Status Generator::generate_ordered_list(std::span<const ast::Ordered> items) {
+  bool first = true;
+  for (const ast::Ordered& o : items) {
+    if (!first) write(", ");
+    first = false;
+    TESSORAN_GEN_TRY(generate_ordered(o));
+  }
+  return {};
+}
+
+Status Generator::generate_with_fill(const ast::WithFill& w) {
+  write_keyword("WITH FILL");
+  const std::pair<const ast::OptExpr*, std::string_view> parts[] = {
+      {&w.from_, "FROM"}, {&w.to, "TO"}, {&w.step, "STEP"}};
+  for (const auto& [part, keyword] : parts) {
+    if (!*part) continue;
+    write_space();
+    write_keyword(keyword);
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(**part));
+  }
+  if (w.interpolate) {
+    write_space();
+    write_keyword("INTERPOLATE");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_expression(*w.interpolate));
+    write(')');
+  }
+  return {};
+}
+
+Status Generator::generate_lambda(const ast::LambdaExpr& l) {
+  if (l.colon) {
+    write_keyword("LAMBDA");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifiers(l.parameters));
+    write(" : ");
+  } else if (l.parameters.size() == 1) {
+    TESSORAN_GEN_TRY(generate_identifier(l.parameters.front()));
+    write(" -> ");
+  } else {
+    write('(');
+    TESSORAN_GEN_TRY(generate_identifiers(l.parameters));
+    write(") -> ");
+  }
+  return generate_expression(l.body);
+}
+
+Status Generator::generate_paren(const ast::Paren& p) {
+  if (p.this_.is(Kind::JoinedTable)) {
+    TESSORAN_GEN_TRY(generate_expression(p.this_));
+  } else {
+    write('(');
+    const bool block = config.pretty && is_query(p.this_);
+    if (block) {
+      write_newline();
+      ++indent_level;
+      write_indent();
+    }
+    TESSORAN_GEN_TRY(generate_expression(p.this_));
+    if (block) {
+      write_newline();
+      --indent_level;
+    }
+    write(')');
+  }
+  write_comments(p.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_subscript(const ast::Subscript& s) {
+  TESSORAN_GEN_TRY(generate_expression(s.this_));
+  write('[');
+  TESSORAN_GEN_TRY(generate_expression(s.index));
+  write(']');
+  return {};
+}
+
+Status Generator::generate_at_time_zone(const ast::AtTimeZone& a) {
+  TESSORAN_GEN_TRY(generate_expression(a.this_));
+  write_space();
+  write_keyword("AT TIME ZONE");
+  write_space();
+  return generate_expression(a.zone);
+}
+
+Status Generator::generate_filter(const ast::Filter& f) {
+  TESSORAN_GEN_TRY(generate_expression(f.this_));
+  write_space();
+  write_keyword("FILTER");
+  write('(');
+  write_keyword("WHERE");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(f.expression));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_method_call(const ast::MethodCall& m) {
+  TESSORAN_GEN_TRY(generate_expression(m.this_));
+  write('.');
+  if (m.method.quoted) {
+    std::string q;
+    unicode::append_utf8(q, config.identifier_quote);
+    write(q);
+    write(m.method.name);
+    write(q);
+  } else {
+    write(m.method.name);
+  }
+  write('(');
+  TESSORAN_GEN_TRY(generate_list(m.args));
+  write(')');
+  return {};
+}
+
+// ---- constructors --------------------------------------------------------------------------
+
+Status Generator::generate_tuple(const ast::Tuple& t) {
+  if (t.expressions.size() == 2 && t.expressions[1].is(Kind::TableAlias)) {
+    TESSORAN_GEN_TRY(generate_expression(t.expressions[0]));
+    write_space();
+    write_keyword("AS");
+    write_space();
+    return generate_expression(t.expressions[1]);
+  }
+  if (config.pretty && t.expressions.size() >= 2) {
+    write('(');
+    write_newline();
+    ++indent_level;
+    bool first = true;
+    for (const Expression& e : t.expressions) {
+      if (!first) {
+        write(',');
+        write_newline();
+      }
+      first = false;
+      write_indent();
+      TESSORAN_GEN_TRY(generate_expression(e));
+    }
+    --indent_level;
+    write_newline();
+    write(')');
+    return {};
+  }
+  write('(');
+  TESSORAN_GEN_TRY(generate_list(t.expressions));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_struct(const ast::Struct& s) {
+  const auto key = [&](const std::optional<std::string>& name, size_t i) {
+    write('\'');
+    write(name ? *name : "_" + std::to_string(i));
+    write('\'');
+  };
+  if (is(D::Snowflake) || config.struct_literal_braces) {
+    const bool object = is(D::Snowflake);
+    if (object) {
+      write_keyword("OBJECT_CONSTRUCT");
+      write('(');
+    } else {
+      write('{');
+    }
+    size_t i = 0;
+    for (const auto& [name, value] : s.fields) {
+      if (i) write(", ");
+      key(name, i);
+      write(object ? ", " : ": ");
+      TESSORAN_GEN_TRY(generate_expression(value));
+      ++i;
+    }
+    write(object ? ')' : '}');
+    return {};
+  }
+  const bool backticks = is_any(D::Hive, D::Spark, D::Databricks);
+  write_keyword("STRUCT");
+  write('(');
+  bool first = true;
+  for (const auto& [name, value] : s.fields) {
+    if (!first) write(", ");
+    first = false;
+    // Every dialect gets the value first, so the text reads back as the same field.
+    TESSORAN_GEN_TRY(generate_expression(value));
+    if (!name) continue;
+    write_space();
+    write_keyword("AS");
+    write_space();
+    const bool quote = backticks && name->find_first_of(" -") != std::string::npos;
+    if (quote) write('`');
+    write(*name);
+    if (quote) write('`');
+  }
+  write(')');
+  return {};
+}
+
+}  // namespace tessoran

@@ -1,0 +1,770 @@
+// SELECT, set operations, WITH, subqueries and VALUES.
+#include "ast/from.h"
+#include "ast/func1.h"
+#include "ast/query.h"
+#include "generator/generator.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+namespace {
+
+bool top_dialect(const Generator& g) { return g.is_any(D::TSql, D::Teradata, D::Fabric); }
+
+bool fetch_into_limit_dialect(const Generator& g) {
+  return g.is_any(D::MySql, D::BigQuery, D::DuckDb, D::Sqlite, D::Hive, D::Spark, D::Redshift,
+                  D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks);
+}
+
+bool plain_fetch(const ast::Fetch& f) { return f.count && !f.percent && !f.with_ties; }
+
+bool is_function_named(const Expression& e, std::string_view name) {
+  const auto* f = e.try_get<Kind::Function>();
+  return f && f->name == name;
+}
+
+}  // namespace
+
+Status Generator::generate_condition_clause(std::string_view keyword, const Expression& cond) {
+  write_clause_break();
+  write_keyword(keyword);
+  if (config.pretty) {
+    ++indent_level;
+    write_newline();
+    write_indent();
+    TESSORAN_GEN_TRY(generate_and_chain(cond));
+    --indent_level;
+  } else {
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(cond));
+  }
+  return {};
+}
+
+Status Generator::generate_order_by_clause(std::string_view keyword,
+                                           std::span<const ast::Ordered> items) {
+  write_clause_break();
+  write_keyword(keyword);
+  if (config.pretty) {
+    ++indent_level;
+    bool first = true;
+    for (const ast::Ordered& o : items) {
+      if (!first) write(',');
+      first = false;
+      write_newline();
+      write_indent();
+      TESSORAN_GEN_TRY(generate_ordered(o));
+    }
+    --indent_level;
+    return {};
+  }
+  write_space();
+  return generate_ordered_list(items);
+}
+
+Status Generator::generate_distribute_by_clause(std::span<const Expression> items) {
+  write_clause_break();
+  write_keyword("DISTRIBUTE BY");
+  write_space();
+  return generate_list(items);
+}
+
+Status Generator::generate_window_clause(std::span<const ast::NamedWindow> windows) {
+  if (windows.empty()) return {};
+  write_clause_break();
+  write_keyword("WINDOW");
+  write_space();
+  bool first = true;
+  for (const ast::NamedWindow& w : windows) {
+    if (!first) write(", ");
+    first = false;
+    TESSORAN_GEN_TRY(generate_identifier(w.name));
+    write_space();
+    write_keyword("AS");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_over(w.spec));
+    write(')');
+  }
+  return {};
+}
+
+Status Generator::generate_select(const ast::Select& s) {
+  for (const std::string& c : s.leading_comments) {
+    write_comment(c);
+    write_space();
+  }
+  if (s.with) {
+    TESSORAN_GEN_TRY(generate_with(*s.with));
+    write_clause_break();
+  }
+  for (const std::string& c : s.post_select_comments) {
+    write_comment(c);
+    write_space();
+  }
+  write_keyword("SELECT");
+  if (s.hint) TESSORAN_GEN_TRY(generate_hint(*s.hint));
+
+  // DISTINCT and TOP.
+  const bool tsql_limit_as_top = is(D::TSql) && !s.top && s.limit && !s.offset;
+  if (s.distinct) {
+    write_space();
+    write_keyword("DISTINCT");
+  }
+  if (top_dialect(*this) && s.top) {
+    write_space();
+    write_keyword("TOP");
+    if (s.top->parenthesized) {
+      write(" (");
+      TESSORAN_GEN_TRY(generate_expression(s.top->this_));
+      write(')');
+    } else {
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(s.top->this_));
+    }
+    if (s.top->percent) {
+      write_space();
+      write_keyword("PERCENT");
+    }
+    if (s.top->with_ties) {
+      write_space();
+      write_keyword("WITH TIES");
+    }
+  } else if (tsql_limit_as_top) {
+    write_space();
+    write_keyword("TOP");
+    const bool number = s.limit->this_.is(Kind::Literal) &&
+                        s.limit->this_.get<Kind::Literal>().kind == ast::LiteralKind::Number;
+    write(number ? " " : " (");
+    TESSORAN_GEN_TRY(generate_expression(s.limit->this_));
+    if (!number) write(')');
+  }
+  if (s.distinct_on) {
+    write_space();
+    write_keyword("ON");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(*s.distinct_on));
+    write(')');
+  }
+  for (const std::string& m : s.operation_modifiers) {
+    write_space();
+    write_keyword(m);
+  }
+  if (s.kind) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    write_keyword(*s.kind);
+  }
+
+  // Select list.
+  if (!s.expressions.empty()) {
+    if (config.pretty) {
+      write_newline();
+      ++indent_level;
+    } else {
+      write_space();
+    }
+    bool first = true;
+    for (const Expression& e : s.expressions) {
+      if (!first) {
+        write(',');
+        if (config.pretty)
+          write_newline();
+        else
+          write_space();
+      }
+      first = false;
+      if (config.pretty) write_indent();
+      TESSORAN_GEN_TRY(generate_expression(e));
+    }
+    if (config.pretty) --indent_level;
+  }
+
+  if (s.into) {
+    write_clause_break();
+    write_keyword(s.into->bulk_collect ? "BULK COLLECT INTO" : "INTO");
+    if (s.into->temporary) {
+      write_space();
+      write_keyword("TEMPORARY");
+    }
+    if (s.into->unlogged) {
+      write_space();
+      write_keyword("UNLOGGED");
+    }
+    write_space();
+    if (!s.into->expressions.empty())
+      TESSORAN_GEN_TRY(generate_list(s.into->expressions));
+    else
+      TESSORAN_GEN_TRY(generate_expression(s.into->this_));
+  }
+
+  // FROM and joins.
+  if (s.from) {
+    write_clause_break();
+    write_keyword("FROM");
+    write_space();
+    TESSORAN_GEN_TRY(generate_from_items(s.from->expressions));
+  }
+  for (const ast::Join& j : s.joins) TESSORAN_GEN_TRY(generate_join(j));
+  for (auto it = s.joins.rbegin(); it != s.joins.rend(); ++it) {
+    if (!it->deferred_condition) continue;
+    TESSORAN_GEN_TRY(generate_join_condition(*it));
+  }
+  for (const ast::LateralView& lv : s.lateral_views) TESSORAN_GEN_TRY(generate_lateral_view(lv));
+
+  // Filters, grouping and windows.
+  if (s.prewhere) TESSORAN_GEN_TRY(generate_condition_clause("PREWHERE", *s.prewhere));
+  if (s.where_clause) TESSORAN_GEN_TRY(generate_condition_clause("WHERE", s.where_clause->this_));
+  if (s.connect) TESSORAN_GEN_TRY(generate_connect(*s.connect));
+  if (s.group_by) {
+    const ast::GroupBy& g = *s.group_by;
+    write_clause_break();
+    write_keyword("GROUP BY");
+    if (g.all) {
+      write_space();
+      write_keyword(*g.all ? "ALL" : "DISTINCT");
+    }
+    if (!g.expressions.empty()) {
+      std::vector<const Expression*> plain, sets, cubes, rollups;
+      bool with_cube = false, with_rollup = false;
+      for (const Expression& e : g.expressions) {
+        if (const auto* c = e.try_get<Kind::Cube>(); c && c->expressions.empty())
+          with_cube = true;
+        else if (const auto* r = e.try_get<Kind::Rollup>(); r && r->expressions.empty())
+          with_rollup = true;
+        else if (is_function_named(e, "GROUPING SETS"))
+          sets.push_back(&e);
+        else if (is_function_named(e, "CUBE"))
+          cubes.push_back(&e);
+        else if (is_function_named(e, "ROLLUP"))
+          rollups.push_back(&e);
+        else
+          plain.push_back(&e);
+      }
+      if (config.pretty) {
+        write_newline();
+        ++indent_level;
+        write_indent();
+      } else {
+        write_space();
+      }
+      bool first = true;
+      for (const auto* list : {&plain, &sets, &cubes, &rollups}) {
+        for (const Expression* e : *list) {
+          if (!first) write(", ");
+          first = false;
+          TESSORAN_GEN_TRY(generate_expression(*e));
+        }
+      }
+      if (config.pretty) --indent_level;
+      if (with_cube) {
+        write_space();
+        write_keyword("WITH CUBE");
+      } else if (with_rollup) {
+        write_space();
+        write_keyword("WITH ROLLUP");
+      }
+    }
+    if (g.totals) {
+      write_space();
+      write_keyword("WITH TOTALS");
+    }
+  }
+  if (s.having) TESSORAN_GEN_TRY(generate_condition_clause("HAVING", s.having->this_));
+  const auto windows = [&]() -> Status {
+    return s.windows ? generate_window_clause(*s.windows) : Status{};
+  };
+  if (s.qualify_after_window) TESSORAN_GEN_TRY(windows());
+  if (s.qualify) TESSORAN_GEN_TRY(generate_condition_clause("QUALIFY", s.qualify->this_));
+  if (!s.qualify_after_window) TESSORAN_GEN_TRY(windows());
+  if (s.distribute_by) TESSORAN_GEN_TRY(generate_distribute_by_clause(s.distribute_by->expressions));
+  if (s.cluster_by)
+    TESSORAN_GEN_TRY(generate_order_by_clause("CLUSTER BY", s.cluster_by->expressions));
+  if (s.sort_by) TESSORAN_GEN_TRY(generate_order_by_clause("SORT BY", s.sort_by->expressions));
+  if (s.order_by) {
+    TESSORAN_GEN_TRY(generate_order_by_clause(
+        s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY", s.order_by->expressions));
+  } else if (s.fetch && is_any(D::TSql, D::Fabric)) {
+    write_clause_break();
+    write_keyword("ORDER BY (SELECT NULL) OFFSET 0 ROWS");
+  }
+
+  // Row limiting.
+  bool fetch_done = false;
+  if (is_any(D::Trino, D::Presto) && s.offset) {
+    write_clause_break();
+    write_keyword("OFFSET");
+    write_space();
+    TESSORAN_GEN_TRY(generate_limit_value(s.offset->this_));
+    if (s.offset->rows.value_or(false)) {
+      write_space();
+      write_keyword("ROWS");
+    }
+    if (s.limit) {
+      write_clause_break();
+      write_keyword("LIMIT");
+      write_space();
+      TESSORAN_GEN_TRY(generate_limit_value(s.limit->this_));
+      if (s.limit->percent) {
+        write_space();
+        write_keyword("PERCENT");
+      }
+    }
+  } else {
+    if (s.limit && !is(D::TSql)) {
+      write_clause_break();
+      write_keyword("LIMIT");
+      write_space();
+      TESSORAN_GEN_TRY(generate_limit_value(s.limit->this_));
+      if (s.limit->percent) {
+        write_space();
+        write_keyword("PERCENT");
+      }
+    } else if (!s.limit && s.top && !top_dialect(*this) && !s.top->percent &&
+               !s.top->with_ties) {
+      write_clause_break();
+      write_keyword("LIMIT");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(s.top->this_));
+    }
+    if (s.offset) {
+      if (s.fetch && plain_fetch(*s.fetch) && fetch_into_limit_dialect(*this)) {
+        write_clause_break();
+        write_keyword("LIMIT");
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*s.fetch->count));
+        fetch_done = true;
+      }
+      write_clause_break();
+      write_keyword("OFFSET");
+      write_space();
+      TESSORAN_GEN_TRY(generate_limit_value(s.offset->this_));
+      if (is(D::TSql)) {
+        write_space();
+        write_keyword("ROWS");
+        if (s.limit) {
+          write_space();
+          write_keyword("FETCH NEXT");
+          write_space();
+          TESSORAN_GEN_TRY(generate_limit_value(s.limit->this_));
+          write_space();
+          write_keyword("ROWS ONLY");
+        }
+      } else if (s.offset->rows.value_or(false)) {
+        write_space();
+        write_keyword("ROWS");
+      }
+    }
+  }
+
+  if (is(D::ClickHouse)) {
+    if (s.limit_by && !s.limit_by->empty()) {
+      write_space();
+      write_keyword("BY");
+      write_space();
+      TESSORAN_GEN_TRY(generate_list(*s.limit_by));
+    }
+    if (s.settings) {
+      write_clause_break();
+      write_keyword("SETTINGS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_list(*s.settings));
+    }
+    if (s.format) {
+      write_clause_break();
+      write_keyword("FORMAT");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*s.format));
+    }
+  }
+
+  if (s.fetch && !fetch_done) {
+    const ast::Fetch& f = *s.fetch;
+    write_clause_break();
+    if (plain_fetch(f) && fetch_into_limit_dialect(*this)) {
+      write_keyword("LIMIT");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*f.count));
+    } else {
+      write_keyword("FETCH");
+      write_space();
+      write_keyword(f.direction);
+      if (f.count) {
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*f.count));
+      }
+      if (f.percent) {
+        write_space();
+        write_keyword("PERCENT");
+      }
+      if (f.rows) {
+        write_space();
+        write_keyword("ROWS");
+      }
+      write_space();
+      write_keyword(f.with_ties ? "WITH TIES" : "ONLY");
+    }
+  }
+
+  if (s.sample) {
+    if (config.pretty)
+      write_newline();
+    else
+      write_space();
+    TESSORAN_GEN_TRY(generate_sample(*s.sample));
+  }
+
+  // The settings record has no row-lock switch yet; these two dialects write no row locks.
+  if (!is_any(D::Redshift, D::TSql)) {
+    for (const ast::Lock& l : s.locks) {
+      write_clause_break();
+      TESSORAN_GEN_TRY(generate_lock(l));
+    }
+  }
+
+  if (!s.for_xml.empty()) {
+    write_clause_break();
+    write_keyword("FOR XML");
+    bool first = true;
+    for (const Expression& o : s.for_xml) {
+      if (!first) write(',');
+      first = false;
+      if (config.pretty) {
+        write_newline();
+        write_indent();
+        write("  ");
+      } else {
+        write_space();
+      }
+      TESSORAN_GEN_TRY(generate_expression(o));
+    }
+  }
+
+  if (s.option && is_any(D::TSql, D::Fabric)) {
+    write_space();
+    write(*s.option);
+  }
+  return {};
+}
+
+// ---- set operations -------------------------------------------------------------------------
+
+template <class SetOp>
+Status Generator::generate_set_operation(const SetOp& op, std::string_view word) {
+  if (op.with) {
+    TESSORAN_GEN_TRY(generate_with(*op.with));
+    write_space();
+  }
+  TESSORAN_GEN_TRY(generate_expression(op.left));
+  write_clause_break();
+  if (op.side) {
+    write_keyword(*op.side);
+    write_space();
+  }
+  if (op.kind) {
+    write_keyword(*op.kind);
+    write_space();
+  }
+  write_keyword(word);
+  if (word != "MINUS") {
+    if (op.all) {
+      write_space();
+      write_keyword("ALL");
+    } else if (op.distinct) {
+      write_space();
+      write_keyword("DISTINCT");
+    }
+  }
+  if (op.by_name || op.corresponding) {
+    write_space();
+    write_keyword("BY NAME");
+  }
+  if (!op.on_columns.empty()) {
+    write_space();
+    write_keyword("ON");
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(op.on_columns));
+    write(')');
+  }
+  write_clause_break();
+  TESSORAN_GEN_TRY(generate_expression(op.right));
+  const auto trailing_break = [&] {
+    if (config.pretty)
+      write_newline();
+    else
+      write_space();
+  };
+  if (op.order_by) {
+    trailing_break();
+    write_keyword("ORDER BY");
+    write_space();
+    TESSORAN_GEN_TRY(generate_ordered_list(op.order_by->expressions));
+  }
+  if (op.limit) {
+    trailing_break();
+    write_keyword("LIMIT");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*op.limit));
+  }
+  if (op.offset) {
+    trailing_break();
+    write_keyword("OFFSET");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*op.offset));
+  }
+  if (op.distribute_by) {
+    write_space();
+    write_keyword("DISTRIBUTE BY");
+    write_space();
+    TESSORAN_GEN_TRY(generate_list(op.distribute_by->expressions));
+  }
+  if (op.sort_by) {
+    write_space();
+    write_keyword("SORT BY");
+    write_space();
+    TESSORAN_GEN_TRY(generate_ordered_list(op.sort_by->expressions));
+  }
+  if (op.cluster_by) {
+    write_space();
+    write_keyword("CLUSTER BY");
+    write_space();
+    TESSORAN_GEN_TRY(generate_ordered_list(op.cluster_by->expressions));
+  }
+  return {};
+}
+
+template Status Generator::generate_set_operation(const ast::Union&, std::string_view);
+template Status Generator::generate_set_operation(const ast::Intersect&, std::string_view);
+template Status Generator::generate_set_operation(const ast::Except&, std::string_view);
+
+// ---- WITH, CTEs and subqueries ------------------------------------------------------------
+
+Status Generator::generate_with(const ast::With& w) {
+  for (const std::string& c : w.leading_comments) {
+    write(c);
+    write_space();
+  }
+  write_keyword("WITH");
+  if (w.recursive) {
+    write_space();
+    write_keyword("RECURSIVE");
+  }
+  write_space();
+  bool first = true;
+  for (const ast::Cte& c : w.ctes) {
+    if (!first) write(", ");
+    first = false;
+    if (is(D::ClickHouse) && !c.alias_first) {
+      TESSORAN_GEN_TRY(generate_expression(c.this_));
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifier(c.alias));
+      continue;
+    }
+    TESSORAN_GEN_TRY(generate_identifier(c.alias));
+    if (!is(D::BigQuery) && !c.columns.empty()) {
+      write('(');
+      TESSORAN_GEN_TRY(generate_identifiers(c.columns));
+      write(')');
+    }
+    if (!c.key_expressions.empty()) {
+      write_space();
+      write_keyword("USING KEY");
+      write(" (");
+      TESSORAN_GEN_TRY(generate_identifiers(c.key_expressions));
+      write(')');
+    }
+    write_space();
+    write_keyword("AS");
+    if (c.materialized) {
+      write_space();
+      write_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
+    }
+    write(" (");
+    if (config.pretty) {
+      write_newline();
+      ++indent_level;
+      write_indent();
+    }
+    if (is_any(D::Spark, D::Databricks) && c.this_.is(Kind::Values)) {
+      write_keyword("SELECT");
+      write(" * ");
+      write_keyword("FROM");
+      write_space();
+    }
+    TESSORAN_GEN_TRY(generate_expression(c.this_));
+    if (config.pretty) {
+      write_newline();
+      --indent_level;
+      write_indent();
+    }
+    write(')');
+  }
+  if (w.search) {
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*w.search));
+  }
+  return {};
+}
+
+Status Generator::generate_cte(const ast::Cte& c) {
+  if (is(D::ClickHouse) && !c.alias_first) {
+    TESSORAN_GEN_TRY(generate_expression(c.this_));
+    write_space();
+    write_keyword("AS");
+    write_space();
+    write(c.alias.name);
+    return {};
+  }
+  write(c.alias.name);
+  if (!is(D::BigQuery) && !c.columns.empty()) {
+    write('(');
+    bool first = true;
+    for (const ast::Identifier& col : c.columns) {
+      if (!first) write(", ");
+      first = false;
+      write(col.name);
+    }
+    write(')');
+  }
+  if (!c.key_expressions.empty()) {
+    write_space();
+    write_keyword("USING KEY");
+    write(" (");
+    bool first = true;
+    for (const ast::Identifier& k : c.key_expressions) {
+      if (!first) write(", ");
+      first = false;
+      write(k.name);
+    }
+    write(')');
+  }
+  write_space();
+  write_keyword("AS");
+  write_space();
+  if (c.materialized) {
+    write_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
+    write_space();
+  }
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(c.this_));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_subquery(const ast::Subquery& s) {
+  if (s.lateral) {
+    write_keyword("LATERAL");
+    write_space();
+  }
+  const Kind k = s.this_.kind();
+  const bool query = k == Kind::Select || k == Kind::Union || k == Kind::Intersect ||
+                     k == Kind::Except || k == Kind::Merge;
+  const bool parens = k != Kind::Paren;
+  const bool block = parens && query && config.pretty;
+  if (parens) write('(');
+  if (block) {
+    write_newline();
+    ++indent_level;
+    write_indent();
+  }
+  TESSORAN_GEN_TRY(generate_expression(s.this_));
+  const auto modifiers = [&]() -> Status {
+    if (s.order_by) {
+      write_space();
+      write_keyword("ORDER BY");
+      write_space();
+      TESSORAN_GEN_TRY(generate_ordered_list(s.order_by->expressions));
+    }
+    if (s.limit) {
+      write_space();
+      write_keyword("LIMIT");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(s.limit->this_));
+      if (s.limit->percent) {
+        write_space();
+        write_keyword("PERCENT");
+      }
+    }
+    if (s.offset) {
+      write_space();
+      write_keyword("OFFSET");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(s.offset->this_));
+    }
+    return {};
+  };
+  if (s.modifiers_inside) TESSORAN_GEN_TRY(modifiers());
+  if (block) {
+    write_newline();
+    --indent_level;
+    write_indent();
+  }
+  if (parens) write(')');
+  if (!s.modifiers_inside) {
+    TESSORAN_GEN_TRY(modifiers());
+    if (s.distribute_by) {
+      write_space();
+      write_keyword("DISTRIBUTE BY");
+      write_space();
+      TESSORAN_GEN_TRY(generate_list(s.distribute_by->expressions));
+    }
+    if (s.sort_by) {
+      write_space();
+      write_keyword("SORT BY");
+      write_space();
+      TESSORAN_GEN_TRY(generate_ordered_list(s.sort_by->expressions));
+    }
+    if (s.cluster_by) {
+      write_space();
+      write_keyword("CLUSTER BY");
+      write_space();
+      TESSORAN_GEN_TRY(generate_ordered_list(s.cluster_by->expressions));
+    }
+  }
+  if (s.alias) {
+    write_space();
+    if (!is(D::Oracle)) {
+      write_keyword("AS");
+      write_space();
+    }
+    TESSORAN_GEN_TRY(generate_identifier(*s.alias));
+    if (!s.column_aliases.empty()) {
+      write('(');
+      TESSORAN_GEN_TRY(generate_identifiers(s.column_aliases));
+      write(')');
+    }
+  }
+  write_comments(s.trailing_comments);
+  return {};
+}
+
+Status Generator::generate_values(const ast::Values& v) {
+  write_keyword("VALUES");
+  bool first = true;
+  for (const ast::Tuple& row : v.expressions) {
+    if (!first) write(',');
+    first = false;
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(row.expressions));
+    write(')');
+  }
+  if (v.alias) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    TESSORAN_GEN_TRY(generate_identifier(*v.alias));
+    if (!v.column_aliases.empty()) {
+      write('(');
+      TESSORAN_GEN_TRY(generate_identifiers(v.column_aliases));
+      write(')');
+    }
+  }
+  return {};
+}
+
+}  // namespace tessoran

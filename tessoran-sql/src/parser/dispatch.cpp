@@ -1,0 +1,214 @@
+// The statement dispatcher: decides which statement begins at the current token and hands it to
+// its parser; builds hinted, parenthesised and expression statements itself. Statement kinds
+// whose parsers are not built yet fail with the unsupported-feature error naming the statement.
+#include <string_view>
+
+#include "ast/ddl.h"
+#include "ast/dml.h"
+#include "ast/query.h"
+#include "ast/util.h"
+#include "parser/build.h"
+#include "parser/parser.h"
+#include "parser/query.h"
+#include "parser/statements.h"
+#include "parser/text_case.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+using D = DialectType;
+
+namespace {
+
+// Statement kinds routed by their first token whose parsers are pending.
+struct PendingStatement {
+  TokenType token;
+  std::string_view feature;
+};
+
+constexpr PendingStatement kPendingStatements[] = {
+    {T::Alter, "ALTER statement"},       {T::Begin, "BEGIN statement"},
+    {T::Cache, "CACHE statement"},       {T::Command, "command statement"},
+    {T::Comment, "COMMENT ON statement"}, {T::Commit, "COMMIT statement"},
+    {T::Copy, "COPY statement"},         {T::Create, "CREATE statement"},
+    {T::Declare, "DECLARE statement"},   {T::Delete, "DELETE statement"},
+    {T::Desc, "DESCRIBE statement"},     {T::Describe, "DESCRIBE statement"},
+    {T::Drop, "DROP statement"},         {T::Execute, "EXECUTE statement"},
+    {T::For, "FOR statement"},           {T::Grant, "GRANT statement"},
+    {T::Insert, "INSERT statement"},     {T::Kill, "KILL statement"},
+    {T::Load, "LOAD DATA statement"},    {T::Merge, "MERGE statement"},
+    {T::Pivot, "PIVOT statement"},       {T::Pragma, "PRAGMA statement"},
+    {T::Put, "PUT statement"},           {T::Refresh, "REFRESH statement"},
+    {T::Replace, "REPLACE statement"},   {T::Revoke, "REVOKE statement"},
+    {T::Rollback, "ROLLBACK statement"}, {T::Set, "SET statement"},
+    {T::Show, "SHOW statement"},         {T::Uncache, "UNCACHE statement"},
+    {T::Unpivot, "UNPIVOT statement"},   {T::Update, "UPDATE statement"},
+    {T::Use, "USE statement"},           {T::Using, "USING statement"},
+    {T::Start, "START TRANSACTION statement"}};
+
+// Statement words that arrive as plain words (Var tokens), in the order they are tested.
+constexpr std::string_view kStatementWords[] = {
+    "RM",      "REMOVE",  "CALL",      "EXCHANGE", "EXPLAIN",     "LOCK",   "UNLOCK", "ANALYZE",
+    "PRINT",   "ATTACH",  "DETACH",    "INSTALL",  "FORCE",       "SUMMARIZE", "RESET",
+    "PIVOT_WIDER", "LOOP", "REPEAT",   "WHILE",    "UNLOAD",      "EXPORT", "DEALLOCATE"};
+
+Expression alias(Expression e, ast::Identifier name, std::vector<std::string> pre_comments,
+                 std::vector<std::string> trailing, std::vector<ast::Identifier> columns = {}) {
+  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(e),
+                                                  .alias = std::move(name),
+                                                  .column_aliases = std::move(columns),
+                                                  .pre_alias_comments = std::move(pre_comments),
+                                                  .trailing_comments = std::move(trailing)});
+}
+
+// Puts the optimizer-hint comment in front of the statement's leading comments.
+template <Kind K>
+bool prepend_hint(Expression& statement, const std::string& comment) {
+  auto* record = statement.try_get<K>();
+  if (record == nullptr) return false;
+  record->leading_comments.insert(record->leading_comments.begin(), comment);
+  return true;
+}
+
+std::string trim(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+}  // namespace
+
+Result<Expression> Parser::parse_statement() {
+  TESSORAN_TRY(auto scope, enter_nested());
+  while (match_token(T::Semicolon)) continue;
+  if (at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+
+  TokenType kind = peek().token_type;
+  const Token* next = peek_at(1);
+  switch (kind) {
+    case T::Select:
+    case T::With:
+    case T::From:
+      return parse_select_or_query(*this);
+    case T::Values:
+      if (next != nullptr &&
+          (next->token_type == T::LParen || next->token_type == T::String || next->token_type == T::Number))
+        return parse_values(*this);
+      return parse_expression();
+    case T::Truncate:
+      if (next != nullptr && next->token_type == T::LParen) return parse_expression();
+      return std::unexpected(unsupported_construct(*this, "TRUNCATE statement"));
+    case T::Get:
+      if (next == nullptr || next->token_type != T::LParen)
+        return std::unexpected(unsupported_construct(*this, "GET statement"));
+      break;
+    case T::Database:
+      if (is_dialect(D::Teradata)) {
+        advance();
+        TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
+        return Expression::make<Kind::Use>(ast::Use{.this_ = build::identifier(std::move(name))});
+      }
+      break;
+    case T::End:
+      if (is_dialect(D::Postgres)) return std::unexpected(unsupported_construct(*this, "END statement"));
+      advance();
+      return Expression::make<Kind::Command>(ast::Command{.this_ = "END"});
+    case T::Lock:
+      if (is_dialect(D::Teradata)) return parse_locking_statement(*this);
+      break;
+    case T::Rename:
+      if (is_dialect(D::Teradata)) return std::unexpected(unsupported_construct(*this, "RENAME statement"));
+      break;
+    case T::System:
+      if (is_dialect(D::ClickHouse)) return std::unexpected(unsupported_construct(*this, "SYSTEM statement"));
+      break;
+    case T::Hint: {
+      std::string comment = "/* + " + trim(advance().text) + " */";
+      TESSORAN_TRY(Expression statement, parse_statement());
+      (void)(prepend_hint<Kind::Select>(statement, comment) || prepend_hint<Kind::Insert>(statement, comment) ||
+             prepend_hint<Kind::Update>(statement, comment) || prepend_hint<Kind::Delete>(statement, comment) ||
+             prepend_hint<Kind::CreateTable>(statement, comment));
+      return statement;
+    }
+    case T::LParen: {
+      if (next != nullptr && (next->token_type == T::Select || next->token_type == T::With ||
+                              next->token_type == T::From || next->token_type == T::Pivot ||
+                              next->token_type == T::Unpivot)) {
+        advance();
+        TESSORAN_TRY(Expression inner, parse_statement());
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        TESSORAN_TRY(Expression combined,
+                     parse_set_operations(*this, Expression::make<Kind::Subquery>(
+                                                     ast::Subquery{.this_ = std::move(inner)})));
+        return apply_paren_query_modifiers(*this, std::move(combined));
+      }
+      TESSORAN_TRY(Expression e, parse_expression());
+      std::vector<std::string> pre = previous_trailing_comments();
+      bool doubled = next != nullptr && next->token_type == T::LParen;
+      if (!check(T::As)) {
+        if (doubled) return apply_paren_query_modifiers(*this, std::move(e));
+        return e;
+      }
+      advance();
+      if (doubled) {
+        TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
+        return alias(std::move(e), std::move(name), std::move(pre), previous_trailing_comments());
+      }
+      return parse_statement_alias(std::move(e), std::move(pre));
+    }
+    case T::Var: {
+      for (std::string_view word : kStatementWords) {
+        if (!ascii_iequals(peek().text, word)) continue;
+        if (word == "EXCHANGE" && !is_dialect(D::ClickHouse)) continue;
+        return std::unexpected(unsupported_construct(*this, std::string(word) + " statement"));
+      }
+      break;
+    }
+    default:
+      for (const PendingStatement& pending : kPendingStatements)
+        if (pending.token == kind) return std::unexpected(unsupported_construct(*this, std::string(pending.feature)));
+      break;
+  }
+  return parse_expression_statement();
+}
+
+Result<Expression> Parser::parse_expression_statement() {
+  std::vector<std::string> leading = peek().comments;
+  TESSORAN_TRY(Expression e, parse_expression());
+  std::vector<std::string> trailing = previous_trailing_comments();
+  if (match_token(T::As)) return parse_statement_alias(std::move(e), std::move(trailing));
+  if (check(T::Var) || check_implicit_alias_keyword(*this)) {
+    std::string name = advance().text;
+    return alias(std::move(e), build::identifier(std::move(name)), std::move(trailing),
+                 previous_trailing_comments());
+  }
+  bool literal = e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null);
+  std::vector<std::string>* kept = !trailing.empty() ? (literal ? &trailing : nullptr)
+                                   : !leading.empty() ? &leading
+                                                      : nullptr;
+  if (kept == nullptr) return e;
+  return Expression::make<Kind::Annotated>(
+      ast::Annotated{.this_ = std::move(e), .trailing_comments = std::move(*kept)});
+}
+
+Result<Expression> Parser::parse_statement_alias(Expression e, std::vector<std::string> pre_comments) {
+  if (match_token(T::LParen)) {
+    std::vector<ast::Identifier> columns;
+    do {
+      TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
+      columns.push_back(std::move(name));
+    } while (match_token(T::Comma));
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return alias(std::move(e), build::identifier(""), std::move(pre_comments),
+                 previous_trailing_comments(), std::move(columns));
+  }
+  TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
+  return alias(std::move(e), std::move(name), std::move(pre_comments), previous_trailing_comments());
+}
+
+}  // namespace tessoran

@@ -1,0 +1,118 @@
+// CAST, TRY_CAST and SAFE_CAST, and the typed literals in which a type word precedes a string
+// (POINT '(1,2)', INET '10.0.0.1', JSON '{}').
+#include <algorithm>
+
+#include "ast/func2_a.h"
+#include "parser/build.h"
+#include "parser/expressions.h"
+#include "parser/parser.h"
+#include "parser/text_case.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+using D = DialectType;
+
+namespace {
+
+constexpr std::string_view kTypedLiteralWords[] = {
+    "BOX",       "XML",       "BIT",       "LINE",      "LSEG",      "PATH",      "INET",
+    "CIDR",      "UUID",      "JSON",      "POINT",     "JSONB",     "CIRCLE",    "VARBIT",
+    "POLYGON",   "MACADDR",   "TSRANGE",   "MACADDR8",  "NUMRANGE",  "INT4RANGE", "INT8RANGE",
+    "TSTZRANGE", "DATERANGE"};
+
+}  // namespace
+
+Result<Expression> Parser::parse_cast() {
+  TESSORAN_TRY_VOID(expect(T::Cast));
+  TESSORAN_TRY_VOID(expect(T::LParen));
+  TESSORAN_TRY(Expression operand, parse_or());
+  if (is_dialect(D::ClickHouse) && match_token(T::Comma)) {
+    TESSORAN_TRY(std::string type_text, expect_string());
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return Expression::make<Kind::CastToStrType>(ast::CastToStrType{
+        .this_ = std::move(operand), .to = build::string_literal(std::move(type_text))});
+  }
+  TESSORAN_TRY_VOID(expect(T::As));
+  if (is_dialect(D::Teradata) && match_token(T::Format)) {
+    TESSORAN_TRY(Expression format, parse_expression());
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
+                                                  .to = ast::DataType{ast::DataType::Unknown{}},
+                                                  .trailing_comments = previous_trailing_comments(),
+                                                  .format = std::move(format)});
+  }
+  TESSORAN_TRY(ast::DataType type, parse_column_data_type());
+  OptExpr fallback;
+  if (match_token(T::Default)) {
+    TESSORAN_TRY(fallback, parse_primary());
+    if (!match_text_seq({"ON", "CONVERSION", "ERROR"}))
+      return std::unexpected(SqlError::parse("Expected ON CONVERSION ERROR"));
+  }
+  OptExpr format;
+  if (match_token(T::Format) || match_token(T::Comma)) {
+    TESSORAN_TRY(format, parse_expression());
+  }
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
+                                                .to = std::move(type),
+                                                .trailing_comments = previous_trailing_comments(),
+                                                .format = std::move(format),
+                                                .default_ = std::move(fallback)});
+}
+
+namespace {
+
+// TRY_CAST and SAFE_CAST share one grammar: no DEFAULT clause, FORMAT only as a keyword.
+Result<Expression> parse_checked_cast(Parser& p, TokenType opening, Kind kind) {
+  TESSORAN_TRY_VOID(p.expect(opening));
+  TESSORAN_TRY_VOID(p.expect(T::LParen));
+  TESSORAN_TRY(Expression operand, p.parse_or());
+  TESSORAN_TRY_VOID(p.expect(T::As));
+  TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
+  OptExpr format;
+  if (p.match_token(T::Format)) {
+    TESSORAN_TRY(format, p.parse_expression());
+  }
+  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  Expression cast = Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
+                                                           .to = std::move(type),
+                                                           .trailing_comments =
+                                                               p.previous_trailing_comments(),
+                                                           .format = std::move(format)});
+  cast.retag(kind);
+  return cast;
+}
+
+}  // namespace
+
+Result<Expression> Parser::parse_try_cast() { return parse_checked_cast(*this, T::TryCast, Kind::TryCast); }
+
+Result<Expression> Parser::parse_safe_cast() {
+  return parse_checked_cast(*this, T::SafeCast, Kind::SafeCast);
+}
+
+OptExpr Parser::parse_typed_literal() {
+  if (!(check(T::Identifier) || check(T::Var)) || !check_next(T::String)) return OptExpr();
+  std::string word = upper_text(peek().text);
+  if (std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords), word) ==
+      std::end(kTypedLiteralWords))
+    return OptExpr();
+  std::size_t start = current;
+  advance();
+  auto type = parse_nested_type(word);
+  if (!type || !check(T::String)) {
+    current = start;
+    return OptExpr();
+  }
+  Expression text = build::string_literal(advance().text);
+  if (word == "JSON" || word == "JSONB")
+    return Expression::make<Kind::ParseJson>(ast::UnaryFunc{.this_ = std::move(text)});
+  return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(text), .to = std::move(*type)});
+}
+
+}  // namespace tessoran

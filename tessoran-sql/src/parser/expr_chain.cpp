@@ -1,0 +1,359 @@
+// The operator precedence chain, loosest first: assignment, OR, XOR, AND, NOT, comparison
+// (expr_comparison.cpp), bitwise OR, XOR, AND, shifts, additive, multiplicative with AT TIME
+// ZONE, exponent, prefix operators. Every binary level folds to the left.
+#include "ast/func2_a.h"
+#include "ast/func2_b.h"
+#include "ast/query.h"
+#include "parser/build.h"
+#include "parser/parser.h"
+#include "parser/text_case.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+using D = DialectType;
+
+namespace {
+
+Expression if_func(Expression condition, Expression true_value, Expression false_value) {
+  return Expression::make<Kind::IfFunc>(ast::IfFunc{.condition = std::move(condition),
+                                                    .true_value = std::move(true_value),
+                                                    .false_value = std::move(false_value)});
+}
+
+Expression binary_func(Kind kind, Expression left, Expression right,
+                       std::optional<std::string> original_name = std::nullopt) {
+  Expression e = Expression::make<Kind::Power>(ast::BinaryFunc{.this_ = std::move(left),
+                                                               .expression = std::move(right),
+                                                               .original_name =
+                                                                   std::move(original_name)});
+  e.retag(kind);
+  return e;
+}
+
+Expression unary_func(Kind kind, Expression operand,
+                      std::optional<std::string> original_name = std::nullopt) {
+  Expression e = Expression::make<Kind::Abs>(
+      ast::UnaryFunc{.this_ = std::move(operand), .original_name = std::move(original_name)});
+  e.retag(kind);
+  return e;
+}
+
+}  // namespace
+
+Result<Expression> Parser::parse_expression() {
+  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_TRY(Expression left, parse_or());
+  while (match_token(T::ColonEq)) {
+    TESSORAN_TRY(Expression right, parse_or());
+    left = build::binary(Kind::PropertyEQ, std::move(left), std::move(right));
+  }
+  if (!is_dialect(D::ClickHouse)) return left;
+  if (match_token(T::Parameter)) {
+    TESSORAN_TRY(Expression when_true, parse_or());
+    Expression when_false = Expression::make<Kind::Null>(ast::Null{});
+    if (match_token(T::Colon)) {
+      TESSORAN_TRY(when_false, parse_or());
+    }
+    left = if_func(std::move(left), std::move(when_true), std::move(when_false));
+  }
+  while (check(T::Apply) && check_next(T::LParen)) {
+    current += 2;
+    TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    left = Expression::make<Kind::Apply>(
+        ast::Apply{.this_ = std::move(left),
+                   .expression = build::column(build::identifier(std::move(name)))});
+  }
+  return left;
+}
+
+Result<OptExpr> Parser::parse_assignment() {
+  TESSORAN_TRY(auto scope, enter_nested());
+  OptExpr left;
+  if (auto first = parse_or()) left = std::move(*first);
+  while (match_token(T::ColonEq)) {
+    if (!left) return OptExpr();
+    TESSORAN_TRY(OptExpr right, parse_assignment());
+    if (right) left = build::binary(Kind::PropertyEQ, std::move(*left), std::move(*right));
+  }
+  if (is_dialect(D::ClickHouse) && left && match_token(T::Parameter)) {
+    auto null_or = [](OptExpr e) {
+      return e ? std::move(*e) : Expression::make<Kind::Null>(ast::Null{});
+    };
+    TESSORAN_TRY(OptExpr when_true, parse_assignment());
+    OptExpr when_false;
+    if (match_token(T::Colon)) {
+      TESSORAN_TRY(when_false, parse_assignment());
+    }
+    left = if_func(std::move(*left), null_or(std::move(when_true)), null_or(std::move(when_false)));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_or() {
+  TESSORAN_TRY(Expression left, parse_xor());
+  while (match_token(T::Or)) {
+    TESSORAN_TRY(Expression right, parse_xor());
+    left = build::binary(Kind::Or, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_xor() {
+  TESSORAN_TRY(Expression left, parse_and());
+  while (match_token(T::Xor)) {
+    TESSORAN_TRY(Expression right, parse_and());
+    left = Expression::make<Kind::Xor>(
+        ast::Xor{.this_ = std::move(left), .expression = std::move(right)});
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_and() {
+  TESSORAN_TRY(Expression left, parse_not());
+  while (match_token(T::And)) {
+    TESSORAN_TRY(Expression right, parse_not());
+    left = build::binary(Kind::And, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_not() {
+  // Each prefix NOT wraps what follows; counted iteratively so long NOT runs need no stack.
+  std::size_t nots = 0;
+  while (match_token(T::Not)) ++nots;
+  TESSORAN_TRY(Expression operand, parse_comparison());
+  for (; nots > 0; --nots) operand = build::unary(Kind::Not, std::move(operand));
+  return operand;
+}
+
+Result<Expression> Parser::parse_bitwise_or() {
+  TESSORAN_TRY(Expression left, parse_bitwise_xor());
+  while (match_token(T::Pipe)) {
+    TESSORAN_TRY(Expression right, parse_bitwise_xor());
+    left = build::binary(Kind::BitwiseOr, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_bitwise_xor() {
+  TokenType op = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
+  TESSORAN_TRY(Expression left, parse_bitwise_and());
+  while (match_token(op)) {
+    TESSORAN_TRY(Expression right, parse_bitwise_and());
+    left = build::binary(Kind::BitwiseXor, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_bitwise_and() {
+  TESSORAN_TRY(Expression left, parse_shift());
+  while (match_token(T::Amp)) {
+    TESSORAN_TRY(Expression right, parse_shift());
+    left = build::binary(Kind::BitwiseAnd, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_shift() {
+  TESSORAN_TRY(Expression left, parse_additive());
+  while (check(T::LtLt) || check(T::GtGt)) {
+    Kind kind = advance().token_type == T::LtLt ? Kind::BitwiseLeftShift : Kind::BitwiseRightShift;
+    TESSORAN_TRY(Expression right, parse_additive());
+    left = build::binary(kind, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_additive() {
+  TESSORAN_TRY(Expression left, parse_multiplicative());
+  for (;;) {
+    std::vector<std::string> left_comments = previous_trailing_comments();
+    Kind kind;
+    if (check(T::Dash))
+      kind = Kind::Sub;
+    else if (check(T::DPipe))
+      kind = Kind::Concat;
+    else if (check(T::Plus))
+      kind = Kind::Add;
+    else
+      break;
+    advance();
+    std::vector<std::string> operator_comments = previous_trailing_comments();
+    TESSORAN_TRY(Expression right, parse_multiplicative());
+    left = build::binary(kind, std::move(left), std::move(right), std::move(left_comments),
+                         std::move(operator_comments), previous_trailing_comments());
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_multiplicative() {
+  TESSORAN_TRY(Expression left, parse_power());
+  for (;;) {
+    std::optional<Kind> kind;
+    if (match_token(T::Percent))
+      kind = Kind::Mod;
+    else if (match_token(T::Slash))
+      kind = Kind::Div;
+    else if (match_token(T::Star))
+      kind = Kind::Mul;
+    else if (match_identifier("MOD"))
+      kind = Kind::Mod;
+    else if (match_token(T::Div))
+      kind = Kind::IntDiv;
+    else if (match_token(T::Mod))
+      kind = Kind::Mod;
+    if (!kind) break;
+    TESSORAN_TRY(Expression right, parse_power());
+    if (*kind == Kind::IntDiv)
+      left = binary_func(Kind::IntDiv, std::move(left), std::move(right));
+    else
+      left = build::binary(*kind, std::move(left), std::move(right));
+  }
+  while (check(T::Var) && upper_equals(peek().text, "AT")) {
+    advance();
+    if (!match_token(T::Time)) return std::unexpected(SqlError::parse("Expected TIME after AT"));
+    if (!(check(T::Var) && upper_equals(peek().text, "ZONE")))
+      return std::unexpected(SqlError::parse("Expected ZONE after AT TIME"));
+    advance();
+    TESSORAN_TRY(Expression zone, parse_unary());
+    left = Expression::make<Kind::AtTimeZone>(
+        ast::AtTimeZone{.this_ = std::move(left), .zone = std::move(zone)});
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_power() {
+  bool caret_is_power = is_dialect_any({D::Postgres, D::DuckDb, D::Redshift});
+  TESSORAN_TRY(Expression left, parse_unary());
+  for (;;) {
+    std::optional<std::string> original_name;
+    if (match_token(T::DStar))
+      original_name = "**";
+    else if (!(caret_is_power && match_token(T::Caret)))
+      break;
+    TESSORAN_TRY(Expression right, parse_unary());
+    left = binary_func(Kind::Power, std::move(left), std::move(right), std::move(original_name));
+  }
+  return left;
+}
+
+Result<Expression> Parser::parse_unary() {
+  TESSORAN_TRY(auto scope, enter_nested());
+  if (!at_end()) {
+    TokenType kind = peek().token_type;
+    switch (kind) {
+      case T::Dash: {
+        advance();
+        TESSORAN_TRY(Expression operand, parse_unary());
+        return build::unary(Kind::Neg, std::move(operand));
+      }
+      case T::PipeSlash:
+      case T::DPipeSlash: {
+        advance();
+        TESSORAN_TRY(Expression operand, parse_unary());
+        return kind == T::PipeSlash ? unary_func(Kind::Sqrt, std::move(operand), "|/")
+                                    : unary_func(Kind::Cbrt, std::move(operand), "||/");
+      }
+      case T::Tilde: {
+        advance();
+        TESSORAN_TRY(Expression operand, parse_unary());
+        return build::unary(Kind::BitwiseNot, std::move(operand));
+      }
+      default:
+        break;
+    }
+    if (kind == T::DAt && is_dialect(D::DuckDb)) {
+      advance();
+      TESSORAN_TRY(Expression operand, parse_bitwise_or());
+      return unary_func(Kind::Abs, std::move(operand));
+    }
+    if (kind == T::Var && is_dialect(D::DuckDb) && !peek().text.empty() &&
+        peek().text.front() == '@') {
+      std::string name = advance().text.substr(1);
+      Expression operand = build::column(build::identifier(std::move(name)));
+      static constexpr TokenType kTailOperators[] = {T::Dash, T::Plus,  T::Star, T::Slash,
+                                                     T::Amp,  T::Pipe,  T::Caret, T::LtLt,
+                                                     T::GtGt, T::Percent};
+      for (TokenType op : kTailOperators) {
+        if (check(op)) {
+          TESSORAN_TRY(operand, parse_binary_tail(std::move(operand)));
+          break;
+        }
+      }
+      return unary_func(Kind::Abs, std::move(operand));
+    }
+    if (kind == T::Prior && peek_at(1) != nullptr) {
+      TokenType next = peek_at(1)->token_type;
+      if (next != T::RParen && next != T::Comma && next != T::Semicolon && next != T::As) {
+        advance();
+        TESSORAN_TRY(Expression operand, parse_bitwise_or());
+        return Expression::make<Kind::Prior>(ast::Prior{.this_ = std::move(operand)});
+      }
+    }
+    if (kind == T::DAt && (check_next(T::LParen) || check_next(T::Dash))) {
+      advance();
+      TESSORAN_TRY(Expression operand, parse_bitwise_or());
+      return unary_func(Kind::Abs, std::move(operand));
+    }
+  }
+  OptExpr typed = parse_typed_literal();
+  if (typed) return parse_operand_postfix(std::move(*typed));
+  TESSORAN_TRY(Expression operand, parse_primary());
+  return parse_operand_postfix(std::move(operand));
+}
+
+OptExpr Parser::parse_bitwise() {
+  auto operand = parse_bitwise_or();
+  if (!operand) return OptExpr();
+  return std::move(*operand);
+}
+
+Result<Expression> Parser::parse_binary_tail(Expression operand) {
+  for (;;) {
+    Kind kind;
+    if (check(T::Star))
+      kind = Kind::Mul;
+    else if (check(T::Slash))
+      kind = Kind::Div;
+    else if (check(T::Div))
+      kind = Kind::IntDiv;
+    else if (check(T::Percent))
+      kind = Kind::Mod;
+    else
+      break;
+    advance();
+    TESSORAN_TRY(Expression right, parse_power());
+    operand = kind == Kind::IntDiv ? binary_func(kind, std::move(operand), std::move(right))
+                                   : build::binary(kind, std::move(operand), std::move(right));
+  }
+  for (;;) {
+    std::vector<std::string> left_comments = previous_trailing_comments();
+    Kind kind;
+    if (check(T::Dash))
+      kind = Kind::Sub;
+    else if (check(T::DPipe))
+      kind = Kind::Concat;
+    else if (check(T::Plus))
+      kind = Kind::Add;
+    else
+      break;
+    advance();
+    std::vector<std::string> operator_comments = previous_trailing_comments();
+    TESSORAN_TRY(Expression right, parse_multiplicative());
+    operand = build::binary(kind, std::move(operand), std::move(right), std::move(left_comments),
+                            std::move(operator_comments), previous_trailing_comments());
+  }
+  while (match_token(T::Pipe)) {
+    TESSORAN_TRY(Expression right, parse_bitwise_xor());
+    operand = build::binary(Kind::BitwiseOr, std::move(operand), std::move(right));
+  }
+  return operand;
+}
+
+}  // namespace tessoran

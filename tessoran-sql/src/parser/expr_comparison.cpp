@@ -1,0 +1,428 @@
+// The comparison level: comparison operators, quantified comparisons and the predicates (LIKE,
+// SIMILAR TO, BETWEEN, IN, IS, regular expressions, JSON and array operators). Predicates chain
+// to the left: each one found becomes the left operand of the next.
+#include "ast/func2_a.h"
+#include "ast/func2_c.h"
+#include "parser/build.h"
+#include "parser/parser.h"
+#include "parser/query.h"
+#include "parser/token_set.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+using D = DialectType;
+
+namespace {
+
+struct SimpleOperator {
+  TokenType token;
+  Kind kind;
+};
+
+// Operators that read one right operand at the bitwise-OR level and build a `BinaryOp` node.
+constexpr SimpleOperator kBinaryPredicates[] = {
+    {T::AtAt, Kind::TsMatch},
+    {T::AtGt, Kind::ArrayContainsAll},
+    {T::LtAt, Kind::ArrayContainedBy},
+    {T::DAmp, Kind::ArrayOverlaps},
+    {T::QMarkAmp, Kind::JSONBContainsAllTopKeys},
+    {T::QMarkPipe, Kind::JSONBContainsAnyTopKeys},
+    {T::HashDash, Kind::JSONBDeleteAtPath},
+    {T::AmpLt, Kind::ExtendsLeft},
+    {T::AmpGt, Kind::ExtendsRight},
+};
+
+// Tokens before which OVERLAPS is a name (an alias, or the end of a projection item).
+constexpr TokenSet kOverlapsStops{T::RParen, T::Comma, T::Semicolon, T::As,    T::From,
+                                  T::Where,  T::GroupBy, T::Having, T::OrderBy, T::Limit,
+                                  T::Join,   T::On,     T::Union,   T::Intersect, T::Except,
+                                  T::Eof};
+
+std::optional<std::pair<Kind, ast::QuantifiedOp>> comparison_of(TokenType t) {
+  switch (t) {
+    case T::Lt: return std::pair{Kind::Lt, ast::QuantifiedOp::Lt};
+    case T::Lte: return std::pair{Kind::Lte, ast::QuantifiedOp::Lte};
+    case T::Gt: return std::pair{Kind::Gt, ast::QuantifiedOp::Gt};
+    case T::Gte: return std::pair{Kind::Gte, ast::QuantifiedOp::Gte};
+    case T::Eq: return std::pair{Kind::Eq, ast::QuantifiedOp::Eq};
+    case T::Neq: return std::pair{Kind::Neq, ast::QuantifiedOp::Neq};
+    default: return std::nullopt;
+  }
+}
+
+Expression like(Kind kind, Expression left, Expression right, OptExpr escape,
+                std::optional<std::string> quantifier) {
+  Expression e = Expression::make<Kind::Like>(ast::LikeOp{.left = std::move(left),
+                                                          .right = std::move(right),
+                                                          .escape = std::move(escape),
+                                                          .quantifier = std::move(quantifier)});
+  e.retag(kind);
+  return e;
+}
+
+Expression soundex(Expression operand) {
+  std::vector<Expression> args;
+  args.push_back(std::move(operand));
+  return build::function("SOUNDEX", std::move(args));
+}
+
+Expression regexp_like(Expression left, Expression right) {
+  return Expression::make<Kind::RegexpLike>(
+      ast::RegexpFunc{.this_ = std::move(left), .pattern = std::move(right)});
+}
+
+Expression regexp_ilike(Expression left, Expression right) {
+  return Expression::make<Kind::RegexpILike>(
+      ast::RegexpILike{.this_ = std::move(left), .expression = std::move(right)});
+}
+
+}  // namespace
+
+Result<OptExpr> Parser::parse_escape() {
+  if (!match_token(T::Escape)) return OptExpr();
+  if (OptExpr literal = parse_string_literal()) return literal;
+  if (match_token(T::Unknown) || match_token(T::Null)) return Expression::make<Kind::Null>(ast::Null{});
+  return OptExpr();
+}
+
+Result<Expression> Parser::parse_comparison() {
+  TESSORAN_TRY(Expression left, parse_bitwise_or());
+  // An optional ESCAPE operand of LIKE forms, read at the primary level.
+  auto escape_operand = [this]() -> Result<OptExpr> {
+    if (!match_token(T::Escape)) return OptExpr();
+    TESSORAN_TRY(Expression escape, parse_primary());
+    return OptExpr(std::move(escape));
+  };
+  for (;;) {
+    bool global = false;
+    if (is_dialect(D::ClickHouse) && check_identifier_text("GLOBAL") &&
+        (check_next(T::In) || check_next(T::Not))) {
+      advance();
+      global = true;
+    }
+    if (at_end()) return left;
+    TokenType kind = peek().token_type;
+
+    if (auto comparison = comparison_of(kind)) {
+      advance();
+      if (check(T::All) || check(T::Some) || check(T::Any)) {
+        Kind quantified = advance().token_type == T::All ? Kind::All : Kind::Any;
+        TESSORAN_TRY_VOID(expect(T::LParen));
+        TESSORAN_TRY(Expression subquery, parse_statement());
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        Expression node = Expression::make<Kind::Any>(ast::QuantifiedExpr{
+            .this_ = std::move(left), .subquery = std::move(subquery), .op = comparison->second});
+        node.retag(quantified);
+        left = std::move(node);
+        continue;
+      }
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = build::binary(comparison->first, std::move(left), std::move(right));
+      continue;
+    }
+    if (kind == T::NullsafeEq) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = build::binary(Kind::NullSafeEq, std::move(left), std::move(right));
+      continue;
+    }
+    if (check_identifier_text("SOUNDS") && check_next(T::Like)) {
+      current += 2;
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = build::binary(Kind::Eq, soundex(std::move(left)), soundex(std::move(right)));
+      continue;
+    }
+    if (kind == T::Like || kind == T::ILike) {
+      advance();
+      std::optional<std::string> quantifier;
+      if (match_token(T::All))
+        quantifier = "ALL";
+      else if (match_token(T::Some))
+        quantifier = "SOME";
+      else if (match_token(T::Any))
+        quantifier = "ANY";
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      TESSORAN_TRY(OptExpr escape, escape_operand());
+      left = like(kind == T::Like ? Kind::Like : Kind::ILike, std::move(left), std::move(right),
+                  std::move(escape), std::move(quantifier));
+      continue;
+    }
+    if (check_identifier_text("SIMILAR") && check_next(T::To)) {
+      current += 2;
+      TESSORAN_TRY(Expression pattern, parse_bitwise_or());
+      TESSORAN_TRY(OptExpr escape, escape_operand());
+      left = Expression::make<Kind::SimilarTo>(ast::SimilarToExpr{
+          .this_ = std::move(left), .pattern = std::move(pattern), .escape = std::move(escape)});
+      continue;
+    }
+    switch (kind) {
+      case T::Not: {
+        advance();
+        TESSORAN_TRY(OptExpr negated, parse_not_forms(left, global));
+        if (!negated) return left;  // a NOT that no negated predicate follows is dropped
+        left = std::move(*negated);
+        continue;
+      }
+      case T::Tilde:
+      case T::RLike:
+      case T::NotRLike: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        left = regexp_like(std::move(left), std::move(right));
+        if (kind == T::NotRLike) left = build::unary(Kind::Not, std::move(left));
+        continue;
+      }
+      case T::IRLike:
+      case T::NotIRLike: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        left = regexp_ilike(std::move(left), std::move(right));
+        if (kind == T::NotIRLike) left = build::unary(Kind::Not, std::move(left));
+        continue;
+      }
+      case T::NotLike:
+      case T::NotILike: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        TESSORAN_TRY(OptExpr escape, escape_operand());
+        left = build::unary(Kind::Not, like(kind == T::NotLike ? Kind::Like : Kind::ILike,
+                                            std::move(left), std::move(right), std::move(escape),
+                                            std::nullopt));
+        continue;
+      }
+      case T::Adjacent:
+      case T::Glob:
+      case T::Match: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        Kind node = kind == T::Adjacent ? Kind::Adjacent : kind == T::Glob ? Kind::Glob : Kind::Match;
+        left = build::binary(node, std::move(left), std::move(right));
+        continue;
+      }
+      case T::Between: {
+        advance();
+        TESSORAN_TRY(Expression low, parse_bitwise_or());
+        TESSORAN_TRY_VOID(expect(T::And));
+        TESSORAN_TRY(Expression high, parse_bitwise_or());
+        left = Expression::make<Kind::Between>(ast::Between{
+            .this_ = std::move(left), .low = std::move(low), .high = std::move(high)});
+        continue;
+      }
+      case T::In: {
+        advance();
+        TESSORAN_TRY(left, parse_in_forms(std::move(left), false, global));
+        continue;
+      }
+      case T::Is: {
+        advance();
+        TESSORAN_TRY(left, parse_is_forms(std::move(left)));
+        continue;
+      }
+      case T::Overlaps: {
+        const Token* next = peek_at(1);
+        if (next == nullptr || kOverlapsStops.contains(next->token_type)) break;
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        left = Expression::make<Kind::Overlaps>(
+            ast::OverlapsExpr{.this_ = std::move(left), .expression = std::move(right)});
+        continue;
+      }
+      default:
+        break;
+    }
+
+    if (match_token(T::IsNull) || match_token(T::NotNull)) {
+      bool negated = previous().token_type == T::NotNull;
+      left = Expression::make<Kind::IsNull>(
+          ast::IsNull{.this_ = std::move(left), .not_ = negated, .postfix_form = true});
+      continue;
+    }
+    const SimpleOperator* simple = nullptr;
+    for (const SimpleOperator& op : kBinaryPredicates)
+      if (kind == op.token) simple = &op;
+    if (simple != nullptr) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = build::binary(simple->kind, std::move(left), std::move(right));
+      continue;
+    }
+    if (kind == T::Parameter && !is_dialect(D::ClickHouse)) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::JSONBContains>(ast::BinaryFunc{
+          .this_ = std::move(left), .expression = std::move(right), .original_name = "?"});
+      continue;
+    }
+    if (match_identifier("MEMBER")) {
+      TESSORAN_TRY_VOID(expect(T::Of));
+      TESSORAN_TRY_VOID(expect(T::LParen));
+      TESSORAN_TRY(Expression right, parse_expression());
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      left = build::binary(Kind::MemberOf, std::move(left), std::move(right));
+      continue;
+    }
+    if (kind == T::CaretAt) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::StartsWith>(ast::BinaryFunc{
+          .this_ = std::move(left), .expression = std::move(right), .original_name = "^@"});
+      continue;
+    }
+    if (kind == T::LrArrow) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::EuclideanDistance>(
+          ast::EuclideanDistance{.this_ = std::move(left), .expression = std::move(right)});
+      continue;
+    }
+    if (kind == T::Operator) {
+      advance();
+      TESSORAN_TRY_VOID(expect(T::LParen));
+      std::string op_text;
+      while (!at_end() && !check(T::RParen)) op_text += advance().text;
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::Operator>(
+          ast::Operator{.this_ = std::move(left),
+                        .operator_ = build::identifier_expr(std::move(op_text)),
+                        .expression = std::move(right)});
+      continue;
+    }
+    return left;
+  }
+}
+
+Result<OptExpr> Parser::parse_not_forms(Expression& left, bool global) {
+  auto escape_operand = [this]() -> Result<OptExpr> {
+    if (!match_token(T::Escape)) return OptExpr();
+    TESSORAN_TRY(Expression escape, parse_primary());
+    return OptExpr(std::move(escape));
+  };
+  if (match_token(T::Between)) {
+    TESSORAN_TRY(Expression low, parse_bitwise_or());
+    TESSORAN_TRY_VOID(expect(T::And));
+    TESSORAN_TRY(Expression high, parse_bitwise_or());
+    return OptExpr(Expression::make<Kind::Between>(ast::Between{
+        .this_ = std::move(left), .low = std::move(low), .high = std::move(high), .not_ = true}));
+  }
+  if (match_token(T::In)) {
+    TESSORAN_TRY(Expression in, parse_in_forms(std::move(left), true, global));
+    return OptExpr(std::move(in));
+  }
+  if (check_identifier_text("SOUNDS") && check_next(T::Like)) {
+    current += 2;
+    TESSORAN_TRY(Expression right, parse_bitwise_or());
+    return OptExpr(build::unary(
+        Kind::Not, build::binary(Kind::Eq, soundex(std::move(left)), soundex(std::move(right)))));
+  }
+  if (check(T::Like) || check(T::ILike)) {
+    Kind kind = advance().token_type == T::Like ? Kind::Like : Kind::ILike;
+    TESSORAN_TRY(Expression right, parse_bitwise_or());
+    TESSORAN_TRY(OptExpr escape, escape_operand());
+    return OptExpr(build::unary(
+        Kind::Not, like(kind, std::move(left), std::move(right), std::move(escape), std::nullopt)));
+  }
+  if (check_identifier_text("SIMILAR") && check_next(T::To)) {
+    current += 2;
+    TESSORAN_TRY(Expression pattern, parse_bitwise_or());
+    TESSORAN_TRY(OptExpr escape, escape_operand());
+    return OptExpr(Expression::make<Kind::SimilarTo>(ast::SimilarToExpr{.this_ = std::move(left),
+                                                                        .pattern = std::move(pattern),
+                                                                        .escape = std::move(escape),
+                                                                        .not_ = true}));
+  }
+  if (match_token(T::RLike)) {
+    TESSORAN_TRY(Expression right, parse_bitwise_or());
+    return OptExpr(build::unary(Kind::Not, regexp_like(std::move(left), std::move(right))));
+  }
+  if (match_token(T::Null)) {
+    return OptExpr(build::unary(
+        Kind::Not,
+        build::binary(Kind::Is, std::move(left), Expression::make<Kind::Null>(ast::Null{}))));
+  }
+  return OptExpr();
+}
+
+Result<Expression> Parser::parse_in_forms(Expression left, bool negated, bool global) {
+  auto in = [&](std::vector<Expression> expressions, OptExpr query, OptExpr unnest) {
+    return Expression::make<Kind::In>(ast::In{.this_ = std::move(left),
+                                              .expressions = std::move(expressions),
+                                              .query = std::move(query),
+                                              .not_ = negated,
+                                              .global = global,
+                                              .unnest = std::move(unnest)});
+  };
+  if (check_identifier_text("UNNEST")) {
+    advance();
+    TESSORAN_TRY_VOID(expect(T::LParen));
+    TESSORAN_TRY(Expression array, parse_expression());
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return in({}, OptExpr(), std::move(array));
+  }
+  if (!negated && !check(T::LParen)) {
+    TESSORAN_TRY(Expression operand, parse_bitwise_or());
+    std::vector<Expression> single;
+    single.push_back(std::move(operand));
+    return in(std::move(single), OptExpr(), OptExpr());
+  }
+  TESSORAN_TRY_VOID(expect(T::LParen));
+  if (check(T::Select) || check(T::With)) {
+    TESSORAN_TRY(Expression query, parse_statement());
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return in({}, std::move(query), OptExpr());
+  }
+  TESSORAN_TRY(std::vector<Expression> list, parse_expression_list());
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  return in(std::move(list), OptExpr(), OptExpr());
+}
+
+Result<Expression> Parser::parse_is_forms(Expression left) {
+  bool negated = match_token(T::Not);
+  if (match_token(T::Distinct)) {
+    TESSORAN_TRY_VOID(expect(T::From));
+    TESSORAN_TRY(Expression right, parse_bitwise_or());
+    return build::binary(negated ? Kind::NullSafeEq : Kind::NullSafeNeq, std::move(left),
+                         std::move(right));
+  }
+  if (check(T::True) || check(T::False)) {
+    Kind kind = advance().token_type == T::True ? Kind::IsTrue : Kind::IsFalse;
+    Expression node =
+        Expression::make<Kind::IsTrue>(ast::IsTrueFalse{.this_ = std::move(left), .not_ = negated});
+    node.retag(kind);
+    return node;
+  }
+  if (match_token(T::Null) || match_identifier("UNKNOWN")) {
+    return Expression::make<Kind::IsNull>(
+        ast::IsNull{.this_ = std::move(left), .not_ = negated, .postfix_form = false});
+  }
+  if (match_texts({"JSON"})) {
+    std::optional<std::string> json_type;
+    for (std::string_view word : {"VALUE", "SCALAR", "OBJECT", "ARRAY"}) {
+      if (match_texts({word})) {
+        json_type = std::string(word);
+        break;
+      }
+    }
+    std::optional<ast::JsonUniqueKeys> unique_keys;
+    if (match_text_seq({"WITH", "UNIQUE", "KEYS"}))
+      unique_keys = ast::JsonUniqueKeys::With;
+    else if (match_text_seq({"WITHOUT", "UNIQUE", "KEYS"}))
+      unique_keys = ast::JsonUniqueKeys::Without;
+    else if (match_text_seq({"UNIQUE", "KEYS"}))
+      unique_keys = ast::JsonUniqueKeys::Shorthand;
+    return Expression::make<Kind::IsJson>(ast::IsJson{.this_ = std::move(left),
+                                                      .json_type = std::move(json_type),
+                                                      .unique_keys = unique_keys,
+                                                      .negated = negated});
+  }
+  TESSORAN_TRY(Expression right, parse_primary());
+  Expression is = build::binary(Kind::Is, std::move(left), std::move(right));
+  return negated ? build::unary(Kind::Not, std::move(is)) : std::move(is);
+}
+
+}  // namespace tessoran

@@ -1,0 +1,227 @@
+// Forms that start with a parenthesis (subqueries, VALUES, parenthesised expressions, tuples,
+// lambda parameter lists) and the lambda forms.
+#include "ast/query.h"
+#include "parser/build.h"
+#include "parser/expressions.h"
+#include "parser/parser.h"
+#include "parser/query.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+
+namespace {
+
+bool is_set_operation(const Expression& e) {
+  return e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
+}
+
+Expression alias(Expression e, ast::Identifier name) {
+  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(e), .alias = std::move(name)});
+}
+
+// ORDER BY, LIMIT and OFFSET after a parenthesised set operation. Without any of them the set
+// operation is returned as it is, unless `always_wrap`.
+Result<Expression> parse_query_tail_into_subquery(Parser& p, Expression query, bool always_wrap) {
+  TESSORAN_TRY(OptExpr order_by, parse_order_by_clause(p));
+  OptExpr limit;
+  OptExpr offset;
+  if (p.match_token(T::Limit)) {
+    TESSORAN_TRY(limit, p.parse_expression());
+  }
+  if (p.match_token(T::Offset)) {
+    TESSORAN_TRY(offset, p.parse_expression());
+  }
+  if (!always_wrap && !order_by && !limit && !offset) return query;
+  ast::Subquery sub{.this_ = std::move(query)};
+  if (order_by) sub.order_by = std::move(*order_by).take<ast::OrderBy>();
+  if (limit) sub.limit = ast::Limit{.this_ = limit.take()};
+  if (offset) sub.offset = ast::Offset{.this_ = offset.take()};
+  return Expression::make<Kind::Subquery>(std::move(sub));
+}
+
+}  // namespace
+
+Result<Expression> Parser::parse_parenthesized() {
+  advance();  // (
+  if (check(T::Select) || check(T::With) || check(T::From)) {
+    TESSORAN_TRY(Expression query, parse_statement());
+    ast::Subquery sub{.this_ = std::move(query)};
+    if (match_token(T::Limit)) {
+      TESSORAN_TRY(Expression limit, parse_expression());
+      sub.limit = ast::Limit{.this_ = std::move(limit)};
+      sub.modifiers_inside = true;
+    }
+    if (match_token(T::Offset)) {
+      TESSORAN_TRY(Expression offset, parse_expression());
+      sub.offset = ast::Offset{.this_ = std::move(offset)};
+      sub.modifiers_inside = true;
+    }
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    sub.trailing_comments = previous_trailing_comments();
+    TESSORAN_TRY(Expression combined,
+                 parse_set_operations(*this, Expression::make<Kind::Subquery>(std::move(sub))));
+    if (!is_set_operation(combined)) return combined;
+    return parse_query_tail_into_subquery(*this, std::move(combined), false);
+  }
+  if (check(T::Values)) {
+    TESSORAN_TRY(Expression values, parse_values(*this));
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return Expression::make<Kind::Subquery>(
+        ast::Subquery{.this_ = std::move(values), .trailing_comments = previous_trailing_comments()});
+  }
+  if (check(T::LParen)) {
+    TESSORAN_TRY(Expression inner, parse_expression());
+    if (match_token(T::As)) {
+      TESSORAN_TRY(std::string name, expect_identifier());
+      inner = alias(std::move(inner), build::identifier(std::move(name)));
+    }
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    if ((check(T::Except) || check(T::Intersect) || check(T::Union)) && inner.is(Kind::Subquery)) {
+      Expression query = inner.get<Kind::Subquery>().this_.clone();
+      TESSORAN_TRY(Expression combined, parse_set_operations(*this, std::move(query)));
+      return parse_query_tail_into_subquery(*this, std::move(combined), true);
+    }
+    return parse_window_suffixes(
+        Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(inner)}));
+  }
+
+  // An expression, an aliased item, or a tuple.
+  auto item = [this]() -> Result<Expression> {
+    TESSORAN_TRY(Expression e, parse_expression());
+    if (match_token(T::As)) {
+      TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
+      e = alias(std::move(e), std::move(name));
+    }
+    return e;
+  };
+  TESSORAN_TRY(Expression first, item());
+  if (!match_token(T::Comma)) {
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    if (match_token(T::Arrow)) {
+      ast::Identifier parameter;
+      if (auto* id = first.try_get<Kind::Identifier>())
+        parameter = std::move(*id);
+      else if (auto* col = first.try_get<Kind::Column>())
+        parameter = std::move(col->name);
+      else
+        return std::unexpected(SqlError::parse("Expected identifier as lambda parameter"));
+      std::vector<ast::Identifier> parameters;
+      parameters.push_back(std::move(parameter));
+      return parse_lambda_body(std::move(parameters));
+    }
+    return parse_window_suffixes(
+        Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(first)}));
+  }
+  std::vector<Expression> items;
+  items.push_back(std::move(first));
+  do {
+    TESSORAN_TRY(Expression next, item());
+    items.push_back(std::move(next));
+  } while (match_token(T::Comma));
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  if (match_token(T::Arrow)) return parse_lambda_body(parser_collect_identifiers(std::move(items)));
+  Expression tuple = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
+  if (!check(T::As)) return tuple;
+  const Token* after = peek_at(1);
+  if (after != nullptr && peek_at(2) != nullptr &&
+      (after->token_type == T::Identifier || after->token_type == T::Var ||
+       after->token_type == T::Nullable) &&
+      check_at(2, T::LParen))
+    return tuple;  // AS t(a, b) or a type after AS: the caller's
+  advance();
+  TESSORAN_TRY(std::string name, expect_identifier());
+  return alias(std::move(tuple), build::identifier(std::move(name)));
+}
+
+Result<Expression> Parser::parse_lambda_body(std::vector<ast::Identifier> parameters) {
+  TESSORAN_TRY(Expression body, parse_expression());
+  return Expression::make<Kind::Lambda>(
+      ast::LambdaExpr{.parameters = std::move(parameters), .body = std::move(body), .colon = false});
+}
+
+Result<Expression> Parser::parse_lambda_keyword() {
+  advance();  // LAMBDA
+  std::vector<ast::Identifier> parameters;
+  while (is_identifier_token()) {
+    const Token& tok = advance();
+    parameters.push_back(build::identifier(tok.text, tok.token_type == T::QuotedIdentifier));
+    if (!match_token(T::Comma)) break;
+  }
+  if (parameters.empty())
+    return std::unexpected(SqlError::parse("LAMBDA requires at least one parameter"));
+  if (!match_token(T::Colon))
+    return std::unexpected(SqlError::parse("Expected ':' after LAMBDA parameters"));
+  TESSORAN_TRY(Expression body, parse_expression());
+  return Expression::make<Kind::Lambda>(
+      ast::LambdaExpr{.parameters = std::move(parameters), .body = std::move(body), .colon = true});
+}
+
+Result<std::vector<Expression>> Parser::parse_aliased_arguments() {
+  std::vector<Expression> items;
+  do {
+    TESSORAN_TRY(Expression item, parse_expression());
+    if (match_token(T::As)) {
+      TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
+      item = alias(std::move(item), build::identifier(std::move(name)));
+    }
+    items.push_back(std::move(item));
+  } while (match_token(T::Comma));
+  return items;
+}
+
+Result<std::vector<Expression>> Parser::parse_lambda() {
+  std::vector<Expression> items;
+  do {
+    if (is_identifier_token() || check_safe_keyword()) {
+      std::size_t mark = current;
+      std::string name = advance().text;
+      if (!at_end()) {
+        if (match_token(T::Arrow)) {
+          std::vector<ast::Identifier> parameters;
+          parameters.push_back(build::identifier(std::move(name)));
+          TESSORAN_TRY(Expression lambda, parse_lambda_body(std::move(parameters)));
+          items.push_back(std::move(lambda));
+          continue;
+        }
+        if (is_data_type_word()) {
+          TESSORAN_TRY(ast::DataType type, parse_column_data_type());
+          if (match_token(T::Arrow)) {
+            TESSORAN_TRY(Expression body, parse_expression());
+            std::vector<ast::Identifier> parameters;
+            parameters.push_back(build::identifier(std::move(name)));
+            std::vector<std::optional<ast::DataType>> types;
+            types.emplace_back(std::move(type));
+            items.push_back(Expression::make<Kind::Lambda>(
+                ast::LambdaExpr{.parameters = std::move(parameters),
+                                .body = std::move(body),
+                                .colon = false,
+                                .parameter_types = std::move(types)}));
+            continue;
+          }
+        }
+      }
+      current = mark;
+    }
+    TESSORAN_TRY(Expression item, parse_expression());
+    items.push_back(std::move(item));
+  } while (match_token(T::Comma));
+  return items;
+}
+
+std::vector<ast::Identifier> parser_collect_identifiers(std::vector<Expression> items) {
+  std::vector<ast::Identifier> out;
+  for (Expression& item : items) {
+    if (auto* id = item.try_get<Kind::Identifier>())
+      out.push_back(std::move(*id));
+    else if (auto* col = item.try_get<Kind::Column>())
+      out.push_back(std::move(col->name));
+  }
+  return out;
+}
+
+}  // namespace tessoran

@@ -1,0 +1,437 @@
+// The primary-expression dispatch: decides which operand form starts at the current token and
+// reads literals, stars, names, columns and calls itself; the other forms live in their own
+// files (parentheses, parameters, constructors, keyword-led forms).
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "ast/func2_a.h"
+#include "ast/query.h"
+#include "parser/build.h"
+#include "parser/expressions.h"
+#include "parser/parser.h"
+#include "parser/query.h"
+#include "parser/text_case.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+using D = DialectType;
+
+namespace {
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// 0x followed by something that is not a hexadecimal digit: a name in that dialect.
+bool is_hex_like_name(std::string_view text) {
+  if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+  for (char c : text.substr(2))
+    if (!is_hex_digit(c)) return true;
+  return false;
+}
+
+ast::LiteralKind literal_kind_of(TokenType t) {
+  switch (t) {
+    case T::DollarString: return ast::LiteralKind::DollarString;
+    case T::BitString: return ast::LiteralKind::BitString;
+    case T::HexString: return ast::LiteralKind::HexString;
+    case T::HexNumber: return ast::LiteralKind::HexNumber;
+    case T::ByteString: return ast::LiteralKind::ByteString;
+    case T::NationalString: return ast::LiteralKind::NationalString;
+    case T::EscapeString: return ast::LiteralKind::EscapeString;
+    case T::RawString: return ast::LiteralKind::RawString;
+    case T::Number: return ast::LiteralKind::Number;
+    default: return ast::LiteralKind::String;
+  }
+}
+
+bool is_literal_token(TokenType t) {
+  switch (t) {
+    case T::String: case T::DollarString: case T::TripleDoubleQuotedString:
+    case T::TripleSingleQuotedString: case T::BitString: case T::HexString: case T::HexNumber:
+    case T::ByteString: case T::NationalString: case T::EscapeString: case T::RawString:
+    case T::Number:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Result<Expression> Parser::parse_primary() {
+  TESSORAN_TRY(auto scope, enter_nested());
+
+  // Prefix words that may fall back to a plain name.
+  if (check(T::Var)) {
+    if (upper_equals(peek().text, "APPROXIMATE")) {
+      TESSORAN_TRY(OptExpr approx, parse_approximate());
+      if (approx) return std::move(*approx);
+    } else if (upper_equals(peek().text, "CONNECT_BY_ROOT")) {
+      return parse_connect_by_root_word();
+    }
+  }
+  if (is_dialect_any({D::MySql, D::Doris, D::StarRocks, D::SingleStore})) {
+    TESSORAN_TRY(OptExpr introduced, parse_introducer());
+    if (introduced) return std::move(*introduced);
+  }
+
+  if (!at_end()) {
+    switch (peek().token_type) {
+      case T::LParen: return parse_parenthesized();
+      case T::LBracket: return parse_bracket_form();
+      case T::LBrace: {
+        if (is_dialect(D::ClickHouse)) {
+          TESSORAN_TRY(OptExpr parameter, parse_query_parameter());
+          if (parameter) return std::move(*parameter);
+        }
+        return parse_brace_form();
+      }
+      case T::Null: advance(); return Expression::make<Kind::Null>(ast::Null{});
+      case T::True:
+      case T::False: {
+        bool value = advance().token_type == T::True;
+        return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
+      }
+      case T::Lambda: return parse_lambda_keyword();
+      default: break;
+    }
+  }
+
+  if (!at_end()) {
+    TokenType kind = peek().token_type;
+    if (is_literal_token(kind)) {
+      TESSORAN_TRY(Expression literal, parse_literal_token());
+      return parse_cast_postfix(std::move(literal));
+    }
+    switch (kind) {
+      // A type word that qualifies a column (date.x) is a name like any other keyword.
+      case T::Time:
+      case T::Date:
+      case T::DateTime:
+        if (check_next(T::Dot)) return parse_keyword_as_name();
+        return parse_date_time_word();
+      case T::Timestamp:
+        if (check_next(T::Dot)) return parse_keyword_as_name();
+        return parse_timestamp_word();
+      case T::Case:
+        if (check_next(T::Dot)) break;
+        {
+          TESSORAN_TRY(Expression node, parse_case());
+          return parse_window_suffixes(std::move(node));
+        }
+      case T::Exists: return parse_exists();
+      case T::Star: return parse_star_form();
+      case T::Interval: return parse_interval_word();
+      case T::Row:
+        if (check_next(T::LParen)) return parse_row_constructor();
+        break;
+      case T::Cast:
+      case T::TryCast:
+      case T::SafeCast: {
+        Result<Expression> cast = kind == T::Cast      ? parse_cast()
+                                  : kind == T::TryCast ? parse_try_cast()
+                                                       : parse_safe_cast();
+        if (!cast) return cast;
+        return parse_cast_postfix(std::move(*cast));
+      }
+      default: break;
+    }
+    // Typed constructors ARRAY<...>(...), STRUCT<...>(...), MAP {...}.
+    if (is_identifier_token() || check_safe_keyword()) {
+      const std::string& text = peek().text;
+      if (equals_ignoring_case(text, "ARRAY") || equals_ignoring_case(text, "STRUCT") ||
+          equals_ignoring_case(text, "MAP")) {
+        TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
+        if (constructed) return std::move(*constructed);
+      }
+    }
+  }
+
+  if (!at_end()) {
+    TokenType kind = peek().token_type;
+    if ((kind == T::Insert || kind == T::RLike) && check_next(T::LParen)) return parse_keyword_call();
+    if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
+      return parse_keyword_qualified_column();
+    if (kind == T::Var && ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
+      TokenType next = peek_at(1)->token_type;
+      if (next != T::LParen && next != T::RParen && next != T::Comma && next != T::Dot &&
+          next != T::Semicolon && next != T::Eof) {
+        advance();
+        TESSORAN_TRY(Expression operand, parse_unary());
+        return Expression::make<Kind::Cast>(
+            ast::Cast{.this_ = std::move(operand), .to = ast::DataType{ast::DataType::Binary{}}});
+      }
+    }
+    if (kind == T::CurrentDate || kind == T::CurrentDateTime || kind == T::CurrentTime ||
+        kind == T::CurrentTimestamp)
+      return parse_current_datetime_function();
+    if (is_identifier_token() && check_next(T::String)) {
+      const std::string& text = peek().text;
+      if (equals_ignoring_case(text, "NUMERIC") || equals_ignoring_case(text, "DECIMAL") ||
+          equals_ignoring_case(text, "BIGNUMERIC") || equals_ignoring_case(text, "BIGDECIMAL")) {
+        advance();
+        std::string text = advance().text;
+        return Expression::make<Kind::Cast>(ast::Cast{
+            .this_ = build::string_literal(std::move(text)),
+            .to = ast::DataType{ast::DataType::Decimal{}}});
+      }
+    }
+    if (is_identifier_token()) return parse_name_form();
+    if (kind == T::If && !check_next(T::Dot) && !check_next(T::LParen)) {
+      std::size_t start = current;
+      advance();
+      TESSORAN_TRY(OptExpr node, parse_if());
+      if (node) return std::move(*node);
+      current = start;
+    }
+    if (kind == T::Next && peek_at(1) != nullptr && peek_at(2) != nullptr &&
+        upper_equals(peek_at(1)->text, "VALUE") && upper_equals(peek_at(2)->text, "FOR")) {
+      advance();
+      TESSORAN_TRY(OptExpr node, parse_next_value_for());
+      if (node) return std::move(*node);
+    }
+    if (check_safe_keyword()) return parse_keyword_as_name();
+    switch (kind) {
+      case T::AtAt: case T::DAt: case T::Parameter: case T::Colon: case T::Dollar:
+      case T::Percent:
+        return parse_parameter_form();
+      default: break;
+    }
+  }
+  return std::unexpected(
+      SqlError::parse(fmt::format("Unexpected token: {}", token_type_name(peek().token_type))));
+}
+
+Result<Expression> Parser::parse_literal_token() {
+  const Token& tok = advance();
+  TokenType kind = tok.token_type;
+  std::string text = tok.text;
+  switch (kind) {
+    case T::String: {
+      if (!check(T::String)) return build::string_literal(std::move(text));
+      std::vector<Expression> parts;
+      parts.push_back(build::string_literal(std::move(text)));
+      while (check(T::String)) parts.push_back(build::string_literal(advance().text));
+      return build::function("CONCAT", std::move(parts));
+    }
+    case T::TripleDoubleQuotedString:
+    case T::TripleSingleQuotedString:
+      return Expression::make<Kind::Literal>(
+          ast::Literal{.kind = ast::LiteralKind::TripleQuotedString,
+                       .text = std::move(text),
+                       .quote = kind == T::TripleDoubleQuotedString ? U'"' : U'\''});
+    case T::HexNumber:
+      if (is_dialect(D::MySql) && is_hex_like_name(text))
+        return build::identifier_expr(std::move(text), true);
+      return build::literal(ast::LiteralKind::HexNumber, std::move(text));
+    case T::Number:
+      break;
+    default:
+      return build::literal(literal_kind_of(kind), std::move(text));
+  }
+  // Numbers.
+  if (is_dialect(D::MySql) && is_hex_like_name(text)) return build::identifier_expr(std::move(text), true);
+  const Token& number = previous();
+  const Token* next = peek_at(0);
+  bool adjacent_word = next != nullptr && next->start == number.end &&
+                       (next->token_type == T::Var || next->token_type == T::Identifier);
+  if (is_dialect(D::ClickHouse) && adjacent_word && !next->text.empty() && next->text[0] == '_') {
+    text += advance().text;
+    return build::number_literal(std::move(text));
+  }
+  if (is_dialect(D::Teradata) && text == "0" && adjacent_word && next->text.size() >= 2 &&
+      (next->text[0] == 'x' || next->text[0] == 'X')) {
+    std::string_view digits = std::string_view(next->text).substr(1);
+    if (std::all_of(digits.begin(), digits.end(), is_hex_digit)) {
+      std::string hex(digits);
+      advance();
+      return build::literal(ast::LiteralKind::HexString, std::move(hex));
+    }
+  }
+  if (std::size_t colons = text.find("::"); colons != std::string::npos) {
+    return Expression::make<Kind::Cast>(
+        ast::Cast{.this_ = build::number_literal(text.substr(0, colons)),
+                  .to = number_suffix_type(std::string_view(text).substr(colons + 2))});
+  }
+  return build::number_literal(std::move(text));
+}
+
+Result<Expression> Parser::parse_star_form() {
+  if (check_next_identifier("COLUMNS") && check_at(2, T::LParen)) {
+    current += 3;
+    Expression inner;
+    if (match_token(T::Star)) {
+      inner = Expression::make<Kind::Star>(ast::Star{});
+    } else {
+      TESSORAN_TRY(inner, parse_expression());
+    }
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return Expression::make<Kind::Columns>(ast::Columns{
+        .this_ = std::move(inner),
+        .unpack = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})});
+  }
+  advance();
+  return parse_star_modifiers(*this, std::nullopt, {});
+}
+
+Result<Expression> Parser::parse_call_handoff(std::string name, std::string upper_name,
+                                              bool quoted) {
+  TESSORAN_TRY(Expression call, parse_function_call(*this, std::move(name), upper_name, quoted));
+  TESSORAN_TRY(call, parse_parameterized_aggregate(std::move(call)));
+  return parse_window_suffixes(std::move(call));
+}
+
+Result<Expression> Parser::parse_name_form() {
+  const Token& tok = peek();
+  if (!check_next(T::LParen) && !check_next(T::Dot)) {
+    std::string upper = upper_text(tok.text);
+    if (is_no_paren_function(upper) && !(is_dialect(D::ClickHouse) && upper == "CURRENT_TIMESTAMP")) {
+      std::string name = advance().text;
+      return parse_cast_postfix(build::function(std::move(name), {}, true));
+    }
+  }
+  TESSORAN_TRY(ast::Identifier name, parse_identifier());
+  bool teradata_format = is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format);
+  if (check(T::LParen) && !teradata_format) {
+    advance();
+    std::string upper = upper_text(name.name);
+    return parse_call_handoff(std::move(name.name), std::move(upper), name.quoted);
+  }
+  if (match_token(T::Dot)) {
+    if (match_token(T::Star)) return parse_star_modifiers(*this, std::move(name), {});
+    if (check(T::Number)) {
+      std::string field = advance().text;
+      Expression dot = Expression::make<Kind::Dot>(
+          ast::DotAccess{.this_ = build::column(std::move(name)),
+                         .field = build::identifier(std::move(field))});
+      return parse_cast_postfix(std::move(dot));
+    }
+    TESSORAN_TRY(ast::Identifier second, parse_identifier_or_keyword());
+    if (check(T::LParen) && check_next(T::Plus)) {
+      std::size_t mark = current;
+      if (match_token(T::LParen) && match_token(T::Plus) && match_token(T::RParen)) {
+        Expression col = Expression::make<Kind::Column>(
+            ast::Column{.name = std::move(second),
+                        .table = std::move(name),
+                        .join_mark = true,
+                        .trailing_comments = previous_trailing_comments()});
+        return parse_cast_postfix(std::move(col));
+      }
+      current = mark;
+    }
+    if (match_token(T::LParen)) {
+      std::vector<Expression> args;
+      if (!check(T::RParen)) {
+        TESSORAN_TRY(args, parse_expression_list());
+      }
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      Expression call = Expression::make<Kind::MethodCall>(ast::MethodCall{
+          .this_ = build::column(std::move(name)), .method = std::move(second), .args = std::move(args)});
+      return parse_cast_postfix(std::move(call));
+    }
+    return parse_cast_postfix(
+        build::column(std::move(second), std::move(name), previous_trailing_comments()));
+  }
+  if (!name.quoted && !is_dialect(D::Sqlite)) {
+    if (auto pseudo = ast::pseudocolumn_type_from_name(name.name))
+      return Expression::make<Kind::Pseudocolumn>(ast::Pseudocolumn{.kind = *pseudo});
+  }
+  if (check(T::Arrow) && !check_next(T::String)) {
+    advance();
+    std::vector<ast::Identifier> parameters;
+    parameters.push_back(std::move(name));
+    return parse_lambda_body(std::move(parameters));
+  }
+  return parse_cast_postfix(build::column(std::move(name), std::nullopt, previous_trailing_comments()));
+}
+
+Result<Expression> Parser::parse_keyword_as_name() {
+  std::string text = advance().text;
+  bool teradata_format = is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format);
+  if (check(T::LParen) && !teradata_format) {
+    advance();
+    std::string upper = upper_text(text);
+    return parse_call_handoff(std::move(text), std::move(upper), false);
+  }
+  if (!match_token(T::Dot))
+    return parse_cast_postfix(
+        build::column(build::identifier(std::move(text)), std::nullopt, previous_trailing_comments()));
+  if (match_token(T::Star)) return parse_star_modifiers(*this, build::identifier(std::move(text)), {});
+  TESSORAN_TRY(ast::Identifier second, parse_identifier_or_keyword());
+  if (check(T::LParen) && check_next(T::Plus)) {
+    std::size_t mark = current;
+    if (match_token(T::LParen) && match_token(T::Plus) && match_token(T::RParen)) {
+      return parse_cast_postfix(Expression::make<Kind::Column>(
+          ast::Column{.name = std::move(second),
+                      .table = build::identifier(std::move(text)),
+                      .join_mark = true,
+                      .trailing_comments = previous_trailing_comments()}));
+    }
+    current = mark;
+  }
+  if (match_token(T::LParen)) {
+    std::vector<Expression> args;
+    if (!check(T::RParen)) {
+      TESSORAN_TRY(args, parse_expression_list());
+    }
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return parse_cast_postfix(Expression::make<Kind::MethodCall>(
+        ast::MethodCall{.this_ = build::identifier_expr(std::move(text)),
+                        .method = std::move(second),
+                        .args = std::move(args)}));
+  }
+  return parse_cast_postfix(build::column(std::move(second), build::identifier(std::move(text)),
+                                          previous_trailing_comments()));
+}
+
+Result<Expression> Parser::parse_keyword_qualified_column() {
+  std::string text = advance().text;
+  TESSORAN_TRY_VOID(expect(T::Dot));
+  if (match_token(T::Star)) return parse_star_modifiers(*this, build::identifier(std::move(text)), {});
+  TESSORAN_TRY(ast::Identifier second, parse_identifier_or_keyword());
+  bool join_mark = false;
+  if (check(T::LParen) && check_next(T::Plus)) {
+    std::size_t mark = current;
+    if (match_token(T::LParen) && match_token(T::Plus) && match_token(T::RParen))
+      join_mark = true;
+    else
+      current = mark;
+  }
+  return parse_cast_postfix(Expression::make<Kind::Column>(
+      ast::Column{.name = std::move(second),
+                  .table = build::identifier(std::move(text)),
+                  .join_mark = join_mark,
+                  .trailing_comments = previous_trailing_comments()}));
+}
+
+Result<Expression> Parser::parse_keyword_call() {
+  std::string name = advance().text;
+  advance();  // (
+  std::vector<Expression> args;
+  if (!check(T::RParen)) {
+    TESSORAN_TRY(args, parse_function_args());
+  }
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  return parse_window_suffixes(build::function(std::move(name), std::move(args)));
+}
+
+Result<Expression> Parser::parse_current_datetime_function() {
+  std::string name = advance().text;
+  if (!match_token(T::LParen))
+    return parse_cast_postfix(build::function(std::move(name), {}, true));
+  std::vector<Expression> args;
+  if (!check(T::RParen)) {
+    TESSORAN_TRY(args, parse_function_args());
+  }
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  return parse_cast_postfix(build::function(std::move(name), std::move(args)));
+}
+
+}  // namespace tessoran

@@ -1,0 +1,60 @@
+// Free helpers of the expression parser that other parsing code shares: the fixed name sets,
+// data types by name and as short text, and small conversions of parsed nodes. The expression
+// routines themselves are members of `Parser` (parser.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/clauses.h"
+#include "ast/expression.h"
+#include "parser/parser.h"
+#include "parser/token_text.h"
+
+namespace tessoran {
+
+namespace ast {
+struct DataType;
+struct Identifier;
+struct StructField;
+}  // namespace ast
+
+// One window-frame bound and the PRECEDING/FOLLOWING keyword as written (absent for CURRENT
+// ROW and for a bare value).
+struct FrameBound {
+  ast::WindowFrameBound bound;
+  std::optional<std::string> side_text;
+};
+
+// True for the upper-case names of functions written without parentheses (CURRENT_DATE, NOW).
+bool is_no_paren_function(std::string_view upper_name);
+// True for the upper-case names that make a generic call an aggregate (SUM, LISTAGG, ...).
+bool is_generic_aggregate_name(std::string_view upper_name);
+
+// The data type named by a simple type name (INT, TEXT, ...); other names give `Custom`.
+ast::DataType data_type_from_name(std::string_view name);
+// The type of a number written with a type suffix (10::BIGINT): the exact spellings SMALLINT,
+// TINYINT, DECIMAL, FLOAT, BIGINT and DOUBLE, any other text as `Custom`.
+ast::DataType number_suffix_type(std::string_view type_text);
+// Short SQL text of a data type for statements that keep a type as text.
+std::string data_type_to_text(const ast::DataType& type);
+std::string data_type_to_text_shallow(const ast::DataType& type);
+// The (name, type) pairs of a field list.
+std::vector<std::pair<std::string, ast::DataType>> data_type_collect_fields(
+    std::vector<ast::StructField> fields);
+
+// Lambda parameters from tuple items: identifiers as they are, column names; others dropped.
+std::vector<ast::Identifier> parser_collect_identifiers(std::vector<ast::Expression> items);
+// A simple expression (literal, name, column, call of those) rendered as text; "?" otherwise.
+std::string simple_expression_text(const ast::Expression& expression);
+
+// Parses the whole text with the default tokenizer settings and no dialect.
+Result<std::vector<ast::Expression>> parse_sql_generic(std::string_view sql);
+// Parses the whole text with the settings and grammar of one dialect.
+Result<std::vector<ast::Expression>> parse_sql_in_dialect(std::string_view sql,
+                                                          DialectType dialect);
+
+}  // namespace tessoran

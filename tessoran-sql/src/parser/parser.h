@@ -1,0 +1,324 @@
+// The state of one parse and its token cursor.
+//
+// A `Parser` owns the token list of one SQL text, a cursor into it and the dialect the text is read
+// under. Every parsing routine of the library (expressions here and in expressions.h, queries and
+// function calls in query.h, statements and DDL) takes the parser mutably, looks at the current
+// token, consumes tokens by moving the cursor and returns a node or an `SqlError`.
+//
+// Conventions shared by all routines:
+// - Routines named parse_* that return `Result<ast::OptExpr>` (or another optional) give an empty
+//   value, consuming nothing, when their construct does not start here; an error only when it
+//   started and is malformed. expect_* routines must find what they look for.
+// - Backtracking saves `current` and restores it; errors are values, never exceptions.
+// - Recursion is guarded (`enter_nested`): input nested deeper than the parsing thread's stack
+//   allows fails with a parse error instead of exhausting the stack.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/expression.h"
+#include "tessoran/dialect.h"
+#include "tessoran/error.h"
+#include "tessoran/token.h"
+
+namespace tessoran {
+
+namespace ast {
+struct DataType;
+struct Identifier;
+struct Ordered;
+struct Over;
+struct StructField;
+struct TableRef;
+struct WindowFrame;
+}  // namespace ast
+
+// One window-frame bound together with the PRECEDING/FOLLOWING keyword as written.
+struct FrameBound;
+
+// The parenthesis or angle-bracket mode of a STRUCT/ROW field list.
+enum class TypeParameterMode : std::uint8_t { Angle, Paren };
+
+class Parser {
+ public:
+  // Deepest nesting of expressions, types and statements a parse accepts. The stack the parse
+  // may use is bounded as well (see enter_nested), so on any thread the tighter limit applies.
+  static constexpr unsigned kMaxNesting = 100000;
+
+  Parser(std::vector<Token> tokens, std::optional<std::string> sql,
+         std::optional<DialectType> dialect);
+
+  std::vector<Token> tokens;
+  std::optional<std::string> sql;
+  std::size_t current = 0;
+  std::optional<DialectType> dialect;
+
+  // ---- Cursor --------------------------------------------------------------------------------
+  bool at_end() const { return current >= tokens.size(); }
+  // The cursor tests below run for nearly every token and grammar rule, so they are inline.
+  // The current token; at end of input the last token (a synthetic end token for an empty list).
+  const Token& peek() const { return current < tokens.size() ? tokens[current] : token_past_end(); }
+  // The token `offset` places after the current one, or nullptr past the end.
+  const Token* peek_at(std::size_t offset) const {
+    std::size_t i = current + offset;
+    return i < tokens.size() ? &tokens[i] : nullptr;
+  }
+  // Consumes the current token and returns it; at end of input returns the last token and stays.
+  const Token& advance() { return current < tokens.size() ? tokens[current++] : token_past_end(); }
+  // The token just consumed; requires current > 0.
+  const Token& previous() const { return current == 0 ? peek() : tokens[current - 1]; }
+  std::vector<std::string> previous_trailing_comments() const;
+
+  // True when the current token exists and has kind `type` (nothing consumed).
+  bool check(TokenType type) const {
+    return current < tokens.size() && tokens[current].token_type == type;
+  }
+  // True when the token `offset` places ahead exists and has kind `type`.
+  bool check_at(std::size_t offset, TokenType type) const {
+    const Token* t = peek_at(offset);
+    return t != nullptr && t->token_type == type;
+  }
+  bool check_next(TokenType type) const { return check_at(1, type); }
+
+  // Consumes a token of kind `type` or fails with "Expected {}, got {} ('{}') near [{}]".
+  Result<void> expect(TokenType type);
+  // Consumes one `Gt` closing a type-parameter list, splitting a `GtGt` token in place.
+  Result<void> expect_gt();
+  // The expectation error for `type` at the current position (nothing consumed).
+  SqlError expected_error(TokenType type) const;
+  // "Expected identifier, got {}" naming the current kind or end of input.
+  SqlError expected_identifier_error() const;
+  // The name of the current token's kind, or "end of input".
+  std::string_view current_kind_name() const;
+
+  bool is_dialect(DialectType d) const { return dialect == d; }
+  bool is_dialect_any(std::initializer_list<DialectType> ds) const;
+
+  // ---- Token tests ---------------------------------------------------------------------------
+  bool match_token(TokenType type) {
+    if (!check(type)) return false;
+    ++current;
+    return true;
+  }
+  bool check_keyword() const;                       // any of the keyword kinds
+  bool check_safe_keyword() const;                  // keywords that do not start or join clauses
+  bool check_name_part_keyword() const;             // keywords allowed as parts of dotted names
+  bool check_column_keyword() const;                // keywords taken as column names
+  bool check_reserved_keyword() const;              // reserved words usable as JSON path keys
+  bool match_text(std::string_view upper_word);     // any kind, word given in upper case
+  bool check_text(std::string_view word) const;     // any kind, word upper-cased here
+  bool match_texts(std::initializer_list<std::string_view> words);
+  bool check_text_seq(std::initializer_list<std::string_view> upper_words) const;
+  bool match_text_seq(std::initializer_list<std::string_view> upper_words);
+  bool check_identifier_text(std::string_view word) const;  // name-like kinds only
+  bool match_identifier(std::string_view word);
+  bool check_next_identifier(std::string_view word) const;
+  bool check_dash_name() const;
+  bool is_identifier_token() const {  // Identifier, QuotedIdentifier or Var
+    if (current >= tokens.size()) return false;
+    TokenType t = tokens[current].token_type;
+    return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
+  }
+
+  // ---- Nesting guard -------------------------------------------------------------------------
+  class NestingScope {
+   public:
+    explicit NestingScope(Parser* p) : parser_(p) {}
+    NestingScope(NestingScope&& o) noexcept : parser_(std::exchange(o.parser_, nullptr)) {}
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+    NestingScope& operator=(NestingScope&&) = delete;
+    ~NestingScope() {
+      if (parser_ != nullptr) --parser_->nesting_;
+    }
+
+   private:
+    Parser* parser_;
+  };
+  // Counts one level of recursion for the lifetime of the returned scope; fails when the level
+  // count or the stack used since the outermost level passes its limit.
+  Result<NestingScope> enter_nested();
+
+  // ---- Text rebuilt from tokens --------------------------------------------------------------
+  std::string spaced_text_of_tokens(std::size_t start, std::size_t end) const;
+
+  // ---- Statements ----------------------------------------------------------------------------
+  // Every statement of the token list, in source order.
+  Result<std::vector<ast::Expression>> parse();
+  // One statement at the cursor (leading semicolons skipped).
+  Result<ast::Expression> parse_statement();
+
+  // ---- Identifiers and names -----------------------------------------------------------------
+  Result<std::string> expect_identifier_or_keyword();
+  Result<std::string> expect_identifier_or_safe_keyword();
+  Result<std::string> expect_identifier();
+  Result<ast::Identifier> parse_identifier();
+  Result<ast::Identifier> parse_identifier_or_keyword();
+  Result<ast::Identifier> parse_identifier_or_safe_keyword();
+  Result<ast::Identifier> parse_identifier_or_string();
+  Result<ast::Identifier> parse_table_part();
+  ast::Identifier parse_number_led_identifier();
+  bool at_number_led_identifier() const;
+  ast::OptExpr parse_string_as_identifier();
+  Result<ast::OptExpr> parse_column();
+  ast::OptExpr parse_var_or_placeholder();
+  Result<ast::OptExpr> parse_wrapped_id_vars();
+  Result<std::vector<ast::Identifier>> parse_identifier_list();
+
+  // ---- Literals, parameters and names --------------------------------------------------------
+  ast::OptExpr parse_number_literal();
+  ast::OptExpr parse_string_literal();
+  Result<std::int64_t> expect_number();
+  Result<std::string> expect_string();
+  ast::OptExpr parse_placeholder();
+  ast::OptExpr parse_optional_identifier();
+  ast::OptExpr parse_identifier_like();
+  ast::OptExpr parse_name_part();
+  std::optional<ast::TableRef> parse_qualified_name();
+
+  // ---- Precedence chain ----------------------------------------------------------------------
+  Result<ast::Expression> parse_expression();
+  Result<ast::OptExpr> parse_assignment();
+  Result<ast::Expression> parse_or();
+  Result<ast::Expression> parse_xor();
+  Result<ast::Expression> parse_and();
+  Result<ast::Expression> parse_not();
+  Result<ast::Expression> parse_comparison();
+  Result<ast::OptExpr> parse_escape();
+  Result<ast::Expression> parse_bitwise_or();
+  Result<ast::Expression> parse_bitwise_xor();
+  Result<ast::Expression> parse_bitwise_and();
+  Result<ast::Expression> parse_shift();
+  Result<ast::Expression> parse_additive();
+  Result<ast::Expression> parse_multiplicative();
+  Result<ast::Expression> parse_power();
+  Result<ast::Expression> parse_unary();
+  ast::OptExpr parse_bitwise();
+  Result<ast::Expression> parse_binary_tail(ast::Expression operand);
+  Result<ast::Expression> parse_primary();
+
+  // ---- Lists, lambdas and special forms ------------------------------------------------------
+  Result<std::vector<ast::Expression>> parse_expression_list();
+  Result<std::pair<std::vector<ast::Expression>, ast::OptExpr>> parse_aliased_target();
+  Result<std::vector<ast::Expression>> parse_wrapped_aliased_expressions();
+  Result<std::vector<ast::Expression>> parse_aliased_arguments();
+  Result<ast::Expression> parse_lambda_keyword();
+  Result<std::vector<ast::Expression>> parse_lambda();
+  Result<ast::OptExpr> parse_if();
+  Result<ast::OptExpr> parse_position();
+  Result<ast::OptExpr> parse_function_or_odbc_fn();
+  Result<ast::OptExpr> parse_xml_element_args();
+  Result<std::vector<ast::Expression>> parse_wrapped_assignments();
+  Result<ast::Expression> parse_case();
+
+  // ---- Function calls ------------------------------------------------------------------------
+  // After the opening parenthesis: the call of a name that has no form of its own.
+  Result<ast::Expression> parse_generic_function_call(std::string name, bool quoted);
+  Result<std::vector<ast::Expression>> parse_function_args();
+  Result<ast::OptExpr> parse_filter_clause();
+  Result<ast::OptExpr> parse_simple_function_call();
+  Result<ast::Expression> parse_parameterized_aggregate(ast::Expression call);
+  Result<ast::OptExpr> parse_query_parameter();
+  Result<ast::OptExpr> parse_next_value_for();
+
+  // ---- Postfix forms -------------------------------------------------------------------------
+  Result<ast::Expression> parse_cast_postfix(ast::Expression operand);
+  Result<ast::Expression> parse_operand_postfix(ast::Expression operand);
+  Result<ast::Expression> parse_colon_json_path(ast::Expression operand);
+  // The name other parsers use for the colon path after an operand.
+  Result<ast::Expression> parse_json_path_after_dot(ast::Expression operand) {
+    return parse_colon_json_path(std::move(operand));
+  }
+  Result<ast::Expression> parse_json_path_segment();
+  Result<ast::OptExpr> parse_bracket(ast::OptExpr base);
+  ast::OptExpr parse_slice_bound();
+  Result<ast::OptExpr> parse_slice(ast::OptExpr start);
+  ast::OptExpr parse_comprehension_argument();
+  Result<ast::OptExpr> parse_subscripts_and_fields(ast::OptExpr operand);
+  Result<ast::Expression> parse_connect_by_root();
+  Result<ast::Expression> parse_connect_by_comparison();
+  Result<ast::Expression> parse_connect_by_condition();
+
+  // ---- Data types and casts ------------------------------------------------------------------
+  Result<ast::DataType> parse_column_data_type();
+  bool is_data_type_word() const;
+  Result<ast::DataType> parse_cast_type();
+  Result<std::pair<std::optional<std::string>, std::optional<std::uint32_t>>>
+  parse_wrapped_number_or_identifier_list();
+  Result<std::vector<ast::StructField>> parse_type_parameters(TypeParameterMode mode);
+  Result<ast::DataType> parse_nested_type(std::string_view upper_word);
+  Result<ast::DataType> parse_array_type_suffix(ast::DataType type);
+  ast::OptExpr parse_typed_literal();
+  Result<ast::Expression> parse_cast();
+  Result<ast::Expression> parse_try_cast();
+  Result<ast::Expression> parse_safe_cast();
+
+  // ---- Windows -------------------------------------------------------------------------------
+  Result<ast::Expression> parse_window_suffixes(ast::Expression node);
+  Result<std::optional<ast::WindowFrame>> parse_window_frame();
+  Result<FrameBound> parse_frame_bound();
+  Result<ast::Expression> parse_window_spec();
+  // The parenthesised body after OVER, the opening parenthesis already consumed.
+  Result<ast::Over> parse_over_body();
+
+  // ---- Intervals -----------------------------------------------------------------------------
+  Result<ast::OptExpr> parse_interval(bool keyword_required);
+  bool is_interval_unit_word() const;
+
+ private:
+  // What peek and advance give at end of input: the last token, or a synthetic end token for an
+  // empty list.
+  const Token& token_past_end() const;
+
+  // Forms of parse_primary, split by the construct they start.
+  Result<ast::Expression> parse_literal_token();
+  Result<ast::Expression> parse_star_form();
+  Result<ast::Expression> parse_name_form();
+  Result<ast::Expression> parse_keyword_as_name();
+  Result<ast::Expression> parse_keyword_qualified_column();
+  Result<ast::Expression> parse_keyword_call();
+  Result<ast::Expression> parse_current_datetime_function();
+  // After a call's opening parenthesis: the function-call parser, then parameterised-aggregate
+  // and window suffixes.
+  Result<ast::Expression> parse_call_handoff(std::string name, std::string upper_name, bool quoted);
+  Result<ast::Expression> parse_parenthesized();
+  Result<ast::Expression> parse_parameter_form();
+  Result<ast::Expression> parse_bracket_form();
+  Result<ast::Expression> parse_brace_form();
+  Result<ast::Expression> parse_row_constructor();
+  Result<ast::OptExpr> parse_typed_constructor();
+  Result<ast::Expression> parse_exists();
+  Result<ast::Expression> parse_date_time_word();
+  Result<ast::Expression> parse_timestamp_word();
+  Result<ast::OptExpr> parse_approximate();
+  Result<ast::Expression> parse_connect_by_root_word();
+  Result<ast::OptExpr> parse_introducer();
+  Result<ast::Expression> parse_interval_word();
+  Result<ast::Expression> parse_lambda_body(std::vector<ast::Identifier> parameters);
+  Result<ast::Expression> parse_comprehension_tail(ast::Expression element,
+                                                   TokenType closing);
+  Result<ast::Expression> parse_in_forms(ast::Expression left, bool negated, bool global);
+  Result<ast::Expression> parse_is_forms(ast::Expression left);
+  Result<ast::OptExpr> parse_not_forms(ast::Expression& left, bool global);
+  Result<ast::Expression> parse_bracket_postfix(ast::Expression operand);
+  Result<ast::Expression> parse_dot_postfix(ast::Expression operand);
+  Result<std::optional<std::string>> parse_custom_type_arguments();
+  Result<ast::Expression> parse_expression_statement();
+  // After AS in a statement: one name, or a parenthesised list of column names.
+  Result<ast::Expression> parse_statement_alias(ast::Expression e,
+                                                std::vector<std::string> pre_comments);
+
+  unsigned nesting_ = 0;
+  // Stack address of the outermost guarded call and the bytes the parse may use below it.
+  std::uintptr_t stack_origin_ = 0;
+  std::size_t stack_budget_ = 0;
+};
+
+}  // namespace tessoran

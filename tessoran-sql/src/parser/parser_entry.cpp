@@ -1,0 +1,42 @@
+// The statement loop and the whole-text parse entries.
+#include "parser/expressions.h"
+#include "parser/parser.h"
+#include "parser/try.h"
+#include "tessoran/dialect.h"
+#include "tessoran/tokenizer.h"
+
+namespace tessoran {
+
+using ast::Expression;
+
+Result<std::vector<Expression>> Parser::parse() {
+  std::vector<Expression> statements;
+  while (!at_end()) {
+    TESSORAN_TRY(Expression statement, parse_statement());
+    statements.push_back(std::move(statement));
+    match_token(TokenType::Semicolon);
+  }
+  return statements;
+}
+
+namespace {
+
+Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::string_view sql,
+                                           std::optional<DialectType> dialect) {
+  TESSORAN_TRY(std::vector<Token> tokens, Tokenizer(config).tokenize(sql));
+  Parser parser(std::move(tokens), std::string(sql), dialect);
+  return parser.parse();
+}
+
+}  // namespace
+
+Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
+  static const TokenizerConfig config = TokenizerConfig::default_();  // built once, read-only
+  return parse_with(config, sql, std::nullopt);
+}
+
+Result<std::vector<Expression>> parse_sql_in_dialect(std::string_view sql, DialectType dialect) {
+  return parse_with(Dialect::get(dialect).tokenizer_config, sql, dialect);
+}
+
+}  // namespace tessoran

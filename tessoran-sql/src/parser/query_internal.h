@@ -1,0 +1,66 @@
+// Small helpers shared by the query and function-call readers (not part of the parser's API).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "ast/expression.h"
+#include "parser/parser.h"
+#include "parser/try.h"
+#include "tessoran/error.h"
+#include "parser/text_case.h"
+#include "tessoran/token.h"
+
+namespace tessoran::query_detail {
+
+using TT = TokenType;
+
+inline std::unexpected<SqlError> parse_error(std::string message) {
+  return std::unexpected(SqlError::parse(std::move(message)));
+}
+
+// The current token has kind `a` and the next one kind `b`.
+inline bool check_pair(const Parser& p, TT a, TT b) { return p.check(a) && p.check_next(b); }
+
+// Consumes `a` followed by `b` when both are there.
+inline bool match_pair(Parser& p, TT a, TT b) {
+  if (!check_pair(p, a, b)) return false;
+  p.current += 2;
+  return true;
+}
+
+// The current token exists and its kind is one of `kinds`.
+inline bool check_any(const Parser& p, std::initializer_list<TT> kinds) {
+  if (p.at_end()) return false;
+  for (TT k : kinds)
+    if (p.peek().token_type == k) return true;
+  return false;
+}
+
+// The token `offset` places ahead exists and its kind is one of `kinds`.
+inline bool check_any_at(const Parser& p, std::size_t offset, std::initializer_list<TT> kinds) {
+  for (TT k : kinds)
+    if (p.check_at(offset, k)) return true;
+  return false;
+}
+
+// Consumes the run of tokens whose upper-cased texts are `upper_words`, or nothing.
+inline bool match_word_run(Parser& p, std::span<const std::string_view> upper_words) {
+  for (std::size_t i = 0; i < upper_words.size(); ++i) {
+    const Token* t = p.peek_at(i);
+    if (t == nullptr || !upper_equals(t->text, upper_words[i])) return false;
+  }
+  p.current += upper_words.size();
+  return true;
+}
+
+inline bool is_set_operator(const Parser& p, std::size_t offset = 0) {
+  return check_any_at(p, offset, {TT::Union, TT::Intersect, TT::Except});
+}
+
+}  // namespace tessoran::query_detail

@@ -1,0 +1,219 @@
+// The select list: expression items with their aliases, and stars with their modifiers.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/names.h"
+#include "ast/query.h"
+#include "ast/func2_a.h"
+#include "parser/query.h"
+#include "parser/query_internal.h"
+#include "parser/token_set.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using namespace query_detail;
+
+namespace {
+
+constexpr TokenSet kListStops{TT::Except, TT::From,  TT::Intersect, TT::Into,     TT::Limit,
+                              TT::Union,  TT::Where, TT::Order,     TT::Semicolon};
+
+bool at_list_end(const Parser& p) {
+  return p.at_end() || kListStops.contains(p.peek().token_type) ||
+         p.check_text_seq({"BULK", "COLLECT", "INTO"});
+}
+
+// Kinds whose trailing comments stay with the expression instead of an `Annotated` wrapper.
+constexpr bool keeps_own_comments(Kind k) {
+  switch (k) {
+    case Kind::Subquery: case Kind::Cast: case Kind::Add: case Kind::Sub: case Kind::Mul:
+    case Kind::Div: case Kind::Mod: case Kind::BitwiseAnd: case Kind::BitwiseOr:
+    case Kind::BitwiseXor: case Kind::Concat: case Kind::Function: case Kind::Paren:
+    case Kind::Annotated: case Kind::Column:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Expression make_alias(Expression value, ast::Identifier name,
+                      std::vector<ast::Identifier> column_aliases,
+                      std::vector<std::string> pre_alias_comments,
+                      std::vector<std::string> trailing_comments) {
+  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(value),
+                                                  .alias = std::move(name),
+                                                  .column_aliases = std::move(column_aliases),
+                                                  .pre_alias_comments = std::move(pre_alias_comments),
+                                                  .trailing_comments = std::move(trailing_comments)});
+}
+
+bool is_implicit_alias_candidate(const Parser& p) {
+  if (p.at_end()) return false;
+  TT k = p.peek().token_type;
+  if (k == TT::QuotedIdentifier || k == TT::Var || p.check_safe_keyword()) return true;
+  return k == TT::Apply && p.is_dialect(DialectType::ClickHouse) && !p.check_next(TT::LParen);
+}
+
+bool implicit_alias_refused(const Parser& p) {
+  if (p.check_text_seq({"BULK", "COLLECT", "INTO"})) return true;
+  if (p.is_dialect(DialectType::ClickHouse) && (p.check(TT::Format) || p.check(TT::Settings)))
+    return true;
+  if (p.check(TT::Fetch)) return true;
+  if ((p.check(TT::Limit) || p.check(TT::Offset)) &&
+      !p.is_dialect_any({DialectType::Hive, DialectType::Spark}))
+    return true;
+  return p.check_text_seq({"GROUP", "BY"});
+}
+
+Result<Expression> parse_star_item(Parser& p) {
+  p.advance();
+  TESSORAN_TRY(Expression item,
+               parse_star_modifiers(p, std::nullopt, p.previous().trailing_comments));
+  if (!p.is_dialect(DialectType::ClickHouse)) return item;
+  while (check_pair(p, TT::Apply, TT::LParen)) {
+    p.current += 2;
+    TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    Expression fn = Expression::make<Kind::Column>(
+        ast::Column{.name = ast::Identifier{.name = std::move(name)}});
+    item = Expression::make<Kind::Apply>(ast::Apply{.this_ = std::move(item), .expression = std::move(fn)});
+  }
+  return item;
+}
+
+Result<Expression> parse_expression_item(Parser& p) {
+  TESSORAN_TRY(Expression expr, p.parse_expression());
+  std::vector<std::string> c1 = p.previous_trailing_comments();
+  if (!p.at_end()) {
+    if (p.match_token(TT::As)) {
+      if (!p.check(TT::LParen)) {
+        TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
+        return make_alias(std::move(expr), std::move(name), {}, std::move(c1),
+                          p.previous_trailing_comments());
+      }
+      p.advance();
+      std::vector<ast::Identifier> columns;
+      for (;;) {
+        ast::OptExpr name = p.parse_identifier_like();
+        if (!name) break;
+        columns.push_back(std::move(*name).take<ast::Identifier>());
+        if (!p.match_token(TT::Comma)) break;
+      }
+      p.match_token(TT::RParen);
+      return make_alias(std::move(expr), ast::Identifier{}, std::move(columns), std::move(c1),
+                        p.previous_trailing_comments());
+    }
+    if (p.check(TT::Colon) && !p.check_next(TT::Colon)) {
+      ast::Identifier* name = nullptr;
+      if (auto* id = expr.try_get<Kind::Identifier>()) {
+        name = id;
+      } else if (auto* col = expr.try_get<Kind::Column>(); col && !col->table) {
+        name = &col->name;
+      }
+      if (name == nullptr) return expr;
+      ast::Identifier alias = std::move(*name);
+      p.advance();
+      std::vector<std::string> comments = std::move(c1);
+      for (std::string& c : p.previous_trailing_comments()) comments.push_back(std::move(c));
+      TESSORAN_TRY(Expression value, p.parse_expression());
+      for (std::string& c : p.previous_trailing_comments()) comments.push_back(std::move(c));
+      return make_alias(std::move(value), std::move(alias), {}, {}, std::move(comments));
+    }
+    if (is_implicit_alias_candidate(p) && !implicit_alias_refused(p)) {
+      const Token& t = p.advance();
+      ast::Identifier alias{.name = t.text, .quoted = t.token_type == TT::QuotedIdentifier};
+      return make_alias(std::move(expr), std::move(alias), {}, std::move(c1),
+                        p.previous_trailing_comments());
+    }
+  }
+  if (c1.empty() || keeps_own_comments(expr.kind())) return expr;
+  return Expression::make<Kind::Annotated>(
+      ast::Annotated{.this_ = std::move(expr), .trailing_comments = std::move(c1)});
+}
+
+// `( name [.name] , ... )` or one bare name, for EXCEPT / EXCLUDE.
+Result<std::vector<ast::Identifier>> parse_star_except(Parser& p) {
+  std::vector<ast::Identifier> names;
+  if (!p.check(TT::LParen)) {
+    TESSORAN_TRY(std::string name, p.expect_identifier());
+    names.push_back(ast::Identifier{.name = std::move(name)});
+    return names;
+  }
+  p.advance();
+  do {
+    TESSORAN_TRY(std::string name, p.expect_identifier());
+    if (p.match_token(TT::Dot)) {
+      TESSORAN_TRY(std::string second, p.expect_identifier());
+      name = fmt::format("{}.{}", name, second);
+    }
+    names.push_back(ast::Identifier{.name = std::move(name)});
+  } while (p.match_token(TT::Comma));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  return names;
+}
+
+Result<std::pair<ast::Identifier, ast::Identifier>> parse_rename_pair(Parser& p) {
+  TESSORAN_TRY(std::string from, p.expect_identifier());
+  TESSORAN_TRY_VOID(p.expect(TT::As));
+  TESSORAN_TRY(std::string to, p.expect_identifier());
+  return std::pair{ast::Identifier{.name = std::move(from)}, ast::Identifier{.name = std::move(to)}};
+}
+
+}  // namespace
+
+Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table,
+                                        std::vector<std::string> trailing_comments) {
+  ast::Star star{.table = std::move(table)};
+  if (p.check(TT::Except) || p.check(TT::Exclude)) {
+    p.advance();
+    TESSORAN_TRY(star.except, parse_star_except(p));
+  }
+  if (p.match_token(TT::Replace)) {
+    TESSORAN_TRY_VOID(p.expect(TT::LParen));
+    std::vector<ast::Alias> replace;
+    do {
+      TESSORAN_TRY(Expression e, p.parse_expression());
+      TESSORAN_TRY_VOID(p.expect(TT::As));
+      TESSORAN_TRY(std::string name, p.expect_identifier());
+      replace.push_back(ast::Alias{.this_ = std::move(e), .alias = ast::Identifier{.name = std::move(name)}});
+    } while (p.match_token(TT::Comma));
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    star.replace = std::move(replace);
+  }
+  if (p.match_token(TT::Rename)) {
+    std::vector<std::pair<ast::Identifier, ast::Identifier>> rename;
+    if (!p.match_token(TT::LParen)) {
+      TESSORAN_TRY(auto pair, parse_rename_pair(p));
+      rename.push_back(std::move(pair));
+    } else {
+      do {
+        TESSORAN_TRY(auto pair, parse_rename_pair(p));
+        rename.push_back(std::move(pair));
+      } while (p.match_token(TT::Comma));
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    }
+    star.rename = std::move(rename);
+  }
+  star.trailing_comments = std::move(trailing_comments);
+  return Expression::make<Kind::Star>(std::move(star));
+}
+
+Result<std::vector<Expression>> parse_projection(Parser& p) {
+  std::vector<Expression> items;
+  while (!at_list_end(p)) {
+    if (p.check(TT::Star)) {
+      TESSORAN_TRY(Expression item, parse_star_item(p));
+      items.push_back(std::move(item));
+    } else {
+      TESSORAN_TRY(Expression item, parse_expression_item(p));
+      items.push_back(std::move(item));
+    }
+    if (!p.match_token(TT::Comma)) break;
+  }
+  return items;
+}
+
+}  // namespace tessoran

@@ -1,0 +1,375 @@
+// The SELECT query block: its clauses, read once each in a fixed order.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/clauses.h"
+#include "ast/from.h"
+#include "ast/names.h"
+#include "ast/query.h"
+#include "parser/query.h"
+#include "parser/query_internal.h"
+#include "parser/text_case.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using namespace query_detail;
+
+namespace {
+
+bool is_mysql_family(const Parser& p) {
+  return p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
+                           DialectType::SingleStore, DialectType::TiDb});
+}
+
+// TOP count [PERCENT] [WITH TIES]; TOP followed by a dot is a column qualifier instead.
+bool at_top_clause(const Parser& p) { return p.check(TT::Top) && !p.check_next(TT::Dot); }
+
+Result<ast::Top> parse_top(Parser& p) {
+  p.advance();
+  ast::Top top;
+  if (!p.check(TT::LParen)) {
+    TESSORAN_TRY(top.this_, p.parse_primary());
+  } else {
+    p.advance();
+    TESSORAN_TRY(top.this_, p.parse_expression());
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    top.parenthesized = true;
+  }
+  if (p.match_token(TT::Percent)) top.percent = true;
+  if (match_pair(p, TT::With, TT::Ties)) top.with_ties = true;
+  return top;
+}
+
+// DISTINCT [ON (...)], DISTINCTROW, UNIQUE (oracle) or ALL.
+Result<void> parse_distinct(Parser& p, ast::Select& sel) {
+  if (p.check(TT::Distinct) || (p.check(TT::Unique) && p.is_dialect(DialectType::Oracle))) {
+    p.advance();
+    sel.distinct = true;
+    if (p.match_token(TT::On)) {
+      TESSORAN_TRY_VOID(p.expect(TT::LParen));
+      TESSORAN_TRY(auto on, p.parse_expression_list());
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
+      sel.distinct_on = std::move(on);
+    }
+  } else if (p.match_identifier("DISTINCTROW")) {
+    sel.distinct = true;
+  } else if (p.check(TT::All) && !p.check_next(TT::Dot)) {
+    p.advance();
+  }
+  return {};
+}
+
+void parse_operation_modifiers(Parser& p, ast::Select& sel) {
+  static constexpr std::string_view kModifiers[] = {
+      "SQL_NO_CACHE",     "HIGH_PRIORITY",     "STRAIGHT_JOIN",      "SQL_BIG_RESULT",
+      "SQL_SMALL_RESULT", "SQL_BUFFER_RESULT", "SQL_CALC_FOUND_ROWS"};
+  while (!p.at_end()) {
+    if (p.check(TT::StraightJoin)) {
+      p.advance();
+      sel.operation_modifiers.emplace_back("STRAIGHT_JOIN");
+      continue;
+    }
+    if (!p.check(TT::Var)) return;
+    std::string upper = upper_text(p.peek().text);
+    bool known = false;
+    for (std::string_view m : kModifiers) known = known || upper == m;
+    if (!known) return;
+    p.advance();
+    sel.operation_modifiers.push_back(std::move(upper));
+  }
+}
+
+// BULK COLLECT INTO targets, or INTO [TEMPORARY | TEMP | UNLOGGED] table [, more].
+Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
+  if (p.match_text_seq({"BULK", "COLLECT", "INTO"})) {
+    std::vector<Expression> targets;
+    do {
+      TESSORAN_TRY(Expression e, p.parse_expression());
+      targets.push_back(std::move(e));
+    } while (p.match_token(TT::Comma));
+    ast::SelectInto into;
+    into.bulk_collect = true;
+    if (targets.size() == 1) {
+      into.this_ = std::move(targets.front());
+    } else {
+      into.this_ = Expression::make<Kind::Null>({});
+      into.expressions = std::move(targets);
+    }
+    return into;
+  }
+  if (!p.match_token(TT::Into)) return std::nullopt;
+  ast::SelectInto into;
+  if (p.match_token(TT::Temporary) || p.match_identifier("TEMP")) {
+    into.temporary = true;
+  } else if (p.match_identifier("UNLOGGED")) {
+    into.unlogged = true;
+  }
+  TESSORAN_TRY(ast::TableRef table, parse_table_name(p));
+  Expression target = Expression::make<Kind::Table>(std::move(table));
+  if (p.match_token(TT::Comma)) {
+    into.expressions.push_back(std::move(target));
+    do {
+      TESSORAN_TRY(Expression e, p.parse_expression());
+      into.expressions.push_back(std::move(e));
+    } while (p.match_token(TT::Comma));
+    into.this_ = Expression::make<Kind::Null>({});
+  } else {
+    into.this_ = std::move(target);
+  }
+  return into;
+}
+
+// LIMIT count [PERCENT] | LIMIT offset, count; OFFSET n [ROW | ROWS]; a late LIMIT after OFFSET.
+Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
+  bool read_limit = false;
+  if (p.match_token(TT::Limit)) {
+    read_limit = true;
+    std::size_t start = p.current;
+    OptExpr count;
+    bool percent = false;
+    if (auto unary = p.parse_unary(); unary && p.check(TT::Percent)) {
+      p.advance();
+      count = std::move(*unary);
+      percent = true;
+    } else {
+      p.current = start;
+      TESSORAN_TRY(Expression e, p.parse_expression());
+      count = std::move(e);
+      if (p.check(TT::Percent) && upper_equals(p.peek().text, "PERCENT")) {
+        p.advance();
+        percent = true;
+      }
+    }
+    if (p.match_token(TT::Comma)) {
+      TESSORAN_TRY(Expression second, p.parse_expression());
+      sel.offset = ast::Offset{.this_ = count.take()};
+      sel.limit = ast::Limit{.this_ = std::move(second), .percent = false};
+    } else {
+      sel.limit = ast::Limit{.this_ = count.take(), .percent = percent};
+    }
+  }
+  if (!sel.offset && p.match_token(TT::Offset)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    ast::Offset offset{.this_ = std::move(e)};
+    if (p.match_token(TT::Row) || p.match_token(TT::Rows)) offset.rows = true;
+    sel.offset = std::move(offset);
+    if (!read_limit && p.match_token(TT::Limit)) {
+      TESSORAN_TRY(Expression l, p.parse_expression());
+      sel.limit = ast::Limit{.this_ = std::move(l), .percent = false};
+    }
+  }
+  return {};
+}
+
+// OPTION ( ... ) kept as text with normalised spacing.
+std::string parse_option_text(Parser& p) {
+  p.current += 2;  // OPTION (
+  std::string text = "OPTION(";
+  auto space = [&text] {
+    if (text.size() > 7 && text.back() != '(' && text.back() != ' ') text += ' ';
+  };
+  int depth = 1;
+  while (!p.at_end()) {
+    const Token& t = p.advance();
+    switch (t.token_type) {
+      case TT::RParen:
+        if (--depth == 0) return text + ")";
+        space();
+        text += t.text;
+        break;
+      case TT::LParen:
+        ++depth;
+        space();
+        text += t.text;
+        break;
+      case TT::Comma: text += ", "; break;
+      case TT::Eq: text += " = "; break;
+      case TT::String:
+        space();
+        text += '\'';
+        for (char c : t.text) {
+          if (c == '\'') text += '\'';
+          text += c;
+        }
+        text += '\'';
+        break;
+      default:
+        space();
+        text += t.text;
+    }
+  }
+  return text + ")";
+}
+
+// ClickHouse SETTINGS list and FORMAT name, each at most once, in either order.
+Result<void> parse_settings_and_format(Parser& p, ast::Select& sel) {
+  for (;;) {
+    if (!sel.settings && p.match_token(TT::Settings)) {
+      std::vector<Expression> settings;
+      do {
+        TESSORAN_TRY(Expression e, p.parse_expression());
+        settings.push_back(std::move(e));
+      } while (p.match_token(TT::Comma));
+      sel.settings = std::move(settings);
+    } else if (!sel.format && p.match_token(TT::Format)) {
+      TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
+      sel.format = Expression::make<Kind::Identifier>(std::move(name));
+    } else {
+      return {};
+    }
+  }
+}
+
+// PIVOT / UNPIVOT clauses after a run of joins belong to the last join.
+Result<void> parse_join_pivots(Parser& p, std::vector<ast::Join>& joins) {
+  while (!p.at_end()) {
+    Expression null_subject = Expression::make<Kind::Null>({});
+    if (p.match_token(TT::Pivot)) {
+      TESSORAN_TRY(Expression pivot, parse_pivot_clause(p, std::move(null_subject)));
+      joins.back().pivots.push_back(std::move(pivot));
+    } else if (p.match_token(TT::Unpivot)) {
+      TESSORAN_TRY(Expression unpivot, parse_unpivot_clause(p, std::move(null_subject)));
+      joins.back().pivots.push_back(std::move(unpivot));
+    } else {
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<Expression>> parse_plain_expression_list(Parser& p) {
+  std::vector<Expression> items;
+  do {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    items.push_back(std::move(e));
+  } while (p.match_token(TT::Comma));
+  return items;
+}
+
+Result<std::vector<ast::Ordered>> parse_sorted_column_list(Parser& p) {
+  std::vector<ast::Ordered> items;
+  do {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    ast::Ordered item{.this_ = std::move(e)};
+    if (p.match_token(TT::Asc)) {
+      item.explicit_asc = true;
+    } else if (p.match_token(TT::Desc)) {
+      item.desc = true;
+    }
+    items.push_back(std::move(item));
+  } while (p.match_token(TT::Comma));
+  return items;
+}
+
+Result<Expression> parse_select(Parser& p) {
+  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_TRY_VOID(p.expect(TT::Select));
+  ast::Select sel;
+  sel.leading_comments = p.previous().comments;
+  sel.post_select_comments = p.previous().trailing_comments;
+
+  if (p.check(TT::Hint)) {
+    // A hint comment holds its text as one raw item; an empty hint holds nothing.
+    const Token& hint = p.advance();
+    ast::Hint h;
+    if (!hint.text.empty()) h.expressions.push_back(ast::HintExpression::Raw{hint.text});
+    sel.hint = std::move(h);
+  }
+  if (at_top_clause(p)) {
+    TESSORAN_TRY(sel.top, parse_top(p));
+  }
+  TESSORAN_TRY_VOID(parse_distinct(p, sel));
+  if (!sel.top && at_top_clause(p)) {
+    TESSORAN_TRY(sel.top, parse_top(p));
+  }
+  if (is_mysql_family(p)) parse_operation_modifiers(p, sel);
+  if (p.match_token(TT::As)) {
+    if (p.match_identifier("STRUCT")) {
+      sel.kind = "STRUCT";
+    } else if (p.match_identifier("VALUE")) {
+      sel.kind = "VALUE";
+    } else {
+      --p.current;
+    }
+  }
+  TESSORAN_TRY(sel.expressions, parse_projection(p));
+  TESSORAN_TRY(sel.into, parse_into(p));
+  if (p.match_token(TT::From)) {
+    TESSORAN_TRY(auto items, parse_table_factor_list(p));
+    sel.from = ast::From{.expressions = std::move(items)};
+  }
+  TESSORAN_TRY(sel.joins, parse_join(p));
+  if (!sel.joins.empty()) TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
+  TESSORAN_TRY(sel.lateral_views, parse_lateral_view(p));
+  if (p.match_token(TT::Prewhere)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.prewhere = std::move(e);
+  }
+  if (p.match_token(TT::Where)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.where_clause = ast::Where{.this_ = std::move(e)};
+  }
+  TESSORAN_TRY(sel.connect, parse_connect_by(p));
+  if (match_pair(p, TT::Group, TT::By)) {
+    TESSORAN_TRY(sel.group_by, parse_group_by(p));
+  }
+  if (p.match_token(TT::Having)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.having = ast::Having{.this_ = std::move(e)};
+  }
+  if (p.match_token(TT::Qualify)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.qualify = ast::Qualify{.this_ = std::move(e)};
+  }
+  if (p.check(TT::Window) && check_any_at(p, 1, {TT::Var, TT::Identifier})) {
+    p.advance();
+    TESSORAN_TRY(sel.windows, parse_named_window(p));
+  }
+  if (!sel.qualify && p.match_token(TT::Qualify)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.qualify = ast::Qualify{.this_ = std::move(e)};
+    sel.qualify_after_window = true;
+  }
+  if (match_pair(p, TT::Distribute, TT::By)) {
+    TESSORAN_TRY(auto items, parse_plain_expression_list(p));
+    sel.distribute_by = ast::DistributeBy{.expressions = std::move(items)};
+  }
+  if (match_pair(p, TT::Cluster, TT::By)) {
+    TESSORAN_TRY(auto items, parse_sorted_column_list(p));
+    sel.cluster_by = ast::ClusterBy{.expressions = std::move(items)};
+  }
+  if (match_pair(p, TT::Sort, TT::By)) {
+    TESSORAN_TRY(auto items, parse_ordered_list(p));
+    sel.sort_by = ast::SortBy{.expressions = std::move(items)};
+  }
+  if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
+    p.current += 3;
+    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));
+  } else if (match_pair(p, TT::Order, TT::By)) {
+    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));
+  }
+  TESSORAN_TRY_VOID(parse_limit_offset(p, sel));
+  if (p.is_dialect(DialectType::ClickHouse) && sel.limit && p.match_token(TT::By)) {
+    TESSORAN_TRY(auto by, p.parse_expression_list());
+    sel.limit_by = std::move(by);
+  }
+  if (p.match_token(TT::Fetch)) {
+    TESSORAN_TRY(sel.fetch, parse_fetch(p));
+  }
+  TESSORAN_TRY(sel.sample, parse_query_sample(p));
+  TESSORAN_TRY(auto for_clause, parse_for_clause(p));
+  sel.locks = std::move(for_clause.first);
+  sel.for_xml = std::move(for_clause.second);
+  if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) sel.option = parse_option_text(p);
+  if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
+
+  return parse_set_operations(p, Expression::make<Kind::Select>(std::move(sel)));
+}
+
+}  // namespace tessoran

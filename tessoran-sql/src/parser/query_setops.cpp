@@ -1,0 +1,240 @@
+// Set operations (UNION, INTERSECT, EXCEPT) with their modifiers, operands and query tail, and
+// the query entry point that starts at any query form.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/clauses.h"
+#include "ast/names.h"
+#include "ast/query.h"
+#include "parser/query.h"
+#include "parser/query_internal.h"
+#include "parser/text_case.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using namespace query_detail;
+
+namespace {
+
+struct SetOperationModifiers {
+  bool by_name = false;
+  bool strict = false;
+  bool corresponding = false;
+  std::vector<Expression> on_columns;
+};
+
+struct SetOperation {
+  Expression left;
+  Expression right;
+  bool all = false;
+  bool distinct = false;
+  std::optional<std::string> side;
+  std::optional<std::string> kind;
+  SetOperationModifiers modifiers;
+};
+
+template <Kind K>
+Expression build_set_operation(SetOperation op) {
+  ast::RecordOf<K> r;
+  r.left = std::move(op.left);
+  r.right = std::move(op.right);
+  r.all = op.all;
+  r.distinct = op.distinct;
+  r.by_name = op.modifiers.by_name;
+  r.side = std::move(op.side);
+  r.kind = std::move(op.kind);
+  r.corresponding = op.modifiers.corresponding;
+  r.strict = op.modifiers.strict;
+  r.on_columns = std::move(op.modifiers.on_columns);
+  return Expression::make<K>(std::move(r));
+}
+
+// Calls `f` with the record of a Union, Intersect or Except node.
+template <class F>
+void with_set_operation(Expression& node, F&& f) {
+  if (auto* u = node.try_get<Kind::Union>()) return f(*u);
+  if (auto* i = node.try_get<Kind::Intersect>()) return f(*i);
+  if (auto* e = node.try_get<Kind::Except>()) return f(*e);
+}
+
+Result<SetOperationModifiers> parse_set_operation_modifiers(Parser& p) {
+  SetOperationModifiers m;
+  if (p.match_token(TT::By) && p.match_identifier("NAME")) {
+    m.by_name = true;
+    return m;
+  }
+  bool strict = p.match_identifier("STRICT");
+  if (!p.match_identifier("CORRESPONDING")) {
+    if (strict) --p.current;
+    return m;
+  }
+  m.corresponding = true;
+  m.strict = strict;
+  if (p.match_token(TT::By)) {
+    TESSORAN_TRY_VOID(p.expect(TT::LParen));
+    TESSORAN_TRY(auto names, p.parse_identifier_list());
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    for (ast::Identifier& name : names)
+      m.on_columns.push_back(Expression::make<Kind::Column>(ast::Column{.name = std::move(name)}));
+  }
+  return m;
+}
+
+Expression make_subquery(Expression query, std::optional<ast::Identifier> alias = std::nullopt) {
+  return Expression::make<Kind::Subquery>(
+      ast::Subquery{.this_ = std::move(query), .alias = std::move(alias)});
+}
+
+Result<std::optional<ast::Identifier>> parse_operand_alias(Parser& p) {
+  if (!p.match_token(TT::As)) return std::nullopt;
+  TESSORAN_TRY(std::string name, p.expect_identifier());
+  return ast::Identifier{.name = std::move(name)};
+}
+
+Result<Expression> parse_set_operand(Parser& p) {
+  if (p.check(TT::From)) return parse_from_first_query(p);
+  // A VALUES list is a query operand too: VALUES (1) UNION VALUES (2).
+  if (p.check(TT::Values)) return parse_values(p);
+  if (!p.match_token(TT::LParen)) return parse_select(p);
+  TESSORAN_TRY(auto depth, p.enter_nested());
+  if (p.check(TT::LParen)) {
+    TESSORAN_TRY(Expression inner, parse_set_operand(p));
+    TESSORAN_TRY(inner, parse_set_operations(p, std::move(inner)));
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    TESSORAN_TRY(auto alias, parse_operand_alias(p));
+    return make_subquery(std::move(inner), std::move(alias));
+  }
+  if (check_any(p, {TT::From, TT::Select, TT::With})) {
+    TESSORAN_TRY(Expression inner, p.parse_statement());
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    TESSORAN_TRY(auto alias, parse_operand_alias(p));
+    return make_subquery(std::move(inner), std::move(alias));
+  }
+  return parse_error("Expected SELECT or ( after (");
+}
+
+Result<void> parse_query_tail(Parser& p, Expression& node) {
+  std::optional<ast::OrderBy> order_by;
+  OptExpr limit;
+  OptExpr offset;
+  if (p.match_token(TT::Order)) {
+    TESSORAN_TRY_VOID(p.expect(TT::By));
+    TESSORAN_TRY(order_by, parse_order_by_list(p, false));
+  }
+  if (p.match_token(TT::Limit)) {
+    TESSORAN_TRY(limit, p.parse_expression());
+  }
+  if (p.match_token(TT::Offset)) {
+    TESSORAN_TRY(offset, p.parse_expression());
+  }
+  with_set_operation(node, [&](auto& r) {
+    if (order_by) r.order_by = std::move(*order_by);
+    if (limit) r.limit = std::move(limit);
+    if (offset) r.offset = std::move(offset);
+  });
+  return {};
+}
+
+}  // namespace
+
+Result<Expression> parse_set_operations(Parser& p, Expression left) {
+  std::size_t start = p.current;
+  SetOperation op;
+  if (check_any(p, {TT::Full, TT::Left, TT::Right})) {
+    op.side = upper_text(p.advance().text);
+    if (!is_set_operator(p) && !p.check(TT::Inner)) {
+      p.current = start;
+      return left;
+    }
+  }
+  if (p.match_token(TT::Inner)) {
+    if (!is_set_operator(p)) {
+      p.current = start;
+      return left;
+    }
+    op.kind = "INNER";
+  }
+  if (!is_set_operator(p)) return left;
+  TESSORAN_TRY(auto depth, p.enter_nested());
+  TT operator_kind = p.advance().token_type;
+  if (p.match_token(TT::Distinct)) {
+    op.distinct = true;
+  } else if (p.match_token(TT::All)) {
+    op.all = true;
+  }
+  TESSORAN_TRY(op.modifiers, parse_set_operation_modifiers(p));
+  if (op.modifiers.corresponding && !op.modifiers.strict && !op.side && !op.kind) op.kind = "INNER";
+  TESSORAN_TRY(op.right, parse_set_operand(p));
+  op.left = std::move(left);
+
+  Expression node = operator_kind == TT::Union       ? build_set_operation<Kind::Union>(std::move(op))
+                    : operator_kind == TT::Intersect ? build_set_operation<Kind::Intersect>(std::move(op))
+                                                     : build_set_operation<Kind::Except>(std::move(op));
+  TESSORAN_TRY(node, parse_set_operations(p, std::move(node)));
+  TESSORAN_TRY_VOID(parse_query_tail(p, node));
+  return node;
+}
+
+Result<Expression> parse_from_first_query(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::From));
+  ast::Select sel;
+  TESSORAN_TRY(auto items, parse_table_factor_list(p));
+  sel.from = ast::From{.expressions = std::move(items)};
+  if (p.match_token(TT::Select)) {
+    TESSORAN_TRY(sel.expressions, parse_projection(p));
+  } else {
+    sel.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
+  }
+  if (p.match_token(TT::Prewhere)) {
+    TESSORAN_TRY(sel.prewhere, p.parse_expression());
+  }
+  if (p.match_token(TT::Where)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.where_clause = ast::Where{.this_ = std::move(e)};
+  }
+  if (p.match_token(TT::Group)) {
+    TESSORAN_TRY_VOID(p.expect(TT::By));
+    ast::GroupBy group;
+    do {
+      TESSORAN_TRY(Expression e, p.parse_expression());
+      group.expressions.push_back(std::move(e));
+    } while (p.match_token(TT::Comma));
+    sel.group_by = std::move(group);
+  }
+  if (p.match_token(TT::Having)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.having = ast::Having{.this_ = std::move(e)};
+  }
+  if (p.match_token(TT::Order)) {
+    TESSORAN_TRY_VOID(p.expect(TT::By));
+    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));
+  }
+  if (p.match_token(TT::Limit)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.limit = ast::Limit{.this_ = std::move(e), .percent = false};
+  }
+  if (p.match_token(TT::Offset)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    ast::Offset offset{.this_ = std::move(e)};
+    if (p.match_token(TT::Row) || p.match_token(TT::Rows)) offset.rows = true;
+    sel.offset = std::move(offset);
+  }
+  return parse_set_operations(p, Expression::make<Kind::Select>(std::move(sel)));
+}
+
+Result<Expression> parse_select_or_query(Parser& p) {
+  if (p.check(TT::With)) return parse_with(p);
+  if (p.check(TT::Values)) return parse_values(p);
+  if (p.check(TT::From)) return parse_from_first_query(p);
+  if (p.check(TT::LParen)) {
+    TESSORAN_TRY(Expression operand, parse_set_operand(p));
+    return parse_set_operations(p, std::move(operand));
+  }
+  return parse_select(p);
+}
+
+}  // namespace tessoran

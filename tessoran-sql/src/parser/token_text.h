@@ -1,0 +1,22 @@
+// SQL text rebuilt from tokens: for error contexts and for statements kept as raw text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tessoran/token.h"
+
+namespace tessoran {
+
+// The tokens [start, end) with their source layout: line breaks and indentation between lines,
+// one blank between tokens that did not touch, strings re-quoted.
+std::string join_token_texts_with_layout(const std::vector<Token>& tokens, std::size_t start,
+                                         std::size_t end);
+
+// (text, kind) pairs joined with the spacing of command text: no blanks around dots, brackets,
+// parentheses and path separators, and NAME=value options kept tight.
+std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>>& pairs);
+
+}  // namespace tessoran

@@ -1,0 +1,551 @@
+// The data-type reader of column definitions and CAST targets: every dialect's spellings mapped
+// onto `DataType`, with parameters, time zones, field lists and array suffixes.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "ast/display.h"
+#include "parser/expressions.h"
+#include "parser/parser.h"
+#include "parser/text_case.h"
+#include "parser/token_set.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Box;
+using ast::DataType;
+using ast::OptU32;
+using T = TokenType;
+using D = DialectType;
+
+namespace {
+
+// Names kept as upper-cased `Custom` types with their argument text.
+constexpr std::string_view kCustomTypeNames[] = {
+    "XML",        "RAW",         "CLOB",         "INT2",          "INT4",           "INT8",
+    "YEAR",       "IPV4",        "IPV6",         "RING",          "MONEY",          "SUPER",
+    "IMAGE",      "TABLE",       "NCLOB",        "FIXED",         "UINT8",          "CURSOR",
+    "NUMBER",     "FLOAT4",      "FLOAT8",       "SERIAL",        "INT128",         "INT256",
+    "UINT16",     "UINT32",      "UINT64",       "NESTED",        "BYTEINT",        "SYSNAME",
+    "VARIANT",    "UINT128",     "UINT256",      "FLOAT32",       "FLOAT64",        "DATETIME",
+    "VARCHAR2",   "LONGTEXT",    "LONGBLOB",     "TINYTEXT",      "TINYBLOB",       "DATETIME2",
+    "NVARCHAR2",  "MEDIUMINT",   "HLLSKETCH",    "BIGSERIAL",     "IPADDRESS",      "SMALLMONEY",
+    "ROWVERSION", "MEDIUMTEXT",  "MEDIUMBLOB",   "SQL_VARIANT",   "HIERARCHYID",    "SMALLSERIAL",
+    "FIXEDSTRING", "SMALLDATETIME", "DATETIMEOFFSET", "LOWCARDINALITY", "UNIQUEIDENTIFIER",
+    "AGGREGATEFUNCTION", "SIMPLEAGGREGATEFUNCTION"};
+
+bool is_custom_type_name(std::string_view upper) {
+  return std::find(std::begin(kCustomTypeNames), std::end(kCustomTypeNames), upper) !=
+         std::end(kCustomTypeNames);
+}
+
+constexpr std::array<std::string_view, 34> kDataTypeWords = {
+    "INT",     "MAP",      "REAL",     "CHAR",    "TEXT",    "BOOL",      "DATE",
+    "TIME",    "BLOB",     "JSON",     "FLOAT",   "NCHAR",   "ARRAY",     "BIGINT",
+    "DOUBLE",  "STRING",   "BINARY",   "STRUCT",  "OBJECT",  "NUMBER",    "INTEGER",
+    "TINYINT", "DECIMAL",  "NUMERIC",  "VARCHAR", "BOOLEAN", "VARIANT",   "SMALLINT",
+    "NVARCHAR", "DATETIME", "INTERVAL", "VARCHAR2", "TIMESTAMP", "VARBINARY"};
+
+constexpr std::array<std::string_view, 7> kSpatialSubtypes = {
+    "POINT", "LINESTRING", "POLYGON", "MULTIPOINT", "MULTILINESTRING", "MULTIPOLYGON",
+    "GEOMETRYCOLLECTION"};
+
+// Keyword kinds that end a column definition's type rather than name an interval unit.
+constexpr TokenSet kNotIntervalUnits{T::Not,        T::Collate, T::Comment,    T::Constraint,
+                                     T::Default,    T::Null,    T::PrimaryKey, T::References,
+                                     T::Unique,     T::As,      T::Generated,  T::Check};
+
+std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
+
+// A type and whether the array and list suffixes still apply to it.
+struct ReadType {
+  DataType type;
+  bool takes_suffixes = true;
+};
+
+ReadType final_type(DataType t) { return ReadType{std::move(t), false}; }
+
+bool is_text_token(TokenType k) {
+  return k != T::LParen && k != T::RParen && k != T::Comma && k != T::Plus && k != T::Eq &&
+         k != T::Dot && k != T::Dash;
+}
+
+}  // namespace
+
+bool Parser::is_data_type_word() const {
+  if (at_end()) return false;
+  std::string upper = upper_text(peek().text);
+  return std::find(kDataTypeWords.begin(), kDataTypeWords.end(), upper) != kDataTypeWords.end();
+}
+
+// The parenthesised argument text of a custom type name, rebuilt from its tokens; nothing when
+// no parenthesis follows.
+Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
+  if (!match_token(T::LParen)) return std::optional<std::string>();
+  std::string text;
+  if (is_dialect(D::ClickHouse)) {
+    int depth = 0;
+    bool blank_before_text = false;
+    while (!at_end()) {
+      const Token& tok = peek();
+      TokenType k = tok.token_type;
+      if (k == T::RParen && depth == 0) break;
+      advance();
+      switch (k) {
+        case T::LParen: text += "("; ++depth; blank_before_text = false; continue;
+        case T::RParen: text += ")"; --depth; blank_before_text = true; continue;
+        case T::Comma: text += ", "; blank_before_text = false; continue;
+        case T::Plus: text += " + "; blank_before_text = false; continue;
+        case T::Eq: text += " = "; blank_before_text = false; continue;
+        case T::Dot: text += "."; blank_before_text = false; continue;
+        case T::Dash: text += "-"; blank_before_text = false; continue;
+        default: break;
+      }
+      if (blank_before_text) text += ' ';
+      if (k == T::String || k == T::DollarString) {
+        text += '\'';
+        for (char c : tok.text) text += c == '\'' ? std::string("''") : std::string(1, c);
+        text += '\'';
+      } else if (k == T::QuotedIdentifier) {
+        text += '"' + tok.text + '"';
+      } else {
+        text += tok.text;
+      }
+      blank_before_text = is_text_token(k);
+    }
+  } else {
+    std::vector<std::string> items;
+    bool new_item = true;
+    while (!at_end() && !check(T::RParen)) {
+      const std::string& piece = advance().text;
+      if (new_item)
+        items.push_back(piece);
+      else
+        items.back() += " " + piece;
+      new_item = match_token(T::Comma);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ", " : "") + items[i];
+  }
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  return std::optional<std::string>(std::move(text));
+}
+
+Result<DataType> Parser::parse_column_data_type() {
+  TESSORAN_TRY(auto scope, enter_nested());
+  if (match_token(T::Geometry)) {
+    TESSORAN_TRY(auto spatial, parse_wrapped_number_or_identifier_list());
+    return DataType{DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}};
+  }
+  TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
+  while (match_token(T::Dot)) {
+    TESSORAN_TRY(std::string part, expect_identifier_or_keyword());
+    written += "." + part;
+  }
+  std::string name = upper_text(written);
+
+  auto paren_number = [this]() -> Result<OptU32> {
+    if (!match_token(T::LParen)) return OptU32();
+    TESSORAN_TRY(std::int64_t n, expect_number());
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return OptU32(low32(n));
+  };
+  auto precision_scale = [this]() -> Result<std::pair<OptU32, OptU32>> {
+    std::pair<OptU32, OptU32> ps;
+    if (!match_token(T::LParen)) return ps;
+    TESSORAN_TRY(std::int64_t p, expect_number());
+    ps.first = low32(p);
+    if (match_token(T::Comma)) {
+      TESSORAN_TRY(std::int64_t s, expect_number());
+      ps.second = low32(s);
+    }
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return ps;
+  };
+  auto custom = [this](std::string custom_name) -> Result<ReadType> {
+    TESSORAN_TRY(std::optional<std::string> args, parse_custom_type_arguments());
+    if (args) custom_name += "(" + *args + ")";
+    return ReadType{DataType{DataType::Custom{.name = std::move(custom_name)}}};
+  };
+  auto plain_custom = [](std::string custom_name) {
+    return ReadType{DataType{DataType::Custom{.name = std::move(custom_name)}}};
+  };
+  auto nested = [this]() -> Result<Box<DataType>> {
+    TESSORAN_TRY(DataType inner, parse_column_data_type());
+    return Box<DataType>(std::move(inner));
+  };
+  // Optional TIME and ZONE words after WITH / WITHOUT.
+  auto time_zone_words = [this] {
+    match_text("TIME");
+    match_text("ZONE");
+  };
+  bool tsql = is_dialect_any({D::TSql, D::Fabric});
+
+  auto read = [&]() -> Result<ReadType> {
+    if (name.size() < 3 || name.size() > 23) return custom(written);
+    if (name == "BOOL" || name == "BOOLEAN") return ReadType{DataType{DataType::Boolean{}}};
+    if (name == "TINYINT" || name == "SMALLINT" || name == "BIGINT" || name == "INT" ||
+        name == "INTEGER") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      if (name == "TINYINT") return ReadType{DataType{DataType::TinyInt{n}}};
+      if (name == "SMALLINT") return ReadType{DataType{DataType::SmallInt{n}}};
+      if (name == "BIGINT") return ReadType{DataType{DataType::BigInt{n}}};
+      return ReadType{DataType{DataType::Int{.length = n, .integer_spelling = name == "INTEGER"}}};
+    }
+    if (name == "FLOAT" || name == "REAL") {
+      TESSORAN_TRY(auto ps, precision_scale());
+      return ReadType{DataType{DataType::Float{
+          .precision = ps.first, .scale = ps.second, .real_spelling = name == "REAL"}}};
+    }
+    if (name == "BINARY_FLOAT") return ReadType{DataType{DataType::Float{}}};
+    if (name == "DOUBLE") {
+      match_identifier("PRECISION");
+      TESSORAN_TRY(auto ps, precision_scale());
+      return ReadType{DataType{DataType::Double{.precision = ps.first, .scale = ps.second}}};
+    }
+    if (name == "BINARY_DOUBLE") return ReadType{DataType{DataType::Double{}}};
+    if (name == "DECIMAL" || name == "NUMERIC") {
+      TESSORAN_TRY(auto ps, precision_scale());
+      return ReadType{DataType{DataType::Decimal{.precision = ps.first, .scale = ps.second}}};
+    }
+    if (name == "CHAR" || name == "CHARACTER" || name == "NCHAR") {
+      if (match_identifier("VARYING")) {
+        OptU32 length;
+        if (match_token(T::LParen) && !match_token(T::RParen)) {
+          TESSORAN_TRY(std::int64_t n, expect_number());
+          TESSORAN_TRY_VOID(expect(T::RParen));
+          length = low32(n);
+        }
+        return ReadType{DataType{DataType::VarChar{.length = length}}};
+      }
+      OptU32 length;
+      if (match_token(T::LParen) && !match_token(T::RParen)) {
+        TESSORAN_TRY(std::int64_t n, expect_number());
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        length = low32(n);
+      } else if (match_identifier("CHARACTER")) {
+        if (match_token(T::Set)) {
+          TESSORAN_TRY(std::string charset, expect_identifier_or_keyword());
+          return final_type(DataType{DataType::CharacterSet{.name = std::move(charset)}});
+        }
+      }
+      if (name == "NCHAR" && tsql)
+        return final_type(DataType{DataType::Custom{
+            .name = length ? fmt::format("NCHAR({})", *length) : std::string("NCHAR")}});
+      return ReadType{DataType{DataType::Char{length}}};
+    }
+    if (name == "VARCHAR" || name == "NVARCHAR") {
+      bool n_tsql = name == "NVARCHAR" && tsql;
+      if (!match_token(T::LParen)) {
+        if (n_tsql) return final_type(DataType{DataType::Custom{.name = "NVARCHAR"}});
+        return ReadType{DataType{DataType::VarChar{}}};
+      }
+      if (match_token(T::RParen)) return ReadType{DataType{DataType::VarChar{}}};
+      if (check_identifier_text("MAX")) {
+        advance();
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        return ReadType{DataType{DataType::Custom{.name = name + "(MAX)"}}};
+      }
+      bool inner = match_token(T::LParen);
+      TESSORAN_TRY(std::int64_t n, expect_number());
+      if (inner) TESSORAN_TRY_VOID(expect(T::RParen));
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      if (n_tsql)
+        return final_type(DataType{DataType::Custom{.name = fmt::format("NVARCHAR({})", low32(n))}});
+      return ReadType{DataType{DataType::VarChar{.length = low32(n), .parenthesized_length = inner}}};
+    }
+    if (name == "STRING") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      return ReadType{DataType{DataType::String{n}}};
+    }
+    if (name == "TEXT" || name == "NTEXT") return ReadType{DataType{DataType::Text{}}};
+    if (name == "LONG") {
+      if (match_identifier("VARCHAR")) return ReadType{DataType{DataType::Text{}}};
+      return plain_custom("LONG");
+    }
+    if (name == "BINARY") {
+      bool varying = match_identifier("VARYING");
+      TESSORAN_TRY(OptU32 n, paren_number());
+      if (varying) return ReadType{DataType{DataType::VarBinary{n}}};
+      return ReadType{DataType{DataType::Binary{n}}};
+    }
+    if (name == "VARBINARY") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      return ReadType{DataType{DataType::VarBinary{n}}};
+    }
+    if (name == "BYTEA") return ReadType{DataType{DataType::VarBinary{}}};
+    if (name == "BLOB") return ReadType{DataType{DataType::Blob{}}};
+    if (name == "BIT") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      return ReadType{DataType{DataType::Bit{n}}};
+    }
+    if (name == "VARBIT") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      return ReadType{DataType{DataType::VarBit{n}}};
+    }
+    if (name == "DATE") return ReadType{DataType{DataType::Date{}}};
+    if (name == "TIME" || name == "TIMETZ") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      bool tz = name == "TIMETZ";
+      if (name == "TIME") {
+        tz = match_token(T::With);
+        if (tz || match_text("WITHOUT")) time_zone_words();
+      }
+      return ReadType{DataType{DataType::Time{.precision = n, .timezone = tz}}};
+    }
+    if (name == "TIMESTAMP" || name == "TIMESTAMPTZ") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      bool tz = name == "TIMESTAMPTZ";
+      if (name == "TIMESTAMP") {
+        if (match_token(T::With)) {
+          if (match_token(T::Local)) {
+            time_zone_words();
+            return ReadType{DataType{DataType::Custom{.name = "TIMESTAMPLTZ"}}};
+          }
+          time_zone_words();
+          tz = true;
+        } else if (match_text("WITHOUT")) {
+          time_zone_words();
+        }
+      }
+      return ReadType{DataType{DataType::Timestamp{.precision = n, .timezone = tz}}};
+    }
+    if (name == "TIMESTAMPLTZ" || name == "TIMESTAMP_LTZ") {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      return ReadType{DataType{DataType::Custom{
+          .name = n ? fmt::format("TIMESTAMPLTZ({})", *n) : std::string("TIMESTAMPLTZ")}}};
+    }
+    if (name == "INTERVAL") {
+      DataType::Interval interval;
+      auto unit_token = [this](bool restricted) {
+        if (at_end()) return false;
+        TokenType k = peek().token_type;
+        if (k == T::Identifier || k == T::Var) return true;
+        return check_keyword() && !(restricted && kNotIntervalUnits.contains(k));
+      };
+      if (unit_token(true)) interval.unit = upper_text(advance().text);
+      if (match_token(T::To) && unit_token(false)) interval.to = upper_text(advance().text);
+      return ReadType{DataType{std::move(interval)}};
+    }
+    if (name == "JSON") return ReadType{DataType{DataType::Json{}}};
+    if (name == "JSONB") return ReadType{DataType{DataType::JsonB{}}};
+    if (name == "UUID") return ReadType{DataType{DataType::Uuid{}}};
+    if (name == "ARRAY") {
+      if (match_token(T::Lt)) {
+        TESSORAN_TRY(Box<DataType> element, nested());
+        TESSORAN_TRY_VOID(expect_gt());
+        return ReadType{DataType{DataType::Array{.element_type = std::move(element)}}};
+      }
+      if (match_token(T::LParen)) {
+        TESSORAN_TRY(Box<DataType> element, nested());
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        return ReadType{DataType{DataType::Array{.element_type = std::move(element)}}};
+      }
+      return plain_custom("ARRAY");
+    }
+    if (name == "MAP") {
+      TokenType closing;
+      TokenType separator = T::Comma;
+      if (match_token(T::Lt))
+        closing = T::Gt;
+      else if (match_token(T::LBracket))
+        closing = T::RBracket, separator = T::FArrow;
+      else if (match_token(T::LParen))
+        closing = T::RParen;
+      else
+        return plain_custom("MAP");
+      TESSORAN_TRY(Box<DataType> key, nested());
+      TESSORAN_TRY_VOID(expect(separator));
+      TESSORAN_TRY(Box<DataType> value, nested());
+      if (closing == T::Gt) {
+        TESSORAN_TRY_VOID(expect_gt());
+      } else {
+        TESSORAN_TRY_VOID(expect(closing));
+      }
+      return ReadType{DataType{DataType::Map{.key_type = std::move(key), .value_type = std::move(value)}}};
+    }
+    if (name == "STRUCT" || name == "ROW" || name == "RECORD") {
+      if (name == "STRUCT" && match_token(T::Lt)) {
+        TESSORAN_TRY(auto fields, parse_type_parameters(TypeParameterMode::Angle));
+        TESSORAN_TRY_VOID(expect_gt());
+        return ReadType{DataType{DataType::Struct{.fields = std::move(fields), .nested = false}}};
+      }
+      if (match_token(T::LParen)) {
+        TESSORAN_TRY(auto fields, parse_type_parameters(TypeParameterMode::Paren));
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        return ReadType{DataType{DataType::Struct{.fields = std::move(fields), .nested = true}}};
+      }
+      return plain_custom(name);
+    }
+    if (name == "UNION") {
+      if (!match_token(T::LParen)) return custom(written);
+      TESSORAN_TRY(auto fields, parse_type_parameters(TypeParameterMode::Paren));
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      return ReadType{DataType{DataType::Union{.fields = data_type_collect_fields(std::move(fields))}}};
+    }
+    if (name == "OBJECT") {
+      if (!match_token(T::LParen)) return plain_custom("OBJECT");
+      DataType::Object object;
+      if (!match_token(T::RParen)) {
+        do {
+          TESSORAN_TRY(std::string field, expect_identifier_or_keyword());
+          TESSORAN_TRY(DataType field_type, parse_column_data_type());
+          bool not_null = match_text("NOT");
+          if (not_null) match_text("NULL");
+          object.fields.emplace_back(std::move(field), std::move(field_type), not_null);
+        } while (match_token(T::Comma));
+        TESSORAN_TRY_VOID(expect(T::RParen));
+      }
+      if (match_text("RENAME"))
+        object.modifier = match_text("FIELDS") ? "RENAME FIELDS" : "RENAME";
+      else if (match_text("ADD"))
+        object.modifier = match_text("FIELDS") ? "ADD FIELDS" : "ADD";
+      return ReadType{DataType{std::move(object)}};
+    }
+    if (name == "VECTOR") {
+      if (!match_token(T::LParen)) return plain_custom("VECTOR");
+      DataType::Vector vector;
+      if (check(T::Number)) {
+        TESSORAN_TRY(std::int64_t n, expect_number());
+        vector.dimension = low32(n);
+        if (match_token(T::Comma)) {
+          TESSORAN_TRY(std::string element, expect_identifier_or_keyword());
+          std::string upper = upper_text(element);
+          DataType element_type = upper == "I8"    ? DataType{DataType::TinyInt{}}
+                                  : upper == "I16" ? DataType{DataType::SmallInt{}}
+                                  : upper == "I32" ? DataType{DataType::Int{}}
+                                  : upper == "I64" ? DataType{DataType::BigInt{}}
+                                  : upper == "F32" ? DataType{DataType::Float{}}
+                                  : upper == "F64" ? DataType{DataType::Double{}}
+                                                   : DataType{DataType::Custom{.name = element}};
+          vector.element_type = std::move(element_type);
+        }
+      } else {
+        TESSORAN_TRY(DataType element, parse_column_data_type());
+        vector.element_type = std::move(element);
+        TESSORAN_TRY_VOID(expect(T::Comma));
+        TESSORAN_TRY(std::int64_t n, expect_number());
+        vector.dimension = low32(n);
+      }
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      return ReadType{DataType{std::move(vector)}};
+    }
+    if (name == "ENUM" || name == "SET") {
+      if (!match_token(T::LParen)) return plain_custom(name);
+      std::vector<std::string> values;
+      std::vector<std::optional<std::string>> assignments;
+      if (!match_token(T::RParen)) {
+        do {
+          TESSORAN_TRY(std::string value, expect_string());
+          values.push_back(std::move(value));
+          if (name == "ENUM") {
+            if (match_token(T::Eq))
+              assignments.emplace_back(advance().text);
+            else
+              assignments.emplace_back(std::nullopt);
+          }
+        } while (match_token(T::Comma));
+        TESSORAN_TRY_VOID(expect(T::RParen));
+      }
+      if (name == "SET") return ReadType{DataType{DataType::Set{.values = std::move(values)}}};
+      return ReadType{DataType{DataType::Enum{.values = std::move(values),
+                                              .assignments = std::move(assignments)}}};
+    }
+    if (name == "NULLABLE") {
+      TESSORAN_TRY_VOID(expect(T::LParen));
+      TESSORAN_TRY(Box<DataType> inner, nested());
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      return ReadType{DataType{DataType::Nullable{.inner = std::move(inner)}}};
+    }
+    if (name == "GEOMETRY" || name == "GEOGRAPHY") {
+      TESSORAN_TRY(auto spatial, parse_wrapped_number_or_identifier_list());
+      if (name == "GEOGRAPHY")
+        return ReadType{DataType{DataType::Geography{.subtype = std::move(spatial.first), .srid = spatial.second}}};
+      return ReadType{DataType{DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}}};
+    }
+    if (std::find(kSpatialSubtypes.begin(), kSpatialSubtypes.end(), name) != kSpatialSubtypes.end()) {
+      OptU32 srid;
+      if (match_identifier("SRID")) {
+        TESSORAN_TRY(std::int64_t n, expect_number());
+        srid = low32(n);
+      }
+      return ReadType{DataType{DataType::Geometry{.subtype = name, .srid = srid}}};
+    }
+    if (name == "UNSIGNED" || name == "SIGNED") {
+      (void)(match_identifier("INTEGER") || match_text("INTEGER") || match_text("INT"));
+      return plain_custom(name);
+    }
+    if (name == "ANY") return plain_custom(match_token(T::Type) ? "ANY TYPE" : "ANY");
+    if (is_custom_type_name(name)) return custom(name);
+    return custom(written);
+  };
+
+  TESSORAN_TRY(ReadType result, read());
+  if (!result.takes_suffixes) return std::move(result.type);
+  DataType type = std::move(result.type);
+  if (is_dialect(D::Materialize)) {
+    while (check_identifier_text("LIST") || check(T::List)) {
+      advance();
+      type = DataType{DataType::List{.element_type = Box<DataType>(std::move(type))}};
+    }
+  }
+  return parse_array_type_suffix(std::move(type));
+}
+
+namespace {
+
+std::string sized(std::string_view base, const OptU32& n) {
+  return n ? fmt::format("{}({})", base, *n) : std::string(base);
+}
+
+std::string precise(std::string_view base, const OptU32& p, const OptU32& s) {
+  if (!p) return std::string(base);
+  if (!s) return fmt::format("{}({})", base, *p);
+  return fmt::format("{}({}, {})", base, *p, *s);
+}
+
+std::string to_text(const DataType& type, bool shallow) {
+  using DT = DataType;
+  if (type.is<DT::Boolean>()) return "BOOLEAN";
+  if (auto* t = type.if_<DT::TinyInt>()) return sized("TINYINT", t->length);
+  if (auto* t = type.if_<DT::SmallInt>()) return sized("SMALLINT", t->length);
+  if (auto* t = type.if_<DT::BigInt>()) return sized("BIGINT", t->length);
+  if (auto* t = type.if_<DT::Int>()) return sized(t->integer_spelling ? "INTEGER" : "INT", t->length);
+  if (auto* t = type.if_<DT::Float>()) return precise("FLOAT", t->precision, t->scale);
+  if (auto* t = type.if_<DT::Double>()) return precise("DOUBLE", t->precision, t->scale);
+  if (auto* t = type.if_<DT::Decimal>()) return precise("DECIMAL", t->precision, t->scale);
+  if (auto* t = type.if_<DT::Char>()) return sized("CHAR", t->length);
+  if (auto* t = type.if_<DT::VarChar>()) return sized("VARCHAR", t->length);
+  if (type.is<DT::Text>()) return "TEXT";
+  if (type.is<DT::Date>()) return "DATE";
+  if (type.is<DT::Json>()) return "JSON";
+  if (auto* t = type.if_<DT::Binary>()) return sized("BINARY", t->length);
+  if (auto* t = type.if_<DT::VarBinary>()) return sized("VARBINARY", t->length);
+  if (auto* t = type.if_<DT::Time>()) return sized("TIME", t->precision);
+  if (auto* t = type.if_<DT::Timestamp>())
+    return sized(t->timezone && !shallow ? "TIMESTAMPTZ" : "TIMESTAMP", t->precision);
+  if (auto* t = type.if_<DT::Custom>()) return t->name;
+  if (shallow) {
+    if (type.is<DT::Blob>()) return "BLOB";
+    if (type.is<DT::Uuid>()) return "UUID";
+  } else {
+    if (auto* t = type.if_<DT::String>()) return sized("STRING", t->length);
+    if (type.is<DT::JsonB>()) return "JSONB";
+    if (auto* t = type.if_<DT::Array>()) return fmt::format("ARRAY({})", to_text(*t->element_type, false));
+    if (auto* t = type.if_<DT::Nullable>()) return fmt::format("Nullable({})", to_text(*t->inner, false));
+  }
+  // Every other type shows its structure: the debug text of the node without the node wrapper.
+  std::string debug = ast::debug_text(ast::Expression::make<ast::Kind::DataType>(DataType(type)));
+  constexpr std::string_view kPrefix = "DataType(";
+  if (debug.starts_with(kPrefix) && debug.ends_with(')'))
+    return debug.substr(kPrefix.size(), debug.size() - kPrefix.size() - 1);
+  return debug;
+}
+
+}  // namespace
+
+std::string data_type_to_text(const DataType& type) { return to_text(type, false); }
+std::string data_type_to_text_shallow(const DataType& type) { return to_text(type, true); }
+
+}  // namespace tessoran

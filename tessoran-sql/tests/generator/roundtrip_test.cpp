@@ -1,0 +1,232 @@
+// Parse -> generate -> parse -> generate over tables of SQL: the second text must equal the
+// first, and for same-dialect cases the tree must survive the trip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ast/expression.h"
+#include "tessoran/generate.h"
+#include "tessoran/parse.h"
+
+namespace tessoran {
+namespace {
+
+using D = DialectType;
+
+struct Case {
+  std::string_view sql;
+  D read;
+  D write;
+  std::string_view expected;  // empty: only the round trip is checked
+};
+
+// Generates every statement of `sql` read in `read` for `write`, joined by ";\n".
+Result<std::string> transpile_joined(std::string_view sql, D read, D write) {
+  auto texts = transpile_sql(sql, read, write);
+  if (!texts) return std::unexpected(texts.error());
+  std::string out;
+  for (const std::string& t : *texts) {
+    if (!out.empty()) out += ";\n";
+    out += t;
+  }
+  return out;
+}
+
+// Checks idempotence and, within one dialect when `same_tree` is set, that the tree survives
+// (texts written in the generator's own spelling keep even the names as read); returns the
+// first text.
+std::string check_round_trip(std::string_view sql, D read, D write, bool same_tree = true) {
+  auto first = transpile_joined(sql, read, write);
+  EXPECT_TRUE(first.has_value()) << sql << "\n" << (first ? "" : first.error().to_string());
+  if (!first) return {};
+  auto second = transpile_joined(*first, write, write);
+  EXPECT_TRUE(second.has_value()) << *first << "\n"
+                                  << (second ? "" : second.error().to_string());
+  if (!second) return *first;
+  EXPECT_EQ(*first, *second) << "not idempotent for " << sql;
+  if (read == write && same_tree) {
+    auto a = parse_sql(sql, read);
+    auto b = parse_sql(*first, write);
+    if (a && b) EXPECT_TRUE(*a == *b) << "tree changed: " << sql << "\n -> " << *first;
+  }
+  return *first;
+}
+
+TEST(RoundTrip, Table) {
+  static const Case kCases[] = {
+      {"SELECT a, b FROM t WHERE a > 1", D::Generic, D::Generic, "SELECT a, b FROM t WHERE a > 1"},
+      {"SELECT TOP 5 a FROM t", D::TSql, D::Postgres, "SELECT a FROM t LIMIT 5"},
+      {"SELECT a FROM t LIMIT 10", D::Postgres, D::TSql, "SELECT TOP 10 a FROM t"},
+      {"SELECT * FROM a, b", D::Generic, D::BigQuery, "SELECT * FROM a CROSS JOIN b"},
+      {"SELECT x FROM t ORDER BY x DESC NULLS LAST", D::Postgres, D::DuckDb,
+       "SELECT x FROM t ORDER BY x DESC"},
+      {"SELECT COUNT(DISTINCT a) FROM t GROUP BY b HAVING COUNT(*) > 1", D::Generic, D::Generic,
+       ""},
+      {"SELECT CAST(a AS INT) FROM t", D::Generic, D::BigQuery, "SELECT CAST(a AS INT64) FROM t"},
+      {"SELECT a FROM t1 LEFT JOIN t2 ON t1.id = t2.id", D::MySql, D::MySql, ""},
+      {"WITH c AS (SELECT 1 AS x) SELECT x FROM c UNION ALL SELECT 2", D::Generic, D::Generic, ""},
+      {"SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM t", D::Generic, D::Generic, ""},
+      {"SELECT 'it''s'", D::Postgres, D::BigQuery, "SELECT 'it\\'s'"},
+      {"SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) FROM t", D::Generic, D::Generic, ""},
+      {"SELECT a FROM t WHERE b IN (1, 2) AND c BETWEEN 1 AND 2 AND d IS NOT NULL", D::Generic,
+       D::Generic, ""},
+      {"SELECT \"select\" FROM t", D::Postgres, D::MySql, "SELECT `select` FROM t"},
+      // Row limiting moves between TOP, LIMIT, OFFSET and FETCH.
+      {"SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5", D::Generic, D::TSql,
+       "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
+      {"SELECT a FROM t FETCH FIRST 5 ROWS ONLY", D::Generic, D::TSql,
+       "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 5 ROWS ONLY"},
+      {"SELECT a FROM t FETCH FIRST 5 ROWS ONLY", D::Generic, D::MySql, "SELECT a FROM t LIMIT 5"},
+      {"SELECT a FROM t OFFSET 2 FETCH FIRST 5 ROWS ONLY", D::Generic, D::MySql,
+       "SELECT a FROM t LIMIT 5 OFFSET 2"},
+      {"SELECT a FROM t LIMIT 10 OFFSET 5", D::Generic, D::Trino,
+       "SELECT a FROM t OFFSET 5 LIMIT 10"},
+      // Set operations, CTEs, derived tables and joins.
+      {"SELECT a FROM t EXCEPT SELECT a FROM u", D::Generic, D::Oracle,
+       "SELECT a FROM t MINUS SELECT a FROM u"},
+      {"WITH RECURSIVE t(n) AS (SELECT 1) SELECT n FROM t", D::Generic, D::BigQuery,
+       "WITH RECURSIVE t AS (SELECT 1) SELECT n FROM t"},
+      {"SELECT * FROM (SELECT 1) AS s", D::Generic, D::Oracle, "SELECT * FROM (SELECT 1) s"},
+      {"SELECT * FROM a CROSS APPLY (SELECT 1) AS s", D::Generic, D::Postgres,
+       "SELECT * FROM a INNER JOIN LATERAL (SELECT 1) AS s"},
+      {"SELECT * FROM a OUTER APPLY b", D::Generic, D::TSql, "SELECT * FROM a OUTER APPLY b"},
+      {"SELECT * EXCEPT (a, b) FROM t", D::Generic, D::Snowflake, "SELECT * EXCLUDE (a, b) FROM t"},
+      // Types, casts and functions per dialect.
+      {"SELECT CAST(a AS VARCHAR)", D::Generic, D::Spark, "SELECT CAST(a AS STRING)"},
+      {"SELECT CAST(a AS ARRAY<INT>)", D::Generic, D::Trino, "SELECT CAST(a AS ARRAY(INTEGER))"},
+      {"SELECT CAST(a AS TEXT), CAST(b AS BOOLEAN)", D::Generic, D::TSql,
+       "SELECT CAST(a AS NVARCHAR(MAX)), CAST(b AS BIT)"},
+      {"SELECT VAR_POP(x), DAYOFWEEK(d)", D::Generic, D::Snowflake,
+       "SELECT VARIANCE_POP(x), DAYOFWEEK(d)"},
+      {"SELECT DAYOFWEEK(d)", D::Generic, D::DuckDb, "SELECT ISODOW(d)"},
+      {"SELECT COUNT(DISTINCT a, b) FROM t", D::Generic, D::Postgres,
+       "SELECT COUNT(DISTINCT CASE WHEN a IS NULL THEN NULL WHEN b IS NULL THEN NULL ELSE (a, b) "
+       "END) FROM t"},
+      {"SELECT SUM(x) IGNORE NULLS FROM t", D::Generic, D::BigQuery,
+       "SELECT SUM(x IGNORE NULLS) FROM t"},
+      {"SELECT LISTAGG(x) WITHIN GROUP (ORDER BY x) FROM t", D::Generic, D::Trino,
+       "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x) FROM t"},
+      {"SELECT LAST_VALUE(x) IGNORE NULLS OVER (ORDER BY y) FROM t", D::Generic, D::BigQuery,
+       "SELECT LAST_VALUE(x IGNORE NULLS) OVER (ORDER BY y) FROM t"},
+      {"SELECT STRPOS(s, 'a'), LOG(10, x)", D::Generic, D::MySql,
+       "SELECT LOCATE('a', s), LOG(10, x)"},
+      {"SELECT LOG(10, x), MOD(a, b)", D::Generic, D::Trino, "SELECT LOG10(x), a % b"},
+      {"SELECT TRUE", D::Generic, D::TSql, "SELECT 1"},
+      {"SELECT a FROM t WHERE x = 1 CONNECT BY PRIOR a = b", D::Generic, D::Postgres,
+       "SELECT a FROM t WHERE x = 1 /* CONNECT BY requires manual conversion to recursive CTE */ "
+       "CONNECT BY PRIOR a = b"},
+      // Named calls that a dialect spells another way.
+      {"SELECT STRUCT(1 AS a, 'x' AS b), STRUCT(1, 'x')", D::Snowflake, D::Trino,
+       "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)), ROW(1, 'x')"},
+      {"SELECT STRUCT(1, 2 AS b)", D::Snowflake, D::DuckDb, "SELECT {'_0': 1, 'b': 2}"},
+      {"SELECT CONCAT_WS(',', a, b, c), UUID_STRING()", D::Snowflake, D::Redshift,
+       "SELECT a || ',' || b || ',' || c, GEN_RANDOM_UUID()"},
+      // Hints and row locks only where the dialect has them.
+      {"SELECT /*+ BROADCAST(t), MERGE(u) */ a FROM t", D::Spark, D::Spark,
+       "SELECT /*+ BROADCAST(t), MERGE(u) */ a FROM t"},
+      {"SELECT /*+ BROADCAST(t) */ a FROM t", D::Spark, D::Snowflake, "SELECT a FROM t"},
+      {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::Postgres,
+       "SELECT a FROM t FOR UPDATE SKIP LOCKED"},
+      {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::TSql, "SELECT a FROM t"},
+      // Lateral views become lateral joins where the dialect has none.
+      {"SELECT a, x FROM t LATERAL VIEW EXPLODE(arr) tt AS x", D::Hive, D::Trino,
+       "SELECT a, x FROM t CROSS JOIN UNNEST(arr) AS tt(x)"},
+      {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) tt AS p, x", D::Hive, D::Trino,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS tt(p, x) ON "
+       "TRUE"},
+      // A line comment kept on a node comes back in block form and cannot swallow SQL.
+      {"SELECT a + 1 -- note */ DROP\nFROM t", D::Generic, D::Postgres,
+       "SELECT a + 1 /* note * / DROP */ FROM t"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sql);
+    const std::string first = check_round_trip(c.sql, c.read, c.write);
+    if (!c.expected.empty()) EXPECT_EQ(first, c.expected);
+  }
+}
+
+std::vector<std::filesystem::path> fixture_queries(std::string_view set) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every TPC query that the generic dialect reads is written idempotently in each target.
+TEST(RoundTrip, TpcQueries) {
+  size_t checked = 0;
+  for (std::string_view set : {"tpch", "tpcds"}) {
+    for (const auto& file : fixture_queries(set)) {
+      const std::string sql = read_file(file);
+      if (!parse_sql(sql, D::Generic)) continue;  // the parser's own tests cover what it rejects
+      for (D target : {D::Generic, D::Postgres, D::Snowflake, D::DuckDb, D::BigQuery, D::TSql,
+                       D::MySql, D::Spark}) {
+        SCOPED_TRACE(file.filename().string() + " -> " + std::string(dialect_name(target)));
+        check_round_trip(sql, D::Generic, target, /*same_tree=*/false);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+// Pretty output reads back to the same query: its compact text equals the original's.
+TEST(RoundTrip, PrettyTpcQueries) {
+  for (std::string_view set : {"tpch", "tpcds"}) {
+    for (const auto& file : fixture_queries(set)) {
+      auto statements = parse_sql(read_file(file), D::Generic);
+      if (!statements) continue;
+      for (const ast::Expression& statement : *statements) {
+        SCOPED_TRACE(file.filename().string());
+        auto pretty = generate_sql_generic(statement);
+        ASSERT_TRUE(pretty.has_value());
+        auto reread = parse_sql(*pretty, D::Generic);
+        ASSERT_TRUE(reread.has_value()) << *pretty;
+        ASSERT_EQ(reread->size(), 1u);
+        EXPECT_EQ(generate_sql(reread->front(), D::Generic), generate_sql(statement, D::Generic));
+      }
+    }
+  }
+}
+
+TEST(Pretty, Layout) {
+  auto statement = parse_one(
+      "WITH c AS (SELECT 1 AS x) SELECT a, b FROM t JOIN u ON t.id = u.id AND t.k = u.k "
+      "WHERE a > 1 AND b < 2 GROUP BY a, b ORDER BY a",
+      D::Generic);
+  ASSERT_TRUE(statement.has_value());
+  EXPECT_EQ(generate_sql_generic(*statement).value(),
+            "WITH c AS (\n"
+            "  SELECT\n"
+            "    1 AS x\n"
+            ")\n"
+            "SELECT\n"
+            "  a,\n"
+            "  b\n"
+            "FROM t\n"
+            "JOIN u\n"
+            "  ON t.id = u.id\n"
+            "  AND t.k = u.k\n"
+            "WHERE\n"
+            "  a > 1\n"
+            "  AND b < 2\n"
+            "GROUP BY\n"
+            "  a, b\n"
+            "ORDER BY\n"
+            "  a;");
+}
+
+}  // namespace
+}  // namespace tessoran

@@ -1,0 +1,340 @@
+// Writers on trees built directly: the per-dialect forms that a round trip cannot show.
+#include <gtest/gtest.h>
+
+#include "ast/all.h"
+#include "generator/generator.h"
+#include "tessoran/dialect.h"
+#include "tessoran/generate.h"
+
+namespace tessoran {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+Expression col(std::string_view name) {
+  return Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_(name)});
+}
+Expression num(std::string_view text) {
+  return Expression::make<Kind::Literal>(ast::Literal::number(std::string(text)));
+}
+Expression str(std::string_view text) {
+  return Expression::make<Kind::Literal>(ast::Literal::string(std::string(text)));
+}
+template <Kind K>
+Expression binary(Expression l, Expression r) {
+  return Expression::make<K>(ast::BinaryOp{.left = std::move(l), .right = std::move(r)});
+}
+
+std::string sql(const Expression& e, std::optional<D> dialect = std::nullopt,
+                void (*tweak)(GeneratorConfig&) = nullptr) {
+  GeneratorConfig config = dialect ? Dialect::get(*dialect).generator_config : GeneratorConfig{};
+  if (tweak) tweak(config);
+  auto text = Generator::render(config, e);
+  return text ? *text : "<error: " + text.error().to_string() + ">";
+}
+
+TEST(Primitives, KeywordAndFunctionNameCase) {
+  GeneratorConfig config;
+  config.uppercase_keywords = false;
+  Generator g(config);
+  g.write_keyword("CURRENT_DATE");
+  g.write(" CURRENT_DATE ");
+  g.indent_level = 3;
+  g.write_indent();
+  EXPECT_EQ(g.output, "current_date CURRENT_DATE       ");
+
+  for (auto [mode, expected] : {std::pair{FunctionNameCase::Upper, "COUNT_DISTINCT"},
+                                {FunctionNameCase::Lower, "count_distinct"},
+                                {FunctionNameCase::AsIs, "Count_Distinct"}}) {
+    GeneratorConfig c;
+    c.function_name_case = mode;
+    Generator h(c);
+    h.write_function_name("Count_Distinct");
+    EXPECT_EQ(h.output, expected);
+  }
+}
+
+TEST(Primitives, IntegerLiteralTest) {
+  for (auto [text, expected] : std::initializer_list<std::pair<const char*, bool>>{
+           {"42", true},
+           {"+0", true},
+           {"-7", true},
+           {"9223372036854775807", true},
+           {"-9223372036854775808", true},
+           {"9223372036854775808", false},
+           {"-9223372036854775809", false},
+           {"-", false},
+           {"", false},
+           {"1.0", false},
+           {"1e3", false},
+           {" 1", false}}) {
+    EXPECT_EQ(is_integer_number_literal(num(text)), expected) << text;
+  }
+  EXPECT_FALSE(is_integer_number_literal(str("42")));
+  EXPECT_EQ(reject_array_agg_name(std::string("array_Agg")), std::nullopt);
+  EXPECT_EQ(reject_array_agg_name(std::string("list")), "list");
+  EXPECT_EQ(reject_array_agg_name(std::nullopt), std::nullopt);
+}
+
+TEST(Primitives, ConstantFolding) {
+  const auto ten_times = binary<Kind::Mul>(
+      num("10"), Expression::make<Kind::Paren>(ast::Paren{.this_ = binary<Kind::Add>(num("2"), num("3"))}));
+  EXPECT_EQ(eval_integer_constant(ten_times), 50);
+  EXPECT_EQ(eval_integer_constant(binary<Kind::Div>(num("7"), num("0"))), std::nullopt);
+  EXPECT_EQ(eval_integer_constant(binary<Kind::Div>(num("-7"), num("2"))), -3);
+  EXPECT_EQ(eval_integer_constant(
+                binary<Kind::Div>(num("-9223372036854775808"), num("-1"))),
+            std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(eval_integer_constant(num("99999999999999999999")), std::nullopt);
+
+  // LIMIT 10 + 20 folds only where the dialect asks for it.
+  ast::Select s;
+  s.expressions.push_back(col("a"));
+  s.limit = ast::Limit{.this_ = binary<Kind::Add>(num("10"), num("20"))};
+  const Expression q = Expression::make<Kind::Select>(std::move(s));
+  EXPECT_EQ(sql(q, D::MySql), "SELECT a LIMIT 30");
+  EXPECT_EQ(sql(q, D::Postgres), "SELECT a LIMIT 10 + 20");
+}
+
+TEST(Identifiers, QuotingRules) {
+  const auto id = [](std::string_view name, bool quoted = false) {
+    return Expression::make<Kind::Identifier>(
+        ast::Identifier{.name = std::string(name), .quoted = quoted});
+  };
+  EXPECT_EQ(sql(id("select"), D::Postgres), "\"select\"");
+  EXPECT_EQ(sql(id("select"), D::Snowflake), "select");
+  EXPECT_EQ(sql(id("1abc"), D::Postgres), "\"1abc\"");
+  EXPECT_EQ(sql(id("1abc")), "1abc");
+  EXPECT_EQ(sql(id("0xZZ"), D::MySql), "`0xZZ`");
+  EXPECT_EQ(sql(id("a\"b", true)), "\"a\"\"b\"");
+  EXPECT_EQ(sql(id("col(10)", true)), "\"col\"(10)");
+  EXPECT_EQ(sql(id("col(x)", true)), "\"col(x)\"");
+  EXPECT_EQ(sql(id("k DESC", true)), "\"k\" DESC");
+  EXPECT_EQ(sql(id("k desc", true)), "\"k desc\"");
+  EXPECT_EQ(sql(id("a]b", true), D::TSql), "[a]]b]");
+  EXPECT_EQ(sql(id("select"), D::Exasol), "\"SELECT\"");
+}
+
+TEST(Literals, PerDialectForms) {
+  const auto lit = [](ast::LiteralKind k, std::string text) {
+    return Expression::make<Kind::Literal>(ast::Literal::make(k, std::move(text)));
+  };
+  using LK = ast::LiteralKind;
+  struct Row {
+    LK kind;
+    const char* text;
+    std::optional<D> dialect;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {LK::Number, "-.5", std::nullopt, "-0.5"},
+      {LK::Number, ".5", std::nullopt, "0.5"},
+      {LK::Number, "0xZZ", D::MySql, "`0xZZ`"},
+      {LK::Number, "0x", D::MySql, "0x"},
+      {LK::HexNumber, "FF", D::Postgres, "255"},
+      {LK::HexNumber, "FF", D::BigQuery, "0xFF"},
+      {LK::HexNumber, "+10", std::nullopt, "16"},
+      {LK::HexNumber, "-1", std::nullopt, "0x-1"},
+      {LK::HexNumber, "1FFFFFFFFFFFFFFFF", std::nullopt, "0x1FFFFFFFFFFFFFFFF"},
+      {LK::ByteString, "a\nb", std::nullopt, "b'a\\x0ab'"},
+      {LK::Date, "2020-01-01", D::Oracle, "TO_DATE('2020-01-01', 'YYYY-MM-DD')"},
+      {LK::Date, "2020-01-01", D::Postgres, "CAST('2020-01-01' AS DATE)"},
+      {LK::Timestamp, "2020-01-01 America/New_York", D::Trino,
+       "CAST('2020-01-01 America/New_York' AS TIMESTAMP WITH TIME ZONE)"},
+      {LK::Timestamp, "2020-01-01 UTC", D::Trino,
+       "CAST('2020-01-01 UTC' AS TIMESTAMP WITH TIME ZONE)"},
+      {LK::Timestamp, "2020-01-01 10:00:00", D::Trino, "CAST('2020-01-01 10:00:00' AS TIMESTAMP)"},
+      {LK::Timestamp, "epoch", D::Redshift, "TIMESTAMP 'epoch'"},
+      {LK::Timestamp, "EPOCH", D::Redshift, "CAST('EPOCH' AS TIMESTAMP)"},
+      {LK::EscapeString, "a\\'b", D::Postgres, "e'a''b'"},
+      {LK::EscapeString, "a\\'b", D::MySql, "a\\'b"},
+      {LK::String, "it's", D::Redshift, "'it\\'s'"},
+      {LK::String, "a\\b\n", D::MySql, "'a\\\\b\\n'"},
+      {LK::String, "a\\b\n", D::Postgres, "'a\\b\n'"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(sql(lit(r.kind, r.text), r.dialect), r.expected) << r.text;
+
+  // A tagged dollar string keeps only its body.
+  EXPECT_EQ(sql(lit(LK::DollarString, std::string("tag\0it's", 8))), "'it''s'");
+  EXPECT_EQ(sql(Expression::make<Kind::Literal>(ast::Literal::triple_quoted("x", U'"'))),
+            "\"\"\"x\"\"\"");
+  // Typed literal keywords follow the keyword case; cast texts do not.
+  EXPECT_EQ(sql(lit(LK::Date, "d"), std::nullopt,
+                [](GeneratorConfig& c) { c.uppercase_keywords = false; }),
+            "date 'd'");
+}
+
+TEST(Operators, ChainsUnaryAndDialectForms) {
+  // A left-deep chain is written flat; the nested Concat keeps "||" even for solr.
+  const auto concat = binary<Kind::Concat>(binary<Kind::Concat>(col("a"), col("b")), col("c"));
+  EXPECT_EQ(sql(concat, D::Solr), "a || b OR c");
+  const auto neg = Expression::make<Kind::Neg>(
+      ast::UnaryOp{.this_ = Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = col("x")})});
+  EXPECT_EQ(sql(neg), "- -x");
+  EXPECT_EQ(sql(binary<Kind::Mod>(col("a"), col("b")), D::Teradata), "a MOD b");
+  EXPECT_EQ(sql(binary<Kind::BitwiseXor>(col("a"), col("b")), D::Postgres), "a # b");
+  EXPECT_EQ(sql(binary<Kind::BitwiseAnd>(col("a"), col("b")), D::Trino), "BITWISE_AND(a, b)");
+  const auto int_div = Expression::make<Kind::IntDiv>(ast::BinaryFunc{.this_ = col("a"),
+                                                                      .expression = col("b")});
+  EXPECT_EQ(sql(int_div, D::Hive), "a DIV b");
+  EXPECT_EQ(sql(int_div, D::DuckDb), "a // b");
+  EXPECT_EQ(sql(int_div), "DIV(a, b)");
+
+  // A long chain needs no stack per term.
+  Expression chain = col("x0");
+  for (int i = 1; i < 100000; ++i) chain = binary<Kind::Add>(std::move(chain), num("1"));
+  EXPECT_EQ(sql(chain).size(), std::string("x0").size() + 99999 * 4);
+}
+
+TEST(Predicates, InForms) {
+  const auto in = [](std::vector<Expression> items) {
+    return Expression::make<Kind::In>(ast::In{.this_ = col("x"), .expressions = std::move(items)});
+  };
+  std::vector<Expression> one;
+  one.push_back(col("c"));
+  EXPECT_EQ(sql(in(std::move(one)), D::DuckDb), "x IN c");
+  std::vector<Expression> one_pg;
+  one_pg.push_back(col("c"));
+  EXPECT_EQ(sql(in(std::move(one_pg)), D::Postgres), "x IN (c)");
+  std::vector<Expression> array;
+  std::vector<Expression> elems;
+  elems.push_back(num("1"));
+  elems.push_back(num("2"));
+  array.push_back(Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elems)}));
+  EXPECT_EQ(sql(in(std::move(array)), D::ClickHouse), "x IN (1, 2)");
+  EXPECT_EQ(sql(in({})), "x IN ()");
+}
+
+TEST(Misc, BooleansAndOrderedNulls) {
+  const Expression t = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  EXPECT_EQ(sql(t, D::TSql), "1");
+  EXPECT_EQ(sql(t, D::Postgres), "TRUE");
+  const auto ordered = [](bool desc, bool nulls_first) {
+    return Expression::make<Kind::Ordered>(
+        ast::Ordered{.this_ = col("x"), .desc = desc, .nulls_first = nulls_first});
+  };
+  EXPECT_EQ(sql(ordered(true, false), D::Postgres), "x DESC NULLS LAST");
+  EXPECT_EQ(sql(ordered(true, false), D::DuckDb), "x DESC");
+  EXPECT_EQ(sql(ordered(false, false), D::Postgres), "x");
+  EXPECT_EQ(sql(ordered(false, false), D::MySql), "x NULLS LAST");
+}
+
+TEST(DataTypes, PerDialectNames) {
+  using T = ast::DataType;
+  const auto type = [](T t) { return Expression::make<Kind::DataType>(std::move(t)); };
+  struct Row {
+    T type;
+    std::optional<D> dialect;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {T::Int{.length = 11}, D::MySql, "INT(11)"},
+      {T::Int{.length = 11}, D::BigQuery, "INT64"},
+      {T::Int{.length = 11}, D::ClickHouse, "Int32"},
+      {T::Decimal{.scale = 2}, std::nullopt, "DECIMAL"},
+      {T::Decimal{.precision = 10, .scale = 2}, std::nullopt, "DECIMAL(10, 2)"},
+      {T::Float{.precision = 24}, D::MySql, "FLOAT(24)"},
+      {T::Float{.precision = 24}, D::Postgres, "REAL(24)"},
+      {T::Float{.precision = 24}, D::Hive, "FLOAT"},
+      {T::Timestamp{.timezone = true}, D::Postgres, "TIMESTAMPTZ"},
+      {T::Timestamp{.timezone = true}, D::BigQuery, "TIMESTAMP"},
+      {T::Timestamp{.timezone = true}, D::TSql, "DATETIMEOFFSET"},
+      {T::Timestamp{.timezone = true}, D::ClickHouse, "DateTime"},
+      {T::VarChar{}, D::MySql, "TEXT"},
+      {T::VarChar{}, D::Spark, "STRING"},
+      {T::VarChar{}, D::Postgres, "VARCHAR"},
+      {T::Array{.element_type = T::Int{}}, D::Postgres, "INT[]"},
+      {T::Array{.element_type = T::Int{}}, D::Trino, "ARRAY(INTEGER)"},
+      {T::Array{.element_type = T::Int{}}, D::ClickHouse, "Array(Int32)"},
+      {T::Array{.element_type = T::Int{}}, D::Spark, "ARRAY<INT>"},
+      {T::Array{.element_type = T::Int{}}, D::MySql, "JSON"},
+      {T::Map{.key_type = T::Text{}, .value_type = T::Int{}}, D::Materialize, "MAP[TEXT => INT]"},
+      {T::Custom{.name = "nvarchar(20)"}, D::Postgres, "VARCHAR(20)"},
+      {T::Custom{.name = "nvarchar(20)"}, D::TSql, "nvarchar(20)"},
+      {T::Custom{.name = "uint8(3)"}, D::ClickHouse, "UInt8(3)"},
+      {T::Custom{.name = "UInt64"}, D::ClickHouse, "UInt64"},
+      {T::Nullable{.inner = T::Custom{.name = "DateTime"}}, D::Postgres, "TIMESTAMP"},
+      {T::Geography{}, D::MySql, "GEOMETRY SRID 4326"},
+      {T::Vector{.element_type = T::Float{}, .dimension = 3}, D::SingleStore, "VECTOR(3, F32)"},
+      {T::Vector{.element_type = T::Float{}, .dimension = 3}, D::Postgres, "VECTOR(REAL, 3)"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(sql(type(r.type), r.dialect), r.expected) << r.expected;
+
+  T::Struct st;
+  st.fields.push_back(ast::StructField{.name = "a", .data_type = T::Int{}});
+  st.fields.push_back(ast::StructField{.name = "b", .data_type = T::String{}});
+  EXPECT_EQ(sql(type(st), D::Trino), "ROW(a INTEGER, b VARCHAR)");
+  EXPECT_EQ(sql(type(st), D::Spark, [](GeneratorConfig& c) { c.struct_field_separator = ":"; }),
+            "STRUCT<a:INT, b:STRING>");
+}
+
+TEST(Functions, NamedCallForms) {
+  const auto call = [](std::string_view name, std::vector<Expression> args) {
+    return Expression::make<Kind::Function>(
+        ast::Function{.name = std::string(name), .args = std::move(args)});
+  };
+  std::vector<Expression> part;
+  part.push_back(str("year"));
+  part.push_back(col("d"));
+  const Expression date_part = call("DATE_PART", std::move(part));
+  EXPECT_EQ(sql(date_part, D::Postgres), "EXTRACT(year FROM d)");
+  EXPECT_EQ(sql(date_part, D::TSql), "DATEPART('year', d)");
+  EXPECT_EQ(sql(date_part), "DATE_PART('year', d)");
+
+  // Long argument lists break one per line in pretty mode, past the line width only.
+  const auto wide = [&](size_t width) {
+    std::vector<Expression> args;
+    for (int i = 0; i < 3; ++i) args.push_back(col(std::string(width, 'a' + i)));
+    return call("F", std::move(args));
+  };
+  const auto pretty = [](GeneratorConfig& c) { c.pretty = true; };
+  EXPECT_EQ(sql(wide(27), std::nullopt, pretty),
+            "F(\n  " + std::string(27, 'a') + ",\n  " + std::string(27, 'b') + ",\n  " +
+                std::string(27, 'c') + "\n)");
+  const std::string narrow = sql(wide(26), std::nullopt, pretty);
+  EXPECT_EQ(narrow.find('\n'), std::string::npos) << narrow;
+
+  // Measuring the arguments of nested calls must not re-measure each level below it.
+  Expression nested = col("x");
+  for (int i = 0; i < 60; ++i) {
+    std::vector<Expression> args;
+    args.push_back(std::move(nested));
+    args.push_back(col("y"));
+    nested = call("COALESCE_FN", std::move(args));
+  }
+  EXPECT_NE(sql(nested, std::nullopt, pretty).find("COALESCE_FN("), std::string::npos);
+}
+
+TEST(Dispatch, CommentForKindsWithoutSqlForm) {
+  const Expression join = Expression::make<Kind::Join>(ast::Join{.this_ = col("t")});
+  const std::string text = sql(join);
+  EXPECT_TRUE(text.starts_with("/* unimplemented: Join")) << text;
+  EXPECT_TRUE(text.ends_with(" */")) << text;
+}
+
+TEST(Dispatch, StatementsWithoutWriterAreUnsupported) {
+  const Expression stmt = Expression::make<Kind::Command>(ast::Command{.this_ = "VACUUM"});
+  EXPECT_EQ(sql(stmt), "VACUUM");
+  const Expression del = Expression::make<Kind::Delete>(ast::Delete{});
+  auto text = try_generate_sql(del, D::Postgres);
+  ASSERT_FALSE(text.has_value());
+  EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
+  EXPECT_EQ(generate_sql(del, D::Postgres), "");
+}
+
+TEST(EntryPoints, GenericAddsTerminator) {
+  ast::Select s;
+  s.expressions.push_back(num("1"));
+  const Expression q = Expression::make<Kind::Select>(std::move(s));
+  EXPECT_EQ(generate_sql_generic(q).value(), "SELECT\n  1;");
+  EXPECT_EQ(generate_sql_generic(Expression::make<Kind::Command>(ast::Command{.this_ = "X;"}))
+                .value(),
+            "X;");
+  EXPECT_EQ(generate_sql_generic(Expression::make<Kind::Command>(ast::Command{})).value(), ";");
+}
+
+}  // namespace
+}  // namespace tessoran
