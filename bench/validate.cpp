@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 200;
+constexpr int kBlocks = 10;
+constexpr int kRoundsPerBlock = 20;
+constexpr int kRounds = kBlocks * kRoundsPerBlock;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path);
@@ -60,29 +63,36 @@ int main() {
     sqlite3_finalize(statement);
   }
 
+  // Interleaved blocks, best block per side: the machine is shared, so a single long run mostly
+  // measures the neighbours.
   std::size_t valid = 0;
-  const auto validate_start = Clock::now();
-  for (int round = 0; round < kRounds; ++round) {
-    for (const std::string& sql : queries) valid += quenlith::validate_query(sql, *schema).valid ? 1 : 0;
-  }
-  const double validate_seconds = seconds_since(validate_start);
-
-  const auto prepare_start = Clock::now();
-  for (int round = 0; round < kRounds; ++round) {
-    for (const std::string& sql : queries) {
-      sqlite3_stmt* statement = nullptr;
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-      sqlite3_finalize(statement);
+  double validate_seconds = 1e300;
+  double prepare_seconds = 1e300;
+  for (int block = 0; block < kBlocks; ++block) {
+    const auto validate_start = Clock::now();
+    for (int round = 0; round < kRoundsPerBlock; ++round) {
+      for (const std::string& sql : queries) valid += quenlith::validate_query(sql, *schema).valid ? 1 : 0;
     }
+    validate_seconds = std::min(validate_seconds, seconds_since(validate_start));
+
+    const auto prepare_start = Clock::now();
+    for (int round = 0; round < kRoundsPerBlock; ++round) {
+      for (const std::string& sql : queries) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        sqlite3_finalize(statement);
+      }
+    }
+    prepare_seconds = std::min(prepare_seconds, seconds_since(prepare_start));
   }
-  const double prepare_seconds = seconds_since(prepare_start);
   sqlite3_close(db);
 
   const double calls = static_cast<double>(kRounds) * static_cast<double>(queries.size());
-  const double validate_rate = calls / validate_seconds;
-  const double prepare_rate = calls / prepare_seconds;
-  fmt::print("queries timed: {} of {} (those SQLite prepares), {} rounds; {} of {} validations valid\n",
-             queries.size(), paths.size(), kRounds, valid, static_cast<std::size_t>(calls));
+  const double block_calls = static_cast<double>(kRoundsPerBlock) * static_cast<double>(queries.size());
+  const double validate_rate = block_calls / validate_seconds;
+  const double prepare_rate = block_calls / prepare_seconds;
+  fmt::print("queries timed: {} of {} (those SQLite prepares), {} rounds, best of {} blocks; {} of {} validations valid\n",
+             queries.size(), paths.size(), kRounds, kBlocks, valid, static_cast<std::size_t>(calls));
   fmt::print("validate:             {:10.0f} queries/s ({:.1f} us/query)\n", validate_rate, 1e6 / validate_rate);
   fmt::print("sqlite3_prepare_v2:   {:10.0f} queries/s ({:.1f} us/query)\n", prepare_rate, 1e6 / prepare_rate);
   fmt::print("ratio validate/prepare: {:.2f} (target: at least 0.50)\n", validate_rate / prepare_rate);

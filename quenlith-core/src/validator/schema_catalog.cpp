@@ -143,12 +143,13 @@ planner::Field column_to_arrow_field(const schema::ColumnDef& column) {
   return planner::Field{column.name, sql_type_to_arrow_type(column.type), column.nullable};
 }
 
-void register_schema_catalog(planner::PlanningContext& context, const SchemaDefinition& schema) {
+SchemaCatalogs build_schema_catalogs(const SchemaDefinition& schema) {
   const std::string default_catalog = default_catalog_name(schema);
   const std::string default_schema = default_schema_name(schema);
   std::map<std::string, std::map<std::string, SchemaOnlySchemaProvider::TableMap>> nested;
   for (const auto& [key, table] : schema.tables) {
     auto arrow = std::make_shared<planner::Schema>();
+    arrow->fields.reserve(table.columns.size());
     for (const schema::ColumnDef& column : table.columns) arrow->fields.push_back(column_to_arrow_field(column));
     std::string name = unicode_lower(key);
     const std::string catalog = table.database ? unicode_lower(*table.database) : default_catalog;
@@ -156,13 +157,23 @@ void register_schema_catalog(planner::PlanningContext& context, const SchemaDefi
     nested[catalog][schema_name].insert_or_assign(name,
                                                   std::make_shared<const SchemaOnlyTableProvider>(name, std::move(arrow)));
   }
+  SchemaCatalogs catalogs;
   for (auto& [catalog, schemas] : nested) {
     SchemaOnlyCatalog::SchemaMap providers;
     for (auto& [name, tables] : schemas) {
       providers.emplace(name, std::make_shared<const SchemaOnlySchemaProvider>(std::move(tables)));
     }
-    context.register_catalog(catalog, std::make_shared<const SchemaOnlyCatalog>(std::move(providers)));
+    catalogs.emplace_back(catalog, std::make_shared<const SchemaOnlyCatalog>(std::move(providers)));
   }
+  return catalogs;
+}
+
+void register_schema_catalog(planner::PlanningContext& context, const SchemaCatalogs& catalogs) {
+  for (const auto& [name, catalog] : catalogs) context.register_catalog(name, catalog);
+}
+
+void register_schema_catalog(planner::PlanningContext& context, const SchemaDefinition& schema) {
+  register_schema_catalog(context, build_schema_catalogs(schema));
 }
 
 }  // namespace quenlith

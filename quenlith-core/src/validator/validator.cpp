@@ -11,13 +11,29 @@ namespace {
 // The deepest parenthesis nesting the front end accepts.
 constexpr std::size_t kRecursionLimit = 50;
 
+// The catalogs of the description last validated against on this thread. Callers usually validate
+// many queries against one schema; a full comparison is far cheaper than rebuilding the catalogs,
+// and the providers are immutable, so plans that still hold them stay sound after a rebuild.
+const SchemaCatalogs& catalogs_for(const SchemaDefinition& schema) {
+  struct Built {
+    SchemaDefinition schema;
+    SchemaCatalogs catalogs;
+  };
+  thread_local std::optional<Built> last;
+  if (!last || !(last->schema == schema)) {
+    last.reset();
+    last.emplace(Built{schema, build_schema_catalogs(schema)});
+  }
+  return last->catalogs;
+}
+
 std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(std::string_view sql,
                                                                       const SchemaDefinition& schema) {
   planner::PlannerConfig config =
       set_default_catalog_and_schema({}, default_catalog_name(schema), default_schema_name(schema));
   config.information_schema = false;
   planner::PlanningContext context(std::move(config));
-  register_schema_catalog(context, schema);
+  register_schema_catalog(context, catalogs_for(schema));
 
   auto statements = general_parser::parse_statements(
       sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic, .max_nesting = kRecursionLimit});

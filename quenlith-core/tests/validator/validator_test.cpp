@@ -155,6 +155,20 @@ TEST(Validator, StatementsPlanIndependently) {
   EXPECT_FALSE(validate_query("CREATE TABLE x (a INT); SELECT * FROM x", schema).valid);
 }
 
+TEST(Validator, EachCallSeesTheSchemaItIsGiven) {
+  SchemaDefinition schema = shop();
+  const char* sql = "SELECT email FROM users";
+  EXPECT_FALSE(validate_query(sql, schema).valid);
+  schema.tables.at("users").columns.push_back(schema::ColumnDef{.name = "email", .type = "VARCHAR"});
+  auto [ok, plan] = validate_query_with_plan(sql, schema);
+  EXPECT_TRUE(ok.valid);
+  EXPECT_FALSE(validate_query(sql, shop()).valid);
+  // A plan keeps what it was planned against after the catalogs are rebuilt for another schema.
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(planner::format_plan(*plan), "Projection: users.email\n  TableScan: users\n");
+  EXPECT_EQ(plan->inputs()[0]->source()->schema()->fields.back().name, "email");
+}
+
 TEST(Validator, MessagesAreDeterministic) {
   const SchemaDefinition schema = shop();
   const char* sql = "SELECT nme FROM users JOIN orders ON users.id = orders.user_id";

@@ -43,6 +43,7 @@ struct GeneratorConfig {
   bool multi_arg_count_distinct = true;    // clear: several arguments become one CASE
   bool quantifier_paren_unspaced = false;  // ANY( / ALL( rather than ANY ( / ALL (
   bool named_window_clause = true;         // SELECT's named WINDOW definitions are written
+  bool write_row_locks = true;             // FOR UPDATE / FOR SHARE clauses are written
   bool alias_column_lists = true;          // a table alias may carry its column list
   bool join_hints = true;
   bool outer_join_marks = false;           // " (+)" after an outer-join marked side

@@ -123,6 +123,7 @@ const DialectRecipe kRecipes[] = {
     {D::Redshift, redshift_tokenizer_config,
      [](G& g) {
        g.named_window_clause = false;
+       g.write_row_locks = false;
        g.outer_join_marks = true;
        g.tz_spelled_out = true;
      }},
@@ -132,6 +133,7 @@ const DialectRecipe kRecipes[] = {
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
        g.named_window_clause = false;
+       g.write_row_locks = false;
        g.add_column_keyword = false;
        g.parameter_default_equals = true;
        g.computed_column_data_type = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ast/display.h"
+#include "ast/dml.h"
 #include "ast/from.h"
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
@@ -347,6 +348,10 @@ Status Generator::generate_expression(const Expression& e) {
     }
     case Kind::Lateral: return generate_lateral(e.get<Kind::Lateral>());
     case Kind::Unnest: return generate_unnest(e.get<Kind::Unnest>());
+    case Kind::TableSample: return generate_table_sample(e.get<Kind::TableSample>());
+    case Kind::MatchRecognize: return generate_match_recognize(e.get<Kind::MatchRecognize>());
+    case Kind::MatchRecognizeMeasure:
+      return generate_match_recognize_measure(e.get<Kind::MatchRecognizeMeasure>());
 
     // ---- operators
     case Kind::Not: return generate_unary_op(e.as<ast::UnaryOp>(), "NOT");
@@ -584,6 +589,33 @@ Status Generator::generate_expression(const Expression& e) {
     case Kind::JsonValue:
       return generate_json_extract_func(e.as<ast::JsonExtractFunc>(), function_name(*this, e));
     case Kind::JSONPath: return generate_json_path(e.get<Kind::JSONPath>());
+    case Kind::JsonObject: return generate_json_object_func(e.get<Kind::JsonObject>());
+    case Kind::JSONArray: return generate_json_array(e.get<Kind::JSONArray>());
+    case Kind::JsonArrayAgg: return generate_json_array_agg_func(e.get<Kind::JsonArrayAgg>());
+    case Kind::JsonObjectAgg: return generate_json_object_agg_func(e.get<Kind::JsonObjectAgg>());
+    case Kind::JSONArrayAgg: return generate_json_array_agg(e.get<Kind::JSONArrayAgg>());
+    case Kind::JSONObjectAgg: return generate_json_object_agg(e.get<Kind::JSONObjectAgg>());
+    case Kind::JSONValue: return generate_json_value(e.get<Kind::JSONValue>());
+    case Kind::JSONExists: return generate_json_exists(e.get<Kind::JSONExists>());
+    case Kind::OnCondition: return generate_on_condition(e.get<Kind::OnCondition>());
+    case Kind::JsonExtractPath:
+      return generate_json_path_func(e.get<Kind::JsonExtractPath>(), "JSON_EXTRACT_PATH");
+    case Kind::JsonRemove:
+      return generate_json_path_func(e.get<Kind::JsonRemove>(), "JSON_REMOVE");
+    case Kind::JsonSet: return generate_json_modify_func(e.get<Kind::JsonSet>(), "JSON_SET");
+    case Kind::JsonInsert:
+      return generate_json_modify_func(e.get<Kind::JsonInsert>(), "JSON_INSERT");
+    case Kind::JSONExtract: return generate_json_extract(e.get<Kind::JSONExtract>());
+    case Kind::XMLTable: return generate_xml_table(e.get<Kind::XMLTable>());
+    case Kind::XMLElement: return generate_xml_element(e.get<Kind::XMLElement>());
+    case Kind::XMLKeyValueOption:
+      return generate_xml_key_value_option(e.get<Kind::XMLKeyValueOption>());
+    case Kind::OpenJSON: return generate_open_json(e.get<Kind::OpenJSON>());
+    case Kind::JSONTable: return generate_json_table(e.get<Kind::JSONTable>());
+    case Kind::JSONSchema: return generate_json_schema(e.get<Kind::JSONSchema>());
+    case Kind::JSONColumnDef: return generate_json_column_def(e.get<Kind::JSONColumnDef>());
+    case Kind::OpenJSONColumnDef:
+      return generate_open_json_column_def(e.get<Kind::OpenJSONColumnDef>());
     case Kind::JSONPathRoot: write('$'); return {};
     case Kind::JSONPathKey:
       write('.');
@@ -649,6 +681,10 @@ Status Generator::generate_expression(const Expression& e) {
     case Kind::DateTrunc:
     case Kind::TimestampTrunc: return generate_date_trunc_func(e.as<ast::DateTruncFunc>());
     case Kind::Trim: return generate_trim(e.get<Kind::Trim>());
+    case Kind::StrToDate: return generate_str_to_date(e.get<Kind::StrToDate>());
+    case Kind::StrToTime: return generate_str_to_time(e.get<Kind::StrToTime>());
+    case Kind::TimeToStr: return generate_time_to_str(e.get<Kind::TimeToStr>());
+    case Kind::UnixToTime: return generate_unix_to_time(e.get<Kind::UnixToTime>());
     case Kind::Substring: return generate_substring(e.get<Kind::Substring>());
     case Kind::Position: return generate_position(e.get<Kind::Position>());
     case Kind::Command: write(e.get<Kind::Command>().this_); return {};
@@ -738,6 +774,8 @@ Status Generator::generate_expression(const Expression& e) {
   if (is_commented(k)) return generate_default(e);
   bool handled = false;
   if (Status s = generate_function_form(e, handled); handled || !s) return s;
+  if (Status s = generate_plain_json_call(e, handled); handled || !s) return s;
+  if (Status s = generate_date_function(e, handled); handled || !s) return s;
   if (is_statement_group(k)) return generate_unsupported(e);
   if (binary_operator(*this, k).data()) return generate_binary_op(e.as<ast::BinaryOp>(),
                                                                    binary_operator(*this, k));

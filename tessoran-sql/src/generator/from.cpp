@@ -704,6 +704,95 @@ Status Generator::generate_table_sample_clause(const ast::Sample& s) {
   return {};
 }
 
+Status Generator::generate_table_sample(const ast::TableSample& t) {
+  if (t.this_ && t.sample) {
+    const ast::Sample& s = *t.sample;
+    auto sample_clause = [&]() -> Status {
+      write_space();
+      write_keyword("TABLESAMPLE");
+      TESSORAN_GEN_TRY(generate_sample(s));
+      if (s.seed) {
+        write_space();
+        write_keyword(s.use_seed_keyword && !is_any(D::Spark, D::Databricks) ? "SEED"
+                                                                              : "REPEATABLE");
+        write(" (");
+        TESSORAN_GEN_TRY(generate_expression(*s.seed));
+        write(')');
+      }
+      return {};
+    };
+    // Dialects that sample before the alias move the alias, with its column list, behind the
+    // clause.
+    const ast::Identifier* alias = nullptr;
+    std::span<const ast::Identifier> alias_columns;
+    if (config.sample_before_alias) {
+      if (const auto* a = t.this_->try_get<Kind::Alias>()) {
+        TESSORAN_GEN_TRY(generate_expression(a->this_));
+        alias = &a->alias;
+        alias_columns = a->column_aliases;
+      } else if (const auto* q = t.this_->try_get<Kind::Subquery>(); q && q->alias) {
+        ast::Subquery bare = *q;
+        bare.alias.reset();
+        bare.column_aliases.clear();
+        TESSORAN_GEN_TRY(generate_subquery(bare));
+        alias = &*q->alias;
+        alias_columns = q->column_aliases;
+      }
+    }
+    if (!alias) TESSORAN_GEN_TRY(generate_expression(*t.this_));
+    TESSORAN_GEN_TRY(sample_clause());
+    if (alias) {
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_identifier(*alias));
+      if (!alias_columns.empty()) {
+        write('(');
+        TESSORAN_GEN_TRY(generate_identifiers(alias_columns));
+        write(')');
+      }
+    }
+    return {};
+  }
+
+  // A bare clause.
+  write_keyword("TABLESAMPLE");
+  if (t.method) {
+    write_space();
+    write_keyword(*t.method);
+  } else if (is(D::Snowflake)) {
+    write_space();
+    write_keyword("BERNOULLI");
+  }
+  if (t.bucket_numerator && t.bucket_denominator) {
+    write_space();
+    write_keyword("BUCKET");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*t.bucket_numerator));
+    write_space();
+    write_keyword("OUT OF");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(*t.bucket_denominator));
+    if (t.bucket_field) {
+      write_space();
+      write_keyword("ON");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*t.bucket_field));
+    }
+  } else if (!t.expressions.empty()) {
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(t.expressions));
+    write(')');
+  } else if (t.percent) {
+    write(" (");
+    TESSORAN_GEN_TRY(generate_expression(*t.percent));
+    write_space();
+    write_keyword("PERCENT");
+    write(')');
+  }
+  return {};
+}
+
 // ---- table-side clauses -----------------------------------------------------------------
 
 Status Generator::generate_historical_data(const ast::HistoricalData& h) {

@@ -530,19 +530,25 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       }
       return generate_filter_clause(f.filter);
     }
-    case Kind::StrToTime:
-    case Kind::TimeToStr: {
-      // The format text is kept in the notation it was read in.
-      const bool parse = e.is(Kind::StrToTime);
-      const Expression& x = parse ? e.get<Kind::StrToTime>().this_ : e.get<Kind::TimeToStr>().this_;
-      const std::string& format =
-          parse ? e.get<Kind::StrToTime>().format : e.get<Kind::TimeToStr>().format;
-      write_keyword(parse ? "STR_TO_TIME" : "TIME_TO_STR");
-      write('(');
-      TESSORAN_GEN_TRY(generate_expression(x));
-      write(", ");
-      write_string_literal(format);
-      write(')');
+    case Kind::IntervalOp: {
+      // The unit text stays as written.
+      const auto& r = e.get<Kind::IntervalOp>();
+      write_keyword("INTERVAL");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(r.expression));
+      if (r.unit) {
+        write_space();
+        write(*r.unit);
+      }
+      return {};
+    }
+    case Kind::IntervalSpan: {
+      const auto& r = e.get<Kind::IntervalSpan>();
+      write(interval_unit(r.this_));
+      write_space();
+      write_keyword("TO");
+      write_space();
+      write(interval_unit(r.expression));
       return {};
     }
     default: handled = false; return {};

@@ -152,6 +152,30 @@ class Generator {
   Status generate_json_path(const ast::JSONPath& p);
   Status generate_method_call(const ast::MethodCall& m);
 
+  // ---- JSON and XML ----------------------------------------------------------------------
+  Status generate_json_object_func(const ast::JsonObjectFunc& f);
+  Status generate_json_array(const ast::JSONArray& a);
+  Status generate_json_array_agg_func(const ast::JsonArrayAggFunc& a);
+  Status generate_json_object_agg_func(const ast::JsonObjectAggFunc& a);
+  Status generate_json_array_agg(const ast::JSONArrayAgg& a);
+  Status generate_json_object_agg(const ast::JSONObjectAgg& a);
+  Status generate_json_value(const ast::JSONValue& v);
+  Status generate_json_exists(const ast::JSONExists& x);
+  Status generate_on_condition(const ast::OnCondition& c);
+  Status generate_json_path_func(const ast::JsonPathFunc& f, std::string_view name);
+  Status generate_json_modify_func(const ast::JsonModifyFunc& f, std::string_view name);
+  Status generate_json_extract(const ast::JSONExtract& x);
+  // The JSON calls with optional arguments; `handled` tells whether the kind was one.
+  Status generate_plain_json_call(const ast::Expression& e, bool& handled);
+  Status generate_xml_table(const ast::XMLTable& x);
+  Status generate_xml_element(const ast::XMLElement& x);
+  Status generate_xml_key_value_option(const ast::XMLKeyValueOption& x);
+  Status generate_open_json(const ast::OpenJSON& o);
+  Status generate_json_table(const ast::JSONTable& t);
+  Status generate_json_schema(const ast::JSONSchema& s);
+  Status generate_json_column_def(const ast::JSONColumnDef& c);
+  Status generate_open_json_column_def(const ast::OpenJSONColumnDef& c);
+
   // ---- queries ---------------------------------------------------------------------------
   Status generate_select(const ast::Select& s);
   template <class SetOp>
@@ -172,6 +196,9 @@ class Generator {
   Status generate_unpivot(const ast::Unpivot& u);
   Status generate_sample(const ast::Sample& s);
   Status generate_table_sample_clause(const ast::Sample& s);
+  Status generate_table_sample(const ast::TableSample& t);
+  Status generate_match_recognize(const ast::MatchRecognize& m);
+  Status generate_match_recognize_measure(const ast::MatchRecognizeMeasure& m);
   Status generate_condition_clause(std::string_view keyword, const ast::Expression& condition);
   Status generate_group_by(const ast::GroupBy& g);
   Status generate_group(const ast::Group& g);
@@ -220,6 +247,12 @@ class Generator {
   Status generate_extract(const ast::ExtractFunc& e);
   void write_date_time_unit(const ast::DateTimeField& f);
   Status generate_date_trunc_func(const ast::DateTruncFunc& d);
+  Status generate_str_to_date(const ast::StrToDate& s);
+  Status generate_str_to_time(const ast::StrToTime& s);
+  Status generate_time_to_str(const ast::TimeToStr& t);
+  Status generate_unix_to_time(const ast::UnixToTime& u);
+  // The date calls holding unit or format texts; `handled` tells whether the kind was one.
+  Status generate_date_function(const ast::Expression& e, bool& handled);
   Status generate_trim(const ast::TrimFunc& t);
   Status generate_substring(const ast::SubstringFunc& s);
   Status generate_position(const ast::PositionFunc& p);

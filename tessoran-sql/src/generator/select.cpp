@@ -417,8 +417,7 @@ Status Generator::generate_select(const ast::Select& s) {
     TESSORAN_GEN_TRY(generate_sample(*s.sample));
   }
 
-  // The settings record has no row-lock switch yet; these two dialects write no row locks.
-  if (!is_any(D::Redshift, D::TSql)) {
+  if (config.write_row_locks) {
     for (const ast::Lock& l : s.locks) {
       write_clause_break();
       TESSORAN_GEN_TRY(generate_lock(l));

@@ -74,7 +74,11 @@ class Parser {
   const Token& advance() { return current < tokens.size() ? tokens[current++] : token_past_end(); }
   // The token just consumed; requires current > 0.
   const Token& previous() const { return current == 0 ? peek() : tokens[current - 1]; }
-  std::vector<std::string> previous_trailing_comments() const;
+  // The comments after the token just consumed; usually none, so the copy is cheap.
+  std::vector<std::string> previous_trailing_comments() const {
+    if (current == 0 || tokens.empty()) return {};
+    return tokens[(current < tokens.size() ? current : tokens.size()) - 1].trailing_comments;
+  }
 
   // True when the current token exists and has kind `type` (nothing consumed).
   bool check(TokenType type) const {

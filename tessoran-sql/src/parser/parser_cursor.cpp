@@ -78,11 +78,6 @@ const Token& Parser::token_past_end() const {
   return tokens.empty() ? empty_list_token() : tokens.back();
 }
 
-std::vector<std::string> Parser::previous_trailing_comments() const {
-  if (current == 0 || tokens.empty()) return {};
-  return tokens[std::min(current, tokens.size()) - 1].trailing_comments;
-}
-
 bool Parser::is_dialect_any(std::initializer_list<DialectType> ds) const {
   return dialect.has_value() && std::find(ds.begin(), ds.end(), *dialect) != ds.end();
 }

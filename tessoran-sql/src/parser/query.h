@@ -51,13 +51,17 @@ Result<ast::Expression> parse_function_call(Parser& p, std::string name,
 
 // One SELECT block at a `Select` token, followed by its set operations.
 Result<ast::Expression> parse_select(Parser& p);
+// The same block without the set operations that may follow it.
+Result<ast::Expression> parse_select_block(Parser& p);
 // The select list: items with their aliases, stars with their modifiers.
 Result<std::vector<ast::Expression>> parse_projection(Parser& p);
 // The modifiers after `*` (EXCEPT/EXCLUDE, REPLACE, RENAME), building the `Star`.
 Result<ast::Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table,
                                              std::vector<std::string> trailing_comments);
-// A query that begins with FROM.
+// A query that begins with FROM, followed by its set operations.
 Result<ast::Expression> parse_from_first_query(Parser& p);
+// The same query without the set operations that may follow it.
+Result<ast::Expression> parse_from_first_block(Parser& p);
 // DISTRIBUTE BY items: plain expressions.
 Result<std::vector<ast::Expression>> parse_plain_expression_list(Parser& p);
 // CLUSTER BY items: expressions with ASC or DESC.
@@ -107,7 +111,8 @@ Result<ast::OptExpr> parse_table_hints(Parser& p);
 // AT | BEFORE | END (kind => value); empty (cursor restored) when it does not fit.
 ast::OptExpr parse_historical_data(Parser& p);
 Result<std::optional<ast::Sample>> parse_table_sample(Parser& p);
-// The keyword kinds that may stand as an implicit alias.
+// The keyword kinds that may stand as an implicit alias. LIMIT and OFFSET (hive, spark) qualify
+// only when no count follows them.
 bool check_implicit_alias_keyword(const Parser& p);
 bool check_unpivot_clause_start(const Parser& p);
 bool check_column_def_start(const Parser& p);
@@ -131,6 +136,8 @@ Result<ast::Expression> parse_match_recognize(Parser& p, ast::OptExpr subject);
 Result<ast::Expression> parse_with(Parser& p);
 // VALUES rows [alias], followed by set operations.
 Result<ast::Expression> parse_values(Parser& p);
+// VALUES rows [alias] alone.
+Result<ast::Expression> parse_values_block(Parser& p);
 // The items of one parenthesised VALUES row.
 Result<std::vector<ast::Expression>> parse_values_item(Parser& p);
 // ORDER BY / LIMIT / ... written after a parenthesised statement.

@@ -420,7 +420,8 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
   if (query_start && is_set_operator(p)) {
     TESSORAN_TRY(Expression combined,
                  parse_set_operations(p, make_subquery(ast::Subquery{.this_ = std::move(query)})));
-    query = std::move(combined);
+    // Given back unchanged when the set operation continues the enclosing query instead.
+    query = combined.is(Kind::Subquery) ? std::move(combined.get<Kind::Subquery>().this_) : std::move(combined);
   }
   return FactorStart{make_subquery(ast::Subquery{.this_ = std::move(query), .trailing_comments = std::move(comments)})};
 }

@@ -54,6 +54,8 @@ Result<OptExpr> parse_changes(Parser& p) {
   if (!p.match_text_seq({"CHANGES", "(", "INFORMATION", "=>"})) return OptExpr{};
   ast::Changes changes;
   changes.information = p.parse_var_or_placeholder();
+  // DEFAULT, the commonest value, comes as a keyword token.
+  if (!changes.information && p.check_keyword()) changes.information = var(p.advance().text);
   p.match_token(TT::RParen);
   changes.at_before = parse_historical_data(p);
   changes.end = parse_historical_data(p);

@@ -63,4 +63,14 @@ inline bool is_set_operator(const Parser& p, std::size_t offset = 0) {
   return check_any_at(p, offset, {TT::Union, TT::Intersect, TT::Except});
 }
 
+// In clickhouse, the word GLOBAL or ARRAY that opens a join (GLOBAL ANY LEFT JOIN, ARRAY JOIN).
+// Neither is a keyword token, so they are told from an alias by what follows them.
+inline bool starts_clickhouse_join_prefix(const Parser& p) {
+  if (p.check_identifier_text("ARRAY")) return p.check_next(TT::Join);
+  if (!p.check_identifier_text("GLOBAL")) return false;
+  return check_any_at(p, 1, {TT::Join, TT::Any, TT::Anti, TT::AsOf, TT::Semi, TT::Full, TT::Inner,
+                             TT::Left, TT::Right}) ||
+         (p.peek_at(1) != nullptr && upper_equals(p.peek_at(1)->text, "ARRAY"));
+}
+
 }  // namespace tessoran::query_detail

@@ -48,7 +48,7 @@ bool side_of_set_operation(const Parser& p) {
 // or JOIN follows.
 std::optional<JoinPrefix> parse_clickhouse_join_kind(Parser& p) {
   std::size_t start = p.current;
-  bool global = p.match_token(TT::Global);
+  bool global = p.match_token(TT::Global) || (starts_clickhouse_join_prefix(p) && p.match_identifier("GLOBAL"));
   std::optional<std::string> strictness;
   std::optional<JoinKind> direction;
   JoinPrefix prefix;

@@ -62,9 +62,8 @@ bool implicit_alias_refused(const Parser& p) {
   if (p.is_dialect(DialectType::ClickHouse) && (p.check(TT::Format) || p.check(TT::Settings)))
     return true;
   if (p.check(TT::Fetch)) return true;
-  if ((p.check(TT::Limit) || p.check(TT::Offset)) &&
-      !p.is_dialect_any({DialectType::Hive, DialectType::Spark}))
-    return true;
+  // LIMIT and OFFSET stand as aliases under the same rule as after a table.
+  if ((p.check(TT::Limit) || p.check(TT::Offset)) && !check_implicit_alias_keyword(p)) return true;
   return p.check_text_seq({"GROUP", "BY"});
 }
 
@@ -89,6 +88,12 @@ Result<Expression> parse_expression_item(Parser& p) {
   std::vector<std::string> c1 = p.previous_trailing_comments();
   if (!p.at_end()) {
     if (p.match_token(TT::As)) {
+      if (p.check(TT::String)) {
+        // Where double quotes write strings, AS "total cost" still names the column.
+        ast::Identifier name{.name = p.advance().text, .quoted = true};
+        return make_alias(std::move(expr), std::move(name), {}, std::move(c1),
+                          p.previous_trailing_comments());
+      }
       if (!p.check(TT::LParen)) {
         TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
         return make_alias(std::move(expr), std::move(name), {}, std::move(c1),

@@ -267,7 +267,7 @@ Result<std::vector<ast::Ordered>> parse_sorted_column_list(Parser& p) {
   return items;
 }
 
-Result<Expression> parse_select(Parser& p) {
+Result<Expression> parse_select_block(Parser& p) {
   TESSORAN_TRY(auto depth, p.enter_nested());
   TESSORAN_TRY_VOID(p.expect(TT::Select));
   ast::Select sel;
@@ -368,8 +368,12 @@ Result<Expression> parse_select(Parser& p) {
   sel.for_xml = std::move(for_clause.second);
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
+  return Expression::make<Kind::Select>(std::move(sel));
+}
 
-  return parse_set_operations(p, Expression::make<Kind::Select>(std::move(sel)));
+Result<Expression> parse_select(Parser& p) {
+  TESSORAN_TRY(Expression block, parse_select_block(p));
+  return parse_set_operations(p, std::move(block));
 }
 
 }  // namespace tessoran

@@ -95,11 +95,13 @@ Result<std::optional<ast::Identifier>> parse_operand_alias(Parser& p) {
   return ast::Identifier{.name = std::move(name)};
 }
 
+// One operand: a single query block, or a parenthesised query. The set operations after it are
+// read by the caller, so that a chain folds to the left.
 Result<Expression> parse_set_operand(Parser& p) {
-  if (p.check(TT::From)) return parse_from_first_query(p);
+  if (p.check(TT::From)) return parse_from_first_block(p);
   // A VALUES list is a query operand too: VALUES (1) UNION VALUES (2).
-  if (p.check(TT::Values)) return parse_values(p);
-  if (!p.match_token(TT::LParen)) return parse_select(p);
+  if (p.check(TT::Values)) return parse_values_block(p);
+  if (!p.match_token(TT::LParen)) return parse_select_block(p);
   TESSORAN_TRY(auto depth, p.enter_nested());
   if (p.check(TT::LParen)) {
     TESSORAN_TRY(Expression inner, parse_set_operand(p));
@@ -115,6 +117,65 @@ Result<Expression> parse_set_operand(Parser& p) {
     return make_subquery(std::move(inner), std::move(alias));
   }
   return parse_error("Expected SELECT or ( after (");
+}
+
+// ORDER BY, LIMIT and OFFSET written after the last operand of a chain close the whole chain.
+// The SELECT block read them as its own; they move to the set operation unless they come with
+// clauses the set operation cannot hold (FETCH, LIMIT ... PERCENT, LIMIT ... BY, OFFSET ... ROWS),
+// in which case the tail stays together on the block.
+template <class SetOp>
+void lift_trailing_clauses(SetOp& op) {
+  auto* last = op.right.template try_get<Kind::Select>();
+  if (last == nullptr) return;
+  bool held_whole = !last->fetch && !(last->limit && last->limit->percent) && !last->limit_by &&
+                    !(last->offset && last->offset->rows.value_or(false));
+  if (!held_whole) return;
+  if (last->order_by) {
+    op.order_by = std::move(*last->order_by);
+    last->order_by.reset();
+  }
+  if (last->limit) {
+    op.limit = std::move(last->limit->this_);
+    last->limit.reset();
+  }
+  if (last->offset) {
+    op.offset = std::move(last->offset->this_);
+    last->offset.reset();
+  }
+}
+
+// The tokens that put a parenthesised query in operand position: `x > (SELECT ...)`,
+// `FROM (SELECT ...)`, `SELECT (SELECT ...)`. A set operator after its closing parenthesis
+// continues the enclosing query, not the parenthesised one.
+bool is_operand_position(TT kind) {
+  switch (kind) {
+    case TT::Lt: case TT::Lte: case TT::Gt: case TT::Gte: case TT::Eq: case TT::Neq:
+    case TT::NullsafeEq: case TT::Plus: case TT::Dash: case TT::Star: case TT::Slash:
+    case TT::Percent: case TT::Mod: case TT::Div: case TT::DPipe: case TT::Amp: case TT::Pipe:
+    case TT::Caret: case TT::LtLt: case TT::GtGt: case TT::Tilde: case TT::And: case TT::Or:
+    case TT::Not: case TT::Xor: case TT::Comma: case TT::Select: case TT::Distinct:
+    case TT::From: case TT::Join: case TT::Where: case TT::Having: case TT::Qualify:
+    case TT::Prewhere: case TT::On: case TT::When: case TT::Then: case TT::Else:
+    case TT::Between: case TT::Like: case TT::ILike: case TT::Is:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The query just read ends with a parenthesis whose opening one stands in operand position.
+bool closes_parenthesised_operand(const Parser& p) {
+  if (p.current == 0 || p.previous().token_type != TT::RParen) return false;
+  std::size_t depth = 0;
+  for (std::size_t i = p.current; i-- > 0;) {
+    TT kind = p.tokens[i].token_type;
+    if (kind == TT::RParen) {
+      ++depth;
+    } else if (kind == TT::LParen && --depth == 0) {
+      return i > 0 && is_operand_position(p.tokens[i - 1].token_type);
+    }
+  }
+  return false;
 }
 
 Result<void> parse_query_tail(Parser& p, Expression& node) {
@@ -142,44 +203,56 @@ Result<void> parse_query_tail(Parser& p, Expression& node) {
 }  // namespace
 
 Result<Expression> parse_set_operations(Parser& p, Expression left) {
-  std::size_t start = p.current;
-  SetOperation op;
-  if (check_any(p, {TT::Full, TT::Left, TT::Right})) {
-    op.side = upper_text(p.advance().text);
-    if (!is_set_operator(p) && !p.check(TT::Inner)) {
-      p.current = start;
-      return left;
+  if (left.is(Kind::Subquery) && closes_parenthesised_operand(p)) return left;
+  bool combined = false;
+  for (;;) {
+    std::size_t start = p.current;
+    SetOperation op;
+    if (check_any(p, {TT::Full, TT::Left, TT::Right})) {
+      op.side = upper_text(p.advance().text);
+      if (!is_set_operator(p) && !p.check(TT::Inner)) {
+        p.current = start;
+        break;
+      }
     }
-  }
-  if (p.match_token(TT::Inner)) {
-    if (!is_set_operator(p)) {
-      p.current = start;
-      return left;
+    if (p.match_token(TT::Inner)) {
+      // A side word with INNER only ever introduces a set operation; INNER alone may begin a join.
+      if (!is_set_operator(p)) {
+        if (op.side) return parse_error("Expected UNION, INTERSECT, or EXCEPT after set operation modifier");
+        p.current = start;
+        break;
+      }
+      op.kind = "INNER";
     }
-    op.kind = "INNER";
+    if (!is_set_operator(p)) break;
+    TESSORAN_TRY(auto depth, p.enter_nested());
+    TT operator_kind = p.advance().token_type;
+    if (p.match_token(TT::Distinct)) {
+      op.distinct = true;
+    } else if (p.match_token(TT::All)) {
+      op.all = true;
+    }
+    TESSORAN_TRY(op.modifiers, parse_set_operation_modifiers(p));
+    if (op.modifiers.corresponding && !op.modifiers.strict && !op.side && !op.kind) op.kind = "INNER";
+    TESSORAN_TRY(op.right, parse_set_operand(p));
+    op.left = std::move(left);
+    left = operator_kind == TT::Union       ? build_set_operation<Kind::Union>(std::move(op))
+           : operator_kind == TT::Intersect ? build_set_operation<Kind::Intersect>(std::move(op))
+                                            : build_set_operation<Kind::Except>(std::move(op));
+    combined = true;
   }
-  if (!is_set_operator(p)) return left;
-  TESSORAN_TRY(auto depth, p.enter_nested());
-  TT operator_kind = p.advance().token_type;
-  if (p.match_token(TT::Distinct)) {
-    op.distinct = true;
-  } else if (p.match_token(TT::All)) {
-    op.all = true;
-  }
-  TESSORAN_TRY(op.modifiers, parse_set_operation_modifiers(p));
-  if (op.modifiers.corresponding && !op.modifiers.strict && !op.side && !op.kind) op.kind = "INNER";
-  TESSORAN_TRY(op.right, parse_set_operand(p));
-  op.left = std::move(left);
-
-  Expression node = operator_kind == TT::Union       ? build_set_operation<Kind::Union>(std::move(op))
-                    : operator_kind == TT::Intersect ? build_set_operation<Kind::Intersect>(std::move(op))
-                                                     : build_set_operation<Kind::Except>(std::move(op));
-  TESSORAN_TRY(node, parse_set_operations(p, std::move(node)));
-  TESSORAN_TRY_VOID(parse_query_tail(p, node));
-  return node;
+  if (!combined) return left;
+  with_set_operation(left, [](auto& r) { lift_trailing_clauses(r); });
+  TESSORAN_TRY_VOID(parse_query_tail(p, left));
+  return left;
 }
 
 Result<Expression> parse_from_first_query(Parser& p) {
+  TESSORAN_TRY(Expression block, parse_from_first_block(p));
+  return parse_set_operations(p, std::move(block));
+}
+
+Result<Expression> parse_from_first_block(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::From));
   ast::Select sel;
   TESSORAN_TRY(auto items, parse_table_factor_list(p));
@@ -223,7 +296,7 @@ Result<Expression> parse_from_first_query(Parser& p) {
     if (p.match_token(TT::Row) || p.match_token(TT::Rows)) offset.rows = true;
     sel.offset = std::move(offset);
   }
-  return parse_set_operations(p, Expression::make<Kind::Select>(std::move(sel)));
+  return Expression::make<Kind::Select>(std::move(sel));
 }
 
 Result<Expression> parse_select_or_query(Parser& p) {

@@ -129,7 +129,7 @@ Result<std::vector<Expression>> parse_values_item(Parser& p) {
   return items;
 }
 
-Result<Expression> parse_values(Parser& p) {
+Result<Expression> parse_values_block(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Values));
   ast::Values values;
   if (p.check(TT::LParen)) {
@@ -160,7 +160,12 @@ Result<Expression> parse_values(Parser& p) {
     TESSORAN_TRY(values.column_aliases, p.parse_identifier_list());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
   }
-  return parse_set_operations(p, Expression::make<Kind::Values>(std::move(values)));
+  return Expression::make<Kind::Values>(std::move(values));
+}
+
+Result<Expression> parse_values(Parser& p) {
+  TESSORAN_TRY(Expression rows, parse_values_block(p));
+  return parse_set_operations(p, std::move(rows));
 }
 
 Result<Expression> apply_paren_query_modifiers(Parser& p, Expression query) {

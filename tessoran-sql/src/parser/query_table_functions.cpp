@@ -18,7 +18,6 @@
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/query_table.h"
-#include "parser/statements.h"
 
 namespace tessoran {
 
@@ -33,6 +32,18 @@ Expression boolean_true() { return Expression::make<Kind::Boolean>(ast::BooleanL
 
 Expression tuple(std::vector<Expression> items) {
   return Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
+}
+
+// A column name of OPENJSON and XMLTABLE: a name or keyword as an Identifier, or a literal (which
+// names no column); nothing when no such value starts here.
+OptExpr parse_column_name_value(Parser& p) {
+  if (p.is_identifier_token() || p.check_keyword()) {
+    const Token& t = p.advance();
+    return Expression::make<Kind::Identifier>(
+        ast::Identifier{.name = t.text, .quoted = t.token_type == TT::QuotedIdentifier});
+  }
+  if (OptExpr literal = p.parse_string_literal()) return literal;
+  return p.parse_number_literal();
 }
 
 // A column type where one may stand; a type that does not parse counts as absent.
@@ -89,7 +100,7 @@ Result<void> parse_table_function_constraints(Parser& p, ast::ColumnDef& column)
 }
 
 Result<OptExpr> parse_table_function_column(Parser& p) {
-  TESSORAN_TRY(OptExpr value, parse_simple_value(p));
+  OptExpr value = parse_column_name_value(p);
   if (!value) return OptExpr{};
   ast::Identifier name;
   if (auto* id = value->try_get<Kind::Identifier>()) {
@@ -231,7 +242,7 @@ Result<OptExpr> parse_openjson(Parser& p) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::LParen));
   for (;;) {
-    TESSORAN_TRY(OptExpr name, parse_simple_value(p));
+    OptExpr name = parse_column_name_value(p);
     if (!name) break;
     ast::OpenJSONColumnDef column{.this_ = name.take()};
     TESSORAN_TRY(column.data_type, p.parse_column_data_type());
@@ -360,7 +371,7 @@ Result<Expression> parse_stage_file_options(Parser& p) {
   ast::StageReference stage{.quoted = true};
   if (std::size_t slash = text.find('/'); slash != std::string::npos) {
     stage.name = text.substr(0, slash);
-    stage.path = "/" + text.substr(slash + 1);
+    stage.path = text.substr(slash);
   } else {
     stage.name = std::move(text);
   }

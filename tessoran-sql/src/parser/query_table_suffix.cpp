@@ -191,12 +191,25 @@ Result<std::vector<ast::Identifier>> parse_alias_columns(Parser& p, bool allow_e
   return columns;
 }
 
+// A token that may begin the count of LIMIT or OFFSET: then the word is the clause, not an alias.
+bool starts_count(const Token* t) {
+  if (t == nullptr) return false;
+  switch (t->token_type) {
+    case TT::Number: case TT::LParen: case TT::Dash: case TT::Plus: case TT::Parameter:
+    case TT::Placeholder: case TT::Var: case TT::Identifier: case TT::SessionParameter:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool at_implicit_alias(const Parser& p) {
   if (p.at_end()) return false;
+  // A quoted name directly after the factor is its alias: FROM t "x".
+  if (p.check(TT::QuotedIdentifier)) return true;
   if (p.check(TT::Var)) {
     if (p.check_identifier_text("MATCH_CONDITION")) return false;
-    if (p.is_dialect(DialectType::ClickHouse) && p.check_identifier_text("ARRAY") && p.check_next(TT::Join))
-      return false;
+    if (p.is_dialect(DialectType::ClickHouse) && starts_clickhouse_join_prefix(p)) return false;
     if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) return false;
     if (p.check_identifier_text("LOCK") && p.check_next(TT::In)) return false;
     return true;
@@ -280,7 +293,8 @@ Result<void> parse_alias(Parser& p, Expression& factor) {
   }
   if (!at_implicit_alias(p)) return {};
   bool keyword = is_keyword(p.peek().token_type);
-  ast::Identifier alias{.name = p.advance().text};
+  bool quoted = p.check(TT::QuotedIdentifier);
+  ast::Identifier alias{.name = p.advance().text, .quoted = quoted};
   std::vector<ast::Identifier> columns;
   if (p.match_token(TT::LParen)) {
     TESSORAN_TRY(columns, parse_alias_columns(p, false));
@@ -345,7 +359,8 @@ bool check_implicit_alias_keyword(const Parser& p) {
     case TT::Rename: case TT::Show: case TT::Sample:
       return true;
     case TT::Format: return !p.is_dialect(DialectType::ClickHouse);
-    case TT::Limit: case TT::Offset: return p.is_dialect_any({DialectType::Hive, DialectType::Spark});
+    case TT::Limit: case TT::Offset:
+      return p.is_dialect_any({DialectType::Hive, DialectType::Spark}) && !starts_count(p.peek_at(1));
     default: return false;
   }
 }

@@ -45,7 +45,11 @@ class Scanner {
   void reset(Mark m) { current_ = m.current, line_ = m.line, column_ = m.column; }
 
   // The UTF-8 text of the characters from `from` up to `to`.
-  std::string_view source_text(size_t from, size_t to) const;
+  std::string_view source_text(size_t from, size_t to) const {
+    if (from >= to) return {};
+    if (byte_offsets_.empty()) return source_.substr(from, to - from);
+    return source_.substr(byte_offsets_[from], byte_offsets_[to] - byte_offsets_[from]);
+  }
   std::string chars_to_string(size_t from, size_t to) const;
   void append_chars(std::string& out, size_t from, size_t to) const;
   void add_token(TokenType type, std::string text);

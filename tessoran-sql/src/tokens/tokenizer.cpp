@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "huge_pages.h"
 #include "scanner.h"
 
 namespace tessoran {
@@ -145,12 +146,6 @@ void Scanner::append_chars(std::string& out, size_t from, size_t to) const {
   out.append(source_text(from, to));
 }
 
-std::string_view Scanner::source_text(size_t from, size_t to) const {
-  if (from >= to) return {};
-  if (byte_offsets_.empty()) return source_.substr(from, to - from);
-  return source_.substr(byte_offsets_[from], byte_offsets_[to] - byte_offsets_[from]);
-}
-
 void Scanner::add_source_token(TokenType type) {
   new_token(type).text.assign(source_text(start_, current_));
 }
@@ -189,6 +184,7 @@ Result<std::vector<Token>> Scanner::run() {
   // so over-estimating costs address space only; the cap bounds even that for huge inputs, which
   // grow the list as they go.
   tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
+  advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   while (current_ < size_) {
     const char32_t c = chars_[current_];
     if (c == U' ' || c == U'\t' || c == U'\r') {

@@ -5,6 +5,8 @@
 
 #include <unicode/uchar.h>
 
+#include "huge_pages.h"
+
 namespace tessoran::unicode {
 namespace {
 
@@ -16,7 +18,9 @@ Decoded decode(std::string_view text) {
   Decoded out;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
-  out.chars.resize(size);  // at most one character per byte; trimmed at the end
+  out.chars.reserve(size);  // at most one character per byte; trimmed at the end
+  tokens::advise_huge_pages(out.chars.data(), size * sizeof(char32_t));
+  out.chars.resize(size);
   char32_t* chars = out.chars.data();
   size_t count = 0;
   size_t i = 0;

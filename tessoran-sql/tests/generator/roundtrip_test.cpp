@@ -131,6 +131,50 @@ TEST(RoundTrip, Table) {
       {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::Postgres,
        "SELECT a FROM t FOR UPDATE SKIP LOCKED"},
       {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::TSql, "SELECT a FROM t"},
+      {"SELECT a FROM t FOR SHARE", D::Postgres, D::Redshift, "SELECT a FROM t"},
+      // Row-pattern matching keeps every clause where the target reads it.
+      {"SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY b, c DESC MEASURES FINAL "
+       "FIRST(x) AS fx, RUNNING LAST(x) AS lx ALL ROWS PER MATCH WITH UNMATCHED ROWS AFTER MATCH "
+       "SKIP TO LAST v PATTERN (A B+ C*) DEFINE B AS B.x > A.x, C AS TRUE) AS m",
+       D::Snowflake, D::Snowflake,
+       "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY b, c DESC MEASURES FINAL "
+       "FIRST(x) AS fx, RUNNING LAST(x) AS lx ALL ROWS PER MATCH WITH UNMATCHED ROWS AFTER MATCH "
+       "SKIP TO LAST v PATTERN (A B+ C*) DEFINE B AS B.x > A.x, C AS TRUE) AS m"},
+      {"SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b ONE ROW PER MATCH AFTER MATCH SKIP PAST LAST "
+       "ROW PATTERN (A) DEFINE A AS x > 0)",
+       D::Oracle, D::Trino,
+       "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b ONE ROW PER MATCH AFTER MATCH SKIP PAST LAST "
+       "ROW PATTERN (A) DEFINE A AS x > 0)"},
+      // A sampled derived table: the alias and its columns follow the clause where the
+      // dialect samples before the alias.
+      {"SELECT * FROM (SELECT a FROM t) AS s TABLESAMPLE BERNOULLI (10) REPEATABLE (3)",
+       D::Postgres, D::Postgres,
+       "SELECT * FROM (SELECT a FROM t) AS s TABLESAMPLE BERNOULLI (10) REPEATABLE (3)"},
+      {"SELECT * FROM (SELECT a FROM t) AS s(c) TABLESAMPLE SYSTEM (10)", D::Postgres, D::Hive,
+       "SELECT * FROM (SELECT a FROM t) TABLESAMPLE SYSTEM (10 PERCENT) AS s(c)"},
+      // JSON constructors and aggregates keep their clauses.
+      {"SELECT JSON_OBJECT('a' VALUE 1, 'b' VALUE x ABSENT ON NULL WITH UNIQUE KEYS RETURNING "
+       "VARCHAR(100) FORMAT JSON)",
+       D::Oracle, D::Postgres,
+       "SELECT JSON_OBJECT('a': 1, 'b': x ABSENT ON NULL WITH UNIQUE KEYS RETURNING VARCHAR(100) "
+       "FORMAT JSON)"},
+      {"SELECT JSON_OBJECT('a', 1, 'b', 2)", D::MySql, D::MySql, "SELECT JSON_OBJECT('a', 1, 'b', 2)"},
+      {"SELECT JSON_ARRAYAGG(x ORDER BY y NULL ON NULL), JSON_ARRAY(1, 2 ABSENT ON NULL) FROM t",
+       D::Oracle, D::Oracle,
+       "SELECT JSON_ARRAYAGG(x ORDER BY y NULL ON NULL), JSON_ARRAY(1, 2 ABSENT ON NULL) FROM t"},
+      {"SELECT JSON_SET(j, '$.a', 1, '$.b', 2), JSON_REMOVE(j, '$.a', '$.b'), JSON_KEYS(j, '$.a') "
+       "FROM t",
+       D::MySql, D::MySql, ""},
+      // Table-valued document functions and XML constructors.
+      {"SELECT * FROM JSON_TABLE(x, '$[*]' COLUMNS (id INT PATH '$.id', NESTED PATH '$.b[*]' "
+       "COLUMNS (c TEXT PATH '$'), rn FOR ORDINALITY)) AS t",
+       D::MySql, D::MySql,
+       "SELECT * FROM JSON_TABLE(x, '$[*]' COLUMNS(id INT PATH '$.id', NESTED PATH '$.b[*]' "
+       "COLUMNS(c TEXT PATH '$'), rn FOR ORDINALITY)) AS t"},
+      {"SELECT * FROM OPENJSON(@j, '$.a') WITH (id NVARCHAR(10) '$.id', v NVARCHAR(MAX) '$.v' AS JSON)",
+       D::TSql, D::TSql, ""},
+      {"SELECT XMLELEMENT(NAME \"a\", x) FROM t", D::Postgres, D::Postgres,
+       "SELECT XMLELEMENT(NAME \"a\", x) FROM t"},
       // Lateral views become lateral joins where the dialect has none.
       {"SELECT a, x FROM t LATERAL VIEW EXPLODE(arr) tt AS x", D::Hive, D::Trino,
        "SELECT a, x FROM t CROSS JOIN UNNEST(arr) AS tt(x)"},
@@ -146,6 +190,15 @@ TEST(RoundTrip, Table) {
     const std::string first = check_round_trip(c.sql, c.read, c.write);
     if (!c.expected.empty()) EXPECT_EQ(first, c.expected);
   }
+}
+
+// A target without row-pattern matching keeps the table and marks the dropped clause.
+TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
+  EXPECT_EQ(transpile_joined("SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (A) DEFINE A AS "
+                             "x > 0) AS m",
+                             D::Snowflake, D::DuckDb)
+                .value(),
+            "SELECT * FROM t/* MATCH_RECOGNIZE not supported in this dialect */");
 }
 
 std::vector<std::filesystem::path> fixture_queries(std::string_view set) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ast/all.h"
+#include "generator/date_formats.h"
 #include "generator/generator.h"
 #include "tessoran/dialect.h"
 #include "tessoran/generate.h"
@@ -306,6 +307,241 @@ TEST(Functions, NamedCallForms) {
     nested = call("COALESCE_FN", std::move(args));
   }
   EXPECT_NE(sql(nested, std::nullopt, pretty).find("COALESCE_FN("), std::string::npos);
+}
+
+template <class... E>
+std::vector<Expression> exprs(E... items) {
+  std::vector<Expression> out;
+  (out.push_back(std::move(items)), ...);
+  return out;
+}
+
+TEST(MatchRecognize, PrettyLayoutAndKeywordCase) {
+  ast::MatchRecognize m{.this_ = col("t")};
+  m.partition_by = exprs(col("a"));
+  m.order_by = std::vector<ast::Ordered>{{.this_ = col("b")}, {.this_ = col("c"), .desc = true}};
+  m.measures = std::vector<ast::MatchRecognizeMeasure>{
+      {.this_ = col("x"), .window_frame = ast::MatchRecognizeSemantics::Final}};
+  m.after = ast::MatchRecognizeAfter{ast::MatchRecognizeAfter::ToFirst{ast::Identifier::new_("v")}};
+  m.pattern = "v+";
+  m.define.emplace();
+  m.define->emplace_back(ast::Identifier::new_("v"), binary<Kind::Gt>(col("c"), num("0")));
+  const Expression e = Expression::make<Kind::MatchRecognize>(std::move(m));
+  EXPECT_EQ(sql(e, D::Snowflake, [](GeneratorConfig& c) { c.pretty = true; }),
+            "t\n"
+            "MATCH_RECOGNIZE (\n"
+            "  PARTITION BY a\n"
+            "  ORDER BY\n"
+            "    b,\n"
+            "    c DESC\n"
+            "  MEASURES\n"
+            "    FINAL x\n"
+            "  AFTER MATCH SKIP TO FIRST v\n"
+            "  PATTERN (v+)\n"
+            "  DEFINE\n"
+            "    v AS c > 0\n"
+            ")");
+  // An empty clause list; FINAL follows the keyword case inside the clause only.
+  const Expression bare = Expression::make<Kind::MatchRecognize>(
+      ast::MatchRecognize{.partition_by = std::vector<Expression>{}});
+  EXPECT_EQ(sql(bare, D::Oracle), " MATCH_RECOGNIZE ()");
+  const auto lower = [](GeneratorConfig& c) { c.uppercase_keywords = false; };
+  const Expression measure = Expression::make<Kind::MatchRecognizeMeasure>(
+      ast::MatchRecognizeMeasure{col("x"), ast::MatchRecognizeSemantics::Final});
+  EXPECT_EQ(sql(measure, D::Trino, lower), "FINAL x");
+  EXPECT_NE(sql(e, D::Trino, lower).find("measures final x"), std::string::npos);
+}
+
+TEST(Sampling, BareClauseForms) {
+  ast::TableSample bucket{.method = "SYSTEM"};
+  bucket.bucket_numerator = num("1");
+  bucket.bucket_denominator = num("4");
+  bucket.bucket_field = col("id");
+  EXPECT_EQ(sql(Expression::make<Kind::TableSample>(std::move(bucket))),
+            "TABLESAMPLE SYSTEM BUCKET 1 OUT OF 4 ON id");
+  ast::TableSample percent;
+  percent.percent = num("5");
+  EXPECT_EQ(sql(Expression::make<Kind::TableSample>(std::move(percent)), D::Snowflake),
+            "TABLESAMPLE BERNOULLI (5 PERCENT)");
+}
+
+TEST(Json, ClausesAndDialectForms) {
+  const Expression one_path = Expression::make<Kind::JsonExtractPath>(
+      ast::JsonPathFunc{.this_ = col("j"), .paths = exprs(str("a"))});
+  const Expression two_paths = Expression::make<Kind::JsonExtractPath>(
+      ast::JsonPathFunc{.this_ = col("j"), .paths = exprs(str("a"), str("b"))});
+  EXPECT_EQ(sql(one_path, D::Postgres), "j #> 'a'");
+  EXPECT_EQ(sql(two_paths, D::Postgres), "j #> ARRAY['a', 'b']");
+  EXPECT_EQ(sql(two_paths, D::MySql), "JSON_EXTRACT_PATH(j, 'a', 'b')");
+
+  // FORMAT JSON and ENCODING belong to the RETURNING clause.
+  ast::JsonObjectFunc object{.format_json = true};
+  object.pairs.emplace_back(str("a"), num("1"));
+  EXPECT_EQ(sql(Expression::make<Kind::JsonObject>(object)), "JSON_OBJECT('a': 1)");
+  EXPECT_EQ(sql(Expression::make<Kind::JsonObject>(object), D::BigQuery), "JSON_OBJECT('a', 1)");
+
+  ast::JsonObjectAggFunc agg{.key = col("k"), .value = col("v"),
+                             .null_handling = ast::JsonNullHandling::AbsentOnNull};
+  agg.filter = binary<Kind::Gt>(col("v"), num("0"));
+  EXPECT_EQ(sql(Expression::make<Kind::JsonObjectAgg>(std::move(agg)), D::Postgres),
+            "JSON_OBJECTAGG(k: v ABSENT ON NULL) FILTER(WHERE v > 0)");
+
+  ast::OnCondition only_null;
+  only_null.null = Expression::make<Kind::Null>(ast::Null{});
+  EXPECT_EQ(sql(Expression::make<Kind::OnCondition>(std::move(only_null))), "NULL ON NULL");
+  ast::JSONObjectAgg keys{.expressions = exprs(col("k"), col("v"))};
+  keys.unique_keys = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = false});
+  EXPECT_EQ(sql(Expression::make<Kind::JSONObjectAgg>(std::move(keys))),
+            "JSON_OBJECTAGG(k, v WITHOUT UNIQUE KEYS)");
+}
+
+TEST(Documents, XmlTableLayouts) {
+  const auto uri_as = [](std::string_view uri, std::string_view prefix) {
+    return Expression::make<Kind::Alias>(
+        ast::Alias{.this_ = str(uri), .alias = ast::Identifier::new_(prefix)});
+  };
+  ast::XMLTable x{.this_ = str("/r"), .columns = exprs(col("c1"), col("c2"))};
+  x.namespaces =
+      Expression::make<Kind::Tuple>(ast::Tuple{.expressions = exprs(uri_as("u", "p"), str("d"))});
+  x.passing = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = exprs(col("x"), col("y"))});
+  x.by_ref = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  const Expression e = Expression::make<Kind::XMLTable>(std::move(x));
+  EXPECT_EQ(sql(e), "XMLTABLE(XMLNAMESPACES('u' AS p, DEFAULT 'd'), '/r' PASSING x, y RETURNING "
+                    "SEQUENCE BY REF COLUMNS c1, c2)");
+  EXPECT_EQ(sql(e, std::nullopt, [](GeneratorConfig& c) { c.pretty = true; }),
+            "XMLTABLE(\n"
+            "  XMLNAMESPACES('u' AS p, DEFAULT 'd'), '/r'\n"
+            "  PASSING\n"
+            "    x,\n"
+            "    y\n"
+            "  RETURNING SEQUENCE BY REF\n"
+            "  COLUMNS\n"
+            "    c1,\n"
+            "    c2\n"
+            ")");
+  ast::XMLElement element{.this_ = col("n"), .expressions = exprs(col("x"))};
+  element.evalname = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  EXPECT_EQ(sql(Expression::make<Kind::XMLElement>(std::move(element))),
+            "XMLELEMENT(EVALNAME n, x)");
+}
+
+TEST(Documents, JsonColumnsBreakPastTheLineWidth) {
+  const auto column = [](std::string name) {
+    return Expression::make<Kind::JSONColumnDef>(
+        ast::JSONColumnDef{.this_ = col(name), .kind = "INT", .path = str("$.p")});
+  };
+  const auto schema = [&](std::size_t width) {
+    // Each column text is `name INT PATH '$.p'`: the name plus 15 bytes.
+    return Expression::make<Kind::JSONSchema>(ast::JSONSchema{
+        .expressions = exprs(column(std::string(width - 15, 'a')), column("b"))});
+  };
+  const auto pretty = [](GeneratorConfig& c) { c.pretty = true; };
+  EXPECT_EQ(sql(schema(64), std::nullopt, pretty),
+            "COLUMNS(" + std::string(49, 'a') + " INT PATH '$.p', b INT PATH '$.p')");
+  EXPECT_EQ(sql(schema(65), std::nullopt, pretty),
+            "COLUMNS(\n  " + std::string(50, 'a') + " INT PATH '$.p',\n  b INT PATH '$.p'\n)");
+}
+
+TEST(DateFormats, FormatModelConversions) {
+  EXPECT_EQ(convert_format_model_to_strftime("yyyy-mm-DD hh24:mi:ss.ff6"), "%Y-%m-%d %H:%M:%S.%f");
+  EXPECT_EQ(convert_format_model_to_strftime("yyyy-mm-dd"), "%Y-%m-dd");
+  EXPECT_EQ(convert_format_model_to_strftime("mon dd hh12 pm"), "%b dd %I %p");
+  EXPECT_EQ(convert_format_model_to_spark_pattern("yyyy-mm-DD hh24:mi:ss.ff3"),
+            "yyyy-MM-dd HH:mm:ss.SSS");
+}
+
+TEST(DateFormats, ParsingFormattingAndEpochWriters) {
+  const auto str_to_date = [](std::optional<std::string> format) {
+    return Expression::make<Kind::StrToDate>(ast::StrToDate{.this_ = col("x"), .format = format});
+  };
+  const auto str_to_time = [](std::string format) {
+    return Expression::make<Kind::StrToTime>(ast::StrToTime{.this_ = col("x"), .format = format});
+  };
+  const auto time_to_str = [](std::string format) {
+    return Expression::make<Kind::TimeToStr>(ast::TimeToStr{.this_ = col("x"), .format = format});
+  };
+  const auto unix_to_time = [](std::optional<std::int64_t> scale) {
+    return Expression::make<Kind::UnixToTime>(ast::UnixToTime{.this_ = col("x"), .scale = scale});
+  };
+  const std::string full = "%Y-%m-%d %H:%M:%S";
+  struct Row {
+    Expression node;
+    std::optional<D> dialect;
+    std::string_view expected;
+  };
+  const Row rows[] = {
+      {str_to_date(std::nullopt), D::Postgres, "TO_DATE(x)"},
+      {str_to_date(std::nullopt), D::BigQuery, "PARSE_DATE(x)"},
+      {str_to_date(std::nullopt), D::DuckDb, "CAST(STRPTIME(x) AS DATE)"},
+      {str_to_date(std::nullopt), D::Teradata, "CAST(x AS DATE)"},
+      {str_to_date(std::nullopt), D::MySql, "STR_TO_DATE(x)"},
+      {str_to_date(full), D::Postgres, "TO_DATE(x, 'YYYY-MM-DD HH24:MI:SS')"},
+      {str_to_date(full), D::Spark, "TO_DATE(x, 'yyyy-MM-dd HH:mm:ss')"},
+      {str_to_date(full), D::BigQuery, "PARSE_DATE('%Y-%m-%d %H:%M:%S', x)"},
+      {str_to_date("%d/%m/%Y"), D::Teradata, "CAST(x AS DATE FORMAT 'DD/MM/YYYY')"},
+      {str_to_time("yyyy-mm-DD hh24:mi:ss"), D::BigQuery, "PARSE_TIMESTAMP('%F %T', x)"},
+      {str_to_time("yyyy-mm-DD"), D::Trino, "DATE_PARSE(x, '%Y-%m-%d')"},
+      {str_to_time("yyyy-mm-DD"), D::Snowflake, "TO_TIMESTAMP(x, 'yyyy-mm-DD')"},
+      {time_to_str("%A %d %B %q %"), D::Postgres, "TO_CHAR(x, 'TMDay DD TMMonth %q %')"},
+      {time_to_str("%Y"), D::MySql, "TIME_TO_STR(x, '%Y')"},
+      // A quote inside a format text stays inside the literal.
+      {time_to_str("%Y'"), D::Postgres, "TO_CHAR(x, 'YYYY''')"},
+      {unix_to_time(3), D::BigQuery, "TIMESTAMP_MILLIS(x)"},
+      {unix_to_time(3), D::DuckDb, "EPOCH_MS(x)"},
+      {unix_to_time(3), D::Presto, "FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"},
+      {unix_to_time(3), D::Redshift,
+       "(TIMESTAMP 'epoch' + (x / POWER(10, 3)) * INTERVAL '1 SECOND')"},
+      {unix_to_time(3), D::Snowflake, "TO_TIMESTAMP(x, 3)"},
+      {unix_to_time(0), D::Snowflake, "TO_TIMESTAMP(x)"},
+      {unix_to_time(0), std::nullopt, "TO_TIMESTAMP(x, 0)"},
+      {unix_to_time(std::nullopt), std::nullopt, "TO_TIMESTAMP(x)"},
+      {unix_to_time(0), D::Spark, "CAST(FROM_UNIXTIME(x) AS TIMESTAMP)"},
+      {unix_to_time(9), D::BigQuery, "TIMESTAMP_SECONDS(CAST(x / POWER(10, 9) AS INT64))"},
+      {unix_to_time(9), D::DuckDb, "TO_TIMESTAMP(x / POWER(10, 9)) AT TIME ZONE 'UTC'"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(sql(row.node, row.dialect), row.expected);
+}
+
+TEST(DateFunctions, UnitAndFormatTextsAreKept) {
+  using U = std::optional<std::string>;
+  const auto arith = [](auto record_tag, U unit) {
+    using R = decltype(record_tag);
+    return R{.this_ = col("x"), .expression = num("1"), .unit = std::move(unit)};
+  };
+  struct Row {
+    Expression node;
+    std::string_view expected;
+  };
+  const Row rows[] = {
+      {Expression::make<Kind::TimestampAdd>(arith(ast::TimestampAdd{}, "DAY")),
+       "TIMESTAMP_ADD(x, 1, DAY)"},
+      {Expression::make<Kind::TimestampSub>(arith(ast::TimestampSub{}, "DAY")),
+       "TIMESTAMP_SUB(x, INTERVAL 1 DAY)"},
+      {Expression::make<Kind::TimestampSub>(arith(ast::TimestampSub{}, std::nullopt)),
+       "TIMESTAMP_SUB(x, INTERVAL 1)"},
+      {Expression::make<Kind::DatetimeDiff>(arith(ast::DatetimeDiff{}, "MONTH")),
+       "DATETIME_DIFF(x, 1, MONTH)"},
+      {Expression::make<Kind::DatetimeTrunc>(ast::DatetimeTrunc{.this_ = col("x"), .unit = "WEEK"}),
+       "DATETIME_TRUNC(x, WEEK)"},
+      {Expression::make<Kind::TimeSlice>(
+           ast::TimeSlice{.this_ = col("x"), .expression = num("4"), .unit = "MINUTE"}),
+       "TIME_SLICE(x, 4, MINUTE)"},
+      {Expression::make<Kind::StrToUnix>(ast::StrToUnix{.format = "%Y"}), "STR_TO_UNIX('%Y')"},
+      {Expression::make<Kind::ParseTime>(ast::ParseTime{.this_ = col("x"), .format = "%H:%M"}),
+       "PARSE_TIME('%H:%M', x)"},
+      {Expression::make<Kind::ParseDatetime>(ast::ParseDatetime{.this_ = col("x")}),
+       "PARSE_DATETIME(x)"},
+      {Expression::make<Kind::IntervalOp>(ast::IntervalOp{.unit = "day", .expression = num("5")}),
+       "INTERVAL 5 day"},
+      {Expression::make<Kind::IntervalSpan>(
+           ast::IntervalSpan{ast::IntervalUnit::Day, ast::IntervalUnit::Second}),
+       "DAY TO SECOND"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(sql(row.node, D::BigQuery), row.expected);
+  const Expression span = Expression::make<Kind::IntervalSpan>(
+      ast::IntervalSpan{ast::IntervalUnit::Day, ast::IntervalUnit::Second});
+  EXPECT_EQ(sql(span, std::nullopt, [](GeneratorConfig& c) { c.uppercase_keywords = false; }),
+            "DAY to SECOND");
 }
 
 TEST(Dispatch, CommentForKindsWithoutSqlForm) {

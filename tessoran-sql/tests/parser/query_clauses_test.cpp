@@ -5,7 +5,10 @@
 
 #include "ast/display.h"
 #include "ast/dml.h"
+#include "ast/coldef.h"
 #include "ast/func2_b.h"
+#include "ast/func2_c.h"
+#include "ast/props.h"
 #include "query_support.h"
 
 namespace tessoran {
@@ -256,7 +259,40 @@ TEST(TableSuffixes, StagesAndTableFunctions) {
   ASSERT_TRUE(jt.schema);
   EXPECT_EQ(jt.schema->get<Kind::JSONSchema>().expressions.size(), 3u);
 
+  auto xml = select_of("SELECT * FROM XMLTABLE('/rows/row' PASSING doc COLUMNS a INT PATH 'a', b TEXT)");
+  ASSERT_TRUE(xml);
+  const auto& xt = first_from(xml).get<Kind::XMLTable>();
+  ASSERT_EQ(xt.columns.size(), 2u);
+  EXPECT_EQ(xt.columns[0].get<Kind::ColumnDef>().constraint_order,
+            std::vector<ast::ConstraintType>{ast::ConstraintType::Path});
+  EXPECT_EQ(test::render(*xt.passing), "Tuple(doc)");
   EXPECT_EQ(error_of("SELECT * FROM XMLTABLE(PASSING doc)"), "Failed to parse XMLTABLE");
+
+  auto openjson = select_of("SELECT * FROM OPENJSON(doc, '$.items') WITH (id INT '$.id', info NVARCHAR(MAX) AS JSON)",
+                            D::TSql);
+  ASSERT_TRUE(openjson);
+  const auto& oj = first_from(openjson).get<Kind::OpenJSON>();
+  ASSERT_EQ(oj.expressions.size(), 2u);
+  EXPECT_TRUE(oj.expressions[1].get<Kind::OpenJSONColumnDef>().as_json);
+
+  auto semantic = select_of("SELECT * FROM SEMANTIC_VIEW(sv DIMENSIONS a.x, a.y METRICS a.total)");
+  ASSERT_TRUE(semantic);
+  const auto& sv = first_from(semantic).get<Kind::SemanticView>();
+  EXPECT_EQ(test::render(*sv.dimensions), "Tuple(a.x, a.y)");
+  EXPECT_EQ(test::render(*sv.metrics), "Tuple(a.total)");
+
+  auto lateral = select_of("SELECT * FROM t, LATERAL f(x) WITH ORDINALITY AS g(a, n)");
+  ASSERT_TRUE(lateral);
+  const auto& lf = lateral->from->expressions[1].get<Kind::Lateral>();
+  EXPECT_EQ(lf.alias, "g");
+  EXPECT_EQ(lf.column_aliases, (std::vector<std::string>{"a", "n"}));
+  EXPECT_TRUE(lf.ordinality);
+
+  auto changes = select_of("SELECT * FROM t CHANGES (INFORMATION => DEFAULT) AT (OFFSET => -60)", D::Snowflake);
+  ASSERT_TRUE(changes);
+  const auto& tracked = first_from(changes).get<Kind::Table>();
+  ASSERT_TRUE(tracked.changes);
+  EXPECT_TRUE(tracked.changes->information && tracked.changes->at_before && !tracked.changes->end);
   EXPECT_EQ(error_of("SELECT * FROM {"), "Expected identifier after {");
 }
 

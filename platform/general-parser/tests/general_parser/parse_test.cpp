@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "general_parser/parse.h"
 
@@ -100,6 +102,24 @@ TEST(RunOnBigStack, RunsWorkAndReportsEscapingExceptions) {
   int depth = 0;
   EXPECT_TRUE(run_on_big_stack("test", [&] { depth = recurse(16000); }));
   EXPECT_EQ(depth, 16000);
+}
+
+// Each calling thread has a helper of its own: concurrent callers never see each other's work.
+TEST(RunOnBigStack, ConcurrentCallersGetTheirOwnResults) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 200;
+  std::vector<int> totals(kThreads, 0);
+  std::vector<std::thread> callers;
+  for (int t = 0; t < kThreads; ++t) {
+    callers.emplace_back([&totals, t] {
+      for (int i = 0; i < kCalls; ++i) {
+        int value = 0;
+        if (run_on_big_stack("test", [&] { value = t * 1000 + i; })) totals[t] += value == t * 1000 + i ? 1 : 0;
+      }
+    });
+  }
+  for (std::thread& c : callers) c.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(totals[t], kCalls) << "thread " << t;
 }
 
 }  // namespace

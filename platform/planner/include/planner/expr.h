@@ -63,7 +63,7 @@ struct Expr {
   ExprKind kind = ExprKind::Literal;
   // Column and function names, alias names, operators, literal and placeholder texts.
   std::string name;
-  std::optional<TableReference> qualifier;
+  QualifierRef qualifier;
   std::vector<ExprRef> args;
   DataType type;
   bool negated = false;
@@ -90,7 +90,7 @@ std::string output_name(const Expr& e);
 bool contains_kind(const Expr& e, ExprKind kind);
 
 // Shared builders.
-ExprRef make_column(std::optional<TableReference> qualifier, std::string name, DataType type);
+ExprRef make_column(QualifierRef qualifier, std::string name, DataType type);
 ExprRef make_literal(std::string text, DataType type);
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type);
 

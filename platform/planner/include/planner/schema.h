@@ -27,6 +27,12 @@ struct TableReference {
   bool operator==(const TableReference&) const = default;
 };
 
+// A field's qualifier. One reference is shared by every field of a scan or alias, and by the
+// columns bound to them, rather than copying its parts into each.
+using QualifierRef = std::shared_ptr<const TableReference>;
+// True when both are unqualified or both name the same parts.
+bool same_qualifier(const QualifierRef& a, const QualifierRef& b);
+
 struct Field {
   std::string name;
   DataType data_type;
@@ -40,7 +46,7 @@ struct Schema {
 using SchemaRef = std::shared_ptr<const Schema>;
 
 struct QualifiedField {
-  std::optional<TableReference> qualifier;
+  QualifierRef qualifier;
   Field field;
   // "qualifier.name", or the bare name.
   std::string qualified_name() const;
@@ -52,7 +58,7 @@ class PlanSchema {
   PlanSchema() = default;
   explicit PlanSchema(std::vector<QualifiedField> fields) : fields_(std::move(fields)) {}
   // Every field of `schema`, qualified by `qualifier`.
-  static PlanSchema of_table(const TableReference& qualifier, const Schema& schema);
+  static PlanSchema of_table(QualifierRef qualifier, const Schema& schema);
 
   const std::vector<QualifiedField>& fields() const { return fields_; }
   std::size_t size() const { return fields_.size(); }
@@ -60,12 +66,12 @@ class PlanSchema {
 
   // The index of the field a reference names. Nothing when no field matches; an ambiguity
   // error when an unqualified name matches fields of several qualifiers.
-  PlanResult<std::optional<std::size_t>> find(const std::optional<TableReference>& qualifier,
+  PlanResult<std::optional<std::size_t>> find(const TableReference* qualifier,
                                               std::string_view name) const;
   // True when some field carries a qualifier that `qualifier` names.
   bool has_qualifier(const TableReference& qualifier) const;
   // The fields renamed under a new qualifier (an alias).
-  PlanSchema requalified(const std::optional<TableReference>& qualifier) const;
+  PlanSchema requalified(const QualifierRef& qualifier) const;
   // "Valid fields are a.x, a.y": the field list of the not-found message, in schema order.
   std::string valid_fields_text() const;
 
@@ -76,7 +82,7 @@ using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
 
 // "No field named x.y. Valid fields are ...": the error of a reference that resolves nowhere.
 // A reference with characters other than letters, digits and "_" is written in double quotes.
-PlanError field_not_found(const std::optional<TableReference>& qualifier, std::string_view name,
+PlanError field_not_found(const TableReference* qualifier, std::string_view name,
                           const PlanSchema& schema);
 
 }  // namespace planner

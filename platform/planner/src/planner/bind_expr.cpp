@@ -135,7 +135,7 @@ PlanResult<std::vector<ExprRef>> Binder::bind_list(const std::vector<ast::Expres
   return out;
 }
 
-PlanResult<ExprRef> Binder::bind_column(std::optional<TableReference> qualifier, std::string name,
+PlanResult<ExprRef> Binder::bind_column(const TableReference* qualifier, std::string_view name,
                                         const Scope& scope) {
   bool outer = false;
   for (const Scope* s = &scope; s != nullptr; s = s->outer) {
@@ -344,7 +344,13 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
   switch (e.kind()) {
     case Kind::Paren: return bind_expr(e.get<Kind::Paren>().this_, scope);
     case Kind::Annotated: return bind_expr(e.get<Kind::Annotated>().this_, scope);
-    case Kind::Column:
+    case Kind::Column: {
+      // The common case, without collecting the parts first.
+      const auto& c = e.get<Kind::Column>();
+      if (!c.table) return bind_column(nullptr, normalize(c.name), scope);
+      const TableReference table = TableReference::bare(normalize(*c.table));
+      return bind_column(&table, normalize(c.name), scope);
+    }
     case Kind::Identifier:
     case Kind::Dot: {
       auto parts = dotted_parts(e);
@@ -359,10 +365,10 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
         if (parts->size() >= 2) qualifier->schema = (*parts)[parts->size() - 2];
         if (parts->size() == 3) qualifier->catalog = (*parts)[0];
       }
-      return bind_column(std::move(qualifier), std::move(name), scope);
+      return bind_column(qualifier ? &*qualifier : nullptr, name, scope);
     }
     case Kind::Pseudocolumn:
-      return bind_column(std::nullopt,
+      return bind_column(nullptr,
                          unicode_lower(ast::pseudocolumn_sql_name(e.get<Kind::Pseudocolumn>().kind)), scope);
     case Kind::Literal: return bind_literal(e.get<Kind::Literal>());
     case Kind::Boolean:
@@ -371,7 +377,7 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
     case Kind::Star: {
       const auto& star = e.get<Kind::Star>();
       Expr w{.kind = ExprKind::Wildcard};
-      if (star.table) w.qualifier = TableReference::bare(normalize(*star.table));
+      if (star.table) w.qualifier = std::make_shared<const TableReference>(TableReference::bare(normalize(*star.table)));
       return node(std::move(w));
     }
     case Kind::And:

@@ -16,6 +16,7 @@ ExprRef node(Expr e) { return std::make_shared<const Expr>(std::move(e)); }
 // visited; subquery plans are left alone.
 ExprRef rewrite(const ExprRef& e, const std::function<ExprRef(const ExprRef&)>& replace) {
   if (ExprRef r = replace(e)) return r;
+  if (e->args.empty() && !e->filter && e->partition_by.empty() && e->order_by.empty()) return e;
   Expr copy = *e;
   bool changed = false;
   auto visit = [&](ExprRef& child) {
@@ -32,13 +33,34 @@ ExprRef rewrite(const ExprRef& e, const std::function<ExprRef(const ExprRef&)>& 
   return changed ? node(std::move(copy)) : e;
 }
 
+// Expressions without duplicates by text form. The texts are kept beside the expressions: matching
+// by text is the rule, and printing an expression costs as much as walking it.
+struct DistinctExprs {
+  std::vector<ExprRef> exprs;
+  std::vector<std::string> texts;
+
+  // The position of the expression whose text is `text`, if any.
+  std::optional<std::size_t> find(std::string_view text) const {
+    auto it = std::find(texts.begin(), texts.end(), text);
+    if (it == texts.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - texts.begin());
+  }
+  void add(const ExprRef& e) {
+    std::string text = to_string(*e);
+    if (find(text)) return;
+    exprs.push_back(e);
+    texts.push_back(std::move(text));
+  }
+  void append(const DistinctExprs& other) {
+    exprs.insert(exprs.end(), other.exprs.begin(), other.exprs.end());
+    texts.insert(texts.end(), other.texts.begin(), other.texts.end());
+  }
+};
+
 // Calls of `kind` in the expression, outside subqueries, without duplicates (by text).
-void collect(const ExprRef& e, ExprKind kind, std::vector<ExprRef>& out) {
+void collect(const ExprRef& e, ExprKind kind, DistinctExprs& out) {
   if (e->kind == kind) {
-    const std::string text = to_string(*e);
-    if (std::none_of(out.begin(), out.end(), [&](const ExprRef& x) { return to_string(*x) == text; })) {
-      out.push_back(e);
-    }
+    out.add(e);
     if (kind == ExprKind::AggregateFunction) return;
   }
   for (const ExprRef& a : e->args) collect(a, kind, out);
@@ -51,24 +73,22 @@ ExprRef strip_alias(const ExprRef& e) { return e->kind == ExprKind::Alias ? e->a
 
 // Replaces every sub-expression computed below (a group key, an aggregate, a window call) by a
 // column of that node's output.
-ExprRef rebase(const ExprRef& e, const std::vector<ExprRef>& computed) {
+ExprRef rebase(const ExprRef& e, const DistinctExprs& computed) {
   return rewrite(e, [&](const ExprRef& x) -> ExprRef {
     if (x->kind == ExprKind::Alias) return nullptr;
-    const std::string text = to_string(*x);
-    for (const ExprRef& c : computed) {
-      if (to_string(*c) == text) {
-        if (c->kind == ExprKind::Column) return c;
-        return make_column(std::nullopt, text, c->type);
-      }
-    }
-    return nullptr;
+    std::string text = to_string(*x);
+    const auto hit = computed.find(text);
+    if (!hit) return nullptr;
+    const ExprRef& c = computed.exprs[*hit];
+    if (c->kind == ExprKind::Column) return c;
+    return make_column(nullptr, std::move(text), c->type);
   });
 }
 
 // A column left over after rebasing on an aggregate that the aggregate does not output.
 std::optional<std::string> ungrouped_column(const ExprRef& e, const PlanSchema& schema) {
   if (e->kind == ExprKind::Column) {
-    auto found = schema.find(e->qualifier, e->name);
+    auto found = schema.find(e->qualifier.get(), e->name);
     if (!found || !*found) return e->qualifier ? e->qualifier->to_string() + "." + e->name : e->name;
     return std::nullopt;
   }
@@ -113,9 +133,9 @@ std::vector<std::string> names_of(const std::vector<ast::Identifier>& ids) {
 // 3 both.
 int sides_of(const ExprRef& e, const PlanSchema& left, const PlanSchema& right) {
   if (e->kind == ExprKind::Column) {
-    auto l = left.find(e->qualifier, e->name);
+    auto l = left.find(e->qualifier.get(), e->name);
     if (l && *l) return 1;
-    auto r = right.find(e->qualifier, e->name);
+    auto r = right.find(e->qualifier.get(), e->name);
     return r && *r ? 2 : 3;
   }
   if (e->subquery) return 3;
@@ -379,7 +399,7 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
   for (const QualifiedField& f : rs.fields()) {
     if (!f.qualifier) continue;
     for (const QualifiedField& g : ls.fields()) {
-      if (g.qualifier == f.qualifier && g.field.name == f.field.name) {
+      if (same_qualifier(g.qualifier, f.qualifier) && g.field.name == f.field.name) {
         // Worded without "relation" or "table": the text must read as a plain planning error.
         return fail(PlanError::plan(f.qualifier->to_string() +
                                     " appears twice in one FROM clause; give one of them an alias"));
@@ -404,9 +424,9 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
   if (!using_names.empty()) {
     constraint = JoinConstraint::Using;
     for (const std::string& name : using_names) {
-      auto l = bind_column(std::nullopt, name, Scope{&ls, nullptr});
+      auto l = bind_column(nullptr, name, Scope{&ls, nullptr});
       if (!l) return std::unexpected(l.error());
-      auto r = bind_column(std::nullopt, name, Scope{&rs, nullptr});
+      auto r = bind_column(nullptr, name, Scope{&rs, nullptr});
       if (!r) return std::unexpected(r.error());
       keys.emplace_back(*l, *r);
     }
@@ -488,7 +508,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       }
       Expr w{.kind = ExprKind::Wildcard};
       if (star->table) {
-        w.qualifier = TableReference::bare(normalize(*star->table));
+        w.qualifier = std::make_shared<const TableReference>(TableReference::bare(normalize(*star->table)));
         if (!plan->schema().has_qualifier(*w.qualifier)) {
           return fail(PlanError::plan("Invalid qualifier " + w.qualifier->to_string()));
         }
@@ -505,7 +525,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // GROUP BY keys: positions and select aliases first, then input columns.
-  std::vector<ExprRef> group;
+  DistinctExprs group;
   if (select.group_by) {
     std::vector<const ast::Expression*> keys;
     for (const ast::Expression& g : select.group_by->expressions) {
@@ -552,10 +572,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
           key = *bound;
         }
       }
-      const std::string text = to_string(*key);
-      if (std::none_of(group.begin(), group.end(), [&](const ExprRef& g) { return to_string(*g) == text; })) {
-        group.push_back(key);
-      }
+      group.add(key);
     }
   }
 
@@ -607,18 +624,18 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // Aggregation.
-  std::vector<ExprRef> aggregates;
+  DistinctExprs aggregates;
   for (const ExprRef& item : items) collect(item, ExprKind::AggregateFunction, aggregates);
   if (having) collect(having, ExprKind::AggregateFunction, aggregates);
   for (const OrderKey& k : order) {
     if (k.key.expr) collect(k.key.expr, ExprKind::AggregateFunction, aggregates);
   }
-  const bool lenient_mix = !select.group_by && !having && !aggregates.empty() &&
+  const bool lenient_mix = !select.group_by && !having && !aggregates.exprs.empty() &&
                            std::any_of(items.begin(), items.end(), has_bare_column);
-  if ((select.group_by || !aggregates.empty() || having) && !lenient_mix) {
-    plan = LogicalPlan::aggregate(plan, group, aggregates);
-    std::vector<ExprRef> computed = group;
-    computed.insert(computed.end(), aggregates.begin(), aggregates.end());
+  if ((select.group_by || !aggregates.exprs.empty() || having) && !lenient_mix) {
+    plan = LogicalPlan::aggregate(plan, group.exprs, aggregates.exprs);
+    DistinctExprs computed = group;
+    computed.append(aggregates);
     auto rebase_checked = [&](ExprRef& e) -> PlanResult<void> {
       e = rebase(e, computed);
       if (e->kind == ExprKind::Wildcard) return fail(PlanError::plan("SELECT * cannot be combined with GROUP BY"));
@@ -641,13 +658,13 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // Windows.
-  std::vector<ExprRef> window_calls;
+  DistinctExprs window_calls;
   for (const ExprRef& item : items) collect(item, ExprKind::WindowFunction, window_calls);
   for (const OrderKey& k : order) {
     if (k.key.expr) collect(k.key.expr, ExprKind::WindowFunction, window_calls);
   }
-  if (!window_calls.empty()) {
-    plan = LogicalPlan::window(plan, window_calls);
+  if (!window_calls.exprs.empty()) {
+    plan = LogicalPlan::window(plan, window_calls.exprs);
     for (ExprRef& item : items) item = rebase(item, window_calls);
     for (OrderKey& k : order) {
       if (k.key.expr) k.key.expr = rebase(k.key.expr, window_calls);
@@ -657,11 +674,17 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   // Projection, with hidden sort keys appended and removed again afterwards.
   const std::size_t visible_fields = visible_schema.size();
   std::vector<SortExpr> sort_keys;
+  std::vector<std::string> item_texts;  // printed on first need
   for (OrderKey& k : order) {
     if (!k.output) {
+      if (item_texts.empty()) {
+        for (std::size_t i = 0; i < first_field.size(); ++i) {
+          item_texts.push_back(items[i]->kind == ExprKind::Wildcard ? std::string() : to_string(*strip_alias(items[i])));
+        }
+      }
       const std::string text = to_string(*k.key.expr);
       for (std::size_t i = 0; i < first_field.size() && !k.output; ++i) {
-        if (items[i]->kind != ExprKind::Wildcard && to_string(*strip_alias(items[i])) == text) k.output = first_field[i];
+        if (items[i]->kind != ExprKind::Wildcard && item_texts[i] == text) k.output = first_field[i];
       }
     }
     if (!k.output) {

@@ -28,11 +28,11 @@ PlanResult<PlanRef> Binder::bind_insert(const ast::Insert& insert) {
   const Schema& schema = *(*table)->schema();
   std::size_t width = schema.fields.size();
   if (!insert.columns.empty()) {
-    const PlanSchema fields = PlanSchema::of_table(target, schema);
+    const PlanSchema fields = PlanSchema::of_table(std::make_shared<const TableReference>(target), schema);
     for (const ast::Identifier& c : insert.columns) {
-      auto found = fields.find(std::nullopt, normalize(c));
+      auto found = fields.find(nullptr, normalize(c));
       if (!found) return std::unexpected(found.error());
-      if (!*found) return fail(field_not_found(std::nullopt, normalize(c), fields));
+      if (!*found) return fail(field_not_found(nullptr, normalize(c), fields));
     }
     width = insert.columns.size();
   }
@@ -74,7 +74,7 @@ PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {
   }
   std::vector<ExprRef> assignments;
   for (const auto& [column, value] : update.set) {
-    auto target = bind_column(std::nullopt, normalize(column), scope);
+    auto target = bind_column(nullptr, normalize(column), scope);
     if (!target) return std::unexpected(target.error());
     auto bound = bind_expr(value, scope);
     if (!bound) return std::unexpected(bound.error());

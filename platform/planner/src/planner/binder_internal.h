@@ -64,7 +64,8 @@ class Binder {
   PlanResult<PlanRef> bind_delete(const ast::Delete& del);
 
   // Expressions.
-  PlanResult<ExprRef> bind_column(std::optional<TableReference> qualifier, std::string name, const Scope& scope);
+  // `qualifier` is the reference as written, or null.
+  PlanResult<ExprRef> bind_column(const TableReference* qualifier, std::string_view name, const Scope& scope);
   PlanResult<ExprRef> bind_chain(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_binary(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_call(std::string name, std::vector<ExprRef> args, bool distinct, ExprRef filter,

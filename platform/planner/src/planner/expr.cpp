@@ -239,7 +239,7 @@ std::string output_name(const Expr& e) {
 
 bool contains_kind(const Expr& e, ExprKind kind) { return contains_kind_in(e, kind); }
 
-ExprRef make_column(std::optional<TableReference> qualifier, std::string name, DataType type) {
+ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
   return std::make_shared<const Expr>(
       Expr{.kind = ExprKind::Column, .name = std::move(name), .qualifier = std::move(qualifier), .type = std::move(type)});
 }

@@ -9,7 +9,7 @@ PlanSchemaRef share(PlanSchema schema) { return std::make_shared<const PlanSchem
 
 QualifiedField field_of(const Expr& e) {
   if (e.kind == ExprKind::Column) return {e.qualifier, Field{e.name, e.type, true}};
-  return {std::nullopt, Field{output_name(e), e.type, true}};
+  return {nullptr, Field{output_name(e), e.type, true}};
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>&
 
 PlanRef LogicalPlan::table_scan(TableReference name, TableProviderRef source) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::TableScan, {}));
-  p->schema_ = share(PlanSchema::of_table(name, *source->schema()));
+  p->schema_ = share(PlanSchema::of_table(std::make_shared<const TableReference>(name), *source->schema()));
   p->table_name_ = std::move(name);
   p->source_ = std::move(source);
   return p;
@@ -64,7 +64,7 @@ PlanRef LogicalPlan::values_of(std::vector<std::vector<ExprRef>> rows) {
   for (std::size_t c = 0; c < rows.front().size(); ++c) {
     DataType type;
     for (const auto& row : rows) type = common_type(type, row[c]->type);
-    fields.push_back({std::nullopt, Field{"column" + std::to_string(c + 1), type, true}});
+    fields.push_back({nullptr, Field{"column" + std::to_string(c + 1), type, true}});
   }
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->rows_ = std::move(rows);
@@ -157,7 +157,7 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type, std::vecto
 
 PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
   std::vector<QualifiedField> fields;
-  for (const QualifiedField& f : inputs.front()->schema().fields()) fields.push_back({std::nullopt, f.field});
+  for (const QualifiedField& f : inputs.front()->schema().fields()) fields.push_back({nullptr, f.field});
   for (std::size_t i = 1; i < inputs.size(); ++i) {
     for (std::size_t c = 0; c < fields.size(); ++c) {
       fields[c].field.data_type = common_type(fields[c].field.data_type, inputs[i]->schema().at(c).field.data_type);
@@ -170,7 +170,7 @@ PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
 
 PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::SubqueryAlias, {input}));
-  p->schema_ = share(input->schema().requalified(alias));
+  p->schema_ = share(input->schema().requalified(std::make_shared<const TableReference>(alias)));
   p->table_name_ = std::move(alias);
   return p;
 }
@@ -192,7 +192,7 @@ PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& name
 
 PlanRef LogicalPlan::dml(TableReference table, WriteOp op, PlanRef input) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Dml, {input}));
-  p->schema_ = share(PlanSchema({{std::nullopt, Field{"count", DataType::of(TypeId::UInt64), false}}}));
+  p->schema_ = share(PlanSchema({{nullptr, Field{"count", DataType::of(TypeId::UInt64), false}}}));
   p->table_name_ = std::move(table);
   p->write_op_ = op;
   return p;
@@ -217,8 +217,8 @@ PlanRef LogicalPlan::statement(std::string name) {
 
 PlanRef LogicalPlan::explain(PlanRef input) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Explain, {input}));
-  p->schema_ = share(PlanSchema({{std::nullopt, Field{"plan_type", DataType::of(TypeId::Utf8), false}},
-                                 {std::nullopt, Field{"plan", DataType::of(TypeId::Utf8), false}}}));
+  p->schema_ = share(PlanSchema({{nullptr, Field{"plan_type", DataType::of(TypeId::Utf8), false}},
+                                 {nullptr, Field{"plan", DataType::of(TypeId::Utf8), false}}}));
   return p;
 }
 

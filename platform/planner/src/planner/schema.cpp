@@ -28,18 +28,23 @@ bool TableReference::resolves_to(const TableReference& other) const {
   return true;
 }
 
+bool same_qualifier(const QualifierRef& a, const QualifierRef& b) {
+  if (a == b) return true;
+  return a && b && *a == *b;
+}
+
 std::string QualifiedField::qualified_name() const {
   return qualifier ? qualifier->to_string() + "." + field.name : field.name;
 }
 
-PlanSchema PlanSchema::of_table(const TableReference& qualifier, const Schema& schema) {
+PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
   std::vector<QualifiedField> fields;
   fields.reserve(schema.fields.size());
   for (const Field& f : schema.fields) fields.push_back({qualifier, f});
   return PlanSchema(std::move(fields));
 }
 
-PlanResult<std::optional<std::size_t>> PlanSchema::find(const std::optional<TableReference>& qualifier,
+PlanResult<std::optional<std::size_t>> PlanSchema::find(const TableReference* qualifier,
                                                         std::string_view name) const {
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -49,7 +54,7 @@ PlanResult<std::optional<std::size_t>> PlanSchema::find(const std::optional<Tabl
       if (!f.qualifier || !qualifier->resolves_to(*f.qualifier)) continue;
       return std::optional<std::size_t>(i);
     }
-    if (found && fields_[*found].qualifier != f.qualifier) {
+    if (found && !same_qualifier(fields_[*found].qualifier, f.qualifier)) {
       return fail(PlanError::schema("Ambiguous reference to unqualified field " + std::string(name)));
     }
     if (!found) found = i;
@@ -64,7 +69,7 @@ bool PlanSchema::has_qualifier(const TableReference& qualifier) const {
   return false;
 }
 
-PlanSchema PlanSchema::requalified(const std::optional<TableReference>& qualifier) const {
+PlanSchema PlanSchema::requalified(const QualifierRef& qualifier) const {
   std::vector<QualifiedField> fields = fields_;
   for (QualifiedField& f : fields) f.qualifier = qualifier;
   return PlanSchema(std::move(fields));
@@ -79,7 +84,7 @@ std::string PlanSchema::valid_fields_text() const {
   return out + ".";
 }
 
-PlanError field_not_found(const std::optional<TableReference>& qualifier, std::string_view name,
+PlanError field_not_found(const TableReference* qualifier, std::string_view name,
                           const PlanSchema& schema) {
   std::string ref = qualifier ? qualifier->to_string() + "." + std::string(name) : std::string(name);
   bool plain = is_plain_name(name);

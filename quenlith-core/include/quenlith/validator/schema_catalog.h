@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "planner/catalog.h"
 #include "quenlith/schema/model.h"
@@ -56,9 +58,14 @@ class SchemaOnlyCatalog final : public planner::CatalogProvider {
 std::string default_catalog_name(const SchemaDefinition& schema);
 std::string default_schema_name(const SchemaDefinition& schema);
 
+// The description's tables as immutable catalogs, one per catalog name, in name order.
+using SchemaCatalogs = std::vector<std::pair<std::string, planner::CatalogProviderRef>>;
+SchemaCatalogs build_schema_catalogs(const SchemaDefinition& schema);
+
 // Registers the description's tables in the context, one catalog per catalog name; a catalog
 // already held under a name is replaced.
 void register_schema_catalog(planner::PlanningContext& context, const SchemaDefinition& schema);
+void register_schema_catalog(planner::PlanningContext& context, const SchemaCatalogs& catalogs);
 
 planner::Field column_to_arrow_field(const schema::ColumnDef& column);
 planner::DataType sql_type_to_arrow_type(std::string_view type_text);
