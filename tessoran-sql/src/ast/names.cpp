@@ -136,8 +136,32 @@ std::string_view pseudocolumn_sql_name(PseudocolumnType t) noexcept {
   return kPseudocolumnSql[static_cast<std::size_t>(t)];
 }
 
+namespace {
+bool is_ascii(std::string_view text) noexcept {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::optional<PseudocolumnType> ascii_pseudocolumn(std::string_view name) noexcept {
+  for (std::size_t i = 0; i < kPseudocolumnSql.size(); ++i) {
+    const std::string_view sql = kPseudocolumnSql[i];
+    if (sql.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < sql.size() && ascii_upper(name[k]) == sql[k]) ++k;
+    if (k == sql.size()) return static_cast<PseudocolumnType>(i);
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 std::optional<PseudocolumnType> pseudocolumn_type_from_name(std::string_view name) {
-  // Upper-case the name character by character; only ASCII results can match.
+  // Almost every column name is ASCII, and ASCII upper-cases byte for byte.
+  if (is_ascii(name)) return ascii_pseudocolumn(name);
+  // Elsewhere upper-case character by character: some non-ASCII letters upper-case into ASCII
+  // (dotless i to I), and only ASCII results can match.
   std::string upper;
   for (std::size_t i = 0; i < name.size();) {
     char32_t c;

@@ -6,6 +6,7 @@
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
 #include "ast/func2_c.h"
+#include "generator/call_writer.h"
 #include "generator/generator.h"
 
 namespace tessoran {
@@ -15,50 +16,7 @@ using ast::Kind;
 
 namespace {
 
-// Appends the arguments of one call, skipping absent ones together with their separator.
-class CallWriter {
- public:
-  CallWriter(Generator& g, std::string_view name) : g_(g) {
-    g_.write_keyword(name);
-    g_.write('(');
-  }
-
-  CallWriter& arg(const Expression& e) {
-    if (separate()) status_ = g_.generate_expression(e);
-    return *this;
-  }
-  CallWriter& arg(const ast::OptExpr& e) { return e ? arg(*e) : *this; }
-  CallWriter& unit(const std::string& unit) {
-    if (separate()) g_.write_keyword(unit);
-    return *this;
-  }
-  CallWriter& unit(const std::optional<std::string>& unit) { return unit ? this->unit(*unit) : *this; }
-  CallWriter& format(const std::string& format) {
-    if (separate()) g_.write_string_literal(format);
-    return *this;
-  }
-  CallWriter& format(const std::optional<std::string>& format) {
-    return format ? this->format(*format) : *this;
-  }
-
-  Status finish() {
-    if (status_) g_.write(')');
-    return status_;
-  }
-
- private:
-  // Writes the separator before every argument but the first; false once a write failed.
-  bool separate() {
-    if (!status_) return false;
-    if (!first_) g_.write(", ");
-    first_ = false;
-    return true;
-  }
-
-  Generator& g_;
-  Status status_;
-  bool first_ = true;
-};
+using gen::CallWriter;
 
 template <class R>
 Status operands_and_unit(Generator& g, std::string_view name, const R& r) {

@@ -349,6 +349,11 @@ Status Generator::generate_expression(const Expression& e) {
     case Kind::Lateral: return generate_lateral(e.get<Kind::Lateral>());
     case Kind::Unnest: return generate_unnest(e.get<Kind::Unnest>());
     case Kind::TableSample: return generate_table_sample(e.get<Kind::TableSample>());
+    case Kind::SetOperation: return generate_generic_set_operation(e.get<Kind::SetOperation>());
+    case Kind::RecursiveWithSearch:
+      return generate_recursive_with_search(e.get<Kind::RecursiveWithSearch>());
+    case Kind::RowsFrom: return generate_rows_from(e.get<Kind::RowsFrom>());
+    case Kind::TableFromRows: return generate_table_from_rows(e.get<Kind::TableFromRows>());
     case Kind::MatchRecognize: return generate_match_recognize(e.get<Kind::MatchRecognize>());
     case Kind::MatchRecognizeMeasure:
       return generate_match_recognize_measure(e.get<Kind::MatchRecognizeMeasure>());
@@ -776,6 +781,7 @@ Status Generator::generate_expression(const Expression& e) {
   if (Status s = generate_function_form(e, handled); handled || !s) return s;
   if (Status s = generate_plain_json_call(e, handled); handled || !s) return s;
   if (Status s = generate_date_function(e, handled); handled || !s) return s;
+  if (Status s = generate_call_form(e, handled); handled || !s) return s;
   if (is_statement_group(k)) return generate_unsupported(e);
   if (binary_operator(*this, k).data()) return generate_binary_op(e.as<ast::BinaryOp>(),
                                                                    binary_operator(*this, k));

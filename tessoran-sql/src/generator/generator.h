@@ -197,6 +197,10 @@ class Generator {
   Status generate_sample(const ast::Sample& s);
   Status generate_table_sample_clause(const ast::Sample& s);
   Status generate_table_sample(const ast::TableSample& t);
+  Status generate_generic_set_operation(const ast::SetOperation& s);
+  Status generate_recursive_with_search(const ast::RecursiveWithSearch& r);
+  Status generate_rows_from(const ast::RowsFrom& r);
+  Status generate_table_from_rows(const ast::TableFromRows& t);
   Status generate_match_recognize(const ast::MatchRecognize& m);
   Status generate_match_recognize_measure(const ast::MatchRecognizeMeasure& m);
   Status generate_condition_clause(std::string_view keyword, const ast::Expression& condition);
@@ -253,6 +257,8 @@ class Generator {
   Status generate_unix_to_time(const ast::UnixToTime& u);
   // The date calls holding unit or format texts; `handled` tells whether the kind was one.
   Status generate_date_function(const ast::Expression& e, bool& handled);
+  // Functions holding method names, lengths, formats or units; `handled` as above.
+  Status generate_call_form(const ast::Expression& e, bool& handled);
   Status generate_trim(const ast::TrimFunc& t);
   Status generate_substring(const ast::SubstringFunc& s);
   Status generate_position(const ast::PositionFunc& p);

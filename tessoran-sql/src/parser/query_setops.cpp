@@ -123,25 +123,30 @@ Result<Expression> parse_set_operand(Parser& p) {
 // The SELECT block read them as its own; they move to the set operation unless they come with
 // clauses the set operation cannot hold (FETCH, LIMIT ... PERCENT, LIMIT ... BY, OFFSET ... ROWS),
 // in which case the tail stays together on the block.
-template <class SetOp>
-void lift_trailing_clauses(SetOp& op) {
-  auto* last = op.right.template try_get<Kind::Select>();
+// The query block written last in a chain: the right operand, followed down through the set
+// operations a tighter operator built there.
+ast::Select* last_block(Expression& node) {
+  Expression* right = nullptr;
+  with_set_operation(node, [&right](auto& r) { right = &r.right; });
+  if (right == nullptr) return node.try_get<Kind::Select>();
+  return last_block(*right);
+}
+
+void lift_trailing_clauses(Expression& chain) {
+  ast::Select* last = nullptr;
+  with_set_operation(chain, [&last](auto& r) { last = last_block(r.right); });
   if (last == nullptr) return;
   bool held_whole = !last->fetch && !(last->limit && last->limit->percent) && !last->limit_by &&
                     !(last->offset && last->offset->rows.value_or(false));
   if (!held_whole) return;
-  if (last->order_by) {
-    op.order_by = std::move(*last->order_by);
-    last->order_by.reset();
-  }
-  if (last->limit) {
-    op.limit = std::move(last->limit->this_);
-    last->limit.reset();
-  }
-  if (last->offset) {
-    op.offset = std::move(last->offset->this_);
-    last->offset.reset();
-  }
+  with_set_operation(chain, [last](auto& op) {
+    if (last->order_by) op.order_by = std::move(*last->order_by);
+    if (last->limit) op.limit = std::move(last->limit->this_);
+    if (last->offset) op.offset = std::move(last->offset->this_);
+  });
+  last->order_by.reset();
+  last->limit.reset();
+  last->offset.reset();
 }
 
 // The tokens that put a parenthesised query in operand position: `x > (SELECT ...)`,
@@ -200,32 +205,33 @@ Result<void> parse_query_tail(Parser& p, Expression& node) {
   return {};
 }
 
-}  // namespace
+// How tightly an operator binds: INTERSECT before UNION and EXCEPT, except in the dialects that
+// read every set operator from left to right.
+int binding_of(const Parser& p, TT op) {
+  static constexpr DialectType kLeftToRight[] = {DialectType::Oracle, DialectType::Sqlite};
+  if (op != TT::Intersect) return 1;
+  for (DialectType d : kLeftToRight)
+    if (p.is_dialect(d)) return 1;
+  return 2;
+}
 
-Result<Expression> parse_set_operations(Parser& p, Expression left) {
-  if (left.is(Kind::Subquery) && closes_parenthesised_operand(p)) return left;
-  bool combined = false;
-  for (;;) {
-    std::size_t start = p.current;
-    SetOperation op;
-    if (check_any(p, {TT::Full, TT::Left, TT::Right})) {
-      op.side = upper_text(p.advance().text);
-      if (!is_set_operator(p) && !p.check(TT::Inner)) {
-        p.current = start;
-        break;
-      }
-    }
-    if (p.match_token(TT::Inner)) {
-      // A side word with INNER only ever introduces a set operation; INNER alone may begin a join.
-      if (!is_set_operator(p)) {
-        if (op.side) return parse_error("Expected UNION, INTERSECT, or EXCEPT after set operation modifier");
-        p.current = start;
-        break;
-      }
-      op.kind = "INNER";
-    }
-    if (!is_set_operator(p)) break;
+// The operator of the set operation at the cursor, looking past its side and INNER words.
+std::optional<TT> upcoming_set_operator(const Parser& p) {
+  std::size_t at = check_any(p, {TT::Full, TT::Left, TT::Right}) ? 1 : 0;
+  if (p.check_at(at, TT::Inner)) ++at;
+  if (!is_set_operator(p, at)) return std::nullopt;
+  return p.peek_at(at)->token_type;
+}
+
+// Reads set operations that bind at least as tightly as `min_binding` onto `left`. Operators of
+// one strength fold to the left; a tighter one after an operand takes that operand with it.
+Result<Expression> fold_set_operations(Parser& p, Expression left, int min_binding) {
+  for (std::optional<TT> next = upcoming_set_operator(p);
+       next && binding_of(p, *next) > min_binding; next = upcoming_set_operator(p)) {
     TESSORAN_TRY(auto depth, p.enter_nested());
+    SetOperation op;
+    if (check_any(p, {TT::Full, TT::Left, TT::Right})) op.side = upper_text(p.advance().text);
+    if (p.match_token(TT::Inner)) op.kind = "INNER";
     TT operator_kind = p.advance().token_type;
     if (p.match_token(TT::Distinct)) {
       op.distinct = true;
@@ -235,14 +241,29 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
     TESSORAN_TRY(op.modifiers, parse_set_operation_modifiers(p));
     if (op.modifiers.corresponding && !op.modifiers.strict && !op.side && !op.kind) op.kind = "INNER";
     TESSORAN_TRY(op.right, parse_set_operand(p));
+    int binding = binding_of(p, operator_kind);
+    if (auto after = upcoming_set_operator(p); after && binding_of(p, *after) > binding) {
+      TESSORAN_TRY(op.right, fold_set_operations(p, std::move(op.right), binding));
+    }
     op.left = std::move(left);
     left = operator_kind == TT::Union       ? build_set_operation<Kind::Union>(std::move(op))
            : operator_kind == TT::Intersect ? build_set_operation<Kind::Intersect>(std::move(op))
                                             : build_set_operation<Kind::Except>(std::move(op));
-    combined = true;
   }
-  if (!combined) return left;
-  with_set_operation(left, [](auto& r) { lift_trailing_clauses(r); });
+  return left;
+}
+
+}  // namespace
+
+Result<Expression> parse_set_operations(Parser& p, Expression left) {
+  if (left.is(Kind::Subquery) && closes_parenthesised_operand(p)) return left;
+  if (!upcoming_set_operator(p)) {
+    if (check_any(p, {TT::Full, TT::Left, TT::Right}) && p.check_next(TT::Inner))
+      return parse_error("Expected UNION, INTERSECT, or EXCEPT after set operation modifier");
+    return left;
+  }
+  TESSORAN_TRY(left, fold_set_operations(p, std::move(left), 0));
+  lift_trailing_clauses(left);
   TESSORAN_TRY_VOID(parse_query_tail(p, left));
   return left;
 }

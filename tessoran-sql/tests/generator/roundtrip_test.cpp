@@ -175,6 +175,19 @@ TEST(RoundTrip, Table) {
        D::TSql, D::TSql, ""},
       {"SELECT XMLELEMENT(NAME \"a\", x) FROM t", D::Postgres, D::Postgres,
        "SELECT XMLELEMENT(NAME \"a\", x) FROM t"},
+      // Query pieces with nodes of their own.
+      {"SELECT * FROM ROWS FROM (F(1), G(2)) WITH ORDINALITY AS r", D::Postgres, D::Postgres,
+       "SELECT * FROM ROWS FROM (F(1), G(2)) WITH ORDINALITY AS r"},
+      {"WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t) SEARCH DEPTH FIRST BY n "
+       "SET ord SELECT * FROM t",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t) SEARCH DEPTH FIRST BY n "
+       "SET ord SELECT * FROM t"},
+      {"WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t) CYCLE n SET is_cycle "
+       "USING path SELECT * FROM t",
+       D::Postgres, D::Postgres, ""},
+      {"SELECT LAST_DAY(d, MONTH) FROM t", D::Snowflake, D::Snowflake,
+       "SELECT LAST_DAY(d, MONTH) FROM t"},
       // Lateral views become lateral joins where the dialect has none.
       {"SELECT a, x FROM t LATERAL VIEW EXPLODE(arr) tt AS x", D::Hive, D::Trino,
        "SELECT a, x FROM t CROSS JOIN UNNEST(arr) AS tt(x)"},

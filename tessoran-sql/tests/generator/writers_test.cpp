@@ -544,6 +544,28 @@ TEST(DateFunctions, UnitAndFormatTextsAreKept) {
             "DAY to SECOND");
 }
 
+TEST(CallForms, StoredNumbersMethodsAndSetOperations) {
+  ast::Stuff stuff{.this_ = col("s"), .length = 3, .expression = str("x")};
+  EXPECT_EQ(sql(Expression::make<Kind::Stuff>(stuff)), "STUFF(s, 3, 'x')");
+  stuff.start = num("2");
+  EXPECT_EQ(sql(Expression::make<Kind::Stuff>(stuff)), "STUFF(s, 2, 3, 'x')");
+  EXPECT_EQ(sql(Expression::make<Kind::DecompressString>(
+                ast::DecompressString{.this_ = col("x"), .method = "zlib"})),
+            "DECOMPRESS(x, 'zlib')");
+  EXPECT_EQ(sql(Expression::make<Kind::SHA2Digest>(ast::SHA2Digest{.this_ = col("x"), .length = 256})),
+            "SHA2_DIGEST(x, 256)");
+  EXPECT_EQ(sql(Expression::make<Kind::NumberToStr>(
+                ast::NumberToStr{.this_ = col("x"), .format = "N2"})),
+            "FORMAT(x, 'N2')");
+
+  ast::SetOperation set{.this_ = col("a"), .expression = col("b"), .kind = "UNION"};
+  set.by_name = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  EXPECT_EQ(sql(Expression::make<Kind::SetOperation>(set)), "a UNION ALL BY NAME b");
+  EXPECT_EQ(sql(Expression::make<Kind::TableFromRows>(
+                ast::TableFromRows{.this_ = col("f"), .alias = "x"})),
+            "TABLE(f) AS x");
+}
+
 TEST(Dispatch, CommentForKindsWithoutSqlForm) {
   const Expression join = Expression::make<Kind::Join>(ast::Join{.this_ = col("t")});
   const std::string text = sql(join);

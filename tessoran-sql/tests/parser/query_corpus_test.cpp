@@ -11,6 +11,7 @@
 #include "ast/expression.h"
 #include "ast/kind_ops.h"
 #include "parser/expressions.h"
+#include "tessoran/dialect_type.h"
 
 namespace tessoran {
 namespace {
@@ -64,7 +65,30 @@ void expect_suite_parses(const char* suite, std::size_t expected_files) {
   }
 }
 
+// The benchmark queries use no dialect-specific syntax, so every dialect must read each of them
+// into the generic tree: a clause keyword taken as an alias, or a set operation attached to the
+// wrong query, shows up as a difference.
+void expect_suite_reads_alike_in_every_dialect(const char* suite) {
+  for (const auto& file : query_files(suite)) {
+    std::string sql = read_file(file);
+    auto generic = parse_sql_generic(sql);
+    ASSERT_TRUE(generic.has_value()) << file.filename();
+    ASSERT_EQ(generic->size(), 1u) << file.filename();
+    std::string expected = ast::debug_text(generic->front());
+    for (DialectType dialect : all_dialects()) {
+      auto statements = parse_sql_in_dialect(sql, dialect);
+      ASSERT_TRUE(statements.has_value()) << file.filename() << " in " << dialect << ": " << statements.error().message;
+      ASSERT_EQ(statements->size(), 1u) << file.filename() << " in " << dialect;
+      EXPECT_EQ(ast::debug_text(statements->front()), expected) << file.filename() << " in " << dialect;
+    }
+  }
+}
+
 TEST(QueryCorpus, TpchQueriesParse) { expect_suite_parses("tpch", 22); }
+
+TEST(QueryCorpus, TpchQueriesReadAlikeInEveryDialect) { expect_suite_reads_alike_in_every_dialect("tpch"); }
+
+TEST(QueryCorpus, TpcdsQueriesReadAlikeInEveryDialect) { expect_suite_reads_alike_in_every_dialect("tpcds"); }
 
 TEST(QueryCorpus, TpcdsQueriesParse) { expect_suite_parses("tpcds", 99); }
 

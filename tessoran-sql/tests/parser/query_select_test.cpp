@@ -128,14 +128,19 @@ INSTANTIATE_TEST_SUITE_P(Joins, QueryTable, testing::Values(
     Case{"SELECT * FROM a ARRAY JOIN arr1, arr2", D::ClickHouse, "Select[* | from: a | join: Array Tuple(arr1, arr2)]"}));
 
 INSTANTIATE_TEST_SUITE_P(SetOperations, QueryTable, testing::Values(
-    // Chains fold to the left, and the tail after the last operand closes the whole chain.
-    Case{"SELECT 1 UNION SELECT 2 INTERSECT SELECT 3", {}, "Intersect(Union(Select[1], Select[2]), Select[3])"},
+    // Chains fold to the left with INTERSECT binding tighter (left to right throughout in oracle
+    // and sqlite), and the tail after the last operand closes the whole chain.
+    Case{"SELECT 1 UNION SELECT 2 INTERSECT SELECT 3", {}, "Union(Select[1], Intersect(Select[2], Select[3]))"},
+    Case{"SELECT 1 INTERSECT SELECT 2 UNION SELECT 3", {}, "Union(Intersect(Select[1], Select[2]), Select[3])"},
     Case{"SELECT 1 EXCEPT SELECT 2 UNION SELECT 3", {}, "Union(Except(Select[1], Select[2]), Select[3])"},
+    Case{"SELECT 1 UNION SELECT 2 INTERSECT SELECT 3 INTERSECT SELECT 4 EXCEPT SELECT 5", {},
+         "Except(Union(Select[1], Intersect(Intersect(Select[2], Select[3]), Select[4])), Select[5])"},
+    Case{"SELECT 1 UNION SELECT 2 INTERSECT SELECT 3", D::Oracle, "Intersect(Union(Select[1], Select[2]), Select[3])"},
     Case{"SELECT 1 UNION ALL SELECT 2 ORDER BY 1", {}, "Union ALL(Select[1], Select[2]) order: 1"},
     Case{"SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5 OFFSET 2", {},
          "Union(Select[a | from: t], Select[a | from: u]) order: a limit: 5 offset: 2"},
     Case{"SELECT 1 UNION SELECT 2 INTERSECT SELECT 3 LIMIT 1", {},
-         "Intersect(Union(Select[1], Select[2]), Select[3]) limit: 1"},
+         "Union(Select[1], Intersect(Select[2], Select[3])) limit: 1"},
     Case{"FROM t UNION FROM u ORDER BY 1", {}, "Union(Select[* | from: t], Select[* | from: u]) order: 1"},
     // A tail the set operation cannot hold stays whole on the last block.
     Case{"SELECT 1 UNION SELECT 2 ORDER BY 1 FETCH FIRST 1 ROWS ONLY", {}, "Union(Select[1], Select[2 | order: 1])"},

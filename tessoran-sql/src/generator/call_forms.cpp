@@ -1,0 +1,98 @@
+// Functions whose records hold method names, lengths, format texts or units beside their
+// operands; `handled` tells the dispatch whether the kind was one of them.
+#include "ast/func1.h"
+#include "ast/func2_a.h"
+#include "ast/func2_b.h"
+#include "ast/func2_c.h"
+#include "generator/call_writer.h"
+#include "generator/generator.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+using gen::CallWriter;
+
+Status Generator::generate_call_form(const Expression& e, bool& handled) {
+  handled = true;
+  switch (e.kind()) {
+    case Kind::ArraySort: {
+      const auto& r = e.get<Kind::ArraySort>();
+      return CallWriter(*this, "ARRAY_SORT").arg(r.this_).arg(r.comparator).finish();
+    }
+    case Kind::Stuff: {
+      const auto& r = e.get<Kind::Stuff>();
+      return CallWriter(*this, "STUFF").arg(r.this_).arg(r.start).number(r.length).arg(r.expression).finish();
+    }
+    case Kind::Compress: {
+      const auto& r = e.get<Kind::Compress>();
+      return CallWriter(*this, "COMPRESS").arg(r.this_).format(r.method).finish();
+    }
+    case Kind::DecompressBinary: {
+      const auto& r = e.get<Kind::DecompressBinary>();
+      return CallWriter(*this, "DECOMPRESS").arg(r.this_).format(r.method).finish();
+    }
+    case Kind::DecompressString: {
+      const auto& r = e.get<Kind::DecompressString>();
+      return CallWriter(*this, "DECOMPRESS").arg(r.this_).format(r.method).finish();
+    }
+    case Kind::SHA2Digest: {
+      const auto& r = e.get<Kind::SHA2Digest>();
+      return CallWriter(*this, "SHA2_DIGEST").arg(r.this_).number(r.length).finish();
+    }
+    case Kind::NumberToStr: {
+      const auto& r = e.get<Kind::NumberToStr>();
+      return CallWriter(*this, "FORMAT").arg(r.this_).format(r.format).arg(r.culture).finish();
+    }
+    case Kind::ToDouble: {
+      const auto& r = e.get<Kind::ToDouble>();
+      return CallWriter(*this, "TO_DOUBLE").arg(r.this_).format(r.format).finish();
+    }
+    case Kind::ToBinary: {
+      const auto& r = e.get<Kind::ToBinary>();
+      return CallWriter(*this, "TO_BINARY").arg(r.this_).format(r.format).finish();
+    }
+    case Kind::ToDecfloat: {
+      const auto& r = e.get<Kind::ToDecfloat>();
+      return CallWriter(*this, "TO_DECFLOAT").arg(r.this_).format(r.format).finish();
+    }
+    case Kind::TryToDecfloat: {
+      const auto& r = e.get<Kind::TryToDecfloat>();
+      return CallWriter(*this, "TRY_TO_DECFLOAT").arg(r.this_).format(r.format).finish();
+    }
+    case Kind::TimeFromParts: {
+      const auto& r = e.get<Kind::TimeFromParts>();
+      return CallWriter(*this, "TIME_FROM_PARTS").arg(r.hour).arg(r.min).arg(r.sec).arg(r.nano).finish();
+    }
+    case Kind::Timestamp: {
+      const auto& r = e.get<Kind::Timestamp>();
+      return CallWriter(*this, "TIMESTAMP").arg(r.this_).arg(r.zone).finish();
+    }
+    case Kind::LastDay: {
+      const auto& r = e.get<Kind::LastDay>();
+      write_keyword("LAST_DAY");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      if (r.unit) {
+        write(", ");
+        // This dialect names the week without its modifier.
+        if (is(D::BigQuery) && r.unit->is<ast::DateTimeField::WeekWithModifier>())
+          write_keyword("WEEK");
+        else
+          write_date_time_unit(*r.unit);
+      }
+      write(')');
+      return {};
+    }
+    case Kind::JSONCast: {
+      const auto& r = e.get<Kind::JSONCast>();
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      write(".:");
+      return generate_data_type(r.to);
+    }
+    default: handled = false; return {};
+  }
+}
+
+}  // namespace tessoran
