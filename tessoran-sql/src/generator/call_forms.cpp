@@ -17,13 +17,33 @@ using gen::CallWriter;
 Status Generator::generate_call_form(const Expression& e, bool& handled) {
   handled = true;
   switch (e.kind()) {
+    case Kind::Decode: {
+      const auto& r = e.get<Kind::Decode>();
+      return CallWriter(*this, "DECODE")
+          .arg(r.this_)
+          .pairs(r.search_results)
+          .arg(r.default_)
+          .finish();
+    }
+    case Kind::NamedStruct:
+      return CallWriter(*this, "NAMED_STRUCT").pairs(e.get<Kind::NamedStruct>().pairs).finish();
+    case Kind::DateBin: {
+      // The unit and zone have no place in the call.
+      const auto& r = e.get<Kind::DateBin>();
+      return CallWriter(*this, "DATE_BIN").arg(r.this_).arg(r.expression).arg(r.origin).finish();
+    }
     case Kind::ArraySort: {
       const auto& r = e.get<Kind::ArraySort>();
       return CallWriter(*this, "ARRAY_SORT").arg(r.this_).arg(r.comparator).finish();
     }
     case Kind::Stuff: {
       const auto& r = e.get<Kind::Stuff>();
-      return CallWriter(*this, "STUFF").arg(r.this_).arg(r.start).number(r.length).arg(r.expression).finish();
+      return CallWriter(*this, "STUFF")
+          .arg(r.this_)
+          .arg(r.start)
+          .number(r.length)
+          .arg(r.expression)
+          .finish();
     }
     case Kind::Compress: {
       const auto& r = e.get<Kind::Compress>();
@@ -63,7 +83,12 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
     }
     case Kind::TimeFromParts: {
       const auto& r = e.get<Kind::TimeFromParts>();
-      return CallWriter(*this, "TIME_FROM_PARTS").arg(r.hour).arg(r.min).arg(r.sec).arg(r.nano).finish();
+      return CallWriter(*this, "TIME_FROM_PARTS")
+          .arg(r.hour)
+          .arg(r.min)
+          .arg(r.sec)
+          .arg(r.nano)
+          .finish();
     }
     case Kind::Timestamp: {
       const auto& r = e.get<Kind::Timestamp>();
@@ -91,7 +116,9 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
       write(".:");
       return generate_data_type(r.to);
     }
-    default: handled = false; return {};
+    default:
+      handled = false;
+      return {};
   }
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "generator/generator.h"
 
@@ -25,11 +27,21 @@ class CallWriter {
     return *this;
   }
   CallWriter& arg(const ast::OptExpr& e) { return e ? arg(*e) : *this; }
+  CallWriter& pairs(std::span<const std::pair<ast::Expression, ast::Expression>> list) {
+    for (const auto& [first, second] : list) arg(first).arg(second);
+    return *this;
+  }
+  CallWriter& args(std::span<const ast::Expression> list) {
+    for (const ast::Expression& e : list) arg(e);
+    return *this;
+  }
   CallWriter& unit(const std::string& unit) {
     if (separate()) g_.write_keyword(unit);
     return *this;
   }
-  CallWriter& unit(const std::optional<std::string>& unit) { return unit ? this->unit(*unit) : *this; }
+  CallWriter& unit(const std::optional<std::string>& unit) {
+    return unit ? this->unit(*unit) : *this;
+  }
   CallWriter& format(const std::string& format) {
     if (separate()) g_.write_string_literal(format);
     return *this;

@@ -1,5 +1,7 @@
 // Date parsing, formatting and epoch conversion, with their format texts translated between
 // the strftime notation ("%Y-%m-%d") and the format-model notations ("YYYY-MM-DD").
+#include "generator/date_formats.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -8,7 +10,6 @@
 #include <utility>
 
 #include "ast/func2_c.h"
-#include "generator/date_formats.h"
 #include "generator/generator.h"
 
 namespace tessoran {
@@ -21,27 +22,71 @@ using Replacement = std::pair<std::string_view, std::string_view>;
 
 // strftime codes replaced, one pair after another, for the date-parsing call of a notation.
 constexpr std::array<Replacement, 13> kPostgresDateCodes = {{
-    {"%Y", "YYYY"}, {"%y", "YY"}, {"%m", "MM"}, {"%B", "Month"}, {"%b", "Mon"},
-    {"%d", "DD"}, {"%j", "DDD"}, {"%H", "HH24"}, {"%M", "MI"}, {"%S", "SS"},
-    {"%f", "US"}, {"%A", "Day"}, {"%a", "Dy"},
+    {"%Y", "YYYY"},
+    {"%y", "YY"},
+    {"%m", "MM"},
+    {"%B", "Month"},
+    {"%b", "Mon"},
+    {"%d", "DD"},
+    {"%j", "DDD"},
+    {"%H", "HH24"},
+    {"%M", "MI"},
+    {"%S", "SS"},
+    {"%f", "US"},
+    {"%A", "Day"},
+    {"%a", "Dy"},
 }};
 constexpr std::array<Replacement, 13> kHiveDateCodes = {{
-    {"%Y", "yyyy"}, {"%y", "yy"}, {"%m", "MM"}, {"%B", "MMMM"}, {"%b", "MMM"},
-    {"%d", "dd"}, {"%j", "DDD"}, {"%H", "HH"}, {"%M", "mm"}, {"%S", "ss"},
-    {"%f", "SSSSSS"}, {"%A", "EEEE"}, {"%a", "EEE"},
+    {"%Y", "yyyy"},
+    {"%y", "yy"},
+    {"%m", "MM"},
+    {"%B", "MMMM"},
+    {"%b", "MMM"},
+    {"%d", "dd"},
+    {"%j", "DDD"},
+    {"%H", "HH"},
+    {"%M", "mm"},
+    {"%S", "ss"},
+    {"%f", "SSSSSS"},
+    {"%A", "EEEE"},
+    {"%a", "EEE"},
 }};
 constexpr std::array<Replacement, 13> kTeradataDateCodes = {{
-    {"%Y", "YYYY"}, {"%y", "YY"}, {"%m", "MM"}, {"%B", "MMMM"}, {"%b", "MMM"},
-    {"%d", "DD"}, {"%j", "DDD"}, {"%H", "HH"}, {"%M", "MI"}, {"%S", "SS"},
-    {"%f", "SSSSSS"}, {"%A", "EEEE"}, {"%a", "EEE"},
+    {"%Y", "YYYY"},
+    {"%y", "YY"},
+    {"%m", "MM"},
+    {"%B", "MMMM"},
+    {"%b", "MMM"},
+    {"%d", "DD"},
+    {"%j", "DDD"},
+    {"%H", "HH"},
+    {"%M", "MI"},
+    {"%S", "SS"},
+    {"%f", "SSSSSS"},
+    {"%A", "EEEE"},
+    {"%a", "EEE"},
 }};
 
 // strftime pairs in TO_CHAR's format model.
 constexpr std::array<Replacement, 18> kToCharCodes = {{
-    {"%A", "TMDay"}, {"%B", "TMMonth"}, {"%H", "HH24"}, {"%I", "HH12"}, {"%M", "MI"},
-    {"%S", "SS"},    {"%U", "WW"},      {"%Y", "YYYY"}, {"%Z", "TZ"},   {"%a", "TMDy"},
-    {"%b", "TMMon"}, {"%d", "DD"},      {"%f", "US"},   {"%j", "DDD"},  {"%m", "MM"},
-    {"%u", "D"},     {"%y", "YY"},      {"%z", "OF"},
+    {"%A", "TMDay"},
+    {"%B", "TMMonth"},
+    {"%H", "HH24"},
+    {"%I", "HH12"},
+    {"%M", "MI"},
+    {"%S", "SS"},
+    {"%U", "WW"},
+    {"%Y", "YYYY"},
+    {"%Z", "TZ"},
+    {"%a", "TMDy"},
+    {"%b", "TMMon"},
+    {"%d", "DD"},
+    {"%f", "US"},
+    {"%j", "DDD"},
+    {"%m", "MM"},
+    {"%u", "D"},
+    {"%y", "YY"},
+    {"%z", "OF"},
 }};
 
 // Format-model codes in matching order; the digits after "ff" are dropped.
@@ -51,10 +96,22 @@ struct ModelCode {
   std::string_view spark;
 };
 constexpr std::array<ModelCode, 16> kModelCodes = {{
-    {"yyyy", "%Y", "yyyy"}, {"yy", "%y", "yy"},   {"mmmm", "%B", "MMMM"}, {"mon", "%b", "MMM"},
-    {"mm", "%m", "MM"},     {"DD", "%d", "dd"},   {"dy", "%a", "EEE"},    {"hh24", "%H", "HH"},
-    {"hh12", "%I", "hh"},   {"hh", "%H", "HH"},   {"mi", "%M", "mm"},     {"ss", "%S", "ss"},
-    {"ff", "%f", "SSS"},    {"am", "%p", "a"},    {"pm", "%p", "a"},      {"tz", "%Z", "z"},
+    {"yyyy", "%Y", "yyyy"},
+    {"yy", "%y", "yy"},
+    {"mmmm", "%B", "MMMM"},
+    {"mon", "%b", "MMM"},
+    {"mm", "%m", "MM"},
+    {"DD", "%d", "dd"},
+    {"dy", "%a", "EEE"},
+    {"hh24", "%H", "HH"},
+    {"hh12", "%I", "hh"},
+    {"hh", "%H", "HH"},
+    {"mi", "%M", "mm"},
+    {"ss", "%S", "ss"},
+    {"ff", "%f", "SSS"},
+    {"am", "%p", "a"},
+    {"pm", "%p", "a"},
+    {"tz", "%Z", "z"},
 }};
 
 std::string replace_all(std::string text, std::span<const Replacement> pairs) {
@@ -193,9 +250,9 @@ Status Generator::generate_str_to_date(const ast::StrToDate& s) {
 
 Status Generator::generate_str_to_time(const ast::StrToTime& s) {
   if (is(D::BigQuery)) {
-    const std::string format = replace_all(convert_format_model_to_strftime(s.format),
-                                           std::array<Replacement, 2>{{{"%Y-%m-%d", "%F"},
-                                                                       {"%H:%M:%S", "%T"}}});
+    const std::string format =
+        replace_all(convert_format_model_to_strftime(s.format),
+                    std::array<Replacement, 2>{{{"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}}});
     write_keyword("PARSE_TIMESTAMP");
     write('(');
     write_string_literal(format);

@@ -38,18 +38,24 @@ Status operand_and_format(Generator& g, std::string_view name, const R& r) {
 Status Generator::generate_date_function(const Expression& e, bool& handled) {
   handled = true;
   switch (e.kind()) {
-    case Kind::DatetimeAdd: return operands_and_unit(*this, "DATETIME_ADD", e.get<Kind::DatetimeAdd>());
-    case Kind::DatetimeSub: return operands_and_unit(*this, "DATETIME_SUB", e.get<Kind::DatetimeSub>());
+    case Kind::DatetimeAdd:
+      return operands_and_unit(*this, "DATETIME_ADD", e.get<Kind::DatetimeAdd>());
+    case Kind::DatetimeSub:
+      return operands_and_unit(*this, "DATETIME_SUB", e.get<Kind::DatetimeSub>());
     case Kind::DatetimeDiff:
       return operands_and_unit(*this, "DATETIME_DIFF", e.get<Kind::DatetimeDiff>());
     case Kind::TimestampAdd:
       return operands_and_unit(*this, "TIMESTAMP_ADD", e.get<Kind::TimestampAdd>());
     case Kind::TimestampDiff:
       return operands_and_unit(*this, "TIMESTAMP_DIFF", e.get<Kind::TimestampDiff>());
-    case Kind::TimeAdd: return operands_and_unit(*this, "TIME_ADD", e.get<Kind::TimeAdd>());
-    case Kind::TimeSub: return operands_and_unit(*this, "TIME_SUB", e.get<Kind::TimeSub>());
-    case Kind::TimeDiff: return operands_and_unit(*this, "TIME_DIFF", e.get<Kind::TimeDiff>());
-    case Kind::TsOrDsDiff: return operands_and_unit(*this, "TS_OR_DS_DIFF", e.get<Kind::TsOrDsDiff>());
+    case Kind::TimeAdd:
+      return operands_and_unit(*this, "TIME_ADD", e.get<Kind::TimeAdd>());
+    case Kind::TimeSub:
+      return operands_and_unit(*this, "TIME_SUB", e.get<Kind::TimeSub>());
+    case Kind::TimeDiff:
+      return operands_and_unit(*this, "TIME_DIFF", e.get<Kind::TimeDiff>());
+    case Kind::TsOrDsDiff:
+      return operands_and_unit(*this, "TS_OR_DS_DIFF", e.get<Kind::TsOrDsDiff>());
     case Kind::TimeSlice: {
       const auto& r = e.get<Kind::TimeSlice>();
       return CallWriter(*this, "TIME_SLICE").arg(r.this_).arg(r.expression).unit(r.unit).finish();
@@ -83,12 +89,14 @@ Status Generator::generate_date_function(const Expression& e, bool& handled) {
       const auto& r = e.get<Kind::DatetimeTrunc>();
       return CallWriter(*this, "DATETIME_TRUNC").arg(r.this_).unit(r.unit).arg(r.zone).finish();
     }
-    case Kind::TimeTrunc: return operand_and_unit(*this, "TIME_TRUNC", e.get<Kind::TimeTrunc>());
+    case Kind::TimeTrunc:
+      return operand_and_unit(*this, "TIME_TRUNC", e.get<Kind::TimeTrunc>());
     case Kind::TsOrDsToDate:
       return operand_and_format(*this, "TS_OR_DS_TO_DATE", e.get<Kind::TsOrDsToDate>());
     case Kind::TsOrDsToTime:
       return operand_and_format(*this, "TS_OR_DS_TO_TIME", e.get<Kind::TsOrDsToTime>());
-    case Kind::UnixToStr: return operand_and_format(*this, "UNIX_TO_STR", e.get<Kind::UnixToStr>());
+    case Kind::UnixToStr:
+      return operand_and_format(*this, "UNIX_TO_STR", e.get<Kind::UnixToStr>());
     case Kind::StrToUnix: {
       const auto& r = e.get<Kind::StrToUnix>();
       return CallWriter(*this, "STR_TO_UNIX").arg(r.this_).format(r.format).finish();
@@ -101,7 +109,9 @@ Status Generator::generate_date_function(const Expression& e, bool& handled) {
       const auto& r = e.get<Kind::ParseDatetime>();
       return CallWriter(*this, "PARSE_DATETIME").format(r.format).arg(r.this_).arg(r.zone).finish();
     }
-    default: handled = false; return {};
+    default:
+      handled = false;
+      return {};
   }
 }
 

@@ -1105,50 +1105,65 @@ bool too_wide(const std::vector<std::string>& args, uint64_t width) {
   return !args.empty() && total > width;
 }
 
-// Splits a raw hint text into its parenthesised hints; one hint when it does not split cleanly.
+bool is_hint_separator(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+
+// A bare hint word is upper-case letters, digits and "_"; anything else is not read as a list.
+bool is_hint_word(std::string_view w) {
+  for (char c : w)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return !w.empty();
+}
+
+// A NAME(...) hint, broken one argument per line when pretty and too wide.
+std::string format_hint_call(std::string_view piece, bool pretty, uint64_t width) {
+  const size_t open = piece.find('(');
+  if (pretty) {
+    std::vector<std::string> args;
+    std::istringstream in{std::string(piece.substr(open + 1, piece.size() - open - 2))};
+    for (std::string a; in >> a;) args.push_back(a);
+    if (too_wide(args, width)) return multiline_call(trim(piece.substr(0, open)), args);
+  }
+  return std::string(piece);
+}
+
+// Splits a raw hint text into its hints, in order: bare words and NAME(...) calls. A text that
+// does not read as such a list (unbalanced parentheses, other words) stays one hint.
 void split_raw_hint(std::string_view text, bool pretty, uint64_t width,
                     std::vector<std::string>& out) {
   std::vector<std::string> pieces;
-  std::string piece;
-  int depth = 0;
-  size_t last_end = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '(') {
-      piece += c;
-      ++depth;
-    } else if (c == ')') {
-      piece += c;
-      if (--depth == 0) {
-        std::string p(trim(piece));
-        const size_t open = p.find('(');
-        if (pretty && open != std::string::npos && p.back() == ')') {
-          std::vector<std::string> args;
-          std::istringstream in(p.substr(open + 1, p.size() - open - 2));
-          for (std::string a; in >> a;) args.push_back(a);
-          if (too_wide(args, width)) p = multiline_call(p.substr(0, open), args);
-        }
-        pieces.push_back(std::move(p));
-        piece.clear();
-        last_end = i + 1;
+  size_t i = 0;
+  bool whole = false;
+  while (!whole) {
+    while (i < text.size() && is_hint_separator(text[i])) ++i;
+    if (i == text.size()) break;
+    const size_t start = i;
+    while (i < text.size() && !is_hint_separator(text[i]) && text[i] != '(' && text[i] != ')')
+      ++i;
+    const size_t word_end = i;
+    size_t next = i;
+    while (next < text.size() && trim(text.substr(next, 1)).empty()) ++next;
+    if (next < text.size() && text[next] == '(' && word_end > start) {
+      int depth = 0;
+      size_t close = next;
+      for (; close < text.size(); ++close) {
+        if (text[close] == '(') ++depth;
+        if (text[close] == ')' && --depth == 0) break;
       }
-    } else if (depth == 0 && (c == ' ' || c == '\t' || c == '\n' || c == ',')) {
-      continue;
+      if (close == text.size()) {
+        whole = true;
+        break;
+      }
+      pieces.push_back(format_hint_call(text.substr(start, close + 1 - start), pretty, width));
+      i = close + 1;
+    } else if (is_hint_word(text.substr(start, word_end - start))) {
+      pieces.emplace_back(text.substr(start, word_end - start));
     } else {
-      piece += c;
+      whole = true;
     }
   }
-  std::istringstream rest{std::string(trim(text.substr(last_end)))};
-  std::vector<std::string> words;
-  for (std::string w; rest >> w;) words.push_back(w);
-  bool odd = false;
-  for (const std::string& w : words) {
-    if (w.find('(') != std::string::npos) continue;
-    for (char c : w)
-      if (!((c >= 'A' && c <= 'Z') || c == '_')) odd = true;
-  }
-  // A remainder of bare words (or one that does not look like hint names) keeps the text whole.
-  if ((words.size() >= 2 && odd) || pieces.empty() || !words.empty()) {
+  if (whole || pieces.empty()) {
     out.emplace_back(trim(text));
     return;
   }

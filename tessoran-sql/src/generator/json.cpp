@@ -5,6 +5,7 @@
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
 #include "ast/query.h"
+#include "generator/call_writer.h"
 #include "generator/generator.h"
 
 namespace tessoran {
@@ -12,6 +13,7 @@ namespace tessoran {
 using ast::Expression;
 using ast::Kind;
 using D = DialectType;
+using gen::CallWriter;
 
 namespace {
 
@@ -38,28 +40,6 @@ Status write_filter(Generator& g, const ast::OptExpr& filter) {
   return {};
 }
 
-const Expression* opt(const ast::OptExpr& e) { return e ? &*e : nullptr; }
-
-// NAME(arguments, rest...) where absent (null) arguments are skipped with their separator.
-Status write_call(Generator& g, std::string_view name,
-                  std::initializer_list<const Expression*> args,
-                  const std::vector<Expression>* rest = nullptr) {
-  g.write_keyword(name);
-  g.write('(');
-  bool first = true;
-  auto argument = [&](const Expression& e) -> Status {
-    if (!first) g.write(", ");
-    first = false;
-    return g.generate_expression(e);
-  };
-  for (const Expression* arg : args)
-    if (arg) TESSORAN_GEN_TRY(argument(*arg));
-  if (rest)
-    for (const Expression& e : *rest) TESSORAN_GEN_TRY(argument(e));
-  g.write(')');
-  return {};
-}
-
 }  // namespace
 
 Status Generator::generate_json_object_func(const ast::JsonObjectFunc& f) {
@@ -68,8 +48,8 @@ Status Generator::generate_json_object_func(const ast::JsonObjectFunc& f) {
   if (f.star) {
     write('*');
   } else {
-    const bool comma = config.json_key_value_separator == "," ||
-                       is_any(D::MySql, D::BigQuery, D::Sqlite);
+    const bool comma =
+        config.json_key_value_separator == "," || is_any(D::MySql, D::BigQuery, D::Sqlite);
     bool first = true;
     for (const auto& [key, value] : f.pairs) {
       if (!first) write(", ");
@@ -272,7 +252,7 @@ Status Generator::generate_json_path_func(const ast::JsonPathFunc& f, std::strin
     write(']');
     return {};
   }
-  return write_call(*this, name, {&f.this_}, &f.paths);
+  return CallWriter(*this, name).arg(f.this_).args(f.paths).finish();
 }
 
 Status Generator::generate_json_modify_func(const ast::JsonModifyFunc& f, std::string_view name) {
@@ -329,60 +309,79 @@ Status Generator::generate_plain_json_call(const Expression& e, bool& handled) {
   switch (e.kind()) {
     case Kind::JSONKeys: {
       const auto& r = e.get<Kind::JSONKeys>();
-      return write_call(*this, "JSON_KEYS", {&r.this_, opt(r.expression)}, &r.expressions);
+      return CallWriter(*this, "JSON_KEYS")
+          .arg(r.this_)
+          .arg(r.expression)
+          .args(r.expressions)
+          .finish();
     }
     case Kind::JSONKeysAtDepth: {
       const auto& r = e.get<Kind::JSONKeysAtDepth>();
-      return write_call(*this, "JSON_KEYS", {&r.this_, opt(r.expression)});
+      return CallWriter(*this, "JSON_KEYS").arg(r.this_).arg(r.expression).finish();
     }
-    case Kind::JSONType: return write_call(*this, "JSON_TYPE", {&e.get<Kind::JSONType>().this_});
+    case Kind::JSONType:
+      return CallWriter(*this, "JSON_TYPE").arg(e.get<Kind::JSONType>().this_).finish();
     case Kind::CheckJson:
-      return write_call(*this, "CHECK_JSON", {&e.get<Kind::CheckJson>().this_});
+      return CallWriter(*this, "CHECK_JSON").arg(e.get<Kind::CheckJson>().this_).finish();
     case Kind::ParseJSON: {
       const auto& r = e.get<Kind::ParseJSON>();
-      return write_call(*this, "PARSE_JSON", {&r.this_, opt(r.expression)});
+      return CallWriter(*this, "PARSE_JSON").arg(r.this_).arg(r.expression).finish();
     }
     case Kind::JSONRemove: {
       const auto& r = e.get<Kind::JSONRemove>();
-      return write_call(*this, "JSON_REMOVE", {&r.this_}, &r.expressions);
+      return CallWriter(*this, "JSON_REMOVE").arg(r.this_).args(r.expressions).finish();
     }
     case Kind::JSONArrayAppend: {
       const auto& r = e.get<Kind::JSONArrayAppend>();
-      return write_call(*this, "JSON_ARRAY_APPEND", {&r.this_}, &r.expressions);
+      return CallWriter(*this, "JSON_ARRAY_APPEND").arg(r.this_).args(r.expressions).finish();
     }
     case Kind::JSONArrayInsert: {
       const auto& r = e.get<Kind::JSONArrayInsert>();
-      return write_call(*this, "JSON_ARRAY_INSERT", {&r.this_}, &r.expressions);
+      return CallWriter(*this, "JSON_ARRAY_INSERT").arg(r.this_).args(r.expressions).finish();
     }
     case Kind::JSONArrayContains: {
       const auto& r = e.get<Kind::JSONArrayContains>();
-      return write_call(*this, "JSON_ARRAY_CONTAINS", {&r.this_, &r.expression});
+      return CallWriter(*this, "JSON_ARRAY_CONTAINS").arg(r.this_).arg(r.expression).finish();
     }
     case Kind::JSONExtractArray: {
       const auto& r = e.get<Kind::JSONExtractArray>();
-      return write_call(*this, "JSON_EXTRACT_ARRAY", {&r.this_, opt(r.expression)});
+      return CallWriter(*this, "JSON_EXTRACT_ARRAY").arg(r.this_).arg(r.expression).finish();
     }
     case Kind::JSONExtractScalar: {
       const auto& r = e.get<Kind::JSONExtractScalar>();
-      return write_call(*this, "JSON_EXTRACT_SCALAR", {&r.this_, &r.expression});
+      return CallWriter(*this, "JSON_EXTRACT_SCALAR").arg(r.this_).arg(r.expression).finish();
     }
     case Kind::JSONBExtractScalar: {
       const auto& r = e.get<Kind::JSONBExtractScalar>();
-      return write_call(*this, "JSONB_EXTRACT_SCALAR", {&r.this_, &r.expression});
+      return CallWriter(*this, "JSONB_EXTRACT_SCALAR").arg(r.this_).arg(r.expression).finish();
     }
     case Kind::JSONBExists: {
       const auto& r = e.get<Kind::JSONBExists>();
-      return write_call(*this, "JSONB_EXISTS", {&r.this_, opt(r.path)});
+      return CallWriter(*this, "JSONB_EXISTS").arg(r.this_).arg(r.path).finish();
     }
     case Kind::JSONStripNulls: {
       const auto& r = e.get<Kind::JSONStripNulls>();
-      return write_call(*this, "JSON_STRIP_NULLS", {&r.this_, opt(r.expression)});
+      return CallWriter(*this, "JSON_STRIP_NULLS").arg(r.this_).arg(r.expression).finish();
     }
     case Kind::JSONValueArray:
-      return write_call(*this, "JSON_VALUE_ARRAY", {&e.get<Kind::JSONValueArray>().this_});
+      return CallWriter(*this, "JSON_VALUE_ARRAY")
+          .arg(e.get<Kind::JSONValueArray>().this_)
+          .finish();
     case Kind::JSONBObjectAgg: {
       const auto& r = e.get<Kind::JSONBObjectAgg>();
-      return write_call(*this, "JSONB_OBJECT_AGG", {&r.this_, &r.expression});
+      return CallWriter(*this, "JSONB_OBJECT_AGG").arg(r.this_).arg(r.expression).finish();
+    }
+    case Kind::JSON: {
+      const auto& r = e.get<Kind::JSON>();
+      write_keyword("JSON");
+      if (r.this_) {
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*r.this_));
+      }
+      if (const auto* with = r.with_ ? r.with_->try_get<Kind::Boolean>() : nullptr)
+        write_keyword(with->value ? " WITH" : " WITHOUT");
+      if (r.unique) write_keyword(" UNIQUE KEYS");
+      return {};
     }
     case Kind::JSONKeyValue: {
       const auto& r = e.get<Kind::JSONKeyValue>();
@@ -409,7 +408,9 @@ Status Generator::generate_plain_json_call(const Expression& e, bool& handled) {
       if (r.scalar) write_keyword(" SCALAR_ONLY");
       return {};
     }
-    default: handled = false; return {};
+    default:
+      handled = false;
+      return {};
   }
 }
 

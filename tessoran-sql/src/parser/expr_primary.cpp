@@ -291,7 +291,8 @@ Result<Expression> Parser::parse_call_handoff(std::string name, std::string uppe
 Result<Expression> Parser::parse_name_form() {
   const Token& tok = peek();
   if (!check_next(T::LParen) && !check_next(T::Dot)) {
-    std::string upper = upper_text(tok.text);
+    const UpperText upper_form(tok.text);
+    const std::string_view upper = upper_form.view();
     if (is_no_paren_function(upper) && !(is_dialect(D::ClickHouse) && upper == "CURRENT_TIMESTAMP")) {
       std::string name = advance().text;
       return parse_cast_postfix(build::function(std::move(name), {}, true));

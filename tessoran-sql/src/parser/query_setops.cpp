@@ -119,10 +119,6 @@ Result<Expression> parse_set_operand(Parser& p) {
   return parse_error("Expected SELECT or ( after (");
 }
 
-// ORDER BY, LIMIT and OFFSET written after the last operand of a chain close the whole chain.
-// The SELECT block read them as its own; they move to the set operation unless they come with
-// clauses the set operation cannot hold (FETCH, LIMIT ... PERCENT, LIMIT ... BY, OFFSET ... ROWS),
-// in which case the tail stays together on the block.
 // The query block written last in a chain: the right operand, followed down through the set
 // operations a tighter operator built there.
 ast::Select* last_block(Expression& node) {
@@ -132,6 +128,10 @@ ast::Select* last_block(Expression& node) {
   return last_block(*right);
 }
 
+// ORDER BY, LIMIT and OFFSET written after the last operand of a chain close the whole chain.
+// The SELECT block read them as its own; they move to the set operation unless they come with
+// clauses the set operation cannot hold (FETCH, LIMIT ... PERCENT, LIMIT ... BY, OFFSET ... ROWS),
+// in which case the tail stays together on the block.
 void lift_trailing_clauses(Expression& chain) {
   ast::Select* last = nullptr;
   with_set_operation(chain, [&last](auto& r) { last = last_block(r.right); });
@@ -223,7 +223,7 @@ std::optional<TT> upcoming_set_operator(const Parser& p) {
   return p.peek_at(at)->token_type;
 }
 
-// Reads set operations that bind at least as tightly as `min_binding` onto `left`. Operators of
+// Reads the set operations that bind more tightly than `min_binding` onto `left`. Operators of
 // one strength fold to the left; a tighter one after an operand takes that operand with it.
 Result<Expression> fold_set_operations(Parser& p, Expression left, int min_binding) {
   for (std::optional<TT> next = upcoming_set_operator(p);

@@ -51,6 +51,19 @@ std::string upper_text(std::string_view text) {
   return out;
 }
 
+UpperText::UpperText(std::string_view text) {
+  if (text.size() <= sizeof inline_) {
+    std::size_t i = 0;
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+      inline_[i] = ascii_upper(text[i]);
+    if (i == text.size()) {
+      size_ = i;
+      return;
+    }
+  }
+  heap_ = upper_text(text);
+}
+
 // An ASCII prefix upper-cases byte for byte, so the first ASCII mismatch settles the answer;
 // only a text holding other characters needs the full mapping.
 bool upper_equals(std::string_view text, std::string_view upper_word) {

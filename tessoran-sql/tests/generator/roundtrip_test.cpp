@@ -128,6 +128,14 @@ TEST(RoundTrip, Table) {
       {"SELECT /*+ BROADCAST(t), MERGE(u) */ a FROM t", D::Spark, D::Spark,
        "SELECT /*+ BROADCAST(t), MERGE(u) */ a FROM t"},
       {"SELECT /*+ BROADCAST(t) */ a FROM t", D::Spark, D::Snowflake, "SELECT a FROM t"},
+      // Raw hint texts split into their hints, in order, bare words included; a text that does
+      // not read as a hint list stays whole.
+      {"SELECT /*+ ALL_ROWS FULL(t) INDEX (t idx_a) */ a FROM t", D::Oracle, D::Spark,
+       "SELECT /*+ ALL_ROWS, FULL(t), INDEX (t idx_a) */ a FROM t"},
+      {"SELECT /*+ FULL(t) x */ a FROM t", D::Oracle, D::Spark,
+       "SELECT /*+ FULL(t) x */ a FROM t"},
+      {"SELECT /*+ FULL(t) LEADING(t u */ a FROM t", D::Oracle, D::Oracle,
+       "SELECT /*+ FULL(t) LEADING(t u */ a FROM t"},
       {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::Postgres,
        "SELECT a FROM t FOR UPDATE SKIP LOCKED"},
       {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::TSql, "SELECT a FROM t"},
@@ -158,7 +166,8 @@ TEST(RoundTrip, Table) {
        D::Oracle, D::Postgres,
        "SELECT JSON_OBJECT('a': 1, 'b': x ABSENT ON NULL WITH UNIQUE KEYS RETURNING VARCHAR(100) "
        "FORMAT JSON)"},
-      {"SELECT JSON_OBJECT('a', 1, 'b', 2)", D::MySql, D::MySql, "SELECT JSON_OBJECT('a', 1, 'b', 2)"},
+      {"SELECT JSON_OBJECT('a', 1, 'b', 2)", D::MySql, D::MySql,
+       "SELECT JSON_OBJECT('a', 1, 'b', 2)"},
       {"SELECT JSON_ARRAYAGG(x ORDER BY y NULL ON NULL), JSON_ARRAY(1, 2 ABSENT ON NULL) FROM t",
        D::Oracle, D::Oracle,
        "SELECT JSON_ARRAYAGG(x ORDER BY y NULL ON NULL), JSON_ARRAY(1, 2 ABSENT ON NULL) FROM t"},
@@ -171,7 +180,8 @@ TEST(RoundTrip, Table) {
        D::MySql, D::MySql,
        "SELECT * FROM JSON_TABLE(x, '$[*]' COLUMNS(id INT PATH '$.id', NESTED PATH '$.b[*]' "
        "COLUMNS(c TEXT PATH '$'), rn FOR ORDINALITY)) AS t"},
-      {"SELECT * FROM OPENJSON(@j, '$.a') WITH (id NVARCHAR(10) '$.id', v NVARCHAR(MAX) '$.v' AS JSON)",
+      {"SELECT * FROM OPENJSON(@j, '$.a') WITH (id NVARCHAR(10) '$.id', v NVARCHAR(MAX) '$.v' AS "
+       "JSON)",
        D::TSql, D::TSql, ""},
       {"SELECT XMLELEMENT(NAME \"a\", x) FROM t", D::Postgres, D::Postgres,
        "SELECT XMLELEMENT(NAME \"a\", x) FROM t"},

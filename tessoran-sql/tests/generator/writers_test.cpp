@@ -552,7 +552,8 @@ TEST(CallForms, StoredNumbersMethodsAndSetOperations) {
   EXPECT_EQ(sql(Expression::make<Kind::DecompressString>(
                 ast::DecompressString{.this_ = col("x"), .method = "zlib"})),
             "DECOMPRESS(x, 'zlib')");
-  EXPECT_EQ(sql(Expression::make<Kind::SHA2Digest>(ast::SHA2Digest{.this_ = col("x"), .length = 256})),
+  EXPECT_EQ(sql(Expression::make<Kind::SHA2Digest>(
+                ast::SHA2Digest{.this_ = col("x"), .length = 256})),
             "SHA2_DIGEST(x, 256)");
   EXPECT_EQ(sql(Expression::make<Kind::NumberToStr>(
                 ast::NumberToStr{.this_ = col("x"), .format = "N2"})),

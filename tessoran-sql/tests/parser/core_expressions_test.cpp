@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Primaries, ExpressionTable, testing::Values(
     Case{"timestamp.x", {}, "timestamp.x"},
     Case{"ROWNUM", {}, "Pseudocolumn()"},
     Case{"ROWNUM", D::Sqlite, "ROWNUM"},
+    Case{"level", {}, "Pseudocolumn()"},
+    Case{"object_ıd", {}, "Pseudocolumn()"},  // dotless i upper-cases to ASCII I
+    Case{"rowidx", {}, "rowidx"},
+    Case{"rowıdé", {}, "rowıdé"},
     Case{"SYSDATE", {}, "Function:SYSDATE"},
     Case{"(INSERT(s, 1, 2, 'x'))", {}, "Paren(Function:INSERT(s, 1, 2, 'x'))"},
     Case{"(a)", {}, "Paren(a)"},

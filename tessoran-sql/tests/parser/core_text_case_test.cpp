@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 #include "parser/text_case.h"
 
@@ -31,10 +32,18 @@ TEST(TextCase, EqualsIgnoringCase) {
 }
 
 TEST(TextCase, UpperText) {
-  EXPECT_EQ(upper_text("select_1"), "SELECT_1");
-  EXPECT_EQ(upper_text("straße"), "STRASSE");
-  EXPECT_EQ(upper_text("aﬁ"), "AFI");
-  EXPECT_EQ(upper_text(""), "");
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"select_1", "SELECT_1"},
+      {"straße", "STRASSE"},
+      {"aﬁ", "AFI"},
+      {"", ""},
+      // Longer than the in-place buffer of UpperText.
+      {"a_very_long_column_name_of_forty_bytes__", "A_VERY_LONG_COLUMN_NAME_OF_FORTY_BYTES__"},
+  };
+  for (const auto& [text, upper] : cases) {
+    EXPECT_EQ(upper_text(text), upper) << text;
+    EXPECT_EQ(UpperText(text).view(), upper) << text;
+  }
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ TEST(QueryNesting, LongFlatChainsParse) {
   EXPECT_EQ(outcome_on_big_stack(unions), "ok");
   std::string joins = "SELECT * FROM t0" + repeat(" JOIN t ON a = b", 2000);
   EXPECT_EQ(outcome_on_big_stack(joins), "ok");
+  // A set-operation chain is read in a loop, whatever its length, like a chain of ANDs.
+  std::string long_chain = "SELECT 1" + repeat(" UNION SELECT 1 INTERSECT SELECT 2", 50000) + " ORDER BY 1";
+  EXPECT_EQ(outcome_on_big_stack(long_chain), "ok");
 }
 
 // Random runs of query words and punctuation: every text must come back with some result.
