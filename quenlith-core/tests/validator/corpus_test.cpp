@@ -36,10 +36,9 @@ std::vector<fs::path> queries(const char* name) {
   return paths;
 }
 
-void expect_corpus_valid(const char* name, std::string_view skipped = {}) {
+void expect_corpus_valid(const char* name) {
   const SchemaDefinition schema = load(name);
   for (const fs::path& path : queries(name)) {
-    if (path.filename() == skipped) continue;
     const ValidationResult result = validate_query(read_file(path), schema);
     EXPECT_TRUE(result.valid) << path.filename() << ": "
                               << (result.errors.empty() ? "" : result.errors.front().message);
@@ -47,9 +46,7 @@ void expect_corpus_valid(const char* name, std::string_view skipped = {}) {
 }
 
 TEST(Corpus, TpchQueriesValidate) { expect_corpus_valid("tpch"); }
-// 14.sql is left out while the SQL library reads "x > (SELECT ...) UNION ALL SELECT ..." in a
-// HAVING clause as a set operation inside the comparison.
-TEST(Corpus, TpcdsQueriesValidate) { expect_corpus_valid("tpcds", "14.sql"); }
+TEST(Corpus, TpcdsQueriesValidate) { expect_corpus_valid("tpcds"); }
 
 struct Mutation {
   const char* sql;

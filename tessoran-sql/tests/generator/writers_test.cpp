@@ -559,6 +559,21 @@ TEST(CallForms, StoredNumbersMethodsAndSetOperations) {
                 ast::NumberToStr{.this_ = col("x"), .format = "N2"})),
             "FORMAT(x, 'N2')");
 
+  ast::DecodeFunc decode{.this_ = col("x")};
+  decode.search_results.emplace_back(num("1"), str("one"));
+  decode.search_results.emplace_back(num("2"), str("two"));
+  decode.default_ = str("other");
+  EXPECT_EQ(sql(Expression::make<Kind::Decode>(std::move(decode))),
+            "DECODE(x, 1, 'one', 2, 'two', 'other')");
+  ast::DateBin bin{.this_ = col("i"), .expression = col("t"), .unit = "DAY"};
+  bin.zone = str("UTC");
+  EXPECT_EQ(sql(Expression::make<Kind::DateBin>(bin)), "DATE_BIN(i, t)");
+  ast::JSON json{.unique = true};
+  json.this_ = col("x");
+  json.with_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = false});
+  EXPECT_EQ(sql(Expression::make<Kind::JSON>(std::move(json))), "JSON x WITHOUT UNIQUE KEYS");
+  EXPECT_EQ(sql(Expression::make<Kind::JSON>(ast::JSON{})), "JSON");
+
   ast::SetOperation set{.this_ = col("a"), .expression = col("b"), .kind = "UNION"};
   set.by_name = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
   EXPECT_EQ(sql(Expression::make<Kind::SetOperation>(set)), "a UNION ALL BY NAME b");
