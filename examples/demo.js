@@ -5,7 +5,7 @@
 //
 //   node examples/demo.js        (after `npm run build`)
 const {
-  Schema, exportDdl, diffSchemas, resolveTerm, introspectionSql, isSafe, scanSql, classifyPii, checkQueryPii,
+  Schema, exportDdl, diffSchemas, resolveTerm, introspectionSql, isSafe, scanSql, classifyPii, checkQueryPii, validate,
 } = require('..');
 
 const shopV1 = Schema.fromYaml(`
@@ -115,3 +115,26 @@ for (const column of pii.columns.filter((c) => c.classification !== 'None')) {
 }
 const read = checkQueryPii('SELECT email, amount FROM customers JOIN orders ON orders.customer_id = customers.id', shopV1);
 console.log(JSON.stringify(read, null, 2));
+
+async function validationTour() {
+  heading('Does this query make sense against the schema?');
+  for (const sql of [
+    'SELECT c.email, SUM(o.amount) AS total FROM customers c JOIN orders o ON o.customer_id = c.id GROUP BY c.email',
+    'SELECT emial FROM customers',
+    'SELECT id FROM customer',
+    'SELECT id FROM customers JOIN orders ON orders.customer_id = customers.id',
+    'SELEC 1',
+  ]) {
+    const result = await validate(sql, shopV1);
+    console.log(`  ${result.valid ? 'valid  ' : 'INVALID'}  ${sql}`);
+    for (const error of result.errors) {
+      const hint = error.suggestions.length ? `  ${error.suggestions[0].message}` : '';
+      console.log(`           ${error.code} ${error.message}${hint}`);
+    }
+  }
+}
+
+validationTour().catch((err) => {
+  console.error(err);
+  process.exitCode = 1;
+});
