@@ -2,6 +2,8 @@
 // Lexical tokens: the kinds the tokenizer produces and the parser consumes, and the token record.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -99,6 +101,56 @@ bool is_keyword(TokenType type);
 
 std::ostream& operator<<(std::ostream& out, TokenType type);
 
+// The comments attached to one token. Nearly every token has none, so the list sits behind one
+// pointer that stays null until a comment arrives. It reads like a std::vector<std::string> and
+// converts to one.
+class TokenComments {
+ public:
+  using List = std::vector<std::string>;
+  using value_type = std::string;
+  using size_type = std::size_t;
+  using iterator = std::string*;
+  using const_iterator = const std::string*;
+
+  TokenComments() = default;
+  TokenComments(List list);  // implicit, as for a vector
+  TokenComments(std::initializer_list<std::string> list) : TokenComments(List(list)) {}
+  TokenComments(const TokenComments& other);
+  TokenComments(TokenComments&&) noexcept = default;
+  TokenComments& operator=(const TokenComments& other);
+  TokenComments& operator=(TokenComments&&) noexcept = default;
+  TokenComments& operator=(List list);
+
+  bool empty() const { return list_ == nullptr || list_->empty(); }
+  size_type size() const { return list_ == nullptr ? 0 : list_->size(); }
+  iterator begin() { return list_ == nullptr ? nullptr : list_->data(); }
+  iterator end() { return list_ == nullptr ? nullptr : list_->data() + list_->size(); }
+  const_iterator begin() const { return list_ == nullptr ? nullptr : list_->data(); }
+  const_iterator end() const { return list_ == nullptr ? nullptr : list_->data() + list_->size(); }
+  std::string& operator[](size_type i) { return (*list_)[i]; }
+  const std::string& operator[](size_type i) const { return (*list_)[i]; }
+  const std::string& front() const { return list_->front(); }
+  const std::string& back() const { return list_->back(); }
+
+  void push_back(std::string comment);
+  void clear() { list_.reset(); }
+
+  // The comments as a vector (a shared empty one when there are none).
+  const List& list() const {
+    static const List none;
+    return list_ == nullptr ? none : *list_;
+  }
+  operator const List&() const { return list(); }
+
+  friend bool operator==(const TokenComments& a, const TokenComments& b) {
+    return a.list() == b.list();
+  }
+  friend bool operator==(const TokenComments& a, const List& b) { return a.list() == b; }
+
+ private:
+  std::unique_ptr<List> list_;
+};
+
 // One lexical token. Offsets count Unicode code points from 0; `line` and `column` are those of
 // the tokenizer's position just after the token (1-based), so "SELECT" at the start of a text
 // carries line 1, column 7.
@@ -107,9 +159,9 @@ struct Token {
   // quoted identifiers.
   std::string text;
   // Comments that stood before this token and were not attached to an earlier token.
-  std::vector<std::string> comments;
+  TokenComments comments;
   // Comments that followed this token before the next token began.
-  std::vector<std::string> trailing_comments;
+  TokenComments trailing_comments;
   uint64_t start = 0;
   uint64_t end = 0;
   uint64_t line = 0;

@@ -100,6 +100,10 @@ void debug_char(std::string& out, char32_t c) {
 }
 
 void debug_expression(std::string& out, const Expression& e) {
+  if (!e) {  // a handle that was moved from or never set
+    out += "<empty>";
+    return;
+  }
   out += kind_name(e.kind());
   out += '(';
   ops_of(e.kind()).debug(e.raw(), out);
@@ -115,6 +119,7 @@ std::string debug_text(const Expression& e) {
 }
 
 void short_display(const Expression& e, std::string& out) {
+  if (!e) return debug_expression(out, e);
   switch (e.kind()) {
     case Kind::Literal:
       e.get<Kind::Literal>().to_sql(out);

@@ -59,6 +59,10 @@ void JsonWriter::end_array() { open_.pop_back(); }
 // ---- nodes -----------------------------------------------------------------------------
 
 void json_expression(JsonWriter& out, const Expression& e) {
+  if (!e) {  // a handle that was moved from or never set has no form of its own
+    out.null();
+    return;
+  }
   out.begin_object();
   out.key(json_name(e.kind()));
   ops_of(e.kind()).json(e.raw(), out);

@@ -4,6 +4,7 @@
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
 #include "ast/func2_c.h"
+#include "ast/ops.h"
 #include "generator/call_writer.h"
 #include "generator/generator.h"
 
@@ -108,6 +109,66 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
           write_date_time_unit(*r.unit);
       }
       write(')');
+      return {};
+    }
+    case Kind::MatchAgainst: {
+      const auto& r = e.get<Kind::MatchAgainst>();
+      if (is_any(D::Postgres, D::Redshift)) {
+        // Full-text search as one text-search match per column.
+        if (r.expressions.empty()) return {};
+        const bool wrap = r.expressions.size() > 1;
+        if (wrap) write('(');
+        bool first = true;
+        for (const Expression& column : r.expressions) {
+          if (!first) write_keyword(" OR ");
+          first = false;
+          TESSORAN_GEN_TRY(generate_expression(column));
+          write(" @@ ");
+          TESSORAN_GEN_TRY(generate_expression(r.this_));
+        }
+        if (wrap) write(')');
+        return {};
+      }
+      write_keyword("MATCH");
+      write('(');
+      TESSORAN_GEN_TRY(generate_list(r.expressions));
+      write(')');
+      write_keyword(" AGAINST");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      if (r.modifier) {
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(*r.modifier));
+      }
+      write(')');
+      return {};
+    }
+    case Kind::Xor: {
+      // An infix chain: a XOR b XOR ...
+      const auto& r = e.get<Kind::Xor>();
+      bool first = true;
+      auto operand = [&](const Expression& x) -> Status {
+        if (!first) write_keyword(" XOR ");
+        first = false;
+        return generate_expression(x);
+      };
+      if (r.this_) TESSORAN_GEN_TRY(operand(*r.this_));
+      if (r.expression) TESSORAN_GEN_TRY(operand(*r.expression));
+      for (const Expression& x : r.expressions) TESSORAN_GEN_TRY(operand(x));
+      return {};
+    }
+    case Kind::NextValueFor: {
+      const auto& r = e.get<Kind::NextValueFor>();
+      write_keyword("NEXT VALUE FOR");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      if (r.order) {
+        write_space();
+        write_keyword("OVER");
+        write(" (");
+        TESSORAN_GEN_TRY(generate_expression(*r.order));
+        write(')');
+      }
       return {};
     }
     case Kind::JSONCast: {

@@ -501,16 +501,14 @@ Status Generator::generate_data_type(const DataType& t) {
         }
         TESSORAN_GEN_TRY(generate_data_type(f.data_type));
         if (f.comment) {
-          write_keyword(" COMMENT '");
-          write(*f.comment);
-          write('\'');
+          write_space();
+          write_keyword("COMMENT");
+          write_space();
+          write_string_literal(*f.comment);
         }
         if (!f.options.empty()) {
           write_space();
-          write_keyword("OPTIONS");
-          write(" (");
-          TESSORAN_GEN_TRY(generate_list(f.options));
-          write(')');
+          TESSORAN_GEN_TRY(generate_options_clause(f.options));
         }
       }
       write('>');

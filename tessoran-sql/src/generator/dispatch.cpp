@@ -221,6 +221,8 @@ Status Generator::generate_generic_call(const Expression& e) {
 }
 
 Status Generator::generate_expression(const Expression& e) {
+  // A node that was never set (or was moved from) has no text; hand-built trees may hold one.
+  if (e.empty()) return std::unexpected(SqlError::generate("Cannot write an empty expression"));
   const Kind k = e.kind();
   switch (k) {
     // ---- names and literals
@@ -354,6 +356,11 @@ Status Generator::generate_expression(const Expression& e) {
       return generate_recursive_with_search(e.get<Kind::RecursiveWithSearch>());
     case Kind::RowsFrom: return generate_rows_from(e.get<Kind::RowsFrom>());
     case Kind::TableFromRows: return generate_table_from_rows(e.get<Kind::TableFromRows>());
+    case Kind::PivotAny: return generate_pivot_any(e.get<Kind::PivotAny>());
+    case Kind::PivotAlias: return generate_pivot_alias(e.get<Kind::PivotAlias>());
+    case Kind::UnpivotColumns: return generate_unpivot_columns(e.get<Kind::UnpivotColumns>());
+    case Kind::WithTableHint: return generate_with_table_hint(e.get<Kind::WithTableHint>());
+    case Kind::IndexTableHint: return generate_index_table_hint(e.get<Kind::IndexTableHint>());
     case Kind::MatchRecognize: return generate_match_recognize(e.get<Kind::MatchRecognize>());
     case Kind::MatchRecognizeMeasure:
       return generate_match_recognize_measure(e.get<Kind::MatchRecognizeMeasure>());

@@ -201,6 +201,11 @@ class Generator {
   Status generate_recursive_with_search(const ast::RecursiveWithSearch& r);
   Status generate_rows_from(const ast::RowsFrom& r);
   Status generate_table_from_rows(const ast::TableFromRows& t);
+  Status generate_pivot_any(const ast::PivotAny& p);
+  Status generate_pivot_alias(const ast::PivotAlias& p);
+  Status generate_unpivot_columns(const ast::UnpivotColumns& u);
+  Status generate_with_table_hint(const ast::WithTableHint& h);
+  Status generate_index_table_hint(const ast::IndexTableHint& h);
   Status generate_match_recognize(const ast::MatchRecognize& m);
   Status generate_match_recognize_measure(const ast::MatchRecognizeMeasure& m);
   Status generate_condition_clause(std::string_view keyword, const ast::Expression& condition);
@@ -267,6 +272,11 @@ class Generator {
   Status generate_vararg_func(const ast::VarArgFunc& f, std::string_view name);
   Status generate_rank_like(std::string_view name, std::span<const ast::Expression> args,
                             const std::vector<ast::Ordered>* order_by);
+
+  // ---- option lists ----------------------------------------------------------------------
+  Status generate_options_clause(std::span<const ast::Expression> items);
+  Status generate_properties_clause(std::span<const ast::Expression> items);
+  Status generate_property_item(const ast::Expression& item);  // key=value for a comparison
 
   // ---- data types ------------------------------------------------------------------------
   Status generate_data_type(const ast::DataType& t);

@@ -28,18 +28,6 @@ Status write_optional_clause(Generator& g, const ast::OptExpr& clause) {
   return g.generate_expression(*clause);
 }
 
-Status write_filter(Generator& g, const ast::OptExpr& filter) {
-  if (!filter) return {};
-  g.write_space();
-  g.write_keyword("FILTER");
-  g.write('(');
-  g.write_keyword("WHERE");
-  g.write_space();
-  TESSORAN_GEN_TRY(g.generate_expression(*filter));
-  g.write(')');
-  return {};
-}
-
 }  // namespace
 
 Status Generator::generate_json_object_func(const ast::JsonObjectFunc& f) {
@@ -121,7 +109,7 @@ Status Generator::generate_json_array_agg_func(const ast::JsonArrayAggFunc& a) {
     write_keyword(null_handling_keyword(*a.null_handling));
   }
   write(')');
-  return write_filter(*this, a.filter);
+  return generate_filter_clause(a.filter);
 }
 
 Status Generator::generate_json_object_agg_func(const ast::JsonObjectAggFunc& a) {
@@ -135,7 +123,7 @@ Status Generator::generate_json_object_agg_func(const ast::JsonObjectAggFunc& a)
     write_keyword(null_handling_keyword(*a.null_handling));
   }
   write(')');
-  return write_filter(*this, a.filter);
+  return generate_filter_clause(a.filter);
 }
 
 Status Generator::generate_json_array_agg(const ast::JSONArrayAgg& a) {

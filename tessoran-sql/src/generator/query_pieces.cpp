@@ -1,5 +1,5 @@
 // Query pieces with a node of their own: the generic set operation, the SEARCH / CYCLE clause
-// of a recursive CTE, ROWS FROM and TABLE(...).
+// of a recursive CTE, ROWS FROM, TABLE(...), pivot values and table hints.
 #include "ast/clauses.h"
 #include "ast/from.h"
 #include "ast/ops.h"
@@ -98,6 +98,75 @@ Status Generator::generate_table_from_rows(const ast::TableFromRows& t) {
     write_space();
     write(*t.alias);
   }
+  return {};
+}
+
+Status Generator::generate_pivot_any(const ast::PivotAny& p) {
+  write_keyword("ANY");
+  if (!p.this_) return {};
+  write_space();
+  return generate_expression(*p.this_);
+}
+
+Status Generator::generate_pivot_alias(const ast::PivotAlias& p) {
+  TESSORAN_GEN_TRY(generate_expression(p.this_));
+  write_space();
+  write_keyword("AS");
+  write_space();
+  // A label given as a literal names the column: a string as written, a number quoted.
+  const auto* lit = p.alias.try_get<Kind::Literal>();
+  if (config.pivot_string_alias_as_name && lit &&
+      (lit->kind == ast::LiteralKind::String || lit->kind == ast::LiteralKind::Number)) {
+    return generate_identifier(
+        ast::Identifier{.name = lit->text, .quoted = lit->kind == ast::LiteralKind::Number});
+  }
+  return generate_expression(p.alias);
+}
+
+Status Generator::generate_unpivot_columns(const ast::UnpivotColumns& u) {
+  bool any = false;
+  if (!u.this_.is(Kind::Null)) {
+    write_keyword("NAME");
+    write_space();
+    TESSORAN_GEN_TRY(generate_expression(u.this_));
+    any = true;
+  }
+  if (u.expressions.empty()) return {};
+  if (any) write_space();
+  write_keyword("VALUE");
+  write_space();
+  return generate_list(u.expressions);
+}
+
+Status Generator::generate_with_table_hint(const ast::WithTableHint& h) {
+  write_keyword("WITH");
+  write(" (");
+  TESSORAN_GEN_TRY(generate_list(h.expressions));
+  write(')');
+  return {};
+}
+
+Status Generator::generate_index_table_hint(const ast::IndexTableHint& h) {
+  // USE / FORCE / IGNORE and the FOR target are keywords when they are plain names.
+  auto word = [&](const Expression& e) -> Status {
+    if (const auto* id = e.try_get<Kind::Identifier>()) {
+      write_keyword(id->name);
+      return {};
+    }
+    return generate_expression(e);
+  };
+  TESSORAN_GEN_TRY(word(h.this_));
+  write_space();
+  write_keyword("INDEX");
+  if (h.target) {
+    write_space();
+    write_keyword("FOR");
+    write_space();
+    TESSORAN_GEN_TRY(word(*h.target));
+  }
+  write(" (");
+  TESSORAN_GEN_TRY(generate_list(h.expressions));
+  write(')');
   return {};
 }
 

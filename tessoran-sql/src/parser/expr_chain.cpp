@@ -1,6 +1,6 @@
 // The operator precedence chain, loosest first: assignment, OR, XOR, AND, NOT, comparison
-// (expr_comparison.cpp), bitwise OR, XOR, AND, shifts, additive, multiplicative with AT TIME
-// ZONE, exponent, prefix operators. Every binary level folds to the left.
+// (expr_comparison.cpp), bitwise OR, XOR, AND and shifts (one routine), additive, multiplicative
+// with AT TIME ZONE, exponent, prefix operators. Every binary level folds to the left.
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
 #include "ast/query.h"
@@ -95,30 +95,24 @@ Result<OptExpr> Parser::parse_assignment() {
   return left;
 }
 
-Result<Expression> Parser::parse_or() {
-  TESSORAN_TRY(Expression left, parse_xor());
-  while (match_token(T::Or)) {
-    TESSORAN_TRY(Expression right, parse_xor());
-    left = build::binary(Kind::Or, std::move(left), std::move(right));
-  }
-  return left;
-}
+Result<Expression> Parser::parse_or() { return parse_logical_from(1); }
 
-Result<Expression> Parser::parse_xor() {
-  TESSORAN_TRY(Expression left, parse_and());
-  while (match_token(T::Xor)) {
-    TESSORAN_TRY(Expression right, parse_and());
-    left = Expression::make<Kind::Xor>(
-        ast::Xor{.this_ = std::move(left), .expression = std::move(right)});
-  }
-  return left;
-}
-
-Result<Expression> Parser::parse_and() {
+// The logical levels, loosest first: OR (1), XOR (2), AND (3), each folding to the left, climbed
+// by precedence in one routine as the bitwise levels are.
+Result<Expression> Parser::parse_logical_from(int min_level) {
   TESSORAN_TRY(Expression left, parse_not());
-  while (match_token(T::And)) {
-    TESSORAN_TRY(Expression right, parse_not());
-    left = build::binary(Kind::And, std::move(left), std::move(right));
+  while (!at_end()) {
+    const TokenType type = peek().token_type;
+    const int level = type == T::Or ? 1 : type == T::Xor ? 2 : type == T::And ? 3 : 0;
+    if (level == 0 || level < min_level) break;
+    advance();
+    TESSORAN_TRY(Expression right, parse_logical_from(level + 1));
+    if (level == 2) {
+      left = Expression::make<Kind::Xor>(
+          ast::Xor{.this_ = std::move(left), .expression = std::move(right)});
+    } else {
+      left = build::binary(level == 1 ? Kind::Or : Kind::And, std::move(left), std::move(right));
+    }
   }
   return left;
 }
@@ -132,39 +126,31 @@ Result<Expression> Parser::parse_not() {
   return operand;
 }
 
-Result<Expression> Parser::parse_bitwise_or() {
-  TESSORAN_TRY(Expression left, parse_bitwise_xor());
-  while (match_token(T::Pipe)) {
-    TESSORAN_TRY(Expression right, parse_bitwise_xor());
-    left = build::binary(Kind::BitwiseOr, std::move(left), std::move(right));
-  }
-  return left;
-}
+Result<Expression> Parser::parse_bitwise_or() { return parse_bitwise_from(1); }
 
-Result<Expression> Parser::parse_bitwise_xor() {
-  TokenType op = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
-  TESSORAN_TRY(Expression left, parse_bitwise_and());
-  while (match_token(op)) {
-    TESSORAN_TRY(Expression right, parse_bitwise_and());
-    left = build::binary(Kind::BitwiseXor, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-Result<Expression> Parser::parse_bitwise_and() {
-  TESSORAN_TRY(Expression left, parse_shift());
-  while (match_token(T::Amp)) {
-    TESSORAN_TRY(Expression right, parse_shift());
-    left = build::binary(Kind::BitwiseAnd, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-Result<Expression> Parser::parse_shift() {
+// The bitwise levels, loosest first: OR (1), XOR (2), AND (3), shifts (4), each folding to the
+// left. One routine climbs them by precedence instead of one call per level, since nearly every
+// operand passes through here with none of these operators after it.
+Result<Expression> Parser::parse_bitwise_from(int min_level) {
+  const TokenType xor_operator = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
   TESSORAN_TRY(Expression left, parse_additive());
-  while (check(T::LtLt) || check(T::GtGt)) {
-    Kind kind = advance().token_type == T::LtLt ? Kind::BitwiseLeftShift : Kind::BitwiseRightShift;
-    TESSORAN_TRY(Expression right, parse_additive());
+  while (!at_end()) {
+    const TokenType type = peek().token_type;
+    int level;
+    Kind kind;
+    if (type == T::Pipe)
+      level = 1, kind = Kind::BitwiseOr;
+    else if (type == xor_operator)
+      level = 2, kind = Kind::BitwiseXor;
+    else if (type == T::Amp)
+      level = 3, kind = Kind::BitwiseAnd;
+    else if (type == T::LtLt || type == T::GtGt)
+      level = 4, kind = type == T::LtLt ? Kind::BitwiseLeftShift : Kind::BitwiseRightShift;
+    else
+      break;
+    if (level < min_level) break;
+    advance();
+    TESSORAN_TRY(Expression right, parse_bitwise_from(level + 1));
     left = build::binary(kind, std::move(left), std::move(right));
   }
   return left;
@@ -173,7 +159,6 @@ Result<Expression> Parser::parse_shift() {
 Result<Expression> Parser::parse_additive() {
   TESSORAN_TRY(Expression left, parse_multiplicative());
   for (;;) {
-    std::vector<std::string> left_comments = previous_trailing_comments();
     Kind kind;
     if (check(T::Dash))
       kind = Kind::Sub;
@@ -183,6 +168,7 @@ Result<Expression> Parser::parse_additive() {
       kind = Kind::Add;
     else
       break;
+    std::vector<std::string> left_comments = previous_trailing_comments();
     advance();
     std::vector<std::string> operator_comments = previous_trailing_comments();
     TESSORAN_TRY(Expression right, parse_multiplicative());
@@ -333,7 +319,6 @@ Result<Expression> Parser::parse_binary_tail(Expression operand) {
                                    : build::binary(kind, std::move(operand), std::move(right));
   }
   for (;;) {
-    std::vector<std::string> left_comments = previous_trailing_comments();
     Kind kind;
     if (check(T::Dash))
       kind = Kind::Sub;
@@ -343,6 +328,7 @@ Result<Expression> Parser::parse_binary_tail(Expression operand) {
       kind = Kind::Add;
     else
       break;
+    std::vector<std::string> left_comments = previous_trailing_comments();
     advance();
     std::vector<std::string> operator_comments = previous_trailing_comments();
     TESSORAN_TRY(Expression right, parse_multiplicative());
@@ -350,7 +336,7 @@ Result<Expression> Parser::parse_binary_tail(Expression operand) {
                             std::move(operator_comments), previous_trailing_comments());
   }
   while (match_token(T::Pipe)) {
-    TESSORAN_TRY(Expression right, parse_bitwise_xor());
+    TESSORAN_TRY(Expression right, parse_bitwise_from(2));
     operand = build::binary(Kind::BitwiseOr, std::move(operand), std::move(right));
   }
   return operand;

@@ -103,7 +103,12 @@ class Parser {
   std::string_view current_kind_name() const;
 
   bool is_dialect(DialectType d) const { return dialect == d; }
-  bool is_dialect_any(std::initializer_list<DialectType> ds) const;
+  bool is_dialect_any(std::initializer_list<DialectType> ds) const {
+    if (!dialect) return false;
+    for (DialectType d : ds)
+      if (*dialect == d) return true;
+    return false;
+  }
 
   // ---- Token tests ---------------------------------------------------------------------------
   bool match_token(TokenType type) {
@@ -191,15 +196,14 @@ class Parser {
   Result<ast::Expression> parse_expression();
   Result<ast::OptExpr> parse_assignment();
   Result<ast::Expression> parse_or();
-  Result<ast::Expression> parse_xor();
-  Result<ast::Expression> parse_and();
+  // The logical operators binding at least as tightly as `min_level`: 1 OR, 2 XOR, 3 AND.
+  Result<ast::Expression> parse_logical_from(int min_level);
   Result<ast::Expression> parse_not();
   Result<ast::Expression> parse_comparison();
   Result<ast::OptExpr> parse_escape();
   Result<ast::Expression> parse_bitwise_or();
-  Result<ast::Expression> parse_bitwise_xor();
-  Result<ast::Expression> parse_bitwise_and();
-  Result<ast::Expression> parse_shift();
+  // The bitwise operators binding at least as tightly as `min_level`: 1 OR, 2 XOR, 3 AND, 4 shifts.
+  Result<ast::Expression> parse_bitwise_from(int min_level);
   Result<ast::Expression> parse_additive();
   Result<ast::Expression> parse_multiplicative();
   Result<ast::Expression> parse_power();

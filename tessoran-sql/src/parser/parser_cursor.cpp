@@ -78,10 +78,6 @@ const Token& Parser::token_past_end() const {
   return tokens.empty() ? empty_list_token() : tokens.back();
 }
 
-bool Parser::is_dialect_any(std::initializer_list<DialectType> ds) const {
-  return dialect.has_value() && std::find(ds.begin(), ds.end(), *dialect) != ds.end();
-}
-
 std::string_view Parser::current_kind_name() const {
   return at_end() ? std::string_view("end of input") : token_type_name(tokens[current].token_type);
 }
@@ -128,12 +124,15 @@ Result<void> Parser::expect_gt() {
 Result<Parser::NestingScope> Parser::enter_nested() {
   char marker;
   auto here = reinterpret_cast<std::uintptr_t>(&marker);
-  if (stack_budget_ == 0) {
-    stack_origin_ = here;
-    stack_budget_ = usable_stack_below(here);
+  if (stack_origin_ == 0) stack_origin_ = here;
+  // A few levels use far less stack than the margin kept below the budget, so the thread's stack
+  // (a system call to read) is measured only once a parse nests deeper, which most never do.
+  constexpr unsigned kUncheckedLevels = 32;
+  bool too_deep = nesting_ >= kMaxNesting;
+  if (!too_deep && nesting_ >= kUncheckedLevels) {
+    if (stack_budget_ == 0) stack_budget_ = usable_stack_below(stack_origin_);
+    too_deep = here < stack_origin_ && stack_origin_ - here > stack_budget_;
   }
-  bool too_deep = nesting_ >= kMaxNesting ||
-                  (here < stack_origin_ && stack_origin_ - here > stack_budget_);
   if (too_deep) return std::unexpected(SqlError::parse("Nesting too deep to parse"));
   ++nesting_;
   return NestingScope(this);

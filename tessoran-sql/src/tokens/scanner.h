@@ -91,7 +91,7 @@ class Scanner {
   std::string_view source_;                 // well-formed UTF-8 text the characters came from
   std::string repaired_;                    // owns source_ when the input was not valid UTF-8
   std::vector<size_t> byte_offsets_;        // byte offset of each character; empty for ASCII
-  std::vector<char32_t> chars_;
+  std::u32string chars_;
   std::vector<Token> tokens_;
   std::vector<std::string> pending_comments_;
   size_t size_ = 0;

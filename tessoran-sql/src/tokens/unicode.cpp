@@ -18,52 +18,53 @@ Decoded decode(std::string_view text) {
   Decoded out;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
-  out.chars.reserve(size);  // at most one character per byte; trimmed at the end
-  tokens::advise_huge_pages(out.chars.data(), size * sizeof(char32_t));
-  out.chars.resize(size);
-  char32_t* chars = out.chars.data();
-  size_t count = 0;
-  size_t i = 0;
-  while (i < size) {
-    // Runs of ASCII convert in a tight loop.
-    size_t run_end = i;
-    while (run_end + 8 <= size) {
-      uint64_t block;
-      std::memcpy(&block, bytes + run_end, 8);
-      if (block & 0x8080808080808080ull) break;
-      run_end += 8;
+  // At most one character per byte. The buffer is written without being zeroed first and
+  // trimmed to the characters found.
+  out.chars.resize_and_overwrite(size, [&](char32_t* chars, size_t) {
+    tokens::advise_huge_pages(chars, size * sizeof(char32_t));
+    size_t count = 0;
+    size_t i = 0;
+    while (i < size) {
+      // Runs of ASCII convert in a tight loop.
+      size_t run_end = i;
+      while (run_end + 8 <= size) {
+        uint64_t block;
+        std::memcpy(&block, bytes + run_end, 8);
+        if (block & 0x8080808080808080ull) break;
+        run_end += 8;
+      }
+      while (run_end < size && bytes[run_end] < 0x80) ++run_end;
+      for (; i < run_end; ++i) chars[count++] = bytes[i];
+      if (i == size) break;
+      const unsigned char lead = bytes[i];
+      out.ascii = false;
+      size_t length = 0;
+      char32_t code = 0;
+      char32_t minimum = 0;
+      if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1F, minimum = 0x80;
+      } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0F, minimum = 0x800;
+      } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07, minimum = 0x10000;
+      }
+      bool ok = length != 0 && i + length <= size;
+      for (size_t k = 1; ok && k < length; ++k) {
+        ok = is_continuation(bytes[i + k]);
+        code = (code << 6) | (bytes[i + k] & 0x3F);
+      }
+      ok = ok && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+      if (ok) {
+        chars[count++] = code;
+        i += length;
+      } else {
+        chars[count++] = kReplacement;
+        out.valid = false;
+        ++i;
+      }
     }
-    while (run_end < size && bytes[run_end] < 0x80) ++run_end;
-    for (; i < run_end; ++i) chars[count++] = bytes[i];
-    if (i == size) break;
-    const unsigned char lead = bytes[i];
-    out.ascii = false;
-    size_t length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, code = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, code = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, code = lead & 0x07, minimum = 0x10000;
-    }
-    bool ok = length != 0 && i + length <= size;
-    for (size_t k = 1; ok && k < length; ++k) {
-      ok = is_continuation(bytes[i + k]);
-      code = (code << 6) | (bytes[i + k] & 0x3F);
-    }
-    ok = ok && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-    if (ok) {
-      chars[count++] = code;
-      i += length;
-    } else {
-      chars[count++] = kReplacement;
-      out.valid = false;
-      ++i;
-    }
-  }
-  out.chars.resize(count);
+    return count;
+  });
   return out;
 }
 

@@ -14,7 +14,7 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 // U+FFFD per offending byte. `valid` tells whether the input was well formed and `ascii`
 // whether it held only ASCII.
 struct Decoded {
-  std::vector<char32_t> chars;
+  std::u32string chars;
   bool valid = true;
   bool ascii = true;
 };

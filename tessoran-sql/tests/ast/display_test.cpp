@@ -3,6 +3,7 @@
 
 #include "ast/clauses.h"
 #include "ast/display.h"
+#include "ast/json.h"
 #include "ast/ops.h"
 #include "ast/query.h"
 
@@ -110,6 +111,24 @@ TEST(LiteralSql, PrefixAndSuffixPerKind) {
     Literal::make(c.kind, "x").to_sql(out);
     EXPECT_EQ(out, c.sql);
   }
+}
+
+}  // namespace
+}  // namespace tessoran::ast
+
+namespace tessoran::ast {
+namespace {
+
+// A handle left empty by a move (or never set) must never crash a display: writers of marker
+// comments print the nodes they cannot write.
+TEST(Displays, EmptyHandleIsShownNotDereferenced) {
+  Expression moved = col("a");
+  Expression taken = std::move(moved);
+  EXPECT_EQ(debug_text(moved), "<empty>");
+  EXPECT_EQ(short_text(moved), "<empty>");
+  Alias alias{.this_ = Expression()};
+  EXPECT_NE(debug_text(Expression::make<Kind::Alias>(std::move(alias))).find("<empty>"), std::string::npos);
+  EXPECT_TRUE(serialize(Expression()).is_null());
 }
 
 }  // namespace

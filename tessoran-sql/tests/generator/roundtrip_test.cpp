@@ -118,6 +118,11 @@ TEST(RoundTrip, Table) {
       {"SELECT a FROM t WHERE x = 1 CONNECT BY PRIOR a = b", D::Generic, D::Postgres,
        "SELECT a FROM t WHERE x = 1 /* CONNECT BY requires manual conversion to recursive CTE */ "
        "CONNECT BY PRIOR a = b"},
+      // Struct field options as key=value items; a field comment stays one string literal.
+      {"SELECT CAST(x AS STRUCT<a INT64 OPTIONS(description = 'd'), b STRING>)", D::BigQuery,
+       D::BigQuery, "SELECT CAST(x AS STRUCT<a INT64 OPTIONS (description='d'), b STRING>)"},
+      {"SELECT CAST(x AS STRUCT<a: INT COMMENT 'it''s'>)", D::Spark, D::Spark,
+       "SELECT CAST(x AS STRUCT<a: INT COMMENT 'it\\'s'>)"},
       // Named calls that a dialect spells another way.
       {"SELECT STRUCT(1 AS a, 'x' AS b), STRUCT(1, 'x')", D::Snowflake, D::Trino,
        "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR)), ROW(1, 'x')"},
@@ -198,6 +203,21 @@ TEST(RoundTrip, Table) {
        D::Postgres, D::Postgres, ""},
       {"SELECT LAST_DAY(d, MONTH) FROM t", D::Snowflake, D::Snowflake,
        "SELECT LAST_DAY(d, MONTH) FROM t"},
+      // Table hints, pivot values and full-text search keep their clause forms.
+      {"SELECT * FROM t WITH (NOLOCK)", D::TSql, D::TSql, "SELECT * FROM t WITH (NOLOCK)"},
+      {"SELECT * FROM t USE INDEX (i1) FORCE INDEX FOR JOIN (i2, i3)", D::MySql, D::MySql,
+       "SELECT * FROM t USE INDEX (i1) FORCE INDEX FOR JOIN (i2, i3)"},
+      {"SELECT * FROM t PIVOT(SUM(a) FOR b IN (ANY ORDER BY b))", D::Snowflake, D::Snowflake,
+       "SELECT * FROM t PIVOT(SUM(a) FOR b IN (ANY ORDER BY b))"},
+      {"SELECT * FROM t UNPIVOT (v FOR k IN (a AS 'x', b AS 'y'))", D::BigQuery, D::BigQuery,
+       "SELECT * FROM t UNPIVOT (v FOR k IN (a AS 'x', b AS 'y'))"},
+      {"SELECT * FROM t WHERE MATCH(a, b) AGAINST('x' IN BOOLEAN MODE)", D::MySql, D::MySql,
+       "SELECT * FROM t WHERE MATCH(a, b) AGAINST('x' IN BOOLEAN MODE)"},
+      {"SELECT * FROM t WHERE MATCH(a, b) AGAINST('x')", D::MySql, D::Postgres,
+       "SELECT * FROM t WHERE (a @@ 'x' OR b @@ 'x')"},
+      {"SELECT NEXT VALUE FOR s OVER (ORDER BY a) FROM t", D::TSql, D::TSql,
+       "SELECT NEXT VALUE FOR s OVER (ORDER BY a) FROM t"},
+      {"SELECT a XOR b XOR c FROM t", D::MySql, D::MySql, "SELECT a XOR b XOR c FROM t"},
       // Lateral views become lateral joins where the dialect has none.
       {"SELECT a, x FROM t LATERAL VIEW EXPLODE(arr) tt AS x", D::Hive, D::Trino,
        "SELECT a, x FROM t CROSS JOIN UNNEST(arr) AS tt(x)"},

@@ -582,6 +582,19 @@ TEST(CallForms, StoredNumbersMethodsAndSetOperations) {
             "TABLE(f) AS x");
 }
 
+TEST(OptionLists, KeyValueItems) {
+  GeneratorConfig config;
+  config.uppercase_keywords = false;
+  Generator g(config);
+  std::vector<Expression> items;
+  items.push_back(binary<Kind::Eq>(col("description"), str("x")));
+  items.push_back(col("flag"));
+  ASSERT_TRUE(g.generate_properties_clause(items).has_value());
+  g.write(' ');
+  ASSERT_TRUE(g.generate_options_clause({}).has_value());
+  EXPECT_EQ(g.output, "properties (description='x', flag) options ()");
+}
+
 TEST(Dispatch, CommentForKindsWithoutSqlForm) {
   const Expression join = Expression::make<Kind::Join>(ast::Join{.this_ = col("t")});
   const std::string text = sql(join);
@@ -597,6 +610,15 @@ TEST(Dispatch, StatementsWithoutWriterAreUnsupported) {
   ASSERT_FALSE(text.has_value());
   EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
   EXPECT_EQ(generate_sql(del, D::Postgres), "");
+}
+
+// A hand-built tree may hold a node that was never set: an error, not a crash.
+TEST(Dispatch, EmptyNodeIsAnError) {
+  const Expression measure =
+      Expression::make<Kind::MatchRecognizeMeasure>(ast::MatchRecognizeMeasure{});
+  auto text = try_generate_sql(measure, D::Snowflake);
+  ASSERT_FALSE(text.has_value());
+  EXPECT_EQ(text.error().kind, SqlError::Kind::Generate);
 }
 
 TEST(EntryPoints, GenericAddsTerminator) {
