@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ast/coldef.h"
 #include "ast/display.h"
 #include "ast/dml.h"
 #include "ast/from.h"
@@ -771,10 +772,15 @@ Status Generator::generate_expression(const Expression& e) {
       TESSORAN_GEN_TRY(generate_expression(r.this_));
       write(" (");
       write_keyword("FORMAT");
-      write(" '");
-      write(r.format);
-      write("')");
+      write_space();
+      write_string_literal(r.format);
+      write(')');
       return {};
+    }
+    case Kind::DefaultColumnConstraint: {  // a column default, or a JSON DEFAULT ... ON EMPTY
+      write_keyword("DEFAULT");
+      write_space();
+      return generate_expression(e.get<Kind::DefaultColumnConstraint>().this_);
     }
     case Kind::LockingStatement: {
       const auto& r = e.get<Kind::LockingStatement>();

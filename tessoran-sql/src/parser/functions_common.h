@@ -105,6 +105,7 @@ Result<ast::Expression> array_form(Parser&, const FunctionCall&);
 
 // Collections and JSON.
 Result<ast::Expression> json_extract_form(Parser&, const FunctionCall&);
+Result<ast::Expression> json_exists_form(Parser&, const FunctionCall&);
 Result<ast::Expression> json_unary_form(Parser&, const FunctionCall&);
 Result<ast::Expression> map_list_form(Parser&, const FunctionCall&);
 Result<ast::Expression> get_path_form(Parser&, const FunctionCall&);

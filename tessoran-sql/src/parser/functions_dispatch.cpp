@@ -209,6 +209,7 @@ constexpr NamedForm kForms[] = {
     {"JSON_EXTRACT_SCALAR", {f::json_extract_form, Kind::JsonExtractScalar}},
     {"JSON_QUERY", {f::json_extract_form, Kind::JsonQuery}},
     {"JSON_VALUE", {f::json_extract_form, Kind::JsonValue}},
+    {"JSON_EXISTS", {f::json_exists_form, Kind::JSONExists}},
     {"JSON_ARRAY_LENGTH", {f::json_unary_form, Kind::JsonArrayLength}},
     {"JSON_KEYS", {f::json_unary_form, Kind::JsonKeys}},
     {"JSON_TYPE", {f::json_unary_form, Kind::JsonType}},

@@ -1,4 +1,5 @@
 // Collection, JSON, conditional, conversion, hashing and XML function forms.
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,6 +7,8 @@
 #include <fmt/core.h>
 
 #include "ast/clauses.h"
+#include "ast/coldef.h"
+#include "ast/dml.h"
 #include "ast/func1.h"
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
@@ -56,6 +59,54 @@ Result<OptExpr> returning_clause(Parser& p) {
 
 OptExpr strict_clause(Parser& p) { return p.match_text_seq({"STRICT"}) ? OptExpr(boolean(true)) : OptExpr{}; }
 
+// One SQL/JSON behaviour followed by ON EMPTY or ON ERROR (and, where `words` allow it,
+// ON NULL): a word of `words`, or DEFAULT value. The behaviour is stored as a Var of its word or
+// as a DefaultColumnConstraint holding the value. Returns false, consuming nothing, when no
+// behaviour starts here.
+Result<bool> read_behaviour(Parser& p, ast::OnCondition& into, std::span<const std::string_view> words,
+                            bool allow_default) {
+  OptExpr behaviour;
+  const std::size_t start = p.current;
+  if (allow_default && p.match_token(TT::Default)) {
+    TESSORAN_TRY(Expression value, p.parse_expression());
+    behaviour = Expression::make<Kind::DefaultColumnConstraint>(
+        ast::DefaultColumnConstraint{.this_ = std::move(value)});
+  } else {
+    for (std::string_view word : words) {
+      if (p.check_text(word) && p.check_next(TT::On)) {
+        behaviour = var(upper_text(p.advance().text));
+        break;
+      }
+    }
+  }
+  if (!behaviour) return false;
+  if (!p.match_token(TT::On)) {
+    p.current = start;
+    return false;
+  }
+  if (p.match_text("EMPTY")) into.empty = behaviour.take();
+  else if (p.match_text("ERROR")) into.error = behaviour.take();
+  else return parse_error("Expected EMPTY or ERROR after ON");
+  return true;
+}
+
+// JSON_VALUE's behaviours that the text form of `on_error` cannot hold: anything ON EMPTY, and
+// DEFAULT value ON ERROR.
+Result<bool> read_empty_behaviour(Parser& p, ast::OnCondition& into) {
+  static constexpr std::string_view kWords[] = {"NULL", "ERROR"};
+  const std::size_t start = p.current;
+  ast::OnCondition read;
+  TESSORAN_TRY(bool found, read_behaviour(p, read, kWords, true));
+  if (!found) return false;
+  if (read.error && !read.error->is(Kind::DefaultColumnConstraint)) {
+    p.current = start;  // NULL / ERROR ON ERROR stay in `on_error`
+    return false;
+  }
+  if (read.empty) into.empty = std::move(read.empty);
+  if (read.error) into.error = std::move(read.error);
+  return true;
+}
+
 // The first argument followed by function arguments, as a plain call; "," is consumed.
 Result<Expression> call_with_rest(Parser& p, const FunctionCall& call, Expression first) {
   TESSORAN_TRY(auto rest, p.parse_function_args());
@@ -103,7 +154,12 @@ Result<Expression> json_extract_form(Parser& p, const FunctionCall& call) {
     }
     return text;
   };
+  ast::OnCondition behaviours;
   while (!p.at_end() && !p.check(TT::RParen)) {
+    if (call.kind == Kind::JsonValue) {
+      TESSORAN_TRY(bool read, read_empty_behaviour(p, behaviours));
+      if (read) continue;
+    }
     bool matched = false;
     for (const Words& words : kWrappers) {
       if (match_word_run(p, words)) {
@@ -141,9 +197,41 @@ Result<Expression> json_extract_form(Parser& p, const FunctionCall& call) {
     break;
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  if (behaviours.empty || behaviours.error) {
+    // An ON EMPTY or DEFAULT behaviour needs the record that keeps behaviours as nodes.
+    if (json.wrapper_option || json.quotes_option) {
+      return parse_error(
+          "JSON_VALUE cannot combine ON EMPTY or DEFAULT with wrapper or quotes clauses");
+    }
+    if (json.on_error) behaviours.error = var(json.on_error->substr(0, json.on_error->find(' ')));
+    ast::JSONValue value{.this_ = std::move(json.this_), .path = std::move(json.path)};
+    if (json.returning) value.returning = data_type_node(std::move(*json.returning));
+    value.on_condition = Expression::make<Kind::OnCondition>(std::move(behaviours));
+    return Expression::make<Kind::JSONValue>(std::move(value));
+  }
   Expression e = Expression::make<Kind::JsonExtract>(std::move(json));
   e.retag(call.kind);
   return e;
+}
+
+Result<Expression> json_exists_form(Parser& p, const FunctionCall&) {
+  static constexpr std::string_view kWords[] = {"TRUE", "FALSE", "UNKNOWN", "ERROR"};
+  ast::JSONExists exists;
+  TESSORAN_TRY(exists.this_, p.parse_expression());
+  if (p.match_token(TT::Comma)) {
+    TESSORAN_TRY(Expression path, p.parse_expression());
+    exists.path = std::move(path);
+  }
+  ast::OnCondition behaviours;
+  for (;;) {
+    TESSORAN_TRY(bool read, read_behaviour(p, behaviours, kWords, false));
+    if (!read) break;
+  }
+  if (behaviours.empty || behaviours.error) {
+    exists.on_condition = Expression::make<Kind::OnCondition>(std::move(behaviours));
+  }
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  return Expression::make<Kind::JSONExists>(std::move(exists));
 }
 
 Result<Expression> json_unary_form(Parser& p, const FunctionCall& call) {

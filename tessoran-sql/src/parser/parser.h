@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "parser/text_case.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
 #include "tessoran/token.h"
@@ -126,7 +127,18 @@ class Parser {
   bool match_texts(std::initializer_list<std::string_view> words);
   bool check_text_seq(std::initializer_list<std::string_view> upper_words) const;
   bool match_text_seq(std::initializer_list<std::string_view> upper_words);
-  bool check_identifier_text(std::string_view word) const;  // name-like kinds only
+  // Name-like kinds only. Differing ASCII first characters, the usual case, settle it inline;
+  // folding with 0x20 merges a few non-letter pairs too, which only defers those to the full test.
+  bool check_identifier_text(std::string_view word) const {
+    if (!is_identifier_token()) return false;
+    const std::string& text = tokens[current].text;
+    if (!text.empty() && !word.empty()) {
+      const auto a = static_cast<unsigned char>(text[0]);
+      const auto b = static_cast<unsigned char>(word[0]);
+      if ((a | b) < 0x80 && (a | 0x20) != (b | 0x20)) return false;
+    }
+    return equals_ignoring_case(text, word);
+  }
   bool match_identifier(std::string_view word);
   bool check_next_identifier(std::string_view word) const;
   bool check_dash_name() const;

@@ -192,10 +192,6 @@ bool Parser::match_text_seq(std::initializer_list<std::string_view> upper_words)
   return true;
 }
 
-bool Parser::check_identifier_text(std::string_view word) const {
-  return is_identifier_token() && equals_ignoring_case(tokens[current].text, word);
-}
-
 bool Parser::match_identifier(std::string_view word) {
   if (!check_identifier_text(word)) return false;
   ++current;

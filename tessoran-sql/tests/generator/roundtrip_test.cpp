@@ -179,6 +179,11 @@ TEST(RoundTrip, Table) {
       {"SELECT JSON_SET(j, '$.a', 1, '$.b', 2), JSON_REMOVE(j, '$.a', '$.b'), JSON_KEYS(j, '$.a') "
        "FROM t",
        D::MySql, D::MySql, ""},
+      {"SELECT JSON_VALUE(j, '$.a' DEFAULT 0 ON EMPTY ERROR ON ERROR), "
+       "JSON_EXISTS(j, '$.a' ERROR ON ERROR) FROM t",
+       D::Generic, D::Generic,
+       "SELECT JSON_VALUE(j, '$.a' DEFAULT 0 ON EMPTY ERROR ON ERROR), "
+       "JSON_EXISTS(j, '$.a' ERROR ON ERROR) FROM t"},
       // Table-valued document functions and XML constructors.
       {"SELECT * FROM JSON_TABLE(x, '$[*]' COLUMNS (id INT PATH '$.id', NESTED PATH '$.b[*]' "
        "COLUMNS (c TEXT PATH '$'), rn FOR ORDINALITY)) AS t",

@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Chain, ExpressionTable, testing::Values(
     Case{"a || b", {}, "Concat(a, b)"},
     Case{"a OR b AND c", {}, "Or(a, And(b, c))"},
     Case{"a AND b OR c AND d", {}, "Or(And(a, b), And(c, d))"},
+    Case{"a OR b XOR c AND d OR e", D::MySql, "Or(Or(a, Xor(b, And(c, d))), e)"},
+    Case{"a XOR b XOR c", D::MySql, "Xor(Xor(a, b), c)"},
     Case{"NOT NOT a", {}, "Not(Not(a))"},
     Case{"NOT a = b", {}, "Not(Eq(a, b))"},
     Case{"2 ** 3 ** 2", {}, "Power(Power(2, 3), 2)"},
