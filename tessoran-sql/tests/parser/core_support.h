@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,15 @@ inline std::string render(const ast::Expression& e) {
   render(e, out);
   return out;
 }
+
+// One row of a parse table: the text, its dialect (generic when absent) and the expected rendering.
+struct ParseCase {
+  const char* sql;
+  std::optional<DialectType> dialect;
+  const char* expected;
+};
+
+inline void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.sql; }
 
 // The statements of `sql`, rendered and joined by "; ", or "error: <display text>".
 inline std::string parse_rendered(std::string_view sql,

@@ -12,13 +12,7 @@ namespace {
 using test::parse_rendered;
 using D = DialectType;
 
-struct Case {
-  const char* sql;
-  std::optional<DialectType> dialect;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.sql; }
+using Case = test::ParseCase;
 
 class FunctionTable : public testing::TestWithParam<Case> {};
 

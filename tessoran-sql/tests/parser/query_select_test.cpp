@@ -10,13 +10,7 @@ namespace {
 using test::parse_query_text;
 using D = DialectType;
 
-struct Case {
-  const char* sql;
-  std::optional<DialectType> dialect;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.sql; }
+using Case = test::ParseCase;
 
 class QueryTable : public testing::TestWithParam<Case> {};
 
