@@ -71,6 +71,10 @@ Result<Expression> Parser::parse_exists() {
   }
   std::vector<Expression> args;
   TESSORAN_TRY(Expression list, parse_expression());
+  if (list.kind() == Kind::Subquery && match_token(T::RParen)) {
+    // EXISTS ((SELECT ...)): the query in extra parentheses, not the array form.
+    return Expression::make<Kind::Exists>(ast::Exists{.this_ = std::move(list), .not_ = false});
+  }
   TESSORAN_TRY_VOID(expect(T::Comma));
   TESSORAN_TRY(Expression lambda, parse_expression());
   TESSORAN_TRY_VOID(expect(T::RParen));

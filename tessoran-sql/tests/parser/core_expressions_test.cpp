@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(DialectForms, ExpressionTable, testing::Values(
 // Operands that hold whole queries; the queries themselves are read by the query parser.
 INSTANTIATE_TEST_SUITE_P(Subqueries, ExpressionTable, testing::Values(
     Case{"EXISTS (SELECT 1)", {}, "Exists(Select(1))"},
+    Case{"EXISTS ((SELECT 1))", {}, "Exists(Subquery(Select(1)))"},
     Case{"x = ANY (SELECT y FROM t)", {}, "Any(x, Select(y, Table()))"},
     Case{"x > ALL (SELECT 1)", {}, "All(x, Select(1))"},
     Case{"a IN (SELECT 1)", {}, "In(a, Select(1))"},
