@@ -253,10 +253,7 @@ Status Generator::generate_expression(const Expression& e) {
       write('{');
       if (const auto* like = inner.is(Kind::ILike) ? &inner.as<ast::LikeOp>() : nullptr) {
         TESSORAN_GEN_TRY(generate_expression(like->left));
-        write_space();
-        write_keyword("ILIKE");
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(like->right));
+        TESSORAN_GEN_TRY(write_keyword_clause("ILIKE", like->right));
       } else {
         TESSORAN_GEN_TRY(generate_expression(inner));
       }

@@ -218,10 +218,7 @@ Status Generator::generate_json_column_def(const ast::JSONColumnDef& c) {
   if (c.nested_schema) {
     write_keyword("NESTED");
     if (c.path) {
-      write_space();
-      write_keyword("PATH");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*c.path));
+      TESSORAN_GEN_TRY(write_keyword_clause("PATH", *c.path));
     }
     write_space();
     return generate_expression(*c.nested_schema);
@@ -232,10 +229,7 @@ Status Generator::generate_json_column_def(const ast::JSONColumnDef& c) {
     write(*c.kind);
   }
   if (c.path) {
-    write_space();
-    write_keyword("PATH");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*c.path));
+    TESSORAN_GEN_TRY(write_keyword_clause("PATH", *c.path));
   }
   if (c.ordinality) write_keyword(" FOR ORDINALITY");
   return {};

@@ -208,10 +208,7 @@ Status Generator::generate_join_condition(const ast::Join& j) {
       TESSORAN_GEN_TRY(generate_and_chain(*j.on));
       --indent_level;
     } else {
-      write_space();
-      write_keyword("ON");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*j.on));
+      TESSORAN_GEN_TRY(write_keyword_clause("ON", *j.on));
     }
   }
   if (!j.using_.empty()) {
@@ -547,10 +544,7 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
       TESSORAN_GEN_TRY(generate_list(p.expressions));
     }
     if (p.into) {
-      write_space();
-      write_keyword("INTO");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*p.into));
+      TESSORAN_GEN_TRY(write_keyword_clause("INTO", *p.into));
     }
     if (!p.using_.empty()) {
       write_space();
@@ -645,10 +639,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
     write_space();
     if (s.bucket_denominator) TESSORAN_GEN_TRY(generate_expression(*s.bucket_denominator));
     if (s.bucket_field) {
-      write_space();
-      write_keyword("ON");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*s.bucket_field));
+      TESSORAN_GEN_TRY(write_keyword_clause("ON", *s.bucket_field));
     }
     write(')');
     return {};
@@ -681,10 +672,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
     write_keyword(rows ? "ROWS" : "PERCENT");
   }
   if (is(D::ClickHouse) && s.offset) {
-    write_space();
-    write_keyword("OFFSET");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*s.offset));
+    TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
   }
   if (config.sample_size_in_parens) write(')');
   return {};
@@ -765,19 +753,10 @@ Status Generator::generate_table_sample(const ast::TableSample& t) {
     write_keyword("BERNOULLI");
   }
   if (t.bucket_numerator && t.bucket_denominator) {
-    write_space();
-    write_keyword("BUCKET");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*t.bucket_numerator));
-    write_space();
-    write_keyword("OUT OF");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*t.bucket_denominator));
+    TESSORAN_GEN_TRY(write_keyword_clause("BUCKET", *t.bucket_numerator));
+    TESSORAN_GEN_TRY(write_keyword_clause("OUT OF", *t.bucket_denominator));
     if (t.bucket_field) {
-      write_space();
-      write_keyword("ON");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*t.bucket_field));
+      TESSORAN_GEN_TRY(write_keyword_clause("ON", *t.bucket_field));
     }
   } else if (!t.expressions.empty()) {
     write(" (");

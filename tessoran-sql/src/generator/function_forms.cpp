@@ -93,10 +93,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write('(');
       TESSORAN_GEN_TRY(generate_expression(x));
       if (to) {
-        write_space();
-        write_keyword("TO");
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(*to));
+        TESSORAN_GEN_TRY(write_keyword_clause("TO", *to));
       } else if (digits) {
         write(", ");
         TESSORAN_GEN_TRY(generate_expression(*digits));
@@ -137,15 +134,9 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write_keyword("IF");
         write_space();
         TESSORAN_GEN_TRY(generate_expression(f.condition));
-        write_space();
-        write_keyword("THEN");
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(f.true_value));
+        TESSORAN_GEN_TRY(write_keyword_clause("THEN", f.true_value));
         if (f.false_value) {
-          write_space();
-          write_keyword("ELSE");
-          write_space();
-          TESSORAN_GEN_TRY(generate_expression(*f.false_value));
+          TESSORAN_GEN_TRY(write_keyword_clause("ELSE", *f.false_value));
         }
         write_space();
         write_keyword("ENDIF");
@@ -295,19 +286,10 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write_keyword("OVERLAY");
       write('(');
       TESSORAN_GEN_TRY(generate_expression(f.this_));
-      write_space();
-      write_keyword("PLACING");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(f.replacement));
-      write_space();
-      write_keyword("FROM");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(f.from));
+      TESSORAN_GEN_TRY(write_keyword_clause("PLACING", f.replacement));
+      TESSORAN_GEN_TRY(write_keyword_clause("FROM", f.from));
       if (f.length) {
-        write_space();
-        write_keyword("FOR");
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(*f.length));
+        TESSORAN_GEN_TRY(write_keyword_clause("FOR", *f.length));
       }
       write(')');
       return {};
@@ -459,10 +441,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         TESSORAN_GEN_TRY(generate_ordered_list(*f.order_by));
       }
       if (f.limit) {
-        write_space();
-        write_keyword("LIMIT");
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(*f.limit));
+        TESSORAN_GEN_TRY(write_keyword_clause("LIMIT", *f.limit));
       }
       write(')');
       if (f.order_by && is(D::TSql)) {

@@ -218,10 +218,7 @@ Status Generator::generate_function_rewrite(const ast::Function& f, std::string_
       gen::append_lower(output, lit->text);
     else
       TESSORAN_GEN_TRY(generate_expression(a[0]));
-    write_space();
-    write_keyword("FROM");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(a[1]));
+    TESSORAN_GEN_TRY(write_keyword_clause("FROM", a[1]));
     write(')');
     return {};
   }
@@ -358,10 +355,7 @@ Status Generator::generate_count(const ast::CountFunc& c) {
       if (t->expressions.size() > 1 && c.distinct && !config.multi_arg_count_distinct) {
         write_keyword("CASE");
         for (const Expression& e : t->expressions) {
-          write_space();
-          write_keyword("WHEN");
-          write_space();
-          TESSORAN_GEN_TRY(generate_expression(e));
+          TESSORAN_GEN_TRY(write_keyword_clause("WHEN", e));
           write_space();
           write_keyword("IS NULL THEN NULL");
         }
@@ -458,10 +452,7 @@ Status Generator::generate_aggregate_function(const ast::AggregateFunction& a) {
     TESSORAN_GEN_TRY(generate_ordered_list(a.order_by));
   }
   if (a.limit) {
-    write_space();
-    write_keyword("LIMIT");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*a.limit));
+    TESSORAN_GEN_TRY(write_keyword_clause("LIMIT", *a.limit));
   }
   write(')');
   if (a.ignore_nulls && !config.null_treatment_in_parens) {
@@ -642,10 +633,7 @@ Status Generator::generate_cast(const ast::Cast& c) {
     TESSORAN_GEN_TRY(generate_data_type(c.to));
   }
   if (c.default_) {
-    write_space();
-    write_keyword("DEFAULT");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*c.default_));
+    TESSORAN_GEN_TRY(write_keyword_clause("DEFAULT", *c.default_));
     write_space();
     write_keyword("ON CONVERSION ERROR");
   }
@@ -680,10 +668,7 @@ Status Generator::generate_try_cast(const ast::Cast& c) {
   write_space();
   TESSORAN_GEN_TRY(generate_data_type(c.to));
   if (c.format && !is(D::Teradata)) {
-    write_space();
-    write_keyword("FORMAT");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*c.format));
+    TESSORAN_GEN_TRY(write_keyword_clause("FORMAT", *c.format));
   }
   write(')');
   return {};
@@ -698,10 +683,7 @@ Status Generator::generate_safe_cast(const ast::Cast& c) {
   write_space();
   TESSORAN_GEN_TRY(generate_data_type(c.to));
   if (c.format) {
-    write_space();
-    write_keyword("FORMAT");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*c.format));
+    TESSORAN_GEN_TRY(write_keyword_clause("FORMAT", *c.format));
   }
   write(')');
   return {};
@@ -786,10 +768,7 @@ Status Generator::generate_extract(const ast::ExtractFunc& e) {
   } else {
     write_date_time_unit(e.field);
   }
-  write_space();
-  write_keyword("FROM");
-  write_space();
-  TESSORAN_GEN_TRY(generate_expression(e.this_));
+  TESSORAN_GEN_TRY(write_keyword_clause("FROM", e.this_));
   write(')');
   return {};
 }
@@ -851,15 +830,9 @@ Status Generator::generate_substring(const ast::SubstringFunc& s) {
   write('(');
   TESSORAN_GEN_TRY(generate_expression(s.this_));
   if (s.from_for_syntax) {
-    write_space();
-    write_keyword("FROM");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(s.start));
+    TESSORAN_GEN_TRY(write_keyword_clause("FROM", s.start));
     if (s.length) {
-      write_space();
-      write_keyword("FOR");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*s.length));
+      TESSORAN_GEN_TRY(write_keyword_clause("FOR", *s.length));
     }
   } else {
     write(", ");
@@ -877,10 +850,7 @@ Status Generator::generate_position(const ast::PositionFunc& p) {
   write_function_name("POSITION");
   write('(');
   TESSORAN_GEN_TRY(generate_expression(p.substring));
-  write_space();
-  write_keyword("IN");
-  write_space();
-  TESSORAN_GEN_TRY(generate_expression(p.string));
+  TESSORAN_GEN_TRY(write_keyword_clause("IN", p.string));
   write(')');
   if (p.start) {
     // The start position has no place in the keyword form; it is kept as an argument.
@@ -941,10 +911,7 @@ Status Generator::generate_interval(const ast::Interval& i) {
     unit_name(sp->value.expression, false);
   } else if (const auto* es = i.unit->if_<Spec::ExprSpan>()) {
     TESSORAN_GEN_TRY(generate_expression(es->value.this_));
-    write_space();
-    write_keyword("TO");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(es->value.expression));
+    TESSORAN_GEN_TRY(write_keyword_clause("TO", es->value.expression));
   } else if (const auto* e = i.unit->if_<Spec::Expr>()) {
     TESSORAN_GEN_TRY(generate_expression(e->value));
   }

@@ -68,6 +68,13 @@ Status Generator::generate_list(std::span<const Expression> items, std::string_v
   return {};
 }
 
+Status Generator::write_keyword_clause(std::string_view keyword, const Expression& e) {
+  write_space();
+  write_keyword(keyword);
+  write_space();
+  return generate_expression(e);
+}
+
 Status Generator::generate_limit_value(const Expression& e) {
   if (config.fold_limit_constants) {
     if (std::optional<std::int64_t> v = eval_integer_constant(e)) {

@@ -77,6 +77,8 @@ class Generator {
   // ---- dispatch and shared pieces ---------------------------------------------------------
   Status generate_expression(const ast::Expression& e);
   Status generate_list(std::span<const ast::Expression> items, std::string_view sep = ", ");
+  // " KEYWORD expression": the shape of most optional clauses inside calls and queries.
+  Status write_keyword_clause(std::string_view keyword, const ast::Expression& e);
   Status generate_limit_value(const ast::Expression& e);
   Status generate_default(const ast::Expression& e);             // the "unimplemented" comment
   Status generate_generic_call(const ast::Expression& e);        // NAME(children...)

@@ -81,10 +81,7 @@ Status Generator::generate_json_array(const ast::JSONArray& a) {
   TESSORAN_GEN_TRY(generate_list(a.expressions));
   TESSORAN_GEN_TRY(write_optional_clause(*this, a.null_handling));
   if (a.return_type) {
-    write_space();
-    write_keyword("RETURNING");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*a.return_type));
+    TESSORAN_GEN_TRY(write_keyword_clause("RETURNING", *a.return_type));
   }
   if (a.strict) {
     write_space();
@@ -142,10 +139,7 @@ Status Generator::generate_json_array_agg(const ast::JSONArrayAgg& a) {
   }
   TESSORAN_GEN_TRY(write_optional_clause(*this, a.null_handling));
   if (a.return_type) {
-    write_space();
-    write_keyword("RETURNING");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*a.return_type));
+    TESSORAN_GEN_TRY(write_keyword_clause("RETURNING", *a.return_type));
   }
   if (a.strict) {
     write_space();
@@ -167,10 +161,7 @@ Status Generator::generate_json_object_agg(const ast::JSONObjectAgg& a) {
     }
   }
   if (a.return_type) {
-    write_space();
-    write_keyword("RETURNING");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*a.return_type));
+    TESSORAN_GEN_TRY(write_keyword_clause("RETURNING", *a.return_type));
   }
   write(')');
   return {};
@@ -185,10 +176,7 @@ Status Generator::generate_json_value(const ast::JSONValue& v) {
     TESSORAN_GEN_TRY(generate_expression(*v.path));
   }
   if (v.returning) {
-    write_space();
-    write_keyword("RETURNING");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*v.returning));
+    TESSORAN_GEN_TRY(write_keyword_clause("RETURNING", *v.returning));
   }
   TESSORAN_GEN_TRY(write_optional_clause(*this, v.on_condition));
   write(')');
@@ -204,10 +192,7 @@ Status Generator::generate_json_exists(const ast::JSONExists& x) {
     TESSORAN_GEN_TRY(generate_expression(*x.path));
   }
   if (x.passing) {
-    write_space();
-    write_keyword("PASSING");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*x.passing));
+    TESSORAN_GEN_TRY(write_keyword_clause("PASSING", *x.passing));
   }
   TESSORAN_GEN_TRY(write_optional_clause(*this, x.on_condition));
   write(')');

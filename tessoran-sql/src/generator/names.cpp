@@ -411,10 +411,7 @@ Status Generator::generate_unicode_string(const ast::UnicodeString& s) {
   write("U&");
   TESSORAN_GEN_TRY(generate_expression(s.this_));
   if (s.escape) {
-    write_space();
-    write_keyword("UESCAPE");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*s.escape));
+    TESSORAN_GEN_TRY(write_keyword_clause("UESCAPE", *s.escape));
   }
   return {};
 }

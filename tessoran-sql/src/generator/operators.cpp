@@ -274,10 +274,7 @@ Status Generator::generate_between(const ast::Between& b) {
     write_space();
     write_keyword("NOT");
   }
-  write_space();
-  write_keyword("BETWEEN");
-  write_space();
-  TESSORAN_GEN_TRY(generate_expression(b.low));
+  TESSORAN_GEN_TRY(write_keyword_clause("BETWEEN", b.low));
   write_space();
   write_keyword("AND");
   write_space();
@@ -295,10 +292,7 @@ Status Generator::generate_like_op(const ast::LikeOp& l, std::string_view text) 
   write_space();
   TESSORAN_GEN_TRY(generate_expression(l.right));
   if (l.escape) {
-    write_space();
-    write_keyword("ESCAPE");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*l.escape));
+    TESSORAN_GEN_TRY(write_keyword_clause("ESCAPE", *l.escape));
   }
   return {};
 }
@@ -405,15 +399,9 @@ Status Generator::generate_similar_to(const ast::SimilarToExpr& s) {
     write_space();
     write_keyword("NOT");
   }
-  write_space();
-  write_keyword("SIMILAR TO");
-  write_space();
-  TESSORAN_GEN_TRY(generate_expression(s.pattern));
+  TESSORAN_GEN_TRY(write_keyword_clause("SIMILAR TO", s.pattern));
   if (s.escape) {
-    write_space();
-    write_keyword("ESCAPE");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*s.escape));
+    TESSORAN_GEN_TRY(write_keyword_clause("ESCAPE", *s.escape));
   }
   return {};
 }

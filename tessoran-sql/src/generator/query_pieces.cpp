@@ -41,15 +41,9 @@ Status Generator::generate_recursive_with_search(const ast::RecursiveWithSearch&
   }
   write_space();
   TESSORAN_GEN_TRY(generate_expression(r.this_));
-  write_space();
-  write_keyword("SET");
-  write_space();
-  TESSORAN_GEN_TRY(generate_expression(r.expression));
+  TESSORAN_GEN_TRY(write_keyword_clause("SET", r.expression));
   if (r.using_) {
-    write_space();
-    write_keyword("USING");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*r.using_));
+    TESSORAN_GEN_TRY(write_keyword_clause("USING", *r.using_));
   }
   return {};
 }
@@ -65,10 +59,7 @@ Status Generator::generate_rows_from(const ast::RowsFrom& r) {
     const auto* pair = item.try_get<Kind::Tuple>();
     if (pair && pair->expressions.size() == 2) {
       TESSORAN_GEN_TRY(generate_expression(pair->expressions[0]));
-      write_space();
-      write_keyword("AS");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(pair->expressions[1]));
+      TESSORAN_GEN_TRY(write_keyword_clause("AS", pair->expressions[1]));
     } else {
       TESSORAN_GEN_TRY(generate_expression(item));
     }
@@ -79,10 +70,7 @@ Status Generator::generate_rows_from(const ast::RowsFrom& r) {
     write_keyword("WITH ORDINALITY");
   }
   if (r.alias) {
-    write_space();
-    write_keyword("AS");
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(*r.alias));
+    TESSORAN_GEN_TRY(write_keyword_clause("AS", *r.alias));
   }
   return {};
 }

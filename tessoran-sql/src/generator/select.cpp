@@ -680,20 +680,14 @@ Status Generator::generate_subquery(const ast::Subquery& s) {
       TESSORAN_GEN_TRY(generate_ordered_list(s.order_by->expressions));
     }
     if (s.limit) {
-      write_space();
-      write_keyword("LIMIT");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(s.limit->this_));
+      TESSORAN_GEN_TRY(write_keyword_clause("LIMIT", s.limit->this_));
       if (s.limit->percent) {
         write_space();
         write_keyword("PERCENT");
       }
     }
     if (s.offset) {
-      write_space();
-      write_keyword("OFFSET");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(s.offset->this_));
+      TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", s.offset->this_));
     }
     return {};
   };
