@@ -158,6 +158,11 @@ Result<Expression> Parser::parse_bitwise_from(int min_level) {
 
 Result<Expression> Parser::parse_additive() {
   TESSORAN_TRY(Expression left, parse_multiplicative());
+  return parse_additive_from(std::move(left));
+}
+
+// The additive operators after a left operand already read.
+Result<Expression> Parser::parse_additive_from(Expression left) {
   for (;;) {
     Kind kind;
     if (check(T::Dash))
@@ -318,23 +323,7 @@ Result<Expression> Parser::parse_binary_tail(Expression operand) {
     operand = kind == Kind::IntDiv ? binary_func(kind, std::move(operand), std::move(right))
                                    : build::binary(kind, std::move(operand), std::move(right));
   }
-  for (;;) {
-    Kind kind;
-    if (check(T::Dash))
-      kind = Kind::Sub;
-    else if (check(T::DPipe))
-      kind = Kind::Concat;
-    else if (check(T::Plus))
-      kind = Kind::Add;
-    else
-      break;
-    std::vector<std::string> left_comments = previous_trailing_comments();
-    advance();
-    std::vector<std::string> operator_comments = previous_trailing_comments();
-    TESSORAN_TRY(Expression right, parse_multiplicative());
-    operand = build::binary(kind, std::move(operand), std::move(right), std::move(left_comments),
-                            std::move(operator_comments), previous_trailing_comments());
-  }
+  TESSORAN_TRY(operand, parse_additive_from(std::move(operand)));
   while (match_token(T::Pipe)) {
     TESSORAN_TRY(Expression right, parse_bitwise_from(2));
     operand = build::binary(Kind::BitwiseOr, std::move(operand), std::move(right));

@@ -217,6 +217,7 @@ class Parser {
   // The bitwise operators binding at least as tightly as `min_level`: 1 OR, 2 XOR, 3 AND, 4 shifts.
   Result<ast::Expression> parse_bitwise_from(int min_level);
   Result<ast::Expression> parse_additive();
+  Result<ast::Expression> parse_additive_from(ast::Expression left);
   Result<ast::Expression> parse_multiplicative();
   Result<ast::Expression> parse_power();
   Result<ast::Expression> parse_unary();
