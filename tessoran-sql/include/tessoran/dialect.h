@@ -22,19 +22,22 @@ using DialectTransformFn = Result<ast::Expression> (*)(ast::Expression);
 using GeneratorConfigHook = GeneratorConfig (*)(const ast::Expression&);
 
 // Whole-statement transform that replaces the built-in per-dialect passes when present.
-class CustomTransform {
+class PreprocessHook {
  public:
-  virtual ~CustomTransform() = default;
+  virtual ~PreprocessHook() = default;
   virtual Result<ast::Expression> operator()(ast::Expression statement) const = 0;
 };
 
 struct Dialect {
   TokenizerConfig tokenizer_config;
   GeneratorConfig generator_config;
-  // Null until the dialect's rewrites exist; callers treat null as the identity.
+  // The node transform. The registry leaves it null (the identity): the dialects' rewrites sit
+  // above the registry, so the entry points that transform install it from
+  // `rewrites::node_transform` (see the architecture notes).
   DialectTransformFn transform = nullptr;
   GeneratorConfigHook generator_config_hook = nullptr;
-  std::shared_ptr<const CustomTransform> custom_transform;
+  // Set by no builder of the library; a caller may attach one to a copy.
+  std::shared_ptr<const PreprocessHook> preprocess_hook;
   DialectType dialect_type = DialectType::Generic;
 
   // The registry: each dialect's settings, built once per process on first use and read-only

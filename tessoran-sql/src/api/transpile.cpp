@@ -1,6 +1,8 @@
 #include "ast/expression.h"
+#include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
+#include "tessoran/transform.h"
 
 namespace tessoran {
 
@@ -8,8 +10,7 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
                                                DialectType write) {
   Dialect reader = Dialect::get(read);
   reader.dialect_type = read;
-  Dialect writer = Dialect::get(write);
-  writer.dialect_type = write;
+  const Dialect writer = rewrites::dialect_with_rewrites(write);
 
   Result<std::vector<ast::Expression>> statements = dialect_parse(reader, sql);
   if (!statements) return std::unexpected(std::move(statements).error());
@@ -17,13 +18,9 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
   std::vector<std::string> texts;
   texts.reserve(statements->size());
   for (ast::Expression& statement : *statements) {
-    ast::Expression tree = std::move(statement);
-    if (writer.transform) {
-      Result<ast::Expression> transformed = writer.transform(std::move(tree));
-      if (!transformed) return std::unexpected(std::move(transformed).error());
-      tree = std::move(*transformed);
-    }
-    Result<std::string> text = dialect_generate(writer, tree);
+    Result<ast::Expression> tree = dialect_transform(writer, std::move(statement));
+    if (!tree) return std::unexpected(std::move(tree).error());
+    Result<std::string> text = dialect_generate(writer, *tree);
     if (!text) return std::unexpected(std::move(text).error());
     texts.push_back(std::move(*text));
   }

@@ -227,8 +227,9 @@ Dialect build(const DialectRecipe& recipe) {
   dialect.tokenizer_config = recipe.tokenizer();
   recipe.generator(dialect.generator_config);
   if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;
-  // The node transforms and the per-expression generator settings hook come with the dialect
-  // rewrites; until then the slots stay empty and a tree passes through unchanged.
+  // The node transform lives in the rewrites module, above this one; the entry points that
+  // transform fill the slot from `rewrites::node_transform`. The generator settings hook comes
+  // with the dialect rewrites.
   dialect.transform = nullptr;
   dialect.generator_config_hook = nullptr;
   return dialect;

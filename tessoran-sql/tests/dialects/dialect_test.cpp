@@ -29,7 +29,7 @@ TEST(DialectRegistry, EveryDialectHasItsSettings) {
     EXPECT_EQ(entry.generator_config.dialect,
               dialect == D::Generic ? std::nullopt : std::optional<D>(dialect));
     EXPECT_TRUE(entry.transform == nullptr);
-    EXPECT_TRUE(entry.custom_transform == nullptr);
+    EXPECT_TRUE(entry.preprocess_hook == nullptr);
     EXPECT_TRUE(render(dialect, "SELECT a FROM t").starts_with("Select(SELECT)")) << dialect;
   }
 }

@@ -1,0 +1,20 @@
+// The dialects' node transforms: for each dialect, the per-node rewrite that the dialect
+// pipeline runs bottom-up over a statement after the statement passes. Shared routines live in
+// `rewrites/common/`, each dialect's rules in `rewrites/<dialect>/`.
+//
+// This module sits above the transform module (rules use the walk and its helpers) and below
+// the entry points, which install `node_transform(type)` into the `Dialect` they build; the
+// dialect registry itself knows nothing of rewrites.
+#pragma once
+
+#include "tessoran/dialect.h"
+
+namespace tessoran::rewrites {
+
+// The dialect's node transform; null (the identity) for a dialect without node rules.
+DialectTransformFn node_transform(DialectType type);
+
+// The registry's settings of `type` with its node transform installed.
+Dialect dialect_with_rewrites(DialectType type);
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,23 @@
+// The statement passes of the dialect pipeline. Each takes one statement by value and returns it
+// rewritten or unchanged; it looks only at the top statement (not into subqueries, CTE bodies or
+// set-operation arms) and adds no error of its own.
+#pragma once
+
+#include <span>
+
+#include "ast/expression.h"
+#include "tessoran/dialect_type.h"
+#include "tessoran/error.h"
+
+namespace tessoran::transforms {
+
+using Pass = Result<ast::Expression> (*)(ast::Expression);
+
+Result<ast::Expression> rewrite_qualify_as_subquery(ast::Expression statement);
+Result<ast::Expression> rewrite_semi_anti_joins_as_exists(ast::Expression statement);
+Result<ast::Expression> rewrite_full_outer_join_as_union(ast::Expression statement);
+
+// The passes a target dialect runs, in order of application.
+std::span<const Pass> statement_passes(DialectType target);
+
+}  // namespace tessoran::transforms

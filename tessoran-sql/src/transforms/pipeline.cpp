@@ -1,0 +1,32 @@
+// The dialect transform pipeline: the target's statement passes, then the node transform.
+#include "tessoran/transform.h"
+#include "transforms/passes.h"
+
+namespace tessoran {
+namespace {
+
+using transforms::Pass;
+
+Result<ast::Expression> preprocess(DialectType type, ast::Expression statement) {
+  for (Pass pass : transforms::statement_passes(type)) {
+    Result<ast::Expression> r = pass(std::move(statement));
+    if (!r) return r;
+    statement = std::move(*r);
+  }
+  return statement;
+}
+
+}  // namespace
+
+Result<ast::Expression> dialect_transform(const Dialect& dialect, ast::Expression statement) {
+  Result<ast::Expression> prepared = dialect.preprocess_hook
+                                         ? (*dialect.preprocess_hook)(std::move(statement))
+                                         : preprocess(dialect.dialect_type, std::move(statement));
+  if (!prepared) return prepared;
+  // A null node transform is the identity, and so is the walk with it: skip the walk.
+  if (!dialect.transform) return prepared;
+  const TransformFn node_transform = dialect.transform;
+  return transform_recursive(std::move(*prepared), node_transform);
+}
+
+}  // namespace tessoran

@@ -1,0 +1,145 @@
+// The dialect pipeline through `transpile_sql`: each statement pass as a table of
+// (SQL, read, write, expected SQL), and the pipeline's own rules (hook, order, errors).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ast/all.h"
+#include "tessoran/generate.h"
+#include "tessoran/parse.h"
+#include "tessoran/transform.h"
+
+namespace tessoran {
+namespace {
+
+using D = DialectType;
+
+struct Case {
+  const char* sql;
+  D read;
+  D write;
+  const char* expected;
+};
+
+void check(const Case& c) {
+  auto out = transpile_sql(c.sql, c.read, c.write);
+  ASSERT_TRUE(out) << c.sql << ": " << out.error().to_string();
+  ASSERT_EQ(out->size(), 1u) << c.sql;
+  EXPECT_EQ(out->front(), c.expected) << c.sql << " -> " << dialect_name(c.write);
+}
+
+TEST(Pipeline, QualifyBecomesAnOuterQuery) {
+  const Case cases[] = {
+      {"SELECT a, b FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) = 1", D::Generic,
+       D::Postgres,
+       "SELECT a, b FROM (SELECT a, b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) AS _w FROM "
+       "t) AS _t WHERE _w = 1"},
+      {"SELECT a FROM t QUALIFY 1 = ROW_NUMBER() OVER (ORDER BY b)", D::Generic, D::TSql,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) AS _t WHERE 1 = _w"},
+      {"SELECT a FROM t QUALIFY RANK() OVER (ORDER BY b) <= 3", D::Generic, D::Trino,
+       "SELECT a FROM (SELECT a, RANK() OVER (ORDER BY b) AS _w FROM t) AS _t WHERE _w <= 3"},
+      {"SELECT * FROM t QUALIFY x > 0 AND ROW_NUMBER() OVER (ORDER BY y) = 1", D::Generic,
+       D::Sqlite,
+       "SELECT * FROM (SELECT *, x > 0 AND ROW_NUMBER() OVER (ORDER BY y) = 1 AS _w FROM t) AS _t "
+       "WHERE _w"},
+      {"SELECT a FROM t WHERE c QUALIFY ROW_NUMBER() OVER (ORDER BY b) ORDER BY a LIMIT 5",
+       D::Generic, D::Hive,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t WHERE c ORDER BY a "
+       "LIMIT 5) AS _t WHERE _w"},
+      // Only the top statement is rewritten; other targets leave QUALIFY to the writer.
+      {"SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1) AS s",
+       D::Generic, D::Postgres,
+       "SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1) AS s"},
+      {"SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1", D::Generic, D::DuckDb,
+       "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(Pipeline, SemiAndAntiJoinsBecomeExists) {
+  const Case cases[] = {
+      {"SELECT a.x FROM a LEFT SEMI JOIN b ON a.x = b.x", D::Spark, D::Postgres,
+       "SELECT a.x FROM a WHERE EXISTS(SELECT 1 FROM b WHERE a.x = b.x)"},
+      {"SELECT a.x FROM a LEFT ANTI JOIN b AS bb ON a.x = bb.x WHERE a.y > 1", D::Spark,
+       D::Snowflake,
+       "SELECT a.x FROM a WHERE a.y > 1 AND NOT EXISTS(SELECT 1 FROM b AS bb WHERE a.x = bb.x)"},
+      {"SELECT 1 FROM a SEMI JOIN b ON p JOIN c ON q SEMI JOIN d ON r ANTI JOIN e ON s WHERE w",
+       D::DuckDb, D::TSql,
+       "SELECT 1 FROM a JOIN c ON q WHERE w AND EXISTS(SELECT 1 FROM b WHERE p) AND "
+       "EXISTS(SELECT 1 FROM d WHERE r) AND NOT EXISTS(SELECT 1 FROM e WHERE s)"},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(Pipeline, FullOuterJoinBecomesUnionAllForMySql) {
+  const Case cases[] = {
+      {"SELECT x FROM a FULL JOIN b ON a.id = b.id", D::Generic, D::MySql,
+       "SELECT x FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT x FROM a RIGHT JOIN b ON a.id "
+       "= b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
+      {"SELECT x FROM a JOIN c ON p FULL OUTER JOIN b ON a.id = b.id WHERE w ORDER BY x",
+       D::Generic, D::MySql,
+       "SELECT x FROM a JOIN c ON p LEFT OUTER JOIN b ON a.id = b.id WHERE w UNION ALL "
+       "SELECT x FROM a JOIN c ON p RIGHT OUTER JOIN b ON a.id = b.id WHERE w AND NOT "
+       "EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY x"},
+      {"SELECT x FROM a FULL JOIN b USING (id)", D::Generic, D::MySql,
+       "SELECT x FROM a LEFT JOIN b USING (id) UNION ALL SELECT x FROM a RIGHT JOIN b USING (id)"},
+      // Two full joins, or another target: unchanged.
+      {"SELECT x FROM a FULL JOIN b ON p FULL JOIN c ON q", D::Generic, D::MySql,
+       "SELECT x FROM a FULL JOIN b ON p FULL JOIN c ON q"},
+      {"SELECT x FROM a FULL JOIN b ON p", D::Generic, D::Postgres,
+       "SELECT x FROM a FULL JOIN b ON p"},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// A hook replaces the passes; its error is the result and the walk does not run.
+TEST(Pipeline, PreprocessHookReplacesThePasses) {
+  struct Refuse : PreprocessHook {
+    Result<ast::Expression> operator()(ast::Expression) const override {
+      return std::unexpected(SqlError::unsupported("hooked", "snowflake"));
+    }
+  };
+  struct Keep : PreprocessHook {
+    Result<ast::Expression> operator()(ast::Expression e) const override { return e; }
+  };
+  Dialect snowflake = Dialect::get(D::Snowflake);
+  snowflake.transform = [](ast::Expression) -> Result<ast::Expression> {
+    return std::unexpected(SqlError::internal("walk ran"));
+  };
+  snowflake.preprocess_hook = std::make_shared<Refuse>();
+  auto refused = dialect_transform(snowflake, *parse_one("SELECT 1", D::Generic));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), SqlError::unsupported("hooked", "snowflake"));
+
+  snowflake.preprocess_hook = std::make_shared<Keep>();
+  snowflake.transform = nullptr;
+  auto kept = dialect_transform(snowflake, *parse_one("SELECT 1 FROM a SEMI JOIN b ON p",
+                                                      D::DuckDb));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(generate_sql(*kept, D::DuckDb), "SELECT 1 FROM a SEMI JOIN b ON p");
+}
+
+// The node transform's error ends the statement and is the result of the whole call.
+TEST(Pipeline, NodeTransformErrorIsTheResult) {
+  Dialect postgres = Dialect::get(D::Postgres);
+  postgres.transform = [](ast::Expression e) -> Result<ast::Expression> {
+    if (e.is(ast::Kind::Column)) return std::unexpected(SqlError::unsupported("columns", "x"));
+    return e;
+  };
+  auto out = dialect_transform(postgres, *parse_one("SELECT a FROM t QUALIFY b = 1", D::Generic));
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error(), SqlError::unsupported("columns", "x"));
+}
+
+TEST(Pipeline, GenericTargetKeepsTheTree) {
+  auto tree = parse_one("SELECT a FROM t SEMI JOIN u ON p QUALIFY ROW_NUMBER() OVER () = 1",
+                        D::DuckDb);
+  ASSERT_TRUE(tree);
+  const ast::Expression before = tree->clone();
+  auto out = dialect_transform(Dialect::get(D::Generic), std::move(*tree));
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(*out == before);
+}
+
+}  // namespace
+}  // namespace tessoran

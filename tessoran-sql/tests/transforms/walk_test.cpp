@@ -1,0 +1,233 @@
+// The bottom-up transform: the order in which nodes reach the callback, which fields are entered,
+// the strict and lenient child lists, the data-type traversal, errors and depth.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ast/all.h"
+#include "tessoran/big_stack.h"
+#include "tessoran/generate.h"
+#include "tessoran/parse.h"
+#include "tessoran/transform.h"
+
+namespace tessoran {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+Expression parse(std::string_view sql, DialectType dialect = DialectType::Generic) {
+  auto tree = parse_one(sql, dialect);
+  EXPECT_TRUE(tree) << sql << ": " << tree.error().to_string();
+  return tree ? std::move(*tree) : Expression();
+}
+
+// Records the kind of every node shown; fails on the nodes `fail_on` accepts.
+struct Recorder {
+  std::vector<std::string> seen;
+  std::function<bool(const Expression&)> fail_on = [](const Expression&) { return false; };
+  TransformFn fn() {
+    return [this](Expression e) -> Result<Expression> {
+      seen.emplace_back(ast::kind_name(e.kind()));
+      if (fail_on(e)) return std::unexpected(SqlError::generate("refused " + seen.back()));
+      return e;
+    };
+  }
+};
+
+bool is_column_named(const Expression& e, std::string_view name) {
+  const auto* column = e.try_get<Kind::Column>();
+  return column && column->name.name == name;
+}
+
+std::string sql_of(const Expression& e) { return generate_sql(e, DialectType::Generic); }
+
+using Seen = std::vector<std::string>;
+
+TEST(TransformRecursive, ShowsChildrenBeforeTheirParent) {
+  Recorder rec;
+  auto out = transform_recursive(parse("SELECT NOT a = 1"), rec.fn());
+  ASSERT_TRUE(out);
+  EXPECT_EQ(rec.seen, (Seen{"Column", "Literal", "Eq", "Not", "Select"}));
+}
+
+TEST(TransformRecursive, UnvisitedKindsAndFieldsReachTheCallbackWhole) {
+  struct Case {
+    const char* sql;
+    Seen seen;
+  };
+  const Case cases[] = {
+      {"SELECT SUM(a + 1)", {"Sum", "Select"}},
+      {"SELECT (a, b)", {"Tuple", "Select"}},
+      {"SELECT a LIKE 'x' ESCAPE '!'", {"Column", "Literal", "Like", "Select"}},
+      {"SELECT SUBSTRING(a, 1)", {"Column", "Literal", "Substring", "Select"}},
+      {"SELECT 1 FROM t LIMIT 5", {"Literal", "Table", "Select"}},
+  };
+  for (const Case& c : cases) {
+    Recorder rec;
+    ASSERT_TRUE(transform_recursive(parse(c.sql), rec.fn())) << c.sql;
+    EXPECT_EQ(rec.seen, c.seen) << c.sql;
+  }
+}
+
+TEST(TransformRecursive, SelectClausesInTheirOrderWithQualifyLast) {
+  Recorder rec;
+  ASSERT_TRUE(transform_recursive(
+      parse("SELECT a FROM t WHERE b GROUP BY c HAVING d QUALIFY e WINDOW w AS (ORDER BY f) "
+            "ORDER BY g"),
+      rec.fn()));
+  Seen names;
+  for (const auto& kind : rec.seen) names.push_back(kind);
+  EXPECT_EQ(names, (Seen{"Column", "Table", "Column", "Column", "Column", "Column", "Ordered",
+                         "Column", "Ordered", "Column", "Select"}));
+}
+
+TEST(TransformRecursive, StrictErrorStopsTheWalkAndIsTheResult) {
+  Recorder rec;
+  rec.fail_on = [](const Expression& e) { return is_column_named(e, "bad"); };
+  auto out = transform_recursive(parse("SELECT a FROM t WHERE bad GROUP BY c ORDER BY d"),
+                                 rec.fn());
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error(), SqlError::generate("refused Column"));
+  EXPECT_EQ(rec.seen, (Seen{"Column", "Table", "Column"}));
+}
+
+TEST(TransformRecursive, LenientListsKeepAFailingElement) {
+  Recorder rec;
+  rec.fail_on = [](const Expression& e) { return is_column_named(e, "bad"); };
+  // ORDER BY of a SELECT, CASE branches and CTE bodies put the element back as it was.
+  const char* sql = "WITH c AS (SELECT bad) SELECT CASE WHEN bad THEN 1 END FROM t ORDER BY bad";
+  auto out = transform_recursive(parse(sql), rec.fn());
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(sql_of(*out), sql);
+  EXPECT_EQ(rec.seen.back(), "Select");
+}
+
+TEST(TransformRecursive, OrderedKindCheck) {
+  // The callback turns every ORDER BY item into its expression.
+  TransformFn unwrap = [](Expression e) -> Result<Expression> {
+    if (auto* o = e.try_get<Kind::Ordered>()) return std::move(o->this_);
+    return e;
+  };
+  auto window = transform_recursive(parse("SELECT ROW_NUMBER() OVER (ORDER BY a)"), unwrap);
+  ASSERT_FALSE(window);
+  EXPECT_EQ(window.error().to_string(),
+            "Parse error: Ordered transformation returned non-Ordered expression");
+  auto select = transform_recursive(parse("SELECT a FROM t ORDER BY a DESC"), unwrap);
+  ASSERT_TRUE(select);
+  EXPECT_EQ(sql_of(*select), "SELECT a FROM t ORDER BY a DESC");
+
+  TransformFn join_to_table = [](Expression e) -> Result<Expression> {
+    if (auto* j = e.try_get<Kind::Join>()) return std::move(j->this_);
+    return e;
+  };
+  auto joined = transform_recursive(parse("SELECT 1 FROM a JOIN b ON x"), join_to_table);
+  ASSERT_FALSE(joined);
+  EXPECT_EQ(joined.error().message, "Join transformation returned non-join expression");
+}
+
+TEST(TransformRecursive, CastTargetTypesOuterFirst) {
+  Recorder rec;
+  auto out = transform_recursive(
+      parse("SELECT CAST(a AS ARRAY<STRUCT<x INT, y MAP<TEXT, INT>>>)", DialectType::DuckDb),
+      rec.fn());
+  ASSERT_TRUE(out) << out.error().to_string();
+  // Column, then the types (all shown as DataType nodes), then the cast.
+  EXPECT_EQ(rec.seen, (Seen{"Column", "DataType", "DataType", "DataType", "DataType", "DataType",
+                            "DataType", "Cast", "Select"}));
+
+  TransformFn type_to_column = [](Expression e) -> Result<Expression> {
+    if (e.is(Kind::DataType)) return Expression::qualified_column("t", "c");
+    return e;
+  };
+  auto unknown = transform_recursive(parse("SELECT CAST(a AS INT)"), type_to_column);
+  ASSERT_TRUE(unknown);
+  const auto& cast = unknown->get<Kind::Select>().expressions[0].as<ast::Cast>();
+  ASSERT_TRUE(cast.to.is<ast::DataType::Custom>());
+  EXPECT_EQ(cast.to.get<ast::DataType::Custom>().name, "UNKNOWN");
+}
+
+TEST(TransformRecursive, CallbackResultReplacesTheNodeAndIsNotWalkedAgain) {
+  int calls = 0;
+  TransformFn rename = [&](Expression e) -> Result<Expression> {
+    ++calls;
+    if (is_column_named(e, "a")) return Expression::qualified_column("t", "b");
+    return e;
+  };
+  auto out = transform_recursive(parse("SELECT a + 1 FROM t WHERE a > 2"), rename);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(sql_of(*out), "SELECT t.b + 1 FROM t WHERE t.b > 2");
+  EXPECT_EQ(calls, 8);
+}
+
+TEST(TransformRecursive, JoinsOfAJoinedTableAreNotShown) {
+  Recorder rec;
+  ASSERT_TRUE(transform_recursive(parse("SELECT 1 FROM (a JOIN b ON x)"), rec.fn()));
+  for (const auto& kind : rec.seen) EXPECT_NE(kind, "Join");
+  Recorder rec2;
+  ASSERT_TRUE(transform_recursive(parse("SELECT 1 FROM a JOIN b ON x"), rec2.fn()));
+  EXPECT_EQ(rec2.seen, (Seen{"Literal", "Table", "Table", "Column", "Join", "Select"}));
+}
+
+TEST(TransformRecursive, EmptyHandlesAreLeftForTheWriterToReport) {
+  Expression tree = parse("SELECT a, b FROM t");
+  tree.get<Kind::Select>().expressions[1] = Expression();
+  Recorder rec;
+  auto out = transform_recursive(std::move(tree), rec.fn());
+  ASSERT_TRUE(out);
+  auto text = try_generate_sql(*out, DialectType::Generic);
+  EXPECT_FALSE(text);
+}
+
+// A default-built node of every kind goes through the walk without a crash.
+TEST(TransformRecursive, EveryKind) {
+  std::vector<Expression> nodes;
+#define AST_KIND(V, R, G) nodes.push_back(Expression::make<Kind::V>(ast::RecordOf<Kind::V>{}));
+#include "ast/kinds.def"
+#undef AST_KIND
+  ASSERT_EQ(nodes.size(), ast::kKindCount);
+  TransformFn identity = [](Expression e) -> Result<Expression> { return e; };
+  for (Expression& node : nodes) {
+    const Kind kind = node.kind();
+    auto out = transform_recursive(std::move(node), identity);
+    ASSERT_TRUE(out) << ast::kind_name(kind);
+    EXPECT_EQ(out->kind(), kind);
+  }
+}
+
+TEST(TransformRecursive, DeepInputOnA32MiBThread) {
+  std::string chain = "SELECT 1 WHERE a = 1";
+  for (int i = 1; i < 100000; ++i) chain += " AND a = 1";
+  std::string nested = "SELECT 1";
+  for (int i = 0; i < 3000; ++i) nested = "SELECT * FROM (" + nested + ") AS s";
+  // Far deeper than any stack: a chain of parentheses built by hand.
+  Expression parens = Expression::qualified_column("t", "c");
+  for (int i = 0; i < 2000000; ++i) {
+    parens = Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(parens)});
+  }
+
+  auto ran = run_on_big_stack("transform-test", kBigStackBytes, [&] {
+    int calls = 0;
+    TransformFn count = [&](Expression e) -> Result<Expression> {
+      ++calls;
+      return e;
+    };
+    for (const std::string* sql : {&chain, &nested}) {
+      auto tree = parse_one(*sql, DialectType::Generic);
+      ASSERT_TRUE(tree) << tree.error().to_string();
+      const Expression before = tree->clone();
+      auto out = transform_recursive(std::move(*tree), count);
+      ASSERT_TRUE(out) << out.error().to_string();
+      EXPECT_TRUE(*out == before);
+    }
+    EXPECT_GT(calls, 300000);
+    auto deep = transform_recursive(std::move(parens), count);
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error().to_string(), "Parse error: Nesting too deep to transform");
+  });
+  ASSERT_TRUE(ran) << ran.error();
+}
+
+}  // namespace
+}  // namespace tessoran
