@@ -55,11 +55,12 @@ double best_ms(const Expression& a, const Expression& b, int runs, std::size_t& 
 
 // One CTE per block, about 60 indexed nodes each: projections, a join, a filter, grouping and
 // ordering, over names unique to the block. `edited` renames a column in every third block,
-// swaps two predicates in every fifth and reorders the select list in every seventh.
-std::string generated_statement(int blocks, bool edited) {
+// swaps two predicates in every fifth and reorders the select list in every seventh; `suffix`
+// goes after every block number, so that a non-empty one changes every name.
+std::string generated_statement(int blocks, bool edited, const std::string& suffix = "") {
   std::string sql = "WITH ";
   for (int i = 0; i < blocks; ++i) {
-    const std::string n = std::to_string(i);
+    const std::string n = std::to_string(i) + suffix;
     const bool rename = edited && i % 3 == 0;
     const bool swap = edited && i % 5 == 0;
     const bool reorder = edited && i % 7 == 0;
@@ -94,12 +95,20 @@ void run() {
               best_ms(q66, q14, 5, edits));
   std::printf(", %zu edits\n", edits);
 
-  for (int blocks : {17, 170, 850}) {
+  for (int blocks : {23, 227, 1136}) {
     const Expression a = parse(generated_statement(blocks, false));
     const Expression b = parse(generated_statement(blocks, true));
     const double ms = best_ms(a, b, blocks > 500 ? 1 : 3, edits);
     std::printf("tree_diff: %zu vs %zu nodes: %.1f ms, %zu edits\n", indexed_nodes(a),
                 indexed_nodes(b), ms, edits);
+  }
+  // Worst case: no leaf text survives, so every pair of similar names is scored.
+  for (int blocks : {23, 227}) {
+    const Expression a = parse(generated_statement(blocks, false));
+    const Expression b = parse(generated_statement(blocks, true, "v"));
+    const double ms = best_ms(a, b, 1, edits);
+    std::printf("tree_diff: every name changed, %zu vs %zu nodes: %.1f ms, %zu edits\n",
+                indexed_nodes(a), indexed_nodes(b), ms, edits);
   }
 }
 

@@ -76,9 +76,120 @@ const TextProfile& DiffSide::text(std::size_t i, std::optional<DialectType> dial
   return *texts[i];
 }
 
+namespace {
+
+// The pairs of distinct texts of one kind group that reach the leaf threshold. Targets are
+// visited in order of bigram count, and only within the count range where the similarity bound
+// can reach the threshold (texts without bigrams are always visited: their rules differ).
+struct TextPair {
+  double score;
+  std::uint32_t source_text;
+  std::uint32_t target_text;
+};
+
+std::vector<TextPair> scored_text_pairs(const KindGroup& g, double threshold,
+                                        const std::vector<bool>& source_alive,
+                                        const std::vector<bool>& target_alive) {
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t y = 0; y < g.target.size(); ++y)
+    if (target_alive[y]) order.push_back(y);
+  auto count = [&](std::uint32_t y) { return g.target[y].profile->bigrams.size(); };
+  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return count(a) < count(b); });
+  const auto first_counted =
+      std::partition_point(order.begin(), order.end(), [&](auto y) { return count(y) == 0; });
+
+  std::vector<TextPair> pairs;
+  auto consider = [&](std::uint32_t x, std::uint32_t y) {
+    const TextProfile& a = *g.source[x].profile;
+    const TextProfile& b = *g.target[y].profile;
+    if (bigram_similarity_bound(a, b) < threshold) return;
+    const double score = bigram_similarity(a, b);
+    if (score >= threshold) pairs.push_back({score, x, y});
+  };
+  for (std::uint32_t x = 0; x < g.source.size(); ++x) {
+    if (!source_alive[x]) continue;
+    for (auto it = order.begin(); it != first_counted; ++it) consider(x, *it);
+    const double na = static_cast<double>(g.source[x].profile->bigrams.size());
+    auto from = first_counted;
+    auto to = order.end();
+    if (threshold > 0 && threshold <= 2 && na > 0) {
+      // 2·min(na, nb) / (na + nb) ≥ threshold needs nb within [na·t/(2−t), na·(2−t)/t]; the
+      // range is widened by one so that rounding never drops a pair the exact test keeps.
+      const double low = na * threshold / (2 - threshold) - 1;
+      const double high = na * (2 - threshold) / threshold + 1;
+      from = std::partition_point(first_counted, order.end(),
+                                  [&](auto y) { return static_cast<double>(count(y)) < low; });
+      to = std::partition_point(from, order.end(),
+                                [&](auto y) { return static_cast<double>(count(y)) <= high; });
+    }
+    for (auto it = from; it != to; ++it) consider(x, *it);
+  }
+  return pairs;
+}
+
+// The pairs of texts that score exactly 1.0: equal texts under 2 bytes, and longer texts with
+// equal bigram multisets.
+std::vector<TextPair> identical_text_pairs(const KindGroup& g) {
+  auto key = [](const TextProfile& p) {
+    if (p.text.size() < 2) return "s" + p.text;
+    std::string k = "b";
+    k.append(reinterpret_cast<const char*>(p.bigrams.data()), p.bigrams.size() * sizeof(std::uint64_t));
+    return k;
+  };
+  std::unordered_map<std::string, std::vector<std::uint32_t>> targets_by_key;
+  for (std::uint32_t y = 0; y < g.target.size(); ++y) targets_by_key[key(*g.target[y].profile)].push_back(y);
+  std::vector<TextPair> pairs;
+  for (std::uint32_t x = 0; x < g.source.size(); ++x)
+    if (auto found = targets_by_key.find(key(*g.source[x].profile)); found != targets_by_key.end())
+      for (std::uint32_t y : found->second) pairs.push_back({1.0, x, y});
+  return pairs;
+}
+
+// Takes the pairs of one group best first: by descending score, and within a score level by
+// descending source leaf, each source taking its highest unmatched target of that level. That
+// is the order of the pairs of leaves themselves (the later found first on equal scores).
+void take_best_first(DiffState& state, KindGroup& g, std::vector<TextPair>& pairs) {
+  std::sort(pairs.begin(), pairs.end(), [](const TextPair& a, const TextPair& b) {
+    return a.score != b.score ? a.score > b.score : a.source_text < b.source_text;
+  });
+  struct LevelSource {
+    std::size_t leaf;
+    std::size_t first_pair;  // the source text's pairs of this level are consecutive
+    std::size_t end_pair;
+  };
+  std::vector<LevelSource> sources;
+  for (std::size_t level = 0; level < pairs.size();) {
+    std::size_t end = level;
+    while (end < pairs.size() && pairs[end].score == pairs[level].score) ++end;
+    sources.clear();
+    for (std::size_t run = level; run < end;) {
+      std::size_t run_end = run;
+      while (run_end < end && pairs[run_end].source_text == pairs[run].source_text) ++run_end;
+      for (std::size_t s : g.source[pairs[run].source_text].members) sources.push_back({s, run, run_end});
+      run = run_end;
+    }
+    std::sort(sources.begin(), sources.end(),
+              [](const LevelSource& a, const LevelSource& b) { return a.leaf > b.leaf; });
+    for (const LevelSource& s : sources) {
+      if (state.source.matched(s.leaf)) continue;
+      std::size_t best = kNoNode;
+      for (std::size_t p = s.first_pair; p < s.end_pair; ++p) {
+        const std::size_t candidate = highest_unmatched(g.target[pairs[p].target_text], state.target);
+        if (candidate != kNoNode && (best == kNoNode || candidate > best)) best = candidate;
+      }
+      if (best != kNoNode) state.match(s.leaf, best);
+    }
+    level = end;
+  }
+}
+
+}  // namespace
+
 // Leaves with equal texts score alike against every other leaf, so scores are computed once per
-// pair of distinct texts of one kind. Taking the pairs of one score level by descending source,
-// and for each source its highest unmatched target, is exactly taking them best first.
+// pair of distinct texts of one kind; leaves of different kinds never compete, so each kind
+// group is matched on its own. The top score level (identical texts, found by lookup) is taken
+// first; after it, only texts with unmatched leaves on both sides are scored, which is what
+// keeps diffs of similar trees close to linear.
 void match_leaves(DiffState& state) {
   std::map<std::pair<Kind, std::string>, KindGroup> groups;
   for (std::size_t s : diff_collect_leaves(state.source.index)) {
@@ -94,58 +205,20 @@ void match_leaves(DiffState& state) {
     add_leaf(g.target, g.target_by_text, state.target.text(t, state.dialect), t);
   }
 
-  struct TextPair {
-    double score;
-    KindGroup* group;
-    std::size_t source_text;
-    std::size_t target_text;
-  };
-  std::vector<TextPair> pairs;
   for (auto& [key, g] : groups) {
-    for (std::size_t x = 0; x < g.source.size(); ++x) {
-      for (std::size_t y = 0; y < g.target.size(); ++y) {
-        const TextProfile& a = *g.source[x].profile;
-        const TextProfile& b = *g.target[y].profile;
-        if (bigram_similarity_bound(a, b) < state.t) continue;
-        const double score = bigram_similarity(a, b);
-        if (score >= state.t) pairs.push_back({score, &g, x, y});
-      }
+    if (g.target.empty()) continue;
+    if (state.t <= 1.0) {
+      std::vector<TextPair> identical = identical_text_pairs(g);
+      take_best_first(state, g, identical);
     }
-  }
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const TextPair& a, const TextPair& b) { return a.score > b.score; });
-
-  // Within one score level: each source text's target texts, then the sources, descending.
-  struct LevelSource {
-    std::size_t leaf;
-    KindGroup* group;
-    const std::vector<std::size_t>* target_texts;
-  };
-  std::map<std::pair<KindGroup*, std::size_t>, std::vector<std::size_t>> targets_of;
-  std::vector<LevelSource> sources;
-  for (std::size_t level = 0; level < pairs.size();) {
-    std::size_t end = level;
-    targets_of.clear();
-    while (end < pairs.size() && pairs[end].score == pairs[level].score) {
-      targets_of[{pairs[end].group, pairs[end].source_text}].push_back(pairs[end].target_text);
-      ++end;
-    }
-    sources.clear();
-    for (const auto& [key, target_texts] : targets_of)
-      for (std::size_t s : key.first->source[key.second].members)
-        sources.push_back({s, key.first, &target_texts});
-    std::sort(sources.begin(), sources.end(),
-              [](const LevelSource& a, const LevelSource& b) { return a.leaf > b.leaf; });
-    for (const LevelSource& s : sources) {
-      if (state.source.matched(s.leaf)) continue;
-      std::size_t best = kNoNode;
-      for (std::size_t y : *s.target_texts) {
-        const std::size_t candidate = highest_unmatched(s.group->target[y], state.target);
-        if (candidate != kNoNode && (best == kNoNode || candidate > best)) best = candidate;
-      }
-      if (best != kNoNode) state.match(s.leaf, best);
-    }
-    level = end;
+    std::vector<bool> source_alive(g.source.size());
+    std::vector<bool> target_alive(g.target.size());
+    for (std::size_t x = 0; x < g.source.size(); ++x)
+      for (std::size_t s : g.source[x].members) source_alive[x] = source_alive[x] || !state.source.matched(s);
+    for (std::size_t y = 0; y < g.target.size(); ++y)
+      target_alive[y] = highest_unmatched(g.target[y], state.target) != kNoNode;
+    std::vector<TextPair> pairs = scored_text_pairs(g, state.t, source_alive, target_alive);
+    take_best_first(state, g, pairs);
   }
 }
 
