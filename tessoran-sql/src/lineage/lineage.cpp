@@ -51,7 +51,7 @@ void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
                            std::vector<LineageNode>& out) {
   if (!node.children.empty()) {
     const char* kind = "passthrough";
-    const Expression& e = node.expression;
+    const Expression& e = node.expr();
     if (node.children.size() > 1) {
       kind = "transform";
       transform = LineageTransform::Transform;
@@ -73,8 +73,8 @@ void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
     return;
   }
 
-  const Expression& e = node.expression;
-  const Expression& source = node.source;
+  const Expression& e = node.expr();
+  const Expression& source = node.src();
   LineageNode record{.output_column = name, .transform = transform};
   const char* kind = nullptr;
   if (e && e.is(Kind::Star)) {

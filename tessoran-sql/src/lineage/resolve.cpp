@@ -33,8 +33,13 @@ Expression column_expression(const std::string& name, const std::optional<std::s
   return Expression::make<Kind::Column>(std::move(column));
 }
 
-LineageTreeNode leaf(std::string name, Expression expression, Expression source) {
-  return LineageTreeNode{std::move(name), {}, std::move(expression), std::move(source)};
+// A leaf over a made-up expression and a source of the scope tree (or a made-up one).
+LineageTreeNode leaf(std::string name, Expression expression, const Expression* source,
+                     Expression made_source = Expression()) {
+  LineageTreeNode node{.name = std::move(name), .source = source};
+  node.made_expression = std::move(expression);
+  node.made_source = std::move(made_source);
+  return node;
 }
 
 // The first CTE scope of `scopes` registered under `name`.
@@ -126,7 +131,7 @@ class Resolver {
       name = lineage_output_name(*projection).value_or("?");
     }
 
-    LineageTreeNode node{std::move(name), {}, projection->clone(), query.clone()};
+    LineageTreeNode node{.name = std::move(name), .expression = projection, .source = &query};
     if (*projection && projection->is(Kind::Star)) {
       expand_star(node, scope, visible, depth);
       return node;
@@ -176,7 +181,7 @@ class Resolver {
       position = std::get<std::size_t>(ref.which);
       name = fmt::format("_{}", position);
     }
-    LineageTreeNode node{std::move(name), {}, query.clone(), query.clone()};
+    LineageTreeNode node{.name = std::move(name), .expression = &query, .source = &query};
     for (const Scope& branch : scope.branch_children)
       if (auto r = column(LineageColumnRef::index(position), branch, passed, depth + 1))
         node.children.push_back(std::move(*r));
@@ -209,7 +214,7 @@ class Resolver {
           }
         }
       }
-      node.children.push_back(leaf(key + ".*", bare_star(), source.expression->clone()));
+      node.children.push_back(leaf(key + ".*", bare_star(), source.expression));
     }
   }
 
@@ -223,7 +228,8 @@ class Resolver {
         }
       }
     }
-    Expression source;
+    const Expression* source = nullptr;
+    Expression made_source;
     if (auto found = scope.source_map.find(qualifier); found != scope.source_map.end()) {
       if (found->second.is_query) {
         if (const Scope* s = lineage_find_cte(scope, qualifier)) {
@@ -233,12 +239,13 @@ class Resolver {
           }
         }
       }
-      source = found->second.expression->clone();
+      source = found->second.expression;
     } else {
-      source = bare_table(qualifier);
+      made_source = bare_table(qualifier);
     }
     node.children.push_back(leaf(qualifier + "." + column_name,
-                                 column_expression(column_name, qualifier), std::move(source)));
+                                 column_expression(column_name, qualifier), source,
+                                 std::move(made_source)));
   }
 
   void unqualified(LineageTreeNode& node, const Scope& scope, const std::string& column_name,
@@ -252,7 +259,7 @@ class Resolver {
     }
     if (items == 1) return qualified(node, scope, *only, column_name, visible, depth);
     node.children.push_back(
-        leaf(column_name, column_expression(column_name, std::nullopt), node.source.clone()));
+        leaf(column_name, column_expression(column_name, std::nullopt), node.source));
   }
 
   bool value_columns_only_;

@@ -17,15 +17,22 @@ namespace tessoran::column_lineage {
 // Nested resolutions deeper than this fail.
 inline constexpr std::size_t kMaxLineageDepth = 50;
 
+// One node of a resolution tree. Its expression and source are nodes of the scope tree it was
+// resolved in (which must outlive it), or nodes made for a leaf and held by the node itself.
 struct LineageTreeNode {
   // The column's output name, or a made-up one: "q.c" for a qualified reference, "s.*" for a star
   // over one source, "_i" or "?" for an unnamed column.
   std::string name;
   std::vector<LineageTreeNode> children;  // in the order they were resolved
   // The projection, or the column reference or bare star made for a leaf.
-  ast::Expression expression;
+  const ast::Expression* expression = nullptr;
   // The query the projection was found in, or for a leaf the source item or the referring query.
-  ast::Expression source;
+  const ast::Expression* source = nullptr;
+  ast::Expression made_expression;
+  ast::Expression made_source;
+
+  const ast::Expression& expr() const { return expression ? *expression : made_expression; }
+  const ast::Expression& src() const { return source ? *source : made_source; }
 };
 
 // Which projection to resolve: the first whose output name equals a text, or the one at a

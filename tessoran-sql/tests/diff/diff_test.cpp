@@ -1,4 +1,5 @@
 // The edit lists of query pairs, and diffs of whole corpus queries and deep trees.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,9 +34,9 @@ std::string node_text(const Expression& e) {
 std::string edit_text(const TreeEdit& edit) {
   static const char* const names[] = {"Insert", "Remove", "Move", "Update", "Keep"};
   std::string out = names[static_cast<int>(edit.kind)];
-  if (edit.source) out += " " + node_text(edit.source);
+  if (edit.source) out.append(" ").append(node_text(edit.source));
   if (edit.source && edit.target) out += " ->";
-  if (edit.target) out += " " + node_text(edit.target);
+  if (edit.target) out.append(" ").append(node_text(edit.target));
   return out;
 }
 
@@ -173,7 +174,7 @@ TEST(TreeDiff, CorpusQueriesAgainstThemselvesAndTheirNeighbours) {
 
 TEST(TreeDiff, DeeplyNestedSubqueries) {
   std::string sql = "SELECT x FROM tab1";
-  for (int i = 0; i < 300; ++i) sql = "SELECT x FROM (" + sql + ") AS s" + std::to_string(i % 7);
+  for (int i = 0; i < 300; ++i) sql = fmt::format("SELECT x FROM ({}) AS s{}", sql, i % 7);
   std::string changed = sql;
   changed.replace(changed.find("tab1"), 4, "tab2");
   auto ran = run_on_big_stack("diff-deep", kBigStackBytes, [&] {

@@ -1,4 +1,5 @@
 // Output names, dotted table names and the column references of expressions.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,7 +105,7 @@ TEST(LineageColumns, WindowFunctionsGiveTheirArgumentsOnly) {
 
 TEST(LineageColumns, LongOperatorChains) {
   std::string chain = "c0";
-  for (int i = 1; i < 100000; ++i) chain += " + c" + std::to_string(i % 10);
+  for (int i = 1; i < 100000; ++i) chain += fmt::format(" + c{}", i % 10);
   std::vector<ColumnReference> refs;
   lineage_collect_columns(projection(chain), refs, false);
   ASSERT_EQ(refs.size(), 100000u);

@@ -1,5 +1,6 @@
 // Lineage records of queries through CTEs, derived tables, set operations, stars and subqueries;
 // bad input; the TPC corpora.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,7 +158,7 @@ TEST(Lineage, BadInputAndOtherStatements) {
 // `levels` derived tables around SELECT a FROM t.
 std::string nested(int levels) {
   std::string sql = "SELECT a FROM t";
-  for (int i = 0; i < levels; ++i) sql = "SELECT a FROM (" + sql + ") AS s" + std::to_string(i);
+  for (int i = 0; i < levels; ++i) sql = fmt::format("SELECT a FROM ({}) AS s{}", sql, i);
   return sql;
 }
 
@@ -180,7 +181,7 @@ TEST(Lineage, DepthLimitEndsTheChain) {
 TEST(Lineage, DeepInputNeverCrashes) {
   auto ran = run_on_big_stack("lineage-deep", kLineageStack, [] {
     std::string chain = "SELECT a FROM t WHERE a = 0";
-    for (int i = 1; i < 100000; ++i) chain += " AND a = " + std::to_string(i);
+    for (int i = 1; i < 100000; ++i) chain += fmt::format(" AND a = {}", i);
     chain += " AND a IN (SELECT b FROM u)";
     LineageResult wide = lineage(chain, DialectType::Generic);
     EXPECT_EQ(wide.nodes.size(), 1u);
@@ -230,7 +231,7 @@ TEST(Lineage, EveryCorpusQueryGivesLineage) {
               column_lineage::LineageColumnRef::index(i), scopes.root, {}, 0, false);
           EXPECT_TRUE(tree.has_value()) << entry.path() << " column " << i;
           ++columns;
-          const std::string name = column_lineage::lineage_output_name(projections[i]).value_or("_" + std::to_string(i));
+          const std::string name = column_lineage::lineage_output_name(projections[i]).value_or(fmt::format("_{}", i));
           if (std::any_of(result.nodes.begin(), result.nodes.end(),
                           [&](const LineageNode& n) { return n.output_column == name; }))
             ++columns_with_records;
