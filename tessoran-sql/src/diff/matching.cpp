@@ -238,6 +238,7 @@ void match_inner_nodes(DiffState& state) {
     std::size_t source;
     std::size_t target;
   };
+  const double min_share = std::min(0.4, state.t);
   std::vector<Candidate> candidates;
   std::vector<bool> is_touched(tgt.size(), false);
   std::vector<std::size_t> touched;
@@ -250,8 +251,12 @@ void match_inner_nodes(DiffState& state) {
       const std::size_t partner = state.source.partner[leaf];
       if (partner == kNoNode) continue;
       partners.push_back(partner);
-      // Ancestors above a touched node are touched already.
+      // Ancestors above a touched node are touched already. Leaf counts grow upwards, and the
+      // share can never exceed |Ls| / |Lt|, so the walk stops where that falls below every
+      // threshold.
       for (std::size_t up = tgt.parents[partner]; up != kNoNode && !is_touched[up]; up = tgt.parents[up]) {
+        if (static_cast<double>(src.leaf_count[s]) / static_cast<double>(tgt.leaf_count[up]) < min_share)
+          break;
         is_touched[up] = true;
         touched.push_back(up);
       }

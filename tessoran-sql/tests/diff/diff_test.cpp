@@ -138,6 +138,47 @@ TEST(TreeDiff, SwappedChildrenMoveTheFirst) {
             (Texts{"Move beta -> beta"}));
 }
 
+TEST(TreeDiff, LongChildListsReversed) {
+  // Too long for the length table: every child but one still moves. (Names whose bigrams are
+  // the same, col1011 and col1101, score alike and may pair up crosswise as updates.)
+  std::string forward = "SELECT f(";
+  std::string backward = "SELECT f(";
+  for (int i = 0; i < 2100; ++i) {
+    forward += fmt::format("{}col{}", i ? ", " : "", i);
+    backward += fmt::format("{}col{}", i ? ", " : "", 2099 - i);
+  }
+  forward += ")";
+  backward += ")";
+  auto edits = diff_trees(parse(forward), parse(backward), true, TreeDiffConfig{});
+  EXPECT_EQ(edits.size(), 2099u);
+  for (const TreeEdit& e : edits)
+    EXPECT_TRUE(e.kind == TreeEdit::Kind::Move || e.kind == TreeEdit::Kind::Update) << edit_text(e);
+  EXPECT_TRUE(diff_trees(parse(forward), parse(forward), true, TreeDiffConfig{}).empty());
+}
+
+TEST(TreeDiff, ZeroThresholdsMatchEvenDissimilarNodes) {
+  TreeDiffConfig config;
+  config.f = 0;
+  config.t = 0;
+  std::vector<std::string> texts;
+  for (const TreeEdit& e : diff_trees(parse("SELECT 1"), parse("SELECT 2"), true, config))
+    texts.push_back(edit_text(e));
+  EXPECT_EQ(texts, (Texts{"Update 1 -> 2"}));
+}
+
+TEST(TreeDiff, EmptyHandlesLeftInATreeAreSkipped) {
+  Expression broken = parse("SELECT a, b FROM t WHERE a > 1");
+  broken.get<ast::Kind::Select>().expressions[1] = Expression();
+  broken.get<ast::Kind::Select>().where_clause->this_.get<ast::Kind::Gt>().right = Expression();
+  Texts texts;
+  for (const TreeEdit& e : diff_trees(broken, parse("SELECT a, b FROM t WHERE a > 1"), true, TreeDiffConfig{}))
+    texts.push_back(edit_text(e));
+  // The broken SELECT and comparison cannot be written, so they compare as empty texts and
+  // stay unmatched; everything below them still matches.
+  EXPECT_EQ(texts, (Texts{"Remove ", "Remove ", "Insert SELECT a, b FROM t WHERE a > 1", "Insert b",
+                          "Insert a > 1", "Insert 1"}));
+}
+
 TEST(TreeDiff, DialectRendersForComparison) {
   TreeDiffConfig config;
   config.dialect = DialectType::TSql;
