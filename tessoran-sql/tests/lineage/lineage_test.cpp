@@ -125,6 +125,16 @@ TEST(Lineage, RecordsThroughQueries) {
   for (const Case& c : cases) EXPECT_EQ(records(c.sql, false, true), c.expected) << c.sql;
 }
 
+TEST(Lineage, ReadsTheGivenDialect) {
+  LineageResult r = lineage("SELECT TOP 5 [o].[id] AS [key] FROM [dbo].[orders] AS [o]", DialectType::TSql);
+  ASSERT_EQ(r.nodes.size(), 1u);
+  EXPECT_EQ(r.nodes[0].table, "dbo.orders");
+  EXPECT_EQ(r.nodes[0].column, "id");
+  EXPECT_EQ(r.nodes[0].output_column, "key");
+  EXPECT_EQ(r.nodes[0].transform, LineageTransform::Alias);
+  EXPECT_EQ(r.nodes[0].source_kind, LineageSourceKind::Table);
+}
+
 TEST(Lineage, ValueColumnsOnly) {
   const char* sql = "SELECT CASE WHEN x > 0 THEN a ELSE b END AS c FROM t";
   EXPECT_EQ(records(sql, false).size(), 3u);

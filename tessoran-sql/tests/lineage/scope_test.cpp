@@ -1,9 +1,11 @@
 // The scope tree: sources, CTE visibility and the child scopes of subqueries and branches.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ast/query.h"
 #include "lineage/scope.h"
 #include "parser/expressions.h"
+#include "tessoran/big_stack.h"
 
 namespace tessoran::column_lineage {
 namespace {
@@ -58,6 +60,24 @@ TEST(LineageScope, SetOperationBranches) {
   ASSERT_EQ(tree.root.branch_children.size(), 2u);
   EXPECT_EQ(tree.root.branch_children[0].branch_children.size(), 2u);
   EXPECT_TRUE(tree.root.branch_children[1].source_map.contains("z"));
+}
+
+TEST(LineageScope, NestingDeeperThanTheStackStopsTheWalk) {
+  std::string sql = "SELECT a FROM t";
+  for (int i = 0; i < 3000; ++i) sql = fmt::format("SELECT a FROM ({}) AS s{}", sql, i);
+  Expression statement;
+  auto parsed = run_on_big_stack("parse-deep", kBigStackBytes, [&] {
+    auto statements = parse_sql_generic(sql);
+    ASSERT_TRUE(statements && !statements->empty());
+    statement = std::move(statements->front());
+  });
+  ASSERT_TRUE(parsed.has_value());
+  bool too_deep = false;
+  auto walked = run_on_big_stack("scope-small", std::size_t{1} << 20, [&] {
+    too_deep = build_scope(std::move(statement)).too_deep;
+  });
+  ASSERT_TRUE(walked.has_value());
+  EXPECT_TRUE(too_deep);
 }
 
 TEST(LineageScope, OtherStatementsGiveAnEmptyRoot) {
