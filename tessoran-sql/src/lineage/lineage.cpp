@@ -110,7 +110,10 @@ void select_lineage(const column_lineage::Scope& root, const ast::Select& select
         column_lineage::lineage_output_name(select.expressions[i]).value_or(fmt::format("_{}", i));
     auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
                                                 value_columns_only);
-    if (!tree) continue;  // only the depth limit fails here; the column has no lineage
+    if (!tree) {  // only the size limit fails a column at the top
+      result.errors.push_back({name, tree.error().to_string()});
+      continue;
+    }
     tree->name = name;
     lineage_classify_node(*tree, name, LineageTransform::Passthrough, {}, result.nodes);
   }

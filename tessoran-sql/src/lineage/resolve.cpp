@@ -97,10 +97,18 @@ class Resolver {
  public:
   explicit Resolver(bool value_columns_only) : value_columns_only_(value_columns_only) {}
 
+  // Set once the resolutions of this column exceed their limit; every later one fails too.
+  bool exhausted() const { return resolutions_ > kMaxLineageResolutions; }
+  static SqlError too_large() {
+    return SqlError::parse(
+        fmt::format("Column lineage too large: more than {} resolutions", kMaxLineageResolutions));
+  }
+
   Result<LineageTreeNode> column(const LineageColumnRef& ref, const Scope& scope,
                                  const VisibleCtes& passed, std::size_t depth) {
     if (depth > kMaxLineageDepth)
       return std::unexpected(SqlError::parse("Column lineage recursion depth exceeded"));
+    if (++resolutions_ > kMaxLineageResolutions) return std::unexpected(too_large());
     VisibleCtes visible;
     for (const Scope& cte : scope.cte_children) visible.push_back(&cte);
     visible.insert(visible.end(), passed.begin(), passed.end());
@@ -263,6 +271,7 @@ class Resolver {
   }
 
   bool value_columns_only_;
+  std::size_t resolutions_ = 0;
 };
 
 }  // namespace
@@ -270,7 +279,10 @@ class Resolver {
 Result<LineageTreeNode> lineage_resolve_column(const LineageColumnRef& column, const Scope& scope,
                                                const VisibleCtes& visible, std::size_t depth,
                                                bool value_columns_only) {
-  return Resolver(value_columns_only).column(column, scope, visible, depth);
+  Resolver resolver(value_columns_only);
+  Result<LineageTreeNode> tree = resolver.column(column, scope, visible, depth);
+  if (tree && resolver.exhausted()) return std::unexpected(Resolver::too_large());
+  return tree;
 }
 
 }  // namespace tessoran::column_lineage

@@ -16,6 +16,10 @@ namespace tessoran::column_lineage {
 
 // Nested resolutions deeper than this fail.
 inline constexpr std::size_t kMaxLineageDepth = 50;
+// Resolutions one output column may take. Queries whose columns refer to a CTE or derived column
+// several times, level after level, make trees that grow exponentially with the nesting; past
+// this many the column fails instead.
+inline constexpr std::size_t kMaxLineageResolutions = 10000;
 
 // One node of a resolution tree. Its expression and source are nodes of the scope tree it was
 // resolved in (which must outlive it), or nodes made for a leaf and held by the node itself.
@@ -48,7 +52,8 @@ struct LineageColumnRef {
 using VisibleCtes = std::vector<const Scope*>;
 
 // The resolution tree of one column of `scope`. Fails with a parse error when the query is no
-// SELECT or set operation, the column is not there, or `depth` exceeds the limit.
+// SELECT or set operation, the column is not there, `depth` exceeds the limit, or the tree
+// would take more resolutions than the limit.
 Result<LineageTreeNode> lineage_resolve_column(const LineageColumnRef& column, const Scope& scope,
                                                const VisibleCtes& visible, std::size_t depth,
                                                bool value_columns_only);

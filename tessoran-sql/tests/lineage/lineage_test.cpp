@@ -188,6 +188,26 @@ TEST(Lineage, DepthLimitEndsTheChain) {
   EXPECT_EQ(deep.nodes[0].path.size(), 52u);
 }
 
+TEST(Lineage, TreesThatDoubleAtEveryLevelStopAtTheirLimit) {
+  // Each CTE reads the previous one twice: 2^30 paths lead to t.
+  std::string sql = "WITH c0 AS (SELECT a FROM t)";
+  for (int i = 1; i <= 30; ++i)
+    sql += fmt::format(", c{} AS (SELECT a + a AS a FROM c{})", i, i - 1);
+  sql += " SELECT a, 1 AS one FROM c30";
+  LineageResult r = lineage(sql, DialectType::Generic);
+  EXPECT_TRUE(r.nodes.empty());
+  EXPECT_EQ(r.errors, (std::vector<LineageError>{
+                          {"a", "Parse error: Column lineage too large: more than 10000 resolutions"}}));
+
+  // A few levels stay well inside the limit.
+  LineageResult small = lineage(
+      "WITH c0 AS (SELECT a FROM t), c1 AS (SELECT a + a AS a FROM c0) "
+      "SELECT a FROM c1",
+      DialectType::Generic);
+  EXPECT_EQ(small.nodes.size(), 2u);
+  EXPECT_TRUE(small.errors.empty());
+}
+
 TEST(Lineage, DeepInputNeverCrashes) {
   auto ran = run_on_big_stack("lineage-deep", kLineageStack, [] {
     std::string chain = "SELECT a FROM t WHERE a = 0";
