@@ -231,14 +231,18 @@ std::string diff_node_sql(const Expression& node, std::optional<DialectType> dia
 
 std::vector<std::uint64_t> char_bigrams(std::string_view text) {
   std::vector<std::uint64_t> pairs;
+  pairs.reserve(text.size());
   char32_t previous = 0;
   bool have_previous = false;
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c = 0;
-    std::size_t length = ast::decode_utf8(text, i, c);
-    if (length == 0) {  // a stray byte counts as one replacement character
-      c = U'\uFFFD';
-      length = 1;
+    char32_t c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    if (c >= 0x80) {
+      length = ast::decode_utf8(text, i, c);
+      if (length == 0) {  // a stray byte counts as one replacement character
+        c = U'\uFFFD';
+        length = 1;
+      }
     }
     i += length;
     if (have_previous) pairs.push_back((std::uint64_t{previous} << 32) | c);
