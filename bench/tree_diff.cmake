@@ -1,0 +1,1 @@
+quenlith_bench(tree_diff tessoran_diff tessoran_parser)

@@ -1,0 +1,44 @@
+// The name-level questions the lineage asks of a syntax tree: the output name of a projection and
+// of a query, the dotted name of a table, and the columns an expression's value is computed from.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ast/names.h"
+
+namespace tessoran::column_lineage {
+
+// The name a projection is known by outside its query: "*" for a star, the alias, the column's
+// name without its qualifier; none for other expressions.
+std::optional<std::string> lineage_output_name(const ast::Expression& projection);
+
+bool is_set_operation(const ast::Expression& e);
+// The left and right operands of a set operation, read as queries: a parenthesised operand is
+// the query inside its parentheses.
+const ast::Expression& set_operation_left(const ast::Expression& op);
+const ast::Expression& set_operation_right(const ast::Expression& op);
+// The query reached from `query` through the left operands of set operations (and, with
+// `through_ctes`, through the bodies of CTE nodes).
+const ast::Expression& leftmost_query(const ast::Expression& query, bool through_ctes);
+
+// The output names of the leftmost SELECT of a query (through set operations and CTE nodes),
+// skipping the projections without one; empty when that query is no SELECT.
+std::vector<std::string> lineage_select_column_names(const ast::Expression& query);
+
+// catalog.schema.name of a table, leaving out absent or empty parts; never the alias.
+std::string lineage_qualified_name(const ast::TableRef& table);
+
+struct ColumnReference {
+  std::string name;
+  std::optional<ast::Identifier> qualifier;
+};
+
+// Appends the column references an expression's value is computed from, in walking order (a
+// column referenced twice comes twice). With `value_columns_only`, the columns that only choose
+// a value (CASE operand and conditions, the first argument of IFF and DECODE) are left out.
+void lineage_collect_columns(const ast::Expression& expression, std::vector<ColumnReference>& out,
+                             bool value_columns_only);
+
+}  // namespace tessoran::column_lineage

@@ -1,0 +1,174 @@
+#include "lineage/scope.h"
+
+#include "ast/clauses.h"
+#include "ast/func1.h"
+#include "ast/ops.h"
+#include "ast/query.h"
+#include "lineage/columns.h"
+
+namespace tessoran::column_lineage {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+class ScopeBuilder {
+ public:
+  explicit ScopeBuilder(ScopeTree& tree) : tree_(tree) {}
+
+  void walk(const Expression& query, Scope& scope) {
+    if (tree_.too_deep) return;
+    if (budget_.exhausted()) {
+      tree_.too_deep = true;
+      return;
+    }
+    switch (query.kind()) {
+      case Kind::Select: return walk_select(query.get<Kind::Select>(), scope);
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except: return walk_branches(query, scope);
+      default: return;
+    }
+  }
+
+ private:
+  static Scope new_child(const Scope& parent, const Expression& query) {
+    Scope child;
+    child.query = &query;
+    child.cte_map = parent.cte_map;
+    return child;
+  }
+
+  // A child scope for `query`, filled from it.
+  Scope child_for(const Scope& parent, const Expression& query) {
+    Scope child = new_child(parent, query);
+    if (query) walk(query, child);
+    return child;
+  }
+
+  void walk_select(const ast::Select& select, Scope& scope) {
+    if (select.with) {
+      for (const ast::Cte& cte : select.with->ctes) {
+        // The CTE's scope and its registration share one Cte node holding a copy of the CTE.
+        const Expression& node = tree_.owned.emplace_back(Expression::make<Kind::Cte>(ast::Cte(cte)));
+        Scope child = child_for(scope, node.get<Kind::Cte>().this_);
+        child.query = &node;
+        register_cte(scope, cte.alias.name, node);
+        scope.cte_children.push_back(std::move(child));
+      }
+    }
+    if (select.from)
+      for (const Expression& item : select.from->expressions) add_source(item, scope);
+    for (const ast::Join& join : select.joins) add_source(join.this_, scope);
+    if (select.where_clause) walk_expression(select.where_clause->this_, scope);
+    for (const Expression& projection : select.expressions) walk_expression(projection, scope);
+    if (select.having) walk_expression(select.having->this_, scope);
+  }
+
+  void walk_branches(const Expression& op, Scope& scope) {
+    Scope left = child_for(scope, set_operation_left(op));
+    Scope right = child_for(scope, set_operation_right(op));
+    scope.branch_children.push_back(std::move(left));
+    scope.branch_children.push_back(std::move(right));
+  }
+
+  static void register_cte(Scope& scope, const std::string& name, const Expression& node) {
+    scope.cte_map[name] = ScopeSource{&node, true};
+    scope.source_map[name] = ScopeSource{&node, true};
+  }
+
+  void add_source(const Expression& item, Scope& scope) {
+    const Expression* e = &item;
+    while (*e && e->is(Kind::Paren)) e = &e->get<Kind::Paren>().this_;
+    if (!*e) return;
+    if (e->is(Kind::Table)) {
+      const auto& table = e->get<Kind::Table>();
+      const std::string& key = table.alias ? table.alias->name : table.name.name;
+      scope.source_map[key] = ScopeSource{e, false};
+    } else if (e->is(Kind::Subquery)) {
+      const auto& subquery = e->get<Kind::Subquery>();
+      Scope child = child_for(scope, subquery.this_);
+      scope.source_map[subquery.alias ? subquery.alias->name : std::string()] = ScopeSource{e, true};
+      scope.derived_children.push_back(std::move(child));
+    }
+  }
+
+  // Creates the child scopes of the subqueries inside an expression, in pre-order. Explicit stack:
+  // operator chains can be very long.
+  void walk_expression(const Expression& root, Scope& scope) {
+    std::vector<const Expression*> stack{&root};
+    auto push = [&](std::initializer_list<const Expression*> children) {
+      for (auto it = std::rbegin(children); it != std::rend(children); ++it)
+        if (*it && **it) stack.push_back(*it);
+    };
+    while (!stack.empty()) {
+      const Expression& e = *stack.back();
+      stack.pop_back();
+      if (!e) continue;
+      switch (e.kind()) {
+        case Kind::Subquery: {
+          const auto& s = e.get<Kind::Subquery>();
+          if (!s.alias) scope.subquery_children.push_back(child_for(scope, s.this_));
+          break;
+        }
+        case Kind::Alias: push({&e.get<Kind::Alias>().this_}); break;
+        case Kind::Paren: push({&e.get<Kind::Paren>().this_}); break;
+        case Kind::Case: {
+          const auto& c = e.get<Kind::Case>();
+          if (c.else_) stack.push_back(&*c.else_);
+          for (auto it = c.whens.rbegin(); it != c.whens.rend(); ++it) push({&it->first, &it->second});
+          if (c.operand) stack.push_back(&*c.operand);
+          break;
+        }
+        case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
+        case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
+        case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::BitwiseAnd:
+        case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::Concat: {
+          const auto& op = e.as<ast::BinaryOp>();
+          push({&op.left, &op.right});
+          break;
+        }
+        case Kind::Like:
+        case Kind::ILike: {
+          const auto& op = e.as<ast::LikeOp>();
+          push({&op.left, &op.right, op.escape ? &*op.escape : nullptr});
+          break;
+        }
+        case Kind::Not:
+        case Kind::Neg:
+        case Kind::BitwiseNot: push({&e.as<ast::UnaryOp>().this_}); break;
+        case Kind::In: {
+          // The IN's own operand is walked before its query's scope is made.
+          const auto& in = e.get<Kind::In>();
+          walk_expression(in.this_, scope);
+          if (in.query) scope.subquery_children.push_back(child_for(scope, *in.query));
+          break;
+        }
+        case Kind::Exists:
+          scope.subquery_children.push_back(child_for(scope, e.get<Kind::Exists>().this_));
+          break;
+        case Kind::Function: {
+          const auto& args = e.get<Kind::Function>().args;
+          for (auto it = args.rbegin(); it != args.rend(); ++it) stack.push_back(&*it);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  ScopeTree& tree_;
+  StackBudget budget_;
+};
+
+}  // namespace
+
+ScopeTree build_scope(Expression statement) {
+  ScopeTree tree;
+  const Expression& root = tree.owned.emplace_back(std::move(statement));
+  tree.root.query = &root;
+  if (root) ScopeBuilder(tree).walk(root, tree.root);
+  return tree;
+}
+
+}  // namespace tessoran::column_lineage
