@@ -58,7 +58,7 @@ std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect) 
   // The library's dialect of the same name; every core dialect name is one of the library's.
   const tessoran::DialectType library_dialect =
       tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
-  const TagAnalysis analysis = run_tag_analysis(sql, library_dialect, {std::string(kTagSelectStar)});
+  const TagAnalysis analysis = tag_analysis_on_this_thread(sql, library_dialect, {std::string(kTagSelectStar)});
   std::vector<LintFinding> findings;
   for (const Tag& tag : analysis.tags) {
     if (!tag.triggered) continue;
@@ -80,19 +80,14 @@ std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect) 
   return findings;
 }
 
-// Parsing and the rules recurse over the tree, so they run on a big-stack thread; a failure there
-// leaves the rule findings empty.
 std::vector<LintFinding> rule_findings(std::string_view sql, const SchemaDefinition& schema) {
   std::vector<LintFinding> findings;
-  auto ran = general_parser::run_on_big_stack("lint", [&] {
-    const std::vector<tessoran::ast::Expression> statements = lint::parse_statements_generic(sql);
-    const LintContext context(sql, schema, statements);
-    for (const auto& rule : lint::all_lint_rules()) {
-      std::vector<LintFinding> found = rule->check(context);
-      findings.insert(findings.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    }
-  });
-  if (!ran) return {};
+  const std::vector<tessoran::ast::Expression> statements = lint::parse_statements_generic(sql);
+  const LintContext context(sql, schema, statements);
+  for (const auto& rule : lint::all_lint_rules()) {
+    std::vector<LintFinding> found = rule->check(context);
+    findings.insert(findings.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  }
   return findings;
 }
 
@@ -101,10 +96,15 @@ std::vector<LintFinding> rule_findings(std::string_view sql, const SchemaDefinit
 LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
   LintResult result;
   result.sql = std::string(sql);
-  result.findings = rule_findings(sql, schema);
-  std::vector<LintFinding> tags = tag_findings(sql, schema.dialect);
-  result.findings.insert(result.findings.end(), std::make_move_iterator(tags.begin()),
-                         std::make_move_iterator(tags.end()));
+  // Parsing, the rules and the tag analysis recurse over the tree, so they run on the calling
+  // thread's reusable big-stack helper. A failure there leaves the findings empty.
+  auto ran = general_parser::run_on_big_stack("lint", [&] {
+    result.findings = rule_findings(sql, schema);
+    std::vector<LintFinding> tags = tag_findings(sql, schema.dialect);
+    result.findings.insert(result.findings.end(), std::make_move_iterator(tags.begin()),
+                           std::make_move_iterator(tags.end()));
+  });
+  if (!ran) result.findings.clear();
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const LintFinding& a, const LintFinding& b) {
     if (a.line.has_value() != b.line.has_value()) return a.line.has_value();
     if (a.line != b.line) return *a.line < *b.line;

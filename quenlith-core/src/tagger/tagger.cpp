@@ -61,8 +61,10 @@ void push_untriggered_tags(std::vector<Tag>& tags, const std::vector<std::string
   }
 }
 
-TagAnalysis tag_analysis_thread_main(const std::string& sql, tessoran::DialectType dialect,
-                                     const std::vector<std::string>& skip) {
+}  // namespace
+
+TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectType dialect,
+                                        const std::vector<std::string>& skip) {
   TagAnalysis analysis;
   if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
   auto statements = tessoran::parse_sql(sql, dialect);
@@ -107,8 +109,6 @@ TagAnalysis tag_analysis_thread_main(const std::string& sql, tessoran::DialectTy
   return analysis;
 }
 
-}  // namespace
-
 Tag tag_create_or_replace_table(std::string_view sql) {
   const std::string normalized = unicode_lower(collapse_spaces(sql));
   if (normalized.find("create or replace table") == std::string::npos) {
@@ -124,7 +124,7 @@ TagAnalysis run_tag_analysis(std::string_view sql, tessoran::DialectType dialect
   TagAnalysis result;
   auto ran = tessoran::run_on_big_stack("tag-analysis", tessoran::kBigStackBytes,
                                         [&, text = std::string(sql), skip_copy = skip] {
-                                          result = tag_analysis_thread_main(text, dialect, skip_copy);
+                                          result = tag_analysis_on_this_thread(text, dialect, skip_copy);
                                         });
   if (!ran) return TagAnalysis{};
   return result;

@@ -46,6 +46,11 @@ inline constexpr std::string_view kTagSelectWithoutLimit = "select_without_limit
 TagAnalysis run_tag_analysis(std::string_view sql, tessoran::DialectType dialect,
                              const std::vector<std::string>& skip);
 
+// The same analysis on the calling thread, which must have a big stack (the SQL library recurses
+// once per nesting level). For callers that already run on such a thread.
+TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectType dialect,
+                                        const std::vector<std::string>& skip);
+
 // The text rule: the words "create or replace table" anywhere, whatever the case and spacing.
 Tag tag_create_or_replace_table(std::string_view sql);
 
