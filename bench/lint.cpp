@@ -38,9 +38,9 @@ std::vector<std::string> read_queries(const char* suite) {
   return texts;
 }
 
-double thread_seconds() {
+double cpu_seconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
@@ -65,15 +65,27 @@ int main() {
   }
   const double megabytes = static_cast<double>(bytes) / (1 << 20);
 
+  // The work runs on the caller's big-stack helper thread; the caller waits (spinning briefly,
+  // then asleep). Best of three rounds for the wall clock; the helper's CPU time is the work.
+  constexpr int kRounds = 3;
+  double best_wall = 1e9;
+  double best_work = 1e9;
   std::size_t findings = 0;
-  const auto wall_start = std::chrono::steady_clock::now();
-  const double cpu_start = thread_seconds();
-  for (const Query& q : corpus) findings += quenlith::lint_query(q.sql, *q.schema).findings.size();
-  const double cpu = thread_seconds() - cpu_start;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-
+  for (int round = 0; round < kRounds; ++round) {
+    findings = 0;
+    const auto wall_start = std::chrono::steady_clock::now();
+    const double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double caller_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    for (const Query& q : corpus) findings += quenlith::lint_query(q.sql, *q.schema).findings.size();
+    const double caller = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - caller_start;
+    const double process = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
+    best_wall = std::min(best_wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count());
+    best_work = std::min(best_work, process - caller);
+  }
   std::printf("lint: %zu queries, %.1f MB, %zu findings\n", corpus.size(), megabytes, findings);
-  std::printf("  wall  %.2f s  %.1f MB/s  %.0f us/query\n", wall, megabytes / wall, wall * 1e6 / corpus.size());
-  std::printf("  caller thread CPU %.2f s (the tag analysis runs on a thread of its own)\n", cpu);
+  std::printf("  wall         %.2f s  %5.1f MB/s  %4.0f us/query\n", best_wall, megabytes / best_wall,
+              best_wall * 1e6 / corpus.size());
+  std::printf("  helper CPU   %.2f s  %5.1f MB/s  %4.0f us/query (one core of work, hand-over excluded)\n",
+              best_work, megabytes / best_work, best_work * 1e6 / corpus.size());
   return 0;
 }

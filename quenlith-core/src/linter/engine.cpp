@@ -54,11 +54,19 @@ std::string details_text(const Tag& tag) {
   return text;
 }
 
-std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect) {
+// `statements` are those the rules read, when the text parsed in the generic dialect.
+std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect,
+                                      const std::optional<std::vector<tessoran::ast::Expression>>& statements) {
   // The library's dialect of the same name; every core dialect name is one of the library's.
   const tessoran::DialectType library_dialect =
       tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
-  const TagAnalysis analysis = tag_analysis_on_this_thread(sql, library_dialect, {std::string(kTagSelectStar)});
+  const std::vector<std::string> skip{std::string(kTagSelectStar)};
+  // In the generic dialect the library reads the text into the very trees the rules have unless
+  // the rules' parse dropped a stray semicolon; then the tagger need not parse it again.
+  const bool same_trees =
+      statements && library_dialect == tessoran::DialectType::Generic && !lint::has_stray_semicolon(sql);
+  const TagAnalysis analysis = same_trees ? tag_parsed_statements(sql, *statements, library_dialect, skip)
+                                          : tag_analysis_on_this_thread(sql, library_dialect, skip);
   std::vector<LintFinding> findings;
   for (const Tag& tag : analysis.tags) {
     if (!tag.triggered) continue;
@@ -80,9 +88,9 @@ std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect) 
   return findings;
 }
 
-std::vector<LintFinding> rule_findings(std::string_view sql, const SchemaDefinition& schema) {
+std::vector<LintFinding> rule_findings(std::string_view sql, const SchemaDefinition& schema,
+                                       const std::vector<tessoran::ast::Expression>& statements) {
   std::vector<LintFinding> findings;
-  const std::vector<tessoran::ast::Expression> statements = lint::parse_statements_generic(sql);
   const LintContext context(sql, schema, statements);
   for (const auto& rule : lint::all_lint_rules()) {
     std::vector<LintFinding> found = rule->check(context);
@@ -99,8 +107,10 @@ LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
   // Parsing, the rules and the tag analysis recurse over the tree, so they run on the calling
   // thread's reusable big-stack helper. A failure there leaves the findings empty.
   auto ran = general_parser::run_on_big_stack("lint", [&] {
-    result.findings = rule_findings(sql, schema);
-    std::vector<LintFinding> tags = tag_findings(sql, schema.dialect);
+    // A text that does not parse gives the rules no statement.
+    const auto statements = lint::parse_statements_generic(sql);
+    result.findings = rule_findings(sql, schema, statements ? *statements : std::vector<tessoran::ast::Expression>{});
+    std::vector<LintFinding> tags = tag_findings(sql, schema.dialect, statements);
     result.findings.insert(result.findings.end(), std::make_move_iterator(tags.begin()),
                            std::make_move_iterator(tags.end()));
   });

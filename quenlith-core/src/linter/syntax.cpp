@@ -8,16 +8,29 @@
 #include "quenlith/common/unicode_case.h"
 #include "tagger/kind_sets.h"
 #include "tagger/walkers.h"
+#include "tessoran/dialect.h"
 #include "tessoran/generate.h"
 
 namespace quenlith::lint {
 
 using namespace tessoran::ast;
 
-std::vector<Expression> parse_statements_generic(std::string_view sql) {
+std::optional<std::vector<Expression>> parse_statements_generic(std::string_view sql) {
   auto parsed = general_parser::parse_statements(sql, general_parser::ParseOptions{});
-  if (!parsed) return {};
+  if (!parsed) return std::nullopt;
   return std::move(*parsed);
+}
+
+bool has_stray_semicolon(std::string_view sql) {
+  auto tokens = tessoran::Dialect::get(tessoran::DialectType::Generic).tokenize(sql);
+  if (!tokens) return true;
+  bool after_statement = false;
+  for (const tessoran::Token& token : *tokens) {
+    const bool semicolon = token.token_type == tessoran::TokenType::Semicolon;
+    if (semicolon && !after_statement) return true;
+    after_statement = !semicolon;
+  }
+  return false;
 }
 
 std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql, std::string_view keyword) {

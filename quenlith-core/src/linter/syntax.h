@@ -20,9 +20,13 @@ using tessoran::ast::Join;
 using tessoran::ast::Kind;
 using tessoran::ast::Select;
 
-// The statements of the text read in the generic dialect; empty when the text does not parse.
+// The statements of the text read in the generic dialect; nothing when the text does not parse.
 // Parses on the calling thread: call it on a big-stack thread.
-std::vector<Expression> parse_statements_generic(std::string_view sql);
+std::optional<std::vector<Expression>> parse_statements_generic(std::string_view sql);
+
+// True when the text has a semicolon that ends no statement (leading, or right after another);
+// the rules' parse drops those, the SQL library's own parse refuses them.
+bool has_stray_semicolon(std::string_view sql);
 
 // Byte offset of the first occurrence of the keyword, compared without regard to case (both
 // upper-cased, plain substring search, no word boundaries); none when absent.

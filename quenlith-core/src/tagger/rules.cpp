@@ -79,18 +79,20 @@ std::optional<TagDetail> select_star_detail(const Select& select, DialectType di
 }
 
 // The details for functions over columns in one condition; nothing when none is found or the
-// condition cannot be written.
-std::optional<TagDetail> function_detail(const Expression& condition, std::string snippet,
-                                         DialectType dialect) {
+// condition cannot be written. `snippet` writes the place; it runs only when a call is found.
+template <class Snippet>
+std::optional<TagDetail> function_detail(const Expression& condition, Snippet snippet, DialectType dialect) {
   const std::vector<const Expression*> calls = find_functions_on_columns(condition);
-  if (calls.empty() || snippet.empty()) return std::nullopt;
+  if (calls.empty() || tagging::deeper_than(condition, tagging::kMaxWrittenDepth)) return std::nullopt;
+  std::string place = snippet();
+  if (place.empty()) return std::nullopt;
   std::vector<std::string> texts;
   for (const Expression* call : calls) {
-    std::string text = tagging::printable_sql(*call, dialect);
+    std::string text = tessoran::generate_sql(*call, dialect);
     if (!text.empty()) texts.push_back(std::move(text));
   }
   if (texts.empty()) return std::nullopt;
-  return TagDetail{.snippet = std::move(snippet), .function_texts = std::move(texts)};
+  return TagDetail{.snippet = std::move(place), .function_texts = std::move(texts)};
 }
 
 const std::optional<Where>& where_of(const Expression& e) {
@@ -163,9 +165,11 @@ Tag tag_filter_has_func(const Expression& statement, DialectType dialect) {
   tagging::walk_tree(statement, [&](const Expression& node) {
     const std::optional<Where>& where = where_of(node);
     if (!where) return;
-    if (tagging::deeper_than(where->this_, tagging::kMaxWrittenDepth)) return;
-    const Expression clause = Expression::make<Kind::Where>(Where{.this_ = where->this_.clone()});
-    if (auto detail = function_detail(where->this_, tagging::printable_sql(clause, dialect), dialect)) {
+    auto snippet = [&] {
+      const Expression clause = Expression::make<Kind::Where>(Where{.this_ = where->this_.clone()});
+      return tessoran::generate_sql(clause, dialect);
+    };
+    if (auto detail = function_detail(where->this_, snippet, dialect)) {
       details.push_back(std::move(*detail));
     }
   });
@@ -177,7 +181,8 @@ Tag tag_join_has_func(const Expression& statement, DialectType dialect) {
   tagging::walk_tree(statement, [&](const Expression& node) {
     for (const Join* join : joins_of(node)) {
       if (!join->on) continue;
-      if (auto detail = function_detail(*join->on, tagging::printable_sql(*join->on, dialect), dialect)) {
+      auto snippet = [&] { return tessoran::generate_sql(*join->on, dialect); };
+      if (auto detail = function_detail(*join->on, snippet, dialect)) {
         details.push_back(std::move(*detail));
       }
     }

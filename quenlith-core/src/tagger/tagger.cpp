@@ -54,6 +54,15 @@ std::string collapse_spaces(std::string_view text) {
   return out;
 }
 
+// Lower-casing can turn no other character into one of the ASCII letters of "replace", so text
+// without that word in any letter case cannot hold the phrase.
+bool mentions_replace(std::string_view sql) {
+  constexpr std::string_view kWord = "replace";
+  return std::search(sql.begin(), sql.end(), kWord.begin(), kWord.end(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         }) != sql.end();
+}
+
 void push_untriggered_tags(std::vector<Tag>& tags, const std::vector<std::string>& skip) {
   for (std::string_view name :
        {kTagSelectStar, kTagFilterHasFunc, kTagJoinHasFunc, kTagAggBeforeJoin, kTagSelectWithoutLimit}) {
@@ -65,21 +74,26 @@ void push_untriggered_tags(std::vector<Tag>& tags, const std::vector<std::string
 
 TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectType dialect,
                                         const std::vector<std::string>& skip) {
+  auto statements = tessoran::parse_sql(sql, dialect);
+  if (statements) return tag_parsed_statements(sql, *statements, dialect, skip);
   TagAnalysis analysis;
   if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
-  auto statements = tessoran::parse_sql(sql, dialect);
-  if (!statements) {
-    push_untriggered_tags(analysis.tags, skip);
-    return analysis;
-  }
+  push_untriggered_tags(analysis.tags, skip);
+  return analysis;
+}
+
+TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<Expression>& statements,
+                                  tessoran::DialectType dialect, const std::vector<std::string>& skip) {
+  TagAnalysis analysis;
   analysis.parsed = true;
-  if (statements->empty()) {
+  if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
+  if (statements.empty()) {
     push_untriggered_tags(analysis.tags, skip);
     return analysis;
   }
   // Only as many statements as the text has separators, plus one, are examined.
   const auto separators = static_cast<std::size_t>(std::count(sql.begin(), sql.end(), ';'));
-  const std::size_t examined = std::min(separators + 1, statements->size());
+  const std::size_t examined = std::min(separators + 1, statements.size());
 
   struct TreeRule {
     std::string_view name;
@@ -99,7 +113,7 @@ TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectT
     for (std::size_t r = 0; r < kRules.size(); ++r) {
       if (skipped(skip, kRules[r].name)) continue;
       // A triggering statement replaces what earlier statements found; nothing is merged.
-      Tag tag = kRules[r].run((*statements)[s], dialect);
+      Tag tag = kRules[r].run(statements[s], dialect);
       if (tag.triggered) accumulators[r] = std::move(tag);
     }
   }
@@ -110,6 +124,7 @@ TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectT
 }
 
 Tag tag_create_or_replace_table(std::string_view sql) {
+  if (!mentions_replace(sql)) return Tag::untriggered(kTagCreateOrReplaceTable);
   const std::string normalized = unicode_lower(collapse_spaces(sql));
   if (normalized.find("create or replace table") == std::string::npos) {
     return Tag::untriggered(kTagCreateOrReplaceTable);

@@ -51,6 +51,10 @@ TagAnalysis run_tag_analysis(std::string_view sql, tessoran::DialectType dialect
 TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectType dialect,
                                         const std::vector<std::string>& skip);
 
+// The analysis of a text the SQL library has already parsed in `dialect` into `statements`.
+TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<tessoran::ast::Expression>& statements,
+                                  tessoran::DialectType dialect, const std::vector<std::string>& skip);
+
 // The text rule: the words "create or replace table" anywhere, whatever the case and spacing.
 Tag tag_create_or_replace_table(std::string_view sql);
 
