@@ -72,6 +72,22 @@ TEST(LintEngine, TagFindings) {
   EXPECT_FALSE(replace.findings[0].line.has_value());
 }
 
+TEST(LintEngine, TagsComeFromTheSqlLibrarysOwnReading) {
+  // The rules' parse drops the stray semicolon; the SQL library refuses it, so no tree tag.
+  EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE UPPER(a) = 'x';;", SchemaDefinition{})),
+            (std::vector<std::string>{"L014@1"}));
+  EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE UPPER(a) = 'x';", SchemaDefinition{})),
+            (std::vector<std::string>{"L014@1", "L027@-", "L030@-"}));
+  // The tagger reads in the schema's dialect: T-SQL TOP is no row limit.
+  SchemaDefinition tsql;
+  tsql.dialect = SqlDialect::tsql;
+  EXPECT_EQ(codes(lint_query("SELECT TOP 5 a FROM t", tsql)), (std::vector<std::string>{"L030@-"}));
+  SchemaDefinition mysql;
+  mysql.dialect = SqlDialect::mysql;
+  EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE LOWER(`a`) = 'x' LIMIT 1", mysql)),
+            (std::vector<std::string>{"L014@1", "L027@-"}));
+}
+
 TEST(LintEngine, JsonForm) {
   const LintResult result = lint_query("SELECT * FROM t", SchemaDefinition{});
   const nlohmann::json json = serialize_lint_result(result);
