@@ -22,6 +22,14 @@ std::optional<std::vector<Expression>> parse_statements_generic(std::string_view
 }
 
 bool has_stray_semicolon(std::string_view sql) {
+  // Most texts hold no semicolon or end with their only one; neither can be stray after a
+  // statement, so only other texts are tokenized.
+  const auto semicolons = std::count(sql.begin(), sql.end(), ';');
+  const std::size_t last = sql.find_last_not_of(" \t\r\n");
+  if (semicolons == 0 || (semicolons == 1 && last != std::string_view::npos && sql[last] == ';' &&
+                          sql.find_first_not_of(" \t\r\n;") < last)) {
+    return false;
+  }
   auto tokens = tessoran::Dialect::get(tessoran::DialectType::Generic).tokenize(sql);
   if (!tokens) return true;
   bool after_statement = false;
@@ -47,7 +55,7 @@ std::uint64_t offset_to_line(std::string_view sql, std::size_t offset) {
 
 LintContext::LintContext(std::string_view sql, const SchemaDefinition& schema,
                          const std::vector<Expression>& statements)
-    : sql_(sql), schema_(schema), statements_(statements), upper_sql_(unicode_upper(sql)) {}
+    : schema_(schema), statements_(statements), upper_sql_(unicode_upper(sql)) {}
 
 std::optional<std::uint64_t> LintContext::line_of(std::string_view keyword) const {
   const auto offset = find_keyword_offset(upper_sql_, keyword);
@@ -280,8 +288,6 @@ std::optional<std::vector<std::string>> column_reference_parts(const Expression&
 }
 
 bool is_column_reference(const Expression& e) { return column_reference_parts(e).has_value(); }
-
-bool is_binary_operation(const Expression& e) { return e.try_as<BinaryOp>() != nullptr; }
 
 bool is_comparison(Kind kind) {
   return kind == Kind::Eq || kind == Kind::Neq || kind == Kind::Lt || kind == Kind::Gt || kind == Kind::Lte ||

@@ -25,7 +25,9 @@ using tessoran::ast::Select;
 std::optional<std::vector<Expression>> parse_statements_generic(std::string_view sql);
 
 // True when the text has a semicolon that ends no statement (leading, or right after another);
-// the rules' parse drops those, the SQL library's own parse refuses them.
+// the rules' parse drops those, the SQL library's own parse refuses them. A text whose only
+// semicolon ends it counts as without one (after comments alone it ends no statement, but then
+// there is no statement to tag either).
 bool has_stray_semicolon(std::string_view sql);
 
 // Byte offset of the first occurrence of the keyword, compared without regard to case (both
@@ -34,19 +36,18 @@ std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql, std::
 // 1 plus the newline bytes before the offset (the offset limited to the text's length).
 std::uint64_t offset_to_line(std::string_view sql, std::size_t offset);
 
-// Everything a rule reads: the text, the schema and the statements parsed once for all rules.
+// Everything a rule reads: the schema, the statements parsed once for all rules, and the text for
+// placing findings.
 class LintContext {
  public:
   LintContext(std::string_view sql, const SchemaDefinition& schema, const std::vector<Expression>& statements);
 
-  std::string_view sql() const { return sql_; }
   const SchemaDefinition& schema() const { return schema_; }
   const std::vector<Expression>& statements() const { return statements_; }
   // The line of the keyword's first occurrence in the text; none when it does not occur.
   std::optional<std::uint64_t> line_of(std::string_view keyword) const;
 
  private:
-  std::string_view sql_;
   const SchemaDefinition& schema_;
   const std::vector<Expression>& statements_;
   // Upper-casing keeps line breaks, so lines are counted in the upper-cased text itself.
@@ -103,7 +104,6 @@ const Expression& unparen(const Expression& e);
 // The parts of a column reference (a name, or a dotted name of two or more parts), unquoted.
 std::optional<std::vector<std::string>> column_reference_parts(const Expression& e);
 bool is_column_reference(const Expression& e);
-bool is_binary_operation(const Expression& e);
 bool is_comparison(Kind kind);  // =, <>, <, >, <=, >=
 // "=", "<>", "<", ">", "<=" or ">=".
 std::string_view comparison_text(Kind kind);

@@ -494,8 +494,6 @@ std::vector<const Expression*> find_functions_on_columns(const Expression& condi
   return found;
 }
 
-bool has_group_by_below(const Expression& node) { return group_by_below(level_node(node)); }
-
 const Join* join_after_aggregation(const Expression& statement) {
   std::vector<LevelNode> level{level_node(statement)};
   std::vector<LevelNode> next;

@@ -45,10 +45,6 @@ bool deeper_than(const Expression& root, std::size_t limit);
 // The deepest tree the tag and lint rules copy or write.
 inline constexpr std::size_t kMaxWrittenDepth = 4000;
 
-// True when a GROUP BY stands strictly below the node on the levels the join search walks
-// (derived tables, joined subqueries, CTEs, subqueries in the projection or WHERE).
-bool has_group_by_below(const Expression& node);
-
 // Breadth-first search for the first level of the tree that holds a join: the last join of that
 // level when some node of the level has a GROUP BY strictly below it, else nullptr. A GROUP BY of
 // the joining query itself stands on the level of its joins and does not count.
