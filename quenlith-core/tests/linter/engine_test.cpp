@@ -133,6 +133,12 @@ TEST(LintEngine, HostileInputNeverFails) {
   inputs.push_back(in_list + ")");
   inputs.push_back(std::string(100000, '(') + "SELECT 1" + std::string(100000, ')'));
   inputs.push_back("SELECT " + std::string(100000, '-') + "1");
+  std::string negations = "SELECT a FROM t WHERE ";
+  for (int i = 0; i < 100000; ++i) negations += "NOT ";
+  inputs.push_back(negations + "a = 1");
+  std::string cases = "SELECT ";
+  for (int i = 0; i < 20000; ++i) cases += "CASE WHEN a = 1 THEN ";
+  inputs.push_back(cases + "1");
   inputs.push_back("SELECT \xff\xfe, '\xc3' FROM t WHERE a = '\xe2\x82'");
   inputs.push_back(std::string("SELECT 1\0 FROM t", 16));
   std::string unions = "SELECT 1";
