@@ -59,6 +59,8 @@ TEST(LintRules, L001SelectStar) {
                          {"WITH c AS (SELECT * FROM t) SELECT a FROM c", {}},
                          {"SELECT a FROM t UNION ALL SELECT * FROM u", {f + "1"}},
                          {"SELECT '*' FROM t", {}},
+                         {"SELECT a FROM t -- SELECT * FROM u", {}},
+                         {"SELECT \"*\" FROM t", {}},
                      });
 }
 
@@ -71,6 +73,7 @@ TEST(LintRules, L004CartesianProduct) {
                          {"SELECT * FROM a JOIN b USING (id)", {}},
                          {"SELECT * FROM a NATURAL JOIN b", {}},
                          {"SELECT * FROM a JOIN (SELECT 1) x", {"warning|JOIN with ? has no ON condition — creates cartesian product|1"}},
+                         {"SELECT * FROM a JOIN s.\"B\"", {"warning|JOIN with s.\"B\" has no ON condition — creates cartesian product|1"}},
                      });
 }
 
@@ -128,6 +131,8 @@ TEST(LintRules, L008LikeLeadingWildcard) {
                          {"SELECT a FROM t WHERE name LIKE 'x%'", {}},
                          {"SELECT a FROM t WHERE name LIKE '_abc'", {}},
                          {"SELECT a FROM t WHERE name LIKE other", {}},
+                         {"SELECT a FROM t WHERE name = '%x' /* LIKE '%x' */", {}},
+                         {"SELECT a FROM t WHERE name LIKE \"%x\"", {}},
                      });
 }
 
@@ -170,6 +175,7 @@ TEST(LintRules, L012MissingTableAlias) {
                          {"SELECT * FROM a x JOIN b ON x.x = b.x", {"info|Multi-table query without aliases for: b|1"}},
                          {"SELECT * FROM a", {}},
                          {"SELECT * FROM a x, (SELECT 1) y", {}},
+                         {"SELECT * FROM \"A\" JOIN b AS \"B\" ON 1 = 1", {"info|Multi-table query without aliases for: \"A\"|1"}},
                      });
 }
 
@@ -208,6 +214,7 @@ TEST(LintRules, L015NotInSubquery) {
                          {"SELECT * FROM t WHERE NOT (a IN (SELECT b FROM u))", {}},
                          {"SELECT * FROM t WHERE a IN (SELECT b FROM u)", {}},
                          {"SELECT * FROM t WHERE a NOT IN (1, 2)", {}},
+                         {"SELECT * FROM t WHERE a = 'NOT IN (SELECT b FROM u)' -- NOT IN (SELECT 1)", {}},
                      });
 }
 
