@@ -13,7 +13,7 @@ namespace {
 
 using lint::LintContext;
 
-struct TagFindingSpec {
+struct TagFindingRow {
   std::string_view tag;
   std::string_view code;
   std::string_view rule;
@@ -23,7 +23,7 @@ struct TagFindingSpec {
   std::string_view suggestion;
 };
 
-constexpr std::array<TagFindingSpec, 5> kTagFindings{{
+constexpr std::array<TagFindingRow, 5> kTagFindings{{
     {kTagFilterHasFunc, "L027", "function-on-filter-column", LintSeverity::Warning,
      "Function applied to column in WHERE clause prevents index usage: ",
      "Function applied to column in WHERE clause prevents index usage",
@@ -70,20 +70,20 @@ std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect,
   std::vector<LintFinding> findings;
   for (const Tag& tag : analysis.tags) {
     if (!tag.triggered) continue;
-    auto spec = std::find_if(kTagFindings.begin(), kTagFindings.end(),
-                             [&](const TagFindingSpec& s) { return s.tag == tag.name; });
-    if (spec == kTagFindings.end()) continue;
-    std::string message(spec->message);
-    if (!spec->message_with_details.empty()) {
+    auto row = std::find_if(kTagFindings.begin(), kTagFindings.end(),
+                             [&](const TagFindingRow& s) { return s.tag == tag.name; });
+    if (row == kTagFindings.end()) continue;
+    std::string message(row->message);
+    if (!row->message_with_details.empty()) {
       if (std::string details = details_text(tag); !details.empty()) {
-        message = std::string(spec->message_with_details) + details;
+        message = std::string(row->message_with_details) + details;
       }
     }
-    findings.push_back(LintFinding{.code = std::string(spec->code),
-                                   .rule = std::string(spec->rule),
-                                   .severity = spec->severity,
+    findings.push_back(LintFinding{.code = std::string(row->code),
+                                   .rule = std::string(row->rule),
+                                   .severity = row->severity,
                                    .message = std::move(message),
-                                   .suggestion = std::string(spec->suggestion)});
+                                   .suggestion = std::string(row->suggestion)});
   }
   return findings;
 }
