@@ -1,0 +1,1 @@
+quenlith_bench(check_policy quenlith_guardrails)

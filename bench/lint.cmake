@@ -1,0 +1,1 @@
+quenlith_bench(lint quenlith_linter quenlith_schema)

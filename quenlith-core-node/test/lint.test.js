@@ -1,0 +1,43 @@
+'use strict';
+// lint from JavaScript.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+
+const { Schema, lint } = require('../../index.js');
+
+const SCHEMA = Schema.fromYaml(`
+dialect: postgres
+tables:
+  users:
+    primary_key: [id]
+    columns:
+      - { name: id, type: INTEGER }
+      - { name: email, type: TEXT }
+`);
+
+test('lint returns the findings of a query in order', () => {
+  const result = lint('SELECT *\nFROM users\nWHERE email = NULL', SCHEMA);
+  assert.deepEqual(Object.keys(result), ['clean', 'error_count', 'findings', 'sql', 'warning_count']);
+  assert.equal(result.sql, 'SELECT *\nFROM users\nWHERE email = NULL');
+  assert.deepEqual(result.findings.map((f) => `${f.code}@${f.line}`), ['L001@1', 'L009@3', 'L030@undefined']);
+  assert.deepEqual(result.findings[1], {
+    code: 'L009', line: 3, message: 'Comparison with NULL using = or != always yields NULL',
+    rule: 'not_null_comparison', severity: 'error', suggestion: 'Use IS NULL instead of = NULL',
+  });
+  assert.equal(result.error_count, 1);
+  assert.equal(result.warning_count, 2);
+  assert.equal(result.clean, false);
+});
+
+test('lint never throws on bad SQL', () => {
+  for (const sql of ['', 'SELEC 1', '(((((', 'SELECT \uD800 FROM t', '('.repeat(100000)]) {
+    const result = lint(sql, SCHEMA);
+    assert.equal(typeof result.clean, 'boolean');
+  }
+  assert.equal(lint('', SCHEMA).clean, true);
+});
+
+test('lint checks its arguments', () => {
+  assert.throws(() => lint(1, SCHEMA), { code: 'StringExpected' });
+  assert.throws(() => lint('SELECT 1', {}), /Failed to recover `Schema` type from napi value/);
+});

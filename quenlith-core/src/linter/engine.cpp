@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "general_parser/parse.h"
+#include "linter/rules.h"
+#include "quenlith/linter/lint.h"
+#include "quenlith/schema/dialect.h"
+#include "quenlith/tagger/tagger.h"
+
+namespace quenlith {
+namespace {
+
+using lint::LintContext;
+
+struct TagFindingRow {
+  std::string_view tag;
+  std::string_view code;
+  std::string_view rule;
+  LintSeverity severity;
+  std::string_view message_with_details;  // empty: details are not used
+  std::string_view message;
+  std::string_view suggestion;
+};
+
+constexpr std::array<TagFindingRow, 5> kTagFindings{{
+    {kTagFilterHasFunc, "L027", "function-on-filter-column", LintSeverity::Warning,
+     "Function applied to column in WHERE clause prevents index usage: ",
+     "Function applied to column in WHERE clause prevents index usage",
+     "Move the function to the right side of the comparison or create a computed/functional index"},
+    {kTagJoinHasFunc, "L028", "function-on-join-column", LintSeverity::Warning,
+     "Function applied to column in JOIN condition prevents join optimization: ",
+     "Function applied to column in JOIN condition prevents join optimization",
+     "Remove the function from the JOIN condition or pre-compute the value in a CTE"},
+    {kTagAggBeforeJoin, "L029", "aggregation-before-join", LintSeverity::Error, "",
+     "Aggregation performed before JOIN — consider joining first, then aggregating",
+     "Consider joining first, then aggregating, or verify this is intentional"},
+    {kTagSelectWithoutLimit, "L030", "select-without-limit", LintSeverity::Warning, "",
+     "SELECT without LIMIT may return unbounded results", "Add a LIMIT clause to prevent unbounded result sets"},
+    {kTagCreateOrReplaceTable, "L031", "create-or-replace-table", LintSeverity::Info, "",
+     "CREATE OR REPLACE TABLE silently drops and recreates the table",
+     "CREATE OR REPLACE TABLE drops existing data; consider CREATE TABLE IF NOT EXISTS instead"},
+}};
+
+std::string details_text(const Tag& tag) {
+  std::string text;
+  for (const TagDetail& detail : tag.details) {
+    if (!detail.function_texts) continue;
+    for (const std::string& piece : *detail.function_texts) {
+      if (!text.empty()) text += ", ";
+      text += piece;
+    }
+  }
+  return text;
+}
+
+// `statements` are those the rules read, when the text parsed in the generic dialect.
+std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect,
+                                      const std::optional<std::vector<tessoran::ast::Expression>>& statements) {
+  // The library's dialect of the same name; every core dialect name is one of the library's.
+  const tessoran::DialectType library_dialect =
+      tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
+  const std::vector<std::string> skip{std::string(kTagSelectStar)};
+  // In the generic dialect the library reads the text into the very trees the rules have unless
+  // the rules' parse dropped a stray semicolon; then the tagger need not parse it again.
+  const bool same_trees =
+      statements && library_dialect == tessoran::DialectType::Generic && !lint::has_stray_semicolon(sql);
+  const TagAnalysis analysis = same_trees ? tag_parsed_statements(sql, *statements, library_dialect, skip)
+                                          : tag_analysis_on_this_thread(sql, library_dialect, skip);
+  std::vector<LintFinding> findings;
+  for (const Tag& tag : analysis.tags) {
+    if (!tag.triggered) continue;
+    auto row = std::find_if(kTagFindings.begin(), kTagFindings.end(),
+                             [&](const TagFindingRow& s) { return s.tag == tag.name; });
+    if (row == kTagFindings.end()) continue;
+    std::string message(row->message);
+    if (!row->message_with_details.empty()) {
+      if (std::string details = details_text(tag); !details.empty()) {
+        message = std::string(row->message_with_details) + details;
+      }
+    }
+    findings.push_back(LintFinding{.code = std::string(row->code),
+                                   .rule = std::string(row->rule),
+                                   .severity = row->severity,
+                                   .message = std::move(message),
+                                   .suggestion = std::string(row->suggestion)});
+  }
+  return findings;
+}
+
+std::vector<LintFinding> rule_findings(std::string_view sql, const SchemaDefinition& schema,
+                                       const std::vector<tessoran::ast::Expression>& statements) {
+  std::vector<LintFinding> findings;
+  const LintContext context(sql, schema, statements);
+  for (const auto& rule : lint::all_lint_rules()) {
+    std::vector<LintFinding> found = rule->check(context);
+    findings.insert(findings.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  }
+  return findings;
+}
+
+}  // namespace
+
+LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
+  LintResult result;
+  result.sql = std::string(sql);
+  // Parsing, the rules and the tag analysis recurse over the tree, so they run on the calling
+  // thread's reusable big-stack helper. A failure there leaves the findings empty.
+  auto ran = general_parser::run_on_big_stack("lint", [&] {
+    // A text that does not parse gives the rules no statement.
+    const auto statements = lint::parse_statements_generic(sql);
+    result.findings = rule_findings(sql, schema, statements ? *statements : std::vector<tessoran::ast::Expression>{});
+    std::vector<LintFinding> tags = tag_findings(sql, schema.dialect, statements);
+    result.findings.insert(result.findings.end(), std::make_move_iterator(tags.begin()),
+                           std::make_move_iterator(tags.end()));
+  });
+  if (!ran) result.findings.clear();
+  std::stable_sort(result.findings.begin(), result.findings.end(), [](const LintFinding& a, const LintFinding& b) {
+    if (a.line.has_value() != b.line.has_value()) return a.line.has_value();
+    if (a.line != b.line) return *a.line < *b.line;
+    return a.code < b.code;
+  });
+  for (const LintFinding& f : result.findings) {
+    if (f.severity == LintSeverity::Error) ++result.error_count;
+    if (f.severity == LintSeverity::Warning) ++result.warning_count;
+  }
+  result.clean = result.findings.empty();
+  return result;
+}
+
+std::string_view serialize_lint_severity(LintSeverity severity) {
+  switch (severity) {
+    case LintSeverity::Error: return "error";
+    case LintSeverity::Warning: return "warning";
+    case LintSeverity::Info: return "info";
+  }
+  return "info";
+}
+
+nlohmann::json serialize_lint_finding(const LintFinding& finding) {
+  nlohmann::json out;
+  out["code"] = finding.code;
+  out["rule"] = finding.rule;
+  out["severity"] = serialize_lint_severity(finding.severity);
+  out["message"] = finding.message;
+  if (finding.suggestion) out["suggestion"] = *finding.suggestion;
+  if (finding.line) out["line"] = *finding.line;
+  if (finding.column) out["column"] = *finding.column;
+  return out;
+}
+
+nlohmann::json serialize_lint_result(const LintResult& result) {
+  nlohmann::json findings = nlohmann::json::array();
+  for (const LintFinding& f : result.findings) findings.push_back(serialize_lint_finding(f));
+  nlohmann::json out;
+  out["sql"] = result.sql;
+  out["findings"] = std::move(findings);
+  out["error_count"] = result.error_count;
+  out["warning_count"] = result.warning_count;
+  out["clean"] = result.clean;
+  return out;
+}
+
+}  // namespace quenlith

@@ -1,0 +1,409 @@
+// Lint rules L014 to L026.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "linter/rules.h"
+#include "quenlith/common/unicode_case.h"
+#include "tagger/walkers.h"
+
+namespace quenlith::lint {
+namespace {
+
+using namespace tessoran::ast;
+
+const Expression* scalar_subquery(const Expression& e) { return e.is(Kind::Subquery) ? &e : nullptr; }
+
+// IN, NOT IN, EXISTS, NOT EXISTS or a scalar subquery: the subquery node.
+const Expression* subquery_expression(const Expression& e) {
+  if (const Expression* sub = in_subquery(e)) return sub;
+  if (const Expression* sub = exists_subquery(e)) return sub;
+  return scalar_subquery(e);
+}
+
+// The SELECT directly in a subquery's body, when its body is one.
+const Select* direct_select(const Expression& subquery) {
+  const Expression* query = subquery_query(subquery);
+  return query == nullptr ? nullptr : unparen(*query).try_get<Kind::Select>();
+}
+
+// The ON joins of a SELECT, in FROM-item and join order.
+std::vector<const Join*> on_joins(const Select& select) {
+  std::vector<const Join*> joins;
+  for (const FromItem& item : from_items(select)) {
+    for (const Join* join : item.joins) {
+      if (is_conditioned_join(*join) && join->on) joins.push_back(join);
+    }
+  }
+  return joins;
+}
+
+bool any_in_descent(const Expression& root, const std::function<bool(const Expression&)>& test) {
+  bool found = false;
+  binary_descent(root, [&](const Expression& e) { found = found || test(e); });
+  return found;
+}
+
+std::string join_texts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += parts[i];
+  }
+  return out;
+}
+
+// A copy of a query without its WITH clause, ORDER BY and LIMIT.
+Expression query_body_copy(const Expression& query) {
+  Expression body = query.clone();
+  auto strip = [](auto& q) {
+    q.with.reset();
+    q.order_by.reset();
+    q.limit.reset();
+  };
+  switch (body.kind()) {
+    case Kind::Select: strip(body.get<Kind::Select>()); break;
+    case Kind::Union: strip(body.get<Kind::Union>()); break;
+    case Kind::Intersect: strip(body.get<Kind::Intersect>()); break;
+    case Kind::Except: strip(body.get<Kind::Except>()); break;
+    default: break;
+  }
+  return body;
+}
+
+struct QueryClauses {
+  const With* with = nullptr;
+  const OrderBy* order_by = nullptr;
+};
+
+QueryClauses clauses_of(const Expression& query) {
+  auto get = [](const auto& q) {
+    return QueryClauses{q.with ? &*q.with : nullptr, q.order_by ? &*q.order_by : nullptr};
+  };
+  switch (query.kind()) {
+    case Kind::Select: return get(query.get<Kind::Select>());
+    case Kind::Union: return get(query.get<Kind::Union>());
+    case Kind::Intersect: return get(query.get<Kind::Intersect>());
+    case Kind::Except: return get(query.get<Kind::Except>());
+    default: return {};
+  }
+}
+
+constexpr std::array<std::string_view, 11> kRankingWindowFunctions{
+    "ROW_NUMBER", "RANK", "DENSE_RANK", "NTILE", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE",
+    "CUME_DIST", "PERCENT_RANK"};
+
+}  // namespace
+
+NonSargablePredicateRule::NonSargablePredicateRule()
+    : LintRule("L014", "non_sargable_predicate", LintSeverity::Warning) {}
+
+std::vector<LintFinding> NonSargablePredicateRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    if (!select->where_clause) continue;
+    binary_descent(select->where_clause->this_, [&](const Expression& e) {
+      if (!is_comparison(e.kind())) return;
+      const BinaryOp& op = e.as<BinaryOp>();
+      const bool left = function_wraps_column(op.left);
+      const bool right = function_wraps_column(op.right);
+      if (left == right) return;
+      const std::string name = *function_name_upper(left ? op.left : op.right);
+      findings.push_back(finding(context, fmt::format("Wrapping column in {}() prevents index usage (non-SARGable)", name),
+                                 "Rewrite to avoid wrapping the column in a function, or use a functional index", name));
+    });
+  }
+  return findings;
+}
+
+NotInNullableRule::NotInNullableRule() : LintRule("L015", "not_in_nullable", LintSeverity::Error) {}
+
+std::vector<LintFinding> NotInNullableRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    if (!select->where_clause) continue;
+    binary_descent(select->where_clause->this_, [&](const Expression& e) {
+      const In* in = e.try_get<Kind::In>();
+      if (in == nullptr || !in->not_ || !in->query) return;
+      findings.push_back(finding(context, "NOT IN (subquery) returns no rows if any subquery value is NULL",
+                                 "Use NOT EXISTS instead, which handles NULLs correctly", "NOT IN"));
+    });
+  }
+  return findings;
+}
+
+UnusedCteRule::UnusedCteRule() : LintRule("L016", "unused_cte", LintSeverity::Info) {}
+
+std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Expression* query : top_level_queries(context)) {
+    const QueryClauses clauses = clauses_of(*query);
+    // Copying recurses once per level: a tree too deep to copy is left alone.
+    if (clauses.with == nullptr || tagging::deeper_than(*query, tagging::kMaxWrittenDepth)) continue;
+    const std::string body = unicode_lower(print_sql(query_body_copy(*query)));
+    const std::string full = unicode_lower(print_sql(*query));
+    const std::size_t body_at = full.find(body);
+    const std::string tail = body_at == std::string::npos ? body : full.substr(body_at);
+    std::string order_by;
+    if (clauses.order_by != nullptr) {
+      order_by = unicode_lower(print_sql(Expression::make<Kind::OrderBy>(OrderBy(*clauses.order_by))));
+    }
+    const std::vector<Cte>& ctes = clauses.with->ctes;
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+    for (const Cte& cte : ctes) {
+      names.push_back(unicode_lower(cte.alias.name));
+      texts.push_back(unicode_lower(print_sql(cte.this_)));
+    }
+    for (std::size_t i = 0; i < ctes.size(); ++i) {
+      const std::string& n = names[i];
+      auto mentions = [&](const std::string& text) { return text.find(n) != std::string::npos; };
+      bool referenced = n.empty() || mentions(body) || (!order_by.empty() && mentions(order_by)) || mentions(tail);
+      for (std::size_t j = 0; !referenced && j < ctes.size(); ++j) {
+        referenced = names[j] != n && mentions(texts[j]);
+      }
+      if (referenced) continue;
+      findings.push_back(finding(context, fmt::format("CTE '{}' is defined but never referenced", ctes[i].alias.name),
+                                 "Remove the unused CTE or reference it in the main query", ctes[i].alias.name));
+    }
+  }
+  return findings;
+}
+
+UnionWithoutAllRule::UnionWithoutAllRule() : LintRule("L017", "union_without_all", LintSeverity::Warning) {}
+
+std::vector<LintFinding> UnionWithoutAllRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Expression* query : top_level_queries(context)) {
+    // Left sides wait on a stack, so chains of any length are followed without recursion.
+    std::vector<const Expression*> pending{query};
+    while (!pending.empty()) {
+      const Expression* body = pending.back();
+      pending.pop_back();
+      while (const Union* u = body->try_get<Kind::Union>()) {
+        if (!u->all && !u->by_name) {
+          findings.push_back(finding(context, "UNION without ALL forces a deduplication sort — consider UNION ALL",
+                                     "Use UNION ALL if duplicate removal is not needed", "UNION"));
+        }
+        pending.push_back(&u->left);
+        body = &u->right;
+      }
+    }
+  }
+  return findings;
+}
+
+ImplicitCrossJoinRule::ImplicitCrossJoinRule() : LintRule("L018", "implicit_cross_join", LintSeverity::Warning) {}
+
+std::vector<LintFinding> ImplicitCrossJoinRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    const std::vector<FromItem> items = from_items(*select);
+    if (items.size() < 2) continue;
+    findings.push_back(finding(context,
+                               "Implicit cross join — comma-separated tables: " + join_texts(collect_from_item_names(items)),
+                               "Use explicit JOIN syntax instead of comma-separated tables", "FROM"));
+  }
+  return findings;
+}
+
+SelectStarInSubqueryRule::SelectStarInSubqueryRule()
+    : LintRule("L019", "select_star_in_subquery", LintSeverity::Warning) {}
+
+std::vector<LintFinding> SelectStarInSubqueryRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  auto check_list = [&](const Select* select) {
+    if (select == nullptr) return;
+    for (const Expression& item : select->expressions) {
+      const Star* star = item.try_get<Kind::Star>();
+      if (star == nullptr || star->table) continue;
+      findings.push_back(finding(context, "SELECT * inside a subquery — consider listing columns explicitly",
+                                 "Replace * with specific column names in the subquery", "SELECT *"));
+    }
+  };
+  auto examine = [&](const Expression& e) {
+    if (const Expression* sub = subquery_expression(e)) check_list(direct_select(*sub));
+  };
+  auto at_select = [&](const Select& select) {
+    for (const Expression* relation : relations(select)) {
+      if (const Expression* derived = derived_table(*relation)) check_list(direct_select(*derived));
+    }
+    if (select.where_clause) binary_descent(select.where_clause->this_, examine);
+    for (const Expression& item : select.expressions) {
+      if (item.is(Kind::Star)) continue;
+      binary_descent(item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item, examine);
+    }
+  };
+  for (const Expression* query : top_level_queries(context)) walk_query_body(*query, at_select);
+  return findings;
+}
+
+OrInJoinRule::OrInJoinRule() : LintRule("L020", "or_in_join", LintSeverity::Warning) {}
+
+std::vector<LintFinding> OrInJoinRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    for (const Join* join : on_joins(*select)) {
+      if (!any_in_descent(*join->on, [](const Expression& e) { return e.is(Kind::Or); })) continue;
+      findings.push_back(finding(context, "OR condition in JOIN ON clause — may cause cartesian-like behavior",
+                                 "Consider splitting into separate JOINs or moving the OR to a WHERE clause", "OR"));
+    }
+  }
+  return findings;
+}
+
+OrderByWithoutLimitSubqueryRule::OrderByWithoutLimitSubqueryRule()
+    : LintRule("L021", "order_by_without_limit_subquery", LintSeverity::Warning) {}
+
+std::vector<LintFinding> OrderByWithoutLimitSubqueryRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  auto report_if_unlimited = [&](const Expression& sub) {
+    if (!query_has_order_by(sub) || query_has_limit(sub)) return;
+    findings.push_back(finding(context, "ORDER BY in subquery without LIMIT adds cost with no benefit",
+                               "Add LIMIT or remove ORDER BY from the subquery", "ORDER BY"));
+  };
+  auto at_select = [&](const Select& select) {
+    for (const Expression* relation : relations(select)) {
+      if (const Expression* derived = derived_table(*relation)) report_if_unlimited(*derived);
+    }
+    if (!select.where_clause) return;
+    binary_descent(select.where_clause->this_, [&](const Expression& e) {
+      if (const Expression* sub = subquery_expression(e)) report_if_unlimited(*sub);
+    });
+  };
+  for (const Expression* query : top_level_queries(context)) walk_query_body(*query, at_select);
+  return findings;
+}
+
+LargeInListRule::LargeInListRule() : LintRule("L022", "large_in_list", LintSeverity::Warning) {}
+
+std::vector<LintFinding> LargeInListRule::check(const LintContext& context) const {
+  constexpr std::size_t kMaxItems = 100;
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    if (!select->where_clause) continue;
+    binary_descent(select->where_clause->this_, [&](const Expression& e) {
+      const In* in = e.try_get<Kind::In>();
+      if (in == nullptr || in->query || in->expressions.size() <= kMaxItems) return;
+      findings.push_back(finding(context,
+                                 fmt::format("IN list has {} values — consider using a temporary table or JOIN",
+                                             in->expressions.size()),
+                                 "Use a temporary table or CTE with JOIN instead of a large IN list", "IN"));
+    });
+  }
+  return findings;
+}
+
+MissingPartitionFilterRule::MissingPartitionFilterRule()
+    : LintRule("L023", "missing_partition_filter", LintSeverity::Warning) {}
+
+std::vector<LintFinding> MissingPartitionFilterRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    const NameMap map = build_table_alias_map(*select);
+    const std::vector<std::string> where_columns =
+        select->where_clause ? collect_where_columns(select->where_clause->this_) : std::vector<std::string>{};
+    for (const auto& [key, table] : map) {
+      auto found = context.schema().tables.find(table);
+      if (found == context.schema().tables.end()) continue;
+      const auto& statistics = found->second.statistics;
+      if (!statistics || !statistics->partitioned || statistics->partition_columns.empty()) continue;
+      const auto& partition_columns = statistics->partition_columns;
+      const bool filtered = std::any_of(partition_columns.begin(), partition_columns.end(), [&](const std::string& p) {
+        return std::any_of(where_columns.begin(), where_columns.end(),
+                           [&](const std::string& w) { return ascii_iequals(p, w); });
+      });
+      if (filtered) continue;
+      findings.push_back(finding(context,
+                                 fmt::format("Table '{}' is partitioned by [{}] but no partition filter found in WHERE",
+                                             table, join_texts(partition_columns)),
+                                 "Add a filter on the partition column to avoid full table scan", table));
+    }
+  }
+  return findings;
+}
+
+NonEquiJoinRule::NonEquiJoinRule() : LintRule("L024", "non_equi_join", LintSeverity::Warning) {}
+
+std::vector<LintFinding> NonEquiJoinRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  auto non_equality = [](const Expression& e) {
+    if (e.is(Kind::Lt) || e.is(Kind::Gt) || e.is(Kind::Lte) || e.is(Kind::Gte)) {
+      const BinaryOp& op = e.as<BinaryOp>();
+      return is_column_reference(op.left) && is_column_reference(op.right);
+    }
+    const LikeOp* like = like_operation(e);
+    return like != nullptr && is_column_reference(like->left);
+  };
+  for (const Select* select : top_level_selects(context)) {
+    for (const Join* join : on_joins(*select)) {
+      if (!any_in_descent(*join->on, non_equality)) continue;
+      findings.push_back(finding(context, "Non-equi join condition detected — may produce large result sets",
+                                 "Verify that a non-equality join (>, <, LIKE, etc.) is intentional", "ON"));
+    }
+  }
+  return findings;
+}
+
+WindowWithoutPartitionRule::WindowWithoutPartitionRule()
+    : LintRule("L025", "window_without_partition", LintSeverity::Info) {}
+
+std::vector<LintFinding> WindowWithoutPartitionRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    for (const Expression& item : select->expressions) {
+      const Expression& value = item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item;
+      const WindowFunction* window = value.try_get<Kind::WindowFunction>();
+      if (window == nullptr || !window->over.partition_by.empty()) continue;
+      const Over& over = window->over;
+      const bool named_window = over.window_name && over.order_by.empty() && !over.frame;
+      if (named_window) continue;
+      auto name = function_name_upper(window->this_);
+      if (!name || std::find(kRankingWindowFunctions.begin(), kRankingWindowFunctions.end(), *name) ==
+                       kRankingWindowFunctions.end()) {
+        continue;
+      }
+      findings.push_back(finding(context, fmt::format("{}() without PARTITION BY operates over the entire result set", *name),
+                                 "Add PARTITION BY to scope the window function to logical groups", *name));
+    }
+  }
+  return findings;
+}
+
+GroupByPrimaryKeyRule::GroupByPrimaryKeyRule() : LintRule("L026", "group_by_primary_key", LintSeverity::Info) {}
+
+std::vector<LintFinding> GroupByPrimaryKeyRule::check(const LintContext& context) const {
+  std::vector<LintFinding> findings;
+  for (const Select* select : top_level_selects(context)) {
+    if (!select->group_by || select->group_by->all.value_or(false) || select->group_by->expressions.empty()) continue;
+    const NameMap map = build_table_alias_map(*select);
+    for (const Expression& expression : select->group_by->expressions) {
+      auto parts = column_reference_parts(expression);
+      if (!parts || parts->size() > 2) continue;
+      const std::string column = unicode_lower(parts->back());
+      std::vector<std::string> candidates;
+      if (parts->size() == 1) {
+        for (const auto& [key, table] : map) candidates.push_back(table);
+      } else {
+        candidates = tables_for_qualifier(map, (*parts)[0]);
+      }
+      for (const std::string& table : candidates) {
+        auto found = context.schema().tables.find(table);
+        if (found == context.schema().tables.end() || !found->second.primary_key) continue;
+        const auto& key = *found->second.primary_key;
+        if (std::none_of(key.begin(), key.end(), [&](const std::string& k) { return ascii_iequals(k, column); })) {
+          continue;
+        }
+        findings.push_back(finding(context,
+                                   fmt::format("GROUP BY on primary key column '{}' in table '{}' — each group has exactly one row",
+                                               column, table),
+                                   "GROUP BY on a primary key is a no-op — remove it or group by a different column",
+                                   "GROUP BY"));
+      }
+    }
+  }
+  return findings;
+}
+
+}  // namespace quenlith::lint

@@ -1,0 +1,148 @@
+#include "quenlith/tagger/tagger.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ast/expression.h"
+#include "quenlith/common/unicode_case.h"
+#include "quenlith/common/utf8.h"
+#include "tessoran/big_stack.h"
+#include "tessoran/parse.h"
+
+namespace quenlith {
+namespace {
+
+using tessoran::ast::Expression;
+
+bool skipped(const std::vector<std::string>& skip, std::string_view name) {
+  return std::find(skip.begin(), skip.end(), name) != skip.end();
+}
+
+bool is_unicode_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// The text with every run of white space made one blank and the ends trimmed.
+std::string collapse_spaces(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending_blank = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    length = std::min(length, text.size() - i);
+    const std::string_view piece = text.substr(i, length);
+    bool space = false;
+    if (length == 1) {
+      space = is_unicode_space(byte);
+    } else {
+      const std::vector<char32_t> decoded = decode_utf8(piece);
+      space = decoded.size() == 1 && is_unicode_space(decoded[0]);
+    }
+    if (space) {
+      pending_blank = !out.empty();
+    } else {
+      if (pending_blank) out.push_back(' ');
+      pending_blank = false;
+      out.append(piece);
+    }
+    i += length;
+  }
+  return out;
+}
+
+// Lower-casing can turn no other character into one of the ASCII letters of "replace", so text
+// without that word in any letter case cannot hold the phrase.
+bool mentions_replace(std::string_view sql) {
+  constexpr std::string_view kWord = "replace";
+  return std::search(sql.begin(), sql.end(), kWord.begin(), kWord.end(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         }) != sql.end();
+}
+
+void push_untriggered_tags(std::vector<Tag>& tags, const std::vector<std::string>& skip) {
+  for (std::string_view name :
+       {kTagSelectStar, kTagFilterHasFunc, kTagJoinHasFunc, kTagAggBeforeJoin, kTagSelectWithoutLimit}) {
+    if (!skipped(skip, name)) tags.push_back(Tag::untriggered(name));
+  }
+}
+
+}  // namespace
+
+TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectType dialect,
+                                        const std::vector<std::string>& skip) {
+  auto statements = tessoran::parse_sql(sql, dialect);
+  if (statements) return tag_parsed_statements(sql, *statements, dialect, skip);
+  TagAnalysis analysis;
+  if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
+  push_untriggered_tags(analysis.tags, skip);
+  return analysis;
+}
+
+TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<Expression>& statements,
+                                  tessoran::DialectType dialect, const std::vector<std::string>& skip) {
+  TagAnalysis analysis;
+  analysis.parsed = true;
+  if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
+  if (statements.empty()) {
+    push_untriggered_tags(analysis.tags, skip);
+    return analysis;
+  }
+  // Only as many statements as the text has separators, plus one, are examined.
+  const auto separators = static_cast<std::size_t>(std::count(sql.begin(), sql.end(), ';'));
+  const std::size_t examined = std::min(separators + 1, statements.size());
+
+  struct TreeRule {
+    std::string_view name;
+    Tag (*run)(const Expression&, tessoran::DialectType);
+  };
+  static constexpr std::array<TreeRule, 5> kRules{{
+      {kTagSelectStar, tag_select_star},
+      {kTagFilterHasFunc, tag_filter_has_func},
+      {kTagJoinHasFunc, tag_join_has_func},
+      {kTagAggBeforeJoin, [](const Expression& s, tessoran::DialectType) { return tag_agg_before_join(s); }},
+      {kTagSelectWithoutLimit,
+       [](const Expression& s, tessoran::DialectType) { return tag_select_without_limit(s); }},
+  }};
+  std::array<Tag, kRules.size()> accumulators;
+  for (std::size_t r = 0; r < kRules.size(); ++r) accumulators[r] = Tag::untriggered(kRules[r].name);
+  for (std::size_t s = 0; s < examined; ++s) {
+    for (std::size_t r = 0; r < kRules.size(); ++r) {
+      if (skipped(skip, kRules[r].name)) continue;
+      // A triggering statement replaces what earlier statements found; nothing is merged.
+      Tag tag = kRules[r].run(statements[s], dialect);
+      if (tag.triggered) accumulators[r] = std::move(tag);
+    }
+  }
+  for (std::size_t r = 0; r < kRules.size(); ++r) {
+    if (!skipped(skip, kRules[r].name)) analysis.tags.push_back(std::move(accumulators[r]));
+  }
+  return analysis;
+}
+
+Tag tag_create_or_replace_table(std::string_view sql) {
+  if (!mentions_replace(sql)) return Tag::untriggered(kTagCreateOrReplaceTable);
+  const std::string normalized = unicode_lower(collapse_spaces(sql));
+  if (normalized.find("create or replace table") == std::string::npos) {
+    return Tag::untriggered(kTagCreateOrReplaceTable);
+  }
+  return Tag{.name = std::string(kTagCreateOrReplaceTable),
+             .details = {TagDetail{.snippet = std::string(sql)}},
+             .triggered = true};
+}
+
+TagAnalysis run_tag_analysis(std::string_view sql, tessoran::DialectType dialect,
+                             const std::vector<std::string>& skip) {
+  TagAnalysis result;
+  auto ran = tessoran::run_on_big_stack("tag-analysis", tessoran::kBigStackBytes,
+                                        [&, text = std::string(sql), skip_copy = skip] {
+                                          result = tag_analysis_on_this_thread(text, dialect, skip_copy);
+                                        });
+  if (!ran) return TagAnalysis{};
+  return result;
+}
+
+}  // namespace quenlith
