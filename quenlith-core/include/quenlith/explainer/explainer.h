@@ -200,6 +200,9 @@ std::vector<ExplainSuggestion> build_explain_suggestions(const CostSignals& sign
                                                          const std::vector<PlanStep>& steps);
 std::string build_explain_summary(const PlanLineage& lineage, const CostSignals& signals);
 
+// The planner's join type as the explanation names it (left mark reads as inner).
+PlanJoinType explain_join_type(planner::JoinType type);
+
 // Kind and enumeration names as written in JSON ("table_scan", "left_semi", "moderate", ...).
 std::string_view plan_operation_type(const PlanOperation& operation);
 std::string_view plan_join_type_name(PlanJoinType type);

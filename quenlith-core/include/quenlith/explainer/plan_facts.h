@@ -1,0 +1,34 @@
+#pragma once
+// Small facts of a logical plan that several analyses read the same way.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "planner/plan.h"
+
+namespace quenlith {
+
+// The table part (last component) of a table name.
+inline const std::string& table_part(const planner::TableReference& name) { return name.table; }
+
+// The name a join input goes by: a scan's table part, an alias's table part, else the first such
+// name among its inputs (in order, depth first).
+std::optional<std::string> plan_side_name(const planner::LogicalPlan& plan);
+
+// Every node in pre-order: the node, then each input in order. Subquery plans inside expressions
+// are not visited.
+void for_each_plan_node(const planner::LogicalPlan& plan, const std::function<void(const planner::LogicalPlan&)>& visit);
+
+// Runs `work` on a thread with a large stack and drops the plans there, since walking and freeing
+// a deeply nested plan recurse once per level. Throws std::runtime_error when no such thread can be
+// used or `work` throws: an internal fault, never an outcome of the query.
+void analyse_plans_on_big_stack(std::initializer_list<planner::PlanRef*> plans, const std::function<void()>& work);
+
+// Milliseconds elapsed since `start`, rounded down.
+std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start);
+
+}  // namespace quenlith

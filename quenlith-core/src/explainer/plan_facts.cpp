@@ -1,0 +1,39 @@
+#include "quenlith/explainer/plan_facts.h"
+
+#include <stdexcept>
+
+#include "general_parser/parse.h"
+
+namespace quenlith {
+
+using planner::LogicalPlan;
+using planner::PlanKind;
+
+std::optional<std::string> plan_side_name(const LogicalPlan& plan) {
+  if (plan.kind() == PlanKind::TableScan) return table_part(plan.table_name());
+  if (plan.kind() == PlanKind::SubqueryAlias) return table_part(plan.alias());
+  for (const auto& input : plan.inputs()) {
+    if (auto name = plan_side_name(*input)) return name;
+  }
+  return std::nullopt;
+}
+
+void for_each_plan_node(const LogicalPlan& plan, const std::function<void(const LogicalPlan&)>& visit) {
+  visit(plan);
+  for (const auto& input : plan.inputs()) for_each_plan_node(*input, visit);
+}
+
+void analyse_plans_on_big_stack(std::initializer_list<planner::PlanRef*> plans, const std::function<void()>& work) {
+  auto ran = general_parser::run_on_big_stack("plan-analysis", [&] {
+    work();
+    for (planner::PlanRef* plan : plans) plan->reset();
+  });
+  if (!ran) throw std::runtime_error(ran.error());
+}
+
+std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace quenlith
