@@ -58,8 +58,13 @@ std::string join_description(const LogicalPlan& join) {
     if (y < x) std::swap(x, y);
     pairs.push_back(x + " = " + y);
   }
-  out += "(" + joined(pairs, ", ") + ")";
-  if (join.filter()) out += " WHERE " + planner::to_string(*join.filter());
+  out += '(';
+  out += joined(pairs, ", ");
+  out += ')';
+  if (join.filter()) {
+    out += " WHERE ";
+    out += planner::to_string(*join.filter());
+  }
   return out;
 }
 

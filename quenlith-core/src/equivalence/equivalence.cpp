@@ -22,24 +22,26 @@ std::string failure_entry(const char* letter, const ValidationResult& result) {
 
 EquivalenceResult check_query_equivalence(std::string_view sql_a, std::string_view sql_b,
                                           const SchemaDefinition& schema) {
-  auto [result_a, plan_a] = validate_query_with_plan(sql_a, schema);
-  auto [result_b, plan_b] = validate_query_with_plan(sql_b, schema);
   EquivalenceResult result;
-  if (!result_a.valid) result.validation_errors.push_back(failure_entry("A", result_a));
-  if (!result_b.valid) result.validation_errors.push_back(failure_entry("B", result_b));
-  if (!result.validation_errors.empty()) return result;
-  if (!plan_a || !plan_b) throw std::logic_error("a valid query came without a plan");
-
   Differences differences;
   bool compatible = false;
-  analyse_plans_on_big_stack({&plan_a, &plan_b}, [&] {
+  bool compared = false;
+  on_big_stack([&] {
+    auto [result_a, plan_a] = validate_query_with_plan_here(sql_a, schema);
+    auto [result_b, plan_b] = validate_query_with_plan_here(sql_b, schema);
+    if (!result_a.valid) result.validation_errors.push_back(failure_entry("A", result_a));
+    if (!result_b.valid) result.validation_errors.push_back(failure_entry("B", result_b));
+    if (!result.validation_errors.empty()) return;
+    if (!plan_a || !plan_b) throw std::logic_error("a valid query came without a plan");
     compatible = compare_output_columns(*plan_a, *plan_b, differences);
     compare_tables(*plan_a, *plan_b, differences);
     compare_filters(*plan_a, *plan_b, differences);
     compare_join_structure(*plan_a, *plan_b, differences);
     compare_aggregation(*plan_a, *plan_b, differences);
     compare_ordering_and_limit(*plan_a, *plan_b, differences);
+    compared = true;
   });
+  if (!compared) return result;
   return equivalence_verdict(std::move(differences), compatible);
 }
 

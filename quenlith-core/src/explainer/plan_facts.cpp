@@ -23,11 +23,8 @@ void for_each_plan_node(const LogicalPlan& plan, const std::function<void(const 
   for (const auto& input : plan.inputs()) for_each_plan_node(*input, visit);
 }
 
-void analyse_plans_on_big_stack(std::initializer_list<planner::PlanRef*> plans, const std::function<void()>& work) {
-  auto ran = general_parser::run_on_big_stack("plan-analysis", [&] {
-    work();
-    for (planner::PlanRef* plan : plans) plan->reset();
-  });
+void on_big_stack(const std::function<void()>& work) {
+  auto ran = general_parser::run_on_big_stack("plan-analysis", work);
   if (!ran) throw std::runtime_error(ran.error());
 }
 

@@ -16,15 +16,18 @@ double semantic_score(const std::vector<SemanticFinding>& findings) {
 }
 
 SemanticCheckResponse check_query_semantics(std::string_view sql, const SchemaDefinition& schema) {
-  auto [validation, plan] = validate_query_with_plan(sql, schema);
   SemanticCheckResponse response;
-  if (!validation.valid || !plan) {
-    for (const auto& e : validation.errors) response.validation_errors.push_back(e.message);
-    return response;
-  }
   SemanticReport report;
-  analyse_plans_on_big_stack({&plan}, [&] { report = run_semantic_checks(*plan, schema); });
-  response.valid = true;
+  on_big_stack([&] {
+    auto [validation, plan] = validate_query_with_plan_here(sql, schema);
+    if (!validation.valid || !plan) {
+      for (const auto& e : validation.errors) response.validation_errors.push_back(e.message);
+      return;
+    }
+    report = run_semantic_checks(*plan, schema);
+    response.valid = true;
+  });
+  if (!response.valid) return response;
   response.semantic_score = semantic_score(report.findings);
   response.findings = std::move(report.findings);
   response.passed_checks = std::move(report.passed_checks);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +22,11 @@ std::optional<std::string> plan_side_name(const planner::LogicalPlan& plan);
 // are not visited.
 void for_each_plan_node(const planner::LogicalPlan& plan, const std::function<void(const planner::LogicalPlan&)>& visit);
 
-// Runs `work` on a thread with a large stack and drops the plans there, since walking and freeing
-// a deeply nested plan recurse once per level. Throws std::runtime_error when no such thread can be
-// used or `work` throws: an internal fault, never an outcome of the query.
-void analyse_plans_on_big_stack(std::initializer_list<planner::PlanRef*> plans, const std::function<void()>& work);
+// Runs `work` on a thread with a large stack and waits for it: validating, walking and freeing a
+// deeply nested plan recurse once per level, so analyses do all three inside `work`. Throws
+// std::runtime_error when no such thread can be used or `work` throws: an internal fault, never
+// an outcome of the query.
+void on_big_stack(const std::function<void()>& work);
 
 // Milliseconds elapsed since `start`, rounded down.
 std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start);
