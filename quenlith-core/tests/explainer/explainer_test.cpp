@@ -14,9 +14,13 @@ std::string step_kinds(const std::vector<PlanStep>& steps) {
   std::string out;
   for (const auto& s : steps) {
     if (!out.empty()) out += ' ';
-    out += std::string(plan_operation_type(s.operation)) + ":" + std::to_string(s.step);
+    out += plan_operation_type(s.operation);
+    out += ':';
+    out += std::to_string(s.step);
     if (auto* sub = std::get_if<PlanOperation::Subquery>(&s.operation.value)) {
-      out += "[" + step_kinds(sub->inner_steps) + "]";
+      out += '[';
+      out += step_kinds(sub->inner_steps);
+      out += ']';
     }
   }
   return out;
@@ -155,6 +159,22 @@ TEST(Explainer, LineageAndSignals) {
   EXPECT_EQ(distinct.suggestions.back().kind, ExplainSuggestionKind::remove_redundant_distinct);
   EXPECT_EQ(distinct.summary, "aggregate query reading from table 'orders' using DISTINCT");
   EXPECT_EQ(explained("SELECT 1").summary, "SELECT query with no tables");
+}
+
+// Plan nodes without a step of their own (recursive query, unnest, table function) pass their
+// inputs' steps through.
+TEST(Explainer, NodesWithoutSteps) {
+  struct Case {
+    const char* sql;
+    const char* steps;
+  } cases[] = {
+      {"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r",
+       "subquery:8[empty_relation:1 projection:2 projection:3 subquery:5[table_scan:4] filter:6 projection:7] "
+       "projection:9"},
+      {"SELECT x FROM UNNEST(ARRAY[1, 2]) AS t(x)", "subquery:3[empty_relation:1 projection:2] projection:4"},
+      {"SELECT n FROM generate_series(1, 3) AS g(n)", "subquery:2[projection:1] projection:3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(step_kinds(explained(c.sql).plan_steps), c.steps) << c.sql;
 }
 
 TEST(Explainer, InvalidQueryAndJson) {
