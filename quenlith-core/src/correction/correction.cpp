@@ -3,6 +3,8 @@
 #include <chrono>
 #include <set>
 
+#include "quenlith/common/elapsed.h"
+#include "quenlith/common/text_join.h"
 #include "quenlith/correction/lint_seam.h"
 #include "quenlith/fixer/fixer.h"
 #include "quenlith/validator/validator.h"
@@ -16,14 +18,6 @@ std::vector<std::string> messages_of(const ValidationResult& result) {
   return out;
 }
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
-  }
-  return out;
-}
 
 std::optional<nlohmann::json> validation_json(const ValidationResult& result) {
   try {
@@ -56,8 +50,7 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
     if (current != result.original_sql) result.corrected_sql = current;
     result.final_validation = validation_json(validation);
     result.final_score = score_query_heuristics(current, schema, config);
-    result.total_time_ms = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    result.total_time_ms = elapsed_ms(start);
     return result;
   };
 
@@ -73,7 +66,7 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
     if (head.valid) return finish(CorrectionStatus::fixed, head);
     auto messages = messages_of(head);
     CorrectionIteration record{n, current, messages, std::nullopt, std::nullopt, IterationOutcome::skipped};
-    if (!tried.insert(current + ":" + joined(messages, "|")).second) {
+    if (!tried.insert(current + ":" + join_texts(messages, "|")).second) {
       record.fix_description = "Skipped: already tried this fix";
       result.iterations.push_back(std::move(record));
       break;
@@ -89,7 +82,7 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
     ValidationResult after = validate_query(fix.fixed_sql, schema);
     record.result = judge(head, after);
     record.fix_applied = fix.fixed_sql;
-    record.fix_description = joined(explanations, "; ");
+    record.fix_description = join_texts(explanations, "; ");
     const IterationOutcome outcome = record.result;
     result.iterations.push_back(std::move(record));
     if (after.errors.size() < best_errors) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "quenlith/common/text_join.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/equivalence/equivalence.h"
 #include "quenlith/explainer/plan_facts.h"
@@ -25,19 +26,11 @@ std::vector<std::string> collect(const LogicalPlan& plan, PlanKind kind,
   return out;
 }
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
-  }
-  return out;
-}
 
 std::string texts(const std::vector<planner::ExprRef>& exprs) {
   std::vector<std::string> out;
   for (const auto& e : exprs) out.push_back(planner::to_string(*e));
-  return joined(out, ", ");
+  return join_texts(out, ", ");
 }
 
 // The members of `a` that `b` lacks, in byte order.
@@ -59,7 +52,7 @@ std::string join_description(const LogicalPlan& join) {
     pairs.push_back(x + " = " + y);
   }
   out += '(';
-  out += joined(pairs, ", ");
+  out += join_texts(pairs, ", ");
   out += ')';
   if (join.filter()) {
     out += " WHERE ";
@@ -116,7 +109,7 @@ bool compare_output_columns(const LogicalPlan& a, const LogicalPlan& b, Differen
     }
   }
   if (!renamed.empty()) {
-    out.push_back({"columns", "Different output column names: " + joined(renamed, ", "), DifferenceSeverity::minor});
+    out.push_back({"columns", "Different output column names: " + join_texts(renamed, ", "), DifferenceSeverity::minor});
   }
   bool compatible = true;
   for (std::size_t i = 0; i < fa.size(); ++i) {
@@ -137,10 +130,10 @@ void compare_tables(const LogicalPlan& a, const LogicalPlan& b, Differences& out
   const TextSet ta = scanned(a);
   const TextSet tb = scanned(b);
   if (auto only = only_in(ta, tb); !only.empty()) {
-    out.push_back({"tables", "Tables only in query A: " + joined(only, ", "), DifferenceSeverity::structural});
+    out.push_back({"tables", "Tables only in query A: " + join_texts(only, ", "), DifferenceSeverity::structural});
   }
   if (auto only = only_in(tb, ta); !only.empty()) {
-    out.push_back({"tables", "Tables only in query B: " + joined(only, ", "), DifferenceSeverity::structural});
+    out.push_back({"tables", "Tables only in query B: " + join_texts(only, ", "), DifferenceSeverity::structural});
   }
 }
 
@@ -153,10 +146,10 @@ void compare_filters(const LogicalPlan& a, const LogicalPlan& b, Differences& ou
   const TextSet pa = predicates(a);
   const TextSet pb = predicates(b);
   if (auto only = only_in(pa, pb); !only.empty()) {
-    out.push_back({"filters", "Filters only in query A: " + joined(only, ", "), DifferenceSeverity::semantic});
+    out.push_back({"filters", "Filters only in query A: " + join_texts(only, ", "), DifferenceSeverity::semantic});
   }
   if (auto only = only_in(pb, pa); !only.empty()) {
-    out.push_back({"filters", "Filters only in query B: " + joined(only, ", "), DifferenceSeverity::semantic});
+    out.push_back({"filters", "Filters only in query B: " + join_texts(only, ", "), DifferenceSeverity::semantic});
   }
 }
 
@@ -172,10 +165,10 @@ void compare_join_structure(const LogicalPlan& a, const LogicalPlan& b, Differen
   const TextSet sa = as_set(ja);
   const TextSet sb = as_set(jb);
   std::vector<std::string> parts;
-  if (auto only = only_in(sa, sb); !only.empty()) parts.push_back("Only in A: " + joined(only, "; "));
-  if (auto only = only_in(sb, sa); !only.empty()) parts.push_back("Only in B: " + joined(only, "; "));
+  if (auto only = only_in(sa, sb); !only.empty()) parts.push_back("Only in A: " + join_texts(only, "; "));
+  if (auto only = only_in(sb, sa); !only.empty()) parts.push_back("Only in B: " + join_texts(only, "; "));
   if (!parts.empty()) {
-    out.push_back({"joins", "Different join structure: " + joined(parts, ". "), DifferenceSeverity::structural});
+    out.push_back({"joins", "Different join structure: " + join_texts(parts, ". "), DifferenceSeverity::structural});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "quenlith/common/text_join.h"
 #include "quenlith/explainer/explainer.h"
 
 namespace quenlith {
@@ -15,14 +16,6 @@ void flatten(const std::vector<PlanStep>& steps, std::vector<const PlanStep*>& o
   }
 }
 
-std::string join_texts(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
-  }
-  return out;
-}
 
 bool has_grouped_aggregate(const std::vector<PlanStep>& steps) {
   std::vector<const PlanStep*> flat;

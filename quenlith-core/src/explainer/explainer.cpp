@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "quenlith/common/elapsed.h"
 #include "quenlith/explainer/plan_facts.h"
 #include "quenlith/validator/validator.h"
 

@@ -28,9 +28,4 @@ void on_big_stack(const std::function<void()>& work) {
   if (!ran) throw std::runtime_error(ran.error());
 }
 
-std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
 }  // namespace quenlith

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "quenlith/common/elapsed.h"
 #include "quenlith/validator/validator.h"
 
 namespace quenlith {
@@ -118,8 +119,7 @@ FixResult fix_query(std::string_view sql, const SchemaDefinition& schema, const 
   }
   result.fixed = !result.fixes_applied.empty();
   result.fixed_sql = std::move(current);
-  result.fix_time_ms = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  result.fix_time_ms = elapsed_ms(start);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "quenlith/common/elapsed.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/correction/correction.h"
 #include "quenlith/correction/lint_seam.h"
@@ -81,8 +82,7 @@ EvaluationResult evaluate_query(std::string_view sql, const SchemaDefinition& sc
 
   result.scores.overall = overall_score(result.scores);
   result.overall_grade = grade_of(result.scores.overall);
-  result.total_time_ms = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  result.total_time_ms = elapsed_ms(start);
   return result;
 }
 

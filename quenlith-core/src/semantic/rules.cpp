@@ -5,6 +5,8 @@
 #include <set>
 
 #include "plan_helpers.h"
+#include "quenlith/common/text_join.h"
+#include "quenlith/common/unicode_case.h"
 #include "quenlith/explainer/plan_facts.h"
 #include "quenlith/semantic/semantic.h"
 
@@ -34,14 +36,6 @@ void add(std::vector<SemanticFinding>& out, const Rule& rule, std::string messag
 
 std::string text(const Expr& e) { return planner::to_string(e); }
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
-  }
-  return out;
-}
 
 void each_node(const LogicalPlan& plan, PlanKind kind, const std::function<void(const LogicalPlan&)>& visit) {
   for_each_plan_node(plan, [&](const LogicalPlan& node) {
@@ -128,12 +122,12 @@ void aggregate_without_group_by(const LogicalPlan& plan, const SchemaDefinition&
     }
     if (aggs.empty() || cols.empty() || plan_contains(*projection.inputs()[0], PlanKind::Aggregate)) return;
     add(out, rule,
-        "Mixing aggregate functions (" + joined(aggs, ", ") + ") with non-aggregated columns (" + joined(cols, ", ") +
+        "Mixing aggregate functions (" + join_texts(aggs, ", ") + ") with non-aggregated columns (" + join_texts(cols, ", ") +
             ") without GROUP BY",
         "When using aggregate functions like COUNT, SUM, AVG, etc., all non-aggregated columns in SELECT must appear "
         "in GROUP BY. Without GROUP BY, the database may return arbitrary values for the non-aggregated columns or "
         "raise an error.",
-        "Add GROUP BY " + joined(cols, ", "));
+        "Add GROUP BY " + join_texts(cols, ", "));
   });
 }
 
@@ -149,13 +143,6 @@ void where_vs_having(const LogicalPlan& plan, const SchemaDefinition&, const Rul
   });
 }
 
-std::string ascii_upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 void duplicate_counting(const LogicalPlan& plan, const SchemaDefinition& schema, const Rule& rule,
                         std::vector<SemanticFinding>& out) {
   const auto edges = foreign_key_edges(schema);
@@ -163,7 +150,7 @@ void duplicate_counting(const LogicalPlan& plan, const SchemaDefinition& schema,
     std::vector<std::string> counting;
     for (const auto& e : aggregate.aggr_expr()) {
       const std::string t = text(*e);
-      const std::string upper = ascii_upper(t);
+      const std::string upper = unicode_upper(t);
       if (upper.find("SUM(") != std::string::npos || upper.find("COUNT(") != std::string::npos) counting.push_back(t);
     }
     if (counting.empty()) return;

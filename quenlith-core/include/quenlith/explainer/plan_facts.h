@@ -1,7 +1,5 @@
 #pragma once
 // Small facts of a logical plan that several analyses read the same way.
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,8 +25,5 @@ void for_each_plan_node(const planner::LogicalPlan& plan, const std::function<vo
 // std::runtime_error when no such thread can be used or `work` throws: an internal fault, never
 // an outcome of the query.
 void on_big_stack(const std::function<void()>& work);
-
-// Milliseconds elapsed since `start`, rounded down.
-std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start);
 
 }  // namespace quenlith
