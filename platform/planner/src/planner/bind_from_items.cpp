@@ -10,7 +10,6 @@ namespace {
 
 using Kind = ast::Kind;
 
-DataType int64() { return DataType::of(TypeId::Int64); }
 DataType boolean() { return DataType::of(TypeId::Boolean); }
 
 ExprRef aliased(ExprRef e, std::string name) {
@@ -33,12 +32,44 @@ class WorkTable final : public TableProvider {
   SchemaRef schema_;
 };
 
-// The output columns of the table functions the planner knows, from their arguments.
+// The table functions the planner knows: argument counts and output columns. A column typed
+// Null is a series: of timestamps when it starts at one, else of integers.
+struct TableFunction {
+  std::string_view name;
+  std::size_t min_args;
+  std::size_t max_args;
+  std::vector<std::pair<std::string_view, TypeId>> columns;
+};
+
+const std::vector<TableFunction>& table_functions() {
+  static const std::vector<TableFunction> kFunctions = {
+      {"generate_series", 2, 3, {{"generate_series", TypeId::Null}}},
+      {"range", 1, 3, {{"range", TypeId::Null}}},
+      {"generate_subscripts", 2, 3, {{"generate_subscripts", TypeId::Int64}}},
+      {"regexp_split_to_table", 2, 3, {{"regexp_split_to_table", TypeId::Utf8}}},
+      {"json_each", 1, 1, {{"key", TypeId::Utf8}, {"value", TypeId::Utf8}}},
+      {"jsonb_each", 1, 1, {{"key", TypeId::Utf8}, {"value", TypeId::Utf8}}},
+      {"json_each_text", 1, 1, {{"key", TypeId::Utf8}, {"value", TypeId::Utf8}}},
+      {"jsonb_each_text", 1, 1, {{"key", TypeId::Utf8}, {"value", TypeId::Utf8}}},
+      {"json_array_elements", 1, 1, {{"value", TypeId::Utf8}}},
+      {"jsonb_array_elements", 1, 1, {{"value", TypeId::Utf8}}},
+      {"json_array_elements_text", 1, 1, {{"value", TypeId::Utf8}}},
+      {"jsonb_array_elements_text", 1, 1, {{"value", TypeId::Utf8}}},
+  };
+  return kFunctions;
+}
+
 std::optional<PlanSchema> table_function_schema(std::string_view name, const std::vector<ExprRef>& args) {
-  if (name == "generate_series" || name == "range") {
-    if (args.size() < 2 || args.size() > 3) return std::nullopt;
-    const DataType type = args[0]->type.is_temporal() ? args[0]->type : int64();
-    return PlanSchema({{nullptr, Field{std::string(name), type, false}}});
+  for (const TableFunction& f : table_functions()) {
+    if (f.name != name || args.size() < f.min_args || args.size() > f.max_args) continue;
+    std::vector<QualifiedField> fields;
+    for (const auto& [column, type] : f.columns) {
+      DataType t = type != TypeId::Null            ? DataType::of(type)
+                   : args[0]->type.is_temporal() ? args[0]->type
+                                                 : DataType::of(TypeId::Int64);
+      fields.push_back({nullptr, Field{std::string(column), std::move(t), false}});
+    }
+    return PlanSchema(std::move(fields));
   }
   return std::nullopt;
 }

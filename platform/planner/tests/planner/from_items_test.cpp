@@ -91,6 +91,8 @@ TEST(FromItems, ValidQueriesPlan) {
       "SELECT n FROM generate_series(1, 10) AS g(n)",
       "SELECT generate_series FROM generate_series(1, 10, 2)",
       "SELECT * FROM range(0, 5) AS r(i)",
+      "SELECT e.key, e.value FROM users u, json_each(u.name) AS e",
+      "SELECT part FROM users, regexp_split_to_table(users.name, ' ') AS p(part)",
       // PIVOT and UNPIVOT.
       "SELECT * FROM orders PIVOT (SUM(amount) FOR user_id IN (1, 2)) AS p",
       "SELECT p.one FROM orders PIVOT (SUM(amount) AS s FOR user_id IN (1 AS one)) AS p",
