@@ -123,7 +123,6 @@ std::optional<std::int64_t> integer_literal(const ast::Expression& e) {
 
 ExprRef output_column(const QualifiedField& f) { return make_column(f.qualifier, f.field.name, f.field.data_type); }
 
-
 // The columns of one input that an expression refers to: 1 left only, 2 right only, 0 neither,
 // 3 both.
 int sides_of(const ExprRef& e, const PlanSchema& left, const PlanSchema& right) {
