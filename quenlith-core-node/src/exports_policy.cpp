@@ -1,7 +1,5 @@
 // checkPolicy(sql, schema, policy): a Promise of the governance check, computed on the task
-// runtime. The check reads its facts from the explainer, so the export exists only in a build
-// that has the explainer.
-#if __has_include("quenlith/explainer/explainer.h")
+// runtime. The check reads its facts from the explainer.
 #include <algorithm>
 
 #include "convert.h"
@@ -59,4 +57,3 @@ const ExportRegistration kCheckPolicy{35, "checkPolicy", "check_policy", 3, chec
 
 }  // namespace
 }  // namespace quenlith::binding
-#endif

@@ -7,10 +7,9 @@ const path = require('node:path');
 
 const { Schema, checkPolicy } = require('../../index.js');
 
-const skip = typeof checkPolicy !== 'function' && 'checkPolicy needs the explainer';
 const TPCH = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpch', 'schema.yaml');
 
-test('a policy verdict with its audit record', { skip }, async () => {
+test('a policy verdict with its audit record', async () => {
   const schema = Schema.fromYamlFile(TPCH);
   const open = await checkPolicy('SELECT n_name FROM nation', schema, '{}');
   assert.equal(open.allowed, true);
@@ -32,14 +31,14 @@ test('a policy verdict with its audit record', { skip }, async () => {
   assert.equal(invalid.violations[0].rule, 'validation_failed');
 });
 
-test('a bad policy rejects; a bad argument throws', { skip }, async () => {
+test('a bad policy rejects; a bad argument throws', async () => {
   const schema = Schema.fromYamlFile(TPCH);
   await assert.rejects(checkPolicy('SELECT 1', schema, ''), /^Error: invalid policy JSON: EOF while parsing a value/);
   await assert.rejects(checkPolicy('SELECT 1', schema, '{"tag_rules": null}'), /invalid policy JSON: invalid type: null/);
   assert.throws(() => checkPolicy('SELECT 1', schema, 5), { code: 'StringExpected' });
 });
 
-test('two thousand concurrent checks all settle', { skip }, async () => {
+test('two thousand concurrent checks all settle', async () => {
   const schema = Schema.fromYamlFile(TPCH);
   const policy = JSON.stringify({ cost_control: { max_joins: 0 } });
   const calls = Array.from({ length: 2000 }, (_, i) => checkPolicy(

@@ -109,4 +109,9 @@ ValidationResult validate_query(std::string_view sql, const SchemaDefinition& sc
   return run_validation(sql, schema, false).first;
 }
 
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(std::string_view sql,
+                                                                            const SchemaDefinition& schema) {
+  return validate_on_this_thread(sql, schema);
+}
+
 }  // namespace quenlith

@@ -71,7 +71,12 @@ class LogicalPlan {
   bool distinct_on() const { return distinct_on_; }
   WriteOp write_op() const { return write_op_; }
   DdlKind ddl_kind() const { return ddl_kind_; }
-  // Statement: the statement's name ("SET", "BEGIN" ...).
+  // RecursiveQuery: true for UNION (rows seen before are dropped), false for UNION ALL.
+  bool recursive_distinct() const { return distinct_on_; }
+  // Unnest: whether an ordinality column follows.
+  bool with_ordinality() const { return produce_one_row_; }
+  // Statement: the statement's name ("SET", "BEGIN" ...). Extension (table function) and
+  // RecursiveQuery: the function's or the work table's name.
   const std::string& statement_name() const { return statement_name_; }
 
   // Builders; each computes the output schema from its inputs.
@@ -98,6 +103,14 @@ class LogicalPlan {
   static PlanRef ddl(DdlKind kind, TableReference name, PlanRef input);
   static PlanRef statement(std::string name);
   static PlanRef explain(PlanRef input);
+  // UNNEST: one output column per expression (each array's elements), named "unnest", then an
+  // "ordinality" column when asked; the expressions are computed by the input.
+  static PlanRef unnest(PlanRef input, std::vector<ExprRef> exprs, bool with_ordinality);
+  // A table-valued function call: an Extension node named by the function, its arguments in
+  // `expr`, its output fields given by the caller.
+  static PlanRef table_function(std::string name, std::vector<ExprRef> args, PlanSchema schema);
+  // WITH RECURSIVE: the static term, then the recursive term that reads the work table `name`.
+  static PlanRef recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term, bool distinct);
 
  private:
   LogicalPlan(PlanKind kind, std::vector<PlanRef> inputs) : kind_(kind), inputs_(std::move(inputs)) {}

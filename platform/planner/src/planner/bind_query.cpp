@@ -123,12 +123,6 @@ std::optional<std::int64_t> integer_literal(const ast::Expression& e) {
 
 ExprRef output_column(const QualifiedField& f) { return make_column(f.qualifier, f.field.name, f.field.data_type); }
 
-std::vector<std::string> names_of(const std::vector<ast::Identifier>& ids) {
-  std::vector<std::string> out;
-  for (const ast::Identifier& id : ids) out.push_back(normalize(id));
-  return out;
-}
-
 // The columns of one input that an expression refers to: 1 left only, 2 right only, 0 neither,
 // 3 both.
 int sides_of(const ExprRef& e, const PlanSchema& left, const PlanSchema& right) {
@@ -155,9 +149,22 @@ void split_conjuncts(const ExprRef& e, std::vector<ExprRef>& out) {
 
 }  // namespace
 
+std::vector<std::string> names_of(const std::vector<ast::Identifier>& ids) {
+  std::vector<std::string> out;
+  for (const ast::Identifier& id : ids) out.push_back(normalize(id));
+  return out;
+}
+
 PlanResult<void> Binder::push_ctes(const ast::With& with, const Scope* outer) {
-  if (with.recursive) return fail(PlanError::not_implemented("Recursive common table expressions"));
   for (const ast::Cte& cte : with.ctes) {
+    if (with.recursive) {
+      auto recursive = bind_recursive_cte(cte, outer);
+      if (!recursive) return std::unexpected(recursive.error());
+      if (*recursive) {
+        ctes_.emplace_back(normalize(cte.alias), std::move(*recursive));
+        continue;
+      }
+    }
     auto plan = bind_query(cte.this_, outer);
     if (!plan) return std::unexpected(plan.error());
     PlanRef body = *plan;
@@ -168,7 +175,7 @@ PlanResult<void> Binder::push_ctes(const ast::With& with, const Scope* outer) {
 }
 
 void Binder::pop_ctes(const std::optional<ast::With>& with) {
-  if (with && !with->recursive) ctes_.resize(ctes_.size() - std::min(ctes_.size(), with->ctes.size()));
+  if (with) ctes_.resize(ctes_.size() - std::min(ctes_.size(), with->ctes.size()));
 }
 
 PlanResult<PlanRef> Binder::bind_query(const ast::Expression& query, const Scope* outer) {
@@ -305,9 +312,9 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan, const std::optional<a
 }
 
 PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
-  if (table.when || table.version || table.changes || table.table_sample || table.identifier_func) {
-    return fail(PlanError::not_implemented("Unsupported table reference modifier"));
-  }
+  // Sampling and time travel change which rows a scan reads, not its columns: the scan is planned
+  // as written without them.
+  if (table.identifier_func) return fail(PlanError::not_implemented("Unsupported table reference modifier"));
   TableReference ref = TableReference::bare(normalize(table.name));
   if (table.schema) ref.schema = normalize(*table.schema);
   if (table.catalog) ref.catalog = normalize(*table.catalog);
@@ -331,14 +338,27 @@ PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
   return plan;
 }
 
-PlanResult<PlanRef> Binder::bind_from_item(const ast::Expression& item, const Scope* outer) {
+PlanResult<PlanRef> Binder::bind_from_item(const ast::Expression& item, const Scope* outer, const PlanSchema* left,
+                                           bool lateral) {
+  // A lateral item, and a table function (lateral by nature), sees the FROM items on its left.
+  const Scope left_scope{left, outer};
+  const Scope* beside = left != nullptr ? &left_scope : outer;
   switch (item.kind()) {
     case Kind::Table: return bind_table(item.get<Kind::Table>());
-    case Kind::Paren: return bind_from_item(item.get<Kind::Paren>().this_, outer);
+    case Kind::Paren: return bind_from_item(item.get<Kind::Paren>().this_, outer, left, lateral);
+    case Kind::Lateral: return bind_lateral(item.get<Kind::Lateral>(), beside);
+    case Kind::Unnest: return bind_unnest(item.get<Kind::Unnest>(), beside);
+    case Kind::Function: return bind_table_function(item.get<Kind::Function>(), beside);
+    case Kind::Pivot: return bind_pivot(item.get<Kind::Pivot>(), outer);
+    case Kind::Unpivot: return bind_unpivot(item.get<Kind::Unpivot>(), outer);
+    case Kind::TableSample: {
+      const auto& sample = item.get<Kind::TableSample>();
+      if (!sample.this_) return fail(PlanError::plan("TABLESAMPLE needs a FROM item"));
+      return bind_from_item(*sample.this_, outer, left, lateral);
+    }
     case Kind::Subquery: {
       const auto& sq = item.get<Kind::Subquery>();
-      if (sq.lateral) return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL"));
-      auto plan = bind_query(item, outer);
+      auto plan = bind_query(item, sq.lateral || lateral ? beside : outer);
       if (!plan) return plan;
       PlanRef p = *plan;
       if (!sq.column_aliases.empty()) p = LogicalPlan::renamed(p, names_of(sq.column_aliases));
@@ -347,7 +367,7 @@ PlanResult<PlanRef> Binder::bind_from_item(const ast::Expression& item, const Sc
     }
     case Kind::Alias: {
       const auto& a = item.get<Kind::Alias>();
-      auto plan = bind_from_item(a.this_, outer);
+      auto plan = bind_from_item(a.this_, outer, left, lateral);
       if (!plan) return plan;
       PlanRef p = *plan;
       if (!a.column_aliases.empty()) p = LogicalPlan::renamed(p, names_of(a.column_aliases));
@@ -392,7 +412,7 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
       return fail(PlanError::not_implemented("Unsupported join: " + std::string(ast::ast_enum_name(join.kind))));
   }
   if (join.match_condition) return fail(PlanError::not_implemented("Unsupported join: MATCH_CONDITION"));
-  auto right = bind_from_item(join.this_, outer);
+  auto right = bind_from_item(join.this_, outer, &left->schema());
   if (!right) return right;
   const PlanSchema& ls = left->schema();
   const PlanSchema& rs = (*right)->schema();
@@ -463,7 +483,7 @@ PlanResult<PlanRef> Binder::bind_from(const ast::Select& select, const Scope* ou
   if (!select.lateral_views.empty()) return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
   PlanResult<PlanRef> plan = bind_from_item(select.from->expressions.front(), outer);
   for (std::size_t i = 1; plan && i < select.from->expressions.size(); ++i) {
-    auto right = bind_from_item(select.from->expressions[i], outer);
+    auto right = bind_from_item(select.from->expressions[i], outer, &(*plan)->schema());
     if (!right) return right;
     plan = LogicalPlan::join(*plan, *right, JoinType::Inner, {}, nullptr, JoinConstraint::On);
   }
@@ -475,7 +495,8 @@ PlanResult<PlanRef> Binder::bind_from(const ast::Select& select, const Scope* ou
 }
 
 PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* outer) {
-  if (select.connect || select.sample || select.into || !select.lateral_views.empty() || select.prewhere) {
+  // A sample of the FROM rows (USING SAMPLE) leaves the plan as it is.
+  if (select.connect || select.into || !select.lateral_views.empty() || select.prewhere) {
     return fail(PlanError::not_implemented("Unsupported SELECT clause"));
   }
   if (select.with) {

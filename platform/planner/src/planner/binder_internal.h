@@ -29,6 +29,8 @@ struct Scope {
 // The full-Unicode lower case of an unquoted name; a quoted name as written.
 std::string normalize(const ast::Identifier& id);
 std::string unicode_lower(std::string_view text);
+// The names as they resolve (unquoted ones lower-cased).
+std::vector<std::string> names_of(const std::vector<ast::Identifier>& ids);
 // The planner type a SQL type of the tree stands for.
 DataType data_type_of(const ast::DataType& type);
 
@@ -48,7 +50,17 @@ class Binder {
   PlanResult<PlanRef> bind_set_operation(const SetOp& op, ast::Kind kind, const Scope* outer);
   PlanResult<PlanRef> bind_values(const ast::Values& values, const Scope* outer);
   PlanResult<PlanRef> bind_from(const ast::Select& select, const Scope* outer);
-  PlanResult<PlanRef> bind_from_item(const ast::Expression& item, const Scope* outer);
+  // `left`: the columns of the FROM items before this one, which lateral items and table
+  // functions may read; `lateral`: the item was marked LATERAL.
+  PlanResult<PlanRef> bind_from_item(const ast::Expression& item, const Scope* outer,
+                                     const PlanSchema* left = nullptr, bool lateral = false);
+  PlanResult<PlanRef> bind_lateral(const ast::Lateral& lateral, const Scope* scope);
+  PlanResult<PlanRef> bind_unnest(const ast::UnnestFunc& unnest, const Scope* scope);
+  PlanResult<PlanRef> bind_table_function(const ast::Function& function, const Scope* scope);
+  PlanResult<PlanRef> bind_pivot(const ast::Pivot& pivot, const Scope* outer);
+  PlanResult<PlanRef> bind_unpivot(const ast::Unpivot& unpivot, const Scope* outer);
+  // A recursive CTE's plan, or null when the CTE does not read itself.
+  PlanResult<PlanRef> bind_recursive_cte(const ast::Cte& cte, const Scope* outer);
   PlanResult<PlanRef> bind_table(const ast::TableRef& table);
   PlanResult<PlanRef> bind_join(PlanRef left, const ast::Join& join, const Scope* outer);
   PlanResult<PlanRef> apply_query_tail(PlanRef plan, const std::optional<ast::OrderBy>& order_by,

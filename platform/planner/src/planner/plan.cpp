@@ -175,6 +175,40 @@ PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
   return p;
 }
 
+PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with_ordinality) {
+  std::vector<QualifiedField> fields;
+  for (const ExprRef& e : exprs) {
+    // Arrays give their elements; other values (array columns the catalog types as text) pass as they are.
+    DataType element = e->type.id == TypeId::List && e->type.element ? *e->type.element : e->type;
+    fields.push_back({nullptr, Field{"unnest", std::move(element), true}});
+  }
+  if (with_ordinality) fields.push_back({nullptr, Field{"ordinality", DataType::of(TypeId::Int64), false}});
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Unnest, {std::move(input)}));
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->exprs_ = std::move(exprs);
+  p->produce_one_row_ = with_ordinality;
+  return p;
+}
+
+PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args, PlanSchema schema) {
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Extension, {}));
+  p->schema_ = share(std::move(schema));
+  p->exprs_ = std::move(args);
+  p->statement_name_ = std::move(name);
+  return p;
+}
+
+PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term, bool distinct) {
+  std::vector<QualifiedField> fields;
+  for (const QualifiedField& f : static_term->schema().fields()) fields.push_back({nullptr, f.field});
+  auto p = std::shared_ptr<LogicalPlan>(
+      new LogicalPlan(PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)}));
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->statement_name_ = std::move(name);
+  p->distinct_on_ = distinct;
+  return p;
+}
+
 PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& names) {
   std::vector<ExprRef> exprs;
   const PlanSchema& in = input->schema();

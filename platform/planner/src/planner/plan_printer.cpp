@@ -28,7 +28,10 @@ std::string describe(const LogicalPlan& p) {
       return out + ": windowExpr=[" + join_texts(p.window_expr()) + "]";
     case PlanKind::Sort: {
       out += ":";
-      for (const SortExpr& s : p.sort_expr()) out += " " + to_string(s);
+      for (const SortExpr& s : p.sort_expr()) {
+        out += ' ';
+        out += to_string(s);
+      }
       return out;
     }
     case PlanKind::Limit:
@@ -36,7 +39,12 @@ std::string describe(const LogicalPlan& p) {
              ", fetch=" + (p.fetch() ? to_string(*p.fetch()) : "None");
     case PlanKind::Join: {
       out = std::string(to_string(p.join_type())) + " Join:";
-      for (const auto& [l, r] : p.on()) out += " " + to_string(*l) + " = " + to_string(*r);
+      for (const auto& [l, r] : p.on()) {
+        out += ' ';
+        out += to_string(*l);
+        out += " = ";
+        out += to_string(*r);
+      }
       if (p.filter()) out += " Filter: " + to_string(*p.filter());
       return out;
     }
@@ -65,6 +73,12 @@ std::string describe(const LogicalPlan& p) {
     }
     case PlanKind::Statement:
       return out + ": " + p.statement_name();
+    case PlanKind::Unnest:
+      return out + ": " + join_texts(p.expr()) + (p.with_ordinality() ? " WITH ORDINALITY" : "");
+    case PlanKind::Extension:
+      return "TableFunction: " + p.statement_name() + "(" + join_texts(p.expr()) + ")";
+    case PlanKind::RecursiveQuery:
+      return out + ": " + p.statement_name() + (p.recursive_distinct() ? " distinct" : "");
     default:
       return out;
   }

@@ -20,6 +20,11 @@ std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(std::stri
 
 ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema);
 
+// validate_query_with_plan for callers that already run on a big-stack thread and go on to walk
+// the plan there: parses and plans on the calling thread.
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(std::string_view sql,
+                                                                            const SchemaDefinition& schema);
+
 // One "E000" syntax error with the given message and location.
 ValidationResult syntax_error_result(std::string message, std::optional<ErrorLocation> location);
 

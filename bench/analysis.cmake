@@ -1,0 +1,1 @@
+quenlith_bench(analysis quenlith_validator quenlith_explainer quenlith_semantic quenlith_equivalence)

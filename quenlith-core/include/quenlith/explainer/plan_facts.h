@@ -1,0 +1,29 @@
+#pragma once
+// Small facts of a logical plan that several analyses read the same way.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "planner/plan.h"
+
+namespace quenlith {
+
+// The table part (last component) of a table name.
+inline const std::string& table_part(const planner::TableReference& name) { return name.table; }
+
+// The name a join input goes by: a scan's table part, an alias's table part, else the first such
+// name among its inputs (in order, depth first).
+std::optional<std::string> plan_side_name(const planner::LogicalPlan& plan);
+
+// Every node in pre-order: the node, then each input in order. Subquery plans inside expressions
+// are not visited.
+void for_each_plan_node(const planner::LogicalPlan& plan, const std::function<void(const planner::LogicalPlan&)>& visit);
+
+// Runs `work` on a thread with a large stack and waits for it: validating, walking and freeing a
+// deeply nested plan recurse once per level, so analyses do all three inside `work`. Throws
+// std::runtime_error when no such thread can be used or `work` throws: an internal fault, never
+// an outcome of the query.
+void on_big_stack(const std::function<void()>& work);
+
+}  // namespace quenlith

@@ -1,0 +1,234 @@
+// The plan walk: children first, one numbered step per explained node; and the lineage walk.
+#include <atomic>
+#include <charconv>
+#include <set>
+
+#include "quenlith/explainer/explainer.h"
+#include "quenlith/explainer/plan_facts.h"
+
+namespace quenlith {
+
+using planner::Expr;
+using planner::ExprKind;
+using planner::ExprRef;
+using planner::LogicalPlan;
+using planner::PlanKind;
+
+namespace {
+
+std::vector<std::string> texts_of(const std::vector<ExprRef>& exprs) {
+  std::vector<std::string> out;
+  out.reserve(exprs.size());
+  for (const auto& e : exprs) out.push_back(planner::to_string(*e));
+  return out;
+}
+
+// Subquery plans of EXISTS, IN (subquery) and scalar subqueries reached through aliases, binary
+// operands, NOT, CASE, casts and the tested side of IN; other kinds end the descent.
+void collect_subqueries(const Expr& e, std::vector<const LogicalPlan*>& out) {
+  switch (e.kind) {
+    case ExprKind::Alias:
+    case ExprKind::BinaryExpr:
+    case ExprKind::Not:
+    case ExprKind::Case:
+    case ExprKind::Cast:
+    case ExprKind::TryCast:
+      for (const auto& arg : e.args) collect_subqueries(*arg, out);
+      return;
+    case ExprKind::InSubquery:
+      if (!e.args.empty()) collect_subqueries(*e.args[0], out);
+      if (e.subquery) out.push_back(e.subquery.get());
+      return;
+    case ExprKind::Exists:
+    case ExprKind::ScalarSubquery:
+      if (e.subquery) out.push_back(e.subquery.get());
+      return;
+    default:
+      return;
+  }
+}
+
+// The value of an integer literal that fits an unsigned count; nothing for anything else.
+std::optional<std::uint64_t> integer_literal(const ExprRef& e) {
+  if (!e || e->kind != ExprKind::Literal || !e->type.is_integer()) return std::nullopt;
+  std::uint64_t value = 0;
+  const auto& text = e->name;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+class StepWalk {
+ public:
+  std::vector<PlanStep> walk(const LogicalPlan& node) {
+    std::vector<PlanStep> steps;
+    if (node.kind() == PlanKind::Join) {
+      append(steps, walk(*node.inputs()[0]));
+      append(steps, walk(*node.inputs()[1]));
+      steps.push_back(make(join_step(node)));
+      return steps;
+    }
+    if (node.kind() == PlanKind::SubqueryAlias) {
+      PlanOperation::Subquery sub{table_part(node.alias()), walk(*node.inputs()[0])};
+      steps.push_back(make(std::move(sub)));
+      return steps;
+    }
+    for (const auto& input : node.inputs()) append(steps, walk(*input));
+    if (node.kind() == PlanKind::Projection || node.kind() == PlanKind::Filter) {
+      std::vector<const LogicalPlan*> subqueries;
+      if (node.kind() == PlanKind::Projection) {
+        for (const auto& e : node.expr()) collect_subqueries(*e, subqueries);
+      } else {
+        collect_subqueries(*node.predicate(), subqueries);
+      }
+      for (const LogicalPlan* sub : subqueries) append(steps, walk(*sub));
+    }
+    if (auto op = own_operation(node)) steps.push_back(make(std::move(*op)));
+    return steps;
+  }
+
+ private:
+  static void append(std::vector<PlanStep>& to, std::vector<PlanStep> from) {
+    for (auto& s : from) to.push_back(std::move(s));
+  }
+
+  template <typename Op>
+  PlanStep make(Op op) {
+    return PlanStep{counter_.fetch_add(1) + 1, PlanOperation{std::move(op)}};
+  }
+
+  static PlanOperation::Join join_step(const LogicalPlan& node);
+  static std::optional<PlanOperation> own_operation(const LogicalPlan& node);
+
+  std::atomic<std::uint64_t> counter_{0};
+};
+
+std::string join_condition(const LogicalPlan& node) {
+  std::string out;
+  for (const auto& [l, r] : node.on()) {
+    if (!out.empty()) out += " AND ";
+    out += planner::to_string(*l) + " = " + planner::to_string(*r);
+  }
+  if (node.filter()) {
+    if (!out.empty()) out += " AND ";
+    out += planner::to_string(*node.filter());
+  }
+  return out.empty() ? "no condition" : out;
+}
+
+PlanOperation::Join StepWalk::join_step(const LogicalPlan& node) {
+  return {explain_join_type(node.join_type()),
+          plan_side_name(*node.inputs()[0]).value_or("left_input"),
+          plan_side_name(*node.inputs()[1]).value_or("right_input"), join_condition(node)};
+}
+
+PlanOperation::Window window_step(const LogicalPlan& node) {
+  PlanOperation::Window step;
+  for (const auto& e : node.window_expr()) step.function = planner::to_string(*e);
+  for (const auto& e : node.window_expr()) {
+    if (e->kind != ExprKind::WindowFunction) continue;
+    step.function = planner::to_string(*e);
+    step.partition_by = texts_of(e->partition_by);
+    for (const auto& key : e->order_by) step.order_by.push_back(planner::to_string(*key.expr));
+    break;
+  }
+  return step;
+}
+
+std::optional<PlanOperation> StepWalk::own_operation(const LogicalPlan& node) {
+  switch (node.kind()) {
+    case PlanKind::Projection:
+      return PlanOperation{PlanOperation::Projection{texts_of(node.expr())}};
+    case PlanKind::Filter:
+      return PlanOperation{PlanOperation::Filter{planner::to_string(*node.predicate())}};
+    case PlanKind::Window:
+      return PlanOperation{window_step(node)};
+    case PlanKind::Aggregate:
+      return PlanOperation{PlanOperation::Aggregate{texts_of(node.group_expr()), texts_of(node.aggr_expr())}};
+    case PlanKind::Sort: {
+      PlanOperation::Sort sort;
+      for (const auto& key : node.sort_expr()) {
+        sort.order_by.push_back({planner::to_string(*key.expr), key.asc, key.nulls_first});
+      }
+      return PlanOperation{std::move(sort)};
+    }
+    case PlanKind::Union:
+      return PlanOperation{PlanOperation::Union{true, node.inputs().size()}};
+    case PlanKind::TableScan: {
+      PlanOperation::TableScan scan{table_part(node.table_name()), {}, {}};
+      for (const auto& f : node.schema().fields()) scan.columns_read.push_back(f.field.name);
+      return PlanOperation{std::move(scan)};
+    }
+    case PlanKind::EmptyRelation:
+      return PlanOperation{PlanOperation::EmptyRelation{}};
+    case PlanKind::Limit:
+      return PlanOperation{PlanOperation::Limit{integer_literal(node.fetch()), integer_literal(node.skip())}};
+    case PlanKind::Distinct:
+      return PlanOperation{PlanOperation::Distinct{}};
+    default:
+      return std::nullopt;
+  }
+}
+
+void lineage_walk(const LogicalPlan& node, PlanLineage& lineage, std::set<std::pair<std::string, std::string>>& seen) {
+  if (node.kind() == PlanKind::TableScan) {
+    const std::string& table = table_part(node.table_name());
+    if (std::find(lineage.tables.begin(), lineage.tables.end(), table) == lineage.tables.end()) {
+      lineage.tables.push_back(table);
+    }
+    for (const auto& f : node.schema().fields()) {
+      if (seen.emplace(table, f.field.name).second) lineage.columns_read.push_back({table, f.field.name});
+    }
+  } else if (node.kind() == PlanKind::Join) {
+    JoinEdge edge{plan_side_name(*node.inputs()[0]).value_or("left_input"),
+                  plan_side_name(*node.inputs()[1]).value_or("right_input"), explain_join_type(node.join_type()),
+                  {}};
+    for (const auto& [l, r] : node.on()) edge.on_columns.emplace_back(planner::to_string(*l), planner::to_string(*r));
+    lineage.join_graph.push_back(std::move(edge));
+  }
+  for (const auto& input : node.inputs()) lineage_walk(*input, lineage, seen);
+}
+
+}  // namespace
+
+PlanJoinType explain_join_type(planner::JoinType type) {
+  using planner::JoinType;
+  switch (type) {
+    case JoinType::Left: return PlanJoinType::left;
+    case JoinType::Right: return PlanJoinType::right;
+    case JoinType::Full: return PlanJoinType::full;
+    case JoinType::LeftSemi: return PlanJoinType::left_semi;
+    case JoinType::RightSemi: return PlanJoinType::right_semi;
+    case JoinType::LeftAnti: return PlanJoinType::left_anti;
+    case JoinType::RightAnti: return PlanJoinType::right_anti;
+    case JoinType::Inner:
+    case JoinType::LeftMark: return PlanJoinType::inner;
+  }
+  return PlanJoinType::inner;
+}
+
+std::uint64_t count_plan_nodes(const LogicalPlan& plan) {
+  std::uint64_t count = 1;
+  for (const auto& input : plan.inputs()) count += count_plan_nodes(*input);
+  return count;
+}
+
+std::vector<PlanStep> build_plan_steps(const LogicalPlan& plan) { return StepWalk().walk(plan); }
+
+PlanLineage build_plan_lineage(const LogicalPlan& plan) {
+  PlanLineage lineage;
+  std::set<std::pair<std::string, std::string>> seen;
+  lineage_walk(plan, lineage, seen);
+  for (const auto& f : plan.schema().fields()) {
+    OutputColumnSource source;
+    if (f.qualifier) {
+      source.value = OutputColumnSource::DirectRef{table_part(*f.qualifier), f.field.name};
+    } else {
+      source.value = OutputColumnSource::Expression{f.field.name};
+    }
+    lineage.columns_output.push_back({f.field.name, std::move(source)});
+  }
+  return lineage;
+}
+
+}  // namespace quenlith

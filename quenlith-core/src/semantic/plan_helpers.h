@@ -1,0 +1,25 @@
+#pragma once
+// Facts of plans and expressions that several semantic rules read.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planner/plan.h"
+#include "quenlith/schema/model.h"
+
+namespace quenlith::semantic {
+
+// A join input's table, looking through aliases: a scan's table part, else the first found
+// among its inputs.
+std::optional<std::string> base_table(const planner::LogicalPlan& plan);
+// The unqualified name of a column reference under any CAST layers.
+std::optional<std::string> column_name(const planner::Expr& e);
+// An aggregate call, directly or inside an alias, a CAST or either operand of a binary expression.
+bool contains_aggregate(const planner::Expr& e);
+// The node or any node below it (through inputs) is of `kind`.
+bool plan_contains(const planner::LogicalPlan& plan, planner::PlanKind kind);
+const planner::Expr& without_aliases(const planner::Expr& e);
+bool is_null_literal(const planner::Expr& e);
+bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table, const std::string& column);
+
+}  // namespace quenlith::semantic
