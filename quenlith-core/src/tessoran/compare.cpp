@@ -1,0 +1,75 @@
+// Built once the library's tree diff is part of the tree; until then the comparison engine and
+// its export stay out (see exports_tessoran.cpp).
+#if __has_include("tessoran/diff.h")
+#include "quenlith/tessoran/compare.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ast/display.h"
+#include "quenlith/tessoran/big_stack_thread.h"
+#include "quenlith/tessoran/bridge.h"
+#include "tessoran/diff.h"
+#include "tessoran/parse.h"
+
+namespace quenlith {
+namespace {
+
+QueryDiffEntry diff_entry(const tessoran::TreeEdit& edit) {
+  using tessoran::ast::debug_text;
+  switch (edit.kind) {
+    case tessoran::TreeEdit::Kind::Insert:
+      return {"insert", fmt::format("Added: {}", debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Remove:
+      return {"remove", fmt::format("Removed: {}", debug_text(edit.source))};
+    case tessoran::TreeEdit::Kind::Move:
+      return {"move", fmt::format("Moved: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Update:
+      return {"update", fmt::format("Changed: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Keep:
+      break;
+  }
+  return {"keep", "Unchanged"};
+}
+
+Result<CompareResult> compare_thread_main(const std::string& left, const std::string& right, SqlDialect dialect) {
+  const tessoran::DialectType type = to_dialect_type(dialect);
+  auto left_tree = tessoran::parse_one(left, type);
+  if (!left_tree) return error(fmt::format("Left query: {}", left_tree.error().to_string()));
+  auto right_tree = tessoran::parse_one(right, type);
+  if (!right_tree) return error(fmt::format("Right query: {}", right_tree.error().to_string()));
+  const tessoran::TreeDiffConfig config{.f = 0.6, .t = 0.6, .dialect = std::nullopt};
+  CompareResult result;
+  for (const tessoran::TreeEdit& edit : tessoran::diff_trees(*left_tree, *right_tree, true, config)) {
+    result.diffs.push_back(diff_entry(edit));
+  }
+  result.diff_count = result.diffs.size();
+  result.identical = result.diffs.empty();
+  return result;
+}
+
+}  // namespace
+
+Result<CompareResult> compare_query_trees(std::string_view left, std::string_view right, SqlDialect dialect) {
+  auto outcome = run_on_big_stack_thread<Result<CompareResult>>(
+      kBridgeStackBytes, nullptr, [l = std::string(left), r = std::string(right), dialect] {
+        return compare_thread_main(l, r, dialect);
+      });
+  if (outcome) return std::move(*outcome);
+  if (outcome.error().kind == ThreadFailure::Kind::spawn) {
+    return error(fmt::format("failed to spawn comparison thread: {}", outcome.error().reason));
+  }
+  return error("comparison thread panicked");
+}
+
+void to_json(nlohmann::json& out, const CompareResult& result) {
+  nlohmann::json diffs = nlohmann::json::array();
+  for (const QueryDiffEntry& entry : result.diffs) {
+    diffs.push_back({{"change_type", entry.change_type}, {"description", entry.description}});
+  }
+  out = nlohmann::json{{"identical", result.identical}, {"diff_count", result.diff_count}, {"diffs", std::move(diffs)}};
+}
+
+}  // namespace quenlith
+#endif
