@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -106,7 +107,16 @@ std::optional<RewriteSuggestion> star_to_columns(const Select& select, const Sta
                     0.9);
 }
 
-std::string join_rewrite(const InSubquery& in, const StatementText& text) {
+// Where the WHERE condition that starts after `where_keyword` ends in the printed statement: the
+// clauses after it (GROUP BY, ORDER BY, ...) must stay behind the rewritten condition.
+std::size_t where_condition_end(const StatementText& text, std::size_t where_keyword, const Expression& condition) {
+  const std::string printed = print_sql(condition);
+  const std::size_t start = where_keyword + 6;  // "WHERE "
+  if (!printed.empty() && text.sql.compare(start, printed.size(), printed) == 0) return start + printed.size();
+  return text.sql.size();
+}
+
+std::string join_rewrite(const InSubquery& in, const StatementText& text, const Expression& condition) {
   const std::string& t = text.sql;
   const std::string joined_tail =
       fmt::format(" JOIN {} ON {} = {}.{}", in.table, in.outer_column, in.table, in.inner_column);
@@ -127,7 +137,9 @@ std::string join_rewrite(const InSubquery& in, const StatementText& text) {
   head = trim_ascii(head);
   if (!strip_suffix(head, "WHERE")) strip_suffix(head, "where");
   head = trim_ascii(head);
-  std::string_view tail = trim_ascii(std::string_view(t).substr(close + 1));
+  const std::size_t condition_end = std::max(where_condition_end(text, w, condition), close + 1);
+  const std::string_view after_condition = std::string_view(t).substr(condition_end);
+  std::string_view tail = trim_ascii(std::string_view(t).substr(close + 1, condition_end - (close + 1)));
   if (!strip_prefix(tail, "AND ") && !strip_prefix(tail, "and ")) {
     if (!strip_prefix(tail, "OR ")) strip_prefix(tail, "or ");
   }
@@ -139,7 +151,7 @@ std::string join_rewrite(const InSubquery& in, const StatementText& text) {
     remaining = std::string(head.empty() ? tail : head);
   }
   const std::string joined = base + joined_tail;
-  return remaining.empty() ? joined : fmt::format("{} WHERE {}", joined, remaining);
+  return (remaining.empty() ? joined : fmt::format("{} WHERE {}", joined, remaining)) + std::string(after_condition);
 }
 
 std::optional<RewriteSuggestion> subquery_to_join(const Select& select, const StatementText& text) {
@@ -147,7 +159,8 @@ std::optional<RewriteSuggestion> subquery_to_join(const Select& select, const St
   auto in = find_in_subquery(select.where_clause->this_);
   if (!in) return std::nullopt;
   return suggestion("subquery_to_join", fmt::format("Convert IN subquery on {} to a JOIN for better performance", in->table),
-                    join_rewrite(*in, text), "JOINs are generally faster than correlated subqueries", 0.8);
+                    join_rewrite(*in, text, select.where_clause->this_),
+                    "JOINs are generally faster than correlated subqueries", 0.8);
 }
 
 std::optional<RewriteSuggestion> redundant_distinct(const Select& select, const StatementText& text) {
