@@ -1,9 +1,9 @@
 'use strict';
-// transpile, formatSql, extractMetadata and extractOutputColumns from JavaScript.
+// transpile, formatSql, compareQueries, extractMetadata and extractOutputColumns from JavaScript.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 
-const { transpile, formatSql, extractMetadata, extractOutputColumns } = require('../../index.js');
+const { transpile, formatSql, compareQueries, extractMetadata, extractOutputColumns } = require('../../index.js');
 
 function assertThrows(fn, message, code) {
   assert.throws(fn, (err) => {
@@ -90,4 +90,21 @@ test('extractOutputColumns: names in projection order, or the first failure', ()
     else assertThrows(() => extractOutputColumns(sql), expected, 'GenericFailure');
   }
   assertThrows(() => extractOutputColumns(null), 'Cannot convert JavaScript value `null` into text', 'StringExpected');
+});
+
+// compareQueries is registered once the library's tree diff is built into the module.
+test('compareQueries: edits of the tree diff, and errors per side', { skip: !compareQueries }, () => {
+  assert.deepEqual(compareQueries('SELECT a FROM t', 'SELECT a FROM t'), { diff_count: 0, diffs: [], identical: true });
+  const changed = compareQueries('SELECT a, b FROM t WHERE x = 1', 'SELECT b, a FROM t WHERE x = 2', 'postgres');
+  assert.equal(changed.identical, false);
+  assert.equal(changed.diff_count, changed.diffs.length);
+  for (const entry of changed.diffs) {
+    assert.deepEqual(Object.keys(entry), ['change_type', 'description']);
+    assert.match(entry.description, /^(Added|Removed|Moved|Changed): /);
+    assert.notEqual(entry.change_type, 'keep');
+  }
+  assertThrows(() => compareQueries('SELECT 1; SELECT 2', 'SELECT 1'), /^Left query: Parse error: Expected 1 statement, found 2/, 'GenericFailure');
+  assertThrows(() => compareQueries('SELECT 1', 'SELECT ('), /^Right query: /, 'GenericFailure');
+  assertThrows(() => compareQueries('SELECT 1', 'SELECT 1', 'nope'), UNKNOWN_DIALECT, 'GenericFailure');
+  assertThrows(() => compareQueries('SELECT 1'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected');
 });

@@ -61,6 +61,14 @@ TEST(Rewriter, SubqueryToJoin) {
       suggestions("SELECT * FROM customers WHERE active = 1 AND id IN (SELECT user_id FROM orders)");
   EXPECT_EQ(rule(with_condition, "subquery_to_join")->rewritten_sql,
             "SELECT * FROM customers JOIN orders ON id = orders.user_id WHERE active = 1");
+  // Clauses after the WHERE condition stay behind it.
+  const auto ordered = suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders) ORDER BY id");
+  EXPECT_EQ(rule(ordered, "subquery_to_join")->rewritten_sql,
+            "SELECT * FROM customers JOIN orders ON id = orders.user_id ORDER BY id");
+  const auto grouped = suggestions(
+      "SELECT active FROM customers WHERE id IN (SELECT user_id FROM orders) AND active = 1 GROUP BY active");
+  EXPECT_EQ(rule(grouped, "subquery_to_join")->rewritten_sql,
+            "SELECT active FROM customers JOIN orders ON id = orders.user_id WHERE active = 1 GROUP BY active");
   for (const char* sql : {"SELECT * FROM c WHERE id NOT IN (SELECT user_id FROM orders)",
                           "SELECT * FROM c WHERE id IN (SELECT user_id, id FROM orders)",
                           "SELECT * FROM c WHERE id IN (SELECT user_id FROM orders, users)",
