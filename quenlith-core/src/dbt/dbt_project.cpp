@@ -173,6 +173,10 @@ void order_models(DbtProject& project) {
 }  // namespace
 
 Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
+  // The system would read the path only up to a NUL byte: a different directory.
+  if (project_dir.find('\0') != std::string_view::npos) {
+    return error("Failed to read dbt_project.yml: the project path contains a NUL byte");
+  }
   const dbt::ProjectRoot root{path(std::string(project_dir))};
   const path project_file = root.path() / "dbt_project.yml";
   if (std::error_code ec; dbt::fs::exists(project_file, ec) && !root.resolve_inside(project_file)) {

@@ -88,6 +88,10 @@ TEST(DbtProject, ProjectFileErrors) {
   ASSERT_FALSE(no_file);
   EXPECT_EQ(no_file.error(), "Failed to read dbt_project.yml: No such file or directory");
 
+  auto nul = parse_dbt_project_dir(std::string(kShop.string()) + std::string("\0/x", 3));
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error(), "Failed to read dbt_project.yml: the project path contains a NUL byte");
+
   Scratch broken;
   broken.write("dbt_project.yml", "name: [unclosed\n");
   auto bad_yaml = parse_dbt_project_dir(broken.root().string());
