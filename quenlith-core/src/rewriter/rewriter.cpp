@@ -8,6 +8,7 @@
 
 #include "ast/all.h"
 #include "general_parser/parse.h"
+#include "quenlith/rewriter/preorder.h"
 #include "quenlith/rewriter/query_names.h"
 #include "quenlith/rewriter/statement_text.h"
 #include "tessoran/generate.h"
@@ -34,12 +35,8 @@ const Select* single_item_select(const Expression& query) {
   return select;
 }
 
-std::optional<InSubquery> find_in_subquery(const Expression& condition) {
-  if (const auto* op = condition.try_as<tessoran::ast::BinaryOp>()) {
-    if (auto found = find_in_subquery(op->left)) return found;
-    return find_in_subquery(op->right);
-  }
-  const auto* in = condition.try_get<Kind::In>();
+std::optional<InSubquery> qualifying_in_subquery(const Expression& node) {
+  const auto* in = node.try_get<Kind::In>();
   if (in == nullptr || in->not_ || !in->query) return std::nullopt;
   auto outer = identifier_column_name(in->this_);
   const Select* select = single_item_select(*in->query);
@@ -50,20 +47,37 @@ std::optional<InSubquery> find_in_subquery(const Expression& condition) {
   return InSubquery{std::move(*outer), std::move(*inner), std::move(*table)};
 }
 
+// Both operands of every two-operand operator, left first.
+void binary_operands(const Expression& node, std::vector<const Expression*>& out) {
+  if (const auto* op = node.try_as<tessoran::ast::BinaryOp>()) {
+    out.push_back(&op->left);
+    out.push_back(&op->right);
+  }
+}
+
+// Both operands of AND and OR only.
+void logical_operands(const Expression& node, std::vector<const Expression*>& out) {
+  if (node.is(Kind::And) || node.is(Kind::Or)) binary_operands(node, out);
+}
+
+std::optional<InSubquery> find_in_subquery(const Expression& condition) {
+  std::optional<InSubquery> found;
+  walk_preorder(condition, binary_operands, [&](const Expression& node) {
+    found = qualifying_in_subquery(node);
+    return found.has_value();
+  });
+  return found;
+}
+
 bool is_count_call(const Expression& item) {
   if (item.is(Kind::Count)) return true;
   const auto* call = item.try_get<Kind::Function>();
   return call != nullptr && ascii_lower(call->name) == "count";
 }
 
-// The printed query of `(SELECT COUNT(...) ...) > 0` found through AND and OR.
-std::optional<std::string> find_count_subquery_comparison(const Expression& condition) {
-  if (condition.is(Kind::And) || condition.is(Kind::Or)) {
-    const auto& op = condition.as<tessoran::ast::BinaryOp>();
-    if (auto found = find_count_subquery_comparison(op.left)) return found;
-    return find_count_subquery_comparison(op.right);
-  }
-  const auto* gt = condition.try_get<Kind::Gt>();
+// The printed query of `(SELECT COUNT(...) ...) > 0`.
+std::optional<std::string> count_subquery_comparison(const Expression& node) {
+  const auto* gt = node.try_get<Kind::Gt>();
   if (gt == nullptr) return std::nullopt;
   const auto* zero = gt->right.try_get<Kind::Literal>();
   const auto* subquery = gt->left.try_get<Kind::Subquery>();
@@ -73,6 +87,16 @@ std::optional<std::string> find_count_subquery_comparison(const Expression& cond
   const Select* select = single_item_select(gt->left);
   if (select == nullptr || !is_count_call(select->expressions[0])) return std::nullopt;
   return print_sql(subquery->this_);
+}
+
+// The first such comparison found through AND and OR.
+std::optional<std::string> find_count_subquery_comparison(const Expression& condition) {
+  std::optional<std::string> found;
+  walk_preorder(condition, logical_operands, [&](const Expression& node) {
+    found = count_subquery_comparison(node);
+    return found.has_value();
+  });
+  return found;
 }
 
 RewriteSuggestion suggestion(std::string rule, std::string explanation, std::string rewritten,
@@ -230,46 +254,49 @@ std::optional<RewriteSuggestion> union_to_union_all(const tessoran::ast::Union& 
                     std::move(rewritten), "UNION ALL avoids an expensive sort/dedup step", 0.6);
 }
 
-void where_column_names(const Expression& node, std::vector<std::string>& out) {
-  if (auto name = identifier_column_name(node)) {
-    out.push_back(std::move(*name));
-    return;
-  }
+// The nodes where_column_names looks into, in order.
+void where_operands(const Expression& node, std::vector<const Expression*>& out) {
   switch (node.kind()) {
     case Kind::And: case Kind::Or: case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte:
     case Kind::Gt: case Kind::Gte: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
-    case Kind::Mod: {
-      const auto& op = node.as<tessoran::ast::BinaryOp>();
-      where_column_names(op.left, out);
-      where_column_names(op.right, out);
-      return;
-    }
+    case Kind::Mod:
+      return binary_operands(node, out);
     case Kind::IsNull:
-      where_column_names(node.get<Kind::IsNull>().this_, out);
+      out.push_back(&node.get<Kind::IsNull>().this_);
       return;
     case Kind::In: {
       const auto& in = node.get<Kind::In>();
       if (in.query) return;
-      where_column_names(in.this_, out);
-      for (const Expression& item : in.expressions) where_column_names(item, out);
+      out.push_back(&in.this_);
+      for (const Expression& item : in.expressions) out.push_back(&item);
       return;
     }
     case Kind::Between: {
       const auto& between = node.get<Kind::Between>();
-      where_column_names(between.this_, out);
-      where_column_names(between.low, out);
-      where_column_names(between.high, out);
+      out.insert(out.end(), {&between.this_, &between.low, &between.high});
       return;
     }
     case Kind::Paren:
-      where_column_names(node.get<Kind::Paren>().this_, out);
+      out.push_back(&node.get<Kind::Paren>().this_);
       return;
     case Kind::Function:
-      for (const Expression& arg : node.get<Kind::Function>().args) where_column_names(arg, out);
+      for (const Expression& arg : node.get<Kind::Function>().args) out.push_back(&arg);
       return;
     default:
       return;
   }
+}
+
+// Column names met through comparisons, arithmetic, AND/OR, IS NULL, IN lists, BETWEEN,
+// parentheses and function arguments, left to right; repeats kept.
+void where_column_names(const Expression& condition, std::vector<std::string>& out) {
+  const auto expand = [](const Expression& node, std::vector<const Expression*>& children) {
+    if (!identifier_column_name(node)) where_operands(node, children);
+  };
+  walk_preorder(condition, expand, [&](const Expression& node) {
+    if (auto name = identifier_column_name(node)) out.push_back(std::move(*name));
+    return false;
+  });
 }
 
 // The first FROM table holding the column (ASCII case ignored), else the first FROM table.
@@ -295,18 +322,19 @@ bool join_written_for_index(const tessoran::ast::Join& join) {
   }
 }
 
+// (left column, right column) of each column = column comparison found through AND.
 void join_equality_columns(const Expression& on, std::vector<std::pair<std::string, std::string>>& out) {
-  if (on.is(Kind::And)) {
-    const auto& op = on.as<tessoran::ast::BinaryOp>();
-    join_equality_columns(op.left, out);
-    join_equality_columns(op.right, out);
-    return;
-  }
-  const auto* eq = on.try_get<Kind::Eq>();
-  if (eq == nullptr) return;
-  auto left = identifier_column_name(eq->left);
-  auto right = identifier_column_name(eq->right);
-  if (left && right) out.emplace_back(std::move(*left), std::move(*right));
+  const auto and_operands = [](const Expression& node, std::vector<const Expression*>& children) {
+    if (node.is(Kind::And)) binary_operands(node, children);
+  };
+  walk_preorder(on, and_operands, [&](const Expression& node) {
+    if (const auto* eq = node.try_get<Kind::Eq>()) {
+      auto left = identifier_column_name(eq->left);
+      auto right = identifier_column_name(eq->right);
+      if (left && right) out.emplace_back(std::move(*left), std::move(*right));
+    }
+    return false;
+  });
 }
 
 class IndexSuggester {

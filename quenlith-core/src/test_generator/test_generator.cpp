@@ -8,6 +8,7 @@
 
 #include "ast/all.h"
 #include "general_parser/parse.h"
+#include "quenlith/rewriter/preorder.h"
 #include "quenlith/rewriter/query_names.h"
 #include "quenlith/rewriter/statement_text.h"
 
@@ -64,28 +65,40 @@ void add_unique(std::vector<std::string>& list, std::string name) {
   if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
 }
 
-void collect_column_refs(const Expression& node, std::vector<std::string>& columns) {
-  if (auto name = identifier_column_name(node)) return add_unique(columns, std::move(*name));
+// The nodes collect_column_refs looks into, in order.
+void column_ref_operands(const Expression& node, std::vector<const Expression*>& out) {
+  if (identifier_column_name(node)) return;
   if (const auto* op = node.try_as<tessoran::ast::BinaryOp>()) {
-    collect_column_refs(op->left, columns);
-    collect_column_refs(op->right, columns);
+    out.insert(out.end(), {&op->left, &op->right});
   } else if (const auto* is_null = node.try_get<Kind::IsNull>()) {
-    collect_column_refs(is_null->this_, columns);
+    out.push_back(&is_null->this_);
   } else if (const auto* in = node.try_get<Kind::In>()) {
     if (in->query) return;
-    collect_column_refs(in->this_, columns);
-    for (const Expression& item : in->expressions) collect_column_refs(item, columns);
+    out.push_back(&in->this_);
+    for (const Expression& item : in->expressions) out.push_back(&item);
   } else if (const auto* between = node.try_get<Kind::Between>()) {
-    collect_column_refs(between->this_, columns);
-    collect_column_refs(between->low, columns);
-    collect_column_refs(between->high, columns);
+    out.insert(out.end(), {&between->this_, &between->low, &between->high});
   } else if (const auto* paren = node.try_get<Kind::Paren>()) {
-    collect_column_refs(paren->this_, columns);
+    out.push_back(&paren->this_);
   } else if (const auto* call = node.try_get<Kind::Function>()) {
     for (const Expression& arg : call->args) {
-      if (!arg.is(Kind::NamedArgument)) collect_column_refs(arg, columns);
+      if (!arg.is(Kind::NamedArgument)) out.push_back(&arg);
     }
   }
+}
+
+// Appends each column the expression refers to that the list does not hold yet.
+void collect_column_refs(const Expression& expression, std::vector<std::string>& columns) {
+  walk_preorder(expression, column_ref_operands, [&](const Expression& node) {
+    if (auto name = identifier_column_name(node)) add_unique(columns, std::move(*name));
+    return false;
+  });
+}
+
+const Expression& without_parens(const Expression& node) {
+  const Expression* inner = &node;
+  while (const auto* paren = inner->try_get<Kind::Paren>()) inner = &paren->this_;
+  return *inner;
 }
 
 class CaseWriter {
@@ -105,9 +118,11 @@ class CaseWriter {
     add(std::move(name), category, std::move(description), {{column, std::move(value), std::move(type)}}, expected);
   }
 
-  void where_predicate_tests(const Expression& predicate);
+  // The cases of every predicate joined by AND and OR, left to right.
+  void where_predicate_tests(const Expression& condition);
 
  private:
+  void predicate_tests(const Expression& predicate);
   void comparison_tests(const std::string& column, std::string_view op, const Expression& right);
 
   const SchemaDefinition& schema_;
@@ -157,19 +172,28 @@ void CaseWriter::comparison_tests(const std::string& column, std::string_view op
   }
 }
 
-void CaseWriter::where_predicate_tests(const Expression& predicate) {
-  const Expression* node = &predicate;
-  while (const auto* paren = node->try_get<Kind::Paren>()) node = &paren->this_;
-  if (node->is(Kind::And) || node->is(Kind::Or)) {
-    const auto& op = node->as<tessoran::ast::BinaryOp>();
-    where_predicate_tests(op.left);
-    where_predicate_tests(op.right);
-  } else if (const auto* is_null = node->try_get<Kind::IsNull>()) {
+void CaseWriter::where_predicate_tests(const Expression& condition) {
+  const auto logical_operands = [](const Expression& node, std::vector<const Expression*>& out) {
+    const Expression& inner = without_parens(node);
+    if (inner.is(Kind::And) || inner.is(Kind::Or)) {
+      const auto& op = inner.as<tessoran::ast::BinaryOp>();
+      out.insert(out.end(), {&op.left, &op.right});
+    }
+  };
+  walk_preorder(condition, logical_operands, [&](const Expression& node) {
+    const Expression& inner = without_parens(node);
+    if (!inner.is(Kind::And) && !inner.is(Kind::Or)) predicate_tests(inner);
+    return false;
+  });
+}
+
+void CaseWriter::predicate_tests(const Expression& predicate) {
+  if (const auto* is_null = predicate.try_get<Kind::IsNull>()) {
     if (auto column = identifier_column_name(is_null->this_)) {
       add_input_case(fmt::format("where_{}_null_check", *column), "where_clause",
                      fmt::format("Test NULL check on {}", *column), *column, "NULL", type_or_unknown(*column));
     }
-  } else if (const auto* between = node->try_get<Kind::Between>()) {
+  } else if (const auto* between = predicate.try_get<Kind::Between>()) {
     if (auto column = identifier_column_name(between->this_)) {
       const std::string_view negation = between->not_ ? "NOT " : "";
       const std::string type = type_or_unknown(*column);
@@ -180,8 +204,8 @@ void CaseWriter::where_predicate_tests(const Expression& predicate) {
                      fmt::format("Test {}BETWEEN at high boundary for {}", negation, *column), *column,
                      print_sql(between->high), type);
     }
-  } else if (auto op = comparison_operator(node->kind())) {
-    const auto& comparison = node->as<tessoran::ast::BinaryOp>();
+  } else if (auto op = comparison_operator(predicate.kind())) {
+    const auto& comparison = predicate.as<tessoran::ast::BinaryOp>();
     if (auto column = identifier_column_name(comparison.left)) comparison_tests(*column, *op, comparison.right);
   }
 }
@@ -213,7 +237,7 @@ void value_cases(CaseWriter& writer, const std::string& column, const std::strin
                           fmt::format("Test {} with empty string", column), column, "''", type);
     writer.add_input_case(fmt::format("boundary_{}_long", column), "boundary",
                           fmt::format("Test {} with very long string (1000 chars)", column), column,
-                          "'" + std::string(1000, 'a') + "'", type);
+                          fmt::format("'{}'", std::string(1000, 'a')), type);
   }
   if (upper.find("BOOL") != std::string::npos) {
     for (std::string_view value : {"TRUE", "FALSE"}) {

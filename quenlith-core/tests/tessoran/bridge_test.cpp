@@ -106,6 +106,15 @@ TEST(Bridge, HostileInputIsAnErrorRecord) {
   auto formatted = format_query("SELECT " + deep, SqlDialect::generic);
   ASSERT_TRUE(formatted);
   EXPECT_FALSE(formatted->success);
+  // A long AND chain parses flat but is as deep as it is long: writing it stops with an error.
+  std::string chain = "SELECT a FROM t WHERE a = 0";
+  for (int i = 0; i < 200000; ++i) chain += " AND a = 1";
+  auto long_chain = transpile_query(chain, SqlDialect::generic, SqlDialect::postgres);
+  ASSERT_TRUE(long_chain);
+  EXPECT_EQ(long_chain->error, "Generation error: Nesting too deep to write");
+  auto formatted_chain = format_query(chain, SqlDialect::generic);
+  ASSERT_TRUE(formatted_chain);
+  EXPECT_EQ(formatted_chain->error, "Generation error: Generation error: Nesting too deep to write");
   auto broken = transpile_query(std::string("SELECT '\xED\xA0\x80'"), SqlDialect::generic, SqlDialect::mysql);
   ASSERT_TRUE(broken);  // a lone surrogate's bytes read as replacement characters
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ast/ops.h"
+#include "tessoran/big_stack.h"
 #include "generator/text_case.h"
 #include "tokens/unicode.h"
 
@@ -14,6 +15,24 @@ using ast::Expression;
 using ast::Kind;
 
 Generator::Generator(GeneratorConfig cfg) : config(std::move(cfg)) {}
+
+Status Generator::generate_expression(const Expression& e) {
+  char marker;
+  const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+  if (stack_origin_ == 0) stack_origin_ = here;
+  // Shallow trees never pay for reading the thread's stack bounds (a system call).
+  constexpr unsigned kUncheckedLevels = 32;
+  if (nesting_ >= kUncheckedLevels) {
+    if (stack_budget_ == 0) stack_budget_ = usable_stack_below(stack_origin_);
+    if (here < stack_origin_ && stack_origin_ - here > stack_budget_) {
+      return std::unexpected(SqlError::generate("Nesting too deep to write"));
+    }
+  }
+  ++nesting_;
+  Status status = dispatch_expression(e);
+  --nesting_;
+  return status;
+}
 
 Result<std::string> Generator::render(const GeneratorConfig& cfg, const Expression& root) {
   Generator gen(cfg);

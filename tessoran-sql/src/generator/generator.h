@@ -282,6 +282,16 @@ class Generator {
 
   // ---- data types ------------------------------------------------------------------------
   Status generate_data_type(const ast::DataType& t);
+
+ private:
+  // The writer of each node kind (dispatch.cpp); generate_expression guards its depth.
+  Status dispatch_expression(const ast::Expression& e);
+
+  // Writing recurses once per nesting level: deep trees (a long AND chain is as deep as it is
+  // long) stop with an error before the thread's stack runs out.
+  unsigned nesting_ = 0;
+  std::uintptr_t stack_origin_ = 0;
+  std::size_t stack_budget_ = 0;
 };
 
 // True for a Number literal that is a signed 64-bit integer written in plain digits.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "parser/parser.h"
+#include "tessoran/big_stack.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
 #include "parser/token_text.h"
@@ -43,23 +44,6 @@ constexpr TokenSet kReservedKeywords{
     T::Right,  T::Select, T::Set,     T::Then,   T::True,      T::Union,  T::Update,  T::Values,
     T::View,   T::When,   T::Where,   T::Unique, T::As,        T::By,     T::Group,   T::Order,
     T::Check};
-
-// The stack a parse starting at address `here` may use: what the thread has left below it, less
-// a margin for the frames between two guarded calls and for the caller.
-std::size_t usable_stack_below(std::uintptr_t here) {
-  constexpr std::size_t kFallback = 4u << 20;  // when the thread's stack cannot be read
-  constexpr std::size_t kMargin = 1u << 20;
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return kFallback;
-  void* low = nullptr;
-  std::size_t size = 0;
-  int rc = pthread_attr_getstack(&attr, &low, &size);
-  pthread_attr_destroy(&attr);
-  auto bottom = reinterpret_cast<std::uintptr_t>(low);
-  if (rc != 0 || here <= bottom) return kFallback;
-  std::size_t left = here - bottom;
-  return left > 2 * kMargin ? left - kMargin : left / 2;
-}
 
 const Token& empty_list_token() {
   static const Token token{};  // kind Eof, empty text
