@@ -16,6 +16,8 @@ const DEEP = `SELECT ${'('.repeat(100000)}1${')'.repeat(100000)} FROM t`;
 const DEEP_UNCLOSED = `SELECT * FROM t WHERE ${'a IN ('.repeat(100000)}`;
 // Parses flat, but the tree is as deep as the chain is long.
 const LONG_CHAIN = `SELECT a FROM t WHERE ${'a = 1 AND '.repeat(200000)}a = 2`;
+// Written into messages and metadata as debug text.
+const CALL_OVER_CHAIN = `SELECT f(${'a = 1 AND '.repeat(400000)}a = 2), (${'a = 1 AND '.repeat(400000)}a = 2) FROM t`;
 
 // Every export with a way to call it on one SQL text.
 const CALLS = {
@@ -46,7 +48,8 @@ function survives(name, call) {
 }
 
 for (const [label, sql] of [['50 MB text', HUGE], ['lone surrogates', SURROGATES], ['100,000-deep nesting', DEEP],
-  ['100,000 unclosed IN lists', DEEP_UNCLOSED], ['a 200,000-term AND chain', LONG_CHAIN]]) {
+  ['100,000 unclosed IN lists', DEEP_UNCLOSED], ['a 200,000-term AND chain', LONG_CHAIN],
+  ['calls over 400,000-term chains', CALL_OVER_CHAIN]]) {
   test(`every export survives ${label}`, () => {
     for (const [name, call] of Object.entries(CALLS)) survives(name, () => call(sql));
   });

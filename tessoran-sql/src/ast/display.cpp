@@ -2,10 +2,13 @@
 
 #include <unicode/uchar.h>
 
+#include <cstdint>
+
 #include "ast/kind_ops.h"
 #include "ast/names.h"
 #include "ast/reflect_impl.h"
 #include "ast/utf8.h"
+#include "tessoran/big_stack.h"
 
 namespace tessoran::ast {
 namespace {
@@ -104,10 +107,31 @@ void debug_expression(std::string& out, const Expression& e) {
     out += "<empty>";
     return;
   }
+  // The text recurses once per level: a subtree deeper than the thread's stack allows (a long
+  // AND chain is as deep as it is long) is written as "<too deep>" instead.
+  thread_local unsigned depth = 0;
+  thread_local std::uintptr_t origin = 0;
+  thread_local std::size_t budget = 0;
+  char marker;
+  const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+  if (depth == 0) {
+    origin = here;
+    budget = 0;
+  }
+  constexpr unsigned kUncheckedLevels = 32;  // shallow trees never read the stack bounds
+  if (depth >= kUncheckedLevels) {
+    if (budget == 0) budget = usable_stack_below(origin);
+    if (here < origin && origin - here > budget) {
+      out += "<too deep>";
+      return;
+    }
+  }
+  ++depth;
   out += kind_name(e.kind());
   out += '(';
   ops_of(e.kind()).debug(e.raw(), out);
   out += ')';
+  --depth;
 }
 
 void debug_text(const Expression& e, std::string& out) { debug_expression(out, e); }
