@@ -10,6 +10,7 @@
 #include "ast/names.h"
 #include "ast/queries.h"
 #include "ast/query.h"
+#include "quenlith/common/sorted_unique.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/tessoran/bridge.h"
 #include "tessoran/parse.h"
@@ -100,11 +101,6 @@ Result<std::vector<std::string>> names_thread_main(const std::string& sql, SqlDi
 }
 
 }  // namespace
-
-void sort_unique(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-}
 
 Result<ExtractedMetadata> extract_query_metadata(std::string_view sql, SqlDialect dialect) {
   return run_extraction<ExtractedMetadata>(

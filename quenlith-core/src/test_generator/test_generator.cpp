@@ -8,6 +8,7 @@
 
 #include "ast/all.h"
 #include "general_parser/parse.h"
+#include "quenlith/common/sorted_unique.h"
 #include "quenlith/rewriter/preorder.h"
 #include "quenlith/rewriter/query_names.h"
 #include "quenlith/rewriter/statement_text.h"
@@ -320,12 +321,6 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
   }
 }
 
-std::vector<std::string> sorted_unique(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
-}
-
 nlohmann::json outcome_json(const ExpectedOutcome& outcome) {
   switch (outcome.index()) {
     case 0: return "returns_rows";
@@ -365,8 +360,10 @@ TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefi
   });
   if (!ran) return result;
   result.test_cases = std::move(cases);
-  result.columns_analyzed = sorted_unique(std::move(columns));
-  result.tables_referenced = sorted_unique(std::move(tables));
+  sort_unique(columns);
+  sort_unique(tables);
+  result.columns_analyzed = std::move(columns);
+  result.tables_referenced = std::move(tables);
   return result;
 }
 

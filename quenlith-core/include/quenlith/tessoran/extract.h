@@ -34,7 +34,4 @@ Result<std::vector<std::string>> extract_query_columns(std::string_view sql, Sql
 
 void to_json(nlohmann::json& out, const ExtractedMetadata& metadata);
 
-// Sorts byte-wise and drops repeated entries.
-void sort_unique(std::vector<std::string>& names);
-
 }  // namespace quenlith
