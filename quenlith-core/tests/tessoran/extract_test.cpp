@@ -54,6 +54,7 @@ TEST(ExtractOutputColumns, NamesOrFirstFailure) {
   const Case cases[] = {
       {"SELECT a, t.b, c AS d FROM t", Names{"a", "b", "d"}},
       {"SELECT a, a FROM t", Names{"a", "a"}},
+      {"VALUES (1); SELECT q FROM t", Names{"q"}},  // statements before the first SELECT are passed over
       {"SELECT * FROM t", error("unable to extract output columns due to star: *")},
       {"SELECT a, 1 FROM t", error("unable to determine output column name for expression: 1")},
       {"SELECT a FROM t UNION SELECT b FROM u", error("no SELECT statement found in SQL")},
