@@ -8,3 +8,8 @@ for exe in "$BUILD_DIR"/bench/bench_*; do
   echo "== $(basename "$exe")"
   "$exe"
 done
+for script in bench/*.bench.js; do
+  [ -f "$script" ] || continue
+  echo "== $(basename "$script")"
+  node "$script"
+done

@@ -2,10 +2,13 @@
 
 #include <unicode/uchar.h>
 
+#include <cstdint>
+
 #include "ast/kind_ops.h"
 #include "ast/names.h"
 #include "ast/reflect_impl.h"
 #include "ast/utf8.h"
+#include "tessoran/big_stack.h"
 
 namespace tessoran::ast {
 namespace {
@@ -104,10 +107,21 @@ void debug_expression(std::string& out, const Expression& e) {
     out += "<empty>";
     return;
   }
+  // The text recurses once per level: a subtree deeper than the thread's stack allows (a long
+  // AND chain is as deep as it is long) is written as "<too deep>" instead.
+  thread_local unsigned depth = 0;
+  thread_local StackGuard guard;
+  if (depth == 0) guard = StackGuard{};
+  if (guard.exceeded(depth)) {
+    out += "<too deep>";
+    return;
+  }
+  ++depth;
   out += kind_name(e.kind());
   out += '(';
   ops_of(e.kind()).debug(e.raw(), out);
   out += ')';
+  --depth;
 }
 
 void debug_text(const Expression& e, std::string& out) { debug_expression(out, e); }

@@ -221,7 +221,7 @@ Status Generator::generate_generic_call(const Expression& e) {
   return generate_call(gen::function_name_of(e.kind()), collect.args);
 }
 
-Status Generator::generate_expression(const Expression& e) {
+Status Generator::dispatch_expression(const Expression& e) {
   // A node that was never set (or was moved from) has no text; hand-built trees may hold one.
   if (e.empty()) return std::unexpected(SqlError::generate("Cannot write an empty expression"));
   const Kind k = e.kind();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ast/ops.h"
+#include "tessoran/big_stack.h"
 #include "generator/text_case.h"
 #include "tokens/unicode.h"
 
@@ -14,6 +15,16 @@ using ast::Expression;
 using ast::Kind;
 
 Generator::Generator(GeneratorConfig cfg) : config(std::move(cfg)) {}
+
+Status Generator::generate_expression(const Expression& e) {
+  if (stack_guard_.exceeded(nesting_)) {
+    return std::unexpected(SqlError::generate("Nesting too deep to write"));
+  }
+  ++nesting_;
+  Status status = dispatch_expression(e);
+  --nesting_;
+  return status;
+}
 
 Result<std::string> Generator::render(const GeneratorConfig& cfg, const Expression& root) {
   Generator gen(cfg);

@@ -17,6 +17,7 @@
 
 #include "ast/expression.h"
 #include "ast/fwd.h"
+#include "tessoran/big_stack.h"
 #include "tessoran/error.h"
 #include "tessoran/generator_config.h"
 
@@ -282,6 +283,15 @@ class Generator {
 
   // ---- data types ------------------------------------------------------------------------
   Status generate_data_type(const ast::DataType& t);
+
+ private:
+  // The writer of each node kind (dispatch.cpp); generate_expression guards its depth.
+  Status dispatch_expression(const ast::Expression& e);
+
+  // Writing recurses once per nesting level: deep trees (a long AND chain is as deep as it is
+  // long) stop with an error before the thread's stack runs out.
+  unsigned nesting_ = 0;
+  StackGuard stack_guard_;
 };
 
 // True for a Number literal that is a signed 64-bit integer written in plain digits.

@@ -25,6 +25,7 @@
 
 #include "ast/expression.h"
 #include "parser/text_case.h"
+#include "tessoran/big_stack.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
 #include "tessoran/token.h"
@@ -337,9 +338,7 @@ class Parser {
                                                 std::vector<std::string> pre_comments);
 
   unsigned nesting_ = 0;
-  // Stack address of the outermost guarded call and the bytes the parse may use below it.
-  std::uintptr_t stack_origin_ = 0;
-  std::size_t stack_budget_ = 0;
+  StackGuard stack_guard_;
 };
 
 }  // namespace tessoran

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "parser/parser.h"
+#include "tessoran/big_stack.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
 #include "parser/token_text.h"
@@ -104,17 +105,7 @@ Result<void> Parser::expect_gt() {
 }
 
 Result<Parser::NestingScope> Parser::enter_nested() {
-  char marker;
-  auto here = reinterpret_cast<std::uintptr_t>(&marker);
-  if (stack_origin_ == 0) stack_origin_ = here;
-  // A few levels use far less stack than the margin kept below the budget, so the thread's stack
-  // (a system call to read) is measured only once a parse nests deeper, which most never do.
-  constexpr unsigned kUncheckedLevels = 32;
-  bool too_deep = nesting_ >= kMaxNesting;
-  if (!too_deep && nesting_ >= kUncheckedLevels) {
-    if (stack_budget_ == 0) stack_budget_ = usable_stack_below(stack_origin_);
-    too_deep = here < stack_origin_ && stack_origin_ - here > stack_budget_;
-  }
+  const bool too_deep = nesting_ >= kMaxNesting || stack_guard_.exceeded(nesting_);
   if (too_deep) return std::unexpected(SqlError::parse("Nesting too deep to parse"));
   ++nesting_;
   return NestingScope(this);

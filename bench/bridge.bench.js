@@ -1,0 +1,64 @@
+'use strict';
+// The SQL-library bridge as JavaScript callers see it: transpile and formatSql throughput over
+// the TPC corpus repeated to ~8 MB, and the cost of one call on a one-line query (each call
+// starts and joins a fresh 32 MiB thread). Run by `npm run bench`, never by the tests.
+const fs = require('node:fs');
+const path = require('node:path');
+const { transpile, formatSql } = require('../index.js');
+
+const FIXTURES = path.join(__dirname, '..', 'tests', 'fixtures');
+const TARGET_BYTES = 8 * 1024 * 1024;
+
+function corpusQueries() {
+  const queries = [];
+  for (const suite of ['tpch', 'tpcds']) {
+    const dir = path.join(FIXTURES, suite, 'queries');
+    for (const file of fs.readdirSync(dir).sort()) queries.push(fs.readFileSync(path.join(dir, file), 'utf8'));
+  }
+  const repeated = [];
+  let bytes = 0;
+  while (bytes < TARGET_BYTES) {
+    for (const q of queries) {
+      repeated.push(q);
+      bytes += Buffer.byteLength(q);
+    }
+  }
+  return { repeated, bytes };
+}
+
+function seconds(fn) {
+  const start = process.hrtime.bigint();
+  fn();
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+
+function report(label, bytes, time) {
+  console.log(`${label.padEnd(44)} ${(bytes / 1e6 / time).toFixed(1).padStart(7)} MB/s  (${time.toFixed(2)} s)`);
+}
+
+const { repeated, bytes } = corpusQueries();
+const whole = repeated.join(';\n');
+console.log(`corpus: ${repeated.length} queries, ${(bytes / 1e6).toFixed(1)} MB`);
+
+for (const [from, to] of [['generic', 'generic'], ['generic', 'postgres'], ['tsql', 'snowflake'], ['bigquery', 'duckdb']]) {
+  report(`transpile ${from} -> ${to}, one call per query`, bytes, seconds(() => {
+    for (const q of repeated) if (!transpile(q, from, to).success) throw new Error('transpile failed');
+  }));
+}
+report('transpile generic -> postgres, one call', whole.length, seconds(() => {
+  if (!transpile(whole, 'generic', 'postgres').success) throw new Error('transpile failed');
+}));
+for (const dialect of ['generic', 'postgres', 'tsql']) {
+  report(`formatSql ${dialect}, one call per query`, bytes, seconds(() => {
+    for (const q of repeated) if (!formatSql(q, dialect).success) throw new Error('format failed');
+  }));
+}
+report('formatSql generic, one call', whole.length, seconds(() => {
+  if (!formatSql(whole).success) throw new Error('format failed');
+}));
+
+const ONE_LINE = 'SELECT a, b FROM t WHERE c = 1';
+const CALLS = 5000;
+for (let i = 0; i < 200; i++) formatSql(ONE_LINE);  // warm-up
+const perCall = seconds(() => { for (let i = 0; i < CALLS; i++) formatSql(ONE_LINE); }) / CALLS;
+console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (thread start and join included)`);

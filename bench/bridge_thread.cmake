@@ -1,0 +1,1 @@
+quenlith_bench(bridge_thread quenlith_tessoran)

@@ -1,0 +1,45 @@
+#pragma once
+// Transpiling and formatting SQL through the SQL library, each on its own big-stack thread.
+// Library failures are data (`success` false, `error` set); only a thread that cannot be created
+// fails the call.
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quenlith/common/result.h"
+#include "quenlith/schema/dialect.h"
+#include "tessoran/dialect_type.h"
+
+namespace quenlith {
+
+// The library's dialect of the same name.
+tessoran::DialectType to_dialect_type(SqlDialect dialect);
+
+struct TranspileResult {
+  std::string original_sql;
+  std::string source_dialect;
+  std::string target_dialect;
+  std::vector<std::string> transpiled_sql;  // one text per statement
+  bool success = false;
+  std::optional<std::string> error;
+};
+
+struct FormatResult {
+  std::string original_sql;
+  std::string formatted_sql;  // the statements joined with ";\n"
+  std::string dialect;
+  bool success = false;
+  std::optional<std::string> error;
+};
+
+// Fails only with "failed to spawn transpilation thread: {}".
+Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source, SqlDialect target);
+// Fails only with "failed to spawn formatting thread: {}".
+Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect);
+
+void to_json(nlohmann::json& out, const TranspileResult& result);
+void to_json(nlohmann::json& out, const FormatResult& result);
+
+}  // namespace quenlith

@@ -1,0 +1,53 @@
+#pragma once
+// Test cases for a SELECT query, from its text and the schema: boundary values of the columns
+// it touches, NULL cases, cases per WHERE predicate, empty tables, type edges and join cases.
+// Never runs SQL and never fails: text that does not parse gives no cases.
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "quenlith/schema/model.h"
+
+namespace quenlith {
+
+struct TestInput {
+  std::string column;
+  std::string value;      // an SQL literal or expression
+  std::string data_type;  // as the schema writes it, or "UNKNOWN"
+};
+
+struct ReturnsRows {};
+struct ReturnsEmpty {};
+struct ShouldError {};
+struct RowCount {
+  std::uint64_t count = 0;
+};
+using ExpectedOutcome = std::variant<ReturnsRows, ReturnsEmpty, ShouldError, RowCount>;
+
+struct TestCase {
+  std::string name;
+  std::string category;
+  std::string description;
+  std::vector<TestInput> inputs;
+  ExpectedOutcome expected;
+};
+
+struct TestGenerationResult {
+  std::string sql;
+  std::vector<TestCase> test_cases;
+  std::vector<std::string> columns_analyzed;   // sorted, unique
+  std::vector<std::string> tables_referenced;  // sorted, unique
+};
+
+TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefinition& schema);
+
+bool is_string_type(std::string_view type);
+bool is_numeric_type(std::string_view type);
+bool is_temporal_type(std::string_view type);
+
+void to_json(nlohmann::json& out, const TestGenerationResult& result);
+
+}  // namespace quenlith

@@ -1,0 +1,96 @@
+#include "quenlith/tessoran/compare.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ast/display.h"
+#include "ast/walk.h"
+#include "quenlith/tessoran/big_stack_thread.h"
+#include "quenlith/tessoran/bridge.h"
+#include "tessoran/diff.h"
+#include "tessoran/parse.h"
+
+namespace quenlith {
+namespace {
+
+QueryDiffEntry diff_entry(const tessoran::TreeEdit& edit) {
+  using tessoran::ast::debug_text;
+  switch (edit.kind) {
+    case tessoran::TreeEdit::Kind::Insert:
+      return {"insert", fmt::format("Added: {}", debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Remove:
+      return {"remove", fmt::format("Removed: {}", debug_text(edit.source))};
+    case tessoran::TreeEdit::Kind::Move:
+      return {"move", fmt::format("Moved: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Update:
+      return {"update", fmt::format("Changed: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Keep:
+      break;
+  }
+  return {"keep", "Unchanged"};
+}
+
+// Each edit carries its subtree and is described by the subtree's text, so the result grows with
+// the sum over all nodes of their depth: linear for real queries, quadratic for a long operator
+// chain (which parses flat but is as deep as it is long). Beyond this weight the comparison is
+// refused instead of exhausting memory.
+constexpr std::uint64_t kMaxEditWeight = 5'000'000;
+
+std::uint64_t edit_weight(const tessoran::ast::Expression& root) {
+  std::uint64_t weight = 0;
+  std::vector<std::pair<const tessoran::ast::Expression*, std::uint64_t>> stack{{&root, 1}};
+  while (!stack.empty()) {
+    auto [node, depth] = stack.back();
+    stack.pop_back();
+    weight += depth;
+    if (weight > kMaxEditWeight) break;
+    for (const tessoran::ast::Expression* child : tessoran::ast::child_nodes(*node)) {
+      if (*child) stack.emplace_back(child, depth + 1);
+    }
+  }
+  return weight;
+}
+
+Result<CompareResult> compare_thread_main(const std::string& left, const std::string& right, SqlDialect dialect) {
+  const tessoran::DialectType type = to_dialect_type(dialect);
+  auto left_tree = tessoran::parse_one(left, type);
+  if (!left_tree) return error(fmt::format("Left query: {}", left_tree.error().to_string()));
+  auto right_tree = tessoran::parse_one(right, type);
+  if (!right_tree) return error(fmt::format("Right query: {}", right_tree.error().to_string()));
+  if (edit_weight(*left_tree) > kMaxEditWeight || edit_weight(*right_tree) > kMaxEditWeight) {
+    return error("Queries too deeply nested to compare");
+  }
+  const tessoran::TreeDiffConfig config{.f = 0.6, .t = 0.6, .dialect = std::nullopt};
+  CompareResult result;
+  for (const tessoran::TreeEdit& edit : tessoran::diff_trees(*left_tree, *right_tree, true, config)) {
+    result.diffs.push_back(diff_entry(edit));
+  }
+  result.diff_count = result.diffs.size();
+  result.identical = result.diffs.empty();
+  return result;
+}
+
+}  // namespace
+
+Result<CompareResult> compare_query_trees(std::string_view left, std::string_view right, SqlDialect dialect) {
+  auto outcome = run_on_big_stack_thread<Result<CompareResult>>(
+      kBridgeStackBytes, nullptr, [l = std::string(left), r = std::string(right), dialect] {
+        return compare_thread_main(l, r, dialect);
+      });
+  if (outcome) return std::move(*outcome);
+  if (outcome.error().kind == ThreadFailure::Kind::spawn) {
+    return error(fmt::format("failed to spawn comparison thread: {}", outcome.error().reason));
+  }
+  return error("comparison thread panicked");
+}
+
+void to_json(nlohmann::json& out, const CompareResult& result) {
+  nlohmann::json diffs = nlohmann::json::array();
+  for (const QueryDiffEntry& entry : result.diffs) {
+    diffs.push_back({{"change_type", entry.change_type}, {"description", entry.description}});
+  }
+  out = nlohmann::json{{"identical", result.identical}, {"diff_count", result.diff_count}, {"diffs", std::move(diffs)}};
+}
+
+}  // namespace quenlith

@@ -1,0 +1,137 @@
+#include "quenlith/tessoran/extract.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "ast/display.h"
+#include "ast/names.h"
+#include "ast/queries.h"
+#include "ast/query.h"
+#include "quenlith/common/sorted_unique.h"
+#include "quenlith/tessoran/big_stack_thread.h"
+#include "quenlith/tessoran/bridge.h"
+#include "tessoran/parse.h"
+
+namespace quenlith {
+namespace {
+
+using tessoran::ast::Expression;
+using tessoran::ast::Kind;
+
+// Runs one extraction body on a big-stack thread and maps the thread failures to their texts.
+template <class T>
+Result<T> run_extraction(std::function<Result<T>()> body) {
+  auto outcome = run_on_big_stack_thread<Result<T>>(kBridgeStackBytes, nullptr, std::move(body));
+  if (outcome) return std::move(*outcome);
+  if (outcome.error().kind == ThreadFailure::Kind::spawn) {
+    return error(fmt::format("failed to spawn extraction thread: {}", outcome.error().reason));
+  }
+  return error("extraction thread panicked");
+}
+
+Result<std::vector<Expression>> parse_statements(const std::string& sql, SqlDialect dialect) {
+  auto statements = tessoran::parse_sql(sql, to_dialect_type(dialect));
+  if (!statements) return error(statements.error().to_string());
+  return std::move(*statements);
+}
+
+Result<ExtractedMetadata> metadata_thread_main(const std::string& sql, SqlDialect dialect) {
+  auto statements = parse_statements(sql, dialect);
+  if (!statements) return std::unexpected(std::move(statements.error()));
+  ExtractedMetadata out;
+  for (const Expression& statement : *statements) {
+    for (std::string& name : tessoran::ast::get_table_names(statement)) out.tables.push_back(std::move(name));
+    for (std::string& name : tessoran::ast::get_column_names(statement)) out.columns.push_back(std::move(name));
+    for (const Expression* call : tessoran::ast::get_functions(statement)) {
+      out.functions.push_back(tessoran::ast::debug_text(*call));
+    }
+    out.has_subqueries |= !tessoran::ast::get_subqueries(statement).empty();
+    out.has_aggregation |= !tessoran::ast::get_aggregate_functions(statement).empty();
+    out.has_window_functions |= !tessoran::ast::get_window_functions(statement).empty();
+    out.node_count += tessoran::ast::count_nodes(statement) - 1;  // the root is not counted
+  }
+  sort_unique(out.tables);
+  sort_unique(out.columns);
+  sort_unique(out.functions);
+  return out;
+}
+
+Result<std::string> output_column_name(const Expression& item) {
+  if (const auto* alias = item.try_get<Kind::Alias>()) return alias->alias.name;
+  if (const auto* column = item.try_get<Kind::Column>()) return column->name.name;
+  if (const auto* identifier = item.try_get<Kind::Identifier>()) return identifier->name;
+  if (item.is(Kind::Star)) {
+    return error(fmt::format("unable to extract output columns due to star: {}",
+                             tessoran::ast::short_text(item)));
+  }
+  return error(fmt::format("unable to determine output column name for expression: {}",
+                           tessoran::ast::short_text(item)));
+}
+
+Result<std::vector<std::string>> output_columns_thread_main(const std::string& sql, SqlDialect dialect) {
+  auto statements = parse_statements(sql, dialect);
+  if (!statements) return std::unexpected(std::move(statements.error()));
+  auto select = std::find_if(statements->begin(), statements->end(),
+                             [](const Expression& s) { return s.is(Kind::Select); });
+  if (select == statements->end()) return error("no SELECT statement found in SQL");
+  std::vector<std::string> names;
+  for (const Expression& item : select->get<Kind::Select>().expressions) {
+    auto name = output_column_name(item);
+    if (!name) return std::unexpected(std::move(name.error()));
+    names.push_back(std::move(*name));
+  }
+  return names;
+}
+
+using NameQuery = std::vector<std::string> (*)(const Expression&);
+
+Result<std::vector<std::string>> names_thread_main(const std::string& sql, SqlDialect dialect,
+                                                   NameQuery query) {
+  auto statements = parse_statements(sql, dialect);
+  if (!statements) return std::unexpected(std::move(statements.error()));
+  std::vector<std::string> names;
+  for (const Expression& statement : *statements) {
+    for (std::string& name : query(statement)) names.push_back(std::move(name));
+  }
+  sort_unique(names);
+  return names;
+}
+
+}  // namespace
+
+Result<ExtractedMetadata> extract_query_metadata(std::string_view sql, SqlDialect dialect) {
+  return run_extraction<ExtractedMetadata>(
+      [text = std::string(sql), dialect] { return metadata_thread_main(text, dialect); });
+}
+
+Result<std::vector<std::string>> extract_query_output_columns(std::string_view sql, SqlDialect dialect) {
+  return run_extraction<std::vector<std::string>>(
+      [text = std::string(sql), dialect] { return output_columns_thread_main(text, dialect); });
+}
+
+Result<std::vector<std::string>> extract_query_tables(std::string_view sql, SqlDialect dialect) {
+  return run_extraction<std::vector<std::string>>([text = std::string(sql), dialect] {
+    return names_thread_main(text, dialect, &tessoran::ast::get_table_names);
+  });
+}
+
+Result<std::vector<std::string>> extract_query_columns(std::string_view sql, SqlDialect dialect) {
+  return run_extraction<std::vector<std::string>>([text = std::string(sql), dialect] {
+    return names_thread_main(text, dialect, &tessoran::ast::get_column_names);
+  });
+}
+
+void to_json(nlohmann::json& out, const ExtractedMetadata& metadata) {
+  out = nlohmann::json{{"tables", metadata.tables},
+                       {"columns", metadata.columns},
+                       {"functions", metadata.functions},
+                       {"has_subqueries", metadata.has_subqueries},
+                       {"has_aggregation", metadata.has_aggregation},
+                       {"has_window_functions", metadata.has_window_functions},
+                       {"node_count", metadata.node_count}};
+}
+
+}  // namespace quenlith

@@ -1,0 +1,192 @@
+#include "quenlith/dbt/dbt_project.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quenlith {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+const fs::path kShop = fs::path(QUENLITH_FIXTURE_DIR) / "dbt" / "shop";
+
+// A scratch project directory, removed at the end of the test.
+class Scratch {
+ public:
+  Scratch() : root_(fs::temp_directory_path() / ("dbt_test_" + std::to_string(::getpid()) + "_" + std::to_string(next_++))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  ~Scratch() { fs::remove_all(root_); }
+  const fs::path& root() const { return root_; }
+  void write(const fs::path& relative, std::string_view text) const {
+    fs::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative, std::ios::binary) << text;
+  }
+
+ private:
+  static inline int next_ = 0;
+  fs::path root_;
+};
+
+const DbtModel* find_model(const DbtProject& project, std::string_view name) {
+  for (const DbtModel& model : project.models) {
+    if (model.name == name) return &model;
+  }
+  return nullptr;
+}
+
+TEST(DbtProject, ReadsTheShopFixture) {
+  auto project = parse_dbt_project_dir(kShop.string());
+  ASSERT_TRUE(project) << project.error();
+  EXPECT_EQ(project->name, "shop");
+  Names names;
+  for (const DbtModel& model : project->models) names.push_back(model.name);
+  EXPECT_EQ(names, (Names{"customers", "revenue", "stg_customers", "stg_orders"}));
+  EXPECT_EQ(project->build_order, (Names{"stg_customers", "stg_orders", "customers", "revenue"}));
+  EXPECT_EQ(project->warnings, (Names{"Model 'revenue' references 'payments' which is not found in the project"}));
+
+  const DbtModel* customers = find_model(*project, "customers");
+  ASSERT_NE(customers, nullptr);
+  EXPECT_EQ(customers->path, "models/marts/customers.sql");
+  EXPECT_EQ(customers->refs, (Names{"stg_orders", "stg_customers"}));
+  EXPECT_EQ(customers->materialization, "table");
+  EXPECT_EQ(customers->description, "One row per customer with order counts");
+  EXPECT_EQ(customers->sql.find("{%"), std::string::npos);
+  EXPECT_EQ(customers->sql.find("{{"), std::string::npos);
+  // A reference inside {{ }} resolves to its name and then goes with the expression tags.
+  EXPECT_NE(customers->sql.find("    select * from \n)"), std::string::npos) << customers->sql;
+  EXPECT_NE(customers->raw_sql.find("{% for status in statuses %}"), std::string::npos);
+
+  const DbtModel* revenue = find_model(*project, "revenue");
+  ASSERT_NE(revenue, nullptr);
+  EXPECT_EQ(revenue->path, "models/marts/finance/revenue.sql");
+  EXPECT_EQ(revenue->refs, (Names{"stg_orders", "payments", "customers"}));
+  EXPECT_EQ(revenue->materialization, "incremental");
+  EXPECT_FALSE(revenue->description);  // notes.yml is not a property file
+
+  const DbtModel* orders = find_model(*project, "stg_orders");
+  ASSERT_EQ(orders->sources.size(), 1u);
+  EXPECT_EQ(orders->sources[0].source_name, "raw");
+  EXPECT_EQ(orders->sources[0].table_name, "orders");
+  EXPECT_TRUE(orders->sql.ends_with("from \n")) << orders->sql;
+  EXPECT_EQ(orders->sql.find("{#"), std::string::npos);
+  EXPECT_EQ(orders->materialization, "view");
+  const DbtModel* customers_stage = find_model(*project, "stg_customers");
+  EXPECT_EQ(customers_stage->sources[0].table_name, "customers");
+  EXPECT_FALSE(customers_stage->materialization);
+  EXPECT_EQ(customers_stage->description, "Customers from the raw source");
+}
+
+TEST(DbtProject, ProjectFileErrors) {
+  Scratch missing;
+  auto no_file = parse_dbt_project_dir(missing.root().string());
+  ASSERT_FALSE(no_file);
+  EXPECT_EQ(no_file.error(), "Failed to read dbt_project.yml: No such file or directory");
+
+  auto nul = parse_dbt_project_dir(std::string(kShop.string()) + std::string("\0/x", 3));
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error(), "Failed to read dbt_project.yml: the project path contains a NUL byte");
+
+  Scratch broken;
+  broken.write("dbt_project.yml", "name: [unclosed\n");
+  auto bad_yaml = parse_dbt_project_dir(broken.root().string());
+  ASSERT_FALSE(bad_yaml);
+  EXPECT_TRUE(bad_yaml.error().starts_with("Failed to parse dbt_project.yml: ")) << bad_yaml.error();
+
+  Scratch deep;
+  deep.write("dbt_project.yml", std::string(100000, '[') + std::string(100000, ']'));
+  auto too_deep = parse_dbt_project_dir(deep.root().string());
+  ASSERT_FALSE(too_deep);
+  EXPECT_TRUE(too_deep.error().starts_with("Failed to parse dbt_project.yml: ")) << too_deep.error();
+}
+
+TEST(DbtProject, ModelPathsAndNames) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "version: 2\n");
+  auto no_models = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(no_models);
+  EXPECT_EQ(no_models->name, "unknown");
+  EXPECT_TRUE(no_models->models.empty());
+  EXPECT_EQ(no_models->warnings, Names{"No model directories found"});
+
+  dir.write("dbt_project.yml", "name: p\nmodel-paths: []\nsource-paths: [models]\n");
+  dir.write("models/a.sql", "select 1");
+  auto empty_paths = parse_dbt_project_dir(dir.root().string());
+  EXPECT_EQ(empty_paths->warnings, Names{"No model directories found"});
+
+  dir.write("dbt_project.yml", "name: p\nmodel-paths: models\nsource-paths: [src]\n");
+  dir.write("src/a.b.sql", "select 1");
+  dir.write("src/orders.SQL", "select 1");
+  dir.write("src/.sql", "select 1");
+  auto from_source_paths = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(from_source_paths);
+  ASSERT_EQ(from_source_paths->models.size(), 1u);
+  EXPECT_EQ(from_source_paths->models[0].name, "a.b");
+  EXPECT_EQ(from_source_paths->models[0].path, "src/a.b.sql");
+}
+
+TEST(DbtProject, ReferencesPropertiesAndCycles) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: cyc\n");
+  dir.write("models/a.sql", "select * from {{ ref(\"b\" ) }} join {{ ref('b') }}");
+  dir.write("models/b.sql", "select * from {{ ref('a') }} -- ref('x', 'y') is no reference");
+  dir.write("models/c.sql", "select * from {{ ref('c') }}");
+  dir.write("models/d.sql", "select * from {{ ref('ghost') }}, {{ ref('ghost') }}");
+  dir.write("models/bad.sql", std::string("select '\xFF'"));
+  dir.write("models/orders_schema.yml", "models:\n  - name: d\n    config: {materialized: ephemeral}\n  - name: nope\n");
+  dir.write("models/schema.yaml", "models:\n  - name: d\n    description: Dee\n    config: {materialized: table}\n");
+  dir.write("models/models.yml", "models:\n  - name: d\n    description: never read\n");
+  dir.write("models/x_schema.yml", "models: [unclosed\n");
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  EXPECT_EQ(project->warnings, (Names{"Failed to read models/bad.sql: stream did not contain valid UTF-8",
+                                      "Model 'd' references 'ghost' which is not found in the project",
+                                      "Model 'd' references 'ghost' which is not found in the project",
+                                      "Circular dependency detected in model refs"}));
+  EXPECT_EQ(project->build_order, (Names{"d", "a", "b", "c"}));
+  const DbtModel* a = find_model(*project, "a");
+  EXPECT_EQ(a->refs, (Names{"b", "b"}));
+  EXPECT_EQ(a->sql, "select * from  join ");
+  const DbtModel* b = find_model(*project, "b");
+  EXPECT_EQ(b->refs, Names{"a"});
+  const DbtModel* d = find_model(*project, "d");
+  EXPECT_EQ(d->materialization, "table");  // schema.yaml is read after orders_schema.yml: the last wins
+  EXPECT_EQ(d->description, "Dee");
+}
+
+TEST(DbtProject, RefOutsideTemplateTagsBecomesThePlainName) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\n");
+  dir.write("models/a.sql", "select 1");
+  dir.write("models/b.sql", "select * from ref('a') {# multi\nline #} {{ x }}");
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project);
+  EXPECT_EQ(find_model(*project, "b")->sql, "select * from a {# multi\nline #} ");
+  EXPECT_EQ(project->build_order, (Names{"a", "b"}));
+}
+
+TEST(DbtProject, NeverReadsOutsideTheProject) {
+  Scratch outside;
+  outside.write("secret/leak.sql", "select 'secret'");
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\nmodel-paths: [models, '../" + outside.root().filename().string() +
+                                   "/secret', '" + (outside.root() / "secret").string() + "']\n");
+  dir.write("models/a.sql", "select 1");
+  fs::create_directory_symlink(outside.root() / "secret", dir.root() / "models" / "linked");
+  fs::create_symlink(outside.root() / "secret" / "leak.sql", dir.root() / "models" / "leak_link.sql");
+  fs::create_directory_symlink(dir.root() / "models", dir.root() / "models" / "loop");  // a link cycle
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  ASSERT_EQ(project->models.size(), 1u);
+  EXPECT_EQ(project->models[0].name, "a");
+  for (const DbtModel& model : project->models) EXPECT_EQ(model.raw_sql.find("secret"), std::string::npos);
+  EXPECT_EQ(project->warnings.size(), 4u);  // two model paths, two links
+}
+
+}  // namespace
+}  // namespace quenlith

@@ -1,0 +1,132 @@
+#include "quenlith/test_generator/test_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace quenlith {
+namespace {
+
+using Names = std::vector<std::string>;
+
+schema::ColumnDef column(std::string name, std::string type, bool nullable = true) {
+  schema::ColumnDef def;
+  def.name = std::move(name);
+  def.type = std::move(type);
+  def.nullable = nullable;
+  return def;
+}
+
+SchemaDefinition shop() {
+  SchemaDefinition schema;
+  schema.tables["orders"].columns = {column("id", "BIGINT", false), column("amount", "INT"),
+                                     column("price", "DECIMAL(10,2)"), column("placed_at", "TIMESTAMP"),
+                                     column("note", "VARCHAR(20)"), column("paid", "BOOLEAN"),
+                                     column("customer_id", "INT")};
+  schema.tables["customers"].columns = {column("id", "INT", false), column("name", "TEXT")};
+  return schema;
+}
+
+Names case_names(const TestGenerationResult& result) {
+  Names names;
+  for (const auto& test : result.test_cases) names.push_back(test.name);
+  return names;
+}
+
+TEST(TestGenerator, ComparisonOnOneIntColumn) {
+  const auto result = generate_query_tests("SELECT amount FROM orders WHERE amount > 100", shop());
+  EXPECT_EQ(case_names(result),
+            (Names{"where_amount_match", "where_amount_no_match", "where_amount_boundary", "boundary_amount_0",
+                   "boundary_amount_1", "boundary_amount_neg1", "boundary_amount_2147483647",
+                   "boundary_amount_neg2147483648", "null_amount", "empty_table_orders"}));
+  EXPECT_EQ(result.columns_analyzed, Names{"amount"});
+  EXPECT_EQ(result.tables_referenced, Names{"orders"});
+  const TestCase& match = result.test_cases[0];
+  EXPECT_EQ(match.category, "where_clause");
+  EXPECT_EQ(match.description, "Test WHERE amount > 100 with matching value");
+  ASSERT_EQ(match.inputs.size(), 1u);
+  EXPECT_EQ(match.inputs[0].value, "100");
+  EXPECT_EQ(match.inputs[0].data_type, "INT");
+  EXPECT_EQ(result.test_cases[1].inputs[0].value, "1000099");
+  EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases[1].expected));
+  EXPECT_EQ(result.test_cases[6].description, "Test amount with INT MAX (2147483647)");
+  EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases.back().expected));
+}
+
+TEST(TestGenerator, TypeFamilies) {
+  const auto result = generate_query_tests("SELECT id, price, placed_at, note, paid FROM orders", shop());
+  const Names names = case_names(result);
+  const auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  EXPECT_TRUE(has("boundary_id_9223372036854775807"));
+  EXPECT_TRUE(has("boundary_id_neg9223372036854775808"));
+  EXPECT_FALSE(has("null_id"));  // not nullable
+  EXPECT_TRUE(has("boundary_price_0"));
+  EXPECT_TRUE(has("type_edge_price_zero_decimal"));
+  EXPECT_TRUE(has("type_edge_price_precision_boundary"));
+  EXPECT_FALSE(has("boundary_placed_at_0"));
+  EXPECT_TRUE(has("type_edge_placed_at_dst_boundary_(us_spring_forward)"));
+  EXPECT_TRUE(has("boundary_note_empty"));
+  EXPECT_TRUE(has("boundary_paid_true"));
+  for (const auto& test : result.test_cases) {
+    if (test.name == "boundary_note_long") {
+      EXPECT_EQ(test.inputs[0].value.size(), 1002u);
+    }
+  }
+}
+
+TEST(TestGenerator, WherePredicates) {
+  const auto result = generate_query_tests(
+      "SELECT 1 FROM orders WHERE (note = 'abc' OR placed_at = '2024-01-01') AND amount = 10.5 AND "
+      "customer_id NOT BETWEEN 1 AND 5 AND missing IS NULL AND note LIKE 'x%'",
+      shop());
+  std::map<std::string, std::string> values;
+  std::map<std::string, std::string> descriptions;
+  for (const auto& test : result.test_cases) {
+    if (!test.inputs.empty()) values[test.name] = test.inputs[0].value;
+    descriptions[test.name] = test.description;
+  }
+  EXPECT_EQ(values["where_note_no_match"], "'__nonexistent__'");
+  EXPECT_EQ(values["where_placed_at_no_match"], "'1900-01-01 00:00:00'");
+  EXPECT_EQ(values["where_amount_no_match"], "999999");
+  EXPECT_EQ(values["where_customer_id_between_low"], "1");
+  EXPECT_EQ(values["where_customer_id_between_high"], "5");
+  EXPECT_EQ(descriptions["where_customer_id_between_low"], "Test NOT BETWEEN at low boundary for customer_id");
+  EXPECT_EQ(values["where_missing_null_check"], "NULL");
+  EXPECT_EQ(values["null_missing"], "NULL");
+  for (const auto& test : result.test_cases) {
+    if (test.name == "null_missing") {
+      EXPECT_EQ(test.inputs[0].data_type, "UNKNOWN");
+    }
+  }
+}
+
+TEST(TestGenerator, StarsJoinsAndEmptyResults) {
+  const auto star = generate_query_tests("SELECT * FROM customers", shop());
+  EXPECT_EQ(star.columns_analyzed, (Names{"id", "name"}));
+  EXPECT_TRUE(generate_query_tests("SELECT customers.* FROM customers", shop()).columns_analyzed.empty());
+
+  const auto joined = generate_query_tests(
+      "SELECT o.amount FROM orders o JOIN orders p ON o.id = p.customer_id", shop());
+  const Names names = case_names(joined);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "empty_table_orders"), 2);
+  EXPECT_EQ(Names(names.end() - 3, names.end()),
+            (Names{"join_matching_rows", "join_no_matching_rows", "join_multiple_matches"}));
+
+  for (const char* sql : {"", "SELECT (", "INSERT INTO t VALUES (1)", "SELECT 1 UNION SELECT 2"}) {
+    const auto result = generate_query_tests(sql, shop());
+    EXPECT_EQ(result.sql, sql);
+    EXPECT_TRUE(result.test_cases.empty() && result.columns_analyzed.empty() && result.tables_referenced.empty());
+  }
+}
+
+TEST(TestGenerator, OutcomeJson) {
+  TestGenerationResult result;
+  result.test_cases.push_back({"a", "null", "", {}, RowCount{3}});
+  result.test_cases.push_back({"b", "null", "", {}, ShouldError{}});
+  const nlohmann::json json(result);
+  EXPECT_EQ(json["test_cases"][0]["expected"], (nlohmann::json{{"row_count", 3}}));
+  EXPECT_EQ(json["test_cases"][1]["expected"], "should_error");
+}
+
+}  // namespace
+}  // namespace quenlith
