@@ -65,8 +65,16 @@ TEST(Pipeline, SemiAndAntiJoinsBecomeExists) {
        "SELECT a.x FROM a WHERE a.y > 1 AND NOT EXISTS(SELECT 1 FROM b AS bb WHERE a.x = bb.x)"},
       {"SELECT 1 FROM a SEMI JOIN b ON p JOIN c ON q SEMI JOIN d ON r ANTI JOIN e ON s WHERE w",
        D::DuckDb, D::TSql,
-       "SELECT 1 FROM a JOIN c ON q WHERE w AND EXISTS(SELECT 1 FROM b WHERE p) AND "
+       // The T-SQL boolean pass runs after this one and sees its output.
+       "SELECT 1 FROM a JOIN c ON q WHERE w <> 0 AND EXISTS(SELECT 1 FROM b WHERE p) AND "
        "EXISTS(SELECT 1 FROM d WHERE r) AND NOT EXISTS(SELECT 1 FROM e WHERE s)"},
+      // An OR condition is kept together; a join without ON has nothing to move and stays.
+      {"SELECT 1 FROM a SEMI JOIN b ON p WHERE x OR y", D::DuckDb, D::Postgres,
+       "SELECT 1 FROM a WHERE (x OR y) AND EXISTS(SELECT 1 FROM b WHERE p)"},
+      {"SELECT 1 FROM a SEMI JOIN b USING (x)", D::DuckDb, D::Postgres,
+       "SELECT 1 FROM a SEMI JOIN b USING (x)"},
+      {"SELECT 1 FROM a RIGHT SEMI JOIN b ON p", D::Spark, D::BigQuery,
+       "SELECT 1 FROM a RIGHT SEMI JOIN b ON p"},
   };
   for (const Case& c : cases) check(c);
 }
