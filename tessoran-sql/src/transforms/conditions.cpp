@@ -25,6 +25,7 @@ bool is_predicate(Kind k) {
 
 // A value standing where a condition is expected, made a condition.
 Expression boolean_value_to_condition(Expression e) {
+  if (e.empty()) return e;  // left by a failed rewrite; the writer reports it
   const Kind kind = e.kind();
   if (is_predicate(kind)) return e;
   if (kind == Kind::And || kind == Kind::Or) {
@@ -53,6 +54,7 @@ Expression boolean_value_to_condition(Expression e) {
 // bodies, CASE branches, parentheses). The WHEN entries of a simple CASE are values compared
 // with its operand, not conditions, and stay as they are.
 Expression boolean_projection_to_case(Expression e) {
+  if (e.empty()) return e;
   switch (e.kind()) {
     case Kind::Select:
       for (Expression& p : e.get<Kind::Select>().expressions) {
@@ -87,6 +89,7 @@ Expression boolean_projection_to_case(Expression e) {
 // A spelled-out NOT BETWEEN is an OR and BETWEEN an AND: under AND or NOT they get parentheses,
 // since the writer does not add any.
 Expression starrocks_delete_condition(Expression e) {
+  if (e.empty()) return e;
   const Kind kind = e.kind();
   if (kind == Kind::And || kind == Kind::Or) {
     auto& op = e.as<ast::BinaryOp>();

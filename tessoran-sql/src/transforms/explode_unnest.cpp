@@ -32,6 +32,7 @@ std::string fresh_unnest_name(Names& taken, const std::string& base) {
 }
 
 void alias_name_of(const Expression& source, Names& taken) {
+  if (source.empty()) return;
   switch (source.kind()) {
     case Kind::Identifier: taken.insert(source.get<Kind::Identifier>().name); break;
     case Kind::Column: taken.insert(source.get<Kind::Column>().name.name); break;

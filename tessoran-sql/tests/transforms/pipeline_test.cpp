@@ -139,6 +139,34 @@ TEST(Pipeline, NodeTransformErrorIsTheResult) {
   EXPECT_EQ(out.error(), SqlError::unsupported("columns", "x"));
 }
 
+// Empty handles (what a failed rewrite leaves behind) pass every target's pipeline without a
+// crash; where they reach the writer it reports them. (A pass that renders pieces as text puts
+// its own fallback in place of a piece that cannot be written.)
+TEST(Pipeline, EmptyHandlesGiveTheLibrarysError) {
+  using Blank = void (*)(ast::Select&);
+  const Blank blanks[] = {
+      [](ast::Select& s) { s.expressions[0] = ast::Expression(); },
+      [](ast::Select& s) { s.where_clause->this_ = ast::Expression(); },
+      [](ast::Select& s) { s.qualify->this_ = ast::Expression(); },
+      [](ast::Select& s) { s.from->expressions[0] = ast::Expression(); },
+      [](ast::Select& s) { s.joins[0].this_ = ast::Expression(); },
+  };
+  for (DialectType target : all_dialects()) {
+    for (Blank blank : blanks) {
+      auto tree = parse_one(
+          "SELECT EXPLODE(a), b FROM t FULL JOIN u ON p SEMI JOIN v ON q WHERE c QUALIFY "
+          "ROW_NUMBER() OVER () = 1",
+          D::Spark);
+      ASSERT_TRUE(tree);
+      blank(tree->get<ast::Kind::Select>());
+      auto out = dialect_transform(Dialect::get(target), std::move(*tree));
+      if (!out) continue;
+      auto text = dialect_generate(Dialect::get(target), *out);
+      if (target == D::Generic) EXPECT_FALSE(text);
+    }
+  }
+}
+
 TEST(Pipeline, GenericTargetKeepsTheTree) {
   auto tree = parse_one("SELECT a FROM t SEMI JOIN u ON p QUALIFY ROW_NUMBER() OVER () = 1",
                         D::DuckDb);
