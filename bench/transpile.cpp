@@ -1,6 +1,7 @@
 // Transpile throughput: parses the TPC-H and TPC-DS queries (repeated to a corpus of several MB)
 // and writes them again, in the same dialect and in another. Prints MB/s end to end and for the
-// parse and generate halves separately, so that generation can be compared with parsing.
+// parse and generate halves separately, so that generation can be compared with parsing, and the
+// cost of the dialect transform pipeline per target as a share of parse + generate.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include <pthread.h>
 
 #include "ast/expression.h"
+#include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
+#include "tessoran/transform.h"
 
 namespace {
 
@@ -53,6 +56,53 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+std::vector<tessoran::ast::Expression> clones(const std::vector<tessoran::ast::Expression>& trees) {
+  std::vector<tessoran::ast::Expression> out;
+  out.reserve(trees.size());
+  for (const auto& tree : trees) out.push_back(tree.clone());
+  return out;
+}
+
+// The pipeline of each target against parse + generate of the same statements (best of the
+// rounds for each step). "walk" is the bottom-up walk with an identity node step: what every
+// node transform adds once a dialect has one.
+void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double parse_s,
+                   int rounds) {
+  const tessoran::TransformFn identity =
+      [](tessoran::ast::Expression e) -> tessoran::Result<tessoran::ast::Expression> { return e; };
+  for (DialectType target : {DialectType::DuckDb, DialectType::Snowflake, DialectType::TSql,
+                             DialectType::BigQuery}) {
+    const tessoran::Dialect writer = tessoran::rewrites::dialect_with_rewrites(target);
+    double pipeline_s = 1e9, walk_s = 1e9, generate_s = 1e9;
+    std::size_t failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+      auto input = clones(trees);
+      std::vector<tessoran::ast::Expression> out;
+      out.reserve(input.size());
+      auto start = std::chrono::steady_clock::now();
+      for (auto& tree : input) {
+        auto r = tessoran::dialect_transform(writer, std::move(tree));
+        if (!r) ++failures;
+        out.push_back(r ? std::move(*r) : tessoran::ast::Expression());
+      }
+      pipeline_s = std::min(pipeline_s, seconds_since(start));
+      start = std::chrono::steady_clock::now();
+      for (const auto& tree : out) failures += tessoran::dialect_generate(writer, tree) ? 0 : 1;
+      generate_s = std::min(generate_s, seconds_since(start));
+      input = clones(trees);
+      start = std::chrono::steady_clock::now();
+      for (auto& tree : input) failures += tessoran::transform_recursive(std::move(tree), identity) ? 0 : 1;
+      walk_s = std::min(walk_s, seconds_since(start));
+    }
+    const double base = parse_s + generate_s;
+    std::printf("  pipeline generic -> %-9s passes %5.1f ms (%4.1f%% of parse + generate %.0f ms), "
+                "walk %5.1f ms (%4.1f%%)%s\n",
+                std::string(tessoran::dialect_name(target)).c_str(), pipeline_s * 1e3,
+                100 * pipeline_s / base, base * 1e3, walk_s * 1e3, 100 * walk_s / base,
+                failures ? " (failures)" : "");
+  }
+}
+
 void run() {
   const std::string queries = load_queries();
   if (queries.empty()) {
@@ -66,6 +116,7 @@ void run() {
   constexpr int kRounds = 3;
   double best_parse = 0, best_generate = 0;
   std::size_t statements = 0, output_bytes = 0;
+  std::vector<tessoran::ast::Expression> trees;
   for (int round = 0; round < kRounds; ++round) {
     auto start = std::chrono::steady_clock::now();
     auto parsed = tessoran::parse_sql(corpus, DialectType::Generic);
@@ -82,14 +133,18 @@ void run() {
     const double generate_s = seconds_since(start);
     best_parse = std::max(best_parse, mb / parse_s);
     best_generate = std::max(best_generate, mb / generate_s);
+    trees = std::move(*parsed);
   }
   std::printf("transpile: %.1f MB corpus, %zu statements (%zu bytes written), best of %d\n", mb,
               statements, output_bytes, kRounds);
   std::printf("  parse:     %.1f MB/s\n", best_parse);
   std::printf("  generate:  %.1f MB/s\n", best_generate);
 
+  pipeline_cost(trees, mb / best_parse, kRounds);
+
   for (DialectType target : {DialectType::Generic, DialectType::Postgres, DialectType::TSql,
-                             DialectType::BigQuery}) {
+                             DialectType::BigQuery, DialectType::DuckDb,
+                             DialectType::Snowflake}) {
     double best = 0;
     std::size_t failures = 0;
     for (int round = 0; round < kRounds; ++round) {

@@ -69,12 +69,22 @@ inline Expression exists(Expression query, bool negated = false) {
   return Expression::make<Kind::Exists>(ast::Exists{.this_ = std::move(query), .not_ = negated});
 }
 
+// The writer puts a tree out as it stands, so an operand that binds more loosely than the
+// operator it is put under gets parentheses here: OR under AND, AND or OR under NOT.
+inline Expression as_and_operand(Expression e) {
+  return e.is(Kind::Or) ? paren(std::move(e)) : std::move(e);
+}
+inline Expression as_not_operand(Expression e) {
+  return e.is(Kind::Or) || e.is(Kind::And) ? paren(std::move(e)) : std::move(e);
+}
+
 // `existing AND added`, or `added` alone when there is no condition yet.
 inline void and_into(std::optional<ast::Where>& where, Expression added) {
   if (!where) {
     where = ast::Where{.this_ = std::move(added)};
   } else {
-    where->this_ = binary(Kind::And, std::move(where->this_), std::move(added));
+    where->this_ = binary(Kind::And, as_and_operand(std::move(where->this_)),
+                          as_and_operand(std::move(added)));
   }
 }
 

@@ -5,13 +5,31 @@
 namespace tessoran::transforms {
 namespace {
 
+template <DialectType Target>
+Result<ast::Expression> explode_to_unnest_for(ast::Expression statement) {
+  return explode_to_unnest(std::move(statement), Target);
+}
+
 constexpr Pass kPostgres[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists};
 constexpr Pass kMySql[] = {rewrite_qualify_as_subquery, rewrite_full_outer_join_as_union,
                            rewrite_semi_anti_joins_as_exists};
-constexpr Pass kBigQuery[] = {rewrite_semi_anti_joins_as_exists};
-constexpr Pass kSnowflake[] = {rewrite_semi_anti_joins_as_exists};
+constexpr Pass kBigQuery[] = {rewrite_semi_anti_joins_as_exists,
+                              push_cte_column_aliases_into_query,
+                              explode_to_unnest_for<DialectType::BigQuery>};
+constexpr Pass kSnowflake[] = {rewrite_semi_anti_joins_as_exists, inline_named_windows,
+                               explode_to_flatten};
+constexpr Pass kDuckDb[] = {duckdb_explode_to_unnest};
 constexpr Pass kQualifyOnly[] = {rewrite_qualify_as_subquery};
-constexpr Pass kTSql[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists};
+constexpr Pass kSpark[] = {rewrite_qualify_as_subquery, name_anonymous_table_aliases,
+                           unwrap_parenthesized_values};
+constexpr Pass kTrino[] = {rewrite_qualify_as_subquery, explode_to_unnest_for<DialectType::Trino>};
+constexpr Pass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows,
+                            explode_to_unnest_for<DialectType::Presto>};
+constexpr Pass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows};
+constexpr Pass kTSql[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists,
+                          tsql_rewrite_booleans};
+constexpr Pass kDatabricks[] = {name_anonymous_table_aliases, unwrap_parenthesized_values};
+constexpr Pass kStarRocks[] = {rewrite_qualify_as_subquery, starrocks_rewrite_delete};
 
 }  // namespace
 
@@ -22,10 +40,15 @@ std::span<const Pass> statement_passes(DialectType target) {
     case D::MySql: return kMySql;
     case D::BigQuery: return kBigQuery;
     case D::Snowflake: return kSnowflake;
-    case D::Sqlite: case D::Hive: case D::Spark: case D::Trino: case D::Presto:
-    case D::Redshift: case D::StarRocks:
-      return kQualifyOnly;
+    case D::DuckDb: return kDuckDb;
+    case D::Sqlite: case D::Hive: return kQualifyOnly;
+    case D::Spark: return kSpark;
+    case D::Trino: return kTrino;
+    case D::Presto: return kPresto;
+    case D::Redshift: return kRedshift;
     case D::TSql: return kTSql;
+    case D::Databricks: return kDatabricks;
+    case D::StarRocks: return kStarRocks;
     default: return {};
   }
 }

@@ -16,6 +16,16 @@ using Pass = Result<ast::Expression> (*)(ast::Expression);
 Result<ast::Expression> rewrite_qualify_as_subquery(ast::Expression statement);
 Result<ast::Expression> rewrite_semi_anti_joins_as_exists(ast::Expression statement);
 Result<ast::Expression> rewrite_full_outer_join_as_union(ast::Expression statement);
+Result<ast::Expression> inline_named_windows(ast::Expression statement);
+Result<ast::Expression> name_anonymous_table_aliases(ast::Expression statement);
+Result<ast::Expression> push_cte_column_aliases_into_query(ast::Expression statement);
+Result<ast::Expression> unwrap_parenthesized_values(ast::Expression statement);
+Result<ast::Expression> tsql_rewrite_booleans(ast::Expression statement);
+Result<ast::Expression> starrocks_rewrite_delete(ast::Expression statement);
+// BigQuery, Trino and Presto (and Athena) forms; any other target leaves the statement as it is.
+Result<ast::Expression> explode_to_unnest(ast::Expression statement, DialectType target);
+Result<ast::Expression> duckdb_explode_to_unnest(ast::Expression statement);
+Result<ast::Expression> explode_to_flatten(ast::Expression statement);
 
 // The passes a target dialect runs, in order of application.
 std::span<const Pass> statement_passes(DialectType target);

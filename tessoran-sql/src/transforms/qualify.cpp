@@ -19,7 +19,7 @@ bool is_comparison(Kind k) {
 // The value to project and the outer condition over the `_w` column.
 std::pair<Expression, Expression> split_condition(Expression condition) {
   if (is_window(condition)) return {std::move(condition), nodes::column("_w")};
-  if (is_comparison(condition.kind())) {
+  if (!condition.empty() && is_comparison(condition.kind())) {
     auto& op = condition.as<ast::BinaryOp>();
     if (is_window(op.left)) {
       Expression value = std::move(op.left);

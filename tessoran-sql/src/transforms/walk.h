@@ -105,6 +105,7 @@ class Walker {
   }
 
   Step& step_;
+  std::vector<Expression> spine_;
   StackGuard guard_;
   unsigned depth_ = 0;
 };
@@ -129,24 +130,29 @@ Result<Expression> Walker<Step>::walk(Expression node) {
 // from the bottom up in a loop, in the same order a recursive walk would use.
 template <class Step>
 Result<Expression> Walker<Step>::walk_operator_chain(Expression node) {
-  std::vector<Expression> spine;
+  // The spine lives in one buffer shared by all levels (a chain in a right operand stacks its
+  // nodes above this one's), so rebuilding operators allocates nothing once it has grown.
+  const std::size_t base = spine_.size();
   while (!node.empty() && is_walked_binary_op(node.kind())) {
     Expression left = std::move(node.as<ast::BinaryOp>().left);
-    spine.push_back(std::move(node));
+    spine_.push_back(std::move(node));
     node = std::move(left);
   }
   Result<Expression> result = walk(std::move(node));
-  while (result && !spine.empty()) {
-    Expression op = std::move(spine.back());
-    spine.pop_back();
+  while (result && spine_.size() > base) {
+    Expression op = std::move(spine_.back());
+    spine_.pop_back();
     auto& record = op.as<ast::BinaryOp>();
     record.left = std::move(*result);
-    if (Status s = rebuild(record.right); !s) return std::unexpected(std::move(s).error());
+    if (Status s = rebuild(record.right); !s) {
+      result = std::unexpected(std::move(s).error());
+      break;
+    }
     result = step_(std::move(op));
   }
+  spine_.resize(base);  // after an error: release the operators not yet rebuilt
   return result;
 }
-
 
 template <class Step>
 Result<Expression> Walker<Step>::walk_node(Expression node) {

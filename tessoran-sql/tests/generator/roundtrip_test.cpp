@@ -88,7 +88,7 @@ TEST(RoundTrip, Table) {
       {"SELECT a FROM t EXCEPT SELECT a FROM u", D::Generic, D::Oracle,
        "SELECT a FROM t MINUS SELECT a FROM u"},
       {"WITH RECURSIVE t(n) AS (SELECT 1) SELECT n FROM t", D::Generic, D::BigQuery,
-       "WITH RECURSIVE t AS (SELECT 1) SELECT n FROM t"},
+       "WITH RECURSIVE t AS (SELECT 1 AS n) SELECT n FROM t"},
       {"SELECT * FROM (SELECT 1) AS s", D::Generic, D::Oracle, "SELECT * FROM (SELECT 1) s"},
       {"SELECT * FROM a CROSS APPLY (SELECT 1) AS s", D::Generic, D::Postgres,
        "SELECT * FROM a INNER JOIN LATERAL (SELECT 1) AS s"},

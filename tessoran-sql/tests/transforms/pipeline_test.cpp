@@ -65,8 +65,16 @@ TEST(Pipeline, SemiAndAntiJoinsBecomeExists) {
        "SELECT a.x FROM a WHERE a.y > 1 AND NOT EXISTS(SELECT 1 FROM b AS bb WHERE a.x = bb.x)"},
       {"SELECT 1 FROM a SEMI JOIN b ON p JOIN c ON q SEMI JOIN d ON r ANTI JOIN e ON s WHERE w",
        D::DuckDb, D::TSql,
-       "SELECT 1 FROM a JOIN c ON q WHERE w AND EXISTS(SELECT 1 FROM b WHERE p) AND "
+       // The T-SQL boolean pass runs after this one and sees its output.
+       "SELECT 1 FROM a JOIN c ON q WHERE w <> 0 AND EXISTS(SELECT 1 FROM b WHERE p) AND "
        "EXISTS(SELECT 1 FROM d WHERE r) AND NOT EXISTS(SELECT 1 FROM e WHERE s)"},
+      // An OR condition is kept together; a join without ON has nothing to move and stays.
+      {"SELECT 1 FROM a SEMI JOIN b ON p WHERE x OR y", D::DuckDb, D::Postgres,
+       "SELECT 1 FROM a WHERE (x OR y) AND EXISTS(SELECT 1 FROM b WHERE p)"},
+      {"SELECT 1 FROM a SEMI JOIN b USING (x)", D::DuckDb, D::Postgres,
+       "SELECT 1 FROM a SEMI JOIN b USING (x)"},
+      {"SELECT 1 FROM a RIGHT SEMI JOIN b ON p", D::Spark, D::BigQuery,
+       "SELECT 1 FROM a RIGHT SEMI JOIN b ON p"},
   };
   for (const Case& c : cases) check(c);
 }
@@ -129,6 +137,34 @@ TEST(Pipeline, NodeTransformErrorIsTheResult) {
   auto out = dialect_transform(postgres, *parse_one("SELECT a FROM t QUALIFY b = 1", D::Generic));
   ASSERT_FALSE(out);
   EXPECT_EQ(out.error(), SqlError::unsupported("columns", "x"));
+}
+
+// Empty handles (what a failed rewrite leaves behind) pass every target's pipeline without a
+// crash; where they reach the writer it reports them. (A pass that renders pieces as text puts
+// its own fallback in place of a piece that cannot be written.)
+TEST(Pipeline, EmptyHandlesGiveTheLibrarysError) {
+  using Blank = void (*)(ast::Select&);
+  const Blank blanks[] = {
+      [](ast::Select& s) { s.expressions[0] = ast::Expression(); },
+      [](ast::Select& s) { s.where_clause->this_ = ast::Expression(); },
+      [](ast::Select& s) { s.qualify->this_ = ast::Expression(); },
+      [](ast::Select& s) { s.from->expressions[0] = ast::Expression(); },
+      [](ast::Select& s) { s.joins[0].this_ = ast::Expression(); },
+  };
+  for (DialectType target : all_dialects()) {
+    for (Blank blank : blanks) {
+      auto tree = parse_one(
+          "SELECT EXPLODE(a), b FROM t FULL JOIN u ON p SEMI JOIN v ON q WHERE c QUALIFY "
+          "ROW_NUMBER() OVER () = 1",
+          D::Spark);
+      ASSERT_TRUE(tree);
+      blank(tree->get<ast::Kind::Select>());
+      auto out = dialect_transform(Dialect::get(target), std::move(*tree));
+      if (!out) continue;
+      auto text = dialect_generate(Dialect::get(target), *out);
+      if (target == D::Generic) EXPECT_FALSE(text);
+    }
+  }
 }
 
 TEST(Pipeline, GenericTargetKeepsTheTree) {

@@ -170,6 +170,52 @@ TEST(TransformRecursive, JoinsOfAJoinedTableAreNotShown) {
   EXPECT_EQ(rec2.seen, (Seen{"Literal", "Table", "Table", "Column", "Join", "Select"}));
 }
 
+// Statements the parser does not read yet, built by hand.
+TEST(TransformRecursive, StatementArmsAndTableClauses) {
+  auto column = [](const char* name) { return Expression::qualified_column("t", name); };
+  Recorder rec;
+  rec.fail_on = [](const Expression& e) {
+    const auto* c = e.try_get<Kind::Column>();
+    return c && c->name.name == "bad";
+  };
+  // UPDATE: a failing assignment value is kept as it was; WHERE is walked.
+  std::vector<std::pair<ast::Identifier, Expression>> set;
+  set.emplace_back(ast::Identifier::new_("a"), column("bad"));
+  set.emplace_back(ast::Identifier::new_("b"), column("ok"));
+  auto update = transform_recursive(
+      Expression::make<Kind::Update>(ast::Update{.table = ast::TableRef{.name = ast::Identifier::new_("t")},
+                                                 .set = std::move(set),
+                                                 .where_clause = ast::Where{.this_ = column("w")}}),
+      rec.fn());
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->get<Kind::Update>().set[0].second, column("bad"));
+  EXPECT_EQ(rec.seen, (Seen{"Column", "Column", "Column", "Update"}));
+
+  // A function body of kind Return is walked; a table's AT clause turned into another kind
+  // is dropped without an error.
+  rec.seen.clear();
+  auto function = transform_recursive(
+      Expression::make<Kind::CreateFunction>(ast::CreateFunction{
+          .name = ast::TableRef{.name = ast::Identifier::new_("f")},
+          .body = ast::FunctionBody(ast::FunctionBody::Return{column("r")})}),
+      rec.fn());
+  ASSERT_TRUE(function);
+  EXPECT_EQ(rec.seen, (Seen{"Column", "CreateFunction"}));
+
+  TransformFn drop_history = [](Expression e) -> Result<Expression> {
+    if (e.is(Kind::HistoricalData)) return Expression::qualified_column("x", "y");
+    return e;
+  };
+  auto table = transform_recursive(
+      Expression::make<Kind::Table>(ast::TableRef{
+          .name = ast::Identifier::new_("t"),
+          .when = ast::HistoricalData{.this_ = column("at"), .kind = "AT",
+                                      .expression = column("ts")}}),
+      drop_history);
+  ASSERT_TRUE(table);
+  EXPECT_FALSE(table->get<Kind::Table>().when.has_value());
+}
+
 TEST(TransformRecursive, EmptyHandlesAreLeftForTheWriterToReport) {
   Expression tree = parse("SELECT a, b FROM t");
   tree.get<Kind::Select>().expressions[1] = Expression();
