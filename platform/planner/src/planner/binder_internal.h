@@ -29,6 +29,8 @@ struct Scope {
 // The full-Unicode lower case of an unquoted name; a quoted name as written.
 std::string normalize(const ast::Identifier& id);
 std::string unicode_lower(std::string_view text);
+// The reference a table name of the tree stands for, its parts normalised.
+TableReference reference_of(const ast::TableRef& table);
 // The planner type a SQL type of the tree stands for.
 DataType data_type_of(const ast::DataType& type);
 
@@ -60,6 +62,9 @@ class Binder {
 
   // Statements.
   PlanResult<PlanRef> bind_insert(const ast::Insert& insert);
+  PlanResult<PlanRef> bind_insert_source(const ast::Insert& insert, std::size_t width);
+  // The assignment target of UPDATE ... SET, resolved in the target table alone.
+  PlanResult<ExprRef> bind_set_target(const ast::Identifier& column, const Scope& target);
   PlanResult<PlanRef> bind_update(const ast::Update& update);
   PlanResult<PlanRef> bind_delete(const ast::Delete& del);
 
