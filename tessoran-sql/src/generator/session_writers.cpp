@@ -1,6 +1,5 @@
-// Writers of the session and transaction statements (SET, BEGIN / START TRANSACTION, COMMIT,
-// ROLLBACK, USE), of statements kept as text, and of SHOW, DESCRIBE / EXPLAIN, GRANT / REVOKE,
-// COPY and TRUNCATE.
+// Writers of the session and transaction statements: SET, BEGIN / START TRANSACTION, COMMIT,
+// ROLLBACK, USE and the teradata SET QUERY_BAND.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -10,7 +10,9 @@ namespace tessoran {
 // Writes `e` when it is one of the data-change kinds (INSERT, UPDATE, DELETE, MERGE and their
 // clauses); `handled` tells whether it was.
 Status generate_dml_statement(Generator& g, const ast::Expression& e, bool& handled);
-// Likewise for the session, transaction, privilege, COPY and utility statements.
+// Likewise for the session and transaction statements.
 Status generate_session_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for SHOW, GRANT, REVOKE, DESCRIBE / EXPLAIN, COPY and TRUNCATE.
+Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& handled);
 
 }  // namespace tessoran

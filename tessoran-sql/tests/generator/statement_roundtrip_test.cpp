@@ -121,6 +121,49 @@ TEST(StatementRoundTrip, SessionAndTransactions) {
   });
 }
 
+TEST(StatementRoundTrip, ShowDescribeGrantCopyTruncate) {
+  check_same_dialect({
+      {"SHOW TABLES", {D::MySql, D::Snowflake, D::Spark, D::Hive}},
+      {"SHOW TERSE TABLES IN SCHEMA db.s STARTS WITH 'a' LIMIT 10 FROM 'x'", {D::Snowflake}},
+      {"SHOW COLUMNS FROM t FROM db LIKE 'a%'", {D::MySql}},
+      {"SHOW ENGINE INNODB STATUS", {D::MySql}},
+      {"SHOW GRANTS FOR u", {D::MySql}},
+      {"SHOW CREATE TABLE T", {D::MySql}},
+      {"DESCRIBE t", {D::Generic, D::MySql, D::Spark}},
+      {"DESCRIBE EXTENDED db.t", {D::Spark}},
+      {"DESCRIBE TABLE t", {D::Snowflake}},
+      {"DESCRIBE t PARTITION(ds = '2024-01-01')", {D::Hive}},
+      {"EXPLAIN SELECT a FROM t WHERE b = 1", {D::Generic}},
+      {"EXPLAIN ANALYZE SELECT 1", {D::Generic, D::Postgres}},
+      {"GRANT SELECT, INSERT(a, b) ON TABLE s.t TO ROLE r, u WITH GRANT OPTION", {D::Generic, D::Snowflake}},
+      {"GRANT USAGE ON SCHEMA s TO GROUP g", {D::Redshift}},
+      {"GRANT EXECUTE ON FUNCTION F(INT, TEXT) TO u", {D::Postgres}},
+      {"GRANT ALL PRIVILEGES ON db.t TO admin AS owner_role", {D::Generic}},
+      {"REVOKE GRANT OPTION FOR SELECT ON t FROM u CASCADE", {D::Postgres}},
+      {"REVOKE SELECT ON t FROM u RESTRICT", {D::Postgres}},
+      {"COPY INTO t FROM @stage/path FILE_FORMAT = (TYPE=CSV SKIP_HEADER=1)", {D::Snowflake}},
+      {"COPY INTO @stage FROM (SELECT * FROM t)", {D::Snowflake}},
+      {"COPY t (a, b) FROM 's3://b/k' IAM_ROLE 'arn' FORMAT CSV IGNOREHEADER 1", {D::Redshift}},
+      {"COPY t TO 'f.csv' WITH (FORMAT csv, HEADER)", {D::Postgres, D::DuckDb}},
+      {"COPY t FROM 's3://b/k' CREDENTIALS 'aws_access_key_id=x'", {D::Redshift}},
+      {"TRUNCATE TABLE a, b RESTART IDENTITY CASCADE", {D::Postgres}},
+      {"TRUNCATE TABLE t", kAll},
+      {"TRUNCATE TABLE t ON CLUSTER c", {D::ClickHouse}},
+      {"TRUNCATE TABLE t PARTITION(ds = 1)", {D::Hive}},
+  });
+}
+
+TEST(StatementRoundTrip, StatementsKeptAsText) {
+  check_same_dialect({
+      {"CALL proc(1, 'a')", {D::Generic, D::MySql, D::Postgres}},
+      {"LOCK TABLES t WRITE", {D::MySql}},
+      {"PRAGMA table_info(t)", {D::Sqlite}},
+      {"VACUUM", {D::Postgres}},
+      {"ANALYZE t", {D::Postgres}},
+      {"KILL 5", {D::MySql}},
+  });
+}
+
 TEST(StatementRoundTrip, CrossDialect) {
   static const Case kCases[] = {
       {"INSERT INTO t VALUES (1), (2)", D::Generic, D::TSql, "INSERT INTO t VALUES (1), (2)"},
@@ -147,6 +190,18 @@ TEST(StatementRoundTrip, CrossDialect) {
       {"SET x = 1", D::MySql, D::Postgres, "SET x = 1"},
       {"USE db1", D::MySql, D::Teradata, "DATABASE db1"},
       {"insert into t values (1)", D::Generic, D::Generic, "INSERT INTO t VALUES (1)"},
+      {"GRANT SELECT ON TABLE t TO u", D::Postgres, D::Snowflake, "GRANT SELECT ON TABLE t TO u"},
+      {"REVOKE INSERT ON t FROM u", D::MySql, D::Postgres, "REVOKE INSERT ON t FROM u"},
+      {"GRANT EXECUTE ON FUNCTION f(INT) TO u", D::MySql, D::Postgres,
+       "GRANT EXECUTE ON FUNCTION F(INT) TO u"},
+      {"DESCRIBE t", D::MySql, D::Snowflake, "DESCRIBE TABLE t"},
+      {"DESCRIBE TABLE t", D::Snowflake, D::Spark, "DESCRIBE t"},
+      {"EXPLAIN SELECT 1", D::Postgres, D::DuckDb, "EXPLAIN SELECT 1"},
+      {"DESCRIBE SELECT 1", D::MySql, D::Postgres, "EXPLAIN SELECT 1"},
+      {"SHOW TABLES LIKE 'a%'", D::MySql, D::Snowflake, "SHOW TABLES LIKE 'a%'"},
+      {"TRUNCATE t", D::Postgres, D::MySql, "TRUNCATE TABLE t"},
+      {"COPY t FROM 'f.csv' WITH (FORMAT csv)", D::Postgres, D::DuckDb,
+       "COPY t FROM 'f.csv' WITH (FORMAT csv)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.sql));
