@@ -148,8 +148,8 @@ Result<void> parse_delete_using(Parser& p, ast::Delete& del) {
       del.using_.push_back(std::move(item));
       continue;
     }
-    TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
-    ast::TableRef item{.name = std::move(name)};
+    // Qualified names are read whole (USING s.t), not only their first part.
+    TESSORAN_TRY(ast::TableRef item, parse_table_name(p));
     if (at_join_word(p)) {
       del.using_.push_back(std::move(item));
       TESSORAN_TRY(auto joins, parse_join(p));
@@ -230,8 +230,8 @@ Result<Expression> parse_delete(Parser& p) {
   if (from_written && p.check(TT::Comma)) {
     std::vector<ast::TableRef> more;
     while (p.match_token(TT::Comma)) {
-      TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
-      more.push_back(ast::TableRef{.name = std::move(name)});
+      TESSORAN_TRY(ast::TableRef target, parse_table_name(p));
+      more.push_back(std::move(target));
     }
     del.tables.push_back(del.table);
     for (ast::TableRef& t : more) del.tables.push_back(std::move(t));

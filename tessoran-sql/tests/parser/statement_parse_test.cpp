@@ -174,6 +174,22 @@ TEST(StatementTrees, SessionStatements) {
   EXPECT_EQ(one("SHOW COLUMNS FROM db.t", D::MySql).get<Kind::Show>().db->get<Kind::Identifier>().name, "db");
 }
 
+// Literals that end a VALUES item are built without the precedence chain: same nodes.
+TEST(StatementTrees, ValuesLiteralsMatchExpressionLiterals) {
+  for (D dialect : {D::Generic, D::MySql, D::ClickHouse, D::Teradata, D::Postgres}) {
+    const ast::Expression insert = one("INSERT INTO t VALUES (1, 'a', 2.5, 0, 10 /* c */, 'x' 'y', 3::INT)", dialect);
+    const auto& row = insert.get<Kind::Insert>().values.front();
+    const std::vector<std::string> items = {"1", "'a'", "2.5", "0", "10 /* c */", "'x' 'y'", "3::INT"};
+    ASSERT_EQ(row.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      auto alone = parse_sql_in_dialect("SELECT " + items[i], dialect);
+      ASSERT_TRUE(alone.has_value()) << items[i];
+      const auto& expected = alone->front().get<Kind::Select>().expressions.front();
+      EXPECT_TRUE(row[i] == expected) << dialect_name(dialect) << ": " << items[i];
+    }
+  }
+}
+
 TEST(StatementTrees, ValueReadersInsideExpressions) {
   for (const char* sql : {"SELECT JSON_OBJECTAGG(k VALUE v) FROM t", "SELECT JSON_OBJECT(KEY k VALUE v) FROM t",
                           "SELECT CONNECT_BY_ROOT name FROM t CONNECT BY PRIOR id = pid"}) {
