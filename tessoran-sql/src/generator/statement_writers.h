@@ -12,7 +12,8 @@ namespace tessoran {
 Status generate_dml_statement(Generator& g, const ast::Expression& e, bool& handled);
 // Likewise for the session and transaction statements.
 Status generate_session_statement(Generator& g, const ast::Expression& e, bool& handled);
-// Likewise for SHOW, GRANT, REVOKE, DESCRIBE / EXPLAIN, COPY and TRUNCATE.
+// Likewise for SHOW, GRANT, REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
+// statements.
 Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& handled);
 
 }  // namespace tessoran

@@ -1,4 +1,5 @@
-// Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY and TRUNCATE.
+// Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
+// statements (KILL, CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class UtilityWriter {
   Status describe(const ast::Describe& d);
   Status copy(const ast::CopyStmt& c);
   Status truncate(const ast::Truncate& t);
+  Status small(const Expression& e, bool& handled);
 
  private:
   void keyword(std::string_view k) {
@@ -422,6 +424,126 @@ Status UtilityWriter::truncate(const ast::Truncate& t) {
   return {};
 }
 
+Status UtilityWriter::small(const Expression& e, bool& handled) {
+  handled = true;
+  switch (e.kind()) {
+    case Kind::Kill: {
+      const auto& k = e.get<Kind::Kill>();
+      g_.write_keyword("KILL");
+      if (k.kind) keyword(*k.kind);
+      g_.write_space();
+      return g_.generate_expression(k.this_);
+    }
+    case Kind::Cache: {
+      const auto& c = e.get<Kind::Cache>();
+      g_.write_keyword("CACHE");
+      if (c.lazy) keyword("LAZY");
+      keyword("TABLE");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(c.table));
+      if (!c.options.empty()) {
+        keyword("OPTIONS");
+        g_.write('(');
+        for (std::size_t k = 0; k < c.options.size(); ++k) {
+          if (k > 0) g_.write(", ");
+          TESSORAN_GEN_TRY(g_.generate_expression(c.options[k].first));
+          g_.write(" = ");
+          TESSORAN_GEN_TRY(g_.generate_expression(c.options[k].second));
+        }
+        g_.write(')');
+      }
+      return clause("AS", c.query);
+    }
+    case Kind::Uncache: {
+      const auto& u = e.get<Kind::Uncache>();
+      g_.write_keyword("UNCACHE TABLE");
+      if (u.if_exists) keyword("IF EXISTS");
+      g_.write_space();
+      return g_.generate_identifier(u.table);
+    }
+    case Kind::Pragma: {
+      const auto& p = e.get<Kind::Pragma>();
+      g_.write_keyword("PRAGMA");
+      g_.write_space();
+      if (p.schema) {
+        TESSORAN_GEN_TRY(g_.generate_identifier(*p.schema));
+        g_.write('.');
+      }
+      TESSORAN_GEN_TRY(g_.generate_identifier(p.name));
+      if (p.value) {
+        g_.write(" = ");
+        return g_.generate_expression(*p.value);
+      }
+      if (p.args.empty()) return {};
+      g_.write('(');
+      TESSORAN_GEN_TRY(g_.generate_list(p.args));
+      g_.write(')');
+      return {};
+    }
+    case Kind::Comment: {
+      const auto& c = e.get<Kind::Comment>();
+      g_.write_keyword("COMMENT");
+      if (c.exists) keyword("IF EXISTS");
+      keyword("ON");
+      if (c.materialized) keyword("MATERIALIZED");
+      keyword(c.kind);
+      g_.write_space();
+      // A routine signature is kept as one text, written as it came.
+      if (const auto* id = c.this_.try_get<Kind::Identifier>(); id && (c.kind == "FUNCTION" || c.kind == "PROCEDURE")) {
+        g_.write(id->name);
+      } else {
+        TESSORAN_GEN_TRY(g_.generate_expression(c.this_));
+      }
+      return g_.write_keyword_clause("IS", c.expression);
+    }
+    case Kind::Refresh: {
+      const auto& r = e.get<Kind::Refresh>();
+      g_.write_keyword("REFRESH");
+      if (!r.kind.empty()) keyword(r.kind);
+      g_.write_space();
+      return g_.generate_expression(r.this_);
+    }
+    case Kind::Install: {
+      const auto& i = e.get<Kind::Install>();
+      if (i.force) {
+        g_.write_keyword("FORCE");
+        g_.write_space();
+      }
+      g_.write_keyword("INSTALL");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(i.this_));
+      return clause("FROM", i.from_);
+    }
+    case Kind::Attach: {
+      const auto& a = e.get<Kind::Attach>();
+      g_.write_keyword("ATTACH");
+      if (a.exists) keyword("IF NOT EXISTS");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(a.this_));
+      if (a.expressions.empty()) return {};
+      g_.write(" (");
+      TESSORAN_GEN_TRY(g_.generate_list(a.expressions));
+      g_.write(')');
+      return {};
+    }
+    case Kind::AttachOption: {
+      const auto& o = e.get<Kind::AttachOption>();
+      TESSORAN_GEN_TRY(g_.generate_expression(o.this_));
+      if (!o.expression) return {};
+      g_.write_space();
+      return g_.generate_expression(*o.expression);
+    }
+    case Kind::Detach: {
+      const auto& d = e.get<Kind::Detach>();
+      g_.write_keyword("DETACH");
+      if (d.exists) g_.write_keyword(" DATABASE IF EXISTS");
+      g_.write_space();
+      return g_.generate_expression(d.this_);
+    }
+    default: handled = false; return {};
+  }
+}
+
 }  // namespace
 
 Status generate_utility_statement(Generator& g, const Expression& e, bool& handled) {
@@ -434,7 +556,7 @@ Status generate_utility_statement(Generator& g, const Expression& e, bool& handl
     case Kind::Describe: return w.describe(e.get<Kind::Describe>());
     case Kind::Copy: return w.copy(e.get<Kind::Copy>());
     case Kind::Truncate: return w.truncate(e.get<Kind::Truncate>());
-    default: handled = false; return {};
+    default: return w.small(e, handled);
   }
 }
 

@@ -40,6 +40,9 @@ Result<ast::Expression> parse_grant(Parser& p);
 Result<ast::Expression> parse_revoke(Parser& p);
 Result<ast::Expression> parse_copy(Parser& p);
 Result<ast::Expression> parse_truncate(Parser& p);
+// KILL, CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH and DETACH at the current
+// token; nothing (and no token consumed) for any other statement.
+Result<ast::OptExpr> parse_small_statement(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
 

@@ -30,9 +30,9 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 
 // Statement words that arrive as plain words; those not listed in `route_word` are kept as text.
 constexpr std::string_view kCommandWords[] = {
-    "RM",     "REMOVE", "CALL",   "LOCK",  "UNLOCK",  "ANALYZE",     "PRINT",
-    "ATTACH", "DETACH", "INSTALL", "FORCE", "SUMMARIZE", "RESET", "PIVOT_WIDER",
-    "LOOP",   "REPEAT", "WHILE",  "UNLOAD", "EXPORT", "DEALLOCATE"};
+    "RM",    "REMOVE",    "CALL",  "LOCK",        "UNLOCK", "ANALYZE", "PRINT",  "ATTACH",
+    "FORCE", "SUMMARIZE", "RESET", "PIVOT_WIDER", "LOOP",   "REPEAT",  "WHILE",  "UNLOAD",
+    "EXPORT", "DEALLOCATE"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;
@@ -46,6 +46,8 @@ Result<OptExpr> route_word(Parser& p) {
 }  // namespace
 
 Result<OptExpr> parse_routed_statement(Parser& p) {
+  TESSORAN_TRY(OptExpr small, parse_small_statement(p));
+  if (small) return small;
   const Token* next = p.peek_at(1);
   switch (p.peek().token_type) {
     case TT::Insert: return routed(p, parse_insert);
@@ -86,18 +88,12 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
       if (!p.is_dialect(DialectType::ClickHouse)) return OptExpr();
       return as_command(p);
     case TT::Command:
-    case TT::Cache:
-    case TT::Comment:
     case TT::Declare:
     case TT::Execute:
     case TT::For:
-    case TT::Kill:
     case TT::Load:
     case TT::Pivot:
-    case TT::Pragma:
     case TT::Put:
-    case TT::Refresh:
-    case TT::Uncache:
     case TT::Unpivot:
     case TT::Using:
       return as_command(p);

@@ -156,7 +156,10 @@ Expression parse_command_text(Parser& p) {
   while (!p.at_end() && !p.check(TT::Semicolon)) {
     const Token& t = p.advance();
     if (t.token_type == TT::String) {
-      pieces.emplace_back("'" + t.text + "'", t.token_type);
+      // Quotes inside the string are doubled so the text reads back as the same string.
+      std::string quoted = "'";
+      for (char c : t.text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      pieces.emplace_back(quoted + "'", t.token_type);
     } else if (t.token_type == TT::QuotedIdentifier) {
       pieces.emplace_back(quote + t.text + quote, t.token_type);
     } else {

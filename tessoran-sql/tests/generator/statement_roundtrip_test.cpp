@@ -155,12 +155,30 @@ TEST(StatementRoundTrip, ShowDescribeGrantCopyTruncate) {
 
 TEST(StatementRoundTrip, StatementsKeptAsText) {
   check_same_dialect({
-      {"CALL proc(1, 'a')", {D::Generic, D::MySql, D::Postgres}},
+      {"CALL proc(1, 'it''s')", {D::Generic, D::MySql, D::Postgres}},
       {"LOCK TABLES t WRITE", {D::MySql}},
-      {"PRAGMA table_info(t)", {D::Sqlite}},
       {"VACUUM", {D::Postgres}},
       {"ANALYZE t", {D::Postgres}},
+  });
+}
+
+TEST(StatementRoundTrip, SmallUtilityStatements) {
+  check_same_dialect({
       {"KILL 5", {D::MySql}},
+      {"KILL QUERY 42", {D::MySql}},
+      {"CACHE LAZY TABLE t OPTIONS('storageLevel' = 'DISK_ONLY') AS SELECT * FROM s", {D::Spark}},
+      {"UNCACHE TABLE IF EXISTS t", {D::Spark}},
+      {"PRAGMA table_info(t)", {D::Sqlite}},
+      {"PRAGMA main.cache_size = 1000", {D::Sqlite}},
+      {"COMMENT ON TABLE t IS 'x'", {D::Postgres, D::Snowflake}},
+      {"COMMENT ON COLUMN db.t.c IS NULL", {D::Postgres}},
+      {"COMMENT ON FUNCTION s.f(integer, text) IS 'x'", {D::Postgres}},
+      {"REFRESH TABLE t", {D::Spark}},
+      {"REFRESH MATERIALIZED VIEW v", {D::Postgres}},
+      {"INSTALL httpfs", {D::DuckDb}},
+      {"FORCE INSTALL httpfs FROM 'https://x'", {D::DuckDb}},
+      {"ATTACH IF NOT EXISTS 'f.db' AS f (READ_ONLY)", {D::DuckDb}},
+      {"DETACH DATABASE IF EXISTS f", {D::DuckDb}},
   });
 }
 
