@@ -1,5 +1,6 @@
 // Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
-// statements (KILL, CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH).
+// statements (KILL, CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
+// DATA, PUT, EXPORT DATA).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -539,6 +540,67 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       if (d.exists) g_.write_keyword(" DATABASE IF EXISTS");
       g_.write_space();
       return g_.generate_expression(d.this_);
+    }
+    case Kind::LoadData: {
+      const auto& l = e.get<Kind::LoadData>();
+      g_.write_keyword("LOAD DATA");
+      if (l.local) keyword("LOCAL");
+      keyword("INPATH");
+      g_.write(" '");
+      g_.write(l.inpath);
+      g_.write('\'');
+      if (l.overwrite) keyword("OVERWRITE");
+      keyword("INTO TABLE");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(l.table));
+      if (!l.partition.empty()) {
+        keyword("PARTITION");
+        g_.write('(');
+        for (std::size_t k = 0; k < l.partition.size(); ++k) {
+          if (k > 0) g_.write(", ");
+          TESSORAN_GEN_TRY(g_.generate_identifier(l.partition[k].first));
+          g_.write(" = ");
+          TESSORAN_GEN_TRY(g_.generate_expression(l.partition[k].second));
+        }
+        g_.write(')');
+      }
+      for (const auto& [text, word] : {std::pair{&l.input_format, "INPUTFORMAT"}, std::pair{&l.serde, "SERDE"}}) {
+        if (!*text) continue;
+        keyword(word);
+        g_.write(" '");
+        g_.write(**text);
+        g_.write('\'');
+      }
+      return {};
+    }
+    case Kind::Put: {
+      const auto& p = e.get<Kind::Put>();
+      g_.write_keyword("PUT");
+      g_.write_space();
+      if (p.source_quoted) g_.write('\'');
+      g_.write(p.source);
+      if (p.source_quoted) g_.write('\'');
+      g_.write_space();
+      if (is_stage_text(p.target)) g_.write(p.target.get<Kind::Literal>().text);
+      else TESSORAN_GEN_TRY(g_.generate_expression(p.target));
+      for (const ast::CopyParameter& param : p.params) {
+        g_.write_space();
+        g_.write(param.name);
+        if (!param.value) continue;
+        g_.write('=');
+        TESSORAN_GEN_TRY(g_.generate_expression(*param.value));
+      }
+      return {};
+    }
+    case Kind::Export: {
+      const auto& x = e.get<Kind::Export>();
+      g_.write_keyword("EXPORT DATA");
+      TESSORAN_GEN_TRY(clause("WITH CONNECTION", x.connection));
+      if (!x.options.empty()) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_options_clause(x.options));
+      }
+      return g_.write_keyword_clause("AS", x.this_);
     }
     default: handled = false; return {};
   }

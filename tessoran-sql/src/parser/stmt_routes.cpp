@@ -32,7 +32,7 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 constexpr std::string_view kCommandWords[] = {
     "RM",    "REMOVE",    "CALL",  "LOCK",        "UNLOCK", "ANALYZE", "PRINT",  "ATTACH",
     "FORCE", "SUMMARIZE", "RESET", "PIVOT_WIDER", "LOOP",   "REPEAT",  "WHILE",  "UNLOAD",
-    "EXPORT", "DEALLOCATE"};
+    "DEALLOCATE"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;
@@ -48,6 +48,8 @@ Result<OptExpr> route_word(Parser& p) {
 Result<OptExpr> parse_routed_statement(Parser& p) {
   TESSORAN_TRY(OptExpr small, parse_small_statement(p));
   if (small) return small;
+  TESSORAN_TRY(OptExpr load, parse_load_statement(p));
+  if (load) return load;
   const Token* next = p.peek_at(1);
   switch (p.peek().token_type) {
     case TT::Insert: return routed(p, parse_insert);
@@ -91,9 +93,7 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
     case TT::Declare:
     case TT::Execute:
     case TT::For:
-    case TT::Load:
     case TT::Pivot:
-    case TT::Put:
     case TT::Unpivot:
     case TT::Using:
       return as_command(p);

@@ -179,6 +179,9 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"FORCE INSTALL httpfs FROM 'https://x'", {D::DuckDb}},
       {"ATTACH IF NOT EXISTS 'f.db' AS f (READ_ONLY)", {D::DuckDb}},
       {"DETACH DATABASE IF EXISTS f", {D::DuckDb}},
+      {"LOAD DATA LOCAL INPATH '/p' OVERWRITE INTO TABLE t PARTITION(ds = '2024')", {D::Hive, D::Spark}},
+      {"PUT 'file:///tmp/a.csv' @my_stage/dir AUTO_COMPRESS=TRUE", {D::Snowflake}},
+      {"EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT * FROM t", {D::BigQuery}},
   });
 }
 
