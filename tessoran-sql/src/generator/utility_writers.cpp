@@ -1,6 +1,6 @@
 // Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
-// statements (KILL, CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
-// DATA, PUT, EXPORT DATA).
+// statements (CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
+// DATA, PUT, EXPORT DATA, DECLARE).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -428,13 +428,6 @@ Status UtilityWriter::truncate(const ast::Truncate& t) {
 Status UtilityWriter::small(const Expression& e, bool& handled) {
   handled = true;
   switch (e.kind()) {
-    case Kind::Kill: {
-      const auto& k = e.get<Kind::Kill>();
-      g_.write_keyword("KILL");
-      if (k.kind) keyword(*k.kind);
-      g_.write_space();
-      return g_.generate_expression(k.this_);
-    }
     case Kind::Cache: {
       const auto& c = e.get<Kind::Cache>();
       g_.write_keyword("CACHE");
@@ -601,6 +594,26 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         TESSORAN_GEN_TRY(g_.generate_options_clause(x.options));
       }
       return g_.write_keyword_clause("AS", x.this_);
+    }
+    case Kind::Declare:
+      g_.write_keyword("DECLARE");
+      g_.write_space();
+      return g_.generate_list(e.get<Kind::Declare>().expressions);
+    case Kind::DeclareItem: {
+      const auto& d = e.get<Kind::DeclareItem>();
+      TESSORAN_GEN_TRY(g_.generate_expression(d.this_));
+      for (const Expression& name : d.additional_names) {
+        g_.write(", ");
+        TESSORAN_GEN_TRY(g_.generate_expression(name));
+      }
+      if (d.has_as) keyword("AS");
+      if (d.kind) {
+        g_.write_space();
+        g_.write(*d.kind);
+      }
+      if (!d.default_) return {};
+      g_.write(" = ");
+      return g_.generate_expression(*d.default_);
     }
     default: handled = false; return {};
   }

@@ -45,6 +45,8 @@ Result<ast::Expression> parse_truncate(Parser& p);
 Result<ast::OptExpr> parse_small_statement(Parser& p);
 // LOAD DATA, PUT and EXPORT DATA at the current token; nothing for any other statement.
 Result<ast::OptExpr> parse_load_statement(Parser& p);
+// DECLARE and EXECUTE at the current token; nothing for any other statement.
+Result<ast::OptExpr> parse_procedural_statement(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
 

@@ -50,6 +50,8 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
   if (small) return small;
   TESSORAN_TRY(OptExpr load, parse_load_statement(p));
   if (load) return load;
+  TESSORAN_TRY(OptExpr procedural, parse_procedural_statement(p));
+  if (procedural) return procedural;
   const Token* next = p.peek_at(1);
   switch (p.peek().token_type) {
     case TT::Insert: return routed(p, parse_insert);
@@ -90,8 +92,6 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
       if (!p.is_dialect(DialectType::ClickHouse)) return OptExpr();
       return as_command(p);
     case TT::Command:
-    case TT::Declare:
-    case TT::Execute:
     case TT::For:
     case TT::Pivot:
     case TT::Unpivot:

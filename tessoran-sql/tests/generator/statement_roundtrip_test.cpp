@@ -181,6 +181,11 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"DETACH DATABASE IF EXISTS f", {D::DuckDb}},
       {"LOAD DATA LOCAL INPATH '/p' OVERWRITE INTO TABLE t PARTITION(ds = '2024')", {D::Hive, D::Spark}},
       {"PUT 'file:///tmp/a.csv' @my_stage/dir AUTO_COMPRESS=TRUE", {D::Snowflake}},
+      {"DECLARE @x INT = 5, @y AS VARCHAR(10)", {D::TSql}},
+      {"DECLARE c CURSOR FOR SELECT a FROM t", {D::TSql}},
+      {"DECLARE @t TABLE (a INT, b INT)", {D::TSql}},
+      {"DECLARE a, b, c INT", {D::BigQuery}},
+      {"EXEC dbo.p @a=1, @b='x'", {D::Generic, D::TSql}},
       {"EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT * FROM t", {D::BigQuery}},
   });
 }
