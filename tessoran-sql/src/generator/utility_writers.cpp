@@ -1,6 +1,6 @@
 // Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
 // statements (CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
-// DATA, PUT, EXPORT DATA, DECLARE).
+// DATA, PUT, EXPORT DATA, SUMMARIZE, DECLARE).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -594,6 +594,13 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         TESSORAN_GEN_TRY(g_.generate_options_clause(x.options));
       }
       return g_.write_keyword_clause("AS", x.this_);
+    }
+    case Kind::Summarize: {
+      const auto& m = e.get<Kind::Summarize>();
+      g_.write_keyword("SUMMARIZE");
+      if (m.table) keyword("TABLE");
+      g_.write_space();
+      return g_.generate_expression(m.this_);
     }
     case Kind::Declare:
       g_.write_keyword("DECLARE");

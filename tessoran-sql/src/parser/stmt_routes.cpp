@@ -30,9 +30,8 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 
 // Statement words that arrive as plain words; those not listed in `route_word` are kept as text.
 constexpr std::string_view kCommandWords[] = {
-    "RM",    "REMOVE",    "CALL",  "LOCK",        "UNLOCK", "ANALYZE", "PRINT",  "ATTACH",
-    "FORCE", "SUMMARIZE", "RESET", "PIVOT_WIDER", "LOOP",   "REPEAT",  "WHILE",  "UNLOAD",
-    "DEALLOCATE"};
+    "RM",    "REMOVE", "CALL",  "LOCK",   "UNLOCK", "ANALYZE", "PRINT",
+    "ATTACH", "FORCE", "RESET", "LOOP",  "REPEAT", "WHILE",  "UNLOAD", "DEALLOCATE"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;
@@ -52,6 +51,8 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
   if (load) return load;
   TESSORAN_TRY(OptExpr procedural, parse_procedural_statement(p));
   if (procedural) return procedural;
+  TESSORAN_TRY(OptExpr pivot, parse_pivot_or_summarize(p));
+  if (pivot) return pivot;
   const Token* next = p.peek_at(1);
   switch (p.peek().token_type) {
     case TT::Insert: return routed(p, parse_insert);
@@ -93,8 +94,6 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
       return as_command(p);
     case TT::Command:
     case TT::For:
-    case TT::Pivot:
-    case TT::Unpivot:
     case TT::Using:
       return as_command(p);
     case TT::Var: return route_word(p);

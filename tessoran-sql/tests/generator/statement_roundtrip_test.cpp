@@ -186,6 +186,10 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"DECLARE @t TABLE (a INT, b INT)", {D::TSql}},
       {"DECLARE a, b, c INT", {D::BigQuery}},
       {"EXEC dbo.p @a=1, @b='x'", {D::Generic, D::TSql}},
+      {"PIVOT cities ON year USING SUM(population) GROUP BY country", {D::DuckDb}},
+      {"UNPIVOT monthly ON jan, feb INTO NAME month VALUE sales", {D::DuckDb}},
+      {"SUMMARIZE SELECT * FROM t", {D::DuckDb}},
+      {"SUMMARIZE TABLE t", {D::DuckDb}},
       {"EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT * FROM t", {D::BigQuery}},
   });
 }
