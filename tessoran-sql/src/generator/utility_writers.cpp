@@ -1,6 +1,6 @@
 // Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
 // statements (CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
-// DATA, PUT, EXPORT DATA, SUMMARIZE, DECLARE).
+// DATA, PUT, EXPORT DATA, SUMMARIZE, DECLARE, FOR).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -594,6 +594,13 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         TESSORAN_GEN_TRY(g_.generate_options_clause(x.options));
       }
       return g_.write_keyword_clause("AS", x.this_);
+    }
+    case Kind::ForIn: {
+      const auto& f = e.get<Kind::ForIn>();
+      g_.write_keyword("FOR");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(f.this_));
+      return g_.write_keyword_clause("DO", f.expression);
     }
     case Kind::Summarize: {
       const auto& m = e.get<Kind::Summarize>();

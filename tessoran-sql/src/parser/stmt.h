@@ -47,7 +47,8 @@ Result<ast::OptExpr> parse_small_statement(Parser& p);
 Result<ast::OptExpr> parse_load_statement(Parser& p);
 // DECLARE and EXECUTE at the current token; nothing for any other statement.
 Result<ast::OptExpr> parse_procedural_statement(Parser& p);
-// PIVOT / UNPIVOT / PIVOT_WIDER statements and SUMMARIZE; nothing for any other statement.
+// PIVOT / UNPIVOT / PIVOT_WIDER statements, SUMMARIZE and FOR loops; nothing for any other
+// statement.
 Result<ast::OptExpr> parse_pivot_or_summarize(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);

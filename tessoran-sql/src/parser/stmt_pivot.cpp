@@ -1,4 +1,5 @@
-// Statement forms of PIVOT / UNPIVOT (PIVOT source ON ... USING ... GROUP BY ...) and SUMMARIZE.
+// Statement forms of PIVOT / UNPIVOT (PIVOT source ON ... USING ... GROUP BY ...), SUMMARIZE and
+// the procedural FOR loop.
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,20 @@ Result<Expression> parse_summarize(Parser& p) {
   return Expression::make<Kind::Summarize>(std::move(summarize));
 }
 
+// After FOR: variable IN source [DO] statement. The header is one predicate (an IN over the
+// loop variable).
+Result<Expression> parse_for_loop(Parser& p) {
+  const std::size_t start = p.current;
+  auto header = p.parse_comparison();
+  if (!header) {
+    if (p.current == start) return parse_error("Expected expression after FOR");
+    return std::unexpected(std::move(header).error());
+  }
+  p.match_text_seq({"DO"});
+  TESSORAN_TRY(Expression body, p.parse_statement());
+  return Expression::make<Kind::ForIn>(ast::ForIn{.this_ = std::move(*header), .expression = std::move(body)});
+}
+
 }  // namespace
 
 Result<OptExpr> parse_pivot_or_summarize(Parser& p) {
@@ -140,6 +155,7 @@ Result<OptExpr> parse_pivot_or_summarize(Parser& p) {
     const bool unpivot = p.advance().token_type == TT::Unpivot;
     return done(parse_pivot_statement(p, unpivot));
   }
+  if (p.match_token(TT::For)) return done(parse_for_loop(p));
   if (!p.check(TT::Var)) return OptExpr();
   if (ascii_iequals(p.peek().text, "PIVOT_WIDER")) {
     p.advance();

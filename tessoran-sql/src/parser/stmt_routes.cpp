@@ -93,7 +93,6 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
       if (!p.is_dialect(DialectType::ClickHouse)) return OptExpr();
       return as_command(p);
     case TT::Command:
-    case TT::For:
     case TT::Using:
       return as_command(p);
     case TT::Var: return route_word(p);

@@ -190,6 +190,7 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"UNPIVOT monthly ON jan, feb INTO NAME month VALUE sales", {D::DuckDb}},
       {"SUMMARIZE SELECT * FROM t", {D::DuckDb}},
       {"SUMMARIZE TABLE t", {D::DuckDb}},
+      {"FOR r IN (SELECT a FROM t) DO SELECT r.a", {D::Snowflake, D::BigQuery}},
       {"EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT * FROM t", {D::BigQuery}},
   });
 }

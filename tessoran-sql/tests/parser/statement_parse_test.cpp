@@ -212,6 +212,8 @@ TEST(StatementErrors, Messages) {
       {"REVOKE GRANT SELECT ON t FROM u", "Expected OPTION after GRANT in REVOKE"},
       {"COPY t FROM 'f' X = ", "Expected value for COPY parameter"},
       {"SET", "Unexpected end of input"},
+      {"FOR", "Expected expression after FOR"},
+      {"FOR )", "Expected expression after FOR"},
   };
   for (const auto& [sql, message] : kCases) EXPECT_EQ(error_of(sql), message) << sql;
 }
