@@ -23,8 +23,8 @@ namespace bench {
 // The queries of one TPC suite, each ended by ";\n".
 inline std::string read_queries(const char* suite) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries"))
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries"))
     if (entry.path().extension() == ".sql") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::string text;
@@ -51,8 +51,8 @@ inline std::string repeated(const std::string& text, std::size_t bytes) {
 struct ParseSpeed {
   double megabytes = 0;
   std::size_t statements = 0;
-  double parser_mb_s = 0;      // the parser alone
-  double total_mb_s = 0;       // tokenize + parse
+  double parser_mb_s = 0;  // the parser alone
+  double total_mb_s = 0;   // tokenize + parse
   double statements_s = 0;
   bool ok = false;
 };
@@ -82,7 +82,8 @@ inline ParseSpeed measure_parse(const std::string& corpus, int rounds) {
     double total_seconds = std::chrono::duration<double>(tokenized - start).count() + parse_seconds;
     speed.parser_mb_s = std::max(speed.parser_mb_s, speed.megabytes / parse_seconds);
     speed.total_mb_s = std::max(speed.total_mb_s, speed.megabytes / total_seconds);
-    speed.statements_s = std::max(speed.statements_s, static_cast<double>(speed.statements) / parse_seconds);
+    speed.statements_s =
+        std::max(speed.statements_s, static_cast<double>(speed.statements) / parse_seconds);
   }
   speed.ok = true;
   return speed;
@@ -93,8 +94,13 @@ inline void run_on_big_stack(void (*body)()) {
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 32u << 20);
   pthread_t thread;
-  pthread_create(&thread, &attr, [](void* fn) -> void* { reinterpret_cast<void (*)()>(fn)(); return nullptr; },
-                 reinterpret_cast<void*>(body));
+  pthread_create(
+      &thread, &attr,
+      [](void* fn) -> void* {
+        reinterpret_cast<void (*)()>(fn)();
+        return nullptr;
+      },
+      reinterpret_cast<void*>(body));
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
 }

@@ -237,8 +237,10 @@ Status DmlWriter::insert(const ast::Insert& i) {
     g_.write_space();
     g_.write_keyword("DEFAULT VALUES");
   } else if (i.query) {
-    if (g_.pretty()) g_.write_newline();
-    else g_.write_space();
+    if (g_.pretty())
+      g_.write_newline();
+    else
+      g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_expression(query_without_with ? *query_without_with : *i.query));
   } else if (!i.values.empty()) {
     TESSORAN_GEN_TRY(values_rows(i.values));
@@ -279,9 +281,12 @@ Status DmlWriter::update(const ast::Update& u) {
     const std::string& qualifier = u.table.alias ? u.table.alias->name : u.table.name.name;
     for (auto& [column, value] : assignments)
       if (column.name.find('.') == std::string::npos) column.name = qualifier + "." + column.name;
-    auto on_true = [] { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}); };
+    auto on_true = [] {
+      return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    };
     for (const Expression& item : u.from_clause->expressions)
-      joins.push_back(ast::Join{.this_ = item.clone(), .on = on_true(), .kind = ast::JoinKind::Inner});
+      joins.push_back(
+          ast::Join{.this_ = item.clone(), .on = on_true(), .kind = ast::JoinKind::Inner});
     for (const ast::Join& j : u.from_joins) {
       joins.push_back(j);
       if (!joins.back().on && joins.back().using_.empty()) joins.back().on = on_true();
@@ -492,7 +497,8 @@ Status DmlWriter::merge_assignment(const Expression& e) {
     bare.table.reset();
     TESSORAN_GEN_TRY(g_.generate_column(bare));
   } else if (const auto* d = left.try_get<Kind::Dot>();
-             d && d->this_.is(Kind::Identifier) && is_target(d->this_.get<Kind::Identifier>().name)) {
+             d && d->this_.is(Kind::Identifier) &&
+             is_target(d->this_.get<Kind::Identifier>().name)) {
     TESSORAN_GEN_TRY(g_.generate_identifier(d->field));
   } else {
     TESSORAN_GEN_TRY(g_.generate_expression(left));

@@ -53,8 +53,10 @@ class SessionWriter {
 Status SessionWriter::transaction(const ast::Transaction& t) {
   std::string_view mark_text;
   const auto* mark_literal = t.mark ? t.mark->try_get<Kind::Literal>() : nullptr;
-  if (const auto* id = identifier_of(t.mark)) mark_text = id->name;
-  else if (mark_literal) mark_text = mark_literal->text;
+  if (const auto* id = identifier_of(t.mark))
+    mark_text = id->name;
+  else if (mark_literal)
+    mark_text = mark_literal->text;
   if (mark_text == "START" && !mark_literal) {
     g_.write_keyword("START TRANSACTION");
     if (!t.modes) return {};
@@ -132,7 +134,7 @@ Status SessionWriter::use(const ast::Use& u) {
   }
   g_.write_keyword("USE");
   if (u.kind) {
-    static constexpr std::string_view kKinds[] = {"DATABASE", "SCHEMA",  "ROLE",
+    static constexpr std::string_view kKinds[] = {"DATABASE",  "SCHEMA",  "ROLE",
                                                   "WAREHOUSE", "CATALOG", "SECONDARY ROLES"};
     g_.write_space();
     g_.write_keyword(kKinds[static_cast<std::size_t>(*u.kind)]);

@@ -47,8 +47,10 @@ class UtilityWriter {
   }
   Status partition(const Expression& e);
   void copy_break() {
-    if (g_.pretty()) g_.write_newline();
-    else g_.write_space();
+    if (g_.pretty())
+      g_.write_newline();
+    else
+      g_.write_space();
   }
   Status copy_file(const Expression& e);
   Status copy_values(const std::vector<Expression>& values, std::string_view sep);
@@ -64,7 +66,8 @@ bool is_stage_text(const Expression& e) {
 Status UtilityWriter::show(const ast::Show& s) {
   g_.write_keyword("SHOW");
   g_.write_space();
-  if (s.terse && s.this_ != "UNIQUE KEYS" && s.this_ != "IMPORTED KEYS" && s.this_ != "PRIMARY KEYS") {
+  if (s.terse && s.this_ != "UNIQUE KEYS" && s.this_ != "IMPORTED KEYS" &&
+      s.this_ != "PRIMARY KEYS") {
     g_.write_keyword("TERSE");
     g_.write_space();
   }
@@ -197,8 +200,10 @@ Status UtilityWriter::revoke(const ast::Revoke& r) {
   keyword("FROM");
   g_.write_space();
   TESSORAN_GEN_TRY(principals(r.principals));
-  if (r.cascade) keyword("CASCADE");
-  else if (r.restrict) keyword("RESTRICT");
+  if (r.cascade)
+    keyword("CASCADE");
+  else if (r.restrict)
+    keyword("RESTRICT");
   return {};
 }
 
@@ -223,8 +228,10 @@ Status UtilityWriter::describe(const ast::Describe& d) {
   }
   // A query is explained; DESCRIBE over a query describes its result columns in some dialects.
   g_.write_keyword(d.target.is(Kind::Table) ? "DESCRIBE" : "EXPLAIN");
-  if (d.extended) keyword("EXTENDED");
-  else if (d.formatted) keyword("FORMATTED");
+  if (d.extended)
+    keyword("EXTENDED");
+  else if (d.formatted)
+    keyword("FORMATTED");
   if (d.style) keyword(*d.style);
   if (g_.is(D::Snowflake)) {
     keyword(d.kind ? std::string_view(*d.kind) : std::string_view("TABLE"));
@@ -272,8 +279,10 @@ Status UtilityWriter::copy_values(const std::vector<Expression>& values, std::st
       TESSORAN_GEN_TRY(g_.generate_expression(v));
       continue;
     }
-    if (const auto* c = eq->left.try_get<Kind::Column>()) g_.write(c->name.name);
-    else TESSORAN_GEN_TRY(g_.generate_expression(eq->left));
+    if (const auto* c = eq->left.try_get<Kind::Column>())
+      g_.write(c->name.name);
+    else
+      TESSORAN_GEN_TRY(g_.generate_expression(eq->left));
     g_.write('=');
     const auto* lit = eq->right.try_get<Kind::Literal>();
     if (lit && lit->kind == ast::LiteralKind::String) {
@@ -403,7 +412,8 @@ Status UtilityWriter::copy(const ast::CopyStmt& c) {
 }
 
 Status UtilityWriter::truncate(const ast::Truncate& t) {
-  g_.write_keyword(t.target == ast::TruncateTarget::Database ? "TRUNCATE DATABASE" : "TRUNCATE TABLE");
+  g_.write_keyword(t.target == ast::TruncateTarget::Database ? "TRUNCATE DATABASE"
+                                                             : "TRUNCATE TABLE");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(t.table));
   if (t.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", t.on_cluster->this_));
@@ -418,7 +428,9 @@ Status UtilityWriter::truncate(const ast::Truncate& t) {
     TESSORAN_GEN_TRY(g_.generate_table(entry.table));
     if (entry.star && !drop_stars) g_.write('*');
   }
-  if (t.identity) keyword(*t.identity == ast::TruncateIdentity::Continue ? "CONTINUE IDENTITY" : "RESTART IDENTITY");
+  if (t.identity)
+    keyword(*t.identity == ast::TruncateIdentity::Continue ? "CONTINUE IDENTITY"
+                                                           : "RESTART IDENTITY");
   if (t.cascade) keyword("CASCADE");
   if (t.restrict) keyword("RESTRICT");
   if (t.partition) TESSORAN_GEN_TRY(partition(*t.partition));
@@ -483,7 +495,8 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       keyword(c.kind);
       g_.write_space();
       // A routine signature is kept as one text, written as it came.
-      if (const auto* id = c.this_.try_get<Kind::Identifier>(); id && (c.kind == "FUNCTION" || c.kind == "PROCEDURE")) {
+      if (const auto* id = c.this_.try_get<Kind::Identifier>();
+          id && (c.kind == "FUNCTION" || c.kind == "PROCEDURE")) {
         g_.write(id->name);
       } else {
         TESSORAN_GEN_TRY(g_.generate_expression(c.this_));
@@ -557,7 +570,8 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         }
         g_.write(')');
       }
-      for (const auto& [text, word] : {std::pair{&l.input_format, "INPUTFORMAT"}, std::pair{&l.serde, "SERDE"}}) {
+      for (const auto& [text, word] :
+           {std::pair{&l.input_format, "INPUTFORMAT"}, std::pair{&l.serde, "SERDE"}}) {
         if (!*text) continue;
         keyword(word);
         g_.write(" '");
@@ -574,8 +588,10 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       g_.write(p.source);
       if (p.source_quoted) g_.write('\'');
       g_.write_space();
-      if (is_stage_text(p.target)) g_.write(p.target.get<Kind::Literal>().text);
-      else TESSORAN_GEN_TRY(g_.generate_expression(p.target));
+      if (is_stage_text(p.target))
+        g_.write(p.target.get<Kind::Literal>().text);
+      else
+        TESSORAN_GEN_TRY(g_.generate_expression(p.target));
       for (const ast::CopyParameter& param : p.params) {
         g_.write_space();
         g_.write(param.name);

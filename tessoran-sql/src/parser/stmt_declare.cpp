@@ -100,7 +100,8 @@ Result<Expression> parse_execute(Parser& p) {
     if (!name.starts_with("@")) name = "@" + name;
     TESSORAN_TRY_VOID(p.expect(TT::Eq));
     TESSORAN_TRY(Expression value, p.parse_primary());
-    execute.parameters.push_back(ast::ExecuteParameter{.name = std::move(name), .value = std::move(value)});
+    execute.parameters.push_back(
+        ast::ExecuteParameter{.name = std::move(name), .value = std::move(value)});
     if (!p.match_token(TT::Comma)) break;
   }
   return Expression::make<Kind::Execute>(std::move(execute));

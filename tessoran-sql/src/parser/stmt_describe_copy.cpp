@@ -24,7 +24,9 @@ namespace {
 
 bool word_like(const Parser& p) { return p.is_identifier_token() || p.check_keyword(); }
 bool is_stage_word(const Parser& p) { return p.check(TT::Var) && p.peek().text.starts_with("@"); }
-bool at_location(const Parser& p) { return check_any(p, {TT::DAt, TT::String}) || is_stage_word(p); }
+bool at_location(const Parser& p) {
+  return check_any(p, {TT::DAt, TT::String}) || is_stage_word(p);
+}
 
 Expression plain_column(std::string name, bool quoted = false) {
   return build::column(build::identifier(std::move(name), quoted));
@@ -56,8 +58,10 @@ Result<Expression> parse_copy_location(Parser& p) {
   std::string text;
   if (p.match_token(TT::DAt)) {
     text = "@";
-    if (p.match_token(TT::Tilde)) text += "~";
-    else if (p.match_token(TT::Mod) || p.match_token(TT::Percent)) text += "%";
+    if (p.match_token(TT::Tilde))
+      text += "~";
+    else if (p.match_token(TT::Mod) || p.match_token(TT::Percent))
+      text += "%";
     if (word_like(p)) text += p.advance().text;
   } else if (is_stage_word(p)) {
     text = p.advance().text;
@@ -98,7 +102,8 @@ Result<Expression> parse_copy_parameter_value(Parser& p) {
   if (p.check(TT::Number)) return build::number_literal(p.advance().text);
   if (p.check(TT::QuotedIdentifier)) return plain_column(p.advance().text, true);
   if (p.check(TT::True) || p.check(TT::False)) {
-    return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = p.advance().token_type == TT::True});
+    return Expression::make<Kind::Boolean>(
+        ast::BooleanLiteral{.value = p.advance().token_type == TT::True});
   }
   if (p.check(TT::Var) || p.check_keyword()) {
     std::string name = p.advance().text;
@@ -139,15 +144,16 @@ Result<std::vector<Expression>> parse_copy_key_items(Parser& p, bool upper_keys)
 }
 
 constexpr std::string_view kCopyFlags[] = {
-    "NOLOAD",       "ESCAPE",       "ROUNDEC",       "COMPUPDATE",     "STATUPDATE",    "FILLRECORD",
-    "TRIMBLANKS",   "EMPTYASNULL",  "BLANKSASNULL",  "REMOVEQUOTES",   "EXPLICIT_IDS",  "IGNOREHEADER",
+    "NOLOAD",        "ESCAPE",         "ROUNDEC",         "COMPUPDATE",
+    "STATUPDATE",    "FILLRECORD",     "TRIMBLANKS",      "EMPTYASNULL",
+    "BLANKSASNULL",  "REMOVEQUOTES",   "EXPLICIT_IDS",    "IGNOREHEADER",
     "ACCEPTANYDATE", "ACCEPTINVCHARS", "TRUNCATECOLUMNS", "IGNOREBLANKLINES"};
 
 Result<ast::CopyParameter> parse_copy_parameter(Parser& p) {
   ast::CopyParameter param;
   TESSORAN_TRY(param.name, p.expect_identifier_or_keyword());
-  const bool keyed = param.name == "CREDENTIAL" || param.name == "FILE_FORMAT" || param.name == "COPY_OPTIONS" ||
-                     param.name == "FORMAT_OPTIONS";
+  const bool keyed = param.name == "CREDENTIAL" || param.name == "FILE_FORMAT" ||
+                     param.name == "COPY_OPTIONS" || param.name == "FORMAT_OPTIONS";
   if (p.check(TT::LParen)) {
     p.advance();
     if (keyed) {
@@ -194,7 +200,8 @@ Result<Expression> parse_copy_target(Parser& p) {
     columns.push_back(plain_column(std::move(name)));
   } while (p.match_token(TT::Comma));
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return Expression::make<Kind::Schema>(ast::Schema{.this_ = table_node(std::move(table)), .expressions = std::move(columns)});
+  return Expression::make<Kind::Schema>(
+      ast::Schema{.this_ = table_node(std::move(table)), .expressions = std::move(columns)});
 }
 
 Result<void> parse_copy_files(Parser& p, ast::CopyStmt& copy) {
@@ -271,7 +278,8 @@ Result<void> parse_copy_parameters(Parser& p, ast::CopyStmt& copy) {
 
 Result<Expression> parse_describe(Parser& p) {
   const bool explain = p.check(TT::Var) && ascii_iequals(p.peek().text, "EXPLAIN");
-  if (!explain && !check_any(p, {TT::Desc, TT::Describe})) return parse_error("Expected DESCRIBE, DESC, or EXPLAIN");
+  if (!explain && !check_any(p, {TT::Desc, TT::Describe}))
+    return parse_error("Expected DESCRIBE, DESC, or EXPLAIN");
   ast::Describe describe{.leading_comments = p.advance().comments};
   if (p.match_identifier("EXTENDED")) {
     describe.extended = true;
@@ -283,15 +291,23 @@ Result<Expression> parse_describe(Parser& p) {
     p.advance();
     describe.style = "HISTORY";
   }
-  if (p.match_identifier("SEMANTIC")) describe.kind = p.match_token(TT::View) ? "SEMANTIC VIEW" : "SEMANTIC";
-  else if (p.match_token(TT::View)) describe.kind = "VIEW";
-  else if (p.match_token(TT::Table)) describe.kind = "TABLE";
-  else if (p.match_identifier("DATABASE")) describe.kind = "DATABASE";
-  else if (p.match_identifier("SCHEMA")) describe.kind = "SCHEMA";
-  else if (p.match_token(TT::Input)) describe.kind = "INPUT";
-  else if (p.match_token(TT::Output)) describe.kind = "OUTPUT";
+  if (p.match_identifier("SEMANTIC"))
+    describe.kind = p.match_token(TT::View) ? "SEMANTIC VIEW" : "SEMANTIC";
+  else if (p.match_token(TT::View))
+    describe.kind = "VIEW";
+  else if (p.match_token(TT::Table))
+    describe.kind = "TABLE";
+  else if (p.match_identifier("DATABASE"))
+    describe.kind = "DATABASE";
+  else if (p.match_identifier("SCHEMA"))
+    describe.kind = "SCHEMA";
+  else if (p.match_token(TT::Input))
+    describe.kind = "INPUT";
+  else if (p.match_token(TT::Output))
+    describe.kind = "OUTPUT";
   // A statement after EXPLAIN (a query, or DML) is read whole; a name is the object described.
-  if (check_any(p, {TT::Select, TT::With, TT::Insert, TT::Update, TT::Delete, TT::Merge, TT::From, TT::Values}) ||
+  if (check_any(p, {TT::Select, TT::With, TT::Insert, TT::Update, TT::Delete, TT::Merge, TT::From,
+                    TT::Values}) ||
       check_pair(p, TT::LParen, TT::Select)) {
     TESSORAN_TRY(describe.target, p.parse_statement());
   } else {
@@ -314,7 +330,8 @@ Result<Expression> parse_describe(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     describe.partition = Expression::make<Kind::Partition>(std::move(partition));
   }
-  while (!p.at_end() && !p.check(TT::Semicolon) && (p.check(TT::Var) || p.check(TT::Type) || p.check_keyword())) {
+  while (!p.at_end() && !p.check(TT::Semicolon) &&
+         (p.check(TT::Var) || p.check(TT::Type) || p.check_keyword())) {
     std::string key = p.advance().text;
     if (!p.match_token(TT::Eq)) break;
     describe.properties.emplace_back(std::move(key), p.advance().text);
@@ -341,8 +358,10 @@ Result<Expression> parse_copy(Parser& p) {
 Result<Expression> parse_truncate(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Truncate));
   ast::Truncate truncate;
-  if (p.match_token(TT::Database)) truncate.target = ast::TruncateTarget::Database;
-  else p.match_token(TT::Table);
+  if (p.match_token(TT::Database))
+    truncate.target = ast::TruncateTarget::Database;
+  else
+    p.match_token(TT::Table);
   const bool only = p.match_token(TT::Only);
   TESSORAN_TRY(truncate.table, parse_table_name(p));
   truncate.table.only = only;
@@ -366,8 +385,10 @@ Result<Expression> parse_truncate(Parser& p) {
     p.match_token(TT::Identity);
     truncate.identity = ast::TruncateIdentity::Continue;
   }
-  if (p.match_token(TT::Restrict)) truncate.restrict = true;
-  else truncate.cascade = p.match_token(TT::Cascade);
+  if (p.match_token(TT::Restrict))
+    truncate.restrict = true;
+  else
+    truncate.cascade = p.match_token(TT::Cascade);
   truncate.partition = parse_partition_spec(p);
   return Expression::make<Kind::Truncate>(std::move(truncate));
 }

@@ -225,12 +225,18 @@ Result<Expression> parse_insert(Parser& p) {
     if (!hint.text.empty()) insert.hint->expressions.push_back(ast::HintExpression::Raw{hint.text});
   }
   if (p.match_token(TT::Or)) {
-    if (p.match_identifier("ABORT")) insert.conflict_action = "ABORT";
-    else if (p.match_identifier("FAIL")) insert.conflict_action = "FAIL";
-    else if (p.match_token(TT::Replace)) insert.conflict_action = "REPLACE";
-    else if (p.match_token(TT::Ignore)) insert.conflict_action = "IGNORE";
-    else if (p.match_token(TT::Rollback)) insert.conflict_action = "ROLLBACK";
-    else return parse_error("Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR");
+    if (p.match_identifier("ABORT"))
+      insert.conflict_action = "ABORT";
+    else if (p.match_identifier("FAIL"))
+      insert.conflict_action = "FAIL";
+    else if (p.match_token(TT::Replace))
+      insert.conflict_action = "REPLACE";
+    else if (p.match_token(TT::Ignore))
+      insert.conflict_action = "IGNORE";
+    else if (p.match_token(TT::Rollback))
+      insert.conflict_action = "ROLLBACK";
+    else
+      return parse_error("Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR");
   } else if (p.match_token(TT::Ignore)) {
     insert.ignore = true;
   }
@@ -299,7 +305,8 @@ Result<Expression> parse_on_conflict(Parser& p) {
   if (!conflict.constraint && p.match_token(TT::LParen)) {
     TESSORAN_TRY(auto keys, p.parse_expression_list());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    conflict.conflict_keys = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(keys)});
+    conflict.conflict_keys =
+        Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(keys)});
   }
   if (p.match_token(TT::Where)) {
     TESSORAN_TRY(conflict.index_predicate, p.parse_expression());
@@ -310,7 +317,8 @@ Result<Expression> parse_on_conflict(Parser& p) {
   } else if (p.match_token(TT::Update)) {
     TESSORAN_TRY_VOID(p.expect(TT::Set));
     TESSORAN_TRY(auto assignments, parse_assignments(p));
-    conflict.action = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(assignments)});
+    conflict.action =
+        Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(assignments)});
   } else {
     return parse_error("Expected NOTHING or UPDATE after DO");
   }
@@ -341,10 +349,10 @@ Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> c
       TESSORAN_TRY(auto row, parse_plain_row(p));
       branch.values.push_back(std::move(row));
     }
-    inserts.expressions.push_back(Expression::make<Kind::ConditionalInsert>(ast::ConditionalInsert{
-        .this_ = Expression::make<Kind::Insert>(std::move(branch)),
-        .expression = std::move(condition),
-        .else_ = is_else ? OptExpr(boolean_node(true)) : OptExpr()}));
+    inserts.expressions.push_back(Expression::make<Kind::ConditionalInsert>(
+        ast::ConditionalInsert{.this_ = Expression::make<Kind::Insert>(std::move(branch)),
+                               .expression = std::move(condition),
+                               .else_ = is_else ? OptExpr(boolean_node(true)) : OptExpr()}));
   }
   TESSORAN_TRY(inserts.source, p.parse_statement());
   return Expression::make<Kind::MultitableInserts>(std::move(inserts));
@@ -355,7 +363,8 @@ Result<Expression> parse_replace(Parser& p) {
   std::vector<std::string> comments = p.previous().comments;
   if (p.check(TT::LParen)) {
     TESSORAN_TRY(auto args, parse_plain_row(p));
-    return Expression::make<Kind::Function>(ast::Function{.name = "REPLACE", .args = std::move(args)});
+    return Expression::make<Kind::Function>(
+        ast::Function{.name = "REPLACE", .args = std::move(args)});
   }
   p.match_token(TT::Into);
   ast::Insert insert{.leading_comments = std::move(comments), .is_replace = true};
@@ -394,7 +403,8 @@ Result<OptExpr> parse_returning(Parser& p) {
     (void)(p.match_text_seq({"ROWS", "FROM"}) || p.match_text_seq({"*"}) ||
            p.match_text_seq({"NOT", "INDEXED"}));
   }
-  return OptExpr(Expression::make<Kind::Returning>(ast::Returning{.expressions = std::move(items)}));
+  return OptExpr(
+      Expression::make<Kind::Returning>(ast::Returning{.expressions = std::move(items)}));
 }
 
 }  // namespace tessoran

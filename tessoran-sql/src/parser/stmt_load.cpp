@@ -27,8 +27,10 @@ bool name_token(const Parser& p) {
 
 // A name part of a stage reference: quoted names keep their double quotes.
 void append_stage_part(Parser& p, std::string& text) {
-  if (p.check(TT::QuotedIdentifier)) text += "\"" + p.advance().text + "\"";
-  else if (name_token(p)) text += p.advance().text;
+  if (p.check(TT::QuotedIdentifier))
+    text += "\"" + p.advance().text + "\"";
+  else if (name_token(p))
+    text += p.advance().text;
 }
 
 Result<Expression> parse_stage_target(Parser& p) {
@@ -54,7 +56,8 @@ Result<Expression> parse_stage_target(Parser& p) {
   }
   while (p.match_token(TT::Slash)) {
     text += "/";
-    if ((name_token(p) || p.check(TT::QuotedIdentifier)) && !p.check_next(TT::Eq)) text += p.advance().text;
+    if ((name_token(p) || p.check(TT::QuotedIdentifier)) && !p.check_next(TT::Eq))
+      text += p.advance().text;
   }
   return build::string_literal(std::move(text));
 }
@@ -69,7 +72,8 @@ Result<Expression> parse_put(Parser& p) {
     while (!p.at_end() && !p.check(TT::DAt) && !stage_word(p)) put.source += p.advance().text;
   }
   TESSORAN_TRY(put.target, parse_stage_target(p));
-  while (p.check(TT::Var) || (!p.check(TT::Semicolon) && (p.check(TT::Overwrite) || p.check_keyword()))) {
+  while (p.check(TT::Var) ||
+         (!p.check(TT::Semicolon) && (p.check(TT::Overwrite) || p.check_keyword()))) {
     ast::CopyParameter param{.name = p.advance().text, .eq = true};
     if (p.match_token(TT::Eq)) {
       TESSORAN_TRY(param.value, p.parse_primary());
@@ -80,7 +84,8 @@ Result<Expression> parse_put(Parser& p) {
 }
 
 Result<std::string> expect_string_after(Parser& p, std::string_view keyword) {
-  if (!p.check(TT::String)) return parse_error("Expected string literal after " + std::string(keyword));
+  if (!p.check(TT::String))
+    return parse_error("Expected string literal after " + std::string(keyword));
   return p.advance().text;
 }
 

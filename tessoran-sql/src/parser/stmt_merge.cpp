@@ -22,7 +22,9 @@ using namespace query_detail;
 
 namespace {
 
-Expression var(std::string word) { return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(word)}); }
+Expression var(std::string word) {
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(word)});
+}
 
 Expression tuple(std::vector<Expression> items) {
   return Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
@@ -147,8 +149,10 @@ Expression parse_insert_action(Parser& p) {
     std::vector<Expression> columns;
     for (;;) {
       OptExpr column = p.parse_identifier_like();
-      if (column) columns.push_back(column.take());
-      else if (columns.empty()) break;
+      if (column)
+        columns.push_back(column.take());
+      else if (columns.empty())
+        break;
       if (!p.match_token(TT::Comma)) break;
     }
     p.match_token(TT::RParen);

@@ -28,8 +28,10 @@ OptExpr parse_simple_group_by(Parser& p) {
   if (!p.match_token(TT::Group)) return OptExpr();
   p.match_token(TT::By);
   ast::Group group;
-  if (p.match_token(TT::Distinct)) group.all = false;
-  else if (p.match_token(TT::All)) group.all = true;
+  if (p.match_token(TT::Distinct))
+    group.all = false;
+  else if (p.match_token(TT::All))
+    group.all = true;
   for (;;) {
     const std::size_t start = p.current;
     auto item = p.parse_expression();
@@ -58,7 +60,8 @@ Result<std::vector<Expression>> parse_pivot_on_list(Parser& p) {
     Expression item = std::move(*parsed);
     if (p.match_token(TT::As)) {
       TESSORAN_TRY(std::string name, p.expect_identifier());
-      item = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(item), .alias = build::identifier(std::move(name))});
+      item = Expression::make<Kind::Alias>(
+          ast::Alias{.this_ = std::move(item), .alias = build::identifier(std::move(name))});
     } else if (p.match_token(TT::In) && p.match_token(TT::LParen)) {
       std::vector<Expression> values;
       while (!p.at_end() && !p.check(TT::RParen)) {
@@ -72,7 +75,8 @@ Result<std::vector<Expression>> parse_pivot_on_list(Parser& p) {
         if (!p.match_token(TT::Comma)) break;
       }
       TESSORAN_TRY_VOID(p.expect(TT::RParen));
-      item = Expression::make<Kind::In>(ast::In{.this_ = std::move(item), .expressions = std::move(values)});
+      item = Expression::make<Kind::In>(
+          ast::In{.this_ = std::move(item), .expressions = std::move(values)});
     }
     items.push_back(std::move(item));
   } while (p.match_token(TT::Comma));
@@ -99,12 +103,13 @@ Result<Expression> parse_pivot_statement(Parser& p, bool unpivot) {
       TESSORAN_TRY(Expression item, p.parse_primary());
       if (p.match_token(TT::DColon)) {
         TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
-        item = Expression::make<Kind::Cast>(
-            ast::Cast{.this_ = std::move(item), .to = std::move(type), .double_colon_syntax = true});
+        item = Expression::make<Kind::Cast>(ast::Cast{
+            .this_ = std::move(item), .to = std::move(type), .double_colon_syntax = true});
       }
       if (p.match_token(TT::As)) {
         TESSORAN_TRY(std::string name, p.expect_identifier());
-        item = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(item), .alias = build::identifier(std::move(name))});
+        item = Expression::make<Kind::Alias>(
+            ast::Alias{.this_ = std::move(item), .alias = build::identifier(std::move(name))});
       }
       pivot.using_.push_back(std::move(item));
       if (!p.match_token(TT::Comma)) break;
@@ -117,7 +122,8 @@ Result<Expression> parse_pivot_statement(Parser& p, bool unpivot) {
 // After SUMMARIZE.
 Result<Expression> parse_summarize(Parser& p) {
   ast::Summarize summarize;
-  if (p.match_token(TT::Table)) summarize.table = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  if (p.match_token(TT::Table))
+    summarize.table = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
   if (p.check(TT::String)) {
     TESSORAN_TRY(summarize.this_, p.parse_primary());
   } else if (p.check(TT::Select) || p.check(TT::With)) {
@@ -141,7 +147,8 @@ Result<Expression> parse_for_loop(Parser& p) {
   }
   p.match_text_seq({"DO"});
   TESSORAN_TRY(Expression body, p.parse_statement());
-  return Expression::make<Kind::ForIn>(ast::ForIn{.this_ = std::move(*header), .expression = std::move(body)});
+  return Expression::make<Kind::ForIn>(
+      ast::ForIn{.this_ = std::move(*header), .expression = std::move(body)});
 }
 
 }  // namespace

@@ -30,13 +30,14 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 
 // Statement words that arrive as plain words; those not listed in `route_word` are kept as text.
 constexpr std::string_view kCommandWords[] = {
-    "RM",    "REMOVE", "CALL",  "LOCK",   "UNLOCK", "ANALYZE", "PRINT",
-    "ATTACH", "FORCE", "RESET", "LOOP",  "REPEAT", "WHILE",  "UNLOAD", "DEALLOCATE"};
+    "RM",    "REMOVE", "CALL", "LOCK",   "UNLOCK", "ANALYZE", "PRINT",     "ATTACH",
+    "FORCE", "RESET",  "LOOP", "REPEAT", "WHILE",  "UNLOAD",  "DEALLOCATE"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;
   if (ascii_iequals(text, "EXPLAIN")) return routed(p, parse_describe);
-  if (ascii_iequals(text, "EXCHANGE") && p.is_dialect(DialectType::ClickHouse)) return as_command(p);
+  if (ascii_iequals(text, "EXCHANGE") && p.is_dialect(DialectType::ClickHouse))
+    return as_command(p);
   for (std::string_view word : kCommandWords)
     if (ascii_iequals(text, word)) return as_command(p);
   return OptExpr();
@@ -59,14 +60,11 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
     case TT::Update: return routed(p, parse_update);
     case TT::Delete: return routed(p, parse_delete);
     case TT::Replace: return routed(p, parse_replace);
-    case TT::Merge:
-      p.advance();
-      return routed(p, parse_merge);
+    case TT::Merge: p.advance(); return routed(p, parse_merge);
     case TT::Begin:
     case TT::Start:
     case TT::Commit:
-    case TT::Rollback:
-      return routed(p, parse_transaction_statement);
+    case TT::Rollback: return routed(p, parse_transaction_statement);
     case TT::End:
       if (p.is_dialect(DialectType::Postgres)) return routed(p, parse_transaction_statement);
       p.advance();
@@ -75,8 +73,7 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
     case TT::Set: return routed(p, parse_set_statement);
     case TT::Show: return routed(p, parse_show);
     case TT::Desc:
-    case TT::Describe:
-      return routed(p, parse_describe);
+    case TT::Describe: return routed(p, parse_describe);
     case TT::Grant: return routed(p, parse_grant);
     case TT::Revoke: return routed(p, parse_revoke);
     case TT::Copy: return routed(p, parse_copy);
@@ -93,8 +90,7 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
       if (!p.is_dialect(DialectType::ClickHouse)) return OptExpr();
       return as_command(p);
     case TT::Command:
-    case TT::Using:
-      return as_command(p);
+    case TT::Using: return as_command(p);
     case TT::Var: return route_word(p);
     default: return OptExpr();
   }

@@ -51,7 +51,8 @@ std::string parse_transaction_characteristics(Parser& p) {
   for (;;) {
     std::string words;
     while (!p.at_end() && !check_any(p, {TT::Comma, TT::Semicolon}) &&
-           (p.is_identifier_token() || p.check_safe_keyword() || check_any(p, {TT::Only, TT::Repeatable}))) {
+           (p.is_identifier_token() || p.check_safe_keyword() ||
+            check_any(p, {TT::Only, TT::Repeatable}))) {
       if (!words.empty()) words += ' ';
       words += p.advance().text;
     }
@@ -115,20 +116,24 @@ Expression set_statement(std::vector<ast::SetItem> items) {
 
 Result<Expression> parse_set_statement(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Set));
-  if (p.is_dialect(DialectType::Teradata) && p.match_identifier("QUERY_BAND")) return parse_query_band(p);
+  if (p.is_dialect(DialectType::Teradata) && p.match_identifier("QUERY_BAND"))
+    return parse_query_band(p);
   std::vector<ast::SetItem> items;
   if (p.match_identifier("CHARACTER")) {
     TESSORAN_TRY_VOID(p.expect(TT::Set));
     TESSORAN_TRY(Expression value, parse_charset_value(p));
-    items.push_back(ast::SetItem{.name = build::identifier_expr("CHARACTER SET"), .value = std::move(value)});
+    items.push_back(
+        ast::SetItem{.name = build::identifier_expr("CHARACTER SET"), .value = std::move(value)});
     return set_statement(std::move(items));
   }
   if (p.match_identifier("NAMES")) {
     TESSORAN_TRY(Expression value, parse_charset_value(p));
-    items.push_back(ast::SetItem{.name = build::identifier_expr("NAMES"), .value = std::move(value)});
+    items.push_back(
+        ast::SetItem{.name = build::identifier_expr("NAMES"), .value = std::move(value)});
     if (p.match_identifier("COLLATE")) {
       TESSORAN_TRY(Expression collation, p.parse_primary());
-      items.push_back(ast::SetItem{.name = build::identifier_expr("COLLATE"), .value = std::move(collation)});
+      items.push_back(
+          ast::SetItem{.name = build::identifier_expr("COLLATE"), .value = std::move(collation)});
     }
     return set_statement(std::move(items));
   }

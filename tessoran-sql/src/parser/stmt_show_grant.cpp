@@ -22,7 +22,9 @@ using namespace query_detail;
 
 namespace {
 
-bool is_word_token(const Parser& p) { return !p.at_end() && (p.check(TT::Var) || is_keyword(p.peek().token_type)); }
+bool is_word_token(const Parser& p) {
+  return !p.at_end() && (p.check(TT::Var) || is_keyword(p.peek().token_type));
+}
 
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
@@ -43,8 +45,8 @@ void parse_show_kind(Parser& p, ast::Show& show) {
       p.advance();
       continue;
     }
-    if (check_any(p, {TT::Semicolon, TT::For, TT::From, TT::In, TT::Like, TT::Limit, TT::Offset, TT::Where,
-                      TT::Eof}))
+    if (check_any(p, {TT::Semicolon, TT::For, TT::From, TT::In, TT::Like, TT::Limit, TT::Offset,
+                      TT::Where, TT::Eof}))
       break;
     const std::string upper = upper_text(p.peek().text);
     const std::string so_far = joined(words);
@@ -54,7 +56,8 @@ void parse_show_kind(Parser& p, ast::Show& show) {
       break;
     }
     if (!is_word_token(p)) break;
-    if (so_far == "CREATE PIPELINE" || so_far == "CREATE AGGREGATE" || so_far == "CREATE PROJECTION") {
+    if (so_far == "CREATE PIPELINE" || so_far == "CREATE AGGREGATE" ||
+        so_far == "CREATE PROJECTION") {
       show.target = build::identifier_expr(p.advance().text);
       break;
     }
@@ -88,8 +91,10 @@ void parse_show_kind(Parser& p, ast::Show& show) {
     p.advance();
     if (joined(words) != "ENGINE") continue;
     if (is_word_token(p)) show.target = build::identifier_expr(p.advance().text);
-    if (p.match_text("MUTEX")) show.mutex = true;
-    else if (p.match_text("STATUS")) show.mutex = false;
+    if (p.match_text("MUTEX"))
+      show.mutex = true;
+    else if (p.match_text("STATUS"))
+      show.mutex = false;
     break;
   }
   show.this_ = joined(words);
@@ -104,12 +109,15 @@ Result<void> parse_show_scope(Parser& p, ast::Show& show) {
     show.scope_kind = "ACCOUNT";
   } else if (check_any(p, {TT::Database, TT::Schema, TT::Table, TT::View})) {
     show.scope_kind = upper_text(p.advance().text);
-    if (!p.at_end() && !check_any(p, {TT::Semicolon, TT::Like, TT::Limit}) && !p.check_text("STARTS")) {
+    if (!p.at_end() && !check_any(p, {TT::Semicolon, TT::Like, TT::Limit}) &&
+        !p.check_text("STARTS")) {
       TESSORAN_TRY(show.scope, table());
     }
   } else if (p.match_text("CLASS") || p.match_text("APPLICATION")) {
     const bool application = upper_equals(p.previous().text, "APPLICATION");
-    show.scope_kind = !application ? "CLASS" : p.match_text("PACKAGE") ? "APPLICATION PACKAGE" : "APPLICATION";
+    show.scope_kind = !application              ? "CLASS"
+                      : p.match_text("PACKAGE") ? "APPLICATION PACKAGE"
+                                                : "APPLICATION";
     if (!p.at_end()) {
       TESSORAN_TRY(show.scope, table());
     }
@@ -165,7 +173,8 @@ Result<std::vector<ast::Privilege>> parse_grant_privileges(Parser& p) {
 }
 
 std::optional<std::string> parse_grant_kind(Parser& p) {
-  if (!check_any(p, {TT::Database, TT::Schema, TT::Table, TT::Function, TT::Procedure, TT::Sequence, TT::View}))
+  if (!check_any(p, {TT::Database, TT::Schema, TT::Table, TT::Function, TT::Procedure, TT::Sequence,
+                     TT::View}))
     return std::nullopt;
   return upper_text(p.advance().text);
 }
@@ -233,7 +242,8 @@ Result<Expression> parse_show(Parser& p) {
     std::vector<std::string> words;
     while (check_any(p, {TT::Var, TT::Number, TT::String}) ||
            (!p.at_end() && is_keyword(p.peek().token_type) &&
-            !check_any(p, {TT::Semicolon, TT::From, TT::In, TT::Like, TT::Limit, TT::Where, TT::Eof}))) {
+            !check_any(
+                p, {TT::Semicolon, TT::From, TT::In, TT::Like, TT::Limit, TT::Where, TT::Eof}))) {
       const Token& t = p.advance();
       words.push_back(t.token_type == TT::String ? "'" + t.text + "'" : t.text);
     }
@@ -261,7 +271,8 @@ Result<Expression> parse_show(Parser& p) {
       second_from = true;
     }
   }
-  if ((show.this_ == "INDEX" || show.this_ == "COLUMNS") && show.from && !second_from) split_show_from(show);
+  if ((show.this_ == "INDEX" || show.this_ == "COLUMNS") && show.from && !second_from)
+    split_show_from(show);
   if (!show.like && p.match_token(TT::Like)) {
     TESSORAN_TRY(show.like, p.parse_primary());
   }

@@ -28,8 +28,10 @@ bool at_var(const Parser& p, std::string_view upper_word) {
 Result<Expression> parse_kill(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Kill));
   ast::Kill kill;
-  if (p.match_identifier("CONNECTION")) kill.kind = "CONNECTION";
-  else if (p.match_identifier("QUERY")) kill.kind = "QUERY";
+  if (p.match_identifier("CONNECTION"))
+    kill.kind = "CONNECTION";
+  else if (p.match_identifier("QUERY"))
+    kill.kind = "QUERY";
   TESSORAN_TRY(kill.this_, p.parse_primary());
   return Expression::make<Kind::Kill>(std::move(kill));
 }
@@ -123,7 +125,8 @@ Result<Expression> parse_comment_on(Parser& p) {
   ast::Comment comment;
   comment.exists = match_pair(p, TT::If, TT::Exists);
   TESSORAN_TRY_VOID(p.expect(TT::On));
-  if (p.match_token(TT::Materialized) || p.match_identifier("MATERIALIZED")) comment.materialized = true;
+  if (p.match_token(TT::Materialized) || p.match_identifier("MATERIALIZED"))
+    comment.materialized = true;
   TESSORAN_TRY(std::string kind, p.expect_identifier_or_keyword());
   comment.kind = upper_text(kind);
   if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
@@ -141,7 +144,8 @@ Result<Expression> parse_comment_on(Parser& p) {
     } else {
       std::string table = parts.front();
       for (std::size_t i = 1; i + 1 < parts.size(); ++i) table += "." + parts[i];
-      comment.this_ = build::column(build::identifier(std::move(parts.back())), build::identifier(std::move(table)));
+      comment.this_ = build::column(build::identifier(std::move(parts.back())),
+                                    build::identifier(std::move(table)));
     }
   }
   if (!p.match_token(TT::Is)) return parse_error("Expected IS in COMMENT ON statement");
@@ -152,8 +156,10 @@ Result<Expression> parse_comment_on(Parser& p) {
 Result<Expression> parse_refresh(Parser& p) {
   p.advance();
   ast::Refresh refresh;
-  if (p.match_token(TT::Table)) refresh.kind = "TABLE";
-  else if (p.match_text_seq({"MATERIALIZED", "VIEW"})) refresh.kind = "MATERIALIZED VIEW";
+  if (p.match_token(TT::Table))
+    refresh.kind = "TABLE";
+  else if (p.match_text_seq({"MATERIALIZED", "VIEW"}))
+    refresh.kind = "MATERIALIZED VIEW";
   if (OptExpr path = p.parse_string_literal()) {
     refresh.this_ = path.take();
   } else {
@@ -177,13 +183,17 @@ Result<Expression> parse_install(Parser& p, bool force) {
 // After ATTACH or DETACH.
 Result<Expression> parse_attach_detach(Parser& p, bool attach) {
   (void)(p.match_identifier("DATABASE") || p.match_token(TT::Database));
-  const bool exists = attach ? p.match_text_seq({"IF", "NOT", "EXISTS"}) : p.match_text_seq({"IF", "EXISTS"});
+  const bool exists =
+      attach ? p.match_text_seq({"IF", "NOT", "EXISTS"}) : p.match_text_seq({"IF", "EXISTS"});
   TESSORAN_TRY(Expression target, p.parse_expression());
   if (p.match_token(TT::As)) {
     TESSORAN_TRY(ast::Identifier alias, p.parse_identifier_or_keyword());
-    target = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(target), .alias = std::move(alias)});
+    target = Expression::make<Kind::Alias>(
+        ast::Alias{.this_ = std::move(target), .alias = std::move(alias)});
   }
-  if (!attach) return Expression::make<Kind::Detach>(ast::Detach{.this_ = std::move(target), .exists = exists});
+  if (!attach)
+    return Expression::make<Kind::Detach>(
+        ast::Detach{.this_ = std::move(target), .exists = exists});
   ast::Attach result{.this_ = std::move(target), .exists = exists};
   if (p.match_token(TT::LParen)) {
     for (;;) {
@@ -191,7 +201,8 @@ Result<Expression> parse_attach_detach(Parser& p, bool attach) {
       if (!p.at_end() && !check_any(p, {TT::RParen, TT::Comma})) {
         const Token& value = p.advance();
         if (value.token_type == TT::True || value.token_type == TT::False) {
-          option.expression = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value.token_type == TT::True});
+          option.expression = Expression::make<Kind::Boolean>(
+              ast::BooleanLiteral{.value = value.token_type == TT::True});
         } else if (value.token_type == TT::String) {
           option.expression = build::string_literal(value.text);
         } else {

@@ -52,8 +52,8 @@ OptExpr parse_transaction_modes(Parser& p) {
 }
 
 bool quote_with_backticks(const Parser& p) {
-  return p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
-                           DialectType::SingleStore});
+  return p.is_dialect_any(
+      {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
 }
 
 Result<Expression> parse_begin(Parser& p) {
@@ -197,9 +197,12 @@ Result<Expression> parse_use(Parser& p) {
     }
   }
   std::optional<ast::UseKind> kind;
-  if (p.match_token(TT::Database)) kind = ast::UseKind::Database;
-  else if (p.match_token(TT::Schema)) kind = ast::UseKind::Schema;
-  else if (p.match_token(TT::Warehouse)) kind = ast::UseKind::Warehouse;
+  if (p.match_token(TT::Database))
+    kind = ast::UseKind::Database;
+  else if (p.match_token(TT::Schema))
+    kind = ast::UseKind::Schema;
+  else if (p.match_token(TT::Warehouse))
+    kind = ast::UseKind::Warehouse;
   else if (p.check(TT::Var) && upper_equals(p.peek().text, "ROLE")) {
     p.advance();
     kind = ast::UseKind::Role;
@@ -212,7 +215,8 @@ Result<Expression> parse_use(Parser& p) {
     TESSORAN_TRY(std::string second, p.expect_identifier());
     name += "." + second;
   }
-  return Expression::make<Kind::Use>(ast::Use{.kind = kind, .this_ = build::identifier(std::move(name))});
+  return Expression::make<Kind::Use>(
+      ast::Use{.kind = kind, .this_ = build::identifier(std::move(name))});
 }
 
 }  // namespace tessoran

@@ -58,7 +58,8 @@ Result<ast::TableRef> parse_aliased_update_table(Parser& p) {
 Result<std::optional<ast::OutputClause>> parse_output(Parser& p) {
   if (!p.match_token(TT::Output)) return std::nullopt;
   TESSORAN_TRY(auto target, p.parse_aliased_target());
-  return ast::OutputClause{.columns = std::move(target.first), .into_table = std::move(target.second)};
+  return ast::OutputClause{.columns = std::move(target.first),
+                           .into_table = std::move(target.second)};
 }
 
 Result<void> parse_update_from(Parser& p, ast::Update& update) {

@@ -65,7 +65,8 @@ std::vector<std::pair<ast::Identifier, ast::Identifier>> parse_star_rename(Parse
   std::vector<std::pair<ast::Identifier, ast::Identifier>> pairs;
   while (auto old_name = parse_optional_name(p)) {
     if (p.match_token(TT::As)) {
-      if (auto new_name = parse_optional_name(p)) pairs.emplace_back(std::move(*old_name), std::move(*new_name));
+      if (auto new_name = parse_optional_name(p))
+        pairs.emplace_back(std::move(*old_name), std::move(*new_name));
     }
     if (!p.match_token(TT::Comma)) break;
   }
@@ -90,7 +91,8 @@ Result<OptExpr> parse_simple_star(Parser& p) {
 Result<OptExpr> parse_simple_value(Parser& p) {
   if (OptExpr s = p.parse_string_literal()) return s;
   if (OptExpr n = p.parse_number_literal()) return n;
-  if (p.match_token(TT::Null) || p.match_token(TT::Unknown)) return OptExpr(Expression::make<Kind::Null>({}));
+  if (p.match_token(TT::Null) || p.match_token(TT::Unknown))
+    return OptExpr(Expression::make<Kind::Null>({}));
   if (p.check(TT::True) || p.check(TT::False)) {
     const bool value = p.advance().token_type == TT::True;
     return OptExpr(Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value}));

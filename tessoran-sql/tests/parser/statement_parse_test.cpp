@@ -18,7 +18,8 @@ using D = DialectType;
 
 ast::Expression one(std::string_view sql, D dialect = D::Generic) {
   auto statements = parse_sql_in_dialect(sql, dialect);
-  EXPECT_TRUE(statements.has_value()) << sql << ": " << (statements ? "" : statements.error().to_string());
+  EXPECT_TRUE(statements.has_value())
+      << sql << ": " << (statements ? "" : statements.error().to_string());
   if (!statements || statements->size() != 1) {
     ADD_FAILURE() << sql << ": expected one statement";
     return ast::Expression::make<Kind::Null>({});
@@ -63,14 +64,16 @@ TEST(StatementTrees, Insert) {
     EXPECT_TRUE(e.get<Kind::Insert>().query.has_value());
   }
   {
-    ast::Expression e = one("INSERT INTO t VALUES (1) AS v ON DUPLICATE KEY UPDATE a = v.a, t.b = 2", D::MySql);
+    ast::Expression e =
+        one("INSERT INTO t VALUES (1) AS v ON DUPLICATE KEY UPDATE a = v.a, t.b = 2", D::MySql);
     const auto& c = e.get<Kind::Insert>().on_conflict->get<Kind::OnConflict>();
     EXPECT_TRUE(c.duplicate.has_value());
     ASSERT_EQ(c.expressions.size(), 2u);
     EXPECT_TRUE(c.expressions[1].as<ast::BinaryOp>().left.is(Kind::Column));
   }
   {
-    ast::Expression e = one("INSERT FIRST WHEN c > 0 THEN INTO t1 ELSE INTO t2 SELECT c FROM s", D::Oracle);
+    ast::Expression e =
+        one("INSERT FIRST WHEN c > 0 THEN INTO t1 ELSE INTO t2 SELECT c FROM s", D::Oracle);
     const auto& m = e.get<Kind::MultitableInserts>();
     EXPECT_EQ(m.kind, "FIRST");
     ASSERT_EQ(m.expressions.size(), 2u);
@@ -118,8 +121,9 @@ TEST(StatementTrees, UpdateDeleteMerge) {
     EXPECT_FALSE(d.get<Kind::Delete>().alias.has_value());
   }
   {
-    const auto m = one("MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE "
-                       "WHEN NOT MATCHED THEN INSERT (a) VALUES (1, DEFAULT)");
+    const auto m =
+        one("MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE "
+            "WHEN NOT MATCHED THEN INSERT (a) VALUES (1, DEFAULT)");
     const auto& whens = m.get<Kind::Merge>().whens->get<Kind::Whens>().expressions;
     ASSERT_EQ(whens.size(), 2u);
     EXPECT_TRUE(whens[0].get<Kind::When>().source->get<Kind::Boolean>().value);
@@ -136,19 +140,29 @@ TEST(StatementTrees, SessionStatements) {
     ASSERT_EQ(items.size(), 2u);  // a comma always starts a new item
     EXPECT_EQ(items[1].value.get<Kind::Identifier>().name, "");
   }
-  EXPECT_EQ(one("SET NOCOUNT ON", D::TSql).get<Kind::SetStatement>().items[0].name.get<Kind::Identifier>().name,
+  EXPECT_EQ(one("SET NOCOUNT ON", D::TSql)
+                .get<Kind::SetStatement>()
+                .items[0]
+                .name.get<Kind::Identifier>()
+                .name,
             "NOCOUNT ON");
   EXPECT_TRUE(one("SET x 5").get<Kind::SetStatement>().items[0].no_equals);
   {
     const auto q = one("SET QUERY_BAND = 'a=1;' UPDATE FOR SESSION VOLATILE", D::Teradata);
     EXPECT_EQ(q.get<Kind::QueryBand>().scope->get<Kind::Var>().this_, "SESSION VOLATILE");
   }
-  EXPECT_EQ(one("BEGIN DEFERRED TRANSACTION t1", D::Sqlite).get<Kind::Transaction>().this_->get<Kind::Identifier>().name,
+  EXPECT_EQ(one("BEGIN DEFERRED TRANSACTION t1", D::Sqlite)
+                .get<Kind::Transaction>()
+                .this_->get<Kind::Identifier>()
+                .name,
             "t1");
   EXPECT_EQ(one("BEGIN SELECT 1").get<Kind::Command>().this_, "BEGIN SELECT 1");
   EXPECT_TRUE(one("COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)", D::TSql)
-                  .get<Kind::Commit>().durability->get<Kind::Boolean>().value);
-  EXPECT_FALSE(one("END AND NO CHAIN", D::Postgres).get<Kind::Commit>().chain->get<Kind::Boolean>().value);
+                  .get<Kind::Commit>()
+                  .durability->get<Kind::Boolean>()
+                  .value);
+  EXPECT_FALSE(
+      one("END AND NO CHAIN", D::Postgres).get<Kind::Commit>().chain->get<Kind::Boolean>().value);
   EXPECT_EQ(one("USE ROLE r", D::Snowflake).get<Kind::Use>().kind, ast::UseKind::Role);
   {
     const auto g = one("GRANT SELECT, INSERT (a, b), ALL PRIVILEGES ON TABLE s.t TO ROLE r, u");
@@ -171,15 +185,19 @@ TEST(StatementTrees, SessionStatements) {
     const auto t = one("TRUNCATE a*, b*", D::Postgres);
     EXPECT_EQ(t.get<Kind::Truncate>().extra_tables.size(), 2u);
   }
-  EXPECT_EQ(one("SHOW COLUMNS FROM db.t", D::MySql).get<Kind::Show>().db->get<Kind::Identifier>().name, "db");
+  EXPECT_EQ(
+      one("SHOW COLUMNS FROM db.t", D::MySql).get<Kind::Show>().db->get<Kind::Identifier>().name,
+      "db");
 }
 
 // Literals that end a VALUES item are built without the precedence chain: same nodes.
 TEST(StatementTrees, ValuesLiteralsMatchExpressionLiterals) {
   for (D dialect : {D::Generic, D::MySql, D::ClickHouse, D::Teradata, D::Postgres}) {
-    const ast::Expression insert = one("INSERT INTO t VALUES (1, 'a', 2.5, 0, 10 /* c */, 'x' 'y', 3::INT)", dialect);
+    const ast::Expression insert =
+        one("INSERT INTO t VALUES (1, 'a', 2.5, 0, 10 /* c */, 'x' 'y', 3::INT)", dialect);
     const auto& row = insert.get<Kind::Insert>().values.front();
-    const std::vector<std::string> items = {"1", "'a'", "2.5", "0", "10 /* c */", "'x' 'y'", "3::INT"};
+    const std::vector<std::string> items = {"1",          "'a'",     "2.5",   "0",
+                                            "10 /* c */", "'x' 'y'", "3::INT"};
     ASSERT_EQ(row.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
       auto alone = parse_sql_in_dialect("SELECT " + items[i], dialect);
@@ -191,24 +209,29 @@ TEST(StatementTrees, ValuesLiteralsMatchExpressionLiterals) {
 }
 
 TEST(StatementTrees, ValueReadersInsideExpressions) {
-  for (const char* sql : {"SELECT JSON_OBJECTAGG(k VALUE v) FROM t", "SELECT JSON_OBJECT(KEY k VALUE v) FROM t",
-                          "SELECT CONNECT_BY_ROOT name FROM t CONNECT BY PRIOR id = pid"}) {
+  for (const char* sql :
+       {"SELECT JSON_OBJECTAGG(k VALUE v) FROM t", "SELECT JSON_OBJECT(KEY k VALUE v) FROM t",
+        "SELECT CONNECT_BY_ROOT name FROM t CONNECT BY PRIOR id = pid"}) {
     EXPECT_EQ(error_of(sql, D::Oracle), "ok") << sql;
   }
 }
 
 TEST(StatementErrors, Messages) {
   const std::pair<const char*, const char*> kCases[] = {
-      {"INSERT OR x INTO t VALUES (1)", "Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR"},
+      {"INSERT OR x INTO t VALUES (1)",
+       "Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR"},
       {"INSERT INTO t SELECT 1 ON x", "Expected CONFLICT or DUPLICATE after ON"},
       {"INSERT INTO t VALUES (1) ON CONFLICT (a) NOTHING", "Expected DO after ON CONFLICT"},
       {"INSERT INTO t VALUES (1) ON CONFLICT DO SKIP", "Expected NOTHING or UPDATE after DO"},
       {"INSERT INTO t", "Unexpected end of input"},
-      {"MERGE INTO t s2 ON t.id = s2.id WHEN MATCHED THEN DELETE", "Expected USING in MERGE statement"},
+      {"MERGE INTO t s2 ON t.id = s2.id WHEN MATCHED THEN DELETE",
+       "Expected USING in MERGE statement"},
       {"MERGE INTO t USING s ON a = b WHEN MATCHED UPDATE", "Expected THEN in WHEN clause"},
       {"MERGE INTO t USING s ON a = b WHEN MATCHED THEN DO SKIP", "Expected NOTHING after DO"},
-      {"MERGE INTO t USING s ON a = b WHEN MATCHED THEN 42", "Expected INSERT, UPDATE, DELETE, or action keyword"},
-      {"MERGE INTO t USING s ON a = b WHEN MATCHED THEN UPDATE SET t. = 1", "Expected column name after dot"},
+      {"MERGE INTO t USING s ON a = b WHEN MATCHED THEN 42",
+       "Expected INSERT, UPDATE, DELETE, or action keyword"},
+      {"MERGE INTO t USING s ON a = b WHEN MATCHED THEN UPDATE SET t. = 1",
+       "Expected column name after dot"},
       {"REVOKE GRANT SELECT ON t FROM u", "Expected OPTION after GRANT in REVOKE"},
       {"COPY t FROM 'f' X = ", "Expected value for COPY parameter"},
       {"SET", "Unexpected end of input"},
@@ -222,14 +245,21 @@ TEST(StatementErrors, Messages) {
 // and a failure is a parse error with a line and a column.
 TEST(StatementErrors, CutOffAtEveryToken) {
   const std::vector<std::pair<std::string, D>> kStatements = {
-      {"INSERT INTO s.t (a, b) VALUES (1, 'x'), (2, DEFAULT) ON CONFLICT (a) DO UPDATE SET b = excluded.b "
+      {"INSERT INTO s.t (a, b) VALUES (1, 'x'), (2, DEFAULT) ON CONFLICT (a) DO UPDATE SET b = "
+       "excluded.b "
        "RETURNING *",
        D::Postgres},
-      {"INSERT OVERWRITE LOCAL DIRECTORY '/x' ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' SELECT 1", D::Hive},
+      {"INSERT OVERWRITE LOCAL DIRECTORY '/x' ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' SELECT "
+       "1",
+       D::Hive},
       {"INSERT ALL WHEN a > 1 THEN INTO t1 (a) VALUES (1) ELSE INTO t2 SELECT a FROM s", D::Oracle},
-      {"UPDATE t AS x SET a = 1, b = x.c FROM s JOIN u ON s.id = u.id WHERE x.id = s.id RETURNING a", D::Postgres},
-      {"DELETE FROM t USING (VALUES (1), (2)) AS v (id) WHERE t.id = v.id ORDER BY a LIMIT 5", D::Generic},
-      {"MERGE INTO t AS x USING (SELECT * FROM s) AS y (a) ON x.a = y.a WHEN MATCHED AND y.b = 1 THEN "
+      {"UPDATE t AS x SET a = 1, b = x.c FROM s JOIN u ON s.id = u.id WHERE x.id = s.id RETURNING "
+       "a",
+       D::Postgres},
+      {"DELETE FROM t USING (VALUES (1), (2)) AS v (id) WHERE t.id = v.id ORDER BY a LIMIT 5",
+       D::Generic},
+      {"MERGE INTO t AS x USING (SELECT * FROM s) AS y (a) ON x.a = y.a WHEN MATCHED AND y.b = 1 "
+       "THEN "
        "UPDATE SET x.b = y.b WHEN NOT MATCHED THEN INSERT (a) VALUES (y.a) OUTPUT $action INTO log",
        D::TSql},
       {"SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED, READ ONLY", D::MySql},
@@ -262,10 +292,12 @@ TEST(StatementErrors, DeepNestingInValuesAndSet) {
   test::run_with_stack(32u << 20, [&] {
     EXPECT_EQ(error_of("INSERT INTO t VALUES (" + nested(100) + ")"), "ok");
     EXPECT_EQ(error_of("UPDATE t SET a = " + nested(100)), "ok");
-    EXPECT_EQ(error_of("INSERT INTO t VALUES (" + nested(100000) + ")"), "Nesting too deep to parse");
+    EXPECT_EQ(error_of("INSERT INTO t VALUES (" + nested(100000) + ")"),
+              "Nesting too deep to parse");
     EXPECT_EQ(error_of("UPDATE t SET a = " + nested(100000)), "Nesting too deep to parse");
     EXPECT_EQ(error_of("SET x = " + nested(100000)), "Nesting too deep to parse");
-    EXPECT_EQ(error_of("MERGE INTO t USING s ON a = b WHEN NOT MATCHED THEN INSERT VALUES (" + nested(100000) + ")"),
+    EXPECT_EQ(error_of("MERGE INTO t USING s ON a = b WHEN NOT MATCHED THEN INSERT VALUES (" +
+                       nested(100000) + ")"),
               "Nesting too deep to parse");
   });
 }
@@ -285,11 +317,13 @@ TEST(Scripts, MixedStatementsOneTreeEach) {
   ASSERT_TRUE(statements.has_value()) << statements.error().to_string();
   std::vector<Kind> kinds;
   for (const auto& s : *statements) kinds.push_back(s.kind());
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::SetStatement, Kind::Transaction, Kind::Insert, Kind::Update, Kind::Delete,
-                                      Kind::Select, Kind::Commit, Kind::Grant}));
+  EXPECT_EQ(kinds,
+            (std::vector<Kind>{Kind::SetStatement, Kind::Transaction, Kind::Insert, Kind::Update,
+                               Kind::Delete, Kind::Select, Kind::Commit, Kind::Grant}));
   auto first = parse_sql_in_dialect("/* load */ INSERT INTO t VALUES (1)", D::Postgres);
   ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(first->front().get<Kind::Insert>().leading_comments, (std::vector<std::string>{"/* load */"}));
+  EXPECT_EQ(first->front().get<Kind::Insert>().leading_comments,
+            (std::vector<std::string>{"/* load */"}));
 }
 
 }  // namespace

@@ -18,12 +18,14 @@ TableReference reference_of(const ast::TableRef& table) {
 namespace {
 
 PlanRef cross_join(PlanRef left, PlanRef right) {
-  return LogicalPlan::join(std::move(left), std::move(right), JoinType::Inner, {}, nullptr, JoinConstraint::On);
+  return LogicalPlan::join(std::move(left), std::move(right), JoinType::Inner, {}, nullptr,
+                           JoinConstraint::On);
 }
 
 // Leaves the visible CTEs as they were when the statement's binding ends.
 struct CteScope {
-  CteScope(Binder* binder, const std::optional<ast::With>& with, void (Binder::*pop)(const std::optional<ast::With>&))
+  CteScope(Binder* binder, const std::optional<ast::With>& with,
+           void (Binder::*pop)(const std::optional<ast::With>&))
       : binder_(binder), with_(with), pop_(pop) {}
   ~CteScope() { (binder_->*pop_)(with_); }
   Binder* binder_;
@@ -40,7 +42,8 @@ PlanResult<PlanRef> Binder::bind_insert_source(const ast::Insert& insert, std::s
     if (!query) return query;
     if ((*query)->schema().size() != width) {
       return fail(PlanError::plan("INSERT has " + std::to_string((*query)->schema().size()) +
-                                  " columns in its query but its target takes " + std::to_string(width)));
+                                  " columns in its query but its target takes " +
+                                  std::to_string(width)));
     }
     return query;
   }
@@ -49,8 +52,9 @@ PlanResult<PlanRef> Binder::bind_insert_source(const ast::Insert& insert, std::s
   for (std::size_t r = 0; r < insert.values.size(); ++r) {
     const auto& row = insert.values[r];
     if (row.size() != width) {
-      return fail(PlanError::plan("INSERT row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) +
-                                  " values but its target takes " + std::to_string(width)));
+      return fail(PlanError::plan("INSERT row " + std::to_string(r + 1) + " has " +
+                                  std::to_string(row.size()) + " values but its target takes " +
+                                  std::to_string(width)));
     }
     auto items = bind_list(row, Scope{});
     if (!items) return std::unexpected(items.error());
@@ -64,7 +68,8 @@ PlanResult<PlanRef> Binder::bind_insert(const ast::Insert& insert) {
     return fail(PlanError::not_implemented("Unsupported INSERT target"));
   }
   if (insert.with) {
-    if (auto pushed = push_ctes(*insert.with, nullptr); !pushed) return std::unexpected(pushed.error());
+    if (auto pushed = push_ctes(*insert.with, nullptr); !pushed)
+      return std::unexpected(pushed.error());
   }
   CteScope ctes(this, insert.with, &Binder::pop_ctes);
   const TableReference target = reference_of(insert.table);
@@ -73,7 +78,8 @@ PlanResult<PlanRef> Binder::bind_insert(const ast::Insert& insert) {
   const Schema& schema = *(*table)->schema();
   std::size_t width = schema.fields.size();
   if (!insert.columns.empty()) {
-    const PlanSchema fields = PlanSchema::of_table(std::make_shared<const TableReference>(target), schema);
+    const PlanSchema fields =
+        PlanSchema::of_table(std::make_shared<const TableReference>(target), schema);
     for (const ast::Identifier& c : insert.columns) {
       auto found = fields.find(nullptr, normalize(c));
       if (!found) return std::unexpected(found.error());
@@ -88,18 +94,22 @@ PlanResult<PlanRef> Binder::bind_insert(const ast::Insert& insert) {
 }
 
 PlanResult<ExprRef> Binder::bind_set_target(const ast::Identifier& column, const Scope& target) {
-  // The parser joins a qualified target `t.c` into one name; an unquoted one splits at its last dot.
+  // The parser joins a qualified target `t.c` into one name; an unquoted one splits at its last
+  // dot.
   const std::size_t dot = column.quoted ? std::string::npos : column.name.rfind('.');
   if (dot == std::string::npos) return bind_column(nullptr, normalize(column), target);
   const TableReference qualifier =
       TableReference::bare(unicode_lower(std::string_view(column.name).substr(0, dot)));
-  return bind_column(&qualifier, unicode_lower(std::string_view(column.name).substr(dot + 1)), target);
+  return bind_column(&qualifier, unicode_lower(std::string_view(column.name).substr(dot + 1)),
+                     target);
 }
 
 PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {
-  if (!update.extra_tables.empty()) return fail(PlanError::not_implemented("UPDATE of several tables"));
+  if (!update.extra_tables.empty())
+    return fail(PlanError::not_implemented("UPDATE of several tables"));
   if (update.with) {
-    if (auto pushed = push_ctes(*update.with, nullptr); !pushed) return std::unexpected(pushed.error());
+    if (auto pushed = push_ctes(*update.with, nullptr); !pushed)
+      return std::unexpected(pushed.error());
   }
   CteScope ctes(this, update.with, &Binder::pop_ctes);
   auto scan = bind_table(update.table);
@@ -133,27 +143,33 @@ PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {
     if (!written) return std::unexpected(written.error());
     auto bound = bind_expr(value, scope);
     if (!bound) return std::unexpected(bound.error());
-    assignments.push_back(std::make_shared<const Expr>(
-        Expr{.kind = ExprKind::Alias, .name = (*written)->name, .args = {*bound}, .type = (*bound)->type}));
+    assignments.push_back(std::make_shared<const Expr>(Expr{.kind = ExprKind::Alias,
+                                                            .name = (*written)->name,
+                                                            .args = {*bound},
+                                                            .type = (*bound)->type}));
   }
-  return LogicalPlan::dml(reference_of(update.table), WriteOp::Update, LogicalPlan::projection(plan, assignments));
+  return LogicalPlan::dml(reference_of(update.table), WriteOp::Update,
+                          LogicalPlan::projection(plan, assignments));
 }
 
 PlanResult<PlanRef> Binder::bind_delete(const ast::Delete& del) {
   if (!del.tables.empty()) return fail(PlanError::not_implemented("DELETE from several tables"));
   if (del.with) {
-    if (auto pushed = push_ctes(*del.with, nullptr); !pushed) return std::unexpected(pushed.error());
+    if (auto pushed = push_ctes(*del.with, nullptr); !pushed)
+      return std::unexpected(pushed.error());
   }
   CteScope ctes(this, del.with, &Binder::pop_ctes);
   const TableReference target = reference_of(del.table);
   auto table = context_.table(target);
   if (!table) return std::unexpected(table.error());
   PlanRef plan = LogicalPlan::table_scan(target, *table);
-  if (del.alias) plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*del.alias)));
+  if (del.alias)
+    plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*del.alias)));
   for (const ast::TableRef& item : del.using_) {
-    PlanResult<PlanRef> right = item.name.name.empty() && !item.hints.empty()
-                                    ? fail(PlanError::not_implemented("DELETE ... USING over a table expression"))
-                                    : bind_table(item);
+    PlanResult<PlanRef> right =
+        item.name.name.empty() && !item.hints.empty()
+            ? fail(PlanError::not_implemented("DELETE ... USING over a table expression"))
+            : bind_table(item);
     if (!right) return right;
     plan = cross_join(plan, *right);
   }

@@ -52,7 +52,8 @@ TEST(DmlPlans, Shapes) {
 
 TEST(DmlPlans, Errors) {
   expect_plans({
-      {"INSERT INTO nobody VALUES (1)", "error: Error during planning: table 'quenlith-core.public.nobody' not found"},
+      {"INSERT INTO nobody VALUES (1)",
+       "error: Error during planning: table 'quenlith-core.public.nobody' not found"},
       {"INSERT INTO users (id, nme) VALUES (1, 'a')",
        "error: Schema error: No field named nme. Valid fields are users.id, users.name."},
       {"INSERT INTO users (id, name) VALUES (1)",
@@ -67,7 +68,8 @@ TEST(DmlPlans, Errors) {
        "error: Schema error: No field named idd. Valid fields are users.id, users.name."},
       {"UPDATE users AS u SET x.name = 'x'",
        "error: Schema error: No field named x.name. Valid fields are u.id, u.name."},
-      {"DELETE FROM nobody", "error: Error during planning: table 'quenlith-core.public.nobody' not found"},
+      {"DELETE FROM nobody",
+       "error: Error during planning: table 'quenlith-core.public.nobody' not found"},
       {"DELETE FROM users WHERE nme = 'x'",
        "error: Schema error: No field named nme. Valid fields are users.id, users.name."},
   });
