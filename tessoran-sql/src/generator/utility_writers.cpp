@@ -1,6 +1,6 @@
 // Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
 // statements (CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
-// DATA, PUT, EXPORT DATA, SUMMARIZE, DECLARE, FOR).
+// DATA, PUT, EXPORT DATA, SUMMARIZE, DECLARE, FOR, ANALYZE).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +35,7 @@ class UtilityWriter {
   Status copy(const ast::CopyStmt& c);
   Status truncate(const ast::Truncate& t);
   Status small(const Expression& e, bool& handled);
+  Status analyze(const ast::Analyze& a);
 
  private:
   void keyword(std::string_view k) {
@@ -46,6 +47,19 @@ class UtilityWriter {
     return g_.write_keyword_clause(k, *e);
   }
   Status partition(const Expression& e);
+  // A word kept as a name or variable (a mode, a column set) written as a keyword, after a blank.
+  Status word(const Expression& e) {
+    g_.write_space();
+    if (const auto* id = e.try_get<Kind::Identifier>()) {
+      g_.write_keyword(id->name);
+      return {};
+    }
+    if (const auto* v = e.try_get<Kind::Var>()) {
+      g_.write_keyword(v->this_);
+      return {};
+    }
+    return g_.generate_expression(e);
+  }
   void copy_break() {
     if (g_.pretty())
       g_.write_newline();
@@ -437,6 +451,44 @@ Status UtilityWriter::truncate(const ast::Truncate& t) {
   return {};
 }
 
+Status UtilityWriter::analyze(const ast::Analyze& a) {
+  g_.write_keyword("ANALYZE");
+  for (const Expression& option : a.options) TESSORAN_GEN_TRY(word(option));
+  if (a.kind) keyword(*a.kind);
+  if (a.this_) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*a.this_));
+  }
+  if (!a.columns.empty()) {
+    g_.write('(');
+    for (std::size_t k = 0; k < a.columns.size(); ++k) {
+      if (k > 0) g_.write(", ");
+      g_.write(a.columns[k]);
+    }
+    g_.write(')');
+  }
+  if (a.partition) TESSORAN_GEN_TRY(partition(*a.partition));
+  if (a.mode) TESSORAN_GEN_TRY(word(*a.mode));
+  if (a.expression) TESSORAN_GEN_TRY(word(*a.expression));
+  if (a.properties.empty()) return {};
+  keyword(g_.config.properties_keyword);
+  g_.write(" (");
+  for (std::size_t k = 0; k < a.properties.size(); ++k) {
+    if (k > 0) g_.write(", ");
+    const auto* property = a.properties[k].try_get<Kind::Property>();
+    if (property == nullptr) {
+      TESSORAN_GEN_TRY(g_.generate_expression(a.properties[k]));
+      continue;
+    }
+    TESSORAN_GEN_TRY(g_.generate_expression(property->this_));
+    if (!property->value) continue;
+    g_.write('=');
+    TESSORAN_GEN_TRY(g_.generate_expression(*property->value));
+  }
+  g_.write(')');
+  return {};
+}
+
 Status UtilityWriter::small(const Expression& e, bool& handled) {
   handled = true;
   switch (e.kind()) {
@@ -625,6 +677,36 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       g_.write_space();
       return g_.generate_expression(m.this_);
     }
+    case Kind::Analyze: return analyze(e.get<Kind::Analyze>());
+    case Kind::AnalyzeStatistics: {
+      const auto& a = e.get<Kind::AnalyzeStatistics>();
+      g_.write_keyword(a.kind);
+      if (a.option) TESSORAN_GEN_TRY(word(*a.option));
+      keyword("STATISTICS");
+      if (a.this_) TESSORAN_GEN_TRY(word(*a.this_));
+      if (a.expressions.empty()) return {};
+      g_.write_space();
+      return g_.generate_list(a.expressions);
+    }
+    case Kind::AnalyzeSample: {
+      const auto& a = e.get<Kind::AnalyzeSample>();
+      g_.write_keyword("SAMPLE");
+      g_.write_space();
+      if (a.sample) {
+        TESSORAN_GEN_TRY(g_.generate_expression(*a.sample));
+        g_.write_space();
+      }
+      g_.write_keyword(a.kind);
+      return {};
+    }
+    case Kind::AnalyzeDelete:
+      g_.write_keyword("DELETE");
+      if (e.get<Kind::AnalyzeDelete>().kind) keyword(*e.get<Kind::AnalyzeDelete>().kind);
+      keyword("STATISTICS");
+      return {};
+    case Kind::AnalyzeListChainedRows:
+      g_.write_keyword("LIST CHAINED ROWS");
+      return clause("INTO", e.get<Kind::AnalyzeListChainedRows>().expression);
     case Kind::Declare:
       g_.write_keyword("DECLARE");
       g_.write_space();

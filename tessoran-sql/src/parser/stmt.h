@@ -50,6 +50,11 @@ Result<ast::OptExpr> parse_procedural_statement(Parser& p);
 // PIVOT / UNPIVOT / PIVOT_WIDER statements, SUMMARIZE and FOR loops; nothing for any other
 // statement.
 Result<ast::OptExpr> parse_pivot_or_summarize(Parser& p);
+// ANALYZE at the current word; nothing for any other statement.
+Result<ast::OptExpr> parse_analyze_statement(Parser& p);
+// PARTITION (...) or SUBPARTITION (...); nothing when neither word is current. Never fails: an
+// item that does not parse ends the list.
+ast::OptExpr parse_partition_spec(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
 

@@ -34,26 +34,6 @@ Expression plain_column(std::string name, bool quoted = false) {
 
 Expression table_node(ast::TableRef t) { return Expression::make<Kind::Table>(std::move(t)); }
 
-// PARTITION (...) or SUBPARTITION (...); nothing when neither word is current.
-OptExpr parse_partition_spec(Parser& p) {
-  if (!p.match_texts({"PARTITION", "SUBPARTITION"})) return OptExpr();
-  ast::Partition partition{.subpartition = upper_equals(p.previous().text, "SUBPARTITION")};
-  if (p.match_token(TT::LParen)) {
-    for (;;) {
-      std::size_t start = p.current;
-      auto item = p.parse_or();
-      if (!item) {
-        p.current = start;
-        break;
-      }
-      partition.expressions.push_back(std::move(*item));
-      if (!p.match_token(TT::Comma)) break;
-    }
-    p.match_token(TT::RParen);
-  }
-  return Expression::make<Kind::Partition>(std::move(partition));
-}
-
 Result<Expression> parse_copy_location(Parser& p) {
   std::string text;
   if (p.match_token(TT::DAt)) {
@@ -275,6 +255,25 @@ Result<void> parse_copy_parameters(Parser& p, ast::CopyStmt& copy) {
 }
 
 }  // namespace
+
+OptExpr parse_partition_spec(Parser& p) {
+  if (!p.match_texts({"PARTITION", "SUBPARTITION"})) return OptExpr();
+  ast::Partition partition{.subpartition = upper_equals(p.previous().text, "SUBPARTITION")};
+  if (p.match_token(TT::LParen)) {
+    for (;;) {
+      std::size_t start = p.current;
+      auto item = p.parse_or();
+      if (!item) {
+        p.current = start;
+        break;
+      }
+      partition.expressions.push_back(std::move(*item));
+      if (!p.match_token(TT::Comma)) break;
+    }
+    p.match_token(TT::RParen);
+  }
+  return Expression::make<Kind::Partition>(std::move(partition));
+}
 
 Result<Expression> parse_describe(Parser& p) {
   const bool explain = p.check(TT::Var) && ascii_iequals(p.peek().text, "EXPLAIN");

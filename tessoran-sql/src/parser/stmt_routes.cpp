@@ -29,9 +29,9 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 }
 
 // Statement words that arrive as plain words; those not listed in `route_word` are kept as text.
-constexpr std::string_view kCommandWords[] = {
-    "RM",    "REMOVE", "CALL", "LOCK",   "UNLOCK", "ANALYZE", "PRINT",     "ATTACH",
-    "FORCE", "RESET",  "LOOP", "REPEAT", "WHILE",  "UNLOAD",  "DEALLOCATE"};
+constexpr std::string_view kCommandWords[] = {"RM",     "REMOVE", "CALL",   "LOCK",      "UNLOCK",
+                                              "PRINT",  "ATTACH", "FORCE",  "RESET",     "LOOP",
+                                              "REPEAT", "WHILE",  "UNLOAD", "DEALLOCATE"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;
@@ -54,6 +54,8 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
   if (procedural) return procedural;
   TESSORAN_TRY(OptExpr pivot, parse_pivot_or_summarize(p));
   if (pivot) return pivot;
+  TESSORAN_TRY(OptExpr analyze, parse_analyze_statement(p));
+  if (analyze) return analyze;
   const Token* next = p.peek_at(1);
   switch (p.peek().token_type) {
     case TT::Insert: return routed(p, parse_insert);

@@ -161,7 +161,7 @@ TEST(StatementRoundTrip, StatementsKeptAsText) {
       {"CALL proc(1, 'it''s')", {D::Generic, D::MySql, D::Postgres}},
       {"LOCK TABLES t WRITE", {D::MySql}},
       {"VACUUM", {D::Postgres}},
-      {"ANALYZE t", {D::Postgres}},
+      {"ANALYZE TABLE t VALIDATE STRUCTURE CASCADE FAST", {D::Oracle}},
   });
 }
 
@@ -195,6 +195,15 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"SUMMARIZE SELECT * FROM t", {D::DuckDb}},
       {"SUMMARIZE TABLE t", {D::DuckDb}},
       {"FOR r IN (SELECT a FROM t) DO SELECT r.a", {D::Snowflake, D::BigQuery}},
+      {"ANALYZE", {D::Postgres}},
+      {"ANALYZE VERBOSE t(a, b)", {D::Postgres}},
+      {"ANALYZE TABLE t COMPUTE STATISTICS NOSCAN", {D::Spark, D::Databricks}},
+      {"ANALYZE TABLE t PARTITION(ds = '1') COMPUTE STATISTICS FOR COLUMNS a, b", {D::Spark}},
+      {"ANALYZE TABLES IN db COMPUTE STATISTICS", {D::Spark}},
+      {"ANALYZE TABLE t DELETE SYSTEM STATISTICS", {D::Oracle}},
+      {"ANALYZE TABLE t LIST CHAINED ROWS INTO ch", {D::Oracle}},
+      {"ANALYZE TABLE t WITH SYNC MODE", {D::StarRocks}},
+      {"ANALYZE TABLE t PROPERTIES ('sample_rows'='100')", {D::StarRocks, D::Doris}},
       {"EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT * FROM t", {D::BigQuery}},
   });
 }
@@ -235,7 +244,8 @@ TEST(StatementRoundTrip, CrossDialect) {
        "INSERT INTO t (a) VALUES (1) RETURNING a"},
       {"INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE a = 2", D::MySql, D::Doris,
        "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE a = 2"},
-      {"LOAD DATA INPATH '/p' INTO TABLE t", D::Hive, D::Spark, "LOAD DATA INPATH '/p' INTO TABLE t"},
+      {"LOAD DATA INPATH '/p' INTO TABLE t", D::Hive, D::Spark,
+       "LOAD DATA INPATH '/p' INTO TABLE t"},
       {"ROLLBACK", D::Postgres, D::TSql, "ROLLBACK TRANSACTION"},
       {"START TRANSACTION", D::MySql, D::Postgres, "START TRANSACTION"},
       {"GRANT SELECT ON TABLE t TO u", D::Postgres, D::Snowflake, "GRANT SELECT ON TABLE t TO u"},
