@@ -71,3 +71,12 @@ test('cut-off and deeply nested DML is a syntax error', async () => {
   assert.equal(result.valid, false);
   assert.equal(result.errors[0].code, 'E000');
 });
+
+test('session statements validate; EXPLAIN checks the statement it explains', async () => {
+  const schema = Schema.fromYamlFile(TPCH);
+  for (const sql of ['SET search_path = public', 'BEGIN', 'COMMIT', 'ROLLBACK', 'EXPLAIN SELECT n_name FROM nation']) {
+    assert.deepEqual((await validate(sql, schema)).errors, [], sql);
+  }
+  const explained = await validate('EXPLAIN UPDATE nation SET n_nmae = 1', schema);
+  assert.equal(explained.errors[0].code, 'E002');
+});

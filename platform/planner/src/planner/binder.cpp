@@ -46,7 +46,20 @@ PlanResult<PlanRef> Binder::bind_statement(const ast::Expression& statement) {
     }
     case Kind::DropView:
       return LogicalPlan::ddl(DdlKind::DropView, reference_of(statement.get<Kind::DropView>().name), nullptr);
-    case Kind::Set: return LogicalPlan::statement("SET");
+    case Kind::Set:
+    case Kind::SetStatement: return LogicalPlan::statement("SET");
+    case Kind::Describe: {
+      // DESCRIBE names a table that must exist; EXPLAIN plans the statement it explains.
+      const auto& describe = statement.get<Kind::Describe>();
+      if (const auto* table = describe.target.try_get<Kind::Table>()) {
+        auto found = context_.table(reference_of(*table));
+        if (!found) return std::unexpected(found.error());
+        return LogicalPlan::statement("DESCRIBE");
+      }
+      auto explained = bind_statement(describe.target);
+      if (!explained) return explained;
+      return LogicalPlan::explain(*explained);
+    }
     case Kind::Transaction: return LogicalPlan::statement("BEGIN");
     case Kind::Commit: return LogicalPlan::statement("COMMIT");
     case Kind::Rollback: return LogicalPlan::statement("ROLLBACK");

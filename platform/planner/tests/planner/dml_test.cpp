@@ -50,6 +50,21 @@ TEST(DmlPlans, Shapes) {
   });
 }
 
+TEST(DmlPlans, SessionAndExplain) {
+  expect_plans({
+      {"SET search_path = app", "Statement: SET\n"},
+      {"EXPLAIN DELETE FROM orders WHERE id = 1",
+       "Explain\n"
+       "  Dml: op=Delete table=orders\n"
+       "    Filter: orders.id = 1\n"
+       "      TableScan: orders\n"},
+      {"EXPLAIN SELECT nme FROM users",
+       "error: Schema error: No field named nme. Valid fields are users.id, users.name."},
+      {"DESCRIBE nobody",
+       "error: Error during planning: table 'quenlith-core.public.nobody' not found"},
+  });
+}
+
 TEST(DmlPlans, Errors) {
   expect_plans({
       {"INSERT INTO nobody VALUES (1)",
