@@ -417,7 +417,11 @@ Status DmlWriter::del(const ast::Delete& d) {
 
 Status DmlWriter::merge(const ast::Merge& m) {
   if (m.with_) {
-    TESSORAN_GEN_TRY(g_.generate_expression(*m.with_));
+    if (const auto* with = m.with_->try_get<Kind::With>()) {
+      TESSORAN_GEN_TRY(g_.generate_with(*with));
+    } else {
+      TESSORAN_GEN_TRY(g_.generate_expression(*m.with_));
+    }
     g_.write_space();
   }
   g_.write_keyword("MERGE INTO");

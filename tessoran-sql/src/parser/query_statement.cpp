@@ -39,6 +39,9 @@ void attach_with(Expression& statement, ast::With with) {
     case Kind::Insert: statement.get<Kind::Insert>().with = std::move(with); break;
     case Kind::Update: statement.get<Kind::Update>().with = std::move(with); break;
     case Kind::Delete: statement.get<Kind::Delete>().with = std::move(with); break;
+    case Kind::Merge:
+      statement.get<Kind::Merge>().with_ = Expression::make<Kind::With>(std::move(with));
+      break;
     case Kind::CreateTable: statement.get<Kind::CreateTable>().with_cte = std::move(with); break;
     default: break;
   }

@@ -95,6 +95,8 @@ TEST(StatementRoundTrip, Merge) {
        {D::Generic, D::Snowflake, D::Databricks}},
       {"MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", {D::TSql}},
       {"MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DO NOTHING", {D::Postgres}},
+      {"WITH s AS (SELECT 1 AS id) MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE",
+       {D::Postgres, D::TSql, D::Generic}},
       {"MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT ROW", {D::BigQuery}},
       {"MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE OUTPUT $action, inserted.a",
        {D::TSql}},
