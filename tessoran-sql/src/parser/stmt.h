@@ -57,5 +57,9 @@ Result<ast::OptExpr> parse_analyze_statement(Parser& p);
 ast::OptExpr parse_partition_spec(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
+// RESET (or FORCE) just consumed: the word as written and the rest of the statement.
+ast::Expression parse_reset_text(Parser& p);
+// After DEALLOCATE: DEALLOCATE PREPARE name, or DEALLOCATE and the rest of the statement.
+ast::Expression parse_deallocate_text(Parser& p);
 
 }  // namespace tessoran

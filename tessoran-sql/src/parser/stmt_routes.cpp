@@ -29,9 +29,8 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 }
 
 // Statement words that arrive as plain words; those not listed in `route_word` are kept as text.
-constexpr std::string_view kCommandWords[] = {"RM",     "REMOVE", "CALL",   "LOCK",      "UNLOCK",
-                                              "PRINT",  "ATTACH", "FORCE",  "RESET",     "LOOP",
-                                              "REPEAT", "WHILE",  "UNLOAD", "DEALLOCATE"};
+constexpr std::string_view kCommandWords[] = {"RM",   "REMOVE", "CALL",  "LOCK",  "UNLOCK", "PRINT",
+                                              "ATTACH", "LOOP", "REPEAT", "WHILE", "UNLOAD"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;
@@ -40,6 +39,14 @@ Result<OptExpr> route_word(Parser& p) {
     return as_command(p);
   for (std::string_view word : kCommandWords)
     if (ascii_iequals(text, word)) return as_command(p);
+  if (ascii_iequals(text, "RESET") || ascii_iequals(text, "FORCE")) {
+    p.advance();
+    return OptExpr(parse_reset_text(p));
+  }
+  if (ascii_iequals(text, "DEALLOCATE")) {
+    p.advance();
+    return OptExpr(parse_deallocate_text(p));
+  }
   return OptExpr();
 }
 

@@ -25,6 +25,13 @@ Expression boolean_node(bool value) {
   return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
 }
 
+// A string token as a single-quoted literal with its quotes doubled.
+std::string quoted_string(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
 bool name_like(const Parser& p) { return p.is_identifier_token() || p.check_safe_keyword(); }
 
 // TRANSACTION, TRAN or WORK.
@@ -157,9 +164,7 @@ Expression parse_command_text(Parser& p) {
     const Token& t = p.advance();
     if (t.token_type == TT::String) {
       // Quotes inside the string are doubled so the text reads back as the same string.
-      std::string quoted = "'";
-      for (char c : t.text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-      pieces.emplace_back(quoted + "'", t.token_type);
+      pieces.emplace_back(quoted_string(t.text), t.token_type);
     } else if (t.token_type == TT::QuotedIdentifier) {
       pieces.emplace_back(quote + t.text + quote, t.token_type);
     } else {
@@ -167,6 +172,35 @@ Expression parse_command_text(Parser& p) {
     }
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
+}
+
+Expression parse_reset_text(Parser& p) {
+  std::string text = p.previous().text;
+  bool glued = true;  // no blank after the word when nothing follows it
+  TokenType before = TT::Var;
+  while (!p.at_end() && !p.check(TT::Semicolon)) {
+    const Token& t = p.advance();
+    auto tight = [](TokenType k) { return k == TT::Dot || k == TT::Colon || k == TT::DColon; };
+    if (glued || !(tight(before) || tight(t.token_type))) text += ' ';
+    glued = false;
+    text += t.token_type == TT::String ? quoted_string(t.text) : t.text;
+    before = t.token_type;
+  }
+  return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
+}
+
+Expression parse_deallocate_text(Parser& p) {
+  std::string text = "DEALLOCATE";
+  if (p.match_identifier("PREPARE")) {
+    text += " PREPARE";
+    if (!p.at_end() && !p.check(TT::Semicolon)) {
+      const std::string& name = p.advance().text;
+      if (!name.empty()) text += " " + name;
+    }
+  } else {
+    while (!p.at_end() && !p.check(TT::Semicolon)) text += " " + p.advance().text;
+  }
+  return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
 }
 
 Result<Expression> parse_transaction_statement(Parser& p) {

@@ -49,7 +49,9 @@ inline std::string check_round_trip(std::string_view sql, D read, D write, bool 
   if (read == write && same_tree) {
     auto a = parse_sql(sql, read);
     auto b = parse_sql(*first, write);
-    if (a && b) EXPECT_TRUE(*a == *b) << "tree changed: " << sql << "\n -> " << *first;
+    if (a && b) {
+      EXPECT_TRUE(*a == *b) << "tree changed: " << sql << "\n -> " << *first;
+    }
   }
   return *first;
 }

@@ -162,6 +162,10 @@ TEST(StatementRoundTrip, StatementsKeptAsText) {
   check_same_dialect({
       {"CALL proc(1, 'it''s')", {D::Generic, D::MySql, D::Postgres}},
       {"LOCK TABLES t WRITE", {D::MySql}},
+      {"reset search_path", {D::Postgres}},
+      {"RESET ALL", {D::Postgres}},
+      {"DEALLOCATE PREPARE stmt1", {D::MySql}},
+      {"DEALLOCATE ALL", {D::Postgres}},
       {"VACUUM", {D::Postgres}},
       {"ANALYZE TABLE t VALIDATE STRUCTURE CASCADE FAST", {D::Oracle}},
   });
@@ -266,7 +270,9 @@ TEST(StatementRoundTrip, CrossDialect) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.sql));
     const std::string out = check_round_trip(c.sql, c.read, c.write, false);
-    if (!c.expected.empty()) EXPECT_EQ(out, c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(out, c.expected);
+    }
   }
 }
 
