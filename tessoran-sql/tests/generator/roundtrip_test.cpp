@@ -198,7 +198,9 @@ TEST(RoundTrip, Table) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
     const std::string first = check_round_trip(c.sql, c.read, c.write);
-    if (!c.expected.empty()) EXPECT_EQ(first, c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(first, c.expected);
+    }
   }
 }
 
