@@ -16,6 +16,7 @@
 #include "ast/ops.h"
 #include "ast/query.h"
 #include "generator/generator.h"
+#include "generator/statement_writers.h"
 #include "generator/kind_names.h"
 #include "generator/text_case.h"
 
@@ -792,6 +793,9 @@ Status Generator::dispatch_expression(const Expression& e) {
   if (Status s = generate_plain_json_call(e, handled); handled || !s) return s;
   if (Status s = generate_date_function(e, handled); handled || !s) return s;
   if (Status s = generate_call_form(e, handled); handled || !s) return s;
+  if (Status s = generate_dml_statement(*this, e, handled); handled || !s) return s;
+  if (Status s = generate_session_statement(*this, e, handled); handled || !s) return s;
+  if (Status s = generate_utility_statement(*this, e, handled); handled || !s) return s;
   if (is_statement_group(k)) return generate_unsupported(e);
   if (binary_operator(*this, k).data()) return generate_binary_op(e.as<ast::BinaryOp>(),
                                                                    binary_operator(*this, k));

@@ -11,6 +11,7 @@
 #include "parser/parser.h"
 #include "parser/query.h"
 #include "parser/statements.h"
+#include "parser/stmt.h"
 #include "parser/text_case.h"
 #include "parser/try.h"
 
@@ -31,30 +32,7 @@ struct PendingStatement {
 };
 
 constexpr PendingStatement kPendingStatements[] = {
-    {T::Alter, "ALTER statement"},       {T::Begin, "BEGIN statement"},
-    {T::Cache, "CACHE statement"},       {T::Command, "command statement"},
-    {T::Comment, "COMMENT ON statement"}, {T::Commit, "COMMIT statement"},
-    {T::Copy, "COPY statement"},         {T::Create, "CREATE statement"},
-    {T::Declare, "DECLARE statement"},   {T::Delete, "DELETE statement"},
-    {T::Desc, "DESCRIBE statement"},     {T::Describe, "DESCRIBE statement"},
-    {T::Drop, "DROP statement"},         {T::Execute, "EXECUTE statement"},
-    {T::For, "FOR statement"},           {T::Grant, "GRANT statement"},
-    {T::Insert, "INSERT statement"},     {T::Kill, "KILL statement"},
-    {T::Load, "LOAD DATA statement"},    {T::Merge, "MERGE statement"},
-    {T::Pivot, "PIVOT statement"},       {T::Pragma, "PRAGMA statement"},
-    {T::Put, "PUT statement"},           {T::Refresh, "REFRESH statement"},
-    {T::Replace, "REPLACE statement"},   {T::Revoke, "REVOKE statement"},
-    {T::Rollback, "ROLLBACK statement"}, {T::Set, "SET statement"},
-    {T::Show, "SHOW statement"},         {T::Uncache, "UNCACHE statement"},
-    {T::Unpivot, "UNPIVOT statement"},   {T::Update, "UPDATE statement"},
-    {T::Use, "USE statement"},           {T::Using, "USING statement"},
-    {T::Start, "START TRANSACTION statement"}};
-
-// Statement words that arrive as plain words (Var tokens), in the order they are tested.
-constexpr std::string_view kStatementWords[] = {
-    "RM",      "REMOVE",  "CALL",      "EXCHANGE", "EXPLAIN",     "LOCK",   "UNLOCK", "ANALYZE",
-    "PRINT",   "ATTACH",  "DETACH",    "INSTALL",  "FORCE",       "SUMMARIZE", "RESET",
-    "PIVOT_WIDER", "LOOP", "REPEAT",   "WHILE",    "UNLOAD",      "EXPORT", "DEALLOCATE"};
+    {T::Alter, "ALTER statement"}, {T::Create, "CREATE statement"}, {T::Drop, "DROP statement"}};
 
 Expression alias(Expression e, ast::Identifier name, std::vector<std::string> pre_comments,
                  std::vector<std::string> trailing, std::vector<ast::Identifier> columns = {}) {
@@ -88,6 +66,9 @@ Result<Expression> Parser::parse_statement() {
   while (match_token(T::Semicolon)) continue;
   if (at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
 
+  TESSORAN_TRY(OptExpr routed, parse_routed_statement(*this));
+  if (routed) return std::move(*routed);
+
   TokenType kind = peek().token_type;
   const Token* next = peek_at(1);
   switch (kind) {
@@ -100,13 +81,6 @@ Result<Expression> Parser::parse_statement() {
           (next->token_type == T::LParen || next->token_type == T::String || next->token_type == T::Number))
         return parse_values(*this);
       return parse_expression();
-    case T::Truncate:
-      if (next != nullptr && next->token_type == T::LParen) return parse_expression();
-      return std::unexpected(unsupported_construct(*this, "TRUNCATE statement"));
-    case T::Get:
-      if (next == nullptr || next->token_type != T::LParen)
-        return std::unexpected(unsupported_construct(*this, "GET statement"));
-      break;
     case T::Database:
       if (is_dialect(D::Teradata)) {
         advance();
@@ -114,18 +88,8 @@ Result<Expression> Parser::parse_statement() {
         return Expression::make<Kind::Use>(ast::Use{.this_ = build::identifier(std::move(name))});
       }
       break;
-    case T::End:
-      if (is_dialect(D::Postgres)) return std::unexpected(unsupported_construct(*this, "END statement"));
-      advance();
-      return Expression::make<Kind::Command>(ast::Command{.this_ = "END"});
     case T::Lock:
       if (is_dialect(D::Teradata)) return parse_locking_statement(*this);
-      break;
-    case T::Rename:
-      if (is_dialect(D::Teradata)) return std::unexpected(unsupported_construct(*this, "RENAME statement"));
-      break;
-    case T::System:
-      if (is_dialect(D::ClickHouse)) return std::unexpected(unsupported_construct(*this, "SYSTEM statement"));
       break;
     case T::Hint: {
       std::string comment = "/* + " + trim(advance().text) + " */";
@@ -160,14 +124,6 @@ Result<Expression> Parser::parse_statement() {
         return alias(std::move(e), std::move(name), std::move(pre), previous_trailing_comments());
       }
       return parse_statement_alias(std::move(e), std::move(pre));
-    }
-    case T::Var: {
-      for (std::string_view word : kStatementWords) {
-        if (!ascii_iequals(peek().text, word)) continue;
-        if (word == "EXCHANGE" && !is_dialect(D::ClickHouse)) continue;
-        return std::unexpected(unsupported_construct(*this, std::string(word) + " statement"));
-      }
-      break;
     }
     default:
       for (const PendingStatement& pending : kPendingStatements)

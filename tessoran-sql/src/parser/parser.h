@@ -176,6 +176,8 @@ class Parser {
   Result<std::vector<ast::Expression>> parse();
   // One statement at the cursor (leading semicolons skipped).
   Result<ast::Expression> parse_statement();
+  // A parse error with the line and column of the token where parsing stopped filled in.
+  SqlError with_position(SqlError error) const;
 
   // ---- Identifiers and names -----------------------------------------------------------------
   Result<std::string> expect_identifier_or_keyword();

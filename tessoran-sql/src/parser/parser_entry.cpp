@@ -12,11 +12,22 @@ using ast::Expression;
 Result<std::vector<Expression>> Parser::parse() {
   std::vector<Expression> statements;
   while (!at_end()) {
-    TESSORAN_TRY(Expression statement, parse_statement());
-    statements.push_back(std::move(statement));
+    auto statement = parse_statement();
+    if (!statement) return std::unexpected(with_position(std::move(statement).error()));
+    statements.push_back(std::move(*statement));
     match_token(TokenType::Semicolon);
   }
   return statements;
+}
+
+SqlError Parser::with_position(SqlError error) const {
+  if (error.kind != SqlError::Kind::Parse || error.line != 0 || tokens.empty()) return error;
+  // The tokenizer's position just after the token where the parse stopped (the last token when
+  // the text ended early).
+  const Token& stopped = peek();
+  error.line = stopped.line;
+  error.column = stopped.column;
+  return error;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "parser/build.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/text_case.h"
@@ -38,6 +39,9 @@ void attach_with(Expression& statement, ast::With with) {
     case Kind::Insert: statement.get<Kind::Insert>().with = std::move(with); break;
     case Kind::Update: statement.get<Kind::Update>().with = std::move(with); break;
     case Kind::Delete: statement.get<Kind::Delete>().with = std::move(with); break;
+    case Kind::Merge:
+      statement.get<Kind::Merge>().with_ = Expression::make<Kind::With>(std::move(with));
+      break;
     case Kind::CreateTable: statement.get<Kind::CreateTable>().with_cte = std::move(with); break;
     default: break;
   }
@@ -85,10 +89,24 @@ Result<ast::Cte> parse_cte(Parser& p) {
   return cte;
 }
 
+// A plain string or decimal number that ends its item: built directly, since VALUES lists are
+// mostly such literals and the precedence chain would give the same node.
+OptExpr parse_bare_literal(Parser& p) {
+  const Token* next = p.peek_at(1);
+  if (next == nullptr || (next->token_type != TT::Comma && next->token_type != TT::RParen)) return OptExpr();
+  const Token& t = p.peek();
+  if (t.token_type == TT::String) return build::string_literal(p.advance().text);
+  if (t.token_type != TT::Number || t.text.empty() || t.text[0] < '0' || t.text[0] > '9') return OptExpr();
+  for (char c : t.text)
+    if (!((c >= '0' && c <= '9') || c == '.')) return OptExpr();
+  return build::number_literal(p.advance().text);
+}
+
 // A VALUES row item: DEFAULT, or an expression that keeps its comments when it is a literal.
 Result<Expression> parse_value(Parser& p) {
   if (p.match_token(TT::Default)) return Expression::make<Kind::Var>(ast::Var{.this_ = "DEFAULT"});
-  TESSORAN_TRY(Expression item, p.parse_expression());
+  OptExpr bare = parse_bare_literal(p);
+  TESSORAN_TRY(Expression item, bare ? Result<Expression>(bare.take()) : p.parse_expression());
   std::vector<std::string> comments = p.previous_trailing_comments();
   if (!comments.empty() &&
       (item.is(Kind::Literal) || item.is(Kind::Boolean) || item.is(Kind::Null))) {

@@ -1,5 +1,5 @@
-// Readers of the statement parsers that the expression parser calls into. They belong to the
-// statement and DDL parsers; until those exist they fail with the unsupported-feature error.
+// Readers of the statement parsers that the expression parser calls into (stmt_values.cpp), and
+// the unsupported-feature error for constructs whose readers are not built yet.
 #pragma once
 
 #include <string>

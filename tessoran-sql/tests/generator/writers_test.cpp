@@ -605,11 +605,11 @@ TEST(Dispatch, CommentForKindsWithoutSqlForm) {
 TEST(Dispatch, StatementsWithoutWriterAreUnsupported) {
   const Expression stmt = Expression::make<Kind::Command>(ast::Command{.this_ = "VACUUM"});
   EXPECT_EQ(sql(stmt), "VACUUM");
-  const Expression del = Expression::make<Kind::Delete>(ast::Delete{});
-  auto text = try_generate_sql(del, D::Postgres);
+  const Expression create = Expression::make<Kind::CreateTable>(ast::CreateTable{});
+  auto text = try_generate_sql(create, D::Postgres);
   ASSERT_FALSE(text.has_value());
   EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
-  EXPECT_EQ(generate_sql(del, D::Postgres), "");
+  EXPECT_EQ(generate_sql(create, D::Postgres), "");
 }
 
 // A hand-built tree may hold a node that was never set: an error, not a crash.

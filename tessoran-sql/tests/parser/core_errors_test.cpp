@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
     ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
     ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
     ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
-    ErrorCase{"UPDATE t SET a = 1", {}, "Unsupported: UPDATE statement is not supported in generic"}));
+    ErrorCase{"DROP TABLE t", {}, "Unsupported: DROP statement is not supported in generic"}));
 
 }  // namespace
 }  // namespace tessoran

@@ -31,6 +31,8 @@ std::string normalize(const ast::Identifier& id);
 std::string unicode_lower(std::string_view text);
 // The names as they resolve (unquoted ones lower-cased).
 std::vector<std::string> names_of(const std::vector<ast::Identifier>& ids);
+// The reference a table name of the tree stands for, its parts normalised.
+TableReference reference_of(const ast::TableRef& table);
 // The planner type a SQL type of the tree stands for.
 DataType data_type_of(const ast::DataType& type);
 
@@ -72,6 +74,9 @@ class Binder {
 
   // Statements.
   PlanResult<PlanRef> bind_insert(const ast::Insert& insert);
+  PlanResult<PlanRef> bind_insert_source(const ast::Insert& insert, std::size_t width);
+  // The assignment target of UPDATE ... SET, resolved in the target table alone.
+  PlanResult<ExprRef> bind_set_target(const ast::Identifier& column, const Scope& target);
   PlanResult<PlanRef> bind_update(const ast::Update& update);
   PlanResult<PlanRef> bind_delete(const ast::Delete& del);
 

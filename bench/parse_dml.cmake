@@ -1,0 +1,1 @@
+quenlith_bench(parse_dml tessoran_parser)

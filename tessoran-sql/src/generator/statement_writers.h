@@ -1,0 +1,19 @@
+// Writers of the statements that are neither queries nor DDL (data changes, session and
+// transaction control, privileges, COPY and utility statements) and of their clauses.
+#pragma once
+
+#include "ast/expression.h"
+#include "generator/generator.h"
+
+namespace tessoran {
+
+// Writes `e` when it is one of the data-change kinds (INSERT, UPDATE, DELETE, MERGE and their
+// clauses); `handled` tells whether it was.
+Status generate_dml_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for the session and transaction statements.
+Status generate_session_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for SHOW, GRANT, REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
+// statements.
+Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& handled);
+
+}  // namespace tessoran

@@ -1,0 +1,175 @@
+// SET: session settings, variables, NAMES / CHARACTER SET, SET TRANSACTION and the teradata
+// SET QUERY_BAND. Names and values are stored as written; nothing is checked against a list.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/names.h"
+#include "ast/ops.h"
+#include "ast/util.h"
+#include "parser/build.h"
+#include "parser/query_internal.h"
+#include "parser/stmt.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using namespace query_detail;
+
+namespace {
+
+Expression empty_identifier() { return build::identifier_expr(""); }
+
+bool at_off(const Parser& p) { return !p.at_end() && upper_equals(p.peek().text, "OFF"); }
+
+// DEFAULT, or a primary expression (the value of NAMES and CHARACTER SET).
+Result<Expression> parse_charset_value(Parser& p) {
+  if (p.match_token(TT::Default)) return build::identifier_expr("DEFAULT");
+  return p.parse_primary();
+}
+
+Result<Expression> parse_assigned_value(Parser& p) {
+  if (p.check(TT::On) || at_off(p)) return build::identifier_expr(p.advance().text);
+  if (p.match_token(TT::Default)) return build::identifier_expr("DEFAULT");
+  return p.parse_expression();
+}
+
+std::optional<std::string> parse_scope(Parser& p) {
+  if (p.match_identifier("GLOBAL")) return "GLOBAL";
+  if (p.match_token(TT::Local)) return "LOCAL";
+  if (p.match_identifier("SESSION")) return "SESSION";
+  if (p.match_identifier("PERSIST")) return "PERSIST";
+  if (p.match_identifier("PERSIST_ONLY")) return "PERSIST_ONLY";
+  return std::nullopt;
+}
+
+// ISOLATION LEVEL READ COMMITTED, READ ONLY: words by blanks, characteristics by ", ".
+std::string parse_transaction_characteristics(Parser& p) {
+  std::string all;
+  for (;;) {
+    std::string words;
+    while (!p.at_end() && !check_any(p, {TT::Comma, TT::Semicolon}) &&
+           (p.is_identifier_token() || p.check_safe_keyword() ||
+            check_any(p, {TT::Only, TT::Repeatable}))) {
+      if (!words.empty()) words += ' ';
+      words += p.advance().text;
+    }
+    if (!words.empty()) {
+      if (!all.empty()) all += ", ";
+      all += words;
+    }
+    if (!p.match_token(TT::Comma)) return all;
+  }
+}
+
+std::string parse_setting_name(Parser& p) {
+  if (p.match_token(TT::DAt)) return "@" + p.advance().text;
+  std::string name;
+  if (p.match_token(TT::AtAt)) {
+    name = "@@" + p.advance().text;
+    while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+    return name;
+  }
+  name = p.advance().text;
+  while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+  while (p.check(TT::Colon) && !p.check_next(TT::Eq) && p.peek_at(1) != nullptr) {
+    p.advance();
+    name += ":" + p.advance().text;
+  }
+  return name;
+}
+
+Result<Expression> parse_query_band(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Eq));
+  ast::QueryBand band;
+  if (p.match_identifier("NONE")) {
+    band.this_ = Expression::make<Kind::Var>(ast::Var{.this_ = "NONE"});
+  } else if (p.check(TT::String)) {
+    TESSORAN_TRY(std::string text, p.expect_string());
+    band.this_ = build::string_literal(std::move(text));
+  } else {
+    TESSORAN_TRY(band.this_, p.parse_primary());
+  }
+  if (p.match_token(TT::Update) || p.match_identifier("UPDATE")) {
+    band.update = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  }
+  p.match_token(TT::For);
+  std::optional<std::string> scope;
+  if (p.match_token(TT::Session) || p.match_identifier("SESSION")) {
+    scope = p.match_identifier("VOLATILE") ? "SESSION VOLATILE" : "SESSION";
+  } else if (p.match_token(TT::Transaction) || p.match_identifier("TRANSACTION")) {
+    scope = "TRANSACTION";
+  } else if (p.match_identifier("VOLATILE")) {
+    scope = "VOLATILE";
+  }
+  if (scope) band.scope = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(*scope)});
+  return Expression::make<Kind::QueryBand>(std::move(band));
+}
+
+Expression set_statement(std::vector<ast::SetItem> items) {
+  return Expression::make<Kind::SetStatement>(ast::SetStatement{.items = std::move(items)});
+}
+
+}  // namespace
+
+Result<Expression> parse_set_statement(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Set));
+  if (p.is_dialect(DialectType::Teradata) && p.match_identifier("QUERY_BAND"))
+    return parse_query_band(p);
+  std::vector<ast::SetItem> items;
+  if (p.match_identifier("CHARACTER")) {
+    TESSORAN_TRY_VOID(p.expect(TT::Set));
+    TESSORAN_TRY(Expression value, parse_charset_value(p));
+    items.push_back(
+        ast::SetItem{.name = build::identifier_expr("CHARACTER SET"), .value = std::move(value)});
+    return set_statement(std::move(items));
+  }
+  if (p.match_identifier("NAMES")) {
+    TESSORAN_TRY(Expression value, parse_charset_value(p));
+    items.push_back(
+        ast::SetItem{.name = build::identifier_expr("NAMES"), .value = std::move(value)});
+    if (p.match_identifier("COLLATE")) {
+      TESSORAN_TRY(Expression collation, p.parse_primary());
+      items.push_back(
+          ast::SetItem{.name = build::identifier_expr("COLLATE"), .value = std::move(collation)});
+    }
+    return set_statement(std::move(items));
+  }
+  do {
+    if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+    ast::SetItem item{.kind = parse_scope(p)};
+    bool variable = false;
+    if (p.check(TT::Var) && upper_equals(p.peek().text, "VARIABLE") && p.peek_at(1) != nullptr &&
+        !p.check_next(TT::Eq) && !p.check_next(TT::ColonEq) && !p.check_next(TT::To)) {
+      p.advance();
+      variable = true;
+    }
+    if (!variable && p.match_token(TT::Transaction)) {
+      item.name = build::identifier_expr("TRANSACTION");
+      item.value = build::identifier_expr(parse_transaction_characteristics(p));
+      items.push_back(std::move(item));
+      return set_statement(std::move(items));
+    }
+    if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+    std::string name = parse_setting_name(p);
+    if (variable) name = "VARIABLE " + name;
+    if (p.at_end() || check_any(p, {TT::Comma, TT::Semicolon})) {
+      item.value = empty_identifier();
+    } else if (p.match_token(TT::Eq) || p.match_token(TT::ColonEq) || p.match_token(TT::To)) {
+      TESSORAN_TRY(item.value, parse_assigned_value(p));
+    } else if (p.check(TT::On) || at_off(p)) {
+      name += " " + p.advance().text;
+      item.value = empty_identifier();
+    } else {
+      TESSORAN_TRY(item.value, p.parse_expression());
+      item.no_equals = true;
+    }
+    item.name = build::identifier_expr(std::move(name));
+    items.push_back(std::move(item));
+  } while (p.match_token(TT::Comma));
+  return set_statement(std::move(items));
+}
+
+}  // namespace tessoran

@@ -1,0 +1,256 @@
+// Transaction control (BEGIN, START TRANSACTION, COMMIT, ROLLBACK, END), USE, and the statements
+// kept as text rebuilt from their tokens.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/names.h"
+#include "ast/ops.h"
+#include "ast/util.h"
+#include "parser/build.h"
+#include "parser/query_internal.h"
+#include "parser/stmt.h"
+#include "parser/token_text.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using namespace query_detail;
+
+namespace {
+
+Expression boolean_node(bool value) {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
+}
+
+// A string token as a single-quoted literal with its quotes doubled.
+std::string quoted_string(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool name_like(const Parser& p) { return p.is_identifier_token() || p.check_safe_keyword(); }
+
+// TRANSACTION, TRAN or WORK.
+bool match_transaction_word(Parser& p) {
+  return p.match_token(TT::Transaction) || p.match_identifier("TRAN") || p.match_identifier("WORK");
+}
+
+// Modes such as ISOLATION LEVEL SERIALIZABLE, READ ONLY: words joined by blanks, modes by ", ".
+OptExpr parse_transaction_modes(Parser& p) {
+  std::string modes;
+  while (name_like(p)) {
+    std::string mode;
+    while (!p.at_end() && !p.check(TT::Comma) && name_like(p)) {
+      if (!mode.empty()) mode += ' ';
+      mode += p.advance().text;
+    }
+    if (!mode.empty()) {
+      if (!modes.empty()) modes += ", ";
+      modes += mode;
+    }
+    if (!p.match_token(TT::Comma)) break;
+  }
+  if (modes.empty()) return OptExpr();
+  return build::identifier_expr(std::move(modes));
+}
+
+bool quote_with_backticks(const Parser& p) {
+  return p.is_dialect_any(
+      {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
+}
+
+Result<Expression> parse_begin(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Begin));
+  bool transaction_form = p.at_end() || p.check(TT::Semicolon) || p.check(TT::Transaction) ||
+                          p.check_identifier_text("TRAN") || p.check_identifier_text("WORK") ||
+                          p.check_identifier_text("DEFERRED") ||
+                          p.check_identifier_text("IMMEDIATE") ||
+                          p.check_identifier_text("EXCLUSIVE");
+  if (!transaction_form) return parse_command_text(p);
+  std::optional<std::string> mode;
+  if (p.check_identifier_text("DEFERRED") || p.check_identifier_text("IMMEDIATE") ||
+      p.check_identifier_text("EXCLUSIVE")) {
+    mode = p.advance().text;
+  }
+  bool keyword = match_transaction_word(p);
+  ast::Transaction transaction;
+  if (keyword && !p.check(TT::With) && name_like(p)) {
+    transaction.this_ = build::identifier_expr(p.advance().text);
+  } else if (mode) {
+    transaction.this_ = build::identifier_expr(std::move(*mode));
+  }
+  bool marked = false;
+  if (p.match_token(TT::With) && p.match_identifier("MARK")) {
+    std::string text = p.check(TT::String) ? p.advance().text : std::string();
+    transaction.mark = build::string_literal(std::move(text));
+    marked = true;
+  }
+  if (!marked && keyword) transaction.mark = build::identifier_expr("TRANSACTION");
+  transaction.modes = parse_transaction_modes(p);
+  return Expression::make<Kind::Transaction>(std::move(transaction));
+}
+
+Result<Expression> parse_start_transaction(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Start));
+  TESSORAN_TRY_VOID(p.expect(TT::Transaction));
+  ast::Transaction transaction;
+  transaction.modes = parse_transaction_modes(p);
+  transaction.mark = build::identifier_expr("START");
+  return Expression::make<Kind::Transaction>(std::move(transaction));
+}
+
+Result<Expression> parse_rollback(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Rollback));
+  bool keyword = match_transaction_word(p);
+  ast::Rollback rollback;
+  if (p.match_token(TT::To)) {
+    p.match_token(TT::Savepoint);
+    if (name_like(p)) rollback.savepoint = build::identifier_expr(p.advance().text);
+  } else if (keyword) {
+    rollback.this_ = build::identifier_expr(name_like(p) ? p.advance().text : "TRANSACTION");
+  }
+  return Expression::make<Kind::Rollback>(std::move(rollback));
+}
+
+// AND [NO] [CHAIN] after COMMIT or END.
+OptExpr parse_chain(Parser& p) {
+  if (!p.match_token(TT::And)) return OptExpr();
+  bool no = p.match_token(TT::No);
+  p.match_identifier("CHAIN");
+  return boolean_node(!no);
+}
+
+Result<Expression> parse_commit(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Commit));
+  ast::Commit commit;
+  if (match_transaction_word(p)) {
+    bool named = p.is_identifier_token() ||
+                 (p.check_safe_keyword() && !p.check(TT::And) && !p.check(TT::With));
+    commit.this_ = build::identifier_expr(named ? p.advance().text : "TRANSACTION");
+  }
+  if (p.match_token(TT::With) && p.match_token(TT::LParen)) {
+    if (p.match_identifier("DELAYED_DURABILITY") && p.match_token(TT::Eq)) {
+      bool on = p.match_token(TT::On) || p.match_identifier("ON");
+      if (!on) p.match_identifier("OFF");
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
+      commit.durability = boolean_node(on);
+    } else {
+      while (!p.at_end() && !p.match_token(TT::RParen)) p.advance();
+    }
+  }
+  commit.chain = parse_chain(p);
+  return Expression::make<Kind::Commit>(std::move(commit));
+}
+
+Result<Expression> parse_end_as_commit(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::End));
+  (void)(p.match_identifier("WORK") || p.match_token(TT::Transaction));
+  ast::Commit commit;
+  commit.chain = parse_chain(p);
+  return Expression::make<Kind::Commit>(std::move(commit));
+}
+
+}  // namespace
+
+Expression parse_command_text(Parser& p) {
+  std::vector<std::pair<std::string, TokenType>> pieces;
+  pieces.emplace_back(upper_text(p.previous().text), TT::Var);
+  const char quote = quote_with_backticks(p) ? '`' : '"';
+  while (!p.at_end() && !p.check(TT::Semicolon)) {
+    const Token& t = p.advance();
+    if (t.token_type == TT::String) {
+      // Quotes inside the string are doubled so the text reads back as the same string.
+      pieces.emplace_back(quoted_string(t.text), t.token_type);
+    } else if (t.token_type == TT::QuotedIdentifier) {
+      pieces.emplace_back(quote + t.text + quote, t.token_type);
+    } else {
+      pieces.emplace_back(t.text, t.token_type);
+    }
+  }
+  return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
+}
+
+Expression parse_reset_text(Parser& p) {
+  std::string text = p.previous().text;
+  bool glued = true;  // no blank after the word when nothing follows it
+  TokenType before = TT::Var;
+  while (!p.at_end() && !p.check(TT::Semicolon)) {
+    const Token& t = p.advance();
+    auto tight = [](TokenType k) { return k == TT::Dot || k == TT::Colon || k == TT::DColon; };
+    if (glued || !(tight(before) || tight(t.token_type))) text += ' ';
+    glued = false;
+    text += t.token_type == TT::String ? quoted_string(t.text) : t.text;
+    before = t.token_type;
+  }
+  return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
+}
+
+Expression parse_deallocate_text(Parser& p) {
+  std::string text = "DEALLOCATE";
+  if (p.match_identifier("PREPARE")) {
+    text += " PREPARE";
+    if (!p.at_end() && !p.check(TT::Semicolon)) {
+      const std::string& name = p.advance().text;
+      if (!name.empty()) text += " " + name;
+    }
+  } else {
+    while (!p.at_end() && !p.check(TT::Semicolon)) text += " " + p.advance().text;
+  }
+  return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
+}
+
+Result<Expression> parse_transaction_statement(Parser& p) {
+  switch (p.peek().token_type) {
+    case TT::Begin: return parse_begin(p);
+    case TT::Start: return parse_start_transaction(p);
+    case TT::Rollback: return parse_rollback(p);
+    case TT::Commit: return parse_commit(p);
+    default: return parse_end_as_commit(p);
+  }
+}
+
+Result<Expression> parse_use(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(TT::Use));
+  if (p.check(TT::Var) && upper_equals(p.peek().text, "SECONDARY")) {
+    p.advance();
+    if (p.check(TT::Var) && upper_equals(p.peek().text, "ROLES")) {
+      p.advance();
+      std::string roles;
+      while (check_any(p, {TT::Identifier, TT::Var, TT::All})) {
+        if (!roles.empty()) roles += ", ";
+        roles += p.advance().text;
+        if (!p.match_token(TT::Comma)) break;
+      }
+      return Expression::make<Kind::Use>(ast::Use{
+          .kind = ast::UseKind::SecondaryRoles,
+          .this_ = build::identifier(roles.empty() ? std::string("ALL") : std::move(roles))});
+    }
+  }
+  std::optional<ast::UseKind> kind;
+  if (p.match_token(TT::Database))
+    kind = ast::UseKind::Database;
+  else if (p.match_token(TT::Schema))
+    kind = ast::UseKind::Schema;
+  else if (p.match_token(TT::Warehouse))
+    kind = ast::UseKind::Warehouse;
+  else if (p.check(TT::Var) && upper_equals(p.peek().text, "ROLE")) {
+    p.advance();
+    kind = ast::UseKind::Role;
+  } else if (p.check(TT::Var) && upper_equals(p.peek().text, "CATALOG")) {
+    p.advance();
+    kind = ast::UseKind::Catalog;
+  }
+  TESSORAN_TRY(std::string name, p.expect_identifier());
+  if (p.match_token(TT::Dot)) {
+    TESSORAN_TRY(std::string second, p.expect_identifier());
+    name += "." + second;
+  }
+  return Expression::make<Kind::Use>(
+      ast::Use{.kind = kind, .this_ = build::identifier(std::move(name))});
+}
+
+}  // namespace tessoran
