@@ -8,6 +8,7 @@
 #include "ast/query.h"
 #include "ast/util.h"
 #include "parser/build.h"
+#include "parser/ddl_readers.h"
 #include "parser/parser.h"
 #include "parser/query.h"
 #include "parser/statements.h"
@@ -31,13 +32,13 @@ struct PendingStatement {
 };
 
 constexpr PendingStatement kPendingStatements[] = {
-    {T::Alter, "ALTER statement"},       {T::Begin, "BEGIN statement"},
+    {T::Begin, "BEGIN statement"},
     {T::Cache, "CACHE statement"},       {T::Command, "command statement"},
     {T::Comment, "COMMENT ON statement"}, {T::Commit, "COMMIT statement"},
-    {T::Copy, "COPY statement"},         {T::Create, "CREATE statement"},
+    {T::Copy, "COPY statement"},
     {T::Declare, "DECLARE statement"},   {T::Delete, "DELETE statement"},
     {T::Desc, "DESCRIBE statement"},     {T::Describe, "DESCRIBE statement"},
-    {T::Drop, "DROP statement"},         {T::Execute, "EXECUTE statement"},
+    {T::Execute, "EXECUTE statement"},
     {T::For, "FOR statement"},           {T::Grant, "GRANT statement"},
     {T::Insert, "INSERT statement"},     {T::Kill, "KILL statement"},
     {T::Load, "LOAD DATA statement"},    {T::Merge, "MERGE statement"},
@@ -91,6 +92,12 @@ Result<Expression> Parser::parse_statement() {
   TokenType kind = peek().token_type;
   const Token* next = peek_at(1);
   switch (kind) {
+    case T::Create:
+      return parse_create(*this);
+    case T::Drop:
+      return parse_drop(*this);
+    case T::Alter:
+      return parse_alter(*this);
     case T::Select:
     case T::With:
     case T::From:
