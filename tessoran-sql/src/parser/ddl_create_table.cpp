@@ -68,6 +68,22 @@ std::vector<std::pair<std::string, std::string>> parse_bare_options(Parser& p) {
   return pairs;
 }
 
+// @stage/path/ as written; a slash before the next option's key ends the path.
+template <class IsKey>
+std::string parse_stage_path(Parser& p, const IsKey& is_key) {
+  bool at_sign = p.check(T::DAt);
+  std::string path = p.advance().text;
+  auto word = [&p] { return p.is_identifier_token() || (!p.at_end() && p.check_safe_keyword()); };
+  if (at_sign && word()) path += p.advance().text;
+  while (p.check(T::Slash)) {
+    p.advance();
+    path += "/";
+    if (is_key()) break;
+    if (word()) path += p.advance().text;
+  }
+  return path;
+}
+
 // key [=] value pairs with the keys bare-option tables may carry after their column list; a key
 // whose value cannot be read is left unread for the clauses that follow.
 void parse_listed_options(Parser& p, bool after_cluster_by, std::vector<std::pair<std::string, std::string>>& out) {
@@ -101,6 +117,8 @@ void parse_listed_options(Parser& p, bool after_cluster_by, std::vector<std::pai
           text += t.text;
         }
         value = std::move(text);
+      } else if (p.check(T::DAt) || (p.check(T::Var) && p.peek().text.starts_with("@"))) {
+        value = parse_stage_path(p, listed);
       } else if (p.check(T::String)) {
         value = "'" + p.advance().text + "'";
       } else if (word()) {

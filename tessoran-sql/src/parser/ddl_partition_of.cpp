@@ -66,14 +66,15 @@ Result<Expression> parse_partition_of_bounds(Parser& p) {
 }
 
 // The typeless column of a partition's element list: name [DEFAULT e] [[NOT] NULL]
-// [CONSTRAINT c ...] [WITH OPTIONS].
+// [CONSTRAINT c ...] [WITH OPTIONS]. A default is read below the comparison level, so that a
+// NOT NULL after it stays an option of the column.
 Result<ast::ColumnDef> parse_partition_column(Parser& p) {
   using CT = ast::ConstraintType;
   TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_safe_keyword());
   ast::ColumnDef column{.name = std::move(name), .data_type = ast::DataType{ast::DataType::Unknown{}}};
   for (;;) {
     if (p.match_token(T::Default)) {
-      TESSORAN_TRY(Expression value, p.parse_expression());
+      TESSORAN_TRY(Expression value, p.parse_bitwise_or());
       column.default_ = value.clone();
       column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Default{std::move(value)}});
       column.constraint_order.push_back(CT::Default);
