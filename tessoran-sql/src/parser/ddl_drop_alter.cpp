@@ -10,6 +10,7 @@
 #include "parser/ddl_readers.h"
 #include "parser/query.h"
 #include "parser/text_case.h"
+#include "parser/token_text.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -70,10 +71,24 @@ Result<Expression> parse_drop_qualified(Parser& p) {
   return Expression::make<K>(std::move(drop));
 }
 
-// The whole statement from `start` to its end as a `Command`.
+// The whole statement from `start` to its end as a `Command`: strings in single quotes, quoted
+// names in the dialect's identifier quotes, so that the text reads back.
 Expression command_of_rest(Parser& p, std::size_t start) {
   while (!p.at_end() && !p.check(T::Semicolon)) p.advance();
-  return Expression::make<Kind::Command>(ast::Command{.this_ = p.spaced_text_of_tokens(start, p.current)});
+  bool backticks = p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
+                                     DialectType::SingleStore});
+  std::vector<std::pair<std::string, TokenType>> pieces;
+  for (std::size_t i = start; i < p.current; ++i) {
+    const Token& t = p.tokens[i];
+    std::string text = t.text;
+    if (t.token_type == T::String) {
+      text = "'" + t.text + "'";
+    } else if (t.token_type == T::QuotedIdentifier) {
+      text = backticks ? "`" + t.text + "`" : "\"" + t.text + "\"";
+    }
+    pieces.emplace_back(std::move(text), t.token_type);
+  }
+  return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
 }
 
 // ---- ALTER COLUMN ------------------------------------------------------------------------------
