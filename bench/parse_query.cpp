@@ -1,10 +1,13 @@
-// Query-parser throughput: the TPC-H and TPC-DS queries repeated into a corpus of several MB,
-// tokenized once per round and parsed; prints MB/s and statements/s.
+// Parser throughput: the TPC-H and TPC-DS queries repeated into a corpus of several MB, and the
+// DDL fixtures of the dialect families (plus the TPC schemas) repeated likewise, each read in its
+// own dialect. Each corpus is tokenized once per round and parsed; prints MB/s and statements/s
+// for both and how DDL compares with queries per byte.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,22 +16,29 @@
 
 #include "parser/expressions.h"
 #include "parser/parser.h"
+#include "tessoran/dialect.h"
 #include "tessoran/tokenizer.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using tessoran::DialectType;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream body;
+  body << in.rdbuf();
+  return body.str();
+}
+
 std::string read_queries(const char* suite) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries"))
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries"))
     if (entry.path().extension() == ".sql") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::string text;
   for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream body;
-    body << in.rdbuf();
-    std::string query = body.str();
+    std::string query = read_file(file);
     while (!query.empty() && (query.back() == '\n' || query.back() == ' ' || query.back() == ';'))
       query.pop_back();
     text += query;
@@ -37,44 +47,88 @@ std::string read_queries(const char* suite) {
   return text;
 }
 
-void run() {
-  const std::string queries = read_queries("tpch") + read_queries("tpcds");
-  std::string corpus;
-  while (corpus.size() < (8u << 20)) corpus += queries;
-  const double megabytes = static_cast<double>(corpus.size()) / (1 << 20);
+// One text repeated to about `bytes`, read in `dialect` (none: the generic reading).
+struct CorpusPart {
+  std::string text;
+  std::optional<DialectType> dialect;
+};
 
-  const tessoran::TokenizerConfig config = tessoran::TokenizerConfig::default_();
-  constexpr int kRounds = 3;
-  double best_parse = 0;
-  double best_total = 0;
-  double best_statements = 0;
+CorpusPart repeated(const std::string& text, std::optional<DialectType> dialect, std::size_t bytes) {
+  CorpusPart part{.dialect = dialect};
+  while (part.text.size() < bytes) part.text += text + "\n";
+  return part;
+}
+
+struct Throughput {
+  double parse_mb_per_s = 0;
+  double total_mb_per_s = 0;
+  double statements_per_s = 0;
   std::size_t statements = 0;
+  double megabytes = 0;
+};
+
+std::optional<Throughput> measure(const char* name, const std::vector<CorpusPart>& parts) {
+  Throughput best;
+  for (const auto& part : parts) best.megabytes += static_cast<double>(part.text.size()) / (1 << 20);
+  constexpr int kRounds = 3;
   for (int round = 0; round < kRounds; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    auto tokens = tessoran::Tokenizer(config).tokenize(corpus);
-    auto tokenized = std::chrono::steady_clock::now();
-    if (!tokens) {
-      std::printf("tokenize failed: %s\n", tokens.error().to_string().c_str());
-      return;
+    double tokenize_seconds = 0;
+    double parse_seconds = 0;
+    std::size_t statements = 0;
+    for (const auto& part : parts) {
+      const tessoran::TokenizerConfig& config =
+          part.dialect ? tessoran::Dialect::get(*part.dialect).tokenizer_config : tessoran::TokenizerConfig::default_();
+      auto start = std::chrono::steady_clock::now();
+      auto tokens = tessoran::Tokenizer(config).tokenize(part.text);
+      auto tokenized = std::chrono::steady_clock::now();
+      if (!tokens) {
+        std::printf("%s: tokenize failed: %s\n", name, tokens.error().to_string().c_str());
+        return std::nullopt;
+      }
+      tessoran::Parser parser(std::move(*tokens), std::nullopt, part.dialect);
+      auto parse_start = std::chrono::steady_clock::now();
+      auto parsed = parser.parse();
+      auto done = std::chrono::steady_clock::now();
+      if (!parsed) {
+        std::printf("%s: parse failed: %s\n", name, parsed.error().to_string().c_str());
+        return std::nullopt;
+      }
+      statements += parsed->size();
+      tokenize_seconds += std::chrono::duration<double>(tokenized - start).count();
+      parse_seconds += std::chrono::duration<double>(done - parse_start).count();
     }
-    tessoran::Parser parser(std::move(*tokens), std::nullopt, std::nullopt);
-    auto parse_start = std::chrono::steady_clock::now();
-    auto parsed = parser.parse();
-    auto done = std::chrono::steady_clock::now();
-    if (!parsed) {
-      std::printf("parse failed: %s\n", parsed.error().to_string().c_str());
-      return;
-    }
-    statements = parsed->size();
-    double parse_seconds = std::chrono::duration<double>(done - parse_start).count();
-    double total_seconds = std::chrono::duration<double>(tokenized - start).count() + parse_seconds;
-    best_parse = std::max(best_parse, megabytes / parse_seconds);
-    best_total = std::max(best_total, megabytes / total_seconds);
-    best_statements = std::max(best_statements, static_cast<double>(statements) / parse_seconds);
+    best.statements = statements;
+    best.parse_mb_per_s = std::max(best.parse_mb_per_s, best.megabytes / parse_seconds);
+    best.total_mb_per_s = std::max(best.total_mb_per_s, best.megabytes / (tokenize_seconds + parse_seconds));
+    best.statements_per_s = std::max(best.statements_per_s, static_cast<double>(statements) / parse_seconds);
   }
-  std::printf("parse_query: %.1f MB corpus, %zu statements, best of %d: parser %.1f MB/s "
-              "(%.0f statements/s), tokenize + parse %.1f MB/s\n",
-              megabytes, statements, kRounds, best_parse, best_statements, best_total);
+  std::printf("%s: %.1f MB corpus, %zu statements, best of %d: parser %.1f MB/s (%.0f statements/s), "
+              "tokenize + parse %.1f MB/s\n",
+              name, best.megabytes, best.statements, kRounds, best.parse_mb_per_s, best.statements_per_s,
+              best.total_mb_per_s);
+  return best;
+}
+
+void run() {
+  auto queries = measure("parse_query", {repeated(read_queries("tpch") + read_queries("tpcds"), std::nullopt, 8u << 20)});
+
+  const fs::path fixtures(QUENLITH_FIXTURE_DIR);
+  const std::pair<const char*, DialectType> ddl_files[] = {
+      {"ddl/postgres.sql", DialectType::Postgres},     {"ddl/mysql.sql", DialectType::MySql},
+      {"ddl/tsql.sql", DialectType::TSql},             {"ddl/snowflake.sql", DialectType::Snowflake},
+      {"ddl/bigquery.sql", DialectType::BigQuery},     {"ddl/hive_spark.sql", DialectType::Hive},
+      {"ddl/clickhouse.sql", DialectType::ClickHouse}, {"ddl/oracle_teradata.sql", DialectType::Oracle},
+      {"ddl/teradata.sql", DialectType::Teradata},     {"tpch/schema.sql", DialectType::Postgres},
+      {"tpcds/schema.sql", DialectType::Postgres},
+  };
+  std::vector<CorpusPart> ddl;
+  for (const auto& [file, dialect] : ddl_files) ddl.push_back(repeated(read_file(fixtures / file), dialect, 1u << 20));
+  auto definitions = measure("parse_ddl", ddl);
+
+  if (queries && definitions)
+    std::printf("parse_ddl / parse_query per byte: parser %.2f, tokenize + parse %.2f\n",
+                definitions->parse_mb_per_s / queries->parse_mb_per_s,
+                definitions->total_mb_per_s / queries->total_mb_per_s);
 }
 
 }  // namespace
