@@ -204,12 +204,19 @@ Result<Expression> parse_create(Parser& p) {
     case T::Schema:
       return parse_create_schema(p, std::move(m.leading_comments));
     case T::Table:
-      if (p.check_next(T::Function)) break;  // table functions are kept as text, like other routines
+      if (p.check_next(T::Function)) {
+        p.advance();
+        return parse_create_function(p, m.or_replace, m.temporary, true);
+      }
       return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments), m.table_modifier);
     case T::Dictionary:
       return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments), "DICTIONARY");
     case T::Index:
       return parse_create_index(p, false, std::nullopt);
+    case T::Function:
+      return parse_create_function(p, m.or_replace, m.temporary, false);
+    case T::Procedure:
+      return parse_create_procedure(p, m.or_replace);
     case T::Sequence:
       return parse_create_sequence(p, m.temporary);
     case T::View:

@@ -53,6 +53,11 @@ Result<ast::Expression> parse_create_view(Parser& p, ViewModifiers modifiers);
 // CREATE INDEX after UNIQUE and the clustering words, at the `Index` token.
 Result<ast::Expression> parse_create_index(Parser& p, bool unique,
                                            std::optional<std::string> clustered);
+// CREATE [TABLE] FUNCTION and CREATE PROCEDURE, at the `Function` / `Procedure` token.
+Result<ast::Expression> parse_create_function(Parser& p, bool or_replace, bool temporary, bool is_table_function);
+Result<ast::Expression> parse_create_procedure(Parser& p, bool or_replace);
+// [IN | OUT | INOUT] [name] type [DEFAULT value], ... inside a routine's parentheses.
+Result<std::vector<ast::FunctionParameter>> parse_routine_parameters(Parser& p);
 Result<ast::Expression> parse_create_schema(Parser& p, ast::Comments leading_comments);
 Result<ast::Expression> parse_create_database(Parser& p);
 Result<ast::Expression> parse_create_sequence(Parser& p, bool temporary);

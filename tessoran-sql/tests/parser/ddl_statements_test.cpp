@@ -24,8 +24,7 @@ TEST(DdlStatements, CreateDispatchAndRawForms) {
       {"CREATE FILE FORMAT f TYPE = CSV", D::Snowflake, "/raw/sql", R"j("CREATE FILE FORMAT f TYPE = CSV")j"},
       {"CREATE SECURE MATERIALIZED VIEW v AS SELECT 1", D::Snowflake, "/raw/sql", R"j("CREATE MATERIALIZED VIEW v AS SELECT 1")j"},
       {"CREATE MATERIALIZED VIEW v AS SELECT 1", G, "/create_view/materialized", "true"},
-      {"CREATE FUNCTION f() RETURNS INT AS $$ SELECT 1 $$ LANGUAGE sql", D::Postgres, "/raw/sql",
-       R"j("CREATE FUNCTION f() RETURNS INT AS $$ SELECT 1 $$ LANGUAGE sql")j"},
+      {"CREATE OR REPLACE PROCEDURE w AS 'x'", D::Snowflake, "/create_procedure/or_replace", "true"},
       {"CREATE TABLE function_log (a INT)", G, "/create_table/name/name/name", R"j("function_log")j"},
       {"CREATE UNIQUE NONCLUSTERED COLUMNSTORE INDEX i ON t (a)", D::TSql, "/create_index/clustered", R"j("NONCLUSTERED COLUMNSTORE")j"},
       {"CREATE COLUMNSTORE INDEX i ON t", D::TSql, "/create_index/clustered", R"j("NONCLUSTERED COLUMNSTORE")j"},
@@ -34,6 +33,45 @@ TEST(DdlStatements, CreateDispatchAndRawForms) {
   auto statements = parse_sql_in_dialect("CREATE WAREHOUSE w; SELECT 1", D::Snowflake);
   ASSERT_TRUE(statements.has_value());
   EXPECT_EQ(statements->size(), 2u);
+}
+
+TEST(DdlStatements, Routines) {
+  constexpr std::string_view kSql = "CREATE FUNCTION f() RETURNS INT LANGUAGE sql IMMUTABLE AS 'select 1'";
+  test::expect_json_cases({
+      {kSql, D::Postgres, "/create_function/property_order", R"j(["Language","Determinism","As"])j"},
+      {kSql, D::Postgres, "/create_function/body", R"j({"StringLiteral":"select 1"})j"},
+      {kSql, D::Postgres, "/create_function/language_first", "false"},
+      {kSql, D::Postgres, "/create_function/has_parens", "true"},
+      {"CREATE FUNCTION f(a INT, OUT b TEXT DEFAULT 'x') RETURNS INT AS $$ SELECT 1 $$ LANGUAGE sql", D::Postgres,
+       "/create_function/parameters/1/mode", R"j("Out")j"},
+      {"CREATE FUNCTION f() RETURNS INT AS $body$ SELECT 1 $body$", D::Postgres, "/create_function/body/DollarQuoted/tag", R"j("body")j"},
+      {"CREATE FUNCTION f(IN OUT x INT) RETURNS INT AS 'x'", D::Postgres, "/create_function/parameters/0/mode", R"j("InOut")j"},
+      {"CREATE FUNCTION f(INOUT x INT) RETURNS INT AS 'x'", D::Postgres, "/create_function/parameters/0/mode", R"j("InOut")j"},
+      {"CREATE FUNCTION f(my_type) RETURNS INT AS 'x'", D::Postgres, "/create_function/parameters/0/name", "null"},
+      {"CREATE FUNCTION f RETURNS INT AS 'x'", G, "/create_function/has_parens", "false"},
+      {"CREATE FUNCTION f() RETURNS TABLE<a INT64, b STRING> AS (SELECT 1, 'x')", D::BigQuery,
+       "/create_function/returns_table_body", R"j("TABLE <a INT64, b STRING>")j"},
+      {"CREATE FUNCTION f() RETURNS TABLE (a INT) AS 'x'", D::Postgres, "/create_function/returns_table_body", R"j("TABLE (a INT)")j"},
+      {"CREATE FUNCTION f() RETURNS TABLE AS 'x'", G, "/create_function/return_type", R"j({"data_type":"custom","name":"TABLE"})j"},
+      {"CREATE FUNCTION f() RETURNS @t TABLE (id INT, name VARCHAR(10)) AS BEGIN RETURN END", D::TSql,
+       "/create_function/returns_table_body", R"j("@t TABLE (id INT, name VARCHAR(10))")j"},
+      {"CREATE FUNCTION f() RETURNS INT STRICT SECURITY DEFINER SET search_path = public AS 'x'", D::Postgres,
+       "/create_function/property_order", R"j(["NullInput","Security","Set","As"])j"},
+      {"CREATE FUNCTION f() RETURNS INT SET a FROM CURRENT AS 'x'", D::Postgres, "/create_function/set_options/0/value", R"j("FromCurrent")j"},
+      {"CREATE FUNCTION f(x INT) RETURNS INT DETERMINISTIC READS SQL DATA RETURN x + 1", D::MySql,
+       "/create_function/sql_data_access", R"j("ReadsSqlData")j"},
+      {"CREATE TEMPORARY FUNCTION f(x INT64) AS (x * 2)", D::BigQuery, "/create_function/temporary", "true"},
+      {"CREATE TABLE FUNCTION f() AS SELECT 1", D::BigQuery, "/create_function/is_table_function", "true"},
+      {"CREATE PROCEDURE p @a INT, @b VARCHAR(10) = 'x' AS SELECT 1", D::TSql, "/create_procedure/parameters/1/name/name", R"j("@b")j"},
+      {"CREATE PROC p WITH EXECUTE AS OWNER, RECOMPILE AS SELECT 1", D::TSql, "/create_procedure/with_options",
+       R"j(["EXECUTE AS OWNER","RECOMPILE"])j"},
+      {"CREATE PROC p AS SELECT 1", D::TSql, "/create_procedure/use_proc_keyword", "true"},
+      {"CREATE PROCEDURE p(a INT) LANGUAGE plpgsql AS $$ BEGIN NULL; END $$", D::Postgres, "/create_procedure/language", R"j("plpgsql")j"},
+      {"CREATE PROCEDURE p() AS BEGIN SELECT 1; SELECT 2; END", D::MySql, "/create_procedure/body/Statements/1/select/expressions/0/literal/value", R"j("2")j"},
+  });
+  EXPECT_EQ(test::error_of("CREATE FUNCTION f() RETURNS INT SET a 1 AS 'x'", D::Postgres), "Expected = or TO after SET key");
+  EXPECT_EQ(test::error_of("CREATE FUNCTION f() RETURNS INT SET a FROM x", D::Postgres), "Expected CURRENT after FROM in SET option");
+  EXPECT_EQ(test::error_of("CREATE FUNCTION f() RETURNS TABLE<a INT64 AS 'x'", D::BigQuery), "Expected > after TABLE column definitions");
 }
 
 TEST(DdlStatements, Views) {
