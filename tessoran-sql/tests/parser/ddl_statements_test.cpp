@@ -74,6 +74,36 @@ TEST(DdlStatements, Routines) {
   EXPECT_EQ(test::error_of("CREATE FUNCTION f() RETURNS TABLE<a INT64 AS 'x'", D::BigQuery), "Expected > after TABLE column definitions");
 }
 
+TEST(DdlStatements, TriggersTypesDomains) {
+  constexpr std::string_view kTrigger =
+      "CREATE OR REPLACE TRIGGER tr AFTER INSERT OR UPDATE OF a, b ON s.t REFERENCING NEW TABLE AS n OLD AS o "
+      "FOR EACH ROW WHEN (1 = 1) EXECUTE FUNCTION f(1, 'x')";
+  test::expect_json_cases({
+      {kTrigger, D::Postgres, "/create_trigger/timing", R"j("After")j"},
+      {kTrigger, D::Postgres, "/create_trigger/events/1/Update/1/name", R"j("b")j"},
+      {kTrigger, D::Postgres, "/create_trigger/referencing/new_table/name", R"j("n")j"},
+      {kTrigger, D::Postgres, "/create_trigger/referencing/old_row/name", R"j("o")j"},
+      {kTrigger, D::Postgres, "/create_trigger/for_each", R"j("Row")j"},
+      {kTrigger, D::Postgres, "/create_trigger/body/Execute/args/1/literal/value", R"j("x")j"},
+      {"CREATE TRIGGER tr INSTEAD OF DELETE ON v BEGIN DELETE FROM t; END", D::Sqlite, "/create_trigger/body",
+       R"j({"Block":"DELETE FROM t ;"})j"},
+      {"CREATE TRIGGER tr BEFORE TRUNCATE ON t EXECUTE PROCEDURE f()", D::Postgres, "/create_trigger/for_each", R"j("Statement")j"},
+      {"CREATE CONSTRAINT TRIGGER tr AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION f()",
+       D::Postgres, "/create_trigger/initially_deferred", "true"},
+      {"CREATE TYPE s.mood AS ENUM ('sad', 'ok')", D::Postgres, "/create_type/definition/Enum", R"j(["sad","ok"])j"},
+      {"CREATE TYPE pair AS (a INT, b TEXT COLLATE c)", D::Postgres, "/create_type/definition/Composite/1/collate/name", R"j("c")j"},
+      {"CREATE TYPE r AS RANGE (SUBTYPE = float8, SUBTYPE_DIFF = float8mi)", D::Postgres, "/create_type/definition/Range/subtype_diff", R"j("float8mi")j"},
+      {"CREATE DOMAIN pos AS INT DEFAULT 1 CONSTRAINT c CHECK (VALUE > 0) NOT NULL", D::Postgres,
+       "/create_type/definition/Domain/constraints/1/check/is_null/not", "true"},
+      {"CREATE DOMAIN pos AS INT DEFAULT 1 CONSTRAINT c CHECK (VALUE > 0) NOT NULL", D::Postgres,
+       "/create_type/definition/Domain/constraints/0/name/name", R"j("c")j"},
+  });
+  EXPECT_EQ(test::error_of("CREATE TRIGGER tr ON t EXECUTE FUNCTION f()", D::Postgres), "Expected BEFORE, AFTER, or INSTEAD OF in trigger");
+  EXPECT_EQ(test::error_of("CREATE TRIGGER tr AFTER INSERT ON t SELECT 1", D::Postgres), "Expected EXECUTE or BEGIN in trigger body");
+  EXPECT_EQ(test::error_of("CREATE TYPE t AS OBJECT (a INT)", D::Postgres), "Expected ENUM, composite type definition, or RANGE after AS");
+  EXPECT_TRUE(test::error_of("CREATE TYPE t AS ENUM ()", D::Postgres).starts_with("Expected String, got RParen"));
+}
+
 TEST(DdlStatements, Views) {
   test::expect_json_cases({
       {"CREATE ALGORITHM = merge DEFINER = admin SQL SECURITY INVOKER VIEW v AS SELECT 1", D::MySql, "/create_view/algorithm", R"j("MERGE")j"},
