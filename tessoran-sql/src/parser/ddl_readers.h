@@ -90,6 +90,18 @@ parse_table_elements(Parser& p);
 // ( name = value, ... ) as `Property` nodes, for TAG lists.
 Result<std::vector<ast::Expression>> parse_property_assignments(Parser& p);
 
+// Folds a constraint node of parse_column_constraint into a column definition's fields.
+void fold_column_constraint(ast::ColumnDef& column, ast::Expression constraint);
+// One constraint of a table-function column (JSON_TABLE, XMLTABLE) as a node, or none.
+Result<ast::OptExpr> parse_column_constraint(Parser& p);
+// CONSTRAINT name kinds... or one constraint kind, as nodes; none when no constraint starts here.
+Result<ast::OptExpr> parse_constraint(Parser& p);
+// ( column definitions and constraints ) after `table` as a `Schema`; `table` unchanged when no
+// parenthesis follows or it opens a query.
+Result<ast::OptExpr> parse_schema(Parser& p, ast::OptExpr table);
+// FORMAT ... after ROW, as its row-format node; none when FORMAT does not follow.
+Result<ast::OptExpr> parse_optional_row_format(Parser& p);
+
 // ---- Table options ----------------------------------------------------------------------------
 
 // ( key = value, ... ) as text pairs, at the `LParen`.
