@@ -105,6 +105,8 @@ Result<ast::AlterColumnAction> parse_type_tail(Parser& p) {
   return ast::AlterColumnAction{std::move(set)};
 }
 
+}  // namespace
+
 Result<ast::AlterColumnAction> parse_alter_column(Parser& p) {
   using A = ast::AlterColumnAction;
   if (p.match_token(T::Comment)) {
@@ -141,6 +143,8 @@ Result<ast::AlterColumnAction> parse_alter_column(Parser& p) {
     return parse_type_tail(p);
   return std::unexpected(SqlError::parse("Expected SET, DROP, or TYPE in ALTER COLUMN"));
 }
+
+namespace {
 
 // ---- ALTER TABLE actions ----------------------------------------------------------------------
 
@@ -319,6 +323,8 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     TESSORAN_TRY(ast::TableConstraint constraint, parse_table_constraint(p, std::nullopt));
     return AlterTableAction{AlterTableAction::AddConstraint{std::move(constraint)}};
   }
+  if (p.match_token(T::Set)) return parse_alter_table_set(p);
+  if (p.match_text("UNSET")) return parse_alter_table_unset(p);
   if (p.match_text("SWAP")) {
     TESSORAN_TRY_VOID(p.expect(T::With));
     TESSORAN_TRY(ast::TableRef other, parse_table_name(p));
@@ -532,6 +538,8 @@ Result<Expression> parse_alter(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(T::Alter));
   if (p.check(T::Table)) return parse_alter_table(p);
   if (p.check(T::Index)) return parse_alter_index(p);
+  TESSORAN_TRY(ast::OptExpr other, parse_alter_other(p));
+  if (other) return other.take();
   return command_of_rest(p, start);
 }
 

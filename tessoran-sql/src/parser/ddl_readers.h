@@ -31,6 +31,17 @@ Result<ast::Expression> parse_drop_view(Parser& p, bool materialized);
 // a `Command` text of the statement.
 Result<ast::Expression> parse_alter(Parser& p);
 
+// The SET / UNSET actions of ALTER TABLE, after SET / UNSET.
+Result<ast::AlterTableAction> parse_alter_table_set(Parser& p);
+Result<ast::AlterTableAction> parse_alter_table_unset(Parser& p);
+// The change of ALTER [COLUMN] name in ALTER TABLE and ALTER VIEW.
+Result<ast::AlterColumnAction> parse_alter_column(Parser& p);
+// ALTER VIEW at the `View` token with the MySQL view options read before it.
+Result<ast::Expression> parse_alter_view(Parser& p, std::optional<std::string> algorithm,
+                                         std::optional<std::string> definer, std::optional<std::string> sql_security);
+// After ALTER: SEQUENCE, or [view options] VIEW; empty (nothing consumed) for other objects.
+Result<ast::OptExpr> parse_alter_other(Parser& p);
+
 // The body of CREATE TABLE after its modifiers, at the `Table` token (or `Dictionary`).
 Result<ast::Expression> parse_create_table(Parser& p, bool or_replace, bool temporary,
                                            ast::Comments leading_comments,

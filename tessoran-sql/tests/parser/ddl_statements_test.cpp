@@ -199,6 +199,30 @@ TEST(DdlStatements, Alter) {
       {"ALTER TABLE t ON CLUSTER c DROP COLUMN a", D::ClickHouse, "/alter_table/on_cluster/this/identifier/name", R"j("c")j"},
       {"ALTER INDEX i RENAME TO j", D::Postgres, "/alter_index/actions/0/Rename/name", R"j("j")j"},
       {"ALTER WAREHOUSE w SET WAREHOUSE_SIZE = 'SMALL'", D::Snowflake, "/command/this", R"j("ALTER WAREHOUSE w SET WAREHOUSE_SIZE='SMALL'")j"},
+      {"ALTER TABLE t SET (fillfactor = 70, autovacuum_enabled = false)", D::Postgres, "/alter_table/actions/0/SetOptions/expressions/1/eq/left/column/name/name", R"j("autovacuum_enabled")j"},
+      {"ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h))", D::TSql,
+       "/alter_table/actions/0/SetOptions/expressions/0/with_system_versioning_property/this/table/name/name", R"j("h")j"},
+      {"ALTER TABLE t SET TAG gov.pii = 'high', cost = 'x'", D::Snowflake, "/alter_table/actions/0/SetTag/expressions/0/0", R"j("gov.pii")j"},
+      {"ALTER TABLE t UNSET TAG gov.pii", D::Snowflake, "/alter_table/actions/0/UnsetTag/names", R"j(["gov.pii"])j"},
+      {"ALTER TABLE t SET LOGGED", D::Postgres, "/alter_table/actions/0/SetAttribute/attribute", R"j("LOGGED")j"},
+      {"ALTER TABLE t SET ACCESS METHOD heap", D::Postgres, "/alter_table/actions/0/SetAttribute/attribute", R"j("ACCESS METHOD heap")j"},
+      {"ALTER TABLE t SET AUTHORIZATION ROLE admin", D::Snowflake, "/alter_table/actions/0/SetAttribute/attribute", R"j("AUTHORIZATION ROLE admin")j"},
+      {"ALTER TABLE t SET DATA_RETENTION_TIME_IN_DAYS = 1", D::Snowflake, "/alter_table/actions/0/SetProperty/properties/0/0", R"j("DATA_RETENTION_TIME_IN_DAYS")j"},
+      {"ALTER TABLE t SET PROPERTIES 'x' = DEFAULT", D::Trino, "/alter_table/actions/0/SetProperty/properties/0/1/var/this", R"j("DEFAULT")j"},
+      {"ALTER TABLE t SET TABLE PROPERTIES ('a' = 'b')", D::Athena, "/alter_table/actions/0/SetTableProperties/properties/0/1/literal/value", R"j("b")j"},
+      {"ALTER TABLE t SET LOCATION 's3://x'", D::Hive, "/alter_table/actions/0/SetLocation/location", R"j("s3://x")j"},
+      {"ALTER TABLE t UNSET a, b", D::Snowflake, "/alter_table/actions/0/UnsetProperty/properties", R"j(["a","b"])j"},
+      {"ALTER VIEW v RENAME TO w", G, "/alter_view/actions/0/Rename/name/name", R"j("w")j"},
+      {"ALTER VIEW v OWNER TO u", D::Postgres, "/alter_view/actions/0/OwnerTo/name", R"j("u")j"},
+      {"ALTER VIEW v SET TBLPROPERTIES ('a' = 'b')", D::Spark, "/alter_view/actions/0/SetTblproperties", R"j([["a","b"]])j"},
+      {"ALTER VIEW v UNSET TBLPROPERTIES ('a')", D::Spark, "/alter_view/actions/0/UnsetTblproperties", R"j(["a"])j"},
+      {"ALTER VIEW v (a COMMENT 'x') AS SELECT 1", D::Snowflake, "/alter_view/columns/0/comment", R"j("x")j"},
+      {"ALTER VIEW v ALTER COLUMN c SET DEFAULT 1", D::Postgres, "/alter_view/actions/0/AlterColumn/action/SetDefault/literal/value", R"j("1")j"},
+      {"ALTER ALGORITHM = merge DEFINER = 'a'@'h' SQL SECURITY invoker VIEW v AS SELECT 1", D::MySql, "/alter_view/definer", R"j("'a'@'h'")j"},
+      {"ALTER ALGORITHM = merge DEFINER = 'a'@'h' SQL SECURITY invoker VIEW v AS SELECT 1", D::MySql, "/alter_view/sql_security", R"j("INVOKER")j"},
+      {"ALTER SEQUENCE IF EXISTS s RESTART WITH 5 INCREMENT BY 2 NO MAXVALUE", D::Postgres, "/alter_sequence/restart", "5"},
+      {"ALTER SEQUENCE s RESTART", D::Postgres, "/alter_sequence/restart", "null"},
+      {"ALTER SEQUENCE s OWNED BY NONE", D::Postgres, "/alter_sequence/owned_by", "null"},
   });
   EXPECT_EQ(test::error_of("ALTER TABLE t FOO"),
             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var");
@@ -206,6 +230,8 @@ TEST(DdlStatements, Alter) {
             "Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET");
   EXPECT_EQ(test::error_of("ALTER TABLE t ALTER COLUMN a DROP FOO"), "Expected NOT NULL or DEFAULT after DROP");
   EXPECT_EQ(test::error_of("ALTER TABLE t ALTER INDEX i FOO", D::MySql), "Expected VISIBLE or INVISIBLE after ALTER INDEX name");
+  EXPECT_EQ(test::error_of("ALTER TABLE t SET ACCESS heap", D::Postgres), "Expected METHOD after ACCESS");
+  EXPECT_EQ(test::error_of("ALTER VIEW v UNSET x", D::Spark), "Expected TBLPROPERTIES after UNSET");
 }
 
 }  // namespace
