@@ -168,6 +168,58 @@ Result<std::optional<ast::ColumnPosition>> parse_column_position(Parser& p) {
   return std::nullopt;
 }
 
+// PARTITION (k = v, ...) [LOCATION 'path'] after ADD [IF NOT EXISTS]; items that do not parse are
+// left out.
+Result<AlterTableAction> parse_add_partition(Parser& p, bool if_not_exists) {
+  TESSORAN_TRY_VOID(p.expect(T::LParen));
+  ast::Partition partition;
+  do {
+    std::size_t saved = p.current;
+    auto item = p.parse_logical_from(3);
+    if (item) {
+      partition.expressions.push_back(std::move(*item));
+    } else {
+      p.current = saved;
+      while (!p.at_end() && !p.check(T::Comma) && !p.check(T::RParen)) p.advance();
+    }
+  } while (p.match_token(T::Comma));
+  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  AlterTableAction::AddPartition add{.partition = Expression::make<Kind::Partition>(std::move(partition)),
+                                     .if_not_exists = if_not_exists};
+  if (p.match_text("LOCATION")) {
+    TESSORAN_TRY(add.location, p.parse_primary());
+  }
+  return AlterTableAction{std::move(add)};
+}
+
+// The partition specs of DROP PARTITION: (k = v, ...) | ALL | ID expr | expr, several joined by
+// ", PARTITION".
+Result<AlterTableAction> parse_drop_partition(Parser& p, bool if_exists) {
+  AlterTableAction::DropPartition drop{.if_exists = if_exists};
+  do {
+    std::vector<std::pair<ast::Identifier, Expression>> spec;
+    if (p.match_token(T::LParen)) {
+      do {
+        TESSORAN_TRY(std::string name, p.expect_identifier());
+        TESSORAN_TRY_VOID(p.expect(T::Eq));
+        TESSORAN_TRY(Expression value, p.parse_expression());
+        spec.emplace_back(build::identifier(std::move(name)), std::move(value));
+      } while (p.match_token(T::Comma));
+      TESSORAN_TRY_VOID(p.expect(T::RParen));
+    } else if (p.match_text("ALL")) {
+      spec.emplace_back(build::identifier("ALL"), Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}));
+    } else if (p.match_text("ID")) {
+      TESSORAN_TRY(Expression value, p.parse_expression());
+      spec.emplace_back(build::identifier("ID"), std::move(value));
+    } else {
+      TESSORAN_TRY(Expression value, p.parse_expression());
+      spec.emplace_back(build::identifier("__expr__"), std::move(value));
+    }
+    drop.partitions.push_back(std::move(spec));
+  } while (p.check(T::Comma) && p.check_next(T::Partition) && (p.current += 2, true));
+  return AlterTableAction{std::move(drop)};
+}
+
 Result<AlterTableAction> parse_add_action(Parser& p) {
   if (p.match_token(T::Constraint)) {
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
@@ -202,6 +254,11 @@ Result<AlterTableAction> parse_add_action(Parser& p) {
     TESSORAN_TRY(std::vector<ast::ColumnDef> columns, parse_wrapped_column_defs(p));
     bool cascade = p.match_token(T::Cascade);
     return AlterTableAction{AlterTableAction::AddColumns{.columns = std::move(columns), .cascade = cascade}};
+  }
+  if (p.match_token(T::Partition)) return parse_add_partition(p, false);
+  if (p.check(T::If) && p.check_next(T::Not) && p.check_at(2, T::Exists) && p.check_at(3, T::Partition)) {
+    p.current += 4;
+    return parse_add_partition(p, true);
   }
   bool column_word = p.match_token(T::Column);
   if (!column_word && p.check(T::LParen)) {
@@ -244,6 +301,7 @@ Result<AlterTableAction> parse_drop_action(Parser& p) {
     match_cascade_or_restrict(p);
     return AlterTableAction{AlterTableAction::DropConstraint{.name = std::move(name), .if_exists = if_exists}};
   }
+  if (p.match_token(T::Partition)) return parse_drop_partition(p, if_exists);
   if (p.check(T::ForeignKey) && p.check_next(T::Key)) {
     p.current += 2;
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
