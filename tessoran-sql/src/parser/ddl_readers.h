@@ -136,6 +136,8 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<ast::Expression>
 Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out);
 // PARTITION BY after the two words, as text or (doris, starrocks) the partitioning node.
 Result<ast::Expression> parse_partition_by_text(Parser& p);
+// The partition columns and definitions after PARTITION BY RANGE | LIST (doris, starrocks).
+Result<ast::Expression> parse_partition_by_property(Parser& p, const std::string& method);
 // CLUSTER BY after the two words, as text.
 Result<ast::Expression> parse_cluster_by_text(Parser& p);
 

@@ -690,6 +690,8 @@ Result<Expression> parse_partition_by_text(Parser& p) {
   } else if (p.match_token(T::Range)) {
     method = "RANGE";
   }
+  bool structured = method && (*method == "LIST" || *method == "RANGE");
+  if (structured && p.is_dialect_any({D::Doris, D::StarRocks})) return parse_partition_by_property(p, *method);
   auto group_text = [&p](std::string& text) {
     p.advance();
     text += "(";
