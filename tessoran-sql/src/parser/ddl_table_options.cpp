@@ -380,6 +380,65 @@ Result<Expression> parse_merge_tree_ttl(Parser& p) {
   return Expression::make<Kind::MergeTreeTTL>(std::move(ttl));
 }
 
+// A value of the dictionary clauses: a primary, or else a variable or placeholder.
+OptExpr parse_primary_or_placeholder(Parser& p) {
+  std::size_t saved = p.current;
+  auto value = p.parse_primary();
+  if (value) return OptExpr(std::move(*value));
+  p.current = saved;
+  return p.parse_var_or_placeholder();
+}
+
+// SOURCE | LAYOUT ( KIND ( key value, ... ) ), the word consumed; none without a parenthesis.
+Result<OptExpr> parse_dictionary_property(Parser& p, std::string word) {
+  if (!p.match_token(T::LParen)) return OptExpr();
+  OptExpr kind_name = p.parse_identifier_like();
+  std::string kind;
+  if (kind_name && kind_name->is(Kind::Identifier)) kind = kind_name->get<Kind::Identifier>().name;
+  if (kind_name && kind_name->is(Kind::Var)) kind = kind_name->get<Kind::Var>().this_;
+  if (kind.empty()) return std::unexpected(SqlError::parse("Expected dictionary property kind"));
+  ast::DictProperty property{.this_ = build::identifier_expr(std::move(word)), .kind = std::move(kind)};
+  if (p.match_token(T::LParen)) {
+    std::vector<Expression> pairs;
+    for (;;) {
+      OptExpr key = p.parse_identifier_like();
+      if (!key && !p.at_end() && !p.check(T::RParen) && !p.check(T::Comma)) key = build::identifier_expr(p.advance().text);
+      OptExpr value = parse_primary_or_placeholder(p);
+      if (!key && !value) break;
+      if (key && value)
+        pairs.push_back(Expression::make<Kind::Tuple>(ast::Tuple{.expressions = {key.take(), value.take()}}));
+      if (!p.match_token(T::Comma)) break;
+    }
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+    if (!pairs.empty()) property.settings = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pairs)});
+  }
+  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  return OptExpr(Expression::make<Kind::DictProperty>(std::move(property)));
+}
+
+// LIFETIME | RANGE ( [MIN a] [MAX b] | value ), the word consumed.
+Result<Expression> parse_dictionary_range(Parser& p, std::string word) {
+  TESSORAN_TRY_VOID(p.expect(T::LParen));
+  ast::DictRange range{.this_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(word)})};
+  auto bound = [&p] {
+    OptExpr value = p.parse_identifier_like();
+    return value ? std::move(value) : parse_primary_or_placeholder(p);
+  };
+  if (ascii_iequals(p.peek().text, "MIN") && !p.at_end()) {
+    p.advance();
+    range.min = bound();
+    if (ascii_iequals(p.peek().text, "MAX") && !p.at_end()) {
+      p.advance();
+      range.max = bound();
+    }
+  } else {
+    range.max = bound();
+    range.min = build::number_literal("0");
+  }
+  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  return Expression::make<Kind::DictRange>(std::move(range));
+}
+
 }  // namespace
 
 Result<Pairs> parse_with_option_pairs(Parser& p) {
@@ -668,6 +727,16 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
     } else if (p.match_identifier("TTL")) {
       TESSORAN_TRY(Expression ttl, parse_merge_tree_ttl(p));
       properties.push_back(std::move(ttl));
+    } else if (p.check_identifier_text("SOURCE") || p.check_identifier_text("LAYOUT")) {
+      std::string word = upper_text(p.advance().text);
+      TESSORAN_TRY(OptExpr property, parse_dictionary_property(p, std::move(word)));
+      if (property) properties.push_back(property.take());
+    } else if (p.match_identifier("LIFETIME")) {
+      TESSORAN_TRY(Expression range, parse_dictionary_range(p, "LIFETIME"));
+      properties.push_back(std::move(range));
+    } else if (p.match_token(T::Range) || p.match_identifier("RANGE")) {
+      TESSORAN_TRY(Expression range, parse_dictionary_range(p, "RANGE"));
+      properties.push_back(std::move(range));
     } else {
       return {};
     }

@@ -180,6 +180,19 @@ TEST(DdlTables, ClickHouseProperties) {
       {"CREATE TABLE t (a Int32) ENGINE Memory ORDER BY (a)", D::ClickHouse, "/create_table/properties/1/order_by/expressions/0/this/paren/this/column/name/name", R"j("a")j"},
       {"CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY id", D::ClickHouse, "/create_table/properties/1/primary_key/expressions/0/column/name/name", R"j("id")j"},
   });
+  constexpr std::string_view kDictionary =
+      "CREATE DICTIONARY d (id UInt64, name String) PRIMARY KEY id "
+      "SOURCE(CLICKHOUSE(HOST 'localhost', PORT 9000)) LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)";
+  test::expect_json_cases({
+      {kDictionary, D::ClickHouse, "/create_table/table_modifier", R"j("DICTIONARY")j"},
+      {kDictionary, D::ClickHouse, "/create_table/properties/1/dict_property/kind", R"j("CLICKHOUSE")j"},
+      {kDictionary, D::ClickHouse, "/create_table/properties/1/dict_property/settings/tuple/expressions/1/tuple/expressions/1/literal/value", R"j("9000")j"},
+      {kDictionary, D::ClickHouse, "/create_table/properties/2/dict_property/settings", "null"},
+      {kDictionary, D::ClickHouse, "/create_table/properties/3/dict_range/max/literal/value", R"j("1000")j"},
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id LIFETIME(300)", D::ClickHouse, "/create_table/properties/1/dict_range/min/literal/value", R"j("0")j"},
+  });
+  EXPECT_TRUE(test::error_of("CREATE DICTIONARY d (id UInt64) SOURCE(CLICKHOUSE(HOST 'h' PORT 9000))", D::ClickHouse)
+                  .starts_with("Expected RParen"));
   EXPECT_EQ(test::error_of("CREATE TABLE t (a Int32) ENGINE =", D::ClickHouse), "Expected engine name after ENGINE");
   EXPECT_EQ(test::error_of("CREATE TABLE t ON CLUSTER (a Int32)", D::ClickHouse), "Expected cluster name after ON CLUSTER");
 }
