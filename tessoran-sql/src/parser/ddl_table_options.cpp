@@ -16,6 +16,7 @@
 #include "parser/expressions.h"
 #include "parser/query.h"
 #include "parser/text_case.h"
+#include "parser/token_text.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -338,11 +339,26 @@ Result<Expression> parse_merge_tree_ttl(Parser& p) {
   for (;;) {
     std::size_t saved = p.current;
     auto element = p.parse_bitwise_or();
-    if (!element) {
+    Expression item;
+    if (element) {
+      item = std::move(*element);
+    } else {
+      // An element the expression reader cannot read is kept as its text, up to the next clause
+      // word or separator outside parentheses.
       p.current = saved;
-      break;
+      int depth = 0;
+      while (!p.at_end()) {
+        if (depth == 0 && (p.check(T::Comma) || p.check_text("TO") || p.check_text("SET") || p.check_text("GROUP") ||
+                           p.check_text("WHERE") || p.check_text("DELETE") || p.check_text("RECOMPRESS")))
+          break;
+        if (p.check(T::RParen) && depth-- == 0) break;
+        if (p.check(T::LParen)) ++depth;
+        p.advance();
+      }
+      if (p.current == saved) break;
+      std::string text = join_token_texts_with_layout(p.tokens, saved, p.current);
+      item = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
     }
-    Expression item = std::move(*element);
     ast::MergeTreeTTLAction action{.this_ = Expression()};
     bool has_action = true;
     if (p.match_text("DELETE")) {

@@ -177,6 +177,10 @@ TEST(DdlTables, ClickHouseProperties) {
       {kSql, D::ClickHouse, "/create_table/properties/3/merge_tree_t_t_l/expressions/1/merge_tree_t_t_l_action/to_volume/literal/value", R"j("slow")j"},
       {kSql, D::ClickHouse, "/create_table/properties/4/settings_property/expressions/0/eq/right/literal/value", R"j("8192")j"},
       {"CREATE TABLE t ENGINE = Memory AS SELECT 1", D::ClickHouse, "/create_table/as_select_parenthesized", "true"},
+      {"CREATE TABLE t (d Date) ENGINE = MergeTree ORDER BY d TTL d + , d + INTERVAL 1 DAY DELETE WHERE x = 1", D::ClickHouse,
+       "/create_table/properties/2/merge_tree_t_t_l/expressions/0/var/this", R"j("d +")j"},
+      {"CREATE TABLE t (d Date) ENGINE = MergeTree ORDER BY d TTL d + INTERVAL 1 DAY GROUP BY k SET v = max(v)", D::ClickHouse,
+       "/create_table/properties/2/merge_tree_t_t_l/aggregates/tuple/expressions/0/eq/left/column/name/name", R"j("v")j"},
       {"CREATE TABLE t (a Int32) ENGINE Memory ORDER BY (a)", D::ClickHouse, "/create_table/properties/1/order_by/expressions/0/this/paren/this/column/name/name", R"j("a")j"},
       {"CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY id", D::ClickHouse, "/create_table/properties/1/primary_key/expressions/0/column/name/name", R"j("id")j"},
   });
