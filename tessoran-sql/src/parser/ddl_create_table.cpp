@@ -377,7 +377,7 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
         .this_ = std::move(collation), .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
   }
   TESSORAN_TRY(bool options_read, parse_options_clause(p, table));
-  TESSORAN_TRY_VOID(parse_distribution_attributes(p, table.properties));
+  TESSORAN_TRY_VOID(parse_distribution_attributes(p, table.properties, true));
   if (p.is_dialect(D::Teradata)) TESSORAN_TRY_VOID(parse_teradata_trailing_loop(p, table));
   if (p.is_dialect(D::ClickHouse)) {
     TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
@@ -518,7 +518,7 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
     return done();
   }
   std::vector<Expression> pending;
-  TESSORAN_TRY_VOID(parse_distribution_attributes(p, pending));
+  TESSORAN_TRY_VOID(parse_distribution_attributes(p, pending, false));
   if (p.match_token(T::As)) {
     if (p.check(T::LParen)) {
       TESSORAN_TRY(auto query, parse_parenthesized_query(p));

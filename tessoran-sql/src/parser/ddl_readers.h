@@ -132,8 +132,9 @@ Result<std::vector<ast::Expression>> parse_with_table_options(Parser& p);
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p);
 // ENGINE, ORDER BY, PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT (clickhouse).
 Result<void> parse_clickhouse_properties(Parser& p, std::vector<ast::Expression>& properties);
-// DISTKEY, [COMPOUND | INTERLEAVED] SORTKEY, DISTSTYLE, BACKUP; appends what it reads.
-Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out);
+// DISTKEY, [COMPOUND | INTERLEAVED] SORTKEY, DISTSTYLE, BACKUP; appends what it reads. After a
+// column list the readers are lenient and INTERLEAVED is not read.
+Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out, bool after_column_list);
 // PARTITION BY after the two words, as text or (doris, starrocks) the partitioning node.
 Result<ast::Expression> parse_partition_by_text(Parser& p);
 // The partition columns and definitions after PARTITION BY RANGE | LIST (doris, starrocks).

@@ -275,6 +275,50 @@ Result<std::string> parse_option_value_text(Parser& p) {
   return p.expect_identifier_or_keyword();
 }
 
+Result<bool> parse_distribution_attribute(Parser& p, std::vector<Expression>& out);
+
+// After a column list: DISTKEY (name), [COMPOUND] SORTKEY name | (names), read leniently (a
+// missing closing parenthesis is accepted, a parenthesis without a name gives nothing).
+Result<bool> parse_distribution_attribute_after_list(Parser& p, std::vector<Expression>& out) {
+  auto sort_key = [&p, &out](bool compound) -> Result<void> {
+    std::vector<Expression> names;
+    if (!p.match_token(T::LParen)) {
+      if (OptExpr name = p.parse_identifier_like()) names.push_back(name.take());
+    } else {
+      while (OptExpr name = p.parse_identifier_like()) {
+        names.push_back(name.take());
+        if (!p.match_token(T::Comma)) break;
+      }
+      p.match_token(T::RParen);
+    }
+    if (names.empty()) return {};
+    Expression key = names.size() == 1 ? std::move(names.front())
+                                       : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
+    ast::SortKeyProperty property{.this_ = std::move(key)};
+    if (compound) property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    out.push_back(Expression::make<Kind::SortKeyProperty>(std::move(property)));
+    return {};
+  };
+  if (p.match_identifier("DISTKEY")) {
+    if (p.match_token(T::LParen)) {
+      OptExpr name = p.parse_identifier_like();
+      p.match_token(T::RParen);
+      if (name) out.push_back(Expression::make<Kind::DistKeyProperty>(ast::DistKeyProperty{.this_ = name.take()}));
+    }
+    return true;
+  }
+  if (p.match_text_seq({"COMPOUND", "SORTKEY"})) {
+    TESSORAN_TRY_VOID(sort_key(true));
+    return true;
+  }
+  if (p.match_identifier("SORTKEY")) {
+    TESSORAN_TRY_VOID(sort_key(false));
+    return true;
+  }
+  if (p.check_identifier_text("DISTSTYLE") || p.check_identifier_text("BACKUP")) return parse_distribution_attribute(p, out);
+  return false;
+}
+
 // DISTKEY (column) before AS: the strict reading.
 Result<bool> parse_distribution_attribute(Parser& p, std::vector<Expression>& out) {
   auto read_names = [&p]() -> Result<std::vector<Expression>> {
@@ -759,9 +803,10 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
   }
 }
 
-Result<void> parse_distribution_attributes(Parser& p, std::vector<Expression>& out) {
+Result<void> parse_distribution_attributes(Parser& p, std::vector<Expression>& out, bool after_column_list) {
   for (;;) {
-    TESSORAN_TRY(bool read, parse_distribution_attribute(p, out));
+    TESSORAN_TRY(bool read, after_column_list ? parse_distribution_attribute_after_list(p, out)
+                                              : parse_distribution_attribute(p, out));
     if (!read) return {};
   }
 }
