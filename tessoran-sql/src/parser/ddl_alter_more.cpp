@@ -269,19 +269,14 @@ Result<Expression> parse_alter_sequence(Parser& p) {
   ast::AlterSequence sequence;
   sequence.if_exists = match_if_exists(p);
   TESSORAN_TRY(sequence.name, parse_table_name(p));
-  auto number = [&p]() -> Result<std::int64_t> {
-    bool negative = p.match_token(T::Dash);
-    TESSORAN_TRY(std::int64_t value, p.expect_number());
-    return negative ? -value : value;
-  };
   while (!p.at_end()) {
     if (p.match_token(T::Increment) || p.match_identifier("INCREMENT")) {
       p.match_token(T::By);
-      TESSORAN_TRY(sequence.increment, number());
+      TESSORAN_TRY(sequence.increment, parse_sequence_number(p));
     } else if (p.check(T::Semicolon)) {
       break;
     } else if (p.match_token(T::Minvalue)) {
-      TESSORAN_TRY(std::int64_t value, number());
+      TESSORAN_TRY(std::int64_t value, parse_sequence_number(p));
       sequence.minvalue = ast::SequenceBound{ast::SequenceBound::Value{value}};
     } else if (p.check(T::No) && p.check_next(T::Minvalue)) {
       p.current += 2;
@@ -290,19 +285,19 @@ Result<Expression> parse_alter_sequence(Parser& p) {
       p.current += 2;
       sequence.maxvalue = ast::SequenceBound{ast::SequenceBound::None{}};
     } else if (p.match_token(T::Maxvalue)) {
-      TESSORAN_TRY(std::int64_t value, number());
+      TESSORAN_TRY(std::int64_t value, parse_sequence_number(p));
       sequence.maxvalue = ast::SequenceBound{ast::SequenceBound::Value{value}};
     } else if (p.match_token(T::Start)) {
       p.match_token(T::With);
-      TESSORAN_TRY(sequence.start, number());
+      TESSORAN_TRY(sequence.start, parse_sequence_number(p));
     } else if (p.match_token(T::Restart)) {
       std::optional<std::int64_t> value;
       if (p.match_token(T::With) || p.check(T::Number) || p.check(T::Dash)) {
-        TESSORAN_TRY(value, number());
+        TESSORAN_TRY(value, parse_sequence_number(p));
       }
       sequence.restart = value;
     } else if (p.match_token(T::Cache)) {
-      TESSORAN_TRY(sequence.cache, number());
+      TESSORAN_TRY(sequence.cache, parse_sequence_number(p));
     } else if (p.match_token(T::Cycle)) {
       sequence.cycle = true;
     } else if (p.match_token(T::NoCycle) || (p.check(T::No) && p.check_next(T::Cycle) && (p.current += 2, true))) {

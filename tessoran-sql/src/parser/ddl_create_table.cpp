@@ -185,34 +185,6 @@ std::vector<std::string> parse_teradata_post_name_options(Parser& p) {
   return options;
 }
 
-// AT | BEFORE ( ... ) after a clone source, as text.
-Result<Expression> parse_clone_at_clause(Parser& p, std::string word) {
-  TESSORAN_TRY_VOID(p.expect(T::LParen));
-  std::string text = word + " (";
-  auto token_text = [](const Token& t) {
-    if (t.token_type != T::String) return t.text;
-    std::string out = "'";
-    for (char c : t.text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-  };
-  int depth = 1;
-  TokenType previous = T::LParen;
-  while (!p.at_end()) {
-    const Token& t = p.advance();
-    if (t.token_type == T::RParen && depth == 1) break;
-    if (t.token_type == T::RParen) --depth;
-    if (t.token_type == T::LParen) ++depth;
-    bool space = !text.ends_with("(") && previous != T::LParen && previous != T::Comma && previous != T::Dash &&
-                 previous != T::Arrow && t.token_type != T::LParen && t.token_type != T::RParen &&
-                 t.token_type != T::Comma;
-    if (space) text += ' ';
-    text += token_text(t);
-    if (t.token_type == T::Comma || t.token_type == T::Arrow) text += ' ';
-    previous = t.token_type;
-  }
-  return Expression::make<Kind::Raw>(ast::Raw{.sql = text + ")"});
-}
-
 Result<std::optional<ast::OnCommit>> parse_on_commit_tail(Parser& p) {
   if (p.check(T::Preserve) && p.check_next(T::Rows)) {
     p.advance();
@@ -503,7 +475,7 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
     TESSORAN_TRY(table.clone_source, parse_table_name(p));
     if (p.check_identifier_text("AT") || p.check(T::Before)) {
       std::string word = p.advance().text;
-      TESSORAN_TRY(table.clone_at_clause, parse_clone_at_clause(p, std::move(word)));
+      TESSORAN_TRY(table.clone_at_clause, parse_at_before_text(p, std::move(word)));
     }
     table.on_cluster.reset();
     return done();

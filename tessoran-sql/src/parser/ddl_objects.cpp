@@ -41,10 +41,22 @@ Result<std::vector<ast::ViewColumn>> parse_view_columns(Parser& p) {
   return columns;
 }
 
-// AT | BEFORE ( ... ) of a clone, as text.
+// AT | BEFORE ( ... ) of a clone; the keyword upper-cased.
 Result<OptExpr> parse_at_before_clause(Parser& p) {
   if (!p.check_identifier_text("AT") && !p.check(T::Before)) return OptExpr();
   std::string keyword = upper_text(p.advance().text);
+  TESSORAN_TRY(Expression clause, parse_at_before_text(p, std::move(keyword)));
+  return OptExpr(std::move(clause));
+}
+
+Result<std::string> parse_string_or_name(Parser& p) {
+  if (p.check(T::String)) return p.advance().text;
+  return p.expect_identifier();
+}
+
+}  // namespace
+
+Result<Expression> parse_at_before_text(Parser& p, std::string keyword) {
   TESSORAN_TRY_VOID(p.expect(T::LParen));
   std::string text = keyword + " (";
   int depth = 1;
@@ -68,22 +80,14 @@ Result<OptExpr> parse_at_before_clause(Parser& p) {
     if (t.token_type == T::Comma || t.token_type == T::Arrow) text += ' ';
     previous = t.token_type;
   }
-  return OptExpr(Expression::make<Kind::Raw>(ast::Raw{.sql = text + ")"}));
+  return Expression::make<Kind::Raw>(ast::Raw{.sql = text + ")"});
 }
 
-Result<std::string> parse_string_or_name(Parser& p) {
-  if (p.check(T::String)) return p.advance().text;
-  return p.expect_identifier();
-}
-
-// A sequence option value: an optionally signed integer.
 Result<std::int64_t> parse_sequence_number(Parser& p) {
   bool negative = p.match_token(T::Dash);
   TESSORAN_TRY(std::int64_t value, p.expect_number());
   return negative ? -value : value;
 }
-
-}  // namespace
 
 Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
   TESSORAN_TRY_VOID(p.expect(T::View));

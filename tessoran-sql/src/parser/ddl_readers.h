@@ -7,6 +7,7 @@
 // consume nothing when their clause does not start at the cursor.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -141,6 +142,11 @@ Result<ast::Expression> parse_partition_by_text(Parser& p);
 Result<ast::Expression> parse_partition_by_property(Parser& p, const std::string& method);
 // CLUSTER BY after the two words, as text.
 Result<ast::Expression> parse_cluster_by_text(Parser& p);
+
+// AT | BEFORE ( ... ) of a clone after its keyword, as a `Raw` text starting with `keyword`.
+Result<ast::Expression> parse_at_before_text(Parser& p, std::string keyword);
+// A sequence option's value: an optionally signed integer.
+Result<std::int64_t> parse_sequence_number(Parser& p);
 
 // IF NOT EXISTS / IF EXISTS, consumed when all of their words are there.
 bool match_if_not_exists(Parser& p);
