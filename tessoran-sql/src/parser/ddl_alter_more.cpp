@@ -16,6 +16,7 @@ namespace tessoran {
 using ast::AlterTableAction;
 using ast::Expression;
 using ast::Kind;
+using ast::OptExpr;
 using T = TokenType;
 
 namespace {
@@ -109,6 +110,56 @@ Result<std::string> parse_authorization_text(Parser& p) {
   return text + name;
 }
 
+OptExpr parse_stage_option_value(Parser& p) {
+  if (p.at_end() || p.check(T::RParen) || p.check(T::Comma) || p.check(T::Eq)) return OptExpr();
+  if (p.check(T::String)) return OptExpr(build::string_literal(p.advance().text));
+  if (p.check(T::Number)) return OptExpr(build::number_literal(p.advance().text));
+  if (p.check(T::True) || p.check(T::False))
+    return OptExpr(Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = p.advance().token_type == T::True}));
+  if (p.check_next(T::Eq)) return OptExpr();
+  return OptExpr(Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text}));
+}
+
+bool is_stage_key(const Token& t) {
+  if (t.token_type == T::Identifier || t.token_type == T::Var) return true;
+  for (char c : t.text) {
+    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!word) return false;
+  }
+  return true;
+}
+
+// [=] ( KEY = value KEY = (v, ...) ... ): stage options written without commas between them.
+OptExpr parse_stage_options(Parser& p) {
+  p.match_token(T::Eq);
+  if (!p.match_token(T::LParen)) return OptExpr();
+  std::vector<Expression> properties;
+  while (!p.at_end() && !p.check(T::RParen) && is_stage_key(p.peek())) {
+    Expression key = Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text});
+    if (!p.match_token(T::Eq)) {
+      --p.current;
+      break;
+    }
+    OptExpr value;
+    if (p.match_token(T::LParen)) {
+      std::vector<Expression> values;
+      while (!p.at_end()) {
+        if (p.match_token(T::RParen)) break;
+        if (OptExpr item = parse_stage_option_value(p)) values.push_back(item.take());
+        if (!p.match_token(T::Comma) && !p.check(T::RParen)) break;
+      }
+      value = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
+    } else {
+      value = parse_stage_option_value(p);
+      if (!value) value = Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text});
+    }
+    properties.push_back(Expression::make<Kind::Property>(ast::Property{.this_ = std::move(key), .value = std::move(value)}));
+  }
+  p.match_token(T::RParen);
+  if (properties.empty()) return OptExpr();
+  return OptExpr(Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(properties)}));
+}
+
 }  // namespace
 
 Result<AlterTableAction> parse_alter_table_set(Parser& p) {
@@ -153,6 +204,8 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
     TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
     return A{A::SetAttribute{"TABLESPACE " + name}};
   }
+  if (p.match_identifier("STAGE_FILE_FORMAT")) return A{A::SetStageFileFormat{parse_stage_options(p)}};
+  if (p.match_identifier("STAGE_COPY_OPTIONS")) return A{A::SetStageCopyOptions{parse_stage_options(p)}};
   if (p.match_token(T::Authorization)) {
     TESSORAN_TRY(std::string text, parse_authorization_text(p));
     return A{A::SetAttribute{"AUTHORIZATION " + text}};
