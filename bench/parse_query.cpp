@@ -1,7 +1,7 @@
 // Parser throughput: the TPC-H and TPC-DS queries repeated into a corpus of several MB, and the
 // DDL fixtures of the dialect families (plus the TPC schemas) repeated likewise, each read in its
-// own dialect. Each corpus is tokenized once per round and parsed; prints MB/s and statements/s
-// for both and how DDL compares with queries per byte.
+// own dialect. Each corpus is tokenized once per round and parsed, the two alternating; prints
+// MB/s and statements/s for both and how DDL compares with queries per byte.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,50 +67,58 @@ struct Throughput {
   double megabytes = 0;
 };
 
-std::optional<Throughput> measure(const char* name, const std::vector<CorpusPart>& parts) {
-  Throughput best;
-  for (const auto& part : parts) best.megabytes += static_cast<double>(part.text.size()) / (1 << 20);
-  constexpr int kRounds = 3;
-  for (int round = 0; round < kRounds; ++round) {
-    double tokenize_seconds = 0;
-    double parse_seconds = 0;
-    std::size_t statements = 0;
-    for (const auto& part : parts) {
-      const tessoran::TokenizerConfig& config =
-          part.dialect ? tessoran::Dialect::get(*part.dialect).tokenizer_config : tessoran::TokenizerConfig::default_();
-      auto start = std::chrono::steady_clock::now();
-      auto tokens = tessoran::Tokenizer(config).tokenize(part.text);
-      auto tokenized = std::chrono::steady_clock::now();
-      if (!tokens) {
-        std::printf("%s: tokenize failed: %s\n", name, tokens.error().to_string().c_str());
-        return std::nullopt;
-      }
-      tessoran::Parser parser(std::move(*tokens), std::nullopt, part.dialect);
-      auto parse_start = std::chrono::steady_clock::now();
-      auto parsed = parser.parse();
-      auto done = std::chrono::steady_clock::now();
-      if (!parsed) {
-        std::printf("%s: parse failed: %s\n", name, parsed.error().to_string().c_str());
-        return std::nullopt;
-      }
-      statements += parsed->size();
-      tokenize_seconds += std::chrono::duration<double>(tokenized - start).count();
-      parse_seconds += std::chrono::duration<double>(done - parse_start).count();
+// One round over `parts`: tokenize and parse each part; nothing when a part fails.
+std::optional<Throughput> measure_round(const char* name, const std::vector<CorpusPart>& parts) {
+  Throughput round;
+  for (const auto& part : parts) round.megabytes += static_cast<double>(part.text.size()) / (1 << 20);
+  double tokenize_seconds = 0;
+  double parse_seconds = 0;
+  for (const auto& part : parts) {
+    const tessoran::TokenizerConfig& config =
+        part.dialect ? tessoran::Dialect::get(*part.dialect).tokenizer_config : tessoran::TokenizerConfig::default_();
+    auto start = std::chrono::steady_clock::now();
+    auto tokens = tessoran::Tokenizer(config).tokenize(part.text);
+    auto tokenized = std::chrono::steady_clock::now();
+    if (!tokens) {
+      std::printf("%s: tokenize failed: %s\n", name, tokens.error().to_string().c_str());
+      return std::nullopt;
     }
-    best.statements = statements;
-    best.parse_mb_per_s = std::max(best.parse_mb_per_s, best.megabytes / parse_seconds);
-    best.total_mb_per_s = std::max(best.total_mb_per_s, best.megabytes / (tokenize_seconds + parse_seconds));
-    best.statements_per_s = std::max(best.statements_per_s, static_cast<double>(statements) / parse_seconds);
+    tessoran::Parser parser(std::move(*tokens), std::nullopt, part.dialect);
+    auto parse_start = std::chrono::steady_clock::now();
+    auto parsed = parser.parse();
+    auto done = std::chrono::steady_clock::now();
+    if (!parsed) {
+      std::printf("%s: parse failed: %s\n", name, parsed.error().to_string().c_str());
+      return std::nullopt;
+    }
+    round.statements += parsed->size();
+    tokenize_seconds += std::chrono::duration<double>(tokenized - start).count();
+    parse_seconds += std::chrono::duration<double>(done - parse_start).count();
   }
+  round.parse_mb_per_s = round.megabytes / parse_seconds;
+  round.total_mb_per_s = round.megabytes / (tokenize_seconds + parse_seconds);
+  round.statements_per_s = static_cast<double>(round.statements) / parse_seconds;
+  return round;
+}
+
+void keep_best(Throughput& best, const Throughput& round) {
+  best.megabytes = round.megabytes;
+  best.statements = round.statements;
+  best.parse_mb_per_s = std::max(best.parse_mb_per_s, round.parse_mb_per_s);
+  best.total_mb_per_s = std::max(best.total_mb_per_s, round.total_mb_per_s);
+  best.statements_per_s = std::max(best.statements_per_s, round.statements_per_s);
+}
+
+void print(const char* name, const Throughput& best, int rounds) {
   std::printf("%s: %.1f MB corpus, %zu statements, best of %d: parser %.1f MB/s (%.0f statements/s), "
               "tokenize + parse %.1f MB/s\n",
-              name, best.megabytes, best.statements, kRounds, best.parse_mb_per_s, best.statements_per_s,
+              name, best.megabytes, best.statements, rounds, best.parse_mb_per_s, best.statements_per_s,
               best.total_mb_per_s);
-  return best;
 }
 
 void run() {
-  auto queries = measure("parse_query", {repeated(read_queries("tpch") + read_queries("tpcds"), std::nullopt, 8u << 20)});
+  const std::vector<CorpusPart> queries = {
+      repeated(read_queries("tpch") + read_queries("tpcds"), std::nullopt, 8u << 20)};
 
   const fs::path fixtures(QUENLITH_FIXTURE_DIR);
   const std::pair<const char*, DialectType> ddl_files[] = {
@@ -123,12 +131,23 @@ void run() {
   };
   std::vector<CorpusPart> ddl;
   for (const auto& [file, dialect] : ddl_files) ddl.push_back(repeated(read_file(fixtures / file), dialect, 1u << 20));
-  auto definitions = measure("parse_ddl", ddl);
 
-  if (queries && definitions)
-    std::printf("parse_ddl / parse_query per byte: parser %.2f, tokenize + parse %.2f\n",
-                definitions->parse_mb_per_s / queries->parse_mb_per_s,
-                definitions->total_mb_per_s / queries->total_mb_per_s);
+  // The two corpora alternate round by round, so that a change in machine load reaches both.
+  constexpr int kRounds = 5;
+  Throughput best_queries;
+  Throughput best_ddl;
+  for (int round = 0; round < kRounds; ++round) {
+    auto q = measure_round("parse_query", queries);
+    auto d = measure_round("parse_ddl", ddl);
+    if (!q || !d) return;
+    keep_best(best_queries, *q);
+    keep_best(best_ddl, *d);
+  }
+  print("parse_query", best_queries, kRounds);
+  print("parse_ddl", best_ddl, kRounds);
+  std::printf("parse_ddl / parse_query per byte: parser %.2f, tokenize + parse %.2f\n",
+              best_ddl.parse_mb_per_s / best_queries.parse_mb_per_s,
+              best_ddl.total_mb_per_s / best_queries.total_mb_per_s);
 }
 
 }  // namespace

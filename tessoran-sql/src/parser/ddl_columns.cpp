@@ -428,16 +428,21 @@ Result<void> parse_generated_column(Parser& p, ColumnDef& column) {
 }
 
 Result<ColumnDef> parse_column_def(Parser& p) {
+  ColumnDef column;
+  TESSORAN_TRY_VOID(parse_column_def_into(p, column));
+  return column;
+}
+
+Result<void> parse_column_def_into(Parser& p, ColumnDef& column) {
   TESSORAN_TRY(auto scope, p.enter_nested());
-  TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_safe_keyword());
-  ColumnDef column{.name = std::move(name)};
+  TESSORAN_TRY(column.name, p.parse_identifier_or_safe_keyword());
   if (p.at_end() || p.check(T::Comma) || p.check(T::RParen)) {
     column.data_type = no_data_type();
     column.no_type = true;
   } else if (p.match_token(T::As)) {
     column.data_type = no_data_type();
     if (p.check(T::LParen)) TESSORAN_TRY_VOID(parse_generated_column(p, column));
-    return column;
+    return {};
   } else {
     TESSORAN_TRY(column.data_type, p.parse_column_data_type());
   }
@@ -453,7 +458,7 @@ Result<ColumnDef> parse_column_def(Parser& p) {
     TESSORAN_TRY(bool read, parse_column_option(p, column));
     if (!read) break;
   }
-  return column;
+  return {};
 }
 
 // ---- References -------------------------------------------------------------------------------

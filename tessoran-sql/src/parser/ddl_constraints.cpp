@@ -483,8 +483,11 @@ Result<void> parse_column_or_word_entry(Parser& p, Elements& out) {
         TableConstraint{TableConstraint::Projection{.name = std::move(name), .expression = std::move(query)}});
     return {};
   }
-  TESSORAN_TRY(ast::ColumnDef column, parse_column_def(p));
-  out.first.push_back(std::move(column));
+  ast::ColumnDef& column = out.first.emplace_back();
+  if (auto read = parse_column_def_into(p, column); !read) {
+    out.first.pop_back();
+    return read;
+  }
   return {};
 }
 

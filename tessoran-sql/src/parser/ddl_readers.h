@@ -82,6 +82,9 @@ Result<ast::Expression> parse_create_sequence(Parser& p, bool temporary);
 
 // One column definition at the column name.
 Result<ast::ColumnDef> parse_column_def(Parser& p);
+// The same, read into a default-built definition in place (the element list fills its vector
+// this way: a definition is large and most of the SQL of a table).
+Result<void> parse_column_def_into(Parser& p, ast::ColumnDef& column);
 // AS ( expression ) [STORED | VIRTUAL | PERSISTED ...] at the `LParen`, added to `column`.
 Result<void> parse_generated_column(Parser& p, ast::ColumnDef& column);
 // The target of a foreign key, after REFERENCES.
