@@ -516,8 +516,35 @@ Result<void> parse_table_element(Parser& p, Elements& out) {
 
 }  // namespace
 
+namespace {
+
+// The number of column definitions in the element list at the cursor: entries between commas
+// outside nested parentheses that do not start with a constraint keyword. Definitions are large,
+// so the column list is sized once rather than grown.
+std::size_t count_columns(const Parser& p) {
+  auto is_column_start = [](TokenType t) {
+    return t != T::Constraint && t != T::PrimaryKey && t != T::ForeignKey && t != T::Unique && t != T::Check &&
+           t != T::Exclude && t != T::Like && t != T::Index && t != T::Key && t != T::RParen;
+  };
+  std::size_t count = 0;
+  int depth = 0;
+  bool entry_start = true;
+  for (std::size_t i = p.current; i < p.tokens.size(); ++i) {
+    TokenType t = p.tokens[i].token_type;
+    if (entry_start && is_column_start(t)) ++count;
+    entry_start = false;
+    if (t == T::LParen) ++depth;
+    if (t == T::RParen && depth-- == 0) break;
+    if (t == T::Comma && depth == 0) entry_start = true;
+  }
+  return count;
+}
+
+}  // namespace
+
 Result<Elements> parse_table_elements(Parser& p) {
   Elements out;
+  out.first.reserve(count_columns(p));
   while (!p.check(T::RParen)) {
     TESSORAN_TRY_VOID(parse_table_element(p, out));
     if (!p.match_token(T::Comma)) break;
