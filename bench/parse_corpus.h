@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,9 +17,17 @@
 
 #include "parser/expressions.h"
 #include "parser/parser.h"
+#include "tessoran/dialect.h"
 #include "tessoran/tokenizer.h"
 
 namespace bench {
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream body;
+  body << in.rdbuf();
+  return body.str();
+}
 
 // The queries of one TPC suite, each ended by ";\n".
 inline std::string read_queries(const char* suite) {
@@ -29,10 +38,7 @@ inline std::string read_queries(const char* suite) {
   std::sort(files.begin(), files.end());
   std::string text;
   for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream body;
-    body << in.rdbuf();
-    std::string query = body.str();
+    std::string query = read_file(file);
     while (!query.empty() && (query.back() == '\n' || query.back() == ' ' || query.back() == ';'))
       query.pop_back();
     text += query;
@@ -57,10 +63,14 @@ struct ParseSpeed {
   bool ok = false;
 };
 
-// The best of `rounds` runs of tokenizing and parsing the whole corpus (generic dialect).
-inline ParseSpeed measure_parse(const std::string& corpus, int rounds) {
+// The best of `rounds` runs of tokenizing and parsing the whole corpus in `dialect` (none: the
+// generic reading).
+inline ParseSpeed measure_parse(const std::string& corpus, int rounds,
+                                std::optional<tessoran::DialectType> dialect = std::nullopt) {
   ParseSpeed speed{.megabytes = static_cast<double>(corpus.size()) / (1 << 20)};
-  const tessoran::TokenizerConfig config = tessoran::TokenizerConfig::default_();
+  const tessoran::TokenizerConfig config = dialect
+                                               ? tessoran::Dialect::get(*dialect).tokenizer_config
+                                               : tessoran::TokenizerConfig::default_();
   for (int round = 0; round < rounds; ++round) {
     auto start = std::chrono::steady_clock::now();
     auto tokens = tessoran::Tokenizer(config).tokenize(corpus);
@@ -69,7 +79,7 @@ inline ParseSpeed measure_parse(const std::string& corpus, int rounds) {
       std::printf("tokenize failed: %s\n", tokens.error().to_string().c_str());
       return speed;
     }
-    tessoran::Parser parser(std::move(*tokens), std::nullopt, std::nullopt);
+    tessoran::Parser parser(std::move(*tokens), std::nullopt, dialect);
     auto parse_start = std::chrono::steady_clock::now();
     auto parsed = parser.parse();
     auto done = std::chrono::steady_clock::now();

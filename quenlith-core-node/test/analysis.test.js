@@ -120,7 +120,7 @@ test('checkSemantics, checkEquivalence, correct and evaluate', async () => {
     'total_time_ms', 'validation']);
   assert.deepEqual(Object.keys(evaluated.scores), ['complexity', 'overall', 'safety', 'style', 'syntax']);
   assert.deepEqual(evaluated.safety, { method: 'heuristic', score: 0.5 });
-  assert.equal(evaluated.scores.syntax, 0);
+  assert.equal(evaluated.scores.syntax, 1);  // DROP TABLE of a known table validates
 });
 
 test('2,000 concurrent calls of each export settle while timers keep running', async () => {

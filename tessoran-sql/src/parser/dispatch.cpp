@@ -1,6 +1,5 @@
 // The statement dispatcher: decides which statement begins at the current token and hands it to
-// its parser; builds hinted, parenthesised and expression statements itself. Statement kinds
-// whose parsers are not built yet fail with the unsupported-feature error naming the statement.
+// its parser; builds hinted, parenthesised and expression statements itself.
 #include <string_view>
 
 #include "ast/ddl.h"
@@ -8,6 +7,7 @@
 #include "ast/query.h"
 #include "ast/util.h"
 #include "parser/build.h"
+#include "parser/ddl_readers.h"
 #include "parser/parser.h"
 #include "parser/query.h"
 #include "parser/statements.h"
@@ -24,15 +24,6 @@ using T = TokenType;
 using D = DialectType;
 
 namespace {
-
-// Statement kinds routed by their first token whose parsers are pending.
-struct PendingStatement {
-  TokenType token;
-  std::string_view feature;
-};
-
-constexpr PendingStatement kPendingStatements[] = {
-    {T::Alter, "ALTER statement"}, {T::Create, "CREATE statement"}, {T::Drop, "DROP statement"}};
 
 Expression alias(Expression e, ast::Identifier name, std::vector<std::string> pre_comments,
                  std::vector<std::string> trailing, std::vector<ast::Identifier> columns = {}) {
@@ -72,6 +63,12 @@ Result<Expression> Parser::parse_statement() {
   TokenType kind = peek().token_type;
   const Token* next = peek_at(1);
   switch (kind) {
+    case T::Create:
+      return parse_create(*this);
+    case T::Drop:
+      return parse_drop(*this);
+    case T::Alter:
+      return parse_alter(*this);
     case T::Select:
     case T::With:
     case T::From:
@@ -126,8 +123,6 @@ Result<Expression> Parser::parse_statement() {
       return parse_statement_alias(std::move(e), std::move(pre));
     }
     default:
-      for (const PendingStatement& pending : kPendingStatements)
-        if (pending.token == kind) return std::unexpected(unsupported_construct(*this, std::string(pending.feature)));
       break;
   }
   return parse_expression_statement();

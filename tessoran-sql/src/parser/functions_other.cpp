@@ -17,6 +17,7 @@
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/util.h"
+#include "parser/ddl_readers.h"
 #include "parser/functions_common.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
@@ -539,6 +540,9 @@ Result<Expression> transform_form(Parser& p, const FunctionCall& call) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   ast::QueryTransform transform;
+  if (p.match_token(TT::Row)) {
+    TESSORAN_TRY(transform.row_format_before, parse_optional_row_format(p));
+  }
   if (p.match_text_seq({"RECORDWRITER"})) {
     TESSORAN_TRY(transform.record_writer, p.parse_expression());
   }
@@ -546,15 +550,10 @@ Result<Expression> transform_form(Parser& p, const FunctionCall& call) {
   transform.expressions = std::move(args);
   TESSORAN_TRY(transform.command_script, p.parse_expression());
   if (p.match_token(TT::As)) {
-    // The output schema: ( name [type], ... ) or a bare name list.
-    bool parenthesized = p.match_token(TT::LParen);
-    std::vector<Expression> columns;
-    do {
-      TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
-      columns.push_back(Expression::make<Kind::Identifier>(std::move(name)));
-    } while (p.match_token(TT::Comma));
-    if (parenthesized) TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    transform.schema = Expression::make<Kind::Schema>(ast::Schema{.expressions = std::move(columns)});
+    TESSORAN_TRY(transform.schema, parse_schema(p, ast::OptExpr()));
+  }
+  if (p.match_token(TT::Row)) {
+    TESSORAN_TRY(transform.row_format_after, parse_optional_row_format(p));
   }
   if (p.match_text_seq({"RECORDREADER"})) {
     TESSORAN_TRY(transform.record_reader, p.parse_expression());

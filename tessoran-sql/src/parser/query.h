@@ -149,6 +149,8 @@ Result<ast::OptExpr> parse_changes(Parser& p);
 // Teradata LOCKING clause and statement.
 Result<ast::OptExpr> parse_locking(Parser& p);
 Result<ast::Expression> parse_locking_statement(Parser& p);
+// One column of XMLTABLE / JSON_TABLE and similar lists: name [type] [constraints].
+Result<ast::OptExpr> parse_table_function_column(Parser& p);
 // ( condition ), never an error.
 ast::OptExpr parse_wrapped_condition(Parser& p);
 

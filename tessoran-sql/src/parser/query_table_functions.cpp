@@ -15,6 +15,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "parser/expressions.h"
+#include "parser/ddl_readers.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/query_table.h"
@@ -78,27 +79,9 @@ Result<OptExpr> parse_json_table_column(Parser& p) {
   return OptExpr(Expression::make<Kind::JSONColumnDef>(std::move(column)));
 }
 
-// The column constraints of an XMLTABLE column that carry over into the column definition.
-Result<void> parse_table_function_constraints(Parser& p, ast::ColumnDef& column) {
-  using Constraint = ast::ColumnConstraint;
-  for (;;) {
-    if (p.match_text_seq({"PATH"})) {
-      TESSORAN_TRY(Expression path, p.parse_primary());
-      column.constraints.push_back(Constraint{Constraint::Path{std::move(path)}});
-      column.constraint_order.push_back(ast::ConstraintType::Path);
-    } else if (p.match_text_seq({"NOT", "NULL"})) {
-      column.nullable = false;
-      column.constraints.push_back(Constraint{Constraint::NotNull{}});
-    } else if (p.match_token(TT::Default)) {
-      TESSORAN_TRY(Expression value, p.parse_primary());
-      column.default_ = value.clone();
-      column.constraints.push_back(Constraint{Constraint::Default{std::move(value)}});
-    } else {
-      return {};
-    }
-  }
-}
+}  // namespace
 
+// name [type] [FOR ORDINALITY | column constraints], the constraints folded into the definition.
 Result<OptExpr> parse_table_function_column(Parser& p) {
   OptExpr value = parse_column_name_value(p);
   if (!value) return OptExpr{};
@@ -115,10 +98,16 @@ Result<OptExpr> parse_table_function_column(Parser& p) {
   ast::ColumnDef column{.name = std::move(name)};
   if (auto type = try_column_type(p)) column.data_type = std::move(*type);
   if (!p.match_text_seq({"FOR", "ORDINALITY"})) {
-    TESSORAN_TRY_VOID(parse_table_function_constraints(p, column));
+    for (;;) {
+      TESSORAN_TRY(OptExpr constraint, parse_column_constraint(p));
+      if (!constraint) break;
+      fold_column_constraint(column, constraint.take());
+    }
   }
   return OptExpr(Expression::make<Kind::ColumnDef>(std::move(column)));
 }
+
+namespace {
 
 Result<OptExpr> parse_xml_namespace_item(Parser& p, OptExpr item) {
   if (!item) return item;

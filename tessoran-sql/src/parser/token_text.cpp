@@ -1,4 +1,5 @@
 #include "parser/token_text.h"
+#include "tessoran/tokenizer.h"
 
 #include <algorithm>
 
@@ -72,10 +73,16 @@ std::string join_token_texts_with_layout(const std::vector<Token>& tokens, std::
         out += ' ';
       }
     }
-    if (tok.token_type == T::String)
+    if (tok.token_type == T::String) {
       append_quoted_string(out, tok.text);
-    else
+    } else if (tok.token_type == T::DollarString) {
+      // The body between its dollar quotes, so that a text rebuilt from tokens reads back.
+      DollarStringParts parts = split_dollar_string(tok.text);
+      std::string quote = "$" + parts.tag.value_or("") + "$";
+      out += quote + parts.body + quote;
+    } else {
       out += tok.text;
+    }
   }
   return out;
 }

@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
     ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
     ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
     ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
-    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
-    ErrorCase{"DROP TABLE t", {}, "Unsupported: DROP statement is not supported in generic"}));
+    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"}));
 
 }  // namespace
 }  // namespace tessoran

@@ -1,0 +1,1 @@
+quenlith_bench(parse_ddl tessoran_parser)

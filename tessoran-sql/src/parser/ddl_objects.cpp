@@ -1,0 +1,420 @@
+// CREATE VIEW, INDEX, SCHEMA, DATABASE and SEQUENCE.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/ddl.h"
+#include "ast/props.h"
+#include "ast/util.h"
+#include "parser/build.h"
+#include "parser/ddl_readers.h"
+#include "parser/expressions.h"
+#include "parser/query.h"
+#include "parser/text_case.h"
+#include "parser/try.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+using ast::OptExpr;
+using T = TokenType;
+
+namespace {
+
+Result<std::vector<ast::ViewColumn>> parse_view_columns(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(T::LParen));
+  std::vector<ast::ViewColumn> columns;
+  do {
+    ast::ViewColumn column;
+    TESSORAN_TRY(std::string name, p.expect_identifier());
+    column.name = build::identifier(std::move(name));
+    if (p.match_identifier("OPTIONS")) {
+      TESSORAN_TRY(column.options, p.parse_wrapped_assignments());
+    }
+    if (p.match_token(T::Comment)) {
+      TESSORAN_TRY(column.comment, p.expect_string());
+    }
+    columns.push_back(std::move(column));
+  } while (p.match_token(T::Comma));
+  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  return columns;
+}
+
+// AT | BEFORE ( ... ) of a clone; the keyword upper-cased.
+Result<OptExpr> parse_at_before_clause(Parser& p) {
+  if (!p.check_identifier_text("AT") && !p.check(T::Before)) return OptExpr();
+  std::string keyword = upper_text(p.advance().text);
+  TESSORAN_TRY(Expression clause, parse_at_before_text(p, std::move(keyword)));
+  return OptExpr(std::move(clause));
+}
+
+Result<std::string> parse_string_or_name(Parser& p) {
+  if (p.check(T::String)) return p.advance().text;
+  return p.expect_identifier();
+}
+
+}  // namespace
+
+Result<Expression> parse_at_before_text(Parser& p, std::string keyword) {
+  TESSORAN_TRY_VOID(p.expect(T::LParen));
+  std::string text = keyword + " (";
+  int depth = 1;
+  TokenType previous = T::LParen;
+  while (!p.at_end()) {
+    const Token& t = p.advance();
+    if (t.token_type == T::RParen && depth == 1) break;
+    if (t.token_type == T::RParen) --depth;
+    if (t.token_type == T::LParen) ++depth;
+    bool blank = !text.ends_with("(") && previous != T::LParen && previous != T::Dash && previous != T::Arrow &&
+                 previous != T::Comma && t.token_type != T::LParen && t.token_type != T::RParen &&
+                 t.token_type != T::Comma;
+    if (blank) text += ' ';
+    if (t.token_type == T::String) {
+      text += '\'';
+      for (char c : t.text) text += c == '\'' ? std::string("''") : std::string(1, c);
+      text += '\'';
+    } else {
+      text += t.text;
+    }
+    if (t.token_type == T::Comma || t.token_type == T::Arrow) text += ' ';
+    previous = t.token_type;
+  }
+  return Expression::make<Kind::Raw>(ast::Raw{.sql = text + ")"});
+}
+
+Result<std::int64_t> parse_sequence_number(Parser& p) {
+  bool negative = p.match_token(T::Dash);
+  TESSORAN_TRY(std::int64_t value, p.expect_number());
+  return negative ? -value : value;
+}
+
+Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
+  TESSORAN_TRY_VOID(p.expect(T::View));
+  ast::CreateView view{.query = Expression()};
+  view.or_replace = m.or_replace;
+  view.materialized = m.materialized;
+  view.temporary = m.temporary;
+  view.secure = m.secure;
+  view.algorithm = std::move(m.algorithm);
+  view.definer = std::move(m.definer);
+  view.security = m.security;
+  view.if_not_exists = match_if_not_exists(p);
+  TESSORAN_TRY(view.name, parse_table_name(p));
+  TESSORAN_TRY(view.on_cluster, parse_on_cluster(p));
+  if (p.match_token(T::To)) {
+    TESSORAN_TRY(view.to_table, parse_table_name(p));
+  }
+  view.copy_grants = p.match_text_seq({"COPY", "GRANTS"});
+  if (p.check(T::LParen)) {
+    TESSORAN_TRY(view.columns, parse_view_columns(p));
+  }
+  if (!view.copy_grants) view.copy_grants = p.match_text_seq({"COPY", "GRANTS"});
+  view.security_sql_style = true;
+  if (!view.security && p.match_identifier("SECURITY")) {
+    view.security_sql_style = false;
+    if (p.match_identifier("DEFINER")) {
+      view.security = ast::SecurityMode::Definer;
+    } else if (p.match_identifier("INVOKER")) {
+      view.security = ast::SecurityMode::Invoker;
+    } else if (p.match_identifier("NONE")) {
+      view.security = ast::SecurityMode::None;
+    }
+  }
+  if (p.match_token(T::Comment)) {
+    p.match_token(T::Eq);
+    TESSORAN_TRY(view.comment, p.expect_string());
+  }
+  if (p.match_identifier("TAG") && p.match_token(T::LParen)) {
+    do {
+      TESSORAN_TRY(std::string name, p.expect_identifier());
+      TESSORAN_TRY_VOID(p.expect(T::Eq));
+      TESSORAN_TRY(std::string value, p.expect_string());
+      view.tags.emplace_back(std::move(name), std::move(value));
+    } while (p.match_token(T::Comma));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  }
+  if (p.match_identifier("OPTIONS")) {
+    TESSORAN_TRY(view.options, p.parse_wrapped_assignments());
+  }
+  if (p.match_identifier("BUILD")) {
+    TESSORAN_TRY(std::string build, p.expect_identifier_or_keyword());
+    view.build = upper_text(build);
+  }
+  if (p.match_text_seq({"AUTO", "REFRESH"})) {
+    if (p.match_text("YES")) {
+      view.auto_refresh = true;
+    } else if (p.match_text("NO")) {
+      view.auto_refresh = false;
+    }
+  }
+  if (view.materialized && p.is_dialect(DialectType::ClickHouse))
+    TESSORAN_TRY_VOID(parse_clickhouse_properties(p, view.table_properties));
+  if (!p.match_token(T::As) && !p.check(T::Select) && !p.check(T::With)) {
+    view.query = Expression::make<Kind::Null>(ast::Null{});
+    return Expression::make<Kind::CreateView>(std::move(view));
+  }
+  if (p.match_token(T::Lock) || p.match_identifier("LOCKING")) {
+    if (p.match_token(T::Row)) {
+      view.locking_mode = "ROW";
+    } else if (p.match_token(T::Table)) {
+      view.locking_mode = "TABLE";
+    } else if (p.match_token(T::Database) || p.match_identifier("DATABASE")) {
+      view.locking_mode = "DATABASE";
+    }
+    if (p.match_token(T::For)) {
+      for (std::string_view access : {"ACCESS", "READ", "WRITE"})
+        if (p.match_identifier(access)) view.locking_access = std::string(access);
+    }
+  }
+  if (p.match_token(T::LParen)) {
+    TESSORAN_TRY(view.query, parse_select_or_query(p));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+    view.query_parenthesized = true;
+  } else if (p.check(T::With)) {
+    TESSORAN_TRY(view.query, p.parse_statement());
+  } else {
+    TESSORAN_TRY(view.query, parse_select(p));
+  }
+  view.no_schema_binding = p.match_text_seq({"WITH", "NO", "SCHEMA", "BINDING"});
+  return Expression::make<Kind::CreateView>(std::move(view));
+}
+
+Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std::string> clustered) {
+  TESSORAN_TRY_VOID(p.expect(T::Index));
+  ast::CreateIndex index{.unique = unique, .clustered = clustered};
+  index.concurrently = p.match_identifier("CONCURRENTLY");
+  index.if_not_exists = match_if_not_exists(p);
+  if (!(index.if_not_exists && p.check(T::On)) && !p.check(T::On)) {
+    TESSORAN_TRY(index.name, p.parse_identifier());
+  }
+  TESSORAN_TRY_VOID(p.expect(T::On));
+  TESSORAN_TRY(index.table, parse_table_name(p));
+  if (p.match_token(T::Using)) {
+    TESSORAN_TRY(index.using_, p.expect_identifier());
+  }
+  if (p.match_token(T::LParen)) {
+    do {
+      TESSORAN_TRY(Expression e, p.parse_expression());
+      ast::IndexColumn column;
+      if (auto* id = e.try_get<Kind::Identifier>()) {
+        column.column = std::move(*id);
+      } else if (auto* col = e.try_get<Kind::Column>()) {
+        column.column = std::move(col->name);
+      } else {
+        column.column = build::identifier(simple_expression_text(e));
+      }
+      if (p.is_identifier_token()) {
+        std::string opclass = p.advance().text;
+        while (p.match_token(T::Dot)) {
+          opclass += ".";
+          if (p.is_identifier_token() || p.check_safe_keyword()) opclass += p.advance().text;
+        }
+        column.opclass = std::move(opclass);
+      }
+      if (p.match_token(T::Asc)) {
+        column.asc = true;
+      } else if (p.match_token(T::Desc)) {
+        column.desc = true;
+      }
+      if (p.match_token(T::Nulls)) {
+        if (p.match_token(T::First)) {
+          column.nulls_first = true;
+        } else if (p.match_token(T::Last)) {
+          column.nulls_first = false;
+        }
+      }
+      index.columns.push_back(std::move(column));
+    } while (p.match_token(T::Comma));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  } else if (!clustered || clustered->find("COLUMNSTORE") == std::string::npos) {
+    TESSORAN_TRY_VOID(p.expect(T::LParen));
+  }
+  if (p.match_identifier("INCLUDE")) {
+    TESSORAN_TRY_VOID(p.expect(T::LParen));
+    do {
+      TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
+      index.include_columns.push_back(std::move(name));
+    } while (p.match_token(T::Comma));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  }
+  if (p.check(T::With) && p.check_next(T::LParen)) {
+    p.advance();
+    TESSORAN_TRY(index.with_options, parse_with_option_pairs(p));
+  }
+  if (p.match_token(T::Where)) {
+    TESSORAN_TRY(index.where_clause, p.parse_expression());
+  }
+  if (p.match_token(T::On) && !p.at_end()) {
+    std::string filegroup = p.advance().text;
+    if (p.match_token(T::LParen)) {
+      filegroup += "(";
+      for (;;) {
+        const Token& t = p.advance();
+        filegroup += t.token_type == T::QuotedIdentifier ? "[" + t.text + "]" : t.text;
+        if (!p.match_token(T::Comma)) break;
+        filegroup += ", ";
+      }
+      TESSORAN_TRY_VOID(p.expect(T::RParen));
+      filegroup += ")";
+    }
+    index.on_filegroup = std::move(filegroup);
+  }
+  return Expression::make<Kind::CreateIndex>(std::move(index));
+}
+
+Result<Expression> parse_create_schema(Parser& p, ast::Comments leading_comments) {
+  TESSORAN_TRY_VOID(p.expect(T::Schema));
+  ast::CreateSchema schema{.leading_comments = std::move(leading_comments)};
+  schema.if_not_exists = match_if_not_exists(p);
+  TESSORAN_TRY(schema.name, p.parse_identifier());
+  if (p.match_identifier("CLONE")) {
+    TESSORAN_TRY(schema.clone_from, p.parse_identifier());
+  }
+  TESSORAN_TRY(schema.at_clause, parse_at_before_clause(p));
+  if (p.match_token(T::Authorization)) {
+    TESSORAN_TRY(std::string owner, p.expect_identifier());
+    schema.authorization = build::identifier(std::move(owner));
+  }
+  if (p.match_token(T::With)) {
+    TESSORAN_TRY_VOID(p.expect(T::LParen));
+    for (;;) {
+      Expression key;
+      if (p.check(T::String)) {
+        key = build::string_literal(p.advance().text);
+      } else {
+        TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
+        key = build::identifier_expr(std::move(name));
+      }
+      TESSORAN_TRY_VOID(p.expect(T::Eq));
+      TESSORAN_TRY(Expression value, p.parse_expression());
+      schema.properties.push_back(
+          Expression::make<Kind::Property>(ast::Property{.this_ = std::move(key), .value = std::move(value)}));
+      if (!p.match_token(T::Comma)) break;
+    }
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  }
+  if (p.match_token(T::Default) && p.match_token(T::Collate)) {
+    TESSORAN_TRY(Expression collation, p.parse_primary());
+    schema.properties.push_back(Expression::make<Kind::CollateProperty>(ast::CollateProperty{
+        .this_ = std::move(collation), .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
+  }
+  return Expression::make<Kind::CreateSchema>(std::move(schema));
+}
+
+Result<Expression> parse_create_database(Parser& p) {
+  TESSORAN_TRY_VOID(p.expect(T::Database));
+  ast::CreateDatabase database;
+  database.if_not_exists = match_if_not_exists(p);
+  TESSORAN_TRY(std::string name, p.expect_identifier());
+  database.name = build::identifier(std::move(name));
+  if (p.match_identifier("CLONE")) {
+    TESSORAN_TRY(std::string source, p.expect_identifier());
+    database.clone_from = build::identifier(std::move(source));
+  }
+  TESSORAN_TRY(database.at_clause, parse_at_before_clause(p));
+  using Option = ast::DatabaseOption;
+  while (!p.at_end() && !p.check(T::Semicolon)) {
+    if (p.match_identifier("OWNER")) {
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string owner, p.expect_identifier());
+      database.options.push_back(Option{Option::Owner{build::identifier(std::move(owner))}});
+    } else if (p.match_identifier("TEMPLATE")) {
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string source, p.expect_identifier());
+      database.options.push_back(Option{Option::Template{build::identifier(std::move(source))}});
+    } else if (p.match_identifier("ENCODING")) {
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string value, parse_string_or_name(p));
+      database.options.push_back(Option{Option::Encoding{std::move(value)}});
+    } else if (p.match_identifier("CHARACTER")) {
+      p.match_token(T::Set);
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string value, parse_string_or_name(p));
+      database.options.push_back(Option{Option::CharacterSet{std::move(value)}});
+    } else if (p.match_token(T::Collate) || p.match_identifier("COLLATE")) {
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string value, parse_string_or_name(p));
+      database.options.push_back(Option{Option::Collate{std::move(value)}});
+    } else if (p.match_identifier("LOCATION")) {
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string value, parse_string_or_name(p));
+      database.options.push_back(Option{Option::Location{std::move(value)}});
+    } else {
+      break;
+    }
+  }
+  return Expression::make<Kind::CreateDatabase>(std::move(database));
+}
+
+Result<Expression> parse_create_sequence(Parser& p, bool temporary) {
+  using K = ast::SequencePropertyKind;
+  TESSORAN_TRY_VOID(p.expect(T::Sequence));
+  ast::CreateSequence sequence{.temporary = temporary};
+  sequence.if_not_exists = match_if_not_exists(p);
+  TESSORAN_TRY(sequence.name, parse_table_name(p));
+  p.match_token(T::With);
+  for (;;) {
+    p.match_token(T::Comma);
+    if (p.at_end() || p.check(T::Semicolon)) break;
+    if (p.match_token(T::Increment) || p.match_identifier("INCREMENT")) {
+      p.match_token(T::By);
+      p.match_token(T::Eq);
+      TESSORAN_TRY(sequence.increment, parse_sequence_number(p));
+      sequence.property_order.push_back(K::Increment);
+    } else if (p.match_token(T::Minvalue)) {
+      TESSORAN_TRY(std::int64_t value, parse_sequence_number(p));
+      sequence.minvalue = ast::SequenceBound{ast::SequenceBound::Value{value}};
+      sequence.property_order.push_back(K::Minvalue);
+    } else if (p.check(T::No) && p.check_next(T::Minvalue)) {
+      p.current += 2;
+      sequence.minvalue = ast::SequenceBound{ast::SequenceBound::None{}};
+      sequence.property_order.push_back(K::Minvalue);
+    } else if (p.check(T::No) && p.check_next(T::Maxvalue)) {
+      p.current += 2;
+      sequence.maxvalue = ast::SequenceBound{ast::SequenceBound::None{}};
+      sequence.property_order.push_back(K::Maxvalue);
+    } else if (p.match_token(T::Cache)) {
+      TESSORAN_TRY(sequence.cache, parse_sequence_number(p));
+      sequence.property_order.push_back(K::Cache);
+    } else if (p.match_token(T::Start)) {
+      p.match_token(T::With);
+      p.match_token(T::Eq);
+      TESSORAN_TRY(sequence.start, parse_sequence_number(p));
+      sequence.property_order.push_back(K::Start);
+    } else if (p.match_token(T::Maxvalue)) {
+      TESSORAN_TRY(std::int64_t value, parse_sequence_number(p));
+      sequence.maxvalue = ast::SequenceBound{ast::SequenceBound::Value{value}};
+      sequence.property_order.push_back(K::Maxvalue);
+    } else if (p.match_token(T::Cycle)) {
+      sequence.cycle = true;
+      sequence.property_order.push_back(K::Cycle);
+    } else if (p.match_token(T::NoCycle) || (p.match_token(T::No) && p.match_token(T::Cycle))) {
+      sequence.cycle = false;
+      sequence.property_order.push_back(K::NoCycle);
+    } else if (p.match_token(T::Owned)) {
+      TESSORAN_TRY_VOID(p.expect(T::By));
+      if (p.match_identifier("NONE")) {
+        sequence.owned_by.reset();
+      } else {
+        TESSORAN_TRY(sequence.owned_by, parse_table_name(p));
+      }
+      sequence.property_order.push_back(K::OwnedBy);
+    } else if (p.match_token(T::Order)) {
+      sequence.order = true;
+      sequence.property_order.push_back(K::Order);
+    } else if (p.match_identifier("NOORDER")) {
+      sequence.order = false;
+      sequence.property_order.push_back(K::NoOrder);
+    } else if (p.match_token(T::Comment) || p.match_identifier("COMMENT")) {
+      TESSORAN_TRY_VOID(p.expect(T::Eq));
+      TESSORAN_TRY(sequence.comment, p.expect_string());
+      sequence.property_order.push_back(K::Comment);
+    } else {
+      break;
+    }
+  }
+  return Expression::make<Kind::CreateSequence>(std::move(sequence));
+}
+
+}  // namespace tessoran
