@@ -299,7 +299,9 @@ class TreeLineage {
           only_unknown = &source;
           continue;
         }
-        if (source.type != Source::Type::function) source_column_keys(source, column, found);
+        // A table function's column may carry the function's own alias (UNNEST(x) AS v).
+        if (source.type != Source::Type::function || lower_equal(source.alias, column))
+          source_column_keys(source, column, found);
       }
       if (found.empty() && unknown_tables == 1) source_column_keys(*only_unknown, column, found);
       if (!found.empty()) {
