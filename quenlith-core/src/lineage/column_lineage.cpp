@@ -201,8 +201,10 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   // The parse and the tree walk recurse with the query's nesting.
   ColumnSources sources;
   bool have_query = false;
+  bool several_statements = false;
   auto walked = general_parser::run_on_big_stack("lineage-tree", [&] {
     const std::vector<Expression> statements = parse_for_lineage(text, dialect);
+    several_statements = statements.size() > 1;
     const PickedQuery picked = pick_lineage_query(statements);
     if (!picked.query) return;
     have_query = true;
@@ -213,9 +215,19 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   });
   if (!walked) have_query = false;
 
-  // Without a tree the library's reading is all there is.
-  if (!have_query)
+  // Without a tree the library's reading is all there is. The tree reads the last query of the
+  // text and the library the first, so with several statements the library adds the outputs the
+  // tree does not have.
+  if (!have_query) {
     for (const auto& node : library->nodes) add_library_node(node, tables, dialect, sources);
+  } else if (several_statements) {
+    ColumnSources others;
+    for (const auto& node : library->nodes)
+      if (node.source_kind != lineage::LibrarySourceKind::star &&
+          !sources.contains(lineage::normalize_identifier_case(node.output_column, dialect)))
+        add_library_node(node, tables, dialect, others);
+    sources.merge(others);
+  }
 
   if (!tables.empty())
     std::erase_if(sources, [&](const auto& entry) { return !has_known_table_source(entry.second, tables); });

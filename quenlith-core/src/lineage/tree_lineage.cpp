@@ -1,5 +1,6 @@
 #include "lineage/tree_lineage.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "ast/all.h"
@@ -57,6 +58,16 @@ bool is_query_body(const Expression& e) {
   return e && (e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) ||
                e.is(Kind::Except) || e.is(Kind::Subquery) || e.is(Kind::Paren) ||
                e.is(Kind::SetOperation));
+}
+
+bool is_object_star_call(const ast::Function& call) {
+  std::string name = call.name;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (!name.starts_with("OBJECT_CONSTRUCT")) return false;
+  return std::any_of(call.args.begin(), call.args.end(), [](const Expression& arg) {
+    return arg && arg.is(Kind::Star) && !arg.get<Kind::Star>().table;
+  });
 }
 
 class TreeLineage {
@@ -336,6 +347,15 @@ class TreeLineage {
         for (const OutputEntry& entry : query(e, &scope)) out.insert(entry.keys.begin(), entry.keys.end());
         break;
       case Kind::Exists: break;  // tells whether rows exist, no value of theirs
+      case Kind::Function:
+        // OBJECT_CONSTRUCT(*) builds its value from every column of the FROM sources.
+        if (is_object_star_call(e.get<Kind::Function>())) {
+          OutputEntries columns;
+          for (const Source& source : scope.sources) expand_source(source, columns, "*");
+          for (const OutputEntry& entry : columns) out.insert(entry.keys.begin(), entry.keys.end());
+        }
+        each_child(e, [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
+        break;
       case Kind::WindowFunction:
         if (!window_parts) {
           collect_keys(e.get<Kind::WindowFunction>().this_, scope, window_parts, out);

@@ -56,6 +56,9 @@ TEST(ColumnLineage, PlainColumnsExpressionsAndAliases) {
       // Without a schema the names stay as written; with a flat catalog keys keep table and column.
       {"SELECT x.a, b FROM some_db.t AS x", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
       {"SELECT 1 AS one", G, true, {}},
+      // The tree reads the last statement, the library the first: both outputs appear.
+      {"SELECT name FROM customers; SELECT amount FROM returns", G, true,
+       {{"name", {"customers.name"}}, {"amount", {"returns.amount"}}}},
   });
 }
 
@@ -120,6 +123,7 @@ TEST(ColumnLineage, WindowsAndTableFunctions) {
       {"SELECT f.value AS tag FROM orders o, LATERAL FLATTEN(input => o.tags) f", S, true,
        {{"TAG", {"ORDERS.TAGS"}}}},
       {"SELECT tag FROM orders CROSS JOIN UNNEST(tags) AS tag", P, true, {{"tag", {"orders.tags"}}}},
+      {"SELECT OBJECT_CONSTRUCT(*) AS obj FROM returns", S, true, {{"OBJ", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
   });
 }
 
