@@ -3,6 +3,7 @@
 // schema tables through CTEs, aliases, derived tables, stars, set operations and table functions.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "ast/all.h"
@@ -202,6 +203,7 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   ColumnSources sources;
   bool have_query = false;
   bool several_statements = false;
+  std::set<std::string> unplaced;  // outputs of the tree without a source
   auto walked = general_parser::run_on_big_stack("lineage-tree", [&] {
     const std::vector<Expression> statements = parse_for_lineage(text, dialect);
     several_statements = statements.size() > 1;
@@ -211,21 +213,25 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
     const lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
     for (const auto& entry : entries)
       if (!entry.keys.empty()) sources[entry.name].insert(entry.keys.begin(), entry.keys.end());
+    for (const auto& entry : entries)
+      if (!sources.contains(entry.name)) unplaced.insert(entry.name);
     map_insert_targets(picked, entries, tables, dialect, sources);
   });
   if (!walked) have_query = false;
 
-  // Without a tree the library's reading is all there is. The tree reads the last query of the
-  // text and the library the first, so with several statements the library adds the outputs the
-  // tree does not have.
+  // Without a tree the library's reading is all there is. With one, the library still names the
+  // outputs the tree could not place (a column no known table has, the outputs of another
+  // statement: the tree reads the last query of the text, the library the first).
   if (!have_query) {
     for (const auto& node : library->nodes) add_library_node(node, tables, dialect, sources);
-  } else if (several_statements) {
+  } else {
     ColumnSources others;
-    for (const auto& node : library->nodes)
-      if (node.source_kind != lineage::LibrarySourceKind::star &&
-          !sources.contains(lineage::normalize_identifier_case(node.output_column, dialect)))
+    for (const auto& node : library->nodes) {
+      const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
+      if (node.source_kind != lineage::LibrarySourceKind::star && !sources.contains(output) &&
+          (several_statements || unplaced.contains(output)))
         add_library_node(node, tables, dialect, others);
+    }
     sources.merge(others);
   }
 

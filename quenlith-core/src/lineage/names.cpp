@@ -1,5 +1,7 @@
 #include "lineage/names.h"
 
+#include <algorithm>
+
 #include "quenlith/common/unicode_case.h"
 
 namespace quenlith::lineage {
@@ -21,7 +23,12 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
 }
 
 bool lower_equal(std::string_view a, std::string_view b) {
-  return ascii_iequal(a, b) || unicode_lower(a) == unicode_lower(b);
+  if (ascii_iequal(a, b)) return true;
+  const auto ascii = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  // For ASCII texts full lower-casing folds nothing beyond A to Z.
+  return !(ascii(a) && ascii(b)) && unicode_lower(a) == unicode_lower(b);
 }
 
 std::string_view trim_quotes(std::string_view text) {

@@ -55,6 +55,8 @@ TEST(ColumnLineage, PlainColumnsExpressionsAndAliases) {
       {"SELECT name, id + 1 FROM customers", G, true, {{"name", {"customers.name"}}, {"_col_1", {"customers.id"}}}},
       // Without a schema the names stay as written; with a flat catalog keys keep table and column.
       {"SELECT x.a, b FROM some_db.t AS x", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
+      // Two unknown tables: the unqualified column is placed by neither reading.
+      {"SELECT a, y.b FROM x JOIN y ON x.id = y.id", G, false, {{"b", {"y.b"}}}},
       {"SELECT 1 AS one", G, true, {}},
       // The tree reads the last statement, the library the first: both outputs appear.
       {"SELECT name FROM customers; SELECT amount FROM returns", G, true,
