@@ -425,10 +425,63 @@ class TreeLineage {
       }
       OutputEntry entry;
       entry.name = output_name(item, i);
-      entry.keys = expression_keys(item, scope);
+      const Expression& value = item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item;
+      // A subquery or EXISTS standing as the whole item depends on every clause of its query.
+      if (value && value.is(Kind::Subquery))
+        body_clause_keys(value.get<Kind::Subquery>().this_, scope, entry.keys);
+      else if (value && value.is(Kind::Exists))
+        body_clause_keys(value.get<Kind::Exists>().this_, scope, entry.keys);
+      else
+        entry.keys = expression_keys(item, scope);
       out.push_back(std::move(entry));
     }
     return out;
+  }
+
+  // The columns every clause of a query reads: its SELECT items, WHERE, HAVING, GROUP BY (not
+  // positions) and join conditions, resolved in its own scope and then the enclosing ones.
+  void body_clause_keys(const Expression& body, const Scope& outer, KeySet& out) {
+    if (!body || guard_.exceeded(depth_) || depth_ > kMaxDepth) return;
+    ++depth_;
+    switch (body.kind()) {
+      case Kind::Subquery: body_clause_keys(body.get<Kind::Subquery>().this_, outer, out); break;
+      case Kind::Paren: body_clause_keys(body.get<Kind::Paren>().this_, outer, out); break;
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except:
+        for (const Expression* side : {&query_left(body), &query_right(body)}) body_clause_keys(*side, outer, out);
+        break;
+      case Kind::Select: {
+        const auto& select = body.get<Kind::Select>();
+        const std::size_t ctes = push_ctes(select.with, &outer);
+        const Scope scope = build_scope(select, &outer);
+        for (const Expression& item : select.expressions)
+          if (item && !item.is(Kind::Star)) collect_keys(item, scope, true, out);
+        if (select.where_clause) collect_keys(select.where_clause->this_, scope, true, out);
+        if (select.having) collect_keys(select.having->this_, scope, true, out);
+        if (select.group_by)
+          for (const Expression& key : select.group_by->expressions)
+            if (key && !(key.is(Kind::Literal) && key.get<Kind::Literal>().kind == ast::LiteralKind::Number))
+              collect_keys(key, scope, true, out);
+        for (const ast::Join& join : select.joins)
+          if (join.on) collect_keys(*join.on, scope, true, out);
+        ctes_.resize(ctes);
+        break;
+      }
+      default: break;
+    }
+    --depth_;
+  }
+
+  static const Expression& query_left(const Expression& e) {
+    if (e.is(Kind::Union)) return e.get<Kind::Union>().left;
+    if (e.is(Kind::Intersect)) return e.get<Kind::Intersect>().left;
+    return e.get<Kind::Except>().left;
+  }
+  static const Expression& query_right(const Expression& e) {
+    if (e.is(Kind::Union)) return e.get<Kind::Union>().right;
+    if (e.is(Kind::Intersect)) return e.get<Kind::Intersect>().right;
+    return e.get<Kind::Except>().right;
   }
 
   std::string output_name(const Expression& item, std::size_t position) const {

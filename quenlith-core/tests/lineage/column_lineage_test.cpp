@@ -104,13 +104,20 @@ TEST(ColumnLineage, SetOperationsAndSubqueries) {
        {{"id", {"orders.id", "returns.order_id"}}}},
       {"SELECT * FROM customers UNION ALL SELECT id, name, region FROM customers", G, true,
        {{"id", {"customers.id"}}, {"name", {"customers.name"}}, {"region", {"customers.region"}}}},
-      // Correlated: the value comes from the inner query's output; its filter reads the outer c.
+      // A subquery item depends on every clause of its query; correlated names reach the outer c.
       {"SELECT c.name, (SELECT MAX(o.amount) FROM orders o WHERE o.customer_id = c.id) AS top "
        "FROM customers c",
-       G, true, {{"name", {"customers.name"}}, {"top", {"orders.amount"}}}},
-      {"SELECT (SELECT c.name FROM customers c WHERE c.id = o.customer_id) AS who FROM orders o", G,
-       true, {{"who", {"customers.name"}}}},
+       G, true, {{"name", {"customers.name"}}, {"top", {"customers.id", "orders.amount", "orders.customer_id"}}}},
       {"SELECT (SELECT o.amount) AS inner_amount FROM orders o", G, true, {{"inner_amount", {"orders.amount"}}}},
+      // Inside a larger expression a subquery adds the sources of what it puts out.
+      {"SELECT COALESCE((SELECT MAX(r.amount) FROM returns r WHERE r.order_id = o.id), 0) AS back "
+       "FROM orders o",
+       G, true, {{"back", {"returns.amount"}}}},
+      {"SELECT EXISTS (SELECT 1 FROM returns r WHERE r.order_id = o.id) AS returned FROM orders o", G, true,
+       {{"returned", {"orders.id", "returns.order_id"}}}},
+      {"SELECT id FROM orders WHERE customer_id IN (SELECT id FROM customers)", G, true, {{"id", {"orders.id"}}}},
+      {"SELECT id IN (SELECT order_id FROM returns) AS was_returned FROM orders", G, true,
+       {{"was_returned", {"orders.id", "returns.order_id"}}}},
       {"SELECT name FROM customers c WHERE EXISTS (SELECT 1 FROM orders o WHERE o.customer_id = c.id)",
        G, true, {{"name", {"customers.name"}}}},
   });
