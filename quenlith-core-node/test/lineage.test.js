@@ -30,6 +30,16 @@ test('columnLineage: one argument uses the defaults', () => {
   assert.deepEqual(result.column_dict, { id: ['"orders"."id"'] });
 });
 
+test('columnLineage: empty lists and edges without steps', () => {
+  const empty = columnLineage('SELECT 1', 'generic', SCHEMA);
+  assert.deepEqual(empty.column_dict, {});
+  assert.deepEqual([empty.column_lineage, empty.source_tables, empty.errors], [[], [], []]);
+  const star = columnLineage('SELECT * FROM customers', 'snowflake', SCHEMA);
+  assert.deepEqual(Object.keys(star.column_dict), ['ID', 'NAME']);
+  assert.deepEqual(star.column_lineage[0].lens_code, []);
+  assert.equal(star.column_lineage[0].lens_type, 'Not sure');
+});
+
 test('columnLineage: schema, defaults and depth in their positions', () => {
   const result = columnLineage('SELECT o.id, c.name FROM orders o JOIN customers c ON o.id = c.id',
     'postgres', SCHEMA, 'db', 'sch', 'basic');

@@ -217,7 +217,10 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
       if (!sources.contains(entry.name)) unplaced.insert(entry.name);
     map_insert_targets(picked, entries, tables, dialect, sources);
   });
-  if (!walked) have_query = false;
+  if (!walked) {  // the tree walk failed part way: keep none of it
+    have_query = false;
+    sources.clear();
+  }
 
   // Without a tree the library's reading is all there is. With one, the library still names the
   // outputs the tree could not place (a column no known table has, the outputs of another
@@ -248,14 +251,7 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
       if (parts.size() < 2) continue;
       const auto known = lineage::find_known_table_name(tables, lineage::trim_quotes(parts[parts.size() - 2]));
       if (!known) continue;
-      if (parts.size() == 2) {
-        source_tables.insert(*known);
-      } else {
-        std::string table;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-          table += (i ? "." : "") + std::string(lineage::trim_quotes(parts[i]));
-        source_tables.insert(table);
-      }
+      source_tables.insert(parts.size() == 2 ? *known : *lineage::key_table(key));
     }
   if (qualify) {
     for (auto& [name, keys] : sources) {
