@@ -70,6 +70,19 @@ bool is_object_star_call(const ast::Function& call) {
   });
 }
 
+// The one output a star leaves when its table's columns are unknown ("*" or "q.*", keys
+// "t"."*").
+bool is_star_placeholder(const OutputEntry& entry) {
+  return entry.name == "*" || entry.name.ends_with(".*");
+}
+
+// The key of `column` in every table a star placeholder stands for.
+void add_star_columns(const OutputEntry& star, std::string_view column, SqlDialect dialect, KeySet& out) {
+  for (const std::string& key : star.keys)
+    if (key.ends_with("\"*\"") && key.size() > 4)
+      out.insert(key.substr(0, key.size() - 3) + normalize_identifier_case(column, dialect) + '"');
+}
+
 class TreeLineage {
  public:
   TreeLineage(const KnownTables& tables, SqlDialect dialect) : tables_(tables), dialect_(dialect) {}
@@ -120,8 +133,13 @@ class TreeLineage {
                                       const Scope* outer) {
     OutputEntries out = query(left, outer);
     OutputEntries branch = query(right, outer);
-    // Branches line up by position under the first branch's names.
+    // Branches line up by position under the first branch's names. A star over a table of
+    // unknown columns stands for all the remaining positions, each under its own name.
     for (std::size_t i = 0; i < branch.size(); ++i) {
+      if (is_star_placeholder(branch[i])) {
+        for (std::size_t j = i; j < out.size(); ++j) add_star_columns(branch[i], out[j].name, dialect_, out[j].keys);
+        break;
+      }
       if (i < out.size())
         out[i].keys.insert(branch[i].keys.begin(), branch[i].keys.end());
       else
@@ -267,6 +285,13 @@ class TreeLineage {
             out.insert(entry.keys.begin(), entry.keys.end());
             found = true;
           }
+        // Not listed: a star over a table of unknown columns may provide it.
+        if (!found)
+          for (const OutputEntry& entry : source.columns)
+            if (is_star_placeholder(entry)) {
+              add_star_columns(entry, column, dialect_, out);
+              found = true;
+            }
         return found;
       }
       case Source::Type::function:
@@ -277,10 +302,7 @@ class TreeLineage {
   }
 
   static bool names_source(const Source& source, std::string_view qualifier) {
-    if (lower_equal(source.alias, qualifier) || lower_equal(source.table, qualifier)) return true;
-    const auto dot = source.table.rfind('.');
-    return dot != std::string::npos && source.alias == source.table.substr(dot + 1) &&
-           lower_equal(source.table.substr(dot + 1), qualifier);
+    return lower_equal(source.alias, qualifier) || lower_equal(source.table, qualifier);
   }
 
   void resolve_mention(std::string_view column, const std::optional<std::string>& qualifier,
@@ -289,10 +311,8 @@ class TreeLineage {
       for (const Scope* s = &scope; s; s = s->outer)
         for (const Source& source : s->sources)
           if (names_source(source, *qualifier)) {
-            const std::size_t before = out.size();
             if (!source_column_keys(source, column, out) && source.type == Source::Type::table)
               out.insert(table_key(source.table, column));  // a catalog table lacking the column
-            (void)before;
             return;
           }
       out.insert(table_key(*qualifier, column));

@@ -91,6 +91,10 @@ TEST(ColumnLineage, Stars) {
       // Without the table's columns a star stays one output.
       {"SELECT * FROM t", G, false, {{"*", {"t.*"}}}},
       {"SELECT x.* FROM t AS x", G, false, {{"x.*", {"t.*"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"t.a"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", S, false, {{"A", {"T.A"}}}},
+      {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
+      {"SELECT x, y FROM t UNION SELECT * FROM u", G, false, {{"x", {"t.x", "u.x"}}, {"y", {"t.y", "u.y"}}}},
       // With a schema, outputs that reach no schema table are left out.
       {"SELECT * FROM t", G, true, {}},
   });
