@@ -24,6 +24,24 @@ std::size_t deepest_parenthesis(std::string_view sql) {
   return deepest;
 }
 
+// The library records each source with the text of every expression on its way to the output,
+// so its output grows with (column mentions) x (expression length): a long operator chain over
+// many columns would take gigabytes. Past this bound of text length times words the library's
+// reading is left out and the tree's stands alone.
+constexpr std::size_t kLibraryOutputBound = std::size_t{1} << 28;
+
+std::size_t word_count(std::string_view sql) {
+  std::size_t words = 0;
+  bool in_word = false;
+  for (char c : sql) {
+    const bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                           (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+    if (word_char && !in_word) ++words;
+    in_word = word_char;
+  }
+  return words;
+}
+
 // The library writes its parse failures as "Parse error: " around its own parse error, whose
 // display text already starts that way; one prefix is enough.
 std::string library_message(std::string message) {
@@ -56,6 +74,11 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
   if (const std::size_t depth = deepest_parenthesis(sql); depth > kMaxLineageNesting)
     return error("query nesting depth " + std::to_string(depth) + " exceeds limit " +
                  std::to_string(kMaxLineageNesting));
+  if (sql.size() * word_count(sql) > kLibraryOutputBound) {
+    LibraryLineageResult skipped;
+    skipped.errors.push_back({"*", "Lineage steps are left out: the query is too large to trace them"});
+    return skipped;
+  }
   const tessoran::DialectType library_dialect =
       tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
   std::optional<tessoran::LineageResult> result;

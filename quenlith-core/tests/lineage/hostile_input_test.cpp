@@ -72,6 +72,18 @@ TEST(LineageHostileInput, ThousandDeepCteChain) {
   EXPECT_EQ(lineage_test::dict_of(*result), (std::map<std::string, std::vector<std::string>>{{"id", {"orders.id"}}}));
 }
 
+TEST(LineageHostileInput, LongOperatorChains) {
+  std::string sql = "SELECT a";
+  for (int i = 0; i < 100000; ++i) sql += " + a";
+  sql += " AS total FROM t";
+  auto result = compute_column_lineage(sql, SqlDialect::generic, schema_of({{"t", {"a"}}}), std::nullopt);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(lineage_test::dict_of(*result), (std::map<std::string, std::vector<std::string>>{{"total", {"t.a"}}}));
+  // The library would copy the whole expression into each of its 100,001 records.
+  EXPECT_EQ(result->errors,
+            std::vector<std::string>{"Lineage steps are left out: the query is too large to trace them"});
+}
+
 TEST(LineageHostileInput, DeepNestingWithinTheLimit) {
   // 190 nested derived tables: the walk is guarded by the stack it has left.
   std::string sql = "SELECT id FROM orders";
