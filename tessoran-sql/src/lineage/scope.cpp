@@ -18,10 +18,17 @@ class ScopeBuilder {
 
   void walk(const Expression& query, Scope& scope) {
     if (tree_.too_deep) return;
-    if (budget_.exhausted()) {
+    if (guard_.exceeded(depth_)) {
       tree_.too_deep = true;
       return;
     }
+    ++depth_;
+    walk_query(query, scope);
+    --depth_;
+  }
+
+ private:
+  void walk_query(const Expression& query, Scope& scope) {
     switch (query.kind()) {
       case Kind::Select: return walk_select(query.get<Kind::Select>(), scope);
       case Kind::Union:
@@ -31,7 +38,6 @@ class ScopeBuilder {
     }
   }
 
- private:
   static Scope new_child(const Scope& parent, const Expression& query) {
     Scope child;
     child.query = &query;
@@ -158,7 +164,8 @@ class ScopeBuilder {
   }
 
   ScopeTree& tree_;
-  StackBudget budget_;
+  StackGuard guard_;
+  unsigned depth_ = 0;
 };
 
 }  // namespace

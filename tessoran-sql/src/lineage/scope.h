@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ast/expression.h"
-#include "lineage/stack_budget.h"
+#include "tessoran/big_stack.h"
 
 namespace tessoran::column_lineage {
 

@@ -1,0 +1,1 @@
+quenlith_bench(lineage quenlith_lineage)

@@ -1,0 +1,324 @@
+// Column lineage of one SQL text: the SQL library's own lineage gives the steps and lens of each
+// source and covers texts the parser cannot read; the syntax tree places every output column on
+// schema tables through CTEs, aliases, derived tables, stars, set operations and table functions.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "ast/all.h"
+#include "general_parser/parse.h"
+#include "lineage/library_bridge.h"
+#include "lineage/names.h"
+#include "lineage/tree_lineage.h"
+#include "tessoran/dialect_type.h"
+
+namespace quenlith {
+namespace {
+
+using lineage::KeySet;
+using lineage::KnownTables;
+using tessoran::ast::Expression;
+using tessoran::ast::Kind;
+namespace ast = tessoran::ast;
+
+using ColumnSources = std::map<std::string, KeySet>;
+
+// Comment marks inside strings count too: the library and the parser see the same text.
+std::string strip_sql_comments(std::string_view sql) {
+  std::string out;
+  out.reserve(sql.size());
+  for (std::size_t i = 0; i < sql.size();) {
+    if (i + 1 < sql.size() && sql[i] == '/' && sql[i + 1] == '*') {
+      const auto end = sql.find("*/", i + 2);
+      i = end == std::string_view::npos ? sql.size() : end + 2;
+    } else if (i + 1 < sql.size() && sql[i] == '-' && sql[i + 1] == '-') {
+      const auto end = sql.find('\n', i);
+      i = end == std::string_view::npos ? sql.size() : end;
+    } else {
+      out.push_back(sql[i++]);
+    }
+  }
+  return out;
+}
+
+tessoran::DialectType library_dialect_of(ParserDialect dialect) {
+  switch (dialect) {
+    case ParserDialect::generic: return tessoran::DialectType::Generic;
+    case ParserDialect::snowflake: return tessoran::DialectType::Snowflake;
+    case ParserDialect::postgresql: return tessoran::DialectType::Postgres;
+    case ParserDialect::bigquery: return tessoran::DialectType::BigQuery;
+    case ParserDialect::databricks: return tessoran::DialectType::Databricks;
+    case ParserDialect::duckdb: return tessoran::DialectType::DuckDb;
+    case ParserDialect::clickhouse: return tessoran::DialectType::ClickHouse;
+    case ParserDialect::mysql: return tessoran::DialectType::MySql;
+    case ParserDialect::hive: return tessoran::DialectType::Hive;
+    case ParserDialect::redshift: return tessoran::DialectType::Redshift;
+    case ParserDialect::sqlite: return tessoran::DialectType::Sqlite;
+    case ParserDialect::mssql: return tessoran::DialectType::TSql;
+  }
+  return tessoran::DialectType::Generic;
+}
+
+std::vector<Expression> parse_for_lineage(const std::string& sql, SqlDialect dialect) {
+  // The library run already refused nesting beyond its limit.
+  general_parser::ParseOptions options{.dialect = library_dialect_of(parser_dialect(dialect)),
+                                       .max_nesting = lineage::kMaxLineageNesting};
+  auto statements = general_parser::parse_statements(sql, options);
+  if (!statements) {
+    options.dialect = tessoran::DialectType::BigQuery;
+    statements = general_parser::parse_statements(sql, options);
+  }
+  return statements ? std::move(*statements) : std::vector<Expression>{};
+}
+
+struct PickedQuery {
+  const Expression* query = nullptr;
+  std::vector<std::string> insert_columns;
+  std::optional<std::string> insert_table;  // an INSERT without a column list
+  std::vector<Expression> owned;            // a query made up for a MERGE source
+};
+
+// The last statement that yields a query wins.
+PickedQuery pick_lineage_query(const std::vector<Expression>& statements) {
+  PickedQuery picked;
+  for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
+    const Expression& s = *it;
+    if (!s) continue;
+    switch (s.kind()) {
+      case Kind::Select:
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except:
+      case Kind::Subquery:
+      case Kind::SetOperation: picked.query = &s; return picked;
+      case Kind::Insert: {
+        const auto& insert = s.get<Kind::Insert>();
+        if (!insert.query) break;
+        picked.query = &*insert.query;
+        for (const ast::Identifier& c : insert.columns) picked.insert_columns.push_back(c.name);
+        if (insert.columns.empty()) picked.insert_table = insert.table.name.name;
+        return picked;
+      }
+      case Kind::CreateView: picked.query = &s.get<Kind::CreateView>().query; return picked;
+      case Kind::CreateTable: {
+        const auto& create = s.get<Kind::CreateTable>();
+        if (!create.as_select) break;
+        picked.query = &*create.as_select;
+        return picked;
+      }
+      case Kind::Merge: {
+        const Expression& source = s.get<Kind::Merge>().using_;
+        if (source && source.is(Kind::Subquery)) {
+          picked.query = &source.get<Kind::Subquery>().this_;
+          return picked;
+        }
+        if (source && source.is(Kind::Table)) {
+          // The rows a MERGE reads from a table: every column of it.
+          ast::Select select;
+          select.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
+          select.from = ast::From{};
+          select.from->expressions.push_back(source.clone());
+          picked.owned.push_back(Expression::make<Kind::Select>(std::move(select)));
+          picked.query = &picked.owned.back();
+          return picked;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return picked;
+}
+
+// Where the library's own reading names a source, on the catalog when it knows the table.
+void add_library_node(const lineage::LibraryLineageNode& node, const KnownTables& tables,
+                      SqlDialect dialect, ColumnSources& sources) {
+  using lineage::LibrarySourceKind;
+  if (node.source_kind == LibrarySourceKind::placeholder) return;
+  const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
+  KeySet& keys = sources[output];
+  if (node.source_table.empty()) {
+    for (const std::string& table : lineage::tables_with_column(tables, node.source_column))
+      keys.insert(lineage::qualified_column_key(table, node.source_column, dialect));
+  } else {
+    const auto known = lineage::find_known_table_name(tables, node.source_table);
+    keys.insert(lineage::qualified_column_key(known ? *known : node.source_table,
+                                              node.source_column, dialect));
+  }
+  if (keys.empty()) sources.erase(output);
+}
+
+// An INSERT writes its query's outputs into its target columns, by position.
+void map_insert_targets(const PickedQuery& picked, const lineage::OutputEntries& entries,
+                        const KnownTables& tables, SqlDialect dialect, ColumnSources& sources) {
+  std::vector<const lineage::OutputEntry*> named;
+  for (const auto& entry : entries)
+    if (entry.name != "*" && !entry.name.ends_with(".*")) named.push_back(&entry);
+  if (!picked.insert_columns.empty()) {
+    ColumnSources mapped;
+    for (std::size_t i = 0; i < picked.insert_columns.size(); ++i) {
+      const std::string target = lineage::normalize_identifier_case(picked.insert_columns[i], dialect);
+      KeySet& keys = mapped[target];
+      if (i < named.size()) keys.insert(named[i]->keys.begin(), named[i]->keys.end());
+      if (keys.empty()) mapped.erase(target);
+    }
+    sources = std::move(mapped);
+    return;
+  }
+  if (!picked.insert_table) return;
+  const auto known = lineage::find_known_table_name(tables, *lineage::key_table("\"" + *picked.insert_table + "\".x"));
+  if (!known) return;
+  std::vector<std::string> columns;
+  for (const std::string& c : tables.find(*known)->second)
+    columns.push_back(lineage::normalize_identifier_case(c, dialect));
+  if (columns.empty() || columns.size() >= sources.size()) return;
+  std::erase_if(sources, [&](const auto& entry) {
+    return std::find(columns.begin(), columns.end(), entry.first) == columns.end();
+  });
+}
+
+bool has_known_table_source(const KeySet& keys, const KnownTables& tables) {
+  for (const std::string& key : keys)
+    if (const auto table = lineage::key_table(key); table && lineage::find_known_table_name(tables, *table))
+      return true;
+  return false;
+}
+
+struct Lens {
+  std::vector<LineageStep> steps;
+  LensType type;
+};
+
+Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const LineageSchema& schema,
+                                                     SqlDialect dialect,
+                                                     const std::optional<std::string>& default_database,
+                                                     const std::optional<std::string>& default_schema) {
+  const std::string text = strip_sql_comments(sql);
+  auto library = lineage::run_library_lineage(text, dialect);
+  if (!library) return std::unexpected(library.error());
+  const KnownTables tables = lineage::known_tables_of(schema);
+
+  // The parse and the tree walk recurse with the query's nesting.
+  ColumnSources sources;
+  bool have_query = false;
+  bool several_statements = false;
+  std::set<std::string> unplaced;  // outputs of the tree without a source
+  auto walked = general_parser::run_on_big_stack("lineage-tree", [&] {
+    const std::vector<Expression> statements = parse_for_lineage(text, dialect);
+    several_statements = statements.size() > 1;
+    const PickedQuery picked = pick_lineage_query(statements);
+    if (!picked.query) return;
+    have_query = true;
+    const lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
+    for (const auto& entry : entries)
+      if (!entry.keys.empty()) sources[entry.name].insert(entry.keys.begin(), entry.keys.end());
+    for (const auto& entry : entries)
+      if (!sources.contains(entry.name)) unplaced.insert(entry.name);
+    map_insert_targets(picked, entries, tables, dialect, sources);
+  });
+  if (!walked) {  // the tree walk failed part way: keep none of it
+    have_query = false;
+    sources.clear();
+  }
+
+  // Without a tree the library's reading is all there is. With one, the library still names the
+  // outputs the tree could not place (a column no known table has, the outputs of another
+  // statement: the tree reads the last query of the text, the library the first).
+  if (!have_query) {
+    for (const auto& node : library->nodes) add_library_node(node, tables, dialect, sources);
+  } else {
+    ColumnSources others;
+    for (const auto& node : library->nodes) {
+      const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
+      if (node.source_kind != lineage::LibrarySourceKind::star && !sources.contains(output) &&
+          (several_statements || unplaced.contains(output)))
+        add_library_node(node, tables, dialect, others);
+    }
+    sources.merge(others);
+  }
+
+  if (!tables.empty())
+    std::erase_if(sources, [&](const auto& entry) { return !has_known_table_source(entry.second, tables); });
+  lineage::shorten_source_keys(sources, tables, dialect);
+
+  const bool qualify = default_database || default_schema;
+  std::set<std::string> source_tables;
+  // The tables read, from the keys before they are qualified with the defaults.
+  for (const auto& [name, keys] : sources)
+    for (const std::string& key : keys) {
+      const auto parts = lineage::split(key, ".");
+      if (parts.size() < 2) continue;
+      const auto known = lineage::find_known_table_name(tables, lineage::trim_quotes(parts[parts.size() - 2]));
+      if (!known) continue;
+      source_tables.insert(parts.size() == 2 ? *known : *lineage::key_table(key));
+    }
+  if (qualify) {
+    for (auto& [name, keys] : sources) {
+      KeySet qualified;
+      for (const std::string& key : keys)
+        qualified.insert(lineage::qualify_table_name(default_database, default_schema, dialect, key));
+      keys = std::move(qualified);
+    }
+  }
+
+  std::map<std::pair<std::string, std::string>, Lens> lens_table;
+  for (const auto& node : library->nodes) {
+    if (node.source_kind != lineage::LibrarySourceKind::table) continue;
+    const auto known = lineage::find_known_table_name(tables, node.source_table);
+    std::string key = lineage::qualified_column_key(known ? *known : node.source_table,
+                                                    node.source_column, dialect);
+    if (qualify) key = lineage::qualify_table_name(default_database, default_schema, dialect, key);
+    lens_table.insert_or_assign({lineage::normalize_identifier_case(node.output_column, dialect), key},
+                                Lens{node.steps, node.lens_type});
+  }
+
+  ColumnLineageResult result;
+  result.column_lineage.reserve(sources.size() * 4);
+  for (const auto& [name, keys] : sources) {
+    std::vector<std::string> list(keys.begin(), keys.end());
+    for (const std::string& key : list) {
+      LineageEdge edge{.source = key, .target = name};
+      if (auto lens = lens_table.find({name, key}); lens != lens_table.end()) {
+        edge.lens_type = lens->second.type;
+        edge.lens_code = std::move(lens->second.steps);
+        lens_table.erase(lens);
+      }
+      result.column_lineage.push_back(std::move(edge));
+    }
+    result.column_dict.emplace(name, std::move(list));
+  }
+  if (qualify) {
+    std::set<std::string> qualified;
+    for (const std::string& table : source_tables) {
+      if (table.find('.') != std::string::npos) {
+        qualified.insert(table);
+        continue;
+      }
+      std::string name;
+      for (const auto* part : {&default_database, &default_schema})
+        if (*part) name += lineage::normalize_identifier_case(**part, dialect) + ".";
+      qualified.insert(name + table);
+    }
+    source_tables = std::move(qualified);
+  }
+  result.source_tables.assign(source_tables.begin(), source_tables.end());
+  for (const auto& e : library->errors) result.errors.push_back(e.message);
+  result.default_database = default_database;
+  result.default_schema = default_schema;
+  return result;
+}
+
+}  // namespace
+
+Result<ColumnLineageResult> compute_column_lineage(std::string_view sql, SqlDialect dialect,
+                                                   const LineageSchema& schema,
+                                                   const std::optional<LineageOptions>& options) {
+  const LineageOptions run = options.value_or(LineageOptions{});
+  auto result = resolve_complete_lineage(sql, schema, dialect, run.default_database, run.default_schema);
+  if (!result) return result;
+  result->depth = run.depth;
+  return result;
+}
+
+}  // namespace quenlith

@@ -1,0 +1,198 @@
+// Column lineage of single queries: tables of (query, dialect, schema, expected sources).
+#include <gtest/gtest.h>
+
+#include "lineage_test_support.h"
+
+namespace quenlith {
+namespace {
+
+using lineage_test::dict_of;
+using lineage_test::schema_of;
+using Dict = std::map<std::string, std::vector<std::string>>;
+
+const LineageSchema& shop() {
+  static const LineageSchema schema = schema_of({
+      {"orders", {"id", "amount", "customer_id", "tags"}},
+      {"customers", {"id", "name", "region"}},
+      {"returns", {"order_id", "amount"}},
+  });
+  return schema;
+}
+
+struct Case {
+  const char* sql;
+  SqlDialect dialect;
+  bool with_schema;
+  Dict expected;
+};
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const LineageSchema empty;
+    auto result = compute_column_lineage(c.sql, c.dialect, c.with_schema ? shop() : empty, std::nullopt);
+    ASSERT_TRUE(result) << c.sql << ": " << result.error();
+    EXPECT_EQ(dict_of(*result), c.expected) << c.sql << " in " << write_name(c.dialect);
+    // Every edge is in the dictionary and nothing else.
+    std::size_t edges = 0;
+    for (const auto& [name, sources] : result->column_dict) edges += sources.size();
+    EXPECT_EQ(result->column_lineage.size(), edges) << c.sql;
+  }
+}
+
+constexpr SqlDialect G = SqlDialect::generic;
+constexpr SqlDialect S = SqlDialect::snowflake;
+constexpr SqlDialect P = SqlDialect::postgres;
+
+TEST(ColumnLineage, PlainColumnsExpressionsAndAliases) {
+  expect_cases({
+      {"SELECT id, amount FROM orders", G, true, {{"id", {"orders.id"}}, {"amount", {"orders.amount"}}}},
+      {"SELECT o.id AS order_id FROM orders o", G, true, {{"order_id", {"orders.id"}}}},
+      {"SELECT o.amount - r.amount AS net FROM orders o JOIN returns r ON r.order_id = o.id", G, true,
+       {{"net", {"orders.amount", "returns.amount"}}}},
+      {"SELECT SUM(amount) AS total, COUNT(*) AS n FROM orders", G, true, {{"total", {"orders.amount"}}}},
+      {"SELECT CASE WHEN region = 'EU' THEN name ELSE 'x' END AS label FROM customers", G, true,
+       {{"label", {"customers.name", "customers.region"}}}},
+      {"SELECT name, id + 1 FROM customers", G, true, {{"name", {"customers.name"}}, {"_col_1", {"customers.id"}}}},
+      // Without a schema the names stay as written; with a flat catalog keys keep table and column.
+      {"SELECT x.a, b FROM some_db.t AS x", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
+      // Two unknown tables: the unqualified column is placed by neither reading.
+      {"SELECT a, y.b FROM x JOIN y ON x.id = y.id", G, false, {{"b", {"y.b"}}}},
+      {"SELECT 1 AS one", G, true, {}},
+      // The tree reads the last statement, the library the first: both outputs appear.
+      {"SELECT name FROM customers; SELECT amount FROM returns", G, true,
+       {{"name", {"customers.name"}}, {"amount", {"returns.amount"}}}},
+  });
+}
+
+TEST(ColumnLineage, CtesAndDerivedTables) {
+  expect_cases({
+      {"WITH a AS (SELECT id, amount * 2 AS dbl FROM orders), b AS (SELECT dbl AS d, id FROM a) "
+       "SELECT d, id FROM b",
+       G, true, {{"d", {"orders.amount"}}, {"id", {"orders.id"}}}},
+      {"SELECT z.total FROM (SELECT y.total FROM (SELECT SUM(amount) AS total FROM orders) y) z", G,
+       true, {{"total", {"orders.amount"}}}},
+      {"WITH c (k, v) AS (SELECT id, name FROM customers) SELECT v FROM c", G, true,
+       {{"v", {"customers.name"}}}},
+      // A CTE named like a table hides it.
+      {"WITH orders AS (SELECT id, name FROM customers) SELECT name FROM orders", G, true,
+       {{"name", {"customers.name"}}}},
+  });
+}
+
+TEST(ColumnLineage, Stars) {
+  expect_cases({
+      {"SELECT * FROM customers", G, true,
+       {{"id", {"customers.id"}}, {"name", {"customers.name"}}, {"region", {"customers.region"}}}},
+      {"SELECT c.* FROM customers c JOIN orders o ON o.customer_id = c.id", G, true,
+       {{"id", {"customers.id"}}, {"name", {"customers.name"}}, {"region", {"customers.region"}}}},
+      {"WITH x AS (SELECT * FROM returns) SELECT * FROM x", G, true,
+       {{"order_id", {"returns.order_id"}}, {"amount", {"returns.amount"}}}},
+      {"SELECT d.* FROM (SELECT name FROM customers) d", G, true, {{"name", {"customers.name"}}}},
+      // Without the table's columns a star stays one output.
+      {"SELECT * FROM t", G, false, {{"*", {"t.*"}}}},
+      {"SELECT x.* FROM t AS x", G, false, {{"x.*", {"t.*"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"t.a"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", S, false, {{"A", {"T.A"}}}},
+      {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
+      {"SELECT x, y FROM t UNION SELECT * FROM u", G, false, {{"x", {"t.x", "u.x"}}, {"y", {"t.y", "u.y"}}}},
+      // With a schema, outputs that reach no schema table are left out.
+      {"SELECT * FROM t", G, true, {}},
+  });
+}
+
+TEST(ColumnLineage, SetOperationsAndSubqueries) {
+  expect_cases({
+      {"SELECT id FROM orders UNION ALL SELECT order_id FROM returns", G, true,
+       {{"id", {"orders.id", "returns.order_id"}}}},
+      {"SELECT u.id FROM (SELECT id FROM orders UNION SELECT order_id FROM returns) u", G, true,
+       {{"id", {"orders.id", "returns.order_id"}}}},
+      {"SELECT * FROM customers UNION ALL SELECT id, name, region FROM customers", G, true,
+       {{"id", {"customers.id"}}, {"name", {"customers.name"}}, {"region", {"customers.region"}}}},
+      // A subquery item depends on every clause of its query; correlated names reach the outer c.
+      {"SELECT c.name, (SELECT MAX(o.amount) FROM orders o WHERE o.customer_id = c.id) AS top "
+       "FROM customers c",
+       G, true, {{"name", {"customers.name"}}, {"top", {"customers.id", "orders.amount", "orders.customer_id"}}}},
+      {"SELECT (SELECT o.amount) AS inner_amount FROM orders o", G, true, {{"inner_amount", {"orders.amount"}}}},
+      // Inside a larger expression a subquery adds the sources of what it puts out.
+      {"SELECT COALESCE((SELECT MAX(r.amount) FROM returns r WHERE r.order_id = o.id), 0) AS back "
+       "FROM orders o",
+       G, true, {{"back", {"returns.amount"}}}},
+      {"SELECT EXISTS (SELECT 1 FROM returns r WHERE r.order_id = o.id) AS returned FROM orders o", G, true,
+       {{"returned", {"orders.id", "returns.order_id"}}}},
+      {"SELECT id FROM orders WHERE customer_id IN (SELECT id FROM customers)", G, true, {{"id", {"orders.id"}}}},
+      {"SELECT id IN (SELECT order_id FROM returns) AS was_returned FROM orders", G, true,
+       {{"was_returned", {"orders.id", "returns.order_id"}}}},
+      {"SELECT name FROM customers c WHERE EXISTS (SELECT 1 FROM orders o WHERE o.customer_id = c.id)",
+       G, true, {{"name", {"customers.name"}}}},
+  });
+}
+
+TEST(ColumnLineage, WindowsAndTableFunctions) {
+  expect_cases({
+      // The window's own columns count only when the function reads none.
+      {"SELECT SUM(amount) OVER (PARTITION BY customer_id) AS s, "
+       "ROW_NUMBER() OVER (PARTITION BY customer_id ORDER BY amount) AS r FROM orders",
+       G, true, {{"s", {"orders.amount"}}, {"r", {"orders.amount", "orders.customer_id"}}}},
+      {"SELECT f.value AS tag FROM orders o, LATERAL FLATTEN(input => o.tags) f", S, true,
+       {{"TAG", {"ORDERS.TAGS"}}}},
+      {"SELECT tag FROM orders CROSS JOIN UNNEST(tags) AS tag", P, true, {{"tag", {"orders.tags"}}}},
+      {"SELECT OBJECT_CONSTRUCT(*) AS obj FROM returns", S, true, {{"OBJ", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+  });
+}
+
+TEST(ColumnLineage, IdentifierCasePerDialect) {
+  expect_cases({
+      {"SELECT Id AS OrderId FROM Orders", S, true, {{"ORDERID", {"ORDERS.ID"}}}},
+      {"SELECT Id AS OrderId FROM Orders", P, true, {{"OrderId", {"orders.Id"}}}},
+      {"SELECT Id AS OrderId FROM Orders", S, false, {{"ORDERID", {"ORDERS.ID"}}}},
+      {"SELECT Id AS OrderId FROM Orders", G, false, {{"OrderId", {"Orders.Id"}}}},
+  });
+}
+
+TEST(ColumnLineage, DepthIsEchoedOnly) {
+  const char* sql = "WITH a AS (SELECT id FROM orders) SELECT id FROM a";
+  auto full = compute_column_lineage(sql, G, shop(), std::nullopt);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->depth, LineageDepth::full);
+  EXPECT_EQ(full->tier, "full");
+  for (LineageDepth depth : {LineageDepth::basic, LineageDepth::deep, LineageDepth::full}) {
+    auto result = compute_column_lineage(sql, G, shop(), LineageOptions{.depth = depth});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->depth, depth);
+    result->depth = LineageDepth::full;
+    EXPECT_EQ(*result, *full);
+  }
+}
+
+TEST(ColumnLineage, DefaultQualificationAndLens) {
+  auto result = compute_column_lineage("SELECT id FROM orders", G, shop(),
+                                       LineageOptions{.default_database = "analytics"});
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->column_lineage.size(), 1u);
+  const LineageEdge& edge = result->column_lineage[0];
+  EXPECT_EQ(edge.source, R"("analytics"."orders"."id")");
+  EXPECT_EQ(edge.lens_type, LensType::original);
+  EXPECT_FALSE(edge.lens_code.empty());
+  EXPECT_EQ(result->source_tables, std::vector<std::string>{"analytics.orders"});
+  auto aliased = compute_column_lineage("SELECT amount * 2 AS dbl FROM orders", G, shop(), std::nullopt);
+  ASSERT_TRUE(aliased);
+  EXPECT_EQ(aliased->column_lineage.at(0).lens_type, LensType::transformation);
+  auto star = compute_column_lineage("SELECT * FROM orders", G, shop(), std::nullopt);
+  ASSERT_TRUE(star);
+  EXPECT_EQ(star->column_lineage.at(0).lens_type, LensType::not_sure);
+}
+
+TEST(ColumnLineage, CommentsAndEmptyTexts) {
+  for (const char* sql : {"", "   ", "-- only a comment", "/* open comment SELECT a FROM t"}) {
+    auto result = compute_column_lineage(sql, G, shop(), std::nullopt);
+    ASSERT_TRUE(result) << sql;
+    EXPECT_TRUE(result->column_dict.empty()) << sql;
+    EXPECT_EQ(result->errors, std::vector<std::string>{"No SQL statements found"}) << sql;
+  }
+  auto commented = compute_column_lineage("SELECT id -- the key\nFROM orders /* all */", G, shop(), std::nullopt);
+  ASSERT_TRUE(commented);
+  EXPECT_EQ(dict_of(*commented), (Dict{{"id", {"orders.id"}}}));
+}
+
+}  // namespace
+}  // namespace quenlith
