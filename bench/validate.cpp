@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,9 +39,16 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double process_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 struct Timing {
   double validate_seconds = 1e300;  // best block
   double prepare_seconds = 1e300;
+  double validate_cpu_seconds = 0;  // all blocks, every thread of the process: polling shows here
   std::size_t valid = 0;
 };
 
@@ -54,9 +62,11 @@ Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDe
     sched_setaffinity(0, sizeof cores, &cores);
     for (int block = 0; block < kBlocks; ++block) {
       const auto validate_start = Clock::now();
+      const double cpu_start = process_cpu_seconds();
       for (int round = 0; round < kRoundsPerBlock; ++round) {
         for (const std::string& sql : queries) timing.valid += quenlith::validate_query(sql, schema).valid ? 1 : 0;
       }
+      timing.validate_cpu_seconds += process_cpu_seconds() - cpu_start;
       timing.validate_seconds = std::min(timing.validate_seconds, seconds_since(validate_start));
 
       const auto prepare_start = Clock::now();
@@ -125,9 +135,9 @@ int main() {
   auto report = [&](const char* label, const Timing& timing, const cpu_set_t& cores) {
     const double validate_us = 1e6 * timing.validate_seconds / block_calls;
     const double prepare_us = 1e6 * timing.prepare_seconds / block_calls;
-    fmt::print("{} ({} cores): validate {:.1f} us/query, sqlite3_prepare_v2 {:.1f} us/query, "
+    fmt::print("{} ({} cores): validate {:.1f} us/query ({:.1f} us of CPU), sqlite3_prepare_v2 {:.1f} us/query, "
                "ratio validate/prepare {:.2f} (target: at least 1.0)\n",
-               label, CPU_COUNT(&cores), validate_us, prepare_us,
+               label, CPU_COUNT(&cores), validate_us, 1e6 * timing.validate_cpu_seconds / calls, prepare_us,
                prepare_us / validate_us);
     return validate_us;
   };

@@ -5,9 +5,11 @@
 // task workers) runs the work directly, with no helper.
 //
 // The hand-over is one atomic state word. Where the two sides can run on different cores, both
-// poll briefly before sleeping on it, so a short job's result (or the next job) is usually seen
-// without a kernel round trip. Where the process may have only one core, polling only delays the
-// other side, so both sleep at once.
+// poll for a while before sleeping on it: a few busy polls, then polls that yield the core, so on
+// a busy machine any other runnable thread goes first and only an otherwise idle core keeps
+// polling. A short job's result (or the next job) is then usually seen without waiting for the
+// scheduler to wake the thread, which on a loaded machine costs more than the job. Where the
+// process may have only one core, polling only delays the other side, so both sleep at once.
 #include <sched.h>
 
 #include <atomic>
@@ -24,10 +26,11 @@ namespace {
 enum class State : std::uint32_t { Idle, Posted, Done, Stopping, Failed };
 
 // How long each side polls before it sleeps when more than one core is available: the caller for
-// its result, the helper for its next job after finishing one. Short, so a busy machine loses
-// little to polling.
-constexpr auto kCallerSpin = std::chrono::microseconds(20);
-constexpr auto kHelperSpin = std::chrono::microseconds(5);
+// its result (about one validation), the helper for its next job after finishing one.
+constexpr auto kCallerSpin = std::chrono::microseconds(100);
+constexpr auto kHelperSpin = std::chrono::microseconds(50);
+// Busy polls before polling turns to yielding the core.
+constexpr unsigned kBusyPolls = 64;
 
 // True when the calling thread may run on one core only (pinned, or a one-core container). Read
 // at each hand-over: the affinity can change while the process runs.
@@ -51,6 +54,7 @@ inline void cpu_relax() {
 }
 
 // Polls `state` until `ready` holds or `budget` has passed; then sleeps on it until `ready` holds.
+// A zero budget sleeps at once.
 template <class Ready>
 State await(std::atomic<State>& state, std::chrono::microseconds budget, Ready ready) {
   State seen = state.load(std::memory_order_acquire);
@@ -58,7 +62,11 @@ State await(std::atomic<State>& state, std::chrono::microseconds budget, Ready r
   if (budget.count() > 0) {
     const auto give_up = std::chrono::steady_clock::now() + budget;
     for (unsigned polls = 1;; ++polls) {
-      cpu_relax();
+      if (polls < kBusyPolls) {
+        cpu_relax();
+      } else {
+        sched_yield();
+      }
       seen = state.load(std::memory_order_acquire);
       if (ready(seen)) return seen;
       if (polls % 64 == 0 && std::chrono::steady_clock::now() >= give_up) break;
