@@ -29,8 +29,10 @@ using tessoran::DialectType;
 using Clock = std::chrono::steady_clock;
 
 constexpr DialectType kDialect = DialectType::Postgres;
-// Samples per side; the first argument overrides it (1 for a run under a profiler).
+// Samples per side; the first argument overrides it (1 for a run under a profiler). A second
+// argument "short" or "tpc" runs that corpus only.
 int samples = 15;
+std::string only;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -220,14 +222,15 @@ void run() {
     sched_setaffinity(0, sizeof cores, &cores);
     break;
   }
-  compare("TPC-H and TPC-DS queries", tpc_queries());
-  compare("short statements", short_statements(6000));
+  if (only != "short") compare("TPC-H and TPC-DS queries", tpc_queries());
+  if (only != "tpc") compare("short statements", short_statements(6000));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) samples = std::max(1, std::atoi(argv[1]));
+  if (argc > 2) only = argv[2];
   auto ran = tessoran::run_on_big_stack("bench-peer", tessoran::kBigStackBytes, run);
   if (!ran) std::printf("benchmark failed: %s\n", ran.error().c_str());
   return ran ? 0 : 1;
