@@ -69,7 +69,9 @@ State await(std::atomic<State>& state, std::chrono::microseconds budget, Ready r
       }
       seen = state.load(std::memory_order_acquire);
       if (ready(seen)) return seen;
-      if (polls % 64 == 0 && std::chrono::steady_clock::now() >= give_up) break;
+      // The clock is read after every yield (one can last a whole time slice), and every few
+      // busy polls.
+      if ((polls >= kBusyPolls || polls % 16 == 0) && std::chrono::steady_clock::now() >= give_up) break;
     }
   }
   for (;;) {
