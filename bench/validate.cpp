@@ -1,15 +1,19 @@
 // Validation of the TPC-H queries against the TPC-H schema, side by side with SQLite preparing
 // the same queries against the same tables in the same run. Only queries that SQLite accepts
-// are timed, on both sides.
+// are timed, on both sides. Each side is measured twice in one run: on a thread pinned to one core
+// (as in containers limited to one core) and on a thread free to use every core the process may.
 #include <fmt/format.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quenlith/schema/loader.h"
@@ -33,6 +37,51 @@ std::string read_file(const fs::path& path) {
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double process_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+struct Timing {
+  double validate_seconds = 1e300;  // best block
+  double prepare_seconds = 1e300;
+  double validate_cpu_seconds = 0;  // all blocks, every thread of the process: polling shows here
+  std::size_t valid = 0;
+};
+
+// Interleaved blocks, best block per side: the machine is shared, so a single long run mostly
+// measures the neighbours. Runs on a new thread limited to `cores`, so every helper thread the
+// validation starts is limited to them too.
+Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDefinition& schema, sqlite3* db,
+               const cpu_set_t& cores) {
+  Timing timing;
+  std::thread runner([&] {
+    sched_setaffinity(0, sizeof cores, &cores);
+    for (int block = 0; block < kBlocks; ++block) {
+      const auto validate_start = Clock::now();
+      const double cpu_start = process_cpu_seconds();
+      for (int round = 0; round < kRoundsPerBlock; ++round) {
+        for (const std::string& sql : queries) timing.valid += quenlith::validate_query(sql, schema).valid ? 1 : 0;
+      }
+      timing.validate_cpu_seconds += process_cpu_seconds() - cpu_start;
+      timing.validate_seconds = std::min(timing.validate_seconds, seconds_since(validate_start));
+
+      const auto prepare_start = Clock::now();
+      for (int round = 0; round < kRoundsPerBlock; ++round) {
+        for (const std::string& sql : queries) {
+          sqlite3_stmt* statement = nullptr;
+          sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+          sqlite3_finalize(statement);
+        }
+      }
+      timing.prepare_seconds = std::min(timing.prepare_seconds, seconds_since(prepare_start));
+    }
+  });
+  runner.join();
+  return timing;
 }
 
 }  // namespace
@@ -63,38 +112,37 @@ int main() {
     sqlite3_finalize(statement);
   }
 
-  // Interleaved blocks, best block per side: the machine is shared, so a single long run mostly
-  // measures the neighbours.
-  std::size_t valid = 0;
-  double validate_seconds = 1e300;
-  double prepare_seconds = 1e300;
-  for (int block = 0; block < kBlocks; ++block) {
-    const auto validate_start = Clock::now();
-    for (int round = 0; round < kRoundsPerBlock; ++round) {
-      for (const std::string& sql : queries) valid += quenlith::validate_query(sql, *schema).valid ? 1 : 0;
+  cpu_set_t all_cores;
+  CPU_ZERO(&all_cores);
+  sched_getaffinity(0, sizeof all_cores, &all_cores);
+  cpu_set_t one_core;
+  CPU_ZERO(&one_core);
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &all_cores)) {
+      CPU_SET(core, &one_core);
+      break;
     }
-    validate_seconds = std::min(validate_seconds, seconds_since(validate_start));
-
-    const auto prepare_start = Clock::now();
-    for (int round = 0; round < kRoundsPerBlock; ++round) {
-      for (const std::string& sql : queries) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        sqlite3_finalize(statement);
-      }
-    }
-    prepare_seconds = std::min(prepare_seconds, seconds_since(prepare_start));
   }
+  const Timing unpinned = measure(queries, *schema, db, all_cores);
+  const Timing pinned = measure(queries, *schema, db, one_core);
   sqlite3_close(db);
 
-  const double calls = static_cast<double>(kRounds) * static_cast<double>(queries.size());
   const double block_calls = static_cast<double>(kRoundsPerBlock) * static_cast<double>(queries.size());
-  const double validate_rate = block_calls / validate_seconds;
-  const double prepare_rate = block_calls / prepare_seconds;
+  const double calls = static_cast<double>(kRounds) * static_cast<double>(queries.size());
   fmt::print("queries timed: {} of {} (those SQLite prepares), {} rounds, best of {} blocks; {} of {} validations valid\n",
-             queries.size(), paths.size(), kRounds, kBlocks, valid, static_cast<std::size_t>(calls));
-  fmt::print("validate:             {:10.0f} queries/s ({:.1f} us/query)\n", validate_rate, 1e6 / validate_rate);
-  fmt::print("sqlite3_prepare_v2:   {:10.0f} queries/s ({:.1f} us/query)\n", prepare_rate, 1e6 / prepare_rate);
-  fmt::print("ratio validate/prepare: {:.2f} (target: at least 0.50)\n", validate_rate / prepare_rate);
+             queries.size(), paths.size(), kRounds, kBlocks, pinned.valid + unpinned.valid,
+             static_cast<std::size_t>(2 * calls));
+  auto report = [&](const char* label, const Timing& timing, const cpu_set_t& cores) {
+    const double validate_us = 1e6 * timing.validate_seconds / block_calls;
+    const double prepare_us = 1e6 * timing.prepare_seconds / block_calls;
+    fmt::print("{} ({} cores): validate {:.1f} us/query ({:.1f} us of CPU), sqlite3_prepare_v2 {:.1f} us/query, "
+               "ratio validate/prepare {:.2f} (target: at least 1.0)\n",
+               label, CPU_COUNT(&cores), validate_us, 1e6 * timing.validate_cpu_seconds / calls, prepare_us,
+               prepare_us / validate_us);
+    return validate_us;
+  };
+  const double unpinned_us = report("unpinned", unpinned, all_cores);
+  const double pinned_us = report("pinned  ", pinned, one_core);
+  fmt::print("validate pinned/unpinned: {:.2f} (target: within 20 %)\n", pinned_us / unpinned_us);
   return 0;
 }

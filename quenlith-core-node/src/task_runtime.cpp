@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <deque>
 #include <shared_mutex>
+#include <system_error>
 #include <thread>
-#include <vector>
+
+#include "tessoran/big_stack.h"
 
 namespace quenlith::binding {
 
@@ -74,9 +76,10 @@ struct TaskRuntime::Pool {
   std::condition_variable wake;
   std::deque<Job> queue;
   bool stopping = false;
-  std::vector<std::thread> workers;
 
-  // Workers own a share of the pool, so a worker still busy at shutdown outlives its runtime safely.
+  // Workers are detached threads with a big stack of their own, so tasks call the SQL library
+  // directly instead of handing their work to another thread. They own a share of the pool, so a
+  // worker still busy at shutdown outlives its runtime safely.
   static void work(const std::shared_ptr<Pool>& pool) {
     for (;;) {
       Job job;
@@ -96,13 +99,14 @@ struct TaskRuntime::Pool {
 
 TaskRuntime::TaskRuntime(unsigned workers) : pool_(std::make_shared<Pool>()) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-  try {
-    for (unsigned i = 0; i < workers; ++i) {
-      pool_->workers.emplace_back([pool = pool_] { Pool::work(pool); });
+  for (unsigned i = 0; i < workers; ++i) {
+    auto started = tessoran::start_big_stack_thread("quenlith-task", tessoran::kBigStackBytes,
+                                                    [pool = pool_] { Pool::work(pool); });
+    if (!started) {
+      shutdown();
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                              started.error());
     }
-  } catch (...) {
-    shutdown();
-    throw;
   }
 }
 
@@ -129,20 +133,17 @@ JoinHandle TaskRuntime::spawn(std::function<void()> task) {
 
 void TaskRuntime::shutdown() {
   std::deque<Pool::Job> cancelled;
-  std::vector<std::thread> workers;
   {
     std::lock_guard lock(pool_->mutex);
     if (pool_->stopping) return;
     pool_->stopping = true;
     cancelled.swap(pool_->queue);
-    workers.swap(pool_->workers);
   }
   pool_->wake.notify_all();
   for (auto& job : cancelled) {
     job.task = nullptr;
     finish(*job.state, {TaskEnd::cancelled, std::nullopt});
   }
-  for (auto& worker : workers) worker.detach();
 }
 
 namespace {

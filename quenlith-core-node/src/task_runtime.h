@@ -1,11 +1,12 @@
 #pragma once
 // The process-wide task runtime that runs the Promise exports' work off the JavaScript thread.
 //
-// A small pool of std::thread workers (one per processor core) takes tasks from a FIFO queue.
+// A small pool of workers (one per processor core, each on a 32 MiB stack so tasks may call the
+// SQL library directly) takes tasks from a FIFO queue.
 // Spawning returns a JoinHandle that reports how the task ended: completed, faulted (an
 // exception escaped it) or cancelled (the runtime was shut down before the task started).
 // Shutting down never waits: queued tasks are cancelled, running ones finish on their own
-// detached threads. This file knows nothing of Node-API, so it is tested on its own.
+// (detached) threads. This file knows nothing of Node-API, so it is tested on its own.
 #include <condition_variable>
 #include <expected>
 #include <functional>

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "tessoran/big_stack.h"
+
 namespace quenlith::binding {
 namespace {
 
@@ -51,6 +53,25 @@ TEST(TaskRuntime, RunsTasksInParallelAndAllFinish) {
   EXPECT_EQ(done.load(), 64);
   EXPECT_GT(peak.load(), 1);
   EXPECT_LE(peak.load(), 4);
+}
+
+TEST(TaskRuntime, TasksRunOnABigStackAndNeedNoHandOver) {
+  TaskRuntime runtime(1);
+  bool marked = false;
+  std::size_t usable = 0;
+  std::thread::id ran_on;
+  auto handle = runtime.spawn([&] {
+    marked = tessoran::on_big_stack_thread();
+    usable = tessoran::usable_stack_below(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    // Nested big-stack work runs right here instead of on another thread.
+    (void)tessoran::run_on_big_stack("nested", tessoran::kBigStackBytes,
+                                     [&] { ran_on = std::this_thread::get_id(); });
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+  });
+  ASSERT_EQ(handle.wait().end, TaskEnd::completed);
+  EXPECT_TRUE(marked);
+  EXPECT_GT(usable, tessoran::kBigStackBytes / 2);
+  EXPECT_FALSE(tessoran::on_big_stack_thread());
 }
 
 TEST(TaskRuntime, ContinuationRunsOnceWhetherRegisteredBeforeOrAfterTheEnd) {

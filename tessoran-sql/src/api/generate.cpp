@@ -13,9 +13,9 @@ Result<std::string> dialect_generate(const Dialect& dialect, const ast::Expressi
 }
 
 Result<std::string> try_generate_sql(const ast::Expression& expression, DialectType dialect) {
-  Dialect working = Dialect::get(dialect);
-  working.dialect_type = dialect;
-  return dialect_generate(working, expression);
+  // The registry's entry as it stands: copying the dialect's settings would cost more than
+  // writing a short statement.
+  return dialect_generate(Dialect::get(dialect), expression);
 }
 
 std::string generate_sql(const ast::Expression& expression, DialectType dialect) {

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "ast/expression.h"
 #include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
@@ -5,14 +7,29 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
+namespace {
+
+// Each dialect with its rewrites installed, built once per process (and never torn down, so a
+// call during exit still finds it): copying a dialect's settings on every call cost more than
+// writing a short statement.
+const Dialect& writer_dialect(DialectType type) {
+  static const auto* const writers = [] {
+    auto* table = new std::array<Dialect, kDialectCount>();
+    for (DialectType each : all_dialects())
+      (*table)[static_cast<std::size_t>(each)] = rewrites::dialect_with_rewrites(each);
+    return table;
+  }();
+  const auto index = static_cast<std::size_t>(type);
+  return (*writers)[index < kDialectCount ? index : 0];
+}
+
+}  // namespace
 
 Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
                                                DialectType write) {
-  Dialect reader = Dialect::get(read);
-  reader.dialect_type = read;
-  const Dialect writer = rewrites::dialect_with_rewrites(write);
+  const Dialect& writer = writer_dialect(write);
 
-  Result<std::vector<ast::Expression>> statements = dialect_parse(reader, sql);
+  Result<std::vector<ast::Expression>> statements = dialect_parse(Dialect::get(read), sql);
   if (!statements) return std::unexpected(std::move(statements).error());
 
   std::vector<std::string> texts;

@@ -2,20 +2,25 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 namespace tessoran {
 namespace {
 
+thread_local bool big_stack_thread = false;
+
 struct Job {
   std::function<void()> fn;
+  std::string name;  // at most 15 bytes, what thread names hold
+  std::size_t bytes = 0;
   std::string error;
   bool failed = false;
 };
 
-void* run_job(void* arg) {
-  auto* job = static_cast<Job*>(arg);
+void run_guarded(Job* job) {
   try {
     job->fn();
   } catch (const std::exception& e) {
@@ -25,7 +30,38 @@ void* run_job(void* arg) {
     job->failed = true;
     job->error = "unknown exception";
   }
+}
+
+// The start of a thread made here: names it (from inside, so a detached thread is never named
+// after it has ended) and marks whether it has a big stack.
+void enter_thread(const Job& job) {
+  pthread_setname_np(pthread_self(), job.name.c_str());
+  big_stack_thread = job.bytes >= kBigStackBytes;
+}
+
+void* run_job(void* arg) {
+  auto* job = static_cast<Job*>(arg);
+  enter_thread(*job);
+  run_guarded(job);
   return nullptr;
+}
+
+void* run_detached_job(void* arg) {
+  std::unique_ptr<Job> job(static_cast<Job*>(arg));
+  enter_thread(*job);
+  run_guarded(job.get());
+  return nullptr;
+}
+
+// Starts `run` on a new thread with the job's stack size; detached when asked.
+int start_thread(bool detached, void* (*run)(void*), Job* job, pthread_t* thread) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return EAGAIN;
+  int rc = pthread_attr_setstacksize(&attr, job->bytes);
+  if (rc == 0 && detached) rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  if (rc == 0) rc = pthread_create(thread, &attr, run, job);
+  pthread_attr_destroy(&attr);
+  return rc;
 }
 
 }  // namespace
@@ -45,20 +81,30 @@ std::size_t usable_stack_below(std::uintptr_t here) {
   return left > 2 * kMargin ? left - kMargin : left / 2;
 }
 
+bool on_big_stack_thread() noexcept { return big_stack_thread; }
+
 std::expected<void, std::string> run_on_big_stack(std::string_view name, std::size_t bytes,
                                                   std::function<void()> fn) {
-  Job job{std::move(fn), {}, false};
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return std::unexpected("cannot set up a thread");
-  int rc = pthread_attr_setstacksize(&attr, bytes);
-  pthread_t thread;
-  if (rc == 0) rc = pthread_create(&thread, &attr, run_job, &job);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));
-  const std::string short_name(name.substr(0, 15));
-  pthread_setname_np(thread, short_name.c_str());
-  pthread_join(thread, nullptr);
+  Job job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false};
+  if (big_stack_thread && bytes <= kBigStackBytes) {
+    run_guarded(&job);
+  } else {
+    pthread_t thread;
+    const int rc = start_thread(false, run_job, &job, &thread);
+    if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));
+    pthread_join(thread, nullptr);
+  }
   if (job.failed) return std::unexpected(std::move(job.error));
+  return {};
+}
+
+std::expected<void, std::string> start_big_stack_thread(std::string_view name, std::size_t bytes,
+                                                        std::function<void()> fn) {
+  auto job = std::make_unique<Job>(Job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false});
+  pthread_t thread;
+  const int rc = start_thread(true, run_detached_job, job.get(), &thread);
+  if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));
+  job.release();  // the thread owns it now
   return {};
 }
 

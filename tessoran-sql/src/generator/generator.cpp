@@ -14,6 +14,10 @@ namespace tessoran {
 using ast::Expression;
 using ast::Kind;
 
+namespace {
+constexpr std::size_t kInitialOutputBytes = 256;
+}  // namespace
+
 Generator::Generator(GeneratorConfig cfg) : config(std::move(cfg)) {}
 
 Status Generator::generate_expression(const Expression& e) {
@@ -28,6 +32,8 @@ Status Generator::generate_expression(const Expression& e) {
 
 Result<std::string> Generator::render(const GeneratorConfig& cfg, const Expression& root) {
   Generator gen(cfg);
+  // Room for a short statement up front: growing from empty reallocated several times each call.
+  gen.output.reserve(kInitialOutputBytes);
   if (Status s = gen.generate_expression(root); !s) return std::unexpected(std::move(s).error());
   return std::move(gen.output);
 }

@@ -1,12 +1,14 @@
 // The strict parse entry: stray semicolons, statements versus bare expressions, the nesting
 // limit, hostile input, and the big-stack runner.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "general_parser/parse.h"
+#include "tessoran/big_stack.h"
 
 namespace general_parser {
 namespace {
@@ -120,6 +122,33 @@ TEST(RunOnBigStack, ConcurrentCallersGetTheirOwnResults) {
   }
   for (std::thread& c : callers) c.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(totals[t], kCalls) << "thread " << t;
+}
+
+// The hand-over works without polling when the callers share one core, and a thread that has a
+// big stack of its own runs the work directly.
+TEST(RunOnBigStack, PinnedCallersAndBigStackThreads) {
+  std::thread pinned([] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    int calls = 0;
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(run_on_big_stack("test", [&] { ++calls; }));
+    EXPECT_EQ(calls, 200);
+  });
+  pinned.join();
+
+  std::thread::id caller;
+  std::thread::id ran_on;
+  auto started = tessoran::run_on_big_stack("owner", tessoran::kBigStackBytes, [&] {
+    caller = std::this_thread::get_id();
+    EXPECT_TRUE(run_on_big_stack("test", [&] { ran_on = std::this_thread::get_id(); }));
+    auto failed = run_on_big_stack("test", [] { throw std::runtime_error("boom"); });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "boom");
+  });
+  ASSERT_TRUE(started);
+  EXPECT_EQ(ran_on, caller);
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+// The library's parser side by side with PostgreSQL's own parser built as a C library (a
+// benchmark peer only; the add-on never links it), on the same statements in one process,
+// alternating sample by sample on one core. Two corpora: the TPC queries, and several thousand
+// short generated statements of the kinds scripts hold. For the short statements it also prints
+// what one statement costs to generate and to transpile within its dialect, so a fixed cost per
+// statement shows next to the parse.
+#include <pg_query.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ast/expression.h"
+#include "tessoran/big_stack.h"
+#include "tessoran/generate.h"
+#include "tessoran/parse.h"
+
+namespace {
+
+using tessoran::DialectType;
+using Clock = std::chrono::steady_clock;
+
+constexpr DialectType kDialect = DialectType::Postgres;
+// Samples per side; the first argument overrides it (1 for a run under a profiler). A second
+// argument "short" or "tpc" runs that corpus only.
+int samples = 15;
+std::string only;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool peer_accepts(const std::string& sql) {
+  PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
+  const bool ok = result.error == nullptr;
+  pg_query_free_split_result(result);
+  return ok;
+}
+
+bool library_accepts(const std::string& sql) {
+  auto parsed = tessoran::parse_sql(sql, kDialect);
+  return parsed && parsed->size() == 1;
+}
+
+std::vector<std::string> tpc_queries() {
+  std::vector<std::string> queries;
+  for (const char* set : {"tpch", "tpcds"}) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
+      files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) queries.push_back(read_file(file));
+  }
+  return queries;
+}
+
+// Short statements built from templates with random names, literals of every kind, expressions,
+// casts, CASE, calls, joins and VALUES rows. Seeded, so every run sees the same corpus.
+std::vector<std::string> short_statements(std::size_t count) {
+  std::mt19937 random(16);
+  auto pick = [&](std::initializer_list<const char*> options) {
+    return std::string(options.begin()[random() % options.size()]);
+  };
+  auto number = [&] { return std::to_string(random() % 100000); };
+  auto column = [&] {
+    return pick({"id", "name", "price", "qty", "created_at", "status", "email", "total", "region", "score"});
+  };
+  auto table = [&] { return pick({"users", "orders", "items", "payments", "events", "accounts"}); };
+  auto literal = [&] {
+    switch (random() % 12) {
+      case 0: return number();
+      case 1: return number() + "." + number();
+      case 2: return std::string("1.5e") + std::to_string(random() % 20);
+      case 3: return "'" + column() + "_" + number() + "'";
+      case 4: return std::string("'it''s'");
+      case 5: return pick({"TRUE", "FALSE", "NULL"});
+      case 6: return "DATE '2024-0" + std::to_string(1 + random() % 9) + "-1" + std::to_string(random() % 10) + "'";
+      case 7: return "INTERVAL '" + std::to_string(1 + random() % 30) + " days'";
+      case 8: return "TIMESTAMP '2023-05-01 12:" + std::to_string(10 + random() % 50) + ":00'";
+      case 9: return "$" + std::to_string(1 + random() % 5);
+      case 10: return "-" + number();
+      default: return "'" + number() + "'::numeric";
+    }
+  };
+  auto operand = [&] { return random() % 2 ? column() : literal(); };
+  auto expression = [&] {
+    switch (random() % 9) {
+      case 0: return column() + " + " + operand() + " * " + number();
+      case 1: return "CAST(" + column() + " AS " + pick({"INTEGER", "TEXT", "NUMERIC(10, 2)", "DATE", "BIGINT"}) + ")";
+      case 2: return column() + "::" + pick({"int", "text", "varchar(20)", "double precision"});
+      case 3:
+        return "CASE WHEN " + column() + " > " + number() + " THEN " + literal() + " WHEN " + column() +
+               " IS NULL THEN " + literal() + " ELSE " + literal() + " END";
+      case 4: return pick({"upper", "lower", "length", "abs", "round"}) + "(" + column() + ")";
+      case 5: return "coalesce(" + column() + ", " + literal() + ")";
+      case 6: return pick({"count(*)", "sum(total)", "max(price)", "avg(score)", "min(created_at)"});
+      case 7: return "substring(" + column() + " FROM 1 FOR " + std::to_string(1 + random() % 9) + ")";
+      default: return operand();
+    }
+  };
+  auto condition = [&] {
+    switch (random() % 6) {
+      case 0: return column() + " = " + literal();
+      case 1: return column() + " BETWEEN " + number() + " AND " + number();
+      case 2: return column() + " IN (" + literal() + ", " + literal() + ", " + literal() + ")";
+      case 3: return column() + " LIKE '%" + column() + "%'";
+      case 4: return column() + " IS NOT NULL AND " + column() + " <> " + literal();
+      default: return "(" + column() + " > " + number() + " OR " + column() + " < " + number() + ")";
+    }
+  };
+  std::vector<std::string> statements;
+  while (statements.size() < count) {
+    std::string sql;
+    switch (random() % 7) {
+      case 0: sql = "SELECT " + expression() + " FROM " + table() + " WHERE " + condition(); break;
+      case 1:
+        sql = "SELECT " + expression() + " AS a, " + expression() + " AS b FROM " + table() + " t WHERE " +
+              condition() + " ORDER BY 1 LIMIT " + number();
+        break;
+      case 2:
+        sql = "SELECT u.id, " + expression() + " FROM users u JOIN orders o ON o.user_id = u.id LEFT JOIN " +
+              table() + " x ON x.id = o." + column() + " WHERE " + condition();
+        break;
+      case 3:
+        sql = "VALUES (" + literal() + ", " + literal() + "), (" + literal() + ", " + literal() + "), (" +
+              literal() + ", " + literal() + ")";
+        break;
+      case 4:
+        sql = "SELECT " + column() + ", " + expression() + " FROM " + table() + " GROUP BY " + column() +
+              " HAVING count(*) > " + number();
+        break;
+      case 5: sql = "SELECT " + literal() + ", " + literal() + ", " + expression(); break;
+      default:
+        sql = "SELECT * FROM (VALUES (" + literal() + ", " + literal() + ")) AS v(a, b) WHERE " + condition();
+    }
+    statements.push_back(std::move(sql));
+  }
+  return statements;
+}
+
+std::vector<std::string> accepted_by_both(const std::vector<std::string>& statements) {
+  std::vector<std::string> kept;
+  for (const std::string& sql : statements) {
+    if (peer_accepts(sql) && library_accepts(sql)) kept.push_back(sql);
+  }
+  return kept;
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <class Step>
+double time_each(const std::vector<std::string>& statements, Step step) {
+  const auto start = Clock::now();
+  for (const std::string& sql : statements) step(sql);
+  return seconds_since(start);
+}
+
+void compare(const char* label, const std::vector<std::string>& offered) {
+  const std::vector<std::string> statements = accepted_by_both(offered);
+  std::size_t bytes = 0;
+  for (const std::string& sql : statements) bytes += sql.size();
+  const double mb = static_cast<double>(bytes) / (1 << 20);
+
+  // Trees for the generate step, parsed once.
+  std::vector<tessoran::ast::Expression> trees;
+  for (const std::string& sql : statements) trees.push_back(std::move(tessoran::parse_sql(sql, kDialect)->front()));
+
+  double library = 1e300, peer = 1e300, generate = 1e300, transpile = 1e300;
+  std::size_t sink = 0;
+  for (int sample = 0; sample < samples; ++sample) {
+    library = std::min(library, time_each(statements, [&](const std::string& sql) {
+                         sink += tessoran::parse_sql(sql, kDialect)->size();
+                       }));
+    peer = std::min(peer, time_each(statements, [&](const std::string& sql) {
+                      PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
+                      sink += static_cast<std::size_t>(result.n_stmts);
+                      pg_query_free_split_result(result);
+                    }));
+    const auto start = Clock::now();
+    for (const auto& tree : trees) sink += tessoran::generate_sql(tree, kDialect).size();
+    generate = std::min(generate, seconds_since(start));
+    transpile = std::min(transpile, time_each(statements, [&](const std::string& sql) {
+                           sink += tessoran::transpile_sql(sql, kDialect, kDialect)->size();
+                         }));
+  }
+  std::printf("%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples\n", label,
+              statements.size(), offered.size(), mb, samples);
+  std::printf("  library tokenize + parse: %7.1f MB/s  %6.2f us/statement\n", mb / library,
+              1e6 * library / static_cast<double>(statements.size()));
+  std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
+              1e6 * peer / static_cast<double>(statements.size()));
+  std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
+  std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate, library / generate);
+  std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n", mb / transpile,
+              library / transpile);
+  if (sink == 0) std::printf("(nothing measured)\n");
+}
+
+void run() {
+  // One core, as the peer comparison is meant; both sides run on this same thread.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  sched_getaffinity(0, sizeof cores, &cores);
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (!CPU_ISSET(core, &cores)) continue;
+    CPU_ZERO(&cores);
+    CPU_SET(core, &cores);
+    sched_setaffinity(0, sizeof cores, &cores);
+    break;
+  }
+  if (only != "short") compare("TPC-H and TPC-DS queries", tpc_queries());
+  if (only != "tpc") compare("short statements", short_statements(6000));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) samples = std::max(1, std::atoi(argv[1]));
+  if (argc > 2) only = argv[2];
+  auto ran = tessoran::run_on_big_stack("bench-peer", tessoran::kBigStackBytes, run);
+  if (!ran) std::printf("benchmark failed: %s\n", ran.error().c_str());
+  return ran ? 0 : 1;
+}
