@@ -5,6 +5,7 @@
 #include <yaml-cpp/emittermanip.h>
 #include <yaml-cpp/null.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "quenlith/schema/writer.h"
@@ -45,7 +46,12 @@ class YamlSink final : public schema_io::ValueSink {
 
  private:
   void text(std::string_view value) {
-    if (schema_io::yaml_plain_reads_as_non_string(value)) emitter_ << YAML::DoubleQuoted;
+    // Control characters go in double quotes, where they are escaped: written plain, a lone
+    // carriage return reads back as a line break.
+    const bool controls = std::any_of(value.begin(), value.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (controls || schema_io::yaml_plain_reads_as_non_string(value)) emitter_ << YAML::DoubleQuoted;
     emitter_ << std::string(value);
   }
 

@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "tessoran/stack_guard.h"
+
 namespace tessoran {
 
-inline constexpr std::size_t kBigStackBytes = std::size_t{32} << 20;
+// Deep enough for the nesting tests; sanitizer builds get the room their larger frames need.
+inline constexpr std::size_t kBigStackBytes = (std::size_t{32} << 20) * kSanitizerFrameScale;
 
 // Runs `fn` on a new thread named `name` (cut to 15 bytes) with a stack of
 // `bytes`, and joins it. An exception escaping `fn` is caught on that thread

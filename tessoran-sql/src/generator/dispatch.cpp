@@ -224,6 +224,7 @@ Status Generator::generate_generic_call(const Expression& e) {
 Status Generator::generate_expression(const Expression& e) {
   // A node that was never set (or was moved from) has no text; hand-built trees may hold one.
   if (e.empty()) return std::unexpected(SqlError::generate("Cannot write an empty expression"));
+  if (stack_guard.exhausted()) return std::unexpected(SqlError::generate("Nesting too deep to generate"));
   const Kind k = e.kind();
   switch (k) {
     // ---- names and literals

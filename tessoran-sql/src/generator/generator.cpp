@@ -171,8 +171,7 @@ Escapes escapes_for(const Generator& g) {
     case DialectType::ClickHouse: return Escapes::MySql;
     case DialectType::Hive:
     case DialectType::Spark:
-    case DialectType::Databricks:
-    case DialectType::Drill: return Escapes::Hive;
+    case DialectType::Databricks: return Escapes::Hive;
     case DialectType::Athena: return g.hive_ddl_mode ? Escapes::Hive : Escapes::Standard;
     case DialectType::BigQuery: return Escapes::BigQuery;
     case DialectType::Snowflake: return Escapes::Snowflake;
@@ -185,7 +184,8 @@ std::string_view escape_of(Escapes mode, char c) {
   switch (mode) {
     case Escapes::Standard:
     case Escapes::Postgres: return c == '\'' ? "''" : "";
-    case Escapes::Redshift: return c == '\'' ? "\\'" : "";
+    // A backslash escapes the next character when read back, so it is doubled as well.
+    case Escapes::Redshift: return c == '\'' ? "\\'" : c == '\\' ? "\\\\" : "";
     case Escapes::MySql:
     case Escapes::Hive:
       switch (c) {
@@ -217,6 +217,7 @@ std::string_view escape_of(Escapes mode, char c) {
         case '\n': return "\\n";
         case '\r': return "\\r";
         case '\'': return "\\'";
+        case '\\': return "\\\\";
         default: return "";
       }
   }

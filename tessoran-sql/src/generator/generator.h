@@ -19,6 +19,7 @@
 #include "ast/fwd.h"
 #include "tessoran/error.h"
 #include "tessoran/generator_config.h"
+#include "tessoran/stack_guard.h"
 
 namespace tessoran {
 
@@ -50,6 +51,8 @@ class Generator {
   // Rendered widths of call arguments, measured once per node and shared with the trial
   // generators, so that measuring nested calls in pretty mode stays linear.
   std::shared_ptr<std::unordered_map<const void*, std::size_t>> width_cache;
+  // Writing recurses once per tree level: a tree deeper than the stack holds fails instead.
+  StackGuard stack_guard;
 
   // ---- output primitives ------------------------------------------------------------------
   void write(std::string_view text) { output.append(text); }

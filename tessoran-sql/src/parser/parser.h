@@ -27,6 +27,7 @@
 #include "parser/text_case.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
+#include "tessoran/stack_guard.h"
 #include "tessoran/token.h"
 
 namespace tessoran {
@@ -164,7 +165,7 @@ class Parser {
     Parser* parser_;
   };
   // Counts one level of recursion for the lifetime of the returned scope; fails when the level
-  // count or the stack used since the outermost level passes its limit.
+  // count passes its limit or the thread's stack is nearly used up.
   Result<NestingScope> enter_nested();
 
   // ---- Text rebuilt from tokens --------------------------------------------------------------
@@ -337,9 +338,7 @@ class Parser {
                                                 std::vector<std::string> pre_comments);
 
   unsigned nesting_ = 0;
-  // Stack address of the outermost guarded call and the bytes the parse may use below it.
-  std::uintptr_t stack_origin_ = 0;
-  std::size_t stack_budget_ = 0;
+  StackGuard stack_;
 };
 
 }  // namespace tessoran

@@ -1,8 +1,6 @@
 // The token cursor, expectation errors, token tests and keyword classes of `Parser`.
 #include <fmt/format.h>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -44,25 +42,8 @@ constexpr TokenSet kReservedKeywords{
     T::View,   T::When,   T::Where,   T::Unique, T::As,        T::By,     T::Group,   T::Order,
     T::Check};
 
-// The stack a parse starting at address `here` may use: what the thread has left below it, less
-// a margin for the frames between two guarded calls and for the caller.
-std::size_t usable_stack_below(std::uintptr_t here) {
-  constexpr std::size_t kFallback = 4u << 20;  // when the thread's stack cannot be read
-  constexpr std::size_t kMargin = 1u << 20;
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return kFallback;
-  void* low = nullptr;
-  std::size_t size = 0;
-  int rc = pthread_attr_getstack(&attr, &low, &size);
-  pthread_attr_destroy(&attr);
-  auto bottom = reinterpret_cast<std::uintptr_t>(low);
-  if (rc != 0 || here <= bottom) return kFallback;
-  std::size_t left = here - bottom;
-  return left > 2 * kMargin ? left - kMargin : left / 2;
-}
-
 const Token& empty_list_token() {
-  static const Token token{};  // kind Eof, empty text
+  static const Token& token = *new Token{};  // kind Eof, empty text
   return token;
 }
 
@@ -122,17 +103,11 @@ Result<void> Parser::expect_gt() {
 }
 
 Result<Parser::NestingScope> Parser::enter_nested() {
-  char marker;
-  auto here = reinterpret_cast<std::uintptr_t>(&marker);
-  if (stack_origin_ == 0) stack_origin_ = here;
-  // A few levels use far less stack than the margin kept below the budget, so the thread's stack
-  // (a system call to read) is measured only once a parse nests deeper, which most never do.
+  // A few levels use far less stack than the margin kept free, so the stack is looked at only
+  // once a parse nests deeper, which most never do.
   constexpr unsigned kUncheckedLevels = 32;
   bool too_deep = nesting_ >= kMaxNesting;
-  if (!too_deep && nesting_ >= kUncheckedLevels) {
-    if (stack_budget_ == 0) stack_budget_ = usable_stack_below(stack_origin_);
-    too_deep = here < stack_origin_ && stack_origin_ - here > stack_budget_;
-  }
+  if (!too_deep && nesting_ >= kUncheckedLevels) too_deep = stack_.exhausted();
   if (too_deep) return std::unexpected(SqlError::parse("Nesting too deep to parse"));
   ++nesting_;
   return NestingScope(this);

@@ -78,7 +78,7 @@ PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {
     if (!target) return std::unexpected(target.error());
     auto bound = bind_expr(value, scope);
     if (!bound) return std::unexpected(bound.error());
-    assignments.push_back(std::make_shared<const Expr>(
+    assignments.push_back(make_expr(
         Expr{.kind = ExprKind::Alias, .name = (*target)->name, .args = {*bound}, .type = (*bound)->type}));
   }
   return LogicalPlan::dml(reference_of(update.table), WriteOp::Update, LogicalPlan::projection(plan, assignments));
