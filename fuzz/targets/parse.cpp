@@ -1,4 +1,5 @@
 // Tokenize and parse in a dialect picked by the first byte: any input ends in a tree or an error.
+#include "ast/expression.h"
 #include "fuzz_target.h"
 #include "tessoran/dialect.h"
 #include "tessoran/parse.h"

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nlohmann::json out;
   to_json(out, quenlith::scan_query_safety(sql, config));
   (void)quenlith::is_query_safe(sql);
-  (void)out.dump();
+  // Texts from ill-formed input keep its bytes; the binding only ever passes well-formed text.
+  (void)out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return 0;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view kSchema = R"(
+constexpr std::string_view kSchema = R"yaml(
 tables:
   users:
     columns:
@@ -25,7 +25,7 @@ tables:
     primary_key: [id]
     foreign_keys:
       - {columns: [user_id], references: {table: users, columns: [id]}}
-)";
+)yaml";
 
 const quenlith::SchemaDefinition& schema() {
   static const quenlith::SchemaDefinition& loaded = *new quenlith::SchemaDefinition([] {
@@ -40,6 +40,8 @@ const quenlith::SchemaDefinition& schema() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quenlith::ValidationResult result = quenlith::validate_query(fuzz::as_text(data, size), schema());
-  (void)quenlith::serialize_validation_result(result).dump();
+  // Texts from ill-formed input keep its bytes; the binding only ever passes well-formed text.
+  (void)quenlith::serialize_validation_result(result).dump(-1, ' ', false,
+                                                           nlohmann::json::error_handler_t::replace);
   return 0;
 }

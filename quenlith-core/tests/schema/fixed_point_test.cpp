@@ -61,6 +61,14 @@ TEST(FixedPoint, EscapedLineAndSpaceCharactersAreUtf8) {
   EXPECT_FALSE(load_schema_yaml("tables:\n  t:\n    columns:\n      - {name: \"\\ud800\", type: INT}\n"));
 }
 
+// What the YAML writer cannot keep it refuses to write, rather than writing something else.
+TEST(FixedPoint, YamlWriterRefusesWhatItWouldChange) {
+  const auto loaded = load_schema_yaml("tables:\n  t:\n    columns:\n      - {name: \"a\\t\\uffff\", type: INT}\n");
+  ASSERT_TRUE(loaded) << loaded.error().message();
+  EXPECT_FALSE(serialize_schema_definition_yaml(*loaded));
+  EXPECT_TRUE(load_schema_json(json_of(*loaded)));
+}
+
 TEST(FixedPoint, JsonAcceptsAByteOrderMarkAsYamlDoes) {
   const std::string json = "\xEF\xBB\xBF{\"tables\":{\"t\":{\"columns\":[{\"name\":\"a\",\"type\":\"INT\"}]}}}";
   const auto from_json = load_schema_json(json);

@@ -256,8 +256,11 @@ void Generator::write_comment(std::string_view text) {
   for (size_t i = begin; i < end; ++i) unicode::append_utf8(body, chars.chars[i]);
   write("/* ");
   // A "*/" inside the text (from a line comment) would close the block early and let the rest
-  // be read as SQL.
+  // be read as SQL; a "/*" would open a nested comment where comments nest, so that the block
+  // never closes.
   for (size_t at = body.find("*/"); at != std::string::npos; at = body.find("*/", at))
+    body.insert(at + 1, " ");
+  for (size_t at = body.find("/*"); at != std::string::npos; at = body.find("/*", at))
     body.insert(at + 1, " ");
   write(body);
   write(" */");
