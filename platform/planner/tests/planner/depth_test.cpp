@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "tessoran/big_stack.h"
 
 namespace planner::testing {
 namespace {
@@ -27,10 +28,14 @@ bool is_depth_error(const std::string& text) {
   return text == "error: Error during planning: expression nesting exceeds the planner's limit";
 }
 
+// On the big-stack thread validation plans on.
 TEST(Depth, NestingWithinTheStackPlans) {
-  EXPECT_FALSE(is_depth_error(plan_text("SELECT id FROM users WHERE " + repeat("NOT ", 500) + "id = 1")));
-  EXPECT_FALSE(is_depth_error(plan_text(or_chain(2000))));
-  EXPECT_FALSE(is_depth_error(plan_text("SELECT " + repeat("id + ", 1000) + "id FROM users")));
+  const auto ran = tessoran::run_on_big_stack("plan-depth", tessoran::kBigStackBytes, [] {
+    EXPECT_FALSE(is_depth_error(plan_text("SELECT id FROM users WHERE " + repeat("NOT ", 500) + "id = 1")));
+    EXPECT_FALSE(is_depth_error(plan_text(or_chain(2000))));
+    EXPECT_FALSE(is_depth_error(plan_text("SELECT " + repeat("id + ", 1000) + "id FROM users")));
+  });
+  ASSERT_TRUE(ran.has_value()) << ran.error();
 }
 
 TEST(Depth, DeeperInputFailsCleanly) {
