@@ -3,7 +3,8 @@
 // registration order followed by `Schema`, so it is re-exported as it stands.
 const path = require('node:path');
 
-const addon = path.join(__dirname, 'build', 'quenlith_core.node');
+// QUENLITH_BUILD_DIR picks another build of the add-on (the sanitizer tests use it).
+const addon = path.join(__dirname, process.env.QUENLITH_BUILD_DIR || 'build', 'quenlith_core.node');
 try {
   module.exports = require(addon);
 } catch (err) {

@@ -37,6 +37,9 @@ if [ ! -d node_modules/node-addon-api ] || [ ! -d node_modules/node-api-headers 
   npm install --no-audit --no-fund --loglevel=error
 fi
 
+# The sanitizer and fuzz scripts only need the packages above; they build in their own directory.
+[ -n "${SETUP_DEPS_ONLY:-}" ] && exit 0
+
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -17,7 +17,7 @@ struct ExportRegistry {
 };
 
 ExportRegistry& export_registry() {
-  static ExportRegistry registry;
+  static auto& registry = *new ExportRegistry();
   return registry;
 }
 

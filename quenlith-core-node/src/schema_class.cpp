@@ -1,6 +1,7 @@
 #include "schema_class.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,28 @@ namespace {
 // still reading it keeps it alive even if the environment finalizes the instance first.
 struct SchemaBox {
   std::shared_ptr<const SchemaDefinition> definition;
+  std::int64_t reported_bytes = 0;  // told to the engine as external memory
 };
+
+// The native bytes a definition holds, roughly: its records and their longer texts. The engine
+// only needs the order of magnitude to schedule collections.
+std::int64_t estimated_native_bytes(const SchemaDefinition& schema) {
+  constexpr std::size_t kMapNode = 64;
+  auto text = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
+  std::size_t bytes = sizeof(SchemaBox) + sizeof(SchemaDefinition);
+  for (const auto& [key, table] : schema.tables) {
+    bytes += kMapNode + sizeof(key) + text(key) + sizeof(table);
+    for (const schema::ColumnDef& column : table.columns) {
+      bytes += sizeof(column) + text(column.name) + text(column.type);
+      if (column.description) bytes += text(*column.description);
+      bytes += (column.tags.size() + column.synonyms.size()) * sizeof(std::string);
+      if (column.statistics) bytes += sizeof(*column.statistics);
+    }
+    bytes += table.foreign_keys.size() * sizeof(table.foreign_keys[0]);
+  }
+  if (schema.glossary) bytes += schema.glossary->terms.size() * sizeof(schema.glossary->terms.begin()->second);
+  return static_cast<std::int64_t>(bytes);
+}
 
 // Marks objects made by this class, so that no other native object is ever read as a schema.
 constexpr napi_type_tag kSchemaTypeTag = {0x5c3f1a9e27d84b61ULL, 0x9e0b7d2c4a6f8135ULL};
@@ -30,7 +52,12 @@ constexpr const char* kNativeTypeName = "quenlith::binding::Schema";
 // every other construction.
 thread_local bool constructing_from_native = false;
 
-void release_wrapped_schema(napi_env, void* data, void*) { delete static_cast<SchemaBox*>(data); }
+void release_wrapped_schema(napi_env env, void* data, void*) {
+  auto* box = static_cast<SchemaBox*>(data);
+  std::int64_t total = 0;
+  if (box->reported_bytes != 0) napi_adjust_external_memory(env, -box->reported_bytes, &total);
+  delete box;
+}
 
 napi_value default_class_constructor(napi_env env, napi_callback_info) {
   if (!constructing_from_native) {
@@ -70,6 +97,10 @@ BindingResult<napi_value> construct_instance(napi_env env, napi_value constructo
   status = napi_type_tag_object(env, instance, &kSchemaTypeTag);
   if (status == napi_ok) status = napi_wrap(env, instance, box.get(), release_wrapped_schema, nullptr, nullptr);
   if (status != napi_ok) return binding_error(status, wrap_failure);
+  // The engine is told of the native memory so that many short-lived schemas are collected.
+  std::int64_t total = 0;
+  const std::int64_t bytes = estimated_native_bytes(*box->definition);
+  if (napi_adjust_external_memory(env, bytes, &total) == napi_ok) box->reported_bytes = bytes;
   box.release();  // owned by the instance now
   return instance;
 }

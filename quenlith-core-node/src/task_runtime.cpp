@@ -154,7 +154,7 @@ struct RuntimeSlot {
 };
 
 RuntimeSlot& runtime_slot() {
-  static RuntimeSlot slot;
+  static auto& slot = *new RuntimeSlot();
   return slot;
 }
 

@@ -62,7 +62,7 @@ TEST(TaskRuntime, TasksRunOnABigStackAndNeedNoHandOver) {
   std::thread::id ran_on;
   auto handle = runtime.spawn([&] {
     marked = tessoran::on_big_stack_thread();
-    usable = tessoran::usable_stack_below(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    usable = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - tessoran::stack_floor();
     // Nested big-stack work runs right here instead of on another thread.
     (void)tessoran::run_on_big_stack("nested", tessoran::kBigStackBytes,
                                      [&] { ran_on = std::this_thread::get_id(); });

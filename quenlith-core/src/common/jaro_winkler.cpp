@@ -44,11 +44,18 @@ double jaro(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
   return (m / a.size() + m / b.size() + (m - t) / m) / 3.0;
 }
 
+// The first `kJaroWinklerMaxChars` code points: they lie within four bytes each of the start.
+std::vector<char32_t> compared_prefix(std::string_view text) {
+  std::vector<char32_t> chars = decode_utf8(text.substr(0, 4 * kJaroWinklerMaxChars));
+  if (chars.size() > kJaroWinklerMaxChars) chars.resize(kJaroWinklerMaxChars);
+  return chars;
+}
+
 }  // namespace
 
 double jaro_winkler(std::string_view a, std::string_view b) {
-  const std::vector<char32_t> left = decode_utf8(a);
-  const std::vector<char32_t> right = decode_utf8(b);
+  const std::vector<char32_t> left = compared_prefix(a);
+  const std::vector<char32_t> right = compared_prefix(b);
   const double similarity = jaro(left, right);
   if (similarity <= 0.7) return similarity;
   std::size_t prefix = 0;

@@ -128,7 +128,7 @@ struct PatternTable {
 };
 
 const PatternTable& table() {
-  static const PatternTable instance;
+  static const auto& instance = *new PatternTable();
   return instance;
 }
 

@@ -45,6 +45,18 @@ double risk_score(std::span<const Threat> threats) {
   return std::min(count_part + max_threat_weight(threats, 0.0), 1.0);
 }
 
+// The word that names a statement's type. A first "word" longer than any keyword (a text without
+// blanks) is cut at a character boundary: the result holds the type four times over, and an input
+// of megabytes must not come back as that many copies of itself.
+std::string_view statement_type_word(std::string_view statement) {
+  constexpr std::size_t kMaxTypeBytes = 64;
+  std::string_view word = scan_detail::first_word(statement);
+  if (word.size() <= kMaxTypeBytes) return word;
+  std::size_t end = kMaxTypeBytes;
+  while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+  return word.substr(0, end);
+}
+
 }  // namespace
 
 double max_threat_weight(std::span<const Threat> threats, double initial) {
@@ -64,7 +76,7 @@ SafetyScanResult scan_query_safety(std::string_view sql, const SafetyConfig& con
   const std::vector<std::string_view> statements = split_statements(text.masked);
   result.statement_count = statements.size();
   for (std::string_view statement : statements) {
-    result.statement_types.push_back(unicode_upper(scan_detail::first_word(statement)));
+    result.statement_types.push_back(unicode_upper(statement_type_word(statement)));
   }
 
   const bool stacked_reported = std::any_of(threats.begin(), threats.end(), [](const Threat& t) {

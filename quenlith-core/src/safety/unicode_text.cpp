@@ -55,12 +55,12 @@ bool is_white_space(UChar32 c) {
 }
 
 const std::string& word_class_ranges() {
-  static const std::string ranges = class_ranges(word_set());
+  static const auto& ranges = *new std::string(class_ranges(word_set()));
   return ranges;
 }
 
 const std::string& white_space_class_ranges() {
-  static const std::string ranges = class_ranges(white_space_set());
+  static const auto& ranges = *new std::string(class_ranges(white_space_set()));
   return ranges;
 }
 

@@ -68,11 +68,11 @@ const DialectRow& row(SqlDialect dialect) { return kDialects[static_cast<std::si
 }  // namespace
 
 std::span<const SqlDialect> all_sql_dialects() {
-  static const std::array<SqlDialect, kSqlDialectCount> values = [] {
+  static const auto& values = *new std::array<SqlDialect, kSqlDialectCount>([] {
     std::array<SqlDialect, kSqlDialectCount> out{};
     for (std::size_t i = 0; i < kDialects.size(); ++i) out[i] = kDialects[i].dialect;
     return out;
-  }();
+  }());
   return values;
 }
 
@@ -93,7 +93,7 @@ std::optional<SqlDialect> sql_dialect_from_argument(std::string_view name) {
 }
 
 const std::string& sql_dialect_expectation() {
-  static const std::string text = [] {
+  static const auto& text = *new std::string([] {
     std::string out = "one of ";
     for (std::size_t i = 0; i < kDialects.size(); ++i) {
       if (i > 0) out += ", ";
@@ -102,7 +102,7 @@ const std::string& sql_dialect_expectation() {
       out += '`';
     }
     return out;
-  }();
+  }());
   return text;
 }
 

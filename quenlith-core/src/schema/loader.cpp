@@ -80,6 +80,8 @@ Result<SchemaDefinition> read_schema_text(std::string_view text, DocumentParser 
   if (const auto bad = find_invalid_utf8(text)) {
     return error("invalid UTF-8" + schema_io::position_suffix(text, *bad));
   }
+  // A byte order mark is accepted by both readers; positions are counted after it.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Result<schema_io::Document> document = parse(text);
   if (!document) return error(std::move(document.error()));
   return schema_io::read_schema_document(std::move(*document), text);

@@ -12,6 +12,7 @@
 #include <streambuf>
 
 #include "document.h"
+#include "quenlith/common/utf8.h"
 #include "scalar_text.h"
 
 namespace quenlith::schema_io {
@@ -37,6 +38,26 @@ std::size_t count_nodes(const DocNode& node) {
   std::size_t total = 1;
   for (const DocNode& item : node.items) total += count_nodes(item);
   return total;
+}
+
+// The document was valid UTF-8, so a byte that is not comes from an escape the reader decodes to
+// one byte ("\N" gives 0x85, "\_" gives 0xA0): it stands for the code point of that value.
+std::string utf8_from_escapes(const std::string& value) {
+  std::optional<std::size_t> bad = find_invalid_utf8(value);
+  if (!bad) return value;
+  std::string out;
+  std::size_t done = 0;
+  while (bad) {
+    const std::size_t at = done + *bad;
+    out.append(value, done, at - done);
+    const auto byte = static_cast<unsigned char>(value[at]);
+    out += static_cast<char>(0xC0 | (byte >> 6));
+    out += static_cast<char>(0x80 | (byte & 0x3F));
+    done = at + 1;
+    bad = find_invalid_utf8(std::string_view(value).substr(done));
+  }
+  out.append(value, done);
+  return out;
 }
 
 class TreeBuilder final : public YAML::EventHandler {
@@ -80,7 +101,7 @@ class TreeBuilder final : public YAML::EventHandler {
     DocNode node;
     node.kind = DocNode::Kind::string;
     node.plain = tag == "?";
-    node.text = value;
+    node.text = utf8_from_escapes(value);
     node.offset = static_cast<std::size_t>(mark.pos);
     attach(std::move(node), anchor);
   }
@@ -166,6 +187,20 @@ class TreeBuilder final : public YAML::EventHandler {
   std::optional<DocNode> root_;
 };
 
+// Control characters written as <U+XXXX>, so a message never carries a raw NUL or escape.
+std::string visible_controls(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += fmt::format("<U+{:04X}>", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 Result<Document> parse_yaml_document(std::string_view text) {
@@ -186,11 +221,13 @@ Result<Document> parse_yaml_document(std::string_view text) {
   } catch (const Refusal& refusal) {
     return error(refusal.message + position_suffix(text, refusal.offset));
   } catch (const YAML::Exception& failure) {
-    if (failure.mark.is_null()) return error(failure.msg);
-    return error(fmt::format("{} at line {} column {}", failure.msg, failure.mark.line + 1,
+    // The reader's messages may quote the offending character, a control character included.
+    const std::string message = visible_controls(failure.msg);
+    if (failure.mark.is_null()) return error(message);
+    return error(fmt::format("{} at line {} column {}", message, failure.mark.line + 1,
                              failure.mark.column + 1));
   } catch (const std::exception& failure) {
-    return error(failure.what());
+    return error(visible_controls(failure.what()));
   }
   return Document{std::move(*builder.root()), DocFlavor::yaml};
 }

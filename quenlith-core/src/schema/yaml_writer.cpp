@@ -5,8 +5,13 @@
 #include <yaml-cpp/emittermanip.h>
 #include <yaml-cpp/null.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "quenlith/common/utf8.h"
 #include "quenlith/schema/writer.h"
 #include "record_fields.h"
 #include "scalar_text.h"
@@ -42,14 +47,31 @@ class YamlSink final : public schema_io::ValueSink {
   void string(std::string_view value) override { text(value); }
 
   YAML::Emitter& emitter() { return emitter_; }
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   void text(std::string_view value) {
-    if (schema_io::yaml_plain_reads_as_non_string(value)) emitter_ << YAML::DoubleQuoted;
+    // Control characters go in double quotes, where they are escaped: written plain, a lone
+    // carriage return reads back as a line break.
+    const bool controls = std::any_of(value.begin(), value.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    const bool quoted = controls || schema_io::yaml_plain_reads_as_non_string(value);
+    if (quoted && has_noncharacter(value)) {
+      // The emitter turns U+FFFE, U+FFFF and their kin in other planes into U+FFFD inside quotes.
+      failure_ = "a text with a control character and a Unicode noncharacter cannot be written as YAML";
+    }
+    if (quoted) emitter_ << YAML::DoubleQuoted;
     emitter_ << std::string(value);
   }
 
+  static bool has_noncharacter(std::string_view value) {
+    const std::vector<char32_t> chars = decode_utf8(value);
+    return std::any_of(chars.begin(), chars.end(), [](char32_t c) { return (c & 0xFFFE) == 0xFFFE; });
+  }
+
   YAML::Emitter emitter_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace
@@ -57,6 +79,7 @@ class YamlSink final : public schema_io::ValueSink {
 Result<std::string> serialize_schema_definition_yaml(const SchemaDefinition& schema) {
   YamlSink sink;
   schema_io::write_schema_document(schema, sink);
+  if (sink.failure()) return error(*sink.failure());
   if (!sink.emitter().good()) return error(sink.emitter().GetLastError());
   return std::string(sink.emitter().c_str(), sink.emitter().size());
 }

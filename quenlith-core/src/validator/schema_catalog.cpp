@@ -116,7 +116,7 @@ std::string default_schema_name(const SchemaDefinition& schema) {
 planner::DataType sql_type_to_arrow_type(std::string_view type_text) {
   const std::string upper = unicode_upper(type_text);
   const std::string_view base = trim(std::string_view(upper).substr(0, upper.find('(')));
-  static const std::map<std::string_view, DataType, std::less<>> kTypes = {
+  static const auto& kTypes = *new std::map<std::string_view, DataType, std::less<>>{
       {"INT", DataType::of(TypeId::Int32)},        {"INT4", DataType::of(TypeId::Int32)},
       {"INTEGER", DataType::of(TypeId::Int32)},    {"INT8", DataType::of(TypeId::Int64)},
       {"BIGINT", DataType::of(TypeId::Int64)},     {"INT2", DataType::of(TypeId::Int16)},

@@ -1,6 +1,8 @@
 // Unicode case mapping, UTF-8 checks and string similarity.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "quenlith/common/jaro_winkler.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
@@ -36,6 +38,16 @@ TEST(JaroWinkler, KnownValues) {
                         Case{"revenue", "revenue", 1.0}, Case{"café", "cafe", 0.883333}}) {
     EXPECT_NEAR(jaro_winkler(c.a, c.b), c.expected, 1e-5) << c.a << " / " << c.b;
   }
+}
+
+// Only a bounded prefix is read, so a huge misspelt name costs no more than a long one.
+TEST(JaroWinkler, ReadsABoundedPrefix) {
+  const std::string head(kJaroWinklerMaxChars - 1, 'x');
+  EXPECT_EQ(jaro_winkler(head + "é" + std::string(1 << 20, 'a'), head + "é" + std::string(5, 'b')), 1.0);
+  EXPECT_LT(jaro_winkler(head + "é", head + "e"), 1.0);
+  const std::string name = "orders_total";
+  EXPECT_EQ(jaro_winkler(std::string(10 << 20, 'q'), name),
+            jaro_winkler(std::string(kJaroWinklerMaxChars, 'q'), name));
 }
 
 }  // namespace

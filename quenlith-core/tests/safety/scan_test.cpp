@@ -65,6 +65,16 @@ TEST(SafetyScan, UnsafeQueriesAndTheirScores) {
   EXPECT_EQ(scan("(SELECT 1)").statement_types, Types{"(SELECT"});
 }
 
+// A first word longer than any keyword is cut (at a character boundary), so a huge text without
+// blanks is not copied into the result several times over; it is still a disallowed type.
+TEST(SafetyScan, StatementTypeOfAWordlessTextIsBounded) {
+  const std::string nul_bytes(1 << 20, '\0');
+  const SafetyScanResult result = scan(nul_bytes);
+  ASSERT_EQ(result.statement_types, Types{std::string(64, '\0')});
+  EXPECT_FALSE(result.safe);
+  EXPECT_EQ(scan(std::string(63, 'x') + "\xC3\xA9" + "yz").statement_types, Types{std::string(63, 'X')});
+}
+
 TEST(SafetyScan, DisallowedStatementThreat) {
   const SafetyScanResult result = scan("INSERT INTO t VALUES (1)");
   ASSERT_EQ(result.threats.size(), 1u);

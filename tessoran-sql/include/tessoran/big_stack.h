@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "tessoran/stack_guard.h"
+
 namespace tessoran {
 
-inline constexpr std::size_t kBigStackBytes = std::size_t{32} << 20;
+// Deep enough for the nesting tests; sanitizer builds get the room their larger frames need.
+inline constexpr std::size_t kBigStackBytes = (std::size_t{32} << 20) * kSanitizerFrameScale;
 
 // Runs `fn` on a new thread named `name` (cut to 15 bytes) with a stack of
 // `bytes`, and joins it. An exception escaping `fn` is caught on that thread
@@ -29,29 +32,5 @@ std::expected<void, std::string> start_big_stack_thread(std::string_view name, s
 // True on a thread started by this file with a stack of at least `kBigStackBytes`: work that
 // needs a big stack can run there directly.
 bool on_big_stack_thread() noexcept;
-
-// The stack a recursive stage starting at address `here` may use: what the calling thread has
-// left below it, less a margin for the frames between two checks and for the caller.
-std::size_t usable_stack_below(std::uintptr_t here);
-
-// The depth guard of a recursive stage: each level calls `exceeded` with its nesting depth; the
-// answer turns true once the stage has used up the stack the thread had left when it started.
-// The thread's stack (a system call to read) is measured only once the stage nests deeper than
-// a few levels, which most inputs never do.
-class StackGuard {
- public:
-  bool exceeded(unsigned depth) noexcept {
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (origin_ == 0) origin_ = here;
-    if (depth < kUncheckedLevels) return false;
-    if (budget_ == 0) budget_ = usable_stack_below(origin_);
-    return here < origin_ && origin_ - here > budget_;
-  }
-
- private:
-  static constexpr unsigned kUncheckedLevels = 32;
-  std::uintptr_t origin_ = 0;
-  std::size_t budget_ = 0;
-};
 
 }  // namespace tessoran

@@ -137,7 +137,7 @@ class TokenComments {
 
   // The comments as a vector (a shared empty one when there are none).
   const List& list() const {
-    static const List none;
+    static const auto& none = *new List();
     return list_ == nullptr ? none : *list_;
   }
   operator const List&() const { return list(); }

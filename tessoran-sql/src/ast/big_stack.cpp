@@ -66,21 +66,6 @@ int start_thread(bool detached, void* (*run)(void*), Job* job, pthread_t* thread
 
 }  // namespace
 
-std::size_t usable_stack_below(std::uintptr_t here) {
-  constexpr std::size_t kFallback = 4u << 20;  // when the thread's stack cannot be read
-  constexpr std::size_t kMargin = 1u << 20;
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return kFallback;
-  void* low = nullptr;
-  std::size_t size = 0;
-  int rc = pthread_attr_getstack(&attr, &low, &size);
-  pthread_attr_destroy(&attr);
-  auto bottom = reinterpret_cast<std::uintptr_t>(low);
-  if (rc != 0 || here <= bottom) return kFallback;
-  std::size_t left = here - bottom;
-  return left > 2 * kMargin ? left - kMargin : left / 2;
-}
-
 bool on_big_stack_thread() noexcept { return big_stack_thread; }
 
 std::expected<void, std::string> run_on_big_stack(std::string_view name, std::size_t bytes,

@@ -8,7 +8,7 @@
 #include "ast/names.h"
 #include "ast/reflect_impl.h"
 #include "ast/utf8.h"
-#include "tessoran/big_stack.h"
+#include "tessoran/stack_guard.h"
 
 namespace tessoran::ast {
 namespace {

@@ -32,7 +32,7 @@ void json_data_type(JsonWriter& out, const DataType& type) {
   std::visit(
       [&](const auto& alt) {
         using A = std::decay_t<decltype(alt)>;
-        static const std::string tag = json_key(A::ast_name);
+        static const auto& tag = *new std::string(json_key(A::ast_name));
         out.key("data_type");
         out.string(tag);
         json_fields_into<DataType>(out, alt);

@@ -18,7 +18,7 @@ void json_interval_unit(JsonWriter& out, const IntervalUnitSpec& unit) {
   std::visit(
       [&](const auto& alt) {
         using A = std::decay_t<decltype(alt)>;
-        static const std::string tag = json_key(A::ast_name);
+        static const auto& tag = *new std::string(json_key(A::ast_name));
         out.key("type");
         out.string(tag);
         if constexpr (std::is_same_v<A, IntervalUnitSpec::Simple>) {

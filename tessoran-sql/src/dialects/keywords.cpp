@@ -199,59 +199,59 @@ WordSet extend(const WordSet& base, std::string_view added, std::string_view rem
 }
 
 const WordSet& empty_set() {
-  static const WordSet empty;
+  static const auto& empty = *new WordSet();
   return empty;
 }
 
 // Each set is built on first use; a set that extends another obtains it through its accessor.
 const WordSet& generic_reserved_words() {
-  static const WordSet words = extend(empty_set(), kGenericWords);
+  static const auto& words = *new WordSet(extend(empty_set(), kGenericWords));
   return words;
 }
 const WordSet& postgres_reserved_words() {
-  static const WordSet words =
-      extend(generic_reserved_words(), kPostgresAdded, "default interval match offset table");
+  static const auto& words = *new WordSet(
+      extend(generic_reserved_words(), kPostgresAdded, "default interval match offset table"));
   return words;
 }
 const WordSet& duckdb_reserved_words() {
-  static const WordSet words = extend(postgres_reserved_words(), kDuckDbAdded, "at row");
+  static const auto& words = *new WordSet(extend(postgres_reserved_words(), kDuckDbAdded, "at row"));
   return words;
 }
 const WordSet& mysql_reserved_words() {
-  static const WordSet words = extend(generic_reserved_words(), kMySqlAdded, "table");
+  static const auto& words = *new WordSet(extend(generic_reserved_words(), kMySqlAdded, "table"));
   return words;
 }
 const WordSet& singlestore_reserved_words() {
-  static const WordSet words = extend(mysql_reserved_words(), kSingleStoreAdded, "all");
+  static const auto& words = *new WordSet(extend(mysql_reserved_words(), kSingleStoreAdded, "all"));
   return words;
 }
 const WordSet& doris_reserved_words() {
-  static const WordSet words = extend(mysql_reserved_words(), kDorisAdded);
+  static const auto& words = *new WordSet(extend(mysql_reserved_words(), kDorisAdded));
   return words;
 }
 const WordSet& trino_reserved_words() {
-  static const WordSet words = extend(generic_reserved_words(), kTrinoAdded);
+  static const auto& words = *new WordSet(extend(generic_reserved_words(), kTrinoAdded));
   return words;
 }
 const WordSet& bigquery_reserved_words() {
-  static const WordSet words =
-      extend(generic_reserved_words(), kBigQueryAdded, "grant key index values table");
+  static const auto& words = *new WordSet(
+      extend(generic_reserved_words(), kBigQueryAdded, "grant key index values table"));
   return words;
 }
 const WordSet& teradata_reserved_words() {
-  static const WordSet words = extend(generic_reserved_words(), kTeradataAdded);
+  static const auto& words = *new WordSet(extend(generic_reserved_words(), kTeradataAdded));
   return words;
 }
 const WordSet& sqlite_reserved_words() {
-  static const WordSet words = extend(empty_set(), kSqliteWords);
+  static const auto& words = *new WordSet(extend(empty_set(), kSqliteWords));
   return words;
 }
 const WordSet& redshift_reserved_words() {
-  static const WordSet words = extend(empty_set(), kRedshiftWords);
+  static const auto& words = *new WordSet(extend(empty_set(), kRedshiftWords));
   return words;
 }
 const WordSet& starrocks_reserved_words() {
-  static const WordSet words = extend(empty_set(), kStarRocksWords);
+  static const auto& words = *new WordSet(extend(empty_set(), kStarRocksWords));
   return words;
 }
 
@@ -312,13 +312,13 @@ bool is_reserved_word(DialectType dialect, std::string_view word) {
 }
 
 const WordSet& force_no_paren_functions() {
-  static const WordSet names = extend(empty_set(), kNoParenFunctions);
+  static const auto& names = *new WordSet(extend(empty_set(), kNoParenFunctions));
   return names;
 }
 
 const TokenTypeSet& no_paren_function_tokens() {
   using T = TokenType;
-  static const TokenTypeSet types = {
+  static const auto& types = *new TokenTypeSet{
       T::CurrentDate, T::CurrentDateTime, T::CurrentTime, T::CurrentTimestamp, T::CurrentUser,
       T::CurrentRole, T::CurrentSchema, T::CurrentCatalog, T::LocalTime, T::LocalTimestamp,
       T::SysTimestamp, T::UtcDate, T::UtcTime, T::UtcTimestamp, T::SessionUser
@@ -328,7 +328,7 @@ const TokenTypeSet& no_paren_function_tokens() {
 
 const TokenTypeSet& data_type_tokens() {
   using T = TokenType;
-  static const TokenTypeSet types = {
+  static const auto& types = *new TokenTypeSet{
       T::Bit, T::Boolean, T::TinyInt, T::UTinyInt, T::SmallInt, T::USmallInt, T::MediumInt,
       T::UMediumInt, T::Int, T::UInt, T::BigInt, T::UBigInt, T::BigNum, T::Int128, T::UInt128,
       T::Int256, T::UInt256, T::Float, T::Double, T::UDouble, T::Decimal, T::Decimal32,

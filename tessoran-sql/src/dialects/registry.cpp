@@ -33,7 +33,7 @@ constexpr auto kDefault = &TokenizerConfig::default_;
 
 // In numbering order: recipe i belongs to DialectType i.
 const DialectRecipe kRecipes[] = {
-    {D::Generic, kDefault, no_changes},
+    {D::Generic, generic_tokenizer_config, no_changes},
     {D::Postgres, postgres_tokenizer_config,
      [](G& g) {
        g.sample_seed_keyword = "REPEATABLE";
@@ -238,11 +238,11 @@ Dialect build(const DialectRecipe& recipe) {
 }  // namespace
 
 const Dialect& Dialect::get(DialectType type) {
-  static const std::array<Dialect, kDialectCount> registry = [] {
+  static const auto& registry = *new std::array<Dialect, kDialectCount>([] {
     std::array<Dialect, kDialectCount> all;
     for (const auto& recipe : kRecipes) all[static_cast<size_t>(recipe.type)] = build(recipe);
     return all;
-  }();
+  }());
   const auto index = static_cast<size_t>(type);
   return registry[index < kDialectCount ? index : 0];
 }

@@ -13,6 +13,14 @@ void add_self_closing_quote(TokenizerConfig& config, std::string_view quote) {
 
 }  // namespace
 
+TokenizerConfig generic_tokenizer_config() {
+  TokenizerConfig config = TokenizerConfig::default_();
+  // "0x1F" is the number 31, not 0 aliased x1F.
+  config.hex_number_literals = true;
+  config.hex_literals_are_numbers = true;
+  return config;
+}
+
 TokenizerConfig bigquery_tokenizer_config() {
   TokenizerConfig config = TokenizerConfig::default_();
   config.identifiers.erase(U'"');  // double-quoted text is a string
@@ -40,6 +48,7 @@ TokenizerConfig redshift_tokenizer_config() {
   config.identifiers.insert(U'"', U'"');
   config.nested_comments = false;
   config.keywords.insert("MINUS", T::Except);
+  config.string_escapes.push_back(U'\\');  // the writer escapes quotes with a backslash
   return config;
 }
 
@@ -66,6 +75,7 @@ TokenizerConfig snowflake_tokenizer_config() {
   config.identifiers.insert(U'"', U'"');
   add_self_closing_quote(config, "$$");
   config.nested_comments = false;
+  config.string_escapes.push_back(U'\\');  // the writer escapes quotes with a backslash
   return config;
 }
 

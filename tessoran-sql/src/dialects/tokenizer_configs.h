@@ -17,6 +17,7 @@ TokenizerConfig mysql_tokenizer_config();
 TokenizerConfig presto_tokenizer_config();  // Presto, Trino and Dune
 
 // Default settings with small changes.
+TokenizerConfig generic_tokenizer_config();  // hexadecimal numbers (0x1F) read as numbers
 TokenizerConfig bracket_identifier_tokenizer_config();  // TSQL, Tableau, Fabric, Exasol
 TokenizerConfig sqlite_tokenizer_config();
 TokenizerConfig flat_comment_tokenizer_config();  // Oracle, Doris, SingleStore, TiDB

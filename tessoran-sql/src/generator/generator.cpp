@@ -188,8 +188,7 @@ Escapes escapes_for(const Generator& g) {
     case DialectType::ClickHouse: return Escapes::MySql;
     case DialectType::Hive:
     case DialectType::Spark:
-    case DialectType::Databricks:
-    case DialectType::Drill: return Escapes::Hive;
+    case DialectType::Databricks: return Escapes::Hive;
     case DialectType::Athena: return g.hive_ddl_mode ? Escapes::Hive : Escapes::Standard;
     case DialectType::BigQuery: return Escapes::BigQuery;
     case DialectType::Snowflake: return Escapes::Snowflake;
@@ -202,7 +201,8 @@ std::string_view escape_of(Escapes mode, char c) {
   switch (mode) {
     case Escapes::Standard:
     case Escapes::Postgres: return c == '\'' ? "''" : "";
-    case Escapes::Redshift: return c == '\'' ? "\\'" : "";
+    // A backslash escapes the next character when read back, so it is doubled as well.
+    case Escapes::Redshift: return c == '\'' ? "\\'" : c == '\\' ? "\\\\" : "";
     case Escapes::MySql:
     case Escapes::Hive:
       switch (c) {
@@ -234,6 +234,7 @@ std::string_view escape_of(Escapes mode, char c) {
         case '\n': return "\\n";
         case '\r': return "\\r";
         case '\'': return "\\'";
+        case '\\': return "\\\\";
         default: return "";
       }
   }
@@ -272,8 +273,11 @@ void Generator::write_comment(std::string_view text) {
   for (size_t i = begin; i < end; ++i) unicode::append_utf8(body, chars.chars[i]);
   write("/* ");
   // A "*/" inside the text (from a line comment) would close the block early and let the rest
-  // be read as SQL.
+  // be read as SQL; a "/*" would open a nested comment where comments nest, so that the block
+  // never closes.
   for (size_t at = body.find("*/"); at != std::string::npos; at = body.find("*/", at))
+    body.insert(at + 1, " ");
+  for (size_t at = body.find("/*"); at != std::string::npos; at = body.find("/*", at))
     body.insert(at + 1, " ");
   write(body);
   write(" */");

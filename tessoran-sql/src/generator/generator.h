@@ -17,9 +17,10 @@
 
 #include "ast/expression.h"
 #include "ast/fwd.h"
-#include "tessoran/big_stack.h"
+#include "tessoran/stack_guard.h"
 #include "tessoran/error.h"
 #include "tessoran/generator_config.h"
+#include "tessoran/stack_guard.h"
 
 namespace tessoran {
 

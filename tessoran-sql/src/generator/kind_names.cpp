@@ -20,12 +20,12 @@ std::string upper_snake_case(std::string_view name) {
 }
 
 std::string_view function_name_of(ast::Kind kind) {
-  static const std::array<std::string, ast::kKindCount> names = [] {
+  static const auto& names = *new std::array<std::string, ast::kKindCount>([] {
     std::array<std::string, ast::kKindCount> table;
     for (size_t i = 0; i < ast::kKindCount; ++i)
       table[i] = upper_snake_case(ast::kind_name(static_cast<ast::Kind>(i)));
     return table;
-  }();
+  }());
   return names[ast::index(kind)];
 }
 

@@ -1,5 +1,7 @@
 // Literal values: each of the fifteen literal kinds in the form the dialect reads.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -67,17 +69,19 @@ bool names_time_zone(std::string_view text) {
   return true;
 }
 
+// The text is escaped as any string: a quote in it would end the literal early.
 void cast_text(Generator& g, std::string_view text, std::string_view type) {
-  g.write("CAST('");
-  g.write(text);
-  g.write("' AS ");
+  g.write("CAST(");
+  g.write_string_literal(text);
+  g.write(" AS ");
   g.write(type);
   g.write(')');
 }
 
 void typed_literal(Generator& g, std::string_view keyword, std::string_view text) {
   g.write_keyword(keyword);
-  quoted(g, " '", text, "'");
+  g.write_space();
+  g.write_string_literal(text);
 }
 
 void escape_byte_string(std::string& out, std::string_view text) {
@@ -120,7 +124,11 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       quoted(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? "X'" : "x'", text, "'");
       return {};
     case LiteralKind::HexNumber:
-      if (is(D::BigQuery)) {
+      // The readers that take 0x numbers get them back as written.
+      if (is(D::BigQuery) || (!config.dialect && !text.empty() &&
+                              std::all_of(text.begin(), text.end(), [](char c) {
+                                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                              }))) {
         quoted(*this, "0x", text, "");
       } else if (auto v = hex_value(text)) {
         write(std::to_string(*v));
@@ -173,8 +181,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
         cast_text(*this, text, "Nullable(DateTime)");
       else if (is(D::Databricks))
         cast_text(*this, text, "TIMESTAMP_NTZ");
-      else if (is_any(D::Postgres, D::BigQuery, D::Snowflake, D::DuckDb, D::Sqlite, D::Hive,
-                      D::Spark, D::Athena, D::Teradata, D::Drill, D::Dremio, D::Exasol))
+      else if (is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Sqlite, D::Hive, D::Spark,
+                      D::Athena, D::Teradata, D::Drill, D::Dremio, D::Exasol))
         cast_text(*this, text, "TIMESTAMP");
       else
         typed_literal(*this, "TIMESTAMP", text);

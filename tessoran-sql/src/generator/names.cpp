@@ -1,4 +1,6 @@
 // Identifiers, columns, aliases, stars, parameters and the small name-joining forms.
+#include <algorithm>
+
 #include "ast/ops.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
@@ -74,6 +76,26 @@ void write_quoted(Generator& g, std::string_view base, char32_t start, char32_t 
   unicode::append_utf8(g.output, end);
 }
 
+// False when a bare alias would not read back as one word: a blank, a control character, a quote,
+// a backslash or a bracket inside it ends the word in every dialect.
+bool reads_back_bare(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F ||
+           std::string_view("'\"`\\(),;[]{}").find(c) != std::string_view::npos;
+  });
+}
+
+// The same test for names in general, which also stand for keyword phrases of statements
+// (`READ ONLY`, `NOCOUNT ON`) that must stay bare: only a control character, a quote or a
+// backslash makes such a name unreadable.
+bool name_reads_back_bare(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || std::string_view("'\"`\\").find(c) != std::string_view::npos;
+  });
+}
+
 }  // namespace
 
 Status Generator::generate_identifier(const Identifier& id) {
@@ -85,7 +107,8 @@ Status Generator::generate_identifier(const Identifier& id) {
   const bool quote = id.quoted || config.quote_all_identifiers ||
                      (config.dialect && !config.digit_start_names_unquoted && !name.empty() &&
                       unicode::is_ascii_digit(static_cast<unsigned char>(name[0]))) ||
-                     (is(DialectType::MySql) && is_mysql_non_hex_prefix(name)) || is_reserved;
+                     (is(DialectType::MySql) && is_mysql_non_hex_prefix(name)) || is_reserved ||
+                     !name_reads_back_bare(name);
 
   const size_t split = quote ? suffix_start(name) : name.size();
   std::string_view base = name.substr(0, split);
@@ -120,7 +143,7 @@ Status Generator::generate_alias_identifier(const Identifier& id) {
       cased = gen::to_lower(name);
       name = cased;
     }
-    if (is_reserved)
+    if (is_reserved || !reads_back_bare(name))
       write_quoted(*this, name, config.identifier_quote_start, config.identifier_quote_end);
     else
       write(name);
@@ -219,8 +242,19 @@ Status Generator::generate_dot(const ast::DotAccess& d) {
   TESSORAN_GEN_TRY(generate_expression(d.this_));
   const Kind k = d.this_.kind();
   const bool cast = k == Kind::Cast || k == Kind::TryCast || k == Kind::SafeCast;
+  // A number just before the dot would take it as its decimal point, and a field read from a
+  // number (`x . 2`) is written as one, apart from the dot for the same reason.
+  const bool after_number =
+      k == Kind::Literal && d.this_.get<Kind::Literal>().kind == ast::LiteralKind::Number;
+  const bool number_field = !d.field.quoted && !d.field.name.empty() &&
+                            std::all_of(d.field.name.begin(), d.field.name.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+  if (after_number) write_space();
   write(is(DialectType::Snowflake) && cast ? ':' : '.');
-  return generate_identifier(d.field);
+  if (!number_field) return generate_identifier(d.field);
+  if (after_number) write_space();
+  write(d.field.name);
+  return {};
 }
 
 Status Generator::generate_scope_resolution(const ast::ScopeResolution& s) {

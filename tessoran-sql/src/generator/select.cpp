@@ -287,9 +287,10 @@ Status Generator::generate_select(const ast::Select& s) {
   if (s.order_by) {
     TESSORAN_GEN_TRY(generate_order_by_clause(
         s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY", s.order_by->expressions));
-  } else if (s.fetch && is_any(D::TSql, D::Fabric)) {
+  } else if (is_any(D::TSql, D::Fabric) && (s.fetch || (s.offset && is(D::TSql)))) {
+    // OFFSET and FETCH follow an ORDER BY only; an OFFSET written below needs no second one.
     write_clause_break();
-    write_keyword("ORDER BY (SELECT NULL) OFFSET 0 ROWS");
+    write_keyword(s.offset ? "ORDER BY (SELECT NULL)" : "ORDER BY (SELECT NULL) OFFSET 0 ROWS");
   }
 
   // Row limiting.

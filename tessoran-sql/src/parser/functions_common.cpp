@@ -64,7 +64,7 @@ Result<ast::DateTimeField> parse_datetime_unit(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     return F{F::WeekWithModifier{std::move(modifier)}};
   }
-  static const std::pair<std::string_view, F> kUnits[] = {
+  static const auto& kUnits = *new std::vector<std::pair<std::string_view, F>>{
       {"YEAR", F::Year{}},         {"MONTH", F::Month{}},
       {"DAY", F::Day{}},           {"HOUR", F::Hour{}},
       {"MINUTE", F::Minute{}},     {"SECOND", F::Second{}},

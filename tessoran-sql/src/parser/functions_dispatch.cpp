@@ -271,14 +271,14 @@ constexpr NamedForm kForms[] = {
 // clang-format on
 
 const std::unordered_map<std::string_view, FormEntry>& form_table() {
-  static const std::unordered_map<std::string_view, FormEntry> table = [] {
+  static const auto& table = *new std::unordered_map<std::string_view, FormEntry>([] {
     std::unordered_map<std::string_view, FormEntry> t;
     t.reserve(std::size(kForms) + functions::generic_names().size());
     for (const NamedForm& nf : kForms) t.emplace(nf.name, nf.entry);
     for (const auto& [name, form] : functions::generic_names())
       t.emplace(name, FormEntry{f::generic_form, Kind::Function, V(form)});
     return t;
-  }();
+  }());
   return table;
 }
 

@@ -140,13 +140,14 @@ Result<Expression> json_extract_form(Parser& p, const FunctionCall& call) {
     return plain_call(call, std::move(args));
   }
   using Words = std::vector<std::string_view>;
-  static const Words kWrappers[] = {
+  static const auto& kWrappers = *new std::vector<Words>{
       {"WITH", "UNCONDITIONAL", "ARRAY", "WRAPPER"}, {"WITH", "CONDITIONAL", "ARRAY", "WRAPPER"},
       {"WITH", "UNCONDITIONAL", "WRAPPER"},          {"WITH", "CONDITIONAL", "WRAPPER"},
       {"WITH", "ARRAY", "WRAPPER"},                  {"WITH", "WRAPPER"},
       {"WITHOUT", "CONDITIONAL", "ARRAY", "WRAPPER"}, {"WITHOUT", "CONDITIONAL", "WRAPPER"},
       {"WITHOUT", "ARRAY", "WRAPPER"},               {"WITHOUT", "WRAPPER"}};
-  static const Words kOnError[] = {{"NULL", "ON", "ERROR"}, {"ERROR", "ON", "ERROR"}, {"EMPTY", "ON", "ERROR"}};
+  static const auto& kOnError =
+      *new std::vector<Words>{{"NULL", "ON", "ERROR"}, {"ERROR", "ON", "ERROR"}, {"EMPTY", "ON", "ERROR"}};
   auto joined = [](const Words& words) {
     std::string text;
     for (std::string_view w : words) {

@@ -25,9 +25,9 @@
 
 #include "ast/expression.h"
 #include "parser/text_case.h"
-#include "tessoran/big_stack.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
+#include "tessoran/stack_guard.h"
 #include "tessoran/token.h"
 
 namespace tessoran {
@@ -165,7 +165,7 @@ class Parser {
     Parser* parser_;
   };
   // Counts one level of recursion for the lifetime of the returned scope; fails when the level
-  // count or the stack used since the outermost level passes its limit.
+  // count passes its limit or the thread's stack is nearly used up.
   Result<NestingScope> enter_nested();
 
   // ---- Text rebuilt from tokens --------------------------------------------------------------

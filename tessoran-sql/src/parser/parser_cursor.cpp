@@ -45,7 +45,7 @@ constexpr TokenSet kReservedKeywords{
     T::Check};
 
 const Token& empty_list_token() {
-  static const Token token{};  // kind Eof, empty text
+  static const Token& token = *new Token{};  // kind Eof, empty text
   return token;
 }
 

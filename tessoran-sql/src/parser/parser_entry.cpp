@@ -42,8 +42,7 @@ Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::s
 }  // namespace
 
 Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
-  static const TokenizerConfig config = TokenizerConfig::default_();  // built once, read-only
-  return parse_with(config, sql, std::nullopt);
+  return parse_with(Dialect::get(DialectType::Generic).tokenizer_config, sql, std::nullopt);
 }
 
 Result<std::vector<Expression>> parse_sql_in_dialect(std::string_view sql, DialectType dialect) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "tessoran/big_stack.h"
+#include "tessoran/stack_guard.h"
 #include "tessoran/error.h"
 
 namespace tessoran::transforms {

@@ -117,7 +117,7 @@ TEST(DialectTokenizer, Switches) {
       {D::BigQuery, "0x1F b'01' B\"xy\"", "HexNumber(1F) ByteString(01) ByteString(xy)"},
       {D::Sqlite, "0x1F", "HexString(1F)"},
       {D::Teradata, "0x1F", "HexString(1F)"},
-      {D::Generic, "0x1F B'01'", "Number(0) Var(x1F) BitString(01)"},
+      {D::Generic, "0x1F B'01'", "HexNumber(1F) BitString(01)"},
       // numbers and words
       {D::Hive, "10L 2S 3y 4D 5F 1.5BD", "Number(10::BIGINT) Number(2::SMALLINT) Number(3::TINYINT) Number(4::DOUBLE) Number(5::FLOAT) Number(1.5::DECIMAL)"},
       {D::Spark, "1abc 10L", "Identifier(1abc) Number(10::BIGINT)"},

@@ -204,6 +204,31 @@ TEST(RoundTrip, Table) {
   }
 }
 
+// Texts the library wrote that its own reader refused or read differently.
+TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
+  static const Case kCases[] = {
+      {"SELECT 0 . 2 * 3", D::Generic, D::Generic, "SELECT 0 . 2 * 3"},
+      {"SELECT 0 .a, t.1 FROM t", D::Generic, D::Generic, ""},
+      {"SELECT 0x1F, 0x1f + 1", D::Generic, D::Generic, "SELECT 0x1F, 0x1f + 1"},
+      {"SELECT 1 /* a /* b */ */", D::Generic, D::Generic, "SELECT 1 /* a / * b * / */"},
+      {R"(SELECT 'it''s', 'a\\b')", D::Snowflake, D::Snowflake, R"(SELECT 'it\'s', 'a\\b')"},
+      {R"(SELECT 'it''s', 'a\\b')", D::Redshift, D::Redshift, R"(SELECT 'it\'s', 'a\\b')"},
+      {"SELECT 'it''s\n'", D::Drill, D::Drill, "SELECT 'it''s\n'"},
+      {"SELECT TIMESTAMP '2020-01-01 00:00:00'", D::BigQuery, D::BigQuery,
+       "SELECT TIMESTAMP '2020-01-01 00:00:00'"},
+      {"SELECT TIMESTAMP 'it''s'", D::Postgres, D::Postgres, "SELECT CAST('it''s' AS TIMESTAMP)"},
+      {R"(SELECT 1 AS 'a\\b', 2 AS `c d`)", D::MySql, D::MySql, R"(SELECT 1 AS `a\b`, 2 AS `c d`)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sql);
+    const std::string first = check_round_trip(c.sql, c.read, c.write, false);
+    if (!c.expected.empty()) EXPECT_EQ(first, c.expected);
+  }
+  // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
+  EXPECT_EQ(check_round_trip("SELECT a FROM t LIMIT 5, 10", D::TSql, D::TSql, false),
+            "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY");
+}
+
 // A target without row-pattern matching keeps the table and marks the dropped clause.
 TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
   EXPECT_EQ(transpile_joined("SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (A) DEFINE A AS "

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core_support.h"
+#include "tessoran/big_stack.h"
 
 namespace tessoran {
 namespace {
 
-constexpr std::size_t kStack = 32u << 20;
+constexpr std::size_t kStack = kBigStackBytes;  // 32 MiB, more in sanitizer builds
 
 std::string repeat(std::string_view piece, std::size_t n) {
   std::string out;

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "query_support.h"
+#include "tessoran/big_stack.h"
 
 namespace tessoran {
 namespace {
 
-constexpr std::size_t kStack = 32u << 20;
+constexpr std::size_t kStack = kBigStackBytes;  // 32 MiB, more in sanitizer builds
 
 std::string repeat(std::string_view piece, int n) {
   std::string out;

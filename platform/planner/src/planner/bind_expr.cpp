@@ -14,7 +14,7 @@ using ast::Kind;
 
 DataType boolean() { return DataType::of(TypeId::Boolean); }
 
-ExprRef node(Expr e) { return std::make_shared<const Expr>(std::move(e)); }
+ExprRef node(Expr e) { return make_expr(std::move(e)); }
 
 // The operator text of a binary-operator kind; empty for kinds bound elsewhere.
 std::string_view operator_text(Kind k) {
@@ -152,7 +152,7 @@ PlanResult<ExprRef> Binder::bind_column(const TableReference* qualifier, std::st
     }
     outer = true;
   }
-  static const PlanSchema kEmpty;
+  static const auto& kEmpty = *new PlanSchema();
   return fail(field_not_found(qualifier, name, scope.schema ? *scope.schema : kEmpty));
 }
 
@@ -172,6 +172,14 @@ PlanResult<ExprRef> Binder::bind_chain(const ast::Expression& e, const Scope& sc
     rights.push_back(&left->as<ast::BinaryOp>().right);
     left = &left->as<ast::BinaryOp>().left;
   }
+  // The operands sit below every link of the chain in the plan (see DepthGuard).
+  chain_links_ += rights.size();
+  struct Uncharge {
+    std::size_t& links;
+    std::size_t count;
+    ~Uncharge() { links -= count; }
+  } uncharge{chain_links_, rights.size()};
+  if (DepthGuard(chain_links_).exceeded()) return fail(too_deep());
   auto acc = bind_expr(*left, scope);
   if (!acc) return acc;
   const std::string op(operator_text(kind));
@@ -339,7 +347,7 @@ PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Sc
 }
 
 PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& scope) {
-  DepthGuard guard(depth_);
+  DepthGuard guard(chain_links_);
   if (guard.exceeded()) return fail(too_deep());
   switch (e.kind()) {
     case Kind::Paren: return bind_expr(e.get<Kind::Paren>().this_, scope);

@@ -10,7 +10,7 @@ namespace {
 
 using ast::Kind;
 
-ExprRef node(Expr e) { return std::make_shared<const Expr>(std::move(e)); }
+ExprRef node(Expr e) { return make_expr(std::move(e)); }
 
 // Rewrites an expression bottom-up: `replace` may substitute a node before its children are
 // visited; subquery plans are left alone.
@@ -179,7 +179,7 @@ void Binder::pop_ctes(const std::optional<ast::With>& with) {
 }
 
 PlanResult<PlanRef> Binder::bind_query(const ast::Expression& query, const Scope* outer) {
-  DepthGuard guard(depth_);
+  DepthGuard guard(chain_links_);
   if (guard.exceeded()) return fail(too_deep());
   switch (query.kind()) {
     case Kind::Select: return bind_select(query.get<Kind::Select>(), outer);

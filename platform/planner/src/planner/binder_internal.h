@@ -11,6 +11,7 @@
 #include "planner/binder.h"
 #include "general_parser/parse.h"
 #include "planner/functions.h"
+#include "tessoran/stack_guard.h"
 
 namespace planner {
 
@@ -96,21 +97,24 @@ class Binder {
   const PlanningContext& context_;
   // Visible common table expressions, innermost last.
   std::vector<std::pair<std::string, PlanRef>> ctes_;
-  unsigned depth_ = 0;
+  // Links of the AND/OR chains being bound around the current call (see DepthGuard).
+  std::size_t chain_links_ = 0;
 };
 
-// Counts one level of binding recursion; input nested deeper fails instead of exhausting the stack.
+// Guards one level of binding recursion: binding fails before the stack runs out. AND/OR chains
+// are bound in a loop, yet each link is one level of the plan, which the plan's walks (printing,
+// rewriting, collecting calls) recurse through: the links around the current call are charged as
+// stack as well, so no plan is built deeper than those walks can go.
 class DepthGuard {
  public:
-  static constexpr unsigned kMaxDepth = 4000;
-  explicit DepthGuard(unsigned& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
+  static constexpr std::size_t kStackPerChainLink = 1024 * tessoran::kSanitizerFrameScale;
+  explicit DepthGuard(std::size_t chain_links) : chain_links_(chain_links) {}
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool exceeded() const { return depth_ > kMaxDepth; }
+  bool exceeded() const { return tessoran::stack_exhausted(chain_links_ * kStackPerChainLink); }
 
  private:
-  unsigned& depth_;
+  std::size_t chain_links_;
 };
 
 inline PlanError too_deep() { return PlanError::plan("expression nesting exceeds the planner's limit"); }

@@ -1,6 +1,7 @@
 #include "planner/expr.h"
 
 #include <string_view>
+#include <vector>
 
 namespace planner {
 namespace {
@@ -239,17 +240,50 @@ std::string output_name(const Expr& e) {
 
 bool contains_kind(const Expr& e, ExprKind kind) { return contains_kind_in(e, kind); }
 
+namespace {
+
+void move_children(Expr& e, std::vector<ExprRef>& out) {
+  for (ExprRef& a : e.args) out.push_back(std::move(a));
+  if (e.filter) out.push_back(std::move(e.filter));
+  for (ExprRef& p : e.partition_by) out.push_back(std::move(p));
+  for (SortExpr& s : e.order_by) out.push_back(std::move(s.expr));
+}
+
+// Deletes an expression made by `make_expr` and, with a work list instead of recursion, every
+// descendant it owns alone.
+struct ReleaseExpr {
+  void operator()(const Expr* root) const noexcept {
+    // Made non-const by `make_expr`: the children may be moved out before it goes.
+    Expr* owned = const_cast<Expr*>(root);
+    std::vector<ExprRef> pending;
+    move_children(*owned, pending);
+    delete owned;
+    while (!pending.empty()) {
+      ExprRef next = std::move(pending.back());
+      pending.pop_back();
+      // Sole owner: take its children first, so releasing it below does not recurse.
+      if (next.use_count() == 1 && std::get_deleter<ReleaseExpr>(next) != nullptr) {
+        move_children(const_cast<Expr&>(*next), pending);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+ExprRef make_expr(Expr e) { return ExprRef(new Expr(std::move(e)), ReleaseExpr{}); }
+
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
-  return std::make_shared<const Expr>(
+  return make_expr(
       Expr{.kind = ExprKind::Column, .name = std::move(name), .qualifier = std::move(qualifier), .type = std::move(type)});
 }
 
 ExprRef make_literal(std::string text, DataType type) {
-  return std::make_shared<const Expr>(Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
+  return make_expr(Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  return std::make_shared<const Expr>(Expr{.kind = ExprKind::BinaryExpr,
+  return make_expr(Expr{.kind = ExprKind::BinaryExpr,
                                            .name = std::move(op),
                                            .args = {std::move(left), std::move(right)},
                                            .type = std::move(type)});

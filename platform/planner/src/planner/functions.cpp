@@ -241,11 +241,11 @@ DataType decimal_sum(const DataType& arg, bool average) {
 }  // namespace
 
 const FunctionSignature* find_function(std::string_view lower_name) {
-  static const std::unordered_map<std::string_view, const FunctionSignature*> kIndex = [] {
+  static const auto& kIndex = *new std::unordered_map<std::string_view, const FunctionSignature*>([] {
     std::unordered_map<std::string_view, const FunctionSignature*> index;
     for (const FunctionSignature& f : kFunctions) index.emplace(f.name, &f);
     return index;
-  }();
+  }());
   auto it = kIndex.find(lower_name);
   return it == kIndex.end() ? nullptr : it->second;
 }

@@ -216,7 +216,7 @@ PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& name
     const QualifiedField& f = in.at(i);
     ExprRef column = make_column(f.qualifier, f.field.name, f.field.data_type);
     if (i < names.size()) {
-      column = std::make_shared<const Expr>(
+      column = make_expr(
           Expr{.kind = ExprKind::Alias, .name = names[i], .args = {column}, .type = f.field.data_type});
     }
     exprs.push_back(std::move(column));

@@ -1,0 +1,63 @@
+'use strict';
+// Hostile call orders and inputs: exits while work is pending, very long chains.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+
+const { Schema, validate } = require('../../index.js');
+
+const INDEX = path.join(__dirname, '..', '..', 'index.js');
+const TPCH = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpch', 'schema.yaml');
+
+// A child that starts many validations, then leaves the way `how` says while they still run.
+function exitWithPendingWork(how) {
+  return `
+const { Schema, validate } = require(${JSON.stringify(INDEX)});
+const schema = Schema.fromYamlFile(${JSON.stringify(TPCH)});
+const sql = 'SELECT l_orderkey, SUM(l_quantity) FROM lineitem JOIN orders ON l_orderkey = o_orderkey ' +
+  'WHERE ' + Array.from({ length: 300 }, (_, i) => 'l_quantity > ' + i).join(' OR ') + ' GROUP BY l_orderkey';
+const pending = Array.from({ length: 400 }, () => validate(sql, schema));
+${how}
+`;
+}
+
+const EXITS = {
+  'process.exit() right away': 'process.exit(0);',
+  'process.exit() from a then callback': 'pending[0].then(() => process.exit(0));',
+  'an uncaught exception': 'setImmediate(() => { throw new Error("boom"); });',
+  'a normal end after a worker was terminated mid-call': `
+const { Worker } = require('node:worker_threads');
+const worker = new Worker(${JSON.stringify(`
+const { Schema, validate } = require(${JSON.stringify(INDEX)});
+const schema = Schema.fromYamlFile(${JSON.stringify(TPCH)});
+for (let i = 0; i < 400; i++) validate('SELECT n_name FROM nation WHERE ' + 'n_nationkey = 1 OR '.repeat(200) + 'TRUE', schema);
+require('node:worker_threads').parentPort.postMessage('started');
+`)}, { eval: true });
+worker.once('message', () => worker.terminate());
+Promise.all(pending).then(() => {});`,
+};
+
+test('exiting while validations run never crashes the process', () => {
+  for (const [name, how] of Object.entries(EXITS)) {
+    const expected = how.includes('throw') ? 1 : 0;
+    for (let run = 0; run < 12; run++) {
+      const child = spawnSync(process.execPath, ['-e', exitWithPendingWork(how)], { encoding: 'utf8', timeout: 60000 });
+      assert.equal(child.signal, null, `${name}, run ${run}: ended by ${child.signal}\n${child.stderr}`);
+      assert.equal(child.status, expected, `${name}, run ${run}\n${child.stderr}`);
+    }
+  }
+});
+
+test('a 1,000,000-term OR chain settles without exhausting the stack', async () => {
+  const schema = Schema.fromYamlFile(TPCH);
+  const sql = 'SELECT n_name FROM nation WHERE ' + Array.from({ length: 1000000 }, (_, i) => `n_nationkey = ${i}`).join(' OR ');
+  const result = await validate(sql, schema);
+  // As deep in the plan as in the text: refused cleanly with the planner's limit.
+  assert.equal(result.valid, false);
+  assert.equal(result.errors[0].code, 'E099');
+  assert.match(result.errors[0].message, /nesting exceeds the planner's limit/);
+  // A long chain that fits is planned.
+  const fits = 'SELECT n_name FROM nation WHERE ' + Array.from({ length: 2000 }, (_, i) => `n_nationkey = ${i}`).join(' OR ');
+  assert.equal((await validate(fits, schema)).valid, true);
+});

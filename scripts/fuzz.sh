@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of fuzz/ with the sanitizers, each for the given time, over the seed
+# corpus kept in fuzz/corpus/<target>/. Inputs that fail are saved in fuzz/findings/; replay one
+# with `build-sanitize/fuzz/fuzz_<target> fuzz/findings/<file>`.
+#   bash scripts/fuzz.sh [SECONDS] [TARGET...]    (default: 60 seconds each, all five targets)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+targets=("$@")
+((${#targets[@]})) || targets=(parse roundtrip schema scanner validate)
+
+bash scripts/sanitize.sh --build
+source scripts/sanitizer_env.sh
+BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+mkdir -p fuzz/findings
+failed=()
+for target in "${targets[@]}"; do
+  echo "fuzz: $target for ${seconds}s"
+  "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix=fuzz/findings/ \
+    "fuzz/corpus/$target" || failed+=("$target")
+done
+if ((${#failed[@]})); then
+  echo "fuzz: failures in ${failed[*]} (inputs in fuzz/findings/)" >&2
+  exit 1
+fi

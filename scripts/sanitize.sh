@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer in its own build
+# directory (with the fuzz targets), then runs every C++ test and the JavaScript tests against
+# the sanitizer add-on, with the sanitizer runtime preloaded into node.
+#   bash scripts/sanitize.sh            build and test
+#   bash scripts/sanitize.sh --build    build only (scripts/fuzz.sh uses it)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+
+SETUP_DEPS_ONLY=1 bash scripts/setup.sh
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  # -O1 keeps the build and the runs quick; line tables give readable reports; any undefined
+  # behaviour fails the run instead of printing a warning.
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+    -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" \
+    -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON >/dev/null
+fi
+cmake --build "$BUILD_DIR"
+[ "${1:-}" = "--build" ] && exit 0
+
+source scripts/sanitizer_env.sh
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# node itself is not instrumented: the runtime goes first into the process, and what node keeps
+# allocated at exit is not a leak of ours.
+shopt -s nullglob
+js_tests=(quenlith-core-node/test/*.test.js)
+if ((${#js_tests[@]})); then
+  QUENLITH_BUILD_DIR="$BUILD_DIR" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" node --test "${js_tests[@]}"
+fi
