@@ -1,0 +1,50 @@
+// Rewrite routines that several dialects' node transforms and function rewrites share, and the
+// small node builders they all use.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/all.h"
+
+namespace tessoran::rewrites {
+
+// The first argument of a date function, when it names a unit (`day`, `"day"` or an
+// unqualified column `day`), as an upper-cased identifier; everything else is left as it is.
+std::vector<ast::Expression> uppercase_unit_argument(std::vector<ast::Expression> args);
+
+// `$["a"]["b"]` becomes `$."a"."b"`: bracketed quoted keys of a JSON path written as dotted
+// quoted keys. Numeric subscripts and everything else are copied.
+std::string json_path_bracket_keys_to_dots(std::string_view path);
+
+// An extraction written with the arrow operator (`x -> 'a'`), wrapped in parentheses so that it
+// keeps its meaning as the operand of a larger expression; every other node unchanged.
+ast::Expression parenthesize_json_arrow_operand(ast::Expression node);
+
+// ---- builders --------------------------------------------------------------------------------
+
+// A plain call `NAME(args)`: no flags, no comments.
+ast::Expression make_call(std::string_view name, std::vector<ast::Expression> args);
+// The call renamed to `name`, arguments kept; flags and comments cleared.
+ast::Expression rename_call(ast::Function call, std::string_view name);
+ast::Expression make_string(std::string text);
+ast::Expression make_number(std::string text);
+ast::Expression make_paren(ast::Expression inner);
+ast::Expression make_identifier(std::string name);
+// The text of a string literal, or null for any other node.
+const std::string* string_literal_text(const ast::Expression& node);
+
+// Upper-cased copy of a function name (full Unicode mapping).
+std::string upper_name(std::string_view name);
+
+// A name → name table row; tables are sorted by `from` and searched by `find_rename`.
+struct Rename {
+  std::string_view from;
+  std::string_view to;
+};
+// The target name of `upper` in a table sorted by `from`, or empty when it has none.
+std::string_view find_rename(std::span<const Rename> table, std::string_view upper);
+
+}  // namespace tessoran::rewrites
