@@ -2,13 +2,22 @@
 
 #include <array>
 
+#include "rewrites/sqlite/sqlite_transform.h"
+
 namespace tessoran::rewrites {
 namespace {
 
 // One entry per dialect, in numbering order. A dialect's rules go in `rewrites/<dialect>/` as a
 // function `Result<ast::Expression> <dialect>_transform_expr(ast::Expression)`, declared in that
 // folder's header and named here; null leaves every node unchanged.
-constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms{};
+constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
+  std::array<DialectTransformFn, kDialectCount> table{};
+  auto set = [&](DialectType type, DialectTransformFn fn) {
+    table[static_cast<std::size_t>(type)] = fn;
+  };
+  set(DialectType::Sqlite, sqlite_transform_expr);
+  return table;
+}();
 
 }  // namespace
 

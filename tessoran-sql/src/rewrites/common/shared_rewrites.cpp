@@ -61,6 +61,30 @@ Expression rename_call(ast::Function call, std::string_view name) {
   return make_call(name, std::move(call.args));
 }
 
+Expression make_call(std::string_view name, Expression a) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  return make_call(name, std::move(args));
+}
+
+Expression make_call(std::string_view name, Expression a, Expression b) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  return make_call(name, std::move(args));
+}
+
+Expression make_binary(Kind kind, Expression left, Expression right) {
+  Expression op =
+      Expression::make<Kind::Sub>(ast::BinaryOp{.left = std::move(left), .right = std::move(right)});
+  op.retag(kind);
+  return op;
+}
+
+Expression make_cast(Expression inner, ast::DataType to) {
+  return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(inner), .to = std::move(to)});
+}
+
 Expression make_string(std::string text) {
   return Expression::make<Kind::Literal>(ast::Literal::string(std::move(text)));
 }

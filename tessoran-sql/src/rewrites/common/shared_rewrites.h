@@ -33,6 +33,13 @@ ast::Expression make_string(std::string text);
 ast::Expression make_number(std::string text);
 ast::Expression make_paren(ast::Expression inner);
 ast::Expression make_identifier(std::string name);
+// `left OP right` for any kind of the two-operand operator family (Add, Div, Eq, Glob ...).
+ast::Expression make_binary(ast::Kind kind, ast::Expression left, ast::Expression right);
+// CAST(inner AS to) without comments or format.
+ast::Expression make_cast(ast::Expression inner, ast::DataType to);
+// A call with one or two arguments, for the many rules that build them.
+ast::Expression make_call(std::string_view name, ast::Expression a);
+ast::Expression make_call(std::string_view name, ast::Expression a, ast::Expression b);
 // The text of a string literal, or null for any other node.
 const std::string* string_literal_text(const ast::Expression& node);
 

@@ -1,0 +1,47 @@
+'use strict';
+// A few deterministic rows for every table of a CREATE TABLE script: keys 1..n so that joins
+// meet, dates in 2000, texts cut to the column's length. Enough to run every query; most return
+// few rows.
+const { rng } = require('./tpch_data');
+
+// [{name, columns: [{name, type, length}]}] from the script's CREATE TABLE statements.
+function parseTables(script) {
+  const tables = [];
+  for (const m of script.matchAll(/create\s+table\s+(\w+)\s*\(([\s\S]*?)\)\s*;/gi)) {
+    const columns = [];
+    for (const piece of m[2].split(/,(?![^(]*\))/)) {
+      const col = piece.trim().match(/^(\w+)\s+(\w+)(?:\s*\((\d+)(?:\s*,\s*\d+)?\))?/);
+      if (!col || /^primary$/i.test(col[1])) continue;
+      columns.push({ name: col[1], type: col[2].toLowerCase(), length: col[3] ? Number(col[3]) : 0 });
+    }
+    tables.push({ name: m[1], columns });
+  }
+  return tables;
+}
+
+const WORDS = ['Books', 'Music', 'Home', 'Sports', 'Jewelry', 'Women', 'Men', 'Children', 'TN', 'GA',
+  'Williamson County', 'N', 'Y', 'M', 'F', 'S', 'D', 'W', 'Unknown', 'Primary', 'store', 'web'];
+
+function generate(script, rowsPerTable = 4, seed = 7) {
+  const r = rng(seed);
+  const data = {};
+  for (const table of parseTables(script)) {
+    const rows = [];
+    for (let i = 1; i <= rowsPerTable; i++) {
+      rows.push(table.columns.map((c) => {
+        if (c.type === 'integer' || c.type === 'int' || c.type === 'bigint') {
+          return /_sk$/.test(c.name) ? i : r.int(1, 2000) % 3 === 0 ? 2000 : r.int(1, 30);
+        }
+        if (c.type === 'decimal' || c.type === 'numeric') return r.money(1, 200);
+        if (c.type === 'date') return `2000-0${r.int(1, 9)}-1${r.int(0, 9)}`;
+        if (c.type === 'time') return `0${r.int(0, 9)}:30:00`;
+        const text = `${r.pick(WORDS)}`;
+        return c.length ? text.slice(0, c.length) : text;
+      }));
+    }
+    data[table.name] = rows;
+  }
+  return data;
+}
+
+module.exports = { generate, parseTables };
