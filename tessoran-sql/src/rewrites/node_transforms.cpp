@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "rewrites/postgres/postgres_family.h"
+#include "rewrites/postgres/postgres_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
 
 namespace tessoran::rewrites {
@@ -15,6 +17,11 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   auto set = [&](DialectType type, DialectTransformFn fn) {
     table[static_cast<std::size_t>(type)] = fn;
   };
+  set(DialectType::Postgres, postgres_transform_expr);
+  set(DialectType::Redshift, redshift_transform_expr);
+  set(DialectType::RisingWave, risingwave_transform_expr);
+  set(DialectType::Materialize, materialize_transform_expr);
+  set(DialectType::CockroachDb, cockroachdb_transform_expr);
   set(DialectType::Sqlite, sqlite_transform_expr);
   return table;
 }();
