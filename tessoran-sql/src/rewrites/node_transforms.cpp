@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "rewrites/duckdb/duckdb_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
@@ -23,6 +24,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Materialize, materialize_transform_expr);
   set(DialectType::CockroachDb, cockroachdb_transform_expr);
   set(DialectType::Sqlite, sqlite_transform_expr);
+  set(DialectType::DuckDb, duckdb_transform_expr);
   return table;
 }();
 
