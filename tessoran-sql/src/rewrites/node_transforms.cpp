@@ -5,6 +5,7 @@
 #include "rewrites/duckdb/duckdb_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
+#include "rewrites/snowflake/snowflake_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
 
 namespace tessoran::rewrites {
@@ -25,6 +26,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::CockroachDb, cockroachdb_transform_expr);
   set(DialectType::Sqlite, sqlite_transform_expr);
   set(DialectType::DuckDb, duckdb_transform_expr);
+  set(DialectType::Snowflake, snowflake_transform_expr);
   return table;
 }();
 
