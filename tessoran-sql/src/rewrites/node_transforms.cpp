@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
@@ -27,6 +28,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Sqlite, sqlite_transform_expr);
   set(DialectType::DuckDb, duckdb_transform_expr);
   set(DialectType::Snowflake, snowflake_transform_expr);
+  set(DialectType::BigQuery, bigquery_transform_expr);
   return table;
 }();
 
