@@ -103,7 +103,9 @@ function judge(engines, files, results, known) {
       if (!problem && reason) console.log(`# ${e.name} ${name} now passes (listed: ${reason})`);
     }
   }
-  return { failures, counts };
+  // How many queries returned rows at all (on the first engine), so empty agreement is visible.
+  const nonEmpty = files.filter((f) => results[engines[0].name][path.basename(f, '.sql')].rows?.length).length;
+  return { failures, counts, nonEmpty };
 }
 
 function usable(names) {
@@ -117,8 +119,8 @@ test('TPC-H on DuckDB, PostgreSQL and SQLite', { timeout: 600000 }, async (t) =>
   const { engines, missing } = usable(['duckdb', 'postgres', 'sqlite']);
   assert.deepStrictEqual(missing, [], 'engines missing: run scripts/setup.sh');
   const { files, results } = await runSet(engines, 'tpch', require('./tpch_data').generate());
-  const { failures, counts } = judge(engines, files, results, KNOWN.tpch);
-  t.diagnostic(`TPC-H passes of ${files.length}: ${JSON.stringify(counts)}`);
+  const { failures, counts, nonEmpty } = judge(engines, files, results, KNOWN.tpch);
+  t.diagnostic(`TPC-H passes of ${files.length}: ${JSON.stringify(counts)}; ${nonEmpty} return rows`);
   assert.deepStrictEqual(failures, []);
 });
 
@@ -127,7 +129,7 @@ test('TPC-DS on DuckDB and PostgreSQL', { timeout: 600000 }, async (t) => {
   assert.deepStrictEqual(missing, [], 'engines missing: run scripts/setup.sh');
   const script = fs.readFileSync(path.join(FIXTURES, 'tpcds/schema.sql'), 'utf8');
   const { files, results } = await runSet(engines, 'tpcds', require('./tpcds_data').generate(script));
-  const { failures, counts } = judge(engines, files, results, KNOWN.tpcds);
-  t.diagnostic(`TPC-DS passes of ${files.length}: ${JSON.stringify(counts)}`);
+  const { failures, counts, nonEmpty } = judge(engines, files, results, KNOWN.tpcds);
+  t.diagnostic(`TPC-DS passes of ${files.length}: ${JSON.stringify(counts)}; ${nonEmpty} return rows`);
   assert.deepStrictEqual(failures, []);
 });

@@ -19,10 +19,12 @@ function parseTables(script) {
   return tables;
 }
 
+// Values the queries filter on often: months, quarters, years around 2000.
+const INTS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1998, 1999, 2000, 2001, 2002];
 const WORDS = ['Books', 'Music', 'Home', 'Sports', 'Jewelry', 'Women', 'Men', 'Children', 'TN', 'GA',
   'Williamson County', 'N', 'Y', 'M', 'F', 'S', 'D', 'W', 'Unknown', 'Primary', 'store', 'web'];
 
-function generate(script, rowsPerTable = 4, seed = 7) {
+function generate(script, rowsPerTable = 12, seed = 7) {
   const r = rng(seed);
   const data = {};
   for (const table of parseTables(script)) {
@@ -30,10 +32,10 @@ function generate(script, rowsPerTable = 4, seed = 7) {
     for (let i = 1; i <= rowsPerTable; i++) {
       rows.push(table.columns.map((c) => {
         if (c.type === 'integer' || c.type === 'int' || c.type === 'bigint') {
-          return /_sk$/.test(c.name) ? i : r.int(1, 2000) % 3 === 0 ? 2000 : r.int(1, 30);
+          return /_sk$/.test(c.name) ? i : r.pick(INTS);
         }
         if (c.type === 'decimal' || c.type === 'numeric') return r.money(1, 200);
-        if (c.type === 'date') return `2000-0${r.int(1, 9)}-1${r.int(0, 9)}`;
+        if (c.type === 'date') return `${r.int(1998, 2002)}-0${r.int(1, 9)}-1${r.int(0, 9)}`;
         if (c.type === 'time') return `0${r.int(0, 9)}:30:00`;
         const text = `${r.pick(WORDS)}`;
         return c.length ? text.slice(0, c.length) : text;
