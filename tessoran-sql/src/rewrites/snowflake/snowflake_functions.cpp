@@ -5,6 +5,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/snowflake/snowflake_dates.h"
 #include "rewrites/snowflake/snowflake_transform.h"
 
 namespace tessoran::rewrites {
@@ -50,6 +51,20 @@ constexpr CallRule kCalls[] = {
     {"SHA2_HEX", 0, N, "SHA2"},
     {"MD5_HEX", 0, N, "MD5"},
     {"STRTOK", 3, N, "SPLIT_PART"},
+    // Date and time calls.
+    {"TIMESTAMPADD", 0, N, "DATEADD"},
+    {"TIMEDIFF", 0, N, "DATEDIFF"},
+    {"TIMESTAMPDIFF", 0, N, "DATEDIFF"},
+    {"EXTRACT", 2, 2, "DATE_PART"},
+    {"WEEKOFYEAR", 0, N, "WEEK"},
+    {"DATEFROMPARTS", 0, N, "DATE_FROM_PARTS"},
+    {"TIMEFROMPARTS", 0, N, "TIME_FROM_PARTS"},
+    {"TIME", 3, 3, "TIME_FROM_PARTS"},
+    {"TIMESTAMPFROMPARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMPNTZFROMPARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMP_NTZ_FROM_PARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMPTZFROMPARTS", 0, N, "TIMESTAMP_TZ_FROM_PARTS"},
+    {"TIMESTAMPLTZFROMPARTS", 0, N, "TIMESTAMP_LTZ_FROM_PARTS"},
 };
 
 // Aggregates Snowflake names otherwise.
@@ -103,6 +118,30 @@ Expression if_node(Expression condition, Expression then, ast::OptExpr otherwise
 }
 
 Expression is_null(Expression e) { return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)}); }
+
+// The unit argument of a date call as Snowflake's canonical part: a bare name or a string
+// becomes an unquoted identifier, an alias its canonical name, anything else stays.
+Expression canonical_unit(Expression unit) {
+  std::string name;
+  if (auto* id = unit.try_get<Kind::Identifier>()) name = id->name;
+  else if (auto* column = unit.try_get<Kind::Column>(); column && !column->table) name = column->name.name;
+  else if (const std::string* text = string_literal_text(unit)) name = *text;
+  else return unit;
+  auto canonical = snowflake_normalize_date_part(name);
+  return make_identifier(canonical ? std::string(*canonical) : gen::to_upper(name));
+}
+
+// A format-model literal in canonical form; any other node unchanged.
+Expression canonical_format(Expression format) {
+  if (const std::string* text = string_literal_text(format)) return make_string(snowflake_normalize_format_model(*text));
+  return format;
+}
+
+// '2020-01-01'-like texts that TO_DATE can read as a plain cast.
+bool looks_like_date(const Expression& e) {
+  const std::string* text = string_literal_text(e);
+  return text && text->find('-') != std::string::npos && text->size() >= 8 && text->size() <= 12;
+}
 
 }  // namespace
 
@@ -158,6 +197,36 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
   if (name == "APPROX_TOP_K" && n == 1) {
     a.push_back(make_number("1"));
     return rename_call(std::move(call), name);
+  }
+  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
+  if ((name == "DATEADD" || name == "DATEDIFF" || name == "DATE_PART") && n >= 1) {
+    a[0] = canonical_unit(std::move(a[0]));
+    return rename_call(std::move(call), name);
+  }
+  if (name == "DATE_TRUNC" && n >= 1) {
+    Expression unit = canonical_unit(a[0].clone());
+    if (auto* id = unit.try_get<Kind::Identifier>()) a[0] = make_string(id->name);
+    return rename_call(std::move(call), name);
+  }
+  if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 1 && looks_like_date(a[0])) {
+    Expression out = make_cast(std::move(a[0]), DataType(DataType::Date{}));
+    if (name == "TRY_TO_DATE") out.retag(Kind::TryCast);
+    return out;
+  }
+  if ((name == "TO_DATE" || name == "TRY_TO_DATE" || name == "TO_TIME" || name == "TRY_TO_TIME" ||
+       name == "TRY_TO_TIMESTAMP") && n >= 2) {
+    a[1] = canonical_format(std::move(a[1]));
+    return rename_call(std::move(call), name);
+  }
+  if (name == "DATE" && n >= 1) {
+    if (n >= 2) a[1] = canonical_format(std::move(a[1]));
+    return rename_call(std::move(call), "TO_DATE");
+  }
+  if (name == "DATE_FORMAT" && n >= 2) {
+    if (string_literal_text(a[0])) a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+    if (const std::string* text = string_literal_text(a[1]))
+      a[1] = make_string(snowflake_date_format_to_format_model(*text));
+    return rename_call(std::move(call), "TO_CHAR");
   }
   if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
