@@ -47,5 +47,26 @@ TEST(DuckdbRewrites, TypesIntervalsAndJson) {
   check_all(cases);
 }
 
+TEST(DuckdbRewrites, DatePartsTypesAndAggregates) {
+  const Case cases[] = {
+      {"SELECT DATE_PART('dow', d)", D::Generic, D::DuckDb, "SELECT EXTRACT(DAYOFWEEK FROM d)"},
+      {"SELECT DATE_PART(yyyy, d)", D::Snowflake, D::DuckDb, "SELECT EXTRACT(YEAR FROM d)"},
+      {"SELECT DATE_PART(epoch_millisecond, d)", D::Generic, D::DuckDb, "SELECT EPOCH_MS(d)"},
+      {"SELECT DATE_PART('weekiso', d)", D::Generic, D::DuckDb,
+       "SELECT CAST(STRFTIME(d, '%V') AS INT)"},
+      {"SELECT DATE_PART('foo', d)", D::Generic, D::DuckDb, "SELECT EXTRACT(FOO FROM d)"},
+      {"SELECT CAST(a AS CHAR(3)), CAST(b AS JSONB), CAST(c AS INT8)", D::Postgres, D::DuckDb,
+       "SELECT CAST(a AS TEXT), CAST(b AS JSON), CAST(c AS BIGINT)"},
+      {"SELECT INTERVAL '-1.5 hours'", D::Postgres, D::DuckDb, "SELECT INTERVAL '-1.5' HOUR"},
+      {"SELECT INTERVAL '10 m'", D::Postgres, D::DuckDb, "SELECT INTERVAL '10' MINUTE"},
+      {"SELECT INTERVAL '5'", D::Postgres, D::DuckDb, "SELECT INTERVAL '5'"},
+      {"SELECT BOOLXOR_AGG(f) FROM t", D::Snowflake, D::DuckDb,
+       "SELECT COUNT_IF(CAST(f AS BOOLEAN)) = 1 FROM t"},
+      {"SELECT BOOLAND_AGG(f) FROM t", D::Snowflake, D::DuckDb,
+       "SELECT BOOL_AND(CAST(f AS BOOLEAN)) FROM t"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

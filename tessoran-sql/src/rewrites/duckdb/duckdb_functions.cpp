@@ -54,19 +54,6 @@ constexpr CallRule kCalls[] = {
     {"GENERATE_SERIES", 1, 1, "GENERATE_SERIES", "01"},
 };
 
-// Aggregates DuckDB names otherwise (the argument list is kept).
-constexpr Rename kAggregateNames[] = {
-    {"APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"},
-    {"ARBITRARY", "ANY_VALUE"},
-    {"GROUP_CONCAT", "LISTAGG"},
-    {"MAX_BY", "ARG_MAX"},
-    {"MIN_BY", "ARG_MIN"},
-    {"SKEW", "SKEWNESS"},
-    {"STRING_AGG", "LISTAGG"},
-    {"VARIANCE_POP", "VAR_POP"},
-    {"VAR_SAMP", "VARIANCE"},
-};
-
 Expression case_of(Expression when, Expression then, Expression otherwise) {
   ast::Case c;
   c.whens.emplace_back(std::move(when), std::move(then));
@@ -148,6 +135,7 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
                       .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Month}});
     return make_binary(Kind::Add, std::move(a[0]), std::move(months));
   }
+  if ((name == "DATE_PART" || name == "DATEPART") && n == 2) return duckdb_rewrite_date_part(std::move(a));
   if (name == "CEILING" && n == 1) return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if ((name == "TRY_TO_DOUBLE" || name == "TRY_TO_NUMBER" || name == "TRY_TO_NUMERIC" ||
        name == "TRY_TO_DECIMAL") && n == 1)
@@ -162,17 +150,29 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
 
 Result<Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg) {
   const std::string name = upper_name(agg.name);
-  std::string_view to = find_rename(kAggregateNames, name);
-  if (to.empty()) return Expression::make<Kind::AggregateFunction>(std::move(agg));
-  if (name == "STRING_AGG" || name == "GROUP_CONCAT") {
-    // LISTAGG takes no ordering inside the call.
-    agg.order_by.clear();
-    agg.limit.reset();
-  }
-  if (name == "APPROX_DISTINCT" && agg.args.size() >= 2) agg.args.resize(1);
-  if ((name == "MAX_BY" || name == "MIN_BY") && agg.args.size() != 2)
+  auto& a = agg.args;
+  const std::size_t n = a.size();
+  if (name == "SKEW") return make_call("SKEWNESS", std::move(a));
+  if ((name == "MAX_BY" || name == "MIN_BY") && n == 2) {
+    agg.name = name == "MAX_BY" ? "ARG_MAX" : "ARG_MIN";
     return Expression::make<Kind::AggregateFunction>(std::move(agg));
-  agg.name = std::string(to);
+  }
+  if (name == "ARRAY_AGG" && n >= 1) return make_call("list", std::move(a));
+  if ((name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1) return make_call("LISTAGG", std::move(a));
+  if ((name == "LOGICAL_OR" || name == "BOOLOR_AGG") && n >= 1)
+    return make_call("BOOL_OR", cast_to(std::move(a[0]), DataType(DataType::Boolean{})));
+  if ((name == "LOGICAL_AND" || name == "BOOLAND_AGG") && n >= 1)
+    return make_call("BOOL_AND", cast_to(std::move(a[0]), DataType(DataType::Boolean{})));
+  if (name == "BOOLXOR_AGG" && n >= 1)
+    return make_binary(Kind::Eq, make_call("COUNT_IF", cast_to(std::move(a[0]), DataType(DataType::Boolean{}))),
+                       make_number("1"));
+  if ((name == "REGR_VALX" || name == "REGR_VALY") && n == 2) {
+    Expression tested = std::move(a[name == "REGR_VALX" ? 0 : 1]);
+    Expression result = std::move(a[name == "REGR_VALX" ? 1 : 0]);
+    return case_of(Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(tested)}),
+                   cast_to(Expression::make<Kind::Null>({}), DataType(DataType::Double{})),
+                   std::move(result));
+  }
   return Expression::make<Kind::AggregateFunction>(std::move(agg));
 }
 

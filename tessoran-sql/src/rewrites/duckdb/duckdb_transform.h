@@ -12,5 +12,7 @@ Result<ast::Expression> duckdb_rewrite_function(ast::Function call);
 Result<ast::Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg);
 ast::Expression duckdb_rewrite_data_type(ast::DataType type);
 ast::Expression duckdb_rewrite_interval(ast::Interval interval);
+// DATE_PART(unit, value) with exactly two arguments, as an extraction or DuckDB's call.
+ast::Expression duckdb_rewrite_date_part(std::vector<ast::Expression> args);
 
 }  // namespace tessoran::rewrites
