@@ -18,6 +18,12 @@ TEST(BigqueryRewrites, NodesCallsAndTypes) {
       {"SELECT COUNT_IF(x > 0)", D::Generic, D::BigQuery, "SELECT COUNTIF(x > 0)"},
       {"SELECT GROUP_CONCAT(x)", D::MySql, D::BigQuery, "SELECT STRING_AGG(x, ',')"},
       {"SELECT IFF(a, 1, 2)", D::Snowflake, D::BigQuery, "SELECT IF(a, 1, 2)"},
+      {"SELECT x + 1 AS y, COUNT(*) FROM t GROUP BY x + 1, 2 ORDER BY y", D::Generic, D::BigQuery,
+       "SELECT x + 1 AS y, COUNT(*) FROM t GROUP BY y, 2 ORDER BY y"},
+      {"SELECT x + 1 AS y FROM t GROUP BY x + 1", D::Generic, D::BigQuery,
+       "SELECT x + 1 AS y FROM t GROUP BY x + 1"},
+      {"SELECT ARRAY_CONTAINS(arr, 3)", D::Spark, D::BigQuery,
+       "SELECT EXISTS(SELECT 1 FROM UNNEST(arr) AS _col WHERE _col = 3)"},
   };
   check_all(cases);
 }

@@ -55,6 +55,41 @@ Expression operand_of(Expression node) {
   return std::move(node.as<ast::UnaryFunc>().this_);
 }
 
+// GROUP BY items equal to an aliased select item are written as that alias (BigQuery groups by
+// output names); positions and other items stay.
+Expression group_by_aliases(Expression node) {
+  auto& select = node.get<Kind::Select>();
+  if (!select.group_by || !select.order_by) return node;
+  for (Expression& item : select.group_by->expressions) {
+    if (item.empty()) continue;
+    if (auto* literal = item.try_get<Kind::Literal>(); literal && literal->kind == ast::LiteralKind::Number)
+      continue;
+    for (const Expression& projected : select.expressions) {
+      const auto* alias = projected.try_get<Kind::Alias>();
+      if (!alias || !(alias->this_ == item)) continue;
+      item = Expression::make<Kind::Column>(ast::Column{.name = alias->alias});
+      break;
+    }
+  }
+  return node;
+}
+
+// ARRAY_CONTAINS(array, value) as EXISTS (SELECT 1 FROM UNNEST(array) AS _col WHERE _col = value).
+Expression array_contains_as_exists(Expression node) {
+  auto f = std::move(node).take<ast::BinaryFunc>();
+  ast::Select select;
+  select.expressions.push_back(make_number("1"));
+  Expression unnest = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(f.this_)});
+  select.from = ast::From{};
+  select.from->expressions.push_back(Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(unnest), .alias = ast::Identifier::new_("_col")}));
+  select.where_clause = ast::Where{
+      .this_ = make_binary(Kind::Eq, Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("_col")}),
+                           std::move(f.expression))};
+  return Expression::make<Kind::Exists>(
+      ast::Exists{.this_ = Expression::make<Kind::Select>(std::move(select))});
+}
+
 }  // namespace
 
 Result<Expression> bigquery_transform_expr(Expression node) {
@@ -80,6 +115,10 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       node.retag(Kind::SafeCast);
       return node;
     }
+    case Kind::Select: return group_by_aliases(std::move(node));
+    case Kind::ArrayContains: return array_contains_as_exists(std::move(node));
+    case Kind::Explode: case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
     case Kind::Nvl: {
       // BigQuery has no NVL; IFNULL keeps both operands.
       node.retag(Kind::IfNull);
