@@ -29,6 +29,12 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(x, ',')"},
       {"SELECT a ^ b", D::MySql, D::Postgres, "SELECT a # b"},
       {"SELECT TRY_CAST(a AS INT)", D::Generic, D::Postgres, "SELECT CAST(a AS INT)"},
+      {"SELECT LAST_DAY(d)", D::Snowflake, D::Postgres,
+       "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1' MONTH - INTERVAL '1' DAY AS DATE)"},
+      {"SELECT * FROM a OUTER APPLY (SELECT * FROM b WHERE b.x = a.x) AS s", D::TSql, D::Postgres,
+       "SELECT * FROM a LEFT JOIN LATERAL (SELECT * FROM b WHERE b.x = a.x) AS s ON TRUE"},
+      {"SELECT * FROM a CROSS APPLY (SELECT * FROM b WHERE b.x = a.x) AS s", D::TSql, D::Postgres,
+       "SELECT * FROM a CROSS JOIN LATERAL (SELECT * FROM b WHERE b.x = a.x) AS s"},
   };
   check_all(cases);
 }

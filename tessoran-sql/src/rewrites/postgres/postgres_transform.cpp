@@ -204,6 +204,56 @@ Result<Expression> postgres_transform_expr(Expression node) {
       j.arrow_syntax = postgres_is_json_path_argument(j.path);
       return node;
     }
+    case Kind::Join: {
+      auto& join = node.get<Kind::Join>();
+      if (join.kind != ast::JoinKind::OuterApply && join.kind != ast::JoinKind::CrossApply) return node;
+      const bool outer = join.kind == ast::JoinKind::OuterApply;
+      join.kind = outer ? ast::JoinKind::LeftLateral : ast::JoinKind::Lateral;
+      // PostgreSQL reads LEFT JOIN LATERAL (...) and CROSS JOIN LATERAL (...): over a subquery
+      // the LATERAL goes on the subquery and the join keeps its plain kind.
+      if (auto* sub = join.this_.try_get<Kind::Subquery>()) {
+        sub->lateral = true;
+        join.kind = outer ? ast::JoinKind::Left : ast::JoinKind::Cross;
+      }
+      join.on.reset();
+      if (outer) join.on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+      join.use_inner_keyword = join.use_outer_keyword = join.deferred_condition = false;
+      join.join_hint.reset();
+      join.match_condition.reset();
+      return node;
+    }
+    case Kind::Literal: {
+      auto& literal = node.get<Kind::Literal>();
+      if (literal.kind != ast::LiteralKind::ByteString) return node;
+      literal.kind = ast::LiteralKind::EscapeString;
+      return make_cast(std::move(node), DataType(DataType::VarBinary{}));
+    }
+    case Kind::LastDay: {
+      // DATE_TRUNC('month', d) + INTERVAL '1' MONTH - INTERVAL '1' DAY, as a DATE.
+      auto f = std::move(node).take<ast::LastDayFunc>();
+      Expression month_start = make_call("DATE_TRUNC", make_string("month"), std::move(f.this_));
+      Expression next_month = make_binary(Kind::Add, std::move(month_start),
+                                          interval_of(make_string("1"), ast::IntervalUnit::Month));
+      Expression last = make_binary(Kind::Sub, std::move(next_month),
+                                    interval_of(make_string("1"), ast::IntervalUnit::Day));
+      Expression cast = make_cast(std::move(last), DataType(DataType::Date{}));
+      cast.as<ast::Cast>().double_colon_syntax = true;
+      return cast;
+    }
+    case Kind::MakeTimestamp: {
+      auto f = std::move(node).take<ast::MakeTimestampFunc>();
+      std::vector<Expression> args;
+      for (Expression* part : {&f.year, &f.month, &f.day, &f.hour, &f.minute, &f.second})
+        args.push_back(std::move(*part));
+      return make_call("MAKE_TIMESTAMP", std::move(args));
+    }
+    case Kind::ArrayPrepend: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("ARRAY_PREPEND", std::move(f.expression), std::move(f.this_));
+    }
+    case Kind::Explode: case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::JSONPathRoot: return make_string("");
     default: return node;
   }
 }
