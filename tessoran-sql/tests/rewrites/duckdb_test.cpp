@@ -29,6 +29,9 @@ TEST(DuckdbRewrites, Functions) {
       {"SELECT REPLACE(s, 'a')", D::Generic, D::DuckDb, "SELECT REPLACE(s, 'a', '')"},
       {"SELECT TO_HEX(x)", D::Generic, D::DuckDb, "SELECT LOWER(HEX(x))"},
       {"SELECT MAX_BY(a, b)", D::Generic, D::DuckDb, "SELECT ARG_MAX(a, b)"},
+      {"SELECT x NOT IN (1, 2)", D::Generic, D::DuckDb, "SELECT NOT x IN (1, 2)"},
+      {"SELECT a # b", D::Postgres, D::DuckDb, "SELECT XOR(a, b)"},
+      {"SELECT ISNAN(x), DAYOFWEEK(d)", D::Generic, D::DuckDb, "SELECT ISNAN(x), DAYOFWEEK(d)"},
   };
   check_all(cases);
 }

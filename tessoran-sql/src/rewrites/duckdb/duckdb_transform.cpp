@@ -14,6 +14,33 @@ using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 
+// Typed nodes DuckDB writes as calls of their operands.
+struct NodeCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr NodeCall kNodeCalls[] = {
+    {Kind::UnixMillis, "EPOCH_MS"},     {Kind::UnixMicros, "EPOCH_US"},
+    {Kind::TimeStrToUnix, "EPOCH"},     {Kind::TimeToUnix, "EPOCH"},
+    {Kind::IsNan, "ISNAN"},             {Kind::IsInf, "ISINF"},
+    {Kind::DayOfWeek, "DAYOFWEEK"},     {Kind::DayOfWeekIso, "ISODOW"},
+    {Kind::DayOfMonth, "DAYOFMONTH"},   {Kind::DayOfYear, "DAYOFYEAR"},
+    {Kind::WeekOfYear, "WEEKOFYEAR"},   {Kind::SHA, "SHA1"},
+    {Kind::Cardinality, "ARRAY_LENGTH"}, {Kind::ArrayAppend, "LIST_APPEND"},
+    {Kind::ArrayPrepend, "LIST_PREPEND"},
+};
+
+// The call for a typed node of the table, or null.
+ast::OptExpr node_as_call(Expression& node) {
+  for (const NodeCall& row : kNodeCalls) {
+    if (row.kind != node.kind()) continue;
+    if (auto* unary = node.try_as<ast::UnaryFunc>()) return make_call(row.name, std::move(unary->this_));
+    if (auto* binary = node.try_as<ast::BinaryFunc>())
+      return make_call(row.name, std::move(binary->this_), std::move(binary->expression));
+  }
+  return std::nullopt;
+}
+
 Expression as_call(std::string_view name, Expression node) {
   auto f = std::move(node).take<ast::BinaryFunc>();
   return make_call(name, std::move(f.this_), std::move(f.expression));
@@ -22,12 +49,39 @@ Expression as_call(std::string_view name, Expression node) {
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
+  if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
+    case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+    case Kind::Mod: case Kind::Concat:
     case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: {
       auto& op = node.as<ast::BinaryOp>();
       op.left = parenthesize_json_arrow_operand(std::move(op.left));
       op.right = parenthesize_json_arrow_operand(std::move(op.right));
       return node;
+    }
+    case Kind::Not: {
+      auto& op = node.as<ast::UnaryOp>();
+      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
+      return node;
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
+      if (!in.not_) return node;
+      in.not_ = false;
+      return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
+    }
+    case Kind::BitwiseXor: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("XOR", std::move(op.left), std::move(op.right));
+    }
+    case Kind::ArrayContainedBy: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
+    }
+    case Kind::RegexpLike: {
+      auto f = std::move(node).take<ast::RegexpFunc>();
+      return make_call("REGEXP_FULL_MATCH", std::move(f.this_), std::move(f.pattern));
     }
     case Kind::JsonExtract: case Kind::JsonExtractScalar: {
       auto& j = node.as<ast::JsonExtractFunc>();
