@@ -19,18 +19,37 @@ function parseTables(script) {
   return tables;
 }
 
-// Values the queries filter on often: months, quarters, years around 2000.
+// Values the queries filter on often, by the column's name; other columns draw from the pools.
+const BY_SUFFIX = [
+  [/_year$/, [1998, 1999, 2000, 2001, 2002]],
+  [/_moy$/, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]],
+  [/_qoy$/, [1, 2, 3, 4]],
+  [/_dom$/, [1, 2, 3, 10, 20, 25]],
+  [/_category$/, ['Books', 'Home', 'Electronics', 'Music', 'Jewelry', 'Women', 'Men', 'Sports']],
+  [/_state$/, ['TN', 'GA', 'TX', 'CA', 'KY', 'SD', 'IL']],
+  [/_gender$/, ['M', 'F']],
+  [/_marital_status$/, ['S', 'M', 'D', 'W', 'U']],
+  [/_education_status$/, ['College', 'Primary', 'Secondary', 'Unknown', 'Advanced Degree']],
+];
 const INTS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1998, 1999, 2000, 2001, 2002];
 const WORDS = ['Books', 'Music', 'Home', 'Sports', 'Jewelry', 'Women', 'Men', 'Children', 'TN', 'GA',
   'Williamson County', 'N', 'Y', 'M', 'F', 'S', 'D', 'W', 'Unknown', 'Primary', 'store', 'web'];
+const pool = (name) => BY_SUFFIX.find(([re]) => re.test(name))?.[1];
 
-function generate(script, rowsPerTable = 12, seed = 7) {
+function generate(script, rowsPerTable = 30, seed = 7) {
   const r = rng(seed);
   const data = {};
   for (const table of parseTables(script)) {
     const rows = [];
     for (let i = 1; i <= rowsPerTable; i++) {
       rows.push(table.columns.map((c) => {
+        const values = pool(c.name);
+        if (values && !/_sk$/.test(c.name)) {
+          const v = r.pick(values);
+          const text = /char/.test(c.type);
+          if (text) return c.length ? String(v).slice(0, c.length) : String(v);
+          return typeof v === 'number' ? v : 1;
+        }
         if (c.type === 'integer' || c.type === 'int' || c.type === 'bigint') {
           return /_sk$/.test(c.name) ? i : r.pick(INTS);
         }
