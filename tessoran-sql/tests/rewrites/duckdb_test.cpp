@@ -41,6 +41,8 @@ TEST(DuckdbRewrites, TypesIntervalsAndJson) {
       {"SELECT CAST(a AS VARCHAR(100))", D::Generic, D::DuckDb, "SELECT CAST(a AS TEXT)"},
       {"SELECT INTERVAL '5 days'", D::Postgres, D::DuckDb, "SELECT INTERVAL '5' DAY"},
       {"SELECT INTERVAL '  3   MONS '", D::Postgres, D::DuckDb, "SELECT INTERVAL '3' MONTH"},
+      // DuckDB's prefix alias is read as an alias; a variant path read elsewhere stays a path.
+      {"SELECT x: 'a.b.c' FROM t", D::DuckDb, D::DuckDb, "SELECT 'a.b.c' AS x FROM t"},
       {"SELECT INTERVAL '5 fortnights'", D::Postgres, D::DuckDb, "SELECT INTERVAL '5 fortnights'"},
       {"SELECT INTERVAL '5 days 3 hours'", D::Postgres, D::DuckDb,
        "SELECT INTERVAL '5 days 3 hours'"},
@@ -52,6 +54,11 @@ TEST(DuckdbRewrites, TypesIntervalsAndJson) {
 
 TEST(DuckdbRewrites, DatePartsTypesAndAggregates) {
   const Case cases[] = {
+      {"SELECT CASE WHEN ISNAN(CORR(x, y)) THEN 0 ELSE CORR(x, y) END OVER (PARTITION BY g) "
+       "FROM t",
+       D::Generic, D::DuckDb,
+       "SELECT CASE WHEN ISNAN(CORR(x, y) OVER (PARTITION BY g)) THEN 0 ELSE CORR(x, y) END "
+       "OVER (PARTITION BY g) FROM t"},
       {"SELECT DATE_PART('dow', d)", D::Generic, D::DuckDb, "SELECT EXTRACT(DAYOFWEEK FROM d)"},
       {"SELECT DATE_PART(yyyy, d)", D::Snowflake, D::DuckDb, "SELECT EXTRACT(YEAR FROM d)"},
       {"SELECT DATE_PART(epoch_millisecond, d)", D::Generic, D::DuckDb, "SELECT EPOCH_MS(d)"},

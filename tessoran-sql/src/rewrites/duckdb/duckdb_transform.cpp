@@ -41,6 +41,26 @@ ast::OptExpr node_as_call(Expression& node) {
   return std::nullopt;
 }
 
+// A windowed CASE WHEN ISNAN(x) ... ELSE CORR(...) END: the window moves into the ISNAN test
+// too, so both branches see the same frame.
+void duckdb_window_isnan_branches(std::vector<std::pair<Expression, Expression>>& whens,
+                                  const ast::Over& over) {
+  for (auto& [condition, result] : whens) {
+    auto* call = condition.try_get<Kind::Function>();
+    if (!call || call->args.size() != 1 || upper_name(call->name) != "ISNAN") continue;
+    Expression windowed = Expression::make<Kind::WindowFunction>(
+        ast::WindowFunction{.this_ = std::move(call->args[0]), .over = over});
+    condition = make_call("ISNAN", std::move(windowed));
+  }
+}
+
+bool is_corr_case(const Expression& e) {
+  const auto* c = e.try_get<Kind::Case>();
+  if (!c || c->whens.size() != 1 || !c->else_) return false;
+  const auto* agg = c->else_->try_get<Kind::AggregateFunction>();
+  return agg && upper_name(agg->name) == "CORR";
+}
+
 Expression as_call(std::string_view name, Expression node) {
   auto f = std::move(node).take<ast::BinaryFunc>();
   return make_call(name, std::move(f.this_), std::move(f.expression));
@@ -94,6 +114,11 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::AddMonths: return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
     case Kind::NextDay: return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
+    case Kind::WindowFunction: {
+      auto& w = node.get<Kind::WindowFunction>();
+      if (is_corr_case(w.this_)) duckdb_window_isnan_branches(w.this_.get<Kind::Case>().whens, w.over);
+      return node;
+    }
     case Kind::Nvl2: {
       auto f = std::move(node).take<ast::Nvl2Func>();
       std::vector<Expression> args;
