@@ -84,6 +84,84 @@ Expression strptime_of(Expression value, Expression format, std::string_view nam
   return make_call(name, std::move(value), duckdb_convert_format_literal(std::move(format)));
 }
 
+// Unit words of DATEADD-style calls: the interval unit and the factor the amount is scaled by.
+struct AddUnit {
+  std::string_view word;
+  ast::IntervalUnit unit;
+  std::string_view factor;  // empty: the amount as given
+};
+constexpr AddUnit kAddUnits[] = {
+    {"YEAR", ast::IntervalUnit::Year, ""},     {"YYYY", ast::IntervalUnit::Year, ""},
+    {"YY", ast::IntervalUnit::Year, ""},       {"MONTH", ast::IntervalUnit::Month, ""},
+    {"MON", ast::IntervalUnit::Month, ""},     {"MM", ast::IntervalUnit::Month, ""},
+    {"HOUR", ast::IntervalUnit::Hour, ""},     {"HH", ast::IntervalUnit::Hour, ""},
+    {"MINUTE", ast::IntervalUnit::Minute, ""}, {"MIN", ast::IntervalUnit::Minute, ""},
+    {"MI", ast::IntervalUnit::Minute, ""},     {"SECOND", ast::IntervalUnit::Second, ""},
+    {"SEC", ast::IntervalUnit::Second, ""},    {"SS", ast::IntervalUnit::Second, ""},
+    {"MILLISECOND", ast::IntervalUnit::Millisecond, ""}, {"MS", ast::IntervalUnit::Millisecond, ""},
+    {"MICROSECOND", ast::IntervalUnit::Microsecond, ""}, {"US", ast::IntervalUnit::Microsecond, ""},
+    {"WEEK", ast::IntervalUnit::Day, "7"},     {"WK", ast::IntervalUnit::Day, "7"},
+    {"QUARTER", ast::IntervalUnit::Month, "3"}, {"QTR", ast::IntervalUnit::Month, "3"},
+};
+
+std::string unit_text(const Expression& unit) {
+  if (auto* id = unit.try_get<Kind::Identifier>()) return upper_name(id->name);
+  if (auto* column = unit.try_get<Kind::Column>()) return upper_name(column->name.name);
+  if (const std::string* text = string_literal_text(unit)) return upper_name(*text);
+  return {};
+}
+
+DataType timestamp_ns() { return DataType::Custom{.name = "TIMESTAMP_NS"}; }
+
+// DATEADD(unit, amount, ts) as ts + INTERVAL amount UNIT (nanoseconds through EPOCH_NS).
+Expression date_add(std::vector<Expression> a) {
+  const std::string unit = unit_text(a[0]);
+  Expression amount = std::move(a[1]);
+  Expression ts = std::move(a[2]);
+  if (unit == "NANOSECOND" || unit == "NS")
+    return make_call("MAKE_TIMESTAMP_NS",
+                     make_binary(Kind::Add, make_call("EPOCH_NS", cast_to(std::move(ts), timestamp_ns())),
+                                 std::move(amount)));
+  ast::IntervalUnit interval_unit = ast::IntervalUnit::Day;
+  for (const AddUnit& u : kAddUnits) {
+    if (u.word != unit) continue;
+    interval_unit = u.unit;
+    if (!u.factor.empty()) amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(u.factor)));
+    break;
+  }
+  Expression interval = Expression::make<Kind::Interval>(
+      ast::Interval{.this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = interval_unit}});
+  return make_binary(Kind::Add, std::move(ts), std::move(interval));
+}
+
+// DATEDIFF(unit, start, end) as DATE_DIFF('UNIT', start, end), weeks counted between week starts.
+Expression date_diff(std::vector<Expression> a) {
+  const std::string unit = unit_text(a[0]);
+  Expression start = std::move(a[1]);
+  Expression end = std::move(a[2]);
+  if (unit == "WEEK" || unit == "WK") {
+    auto week_start = [](Expression e) {
+      return make_call("DATE_TRUNC", make_string("WEEK"), cast_to(std::move(e), DataType(DataType::Date{})));
+    };
+    std::vector<Expression> args;
+    args.push_back(make_string("WEEK"));
+    args.push_back(week_start(std::move(start)));
+    args.push_back(week_start(std::move(end)));
+    return make_call("DATE_DIFF", std::move(args));
+  }
+  if (unit == "NS" || unit == "NANOSECOND")
+    return make_binary(Kind::Sub, make_call("EPOCH_NS", cast_to(std::move(end), timestamp_ns())),
+                       make_call("EPOCH_NS", cast_to(std::move(start), timestamp_ns())));
+  auto as_date = [](Expression e) {
+    return string_literal_text(e) ? cast_to(std::move(e), DataType(DataType::Date{})) : std::move(e);
+  };
+  std::vector<Expression> args;
+  args.push_back(make_string(unit));
+  args.push_back(as_date(std::move(start)));
+  args.push_back(as_date(std::move(end)));
+  return make_call("DATE_DIFF", std::move(args));
+}
+
 }  // namespace
 
 Result<Expression> duckdb_rewrite_function(ast::Function call) {
@@ -135,6 +213,9 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
                       .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Month}});
     return make_binary(Kind::Add, std::move(a[0]), std::move(months));
   }
+  if ((name == "DATEADD" || name == "TIMEADD" || name == "TIMESTAMPADD") && n == 3) return date_add(std::move(a));
+  if ((name == "DATEDIFF" || name == "TIMEDIFF" || name == "TIMESTAMPDIFF") && n == 3)
+    return date_diff(std::move(a));
   if ((name == "DATE_PART" || name == "DATEPART") && n == 2) return duckdb_rewrite_date_part(std::move(a));
   if (name == "CEILING" && n == 1) return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if ((name == "TRY_TO_DOUBLE" || name == "TRY_TO_NUMBER" || name == "TRY_TO_NUMERIC" ||
