@@ -32,17 +32,17 @@ std::vector<std::pair<std::string, std::string>> tpc_queries() {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    out.emplace_back(file.parent_path().parent_path().filename().string() + "/" +
-                         file.filename().string(),
-                     text.str());
+    out.emplace_back(
+        file.parent_path().parent_path().filename().string() + "/" + file.filename().string(),
+        text.str());
   }
   return out;
 }
 
 constexpr DialectType kTargets[] = {
-    DialectType::Postgres,    DialectType::Redshift,   DialectType::RisingWave,
+    DialectType::Postgres,    DialectType::Redshift,    DialectType::RisingWave,
     DialectType::Materialize, DialectType::CockroachDb, DialectType::DuckDb,
-    DialectType::Sqlite,      DialectType::Snowflake,  DialectType::BigQuery,
+    DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {

@@ -9,8 +9,7 @@ TEST(DuckdbRewrites, Functions) {
   const Case cases[] = {
       {"SELECT SKEW(x), REGEXP_SPLIT(s, ',')", D::Generic, D::DuckDb,
        "SELECT SKEWNESS(x), STR_SPLIT_REGEX(s, ',')"},
-      {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb,
-       "SELECT IF(a > 1, 'x', 'y')"},
+      {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb, "SELECT IF(a > 1, 'x', 'y')"},
       {"SELECT NVL2(a, b, c)", D::Generic, D::DuckDb,
        "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"},
       {"SELECT EQUAL_NULL(a, b)", D::Generic, D::DuckDb, "SELECT a IS NOT DISTINCT FROM b"},

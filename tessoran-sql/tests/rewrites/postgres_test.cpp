@@ -50,7 +50,8 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
       {"SELECT CHARINDEX('a', s)", D::Generic, D::RisingWave, "SELECT STRPOS(s, 'a')"},
       {"SELECT JSON_EXTRACT(j, 'a')", D::Generic, D::Materialize,
        "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"},
-      {"SELECT JSON_EXTRACT(j, 'a')", D::Generic, D::CockroachDb, "SELECT JSONB_EXTRACT_PATH(j, 'a')"},
+      {"SELECT JSON_EXTRACT(j, 'a')", D::Generic, D::CockroachDb,
+       "SELECT JSONB_EXTRACT_PATH(j, 'a')"},
       {"SELECT RLIKE(s, 'a')", D::Generic, D::CockroachDb, "SELECT REGEXP_LIKE(s, 'a')"},
       {"SELECT LEN(s)", D::Generic, D::CockroachDb, "SELECT LENGTH(s)"},
   };

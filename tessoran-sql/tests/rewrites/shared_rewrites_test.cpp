@@ -16,7 +16,8 @@ using ast::Expression;
 using ast::Kind;
 
 Expression identifier(std::string name, bool quoted) {
-  return Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(name), .quoted = quoted});
+  return Expression::make<Kind::Identifier>(
+      ast::Identifier{.name = std::move(name), .quoted = quoted});
 }
 
 TEST(SharedRewrites, UppercaseUnitArgument) {
@@ -33,7 +34,8 @@ TEST(SharedRewrites, UppercaseUnitArgument) {
   EXPECT_TRUE(uppercase_unit_argument(std::move(args))[0].get<Kind::Identifier>().quoted);
 
   args.clear();
-  args.push_back(Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("month")}));
+  args.push_back(
+      Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("month")}));
   args = uppercase_unit_argument(std::move(args));
   ASSERT_TRUE(args[0].is(Kind::Identifier));
   EXPECT_EQ(args[0].get<Kind::Identifier>().name, "MONTH");
@@ -60,20 +62,31 @@ TEST(SharedRewrites, JsonPathBracketKeysToDots) {
 
 TEST(DateFormats, StrftimeToFormatModel) {
   const std::pair<const char*, const char*> cases[] = {
-      {"%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH:MI:SS"}, {"%I %p", "H12 %p"},
-      {"%A, %d %B %Y", "DAY, DD MONTH YYYY"},       {"100%", "100%"},
-      {"%%d", "%%d"},                               {"", ""},
+      {"%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH:MI:SS"},
+      {"%I %p", "H12 %p"},
+      {"%A, %d %B %Y", "DAY, DD MONTH YYYY"},
+      {"100%", "100%"},
+      {"%%d", "%%d"},
+      {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(strftime_to_format_model(in), out) << in;
 }
 
 TEST(DateFormats, FormatModelToStrftime) {
   const std::pair<const char*, const char*> cases[] = {
-      {"YYYY-MM-DD HH24:MI:SS", "%Y-%m-%d %H:%M:%S"}, {"yyyymmdd", "%Y%m%d"},
-      {"HH24MISS", "%H%M%S"},   {"DD-Mon-YY", "%d-%b-%y"},   {"HH:MI AM", "%I:%M %p"},
-      {"SS.FF3", "%S.%f"},      {"SS.FF9", "%S.%n"},         {"HH24:MI TZH:TZM", "%H:%M %z:"},
-      {"MONTH", "%bTH"},        {"DAY", "DAY"},              {"YYY", "%yY"},
-      {"MMM", "%mM"},           {"Année YYYY", "Année %Y"},
+      {"YYYY-MM-DD HH24:MI:SS", "%Y-%m-%d %H:%M:%S"},
+      {"yyyymmdd", "%Y%m%d"},
+      {"HH24MISS", "%H%M%S"},
+      {"DD-Mon-YY", "%d-%b-%y"},
+      {"HH:MI AM", "%I:%M %p"},
+      {"SS.FF3", "%S.%f"},
+      {"SS.FF9", "%S.%n"},
+      {"HH24:MI TZH:TZM", "%H:%M %z:"},
+      {"MONTH", "%bTH"},
+      {"DAY", "DAY"},
+      {"YYY", "%yY"},
+      {"MMM", "%mM"},
+      {"Année YYYY", "Année %Y"},
   };
   for (const auto& [in, out] : cases) {
     Expression converted = duckdb_convert_format_literal(Expression::string_literal(in));
@@ -82,15 +95,18 @@ TEST(DateFormats, FormatModelToStrftime) {
 }
 
 TEST(DateFormats, ShorthandsAndFractionalSeconds) {
-  EXPECT_EQ(*string_literal_text(duckdb_expand_format_shorthands(Expression::string_literal("%F %T"))),
-            "%Y-%m-%d %H:%M:%S");
-  EXPECT_EQ(*string_literal_text(duckdb_expand_format_shorthands(Expression::string_literal("%H:%i"))),
-            "%H:%M");
+  EXPECT_EQ(
+      *string_literal_text(duckdb_expand_format_shorthands(Expression::string_literal("%F %T"))),
+      "%Y-%m-%d %H:%M:%S");
+  EXPECT_EQ(
+      *string_literal_text(duckdb_expand_format_shorthands(Expression::string_literal("%H:%i"))),
+      "%H:%M");
   EXPECT_EQ(*string_literal_text(expand_fractional_seconds_format(
                 Expression::string_literal("%Y-%m-%d %H:%M:%E6S"))),
             "%Y-%m-%d %H:%M:%S.%f");
-  EXPECT_EQ(*string_literal_text(expand_fractional_seconds_format(Expression::string_literal("%E*S"))),
-            "%S.%f");
+  EXPECT_EQ(
+      *string_literal_text(expand_fractional_seconds_format(Expression::string_literal("%E*S"))),
+      "%S.%f");
   // Nodes that are not string literals pass through all three.
   Expression column = Expression::qualified_column("t", "fmt");
   EXPECT_EQ(duckdb_convert_format_literal(column.clone()), column);

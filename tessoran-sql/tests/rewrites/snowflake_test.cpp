@@ -34,19 +34,28 @@ namespace {
 
 TEST(SnowflakeDates, DatePartAliases) {
   const std::pair<const char*, const char*> cases[] = {
-      {"yy", "YEAR"},          {"Yy", "YEAR"},          {"dayofweek_iso", "DAYOFWEEKISO"},
-      {"epoch_seconds", "EPOCH_SECOND"}, {"EPOCH_SECOND", "EPOCH_SECOND"},
-      {"MILLENIA", "MILLENNIUM"}, {"MILLISECON", "MILLISECOND"}, {"MM", "MONTH"},
-      {"MI", "MINUTE"},        {"MS", "MILLISECOND"},   {"WY", "WEEK"},  {"DY", "DAYOFYEAR"},
-      {"DAY OF WEEK", "DAYOFWEEK"}, {"TZH", "TIMEZONE_HOUR"},
+      {"yy", "YEAR"},
+      {"Yy", "YEAR"},
+      {"dayofweek_iso", "DAYOFWEEKISO"},
+      {"epoch_seconds", "EPOCH_SECOND"},
+      {"EPOCH_SECOND", "EPOCH_SECOND"},
+      {"MILLENIA", "MILLENNIUM"},
+      {"MILLISECON", "MILLISECOND"},
+      {"MM", "MONTH"},
+      {"MI", "MINUTE"},
+      {"MS", "MILLISECOND"},
+      {"WY", "WEEK"},
+      {"DY", "DAYOFYEAR"},
+      {"DAY OF WEEK", "DAYOFWEEK"},
+      {"TZH", "TIMEZONE_HOUR"},
   };
   for (const auto& [in, out] : cases) {
     auto found = snowflake_normalize_date_part(in);
     ASSERT_TRUE(found) << in;
     EXPECT_EQ(*found, out) << in;
   }
-  for (const char* none : {"YEAR", "DAYOFWEEKISO", "EPOCH", "NSECS", "MILLENNIA", "MICROSECON",
-                           "M", "DAY  OF WEEK", " DAY OF WEEK", "TIMEZONE_HOUR", ""})
+  for (const char* none : {"YEAR", "DAYOFWEEKISO", "EPOCH", "NSECS", "MILLENNIA", "MICROSECON", "M",
+                           "DAY  OF WEEK", " DAY OF WEEK", "TIMEZONE_HOUR", ""})
     EXPECT_FALSE(snowflake_normalize_date_part(none)) << none;
 }
 
@@ -56,8 +65,15 @@ TEST(SnowflakeDates, FormatModels) {
       {"yyyy-mm-dd hh24:mi:ss", "yyyy-mm-DD hh24:mi:ss"},
       {"DD/MON/YY", "DD/mon/yy"},
       {R"(YYYY-MM-DD"T"HH24:MI:SS.FF3TZH:TZM)", "yyyy-mm-DDThh24:mi:ss.ff3tzh:tzm"},
-      {"MONTH", "monTH"}, {"YYYYY", "yyyyY"}, {"YYY", "yyY"}, {"MMM", "mmM"}, {"DDDD", "DDDD"},
-      {"FF", "ff9"}, {"FFx", "ff9x"}, {"FF12", "ff12"}, {"SSFF6", "ssff6"},
+      {"MONTH", "monTH"},
+      {"YYYYY", "yyyyY"},
+      {"YYY", "yyY"},
+      {"MMM", "mmM"},
+      {"DDDD", "DDDD"},
+      {"FF", "ff9"},
+      {"FFx", "ff9x"},
+      {"FF12", "ff12"},
+      {"SSFF6", "ssff6"},
   };
   for (const auto& [in, out] : models) EXPECT_EQ(snowflake_normalize_format_model(in), out) << in;
   EXPECT_EQ(snowflake_date_format_to_format_model("%Y-%m-%d %T"), "yyyy-mm-DD hh24:mi:ss");

@@ -58,8 +58,10 @@ Expression bigquery_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
     return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
-  if (name == "LEN" && n == 1) return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "CEILING" && n == 1) return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "RANDOM") return Expression::make<Kind::Rand>({});
   if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);

@@ -21,11 +21,17 @@ struct NodeCall {
   std::string_view name;
 };
 constexpr std::array<NodeCall, 12> kUnaryCalls{{
-    {Kind::DateFromUnixDate, "DATE_FROM_UNIX_DATE"}, {Kind::UnixDate, "UNIX_DATE"},
-    {Kind::TsOrDsToDatetime, "DATETIME"}, {Kind::TsOrDsToTimestamp, "TIMESTAMP"},
-    {Kind::BitwiseCount, "BIT_COUNT"}, {Kind::ByteLength, "BYTE_LENGTH"}, {Kind::SHA, "SHA1"},
-    {Kind::CountIf, "COUNTIF"}, {Kind::VarPop, "VAR_POP"},
-    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"}, {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::DateFromUnixDate, "DATE_FROM_UNIX_DATE"},
+    {Kind::UnixDate, "UNIX_DATE"},
+    {Kind::TsOrDsToDatetime, "DATETIME"},
+    {Kind::TsOrDsToTimestamp, "TIMESTAMP"},
+    {Kind::BitwiseCount, "BIT_COUNT"},
+    {Kind::ByteLength, "BYTE_LENGTH"},
+    {Kind::SHA, "SHA1"},
+    {Kind::CountIf, "COUNTIF"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
+    {Kind::BitwiseAndAgg, "BIT_AND"},
     {Kind::BitwiseOrAgg, "BIT_OR"},
 }};
 
@@ -34,13 +40,6 @@ std::string_view unary_call_name(Kind kind) {
   for (const NodeCall& row : kUnaryCalls)
     if (row.kind == kind) return row.name;
   return {};
-}
-
-std::string_view unit_word(ast::IntervalUnit unit) {
-  static constexpr std::string_view kWords[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY",
-                                                "HOUR", "MINUTE", "SECOND", "MILLISECOND",
-                                                "MICROSECOND"};
-  return kWords[static_cast<std::size_t>(unit)];
 }
 
 bool is_json_type(const DataType& type) {
@@ -62,7 +61,8 @@ Expression group_by_aliases(Expression node) {
   if (!select.group_by || !select.order_by) return node;
   for (Expression& item : select.group_by->expressions) {
     if (item.empty()) continue;
-    if (auto* literal = item.try_get<Kind::Literal>(); literal && literal->kind == ast::LiteralKind::Number)
+    if (auto* literal = item.try_get<Kind::Literal>();
+        literal && literal->kind == ast::LiteralKind::Number)
       continue;
     for (const Expression& projected : select.expressions) {
       const auto* alias = projected.try_get<Kind::Alias>();
@@ -83,9 +83,10 @@ Expression array_contains_as_exists(Expression node) {
   select.from = ast::From{};
   select.from->expressions.push_back(Expression::make<Kind::Alias>(
       ast::Alias{.this_ = std::move(unnest), .alias = ast::Identifier::new_("_col")}));
-  select.where_clause = ast::Where{
-      .this_ = make_binary(Kind::Eq, Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("_col")}),
-                           std::move(f.expression))};
+  select.where_clause = ast::Where{.this_ = make_binary(Kind::Eq,
+                                                        Expression::make<Kind::Column>(ast::Column{
+                                                            .name = ast::Identifier::new_("_col")}),
+                                                        std::move(f.expression))};
   return Expression::make<Kind::Exists>(
       ast::Exists{.this_ = Expression::make<Kind::Select>(std::move(select))});
 }
@@ -101,7 +102,8 @@ Result<Expression> bigquery_transform_expr(Expression node) {
     case Kind::AggregateFunction:
       return bigquery_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::DataType:
-      return Expression::make<Kind::DataType>(bigquery_rewrite_data_type(std::move(node).take<DataType>()));
+      return Expression::make<Kind::DataType>(
+          bigquery_rewrite_data_type(std::move(node).take<DataType>()));
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
       if (is_json_type(cast.to))
@@ -109,7 +111,8 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       cast.to = bigquery_rewrite_data_type(std::move(cast.to));
       return node;
     }
-    case Kind::TryCast: case Kind::SafeCast: {
+    case Kind::TryCast:
+    case Kind::SafeCast: {
       auto& cast = node.as<ast::Cast>();
       cast.to = bigquery_rewrite_data_type(std::move(cast.to));
       node.retag(Kind::SafeCast);
@@ -117,8 +120,10 @@ Result<Expression> bigquery_transform_expr(Expression node) {
     }
     case Kind::Select: return group_by_aliases(std::move(node));
     case Kind::ArrayContains: return array_contains_as_exists(std::move(node));
-    case Kind::Explode: case Kind::ExplodeOuter:
-      return Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
     case Kind::Nvl: {
       // BigQuery has no NVL; IFNULL keeps both operands.
       node.retag(Kind::IfNull);
@@ -150,7 +155,7 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       std::vector<Expression> args;
       args.push_back(std::move(f.this_));
       args.push_back(std::move(f.expression));
-      args.push_back(make_identifier(std::string(f.unit ? unit_word(*f.unit) : "DAY")));
+      args.push_back(make_identifier(std::string(f.unit ? interval_unit_name(*f.unit) : "DAY")));
       return make_call("DATE_DIFF", std::move(args));
     }
     default: return node;

@@ -17,9 +17,23 @@ struct Directive {
 };
 
 constexpr std::array<Directive, 17> kStrftimeToModel{{
-    {'A', "DAY"}, {'a', "DY"}, {'B', "MONTH"}, {'b', "MON"}, {'G', "IYYY"}, {'d', "DD"},
-    {'H', "HH"}, {'m', "MM"}, {'I', "H12"}, {'u', "ID"}, {'M', "MI"}, {'y', "YY"},
-    {'S', "SS"}, {'z', "Z"}, {'U', "UW"}, {'V', "IW"}, {'W', "UW"},
+    {'A', "DAY"},
+    {'a', "DY"},
+    {'B', "MONTH"},
+    {'b', "MON"},
+    {'G', "IYYY"},
+    {'d', "DD"},
+    {'H', "HH"},
+    {'m', "MM"},
+    {'I', "H12"},
+    {'u', "ID"},
+    {'M', "MI"},
+    {'y', "YY"},
+    {'S', "SS"},
+    {'z', "Z"},
+    {'U', "UW"},
+    {'V', "IW"},
+    {'W', "UW"},
 }};
 constexpr std::string_view kYear = "YYYY";
 
@@ -36,9 +50,19 @@ struct ModelGroup {
   std::string_view strftime;
 };
 constexpr std::array<ModelGroup, 13> kModelGroups{{
-    {"HH24MISS", "%H%M%S"}, {"MMMM", "%B"}, {"YYYY", "%Y"}, {"YY", "%y"}, {"MON", "%b"},
-    {"HH24", "%H"}, {"HH12", "%I"}, {"HH", "%I"}, {"MISS", "%M%S"}, {"MI", "%M"},
-    {"MM", "%m"}, {"DD", "%d"}, {"DY", "%a"},
+    {"HH24MISS", "%H%M%S"},
+    {"MMMM", "%B"},
+    {"YYYY", "%Y"},
+    {"YY", "%y"},
+    {"MON", "%b"},
+    {"HH24", "%H"},
+    {"HH12", "%I"},
+    {"HH", "%I"},
+    {"MISS", "%M%S"},
+    {"MI", "%M"},
+    {"MM", "%m"},
+    {"DD", "%d"},
+    {"DY", "%a"},
 }};
 // Tried after the table above: SS, FF with its digits, AM/PM, TZH and TZM.
 
@@ -146,10 +170,14 @@ Expression duckdb_expand_format_shorthands(const Expression& node) {
         continue;
       }
       char next = text[++i];
-      if (next == 'F') out += "%Y-%m-%d";
-      else if (next == 'T') out += "%H:%M:%S";
-      else if (next == 'i') out += "%M";
-      else (out += '%') += next;
+      if (next == 'F')
+        out += "%Y-%m-%d";
+      else if (next == 'T')
+        out += "%H:%M:%S";
+      else if (next == 'i')
+        out += "%M";
+      else
+        (out += '%') += next;
     }
     return out;
   });

@@ -75,8 +75,8 @@ Expression make_call(std::string_view name, Expression a, Expression b) {
 }
 
 Expression make_binary(Kind kind, Expression left, Expression right) {
-  Expression op =
-      Expression::make<Kind::Sub>(ast::BinaryOp{.left = std::move(left), .right = std::move(right)});
+  Expression op = Expression::make<Kind::Sub>(
+      ast::BinaryOp{.left = std::move(left), .right = std::move(right)});
   op.retag(kind);
   return op;
 }
@@ -106,11 +106,29 @@ const std::string* string_literal_text(const Expression& node) {
   return literal && literal->kind == ast::LiteralKind::String ? &literal->text : nullptr;
 }
 
+Expression make_count_if_sum(Expression condition, bool distinct, ast::OptExpr filter) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), make_number("1"));
+  c.else_ = make_number("0");
+  return Expression::make<Kind::Sum>(
+      ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
+                   .distinct = distinct,
+                   .filter = std::move(filter)});
+}
+
+std::string_view interval_unit_name(ast::IntervalUnit unit) {
+  static constexpr std::string_view kNames[] = {"YEAR",        "QUARTER",    "MONTH",  "WEEK",
+                                                "DAY",         "HOUR",       "MINUTE", "SECOND",
+                                                "MILLISECOND", "MICROSECOND"};
+  return kNames[static_cast<std::size_t>(unit)];
+}
+
 std::string upper_name(std::string_view name) { return gen::to_upper(name); }
 
 std::string_view find_rename(std::span<const Rename> table, std::string_view upper) {
-  auto it = std::lower_bound(table.begin(), table.end(), upper,
-                             [](const Rename& row, std::string_view key) { return row.from < key; });
+  auto it =
+      std::lower_bound(table.begin(), table.end(), upper,
+                       [](const Rename& row, std::string_view key) { return row.from < key; });
   return it != table.end() && it->from == upper ? it->to : std::string_view{};
 }
 

@@ -43,6 +43,13 @@ ast::Expression make_call(std::string_view name, ast::Expression a, ast::Express
 // The text of a string literal, or null for any other node.
 const std::string* string_literal_text(const ast::Expression& node);
 
+// SUM(CASE WHEN condition THEN 1 ELSE 0 END), keeping DISTINCT and FILTER: COUNT_IF for targets
+// that lack it.
+ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast::OptExpr filter);
+
+// The upper-case SQL word of an interval unit ("YEAR" ... "MICROSECOND").
+std::string_view interval_unit_name(ast::IntervalUnit unit);
+
 // Upper-cased copy of a function name (full Unicode mapping).
 std::string upper_name(std::string_view name);
 

@@ -91,17 +91,28 @@ struct AddUnit {
   std::string_view factor;  // empty: the amount as given
 };
 constexpr AddUnit kAddUnits[] = {
-    {"YEAR", ast::IntervalUnit::Year, ""},     {"YYYY", ast::IntervalUnit::Year, ""},
-    {"YY", ast::IntervalUnit::Year, ""},       {"MONTH", ast::IntervalUnit::Month, ""},
-    {"MON", ast::IntervalUnit::Month, ""},     {"MM", ast::IntervalUnit::Month, ""},
-    {"HOUR", ast::IntervalUnit::Hour, ""},     {"HH", ast::IntervalUnit::Hour, ""},
-    {"MINUTE", ast::IntervalUnit::Minute, ""}, {"MIN", ast::IntervalUnit::Minute, ""},
-    {"MI", ast::IntervalUnit::Minute, ""},     {"SECOND", ast::IntervalUnit::Second, ""},
-    {"SEC", ast::IntervalUnit::Second, ""},    {"SS", ast::IntervalUnit::Second, ""},
-    {"MILLISECOND", ast::IntervalUnit::Millisecond, ""}, {"MS", ast::IntervalUnit::Millisecond, ""},
-    {"MICROSECOND", ast::IntervalUnit::Microsecond, ""}, {"US", ast::IntervalUnit::Microsecond, ""},
-    {"WEEK", ast::IntervalUnit::Day, "7"},     {"WK", ast::IntervalUnit::Day, "7"},
-    {"QUARTER", ast::IntervalUnit::Month, "3"}, {"QTR", ast::IntervalUnit::Month, "3"},
+    {"YEAR", ast::IntervalUnit::Year, ""},
+    {"YYYY", ast::IntervalUnit::Year, ""},
+    {"YY", ast::IntervalUnit::Year, ""},
+    {"MONTH", ast::IntervalUnit::Month, ""},
+    {"MON", ast::IntervalUnit::Month, ""},
+    {"MM", ast::IntervalUnit::Month, ""},
+    {"HOUR", ast::IntervalUnit::Hour, ""},
+    {"HH", ast::IntervalUnit::Hour, ""},
+    {"MINUTE", ast::IntervalUnit::Minute, ""},
+    {"MIN", ast::IntervalUnit::Minute, ""},
+    {"MI", ast::IntervalUnit::Minute, ""},
+    {"SECOND", ast::IntervalUnit::Second, ""},
+    {"SEC", ast::IntervalUnit::Second, ""},
+    {"SS", ast::IntervalUnit::Second, ""},
+    {"MILLISECOND", ast::IntervalUnit::Millisecond, ""},
+    {"MS", ast::IntervalUnit::Millisecond, ""},
+    {"MICROSECOND", ast::IntervalUnit::Microsecond, ""},
+    {"US", ast::IntervalUnit::Microsecond, ""},
+    {"WEEK", ast::IntervalUnit::Day, "7"},
+    {"WK", ast::IntervalUnit::Day, "7"},
+    {"QUARTER", ast::IntervalUnit::Month, "3"},
+    {"QTR", ast::IntervalUnit::Month, "3"},
 };
 
 std::string unit_text(const Expression& unit) {
@@ -119,18 +130,20 @@ Expression date_add(std::vector<Expression> a) {
   Expression amount = std::move(a[1]);
   Expression ts = std::move(a[2]);
   if (unit == "NANOSECOND" || unit == "NS")
-    return make_call("MAKE_TIMESTAMP_NS",
-                     make_binary(Kind::Add, make_call("EPOCH_NS", cast_to(std::move(ts), timestamp_ns())),
-                                 std::move(amount)));
+    return make_call(
+        "MAKE_TIMESTAMP_NS",
+        make_binary(Kind::Add, make_call("EPOCH_NS", cast_to(std::move(ts), timestamp_ns())),
+                    std::move(amount)));
   ast::IntervalUnit interval_unit = ast::IntervalUnit::Day;
   for (const AddUnit& u : kAddUnits) {
     if (u.word != unit) continue;
     interval_unit = u.unit;
-    if (!u.factor.empty()) amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(u.factor)));
+    if (!u.factor.empty())
+      amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(u.factor)));
     break;
   }
-  Expression interval = Expression::make<Kind::Interval>(
-      ast::Interval{.this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = interval_unit}});
+  Expression interval = Expression::make<Kind::Interval>(ast::Interval{
+      .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = interval_unit}});
   return make_binary(Kind::Add, std::move(ts), std::move(interval));
 }
 
@@ -141,7 +154,8 @@ Expression date_diff(std::vector<Expression> a) {
   Expression end = std::move(a[2]);
   if (unit == "WEEK" || unit == "WK") {
     auto week_start = [](Expression e) {
-      return make_call("DATE_TRUNC", make_string("WEEK"), cast_to(std::move(e), DataType(DataType::Date{})));
+      return make_call("DATE_TRUNC", make_string("WEEK"),
+                       cast_to(std::move(e), DataType(DataType::Date{})));
     };
     std::vector<Expression> args;
     args.push_back(make_string("WEEK"));
@@ -153,7 +167,8 @@ Expression date_diff(std::vector<Expression> a) {
     return make_binary(Kind::Sub, make_call("EPOCH_NS", cast_to(std::move(end), timestamp_ns())),
                        make_call("EPOCH_NS", cast_to(std::move(start), timestamp_ns())));
   auto as_date = [](Expression e) {
-    return string_literal_text(e) ? cast_to(std::move(e), DataType(DataType::Date{})) : std::move(e);
+    return string_literal_text(e) ? cast_to(std::move(e), DataType(DataType::Date{}))
+                                  : std::move(e);
   };
   std::vector<Expression> args;
   args.push_back(make_string(unit));
@@ -176,24 +191,30 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     Expression not_null = Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(is_null)});
     return case_of(std::move(not_null), std::move(a[1]), std::move(a[2]));
   }
-  if (name == "EQUAL_NULL" && n == 2) return make_binary(Kind::NullSafeEq, std::move(a[0]), std::move(a[1]));
-  if (name == "LEN" && n == 1) return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "EQUAL_NULL" && n == 2)
+    return make_binary(Kind::NullSafeEq, std::move(a[0]), std::move(a[1]));
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "REPLACE" && n == 2) {
     a.push_back(make_string(""));
     return rename_call(std::move(call), "REPLACE");
   }
   if (name == "TO_HEX" && n == 1)
-    return Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = make_call("HEX", std::move(a[0]))});
+    return Expression::make<Kind::Lower>(
+        ast::UnaryFunc{.this_ = make_call("HEX", std::move(a[0]))});
   if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "DATE_ADD" && n == 2) return make_binary(Kind::Add, std::move(a[0]), std::move(a[1]));
   if (name == "DATE_SUB" && n == 2) return make_binary(Kind::Sub, std::move(a[0]), std::move(a[1]));
   if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1)
-    return cast_to(std::move(a[0]), name == "TO_DATE" ? DataType(DataType::Date{}) : DataType(DataType::Timestamp{}));
+    return cast_to(std::move(a[0]), name == "TO_DATE" ? DataType(DataType::Date{})
+                                                      : DataType(DataType::Timestamp{}));
   if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 2)
-    return cast_to(strptime_of(std::move(a[0]), std::move(a[1]), name == "TO_DATE" ? "STRPTIME" : "TRY_STRPTIME"),
+    return cast_to(strptime_of(std::move(a[0]), std::move(a[1]),
+                               name == "TO_DATE" ? "STRPTIME" : "TRY_STRPTIME"),
                    DataType(DataType::Date{}));
   if ((name == "TO_TIMESTAMP" || name == "TRY_TO_TIMESTAMP") && n == 2)
-    return strptime_of(std::move(a[0]), std::move(a[1]), name == "TO_TIMESTAMP" ? "STRPTIME" : "TRY_STRPTIME");
+    return strptime_of(std::move(a[0]), std::move(a[1]),
+                       name == "TO_TIMESTAMP" ? "STRPTIME" : "TRY_STRPTIME");
   if ((name == "TO_CHAR" || name == "DATE_FORMAT" || name == "FORMAT_DATE") && n >= 2) {
     a[1] = duckdb_expand_format_shorthands(a[1]);
     return rename_call(std::move(call), "STRFTIME");
@@ -213,14 +234,19 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
                       .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Month}});
     return make_binary(Kind::Add, std::move(a[0]), std::move(months));
   }
-  if ((name == "DATEADD" || name == "TIMEADD" || name == "TIMESTAMPADD") && n == 3) return date_add(std::move(a));
+  if ((name == "DATEADD" || name == "TIMEADD" || name == "TIMESTAMPADD") && n == 3)
+    return date_add(std::move(a));
   if ((name == "DATEDIFF" || name == "TIMEDIFF" || name == "TIMESTAMPDIFF") && n == 3)
     return date_diff(std::move(a));
-  if ((name == "DATE_PART" || name == "DATEPART") && n == 2) return duckdb_rewrite_date_part(std::move(a));
-  if (name == "CEILING" && n == 1) return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if ((name == "DATE_PART" || name == "DATEPART") && n == 2)
+    return duckdb_rewrite_date_part(std::move(a));
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if ((name == "TRY_TO_DOUBLE" || name == "TRY_TO_NUMBER" || name == "TRY_TO_NUMERIC" ||
-       name == "TRY_TO_DECIMAL") && n == 1)
-    return Expression::make<Kind::TryCast>(ast::Cast{.this_ = std::move(a[0]), .to = DataType(DataType::Double{})});
+       name == "TRY_TO_DECIMAL") &&
+      n == 1)
+    return Expression::make<Kind::TryCast>(
+        ast::Cast{.this_ = std::move(a[0]), .to = DataType(DataType::Double{})});
   if ((name == "LOGICAL_OR" || name == "BOOLOR_AGG") && n == 1)
     return make_call("BOOL_OR", cast_to(std::move(a[0]), DataType(DataType::Boolean{})));
   if (name == "LOGICAL_AND" && n == 1)
@@ -239,14 +265,16 @@ Result<Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg) {
     return Expression::make<Kind::AggregateFunction>(std::move(agg));
   }
   if (name == "ARRAY_AGG" && n >= 1) return make_call("list", std::move(a));
-  if ((name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1) return make_call("LISTAGG", std::move(a));
+  if ((name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
+    return make_call("LISTAGG", std::move(a));
   if ((name == "LOGICAL_OR" || name == "BOOLOR_AGG") && n >= 1)
     return make_call("BOOL_OR", cast_to(std::move(a[0]), DataType(DataType::Boolean{})));
   if ((name == "LOGICAL_AND" || name == "BOOLAND_AGG") && n >= 1)
     return make_call("BOOL_AND", cast_to(std::move(a[0]), DataType(DataType::Boolean{})));
   if (name == "BOOLXOR_AGG" && n >= 1)
-    return make_binary(Kind::Eq, make_call("COUNT_IF", cast_to(std::move(a[0]), DataType(DataType::Boolean{}))),
-                       make_number("1"));
+    return make_binary(
+        Kind::Eq, make_call("COUNT_IF", cast_to(std::move(a[0]), DataType(DataType::Boolean{}))),
+        make_number("1"));
   if ((name == "REGR_VALX" || name == "REGR_VALY") && n == 2) {
     Expression tested = std::move(a[name == "REGR_VALX" ? 0 : 1]);
     Expression result = std::move(a[name == "REGR_VALX" ? 1 : 0]);

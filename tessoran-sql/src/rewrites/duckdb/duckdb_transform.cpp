@@ -20,13 +20,20 @@ struct NodeCall {
   std::string_view name;
 };
 constexpr NodeCall kNodeCalls[] = {
-    {Kind::UnixMillis, "EPOCH_MS"},     {Kind::UnixMicros, "EPOCH_US"},
-    {Kind::TimeStrToUnix, "EPOCH"},     {Kind::TimeToUnix, "EPOCH"},
-    {Kind::IsNan, "ISNAN"},             {Kind::IsInf, "ISINF"},
-    {Kind::DayOfWeek, "DAYOFWEEK"},     {Kind::DayOfWeekIso, "ISODOW"},
-    {Kind::DayOfMonth, "DAYOFMONTH"},   {Kind::DayOfYear, "DAYOFYEAR"},
-    {Kind::WeekOfYear, "WEEKOFYEAR"},   {Kind::SHA, "SHA1"},
-    {Kind::Cardinality, "ARRAY_LENGTH"}, {Kind::ArrayAppend, "LIST_APPEND"},
+    {Kind::UnixMillis, "EPOCH_MS"},
+    {Kind::UnixMicros, "EPOCH_US"},
+    {Kind::TimeStrToUnix, "EPOCH"},
+    {Kind::TimeToUnix, "EPOCH"},
+    {Kind::IsNan, "ISNAN"},
+    {Kind::IsInf, "ISINF"},
+    {Kind::DayOfWeek, "DAYOFWEEK"},
+    {Kind::DayOfWeekIso, "ISODOW"},
+    {Kind::DayOfMonth, "DAYOFMONTH"},
+    {Kind::DayOfYear, "DAYOFYEAR"},
+    {Kind::WeekOfYear, "WEEKOFYEAR"},
+    {Kind::SHA, "SHA1"},
+    {Kind::Cardinality, "ARRAY_LENGTH"},
+    {Kind::ArrayAppend, "LIST_APPEND"},
     {Kind::ArrayPrepend, "LIST_PREPEND"},
 };
 
@@ -34,7 +41,8 @@ constexpr NodeCall kNodeCalls[] = {
 ast::OptExpr node_as_call(Expression& node) {
   for (const NodeCall& row : kNodeCalls) {
     if (row.kind != node.kind()) continue;
-    if (auto* unary = node.try_as<ast::UnaryFunc>()) return make_call(row.name, std::move(unary->this_));
+    if (auto* unary = node.try_as<ast::UnaryFunc>())
+      return make_call(row.name, std::move(unary->this_));
     if (auto* binary = node.try_as<ast::BinaryFunc>())
       return make_call(row.name, std::move(binary->this_), std::move(binary->expression));
   }
@@ -71,9 +79,20 @@ Expression as_call(std::string_view name, Expression node) {
 Result<Expression> duckdb_transform_expr(Expression node) {
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
-    case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
-    case Kind::Mod: case Kind::Concat:
-    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: {
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Concat:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: {
       auto& op = node.as<ast::BinaryOp>();
       op.left = parenthesize_json_arrow_operand(std::move(op.left));
       op.right = parenthesize_json_arrow_operand(std::move(op.right));
@@ -103,20 +122,25 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::RegexpFunc>();
       return make_call("REGEXP_FULL_MATCH", std::move(f.this_), std::move(f.pattern));
     }
-    case Kind::JsonExtract: case Kind::JsonExtractScalar: {
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
       auto& j = node.as<ast::JsonExtractFunc>();
-      if (auto* literal = j.path.try_get<Kind::Literal>(); literal && literal->kind == ast::LiteralKind::String)
+      if (auto* literal = j.path.try_get<Kind::Literal>();
+          literal && literal->kind == ast::LiteralKind::String)
         literal->text = json_path_bracket_keys_to_dots(literal->text);
       return node;
     }
     case Kind::Function: return duckdb_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
-    case Kind::AddMonths: return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
-    case Kind::NextDay: return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
+    case Kind::AddMonths:
+      return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
+    case Kind::NextDay:
+      return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
     case Kind::WindowFunction: {
       auto& w = node.get<Kind::WindowFunction>();
-      if (is_corr_case(w.this_)) duckdb_window_isnan_branches(w.this_.get<Kind::Case>().whens, w.over);
+      if (is_corr_case(w.this_))
+        duckdb_window_isnan_branches(w.this_.get<Kind::Case>().whens, w.over);
       return node;
     }
     case Kind::Nvl2: {

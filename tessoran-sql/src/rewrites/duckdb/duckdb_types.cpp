@@ -49,24 +49,42 @@ struct UnitWord {
   IntervalUnit unit;
 };
 constexpr UnitWord kUnitWords[] = {
-    {"Y", IntervalUnit::Year},          {"YEAR", IntervalUnit::Year},
-    {"YEARS", IntervalUnit::Year},      {"Q", IntervalUnit::Quarter},
-    {"QUARTER", IntervalUnit::Quarter}, {"QUARTERS", IntervalUnit::Quarter},
-    {"MON", IntervalUnit::Month},       {"MONS", IntervalUnit::Month},
-    {"MONTH", IntervalUnit::Month},     {"MONTHS", IntervalUnit::Month},
-    {"W", IntervalUnit::Week},          {"WEEK", IntervalUnit::Week},
-    {"WEEKS", IntervalUnit::Week},      {"D", IntervalUnit::Day},
-    {"DAY", IntervalUnit::Day},         {"DAYS", IntervalUnit::Day},
-    {"H", IntervalUnit::Hour},          {"HR", IntervalUnit::Hour},
-    {"HRS", IntervalUnit::Hour},        {"HOUR", IntervalUnit::Hour},
-    {"HOURS", IntervalUnit::Hour},      {"M", IntervalUnit::Minute},
-    {"MIN", IntervalUnit::Minute},      {"MINS", IntervalUnit::Minute},
-    {"MINUTE", IntervalUnit::Minute},   {"MINUTES", IntervalUnit::Minute},
-    {"S", IntervalUnit::Second},        {"SEC", IntervalUnit::Second},
-    {"SECS", IntervalUnit::Second},     {"SECOND", IntervalUnit::Second},
-    {"SECONDS", IntervalUnit::Second},  {"MS", IntervalUnit::Millisecond},
-    {"MILLISECOND", IntervalUnit::Millisecond}, {"MILLISECONDS", IntervalUnit::Millisecond},
-    {"US", IntervalUnit::Microsecond},  {"MICROSECOND", IntervalUnit::Microsecond},
+    {"Y", IntervalUnit::Year},
+    {"YEAR", IntervalUnit::Year},
+    {"YEARS", IntervalUnit::Year},
+    {"Q", IntervalUnit::Quarter},
+    {"QUARTER", IntervalUnit::Quarter},
+    {"QUARTERS", IntervalUnit::Quarter},
+    {"MON", IntervalUnit::Month},
+    {"MONS", IntervalUnit::Month},
+    {"MONTH", IntervalUnit::Month},
+    {"MONTHS", IntervalUnit::Month},
+    {"W", IntervalUnit::Week},
+    {"WEEK", IntervalUnit::Week},
+    {"WEEKS", IntervalUnit::Week},
+    {"D", IntervalUnit::Day},
+    {"DAY", IntervalUnit::Day},
+    {"DAYS", IntervalUnit::Day},
+    {"H", IntervalUnit::Hour},
+    {"HR", IntervalUnit::Hour},
+    {"HRS", IntervalUnit::Hour},
+    {"HOUR", IntervalUnit::Hour},
+    {"HOURS", IntervalUnit::Hour},
+    {"M", IntervalUnit::Minute},
+    {"MIN", IntervalUnit::Minute},
+    {"MINS", IntervalUnit::Minute},
+    {"MINUTE", IntervalUnit::Minute},
+    {"MINUTES", IntervalUnit::Minute},
+    {"S", IntervalUnit::Second},
+    {"SEC", IntervalUnit::Second},
+    {"SECS", IntervalUnit::Second},
+    {"SECOND", IntervalUnit::Second},
+    {"SECONDS", IntervalUnit::Second},
+    {"MS", IntervalUnit::Millisecond},
+    {"MILLISECOND", IntervalUnit::Millisecond},
+    {"MILLISECONDS", IntervalUnit::Millisecond},
+    {"US", IntervalUnit::Microsecond},
+    {"MICROSECOND", IntervalUnit::Microsecond},
     {"MICROSECONDS", IntervalUnit::Microsecond},
 };
 
@@ -76,18 +94,40 @@ struct PartField {
   F field;
 };
 const PartField kPartFields[] = {
-    {"YY", F::Year{}},   {"YEAR", F::Year{}},    {"YYYY", F::Year{}},
-    {"MM", F::Month{}},  {"MON", F::Month{}},    {"MONTH", F::Month{}},
-    {"D", F::Day{}},     {"DD", F::Day{}},       {"DAY", F::Day{}},   {"DAYOFMONTH", F::Day{}},
-    {"HH", F::Hour{}},   {"HOUR", F::Hour{}},    {"MI", F::Minute{}}, {"MIN", F::Minute{}},
-    {"MINUTE", F::Minute{}}, {"SS", F::Second{}}, {"SEC", F::Second{}}, {"SECOND", F::Second{}},
-    {"MS", F::Millisecond{}}, {"MILLISECOND", F::Millisecond{}},
-    {"US", F::Microsecond{}}, {"MICROSECOND", F::Microsecond{}},
-    {"DOW", F::DayOfWeek{}}, {"DAYOFWEEK", F::DayOfWeek{}},
-    {"DOY", F::DayOfYear{}}, {"DAYOFYEAR", F::DayOfYear{}},
-    {"WK", F::Week{}},   {"WEEK", F::Week{}},    {"QTR", F::Quarter{}}, {"QUARTER", F::Quarter{}},
-    {"TIMEZONE_HOUR", F::TimezoneHour{}}, {"TIMEZONE_MINUTE", F::TimezoneMinute{}},
-    {"DAYOFWEEKISO", F::Custom{"ISODOW"}}, {"DAYOFWEEK_ISO", F::Custom{"ISODOW"}},
+    {"YY", F::Year{}},
+    {"YEAR", F::Year{}},
+    {"YYYY", F::Year{}},
+    {"MM", F::Month{}},
+    {"MON", F::Month{}},
+    {"MONTH", F::Month{}},
+    {"D", F::Day{}},
+    {"DD", F::Day{}},
+    {"DAY", F::Day{}},
+    {"DAYOFMONTH", F::Day{}},
+    {"HH", F::Hour{}},
+    {"HOUR", F::Hour{}},
+    {"MI", F::Minute{}},
+    {"MIN", F::Minute{}},
+    {"MINUTE", F::Minute{}},
+    {"SS", F::Second{}},
+    {"SEC", F::Second{}},
+    {"SECOND", F::Second{}},
+    {"MS", F::Millisecond{}},
+    {"MILLISECOND", F::Millisecond{}},
+    {"US", F::Microsecond{}},
+    {"MICROSECOND", F::Microsecond{}},
+    {"DOW", F::DayOfWeek{}},
+    {"DAYOFWEEK", F::DayOfWeek{}},
+    {"DOY", F::DayOfYear{}},
+    {"DAYOFYEAR", F::DayOfYear{}},
+    {"WK", F::Week{}},
+    {"WEEK", F::Week{}},
+    {"QTR", F::Quarter{}},
+    {"QUARTER", F::Quarter{}},
+    {"TIMEZONE_HOUR", F::TimezoneHour{}},
+    {"TIMEZONE_MINUTE", F::TimezoneMinute{}},
+    {"DAYOFWEEKISO", F::Custom{"ISODOW"}},
+    {"DAYOFWEEK_ISO", F::Custom{"ISODOW"}},
 };
 
 // DATE_PART names DuckDB computes with a call: (names, call, STRFTIME format or empty, cast).
@@ -115,22 +155,29 @@ constexpr PartCall kPartCalls[] = {
 };
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return text;
 }
 
 Expression extract_of(F field, Expression value) {
-  return Expression::make<Kind::Extract>(ast::ExtractFunc{.this_ = std::move(value), .field = std::move(field)});
+  return Expression::make<Kind::Extract>(
+      ast::ExtractFunc{.this_ = std::move(value), .field = std::move(field)});
 }
 
 }  // namespace
 
 Expression duckdb_rewrite_data_type(DataType type) {
-  if (auto* f = type.if_<DataType::Float>()) f->real_spelling = true;
-  else if (type.is<DataType::Char>() || type.is<DataType::VarChar>()) type = DataType::Text{};
-  else if (type.is<DataType::Binary>() || type.is<DataType::Blob>()) type = DataType::VarBinary{};
-  else if (type.is<DataType::JsonB>()) type = DataType::Json{};
+  if (auto* f = type.if_<DataType::Float>())
+    f->real_spelling = true;
+  else if (type.is<DataType::Char>() || type.is<DataType::VarChar>())
+    type = DataType::Text{};
+  else if (type.is<DataType::Binary>() || type.is<DataType::Blob>())
+    type = DataType::VarBinary{};
+  else if (type.is<DataType::JsonB>())
+    type = DataType::Json{};
   else if (auto* c = type.if_<DataType::Custom>()) {
     const std::string upper = gen::to_upper(c->name);
     for (const CustomType& t : kCustomTypes)
@@ -143,7 +190,8 @@ Expression duckdb_rewrite_data_type(DataType type) {
 }
 
 Expression duckdb_rewrite_interval(ast::Interval interval) {
-  const std::string* text = interval.unit || !interval.this_ ? nullptr : string_literal_text(*interval.this_);
+  const std::string* text =
+      interval.unit || !interval.this_ ? nullptr : string_literal_text(*interval.this_);
   if (!text) return Expression::make<Kind::Interval>(std::move(interval));
   std::string_view t = trim(*text);
   std::size_t i = t.starts_with('-') ? 1 : 0;
@@ -169,10 +217,14 @@ Expression duckdb_rewrite_interval(ast::Interval interval) {
 
 Expression duckdb_rewrite_date_part(std::vector<Expression> args) {
   std::string name;
-  if (auto* id = args[0].try_get<Kind::Identifier>()) name = id->name;
-  else if (auto* column = args[0].try_get<Kind::Column>()) name = column->name.name;
-  else if (const std::string* text = string_literal_text(args[0])) name = *text;
-  else return make_call("DATE_PART", std::move(args));
+  if (auto* id = args[0].try_get<Kind::Identifier>())
+    name = id->name;
+  else if (auto* column = args[0].try_get<Kind::Column>())
+    name = column->name.name;
+  else if (const std::string* text = string_literal_text(args[0]))
+    name = *text;
+  else
+    return make_call("DATE_PART", std::move(args));
   const std::string upper = gen::to_upper(name);
   Expression& value = args[1];
   for (const PartField& p : kPartFields)
@@ -188,7 +240,8 @@ Expression duckdb_rewrite_date_part(std::vector<Expression> args) {
       call = make_call(p.call, std::move(value), make_string(std::string(p.format)));
     }
     if (p.cast == PartCall::Cast::Int) return make_cast(std::move(call), DataType(DataType::Int{}));
-    if (p.cast == PartCall::Cast::BigInt) return make_cast(std::move(call), DataType(DataType::BigInt{}));
+    if (p.cast == PartCall::Cast::BigInt)
+      return make_cast(std::move(call), DataType(DataType::BigInt{}));
     return call;
   }
   return extract_of(F::Custom{upper}, std::move(value));

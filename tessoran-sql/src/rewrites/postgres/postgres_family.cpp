@@ -91,19 +91,12 @@ Expression coalesce_of(std::vector<Expression> items) {
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
 }
 
-Expression sum_of_case(Expression condition, bool distinct, ast::OptExpr filter) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), make_number("1"));
-  c.else_ = make_number("0");
-  return Expression::make<Kind::Sum>(ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
-                                                  .distinct = distinct,
-                                                  .filter = std::move(filter)});
-}
-
 Expression redshift_convert(ast::Function call) {
   const ast::Identifier* name = nullptr;
-  if (auto* column = call.args[0].try_get<Kind::Column>()) name = &column->name;
-  else if (auto* id = call.args[0].try_get<Kind::Identifier>()) name = id;
+  if (auto* column = call.args[0].try_get<Kind::Column>())
+    name = &column->name;
+  else if (auto* id = call.args[0].try_get<Kind::Identifier>())
+    name = id;
   if (name) {
     const std::string upper = gen::to_upper(name->name);
     for (const ConvertType& t : kConvertTypes)
@@ -115,7 +108,8 @@ Expression redshift_convert(ast::Function call) {
 // The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
 ast::OptExpr common_node_rule(Expression& node) {
   switch (node.kind()) {
-    case Kind::IfNull: case Kind::Nvl: {
+    case Kind::IfNull:
+    case Kind::Nvl: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       std::vector<Expression> items;
       items.push_back(std::move(f.this_));
@@ -124,13 +118,13 @@ ast::OptExpr common_node_rule(Expression& node) {
     }
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
-      return sum_of_case(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::Rand: return Expression::make<Kind::Random>({});
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (agg.args.empty() || upper_name(agg.name) != "COUNT_IF") return std::nullopt;
-      return sum_of_case(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+      return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
     }
     default: return std::nullopt;
   }
@@ -140,7 +134,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
   if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
-    case Kind::TryCast: case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::JsonExtract: {
       // JSON_EXTRACT(j, path) read as a call; the arrow forms are PostgreSQL's own.
       auto& j = node.get<Kind::JsonExtract>();
@@ -155,10 +150,12 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       auto& call = node.get<Kind::Function>();
       const std::string name = upper_name(call.name);
       const std::size_t n = call.args.size();
-      if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2) return coalesce_of(std::move(call.args));
+      if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+        return coalesce_of(std::move(call.args));
       if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
       if (name == "RAND") return Expression::make<Kind::Random>({});
-      if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call)) return std::move(*out);
+      if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
+        return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(own_calls, name, call)) return std::move(*out);
       return node;
     }
@@ -176,7 +173,8 @@ Expression redshift_rewrite_function(ast::Function call) {
     return coalesce_of(std::move(a));
   if (name == "RAND") return Expression::make<Kind::Random>({});
   if ((name == "RLIKE" || name == "REGEXP") && n == 2)
-    return Expression::make<Kind::RegexpLike>(ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});
+    return Expression::make<Kind::RegexpLike>(
+        ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});
   if (name == "CONVERT" && n == 2) return redshift_convert(std::move(call));
   if (name == "ADD_MONTHS" && n == 2) {
     std::vector<Expression> args;

@@ -58,8 +58,11 @@ struct AggTarget {
   Kind to;
 };
 constexpr std::array<AggTarget, 5> kAggregates{{
-    {"STDEV", Kind::Stddev}, {"STDEVP", Kind::StddevPop}, {"VAR", Kind::VarSamp},
-    {"VARIANCE", Kind::VarSamp}, {"VARP", Kind::VarPop},
+    {"STDEV", Kind::Stddev},
+    {"STDEVP", Kind::StddevPop},
+    {"VAR", Kind::VarSamp},
+    {"VARIANCE", Kind::VarSamp},
+    {"VARP", Kind::VarPop},
 }};
 
 }  // namespace
@@ -88,7 +91,8 @@ Expression postgres_rewrite_function(ast::Function call) {
   if (name == "NOW" || name == "GETDATE" || name == "SYSDATETIME")
     return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "RAND") return Expression::make<Kind::Random>({});
-  if (name == "UUID" || name == "NEWID") return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
+  if (name == "UUID" || name == "NEWID")
+    return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
   if (name == "TRIM" && n == 2)
     return Expression::make<Kind::Trim>(ast::TrimFunc{.this_ = std::move(a[0]),
                                                       .characters = std::move(a[1]),
@@ -99,11 +103,13 @@ Expression postgres_rewrite_function(ast::Function call) {
   if (name == "DATEADD" && n == 3) return make_binary(Kind::Add, std::move(a[2]), std::move(a[1]));
   if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
   if (name == "DATEDIFF" && n >= 3) {
-    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1])) return std::move(*diff);
+    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
+      return std::move(*diff);
     return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
   }
   if (name == "TIMESTAMPDIFF" && n >= 3) return make_call("AGE", std::move(a[2]), std::move(a[1]));
-  if (name == "UNIX_TIMESTAMP" && n == 0) return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
+  if (name == "UNIX_TIMESTAMP" && n == 0)
+    return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
   if (name == "UNIX_TIMESTAMP" && n == 1) return epoch_part(std::move(a[0]));
   return Expression::make<Kind::Function>(std::move(call));
 }
@@ -113,8 +119,9 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
   const std::string name = upper_name(agg.name);
   for (const AggTarget& t : kAggregates) {
     if (name != t.from) continue;
-    Expression out = Expression::make<Kind::Sum>(ast::AggFunc{
-        .this_ = std::move(agg.args[0]), .distinct = agg.distinct, .filter = std::move(agg.filter)});
+    Expression out = Expression::make<Kind::Sum>(ast::AggFunc{.this_ = std::move(agg.args[0]),
+                                                              .distinct = agg.distinct,
+                                                              .filter = std::move(agg.filter)});
     out.retag(t.to);
     return out;
   }
@@ -122,34 +129,46 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
     ast::Case c;
     c.whens.emplace_back(std::move(agg.args[0]), make_number("1"));
     c.else_ = make_number("0");
-    return Expression::make<Kind::Sum>(ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
-                                                    .distinct = agg.distinct,
-                                                    .filter = std::move(agg.filter)});
+    return Expression::make<Kind::Sum>(
+        ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
+                     .distinct = agg.distinct,
+                     .filter = std::move(agg.filter)});
   }
   if (name == "GROUP_CONCAT" || name == "LISTAGG") {
     if (agg.args.size() == 1) agg.args.push_back(make_string(","));
     agg.name = "STRING_AGG";
     return Expression::make<Kind::AggregateFunction>(std::move(agg));
   }
-  if (name == "LOGICAL_AND" || name == "BOOLAND_AGG") agg.name = "BOOL_AND";
-  else if (name == "LOGICAL_OR" || name == "BOOLOR_AGG") agg.name = "BOOL_OR";
+  if (name == "LOGICAL_AND" || name == "BOOLAND_AGG")
+    agg.name = "BOOL_AND";
+  else if (name == "LOGICAL_OR" || name == "BOOLOR_AGG")
+    agg.name = "BOOL_OR";
   return Expression::make<Kind::AggregateFunction>(std::move(agg));
 }
 
 Expression postgres_rewrite_data_type(DataType type) {
-  auto custom = [](std::string_view name) { return DataType(DataType::Custom{.name = std::string(name)}); };
+  auto custom = [](std::string_view name) {
+    return DataType(DataType::Custom{.name = std::string(name)});
+  };
   DataType out = std::move(type);
-  if (out.is<DataType::TinyInt>()) out = DataType::SmallInt{};
-  else if (out.is<DataType::Float>() || out.is<DataType::Double>()) out = custom("DOUBLE PRECISION");
+  if (out.is<DataType::TinyInt>())
+    out = DataType::SmallInt{};
+  else if (out.is<DataType::Float>() || out.is<DataType::Double>())
+    out = custom("DOUBLE PRECISION");
   else if (out.is<DataType::Binary>() || out.is<DataType::VarBinary>() || out.is<DataType::Blob>())
     out = custom("BYTEA");
   else if (auto* c = out.if_<DataType::Custom>()) {
     const std::string name = gen::to_upper(c->name);
-    if (name == "INT8") out = DataType::BigInt{};
-    else if (name == "INT4") out = DataType::Int{};
-    else if (name == "INT2") out = DataType::SmallInt{};
-    else if (name == "FLOAT8") out = custom("DOUBLE PRECISION");
-    else if (name == "FLOAT4") out = custom("REAL");
+    if (name == "INT8")
+      out = DataType::BigInt{};
+    else if (name == "INT4")
+      out = DataType::Int{};
+    else if (name == "INT2")
+      out = DataType::SmallInt{};
+    else if (name == "FLOAT8")
+      out = custom("DOUBLE PRECISION");
+    else if (name == "FLOAT4")
+      out = custom("REAL");
   }
   return Expression::make<Kind::DataType>(std::move(out));
 }

@@ -32,9 +32,13 @@ struct AggCall {
   std::string_view name;
 };
 constexpr std::array<AggCall, 7> kAggregateCalls{{
-    {Kind::Variance, "VAR_SAMP"}, {Kind::VarPop, "VAR_POP"}, {Kind::LogicalAnd, "BOOL_AND"},
-    {Kind::LogicalOr, "BOOL_OR"}, {Kind::BitwiseAndAgg, "BIT_AND"},
-    {Kind::BitwiseOrAgg, "BIT_OR"}, {Kind::BitwiseXorAgg, "BIT_XOR"},
+    {Kind::Variance, "VAR_SAMP"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::LogicalAnd, "BOOL_AND"},
+    {Kind::LogicalOr, "BOOL_OR"},
+    {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},
+    {Kind::BitwiseXorAgg, "BIT_XOR"},
 }};
 
 std::string_view aggregate_call_name(Kind kind) {
@@ -43,25 +47,9 @@ std::string_view aggregate_call_name(Kind kind) {
   return {};
 }
 
-std::string_view unit_word(ast::IntervalUnit unit) {
-  static constexpr std::string_view kWords[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",
-                                                "DAY",    "HOUR",    "MINUTE",      "SECOND",
-                                                "MILLISECOND", "MICROSECOND"};
-  return kWords[static_cast<std::size_t>(unit)];
-}
-
 Expression interval_of(Expression value, ast::IntervalUnit unit) {
-  return Expression::make<Kind::Interval>(
-      ast::Interval{.this_ = std::move(value), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
-}
-
-Expression sum_of_case(Expression condition, bool distinct, ast::OptExpr filter) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), make_number("1"));
-  c.else_ = make_number("0");
-  return Expression::make<Kind::Sum>(ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
-                                                  .distinct = distinct,
-                                                  .filter = std::move(filter)});
+  return Expression::make<Kind::Interval>(ast::Interval{
+      .this_ = std::move(value), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
 }
 
 }  // namespace
@@ -77,7 +65,8 @@ Expression postgres_build_age_call(const Expression& a, const Expression& b) {
 }
 
 Expression postgres_build_extract(ast::DateTimeField field, Expression e) {
-  return Expression::make<Kind::Extract>(ast::ExtractFunc{.this_ = std::move(e), .field = std::move(field)});
+  return Expression::make<Kind::Extract>(
+      ast::ExtractFunc{.this_ = std::move(e), .field = std::move(field)});
 }
 
 Expression postgres_build_cast_bigint(Expression e) {
@@ -93,22 +82,30 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
   auto age = [&](std::string_view field) { return x(field, postgres_build_age_call(end, start)); };
   auto num = [](const char* n) { return make_number(n); };
   Expression formula;
-  if (unit == "SECOND") formula = epoch();
-  else if (unit == "MINUTE") formula = make_binary(Kind::Div, epoch(), num("60"));
-  else if (unit == "HOUR") formula = make_binary(Kind::Div, epoch(), num("3600"));
-  else if (unit == "DAY") formula = make_binary(Kind::Div, epoch(), num("86400"));
+  if (unit == "SECOND")
+    formula = epoch();
+  else if (unit == "MINUTE")
+    formula = make_binary(Kind::Div, epoch(), num("60"));
+  else if (unit == "HOUR")
+    formula = make_binary(Kind::Div, epoch(), num("3600"));
+  else if (unit == "DAY")
+    formula = make_binary(Kind::Div, epoch(), num("86400"));
   else if (unit == "WEEK")
-    formula = make_binary(Kind::Div, x("days", make_paren(postgres_build_cast_difference(end, start))),
-                          num("7"));
-  else if (unit == "MILLISECOND") formula = make_binary(Kind::Mul, epoch(), num("1000"));
-  else if (unit == "MICROSECOND") formula = make_binary(Kind::Mul, epoch(), num("1000000"));
-  else if (unit == "YEAR") formula = age("year");
+    formula = make_binary(
+        Kind::Div, x("days", make_paren(postgres_build_cast_difference(end, start))), num("7"));
+  else if (unit == "MILLISECOND")
+    formula = make_binary(Kind::Mul, epoch(), num("1000"));
+  else if (unit == "MICROSECOND")
+    formula = make_binary(Kind::Mul, epoch(), num("1000000"));
+  else if (unit == "YEAR")
+    formula = age("year");
   else if (unit == "MONTH")
     formula = make_binary(Kind::Add, make_binary(Kind::Mul, age("year"), num("12")), age("month"));
   else if (unit == "QUARTER")
     formula = make_binary(Kind::Add, make_binary(Kind::Mul, age("year"), num("4")),
                           make_binary(Kind::Div, age("month"), num("3")));
-  else return std::nullopt;
+  else
+    return std::nullopt;
   return postgres_build_cast_bigint(std::move(formula));
 }
 
@@ -117,7 +114,12 @@ Result<Expression> postgres_transform_expr(Expression node) {
   if (std::string_view name = aggregate_call_name(kind); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {
-    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: {
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: {
       auto& op = node.as<ast::BinaryOp>();
       op.left = parenthesize_json_arrow_operand(std::move(op.left));
       op.right = parenthesize_json_arrow_operand(std::move(op.right));
@@ -151,9 +153,11 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::AggregateFunction:
       return postgres_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::DataType: return postgres_rewrite_data_type(std::move(node).take<DataType>());
-    case Kind::TryCast: case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
-    case Kind::IfNull: case Kind::Nvl: {
+    case Kind::IfNull:
+    case Kind::Nvl: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       std::vector<Expression> items;
       items.push_back(std::move(f.this_));
@@ -172,21 +176,23 @@ Result<Expression> postgres_transform_expr(Expression node) {
     }
     case Kind::Rand: return Expression::make<Kind::Random>({});
     case Kind::Uuid: return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
-    case Kind::DateAdd: case Kind::DateSub: {
+    case Kind::DateAdd:
+    case Kind::DateSub: {
       auto f = std::move(node).take<ast::DateAddFunc>();
       return make_binary(kind == Kind::DateAdd ? Kind::Add : Kind::Sub, std::move(f.this_),
                          interval_of(std::move(f.interval), f.unit));
     }
     case Kind::DateDiff: {
       auto& f = node.get<Kind::DateDiff>();
-      std::string_view unit = f.unit ? unit_word(*f.unit) : "DAY";
+      std::string_view unit = f.unit ? interval_unit_name(*f.unit) : "DAY";
       return std::move(*postgres_date_difference(unit, f.this_, f.expression));
     }
     case Kind::ToDate: return format_call<ast::ToDateFunc>("TO_DATE", std::move(node));
     case Kind::ToTimestamp:
       return format_call<ast::ToTimestampFunc>("TO_TIMESTAMP", std::move(node));
     case Kind::TimeToUnix:
-      return make_call("DATE_PART", make_string("epoch"), std::move(node.as<ast::UnaryFunc>().this_));
+      return make_call("DATE_PART", make_string("epoch"),
+                       std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::GroupConcat: {
       auto g = std::move(node).take<ast::GroupConcatFunc>();
       return make_call("STRING_AGG", std::move(g.this_),
@@ -194,11 +200,12 @@ Result<Expression> postgres_transform_expr(Expression node) {
     }
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
-      return sum_of_case(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::ArrayConcat:
       return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
-    case Kind::JsonExtract: case Kind::JsonExtractScalar: {
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
       auto& j = node.as<ast::JsonExtractFunc>();
       if (kind == Kind::JsonExtractScalar && j.hash_arrow_syntax) return node;
       j.arrow_syntax = postgres_is_json_path_argument(j.path);
@@ -206,7 +213,8 @@ Result<Expression> postgres_transform_expr(Expression node) {
     }
     case Kind::Join: {
       auto& join = node.get<Kind::Join>();
-      if (join.kind != ast::JoinKind::OuterApply && join.kind != ast::JoinKind::CrossApply) return node;
+      if (join.kind != ast::JoinKind::OuterApply && join.kind != ast::JoinKind::CrossApply)
+        return node;
       const bool outer = join.kind == ast::JoinKind::OuterApply;
       join.kind = outer ? ast::JoinKind::LeftLateral : ast::JoinKind::Lateral;
       // PostgreSQL reads LEFT JOIN LATERAL (...) and CROSS JOIN LATERAL (...): over a subquery
@@ -251,8 +259,10 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("ARRAY_PREPEND", std::move(f.expression), std::move(f.this_));
     }
-    case Kind::Explode: case Kind::ExplodeOuter:
-      return Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
     case Kind::JSONPathRoot: return make_string("");
     default: return node;
   }

@@ -12,40 +12,103 @@ namespace {
 // Alias → canonical date part, sorted by alias for `find_rename`.
 constexpr auto kDateParts = [] {
   std::array<Rename, 94> rows{{
-      {"Y", "YEAR"}, {"YY", "YEAR"}, {"YYY", "YEAR"}, {"YYYY", "YEAR"}, {"YR", "YEAR"},
-      {"YRS", "YEAR"}, {"YEARS", "YEAR"},
-      {"Q", "QUARTER"}, {"QTR", "QUARTER"}, {"QTRS", "QUARTER"}, {"QUARTERS", "QUARTER"},
-      {"MM", "MONTH"}, {"MON", "MONTH"}, {"MONS", "MONTH"}, {"MONTHS", "MONTH"},
-      {"W", "WEEK"}, {"WK", "WEEK"}, {"WY", "WEEK"}, {"WOY", "WEEK"}, {"WEEKOFYEAR", "WEEK"},
-      {"WEEK_ISO", "WEEKISO"}, {"WEEKOFYEARISO", "WEEKISO"}, {"WEEKOFYEAR_ISO", "WEEKISO"},
-      {"D", "DAY"}, {"DD", "DAY"}, {"DAYS", "DAY"}, {"DAYOFMONTH", "DAY"},
-      {"DW", "DAYOFWEEK"}, {"DOW", "DAYOFWEEK"}, {"WEEKDAY", "DAYOFWEEK"},
+      {"Y", "YEAR"},
+      {"YY", "YEAR"},
+      {"YYY", "YEAR"},
+      {"YYYY", "YEAR"},
+      {"YR", "YEAR"},
+      {"YRS", "YEAR"},
+      {"YEARS", "YEAR"},
+      {"Q", "QUARTER"},
+      {"QTR", "QUARTER"},
+      {"QTRS", "QUARTER"},
+      {"QUARTERS", "QUARTER"},
+      {"MM", "MONTH"},
+      {"MON", "MONTH"},
+      {"MONS", "MONTH"},
+      {"MONTHS", "MONTH"},
+      {"W", "WEEK"},
+      {"WK", "WEEK"},
+      {"WY", "WEEK"},
+      {"WOY", "WEEK"},
+      {"WEEKOFYEAR", "WEEK"},
+      {"WEEK_ISO", "WEEKISO"},
+      {"WEEKOFYEARISO", "WEEKISO"},
+      {"WEEKOFYEAR_ISO", "WEEKISO"},
+      {"D", "DAY"},
+      {"DD", "DAY"},
+      {"DAYS", "DAY"},
+      {"DAYOFMONTH", "DAY"},
+      {"DW", "DAYOFWEEK"},
+      {"DOW", "DAYOFWEEK"},
+      {"WEEKDAY", "DAYOFWEEK"},
       {"DAY OF WEEK", "DAYOFWEEK"},
-      {"DW_ISO", "DAYOFWEEKISO"}, {"DOW_ISO", "DAYOFWEEKISO"}, {"WEEKDAY_ISO", "DAYOFWEEKISO"},
+      {"DW_ISO", "DAYOFWEEKISO"},
+      {"DOW_ISO", "DAYOFWEEKISO"},
+      {"WEEKDAY_ISO", "DAYOFWEEKISO"},
       {"DAYOFWEEK_ISO", "DAYOFWEEKISO"},
-      {"DY", "DAYOFYEAR"}, {"DOY", "DAYOFYEAR"}, {"DAY OF YEAR", "DAYOFYEAR"},
-      {"H", "HOUR"}, {"HH", "HOUR"}, {"HR", "HOUR"}, {"HRS", "HOUR"}, {"HOURS", "HOUR"},
-      {"MI", "MINUTE"}, {"MIN", "MINUTE"}, {"MINS", "MINUTE"}, {"MINUTES", "MINUTE"},
-      {"S", "SECOND"}, {"SEC", "SECOND"}, {"SECS", "SECOND"}, {"SECONDS", "SECOND"},
-      {"MS", "MILLISECOND"}, {"MSEC", "MILLISECOND"}, {"MSECS", "MILLISECOND"},
-      {"MSECOND", "MILLISECOND"}, {"MSECONDS", "MILLISECOND"}, {"MILLISEC", "MILLISECOND"},
-      {"MILLISECS", "MILLISECOND"}, {"MILLISECON", "MILLISECOND"},
+      {"DY", "DAYOFYEAR"},
+      {"DOY", "DAYOFYEAR"},
+      {"DAY OF YEAR", "DAYOFYEAR"},
+      {"H", "HOUR"},
+      {"HH", "HOUR"},
+      {"HR", "HOUR"},
+      {"HRS", "HOUR"},
+      {"HOURS", "HOUR"},
+      {"MI", "MINUTE"},
+      {"MIN", "MINUTE"},
+      {"MINS", "MINUTE"},
+      {"MINUTES", "MINUTE"},
+      {"S", "SECOND"},
+      {"SEC", "SECOND"},
+      {"SECS", "SECOND"},
+      {"SECONDS", "SECOND"},
+      {"MS", "MILLISECOND"},
+      {"MSEC", "MILLISECOND"},
+      {"MSECS", "MILLISECOND"},
+      {"MSECOND", "MILLISECOND"},
+      {"MSECONDS", "MILLISECOND"},
+      {"MILLISEC", "MILLISECOND"},
+      {"MILLISECS", "MILLISECOND"},
+      {"MILLISECON", "MILLISECOND"},
       {"MILLISECONDS", "MILLISECOND"},
-      {"US", "MICROSECOND"}, {"USEC", "MICROSECOND"}, {"USECS", "MICROSECOND"},
-      {"USECOND", "MICROSECOND"}, {"USECONDS", "MICROSECOND"}, {"MICROSEC", "MICROSECOND"},
-      {"MICROSECS", "MICROSECOND"}, {"MICROSECONDS", "MICROSECOND"},
-      {"NS", "NANOSECOND"}, {"NSEC", "NANOSECOND"}, {"NSECOND", "NANOSECOND"},
-      {"NSECONDS", "NANOSECOND"}, {"NANOSEC", "NANOSECOND"}, {"NANOSECS", "NANOSECOND"},
-      {"EPOCH_SECOND", "EPOCH_SECOND"}, {"EPOCH_SECONDS", "EPOCH_SECOND"},
-      {"EPOCH_MILLISECOND", "EPOCH_MILLISECOND"}, {"EPOCH_MILLISECONDS", "EPOCH_MILLISECOND"},
-      {"EPOCH_MICROSECOND", "EPOCH_MICROSECOND"}, {"EPOCH_MICROSECONDS", "EPOCH_MICROSECOND"},
-      {"EPOCH_NANOSECOND", "EPOCH_NANOSECOND"}, {"EPOCH_NANOSECONDS", "EPOCH_NANOSECOND"},
-      {"TZH", "TIMEZONE_HOUR"}, {"TZM", "TIMEZONE_MINUTE"},
-      {"DEC", "DECADE"}, {"DECS", "DECADE"}, {"DECADES", "DECADE"},
-      {"C", "CENTURY"}, {"CENT", "CENTURY"}, {"CENTS", "CENTURY"}, {"CENTURIES", "CENTURY"},
-      {"MIL", "MILLENNIUM"}, {"MILS", "MILLENNIUM"}, {"MILLENIA", "MILLENNIUM"},
+      {"US", "MICROSECOND"},
+      {"USEC", "MICROSECOND"},
+      {"USECS", "MICROSECOND"},
+      {"USECOND", "MICROSECOND"},
+      {"USECONDS", "MICROSECOND"},
+      {"MICROSEC", "MICROSECOND"},
+      {"MICROSECS", "MICROSECOND"},
+      {"MICROSECONDS", "MICROSECOND"},
+      {"NS", "NANOSECOND"},
+      {"NSEC", "NANOSECOND"},
+      {"NSECOND", "NANOSECOND"},
+      {"NSECONDS", "NANOSECOND"},
+      {"NANOSEC", "NANOSECOND"},
+      {"NANOSECS", "NANOSECOND"},
+      {"EPOCH_SECOND", "EPOCH_SECOND"},
+      {"EPOCH_SECONDS", "EPOCH_SECOND"},
+      {"EPOCH_MILLISECOND", "EPOCH_MILLISECOND"},
+      {"EPOCH_MILLISECONDS", "EPOCH_MILLISECOND"},
+      {"EPOCH_MICROSECOND", "EPOCH_MICROSECOND"},
+      {"EPOCH_MICROSECONDS", "EPOCH_MICROSECOND"},
+      {"EPOCH_NANOSECOND", "EPOCH_NANOSECOND"},
+      {"EPOCH_NANOSECONDS", "EPOCH_NANOSECOND"},
+      {"TZH", "TIMEZONE_HOUR"},
+      {"TZM", "TIMEZONE_MINUTE"},
+      {"DEC", "DECADE"},
+      {"DECS", "DECADE"},
+      {"DECADES", "DECADE"},
+      {"C", "CENTURY"},
+      {"CENT", "CENTURY"},
+      {"CENTS", "CENTURY"},
+      {"CENTURIES", "CENTURY"},
+      {"MIL", "MILLENNIUM"},
+      {"MILS", "MILLENNIUM"},
+      {"MILLENIA", "MILLENNIUM"},
   }};
-  std::sort(rows.begin(), rows.end(), [](const Rename& a, const Rename& b) { return a.from < b.from; });
+  std::sort(rows.begin(), rows.end(),
+            [](const Rename& a, const Rename& b) { return a.from < b.from; });
   return rows;
 }();
 
@@ -55,9 +118,9 @@ struct Element {
   std::string_view canonical;
 };
 constexpr Element kElements[] = {
-    {"YYYY", "yyyy"}, {"YY", "yy"},     {"MMMM", "mmmm"}, {"MON", "mon"},   {"MM", "mm"},
-    {"DD", "DD"},     {"DY", "dy"},     {"HH24", "hh24"}, {"HH12", "hh12"}, {"HH", "hh"},
-    {"MISS", "miss"}, {"MI", "mi"},     {"SS", "ss"},
+    {"YYYY", "yyyy"}, {"YY", "yy"}, {"MMMM", "mmmm"}, {"MON", "mon"},   {"MM", "mm"},
+    {"DD", "DD"},     {"DY", "dy"}, {"HH24", "hh24"}, {"HH12", "hh12"}, {"HH", "hh"},
+    {"MISS", "miss"}, {"MI", "mi"}, {"SS", "ss"},
 };
 // Tried after the table: FF with or without a digit, AM/PM, TZH, TZM.
 
@@ -66,9 +129,9 @@ struct Specifier {
   std::string_view model;
 };
 constexpr Specifier kSpecifiers[] = {
-    {'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"},   {'d', "DD"},   {'H', "hh24"}, {'i', "mi"},
-    {'s', "ss"},   {'S', "ss"}, {'f', "ff"},   {'b', "mon"},  {'M', "mmmm"}, {'a', "DY"},
-    {'w', "dy"},   {'T', "hh24:mi:ss"},
+    {'Y', "yyyy"}, {'y', "yy"}, {'m', "mm"}, {'d', "DD"},         {'H', "hh24"},
+    {'i', "mi"},   {'s', "ss"}, {'S', "ss"}, {'f', "ff"},         {'b', "mon"},
+    {'M', "mmmm"}, {'a', "DY"}, {'w', "dy"}, {'T', "hh24:mi:ss"},
 };
 
 bool at_upper(std::string_view text, std::size_t at, std::string_view pattern) {
@@ -150,8 +213,10 @@ std::string snowflake_date_format_to_format_model(std::string_view text) {
     std::string_view model;
     for (const Specifier& s : kSpecifiers)
       if (s.letter == letter) model = s.model;
-    if (model.empty()) (out += '%') += letter;
-    else out += model;
+    if (model.empty())
+      (out += '%') += letter;
+    else
+      out += model;
   }
   return out;
 }

@@ -84,16 +84,11 @@ constexpr Rename kAggregateNames[] = {
 
 // Custom and vendor type names → Snowflake's spelling.
 constexpr Rename kTypeNames[] = {
-    {"BIGDECIMAL", "NUMBER"},
-    {"BYTEINT", "INT"},
-    {"NCHAR VARYING", "VARCHAR"},
-    {"NESTED", "OBJECT"},
-    {"NVARCHAR", "VARCHAR"},
-    {"NVARCHAR2", "VARCHAR"},
-    {"TIMESTAMP_LTZ", "TIMESTAMPLTZ"},
-    {"TIMESTAMP_NTZ", "TIMESTAMPNTZ"},
-    {"TIMESTAMP_TZ", "TIMESTAMPTZ"},
-    {"VARCHAR2", "VARCHAR"},
+    {"BIGDECIMAL", "NUMBER"},          {"BYTEINT", "INT"},
+    {"NCHAR VARYING", "VARCHAR"},      {"NESTED", "OBJECT"},
+    {"NVARCHAR", "VARCHAR"},           {"NVARCHAR2", "VARCHAR"},
+    {"TIMESTAMP_LTZ", "TIMESTAMPLTZ"}, {"TIMESTAMP_NTZ", "TIMESTAMPNTZ"},
+    {"TIMESTAMP_TZ", "TIMESTAMPTZ"},   {"VARCHAR2", "VARCHAR"},
 };
 
 struct UnitWord {
@@ -102,12 +97,26 @@ struct UnitWord {
 };
 using U = ast::IntervalUnit;
 constexpr UnitWord kUnitWords[] = {
-    {"YEAR", U::Year}, {"YEARS", U::Year}, {"QUARTER", U::Quarter}, {"QUARTERS", U::Quarter},
-    {"MONTH", U::Month}, {"MONTHS", U::Month}, {"WEEK", U::Week}, {"WEEKS", U::Week},
-    {"DAY", U::Day}, {"DAYS", U::Day}, {"HOUR", U::Hour}, {"HOURS", U::Hour},
-    {"MINUTE", U::Minute}, {"MINUTES", U::Minute}, {"SECOND", U::Second}, {"SECONDS", U::Second},
-    {"MILLISECOND", U::Millisecond}, {"MILLISECONDS", U::Millisecond},
-    {"MICROSECOND", U::Microsecond}, {"MICROSECONDS", U::Microsecond},
+    {"YEAR", U::Year},
+    {"YEARS", U::Year},
+    {"QUARTER", U::Quarter},
+    {"QUARTERS", U::Quarter},
+    {"MONTH", U::Month},
+    {"MONTHS", U::Month},
+    {"WEEK", U::Week},
+    {"WEEKS", U::Week},
+    {"DAY", U::Day},
+    {"DAYS", U::Day},
+    {"HOUR", U::Hour},
+    {"HOURS", U::Hour},
+    {"MINUTE", U::Minute},
+    {"MINUTES", U::Minute},
+    {"SECOND", U::Second},
+    {"SECONDS", U::Second},
+    {"MILLISECOND", U::Millisecond},
+    {"MILLISECONDS", U::Millisecond},
+    {"MICROSECOND", U::Microsecond},
+    {"MICROSECONDS", U::Microsecond},
 };
 
 Expression if_node(Expression condition, Expression then, ast::OptExpr otherwise) {
@@ -117,23 +126,30 @@ Expression if_node(Expression condition, Expression then, ast::OptExpr otherwise
                                                     .original_name = "IFF"});
 }
 
-Expression is_null(Expression e) { return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)}); }
+Expression is_null(Expression e) {
+  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
+}
 
 // The unit argument of a date call as Snowflake's canonical part: a bare name or a string
 // becomes an unquoted identifier, an alias its canonical name, anything else stays.
 Expression canonical_unit(Expression unit) {
   std::string name;
-  if (auto* id = unit.try_get<Kind::Identifier>()) name = id->name;
-  else if (auto* column = unit.try_get<Kind::Column>(); column && !column->table) name = column->name.name;
-  else if (const std::string* text = string_literal_text(unit)) name = *text;
-  else return unit;
+  if (auto* id = unit.try_get<Kind::Identifier>())
+    name = id->name;
+  else if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
+    name = column->name.name;
+  else if (const std::string* text = string_literal_text(unit))
+    name = *text;
+  else
+    return unit;
   auto canonical = snowflake_normalize_date_part(name);
   return make_identifier(canonical ? std::string(*canonical) : gen::to_upper(name));
 }
 
 // A format-model literal in canonical form; any other node unchanged.
 Expression canonical_format(Expression format) {
-  if (const std::string* text = string_literal_text(format)) return make_string(snowflake_normalize_format_model(*text));
+  if (const std::string* text = string_literal_text(format))
+    return make_string(snowflake_normalize_format_model(*text));
   return format;
 }
 
@@ -146,10 +162,7 @@ bool looks_like_date(const Expression& e) {
 }  // namespace
 
 std::string_view snowflake_date_unit_name(ast::IntervalUnit unit) {
-  static constexpr std::string_view kNames[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY",
-                                                "HOUR", "MINUTE", "SECOND", "MILLISECOND",
-                                                "MICROSECOND"};
-  return kNames[static_cast<std::size_t>(unit)];
+  return interval_unit_name(unit);
 }
 
 Result<Expression> snowflake_rewrite_function(ast::Function call) {
@@ -160,8 +173,10 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
   if ((name == "IFF" || name == "IF") && n >= 2) {
     ast::OptExpr otherwise;
-    if (n >= 3) otherwise = std::move(a[2]);
-    else if (name == "IF") otherwise = Expression::make<Kind::Null>({});
+    if (n >= 3)
+      otherwise = std::move(a[2]);
+    else if (name == "IF")
+      otherwise = Expression::make<Kind::Null>({});
     return if_node(std::move(a[0]), std::move(a[1]), std::move(otherwise));
   }
   if (name == "ZEROIFNULL" && n == 1) {
@@ -179,12 +194,16 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
                    make_binary(Kind::Div, std::move(a[0]), std::move(a[1])),
                    Expression::make<Kind::Null>({}));
   }
-  if (name == "LEN" && n == 1) return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "SQUARE" && n == 1)
-    return Expression::make<Kind::Power>(ast::BinaryFunc{.this_ = std::move(a[0]), .expression = make_number("2")});
+    return Expression::make<Kind::Power>(
+        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = make_number("2")});
   if (name == "POW" && n == 2)
-    return Expression::make<Kind::Power>(ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
-  if (name == "CEILING" && n == 1) return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+    return Expression::make<Kind::Power>(
+        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "STRTOK" && (n == 1 || n == 2)) {
     if (n == 1) a.push_back(make_string(" "));
     a.push_back(make_number("1"));
@@ -214,7 +233,8 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return out;
   }
   if ((name == "TO_DATE" || name == "TRY_TO_DATE" || name == "TO_TIME" || name == "TRY_TO_TIME" ||
-       name == "TRY_TO_TIMESTAMP") && n >= 2) {
+       name == "TRY_TO_TIMESTAMP") &&
+      n >= 2) {
     a[1] = canonical_format(std::move(a[1]));
     return rename_call(std::move(call), name);
   }
@@ -223,7 +243,8 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return rename_call(std::move(call), "TO_DATE");
   }
   if (name == "DATE_FORMAT" && n >= 2) {
-    if (string_literal_text(a[0])) a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+    if (string_literal_text(a[0]))
+      a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
     if (const std::string* text = string_literal_text(a[1]))
       a[1] = make_string(snowflake_date_format_to_format_model(*text));
     return rename_call(std::move(call), "TO_CHAR");
@@ -249,7 +270,8 @@ Expression snowflake_rewrite_data_type(DataType type) {
 }
 
 Expression snowflake_rewrite_interval(ast::Interval interval) {
-  if (interval.unit || !interval.this_) return Expression::make<Kind::Interval>(std::move(interval));
+  if (interval.unit || !interval.this_)
+    return Expression::make<Kind::Interval>(std::move(interval));
   const std::string* text = string_literal_text(*interval.this_);
   if (!text) return Expression::make<Kind::Interval>(std::move(interval));
   // '2 days' → '2' DAY

@@ -21,14 +21,19 @@ struct OperatorCall {
   std::string_view name;
 };
 constexpr std::array<OperatorCall, 5> kOperatorCalls{{
-    {Kind::BitwiseAnd, "BITAND"}, {Kind::BitwiseOr, "BITOR"}, {Kind::BitwiseXor, "BITXOR"},
-    {Kind::BitwiseLeftShift, "BITSHIFTLEFT"}, {Kind::BitwiseRightShift, "BITSHIFTRIGHT"},
+    {Kind::BitwiseAnd, "BITAND"},
+    {Kind::BitwiseOr, "BITOR"},
+    {Kind::BitwiseXor, "BITXOR"},
+    {Kind::BitwiseLeftShift, "BITSHIFTLEFT"},
+    {Kind::BitwiseRightShift, "BITSHIFTRIGHT"},
 }};
 
 // Aggregates Snowflake writes as a call over their operand alone.
 constexpr std::array<OperatorCall, 4> kAggregateCalls{{
-    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"}, {Kind::LogicalAnd, "BOOLAND_AGG"},
-    {Kind::LogicalOr, "BOOLOR_AGG"}, {Kind::Skewness, "SKEW"},
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
+    {Kind::LogicalAnd, "BOOLAND_AGG"},
+    {Kind::LogicalOr, "BOOLOR_AGG"},
+    {Kind::Skewness, "SKEW"},
 }};
 
 template <std::size_t N>
@@ -48,10 +53,25 @@ std::string field_name(const ast::DateTimeField& field) {
     return upper;
   }
   if (auto* w = field.if_<F::WeekWithModifier>()) return "WEEK(" + w->value + ")";
-  static constexpr std::string_view kNames[] = {
-      "YEAR",  "MONTH",   "DAY",     "HOUR",    "MINUTE",   "SECOND",        "MILLISECOND",
-      "MICROSECOND", "DAYOFWEEK", "DAYOFYEAR", "WEEK", "", "QUARTER", "EPOCH_SECOND",
-      "TIMEZONE", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "DATE", "TIME"};
+  static constexpr std::string_view kNames[] = {"YEAR",
+                                                "MONTH",
+                                                "DAY",
+                                                "HOUR",
+                                                "MINUTE",
+                                                "SECOND",
+                                                "MILLISECOND",
+                                                "MICROSECOND",
+                                                "DAYOFWEEK",
+                                                "DAYOFYEAR",
+                                                "WEEK",
+                                                "",
+                                                "QUARTER",
+                                                "EPOCH_SECOND",
+                                                "TIMEZONE",
+                                                "TIMEZONE_HOUR",
+                                                "TIMEZONE_MINUTE",
+                                                "DATE",
+                                                "TIME"};
   return std::string(kNames[field.index()]);
 }
 
@@ -85,10 +105,14 @@ Result<Expression> snowflake_transform_expr(Expression node) {
     case Kind::Literal: {
       auto& literal = node.get<Kind::Literal>();
       std::optional<DataType> type;
-      if (literal.kind == ast::LiteralKind::Date) type = DataType::Date{};
-      else if (literal.kind == ast::LiteralKind::Time) type = DataType::Time{};
-      else if (literal.kind == ast::LiteralKind::Timestamp) type = DataType::Timestamp{};
-      else if (literal.kind == ast::LiteralKind::Datetime) type = DataType::Custom{.name = "DATETIME"};
+      if (literal.kind == ast::LiteralKind::Date)
+        type = DataType::Date{};
+      else if (literal.kind == ast::LiteralKind::Time)
+        type = DataType::Time{};
+      else if (literal.kind == ast::LiteralKind::Timestamp)
+        type = DataType::Timestamp{};
+      else if (literal.kind == ast::LiteralKind::Datetime)
+        type = DataType::Custom{.name = "DATETIME"};
       if (!type) return node;
       return make_cast(make_string(std::move(literal.text)), std::move(*type));
     }
@@ -112,7 +136,9 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       if (select.order_by) make_null_order_explicit(select.order_by->expressions);
       return node;
     }
-    case Kind::WindowFunction: make_null_order_explicit(node.get<Kind::WindowFunction>().over.order_by); return node;
+    case Kind::WindowFunction:
+      make_null_order_explicit(node.get<Kind::WindowFunction>().over.order_by);
+      return node;
     case Kind::BitwiseNot: return make_call("BITNOT", std::move(node.as<ast::UnaryOp>().this_));
     case Kind::In: {
       auto& in = node.get<Kind::In>();
@@ -121,7 +147,8 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
     }
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
-    case Kind::IfNull: case Kind::Nvl: {
+    case Kind::IfNull:
+    case Kind::Nvl: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       std::vector<Expression> items;
       items.push_back(std::move(f.this_));
@@ -134,7 +161,8 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       if (!f.false_value) f.false_value = Expression::make<Kind::Null>({});
       return node;
     }
-    case Kind::DateAdd: case Kind::DateSub: {
+    case Kind::DateAdd:
+    case Kind::DateSub: {
       auto f = std::move(node).take<ast::DateAddFunc>();
       Expression amount = std::move(f.interval);
       if (kind == Kind::DateSub)

@@ -25,16 +25,6 @@ Expression lower(Expression inner) {
 
 Expression current_timestamp() { return Expression::make<Kind::CurrentTimestamp>({}); }
 
-// SUM(CASE WHEN condition THEN 1 ELSE 0 END), keeping DISTINCT and FILTER.
-Expression count_if_as_sum(Expression condition, bool distinct, ast::OptExpr filter) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), make_number("1"));
-  c.else_ = make_number("0");
-  return Expression::make<Kind::Sum>(ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
-                                                  .distinct = distinct,
-                                                  .filter = std::move(filter)});
-}
-
 // Plain renames: the arguments are kept, `min_args` is the fewest the rule accepts.
 struct SqliteRename {
   std::string_view from;
@@ -53,8 +43,10 @@ constexpr std::array<SqliteRename, 6> kRenames{{
 // The difference of two dates in `unit` as a whole number through JULIANDAY.
 Expression julian_difference(Expression a, Expression b, const Expression& unit_arg) {
   std::string unit = "day";
-  if (const std::string* text = string_literal_text(unit_arg)) unit = *text;
-  else if (auto* id = unit_arg.try_get<Kind::Identifier>()) unit = id->name;
+  if (const std::string* text = string_literal_text(unit_arg))
+    unit = *text;
+  else if (auto* id = unit_arg.try_get<Kind::Identifier>())
+    unit = id->name;
   else if (auto* column = unit_arg.try_get<Kind::Column>(); column && !column->table)
     unit = column->name.name;
   unit = gen::to_lower(unit);
@@ -62,7 +54,7 @@ Expression julian_difference(Expression a, Expression b, const Expression& unit_
   left_args.push_back(std::move(a));
   right_args.push_back(std::move(b));
   Expression diff = make_paren(make_binary(Kind::Sub, make_call("JULIANDAY", std::move(left_args)),
-                                      make_call("JULIANDAY", std::move(right_args))));
+                                           make_call("JULIANDAY", std::move(right_args))));
   struct Scale {
     std::string_view unit;
     Kind op;
@@ -74,7 +66,8 @@ Expression julian_difference(Expression a, Expression b, const Expression& unit_
                                       {"month", Kind::Div, "30.0"},
                                       {"year", Kind::Div, "365.0"}};
   for (const Scale& s : kScales)
-    if (unit == s.unit) diff = make_binary(s.op, std::move(diff), make_number(std::string(s.factor)));
+    if (unit == s.unit)
+      diff = make_binary(s.op, std::move(diff), make_number(std::string(s.factor)));
   return make_cast(std::move(diff), integer_type());
 }
 
@@ -84,11 +77,14 @@ Expression rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   for (const SqliteRename& r : kRenames)
     if (name == r.from && n >= r.min_args)
-      return r.to == "RANDOM" ? make_call("RANDOM", std::vector<Expression>{}) : rename_call(std::move(call), r.to);
+      return r.to == "RANDOM" ? make_call("RANDOM", std::vector<Expression>{})
+                              : rename_call(std::move(call), r.to);
   if (name == "NVL" && n == 2)
-    return Expression::make<Kind::IfNull>(ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
+    return Expression::make<Kind::IfNull>(
+        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
   if ((name == "NOW" || name == "GETDATE")) return current_timestamp();
-  if (name == "LEN" && n == 1) return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "LIKE" && (n == 2 || n == 3)) {
     ast::LikeOp like{.left = std::move(a[1]), .right = std::move(a[0])};
     if (n == 3) like.escape = std::move(a[2]);
@@ -102,8 +98,10 @@ Expression rewrite_function(ast::Function call) {
     args.push_back(std::move(a[0]));
     return make_call("INSTR", std::move(args));
   }
-  if (name == "CEILING" && n == 1) return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "COALESCE") return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "COALESCE")
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
   if (name == "STRFTIME" && n == 1) {
     a.push_back(current_timestamp());
     return rename_call(std::move(call), "STRFTIME");
@@ -119,7 +117,8 @@ Expression rewrite_aggregate(Expression node) {
   const std::string name = upper_name(agg.name);
   if (name == "LISTAGG" || name == "ARRAY_AGG" || name == "STRING_AGG")
     return make_call("GROUP_CONCAT", std::move(agg.args));
-  if (name == "COUNT_IF") return count_if_as_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
   if (name == "ANY_VALUE")
     return Expression::make<Kind::Max>(ast::AggFunc{.this_ = std::move(agg.args[0]),
                                                     .distinct = agg.distinct,
@@ -214,7 +213,8 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
-    case Kind::TryCast: case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
       std::string_view fn = date_function_of(cast.to);
@@ -254,10 +254,11 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     }
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
-      return count_if_as_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::Subquery: return move_column_aliases_inside(std::move(node));
-    case Kind::Random: case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
+    case Kind::Random:
+    case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
     default: return node;
