@@ -125,15 +125,8 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
     out.retag(t.to);
     return out;
   }
-  if (name == "COUNT_IF") {
-    ast::Case c;
-    c.whens.emplace_back(std::move(agg.args[0]), make_number("1"));
-    c.else_ = make_number("0");
-    return Expression::make<Kind::Sum>(
-        ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
-                     .distinct = agg.distinct,
-                     .filter = std::move(agg.filter)});
-  }
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
   if (name == "GROUP_CONCAT" || name == "LISTAGG") {
     if (agg.args.size() == 1) agg.args.push_back(make_string(","));
     agg.name = "STRING_AGG";
