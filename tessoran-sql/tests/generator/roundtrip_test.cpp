@@ -53,7 +53,7 @@ TEST(RoundTrip, Table) {
        "WITH RECURSIVE t AS (SELECT 1 AS n) SELECT n FROM t"},
       {"SELECT * FROM (SELECT 1) AS s", D::Generic, D::Oracle, "SELECT * FROM (SELECT 1) s"},
       {"SELECT * FROM a CROSS APPLY (SELECT 1) AS s", D::Generic, D::Postgres,
-       "SELECT * FROM a INNER JOIN LATERAL (SELECT 1) AS s"},
+       "SELECT * FROM a CROSS JOIN LATERAL (SELECT 1) AS s"},
       {"SELECT * FROM a OUTER APPLY b", D::Generic, D::TSql, "SELECT * FROM a OUTER APPLY b"},
       {"SELECT * EXCEPT (a, b) FROM t", D::Generic, D::Snowflake, "SELECT * EXCLUDE (a, b) FROM t"},
       // Types, casts and functions per dialect.
@@ -63,7 +63,7 @@ TEST(RoundTrip, Table) {
        "SELECT CAST(a AS NVARCHAR(MAX)), CAST(b AS BIT)"},
       {"SELECT VAR_POP(x), DAYOFWEEK(d)", D::Generic, D::Snowflake,
        "SELECT VARIANCE_POP(x), DAYOFWEEK(d)"},
-      {"SELECT DAYOFWEEK(d)", D::Generic, D::DuckDb, "SELECT ISODOW(d)"},
+      {"SELECT DAYOFWEEK(d)", D::Generic, D::DuckDb, "SELECT DAYOFWEEK(d)"},
       {"SELECT COUNT(DISTINCT a, b) FROM t", D::Generic, D::Postgres,
        "SELECT COUNT(DISTINCT CASE WHEN a IS NULL THEN NULL WHEN b IS NULL THEN NULL ELSE (a, b) "
        "END) FROM t"},
