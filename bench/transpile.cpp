@@ -142,9 +142,13 @@ void run() {
 
   pipeline_cost(trees, mb / best_parse, kRounds);
 
-  for (DialectType target : {DialectType::Generic, DialectType::Postgres, DialectType::TSql,
-                             DialectType::BigQuery, DialectType::DuckDb,
-                             DialectType::Snowflake}) {
+  // Generic first: every rewritten target is measured against it (the share in parentheses).
+  double generic = 0;
+  for (DialectType target :
+       {DialectType::Generic, DialectType::Postgres, DialectType::Redshift,
+        DialectType::RisingWave, DialectType::Materialize, DialectType::CockroachDb,
+        DialectType::DuckDb, DialectType::Sqlite, DialectType::Snowflake, DialectType::BigQuery,
+        DialectType::TSql}) {
     double best = 0;
     std::size_t failures = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -154,9 +158,10 @@ void run() {
       if (!texts) ++failures;
       best = std::max(best, mb / s);
     }
-    std::printf("  transpile generic -> %-8s %.1f MB/s%s\n",
+    if (target == DialectType::Generic) generic = best;
+    std::printf("  transpile generic -> %-12s %.1f MB/s (%.0f%% of generic)%s\n",
                 std::string(tessoran::dialect_name(target)).c_str(), best,
-                failures ? " (failed)" : "");
+                generic > 0 ? 100.0 * best / generic : 0.0, failures ? " (failed)" : "");
   }
 }
 

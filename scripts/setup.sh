@@ -8,6 +8,7 @@ DEB_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libyaml-cpp-dev nlohmann-json3-dev libre2-dev libssl-dev libicu-dev libfmt-dev
   libgtest-dev libbenchmark-dev libsqlite3-dev
+  postgresql sqlite3
 )
 
 missing=()
@@ -31,7 +32,8 @@ if ((${#missing[@]})); then
   fi
 fi
 
-if [ ! -d node_modules/node-addon-api ] || [ ! -d node_modules/node-api-headers ]; then
+if [ ! -d node_modules/node-addon-api ] || [ ! -d node_modules/node-api-headers ] ||
+   [ ! -d node_modules/@duckdb/node-api ]; then
   echo "setup: installing npm dependencies"
   npm install --no-audit --no-fund --loglevel=error
 fi

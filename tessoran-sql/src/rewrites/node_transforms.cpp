@@ -2,13 +2,35 @@
 
 #include <array>
 
+#include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/duckdb/duckdb_transform.h"
+#include "rewrites/postgres/postgres_family.h"
+#include "rewrites/postgres/postgres_transform.h"
+#include "rewrites/snowflake/snowflake_transform.h"
+#include "rewrites/sqlite/sqlite_transform.h"
+
 namespace tessoran::rewrites {
 namespace {
 
 // One entry per dialect, in numbering order. A dialect's rules go in `rewrites/<dialect>/` as a
 // function `Result<ast::Expression> <dialect>_transform_expr(ast::Expression)`, declared in that
 // folder's header and named here; null leaves every node unchanged.
-constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms{};
+constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
+  std::array<DialectTransformFn, kDialectCount> table{};
+  auto set = [&](DialectType type, DialectTransformFn fn) {
+    table[static_cast<std::size_t>(type)] = fn;
+  };
+  set(DialectType::Postgres, postgres_transform_expr);
+  set(DialectType::Redshift, redshift_transform_expr);
+  set(DialectType::RisingWave, risingwave_transform_expr);
+  set(DialectType::Materialize, materialize_transform_expr);
+  set(DialectType::CockroachDb, cockroachdb_transform_expr);
+  set(DialectType::Sqlite, sqlite_transform_expr);
+  set(DialectType::DuckDb, duckdb_transform_expr);
+  set(DialectType::Snowflake, snowflake_transform_expr);
+  set(DialectType::BigQuery, bigquery_transform_expr);
+  return table;
+}();
 
 }  // namespace
 

@@ -53,7 +53,7 @@ TEST(RoundTrip, Table) {
        "WITH RECURSIVE t AS (SELECT 1 AS n) SELECT n FROM t"},
       {"SELECT * FROM (SELECT 1) AS s", D::Generic, D::Oracle, "SELECT * FROM (SELECT 1) s"},
       {"SELECT * FROM a CROSS APPLY (SELECT 1) AS s", D::Generic, D::Postgres,
-       "SELECT * FROM a INNER JOIN LATERAL (SELECT 1) AS s"},
+       "SELECT * FROM a CROSS JOIN LATERAL (SELECT 1) AS s"},
       {"SELECT * FROM a OUTER APPLY b", D::Generic, D::TSql, "SELECT * FROM a OUTER APPLY b"},
       {"SELECT * EXCEPT (a, b) FROM t", D::Generic, D::Snowflake, "SELECT * EXCLUDE (a, b) FROM t"},
       // Types, casts and functions per dialect.

@@ -1,0 +1,98 @@
+// BigQuery rewrites of calls, aggregates and data types.
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"SHA", 0, N, "SHA1"},
+    {"SHA2", 0, N, "SHA256"},
+    {"MD5", 0, N, "MD5"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"TO_DATE", 0, N, "PARSE_DATE"},
+    {"TO_TIME", 1, 1, "TIME"},
+    {"TO_TIMESTAMP", 0, N, "PARSE_TIMESTAMP"},
+    {"COUNT_IF", 0, N, "COUNTIF"},
+    {"DATE_ADD", 0, N, "DATE_ADD"},
+    {"DATEDIFF", 0, N, "DATE_DIFF"},
+    {"DATE_FORMAT", 0, N, "FORMAT_DATE"},
+    {"TIMESTAMPDIFF", 0, N, "TIMESTAMP_DIFF"},
+    {"FROM_UNIXTIME", 0, N, "TIMESTAMP_SECONDS"},
+    {"UNIX_TIMESTAMP", 0, N, "UNIX_SECONDS"},
+    {"CURRENT_DATE", 1, N, "CURRENT_DATE"},
+    {"LEVENSHTEIN", 0, N, "EDIT_DISTANCE"},
+    {"EDITDISTANCE", 2, 2, "EDIT_DISTANCE"},
+    {"CHAR_LENGTH", 0, N, "LENGTH"},
+    {"CHARACTER_LENGTH", 0, N, "LENGTH"},
+    {"OCTET_LENGTH", 0, N, "BYTE_LENGTH"},
+    {"GROUP_CONCAT", 1, N, "STRING_AGG"},
+    {"GENERATE_SERIES", 0, N, "GENERATE_ARRAY"},
+    {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
+    {"HEX_DECODE_BINARY", 0, N, "FROM_HEX"},
+    {"JSON_EXTRACT_STRING_ARRAY", 0, N, "JSON_VALUE_ARRAY"},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", 0, N, "JSON_OBJECT"},
+    {"UUID", 0, N, "GENERATE_UUID", "-"},
+    {"NEWID", 0, N, "GENERATE_UUID", "-"},
+    {"POSITION", 2, 2, "STRPOS", "21"},
+    {"REGEXP_SUBSTR", 0, N, "REGEXP_EXTRACT", "1234"},
+    {"REGEXP_REPLACE", 4, N, "REGEXP_REPLACE", "123"},
+};
+
+// Built-in types → BigQuery's names.
+DataType custom(std::string_view name) { return DataType::Custom{.name = std::string(name)}; }
+
+}  // namespace
+
+Expression bigquery_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg) {
+  if (upper_name(agg.name) == "GROUP_CONCAT" && !agg.args.empty())
+    return make_call("STRING_AGG", std::move(agg.args));
+  return Expression::make<Kind::AggregateFunction>(std::move(agg));
+}
+
+DataType bigquery_rewrite_data_type(DataType type) {
+  if (type.is<DataType::Boolean>()) return custom("BOOL");
+  if (type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() || type.is<DataType::Int>() ||
+      type.is<DataType::BigInt>())
+    return custom("INT64");
+  if (type.is<DataType::Float>() || type.is<DataType::Double>()) return custom("FLOAT64");
+  if (type.is<DataType::Decimal>()) return custom("NUMERIC");
+  if (type.is<DataType::Char>() || type.is<DataType::VarChar>() || type.is<DataType::String>() ||
+      type.is<DataType::Text>() || type.is<DataType::Uuid>())
+    return custom("STRING");
+  if (type.is<DataType::Binary>() || type.is<DataType::VarBinary>() || type.is<DataType::Blob>())
+    return custom("BYTES");
+  if (type.is<DataType::Timestamp>()) return custom("TIMESTAMP");
+  if (auto* c = type.if_<DataType::Custom>()) {
+    if (gen::iequals(c->name, "timestamptz")) return custom("TIMESTAMP");
+    if (gen::iequals(c->name, "record")) return custom("STRUCT");
+    if (gen::iequals(c->name, "byteint")) return custom("INT64");
+  }
+  return type;
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,165 @@
+// The BigQuery node transform: casts to BigQuery's types (TRY_CAST as SAFE_CAST, JSON casts as
+// PARSE_JSON), typed nodes BigQuery writes as calls, and array membership as EXISTS over UNNEST.
+#include "rewrites/bigquery/bigquery_transform.h"
+
+#include <array>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// Typed nodes BigQuery writes as a call over their single operand.
+struct NodeCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr std::array<NodeCall, 12> kUnaryCalls{{
+    {Kind::DateFromUnixDate, "DATE_FROM_UNIX_DATE"},
+    {Kind::UnixDate, "UNIX_DATE"},
+    {Kind::TsOrDsToDatetime, "DATETIME"},
+    {Kind::TsOrDsToTimestamp, "TIMESTAMP"},
+    {Kind::BitwiseCount, "BIT_COUNT"},
+    {Kind::ByteLength, "BYTE_LENGTH"},
+    {Kind::SHA, "SHA1"},
+    {Kind::CountIf, "COUNTIF"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
+    {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},
+}};
+
+std::string_view unary_call_name(Kind kind) {
+  if (kind == Kind::BitwiseXorAgg) return "BIT_XOR";
+  for (const NodeCall& row : kUnaryCalls)
+    if (row.kind == kind) return row.name;
+  return {};
+}
+
+bool is_json_type(const DataType& type) {
+  if (type.is<DataType::Json>() || type.is<DataType::JsonB>()) return true;
+  auto* c = type.if_<DataType::Custom>();
+  return c && (gen::iequals(c->name, "JSON") || gen::iequals(c->name, "JSONB"));
+}
+
+// The operand of a unary-family node, whichever record holds it.
+Expression operand_of(Expression node) {
+  if (node.holds<ast::AggFunc>()) return std::move(node.as<ast::AggFunc>().this_);
+  return std::move(node.as<ast::UnaryFunc>().this_);
+}
+
+// GROUP BY items equal to an aliased select item are written as that alias (BigQuery groups by
+// output names); positions and other items stay.
+Expression group_by_aliases(Expression node) {
+  auto& select = node.get<Kind::Select>();
+  if (!select.group_by || !select.order_by) return node;
+  for (Expression& item : select.group_by->expressions) {
+    if (item.empty()) continue;
+    if (auto* literal = item.try_get<Kind::Literal>();
+        literal && literal->kind == ast::LiteralKind::Number)
+      continue;
+    for (const Expression& projected : select.expressions) {
+      const auto* alias = projected.try_get<Kind::Alias>();
+      if (!alias || !(alias->this_ == item)) continue;
+      item = Expression::make<Kind::Column>(ast::Column{.name = alias->alias});
+      break;
+    }
+  }
+  return node;
+}
+
+// ARRAY_CONTAINS(array, value) as EXISTS (SELECT 1 FROM UNNEST(array) AS _col WHERE _col = value).
+Expression array_contains_as_exists(Expression node) {
+  auto f = std::move(node).take<ast::BinaryFunc>();
+  ast::Select select;
+  select.expressions.push_back(make_number("1"));
+  Expression unnest = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(f.this_)});
+  select.from = ast::From{};
+  select.from->expressions.push_back(Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(unnest), .alias = ast::Identifier::new_("_col")}));
+  select.where_clause = ast::Where{.this_ = make_binary(Kind::Eq,
+                                                        Expression::make<Kind::Column>(ast::Column{
+                                                            .name = ast::Identifier::new_("_col")}),
+                                                        std::move(f.expression))};
+  return Expression::make<Kind::Exists>(
+      ast::Exists{.this_ = Expression::make<Kind::Select>(std::move(select))});
+}
+
+}  // namespace
+
+Result<Expression> bigquery_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  if (std::string_view name = unary_call_name(kind); !name.empty())
+    return make_call(name, operand_of(std::move(node)));
+  switch (kind) {
+    case Kind::Function: return bigquery_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction:
+      return bigquery_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
+    case Kind::DataType:
+      return Expression::make<Kind::DataType>(
+          bigquery_rewrite_data_type(std::move(node).take<DataType>()));
+    case Kind::Cast: {
+      auto& cast = node.as<ast::Cast>();
+      if (is_json_type(cast.to))
+        return Expression::make<Kind::ParseJson>(ast::UnaryFunc{.this_ = std::move(cast.this_)});
+      cast.to = bigquery_rewrite_data_type(std::move(cast.to));
+      return node;
+    }
+    case Kind::TryCast:
+    case Kind::SafeCast: {
+      auto& cast = node.as<ast::Cast>();
+      cast.to = bigquery_rewrite_data_type(std::move(cast.to));
+      node.retag(Kind::SafeCast);
+      return node;
+    }
+    case Kind::Select: return group_by_aliases(std::move(node));
+    case Kind::ArrayContains: return array_contains_as_exists(std::move(node));
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::Nvl: {
+      // BigQuery has no NVL; IFNULL keeps both operands.
+      node.retag(Kind::IfNull);
+      return node;
+    }
+    case Kind::GroupConcat: {
+      auto g = std::move(node).take<ast::GroupConcatFunc>();
+      return make_call("STRING_AGG", std::move(g.this_),
+                       g.separator ? std::move(*g.separator) : make_string(","));
+    }
+    case Kind::IntDiv: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("DIV", std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::RegexpLike: {
+      auto f = std::move(node).take<ast::RegexpFunc>();
+      return make_call("REGEXP_CONTAINS", std::move(f.this_), std::move(f.pattern));
+    }
+    case Kind::IfFunc: {
+      auto f = std::move(node).take<ast::IfFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.condition));
+      args.push_back(std::move(f.true_value));
+      args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
+      return make_call("IF", std::move(args));
+    }
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      args.push_back(std::move(f.expression));
+      args.push_back(make_identifier(std::string(f.unit ? interval_unit_name(*f.unit) : "DAY")));
+      return make_call("DATE_DIFF", std::move(args));
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

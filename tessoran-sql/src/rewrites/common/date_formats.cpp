@@ -1,0 +1,194 @@
+#include "rewrites/common/date_formats.h"
+
+#include <array>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+
+struct Directive {
+  char letter;
+  std::string_view element;
+};
+
+constexpr std::array<Directive, 17> kStrftimeToModel{{
+    {'A', "DAY"},
+    {'a', "DY"},
+    {'B', "MONTH"},
+    {'b', "MON"},
+    {'G', "IYYY"},
+    {'d', "DD"},
+    {'H', "HH"},
+    {'m', "MM"},
+    {'I', "H12"},
+    {'u', "ID"},
+    {'M', "MI"},
+    {'y', "YY"},
+    {'S', "SS"},
+    {'z', "Z"},
+    {'U', "UW"},
+    {'V', "IW"},
+    {'W', "UW"},
+}};
+constexpr std::string_view kYear = "YYYY";
+
+std::string_view model_element(char letter) {
+  if (letter == 'Y') return kYear;
+  for (const Directive& d : kStrftimeToModel)
+    if (d.letter == letter) return d.element;
+  return {};
+}
+
+// Format-model groups in the order they are tried; the first that matches wins.
+struct ModelGroup {
+  std::string_view pattern;
+  std::string_view strftime;
+};
+constexpr std::array<ModelGroup, 13> kModelGroups{{
+    {"HH24MISS", "%H%M%S"},
+    {"MMMM", "%B"},
+    {"YYYY", "%Y"},
+    {"YY", "%y"},
+    {"MON", "%b"},
+    {"HH24", "%H"},
+    {"HH12", "%I"},
+    {"HH", "%I"},
+    {"MISS", "%M%S"},
+    {"MI", "%M"},
+    {"MM", "%m"},
+    {"DD", "%d"},
+    {"DY", "%a"},
+}};
+// Tried after the table above: SS, FF with its digits, AM/PM, TZH and TZM.
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool starts_with_upper(std::string_view text, std::size_t at, std::string_view pattern) {
+  if (text.size() - at < pattern.size()) return false;
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    if (ascii_upper(text[at + i]) != pattern[i]) return false;
+  return true;
+}
+
+// Rewrites the text of a string literal; any other node comes back as it was.
+template <class Convert>
+Expression convert_string_literal(Expression node, Convert convert) {
+  if (!string_literal_text(node)) return node;
+  auto& literal = node.get<ast::Kind::Literal>();
+  literal.text = convert(literal.text);
+  return node;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string strftime_to_format_model(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    std::string_view element = model_element(text[i + 1]);
+    if (element.empty()) {
+      out += text[i];
+      out += text[i + 1];
+    } else {
+      out += element;
+    }
+    ++i;
+  }
+  return out;
+}
+
+// Patterns are ASCII, so matching bytes case-insensitively is the same as matching upper-cased
+// characters; a non-ASCII character never matches and is copied whole, byte by byte.
+std::string format_model_to_strftime(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  std::size_t p = 0;
+  while (p < text.size()) {
+    bool matched = false;
+    for (const ModelGroup& group : kModelGroups) {
+      if (starts_with_upper(text, p, group.pattern)) {
+        out += group.strftime;
+        p += group.pattern.size();
+        matched = true;
+        break;
+      }
+    }
+    if (matched) continue;
+    if (starts_with_upper(text, p, "SS")) {
+      out += "%S";
+      p += 2;
+    } else if (starts_with_upper(text, p, "FF")) {
+      char digit = p + 2 < text.size() ? text[p + 2] : 0;
+      if (digit >= '0' && digit <= '9') {
+        out += digit <= '6' ? "%f" : "%n";
+        p += 3;
+      } else {
+        out += "%f";
+        p += 2;
+      }
+    } else if (starts_with_upper(text, p, "AM") || starts_with_upper(text, p, "PM")) {
+      out += "%p";
+      p += 2;
+    } else if (starts_with_upper(text, p, "TZH")) {
+      out += "%z";
+      p += 3;
+    } else if (starts_with_upper(text, p, "TZM")) {
+      p += 3;
+    } else {
+      out += text[p++];
+    }
+  }
+  return out;
+}
+
+Expression duckdb_convert_format_literal(Expression node) {
+  return convert_string_literal(std::move(node), format_model_to_strftime);
+}
+
+Expression duckdb_expand_format_shorthands(const Expression& node) {
+  return convert_string_literal(node.clone(), [](std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '%' || i + 1 == text.size()) {
+        out += text[i];
+        continue;
+      }
+      char next = text[++i];
+      if (next == 'F')
+        out += "%Y-%m-%d";
+      else if (next == 'T')
+        out += "%H:%M:%S";
+      else if (next == 'i')
+        out += "%M";
+      else
+        (out += '%') += next;
+    }
+    return out;
+  });
+}
+
+Expression expand_fractional_seconds_format(Expression node) {
+  return convert_string_literal(std::move(node), [](std::string text) {
+    replace_all(text, "%E6S", "%S.%f");
+    replace_all(text, "%E*S", "%S.%f");
+    return text;
+  });
+}
+
+}  // namespace tessoran::rewrites

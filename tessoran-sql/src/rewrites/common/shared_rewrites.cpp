@@ -1,0 +1,152 @@
+#include "rewrites/common/shared_rewrites.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "generator/text_case.h"
+
+namespace tessoran::rewrites {
+
+using ast::Expression;
+using ast::Kind;
+
+std::vector<Expression> uppercase_unit_argument(std::vector<Expression> args) {
+  if (args.empty()) return args;
+  Expression& first = args.front();
+  if (auto* id = first.try_get<Kind::Identifier>()) {
+    id->name = gen::to_upper(id->name);
+  } else if (auto* column = first.try_get<Kind::Column>(); column && !column->table) {
+    ast::Identifier name = std::move(column->name);
+    name.name = gen::to_upper(name.name);
+    first = Expression::make<Kind::Identifier>(std::move(name));
+  }
+  return args;
+}
+
+// '[', '"' and ']' are ASCII, so scanning bytes finds exactly the characters a scan of code
+// points would: no byte of a multi-byte UTF-8 sequence equals them.
+std::string json_path_bracket_keys_to_dots(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  std::size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] != '[' || i + 1 >= path.size() || path[i + 1] != '"') {
+      out += path[i++];
+      continue;
+    }
+    i += 2;
+    std::size_t close = path.find("\"]", i);
+    std::string_view key = path.substr(i, close == std::string_view::npos ? path.npos : close - i);
+    i = close == std::string_view::npos ? path.size() : close + 2;
+    if (!out.empty() && out.back() != '.') out += '.';
+    out += '"';
+    out += key;
+    out += '"';
+  }
+  return out;
+}
+
+Expression parenthesize_json_arrow_operand(Expression node) {
+  if (node.empty() || !(node.is(Kind::JsonExtract) || node.is(Kind::JsonExtractScalar)))
+    return node;
+  if (!node.as<ast::JsonExtractFunc>().arrow_syntax) return node;
+  return make_paren(std::move(node));
+}
+
+Expression make_call(std::string_view name, std::vector<Expression> args) {
+  return Expression::make<Kind::Function>(ast::new_function(name, std::move(args)));
+}
+
+Expression rename_call(ast::Function call, std::string_view name) {
+  return make_call(name, std::move(call.args));
+}
+
+Expression make_call(std::string_view name, Expression a) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  return make_call(name, std::move(args));
+}
+
+Expression make_call(std::string_view name, Expression a, Expression b) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  return make_call(name, std::move(args));
+}
+
+Expression make_binary(Kind kind, Expression left, Expression right) {
+  Expression op = Expression::make<Kind::Sub>(
+      ast::BinaryOp{.left = std::move(left), .right = std::move(right)});
+  op.retag(kind);
+  return op;
+}
+
+Expression make_cast(Expression inner, ast::DataType to) {
+  return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(inner), .to = std::move(to)});
+}
+
+Expression make_string(std::string text) {
+  return Expression::make<Kind::Literal>(ast::Literal::string(std::move(text)));
+}
+
+Expression make_number(std::string text) {
+  return Expression::make<Kind::Literal>(ast::Literal::number(std::move(text)));
+}
+
+Expression make_paren(Expression inner) {
+  return Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(inner)});
+}
+
+Expression make_identifier(std::string name) {
+  return Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(name)});
+}
+
+const std::string* string_literal_text(const Expression& node) {
+  const auto* literal = node.empty() ? nullptr : node.try_get<Kind::Literal>();
+  return literal && literal->kind == ast::LiteralKind::String ? &literal->text : nullptr;
+}
+
+Expression make_count_if_sum(Expression condition, bool distinct, ast::OptExpr filter) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), make_number("1"));
+  c.else_ = make_number("0");
+  return Expression::make<Kind::Sum>(
+      ast::AggFunc{.this_ = Expression::make<Kind::Case>(std::move(c)),
+                   .distinct = distinct,
+                   .filter = std::move(filter)});
+}
+
+std::string_view interval_unit_name(ast::IntervalUnit unit) {
+  static constexpr std::string_view kNames[] = {"YEAR",        "QUARTER",    "MONTH",  "WEEK",
+                                                "DAY",         "HOUR",       "MINUTE", "SECOND",
+                                                "MILLISECOND", "MICROSECOND"};
+  return kNames[static_cast<std::size_t>(unit)];
+}
+
+std::string upper_name(std::string_view name) { return gen::to_upper(name); }
+
+std::string_view find_rename(std::span<const Rename> table, std::string_view upper) {
+  auto it =
+      std::lower_bound(table.begin(), table.end(), upper,
+                       [](const Rename& row, std::string_view key) { return row.from < key; });
+  return it != table.end() && it->from == upper ? it->to : std::string_view{};
+}
+
+ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
+                              ast::Function& call) {
+  const std::size_t n = call.args.size();
+  for (const CallRule& rule : rules) {
+    if (rule.from != upper || n < rule.min || n > rule.max) continue;
+    if (rule.order.empty()) return make_call(rule.to, std::move(call.args));
+    std::vector<Expression> args;
+    args.reserve(rule.order.size());
+    for (char position : rule.order) {
+      const std::size_t i = static_cast<std::size_t>(position - '1');
+      if (i < n) args.push_back(std::move(call.args[i]));
+    }
+    return make_call(rule.to, std::move(args));
+  }
+  return std::nullopt;
+}
+
+}  // namespace tessoran::rewrites

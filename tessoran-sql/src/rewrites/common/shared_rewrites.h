@@ -1,0 +1,81 @@
+// Rewrite routines that several dialects' node transforms and function rewrites share, and the
+// small node builders they all use.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/all.h"
+
+namespace tessoran::rewrites {
+
+// The first argument of a date function, when it names a unit (`day`, `"day"` or an
+// unqualified column `day`), as an upper-cased identifier; everything else is left as it is.
+std::vector<ast::Expression> uppercase_unit_argument(std::vector<ast::Expression> args);
+
+// `$["a"]["b"]` becomes `$."a"."b"`: bracketed quoted keys of a JSON path written as dotted
+// quoted keys. Numeric subscripts and everything else are copied.
+std::string json_path_bracket_keys_to_dots(std::string_view path);
+
+// An extraction written with the arrow operator (`x -> 'a'`), wrapped in parentheses so that it
+// keeps its meaning as the operand of a larger expression; every other node unchanged.
+ast::Expression parenthesize_json_arrow_operand(ast::Expression node);
+
+// ---- builders --------------------------------------------------------------------------------
+
+// A plain call `NAME(args)`: no flags, no comments.
+ast::Expression make_call(std::string_view name, std::vector<ast::Expression> args);
+// The call renamed to `name`, arguments kept; flags and comments cleared.
+ast::Expression rename_call(ast::Function call, std::string_view name);
+ast::Expression make_string(std::string text);
+ast::Expression make_number(std::string text);
+ast::Expression make_paren(ast::Expression inner);
+ast::Expression make_identifier(std::string name);
+// `left OP right` for any kind of the two-operand operator family (Add, Div, Eq, Glob ...).
+ast::Expression make_binary(ast::Kind kind, ast::Expression left, ast::Expression right);
+// CAST(inner AS to) without comments or format.
+ast::Expression make_cast(ast::Expression inner, ast::DataType to);
+// A call with one or two arguments, for the many rules that build them.
+ast::Expression make_call(std::string_view name, ast::Expression a);
+ast::Expression make_call(std::string_view name, ast::Expression a, ast::Expression b);
+// The text of a string literal, or null for any other node.
+const std::string* string_literal_text(const ast::Expression& node);
+
+// SUM(CASE WHEN condition THEN 1 ELSE 0 END), keeping DISTINCT and FILTER: COUNT_IF for targets
+// that lack it.
+ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast::OptExpr filter);
+
+// The upper-case SQL word of an interval unit ("YEAR" ... "MICROSECOND").
+std::string_view interval_unit_name(ast::IntervalUnit unit);
+
+// Upper-cased copy of a function name (full Unicode mapping).
+std::string upper_name(std::string_view name);
+
+// A name → name table row; tables are sorted by `from` and searched by `find_rename`.
+struct Rename {
+  std::string_view from;
+  std::string_view to;
+};
+// The target name of `upper` in a table sorted by `from`, or empty when it has none.
+std::string_view find_rename(std::span<const Rename> table, std::string_view upper);
+
+// A call rule as data: a call named `from` (upper case) with `min`..`max` arguments becomes a
+// call named `to`; `order` lists the arguments it keeps by their 1-based position ("21" swaps
+// two and drops the rest, "-" keeps none), empty keeps them all in order.
+struct CallRule {
+  std::string_view from;
+  std::size_t min;
+  std::size_t max;
+  std::string_view to;
+  std::string_view order = {};
+};
+inline constexpr std::size_t kAnyCount = ~std::size_t{0};
+
+// The first rule of `rules` that matches the call's upper-cased name and argument count, applied;
+// null when none does (the call is then left untouched).
+ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
+                              ast::Function& call);
+
+}  // namespace tessoran::rewrites

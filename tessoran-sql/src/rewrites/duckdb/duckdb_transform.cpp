@@ -1,0 +1,160 @@
+// The DuckDB node transform: JSON arrows and paths, the date calls of other dialects handed to the
+// function rewrite, and the type and interval forms DuckDB reads.
+#include "rewrites/duckdb/duckdb_transform.h"
+
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// Typed nodes DuckDB writes as calls of their operands.
+struct NodeCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr NodeCall kNodeCalls[] = {
+    {Kind::UnixMillis, "EPOCH_MS"},
+    {Kind::UnixMicros, "EPOCH_US"},
+    {Kind::TimeStrToUnix, "EPOCH"},
+    {Kind::TimeToUnix, "EPOCH"},
+    {Kind::IsNan, "ISNAN"},
+    {Kind::IsInf, "ISINF"},
+    {Kind::DayOfWeek, "DAYOFWEEK"},
+    {Kind::DayOfWeekIso, "ISODOW"},
+    {Kind::DayOfMonth, "DAYOFMONTH"},
+    {Kind::DayOfYear, "DAYOFYEAR"},
+    {Kind::WeekOfYear, "WEEKOFYEAR"},
+    {Kind::SHA, "SHA1"},
+    {Kind::Cardinality, "ARRAY_LENGTH"},
+    {Kind::ArrayAppend, "LIST_APPEND"},
+    {Kind::ArrayPrepend, "LIST_PREPEND"},
+};
+
+// The call for a typed node of the table, or null.
+ast::OptExpr node_as_call(Expression& node) {
+  for (const NodeCall& row : kNodeCalls) {
+    if (row.kind != node.kind()) continue;
+    if (auto* unary = node.try_as<ast::UnaryFunc>())
+      return make_call(row.name, std::move(unary->this_));
+    if (auto* binary = node.try_as<ast::BinaryFunc>())
+      return make_call(row.name, std::move(binary->this_), std::move(binary->expression));
+  }
+  return std::nullopt;
+}
+
+// A windowed CASE WHEN ISNAN(x) ... ELSE CORR(...) END: the window moves into the ISNAN test
+// too, so both branches see the same frame.
+void duckdb_window_isnan_branches(std::vector<std::pair<Expression, Expression>>& whens,
+                                  const ast::Over& over) {
+  for (auto& [condition, result] : whens) {
+    auto* call = condition.try_get<Kind::Function>();
+    if (!call || call->args.size() != 1 || upper_name(call->name) != "ISNAN") continue;
+    Expression windowed = Expression::make<Kind::WindowFunction>(
+        ast::WindowFunction{.this_ = std::move(call->args[0]), .over = over});
+    condition = make_call("ISNAN", std::move(windowed));
+  }
+}
+
+bool is_corr_case(const Expression& e) {
+  const auto* c = e.try_get<Kind::Case>();
+  if (!c || c->whens.size() != 1 || !c->else_) return false;
+  const auto* agg = c->else_->try_get<Kind::AggregateFunction>();
+  return agg && upper_name(agg->name) == "CORR";
+}
+
+Expression as_call(std::string_view name, Expression node) {
+  auto f = std::move(node).take<ast::BinaryFunc>();
+  return make_call(name, std::move(f.this_), std::move(f.expression));
+}
+
+}  // namespace
+
+Result<Expression> duckdb_transform_expr(Expression node) {
+  if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
+  switch (node.kind()) {
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Concat:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: {
+      auto& op = node.as<ast::BinaryOp>();
+      op.left = parenthesize_json_arrow_operand(std::move(op.left));
+      op.right = parenthesize_json_arrow_operand(std::move(op.right));
+      return node;
+    }
+    case Kind::Not: {
+      auto& op = node.as<ast::UnaryOp>();
+      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
+      return node;
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
+      if (!in.not_) return node;
+      in.not_ = false;
+      return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
+    }
+    case Kind::BitwiseXor: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("XOR", std::move(op.left), std::move(op.right));
+    }
+    case Kind::ArrayContainedBy: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
+    }
+    case Kind::RegexpLike: {
+      auto f = std::move(node).take<ast::RegexpFunc>();
+      return make_call("REGEXP_FULL_MATCH", std::move(f.this_), std::move(f.pattern));
+    }
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      auto& j = node.as<ast::JsonExtractFunc>();
+      if (auto* literal = j.path.try_get<Kind::Literal>();
+          literal && literal->kind == ast::LiteralKind::String)
+        literal->text = json_path_bracket_keys_to_dots(literal->text);
+      return node;
+    }
+    case Kind::Function: return duckdb_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction:
+      return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
+    case Kind::AddMonths:
+      return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
+    case Kind::NextDay:
+      return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
+    case Kind::WindowFunction: {
+      auto& w = node.get<Kind::WindowFunction>();
+      if (is_corr_case(w.this_))
+        duckdb_window_isnan_branches(w.this_.get<Kind::Case>().whens, w.over);
+      return node;
+    }
+    case Kind::Nvl2: {
+      auto f = std::move(node).take<ast::Nvl2Func>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      args.push_back(std::move(f.true_value));
+      args.push_back(std::move(f.false_value));
+      return duckdb_rewrite_function(ast::new_function("NVL2", std::move(args)));
+    }
+    case Kind::DataType: return duckdb_rewrite_data_type(std::move(node).take<DataType>());
+    case Kind::Interval: return duckdb_rewrite_interval(std::move(node).take<ast::Interval>());
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

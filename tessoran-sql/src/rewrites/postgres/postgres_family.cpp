@@ -1,0 +1,240 @@
+// Redshift, and the PostgreSQL-compatible engines RisingWave, Materialize and CockroachDB: the
+// constructs their PostgreSQL lineage does not cover, as tables of call rules and a few nodes.
+#include "rewrites/postgres/postgres_family.h"
+
+#include <array>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kRedshiftCalls[] = {
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"LENGTH", 1, 1, "LEN"},
+    {"SPLIT", 1, N, "SPLIT_TO_ARRAY"},
+    {"STRING_TO_ARRAY", 1, N, "SPLIT_TO_ARRAY"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"DATE_ADD", 0, N, "DATEADD"},
+    {"DATE_DIFF", 0, N, "DATEDIFF"},
+    {"FROM_BASE", 2, 2, "STRTOL"},
+    {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
+    {"JSON_EXTRACT_SCALAR", 2, N, "JSON_EXTRACT_PATH_TEXT"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
+    {"NOW", 0, N, "GETDATE", "-"},
+    {"GETDATE", 0, N, "GETDATE", "-"},
+    {"INSTR", 2, N, "CHARINDEX", "21"},
+    {"STRPOS", 2, 2, "CHARINDEX", "21"},
+    {"LOCATE", 2, N, "CHARINDEX", "12"},
+    {"POSITION", 2, 2, "CHARINDEX", "12"},
+    {"STRFTIME", 2, N, "TO_CHAR", "21"},
+};
+
+// The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
+constexpr CallRule kPgLikeCommonCalls[] = {
+    {"LEN", 1, 1, "LENGTH"},
+    {"SIZE", 1, 1, "ARRAY_LENGTH"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"INSTR", 2, N, "STRPOS"},
+    {"LOCATE", 2, N, "STRPOS", "21"},
+    {"CHARINDEX", 2, N, "STRPOS", "21"},
+    {"STRFTIME", 2, N, "TO_CHAR", "21"},
+    {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"LISTAGG", 1, N, "STRING_AGG"},
+    {"GROUP_CONCAT", 1, N, "STRING_AGG"},
+};
+constexpr CallRule kRisingWaveMaterializeCalls[] = {
+    {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
+};
+constexpr CallRule kCockroachCalls[] = {
+    {"JSON_EXTRACT", 2, N, "JSONB_EXTRACT_PATH"},
+    {"GET_JSON_OBJECT", 2, 2, "JSONB_EXTRACT_PATH_TEXT"},
+    {"RLIKE", 2, N, "REGEXP_LIKE"},
+};
+
+// Type names CONVERT(type, x) accepts.
+struct ConvertType {
+  std::string_view name;
+  DataType (*make)();
+};
+const ConvertType kConvertTypes[] = {
+    {"INT", [] { return DataType(DataType::Int{}); }},
+    {"INTEGER", [] { return DataType(DataType::Int{}); }},
+    {"TINYINT", [] { return DataType(DataType::TinyInt{}); }},
+    {"SMALLINT", [] { return DataType(DataType::SmallInt{}); }},
+    {"BIGINT", [] { return DataType(DataType::BigInt{}); }},
+    {"REAL", [] { return DataType(DataType::Float{}); }},
+    {"FLOAT", [] { return DataType(DataType::Float{}); }},
+    {"DOUBLE", [] { return DataType(DataType::Double{}); }},
+    {"DECIMAL", [] { return DataType(DataType::Decimal{}); }},
+    {"NUMERIC", [] { return DataType(DataType::Decimal{}); }},
+    {"BOOL", [] { return DataType(DataType::Boolean{}); }},
+    {"BOOLEAN", [] { return DataType(DataType::Boolean{}); }},
+    {"CHAR", [] { return DataType(DataType::Char{}); }},
+    {"VARCHAR", [] { return DataType(DataType::VarChar{}); }},
+    {"TEXT", [] { return DataType(DataType::Text{}); }},
+    {"DATE", [] { return DataType(DataType::Date{}); }},
+    {"TIMESTAMP", [] { return DataType(DataType::Timestamp{}); }},
+};
+
+Expression coalesce_of(std::vector<Expression> items) {
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+}
+
+Expression redshift_convert(ast::Function call) {
+  const ast::Identifier* name = nullptr;
+  if (auto* column = call.args[0].try_get<Kind::Column>())
+    name = &column->name;
+  else if (auto* id = call.args[0].try_get<Kind::Identifier>())
+    name = id;
+  if (name) {
+    const std::string upper = gen::to_upper(name->name);
+    for (const ConvertType& t : kConvertTypes)
+      if (upper == t.name) return make_cast(std::move(call.args[1]), t.make());
+  }
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+// The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
+ast::OptExpr common_node_rule(Expression& node) {
+  switch (node.kind()) {
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      std::vector<Expression> items;
+      items.push_back(std::move(f.this_));
+      items.push_back(std::move(f.expression));
+      return coalesce_of(std::move(items));
+    }
+    case Kind::CountIf: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::Rand: return Expression::make<Kind::Random>({});
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty() || upper_name(agg.name) != "COUNT_IF") return std::nullopt;
+      return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+    }
+    default: return std::nullopt;
+  }
+}
+
+Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> own_calls) {
+  if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
+  switch (node.kind()) {
+    case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::JsonExtract: {
+      // JSON_EXTRACT(j, path) read as a call; the arrow forms are PostgreSQL's own.
+      auto& j = node.get<Kind::JsonExtract>();
+      if (j.arrow_syntax || j.hash_arrow_syntax) return node;
+      auto rec = std::move(node).take<ast::JsonExtractFunc>();
+      Expression call = make_call("JSON_EXTRACT", std::move(rec.this_), std::move(rec.path));
+      auto& f = call.get<Kind::Function>();
+      if (ast::OptExpr out = apply_call_rules(own_calls, "JSON_EXTRACT", f)) return std::move(*out);
+      return call;
+    }
+    case Kind::Function: {
+      auto& call = node.get<Kind::Function>();
+      const std::string name = upper_name(call.name);
+      const std::size_t n = call.args.size();
+      if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+        return coalesce_of(std::move(call.args));
+      if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+      if (name == "RAND") return Expression::make<Kind::Random>({});
+      if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
+        return std::move(*out);
+      if (ast::OptExpr out = apply_call_rules(own_calls, name, call)) return std::move(*out);
+      return node;
+    }
+    default: return node;
+  }
+}
+
+}  // namespace
+
+Expression redshift_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" && n >= 2) || ((name == "IFNULL" || name == "ISNULL") && n == 2))
+    return coalesce_of(std::move(a));
+  if (name == "RAND") return Expression::make<Kind::Random>({});
+  if ((name == "RLIKE" || name == "REGEXP") && n == 2)
+    return Expression::make<Kind::RegexpLike>(
+        ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});
+  if (name == "CONVERT" && n == 2) return redshift_convert(std::move(call));
+  if (name == "ADD_MONTHS" && n == 2) {
+    std::vector<Expression> args;
+    args.push_back(ast::month_identifier());
+    args.push_back(std::move(a[1]));
+    args.push_back(std::move(a[0]));
+    return make_call("DATEADD", std::move(args));
+  }
+  if (name == "CONVERT_TIMEZONE" && n == 2) {
+    a.insert(a.begin(), make_string("UTC"));
+    return rename_call(std::move(call), "CONVERT_TIMEZONE");
+  }
+  if (ast::OptExpr out = apply_call_rules(kRedshiftCalls, name, call)) return std::move(*out);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Result<Expression> redshift_transform_expr(Expression node) {
+  if (node.is(Kind::AggregateFunction)) {
+    auto& agg = node.get<Kind::AggregateFunction>();
+    const std::string name = upper_name(agg.name);
+    if (!agg.args.empty() && (name == "STRING_AGG" || name == "GROUP_CONCAT"))
+      return make_call("LISTAGG", std::move(agg.args));
+  }
+  if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
+  switch (node.kind()) {
+    case Kind::Select: {
+      auto& select = node.get<Kind::Select>();
+      if (select.top && !select.top->percent && !select.top->with_ties) {
+        select.limit = ast::Limit{.this_ = std::move(select.top->this_)};
+        select.top.reset();
+      }
+      return node;
+    }
+    case Kind::Function: return redshift_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::StringAgg: {
+      auto agg = std::move(node).take<ast::StringAggFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(agg.this_));
+      if (agg.separator) args.push_back(std::move(*agg.separator));
+      return make_call("LISTAGG", std::move(args));
+    }
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::Convert: {
+      auto c = std::move(node).take<ast::ConvertFunc>();
+      return make_cast(std::move(c.this_), std::move(c.to));
+    }
+    default: return node;
+  }
+}
+
+Result<Expression> risingwave_transform_expr(Expression node) {
+  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls);
+}
+
+Result<Expression> materialize_transform_expr(Expression node) {
+  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls);
+}
+
+Result<Expression> cockroachdb_transform_expr(Expression node) {
+  return pg_like_transform(std::move(node), kCockroachCalls);
+}
+
+}  // namespace tessoran::rewrites

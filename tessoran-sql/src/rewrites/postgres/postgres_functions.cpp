@@ -1,0 +1,178 @@
+// PostgreSQL rewrites of function calls, aggregates and data types.
+#include <array>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/postgres/postgres_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// Renames that keep the argument list; `min_args`/`max_args` guard the count.
+struct PgRename {
+  std::string_view from;
+  std::string_view to;
+  std::size_t min_args;
+  std::size_t max_args;
+};
+constexpr std::size_t kAny = ~std::size_t{0};
+constexpr std::array<PgRename, 7> kRenames{{
+    {"SUBSTR", "SUBSTRING", 0, kAny},
+    {"SHA256", "SHA256", 1, 1},
+    {"GROUP_CONCAT", "STRING_AGG", 1, kAny},
+    {"EDITDISTANCE", "LEVENSHTEIN", 2, 2},
+    {"EDITDISTANCE", "LEVENSHTEIN_LESS_EQUAL", 3, 3},
+    {"FROM_UNIXTIME", "TO_TIMESTAMP", 0, kAny},
+    {"SHA2", "SHA256", 2, 2},
+}};
+
+Expression timestamp_cast(Expression e) {
+  return make_cast(std::move(e), DataType(DataType::Timestamp{}));
+}
+
+Expression epoch_part(Expression e) {
+  return make_call("DATE_PART", make_string("epoch"), std::move(e));
+}
+
+Expression position_of(Expression substring, Expression string, std::vector<Expression>& args) {
+  ast::PositionFunc p{.substring = std::move(substring), .string = std::move(string)};
+  if (args.size() >= 3) p.start = std::move(args.back());
+  return Expression::make<Kind::Position>(std::move(p));
+}
+
+std::string unit_name(const Expression& unit) {
+  if (auto* id = unit.try_get<Kind::Identifier>()) return gen::to_upper(id->name);
+  if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
+    return gen::to_upper(column->name.name);
+  return "DAY";
+}
+
+// Aggregates by name → the typed aggregate PostgreSQL writes.
+struct AggTarget {
+  std::string_view from;
+  Kind to;
+};
+constexpr std::array<AggTarget, 5> kAggregates{{
+    {"STDEV", Kind::Stddev},
+    {"STDEVP", Kind::StddevPop},
+    {"VAR", Kind::VarSamp},
+    {"VARIANCE", Kind::VarSamp},
+    {"VARP", Kind::VarPop},
+}};
+
+}  // namespace
+
+Expression postgres_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  for (const PgRename& r : kRenames) {
+    if (name != r.from || n < r.min_args || n > r.max_args) continue;
+    if (name == "SHA2") a.pop_back();
+    return rename_call(std::move(call), r.to);
+  }
+  for (const AggTarget& t : kAggregates) {
+    if (name != t.from || n != 1) continue;
+    Expression out = Expression::make<Kind::Sum>(ast::AggFunc{.this_ = std::move(a[0])});
+    out.retag(t.to);
+    return out;
+  }
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if ((name == "LEN" || name == "CHAR_LENGTH" || name == "CHARACTER_LENGTH") && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "NOW" || name == "GETDATE" || name == "SYSDATETIME")
+    return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "RAND") return Expression::make<Kind::Random>({});
+  if (name == "UUID" || name == "NEWID")
+    return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
+  if (name == "TRIM" && n == 2)
+    return Expression::make<Kind::Trim>(ast::TrimFunc{.this_ = std::move(a[0]),
+                                                      .characters = std::move(a[1]),
+                                                      .position = ast::TrimPosition::Both,
+                                                      .sql_standard_syntax = true});
+  if (name == "INSTR" && n >= 2) return position_of(std::move(a[1]), std::move(a[0]), a);
+  if (name == "CHARINDEX" && n >= 2) return position_of(std::move(a[0]), std::move(a[1]), a);
+  if (name == "DATEADD" && n == 3) return make_binary(Kind::Add, std::move(a[2]), std::move(a[1]));
+  if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
+  if (name == "DATEDIFF" && n >= 3) {
+    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
+      return std::move(*diff);
+    return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
+  }
+  if (name == "TIMESTAMPDIFF" && n >= 3) return make_call("AGE", std::move(a[2]), std::move(a[1]));
+  if (name == "UNIX_TIMESTAMP" && n == 0)
+    return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
+  if (name == "UNIX_TIMESTAMP" && n == 1) return epoch_part(std::move(a[0]));
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
+  if (agg.args.empty()) return Expression::make<Kind::AggregateFunction>(std::move(agg));
+  const std::string name = upper_name(agg.name);
+  for (const AggTarget& t : kAggregates) {
+    if (name != t.from) continue;
+    Expression out = Expression::make<Kind::Sum>(ast::AggFunc{.this_ = std::move(agg.args[0]),
+                                                              .distinct = agg.distinct,
+                                                              .filter = std::move(agg.filter)});
+    out.retag(t.to);
+    return out;
+  }
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (name == "GROUP_CONCAT" || name == "LISTAGG") {
+    if (agg.args.size() == 1) agg.args.push_back(make_string(","));
+    agg.name = "STRING_AGG";
+    return Expression::make<Kind::AggregateFunction>(std::move(agg));
+  }
+  if (name == "LOGICAL_AND" || name == "BOOLAND_AGG")
+    agg.name = "BOOL_AND";
+  else if (name == "LOGICAL_OR" || name == "BOOLOR_AGG")
+    agg.name = "BOOL_OR";
+  return Expression::make<Kind::AggregateFunction>(std::move(agg));
+}
+
+Expression postgres_rewrite_data_type(DataType type) {
+  auto custom = [](std::string_view name) {
+    return DataType(DataType::Custom{.name = std::string(name)});
+  };
+  DataType out = std::move(type);
+  if (out.is<DataType::TinyInt>())
+    out = DataType::SmallInt{};
+  else if (out.is<DataType::Float>() || out.is<DataType::Double>())
+    out = custom("DOUBLE PRECISION");
+  else if (out.is<DataType::Binary>() || out.is<DataType::VarBinary>() || out.is<DataType::Blob>())
+    out = custom("BYTEA");
+  else if (auto* c = out.if_<DataType::Custom>()) {
+    const std::string name = gen::to_upper(c->name);
+    if (name == "INT8")
+      out = DataType::BigInt{};
+    else if (name == "INT4")
+      out = DataType::Int{};
+    else if (name == "INT2")
+      out = DataType::SmallInt{};
+    else if (name == "FLOAT8")
+      out = custom("DOUBLE PRECISION");
+    else if (name == "FLOAT4")
+      out = custom("REAL");
+  }
+  return Expression::make<Kind::DataType>(std::move(out));
+}
+
+bool postgres_is_json_path_argument(const Expression& path) {
+  if (path.is(Kind::JSONPath)) return true;
+  const auto* literal = path.try_get<Kind::Literal>();
+  if (!literal) return false;
+  if (literal->kind == ast::LiteralKind::String) return true;
+  return literal->kind == ast::LiteralKind::Number &&
+         (literal->text.empty() || literal->text.front() != '-');
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,271 @@
+// The PostgreSQL node transform: operators and predicates, date arithmetic and differences,
+// vendor aggregates and JSON access in PostgreSQL's forms; calls, aggregates and types go to the
+// rewrites in postgres_functions.cpp.
+#include "rewrites/postgres/postgres_transform.h"
+
+#include <array>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// TO_DATE(x [, format]) or TO_TIMESTAMP(x [, format]) from either record.
+template <class R>
+Expression format_call(std::string_view name, Expression node) {
+  auto f = std::move(node).take<R>();
+  std::vector<Expression> args;
+  args.push_back(std::move(f.this_));
+  if (f.format) args.push_back(std::move(*f.format));
+  return make_call(name, std::move(args));
+}
+
+// The single-argument aggregates PostgreSQL spells as plain calls.
+struct AggCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr std::array<AggCall, 7> kAggregateCalls{{
+    {Kind::Variance, "VAR_SAMP"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::LogicalAnd, "BOOL_AND"},
+    {Kind::LogicalOr, "BOOL_OR"},
+    {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},
+    {Kind::BitwiseXorAgg, "BIT_XOR"},
+}};
+
+std::string_view aggregate_call_name(Kind kind) {
+  for (const AggCall& a : kAggregateCalls)
+    if (a.kind == kind) return a.name;
+  return {};
+}
+
+Expression interval_of(Expression value, ast::IntervalUnit unit) {
+  return Expression::make<Kind::Interval>(ast::Interval{
+      .this_ = std::move(value), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
+}
+
+}  // namespace
+
+Expression postgres_build_cast_difference(const Expression& a, const Expression& b) {
+  return make_binary(Kind::Sub, make_cast(a.clone(), DataType(DataType::Timestamp{})),
+                     make_cast(b.clone(), DataType(DataType::Timestamp{})));
+}
+
+Expression postgres_build_age_call(const Expression& a, const Expression& b) {
+  return make_call("AGE", make_cast(a.clone(), DataType(DataType::Timestamp{})),
+                   make_cast(b.clone(), DataType(DataType::Timestamp{})));
+}
+
+Expression postgres_build_extract(ast::DateTimeField field, Expression e) {
+  return Expression::make<Kind::Extract>(
+      ast::ExtractFunc{.this_ = std::move(e), .field = std::move(field)});
+}
+
+Expression postgres_build_cast_bigint(Expression e) {
+  return make_cast(std::move(e), DataType(DataType::BigInt{}));
+}
+
+ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& end,
+                                      const Expression& start) {
+  auto x = [](std::string_view field, Expression e) {
+    return postgres_build_extract(ast::DateTimeField::Custom{std::string(field)}, std::move(e));
+  };
+  auto epoch = [&] { return x("epoch", postgres_build_cast_difference(end, start)); };
+  auto age = [&](std::string_view field) { return x(field, postgres_build_age_call(end, start)); };
+  auto num = [](const char* n) { return make_number(n); };
+  Expression formula;
+  if (unit == "SECOND")
+    formula = epoch();
+  else if (unit == "MINUTE")
+    formula = make_binary(Kind::Div, epoch(), num("60"));
+  else if (unit == "HOUR")
+    formula = make_binary(Kind::Div, epoch(), num("3600"));
+  else if (unit == "DAY")
+    formula = make_binary(Kind::Div, epoch(), num("86400"));
+  else if (unit == "WEEK")
+    formula = make_binary(
+        Kind::Div, x("days", make_paren(postgres_build_cast_difference(end, start))), num("7"));
+  else if (unit == "MILLISECOND")
+    formula = make_binary(Kind::Mul, epoch(), num("1000"));
+  else if (unit == "MICROSECOND")
+    formula = make_binary(Kind::Mul, epoch(), num("1000000"));
+  else if (unit == "YEAR")
+    formula = age("year");
+  else if (unit == "MONTH")
+    formula = make_binary(Kind::Add, make_binary(Kind::Mul, age("year"), num("12")), age("month"));
+  else if (unit == "QUARTER")
+    formula = make_binary(Kind::Add, make_binary(Kind::Mul, age("year"), num("4")),
+                          make_binary(Kind::Div, age("month"), num("3")));
+  else
+    return std::nullopt;
+  return postgres_build_cast_bigint(std::move(formula));
+}
+
+Result<Expression> postgres_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  if (std::string_view name = aggregate_call_name(kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::AggFunc>().this_));
+  switch (kind) {
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: {
+      auto& op = node.as<ast::BinaryOp>();
+      op.left = parenthesize_json_arrow_operand(std::move(op.left));
+      op.right = parenthesize_json_arrow_operand(std::move(op.right));
+      return node;
+    }
+    case Kind::Not: {
+      auto& op = node.as<ast::UnaryOp>();
+      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
+      return node;
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
+      return node;
+    }
+    case Kind::BitwiseXor: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("__PG_BITWISE_XOR__", std::move(op.left), std::move(op.right));
+    }
+    case Kind::ArrayContainedBy: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
+    }
+    case Kind::Xor: {
+      auto x = std::move(node).take<ast::Xor>();
+      if (!x.this_ || !x.expression)
+        return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = false});
+      return make_binary(Kind::Neq, std::move(*x.this_), std::move(*x.expression));
+    }
+    case Kind::Function: return postgres_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction:
+      return postgres_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
+    case Kind::DataType: return postgres_rewrite_data_type(std::move(node).take<DataType>());
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      std::vector<Expression> items;
+      items.push_back(std::move(f.this_));
+      items.push_back(std::move(f.expression));
+      return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+    }
+    case Kind::Trim: {
+      auto& trim = node.get<Kind::Trim>();
+      if (!trim.sql_standard_syntax && trim.characters) trim.sql_standard_syntax = true;
+      return node;
+    }
+    case Kind::Unicode: return make_call("ASCII", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::IntDiv: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("DIV", std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::Rand: return Expression::make<Kind::Random>({});
+    case Kind::Uuid: return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
+    case Kind::DateAdd:
+    case Kind::DateSub: {
+      auto f = std::move(node).take<ast::DateAddFunc>();
+      return make_binary(kind == Kind::DateAdd ? Kind::Add : Kind::Sub, std::move(f.this_),
+                         interval_of(std::move(f.interval), f.unit));
+    }
+    case Kind::DateDiff: {
+      auto& f = node.get<Kind::DateDiff>();
+      std::string_view unit = f.unit ? interval_unit_name(*f.unit) : "DAY";
+      return std::move(*postgres_date_difference(unit, f.this_, f.expression));
+    }
+    case Kind::ToDate: return format_call<ast::ToDateFunc>("TO_DATE", std::move(node));
+    case Kind::ToTimestamp:
+      return format_call<ast::ToTimestampFunc>("TO_TIMESTAMP", std::move(node));
+    case Kind::TimeToUnix:
+      return make_call("DATE_PART", make_string("epoch"),
+                       std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::GroupConcat: {
+      auto g = std::move(node).take<ast::GroupConcatFunc>();
+      return make_call("STRING_AGG", std::move(g.this_),
+                       g.separator ? std::move(*g.separator) : make_string(","));
+    }
+    case Kind::CountIf: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::ArrayConcat:
+      return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      auto& j = node.as<ast::JsonExtractFunc>();
+      if (kind == Kind::JsonExtractScalar && j.hash_arrow_syntax) return node;
+      j.arrow_syntax = postgres_is_json_path_argument(j.path);
+      return node;
+    }
+    case Kind::Join: {
+      auto& join = node.get<Kind::Join>();
+      if (join.kind != ast::JoinKind::OuterApply && join.kind != ast::JoinKind::CrossApply)
+        return node;
+      const bool outer = join.kind == ast::JoinKind::OuterApply;
+      join.kind = outer ? ast::JoinKind::LeftLateral : ast::JoinKind::Lateral;
+      // PostgreSQL reads LEFT JOIN LATERAL (...) and CROSS JOIN LATERAL (...): over a subquery
+      // the LATERAL goes on the subquery and the join keeps its plain kind.
+      if (auto* sub = join.this_.try_get<Kind::Subquery>()) {
+        sub->lateral = true;
+        join.kind = outer ? ast::JoinKind::Left : ast::JoinKind::Cross;
+      }
+      join.on.reset();
+      if (outer) join.on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+      join.use_inner_keyword = join.use_outer_keyword = join.deferred_condition = false;
+      join.join_hint.reset();
+      join.match_condition.reset();
+      return node;
+    }
+    case Kind::Literal: {
+      auto& literal = node.get<Kind::Literal>();
+      if (literal.kind != ast::LiteralKind::ByteString) return node;
+      literal.kind = ast::LiteralKind::EscapeString;
+      return make_cast(std::move(node), DataType(DataType::VarBinary{}));
+    }
+    case Kind::LastDay: {
+      // DATE_TRUNC('month', d) + INTERVAL '1' MONTH - INTERVAL '1' DAY, as a DATE.
+      auto f = std::move(node).take<ast::LastDayFunc>();
+      Expression month_start = make_call("DATE_TRUNC", make_string("month"), std::move(f.this_));
+      Expression next_month = make_binary(Kind::Add, std::move(month_start),
+                                          interval_of(make_string("1"), ast::IntervalUnit::Month));
+      Expression last = make_binary(Kind::Sub, std::move(next_month),
+                                    interval_of(make_string("1"), ast::IntervalUnit::Day));
+      Expression cast = make_cast(std::move(last), DataType(DataType::Date{}));
+      cast.as<ast::Cast>().double_colon_syntax = true;
+      return cast;
+    }
+    case Kind::MakeTimestamp: {
+      auto f = std::move(node).take<ast::MakeTimestampFunc>();
+      std::vector<Expression> args;
+      for (Expression* part : {&f.year, &f.month, &f.day, &f.hour, &f.minute, &f.second})
+        args.push_back(std::move(*part));
+      return make_call("MAKE_TIMESTAMP", std::move(args));
+    }
+    case Kind::ArrayPrepend: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("ARRAY_PREPEND", std::move(f.expression), std::move(f.this_));
+    }
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::JSONPathRoot: return make_string("");
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,29 @@
+// PostgreSQL output: the node transform, its function, aggregate and type rewrites, and the
+// date-difference builders they share. Redshift and the PostgreSQL-compatible engines build on it.
+#pragma once
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+Result<ast::Expression> postgres_transform_expr(ast::Expression node);
+
+ast::Expression postgres_rewrite_function(ast::Function call);
+ast::Expression postgres_rewrite_aggregate(ast::AggregateFunction agg);
+ast::Expression postgres_rewrite_data_type(ast::DataType type);
+bool postgres_is_json_path_argument(const ast::Expression& path);
+
+// CAST(a AS TIMESTAMP) - CAST(b AS TIMESTAMP), from copies of a and b.
+ast::Expression postgres_build_cast_difference(const ast::Expression& a, const ast::Expression& b);
+// AGE(CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMP)), from copies of a and b.
+ast::Expression postgres_build_age_call(const ast::Expression& a, const ast::Expression& b);
+ast::Expression postgres_build_extract(ast::DateTimeField field, ast::Expression e);
+ast::Expression postgres_build_cast_bigint(ast::Expression e);
+
+// The difference `end - start` in `unit` (upper case) as a BIGINT; null when the unit has no
+// formula.
+ast::OptExpr postgres_date_difference(std::string_view unit, const ast::Expression& end,
+                                      const ast::Expression& start);
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,291 @@
+// Snowflake rewrites of calls, aggregates, data types and intervals.
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/snowflake/snowflake_dates.h"
+#include "rewrites/snowflake/snowflake_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"LEVENSHTEIN", 0, N, "EDITDISTANCE"},
+    {"REGEXP_SUBSTR_ALL", 0, N, "REGEXP_EXTRACT_ALL"},
+    {"LOG", 1, 1, "LN"},
+    {"CEILING", 2, N, "CEIL"},
+    {"TO_DECIMAL", 0, N, "TO_NUMBER"},
+    {"TO_NUMERIC", 0, N, "TO_NUMBER"},
+    {"TRY_TO_DECIMAL", 0, N, "TRY_TO_NUMBER"},
+    {"TRY_TO_NUMERIC", 0, N, "TRY_TO_NUMBER"},
+    {"BIT_OR", 2, N, "BITOR"},
+    {"BIT_AND", 2, N, "BITAND"},
+    {"BIT_XOR", 2, N, "BITXOR"},
+    {"BIT_NOT", 1, 1, "BITNOT"},
+    {"BIT_SHIFTLEFT", 2, N, "BITSHIFTLEFT"},
+    {"BIT_SHIFTRIGHT", 2, N, "BITSHIFTRIGHT"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"VAR_POP", 0, N, "VARIANCE_POP"},
+    {"VAR_SAMP", 0, N, "VARIANCE"},
+    {"STDDEV_SAMP", 0, N, "STDDEV"},
+    {"ARBITRARY", 0, N, "ANY_VALUE"},
+    {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
+    {"APPROXIMATE_JACCARD_INDEX", 0, N, "APPROXIMATE_SIMILARITY"},
+    {"ARRAY", 0, N, "ARRAY_CONSTRUCT"},
+    {"UNNEST", 0, N, "FLATTEN"},
+    {"EXPLODE", 0, N, "FLATTEN"},
+    {"JSON_EXTRACT", 0, N, "GET_PATH"},
+    {"JSON_EXTRACT_SCALAR", 0, N, "JSON_EXTRACT_PATH_TEXT"},
+    {"JSON_PARSE", 0, N, "PARSE_JSON"},
+    {"SHA", 0, N, "SHA1"},
+    {"SHA1_HEX", 0, N, "SHA1"},
+    {"SHA2_HEX", 0, N, "SHA2"},
+    {"MD5_HEX", 0, N, "MD5"},
+    {"STRTOK", 3, N, "SPLIT_PART"},
+    // Date and time calls.
+    {"TIMESTAMPADD", 0, N, "DATEADD"},
+    {"TIMEDIFF", 0, N, "DATEDIFF"},
+    {"TIMESTAMPDIFF", 0, N, "DATEDIFF"},
+    {"EXTRACT", 2, 2, "DATE_PART"},
+    {"WEEKOFYEAR", 0, N, "WEEK"},
+    {"DATEFROMPARTS", 0, N, "DATE_FROM_PARTS"},
+    {"TIMEFROMPARTS", 0, N, "TIME_FROM_PARTS"},
+    {"TIME", 3, 3, "TIME_FROM_PARTS"},
+    {"TIMESTAMPFROMPARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMPNTZFROMPARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMP_NTZ_FROM_PARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMPTZFROMPARTS", 0, N, "TIMESTAMP_TZ_FROM_PARTS"},
+    {"TIMESTAMPLTZFROMPARTS", 0, N, "TIMESTAMP_LTZ_FROM_PARTS"},
+};
+
+// Aggregates Snowflake names otherwise.
+constexpr Rename kAggregateNames[] = {
+    {"APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"},
+    {"BIT_AND", "BITAND_AGG"},
+    {"BIT_OR", "BITOR_AGG"},
+    {"BIT_XOR", "BITXOR_AGG"},
+    {"BOOL_AND", "BOOLAND_AGG"},
+    {"BOOL_OR", "BOOLOR_AGG"},
+    {"GROUP_CONCAT", "LISTAGG"},
+    {"LOGICAL_AND", "BOOLAND_AGG"},
+    {"LOGICAL_OR", "BOOLOR_AGG"},
+    {"SKEWNESS", "SKEW"},
+    {"STRING_AGG", "LISTAGG"},
+};
+
+// Custom and vendor type names → Snowflake's spelling.
+constexpr Rename kTypeNames[] = {
+    {"BIGDECIMAL", "NUMBER"},          {"BYTEINT", "INT"},
+    {"NCHAR VARYING", "VARCHAR"},      {"NESTED", "OBJECT"},
+    {"NVARCHAR", "VARCHAR"},           {"NVARCHAR2", "VARCHAR"},
+    {"TIMESTAMP_LTZ", "TIMESTAMPLTZ"}, {"TIMESTAMP_NTZ", "TIMESTAMPNTZ"},
+    {"TIMESTAMP_TZ", "TIMESTAMPTZ"},   {"VARCHAR2", "VARCHAR"},
+};
+
+struct UnitWord {
+  std::string_view word;
+  ast::IntervalUnit unit;
+};
+using U = ast::IntervalUnit;
+constexpr UnitWord kUnitWords[] = {
+    {"YEAR", U::Year},
+    {"YEARS", U::Year},
+    {"QUARTER", U::Quarter},
+    {"QUARTERS", U::Quarter},
+    {"MONTH", U::Month},
+    {"MONTHS", U::Month},
+    {"WEEK", U::Week},
+    {"WEEKS", U::Week},
+    {"DAY", U::Day},
+    {"DAYS", U::Day},
+    {"HOUR", U::Hour},
+    {"HOURS", U::Hour},
+    {"MINUTE", U::Minute},
+    {"MINUTES", U::Minute},
+    {"SECOND", U::Second},
+    {"SECONDS", U::Second},
+    {"MILLISECOND", U::Millisecond},
+    {"MILLISECONDS", U::Millisecond},
+    {"MICROSECOND", U::Microsecond},
+    {"MICROSECONDS", U::Microsecond},
+};
+
+Expression if_node(Expression condition, Expression then, ast::OptExpr otherwise) {
+  return Expression::make<Kind::IfFunc>(ast::IfFunc{.condition = std::move(condition),
+                                                    .true_value = std::move(then),
+                                                    .false_value = std::move(otherwise),
+                                                    .original_name = "IFF"});
+}
+
+Expression is_null(Expression e) {
+  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
+}
+
+// The unit argument of a date call as Snowflake's canonical part: a bare name or a string
+// becomes an unquoted identifier, an alias its canonical name, anything else stays.
+Expression canonical_unit(Expression unit) {
+  std::string name;
+  if (auto* id = unit.try_get<Kind::Identifier>())
+    name = id->name;
+  else if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
+    name = column->name.name;
+  else if (const std::string* text = string_literal_text(unit))
+    name = *text;
+  else
+    return unit;
+  auto canonical = snowflake_normalize_date_part(name);
+  return make_identifier(canonical ? std::string(*canonical) : gen::to_upper(name));
+}
+
+// A format-model literal in canonical form; any other node unchanged.
+Expression canonical_format(Expression format) {
+  if (const std::string* text = string_literal_text(format))
+    return make_string(snowflake_normalize_format_model(*text));
+  return format;
+}
+
+// '2020-01-01'-like texts that TO_DATE can read as a plain cast.
+bool looks_like_date(const Expression& e) {
+  const std::string* text = string_literal_text(e);
+  return text && text->find('-') != std::string::npos && text->size() >= 8 && text->size() <= 12;
+}
+
+}  // namespace
+
+std::string_view snowflake_date_unit_name(ast::IntervalUnit unit) {
+  return interval_unit_name(unit);
+}
+
+Result<Expression> snowflake_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" || name == "IFNULL") && n == 2)
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if ((name == "IFF" || name == "IF") && n >= 2) {
+    ast::OptExpr otherwise;
+    if (n >= 3)
+      otherwise = std::move(a[2]);
+    else if (name == "IF")
+      otherwise = Expression::make<Kind::Null>({});
+    return if_node(std::move(a[0]), std::move(a[1]), std::move(otherwise));
+  }
+  if (name == "ZEROIFNULL" && n == 1) {
+    Expression copy = a[0].clone();
+    return if_node(is_null(std::move(a[0])), make_number("0"), std::move(copy));
+  }
+  if (name == "NULLIFZERO" && n == 1) {
+    Expression copy = a[0].clone();
+    return if_node(make_binary(Kind::Eq, std::move(a[0]), make_number("0")),
+                   Expression::make<Kind::Null>({}), std::move(copy));
+  }
+  if (name == "SAFE_DIVIDE" && n == 2) {
+    Expression divisor = a[1].clone();
+    return if_node(make_binary(Kind::Neq, std::move(divisor), make_number("0")),
+                   make_binary(Kind::Div, std::move(a[0]), std::move(a[1])),
+                   Expression::make<Kind::Null>({}));
+  }
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "SQUARE" && n == 1)
+    return Expression::make<Kind::Power>(
+        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = make_number("2")});
+  if (name == "POW" && n == 2)
+    return Expression::make<Kind::Power>(
+        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
+  if (name == "CEILING" && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "STRTOK" && (n == 1 || n == 2)) {
+    if (n == 1) a.push_back(make_string(" "));
+    a.push_back(make_number("1"));
+    return rename_call(std::move(call), "SPLIT_PART");
+  }
+  if ((name == "REPLACE" || name == "REGEXP_REPLACE") && n == 2) {
+    a.push_back(make_string(""));
+    return rename_call(std::move(call), name);
+  }
+  if (name == "APPROX_TOP_K" && n == 1) {
+    a.push_back(make_number("1"));
+    return rename_call(std::move(call), name);
+  }
+  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
+  if ((name == "DATEADD" || name == "DATEDIFF" || name == "DATE_PART") && n >= 1) {
+    a[0] = canonical_unit(std::move(a[0]));
+    return rename_call(std::move(call), name);
+  }
+  if (name == "DATE_TRUNC" && n >= 1) {
+    Expression unit = canonical_unit(a[0].clone());
+    if (auto* id = unit.try_get<Kind::Identifier>()) a[0] = make_string(id->name);
+    return rename_call(std::move(call), name);
+  }
+  if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 1 && looks_like_date(a[0])) {
+    Expression out = make_cast(std::move(a[0]), DataType(DataType::Date{}));
+    if (name == "TRY_TO_DATE") out.retag(Kind::TryCast);
+    return out;
+  }
+  if ((name == "TO_DATE" || name == "TRY_TO_DATE" || name == "TO_TIME" || name == "TRY_TO_TIME" ||
+       name == "TRY_TO_TIMESTAMP") &&
+      n >= 2) {
+    a[1] = canonical_format(std::move(a[1]));
+    return rename_call(std::move(call), name);
+  }
+  if (name == "DATE" && n >= 1) {
+    if (n >= 2) a[1] = canonical_format(std::move(a[1]));
+    return rename_call(std::move(call), "TO_DATE");
+  }
+  if (name == "DATE_FORMAT" && n >= 2) {
+    if (string_literal_text(a[0]))
+      a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+    if (const std::string* text = string_literal_text(a[1]))
+      a[1] = make_string(snowflake_date_format_to_format_model(*text));
+    return rename_call(std::move(call), "TO_CHAR");
+  }
+  if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Expression snowflake_rewrite_aggregate(ast::AggregateFunction agg) {
+  const std::string name = upper_name(agg.name);
+  std::string_view to = find_rename(kAggregateNames, name);
+  if (to.empty()) return Expression::make<Kind::AggregateFunction>(std::move(agg));
+  agg.name = std::string(to);
+  return Expression::make<Kind::AggregateFunction>(std::move(agg));
+}
+
+Expression snowflake_rewrite_data_type(DataType type) {
+  if (auto* c = type.if_<DataType::Custom>()) {
+    std::string_view to = find_rename(kTypeNames, gen::to_upper(c->name));
+    if (!to.empty()) type = DataType::Custom{.name = std::string(to)};
+  }
+  return Expression::make<Kind::DataType>(std::move(type));
+}
+
+Expression snowflake_rewrite_interval(ast::Interval interval) {
+  if (interval.unit || !interval.this_)
+    return Expression::make<Kind::Interval>(std::move(interval));
+  const std::string* text = string_literal_text(*interval.this_);
+  if (!text) return Expression::make<Kind::Interval>(std::move(interval));
+  // '2 days' → '2' DAY
+  std::string_view t = *text;
+  const std::size_t space = t.find(' ');
+  if (space == std::string_view::npos) return Expression::make<Kind::Interval>(std::move(interval));
+  const std::string word = gen::to_upper(t.substr(t.find_first_not_of(' ', space)));
+  for (const UnitWord& w : kUnitWords) {
+    if (w.word != word) continue;
+    interval.this_ = make_string(std::string(t.substr(0, space)));
+    interval.unit = ast::IntervalUnitSpec::Simple{.unit = w.unit};
+    break;
+  }
+  return Expression::make<Kind::Interval>(std::move(interval));
+}
+
+}  // namespace tessoran::rewrites

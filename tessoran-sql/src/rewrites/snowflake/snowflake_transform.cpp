@@ -1,0 +1,202 @@
+// The Snowflake node transform: typed literals as casts, explicit null ordering, bitwise
+// operators and date arithmetic as Snowflake's calls, aggregates and extraction in its names.
+#include "rewrites/snowflake/snowflake_transform.h"
+
+#include <array>
+#include <utility>
+
+#include "generator/text_case.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// Operators Snowflake writes as calls.
+struct OperatorCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr std::array<OperatorCall, 5> kOperatorCalls{{
+    {Kind::BitwiseAnd, "BITAND"},
+    {Kind::BitwiseOr, "BITOR"},
+    {Kind::BitwiseXor, "BITXOR"},
+    {Kind::BitwiseLeftShift, "BITSHIFTLEFT"},
+    {Kind::BitwiseRightShift, "BITSHIFTRIGHT"},
+}};
+
+// Aggregates Snowflake writes as a call over their operand alone.
+constexpr std::array<OperatorCall, 4> kAggregateCalls{{
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
+    {Kind::LogicalAnd, "BOOLAND_AGG"},
+    {Kind::LogicalOr, "BOOLOR_AGG"},
+    {Kind::Skewness, "SKEW"},
+}};
+
+template <std::size_t N>
+std::string_view call_name(const std::array<OperatorCall, N>& table, Kind kind) {
+  for (const OperatorCall& row : table)
+    if (row.kind == kind) return row.name;
+  return {};
+}
+
+// The DATE_PART name of an EXTRACT field.
+std::string field_name(const ast::DateTimeField& field) {
+  using F = ast::DateTimeField;
+  if (auto* c = field.if_<F::Custom>()) {
+    std::string upper = gen::to_upper(c->value);
+    if (upper == "DOW") return "DAYOFWEEK";
+    if (upper == "DOY") return "DAYOFYEAR";
+    return upper;
+  }
+  if (auto* w = field.if_<F::WeekWithModifier>()) return "WEEK(" + w->value + ")";
+  static constexpr std::string_view kNames[] = {"YEAR",
+                                                "MONTH",
+                                                "DAY",
+                                                "HOUR",
+                                                "MINUTE",
+                                                "SECOND",
+                                                "MILLISECOND",
+                                                "MICROSECOND",
+                                                "DAYOFWEEK",
+                                                "DAYOFYEAR",
+                                                "WEEK",
+                                                "",
+                                                "QUARTER",
+                                                "EPOCH_SECOND",
+                                                "TIMEZONE",
+                                                "TIMEZONE_HOUR",
+                                                "TIMEZONE_MINUTE",
+                                                "DATE",
+                                                "TIME"};
+  return std::string(kNames[field.index()]);
+}
+
+// ASC items sort nulls last and DESC items nulls first unless the query says otherwise.
+void make_null_order_explicit(std::vector<ast::Ordered>& items) {
+  for (ast::Ordered& item : items)
+    if (!item.nulls_first) item.nulls_first = item.desc;
+}
+
+Expression unit_identifier(std::string_view name) { return make_identifier(std::string(name)); }
+
+Expression call3(std::string_view name, Expression a, Expression b, Expression c) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  args.push_back(std::move(c));
+  return make_call(name, std::move(args));
+}
+
+}  // namespace
+
+Result<Expression> snowflake_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  if (std::string_view name = call_name(kOperatorCalls, kind); !name.empty()) {
+    auto op = std::move(node).take<ast::BinaryOp>();
+    return make_call(name, std::move(op.left), std::move(op.right));
+  }
+  if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::AggFunc>().this_));
+  switch (kind) {
+    case Kind::Literal: {
+      auto& literal = node.get<Kind::Literal>();
+      std::optional<DataType> type;
+      if (literal.kind == ast::LiteralKind::Date)
+        type = DataType::Date{};
+      else if (literal.kind == ast::LiteralKind::Time)
+        type = DataType::Time{};
+      else if (literal.kind == ast::LiteralKind::Timestamp)
+        type = DataType::Timestamp{};
+      else if (literal.kind == ast::LiteralKind::Datetime)
+        type = DataType::Custom{.name = "DATETIME"};
+      if (!type) return node;
+      return make_cast(make_string(std::move(literal.text)), std::move(*type));
+    }
+    case Kind::Cast: node.as<ast::Cast>().double_colon_syntax = false; return node;
+    case Kind::TryCast: node.as<ast::Cast>().double_colon_syntax = false; return node;
+    case Kind::SafeCast: {
+      node.retag(Kind::Cast);
+      auto& cast = node.as<ast::Cast>();
+      auto* custom = cast.to.if_<DataType::Custom>();
+      if (cast.to.is<DataType::Timestamp>() || (custom && gen::iequals(custom->name, "TIMESTAMP")))
+        cast.to = DataType::Custom{.name = "TIMESTAMPTZ"};
+      return node;
+    }
+    case Kind::Function: return snowflake_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction:
+      return snowflake_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
+    case Kind::DataType: return snowflake_rewrite_data_type(std::move(node).take<DataType>());
+    case Kind::Interval: return snowflake_rewrite_interval(std::move(node).take<ast::Interval>());
+    case Kind::Select: {
+      auto& select = node.get<Kind::Select>();
+      if (select.order_by) make_null_order_explicit(select.order_by->expressions);
+      return node;
+    }
+    case Kind::WindowFunction:
+      make_null_order_explicit(node.get<Kind::WindowFunction>().over.order_by);
+      return node;
+    case Kind::BitwiseNot: return make_call("BITNOT", std::move(node.as<ast::UnaryOp>().this_));
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      if (!in.not_ || in.query) return node;
+      in.not_ = false;
+      return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
+    }
+    case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      std::vector<Expression> items;
+      items.push_back(std::move(f.this_));
+      items.push_back(std::move(f.expression));
+      return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+    }
+    case Kind::IfFunc: {
+      auto& f = node.get<Kind::IfFunc>();
+      f.original_name = "IFF";
+      if (!f.false_value) f.false_value = Expression::make<Kind::Null>({});
+      return node;
+    }
+    case Kind::DateAdd:
+    case Kind::DateSub: {
+      auto f = std::move(node).take<ast::DateAddFunc>();
+      Expression amount = std::move(f.interval);
+      if (kind == Kind::DateSub)
+        amount = make_binary(Kind::Mul, std::move(amount),
+                             Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_number("1")}));
+      return call3("DATEADD", unit_identifier(snowflake_date_unit_name(f.unit)), std::move(amount),
+                   std::move(f.this_));
+    }
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      std::string_view unit = f.unit ? snowflake_date_unit_name(*f.unit) : "DAY";
+      return call3("DATEDIFF", unit_identifier(unit), std::move(f.expression), std::move(f.this_));
+    }
+    case Kind::Extract: {
+      auto f = std::move(node).take<ast::ExtractFunc>();
+      return make_call("DATE_PART", make_identifier(field_name(f.field)), std::move(f.this_));
+    }
+    case Kind::StringAgg: {
+      auto agg = std::move(node).take<ast::StringAggFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(agg.this_));
+      if (agg.separator) args.push_back(std::move(*agg.separator));
+      return make_call("LISTAGG", std::move(args));
+    }
+    case Kind::VarSamp: node.retag(Kind::Variance); return node;
+    case Kind::ArrayConcat:
+      return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
+    case Kind::JsonExtractScalar: {
+      auto j = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
+    }
+    case Kind::Explode: return make_call("FLATTEN", std::move(node.as<ast::UnaryFunc>().this_));
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

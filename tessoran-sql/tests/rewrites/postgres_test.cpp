@@ -1,0 +1,62 @@
+// PostgreSQL, Redshift, RisingWave, Materialize and CockroachDB output through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(PostgresRewrites, NodesAndDateDifferences) {
+  const Case cases[] = {
+      {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Postgres,
+       "SELECT CAST(EXTRACT(year FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
+       "EXTRACT(month FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},
+      {"SELECT DATEDIFF(hour, a, b)", D::Generic, D::Postgres,
+       "SELECT CAST(EXTRACT(epoch FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600 AS "
+       "BIGINT)"},
+      {"SELECT DATEDIFF(days, a, b)", D::Generic, D::Postgres,
+       "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"},
+      {"SELECT NVL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
+      {"SELECT IFNULL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
+      {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT POSITION('a' IN s)"},
+      {"SELECT RAND(5)", D::Generic, D::Postgres, "SELECT RANDOM()"},
+      {"SELECT UUID()", D::Generic, D::Postgres, "SELECT GEN_RANDOM_UUID()"},
+      {"SELECT UNIX_TIMESTAMP(d)", D::Generic, D::Postgres, "SELECT EXTRACT(epoch FROM d)"},
+      {"SELECT SHA2(x, 256)", D::Generic, D::Postgres, "SELECT SHA256(x)"},
+      {"SELECT CAST(a AS TINYINT), CAST(b AS DOUBLE), CAST(c AS BLOB)", D::Generic, D::Postgres,
+       "SELECT CAST(a AS SMALLINT), CAST(b AS DOUBLE PRECISION), CAST(c AS BYTEA)"},
+      {"SELECT COUNT_IF(x > 1)", D::Generic, D::Postgres,
+       "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
+      {"SELECT VARIANCE(x), STDEV(y)", D::Generic, D::Postgres, "SELECT VAR_SAMP(x), STDDEV(y)"},
+      {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(x, ',')"},
+      {"SELECT a ^ b", D::MySql, D::Postgres, "SELECT a # b"},
+      {"SELECT TRY_CAST(a AS INT)", D::Generic, D::Postgres, "SELECT CAST(a AS INT)"},
+      {"SELECT LAST_DAY(d)", D::Snowflake, D::Postgres,
+       "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1' MONTH - INTERVAL '1' DAY AS DATE)"},
+      {"SELECT * FROM a OUTER APPLY (SELECT * FROM b WHERE b.x = a.x) AS s", D::TSql, D::Postgres,
+       "SELECT * FROM a LEFT JOIN LATERAL (SELECT * FROM b WHERE b.x = a.x) AS s ON TRUE"},
+      {"SELECT * FROM a CROSS APPLY (SELECT * FROM b WHERE b.x = a.x) AS s", D::TSql, D::Postgres,
+       "SELECT * FROM a CROSS JOIN LATERAL (SELECT * FROM b WHERE b.x = a.x) AS s"},
+  };
+  check_all(cases);
+}
+
+TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
+  const Case cases[] = {
+      {"SELECT NVL(a, b, c)", D::Generic, D::Redshift, "SELECT COALESCE(a, b, c)"},
+      {"SELECT STRFTIME('%Y', d)", D::Generic, D::Redshift, "SELECT TO_CHAR(d, '%Y')"},
+      {"SELECT CONVERT_TIMEZONE('PST', ts)", D::Generic, D::Redshift,
+       "SELECT CONVERT_TIMEZONE('UTC', 'PST', ts)"},
+      {"SELECT TOP 5 a FROM t", D::TSql, D::Redshift, "SELECT a FROM t LIMIT 5"},
+      {"SELECT STRING_AGG(x, ',')", D::Postgres, D::Redshift, "SELECT LISTAGG(x, ',')"},
+      {"SELECT CHARINDEX('a', s)", D::Generic, D::RisingWave, "SELECT STRPOS(s, 'a')"},
+      {"SELECT JSON_EXTRACT(j, 'a')", D::Generic, D::Materialize,
+       "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"},
+      {"SELECT JSON_EXTRACT(j, 'a')", D::Generic, D::CockroachDb,
+       "SELECT JSONB_EXTRACT_PATH(j, 'a')"},
+      {"SELECT RLIKE(s, 'a')", D::Generic, D::CockroachDb, "SELECT REGEXP_LIKE(s, 'a')"},
+      {"SELECT LEN(s)", D::Generic, D::CockroachDb, "SELECT LENGTH(s)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

@@ -1,0 +1,108 @@
+// Snowflake output through `transpile_sql`.
+#include "rewrites/snowflake/snowflake_dates.h"
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SnowflakeRewrites, NodesAndCalls) {
+  const Case cases[] = {
+      {"SELECT DATE '2020-01-01'", D::Generic, D::Snowflake, "SELECT CAST('2020-01-01' AS DATE)"},
+      {"SELECT a::INT", D::Postgres, D::Snowflake, "SELECT CAST(a AS INT)"},
+      {"SELECT a FROM t ORDER BY a, b DESC", D::Generic, D::Snowflake,
+       "SELECT a FROM t ORDER BY a, b DESC"},
+      {"SELECT a & b, a | b", D::Generic, D::Snowflake, "SELECT BITAND(a, b), BITOR(a, b)"},
+      {"SELECT x NOT IN (1, 2)", D::Generic, D::Snowflake, "SELECT NOT x IN (1, 2)"},
+      {"SELECT EXTRACT(YEAR FROM d)", D::Generic, D::Snowflake, "SELECT DATE_PART(YEAR, d)"},
+      {"SELECT NVL(a, b)", D::Generic, D::Snowflake, "SELECT COALESCE(a, b)"},
+      {"SELECT ZEROIFNULL(x)", D::Generic, D::Snowflake, "SELECT IFF(x IS NULL, 0, x)"},
+      {"SELECT SAFE_DIVIDE(a, b)", D::BigQuery, D::Snowflake, "SELECT IFF(b <> 0, a / b, NULL)"},
+      {"SELECT LEVENSHTEIN(a, b)", D::Generic, D::Snowflake, "SELECT EDITDISTANCE(a, b)"},
+      {"SELECT STRTOK(s)", D::Generic, D::Snowflake, "SELECT SPLIT_PART(s, ' ', 1)"},
+      {"SELECT SKEWNESS(x)", D::Generic, D::Snowflake, "SELECT SKEW(x)"},
+      {"SELECT CAST(a AS TIMESTAMP_TZ)", D::Generic, D::Snowflake, "SELECT CAST(a AS TIMESTAMPTZ)"},
+      {"SELECT INTERVAL '2 days'", D::Postgres, D::Snowflake, "SELECT INTERVAL '2' DAY"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
+
+namespace tessoran::rewrites {
+namespace {
+
+TEST(SnowflakeDates, DatePartAliases) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"yy", "YEAR"},
+      {"Yy", "YEAR"},
+      {"dayofweek_iso", "DAYOFWEEKISO"},
+      {"epoch_seconds", "EPOCH_SECOND"},
+      {"EPOCH_SECOND", "EPOCH_SECOND"},
+      {"MILLENIA", "MILLENNIUM"},
+      {"MILLISECON", "MILLISECOND"},
+      {"MM", "MONTH"},
+      {"MI", "MINUTE"},
+      {"MS", "MILLISECOND"},
+      {"WY", "WEEK"},
+      {"DY", "DAYOFYEAR"},
+      {"DAY OF WEEK", "DAYOFWEEK"},
+      {"TZH", "TIMEZONE_HOUR"},
+  };
+  for (const auto& [in, out] : cases) {
+    auto found = snowflake_normalize_date_part(in);
+    ASSERT_TRUE(found) << in;
+    EXPECT_EQ(*found, out) << in;
+  }
+  for (const char* none : {"YEAR", "DAYOFWEEKISO", "EPOCH", "NSECS", "MILLENNIA", "MICROSECON", "M",
+                           "DAY  OF WEEK", " DAY OF WEEK", "TIMEZONE_HOUR", ""})
+    EXPECT_FALSE(snowflake_normalize_date_part(none)) << none;
+}
+
+TEST(SnowflakeDates, FormatModels) {
+  const std::pair<const char*, const char*> models[] = {
+      {"YYYY-MM-DD", "yyyy-mm-DD"},
+      {"yyyy-mm-dd hh24:mi:ss", "yyyy-mm-DD hh24:mi:ss"},
+      {"DD/MON/YY", "DD/mon/yy"},
+      {R"(YYYY-MM-DD"T"HH24:MI:SS.FF3TZH:TZM)", "yyyy-mm-DDThh24:mi:ss.ff3tzh:tzm"},
+      {"MONTH", "monTH"},
+      {"YYYYY", "yyyyY"},
+      {"YYY", "yyY"},
+      {"MMM", "mmM"},
+      {"DDDD", "DDDD"},
+      {"FF", "ff9"},
+      {"FFx", "ff9x"},
+      {"FF12", "ff12"},
+      {"SSFF6", "ssff6"},
+  };
+  for (const auto& [in, out] : models) EXPECT_EQ(snowflake_normalize_format_model(in), out) << in;
+  EXPECT_EQ(snowflake_date_format_to_format_model("%Y-%m-%d %T"), "yyyy-mm-DD hh24:mi:ss");
+  EXPECT_EQ(snowflake_date_format_to_format_model("100%%x%"), "100%%x%");
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SnowflakeRewrites, DateCalls) {
+  const Case cases[] = {
+      {"SELECT DATEADD(yy, 1, d)", D::Snowflake, D::Snowflake, "SELECT DATEADD(YEAR, 1, d)"},
+      {"SELECT DATEDIFF('mins', a, b)", D::Snowflake, D::Snowflake,
+       "SELECT DATEDIFF(MINUTE, a, b)"},
+      {"SELECT DATE_TRUNC(mm, d)", D::Snowflake, D::Snowflake, "SELECT DATE_TRUNC('MONTH', d)"},
+      {"SELECT TO_DATE('2020-01-01')", D::Snowflake, D::Snowflake,
+       "SELECT CAST('2020-01-01' AS DATE)"},
+      {"SELECT TO_DATE(s, 'YYYY-MM-DD')", D::Snowflake, D::Snowflake,
+       "SELECT TO_DATE(s, 'yyyy-mm-DD')"},
+      {"SELECT DATE_FORMAT(d, '%Y-%m-%d')", D::MySql, D::Snowflake,
+       "SELECT TO_CHAR(d, 'yyyy-mm-DD')"},
+      {"SELECT TIMESTAMPFROMPARTS(2020, 1, 1, 0, 0, 0)", D::Generic, D::Snowflake,
+       "SELECT TIMESTAMP_FROM_PARTS(2020, 1, 1, 0, 0, 0)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

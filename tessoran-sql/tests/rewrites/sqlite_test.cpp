@@ -1,0 +1,60 @@
+// SQLite output: the node rules and function rewrites through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SqliteRewrites, DivisionIsReal) {
+  const Case cases[] = {
+      {"SELECT a / b", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / b"},
+      {"SELECT a / 2", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / 2"},
+      {"SELECT a / 1e3", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / 1e3"},
+      {"SELECT a / 2.0", D::Generic, D::Sqlite, "SELECT a / 2.0"},
+      {"SELECT a / CAST(b AS DOUBLE)", D::Generic, D::Sqlite, "SELECT a / CAST(b AS DOUBLE)"},
+      {"SELECT CAST(a AS REAL) / b", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / b"},
+  };
+  check_all(cases);
+}
+
+TEST(SqliteRewrites, Functions) {
+  const Case cases[] = {
+      {"SELECT LIKE(p, s)", D::Generic, D::Sqlite, "SELECT s LIKE p"},
+      {"SELECT LIKE(p, s, e)", D::Generic, D::Sqlite, "SELECT s LIKE p ESCAPE e"},
+      {"SELECT GLOB(p, s)", D::Generic, D::Sqlite, "SELECT s GLOB p"},
+      {"SELECT LIKE(p)", D::Generic, D::Sqlite, "SELECT LIKE(p)"},
+      {"SELECT CHARINDEX(x, y, 5)", D::Generic, D::Sqlite, "SELECT INSTR(y, x)"},
+      {"SELECT STRPOS(x, y)", D::Generic, D::Sqlite, "SELECT INSTR(x, y)"},
+      {"SELECT DATEDIFF(a, b, 'HOUR')", D::Generic, D::Sqlite,
+       "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) * 24.0 AS INTEGER)"},
+      {"SELECT DATE_DIFF(a, b, month)", D::Generic, D::Sqlite,
+       "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) / 30.0 AS INTEGER)"},
+      {"SELECT DATE_DIFF(a, b, week)", D::Generic, D::Sqlite,
+       "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) AS INTEGER)"},
+      {"SELECT STRFTIME('%Y')", D::Generic, D::Sqlite, "SELECT STRFTIME('%Y', CURRENT_TIMESTAMP)"},
+      {"SELECT NOW()", D::Generic, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT NVL(a, b, c)", D::Generic, D::Sqlite, "SELECT COALESCE(a, b, c)"},
+      {"SELECT LEVENSHTEIN(a, b)", D::Generic, D::Sqlite, "SELECT EDITDIST3(a, b)"},
+      {"SELECT a ILIKE 'x%'", D::Postgres, D::Sqlite, "SELECT LOWER(a) LIKE LOWER('x%')"},
+  };
+  check_all(cases);
+}
+
+// Beyond the function table: SQLite keeps dates as text and has no EXTRACT, SUBSTRING ... FROM
+// or derived-table column lists; these come from running the TPC-H queries on SQLite.
+TEST(SqliteRewrites, DatesAndQueryShapes) {
+  const Case cases[] = {
+      {"SELECT CAST('1998-09-02' AS DATE)", D::Generic, D::Sqlite, "SELECT DATE('1998-09-02')"},
+      {"SELECT DATE '1995-09-01'", D::Generic, D::Sqlite, "SELECT DATE('1995-09-01')"},
+      {"SELECT EXTRACT(YEAR FROM d)", D::Generic, D::Sqlite,
+       "SELECT CAST(STRFTIME('%Y', d) AS INTEGER)"},
+      {"SELECT SUBSTRING(p FROM 1 FOR 2)", D::Generic, D::Sqlite, "SELECT SUBSTR(p, 1, 2)"},
+      {"SELECT x FROM (SELECT a, COUNT(b) FROM t GROUP BY a) AS s(x, y)", D::Generic, D::Sqlite,
+       "SELECT x FROM (SELECT a AS x, COUNT(b) AS y FROM t GROUP BY a) AS s"},
+      {"SELECT x FROM (SELECT * FROM t) AS s(x)", D::Generic, D::Sqlite,
+       "SELECT x FROM (SELECT * FROM t) AS s(x)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
