@@ -4,10 +4,12 @@
 
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
+#include "rewrites/mysql/mysql_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
 #include "rewrites/snowflake/snowflake_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
+#include "rewrites/tsql/tsql_transform.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -29,6 +31,8 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::DuckDb, duckdb_transform_expr);
   set(DialectType::Snowflake, snowflake_transform_expr);
   set(DialectType::BigQuery, bigquery_transform_expr);
+  set(DialectType::MySql, mysql_transform_expr);
+  set(DialectType::TSql, tsql_transform_expr);
   return table;
 }();
 
