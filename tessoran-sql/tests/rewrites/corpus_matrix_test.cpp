@@ -43,6 +43,7 @@ constexpr DialectType kTargets[] = {
     DialectType::Postgres,    DialectType::Redshift,    DialectType::RisingWave,
     DialectType::Materialize, DialectType::CockroachDb, DialectType::DuckDb,
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
+    DialectType::MySql,       DialectType::TSql,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {
