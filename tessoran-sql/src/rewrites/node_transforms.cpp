@@ -3,11 +3,14 @@
 #include <array>
 
 #include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
+#include "rewrites/hive/hive_transform.h"
 #include "rewrites/mysql/mysql_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
 #include "rewrites/snowflake/snowflake_transform.h"
+#include "rewrites/spark/spark_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
 #include "rewrites/tsql/tsql_transform.h"
 
@@ -33,6 +36,9 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::BigQuery, bigquery_transform_expr);
   set(DialectType::MySql, mysql_transform_expr);
   set(DialectType::TSql, tsql_transform_expr);
+  set(DialectType::Spark, spark_transform_expr);
+  set(DialectType::Hive, hive_transform_expr);
+  set(DialectType::Databricks, databricks_transform_expr);
   return table;
 }();
 

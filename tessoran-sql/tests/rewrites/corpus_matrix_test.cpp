@@ -43,7 +43,8 @@ constexpr DialectType kTargets[] = {
     DialectType::Postgres,    DialectType::Redshift,    DialectType::RisingWave,
     DialectType::Materialize, DialectType::CockroachDb, DialectType::DuckDb,
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
-    DialectType::MySql,       DialectType::TSql,
+    DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
+    DialectType::Databricks,  DialectType::Hive,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {
