@@ -9,6 +9,7 @@
 #include "rewrites/mysql/mysql_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
+#include "rewrites/presto/presto_transform.h"
 #include "rewrites/snowflake/snowflake_transform.h"
 #include "rewrites/spark/spark_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
@@ -39,6 +40,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Spark, spark_transform_expr);
   set(DialectType::Hive, hive_transform_expr);
   set(DialectType::Databricks, databricks_transform_expr);
+  set(DialectType::Presto, presto_transform_expr);
   return table;
 }();
 

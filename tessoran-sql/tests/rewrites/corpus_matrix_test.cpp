@@ -44,7 +44,7 @@ constexpr DialectType kTargets[] = {
     DialectType::Materialize, DialectType::CockroachDb, DialectType::DuckDb,
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
-    DialectType::Databricks,  DialectType::Hive,
+    DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {

@@ -108,14 +108,7 @@ DataType mysql_cast_target(DataType to) {
 }  // namespace
 
 Expression mysql_json_path(std::string_view text) {
-  std::string path = json_path_bracket_keys_to_dots(text);
-  if (path.empty())
-    path = "$.";
-  else if (path.front() == '[')
-    path.insert(0, "$");
-  else if (path.front() != '$')
-    path.insert(0, "$.");
-  return make_string(std::move(path));
+  return make_string(json_path_with_root(json_path_bracket_keys_to_dots(text)));
 }
 
 Expression mysql_rewrite_function(ast::Function call) {

@@ -95,13 +95,6 @@ const UnitName kUnitNames[] = {
     {"YYY", F::Year{}},        {"YYYY", F::Year{}},
 };
 
-std::string json_path_with_root(std::string_view text) {
-  if (text.empty()) return "$.";
-  if (text.front() == '[') return "$" + std::string(text);
-  if (text.front() == '$') return std::string(text);
-  return "$." + std::string(text);
-}
-
 }  // namespace
 
 Expression make_coalesce(Expression a, Expression b) {

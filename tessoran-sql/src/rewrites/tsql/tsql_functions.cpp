@@ -75,10 +75,7 @@ std::string projection_name(const Expression& p) {
 
 Expression tsql_json_path(Expression path) {
   const std::string* text = string_literal_text(path);
-  if (!text) return path;
-  if (!text->empty() && (text->front() == '[' || text->front() == '$'))
-    return text->front() == '$' ? std::move(path) : make_string("$" + *text);
-  return make_string("$." + *text);
+  return text ? make_string(json_path_with_root(*text)) : std::move(path);
 }
 
 Expression tsql_dateadd(ast::IntervalUnit unit, Expression amount, Expression date) {
