@@ -13,6 +13,7 @@
 #include "rewrites/snowflake/snowflake_transform.h"
 #include "rewrites/spark/spark_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
+#include "rewrites/trino/trino_transform.h"
 #include "rewrites/tsql/tsql_transform.h"
 
 namespace tessoran::rewrites {
@@ -41,6 +42,8 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Hive, hive_transform_expr);
   set(DialectType::Databricks, databricks_transform_expr);
   set(DialectType::Presto, presto_transform_expr);
+  set(DialectType::Trino, trino_transform_expr);
+  set(DialectType::Dune, trino_transform_expr);
   return table;
 }();
 

@@ -45,6 +45,7 @@ constexpr DialectType kTargets[] = {
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
     DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
+    DialectType::Trino,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {

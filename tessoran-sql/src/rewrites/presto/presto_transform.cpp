@@ -90,6 +90,8 @@ Result<Expression> presto_transform_expr(Expression node) {
     case Kind::GroupConcat: return typed_string_aggregate<ast::GroupConcatFunc>(std::move(node));
     case Kind::StringAgg: return typed_string_aggregate<ast::StringAggFunc>(std::move(node));
     case Kind::ListAgg: return typed_string_aggregate<ast::ListAggFunc>(std::move(node));
+    // A seed given to RAND would make RANDOM(n) draw integers below n.
+    case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
