@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -44,6 +45,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Presto, presto_transform_expr);
   set(DialectType::Trino, trino_transform_expr);
   set(DialectType::Dune, trino_transform_expr);
+  set(DialectType::Athena, athena_transform_expr);
   return table;
 }();
 

@@ -50,3 +50,25 @@ TEST(TrinoRewrites, IntervalUnits) {
 
 }  // namespace
 }  // namespace tessoran::rewrites
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(AthenaRewrites, NodesAndCalls) {
+  const Case cases[] = {
+      {"SELECT NVL(a, b), isnull(a), LOCATE('x', s, 3), INSTR(s, 'x', 3)", D::Generic, D::Athena,
+       "SELECT COALESCE(a, b), ISNULL(a), STRPOS(s, 'x', 3), STRPOS(s, 'x', 3)"},
+      {"SELECT STRFTIME('%Y', d), TO_CHAR(d, 'yyyy'), TO_DATE(x), TO_DATE(x, 'fmt')", D::Generic,
+       D::Athena,
+       "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, 'yyyy'), CAST(x AS DATE), "
+       "DATE_PARSE(x, 'fmt')"},
+      {"SELECT RAND(42), NOW(3), COUNT_IF(x > 0)", D::Generic, D::Athena,
+       "SELECT RANDOM(), CURRENT_TIMESTAMP, SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},
+      {"SELECT x ILIKE 'x%', SAFE_CAST(x AS INT), EXPLODE(arr)", D::Generic, D::Athena,
+       "SELECT LOWER(x) LIKE LOWER('x%'), TRY_CAST(x AS INT), UNNEST(arr)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
