@@ -4,6 +4,7 @@
 
 #include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/clickhouse/clickhouse_transform.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 #include "rewrites/hive/hive_transform.h"
@@ -46,6 +47,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Trino, trino_transform_expr);
   set(DialectType::Dune, trino_transform_expr);
   set(DialectType::Athena, athena_transform_expr);
+  set(DialectType::ClickHouse, clickhouse_transform_expr);
   return table;
 }();
 

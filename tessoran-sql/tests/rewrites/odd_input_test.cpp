@@ -97,7 +97,7 @@ constexpr DialectType kTargets[] = {
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
     DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
-    DialectType::Trino,       DialectType::Athena,
+    DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
 };
 
 void expect_clean(DialectType target, const std::string& sql) {
