@@ -9,6 +9,7 @@
 #include "rewrites/duckdb/duckdb_transform.h"
 #include "rewrites/hive/hive_transform.h"
 #include "rewrites/mysql/mysql_transform.h"
+#include "rewrites/oracle/oracle_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
 #include "rewrites/presto/presto_transform.h"
@@ -48,6 +49,7 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Dune, trino_transform_expr);
   set(DialectType::Athena, athena_transform_expr);
   set(DialectType::ClickHouse, clickhouse_transform_expr);
+  set(DialectType::Oracle, oracle_transform_expr);
   return table;
 }();
 

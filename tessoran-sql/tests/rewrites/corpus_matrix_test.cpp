@@ -46,6 +46,7 @@ constexpr DialectType kTargets[] = {
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
     DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
     DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
+    DialectType::Oracle,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {
