@@ -109,7 +109,7 @@ TEST(Passes, TsqlBooleans) {
        "FROM t GROUP BY a HAVING COUNT(*)",
        D::Generic, D::TSql,
        "SELECT CASE WHEN flag <> 0 THEN 1 ELSE 0 END AS f, CASE x WHEN 1 THEN 2 END, flag AS g, "
-       "a = b FROM t GROUP BY a HAVING COUNT(*) <> 0"},
+       "b AS a FROM t GROUP BY a HAVING COUNT(*) <> 0"},
   });
 }
 
@@ -170,7 +170,7 @@ TEST(Passes, ExplodeToUnnest) {
        "JOIN UNNEST(x) WITH ORDINALITY AS _u_3(v, p) WHERE _u_2.pos_2 = _u_3.p OR (_u_2.pos_2 > "
        "CARDINALITY(x) AND _u_3.p = CARDINALITY(x))"},
       {"SELECT POSEXPLODE() FROM t", D::Spark, D::Trino, "SELECT POSEXPLODE() FROM t"},
-      {"SELECT EXPLODE(a) FROM t", D::Spark, D::Postgres, "SELECT EXPLODE(a) FROM t"},
+      {"SELECT EXPLODE(a) FROM t", D::Spark, D::Postgres, "SELECT UNNEST(a) FROM t"},
   });
 }
 
