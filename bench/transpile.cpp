@@ -70,8 +70,11 @@ void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double p
                    int rounds) {
   const tessoran::TransformFn identity =
       [](tessoran::ast::Expression e) -> tessoran::Result<tessoran::ast::Expression> { return e; };
-  for (DialectType target : {DialectType::DuckDb, DialectType::Snowflake, DialectType::TSql,
-                             DialectType::BigQuery}) {
+  for (DialectType target :
+       {DialectType::DuckDb, DialectType::Snowflake, DialectType::TSql, DialectType::BigQuery,
+        DialectType::MySql, DialectType::Spark, DialectType::Databricks, DialectType::Hive,
+        DialectType::Presto, DialectType::Trino, DialectType::Athena, DialectType::ClickHouse,
+        DialectType::Oracle}) {
     const tessoran::Dialect writer = tessoran::rewrites::dialect_with_rewrites(target);
     double pipeline_s = 1e9, walk_s = 1e9, generate_s = 1e9;
     std::size_t failures = 0;
@@ -148,7 +151,9 @@ void run() {
        {DialectType::Generic, DialectType::Postgres, DialectType::Redshift,
         DialectType::RisingWave, DialectType::Materialize, DialectType::CockroachDb,
         DialectType::DuckDb, DialectType::Sqlite, DialectType::Snowflake, DialectType::BigQuery,
-        DialectType::TSql}) {
+        DialectType::TSql, DialectType::MySql, DialectType::Spark, DialectType::Databricks,
+        DialectType::Hive, DialectType::Presto, DialectType::Trino, DialectType::Athena,
+        DialectType::ClickHouse, DialectType::Oracle}) {
     double best = 0;
     std::size_t failures = 0;
     for (int round = 0; round < kRounds; ++round) {

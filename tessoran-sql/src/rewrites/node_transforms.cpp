@@ -2,12 +2,22 @@
 
 #include <array>
 
+#include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/clickhouse/clickhouse_transform.h"
+#include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
+#include "rewrites/hive/hive_transform.h"
+#include "rewrites/mysql/mysql_transform.h"
+#include "rewrites/oracle/oracle_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
+#include "rewrites/presto/presto_transform.h"
 #include "rewrites/snowflake/snowflake_transform.h"
+#include "rewrites/spark/spark_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
+#include "rewrites/trino/trino_transform.h"
+#include "rewrites/tsql/tsql_transform.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -29,6 +39,17 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::DuckDb, duckdb_transform_expr);
   set(DialectType::Snowflake, snowflake_transform_expr);
   set(DialectType::BigQuery, bigquery_transform_expr);
+  set(DialectType::MySql, mysql_transform_expr);
+  set(DialectType::TSql, tsql_transform_expr);
+  set(DialectType::Spark, spark_transform_expr);
+  set(DialectType::Hive, hive_transform_expr);
+  set(DialectType::Databricks, databricks_transform_expr);
+  set(DialectType::Presto, presto_transform_expr);
+  set(DialectType::Trino, trino_transform_expr);
+  set(DialectType::Dune, trino_transform_expr);
+  set(DialectType::Athena, athena_transform_expr);
+  set(DialectType::ClickHouse, clickhouse_transform_expr);
+  set(DialectType::Oracle, oracle_transform_expr);
   return table;
 }();
 

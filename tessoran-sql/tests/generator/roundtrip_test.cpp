@@ -60,7 +60,7 @@ TEST(RoundTrip, Table) {
       {"SELECT CAST(a AS VARCHAR)", D::Generic, D::Spark, "SELECT CAST(a AS STRING)"},
       {"SELECT CAST(a AS ARRAY<INT>)", D::Generic, D::Trino, "SELECT CAST(a AS ARRAY(INTEGER))"},
       {"SELECT CAST(a AS TEXT), CAST(b AS BOOLEAN)", D::Generic, D::TSql,
-       "SELECT CAST(a AS NVARCHAR(MAX)), CAST(b AS BIT)"},
+       "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS BIT)"},
       {"SELECT VAR_POP(x), DAYOFWEEK(d)", D::Generic, D::Snowflake,
        "SELECT VARIANCE_POP(x), DAYOFWEEK(d)"},
       {"SELECT DAYOFWEEK(d)", D::Generic, D::DuckDb, "SELECT DAYOFWEEK(d)"},

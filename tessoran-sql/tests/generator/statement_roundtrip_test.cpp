@@ -53,7 +53,7 @@ TEST(StatementRoundTrip, Insert) {
        {D::Hive}},
       {"INSERT INTO t BY NAME SELECT 1 AS a", {D::DuckDb}},
       {"INSERT INTO t REPLACE WHERE d > 1 SELECT * FROM u", {D::Databricks}},
-      {"INSERT INTO FUNCTION remote('h', db.t) VALUES (1)", {D::ClickHouse}},
+      {"INSERT INTO FUNCTION remote('h', db.t) VALUES ((1))", {D::ClickHouse}},
       {"INSERT INTO t (a) OUTPUT inserted.a INTO log VALUES (1)", {D::TSql}},
       {"INSERT ALL INTO t1 VALUES (1) INTO t2 (a) VALUES (2) SELECT 1 FROM dual", {D::Oracle}},
       {"INSERT FIRST WHEN c > 0 THEN INTO t1 ELSE INTO t2 SELECT c FROM s",

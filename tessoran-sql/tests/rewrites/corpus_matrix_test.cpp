@@ -43,6 +43,10 @@ constexpr DialectType kTargets[] = {
     DialectType::Postgres,    DialectType::Redshift,    DialectType::RisingWave,
     DialectType::Materialize, DialectType::CockroachDb, DialectType::DuckDb,
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
+    DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
+    DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
+    DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
+    DialectType::Oracle,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {

@@ -95,6 +95,10 @@ constexpr DialectType kTargets[] = {
     DialectType::Postgres,    DialectType::Redshift,    DialectType::RisingWave,
     DialectType::Materialize, DialectType::CockroachDb, DialectType::DuckDb,
     DialectType::Sqlite,      DialectType::Snowflake,   DialectType::BigQuery,
+    DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
+    DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
+    DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
+    DialectType::Oracle,
 };
 
 void expect_clean(DialectType target, const std::string& sql) {

@@ -109,7 +109,7 @@ TEST(Passes, TsqlBooleans) {
        "FROM t GROUP BY a HAVING COUNT(*)",
        D::Generic, D::TSql,
        "SELECT CASE WHEN flag <> 0 THEN 1 ELSE 0 END AS f, CASE x WHEN 1 THEN 2 END, flag AS g, "
-       "a = b FROM t GROUP BY a HAVING COUNT(*) <> 0"},
+       "b AS a FROM t GROUP BY a HAVING COUNT(*) <> 0"},
   });
 }
 

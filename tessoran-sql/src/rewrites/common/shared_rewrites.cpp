@@ -149,4 +149,10 @@ ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view 
   return std::nullopt;
 }
 
+std::string json_path_with_root(std::string_view text) {
+  if (!text.empty() && text.front() == '[') return "$" + std::string(text);
+  if (!text.empty() && text.front() == '$') return std::string(text);
+  return "$." + std::string(text);
+}
+
 }  // namespace tessoran::rewrites

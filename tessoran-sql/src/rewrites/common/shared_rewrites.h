@@ -78,4 +78,8 @@ inline constexpr std::size_t kAnyCount = ~std::size_t{0};
 ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
                               ast::Function& call);
 
+// A JSON path text rooted at `$`: "[0]" gives "$[0]", "$.a" stays, anything else (the empty
+// text included) gets "$." in front.
+std::string json_path_with_root(std::string_view text);
+
 }  // namespace tessoran::rewrites

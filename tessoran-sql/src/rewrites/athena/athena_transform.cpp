@@ -1,0 +1,89 @@
+// Athena node transform: its own call and aggregate tables; the operator and typed-node rules it
+// shares with Trino (COALESCE, COUNT_IF as a sum, ILIKE, TRY_CAST, UNNEST) come from there.
+#include "rewrites/athena/athena_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/trino/trino_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"RAND", 0, N, "RANDOM", "-"},
+    {"SIZE", 1, 1, "CARDINALITY"},
+    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"INSTR", 2, N, "STRPOS"},
+    {"LOCATE", 2, N, "STRPOS", "21"},
+    {"CHARINDEX", 2, N, "STRPOS", "21"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"TO_DATE", 2, N, "DATE_PARSE"},
+    {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
+    {"TO_CHAR", 2, N, "DATE_FORMAT"},
+    {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
+};
+
+constexpr Rename kAggregateCalls[] = {
+    {"ANY_VALUE", "ARBITRARY"},
+    {"GROUP_CONCAT", "LISTAGG"},
+    {"STRING_AGG", "LISTAGG"},
+};
+
+Expression rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
+  if (name == "TO_TIMESTAMP" && n == 1)
+    return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Expression rewrite_aggregate(Expression node) {
+  auto& agg = node.get<Kind::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const std::string name = upper_name(agg.name);
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (std::string_view to = find_rename(kAggregateCalls, name); !to.empty())
+    return make_call(to, std::move(agg.args));
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> athena_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::CountIf:
+    case Kind::IfNull:
+    case Kind::Nvl:
+    case Kind::Coalesce:
+    case Kind::TryCast:
+    case Kind::SafeCast:
+    case Kind::ILike:
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+    case Kind::Rand: return trino_transform_expr(std::move(node));
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

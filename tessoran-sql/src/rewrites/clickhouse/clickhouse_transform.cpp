@@ -1,0 +1,210 @@
+// ClickHouse node transform: camelCase function names, parentheses around the operands and
+// predicates ClickHouse would otherwise bind differently, NOT over the positive form of NOT IN,
+// IS NOT NULL and NOT LIKE, CASE for IF, CAST for TRY_CAST and map() for {k: v}.
+#include "rewrites/clickhouse/clickhouse_transform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+constexpr Kind kOperandKinds[] = {Kind::Case, Kind::And, Kind::Or,  Kind::Add,    Kind::Sub,
+                                  Kind::Mul,  Kind::Div, Kind::Mod, Kind::Concat, Kind::Not};
+constexpr Kind kPredicateKinds[] = {
+    Kind::Like,   Kind::ILike,    Kind::In,         Kind::Between, Kind::IsNull,
+    Kind::IsTrue, Kind::IsFalse,  Kind::IsJson,     Kind::Is,      Kind::MemberOf,
+    Kind::RegexpLike, Kind::Glob, Kind::SimilarTo,  Kind::RegexpILike};
+
+// Function nodes that become one ClickHouse call of their operand.
+struct KindCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr KindCall kUnaryCalls[] = {{Kind::Explode, "arrayJoin"},
+                                    {Kind::ExplodeOuter, "arrayJoin"},
+                                    {Kind::Typeof, "toTypeName"}};
+
+// Calls renamed to ClickHouse's spelling (case-sensitive), arguments kept.
+constexpr Rename kCallNames[] = {
+    {"CHAR", "CHAR"},
+    {"CHR", "CHAR"},
+    {"CURRENTDATABASE", "CURRENT_DATABASE"},
+    {"CURRENTSCHEMAS", "CURRENT_SCHEMAS"},
+    {"CURRENT_DATABASE", "CURRENT_DATABASE"},
+    {"CURRENT_SCHEMAS", "CURRENT_SCHEMAS"},
+    {"DATETRUNC", "dateTrunc"},
+    {"DATE_TRUNC", "dateTrunc"},
+    {"EDITDISTANCE", "editDistance"},
+    {"ISNAN", "isNaN"},
+    {"IS_NAN", "isNaN"},
+    {"JSONEXTRACTSTRING", "JSONExtractString"},
+    {"LEVENSHTEIN", "editDistance"},
+    {"LEVENSHTEINDISTANCE", "editDistance"},
+    {"MATCH", "match"},
+    {"STR_TO_DATE", "STR_TO_DATE"},
+    {"TYPEOF", "toTypeName"},
+};
+
+template <std::size_t N>
+bool is_one_of(const Kind (&kinds)[N], Kind kind) {
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+Expression fold(Kind op, std::vector<Expression> args) {
+  Expression out = std::move(args[0]);
+  for (std::size_t i = 1; i < args.size(); ++i)
+    out = make_binary(op, std::move(out), std::move(args[i]));
+  return out;
+}
+
+Expression like(Kind kind, std::vector<Expression>& a) {
+  Expression node = Expression::make<Kind::Like>(
+      ast::LikeOp{.left = std::move(a[0]), .right = std::move(a[1])});
+  node.retag(kind);
+  return node;
+}
+
+Expression rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if (name == "OR" && n >= 2) return std::move(*clickhouse_transform_expr(fold(Kind::Or, std::move(a))));
+  if (name == "AND" && n >= 2) return fold(Kind::And, std::move(a));
+  if (name == "LIKE" && n == 2) return like(Kind::Like, a);
+  if (name == "ILIKE" && n == 2) return like(Kind::ILike, a);
+  if (name == "NOTLIKE" && n == 2)
+    return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = like(Kind::Like, a)});
+  if (name == "TOSTARTOFDAY" && n == 1)
+    return make_call("dateTrunc", make_string("DAY"), std::move(a[0]));
+  if (name == "SUBSTRING_INDEX") return make_call(call.name, std::move(a));
+  if (std::string_view to = find_rename(kCallNames, name); !to.empty())
+    return make_call(to, std::move(a));
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+// ClickHouse has no string aggregate: the collected values joined by the separator (a comma
+// for GROUP_CONCAT without one, as GROUP_CONCAT joins by default).
+template <class R>
+Expression string_aggregate(Expression node) {
+  const bool comma_default = node.kind() == Kind::GroupConcat;
+  auto g = std::move(node).take<R>();
+  Expression values = make_call("groupArray", std::move(g.this_));
+  if (g.separator)
+    return make_call("arrayStringConcat", std::move(values), std::move(*g.separator));
+  if (comma_default) return make_call("arrayStringConcat", std::move(values), make_string(","));
+  return make_call("arrayStringConcat", std::move(values));
+}
+
+Expression paren(Expression inner) { return make_paren(std::move(inner)); }
+
+}  // namespace
+
+Expression clickhouse_parenthesize_operand(Expression node) {
+  return is_one_of(kOperandKinds, node.kind()) ? paren(std::move(node)) : std::move(node);
+}
+
+Expression clickhouse_parenthesize_predicate(Expression node) {
+  return is_one_of(kPredicateKinds, node.kind()) ? paren(std::move(node)) : std::move(node);
+}
+
+std::vector<Expression> clickhouse_unwrap_single_array_arg(std::vector<Expression> list,
+                                                           bool has_query, bool has_unnest) {
+  if (has_query || has_unnest || list.size() != 1 || list[0].kind() != Kind::ArrayFunc)
+    return list;
+  return std::move(list[0].get<Kind::ArrayFunc>().expressions);
+}
+
+Result<Expression> clickhouse_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  for (const KindCall& row : kUnaryCalls)
+    if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));
+  switch (kind) {
+    case Kind::Or: {
+      auto& op = node.get<Kind::Or>();
+      if (op.left.kind() == Kind::And) op.left = paren(std::move(op.left));
+      if (op.right.kind() == Kind::And) op.right = paren(std::move(op.right));
+      return node;
+    }
+    case Kind::Not: {
+      auto& op = node.get<Kind::Not>();
+      op.this_ = clickhouse_parenthesize_predicate(std::move(op.this_));
+      return node;
+    }
+    case Kind::Is: {
+      auto& op = node.get<Kind::Is>();
+      op.left = clickhouse_parenthesize_operand(std::move(op.left));
+      return node;
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      if (in.not_ && in.global) return node;
+      in.expressions = clickhouse_unwrap_single_array_arg(
+          std::move(in.expressions), in.query.has_value(), in.unnest.has_value());
+      in.this_ = clickhouse_parenthesize_operand(std::move(in.this_));
+      if (!in.not_) return node;
+      in.not_ = false;
+      return Expression::make<Kind::Not>(
+          ast::UnaryOp{.this_ = clickhouse_parenthesize_predicate(std::move(node))});
+    }
+    case Kind::IsNull: {
+      auto& is = node.get<Kind::IsNull>();
+      is.this_ = clickhouse_parenthesize_operand(std::move(is.this_));
+      if (!is.not_) return node;
+      is.not_ = false;
+      is.postfix_form = false;
+      return Expression::make<Kind::Not>(
+          ast::UnaryOp{.this_ = clickhouse_parenthesize_predicate(std::move(node))});
+    }
+    case Kind::Insert:
+      for (auto& row : node.get<Kind::Insert>().values)
+        for (Expression& value : row)
+          if (value.kind() != Kind::Paren) value = paren(std::move(value));
+      return node;
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::IfFunc: {
+      auto f = std::move(node).take<ast::IfFunc>();
+      ast::Case c;
+      c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
+      c.else_ = std::move(f.false_value);
+      return Expression::make<Kind::Case>(std::move(c));
+    }
+    case Kind::CountIf: return make_call("countIf", std::move(node.get<Kind::CountIf>().this_));
+    case Kind::StartsWith:
+    case Kind::EndsWith: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call(kind == Kind::StartsWith ? "startsWith" : "endsWith", std::move(f.this_),
+                       std::move(f.expression));
+    }
+    case Kind::Random:
+    case Kind::Rand: return make_call("randCanonical", std::vector<Expression>{});
+    case Kind::MapFunc: {
+      auto& map = node.get<Kind::MapFunc>();
+      if (!map.curly_brace_syntax) return node;
+      std::vector<Expression> args;
+      const std::size_t pairs = std::min(map.keys.size(), map.values.size());
+      for (std::size_t i = 0; i < pairs; ++i) {
+        args.push_back(std::move(map.keys[i]));
+        args.push_back(std::move(map.values[i]));
+      }
+      return make_call("map", std::move(args));
+    }
+    case Kind::Unnest: return make_call("arrayJoin", std::move(node.get<Kind::Unnest>().this_));
+    case Kind::ArrayAgg: return make_call("groupArray", std::move(node.get<Kind::ArrayAgg>().this_));
+    case Kind::GroupConcat: return string_aggregate<ast::GroupConcatFunc>(std::move(node));
+    case Kind::StringAgg: return string_aggregate<ast::StringAggFunc>(std::move(node));
+    case Kind::ListAgg: return string_aggregate<ast::ListAggFunc>(std::move(node));
+    case Kind::AggregateFunction:
+      return clickhouse_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
+    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,177 @@
+// Databricks node transform and call rewrites: string aggregation as ARRAY_JOIN over
+// COLLECT_LIST, DATE_SUB as DATE_ADD of the negated amount, unit-first date functions, and the
+// calls Databricks names or shapes otherwise.
+#include "rewrites/databricks/databricks_transform.h"
+
+#include <charconv>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/spark/spark_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"ROW", 0, N, "STRUCT"},
+    {"ARRAY_AGG", 1, N, "COLLECT_LIST"},
+    {"GENERATE_SERIES", 1, N, "SEQUENCE"},
+    {"REGEXP", 2, 2, "RLIKE"},
+    {"POSITION", 2, 2, "LOCATE"},
+    {"CARDINALITY", 1, 1, "SIZE"},
+    {"ARRAY_LENGTH", 1, 1, "SIZE"},
+    {"STRPOS", 2, 2, "LOCATE", "21"},
+    {"CHARINDEX", 2, N, "LOCATE", "12"},
+    {"REGEXP_SUBSTR", 2, N, "REGEXP_EXTRACT", "12"},
+    {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
+};
+
+bool is_string_aggregate(std::string_view upper) {
+  return upper == "LISTAGG" || upper == "STRING_AGG" || upper == "GROUP_CONCAT";
+}
+
+bool is_number(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  return literal && literal->kind == ast::LiteralKind::Number;
+}
+
+// DATE_SUB(d, n) as DATE_ADD(d, -n); a string amount holding an integer becomes that number.
+Expression date_sub(Expression node) {
+  auto f = std::move(node).take<ast::DateAddFunc>();
+  Expression amount = std::move(f.interval);
+  if (const std::string* text = string_literal_text(amount)) {
+    std::int64_t value = 0;
+    std::string_view digits = *text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const char* end = digits.data() + digits.size();
+    auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (!digits.empty() && ec == std::errc{} && ptr == end) amount = make_number(*text);
+  }
+  return make_call("DATE_ADD", std::move(f.this_),
+                   Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = std::move(amount)}));
+}
+
+Expression call3(std::string_view name, Expression a, Expression b, Expression c) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  args.push_back(std::move(c));
+  return make_call(name, std::move(args));
+}
+
+// UNIFORM(min, max, generator): a random generator gives its seed, or nothing.
+Expression uniform(std::vector<Expression> a) {
+  Expression generator = std::move(a[2]);
+  std::vector<Expression> args;
+  args.push_back(std::move(a[0]));
+  args.push_back(std::move(a[1]));
+  if (auto* call = generator.try_get<Kind::Function>(); call && upper_name(call->name) == "RANDOM") {
+    if (call->args.size() == 1) args.push_back(std::move(call->args[0]));
+  } else if (auto* rand = generator.try_get<Kind::Rand>()) {
+    if (rand->seed) args.push_back(std::move(*rand->seed));
+  } else {
+    args.push_back(std::move(generator));
+  }
+  return make_call("UNIFORM", std::move(args));
+}
+
+Expression json_extract(Expression value, Expression path) {
+  if (const std::string* text = string_literal_text(path)) {
+    std::string_view p = *text;
+    if (p.starts_with("$."))
+      p.remove_prefix(2);
+    else if (p.starts_with("$"))
+      p.remove_prefix(1);
+    path = make_string(std::string(p));
+  }
+  return Expression::make<Kind::JSONExtract>(ast::JSONExtract{
+      .this_ = std::move(value),
+      .expression = std::move(path),
+      .variant_extract = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})});
+}
+
+}  // namespace
+
+Expression databricks_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if (is_string_aggregate(name) && n >= 1) return spark_joined_collect_list(name, std::move(a));
+  if (name == "CONTAINS" && n == 2) {
+    if (a[0].kind() == Kind::Lower && a[1].kind() == Kind::Lower)
+      return Expression::make<Kind::Function>(std::move(call));
+    return make_call("ARRAY_CONTAINS", std::move(a[0]), std::move(a[1]));
+  }
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return make_coalesce(std::move(a[0]), std::move(a[1]));
+  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "CURDATE" || (name == "CURRENT_DATE" && n == 0))
+    return Expression::make<Kind::CurrentDate>({});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "DATE_ADD" && n == 2) {
+    if (a[1].kind() == Kind::Neg || is_number(a[1])) return make_call("DATE_ADD", std::move(a));
+    return call3("DATEADD", make_identifier("DAY"), std::move(a[1]), std::move(a[0]));
+  }
+  if (name == "DATEDIFF" && n == 2)
+    return call3("DATEDIFF", make_identifier("DAY"), std::move(a[1]), std::move(a[0]));
+  if (name == "DATEADD" || name == "DATE_ADD")
+    return make_call(name, uppercase_unit_argument(std::move(a)));
+  if (name == "DATE_DIFF" || name == "DATEDIFF")
+    return make_call("DATEDIFF", uppercase_unit_argument(std::move(a)));
+  if (name == "FROM_UTC_TIMESTAMP" && n >= 2) {
+    const auto* cast = a[0].try_get<Kind::Cast>();
+    if (!cast || !cast->to.is<DataType::Timestamp>())
+      a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+    return make_call("FROM_UTC_TIMESTAMP", std::move(a));
+  }
+  if (name == "UNIFORM" && n == 3) return uniform(std::move(a));
+  if (name == "GET_JSON_OBJECT" && n == 2) return json_extract(std::move(a[0]), std::move(a[1]));
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Result<Expression> databricks_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Function: return databricks_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty()) return node;
+      const std::string name = upper_name(agg.name);
+      if (is_string_aggregate(name)) return spark_joined_collect_list(name, std::move(agg.args));
+      if (name == "ARRAY_AGG") return make_call("COLLECT_LIST", std::move(agg.args));
+      if (name == "APPROX_DISTINCT") {
+        agg.name = "APPROX_COUNT_DISTINCT";
+        agg.order_by.clear();
+        agg.limit.reset();
+        agg.ignore_nulls.reset();
+      }
+      return node;
+    }
+    case Kind::Concat: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("CONCAT", std::move(op.left), std::move(op.right));
+    }
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_coalesce(std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::DateSub: return date_sub(std::move(node));
+    case Kind::Random: return Expression::make<Kind::Rand>({});
+    case Kind::Unnest:
+      return Expression::make<Kind::Explode>(
+          ast::UnaryFunc{.this_ = std::move(node.get<Kind::Unnest>().this_)});
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

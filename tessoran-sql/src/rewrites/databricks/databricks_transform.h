@@ -1,0 +1,12 @@
+// Databricks output: the node transform and its call rewrites.
+#pragma once
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+Result<ast::Expression> databricks_transform_expr(ast::Expression node);
+ast::Expression databricks_rewrite_function(ast::Function call);
+
+}  // namespace tessoran::rewrites

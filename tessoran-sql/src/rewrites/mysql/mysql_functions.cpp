@@ -1,0 +1,160 @@
+// MySQL rewrites of calls and casts: renames as a table, the calls that change shape below it, and
+// the few target types a MySQL CAST accepts.
+#include <charconv>
+#include <utility>
+
+#include "ast/list_transforms.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/mysql/mysql_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"DAY", 0, N, "DAYOFMONTH"},
+    {"DAY_OF_MONTH", 0, N, "DAYOFMONTH"},
+    {"DAY_OF_WEEK", 0, N, "DAYOFWEEK"},
+    {"DAY_OF_YEAR", 0, N, "DAYOFYEAR"},
+    {"WEEK_OF_YEAR", 0, N, "WEEKOFYEAR"},
+    {"CEIL", 1, 1, "CEILING"},
+    {"STUFF", 4, 4, "INSERT"},
+    {"UCASE", 0, N, "UPPER"},
+    {"LCASE", 0, N, "LOWER"},
+    {"STDDEV", 0, N, "STD"},
+    {"STDDEV_SAMP", 0, N, "STDDEV"},
+    {"REGEXP", 2, N, "REGEXP_LIKE"},
+    {"TO_DATE", 0, N, "STR_TO_DATE"},
+    {"TO_TIMESTAMP", 0, N, "STR_TO_DATE"},
+    {"POSITION", 2, 2, "LOCATE"},
+    {"DATABASE", 0, N, "SCHEMA"},
+    {"ARRAY_AGG", 1, 1, "GROUP_CONCAT"},
+    {"STRING_AGG", 1, N, "GROUP_CONCAT"},
+    {"TIMESTAMPADD", 0, N, "DATE_ADD"},
+    {"TIME_FROM_PARTS", 3, 3, "MAKETIME"},
+    {"TIME_STR_TO_UNIX", 0, N, "UNIX_TIMESTAMP"},
+    {"INSTR", 2, 2, "LOCATE", "21"},
+    {"CONVERT_TIMEZONE", 3, 3, "CONVERT_TZ", "312"},
+    {"DATE_TRUNC", 2, N, "DATE", "2"},
+    {"GENERATE_UUID", 0, N, "UUID", "-"},
+    {"GEN_RANDOM_UUID", 0, N, "UUID", "-"},
+};
+
+// Custom cast targets by upper-cased name.
+constexpr Rename kCustomCastTypes[] = {
+    {"LONGBLOB", "LONGBLOB"},   {"LONGTEXT", "LONGTEXT"},     {"MEDIUMBLOB", "MEDIUMBLOB"},
+    {"MEDIUMINT", "SIGNED"},    {"MEDIUMTEXT", "MEDIUMTEXT"}, {"TINYBLOB", "TINYBLOB"},
+    {"TINYTEXT", "TINYTEXT"},   {"UBIGINT", "UNSIGNED"},      {"UINT", "UNSIGNED"},
+    {"UMEDIUMINT", "UNSIGNED"}, {"USMALLINT", "UNSIGNED"},    {"UTINYINT", "UNSIGNED"},
+};
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::optional<std::uint32_t> literal_u32(const Expression& node) {
+  const auto* literal = node.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
+  std::uint32_t value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [ptr, ec] = std::from_chars(literal->text.data(), end, value);
+  if (ec != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
+// TIME_STR_TO_TIME(text): a cast to DATETIME with the precision the text's fraction needs.
+Expression time_string_to_datetime(Expression arg) {
+  std::string type = "DATETIME";
+  if (const std::string* text = string_literal_text(arg)) {
+    if (std::size_t dot = text->find('.'); dot != std::string::npos) {
+      const std::size_t digits = ast::count_leading_digits(std::string_view(*text).substr(dot + 1));
+      if (digits >= 1) type = digits <= 3 ? "DATETIME(3)" : "DATETIME(6)";
+    }
+  }
+  return make_cast(std::move(arg), DataType(DataType::Custom{std::move(type)}));
+}
+
+bool is_timestamp_target(const DataType& to) {
+  if (to.is<DataType::Timestamp>()) return true;
+  if (const auto* custom = to.if_<DataType::Custom>()) {
+    const std::string name = upper_name(custom->name);
+    return name == "TIMESTAMPTZ" || name == "TIMESTAMPLTZ";
+  }
+  return false;
+}
+
+DataType mysql_cast_target(DataType to) {
+  using T = DataType;
+  if (to.is<T::Boolean>() || to.is<T::TinyInt>() || to.is<T::SmallInt>() || to.is<T::Int>() ||
+      to.is<T::BigInt>())
+    return T(T::Custom{"SIGNED"});
+  if (to.is<T::Float>() || to.is<T::Double>() || to.is<T::Decimal>() || to.is<T::Char>() ||
+      to.is<T::Binary>() || to.is<T::Date>() || to.is<T::Time>() || to.is<T::Json>() ||
+      to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
+    return to;
+  if (auto* custom = to.if_<T::Custom>()) {
+    std::string_view mapped = find_rename(kCustomCastTypes, upper_name(custom->name));
+    if (!mapped.empty()) custom->name = std::string(mapped);
+    return to;
+  }
+  return T(T::Char{});
+}
+
+}  // namespace
+
+Expression mysql_json_path(std::string_view text) {
+  return make_string(json_path_with_root(json_path_bracket_keys_to_dots(text)));
+}
+
+Expression mysql_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  if (name.size() < 3 || name.size() > 22) return Expression::make<Kind::Function>(std::move(call));
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if (name == "NVL" && n == 2)
+    return Expression::make<Kind::IfNull>(
+        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
+  if (name == "MOD" && n == 2) return make_binary(Kind::Mod, std::move(a[0]), std::move(a[1]));
+  if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
+  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (name == "CURRENT_TIMESTAMP") {
+    ast::CurrentTimestamp now;
+    if (n > 0) now.precision = literal_u32(a[0]);
+    return Expression::make<Kind::CurrentTimestamp>(std::move(now));
+  }
+  if (name == "JSON_EXTRACT_PATH_TEXT" && n >= 2)
+    return make_call("JSON_UNQUOTE", make_call("JSON_EXTRACT", std::move(a)));
+  if (name == "GET_PATH" && n == 2) {
+    Expression path = std::move(a[1]);
+    if (const std::string* text = string_literal_text(path)) path = mysql_json_path(*text);
+    return Expression::make<Kind::JsonExtract>(
+        ast::JsonExtractFunc{.this_ = std::move(a[0]), .path = std::move(path)});
+  }
+  if (name == "DATE_FORMAT" && n >= 2) {
+    if (const std::string* text = string_literal_text(a[1])) {
+      std::string format = *text;
+      replace_all(format, "%H:%i:%s", "%T");
+      replace_all(format, "%H:%i:%S", "%T");
+      if (format != *text) a[1] = make_string(std::move(format));
+    }
+    return Expression::make<Kind::Function>(std::move(call));
+  }
+  if (name == "TIME_STR_TO_TIME" && n >= 1)
+    return n == 1 ? time_string_to_datetime(std::move(a[0]))
+                  : make_call("TIMESTAMP", std::move(a[0]));
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Expression mysql_rewrite_cast(ast::Cast cast) {
+  if (is_timestamp_target(cast.to)) return make_call("TIMESTAMP", std::move(cast.this_));
+  cast.to = mysql_cast_target(std::move(cast.to));
+  return Expression::make<Kind::Cast>(std::move(cast));
+}
+
+}  // namespace tessoran::rewrites

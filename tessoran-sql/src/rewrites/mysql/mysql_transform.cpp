@@ -1,0 +1,212 @@
+// MySQL node transform: JSON operands, casts and types, aggregates MySQL only knows as
+// GROUP_CONCAT or BIT_* functions, typed date functions as MySQL calls, and SHOW details.
+#include "rewrites/mysql/mysql_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// Nodes of one-argument functions written as a MySQL call of the same argument.
+struct UnaryCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr UnaryCall kUnaryCalls[] = {
+    {Kind::DayOfWeek, "DAYOFWEEK"},   {Kind::DayOfMonth, "DAYOFMONTH"},
+    {Kind::DayOfYear, "DAYOFYEAR"},   {Kind::WeekOfYear, "WEEKOFYEAR"},
+    {Kind::BitwiseCount, "BIT_COUNT"}, {Kind::TimeStrToUnix, "UNIX_TIMESTAMP"},
+};
+// Aggregates MySQL has under another name, or approximates with one.
+constexpr UnaryCall kAggregateCalls[] = {
+    {Kind::ArrayAgg, "GROUP_CONCAT"}, {Kind::LogicalAnd, "MIN"},   {Kind::LogicalOr, "MAX"},
+    {Kind::BitwiseAndAgg, "BIT_AND"}, {Kind::BitwiseOrAgg, "BIT_OR"}, {Kind::BitwiseXorAgg, "BIT_XOR"},
+};
+
+std::string_view call_name(std::span<const UnaryCall> table, Kind kind) {
+  for (const UnaryCall& row : table)
+    if (row.kind == kind) return row.name;
+  return {};
+}
+
+Expression rewrite_data_type(Expression node) {
+  auto& type = node.get<Kind::DataType>();
+  if (auto* ts = type.if_<DataType::Timestamp>()) {
+    ts->timezone = false;
+  } else if (auto* custom = type.if_<DataType::Custom>()) {
+    const std::string name = upper_name(custom->name);
+    if (name == "TIMESTAMPTZ" || name == "TIMESTAMPLTZ") type = DataType::Timestamp{};
+  }
+  return node;
+}
+
+// An arrow extraction as the right side of MEMBER OF becomes the call form.
+Expression member_of_operand(Expression right) {
+  const Kind kind = right.kind();
+  if (kind != Kind::JsonExtract && kind != Kind::JsonExtractScalar) return right;
+  if (!right.as<ast::JsonExtractFunc>().arrow_syntax) return right;
+  auto j = std::move(right).take<ast::JsonExtractFunc>();
+  Expression call = make_call("JSON_EXTRACT", std::move(j.this_), std::move(j.path));
+  return kind == Kind::JsonExtract ? std::move(call) : make_call("JSON_UNQUOTE", std::move(call));
+}
+
+bool keeps_time_zone(const Expression& value) {
+  if (value.kind() == Kind::CurrentDate || value.kind() == Kind::CurrentTimestamp) return true;
+  const auto* call = value.try_get<Kind::Function>();
+  if (!call || !call->no_parens) return false;
+  const std::string name = upper_name(call->name);
+  return name == "CURRENT_TIMESTAMP" || name == "CURRENT_DATE";
+}
+
+Expression rewrite_show(Expression node) {
+  auto& show = node.get<Kind::Show>();
+  if (show.this_ == "SLAVE STATUS") {
+    show.this_ = "REPLICA STATUS";
+    return node;
+  }
+  if ((show.this_ != "INDEX" && show.this_ != "COLUMNS") || show.db || !show.target) return node;
+  auto* table = show.target->try_get<Kind::Table>();
+  if (!table) return node;
+  std::optional<ast::Identifier>& db = table->schema ? table->schema : table->catalog;
+  if (!db) return node;
+  show.db = Expression::make<Kind::Identifier>(std::move(*db));
+  show.target = Expression::make<Kind::Identifier>(std::move(table->name));
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> mysql_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  if (std::string_view name = call_name(kUnaryCalls, kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
+  if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::AggFunc>().this_));
+  switch (kind) {
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
+    case Kind::DataType: return rewrite_data_type(std::move(node));
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: {
+      auto& op = node.as<ast::BinaryOp>();
+      op.left = parenthesize_json_arrow_operand(std::move(op.left));
+      op.right = parenthesize_json_arrow_operand(std::move(op.right));
+      return node;
+    }
+    case Kind::Not: {
+      auto& op = node.as<ast::UnaryOp>();
+      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
+      return node;
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
+      return node;
+    }
+    case Kind::Concat: node.retag(Kind::Or); return node;
+    case Kind::ArrayOverlaps: node.retag(Kind::And); return node;
+    case Kind::ILike: {
+      auto& like = node.as<ast::LikeOp>();
+      like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
+      like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
+      node.retag(Kind::Like);
+      return node;
+    }
+    case Kind::NullSafeNeq: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return Expression::make<Kind::Not>(ast::UnaryOp{
+          .this_ = make_binary(Kind::NullSafeEq, std::move(op.left), std::move(op.right))});
+    }
+    case Kind::MemberOf: {
+      auto& op = node.as<ast::BinaryOp>();
+      op.right = member_of_operand(std::move(op.right));
+      return node;
+    }
+    case Kind::ModFunc: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::Function: return mysql_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      const std::string name = upper_name(agg.name);
+      if ((name == "ARRAY_AGG" || name == "STRING_AGG") && !agg.args.empty())
+        return make_call("GROUP_CONCAT", std::move(agg.args));
+      return node;
+    }
+    case Kind::StringAgg: {
+      // The separator stays a SEPARATOR clause (as a second argument GROUP_CONCAT would
+      // concatenate it to every value), and the order and DISTINCT, which GROUP_CONCAT has, stay.
+      auto s = std::move(node).take<ast::StringAggFunc>();
+      return Expression::make<Kind::GroupConcat>(
+          ast::GroupConcatFunc{.this_ = std::move(s.this_),
+                               .separator = std::move(s.separator),
+                               .order_by = std::move(s.order_by),
+                               .distinct = s.distinct});
+    }
+    case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      return make_call("DATEDIFF", std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::TimestampDiff: {
+      auto f = std::move(node).take<ast::TimestampDiff>();
+      return make_call("TIMESTAMPDIFF", std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::SessionUser: return make_call("SESSION_USER", std::vector<Expression>{});
+    case Kind::Unnest: return make_call("JSON_TABLE", std::move(node.get<Kind::Unnest>().this_));
+    case Kind::TimeFromParts: {
+      auto f = std::move(node).take<ast::TimeFromParts>();
+      std::vector<Expression> args;
+      for (ast::OptExpr* part : {&f.hour, &f.min, &f.sec})
+        if (*part) args.push_back(std::move(**part));
+      return make_call("MAKETIME", std::move(args));
+    }
+    case Kind::StrPosition: {
+      auto f = std::move(node).take<ast::StrPosition>();
+      std::vector<Expression> args;
+      if (f.substr) args.push_back(std::move(*f.substr));
+      args.push_back(std::move(f.this_));
+      if (f.position) args.push_back(std::move(*f.position));
+      return make_call("LOCATE", std::move(args));
+    }
+    case Kind::Stuff: {
+      auto f = std::move(node).take<ast::Stuff>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      if (f.start) args.push_back(std::move(*f.start));
+      if (f.length) args.push_back(make_number(std::to_string(*f.length)));
+      args.push_back(std::move(f.expression));
+      return make_call("INSERT", std::move(args));
+    }
+    case Kind::Random: return Expression::make<Kind::Rand>({});
+    case Kind::Substring: node.get<Kind::Substring>().from_for_syntax = false; return node;
+    case Kind::AtTimeZone: {
+      auto& at = node.get<Kind::AtTimeZone>();
+      if (keeps_time_zone(at.this_)) return node;
+      return std::move(at.this_);
+    }
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      Expression path = std::move(j.expression);
+      if (const std::string* text = string_literal_text(path)) path = mysql_json_path(*text);
+      return make_call("JSON_EXTRACT", std::move(j.this_), std::move(path));
+    }
+    case Kind::Show: return rewrite_show(std::move(node));
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,19 @@
+// MySQL output: the node transform and the call and cast rewrites it hands calls and casts to.
+#pragma once
+
+#include <string_view>
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+Result<ast::Expression> mysql_transform_expr(ast::Expression node);
+
+ast::Expression mysql_rewrite_function(ast::Function call);
+ast::Expression mysql_rewrite_cast(ast::Cast cast);
+
+// A JSON path text as MySQL reads it: bracketed keys as dots, and a leading `$` or `$.`.
+ast::Expression mysql_json_path(std::string_view text);
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,145 @@
+// Oracle node transform and call rewrites: NVL for two-operand COALESCE and IFNULL, CAST for
+// TRY_CAST, DBMS_RANDOM.VALUE, TABLE() for UNNEST, LISTAGG and COLLECT for string and array
+// aggregation, and the calls Oracle names or shapes otherwise.
+#include "rewrites/oracle/oracle_transform.h"
+
+#include <charconv>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"LOG", 1, 1, "LN"},
+    {"POW", 0, N, "POWER"},
+    {"POWER", 0, N, "POWER"},
+    {"SPLIT", 0, N, "REGEXP_SUBSTR"},
+    {"SUBSTRING", 0, N, "SUBSTR"},
+    {"STRPOS", 2, 2, "INSTR"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    // Oracle's TRUNC takes the value first and the unit second.
+    {"DATE_TRUNC", 2, 2, "TRUNC", "21"},
+    {"DATE_FORMAT", 0, N, "TO_CHAR"},
+    {"STRFTIME", 0, N, "TO_CHAR"},
+    {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
+    {"RAND", 0, N, "DBMS_RANDOM.VALUE", "-"},
+    {"RANDOM", 0, N, "DBMS_RANDOM.VALUE", "-"},
+    {"POSITION", 2, 2, "INSTR", "21"},
+    {"CHARINDEX", 2, 2, "INSTR", "21"},
+    {"CHARINDEX", 3, N, "INSTR", "213"},
+};
+
+constexpr Rename kAggregateCalls[] = {
+    {"ARRAY_AGG", "COLLECT"},
+    {"GROUP_CONCAT", "LISTAGG"},
+    {"STRING_AGG", "LISTAGG"},
+};
+
+Expression nvl(Expression a, Expression b) {
+  return Expression::make<Kind::Nvl>(
+      ast::BinaryFunc{.this_ = std::move(a), .expression = std::move(b)});
+}
+
+// Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
+template <class R>
+Expression as_listagg(Expression node) {
+  const bool comma_default = node.kind() == Kind::GroupConcat;
+  auto g = std::move(node).take<R>();
+  if (!g.separator && comma_default) g.separator = make_string(",");
+  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
+                                                          .separator = std::move(g.separator),
+                                                          .order_by = std::move(g.order_by),
+                                                          .distinct = g.distinct,
+                                                          .filter = std::move(g.filter)});
+}
+
+// The precision of CURRENT_TIMESTAMP(n): a number literal of digits (one leading "+" allowed)
+// within 32 bits.
+std::optional<std::uint32_t> precision_of(const Expression& arg) {
+  const auto* literal = arg.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
+  std::string_view text = literal->text;
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::uint32_t value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+Expression oracle_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return nvl(std::move(a[0]), std::move(a[1]));
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if ((name == "CEIL" || name == "CEILING") && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "NOW") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
+  if (name == "CURRENT_TIMESTAMP" && n == 0) return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "CURRENT_TIMESTAMP" && n == 1) {
+    if (auto precision = precision_of(a[0]))
+      return Expression::make<Kind::CurrentTimestamp>(
+          ast::CurrentTimestamp{.precision = precision});
+  }
+  // SYSDATE takes no parentheses in Oracle.
+  if (name == "GETDATE")
+    return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.sysdate = true});
+  if (name == "TRUNC" && n == 1) {
+    a.push_back(make_string("DD"));
+    return make_call("TRUNC", std::move(a));
+  }
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Result<Expression> oracle_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::ILike: {
+      auto& like = node.as<ast::LikeOp>();
+      like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
+      like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
+      node.retag(Kind::Like);
+      return node;
+    }
+    case Kind::Coalesce: {
+      auto& items = node.get<Kind::Coalesce>().expressions;
+      if (items.size() != 2) return node;
+      return nvl(std::move(items[0]), std::move(items[1]));
+    }
+    case Kind::IfNull: node.retag(Kind::Nvl); return node;
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::Random:
+    case Kind::Rand: return make_call("DBMS_RANDOM.VALUE", std::vector<Expression>{});
+    case Kind::Unnest: return make_call("TABLE", std::move(node.get<Kind::Unnest>().this_));
+    case Kind::Explode: return make_call("TABLE", std::move(node.get<Kind::Explode>().this_));
+    case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
+    case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
+    case Kind::Function: return oracle_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty()) return node;
+      if (std::string_view to = find_rename(kAggregateCalls, upper_name(agg.name)); !to.empty())
+        return make_call(to, std::move(agg.args));
+      return node;
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,178 @@
+// Presto rewrites of plain calls (renames as a table, the calls that change shape below it), the
+// format-model conversion of TO_CHAR and the unqualifying walk of aliased DELETE conditions.
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/presto/presto_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"SIZE", 1, 1, "CARDINALITY"},
+    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"INSTR", 2, N, "STRPOS"},
+    {"RLIKE", 2, 2, "REGEXP_LIKE"},
+    {"REGEXP", 2, 2, "REGEXP_LIKE"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"TO_DATE", 2, N, "DATE_PARSE"},
+    {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
+    {"PARSE_JSON", 0, N, "JSON_PARSE"},
+    {"LEVENSHTEIN", 1, N, "LEVENSHTEIN_DISTANCE"},
+    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
+    {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
+    {"RAND", 0, N, "RANDOM", "-"},
+    {"LOCATE", 2, N, "STRPOS", "21"},
+    {"CHARINDEX", 2, N, "STRPOS", "21"},
+    {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
+    {"REGEXP_SUBSTR", 2, 5, "REGEXP_EXTRACT", "12"},
+    {"REGEXP_SUBSTR", 6, N, "REGEXP_EXTRACT", "126"},
+};
+
+// Format-model tokens in the order they are tried.
+constexpr Rename kFormatTokens[] = {
+    {"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
+    {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"},
+};
+
+Expression cast_to(Expression value, DataType to) { return make_cast(std::move(value), std::move(to)); }
+
+Expression to_unixtime(Expression value) {
+  return make_call("TO_UNIXTIME", cast_to(std::move(value), DataType(DataType::Timestamp{})));
+}
+
+// The walk stops descending this deep; what lies below keeps its qualifiers.
+constexpr int kMaxUnqualifyDepth = 5000;
+
+Expression unqualify(Expression node, int depth);
+
+void unqualify_in_place(Expression& e, int depth) { e = unqualify(std::move(e), depth + 1); }
+
+Expression unqualify(Expression node, int depth) {
+  if (depth > kMaxUnqualifyDepth) return node;
+  switch (node.kind()) {
+    case Kind::Column: node.get<Kind::Column>().table.reset(); return node;
+    case Kind::Dot: {
+      ast::Identifier field = std::move(node.get<Kind::Dot>().field);
+      field.trailing_comments.clear();
+      return Expression::make<Kind::Column>(ast::Column{.name = std::move(field)});
+    }
+    case Kind::Select: {
+      auto& select = node.get<Kind::Select>();
+      for (Expression& p : select.expressions) unqualify_in_place(p, depth);
+      if (select.where_clause) unqualify_in_place(select.where_clause->this_, depth);
+      return node;
+    }
+    case Kind::Subquery: unqualify_in_place(node.get<Kind::Subquery>().this_, depth); return node;
+    case Kind::Alias: unqualify_in_place(node.get<Kind::Alias>().this_, depth); return node;
+    case Kind::Paren: unqualify_in_place(node.get<Kind::Paren>().this_, depth); return node;
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: {
+      auto& op = node.as<ast::BinaryOp>();
+      unqualify_in_place(op.left, depth);
+      unqualify_in_place(op.right, depth);
+      return node;
+    }
+    case Kind::Not: unqualify_in_place(node.get<Kind::Not>().this_, depth); return node;
+    case Kind::IsNull: unqualify_in_place(node.get<Kind::IsNull>().this_, depth); return node;
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      unqualify_in_place(in.this_, depth);
+      for (Expression& e : in.expressions) unqualify_in_place(e, depth);
+      if (in.query) unqualify_in_place(*in.query, depth);
+      return node;
+    }
+    case Kind::Function:
+      for (Expression& e : node.get<Kind::Function>().args) unqualify_in_place(e, depth);
+      return node;
+    default: return node;
+  }
+}
+
+}  // namespace
+
+std::string presto_convert_format_model(std::string_view format) {
+  std::string out;
+  out.reserve(format.size());
+  for (std::size_t i = 0; i < format.size();) {
+    bool matched = false;
+    for (const Rename& token : kFormatTokens) {
+      if (format.substr(i).starts_with(token.from)) {
+        out += token.to;
+        i += token.from.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) out += format[i++];
+  }
+  return out;
+}
+
+Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expression> args) {
+  Expression list = make_call("ARRAY_AGG", std::move(args.front()));
+  Expression separator = args.size() > 1 ? std::move(args.back())
+                                         : make_string(upper_name == "GROUP_CONCAT" ? "," : "");
+  return make_call("ARRAY_JOIN", std::move(list), std::move(separator));
+}
+
+Expression presto_unqualify_columns(Expression node) { return unqualify(std::move(node), 0); }
+
+Expression presto_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "TO_DATE" && n == 1) return cast_to(std::move(a[0]), DataType(DataType::Date{}));
+  if (name == "TO_TIMESTAMP" && n == 1)
+    return cast_to(std::move(a[0]), DataType(DataType::Timestamp{}));
+  if (name == "GET_PATH" && n == 2) {
+    Expression path = std::move(a[1]);
+    if (const std::string* text = string_literal_text(path))
+      path = make_string(json_path_with_root(*text));
+    return Expression::make<Kind::JsonExtract>(
+        ast::JsonExtractFunc{.this_ = std::move(a[0]), .path = std::move(path)});
+  }
+  if (name == "DATE_PART" && n == 2) {
+    std::string unit;
+    if (const auto* column = a[0].try_get<Kind::Column>()) unit = upper_name(column->name.name);
+    if (const auto* id = a[0].try_get<Kind::Identifier>()) unit = upper_name(id->name);
+    if (unit == "EPOCH_SECOND" || unit == "EPOCH_SECONDS") return to_unixtime(std::move(a[1]));
+    if (unit == "EPOCH_MILLISECOND" || unit == "EPOCH_MILLISECONDS")
+      return make_binary(Kind::Mul, to_unixtime(std::move(a[1])), make_number("1000"));
+    return Expression::make<Kind::Function>(std::move(call));
+  }
+  if (name == "TO_CHAR" && n >= 2) {
+    if (const std::string* text = string_literal_text(a[1]))
+      a[1] = make_string(presto_convert_format_model(*text));
+    return make_call("DATE_FORMAT", std::move(a));
+  }
+  if ((name == "REPLACE" || name == "REGEXP_REPLACE") && n == 2) {
+    a.push_back(make_string(""));
+    return make_call(name, std::move(a));
+  }
+  if ((name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
+    return presto_joined_array_agg(name, std::move(a));
+  if (name == "COLLECT_SET" && n >= 1)
+    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(a)));
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,123 @@
+// Presto node transform: floating-point division, ILIKE over lower-cased operands, COALESCE for
+// NVL, TRY_CAST, UNNEST for EXPLODE, string aggregation as ARRAY_JOIN over ARRAY_AGG, COUNT_IF as
+// a sum, variant paths as JSON_EXTRACT and DELETE without a target alias.
+#include "rewrites/presto/presto_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+Expression to_double(Expression value) {
+  return make_cast(std::move(value), DataType(DataType::Double{}));
+}
+
+bool is_float_cast(const Expression& e) {
+  const auto* cast = e.try_get<Kind::Cast>();
+  return cast && (cast->to.is<DataType::Float>() || cast->to.is<DataType::Double>());
+}
+
+template <class R>
+Expression typed_string_aggregate(Expression node) {
+  const std::string_view name = node.kind() == Kind::GroupConcat ? "GROUP_CONCAT" : "STRING_AGG";
+  auto g = std::move(node).take<R>();
+  std::vector<Expression> args;
+  args.push_back(std::move(g.this_));
+  if (g.separator) args.push_back(std::move(*g.separator));
+  return presto_joined_array_agg(name, std::move(args));
+}
+
+Expression rewrite_aggregate(Expression node) {
+  auto& agg = node.get<Kind::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const std::string name = upper_name(agg.name);
+  if (name == "VAR" || name == "VARIANCE") {
+    agg.name = name == "VAR" ? "VAR_POP" : "VAR_SAMP";
+    agg.order_by.clear();
+    agg.limit.reset();
+    agg.ignore_nulls.reset();
+    return node;
+  }
+  if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT")
+    return presto_joined_array_agg(name, std::move(agg.args));
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> presto_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Div: {
+      auto& op = node.get<Kind::Div>();
+      if (!is_float_cast(op.left)) op.left = to_double(std::move(op.left));
+      return node;
+    }
+    case Kind::IntDiv: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      Expression div = make_binary(Kind::Div, to_double(std::move(f.this_)),
+                                   std::move(f.expression));
+      return make_cast(std::move(div), DataType(DataType::Int{.integer_spelling = true}));
+    }
+    case Kind::ILike: {
+      auto& like = node.as<ast::LikeOp>();
+      like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
+      like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
+      node.retag(Kind::Like);
+      return node;
+    }
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      std::vector<Expression> items;
+      items.push_back(std::move(f.this_));
+      items.push_back(std::move(f.expression));
+      return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+    }
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::GroupConcat: return typed_string_aggregate<ast::GroupConcatFunc>(std::move(node));
+    case Kind::StringAgg: return typed_string_aggregate<ast::StringAggFunc>(std::move(node));
+    case Kind::ListAgg: return typed_string_aggregate<ast::ListAggFunc>(std::move(node));
+    // A seed given to RAND would make RANDOM(n) draw integers below n.
+    case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
+    case Kind::CountIf: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::Function: return presto_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Delete: {
+      auto& del = node.get<Kind::Delete>();
+      if (!del.alias) return node;
+      del.alias.reset();
+      del.alias_explicit_as = false;
+      if (del.where_clause)
+        del.where_clause->this_ = presto_unqualify_columns(std::move(del.where_clause->this_));
+      return node;
+    }
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      Expression path = std::move(j.expression);
+      if (const std::string* text = string_literal_text(path))
+        path = make_string(json_path_with_root(*text));
+      return Expression::make<Kind::JsonExtract>(
+          ast::JsonExtractFunc{.this_ = std::move(j.this_), .path = std::move(path)});
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,28 @@
+// Presto output: the node transform, its call rewrites, and what Trino and Athena share of it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+Result<ast::Expression> presto_transform_expr(ast::Expression node);
+
+ast::Expression presto_rewrite_function(ast::Function call);
+
+// ARRAY_JOIN(ARRAY_AGG(x), separator) for the string aggregation `upper_name`(x [, ...,
+// separator]); ARRAY_JOIN needs a separator, so GROUP_CONCAT defaults to "," and the others to "".
+ast::Expression presto_joined_array_agg(std::string_view upper_name,
+                                        std::vector<ast::Expression> args);
+
+// A date format model (yyyy, mm, dd, hh24, mi, ss; lower case only) as Presto's format text.
+std::string presto_convert_format_model(std::string_view format);
+
+// The condition with table qualifiers removed from columns reached through boolean operators,
+// comparisons, IN, IS NULL, calls, parentheses and subqueries (projection and WHERE).
+ast::Expression presto_unqualify_columns(ast::Expression node);
+
+}  // namespace tessoran::rewrites

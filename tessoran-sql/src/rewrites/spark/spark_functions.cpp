@@ -1,0 +1,216 @@
+// Spark rewrites of plain calls (renames as a table, the calls that change shape below it), of
+// cast types, and the date-unit reader the Hive rewrites share.
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/spark/spark_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::DateTimeField;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
+    {"TO_CHAR", 0, N, "DATE_FORMAT"},
+    {"STRFTIME", 0, N, "DATE_FORMAT"},
+    {"DATEPART", 0, N, "EXTRACT"},
+    {"DATEADD", 0, N, "DATE_ADD"},
+    {"DATE_ADD", 0, N, "DATE_ADD"},
+    {"DATE_DIFF", 0, N, "DATEDIFF"},
+    {"DATEDIFF", 0, N, "DATEDIFF"},
+    {"DATE_FROM_PARTS", 0, N, "MAKE_DATE"},
+    {"DAYOFWEEK_ISO", 0, N, "DAYOFWEEK"},
+    {"WEEK_OF_YEAR", 0, N, "WEEKOFYEAR"},
+    {"CARDINALITY", 0, N, "SIZE"},
+    {"ARRAY_LENGTH", 0, N, "SIZE"},
+    {"ARRAY_SLICE", 0, N, "SLICE"},
+    {"ARRAY_TO_STRING", 0, N, "ARRAY_JOIN"},
+    {"GENERATE_SERIES", 0, N, "SEQUENCE"},
+    {"UNNEST", 0, N, "EXPLODE"},
+    {"ROW", 0, N, "STRUCT"},
+    {"JSON_EXTRACT", 0, N, "GET_JSON_OBJECT"},
+    {"JSON_EXTRACT_SCALAR", 0, N, "GET_JSON_OBJECT"},
+    {"REGEXP_LIKE", 0, N, "RLIKE"},
+    {"RLIKE", 0, N, "RLIKE"},
+    {"STARTS_WITH", 0, N, "STARTSWITH"},
+    {"STARTSWITH", 0, N, "STARTSWITH"},
+    {"ENDS_WITH", 0, N, "ENDSWITH"},
+    {"ENDSWITH", 0, N, "ENDSWITH"},
+    {"FORMAT", 0, N, "FORMAT_STRING"},
+    {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
+    {"VARIANCE_POP", 0, N, "VAR_POP"},
+    {"LOGICAL_AND", 0, N, "BOOL_AND"},
+    {"BITWISE_LEFT_SHIFT", 0, N, "SHIFTLEFT"},
+    {"BITWISE_RIGHT_SHIFT", 0, N, "SHIFTRIGHT"},
+    {"STRPOS", 2, 2, "LOCATE", "21"},
+    {"CHARINDEX", 2, N, "LOCATE", "123"},
+    {"REGEXP_REPLACE", 5, N, "REGEXP_REPLACE", "1234"},
+    {"UUID_STRING", 0, N, "UUID", "-"},
+};
+
+struct UnitName {
+  std::string_view name;
+  DateTimeField field;
+};
+using F = DateTimeField;
+// Unit names a date-part argument may use.
+const UnitName kUnitNames[] = {
+    {"D", F::Day{}},           {"DAY", F::Day{}},
+    {"DAYOFMONTH", F::Day{}},  {"DAYOFWEEK", F::DayOfWeek{}},
+    {"DAYOFWEEK_ISO", F::DayOfWeek{}}, {"DAYOFYEAR", F::DayOfYear{}},
+    {"DAYS", F::Day{}},        {"DD", F::Day{}},
+    {"DOW", F::DayOfWeek{}},   {"DOY", F::DayOfYear{}},
+    {"DW", F::DayOfWeek{}},    {"EPOCH", F::Epoch{}},
+    {"EPOCH_SECOND", F::Epoch{}}, {"EPOCH_SECONDS", F::Epoch{}},
+    {"H", F::Hour{}},          {"HH", F::Hour{}},
+    {"HOUR", F::Hour{}},       {"HOURS", F::Hour{}},
+    {"HR", F::Hour{}},         {"HRS", F::Hour{}},
+    {"MI", F::Minute{}},       {"MICROSECOND", F::Microsecond{}},
+    {"MICROSECONDS", F::Microsecond{}}, {"MILLISECOND", F::Millisecond{}},
+    {"MILLISECONDS", F::Millisecond{}}, {"MIN", F::Minute{}},
+    {"MINS", F::Minute{}},     {"MINUTE", F::Minute{}},
+    {"MINUTES", F::Minute{}},  {"MM", F::Month{}},
+    {"MON", F::Month{}},       {"MONS", F::Month{}},
+    {"MONTH", F::Month{}},     {"MONTHS", F::Month{}},
+    {"MS", F::Millisecond{}},  {"MSEC", F::Millisecond{}},
+    {"Q", F::Quarter{}},       {"QTR", F::Quarter{}},
+    {"QTRS", F::Quarter{}},    {"QUARTER", F::Quarter{}},
+    {"QUARTERS", F::Quarter{}}, {"S", F::Second{}},
+    {"SEC", F::Second{}},      {"SECOND", F::Second{}},
+    {"SECONDS", F::Second{}},  {"SECS", F::Second{}},
+    {"TIMEZONE", F::TimezoneHour{}}, {"TIMEZONE_HOUR", F::TimezoneHour{}},
+    {"TIMEZONE_MINUTE", F::TimezoneMinute{}}, {"TZH", F::TimezoneHour{}},
+    {"TZM", F::TimezoneMinute{}}, {"US", F::Microsecond{}},
+    {"USEC", F::Microsecond{}}, {"W", F::Week{}},
+    {"WEEK", F::Week{}},       {"WEEKOFYEAR", F::Week{}},
+    {"WK", F::Week{}},         {"WOY", F::Week{}},
+    {"Y", F::Year{}},          {"YEAR", F::Year{}},
+    {"YEARS", F::Year{}},      {"YR", F::Year{}},
+    {"YRS", F::Year{}},        {"YY", F::Year{}},
+    {"YYY", F::Year{}},        {"YYYY", F::Year{}},
+};
+
+}  // namespace
+
+Expression make_coalesce(Expression a, Expression b) {
+  std::vector<Expression> items;
+  items.push_back(std::move(a));
+  items.push_back(std::move(b));
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+}
+
+std::optional<DateTimeField> date_unit_from_expression(const Expression& unit) {
+  const std::string* text = string_literal_text(unit);
+  if (const auto* id = unit.try_get<Kind::Identifier>()) text = &id->name;
+  if (const auto* column = unit.try_get<Kind::Column>(); column && !column->table)
+    text = &column->name.name;
+  if (!text) return std::nullopt;
+  const std::string upper = upper_name(*text);
+  for (const UnitName& row : kUnitNames)
+    if (row.name == upper) return row.field;
+  return DateTimeField(DateTimeField::Custom{upper});
+}
+
+Expression spark_date_part(Expression unit, Expression value) {
+  if (std::optional<DateTimeField> field = date_unit_from_expression(unit))
+    return Expression::make<Kind::Extract>(
+        ast::ExtractFunc{.this_ = std::move(value), .field = std::move(*field)});
+  return make_call("DATE_PART", std::move(unit), std::move(value));
+}
+
+Expression spark_regexp_extract(std::vector<Expression> args) {
+  std::vector<Expression> out;
+  out.push_back(std::move(args[0]));
+  out.push_back(std::move(args[1]));
+  if (args.size() >= 6) {
+    const auto* literal = args[5].try_get<Kind::Literal>();
+    if (!(literal && literal->kind == ast::LiteralKind::Number && literal->text == "1"))
+      out.push_back(std::move(args[5]));
+  }
+  return make_call("REGEXP_EXTRACT", std::move(out));
+}
+
+Expression spark_joined_collect_list(std::string_view upper_name, std::vector<Expression> args) {
+  Expression list = make_call("COLLECT_LIST", std::move(args.front()));
+  Expression separator = args.size() > 1 ? std::move(args.back())
+                                         : make_string(upper_name == "GROUP_CONCAT" ? "," : "");
+  return make_call("ARRAY_JOIN", std::move(list), std::move(separator));
+}
+
+Expression spark_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  // String aggregation written as a call: COLLECT_LIST joined by the separator.
+  if ((name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
+    return spark_joined_collect_list(name, std::move(a));
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  if ((name == "IFNULL" || name == "NVL" || name == "ISNULL") && n == 2)
+    return make_coalesce(std::move(a[0]), std::move(a[1]));
+  if (name == "RAND" || name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (name == "GETDATE" || name == "NOW" || name == "CURRENT_TIMESTAMP")
+    return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
+  if (name == "UNIX_TIMESTAMP" && n == 0)
+    return make_call("UNIX_TIMESTAMP", Expression::make<Kind::CurrentTimestamp>({}));
+  if (name == "TO_DATE" && n == 2) {
+    const std::string* format = string_literal_text(a[1]);
+    if (format && *format == "yyyy-MM-dd") return make_call("TO_DATE", std::move(a[0]));
+  }
+  if (name == "DATE_PART" && n == 2) return spark_date_part(std::move(a[0]), std::move(a[1]));
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if ((name == "CEIL" || name == "CEILING") && n == 1)
+    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "REGEXP_SUBSTR" && n >= 2) return spark_regexp_extract(std::move(a));
+  if (name == "STR_TO_MAP" && n == 1) {
+    a.push_back(make_string(","));
+    a.push_back(make_string(":"));
+    return make_call("STR_TO_MAP", std::move(a));
+  }
+  if (name == "PARSE_JSON") {
+    if (n == 1) return std::move(a[0]);
+    return make_call("FROM_JSON", std::move(a));
+  }
+  if (name == "GET_PATH" && n == 2) {
+    Expression path = std::move(a[1]);
+    if (const std::string* text = string_literal_text(path))
+      path = make_string(json_path_with_root(*text));
+    return make_call("GET_JSON_OBJECT", std::move(a[0]), std::move(path));
+  }
+  if (name == "OBJECT_CONSTRUCT" && n >= 2 && n % 2 == 0) {
+    std::vector<Expression> fields;
+    for (std::size_t i = 0; i < n; i += 2) {
+      const std::string* key = string_literal_text(a[i]);
+      if (!key) {
+        fields.push_back(std::move(a[i + 1]));
+        continue;
+      }
+      fields.push_back(Expression::make<Kind::Alias>(
+          ast::Alias{.this_ = std::move(a[i + 1]), .alias = ast::Identifier::new_(*key)}));
+    }
+    return make_call("STRUCT", std::move(fields));
+  }
+  if (name == "ARRAY_CONSTRUCT_COMPACT")
+    return make_call("ARRAY_COMPACT", make_call("ARRAY", std::move(a)));
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+DataType spark_rewrite_data_type(DataType type) {
+  if (const auto* c = type.if_<DataType::Char>(); c && !c->length)
+    return DataType::Custom{"STRING"};
+  if (const auto* v = type.if_<DataType::VarChar>(); v && !v->length)
+    return DataType::Custom{"STRING"};
+  if (type.is<DataType::Text>()) return DataType::Custom{"STRING"};
+  if (auto* s = type.if_<DataType::Struct>())
+    for (ast::StructField& field : s->fields)
+      field.data_type = spark_rewrite_data_type(std::move(field.data_type));
+  return type;
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,89 @@
+// Spark node transform: string aggregation as COLLECT_LIST, || as CONCAT, NVL as COALESCE, cast
+// types, standard TRIM, EXPLODE for UNNEST, `${name}` parameters and GET_JSON_OBJECT.
+#include "rewrites/spark/spark_transform.h"
+
+#include <string>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+Expression rewrite_aggregate(Expression node) {
+  auto& agg = node.get<Kind::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const std::string name = upper_name(agg.name);
+  if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT")
+    return spark_joined_collect_list(name, std::move(agg.args));
+  if (name == "ARRAY_AGG") agg.name = "COLLECT_LIST";
+  if (name == "LOGICAL_OR") agg.name = "BOOL_OR";
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> spark_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Function: return spark_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::GroupConcat: {
+      // Spark has no GROUP_CONCAT: the collected values joined by the separator.
+      auto g = std::move(node).take<ast::GroupConcatFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(g.this_));
+      if (g.separator) args.push_back(std::move(*g.separator));
+      return spark_joined_collect_list("GROUP_CONCAT", std::move(args));
+    }
+    case Kind::Concat: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("CONCAT", std::move(op.left), std::move(op.right));
+    }
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_coalesce(std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::Cast: {
+      auto& cast = node.get<Kind::Cast>();
+      cast.to = spark_rewrite_data_type(std::move(cast.to));
+      return node;
+    }
+    case Kind::TryCast:
+    case Kind::SafeCast: {
+      auto& cast = node.as<ast::Cast>();
+      cast.to = spark_rewrite_data_type(std::move(cast.to));
+      node.retag(Kind::TryCast);
+      return node;
+    }
+    case Kind::Trim: {
+      auto& trim = node.get<Kind::Trim>();
+      if (trim.characters) trim.sql_standard_syntax = true;
+      return node;
+    }
+    case Kind::Random: return Expression::make<Kind::Rand>({});
+    case Kind::Unnest:
+      return Expression::make<Kind::Explode>(
+          ast::UnaryFunc{.this_ = std::move(node.get<Kind::Unnest>().this_)});
+    case Kind::Parameter: {
+      auto& p = node.get<Kind::Parameter>();
+      if (p.style != ast::ParameterStyle::Dollar) return node;
+      p.style = ast::ParameterStyle::DollarBrace;
+      if (p.index) p.name = std::to_string(*p.index);
+      return node;
+    }
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      Expression path = std::move(j.expression);
+      if (const std::string* text = string_literal_text(path)) path = make_string("$." + *text);
+      return make_call("GET_JSON_OBJECT", std::move(j.this_), std::move(path));
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,37 @@
+// Spark output: the node transform, its call and type rewrites, and the pieces the Hive and
+// Databricks rewrites share with it.
+#pragma once
+
+#include <optional>
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+Result<ast::Expression> spark_transform_expr(ast::Expression node);
+
+ast::Expression spark_rewrite_function(ast::Function call);
+ast::DataType spark_rewrite_data_type(ast::DataType type);
+
+// The date/time unit an argument names (a string literal, identifier or unqualified column):
+// a known unit name gives its field, any other text `Custom` with the upper-cased text; other
+// expressions give nothing.
+std::optional<ast::DateTimeField> date_unit_from_expression(const ast::Expression& unit);
+
+// DATE_PART(unit, value) as EXTRACT when the unit can be read; otherwise the call rebuilt.
+ast::Expression spark_date_part(ast::Expression unit, ast::Expression value);
+
+// REGEXP_EXTRACT(text, pattern [, group]) from the arguments of REGEXP_SUBSTR(text, pattern,
+// position, occurrence, parameters, group); the group is kept unless it is 1.
+ast::Expression spark_regexp_extract(std::vector<ast::Expression> args);
+
+// ARRAY_JOIN(COLLECT_LIST(x), separator) for the string aggregation `upper_name`(x [, ...,
+// separator]); without a separator GROUP_CONCAT joins with "," and the others with "".
+ast::Expression spark_joined_collect_list(std::string_view upper_name,
+                                          std::vector<ast::Expression> args);
+
+// COALESCE(a, b).
+ast::Expression make_coalesce(ast::Expression a, ast::Expression b);
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,200 @@
+// Trino node transform: the calls Trino names or shapes otherwise (a table of renames and the
+// rules below it), string aggregation as LISTAGG, COUNT_IF as a sum, ILIKE over lower-cased
+// operands, UNNEST for EXPLODE, standard TRIM and intervals whose unit is inside the string.
+#include "rewrites/trino/trino_transform.h"
+
+#include <utility>
+#include <vector>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::IntervalUnit;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"RAND", 0, N, "RANDOM", "-"},
+    {"SIZE", 1, 1, "CARDINALITY"},
+    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"INSTR", 2, N, "STRPOS"},
+    {"LOCATE", 2, N, "STRPOS", "21"},
+    {"CHARINDEX", 2, N, "STRPOS", "21"},
+    {"RLIKE", 2, 2, "REGEXP_LIKE"},
+    {"REGEXP", 2, 2, "REGEXP_LIKE"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"TO_DATE", 2, N, "DATE_PARSE"},
+    {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
+    {"TO_CHAR", 2, N, "DATE_FORMAT"},
+    {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"LEVENSHTEIN", 1, N, "LEVENSHTEIN_DISTANCE"},
+    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
+    {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
+};
+
+struct UnitWord {
+  std::string_view word;
+  IntervalUnit unit;
+};
+constexpr UnitWord kUnitWords[] = {
+    {"YEAR", IntervalUnit::Year},
+    {"YEARS", IntervalUnit::Year},
+    {"MONTH", IntervalUnit::Month},
+    {"MONTHS", IntervalUnit::Month},
+    {"DAY", IntervalUnit::Day},
+    {"DAYS", IntervalUnit::Day},
+    {"HOUR", IntervalUnit::Hour},
+    {"HOURS", IntervalUnit::Hour},
+    {"MINUTE", IntervalUnit::Minute},
+    {"MINUTES", IntervalUnit::Minute},
+    {"SECOND", IntervalUnit::Second},
+    {"SECONDS", IntervalUnit::Second},
+    {"MILLISECOND", IntervalUnit::Millisecond},
+    {"MILLISECONDS", IntervalUnit::Millisecond},
+    {"MICROSECOND", IntervalUnit::Microsecond},
+    {"MICROSECONDS", IntervalUnit::Microsecond},
+};
+
+Expression coalesce_of(Expression a, Expression b) {
+  std::vector<Expression> items;
+  items.push_back(std::move(a));
+  items.push_back(std::move(b));
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+}
+
+Expression rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
+    return coalesce_of(std::move(a[0]), std::move(a[1]));
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "LEN" && n == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
+  if (name == "TO_TIMESTAMP" && n == 1)
+    return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+  if (name == "COLLECT_SET" && n >= 1)
+    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(a)));
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+Expression rewrite_aggregate(Expression node) {
+  auto& agg = node.get<Kind::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const std::string name = upper_name(agg.name);
+  if (name == "VAR" || name == "VARIANCE") {
+    agg.name = name == "VAR" ? "VAR_POP" : "VAR_SAMP";
+    agg.order_by.clear();
+    agg.limit.reset();
+    agg.ignore_nulls.reset();
+    return node;
+  }
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
+  if (name == "STRING_AGG" || name == "GROUP_CONCAT")
+    return make_call("LISTAGG", std::move(agg.args));
+  return node;
+}
+
+template <class R>
+Expression as_listagg(Expression node) {
+  auto g = std::move(node).take<R>();
+  return Expression::make<Kind::ListAgg>(
+      ast::ListAggFunc{.this_ = std::move(g.this_),
+                       .separator = g.separator ? std::move(g.separator) : make_string(","),
+                       .order_by = std::move(g.order_by),
+                       .distinct = g.distinct,
+                       .filter = std::move(g.filter)});
+}
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, ast::IntervalUnitSpec>> trino_interval_unit(
+    std::string_view text) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && is_space(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !is_space(text[i])) ++i;
+    if (i > start) pieces.push_back(text.substr(start, i - start));
+  }
+  if (pieces.size() != 2) return std::nullopt;
+  const std::string word = upper_name(pieces[1]);
+  for (const UnitWord& row : kUnitWords)
+    if (row.word == word)
+      return std::pair{std::string(pieces[0]),
+                       ast::IntervalUnitSpec(ast::IntervalUnitSpec::Simple{.unit = row.unit})};
+  return std::nullopt;
+}
+
+Result<Expression> trino_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::CountIf: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::IfNull:
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return coalesce_of(std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::ILike: {
+      auto& like = node.as<ast::LikeOp>();
+      like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
+      like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
+      node.retag(Kind::Like);
+      return node;
+    }
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    case Kind::Trim: {
+      auto& trim = node.get<Kind::Trim>();
+      if (trim.characters) trim.sql_standard_syntax = true;
+      return node;
+    }
+    // Trino has no STRING_AGG or GROUP_CONCAT; a seed given to RAND would make RANDOM(n) draw
+    // integers below n.
+    case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
+    case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
+    case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
+    case Kind::ListAgg: {
+      auto& list = node.get<Kind::ListAgg>();
+      if (!list.separator) list.separator = make_string(",");
+      return node;
+    }
+    case Kind::Interval: {
+      auto& interval = node.get<Kind::Interval>();
+      if (interval.unit || !interval.this_) return node;
+      const std::string* text = string_literal_text(*interval.this_);
+      if (!text) return node;
+      auto split = trino_interval_unit(*text);
+      if (!split) return node;
+      interval.this_ = make_string(std::move(split->first));
+      interval.unit = std::move(split->second);
+      return node;
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

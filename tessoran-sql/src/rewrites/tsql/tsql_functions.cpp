@@ -1,0 +1,174 @@
+// T-SQL rewrites of plain calls (renames as a table, the calls that change shape below it) and
+// the naming of the projections of derived tables and CTEs.
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/tsql/tsql_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+using ast::LiteralKind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kCalls[] = {
+    {"LN", 1, 1, "LOG"},
+    {"NVL", 2, 2, "ISNULL"},
+    {"COALESCE", 2, 2, "ISNULL"},
+    {"CEIL", 1, 1, "CEILING"},
+    {"CEILING", 1, 1, "CEILING"},
+    {"LENGTH", 1, 1, "LEN"},
+    {"SPLIT", 0, N, "STRING_SPLIT"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"STRPOS", 2, N, "CHARINDEX"},
+    {"POSITION", 2, N, "CHARINDEX"},
+    {"INSERT", 0, N, "STUFF"},
+    {"LISTAGG", 1, N, "STRING_AGG"},
+    {"GROUP_CONCAT", 1, N, "STRING_AGG"},
+    {"TO_DATE", 0, N, "CONVERT"},
+    {"TO_TIMESTAMP", 0, N, "CONVERT"},
+    {"TO_CHAR", 0, N, "FORMAT"},
+    {"DATE_FORMAT", 0, N, "FORMAT"},
+    {"EXTRACT", 0, N, "DATEPART"},
+    {"STDDEV", 0, N, "STDEV"},
+    {"STDDEV_SAMP", 0, N, "STDEV"},
+    {"STDDEV_POP", 0, N, "STDEVP"},
+    {"VARIANCE", 0, N, "VAR"},
+    {"VAR_SAMP", 0, N, "VAR"},
+    {"VAR_POP", 0, N, "VARP"},
+    {"REGEXP_LIKE", 0, N, "PATINDEX"},
+    {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
+    {"NOW", 0, N, "GETDATE", "-"},
+    {"CURRENT_TIMESTAMP", 0, N, "GETDATE", "-"},
+};
+
+Expression getdate_as_date() {
+  return make_cast(make_call("GETDATE", std::vector<Expression>{}), DataType(DataType::Date{}));
+}
+
+// The column name T-SQL would need for an unnamed projection.
+std::string projection_name(const Expression& p) {
+  if (const auto* literal = p.try_get<Kind::Literal>()) {
+    switch (literal->kind) {
+      case LiteralKind::HexString:
+      case LiteralKind::HexNumber: return "0x" + literal->text;
+      case LiteralKind::BitString: return "b" + literal->text;
+      case LiteralKind::ByteString: return "b'" + literal->text + "'";
+      case LiteralKind::NationalString: return "N'" + literal->text + "'";
+      default: return literal->text;
+    }
+  }
+  if (const auto* b = p.try_get<Kind::Boolean>()) return b->value ? "1" : "0";
+  if (p.kind() == Kind::Null) return "NULL";
+  if (const auto* id = p.try_get<Kind::Identifier>()) return id->name;
+  if (const auto* column = p.try_get<Kind::Column>()) return column->name.name;
+  if (const auto* call = p.try_get<Kind::Function>()) return call->name;
+  if (const auto* agg = p.try_get<Kind::AggregateFunction>()) return agg->name;
+  return "_col_0";
+}
+
+}  // namespace
+
+Expression tsql_json_path(Expression path) {
+  const std::string* text = string_literal_text(path);
+  return text ? make_string(json_path_with_root(*text)) : std::move(path);
+}
+
+Expression tsql_dateadd(ast::IntervalUnit unit, Expression amount, Expression date) {
+  if (auto* interval = amount.try_get<Kind::Interval>(); interval && interval->this_) {
+    if (auto* simple =
+            interval->unit ? interval->unit->if_<ast::IntervalUnitSpec::Simple>() : nullptr) {
+      unit = simple->unit;
+      Expression value = std::move(*interval->this_);
+      // INTERVAL '1' MONTH holds its amount as text; DATEADD takes the number.
+      if (const std::string* text = string_literal_text(value);
+          text && !text->empty() && text->find_first_not_of("0123456789") == std::string::npos)
+        value = make_number(*text);
+      amount = std::move(value);
+    }
+  }
+  std::vector<Expression> args;
+  args.push_back(make_identifier(std::string(interval_unit_name(unit))));
+  args.push_back(std::move(amount));
+  args.push_back(std::move(date));
+  return make_call("DATEADD", std::move(args));
+}
+
+Expression tsql_json_query_or_value(Expression value, Expression path) {
+  Expression query = make_call("JSON_QUERY", value.clone(), path.clone());
+  return make_call("ISNULL", std::move(query),
+                   make_call("JSON_VALUE", std::move(value), std::move(path)));
+}
+
+Expression tsql_rewrite_function(ast::Function call) {
+  const std::string name = upper_name(call.name);
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if (name == "CURRENT_DATE") return getdate_as_date();
+  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (name == "SUSER_NAME" || name == "SUSER_SNAME" || name == "SYSTEM_USER")
+    return Expression::make<Kind::CurrentUser>({});
+  // DATEDIFF(end, start) counts days; T-SQL names the unit first and subtracts the other way.
+  if (name == "DATEDIFF" && n == 2) {
+    std::vector<Expression> args;
+    args.push_back(make_identifier("DAY"));
+    args.push_back(std::move(a[1]));
+    args.push_back(std::move(a[0]));
+    return make_call("DATEDIFF", std::move(args));
+  }
+  if (name == "DATEADD" || name == "DATEDIFF")
+    return make_call(name, uppercase_unit_argument(std::move(a)));
+  if (name == "DATE_ADD") {
+    if (n != 2) return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
+    return tsql_dateadd(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
+  }
+  if (name == "DATETRUNC" || name == "DATE_TRUNC") {
+    std::vector<Expression> args = uppercase_unit_argument(std::move(a));
+    if (args.size() >= 2 && string_literal_text(args[1]))
+      args[1] = make_cast(std::move(args[1]), DataType(DataType::Custom{"DATETIME2"}));
+    return make_call("DATETRUNC", std::move(args));
+  }
+  if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
+  if (name == "JSON_QUERY" && n == 1)
+    return tsql_json_query_or_value(std::move(a[0]), make_string("$"));
+  if (name == "GET_PATH" && n == 2)
+    return tsql_json_query_or_value(std::move(a[0]), tsql_json_path(std::move(a[1])));
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
+std::vector<Expression> tsql_collect_rewritten_args(std::vector<Expression> projections) {
+  for (Expression& p : projections) {
+    const Kind kind = p.kind();
+    if (kind == Kind::Star || kind == Kind::Alias || kind == Kind::Aliases) continue;
+    ast::Identifier alias{.name = projection_name(p), .quoted = true};
+    p = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(p), .alias = std::move(alias)});
+  }
+  return projections;
+}
+
+Expression alias_select_projections(Expression query) {
+  // Set operations nest to the left, so the first branch is found by a loop, not recursion.
+  Expression* node = &query;
+  for (;;) {
+    switch (node->kind()) {
+      case Kind::Select: {
+        auto& select = node->get<Kind::Select>();
+        if (!select.from)
+          select.expressions = tsql_collect_rewritten_args(std::move(select.expressions));
+        return query;
+      }
+      case Kind::Union: node = &node->get<Kind::Union>().left; break;
+      case Kind::Intersect: node = &node->get<Kind::Intersect>().left; break;
+      case Kind::Except: node = &node->get<Kind::Except>().left; break;
+      case Kind::Subquery: node = &node->get<Kind::Subquery>().this_; break;
+      default: return query;
+    }
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,247 @@
+// T-SQL node transform: booleans as numbers, `name = expr` projections, named projections of
+// derived tables and CTEs, APPLY for lateral joins, STRING_AGG, T-SQL type names, DATEADD-style
+// date arithmetic, JSON_QUERY/JSON_VALUE extraction, HASHBYTES and one-function renames.
+#include "rewrites/tsql/tsql_transform.h"
+
+#include <string>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+struct KindCall {
+  Kind kind;
+  std::string_view name;
+};
+// One-operand nodes written as a T-SQL call of the same operand.
+constexpr KindCall kUnaryCalls[] = {
+    {Kind::Length, "LEN"}, {Kind::Ln, "LOG"}, {Kind::Chr, "CHAR"}, {Kind::Explode, "OPENJSON"},
+};
+constexpr KindCall kAggregateCalls[] = {
+    {Kind::Stddev, "STDEV"}, {Kind::Variance, "VAR"}, {Kind::VarPop, "VARP"}};
+
+std::string_view call_name(std::span<const KindCall> table, Kind kind) {
+  for (const KindCall& row : table)
+    if (row.kind == kind) return row.name;
+  return {};
+}
+
+Expression rewrite_data_type(Expression node) {
+  auto& type = node.get<Kind::DataType>();
+  if (type.is<DataType::Boolean>()) {
+    type = DataType::Custom{"BIT"};
+  } else if (auto* d = type.if_<DataType::Decimal>()) {
+    std::string name = "NUMERIC";
+    if (d->precision && d->scale)
+      name = "NUMERIC(" + std::to_string(*d->precision) + ", " + std::to_string(*d->scale) + ")";
+    else if (d->precision)
+      name = "NUMERIC(" + std::to_string(*d->precision) + ")";
+    type = DataType::Custom{std::move(name)};
+  } else if (type.is<DataType::Text>()) {
+    type = DataType::Custom{"VARCHAR(MAX)"};
+  } else if (type.is<DataType::Timestamp>()) {
+    type = DataType::Custom{"DATETIME2"};
+  } else if (type.is<DataType::Uuid>()) {
+    type = DataType::Custom{"UNIQUEIDENTIFIER"};
+  }
+  return node;
+}
+
+// `name = expr` in a projection names the column, unless the name is a variable (`@v = 1`).
+Expression projection_assignment(Expression p) {
+  auto* eq = p.try_get<Kind::Eq>();
+  if (!eq) return p;
+  const ast::Identifier* name = eq->left.try_get<Kind::Identifier>();
+  if (const auto* column = eq->left.try_get<Kind::Column>(); column && !column->table)
+    name = &column->name;
+  if (!name || (!name->name.empty() && name->name.front() == '@')) return p;
+  ast::Identifier alias{.name = name->name, .quoted = name->quoted,
+                        .trailing_comments = name->trailing_comments};
+  return Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(eq->right), .alias = std::move(alias)});
+}
+
+template <class R>
+Expression string_agg(Expression node) {
+  auto f = std::move(node).take<R>();
+  return Expression::make<Kind::StringAgg>(ast::StringAggFunc{.this_ = std::move(f.this_),
+                                                              .separator = std::move(f.separator),
+                                                              .order_by = std::move(f.order_by),
+                                                              .distinct = f.distinct,
+                                                              .filter = std::move(f.filter)});
+}
+
+// TRUE, or the 1 it has already become.
+bool is_true_constant(const Expression& e) {
+  if (const auto* b = e.try_get<Kind::Boolean>()) return b->value;
+  const auto* literal = e.try_get<Kind::Literal>();
+  return literal && literal->kind == ast::LiteralKind::Number && literal->text == "1";
+}
+
+Expression hashbytes(std::string algorithm, Expression value) {
+  return make_call("HASHBYTES", make_string(std::move(algorithm)), std::move(value));
+}
+
+}  // namespace
+
+Result<Expression> tsql_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  if (std::string_view name = call_name(kUnaryCalls, kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
+  if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::AggFunc>().this_));
+  switch (kind) {
+    case Kind::Boolean:
+      return make_number(node.get<Kind::Boolean>().value ? "1" : "0");
+    case Kind::IsTrue:
+    case Kind::IsFalse: {
+      auto t = std::move(node).take<ast::IsTrueFalse>();
+      Expression eq = make_binary(Kind::Eq, std::move(t.this_),
+                                  make_number(kind == Kind::IsTrue ? "1" : "0"));
+      if (!t.not_) return eq;
+      return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(eq)});
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      if (!in.not_) return node;
+      in.not_ = false;
+      return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
+    }
+    case Kind::Concat: node.retag(Kind::Add); return node;
+    case Kind::ILike: {
+      auto& like = node.as<ast::LikeOp>();
+      like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
+      like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
+      node.retag(Kind::Like);
+      return node;
+    }
+    case Kind::Select: {
+      auto& select = node.get<Kind::Select>();
+      for (Expression& p : select.expressions) p = projection_assignment(std::move(p));
+      if (select.with)
+        for (ast::Cte& cte : select.with->ctes)
+          if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
+      return node;
+    }
+    case Kind::Subquery: {
+      auto& sub = node.get<Kind::Subquery>();
+      if (sub.alias && sub.column_aliases.empty())
+        sub.this_ = alias_select_projections(std::move(sub.this_));
+      return node;
+    }
+    case Kind::Cte: {
+      auto& cte = node.get<Kind::Cte>();
+      if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
+      return node;
+    }
+    case Kind::Join: {
+      auto& join = node.get<Kind::Join>();
+      // A LATERAL derived table joined by CROSS JOIN or LEFT JOIN ... ON TRUE is an APPLY too.
+      if (auto* sub = join.this_.try_get<Kind::Subquery>(); sub && sub->lateral) {
+        if (join.kind == ast::JoinKind::Cross && !join.on) {
+          join.kind = ast::JoinKind::Lateral;
+          sub->lateral = false;
+        } else if (join.kind == ast::JoinKind::Left && join.on && is_true_constant(*join.on)) {
+          join.kind = ast::JoinKind::LeftLateral;
+          sub->lateral = false;
+        }
+      }
+      if (join.kind != ast::JoinKind::Lateral && join.kind != ast::JoinKind::LeftLateral)
+        return node;
+      join.kind = join.kind == ast::JoinKind::Lateral ? ast::JoinKind::CrossApply
+                                                      : ast::JoinKind::OuterApply;
+      join.on.reset();
+      join.join_hint.reset();
+      join.match_condition.reset();
+      join.use_inner_keyword = join.use_outer_keyword = join.deferred_condition = false;
+      return node;
+    }
+    case Kind::CreateView: node.get<Kind::CreateView>().name.catalog.reset(); return node;
+    case Kind::DropView: node.get<Kind::DropView>().name.catalog.reset(); return node;
+    case Kind::DataType: return rewrite_data_type(std::move(node));
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::Function: return tsql_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      const std::string name = upper_name(agg.name);
+      if ((name == "LISTAGG" || name == "ARRAY_AGG" || name == "GROUP_CONCAT") &&
+          !agg.args.empty())
+        return make_call("STRING_AGG", std::move(agg.args));
+      return node;
+    }
+    case Kind::GroupConcat: return string_agg<ast::GroupConcatFunc>(std::move(node));
+    case Kind::ListAgg: return string_agg<ast::ListAggFunc>(std::move(node));
+    case Kind::ArrayToString:
+      return make_call("STRING_AGG", std::move(node.get<Kind::ArrayToString>().this_));
+    case Kind::Repeat: {
+      auto f = std::move(node).take<ast::RepeatFunc>();
+      return make_call("REPLICATE", std::move(f.this_), std::move(f.times));
+    }
+    case Kind::Ceil: return make_call("CEILING", std::move(node.get<Kind::Ceil>().this_));
+    case Kind::Nvl: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("ISNULL", std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::Coalesce: {
+      auto& items = node.as<ast::VarArgFunc>().expressions;
+      if (items.size() != 2) return node;
+      return make_call("ISNULL", std::move(items[0]), std::move(items[1]));
+    }
+    case Kind::IfFunc: {
+      auto f = std::move(node).take<ast::IfFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.condition));
+      args.push_back(std::move(f.true_value));
+      args.push_back(f.false_value ? std::move(*f.false_value)
+                                   : Expression::make<Kind::Null>({}));
+      return make_call("IIF", std::move(args));
+    }
+    case Kind::Unnest: return make_call("OPENJSON", std::move(node.get<Kind::Unnest>().this_));
+    case Kind::Random: return Expression::make<Kind::Rand>({});
+    case Kind::Uuid: return make_call("NEWID", std::vector<Expression>{});
+    case Kind::AutoIncrementColumnConstraint:
+      return make_call("IDENTITY", std::vector<Expression>{});
+    case Kind::CurrentTimestamp: return make_call("GETDATE", std::vector<Expression>{});
+    case Kind::CurrentDate:
+      return make_cast(make_call("GETDATE", std::vector<Expression>{}), DataType(DataType::Date{}));
+    case Kind::DateAdd: {
+      auto f = std::move(node).take<ast::DateAddFunc>();
+      return tsql_dateadd(f.unit, std::move(f.interval), std::move(f.this_));
+    }
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      std::vector<Expression> args;
+      const ast::IntervalUnit unit = f.unit.value_or(ast::IntervalUnit::Day);
+      args.push_back(make_identifier(std::string(interval_unit_name(unit))));
+      args.push_back(std::move(f.expression));
+      args.push_back(std::move(f.this_));
+      return make_call("DATEDIFF", std::move(args));
+    }
+    case Kind::LastDay: return make_call("EOMONTH", std::move(node.get<Kind::LastDay>().this_));
+    case Kind::MD5Digest: return hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
+    case Kind::SHA:
+    case Kind::SHA1Digest: return hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::JsonValue: {
+      auto j = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_VALUE", std::move(j.this_), std::move(j.path));
+    }
+    case Kind::JsonQuery: {
+      auto j = std::move(node).take<ast::JsonExtractFunc>();
+      return tsql_json_query_or_value(std::move(j.this_), std::move(j.path));
+    }
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      return tsql_json_query_or_value(std::move(j.this_), tsql_json_path(std::move(j.expression)));
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,69 @@
+// MySQL output through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(MySqlRewrites, Nodes) {
+  const Case cases[] = {
+      {"SELECT a || b", D::MySql, D::MySql, "SELECT a OR b"},
+      {"SELECT x ILIKE 'A%'", D::Postgres, D::MySql, "SELECT LOWER(x) LIKE LOWER('A%')"},
+      {"SELECT TRY_CAST(x AS INT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
+      {"SELECT a IS DISTINCT FROM b", D::Postgres, D::MySql, "SELECT NOT a <=> b"},
+      {"SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'", D::Postgres, D::MySql,
+       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"},
+      {"SELECT col AT TIME ZONE 'UTC'", D::Postgres, D::MySql, "SELECT col"},
+      // The separator stays a SEPARATOR clause (a second argument would be concatenated).
+      {"SELECT STRING_AGG(DISTINCT x, ',' ORDER BY x)", D::Postgres, D::MySql,
+       "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR ',')"},
+      {"SELECT x MEMBER OF (j->'$.a'), a && b", D::MySql, D::MySql,
+       "SELECT x MEMBER OF(JSON_EXTRACT(j, '$.a')), a AND b"},
+      {"SELECT SUBSTRING(s FROM 2 FOR 3)", D::Postgres, D::MySql, "SELECT SUBSTRING(s, 2, 3)"},
+      {"SELECT NVL(a, b)", D::Oracle, D::MySql, "SELECT IFNULL(a, b)"},
+      {"SELECT RANDOM()", D::Postgres, D::MySql, "SELECT RAND()"},
+      {"SELECT j->>'$.a' = 1", D::MySql, D::MySql, "SELECT (j ->> '$.a') = 1"},
+  };
+  check_all(cases);
+}
+
+TEST(MySqlRewrites, Calls) {
+  const Case cases[] = {
+      {"SELECT day_of_week(d), lcase(s)", D::Generic, D::MySql, "SELECT DAYOFWEEK(d), LOWER(s)"},
+      {"SELECT INSTR('abc', 'b')", D::Generic, D::MySql, "SELECT LOCATE('b', 'abc')"},
+      {"SELECT DATE_TRUNC('month', d)", D::Generic, D::MySql, "SELECT DATE(d)"},
+      {"SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, f)", D::MySql, D::MySql,
+       "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, f)"},
+      {"SELECT TIME_STR_TO_TIME('2020-01-01 10:00:00.12')", D::Generic, D::MySql,
+       "SELECT CAST('2020-01-01 10:00:00.12' AS DATETIME(3))"},
+      {"SELECT TIME_STR_TO_TIME('2020-01-01 10:00:00.1234')", D::Generic, D::MySql,
+       "SELECT CAST('2020-01-01 10:00:00.1234' AS DATETIME(6))"},
+      {"SELECT TIME_STR_TO_TIME('2020-01-01'), TIME_STR_TO_TIME(x, f)", D::Generic, D::MySql,
+       "SELECT CAST('2020-01-01' AS DATETIME), TIMESTAMP(x)"},
+      {"SELECT CONVERT_TIMEZONE('UTC', 'CET', t)", D::Generic, D::MySql,
+       "SELECT CONVERT_TZ(t, 'UTC', 'CET')"},
+      {"SELECT GET_PATH(v, '[0]'), GET_PATH(v, 'a[\"b\"]')", D::Generic, D::MySql,
+       "SELECT JSON_EXTRACT(v, '$[0]'), JSON_EXTRACT(v, '$.a.\"b\"')"},
+      {"SELECT JSON_EXTRACT_PATH_TEXT(j, '$.a')", D::Generic, D::MySql,
+       "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"},
+      {"SELECT GEN_RANDOM_UUID(), UCASE(s), MOD(a, b), PARSE_JSON(s)", D::Generic, D::MySql,
+       "SELECT UUID(), UPPER(s), a % b, s"},
+      {"SELECT DAY_OF_WEEK_ISO_ABCDEFGHIJKL(x)", D::Generic, D::MySql,
+       "SELECT DAY_OF_WEEK_ISO_ABCDEFGHIJKL(x)"},
+  };
+  check_all(cases);
+}
+
+TEST(MySqlRewrites, Casts) {
+  const Case cases[] = {
+      {"SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
+      {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql, "SELECT CAST(x AS DECIMAL(10, 2))"},
+      {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
+      {"SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySql, "SELECT TIMESTAMP(x)"},
+      {"SELECT CAST(x AS TEXT)", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
+      {"SELECT CAST(x AS DATE)", D::Generic, D::MySql, "SELECT CAST(x AS DATE)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

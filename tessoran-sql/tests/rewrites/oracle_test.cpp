@@ -1,0 +1,25 @@
+// Oracle output through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(OracleRewrites, NodesAndCalls) {
+  const Case cases[] = {
+      {"SELECT IFNULL(a, b), x ILIKE 'a%', TRY_CAST(x AS INT)", D::Generic, D::Oracle,
+       "SELECT NVL(a, b), LOWER(x) LIKE LOWER('a%'), CAST(x AS INT)"},
+      {"SELECT RANDOM(), RAND(5), GETDATE(), TRUNC(d)", D::Generic, D::Oracle,
+       "SELECT DBMS_RANDOM.VALUE(), DBMS_RANDOM.VALUE(), SYSDATE, TRUNC(d, 'DD')"},
+      {"SELECT CHARINDEX('a', s, 3), POSITION('a', s), LEN(s), CURRENT_TIMESTAMP(3)", D::Generic,
+       D::Oracle, "SELECT INSTR(s, 'a', 3), INSTR(s, 'a'), LENGTH(s), CURRENT_TIMESTAMP(3)"},
+      // Oracle's TRUNC takes the value first.
+      {"SELECT DATE_TRUNC('MM', d)", D::Generic, D::Oracle, "SELECT TRUNC(d, 'MM')"},
+      {"SELECT STRING_AGG(x, ',' ORDER BY x)", D::Postgres, D::Oracle,
+       "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x)"},
+      {"SELECT GROUP_CONCAT(y)", D::Generic, D::Oracle, "SELECT LISTAGG(y, ',')"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

@@ -1,0 +1,70 @@
+// T-SQL output through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(TsqlRewrites, Nodes) {
+  const Case cases[] = {
+      {"SELECT TRUE, FALSE", D::Generic, D::TSql, "SELECT 1, 0"},
+      {"SELECT a FROM t WHERE x IS TRUE AND y IS NOT FALSE", D::Postgres, D::TSql,
+       "SELECT a FROM t WHERE x = 1 AND NOT y = 0"},
+      {"SELECT x NOT IN (1, 2), x IN (1, 2)", D::Generic, D::TSql,
+       "SELECT NOT x IN (1, 2), x IN (1, 2)"},
+      {"SELECT a || b", D::Postgres, D::TSql, "SELECT a + b"},
+      {"SELECT a ILIKE 'x%'", D::Postgres, D::TSql, "SELECT LOWER(a) LIKE LOWER('x%')"},
+      {"SELECT c = 1, t.c = 1, @c = 1", D::TSql, D::TSql, "SELECT 1 AS c, t.c = 1, @c = 1"},
+      {"WITH t AS (SELECT 1) SELECT * FROM t", D::Generic, D::TSql,
+       "WITH t AS (SELECT 1 AS [1]) SELECT * FROM t"},
+      {"WITH t(x) AS (SELECT 1) SELECT * FROM t", D::Generic, D::TSql,
+       "WITH t(x) AS (SELECT 1) SELECT * FROM t"},
+      {"SELECT * FROM (SELECT 1, 'a', NULL, f(x)) AS d", D::Generic, D::TSql,
+       "SELECT * FROM (SELECT 1 AS [1], 'a' AS [a], NULL AS [NULL], F(x) AS [f]) AS d"},
+      {"SELECT * FROM (SELECT a + 1, * FROM t) AS d", D::Generic, D::TSql,
+       "SELECT * FROM (SELECT a + 1, * FROM t) AS d"},
+      {"SELECT * FROM (SELECT 1 UNION SELECT 2) AS d", D::Generic, D::TSql,
+       "SELECT * FROM (SELECT 1 AS [1] UNION SELECT 2) AS d"},
+      {"SELECT * FROM t CROSS JOIN LATERAL (SELECT t.a) AS s", D::Postgres, D::TSql,
+       "SELECT * FROM t CROSS APPLY (SELECT t.a AS [a]) AS s"},
+      {"SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS s ON TRUE", D::Postgres, D::TSql,
+       "SELECT * FROM t OUTER APPLY (SELECT t.a AS [a]) AS s"},
+      {"SELECT CAST(a AS BOOLEAN), CAST(a AS DECIMAL(10, 2)), CAST(a AS DECIMAL(10)), "
+       "CAST(a AS DECIMAL), CAST(a AS TEXT), CAST(a AS TIMESTAMP(3)), CAST(a AS UUID), "
+       "CAST(a AS VARCHAR(20))",
+       D::Generic, D::TSql,
+       "SELECT CAST(a AS BIT), CAST(a AS NUMERIC(10, 2)), CAST(a AS NUMERIC(10)), "
+       "CAST(a AS NUMERIC), CAST(a AS VARCHAR(MAX)), CAST(a AS DATETIME2), "
+       "CAST(a AS UNIQUEIDENTIFIER), CAST(a AS VARCHAR(20))"},
+      {"SELECT COALESCE(a, b), COALESCE(a, b, c)", D::Generic, D::TSql,
+       "SELECT ISNULL(a, b), COALESCE(a, b, c)"},
+      {"SELECT LENGTH(s), LN(x), CEIL(x)", D::Generic, D::TSql, "SELECT LEN(s), LOG(x), CEILING(x)"},
+      {"SELECT CURRENT_TIMESTAMP, CURRENT_DATE", D::Generic, D::TSql,
+       "SELECT GETDATE(), CAST(GETDATE() AS DATE)"},
+      {"SELECT STDDEV(x), VARIANCE(x), VAR_POP(x)", D::Generic, D::TSql,
+       "SELECT STDEV(x), VAR(x), VARP(x)"},
+      {"SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATEDIFF(a, b)", D::MySql, D::TSql,
+       "SELECT DATEADD(MONTH, 1, d), DATEDIFF(DAY, b, a)"},
+  };
+  check_all(cases);
+}
+
+TEST(TsqlRewrites, Calls) {
+  const Case cases[] = {
+      {"SELECT strpos(s, 'a')", D::Generic, D::TSql, "SELECT CHARINDEX('a', s)"},
+      {"SELECT now(), random()", D::Generic, D::TSql, "SELECT GETDATE(), RAND()"},
+      {"SELECT date_add(d, 7), date_add(day, 7, d)", D::Generic, D::TSql,
+       "SELECT DATEADD(DAY, 7, d), DATEADD(DAY, 7, d)"},
+      {"SELECT date_trunc(month, '2024-05-17'), date_trunc(month, col)", D::Generic, D::TSql,
+       "SELECT DATETRUNC(MONTH, CAST('2024-05-17' AS DATETIME2)), DATETRUNC(MONTH, col)"},
+      {"SELECT get_path(v, 'a.b'), get_path(v, '[1]')", D::Generic, D::TSql,
+       "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')), "
+       "ISNULL(JSON_QUERY(v, '$[1]'), JSON_VALUE(v, '$[1]'))"},
+      {"SELECT json_query(v), parse_json(x)", D::Generic, D::TSql,
+       "SELECT ISNULL(JSON_QUERY(v, '$'), JSON_VALUE(v, '$')), x"},
+      {"SELECT LISTAGG(x, ',')", D::Generic, D::TSql, "SELECT STRING_AGG(x, ',')"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
