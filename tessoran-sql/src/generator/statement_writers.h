@@ -16,4 +16,8 @@ Status generate_session_statement(Generator& g, const ast::Expression& e, bool& 
 // statements.
 Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& handled);
 
+// Likewise for the DDL statements written so far (CREATE TABLE, DROP TABLE) and column
+// definitions.
+Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& handled);
+
 }  // namespace tessoran
