@@ -44,6 +44,22 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t AS SELECT a, b FROM u", kCommon},
       {"DROP TABLE t", {D::Generic, D::Postgres, D::TSql, D::Oracle, D::Sqlite, D::BigQuery}},
       {"DROP TABLE IF EXISTS a.t, u CASCADE", {D::Generic, D::Postgres, D::DuckDb}},
+      {"CREATE VIEW v AS SELECT a FROM t", kCommon},
+      {"CREATE OR REPLACE VIEW s.v (x, y) AS SELECT a, b FROM t WHERE a > 1",
+       {D::Generic, D::Postgres, D::Snowflake}},
+      {"CREATE MATERIALIZED VIEW IF NOT EXISTS v AS SELECT 1", {D::Postgres}},
+      {"CREATE TEMPORARY VIEW v AS SELECT 1", {D::Generic, D::Postgres, D::DuckDb}},
+      {"CREATE INDEX i ON t (a)", kCommon},
+      {"CREATE UNIQUE INDEX IF NOT EXISTS i ON s.t (a DESC, b ASC)",
+       {D::Generic, D::Postgres, D::DuckDb}},
+      {"CREATE INDEX CONCURRENTLY i ON t USING btree (a NULLS FIRST) WHERE b > 0", {D::Postgres}},
+      {"CREATE SCHEMA IF NOT EXISTS s", {D::Generic, D::Postgres, D::Snowflake, D::DuckDb}},
+      {"CREATE SCHEMA s AUTHORIZATION u", {D::Postgres}},
+      {"DROP VIEW IF EXISTS v", kCommon},
+      {"DROP MATERIALIZED VIEW v", {D::Postgres, D::Snowflake}},
+      {"DROP INDEX IF EXISTS i", {D::Generic, D::Postgres}},
+      {"DROP INDEX i ON t", {D::MySql, D::TSql}},
+      {"DROP SCHEMA IF EXISTS s CASCADE", {D::Generic, D::Postgres, D::Snowflake}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
