@@ -119,3 +119,60 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
 
 }  // namespace
 }  // namespace tessoran
+
+namespace tessoran {
+namespace {
+
+std::string read_fixture(const std::string& name) {
+  std::string text;
+  std::FILE* f = std::fopen((std::string(QUENLITH_FIXTURE_DIR) + "/ddl/" + name).c_str(), "rb");
+  if (f == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// Every statement of the DDL parser's fixtures that the writers accept writes, in its own
+// dialect, a text that reads back and writes the same text again, whose tree is stable (the
+// first write may still normalise expressions: function-name case, cast spellings); the others
+// are refused as unsupported, never written short.
+TEST(DdlRoundTrip, ParserFixturesWrittenOrRefused) {
+  struct Fixture {
+    std::string file;
+    D dialect;
+  };
+  std::size_t written = 0;
+  for (const Fixture& f : {Fixture{"postgres.sql", D::Postgres}, Fixture{"mysql.sql", D::MySql},
+                           Fixture{"snowflake.sql", D::Snowflake}, Fixture{"bigquery.sql", D::BigQuery},
+                           Fixture{"clickhouse.sql", D::ClickHouse}, Fixture{"hive_spark.sql", D::Spark},
+                           Fixture{"tsql.sql", D::TSql}, Fixture{"oracle_teradata.sql", D::Oracle},
+                           Fixture{"teradata.sql", D::Teradata}}) {
+    const std::string sql = read_fixture(f.file);
+    ASSERT_FALSE(sql.empty()) << f.file;
+    auto trees = parse_sql(sql, f.dialect);
+    ASSERT_TRUE(trees) << f.file << ": " << trees.error().to_string();
+    for (const ast::Expression& tree : *trees) {
+      auto text = try_generate_sql(tree, f.dialect);
+      if (!text) {
+        EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported) << text.error().to_string();
+        continue;
+      }
+      ++written;
+      SCOPED_TRACE(f.file + ": " + *text);
+      auto again = parse_sql(*text, f.dialect);
+      ASSERT_TRUE(again) << again.error().to_string();
+      ASSERT_EQ(again->size(), 1u);
+      auto second = try_generate_sql(again->at(0), f.dialect);
+      ASSERT_TRUE(second);
+      EXPECT_EQ(*second, *text);
+      auto third = parse_sql(*second, f.dialect);
+      ASSERT_TRUE(third);
+      EXPECT_TRUE(third->at(0) == again->at(0));
+    }
+  }
+  EXPECT_GT(written, 0u);
+}
+
+}  // namespace
+}  // namespace tessoran
