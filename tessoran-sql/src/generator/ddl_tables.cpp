@@ -1,5 +1,5 @@
-// CREATE TABLE with its column definitions, column constraints and table constraints, and
-// DROP TABLE. A tree holding a clause these writers do not know is refused with the
+// CREATE TABLE with its column definitions, column constraints and table constraints, DROP
+// TABLE, and ALTER TABLE with its column, constraint and rename actions. A tree holding a clause these writers do not know is refused with the
 // unsupported-statement error rather than written without it.
 #include <optional>
 #include <string_view>
@@ -22,6 +22,7 @@ class TableWriter {
 
   Status create_table(const ast::CreateTable& c);
   Status drop_table(const ast::DropTable& d);
+  Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
 
  private:
@@ -41,6 +42,7 @@ class TableWriter {
     return {};
   }
   void referential_action(std::string_view on, ast::ReferentialAction action);
+  Status alter_action(const ast::AlterTableAction& a);
 
   Generator& g_;
   const Expression& statement_;
@@ -305,6 +307,70 @@ Status TableWriter::drop_table(const ast::DropTable& d) {
   return {};
 }
 
+Status TableWriter::alter_table(const ast::AlterTable& a) {
+  if (a.algorithm || a.lock || a.with_check || a.partition || a.on_cluster || a.actions.empty()) {
+    return unsupported();
+  }
+  g_.write_keyword("ALTER TABLE");
+  if (a.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(a.name));
+  for (std::size_t i = 0; i < a.actions.size(); ++i) {
+    if (i > 0) g_.write(',');
+    g_.write_space();
+    TESSORAN_GEN_TRY(alter_action(a.actions[i]));
+  }
+  return {};
+}
+
+Status TableWriter::alter_action(const ast::AlterTableAction& a) {
+  using A = ast::AlterTableAction;
+  if (const auto* add = a.if_<A::AddColumn>()) {
+    if (add->position) return unsupported();
+    // T-SQL and Oracle have no COLUMN keyword after ADD.
+    g_.write_keyword(g_.is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle)
+                         ? "ADD"
+                         : "ADD COLUMN");
+    if (add->if_not_exists) keyword("IF NOT EXISTS");
+    g_.write_space();
+    return column(add->column);
+  }
+  if (const auto* drop = a.if_<A::DropColumn>()) {
+    g_.write_keyword("DROP COLUMN");
+    if (drop->if_exists) keyword("IF EXISTS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(drop->name));
+    if (drop->cascade) keyword("CASCADE");
+    return {};
+  }
+  if (const auto* rename = a.if_<A::RenameColumn>()) {
+    g_.write_keyword("RENAME COLUMN");
+    if (rename->if_exists) keyword("IF EXISTS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(rename->old_name));
+    keyword("TO");
+    g_.write_space();
+    return g_.generate_identifier(rename->new_name);
+  }
+  if (const auto* rename = a.if_<A::RenameTable>()) {
+    g_.write_keyword("RENAME TO");
+    g_.write_space();
+    return g_.generate_table(rename->value);
+  }
+  if (const auto* add = a.if_<A::AddConstraint>()) {
+    g_.write_keyword("ADD");
+    g_.write_space();
+    return table_constraint(add->value);
+  }
+  if (const auto* drop = a.if_<A::DropConstraint>()) {
+    g_.write_keyword("DROP CONSTRAINT");
+    if (drop->if_exists) keyword("IF EXISTS");
+    g_.write_space();
+    return g_.generate_identifier(drop->name);
+  }
+  return unsupported();
+}
+
 }  // namespace
 
 Status generate_ddl_statement(Generator& g, const Expression& e, bool& handled) {
@@ -313,6 +379,7 @@ Status generate_ddl_statement(Generator& g, const Expression& e, bool& handled) 
   switch (e.kind()) {
     case Kind::CreateTable: return writer.create_table(e.get<Kind::CreateTable>());
     case Kind::DropTable: return writer.drop_table(e.get<Kind::DropTable>());
+    case Kind::AlterTable: return writer.alter_table(e.get<Kind::AlterTable>());
     case Kind::ColumnDef: return writer.column(e.get<Kind::ColumnDef>());
     default: handled = false; return {};
   }

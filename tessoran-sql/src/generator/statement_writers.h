@@ -16,8 +16,7 @@ Status generate_session_statement(Generator& g, const ast::Expression& e, bool& 
 // statements.
 Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& handled);
 
-// Likewise for the DDL statements written so far (CREATE TABLE, DROP TABLE) and column
-// definitions.
+// Likewise for CREATE, ALTER and DROP TABLE and column definitions.
 Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& handled);
 // Likewise for views, indexes and schemas (CREATE and DROP).
 Status generate_ddl_object_statement(Generator& g, const ast::Expression& e, bool& handled);

@@ -60,6 +60,16 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP INDEX IF EXISTS i", {D::Generic, D::Postgres}},
       {"DROP INDEX i ON t", {D::MySql, D::TSql}},
       {"DROP SCHEMA IF EXISTS s CASCADE", {D::Generic, D::Postgres, D::Snowflake}},
+      {"ALTER TABLE t ADD COLUMN c INT NOT NULL DEFAULT 0", {D::Generic, D::Postgres, D::MySql}},
+      {"ALTER TABLE t ADD c INTEGER", {D::TSql}},
+      {"ALTER TABLE IF EXISTS s.t DROP COLUMN IF EXISTS c CASCADE", {D::Postgres}},
+      {"ALTER TABLE t RENAME COLUMN a TO b", {D::Generic, D::Postgres, D::MySql, D::Snowflake}},
+      {"ALTER TABLE t RENAME TO u", {D::Generic, D::Postgres, D::Snowflake}},
+      {"ALTER TABLE t ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id)",
+       {D::Generic, D::Postgres, D::MySql, D::TSql}},
+      {"ALTER TABLE t ADD PRIMARY KEY (a, b)", {D::Generic, D::Postgres, D::MySql}},
+      {"ALTER TABLE t DROP CONSTRAINT IF EXISTS c", {D::Generic, D::Postgres}},
+      {"ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b", {D::Generic, D::Postgres}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
