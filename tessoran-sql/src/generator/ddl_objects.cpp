@@ -1,5 +1,8 @@
-// CREATE VIEW, CREATE INDEX, CREATE SCHEMA and their DROP statements. As for tables, a tree
+// CREATE VIEW, CREATE INDEX, CREATE SCHEMA, CREATE SEQUENCE and their DROP statements. As for tables, a tree
 // holding a clause these writers do not know is refused rather than written without it.
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "ast/coldef.h"
@@ -24,6 +27,8 @@ class ObjectWriter {
   Status drop_view(const ast::DropView& d);
   Status drop_index(const ast::DropIndex& d);
   Status drop_schema(const ast::DropSchema& d);
+  Status create_sequence(const ast::CreateSequence& s);
+  Status drop_sequence(const ast::DropSequence& d);
 
  private:
   void keyword(std::string_view text) {
@@ -31,6 +36,19 @@ class ObjectWriter {
     g_.write_keyword(text);
   }
   Status unsupported() { return g_.generate_unsupported(statement_); }
+  void number(std::string_view name, std::optional<std::int64_t> value) {
+    keyword(name);
+    g_.write_space();
+    g_.write(std::to_string(value.value_or(0)));
+  }
+  void bound(std::string_view name, const std::optional<ast::SequenceBound>& value) {
+    const auto* given = value ? value->if_<ast::SequenceBound::Value>() : nullptr;
+    if (given == nullptr) {
+      keyword(std::string("NO ") + std::string(name));
+      return;
+    }
+    number(name, given->value);
+  }
 
   Generator& g_;
   const Expression& statement_;
@@ -159,6 +177,55 @@ Status ObjectWriter::drop_schema(const ast::DropSchema& d) {
   return {};
 }
 
+// Sequence options in the order written; each kind reads its value from its own field.
+Status ObjectWriter::create_sequence(const ast::CreateSequence& s) {
+  using K = ast::SequencePropertyKind;
+  g_.write_keyword("CREATE");
+  if (s.temporary) keyword("TEMPORARY");
+  keyword("SEQUENCE");
+  if (s.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(s.name));
+  for (K kind : s.property_order) {
+    switch (kind) {
+      case K::Start: number("START WITH", s.start); break;
+      case K::Increment: number("INCREMENT BY", s.increment); break;
+      case K::Minvalue: bound("MINVALUE", s.minvalue); break;
+      case K::Maxvalue: bound("MAXVALUE", s.maxvalue); break;
+      case K::Cache: number("CACHE", s.cache); break;
+      case K::Cycle: keyword("CYCLE"); break;
+      case K::NoCycle: keyword(g_.is(DialectType::Oracle) ? "NOCYCLE" : "NO CYCLE"); break;
+      case K::Order: keyword("ORDER"); break;
+      case K::NoOrder: keyword("NOORDER"); break;
+      case K::OwnedBy:
+        keyword("OWNED BY");
+        g_.write_space();
+        if (!s.owned_by) {
+          g_.write_keyword("NONE");
+        } else {
+          TESSORAN_GEN_TRY(g_.generate_table(*s.owned_by));
+        }
+        break;
+      case K::Comment:
+        if (!s.comment) return unsupported();
+        keyword("COMMENT");
+        g_.write(" = ");
+        g_.write_string_literal(*s.comment);
+        break;
+    }
+  }
+  return {};
+}
+
+Status ObjectWriter::drop_sequence(const ast::DropSequence& d) {
+  g_.write_keyword("DROP SEQUENCE");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(d.name));
+  if (d.cascade) keyword("CASCADE");
+  return {};
+}
+
 }  // namespace
 
 Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& handled) {
@@ -171,6 +238,8 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::DropView: return writer.drop_view(e.get<Kind::DropView>());
     case Kind::DropIndex: return writer.drop_index(e.get<Kind::DropIndex>());
     case Kind::DropSchema: return writer.drop_schema(e.get<Kind::DropSchema>());
+    case Kind::CreateSequence: return writer.create_sequence(e.get<Kind::CreateSequence>());
+    case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
     default: handled = false; return {};
   }
 }

@@ -70,6 +70,14 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"ALTER TABLE t ADD PRIMARY KEY (a, b)", {D::Generic, D::Postgres, D::MySql}},
       {"ALTER TABLE t DROP CONSTRAINT IF EXISTS c", {D::Generic, D::Postgres}},
       {"ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b", {D::Generic, D::Postgres}},
+      {"CREATE SEQUENCE s", {D::Generic, D::Postgres, D::Oracle, D::Snowflake, D::TSql}},
+      {"CREATE SEQUENCE IF NOT EXISTS a.s START WITH 1000 INCREMENT BY 1 MINVALUE 1 NO MAXVALUE "
+       "CACHE 20 NO CYCLE OWNED BY t.c",
+       {D::Postgres}},
+      {"CREATE SEQUENCE s INCREMENT BY -2 MAXVALUE 10 CYCLE", {D::Generic, D::Postgres}},
+      {"CREATE SEQUENCE s START WITH 1 NOCYCLE NOORDER", {D::Oracle}},
+      {"CREATE SEQUENCE s START WITH 1 ORDER COMMENT = 'ids'", {D::Snowflake}},
+      {"DROP SEQUENCE IF EXISTS s CASCADE", {D::Generic, D::Postgres}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
