@@ -1,4 +1,4 @@
-// CREATE VIEW, CREATE INDEX, CREATE SCHEMA, CREATE SEQUENCE and their DROP statements. As for tables, a tree
+// CREATE VIEW, INDEX, SCHEMA, DATABASE and SEQUENCE, and their DROP statements. As for tables, a tree
 // holding a clause these writers do not know is refused rather than written without it.
 #include <cstdint>
 #include <optional>
@@ -28,6 +28,8 @@ class ObjectWriter {
   Status drop_index(const ast::DropIndex& d);
   Status drop_schema(const ast::DropSchema& d);
   Status create_sequence(const ast::CreateSequence& s);
+  Status create_database(const ast::CreateDatabase& d);
+  Status drop_database(const ast::DropDatabase& d);
   Status drop_sequence(const ast::DropSequence& d);
 
  private:
@@ -226,6 +228,21 @@ Status ObjectWriter::drop_sequence(const ast::DropSequence& d) {
   return {};
 }
 
+Status ObjectWriter::create_database(const ast::CreateDatabase& d) {
+  if (!d.options.empty() || d.clone_from || d.at_clause) return unsupported();
+  g_.write_keyword("CREATE DATABASE");
+  if (d.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  return g_.generate_identifier(d.name);
+}
+
+Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
+  g_.write_keyword("DROP DATABASE");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  return g_.generate_identifier(d.name);
+}
+
 }  // namespace
 
 Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& handled) {
@@ -240,6 +257,8 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::DropSchema: return writer.drop_schema(e.get<Kind::DropSchema>());
     case Kind::CreateSequence: return writer.create_sequence(e.get<Kind::CreateSequence>());
     case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
+    case Kind::CreateDatabase: return writer.create_database(e.get<Kind::CreateDatabase>());
+    case Kind::DropDatabase: return writer.drop_database(e.get<Kind::DropDatabase>());
     default: handled = false; return {};
   }
 }

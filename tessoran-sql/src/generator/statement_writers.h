@@ -18,7 +18,7 @@ Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& 
 
 // Likewise for CREATE, ALTER and DROP TABLE and column definitions.
 Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& handled);
-// Likewise for views, indexes, schemas and sequences (CREATE and DROP).
+// Likewise for views, indexes, schemas, databases and sequences (CREATE and DROP).
 Status generate_ddl_object_statement(Generator& g, const ast::Expression& e, bool& handled);
 
 }  // namespace tessoran

@@ -78,6 +78,8 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE SEQUENCE s START WITH 1 NOCYCLE NOORDER", {D::Oracle}},
       {"CREATE SEQUENCE s START WITH 1 ORDER COMMENT = 'ids'", {D::Snowflake}},
       {"DROP SEQUENCE IF EXISTS s CASCADE", {D::Generic, D::Postgres}},
+      {"CREATE DATABASE IF NOT EXISTS d", {D::Generic, D::MySql, D::Snowflake, D::ClickHouse}},
+      {"DROP DATABASE IF EXISTS d", {D::Generic, D::MySql, D::Postgres}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
