@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "quenlith/schema/ddl_export.h"
+#include "quenlith/schema/ddl_import.h"
 #include "quenlith/schema/diff.h"
 #include "quenlith/schema/loader.h"
 #include "quenlith/schema/writer.h"
@@ -102,12 +104,16 @@ int main() {
       time_ms([&] { yaml = *serialize_schema_definition_yaml(schema); }, 1);
   std::string pretty;
   const double write_pretty_ms = time_ms([&] { pretty = write_schema_pretty_json(schema); }, 3);
+  std::string ddl;
+  const double write_ddl_ms = time_ms([&] { ddl = schema_to_ddl(schema); }, 3);
   const double write_value_ms = time_ms([&] { (void)write_schema_json_value(schema); }, 3);
 
   bool ok = load_schema_json(json).has_value();  // warms the allocator
   const double load_json_ms = time_ms([&] { ok &= load_schema_json(json).has_value(); }, 3);
   const double load_pretty_ms = time_ms([&] { ok &= load_schema_json(pretty).has_value(); }, 3);
   const double load_yaml_ms = time_ms([&] { ok &= load_schema_yaml(yaml).has_value(); }, 1);
+  const double load_ddl_ms =
+      time_ms([&] { ok &= schema_from_ddl(ddl, SqlDialect::generic).has_value(); }, 1);
   // The JSON reader alone, as a baseline for the record layer on top of it.
   const double baseline_ms = time_ms([&] { ok &= !nlohmann::json::parse(json).is_null(); }, 3);
 
@@ -118,10 +124,12 @@ int main() {
   report("load JSON (compact)", json.size(), load_json_ms);
   report("load JSON (pretty)", pretty.size(), load_pretty_ms);
   report("load YAML", yaml.size(), load_yaml_ms);
+  report("load DDL", ddl.size(), load_ddl_ms);
   report("baseline: JSON DOM parse", json.size(), baseline_ms);
   report("write compact JSON", json.size(), write_json_ms);
   report("write pretty JSON", pretty.size(), write_pretty_ms);
   report("write YAML", yaml.size(), write_yaml_ms);
+  report("write DDL", ddl.size(), write_ddl_ms);
   report("write JSON value", 0, write_value_ms);
   report("diff two schemas", 0, diff_ms);
   std::printf("diff: %s\n", diff.summary.c_str());

@@ -1,11 +1,13 @@
-// The schema exports: exportDdl, resolveTerm, diffSchemas and introspectionSql.
+// The schema exports: exportDdl, importDdl, resolveTerm, diffSchemas and introspectionSql.
 #include "convert.h"
 #include "export_registry.h"
 #include "quenlith/schema/ddl_export.h"
+#include "quenlith/schema/ddl_import.h"
 #include "quenlith/schema/diff.h"
 #include "quenlith/schema/glossary.h"
 #include "quenlith/schema/introspection.h"
 #include "record_to_js.h"
+#include "schema_class.h"
 
 namespace quenlith::binding {
 namespace {
@@ -14,6 +16,16 @@ BindingResult<napi_value> export_ddl_call(const CallArgs& args) {
   auto schema = schema_from_js_value(args.env, args[0]);
   if (!schema) return std::unexpected(schema.error());
   return text_to_js(args.env, export_ddl(**schema));
+}
+
+BindingResult<napi_value> import_ddl_call(const CallArgs& args) {
+  auto ddl = text_from_js(args.env, args[0]);
+  if (!ddl) return std::unexpected(ddl.error());
+  auto dialect = dialect_from_js(args.env, args[1]);
+  if (!dialect) return std::unexpected(dialect.error());
+  auto schema = import_ddl(*ddl, *dialect);
+  if (!schema) return generic_failure(schema.error().message());
+  return new_schema_instance(args.env, std::move(*schema));
 }
 
 BindingResult<napi_value> resolve_term_call(const CallArgs& args) {
@@ -54,6 +66,7 @@ BindingResult<napi_value> introspection_sql_call(const CallArgs& args) {
 
 const ExportRegistration kResolveTerm{13, "resolveTerm", "resolve_term", 2, resolve_term_call};
 const ExportRegistration kExportDdl{16, "exportDdl", "export_ddl", 1, export_ddl_call};
+const ExportRegistration kImportDdl{17, "importDdl", "import_ddl", 2, import_ddl_call};
 const ExportRegistration kDiffSchemas{18, "diffSchemas", "diff_schemas", 2, diff_schemas_call};
 const ExportRegistration kIntrospectionSql{21, "introspectionSql", "introspection_sql", 3, introspection_sql_call};
 

@@ -9,6 +9,7 @@
 #include "convert.h"
 #include "env_state.h"
 #include "guarded_call.h"
+#include "quenlith/schema/ddl_import.h"
 #include "quenlith/schema/loader.h"
 #include "quenlith/schema/writer.h"
 #include "record_to_js.h"
@@ -159,6 +160,18 @@ BindingResult<SchemaDefinition> load_from_file(const CallArgs& args) {
   return loaded(load_schema_file(std::filesystem::path(*path)));
 }
 
+BindingResult<SchemaDefinition> load_from_ddl(const CallArgs& args) {
+  auto ddl = text_from_js(args.env, args[0]);
+  if (!ddl) return std::unexpected(ddl.error());
+  auto dialect = dialect_from_js(args.env, args[1]);
+  if (!dialect) return std::unexpected(dialect.error());
+  return loaded(schema_from_ddl(*ddl, *dialect));
+}
+
+napi_value from_ddl(napi_env env, napi_callback_info info) {
+  return run_factory<2>(env, info, "fromDdl", load_from_ddl);
+}
+
 napi_value from_yaml(napi_env env, napi_callback_info info) {
   return run_factory<1>(env, info, "fromYaml", load_from_text<load_schema_yaml>);
 }
@@ -242,6 +255,7 @@ BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(nap
 BindingResult<napi_value> define_schema_class(napi_env env) {
   const napi_property_descriptor properties[] = {
       method("columnNames", column_names, kInstance),
+      method("fromDdl", from_ddl, kStatic),
       method("fromFile", from_file, kStatic),
       method("fromJson", from_json, kStatic),
       method("fromYaml", from_yaml, kStatic),

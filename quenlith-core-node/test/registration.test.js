@@ -23,7 +23,7 @@ test('exports are the registered functions in export order, then Schema', () => 
   assert.equal(keys.at(-1), 'Schema');
   const functions = keys.slice(0, -1);
   assert.deepEqual(functions, EXPORT_ORDER.filter((name) => functions.includes(name)));
-  for (const name of ['resolveTerm', 'exportDdl', 'diffSchemas', 'introspectionSql']) {
+  for (const name of ['resolveTerm', 'exportDdl', 'importDdl', 'diffSchemas', 'introspectionSql']) {
     assert.ok(functions.includes(name), `${name} is exported`);
   }
   for (const name of functions) {
@@ -34,7 +34,7 @@ test('exports are the registered functions in export order, then Schema', () => 
 
 test('Schema: static factories are fixed own properties, instance members live on the prototype', () => {
   const { Schema } = addon;
-  for (const name of ['fromFile', 'fromJson', 'fromYaml', 'fromYamlFile']) {
+  for (const name of ['fromDdl', 'fromFile', 'fromJson', 'fromYaml', 'fromYamlFile']) {
     const d = Object.getOwnPropertyDescriptor(Schema, name);
     assert.ok(d, `${name} is an own property`);
     assert.equal(typeof d.value, 'function');

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "document.h"
+#include "quenlith/schema/ddl_import.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
 #include "record_fields.h"
@@ -62,15 +63,20 @@ SchemaResult<SchemaDefinition> load_text_file(const std::filesystem::path& path)
   return load_text(*text);
 }
 
+SchemaResult<SchemaDefinition> load_generic_sql_file(const std::filesystem::path& path) {
+  return load_schema_sql_file(path, SqlDialect::generic);
+}
+
 struct FileFormat {
   std::string_view extension;  // lower case
   FileLoader load;
 };
 
-constexpr std::array<FileFormat, 3> kFileFormats{{
+constexpr std::array<FileFormat, 4> kFileFormats{{
     {"yaml", &load_text_file<&load_schema_yaml>},
     {"yml", &load_text_file<&load_schema_yaml>},
     {"json", &load_text_file<&load_schema_json>},
+    {"sql", &load_generic_sql_file},
 }};
 
 using DocumentParser = Result<schema_io::Document> (*)(std::string_view);
@@ -143,6 +149,13 @@ SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& pat
                                    [&](const FileFormat& f) { return f.extension == extension; });
   if (format == kFileFormats.end()) return failure(Kind::UnsupportedFormat, extension);
   return format->load(path);
+}
+
+SchemaResult<SchemaDefinition> load_schema_sql_file(const std::filesystem::path& path,
+                                                    SqlDialect dialect) {
+  Result<std::string> text = read_text_file(path);
+  if (!text) return failure(Kind::Read, std::move(text.error()));
+  return schema_from_ddl(*text, dialect);
 }
 
 std::expected<void, SchemaLoadError> validate_schema_definition(const SchemaDefinition& schema) {

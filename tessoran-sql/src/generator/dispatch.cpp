@@ -796,6 +796,8 @@ Status Generator::dispatch_expression(const Expression& e) {
   if (Status s = generate_dml_statement(*this, e, handled); handled || !s) return s;
   if (Status s = generate_session_statement(*this, e, handled); handled || !s) return s;
   if (Status s = generate_utility_statement(*this, e, handled); handled || !s) return s;
+  if (Status s = generate_ddl_statement(*this, e, handled); handled || !s) return s;
+  if (Status s = generate_ddl_object_statement(*this, e, handled); handled || !s) return s;
   if (is_statement_group(k)) return generate_unsupported(e);
   if (binary_operator(*this, k).data()) return generate_binary_op(e.as<ast::BinaryOp>(),
                                                                    binary_operator(*this, k));

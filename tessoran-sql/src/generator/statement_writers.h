@@ -16,4 +16,9 @@ Status generate_session_statement(Generator& g, const ast::Expression& e, bool& 
 // statements.
 Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& handled);
 
+// Likewise for CREATE, ALTER and DROP TABLE and column definitions.
+Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for views, indexes, schemas, databases and sequences (CREATE and DROP).
+Status generate_ddl_object_statement(Generator& g, const ast::Expression& e, bool& handled);
+
 }  // namespace tessoran

@@ -33,8 +33,13 @@ class SchemaLoadError {
 template <class T>
 using SchemaResult = std::expected<T, SchemaLoadError>;
 
-// Reads a .yaml/.yml or .json file (extension compared case-insensitively) and checks it.
+// Reads a .yaml/.yml or .json file (extension compared case-insensitively) and checks it, or
+// imports a .sql file of CREATE TABLE statements in the generic dialect (not checked).
 SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& path);
+
+// Reads a file of DDL text and imports it in `dialect`; the import is not checked.
+SchemaResult<SchemaDefinition> load_schema_sql_file(const std::filesystem::path& path,
+                                                    SqlDialect dialect);
 
 // Reads a schema document text and checks it.
 SchemaResult<SchemaDefinition> load_schema_yaml(std::string_view text);

@@ -1,0 +1,266 @@
+// CREATE VIEW, INDEX, SCHEMA, DATABASE and SEQUENCE, and their DROP statements. As for tables, a tree
+// holding a clause these writers do not know is refused rather than written without it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ast/coldef.h"
+#include "ast/ddl.h"
+#include "ast/names.h"
+#include "generator/statement_writers.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+
+namespace {
+
+class ObjectWriter {
+ public:
+  ObjectWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+
+  Status create_view(const ast::CreateView& v);
+  Status create_index(const ast::CreateIndex& i);
+  Status create_schema(const ast::CreateSchema& s);
+  Status drop_view(const ast::DropView& d);
+  Status drop_index(const ast::DropIndex& d);
+  Status drop_schema(const ast::DropSchema& d);
+  Status create_sequence(const ast::CreateSequence& s);
+  Status create_database(const ast::CreateDatabase& d);
+  Status drop_database(const ast::DropDatabase& d);
+  Status drop_sequence(const ast::DropSequence& d);
+
+ private:
+  void keyword(std::string_view text) {
+    g_.write_space();
+    g_.write_keyword(text);
+  }
+  Status unsupported() { return g_.generate_unsupported(statement_); }
+  void number(std::string_view name, std::optional<std::int64_t> value) {
+    keyword(name);
+    g_.write_space();
+    g_.write(std::to_string(value.value_or(0)));
+  }
+  void bound(std::string_view name, const std::optional<ast::SequenceBound>& value) {
+    const auto* given = value ? value->if_<ast::SequenceBound::Value>() : nullptr;
+    if (given == nullptr) {
+      keyword(std::string("NO ") + std::string(name));
+      return;
+    }
+    number(name, given->value);
+  }
+
+  Generator& g_;
+  const Expression& statement_;
+};
+
+bool plain_view(const ast::CreateView& v) {
+  return !v.secure && !v.algorithm && !v.definer && !v.security &&
+         !v.locking_mode && !v.locking_access && !v.copy_grants && !v.comment && v.tags.empty() &&
+         v.options.empty() && !v.build && !v.refresh && !v.schema && !v.unique_key &&
+         !v.no_schema_binding && !v.auto_refresh && !v.on_cluster && !v.to_table &&
+         v.table_properties.empty();
+}
+
+Status ObjectWriter::create_view(const ast::CreateView& v) {
+  if (!plain_view(v)) return unsupported();
+  for (const ast::ViewColumn& column : v.columns) {
+    if (column.comment || !column.options.empty()) return unsupported();
+  }
+  g_.write_keyword("CREATE");
+  if (v.or_replace) keyword("OR REPLACE");
+  if (v.temporary) keyword("TEMPORARY");
+  if (v.materialized) keyword("MATERIALIZED");
+  keyword("VIEW");
+  if (v.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(v.name));
+  if (!v.columns.empty()) {
+    g_.write(" (");
+    for (std::size_t i = 0; i < v.columns.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_identifier(v.columns[i].name));
+    }
+    g_.write(')');
+  }
+  keyword("AS");
+  g_.write_space();
+  if (v.query_parenthesized) g_.write('(');
+  TESSORAN_GEN_TRY(g_.generate_expression(v.query));
+  if (v.query_parenthesized) g_.write(')');
+  return {};
+}
+
+Status ObjectWriter::create_index(const ast::CreateIndex& i) {
+  if (i.clustered || !i.include_columns.empty() || !i.with_options.empty() || i.on_filegroup) {
+    return unsupported();
+  }
+  g_.write_keyword("CREATE");
+  if (i.unique) keyword("UNIQUE");
+  keyword("INDEX");
+  if (i.concurrently) keyword("CONCURRENTLY");
+  if (i.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(i.name));
+  keyword("ON");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(i.table));
+  if (i.using_) {
+    keyword("USING");
+    g_.write_space();
+    g_.write(*i.using_);
+  }
+  g_.write(" (");
+  for (std::size_t n = 0; n < i.columns.size(); ++n) {
+    const ast::IndexColumn& column = i.columns[n];
+    if (column.opclass) return unsupported();
+    if (n > 0) g_.write(", ");
+    TESSORAN_GEN_TRY(g_.generate_identifier(column.column));
+    if (column.asc) keyword("ASC");
+    if (column.desc) keyword("DESC");
+    if (column.nulls_first) keyword(*column.nulls_first ? "NULLS FIRST" : "NULLS LAST");
+  }
+  g_.write(')');
+  if (i.where_clause) {
+    keyword("WHERE");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*i.where_clause));
+  }
+  return {};
+}
+
+Status ObjectWriter::create_schema(const ast::CreateSchema& s) {
+  if (s.clone_from || s.at_clause || !s.properties.empty() || !s.leading_comments.empty()) {
+    return unsupported();
+  }
+  g_.write_keyword("CREATE SCHEMA");
+  if (s.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(s.name));
+  if (s.authorization) {
+    keyword("AUTHORIZATION");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*s.authorization));
+  }
+  return {};
+}
+
+Status ObjectWriter::drop_view(const ast::DropView& d) {
+  g_.write_keyword("DROP");
+  if (d.materialized) keyword("MATERIALIZED");
+  keyword("VIEW");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  return g_.generate_table(d.name);
+}
+
+Status ObjectWriter::drop_index(const ast::DropIndex& d) {
+  g_.write_keyword("DROP INDEX");
+  if (d.concurrently) keyword("CONCURRENTLY");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
+  if (d.table) {
+    keyword("ON");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*d.table));
+  }
+  return {};
+}
+
+Status ObjectWriter::drop_schema(const ast::DropSchema& d) {
+  g_.write_keyword("DROP SCHEMA");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
+  if (d.cascade) keyword("CASCADE");
+  return {};
+}
+
+// Sequence options in the order written; each kind reads its value from its own field.
+Status ObjectWriter::create_sequence(const ast::CreateSequence& s) {
+  using K = ast::SequencePropertyKind;
+  g_.write_keyword("CREATE");
+  if (s.temporary) keyword("TEMPORARY");
+  keyword("SEQUENCE");
+  if (s.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(s.name));
+  for (K kind : s.property_order) {
+    switch (kind) {
+      case K::Start: number("START WITH", s.start); break;
+      case K::Increment: number("INCREMENT BY", s.increment); break;
+      case K::Minvalue: bound("MINVALUE", s.minvalue); break;
+      case K::Maxvalue: bound("MAXVALUE", s.maxvalue); break;
+      case K::Cache: number("CACHE", s.cache); break;
+      case K::Cycle: keyword("CYCLE"); break;
+      case K::NoCycle: keyword(g_.is(DialectType::Oracle) ? "NOCYCLE" : "NO CYCLE"); break;
+      case K::Order: keyword("ORDER"); break;
+      case K::NoOrder: keyword("NOORDER"); break;
+      case K::OwnedBy:
+        keyword("OWNED BY");
+        g_.write_space();
+        if (!s.owned_by) {
+          g_.write_keyword("NONE");
+        } else {
+          TESSORAN_GEN_TRY(g_.generate_table(*s.owned_by));
+        }
+        break;
+      case K::Comment:
+        if (!s.comment) return unsupported();
+        keyword("COMMENT");
+        g_.write(" = ");
+        g_.write_string_literal(*s.comment);
+        break;
+    }
+  }
+  return {};
+}
+
+Status ObjectWriter::drop_sequence(const ast::DropSequence& d) {
+  g_.write_keyword("DROP SEQUENCE");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(d.name));
+  if (d.cascade) keyword("CASCADE");
+  return {};
+}
+
+Status ObjectWriter::create_database(const ast::CreateDatabase& d) {
+  if (!d.options.empty() || d.clone_from || d.at_clause) return unsupported();
+  g_.write_keyword("CREATE DATABASE");
+  if (d.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  return g_.generate_identifier(d.name);
+}
+
+Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
+  g_.write_keyword("DROP DATABASE");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  return g_.generate_identifier(d.name);
+}
+
+}  // namespace
+
+Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& handled) {
+  handled = true;
+  ObjectWriter writer(g, e);
+  switch (e.kind()) {
+    case Kind::CreateView: return writer.create_view(e.get<Kind::CreateView>());
+    case Kind::CreateIndex: return writer.create_index(e.get<Kind::CreateIndex>());
+    case Kind::CreateSchema: return writer.create_schema(e.get<Kind::CreateSchema>());
+    case Kind::DropView: return writer.drop_view(e.get<Kind::DropView>());
+    case Kind::DropIndex: return writer.drop_index(e.get<Kind::DropIndex>());
+    case Kind::DropSchema: return writer.drop_schema(e.get<Kind::DropSchema>());
+    case Kind::CreateSequence: return writer.create_sequence(e.get<Kind::CreateSequence>());
+    case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
+    case Kind::CreateDatabase: return writer.create_database(e.get<Kind::CreateDatabase>());
+    case Kind::DropDatabase: return writer.drop_database(e.get<Kind::DropDatabase>());
+    default: handled = false; return {};
+  }
+}
+
+}  // namespace tessoran

@@ -1,0 +1,388 @@
+// CREATE TABLE with its column definitions, column constraints and table constraints, DROP
+// TABLE, and ALTER TABLE with its column, constraint and rename actions. A tree holding a clause these writers do not know is refused with the
+// unsupported-statement error rather than written without it.
+#include <optional>
+#include <string_view>
+
+#include "ast/coldef.h"
+#include "ast/ddl.h"
+#include "ast/names.h"
+#include "generator/statement_writers.h"
+
+namespace tessoran {
+
+using ast::Expression;
+using ast::Kind;
+
+namespace {
+
+class TableWriter {
+ public:
+  TableWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+
+  Status create_table(const ast::CreateTable& c);
+  Status drop_table(const ast::DropTable& d);
+  Status alter_table(const ast::AlterTable& a);
+  Status column(const ast::ColumnDef& c);
+
+ private:
+  void keyword(std::string_view text) {
+    g_.write_space();
+    g_.write_keyword(text);
+  }
+  Status unsupported() { return g_.generate_unsupported(statement_); }
+  Status column_constraint(const ast::ColumnConstraint& c);
+  Status table_constraint(const ast::TableConstraint& c);
+  Status references(const ast::ForeignKeyRef& r);
+  Status identity(const ast::GeneratedAsIdentity& i);
+  Status column_list(const std::vector<ast::Identifier>& columns) {
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_identifiers(columns));
+    g_.write(')');
+    return {};
+  }
+  void referential_action(std::string_view on, ast::ReferentialAction action);
+  Status alter_action(const ast::AlterTableAction& a);
+
+  Generator& g_;
+  const Expression& statement_;
+};
+
+// The column clauses written here; any other field set means the tree says more than this
+// writer would keep.
+bool plain_column(const ast::ColumnDef& c) {
+  return !c.primary_key_order && !c.unique_nulls_not_distinct && !c.format && !c.title &&
+         !c.inline_length && !c.compress && !c.character_set && !c.uppercase && !c.casespecific &&
+         !c.auto_increment_start && !c.auto_increment_increment && !c.auto_increment_order &&
+         !c.unsigned_ && !c.zerofill && !c.on_update && !c.unique_constraint_name &&
+         !c.not_null_constraint_name && !c.primary_key_constraint_name &&
+         !c.check_constraint_name && c.options.empty() && !c.encoding && !c.codec &&
+         !c.ephemeral && !c.materialized_expr && !c.alias_expr && !c.ttl_expr &&
+         !c.not_for_replication;
+}
+
+std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
+  using C = ast::ColumnConstraint;
+  using CT = ast::ConstraintType;
+  if (c.is<C::NotNull>()) return CT::NotNull;
+  if (c.is<C::Null>()) return CT::Null;
+  if (c.is<C::Default>()) return CT::Default;
+  if (c.is<C::Check>()) return CT::Check;
+  if (c.is<C::References>()) return CT::References;
+  if (c.is<C::GeneratedAsIdentity>()) return CT::GeneratedAsIdentity;
+  if (c.is<C::Collate>()) return CT::Collate;
+  if (c.is<C::Comment>()) return CT::Comment;
+  return std::nullopt;
+}
+
+bool plain_modifiers(const ast::ConstraintModifiers& m) { return m == ast::ConstraintModifiers{}; }
+
+bool plain_table(const ast::CreateTable& c) {
+  return !c.on_cluster && !c.table_modifier && !c.on_commit && !c.clone_source &&
+         !c.clone_at_clause && !c.is_copy && !c.shallow_clone && c.leading_comments.empty() &&
+         c.with_properties.empty() && c.teradata_post_name_options.empty() && !c.with_data &&
+         !c.with_statistics && c.teradata_indexes.empty() && !c.with_cte && c.properties.empty() &&
+         !c.partition_of && c.post_table_properties.empty() && c.mysql_table_options.empty() &&
+         c.inherits.empty() && !c.on_property && !c.copy_grants && !c.using_template && !c.rollup;
+}
+
+Status TableWriter::create_table(const ast::CreateTable& c) {
+  if (!plain_table(c)) return unsupported();
+  g_.write_keyword("CREATE");
+  if (c.or_replace) keyword("OR REPLACE");
+  if (c.temporary) keyword("TEMPORARY");
+  keyword("TABLE");
+  if (c.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(c.name));
+  if (!c.columns.empty() || !c.constraints.empty()) {
+    g_.write(" (");
+    bool first = true;
+    for (const ast::ColumnDef& column_def : c.columns) {
+      if (!first) g_.write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(column(column_def));
+    }
+    for (const ast::TableConstraint& constraint : c.constraints) {
+      if (!first) g_.write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(table_constraint(constraint));
+    }
+    g_.write(')');
+  }
+  if (c.as_select) {
+    keyword("AS");
+    g_.write_space();
+    if (c.as_select_parenthesized) g_.write('(');
+    TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
+    if (c.as_select_parenthesized) g_.write(')');
+  }
+  return {};
+}
+
+Status TableWriter::column(const ast::ColumnDef& c) {
+  if (!plain_column(c)) return unsupported();
+  TESSORAN_GEN_TRY(g_.generate_identifier(c.name));
+  if (!c.no_type && !c.data_type.is<ast::DataType::Unknown>()) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_data_type(c.data_type));
+  }
+  // Clauses in the order written. A clause may or may not carry an entry in `constraints`
+  // (NOT NULL read with the type sets only the flag); an entry is taken when the next one is of
+  // the clause's type, otherwise the clause is written from the column's own field.
+  using CT = ast::ConstraintType;
+  std::size_t next = 0;
+  for (CT clause : c.constraint_order) {
+    if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
+      TESSORAN_GEN_TRY(column_constraint(c.constraints[next++]));
+      continue;
+    }
+    switch (clause) {
+      case CT::PrimaryKey: keyword("PRIMARY KEY"); break;
+      case CT::Unique: keyword("UNIQUE"); break;
+      case CT::AutoIncrement: keyword("AUTO_INCREMENT"); break;
+      case CT::NotNull: keyword("NOT NULL"); break;
+      case CT::Null: keyword("NULL"); break;
+      case CT::Default:
+        if (!c.default_) return unsupported();
+        keyword("DEFAULT");
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_expression(*c.default_));
+        break;
+      default: return unsupported();
+    }
+  }
+  if (next != c.constraints.size()) return unsupported();
+  return {};
+}
+
+Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
+  using C = ast::ColumnConstraint;
+  if (c.is<C::NotNull>()) {
+    keyword("NOT NULL");
+  } else if (c.is<C::Null>()) {
+    keyword("NULL");
+  } else if (const auto* d = c.if_<C::Default>()) {
+    keyword("DEFAULT");
+    g_.write_space();
+    return g_.generate_expression(d->value);
+  } else if (const auto* check = c.if_<C::Check>()) {
+    keyword("CHECK");
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_expression(check->value));
+    g_.write(')');
+  } else if (const auto* r = c.if_<C::References>()) {
+    if (r->value.constraint_name) {
+      keyword("CONSTRAINT");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*r->value.constraint_name)));
+    }
+    return references(r->value);
+  } else if (const auto* i = c.if_<C::GeneratedAsIdentity>()) {
+    return identity(i->value);
+  } else if (const auto* collate = c.if_<C::Collate>()) {
+    keyword("COLLATE");
+    g_.write_space();
+    return g_.generate_identifier(collate->value);
+  } else if (const auto* comment = c.if_<C::Comment>()) {
+    keyword("COMMENT");
+    g_.write_space();
+    g_.write_string_literal(comment->value);
+  } else {
+    return unsupported();
+  }
+  return {};
+}
+
+Status TableWriter::identity(const ast::GeneratedAsIdentity& i) {
+  keyword(i.always ? "GENERATED ALWAYS" : "GENERATED BY DEFAULT");
+  if (i.on_null) keyword("ON NULL");
+  keyword("AS IDENTITY");
+  if (!i.start && !i.increment && !i.minvalue && !i.maxvalue && !i.cycle) return {};
+  g_.write(" (");
+  bool first = true;
+  auto option = [&](std::string_view name, const ast::OptExpr& value) -> Status {
+    if (!value) return {};
+    if (!first) g_.write_space();
+    first = false;
+    g_.write_keyword(name);
+    g_.write_space();
+    return g_.generate_expression(*value);
+  };
+  TESSORAN_GEN_TRY(option("START WITH", i.start));
+  TESSORAN_GEN_TRY(option("INCREMENT BY", i.increment));
+  TESSORAN_GEN_TRY(option("MINVALUE", i.minvalue));
+  TESSORAN_GEN_TRY(option("MAXVALUE", i.maxvalue));
+  if (i.cycle) {
+    if (!first) g_.write_space();
+    g_.write_keyword(*i.cycle ? "CYCLE" : "NO CYCLE");
+  }
+  g_.write(')');
+  return {};
+}
+
+void TableWriter::referential_action(std::string_view on, ast::ReferentialAction action) {
+  using RA = ast::ReferentialAction;
+  keyword(on);
+  switch (action) {
+    case RA::Cascade: keyword("CASCADE"); break;
+    case RA::SetNull: keyword("SET NULL"); break;
+    case RA::SetDefault: keyword("SET DEFAULT"); break;
+    case RA::Restrict: keyword("RESTRICT"); break;
+    case RA::NoAction: keyword("NO ACTION"); break;
+  }
+}
+
+Status TableWriter::references(const ast::ForeignKeyRef& r) {
+  if (r.match_type || r.match_after_actions || r.deferrable || r.has_foreign_key_keywords) {
+    return unsupported();
+  }
+  keyword("REFERENCES");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(r.table));
+  if (!r.columns.empty()) TESSORAN_GEN_TRY(column_list(r.columns));
+  if (r.on_update_first && r.on_update) referential_action("ON UPDATE", *r.on_update);
+  if (r.on_delete) referential_action("ON DELETE", *r.on_delete);
+  if (!r.on_update_first && r.on_update) referential_action("ON UPDATE", *r.on_update);
+  return {};
+}
+
+Status TableWriter::table_constraint(const ast::TableConstraint& c) {
+  using TC = ast::TableConstraint;
+  auto name = [&](const std::optional<ast::Identifier>& n) -> Status {
+    if (!n) return {};
+    g_.write_keyword("CONSTRAINT");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*n));
+    g_.write_space();
+    return {};
+  };
+  if (const auto* pk = c.if_<TC::PrimaryKey>()) {
+    if (!plain_modifiers(pk->modifiers) || !pk->include_columns.empty()) return unsupported();
+    if (pk->name.has_value() != pk->has_constraint_keyword) return unsupported();
+    TESSORAN_GEN_TRY(name(pk->name));
+    g_.write_keyword("PRIMARY KEY");
+    return column_list(pk->columns);
+  }
+  if (const auto* unique = c.if_<TC::Unique>()) {
+    if (!plain_modifiers(unique->modifiers) || unique->nulls_not_distinct ||
+        !unique->columns_parenthesized || unique->name.has_value() != unique->has_constraint_keyword) {
+      return unsupported();
+    }
+    TESSORAN_GEN_TRY(name(unique->name));
+    g_.write_keyword("UNIQUE");
+    return column_list(unique->columns);
+  }
+  if (const auto* fk = c.if_<TC::ForeignKey>()) {
+    if (!plain_modifiers(fk->modifiers) || fk->on_delete || fk->on_update) return unsupported();
+    TESSORAN_GEN_TRY(name(fk->name));
+    g_.write_keyword("FOREIGN KEY");
+    TESSORAN_GEN_TRY(column_list(fk->columns));
+    if (fk->references) return references(*fk->references);
+    return {};
+  }
+  if (const auto* check = c.if_<TC::Check>()) {
+    if (!plain_modifiers(check->modifiers)) return unsupported();
+    TESSORAN_GEN_TRY(name(check->name));
+    g_.write_keyword("CHECK");
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_expression(check->expression));
+    g_.write(')');
+    return {};
+  }
+  return unsupported();
+}
+
+Status TableWriter::drop_table(const ast::DropTable& d) {
+  g_.write_keyword("DROP TABLE");
+  if (d.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  for (std::size_t i = 0; i < d.names.size(); ++i) {
+    if (i > 0) g_.write(", ");
+    TESSORAN_GEN_TRY(g_.generate_table(d.names[i]));
+  }
+  if (d.cascade_constraints) keyword("CASCADE CONSTRAINTS");
+  else if (d.cascade) keyword("CASCADE");
+  if (d.purge) keyword("PURGE");
+  return {};
+}
+
+Status TableWriter::alter_table(const ast::AlterTable& a) {
+  if (a.algorithm || a.lock || a.with_check || a.partition || a.on_cluster || a.actions.empty()) {
+    return unsupported();
+  }
+  g_.write_keyword("ALTER TABLE");
+  if (a.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(a.name));
+  for (std::size_t i = 0; i < a.actions.size(); ++i) {
+    if (i > 0) g_.write(',');
+    g_.write_space();
+    TESSORAN_GEN_TRY(alter_action(a.actions[i]));
+  }
+  return {};
+}
+
+Status TableWriter::alter_action(const ast::AlterTableAction& a) {
+  using A = ast::AlterTableAction;
+  if (const auto* add = a.if_<A::AddColumn>()) {
+    if (add->position) return unsupported();
+    // T-SQL and Oracle have no COLUMN keyword after ADD.
+    g_.write_keyword(g_.is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle)
+                         ? "ADD"
+                         : "ADD COLUMN");
+    if (add->if_not_exists) keyword("IF NOT EXISTS");
+    g_.write_space();
+    return column(add->column);
+  }
+  if (const auto* drop = a.if_<A::DropColumn>()) {
+    g_.write_keyword("DROP COLUMN");
+    if (drop->if_exists) keyword("IF EXISTS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(drop->name));
+    if (drop->cascade) keyword("CASCADE");
+    return {};
+  }
+  if (const auto* rename = a.if_<A::RenameColumn>()) {
+    g_.write_keyword("RENAME COLUMN");
+    if (rename->if_exists) keyword("IF EXISTS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(rename->old_name));
+    keyword("TO");
+    g_.write_space();
+    return g_.generate_identifier(rename->new_name);
+  }
+  if (const auto* rename = a.if_<A::RenameTable>()) {
+    g_.write_keyword("RENAME TO");
+    g_.write_space();
+    return g_.generate_table(rename->value);
+  }
+  if (const auto* add = a.if_<A::AddConstraint>()) {
+    g_.write_keyword("ADD");
+    g_.write_space();
+    return table_constraint(add->value);
+  }
+  if (const auto* drop = a.if_<A::DropConstraint>()) {
+    g_.write_keyword("DROP CONSTRAINT");
+    if (drop->if_exists) keyword("IF EXISTS");
+    g_.write_space();
+    return g_.generate_identifier(drop->name);
+  }
+  return unsupported();
+}
+
+}  // namespace
+
+Status generate_ddl_statement(Generator& g, const Expression& e, bool& handled) {
+  handled = true;
+  TableWriter writer(g, e);
+  switch (e.kind()) {
+    case Kind::CreateTable: return writer.create_table(e.get<Kind::CreateTable>());
+    case Kind::DropTable: return writer.drop_table(e.get<Kind::DropTable>());
+    case Kind::AlterTable: return writer.alter_table(e.get<Kind::AlterTable>());
+    case Kind::ColumnDef: return writer.column(e.get<Kind::ColumnDef>());
+    default: handled = false; return {};
+  }
+}
+
+}  // namespace tessoran
