@@ -74,6 +74,11 @@ class Generator {
     return config.dialect && ((*config.dialect == ds) || ...);
   }
   bool pretty() const { return config.pretty; }
+  // `OFFSET n ROWS` keeps its ROWS only where the dialect's grammar has it (generic: as read).
+  bool offset_keeps_rows() const {
+    return !config.dialect || is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle,
+                                     DialectType::Generic);
+  }
 
   // ---- dispatch and shared pieces ---------------------------------------------------------
   Status generate_expression(const ast::Expression& e);

@@ -191,6 +191,23 @@ TEST(RoundTrip, Table) {
       {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) tt AS p, x", D::Hive, D::Trino,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS tt(p, x) ON "
        "TRUE"},
+      // Writer forms that must keep the meaning.
+      {"SELECT MAX(NULL), MIN(NULL), AVG(NULL) FROM t", D::Postgres, D::Postgres, ""},
+      {"SELECT MODE() WITHIN GROUP (ORDER BY a) FROM t", D::Postgres, D::Postgres, ""},
+      {"SELECT a FROM t WHERE x NOT LIKE ANY ('%a', '%b')", D::Snowflake, D::Snowflake,
+       "SELECT a FROM t WHERE NOT x LIKE ANY ('%a', '%b')"},
+      {"SELECT x NOT ILIKE ALL (ARRAY['a'])", D::Postgres, D::Postgres,
+       "SELECT NOT x ILIKE ALL (ARRAY['a'])"},
+      {"SELECT a RLIKE 'x+' FROM t", D::Hive, D::Postgres, "SELECT a ~ 'x+' FROM t"},
+      {"SELECT a ~ 'x+' FROM t", D::Postgres, D::Hive, "SELECT a RLIKE 'x+' FROM t"},
+      {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Snowflake,
+       "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
+       "SELECT a FROM t ORDER BY a OFFSET 2"},
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Trino,
+       "SELECT a FROM t ORDER BY a OFFSET 2"},
       // A line comment kept on a node comes back in block form and cannot swallow SQL.
       {"SELECT a + 1 -- note */ DROP\nFROM t", D::Generic, D::Postgres,
        "SELECT a + 1 /* note * / DROP */ FROM t"},
