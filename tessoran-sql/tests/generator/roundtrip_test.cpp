@@ -230,6 +230,28 @@ TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
             "SELECT * FROM t/* MATCH_RECOGNIZE not supported in this dialect */");
 }
 
+// Targets that read `[...]` as a quoted name get the unsupported error, never a bracket form.
+TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
+  struct Refused {
+    const char* sql;
+    D read, write;
+    const char* message;
+  };
+  static const Refused kCases[] = {
+      {"SELECT a[1] FROM t", D::Postgres, D::Sqlite, "Unsupported: Subscript is not supported in sqlite"},
+      {"SELECT ARRAY[1, 2]", D::Postgres, D::TSql, "Unsupported: Array is not supported in tsql"},
+      {"SELECT [1, 2]", D::DuckDb, D::Exasol, "Unsupported: Array is not supported in exasol"},
+      {"SELECT a[1:2] FROM t", D::DuckDb, D::Fabric,
+       "Unsupported: Array slice is not supported in fabric"},
+      {"SELECT a[1] FROM t", D::DuckDb, D::Tableau, "Unsupported: Subscript is not supported in tableau"},
+  };
+  for (const Refused& c : kCases) {
+    auto out = transpile_joined(c.sql, c.read, c.write);
+    ASSERT_FALSE(out.has_value()) << c.sql << " -> " << *out;
+    EXPECT_EQ(out.error().to_string(), c.message) << c.sql;
+  }
+}
+
 std::vector<std::filesystem::path> fixture_queries(std::string_view set) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(
