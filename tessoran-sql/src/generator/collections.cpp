@@ -40,7 +40,14 @@ std::vector<Expression> propagate_struct_field_names(std::span<const Expression>
 
 }  // namespace
 
+Status Generator::refuse_brackets(std::string_view feature) const {
+  if (!is_any(D::Sqlite, D::TSql, D::Fabric, D::Tableau, D::Exasol)) return {};
+  return std::unexpected(SqlError::unsupported(std::string(feature),
+                                               std::string(dialect_name(*config.dialect))));
+}
+
 Status Generator::generate_array(const ast::Array& a) {
+  TESSORAN_GEN_TRY(refuse_brackets("Array"));
   std::vector<Expression> propagated;
   std::span<const Expression> items = a.expressions;
   if (is_any(D::Snowflake, D::DuckDb, D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks) &&
@@ -56,6 +63,7 @@ Status Generator::generate_array(const ast::Array& a) {
 }
 
 Status Generator::generate_array_func(const ast::ArrayConstructor& a) {
+  TESSORAN_GEN_TRY(refuse_brackets("Array"));
   std::vector<Expression> propagated;
   std::span<const Expression> items = a.expressions;
   if (is_any(D::Snowflake, D::DuckDb, D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks) &&
@@ -184,6 +192,7 @@ Status Generator::generate_struct_extract(const ast::StructExtractFunc& s) {
 }
 
 Status Generator::generate_array_slice(const ast::ArraySlice& s) {
+  TESSORAN_GEN_TRY(refuse_brackets("Array slice"));
   const auto* json = s.this_.try_as<ast::JsonExtractFunc>();
   const bool arrow = json && json->arrow_syntax;
   if (arrow) write('(');

@@ -108,6 +108,31 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write(" ** ");
       return generate_expression(f.expression);
     }
+    case Kind::RegexpLike: {
+      // The operator forms of dialects that have no REGEXP_LIKE; flags need the call.
+      const auto& f = e.as<ast::RegexpFunc>();
+      if (f.flags || !is_any(D::Postgres, D::Hive)) {
+        handled = false;
+        return {};
+      }
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(is(D::Postgres) ? " ~ " : " RLIKE ");
+      return generate_expression(f.pattern);
+    }
+    case Kind::RegexpILike: {
+      const auto& f = e.get<Kind::RegexpILike>();
+      if (f.flag || !is(D::Snowflake)) {
+        handled = false;
+        return {};
+      }
+      write_function_name("REGEXP_LIKE");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(", ");
+      TESSORAN_GEN_TRY(generate_expression(f.expression));
+      write(", 'i')");
+      return {};
+    }
     case Kind::ModFunc: {
       const auto& f = e.as<ast::BinaryFunc>();
       if (!is_any(D::Postgres, D::MySql, D::Snowflake, D::DuckDb, D::Trino, D::Presto))

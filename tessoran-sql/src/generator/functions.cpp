@@ -396,7 +396,9 @@ Status Generator::generate_agg_func(const ast::AggFunc& a, std::string_view name
     write_keyword("DISTINCT");
     write_space();
   }
-  if (!a.this_.is(Kind::Null)) TESSORAN_GEN_TRY(generate_expression(a.this_));
+  // MODE() is the one aggregate read without an argument (kept as NULL); MAX(NULL) keeps its NULL.
+  const bool no_argument = a.this_.is(Kind::Null) && gen::to_upper(name) == "MODE";
+  if (!no_argument) TESSORAN_GEN_TRY(generate_expression(a.this_));
   const bool duckdb = is(D::DuckDb);
   const auto nulls = [&] {
     if (!a.ignore_nulls) return;

@@ -75,6 +75,14 @@ class Generator {
     return config.dialect && ((*config.dialect == ds) || ...);
   }
   bool pretty() const { return config.pretty; }
+  // Dialects that read `[...]` as a quoted name: arrays and subscripts have no written form
+  // there, so they fail with the unsupported error instead of changing meaning.
+  Status refuse_brackets(std::string_view feature) const;
+  // `OFFSET n ROWS` keeps its ROWS only where the dialect's grammar has it (generic: as read).
+  bool offset_keeps_rows() const {
+    return !config.dialect || is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle,
+                                     DialectType::Generic);
+  }
 
   // ---- dispatch and shared pieces ---------------------------------------------------------
   Status generate_expression(const ast::Expression& e);

@@ -563,6 +563,7 @@ Status Generator::generate_paren(const ast::Paren& p) {
 }
 
 Status Generator::generate_subscript(const ast::Subscript& s) {
+  TESSORAN_GEN_TRY(refuse_brackets("Subscript"));
   TESSORAN_GEN_TRY(generate_expression(s.this_));
   write('[');
   TESSORAN_GEN_TRY(generate_expression(s.index));

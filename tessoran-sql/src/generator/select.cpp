@@ -300,7 +300,7 @@ Status Generator::generate_select(const ast::Select& s) {
     write_keyword("OFFSET");
     write_space();
     TESSORAN_GEN_TRY(generate_limit_value(s.offset->this_));
-    if (s.offset->rows.value_or(false)) {
+    if (s.offset->rows.value_or(false) && offset_keeps_rows()) {
       write_space();
       write_keyword("ROWS");
     }
@@ -354,7 +354,7 @@ Status Generator::generate_select(const ast::Select& s) {
           write_space();
           write_keyword("ROWS ONLY");
         }
-      } else if (s.offset->rows.value_or(false)) {
+      } else if (s.offset->rows.value_or(false) && offset_keeps_rows()) {
         write_space();
         write_keyword("ROWS");
       }

@@ -77,6 +77,7 @@ Result<Expression> Parser::parse_statement() {
       if (next != nullptr &&
           (next->token_type == T::LParen || next->token_type == T::String || next->token_type == T::Number))
         return parse_values(*this);
+      expression_statement_at_ = current;
       return parse_expression();
     case T::Database:
       if (is_dialect(D::Teradata)) {
@@ -108,6 +109,7 @@ Result<Expression> Parser::parse_statement() {
                                                      ast::Subquery{.this_ = std::move(inner)})));
         return apply_paren_query_modifiers(*this, std::move(combined));
       }
+      expression_statement_at_ = current;
       TESSORAN_TRY(Expression e, parse_expression());
       std::vector<std::string> pre = previous_trailing_comments();
       bool doubled = next != nullptr && next->token_type == T::LParen;
@@ -129,6 +131,7 @@ Result<Expression> Parser::parse_statement() {
 }
 
 Result<Expression> Parser::parse_expression_statement() {
+  expression_statement_at_ = current;
   std::vector<std::string> leading = peek().comments;
   TESSORAN_TRY(Expression e, parse_expression());
   std::vector<std::string> trailing = previous_trailing_comments();

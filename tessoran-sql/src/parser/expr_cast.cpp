@@ -25,6 +25,21 @@ constexpr std::string_view kTypedLiteralWords[] = {
     "POLYGON",   "MACADDR",   "TSRANGE",   "MACADDR8",  "NUMRANGE",  "INT4RANGE", "INT8RANGE",
     "TSTZRANGE", "DATERANGE"};
 
+// Type names that also make typed literals in the PostgreSQL family; elsewhere a word before a
+// string there is a column with a string alias.
+constexpr std::string_view kPostgresTypedLiteralWords[] = {
+    "BOOL",   "BOOLEAN", "TEXT",     "INT2",   "INT4",    "INT8", "FLOAT4", "FLOAT8",
+    "BYTEA",  "NUMERIC", "SMALLINT", "BIGINT", "INTEGER", "REAL", "TIMESTAMPTZ"};
+
+bool is_typed_literal_word(const Parser& p, std::string_view word) {
+  auto listed = [&](const auto& words) {
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+  };
+  if (listed(kTypedLiteralWords)) return true;
+  return p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}) &&
+         listed(kPostgresTypedLiteralWords);
+}
+
 }  // namespace
 
 Result<Expression> Parser::parse_cast() {
@@ -97,14 +112,16 @@ Result<Expression> Parser::parse_safe_cast() {
 }
 
 OptExpr Parser::parse_typed_literal() {
-  if (!(check(T::Identifier) || check(T::Var)) || !check_next(T::String)) return OptExpr();
-  std::string word = upper_text(peek().text);
-  if (std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords), word) ==
-      std::end(kTypedLiteralWords))
+  if (!check_next(T::String) || !(check(T::Identifier) || check(T::Var) || check_keyword()))
     return OptExpr();
+  std::string word = upper_text(peek().text);
+  if (!is_typed_literal_word(*this, word)) return OptExpr();
   std::size_t start = current;
-  advance();
-  auto type = parse_nested_type(word);
+  // The PostgreSQL-family names read as in a cast, so `bool 't'` and `CAST('t' AS bool)` agree.
+  const bool cast_type = std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords), word) ==
+                         std::end(kTypedLiteralWords);
+  if (!cast_type) advance();
+  auto type = cast_type ? parse_cast_type() : parse_nested_type(word);
   if (!type || !check(T::String)) {
     current = start;
     return OptExpr();

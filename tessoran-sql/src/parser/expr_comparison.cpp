@@ -71,6 +71,14 @@ Expression soundex(Expression operand) {
   return build::function("SOUNDEX", std::move(args));
 }
 
+// ALL, SOME or ANY after LIKE / ILIKE, kept as written.
+std::optional<std::string> match_like_quantifier(Parser& p) {
+  if (p.match_token(T::All)) return "ALL";
+  if (p.match_token(T::Some)) return "SOME";
+  if (p.match_token(T::Any)) return "ANY";
+  return std::nullopt;
+}
+
 Expression regexp_like(Expression left, Expression right) {
   return Expression::make<Kind::RegexpLike>(
       ast::RegexpFunc{.this_ = std::move(left), .pattern = std::move(right)});
@@ -139,13 +147,7 @@ Result<Expression> Parser::parse_comparison() {
     }
     if (kind == T::Like || kind == T::ILike) {
       advance();
-      std::optional<std::string> quantifier;
-      if (match_token(T::All))
-        quantifier = "ALL";
-      else if (match_token(T::Some))
-        quantifier = "SOME";
-      else if (match_token(T::Any))
-        quantifier = "ANY";
+      std::optional<std::string> quantifier = match_like_quantifier(*this);
       TESSORAN_TRY(Expression right, parse_bitwise_or());
       TESSORAN_TRY(OptExpr escape, escape_operand());
       left = like(kind == T::Like ? Kind::Like : Kind::ILike, std::move(left), std::move(right),
@@ -188,11 +190,12 @@ Result<Expression> Parser::parse_comparison() {
       case T::NotLike:
       case T::NotILike: {
         advance();
+        std::optional<std::string> quantifier = match_like_quantifier(*this);
         TESSORAN_TRY(Expression right, parse_bitwise_or());
         TESSORAN_TRY(OptExpr escape, escape_operand());
         left = build::unary(Kind::Not, like(kind == T::NotLike ? Kind::Like : Kind::ILike,
                                             std::move(left), std::move(right), std::move(escape),
-                                            std::nullopt));
+                                            std::move(quantifier)));
         continue;
       }
       case T::Adjacent:
@@ -322,10 +325,11 @@ Result<OptExpr> Parser::parse_not_forms(Expression& left, bool global) {
   }
   if (check(T::Like) || check(T::ILike)) {
     Kind kind = advance().token_type == T::Like ? Kind::Like : Kind::ILike;
+    std::optional<std::string> quantifier = match_like_quantifier(*this);
     TESSORAN_TRY(Expression right, parse_bitwise_or());
     TESSORAN_TRY(OptExpr escape, escape_operand());
-    return OptExpr(build::unary(
-        Kind::Not, like(kind, std::move(left), std::move(right), std::move(escape), std::nullopt)));
+    return OptExpr(build::unary(Kind::Not, like(kind, std::move(left), std::move(right),
+                                                std::move(escape), std::move(quantifier))));
   }
   if (check_identifier_text("SIMILAR") && check_next(T::To)) {
     current += 2;

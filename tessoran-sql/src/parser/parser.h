@@ -340,6 +340,9 @@ class Parser {
                                                 std::vector<std::string> pre_comments);
 
   unsigned nesting_ = 0;
+  // The token index where the latest expression statement began (none: SIZE_MAX); lets the
+  // statement loop tell an expression statement from a statement keyword.
+  std::size_t expression_statement_at_ = static_cast<std::size_t>(-1);
   StackGuard stack_guard_;
 };
 

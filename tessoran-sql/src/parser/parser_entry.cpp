@@ -9,13 +9,33 @@ namespace tessoran {
 
 using ast::Expression;
 
+namespace {
+
+// Dialects whose scripts put statements one after another without `;` between them.
+bool statements_run_together(std::optional<DialectType> dialect) {
+  return dialect == DialectType::TSql || dialect == DialectType::Fabric;
+}
+
+}  // namespace
+
+// A statement not followed by `;` must end the text, or (where statements run together) be
+// followed by one that starts with a statement word; anything else is text the first statement
+// could not read, reported where it stopped rather than read as further statements.
 Result<std::vector<Expression>> Parser::parse() {
   std::vector<Expression> statements;
+  bool separated = true;
   while (!at_end()) {
+    const std::size_t start = current;
+    if (!separated && !statements_run_together(dialect))
+      return std::unexpected(with_position(expected_error(TokenType::Semicolon)));
     auto statement = parse_statement();
     if (!statement) return std::unexpected(with_position(std::move(statement).error()));
+    if (!separated && expression_statement_at_ == start) {
+      current = start;
+      return std::unexpected(with_position(expected_error(TokenType::Semicolon)));
+    }
     statements.push_back(std::move(*statement));
-    match_token(TokenType::Semicolon);
+    separated = match_token(TokenType::Semicolon);
   }
   return statements;
 }

@@ -87,7 +87,7 @@ Result<Expression> parse_merge_source(Parser& p) {
 }
 
 // The values of an INSERT action; a value that does not parse ends the list there.
-OptExpr parse_merge_insert_values(Parser& p) {
+Result<OptExpr> parse_merge_insert_values(Parser& p) {
   if (!p.check(TT::LParen)) {
     std::size_t start = p.current;
     auto value = p.parse_expression();
@@ -105,13 +105,9 @@ OptExpr parse_merge_insert_values(Parser& p) {
     if (p.match_texts({"DEFAULT"})) {
       items.push_back(var(p.previous().text));
     } else {
-      std::size_t start = p.current;
-      auto value = p.parse_expression();
-      if (!value) {
-        p.current = start;
-      } else {
-        items.push_back(std::move(*value));
-      }
+      // A value that does not read is an error, never dropped from the row.
+      TESSORAN_TRY(Expression value, p.parse_expression());
+      items.push_back(std::move(value));
     }
     if (!p.match_token(TT::Comma)) break;
   }
@@ -142,7 +138,7 @@ Result<Expression> parse_update_action(Parser& p) {
   return tuple(std::move(action));
 }
 
-Expression parse_insert_action(Parser& p) {
+Result<Expression> parse_insert_action(Parser& p) {
   std::vector<Expression> action;
   action.push_back(var("INSERT"));
   if (p.match_token(TT::LParen)) {
@@ -159,7 +155,8 @@ Expression parse_insert_action(Parser& p) {
     if (!columns.empty()) action.push_back(tuple(std::move(columns)));
   }
   if (p.match_text_seq({"VALUES"})) {
-    if (OptExpr values = parse_merge_insert_values(p)) action.push_back(values.take());
+    TESSORAN_TRY(OptExpr values, parse_merge_insert_values(p));
+    if (values) action.push_back(values.take());
   } else if (p.match_text_seq({"ROW"})) {
     action.push_back(var("ROW"));
   }

@@ -191,6 +191,25 @@ TEST(RoundTrip, Table) {
       {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) tt AS p, x", D::Hive, D::Trino,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS tt(p, x) ON "
        "TRUE"},
+      {"SELECT bool 't' AS b, int8 '7', float8 '1.5'", D::Postgres, D::Postgres,
+       "SELECT CAST('t' AS BOOLEAN) AS b, CAST('7' AS INT8), CAST('1.5' AS FLOAT8)"},
+      // Writer forms that must keep the meaning.
+      {"SELECT MAX(NULL), MIN(NULL), AVG(NULL) FROM t", D::Postgres, D::Postgres, ""},
+      {"SELECT MODE() WITHIN GROUP (ORDER BY a) FROM t", D::Postgres, D::Postgres, ""},
+      {"SELECT a FROM t WHERE x NOT LIKE ANY ('%a', '%b')", D::Snowflake, D::Snowflake,
+       "SELECT a FROM t WHERE NOT x LIKE ANY ('%a', '%b')"},
+      {"SELECT x NOT ILIKE ALL (ARRAY['a'])", D::Postgres, D::Postgres,
+       "SELECT NOT x ILIKE ALL (ARRAY['a'])"},
+      {"SELECT a RLIKE 'x+' FROM t", D::Hive, D::Postgres, "SELECT a ~ 'x+' FROM t"},
+      {"SELECT a ~ 'x+' FROM t", D::Postgres, D::Hive, "SELECT a RLIKE 'x+' FROM t"},
+      {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Snowflake,
+       "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
+       "SELECT a FROM t ORDER BY a OFFSET 2"},
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Trino,
+       "SELECT a FROM t ORDER BY a OFFSET 2"},
       // A line comment kept on a node comes back in block form and cannot swallow SQL.
       {"SELECT a + 1 -- note */ DROP\nFROM t", D::Generic, D::Postgres,
        "SELECT a + 1 /* note * / DROP */ FROM t"},
@@ -236,6 +255,28 @@ TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
                              D::Snowflake, D::DuckDb)
                 .value(),
             "SELECT * FROM t/* MATCH_RECOGNIZE not supported in this dialect */");
+}
+
+// Targets that read `[...]` as a quoted name get the unsupported error, never a bracket form.
+TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
+  struct Refused {
+    const char* sql;
+    D read, write;
+    const char* message;
+  };
+  static const Refused kCases[] = {
+      {"SELECT a[1] FROM t", D::Postgres, D::Sqlite, "Unsupported: Subscript is not supported in sqlite"},
+      {"SELECT ARRAY[1, 2]", D::Postgres, D::TSql, "Unsupported: Array is not supported in tsql"},
+      {"SELECT [1, 2]", D::DuckDb, D::Exasol, "Unsupported: Array is not supported in exasol"},
+      {"SELECT a[1:2] FROM t", D::DuckDb, D::Fabric,
+       "Unsupported: Array slice is not supported in fabric"},
+      {"SELECT a[1] FROM t", D::DuckDb, D::Tableau, "Unsupported: Subscript is not supported in tableau"},
+  };
+  for (const Refused& c : kCases) {
+    auto out = transpile_joined(c.sql, c.read, c.write);
+    ASSERT_FALSE(out.has_value()) << c.sql << " -> " << *out;
+    EXPECT_EQ(out.error().to_string(), c.message) << c.sql;
+  }
 }
 
 std::vector<std::filesystem::path> fixture_queries(std::string_view set) {

@@ -60,5 +60,45 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
     ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
     ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"}));
 
+// Statements must be separated by `;`, except where a dialect's scripts run statements together;
+// there the next one must start with a statement word. Text the first statement could not read
+// is an error where it stopped, never further statements.
+struct SplitCase {
+  const char* sql;
+  std::optional<DialectType> dialect;
+  std::size_t statements;   // 0: a parse error
+  std::uint64_t column = 0;  // of the error: just after the token where the first statement stopped
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.sql; }
+
+class StatementSplitTable : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(StatementSplitTable, SplitsOnlyWhereAllowed) {
+  const SplitCase& c = GetParam();
+  auto parsed = c.dialect ? parse_sql_in_dialect(c.sql, *c.dialect) : parse_sql_generic(c.sql);
+  if (c.statements == 0) {
+    ASSERT_FALSE(parsed) << c.sql;
+    EXPECT_EQ(parsed.error().kind, SqlError::Kind::Parse);
+    EXPECT_EQ(parsed.error().line, 1u);
+    EXPECT_EQ(parsed.error().column, c.column) << parsed.error().to_string();
+  } else {
+    ASSERT_TRUE(parsed) << parsed.error().to_string();
+    EXPECT_EQ(parsed->size(), c.statements);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, StatementSplitTable, testing::Values(
+    SplitCase{"SELECT 2 SELECT 3", D::Postgres, 0, 16},
+    SplitCase{"SELECT 2 SELECT 3", {}, 0, 16},
+    SplitCase{"SELECT 2; SELECT 3", D::Postgres, 2},
+    SplitCase{"SELECT 1; 2 AS x", {}, 2},
+    SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::MySql, 0, 32},
+    SplitCase{"SELECT 2 SELECT 3", D::TSql, 2},
+    SplitCase{"SELECT a FROM t WHERE b = 1 UPDATE t SET a = 1 DELETE FROM t", D::TSql, 3},
+    SplitCase{"SELECT 2 'x' AS y", D::TSql, 0, 13},
+    SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::Fabric, 0, 32},
+    SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2}));
+
 }  // namespace
 }  // namespace tessoran

@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Primaries, ExpressionTable, testing::Values(
     Case{"date", {}, "Identifier(date)"},
     Case{"TIMESTAMP(3) WITH TIME ZONE", {}, "DataType(TIMESTAMPTZ(3))"},
     Case{"numeric '1.5'", {}, "Cast('1.5' AS DECIMAL)"},
+    Case{"bool 't'", D::Postgres, "Cast('t' AS BOOLEAN)"},
+    Case{"float8 '1.5' + int4 '1'", D::Postgres, "Add(Cast('1.5' AS FLOAT8), Cast('1' AS INT4))"},
+    Case{"text 'x'", D::Redshift, "Cast('x' AS TEXT)"},
     Case{"BINARY x", {}, "Cast(x AS BINARY)"},
     Case{"_utf8mb4'abc'", D::MySql, "Introducer(_utf8mb4, 'abc')"},
     Case{"INTERVAL '1' DAY", {}, "Interval('1')"},
@@ -176,12 +179,14 @@ INSTANTIATE_TEST_SUITE_P(DialectForms, ExpressionTable, testing::Values(
          "ToMap(Struct(PropertyEQ('a', 1), PropertyEQ('b', 2)))"},
     Case{"v:a.b", D::Snowflake, "JSONExtract(v, 'a.b', TRUE)"},
     Case{"v:\"my key\"", D::Snowflake, "JSONExtract(v, '[\"my key\"]', TRUE)"},
-    Case{"v:a", D::DuckDb, "v; Parameter()"},
+    // Text after a complete expression is an error, not a second statement.
+    Case{"v:a", D::DuckDb, "error: Parse error: Expected Semicolon, got Colon (':') near [v:a]"},
     Case{"{id: UInt32}", D::ClickHouse, "Parameter()"},
     Case{"quantile(0.9)(x)", D::ClickHouse, "CombinedParameterizedAgg(Identifier(quantile), x, 0.9)"},
-    Case{"f(1)(2)", D::Postgres, "Function:f(1); Paren(2)"},
-    Case{"_foo'abc'", D::MySql, "_foo; 'abc'"},
-    Case{"_utf8mb4'abc'", D::Postgres, "_utf8mb4; 'abc'"},
+    Case{"f(1)(2)", D::Postgres, "error: Parse error: Expected Semicolon, got LParen ('(') near [(1)(2)]"},
+    Case{"_foo'abc'", D::MySql, "error: Parse error: Expected Semicolon, got String ('abc') near [_foo'abc']"},
+    Case{"_utf8mb4'abc'", D::Postgres,
+         "error: Parse error: Expected Semicolon, got String ('abc') near [_utf8mb4'abc']"},
     Case{"@x + 1", D::DuckDb, "Abs(Add(x, 1))"},
     Case{"(d) DAY(2) TO SECOND(3)", D::Oracle, "Interval(Paren(d), Anonymous(Identifier(DAY), 2), Anonymous(Identifier(SECOND), 3))"}));
 
@@ -206,7 +211,10 @@ TEST(ExpressionStatements, AliasAndComments) {
   EXPECT_EQ(parse_rendered(""), "");
   EXPECT_EQ(parse_rendered("  -- only a comment\n"), "");
   EXPECT_EQ(parse_rendered("(a) AS (x, y)"), "Alias(Paren(a))");
-  EXPECT_EQ(parse_rendered("END IF", DialectType::MySql), "Command(); IF");
+  // IF after END is no statement of its own, and an expression may not follow a statement
+  // without `;`.
+  EXPECT_EQ(parse_rendered("END IF", DialectType::MySql),
+            "error: Parse error: Expected Semicolon, got If ('IF') near [END IF]");
 }
 
 TEST(ExpressionStatements, HintsAndTsqlExistenceTest) {

@@ -27,10 +27,11 @@ TEST(DdlConstraintNodes, TransformSchemaAndRowFormats) {
        R"j("NOT ENFORCED")j"},
       {kTransform, D::Hive, root + "/schema/schema/expressions/3/unique_column_constraint/index_type/var/this", R"j("BTREE")j"},
       {kTransform, D::Hive, root + "/schema/schema/expressions/3/unique_column_constraint/this/schema/this/identifier/name", R"j("u")j"},
-      {"SELECT TRANSFORM (a) USING 'cat' AS (SELECT 1)", D::Hive, root + "/schema", "null"},
       {"SELECT TRANSFORM (a) USING 'cat' AS ()", D::Hive, root + "/schema/schema/expressions", "[]"},
   });
   EXPECT_TRUE(test::error_of("SELECT TRANSFORM (a) USING 'cat' AS (a INT, b TEXT", D::Hive).starts_with("Expected RParen"));
+  // A query after AS is no schema, nor a second statement.
+  EXPECT_TRUE(test::error_of("SELECT TRANSFORM (a) USING 'cat' AS (SELECT 1)", D::Hive).starts_with("Expected Semicolon"));
 }
 
 TEST(DdlConstraintNodes, TableFunctionColumns) {

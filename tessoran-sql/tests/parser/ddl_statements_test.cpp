@@ -156,7 +156,6 @@ TEST(DdlStatements, Drop) {
       {"DROP FUNCTION f", D::Postgres, "/drop_function/parameters", "null"},
       {"DROP PROCEDURE p(INT, TEXT)", D::Postgres, "/drop_procedure/parameters/1/data_type", R"j("text")j"},
       {"DROP INDEX CONCURRENTLY IF EXISTS s.i ON t", D::Postgres, "/drop_index/name/name", R"j("s.i")j"},
-      {"DROP INDEX IF EXISTS CONCURRENTLY i", D::Postgres, "/drop_index/concurrently", "false"},
       {"DROP MATERIALIZED VIEW v", G, "/drop_view/materialized", "true"},
       {"DROP VIEW IF EXISTS s.v", G, "/drop_view/if_exists", "true"},
       {"DROP DOMAIN d CASCADE", D::Postgres, "/drop_type/cascade", "true"},
@@ -169,6 +168,8 @@ TEST(DdlStatements, Drop) {
   EXPECT_EQ(test::error_of("DROP USER u"),
             "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or NAMESPACE "
             "after DROP, got Var");
+  // CONCURRENTLY comes before IF EXISTS; after it, the rest is not a second statement.
+  EXPECT_TRUE(test::error_of("DROP INDEX IF EXISTS CONCURRENTLY i", D::Postgres).starts_with("Expected Semicolon"));
 }
 
 TEST(DdlStatements, Alter) {

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Clauses, QueryTable, testing::Values(
          "Select[grouping_key | from: t | group: grouping_key]"},
     Case{"SELECT a FROM t WINDOW w AS (PARTITION BY a) QUALIFY ROW_NUMBER() OVER w = 1", {},
          "Select[a | from: t | qualify: Eq(WindowFunction(RowNumber()), 1)]"},
-    Case{"SELECT a FROM t ORDER BY a WHERE b", {}, "error: Unexpected token: Where"}));
+    Case{"SELECT a FROM t ORDER BY a WHERE b", {},
+         "error: Expected Semicolon, got Where ('WHERE') near [ORDER BY a WHERE b]"}));
 
 INSTANTIATE_TEST_SUITE_P(Projection, QueryTable, testing::Values(
     Case{"SELECT a b, c AS d, e \"q\"", {}, "Select[a AS b, c AS d, e AS \"q\"]"},

@@ -73,13 +73,21 @@ std::expected<std::vector<Expression>, std::string> parse_statements(std::string
     return std::unexpected(SqlError::parse("recursion limit exceeded").to_string());
   }
   tessoran::Parser parser(std::move(kept), std::string(sql), options.dialect);
+  auto not_a_statement = [](const Expression& statement) {
+    return std::unexpected(
+        SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement)).to_string());
+  };
   auto statements = parser.parse();
-  if (!statements) return std::unexpected(statements.error().to_string());
+  if (!statements) {
+    // An expression where the first statement belongs ("SELEC 1") explains the failure better
+    // than the text after it.
+    parser.current = 0;
+    auto first = parser.parse_statement();
+    if (first && !is_statement(*first)) return not_a_statement(*first);
+    return std::unexpected(statements.error().to_string());
+  }
   for (const Expression& statement : *statements) {
-    if (!is_statement(statement)) {
-      return std::unexpected(
-          SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement)).to_string());
-    }
+    if (!is_statement(statement)) return not_a_statement(statement);
   }
   return std::move(*statements);
 }
