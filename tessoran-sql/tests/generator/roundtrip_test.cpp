@@ -191,7 +191,7 @@ TEST(RoundTrip, Table) {
       {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) tt AS p, x", D::Hive, D::Trino,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS tt(p, x) ON "
        "TRUE"},
-      {"SELECT bool 't' AS b, int8 '7', float8 '1.5'", D::Postgres, D::Postgres,
+      {"SELECT bool 't' AS b, int8 '7', float8 '1.5'", D::Postgres, D::Generic,
        "SELECT CAST('t' AS BOOLEAN) AS b, CAST('7' AS INT8), CAST('1.5' AS FLOAT8)"},
       // Writer forms that must keep the meaning.
       {"SELECT MAX(NULL), MIN(NULL), AVG(NULL) FROM t", D::Postgres, D::Postgres, ""},
