@@ -6,6 +6,7 @@
 //   node examples/demo.js        (after `npm run build`)
 const {
   Schema, exportDdl, diffSchemas, resolveTerm, introspectionSql, isSafe, scanSql, classifyPii, checkQueryPii, validate,
+  transpile, lint, columnLineage,
 } = require('..');
 
 const shopV1 = Schema.fromYaml(`
@@ -115,6 +116,23 @@ for (const column of pii.columns.filter((c) => c.classification !== 'None')) {
 }
 const read = checkQueryPii('SELECT email, amount FROM customers JOIN orders ON orders.customer_id = customers.id', shopV1);
 console.log(JSON.stringify(read, null, 2));
+
+heading('One query, several dialects');
+const query = "SELECT TOP 5 c.email, ISNULL(SUM(o.amount), 0) AS total FROM customers c LEFT JOIN orders o ON o.customer_id = c.id GROUP BY c.email ORDER BY total DESC";
+console.log(`  tsql      ${query}`);
+for (const target of ['postgres', 'duckdb', 'mysql', 'snowflake', 'bigquery']) {
+  const out = transpile(query, 'tsql', target);
+  console.log(`  ${target.padEnd(9)} ${out.success ? out.transpiled_sql.join('; ') : out.error}`);
+}
+
+heading('Lint');
+for (const finding of lint('select * from customers where email like \'%x\'', shopV1).findings) {
+  console.log(`  ${finding.code} ${finding.severity}: ${finding.message}`);
+}
+
+heading('Where do the output columns come from?');
+const lineage = columnLineage('SELECT c.email, SUM(o.amount) AS total FROM customers c JOIN orders o ON o.customer_id = c.id GROUP BY c.email', 'generic', shopV1);
+for (const [column, sources] of Object.entries(lineage.column_dict)) console.log(`  ${column} <- ${sources.join(', ')}`);
 
 async function validationTour() {
   heading('Does this query make sense against the schema?');
