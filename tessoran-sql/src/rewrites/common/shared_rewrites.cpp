@@ -53,6 +53,27 @@ Expression parenthesize_json_arrow_operand(Expression node) {
   return make_paren(std::move(node));
 }
 
+Expression parenthesize_json_arrow_operands(Expression node) {
+  switch (node.kind()) {
+    case Kind::Not: {
+      auto& op = node.as<ast::UnaryOp>();
+      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
+      break;
+    }
+    case Kind::In: {
+      auto& in = node.get<Kind::In>();
+      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
+      break;
+    }
+    default: {
+      auto& op = node.as<ast::BinaryOp>();
+      op.left = parenthesize_json_arrow_operand(std::move(op.left));
+      op.right = parenthesize_json_arrow_operand(std::move(op.right));
+    }
+  }
+  return node;
+}
+
 Expression make_call(std::string_view name, std::vector<Expression> args) {
   return Expression::make<Kind::Function>(ast::new_function(name, std::move(args)));
 }

@@ -23,6 +23,10 @@ std::string json_path_bracket_keys_to_dots(std::string_view path);
 // keeps its meaning as the operand of a larger expression; every other node unchanged.
 ast::Expression parenthesize_json_arrow_operand(ast::Expression node);
 
+// The same for the operands of an operator node: the operand of NOT and the tested value of IN,
+// both sides of any binary operator.
+ast::Expression parenthesize_json_arrow_operands(ast::Expression node);
+
 // ---- builders --------------------------------------------------------------------------------
 
 // A plain call `NAME(args)`: no flags, no comments.

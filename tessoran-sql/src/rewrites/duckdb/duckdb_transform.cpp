@@ -92,20 +92,11 @@ Result<Expression> duckdb_transform_expr(Expression node) {
     case Kind::Lt:
     case Kind::Lte:
     case Kind::Gt:
-    case Kind::Gte: {
-      auto& op = node.as<ast::BinaryOp>();
-      op.left = parenthesize_json_arrow_operand(std::move(op.left));
-      op.right = parenthesize_json_arrow_operand(std::move(op.right));
-      return node;
-    }
-    case Kind::Not: {
-      auto& op = node.as<ast::UnaryOp>();
-      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
-      return node;
-    }
+    case Kind::Gte:
+    case Kind::Not: return parenthesize_json_arrow_operands(std::move(node));
     case Kind::In: {
+      node = parenthesize_json_arrow_operands(std::move(node));
       auto& in = node.get<Kind::In>();
-      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
       if (!in.not_) return node;
       in.not_ = false;
       return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});

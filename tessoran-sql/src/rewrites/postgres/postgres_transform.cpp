@@ -119,22 +119,9 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::Lt:
     case Kind::Lte:
     case Kind::Gt:
-    case Kind::Gte: {
-      auto& op = node.as<ast::BinaryOp>();
-      op.left = parenthesize_json_arrow_operand(std::move(op.left));
-      op.right = parenthesize_json_arrow_operand(std::move(op.right));
-      return node;
-    }
-    case Kind::Not: {
-      auto& op = node.as<ast::UnaryOp>();
-      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
-      return node;
-    }
-    case Kind::In: {
-      auto& in = node.get<Kind::In>();
-      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
-      return node;
-    }
+    case Kind::Gte:
+    case Kind::Not:
+    case Kind::In: return parenthesize_json_arrow_operands(std::move(node));
     case Kind::BitwiseXor: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_call("__PG_BITWISE_XOR__", std::move(op.left), std::move(op.right));
