@@ -176,4 +176,112 @@ std::string json_path_with_root(std::string_view text) {
   return "$." + std::string(text);
 }
 
+namespace {
+
+// Whether the target writes the null replacement `upper` (an upper-cased name) as it stands;
+// names that are no null replacement count as kept.
+bool target_keeps(std::string_view upper, NullReplacementNames target) {
+  if (upper == "NVL") return target.nvl;
+  if (upper == "IFNULL") return target.ifnull;
+  if (upper == "ISNULL") return target.isnull;
+  return true;
+}
+
+Expression coalesce_of(std::vector<Expression> items) {
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+}
+
+}  // namespace
+
+ast::OptExpr null_replacement_as_coalesce(Expression& node, NullReplacementNames target) {
+  switch (node.kind()) {
+    case Kind::Nvl:
+    case Kind::IfNull: {
+      auto& f = node.as<ast::BinaryFunc>();
+      const std::string name = f.original_name ? upper_name(*f.original_name)
+                               : node.is(Kind::Nvl) ? "NVL" : "IFNULL";
+      if (target_keeps(name, target)) return std::nullopt;
+      auto taken = std::move(node).take<ast::BinaryFunc>();
+      std::vector<Expression> items;
+      items.push_back(std::move(taken.this_));
+      items.push_back(std::move(taken.expression));
+      return coalesce_of(std::move(items));
+    }
+    case Kind::Coalesce: {
+      auto& f = node.as<ast::VarArgFunc>();
+      if (!f.original_name || target_keeps(upper_name(*f.original_name), target))
+        return std::nullopt;
+      f.original_name.reset();
+      return std::move(node);
+    }
+    case Kind::Function:
+      return null_replacement_call_as_coalesce(node.get<Kind::Function>(), target);
+    default: return std::nullopt;
+  }
+}
+
+ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacementNames target) {
+  const std::string name = upper_name(call.name);
+  const std::size_t n = call.args.size();
+  const bool arity = name == "NVL" ? n >= 2 : n == 2;
+  if (!arity || target_keeps(name, target)) return std::nullopt;
+  return coalesce_of(std::move(call.args));
+}
+
+namespace {
+
+bool is_positive_whole_number(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number || literal->text.empty()) return false;
+  return std::ranges::all_of(literal->text, [](char c) { return c >= '0' && c <= '9'; }) &&
+         literal->text.find_first_not_of('0') != std::string::npos;
+}
+
+}  // namespace
+
+Expression make_position_from(Expression substring, Expression string, Expression start) {
+  if (!is_positive_whole_number(start)) {
+    std::vector<Expression> bounds;
+    bounds.push_back(std::move(start));
+    bounds.push_back(make_number("1"));
+    start = Expression::make<Kind::Greatest>(ast::VarArgFunc{.expressions = std::move(bounds)});
+  }
+  Expression found = Expression::make<Kind::Position>(ast::PositionFunc{
+      .substring = std::move(substring),
+      .string = make_call("SUBSTRING", std::move(string), start.clone())});
+  Expression offset = make_binary(
+      Kind::Sub, make_binary(Kind::Add, found.clone(), std::move(start)), make_number("1"));
+  ast::Case c;
+  Expression found_at_all = make_binary(Kind::Gt, std::move(found), make_number("0"));
+  c.whens.emplace_back(std::move(found_at_all), std::move(offset));
+  c.else_ = make_number("0");
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+namespace {
+
+bool is_number_one(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  return literal && literal->kind == ast::LiteralKind::Number && literal->text == "1";
+}
+
+}  // namespace
+
+ast::OptExpr str_position_with_start(Expression& node) {
+  auto* f = node.try_get<Kind::StrPosition>();
+  if (!f || !f->substr || !f->position || (f->occurrence && !is_number_one(*f->occurrence)))
+    return std::nullopt;
+  return make_position_from(std::move(*f->substr), std::move(f->this_), std::move(*f->position));
+}
+
+ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& call) {
+  auto& a = call.args;
+  const bool first_occurrence = a.size() == 4 && upper == "INSTR" && is_number_one(a[3]);
+  if (a.size() != 3 && !first_occurrence) return std::nullopt;
+  if (upper == "INSTR") return make_position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]));
+  if (upper == "LOCATE" || upper == "CHARINDEX")
+    return make_position_from(std::move(a[0]), std::move(a[1]), std::move(a[2]));
+  return std::nullopt;
+}
+
 }  // namespace tessoran::rewrites

@@ -82,6 +82,35 @@ inline constexpr std::size_t kAnyCount = ~std::size_t{0};
 ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
                               ast::Function& call);
 
+// The two-argument null replacements a target writes under their own names.
+struct NullReplacementNames {
+  bool nvl = false;
+  bool ifnull = false;
+  bool isnull = false;
+};
+
+// NVL, IFNULL and ISNULL (typed nodes, a COALESCE that keeps the name it was written with, or
+// plain calls: NVL with two or more arguments, IFNULL and ISNULL with exactly two) as COALESCE
+// when the target lacks the name; null when the node is none of them or the target has its name.
+ast::OptExpr null_replacement_as_coalesce(ast::Expression& node, NullReplacementNames target);
+// The same for a plain call alone, for function rewrites that receive the call record.
+ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacementNames target);
+
+// The 1-based position of `substring` in `string` from `start` on (0 when absent), for targets
+// whose POSITION takes no start: CASE WHEN p > 0 THEN p + start - 1 ELSE 0 END over
+// p = POSITION(substring IN SUBSTRING(string, start)). A start below 1 counts as 1, as in
+// CHARINDEX and LOCATE; a start that is no positive whole number is therefore written GREATEST(start, 1).
+ast::Expression make_position_from(ast::Expression substring, ast::Expression string,
+                                   ast::Expression start);
+
+// LOCATE and CHARINDEX (substring, string, start) and INSTR (string, substring, start) with
+// exactly three arguments, or INSTR with a fourth that is the literal 1 (the first occurrence),
+// as `make_position_from`; null for every other call.
+ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& call);
+// The same for a StrPosition node with a start and no occurrence past the first; null for any
+// other node.
+ast::OptExpr str_position_with_start(ast::Expression& node);
+
 // A JSON path text rooted at `$`: "[0]" gives "$[0]", "$.a" stays, anything else (the empty
 // text included) gets "$." in front.
 std::string json_path_with_root(std::string_view text);

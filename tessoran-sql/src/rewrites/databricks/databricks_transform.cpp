@@ -109,8 +109,6 @@ Expression databricks_rewrite_function(ast::Function call) {
     return make_call("ARRAY_CONTAINS", std::move(a[0]), std::move(a[1]));
   }
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return make_coalesce(std::move(a[0]), std::move(a[1]));
   if (name == "RANDOM") return Expression::make<Kind::Rand>({});
   if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "CURDATE" || (name == "CURRENT_DATE" && n == 0))
@@ -139,6 +137,7 @@ Expression databricks_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> databricks_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return databricks_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: {
@@ -158,11 +157,6 @@ Result<Expression> databricks_transform_expr(Expression node) {
     case Kind::Concat: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_call("CONCAT", std::move(op.left), std::move(op.right));
-    }
-    case Kind::IfNull:
-    case Kind::Nvl: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      return make_coalesce(std::move(f.this_), std::move(f.expression));
     }
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
     case Kind::DateSub: return date_sub(std::move(node));

@@ -183,8 +183,8 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (ast::OptExpr out = null_replacement_call_as_coalesce(call, kDuckDbNullReplacements))
+    return std::move(*out);
   if (name == "IFF" && n == 3) return case_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
   if (name == "NVL2" && n == 3) {
     Expression is_null = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(a[0])});

@@ -77,6 +77,8 @@ Expression as_call(std::string_view name, Expression node) {
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
+    return std::move(*out);
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
     case Kind::And:

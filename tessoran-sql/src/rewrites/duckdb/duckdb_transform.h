@@ -2,11 +2,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> duckdb_transform_expr(ast::Expression node);
+
+// DuckDB has IFNULL; NVL and two-argument ISNULL become COALESCE.
+inline constexpr NullReplacementNames kDuckDbNullReplacements{.ifnull = true};
 
 Result<ast::Expression> duckdb_rewrite_function(ast::Function call);
 Result<ast::Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg);

@@ -117,9 +117,8 @@ Expression mysql_rewrite_function(ast::Function call) {
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   auto& a = call.args;
   const std::size_t n = a.size();
-  if (name == "NVL" && n == 2)
-    return Expression::make<Kind::IfNull>(
-        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
+  if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
+    return std::move(*out);
   if (name == "MOD" && n == 2) return make_binary(Kind::Mod, std::move(a[0]), std::move(a[1]));
   if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
   if (name == "RANDOM") return Expression::make<Kind::Rand>({});

@@ -32,9 +32,9 @@ constexpr CallRule kRedshiftCalls[] = {
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
     {"NOW", 0, N, "GETDATE", "-"},
     {"GETDATE", 0, N, "GETDATE", "-"},
-    {"INSTR", 2, N, "CHARINDEX", "21"},
+    {"INSTR", 2, 2, "CHARINDEX", "21"},
     {"STRPOS", 2, 2, "CHARINDEX", "21"},
-    {"LOCATE", 2, N, "CHARINDEX", "12"},
+    {"LOCATE", 2, 2, "CHARINDEX", "12"},
     {"POSITION", 2, 2, "CHARINDEX", "12"},
     {"STRFTIME", 2, N, "TO_CHAR", "21"},
 };
@@ -44,9 +44,9 @@ constexpr CallRule kPgLikeCommonCalls[] = {
     {"LEN", 1, 1, "LENGTH"},
     {"SIZE", 1, 1, "ARRAY_LENGTH"},
     {"SUBSTR", 0, N, "SUBSTRING"},
-    {"INSTR", 2, N, "STRPOS"},
-    {"LOCATE", 2, N, "STRPOS", "21"},
-    {"CHARINDEX", 2, N, "STRPOS", "21"},
+    {"INSTR", 2, 2, "STRPOS"},
+    {"LOCATE", 2, 2, "STRPOS", "21"},
+    {"CHARINDEX", 2, 2, "STRPOS", "21"},
     {"STRFTIME", 2, N, "TO_CHAR", "21"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
     {"LISTAGG", 1, N, "STRING_AGG"},
@@ -87,10 +87,6 @@ const ConvertType kConvertTypes[] = {
     {"TIMESTAMP", [] { return DataType(DataType::Timestamp{}); }},
 };
 
-Expression coalesce_of(std::vector<Expression> items) {
-  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
-}
-
 Expression redshift_convert(ast::Function call) {
   const ast::Identifier* name = nullptr;
   if (auto* column = call.args[0].try_get<Kind::Column>())
@@ -107,15 +103,9 @@ Expression redshift_convert(ast::Function call) {
 
 // The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
 ast::OptExpr common_node_rule(Expression& node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
+  if (ast::OptExpr out = str_position_with_start(node)) return out;
   switch (node.kind()) {
-    case Kind::IfNull:
-    case Kind::Nvl: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      std::vector<Expression> items;
-      items.push_back(std::move(f.this_));
-      items.push_back(std::move(f.expression));
-      return coalesce_of(std::move(items));
-    }
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
@@ -149,11 +139,9 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
     case Kind::Function: {
       auto& call = node.get<Kind::Function>();
       const std::string name = upper_name(call.name);
-      const std::size_t n = call.args.size();
-      if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-        return coalesce_of(std::move(call.args));
       if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
       if (name == "RAND") return Expression::make<Kind::Random>({});
+      if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
         return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(own_calls, name, call)) return std::move(*out);
@@ -169,13 +157,12 @@ Expression redshift_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
-  if ((name == "NVL" && n >= 2) || ((name == "IFNULL" || name == "ISNULL") && n == 2))
-    return coalesce_of(std::move(a));
   if (name == "RAND") return Expression::make<Kind::Random>({});
   if ((name == "RLIKE" || name == "REGEXP") && n == 2)
     return Expression::make<Kind::RegexpLike>(
         ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});
   if (name == "CONVERT" && n == 2) return redshift_convert(std::move(call));
+  if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
   if (name == "ADD_MONTHS" && n == 2) {
     std::vector<Expression> args;
     args.push_back(ast::month_identifier());

@@ -39,12 +39,6 @@ Expression epoch_part(Expression e) {
   return make_call("DATE_PART", make_string("epoch"), std::move(e));
 }
 
-Expression position_of(Expression substring, Expression string, std::vector<Expression>& args) {
-  ast::PositionFunc p{.substring = std::move(substring), .string = std::move(string)};
-  if (args.size() >= 3) p.start = std::move(args.back());
-  return Expression::make<Kind::Position>(std::move(p));
-}
-
 std::string unit_name(const Expression& unit) {
   if (auto* id = unit.try_get<Kind::Identifier>()) return gen::to_upper(id->name);
   if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
@@ -82,8 +76,6 @@ Expression postgres_rewrite_function(ast::Function call) {
     out.retag(t.to);
     return out;
   }
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
   if ((name == "LEN" || name == "CHAR_LENGTH" || name == "CHARACTER_LENGTH") && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "CEILING" && n == 1)
@@ -98,8 +90,13 @@ Expression postgres_rewrite_function(ast::Function call) {
                                                       .characters = std::move(a[1]),
                                                       .position = ast::TrimPosition::Both,
                                                       .sql_standard_syntax = true});
-  if (name == "INSTR" && n >= 2) return position_of(std::move(a[1]), std::move(a[0]), a);
-  if (name == "CHARINDEX" && n >= 2) return position_of(std::move(a[0]), std::move(a[1]), a);
+  if (name == "INSTR" || name == "CHARINDEX") {
+    if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
+    if (n != 2) return Expression::make<Kind::Function>(std::move(call));
+    if (name == "INSTR") std::swap(a[0], a[1]);
+    return Expression::make<Kind::Position>(
+        ast::PositionFunc{.substring = std::move(a[0]), .string = std::move(a[1])});
+  }
   if (name == "DATEADD" && n == 3) return make_binary(Kind::Add, std::move(a[2]), std::move(a[1]));
   if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
   if (name == "DATEDIFF" && n >= 3) {

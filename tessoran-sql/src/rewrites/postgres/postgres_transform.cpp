@@ -110,6 +110,8 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
 }
 
 Result<Expression> postgres_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = aggregate_call_name(kind); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
@@ -143,14 +145,6 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
-    case Kind::IfNull:
-    case Kind::Nvl: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      std::vector<Expression> items;
-      items.push_back(std::move(f.this_));
-      items.push_back(std::move(f.expression));
-      return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
-    }
     case Kind::Trim: {
       auto& trim = node.get<Kind::Trim>();
       if (!trim.sql_standard_syntax && trim.characters) trim.sql_standard_syntax = true;

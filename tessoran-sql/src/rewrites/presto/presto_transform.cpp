@@ -55,6 +55,7 @@ Expression rewrite_aggregate(Expression node) {
 }  // namespace
 
 Result<Expression> presto_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
     case Kind::Div: {
       auto& op = node.get<Kind::Div>();
@@ -73,14 +74,6 @@ Result<Expression> presto_transform_expr(Expression node) {
       like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
       node.retag(Kind::Like);
       return node;
-    }
-    case Kind::IfNull:
-    case Kind::Nvl: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      std::vector<Expression> items;
-      items.push_back(std::move(f.this_));
-      items.push_back(std::move(f.expression));
-      return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
     }
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
     case Kind::Explode:

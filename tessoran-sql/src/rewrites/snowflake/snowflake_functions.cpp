@@ -169,8 +169,6 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL") && n == 2)
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
   if ((name == "IFF" || name == "IF") && n >= 2) {
     ast::OptExpr otherwise;
     if (n >= 3)

@@ -94,6 +94,7 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
 }  // namespace
 
 Result<Expression> snowflake_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = call_name(kOperatorCalls, kind); !name.empty()) {
     auto op = std::move(node).take<ast::BinaryOp>();
@@ -147,14 +148,6 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
     }
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
-    case Kind::IfNull:
-    case Kind::Nvl: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      std::vector<Expression> items;
-      items.push_back(std::move(f.this_));
-      items.push_back(std::move(f.expression));
-      return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
-    }
     case Kind::IfFunc: {
       auto& f = node.get<Kind::IfFunc>();
       f.original_name = "IFF";

@@ -79,9 +79,8 @@ Expression rewrite_function(ast::Function call) {
     if (name == r.from && n >= r.min_args)
       return r.to == "RANDOM" ? make_call("RANDOM", std::vector<Expression>{})
                               : rename_call(std::move(call), r.to);
-  if (name == "NVL" && n == 2)
-    return Expression::make<Kind::IfNull>(
-        ast::BinaryFunc{.this_ = std::move(a[0]), .expression = std::move(a[1])});
+  if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
+    return std::move(*out);
   if ((name == "NOW" || name == "GETDATE")) return current_timestamp();
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});

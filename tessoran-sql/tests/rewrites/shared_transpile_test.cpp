@@ -1,0 +1,69 @@
+// The shared routines as the targets apply them, through `transpile_sql`: null replacements a
+// target lacks become COALESCE, and positions searched from a start become offset arithmetic
+// where the target's POSITION takes no start (outputs checked on PostgreSQL and DuckDB).
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SharedRoutines, NullReplacementsTheTargetLacksBecomeCoalesce) {
+  const Case cases[] = {
+      // Two-argument ISNULL is T-SQL's alone.
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::MySql, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Snowflake, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Postgres, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Sqlite, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::DuckDb, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::BigQuery, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Presto, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Databricks, "SELECT COALESCE(x, 0) FROM t"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Redshift, "SELECT COALESCE(x, 0) FROM t"},
+      // DuckDB has IFNULL but no NVL.
+      {"SELECT NVL(a, b)", D::Oracle, D::DuckDb, "SELECT COALESCE(a, b)"},
+      {"SELECT IFNULL(a, b)", D::MySql, D::DuckDb, "SELECT IFNULL(a, b)"},
+      // Targets that have the name keep it.
+      {"SELECT IFNULL(a, b)", D::MySql, D::Sqlite, "SELECT IFNULL(a, b)"},
+      {"SELECT NVL(a, b)", D::Oracle, D::Sqlite, "SELECT IFNULL(a, b)"},
+      {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::TSql, "SELECT ISNULL(x, 0) FROM t"},
+      // A COALESCE read under another name loses it where the target lacks that name.
+      {"SELECT IFNULL(a, b)", D::MySql, D::Presto, "SELECT COALESCE(a, b)"},
+      {"SELECT IFNULL(a, b)", D::MySql, D::Postgres, "SELECT COALESCE(a, b)"},
+      // One-argument ISNULL is a test, not a replacement.
+      {"SELECT ISNULL(x) FROM t", D::MySql, D::Postgres, "SELECT ISNULL(x) FROM t"},
+  };
+  check_all(cases);
+}
+
+TEST(SharedRoutines, PositionsFromAStartKeepTheirStart) {
+  const Case cases[] = {
+      {"SELECT CHARINDEX('a', s, 3)", D::TSql, D::Postgres,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 3)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
+       "3)) + 3 - 1 ELSE 0 END"},
+      // A start that is no positive number counts from 1 at least, as CHARINDEX and LOCATE do.
+      {"SELECT CHARINDEX('a', s, n)", D::TSql, D::Postgres,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, GREATEST(n, 1))) > 0 THEN POSITION('a' IN "
+       "SUBSTRING(s, GREATEST(n, 1))) + GREATEST(n, 1) - 1 ELSE 0 END"},
+      {"SELECT LOCATE('a', s, 2)", D::MySql, D::RisingWave,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
+       "2)) + 2 - 1 ELSE 0 END"},
+      {"SELECT LOCATE('a', s, 2)", D::MySql, D::Postgres,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
+       "2)) + 2 - 1 ELSE 0 END"},
+      {"SELECT INSTR(s, 'a', 2)", D::Oracle, D::Postgres,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
+       "2)) + 2 - 1 ELSE 0 END"},
+      {"SELECT CHARINDEX('a', s, 3)", D::TSql, D::Redshift,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 3)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
+       "3)) + 3 - 1 ELSE 0 END"},
+      {"SELECT CHARINDEX('a', s, 2)", D::Generic, D::CockroachDb,
+       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
+       "2)) + 2 - 1 ELSE 0 END"},
+      // Without a start the plain forms stay.
+      {"SELECT CHARINDEX('a', s)", D::TSql, D::Postgres, "SELECT POSITION('a' IN s)"},
+      {"SELECT LOCATE('a', s)", D::MySql, D::RisingWave, "SELECT STRPOS(s, 'a')"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
