@@ -7,6 +7,7 @@
 #include "rewrites/clickhouse/clickhouse_transform.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
+#include "rewrites/fabric/fabric_transform.h"
 #include "rewrites/hive/hive_transform.h"
 #include "rewrites/mysql/mysql_transform.h"
 #include "rewrites/oracle/oracle_transform.h"
@@ -50,6 +51,8 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Athena, athena_transform_expr);
   set(DialectType::ClickHouse, clickhouse_transform_expr);
   set(DialectType::Oracle, oracle_transform_expr);
+  // Fabric, the MySQL family's relatives and the smaller dialects.
+  set(DialectType::Fabric, fabric_transform_expr);
   return table;
 }();
 
