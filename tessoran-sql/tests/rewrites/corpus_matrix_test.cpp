@@ -46,7 +46,7 @@ constexpr DialectType kTargets[] = {
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
     DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
     DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
-    DialectType::Oracle,
+    DialectType::Oracle,      DialectType::Fabric,
 };
 
 TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {

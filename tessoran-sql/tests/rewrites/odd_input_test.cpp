@@ -98,7 +98,7 @@ constexpr DialectType kTargets[] = {
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
     DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
     DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
-    DialectType::Oracle,
+    DialectType::Oracle,      DialectType::Fabric,
 };
 
 void expect_clean(DialectType target, const std::string& sql) {
