@@ -62,10 +62,15 @@ DialectTransformFn node_transform(DialectType type) {
   return kNodeTransforms[static_cast<std::size_t>(type)];
 }
 
+GeneratorConfigHook generator_config_hook(DialectType type) {
+  return type == DialectType::Athena ? athena_generator_config : nullptr;
+}
+
 Dialect dialect_with_rewrites(DialectType type) {
   Dialect dialect = Dialect::get(type);
   dialect.dialect_type = type;
   dialect.transform = node_transform(type);
+  dialect.generator_config_hook = generator_config_hook(type);
   return dialect;
 }
 
