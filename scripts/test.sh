@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 shopt -s nullglob
-# tests/engines runs transpiled SQL on DuckDB, PostgreSQL and SQLite (installed by setup.sh).
+# tests/engines runs transpiled SQL on DuckDB, PostgreSQL, SQLite and MariaDB (installed by setup.sh).
 js_tests=(quenlith-core-node/test/*.test.js tests/engines/*.test.js)
 if ((${#js_tests[@]})); then
   node --test "${js_tests[@]}"

@@ -1,7 +1,7 @@
 'use strict';
 // Transpiled SQL on real engines: the TPC-H queries, read as generic SQL, are written for each
-// engine's dialect, run on DuckDB, PostgreSQL and SQLite over the same generated data, and must
-// return the same rows; the TPC-DS queries likewise on DuckDB and PostgreSQL. Failures the
+// engine's dialect, run on DuckDB, PostgreSQL, SQLite and MariaDB over the same generated data,
+// and must return the same rows; the TPC-DS queries likewise on DuckDB and PostgreSQL. Failures the
 // engines cannot avoid are listed with their reason in `known_failures.js`; every other query
 // must pass, and the pass counts per engine are printed.
 const { test } = require('node:test');
@@ -114,9 +114,9 @@ function usable(names) {
   return { engines: engines.filter((e) => e.available()), missing };
 }
 
-test('TPC-H on DuckDB, PostgreSQL and SQLite', { timeout: 600000 }, async (t) => {
+test('TPC-H on DuckDB, PostgreSQL, SQLite and MariaDB', { timeout: 600000 }, async (t) => {
   assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
-  const { engines, missing } = usable(['duckdb', 'postgres', 'sqlite']);
+  const { engines, missing } = usable(['duckdb', 'postgres', 'sqlite', 'mariadb']);
   assert.deepStrictEqual(missing, [], 'engines missing: run scripts/setup.sh');
   const { files, results } = await runSet(engines, 'tpch', require('./tpch_data').generate());
   const { failures, counts, nonEmpty } = judge(engines, files, results, KNOWN.tpch);

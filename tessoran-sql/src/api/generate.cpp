@@ -2,6 +2,7 @@
 
 #include "ast/expression.h"
 #include "generator/generator.h"
+#include "rewrites/node_transforms.h"
 
 namespace tessoran {
 
@@ -13,6 +14,8 @@ Result<std::string> dialect_generate(const Dialect& dialect, const ast::Expressi
 }
 
 Result<std::string> try_generate_sql(const ast::Expression& expression, DialectType dialect) {
+  if (GeneratorConfigHook hook = rewrites::generator_config_hook(dialect))
+    return Generator::render(hook(expression), expression);
   // The registry's entry as it stands: copying the dialect's settings would cost more than
   // writing a short statement.
   return dialect_generate(Dialect::get(dialect), expression);

@@ -6,16 +6,23 @@
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
 #include "rewrites/databricks/databricks_transform.h"
+#include "rewrites/dremio/dremio_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
+#include "rewrites/exasol/exasol_transform.h"
+#include "rewrites/fabric/fabric_transform.h"
 #include "rewrites/hive/hive_transform.h"
 #include "rewrites/mysql/mysql_transform.h"
+#include "rewrites/mysql_family/mysql_family_transform.h"
 #include "rewrites/oracle/oracle_transform.h"
 #include "rewrites/postgres/postgres_family.h"
 #include "rewrites/postgres/postgres_transform.h"
 #include "rewrites/presto/presto_transform.h"
+#include "rewrites/singlestore/singlestore_transform.h"
+#include "rewrites/small_dialects/small_dialects.h"
 #include "rewrites/snowflake/snowflake_transform.h"
 #include "rewrites/spark/spark_transform.h"
 #include "rewrites/sqlite/sqlite_transform.h"
+#include "rewrites/teradata/teradata_transform.h"
 #include "rewrites/trino/trino_transform.h"
 #include "rewrites/tsql/tsql_transform.h"
 
@@ -50,6 +57,20 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Athena, athena_transform_expr);
   set(DialectType::ClickHouse, clickhouse_transform_expr);
   set(DialectType::Oracle, oracle_transform_expr);
+  // Fabric, the MySQL family's relatives and the smaller dialects.
+  set(DialectType::Fabric, fabric_transform_expr);
+  set(DialectType::TiDb, tidb_transform_expr);
+  set(DialectType::Doris, doris_transform_expr);
+  set(DialectType::StarRocks, starrocks_transform_expr);
+  set(DialectType::SingleStore, singlestore_transform_expr);
+  set(DialectType::Teradata, teradata_transform_expr);
+  set(DialectType::Dremio, dremio_transform_expr);
+  set(DialectType::Exasol, exasol_transform_expr);
+  set(DialectType::Tableau, tableau_transform_expr);
+  set(DialectType::DataFusion, datafusion_transform_expr);
+  set(DialectType::Solr, solr_transform_expr);
+  set(DialectType::Drill, drill_transform_expr);
+  set(DialectType::Druid, druid_transform_expr);
   return table;
 }();
 
@@ -59,10 +80,15 @@ DialectTransformFn node_transform(DialectType type) {
   return kNodeTransforms[static_cast<std::size_t>(type)];
 }
 
+GeneratorConfigHook generator_config_hook(DialectType type) {
+  return type == DialectType::Athena ? athena_generator_config : nullptr;
+}
+
 Dialect dialect_with_rewrites(DialectType type) {
   Dialect dialect = Dialect::get(type);
   dialect.dialect_type = type;
   dialect.transform = node_transform(type);
+  dialect.generator_config_hook = generator_config_hook(type);
   return dialect;
 }
 

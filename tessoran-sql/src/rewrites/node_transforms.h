@@ -14,7 +14,11 @@ namespace tessoran::rewrites {
 // The dialect's node transform; null (the identity) for a dialect without node rules.
 DialectTransformFn node_transform(DialectType type);
 
-// The registry's settings of `type` with its node transform installed.
+// The dialect's per-statement generator settings; null (its own settings) for all but Athena.
+GeneratorConfigHook generator_config_hook(DialectType type);
+
+// The registry's settings of `type` with its node transform and generator settings hook
+// installed.
 Dialect dialect_with_rewrites(DialectType type);
 
 }  // namespace tessoran::rewrites

@@ -16,6 +16,14 @@ TEST(MySqlRewrites, Nodes) {
       // The separator stays a SEPARATOR clause (a second argument would be concatenated).
       {"SELECT STRING_AGG(DISTINCT x, ',' ORDER BY x)", D::Postgres, D::MySql,
        "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR ',')"},
+      // Derived-table column lists name the projections (MariaDB has no such list); a list the
+      // projections cannot take stays.
+      {"SELECT * FROM (SELECT a, COUNT(b) AS n FROM t GROUP BY a) AS d(x, y)", D::Postgres,
+       D::MySql, "SELECT * FROM (SELECT a AS x, COUNT(b) AS y FROM t GROUP BY a) AS d"},
+      {"SELECT * FROM (SELECT 1 UNION SELECT 2) AS d(x)", D::Postgres, D::MySql,
+       "SELECT * FROM (SELECT 1 AS x UNION SELECT 2) AS d"},
+      {"SELECT * FROM (SELECT * FROM t) AS d(x), (SELECT 1) AS e(x, y)", D::Postgres, D::MySql,
+       "SELECT * FROM (SELECT * FROM t) AS d(x), (SELECT 1) AS e(x, y)"},
       {"SELECT x MEMBER OF (j->'$.a'), a && b", D::MySql, D::MySql,
        "SELECT x MEMBER OF(JSON_EXTRACT(j, '$.a')), a AND b"},
       {"SELECT SUBSTRING(s FROM 2 FOR 3)", D::Postgres, D::MySql, "SELECT SUBSTRING(s, 2, 3)"},

@@ -98,7 +98,11 @@ constexpr DialectType kTargets[] = {
     DialectType::MySql,       DialectType::TSql,        DialectType::Spark,
     DialectType::Databricks,  DialectType::Hive,        DialectType::Presto,
     DialectType::Trino,       DialectType::Athena,      DialectType::ClickHouse,
-    DialectType::Oracle,
+    DialectType::Oracle,      DialectType::Fabric,      DialectType::TiDb,
+    DialectType::Doris,       DialectType::StarRocks,   DialectType::SingleStore,
+    DialectType::Teradata,    DialectType::Dremio,      DialectType::Exasol,
+    DialectType::Tableau,     DialectType::DataFusion,  DialectType::Solr,
+    DialectType::Drill,       DialectType::Druid,
 };
 
 void expect_clean(DialectType target, const std::string& sql) {

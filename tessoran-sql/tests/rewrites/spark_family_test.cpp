@@ -26,6 +26,11 @@ TEST(SparkRewrites, NodesAndCalls) {
       {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e', 1), REGEXP_SUBSTR(s, p, 1, 1, 'e', 2)", D::Generic,
        D::Spark, "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2)"},
       {"SELECT PARSE_JSON(s)", D::Generic, D::Spark, "SELECT s"},
+      // STRUCT fields named: a column after itself, anything else by its position.
+      {"SELECT STRUCT(a, b + 1, t.c), STRUCT(x AS k, *, y, 2)", D::Generic, D::Spark,
+       "SELECT STRUCT(a AS a, b + 1 AS col2, t.c AS col3), STRUCT(x AS k, *, y AS y, 2 AS col4)"},
+      {"SELECT TO_ARRAY(x), TO_ARRAY([1, 2])", D::Snowflake, D::Spark,
+       "SELECT IF(x IS NULL, NULL, ARRAY(x)), ARRAY(1, 2)"},
       // GROUP_CONCAT has no Spark form; the collected values are joined by the separator.
       {"SELECT GROUP_CONCAT(x)", D::Generic, D::Spark, "SELECT ARRAY_JOIN(COLLECT_LIST(x), ',')"},
   };

@@ -37,6 +37,8 @@ TEST(TrinoRewrites, IntervalUnits) {
       {" 10   Minutes ", {"10", U::Minute}},
       {"x hours", {"x", U::Hour}},
       {"1.5 SECONDS", {"1.5", U::Second}},
+      // No-break space and ideographic space separate like ASCII blanks.
+      {"\u00a07\u3000days\u2003", {"7", U::Day}},
   };
   for (const auto& [text, want] : found) {
     auto got = trino_interval_unit(text);

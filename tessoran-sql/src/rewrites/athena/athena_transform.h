@@ -1,11 +1,17 @@
-// Athena output: the node transform.
+// Athena output: the node transform and the generator settings by statement.
 #pragma once
 
 #include "ast/all.h"
 #include "tessoran/error.h"
+#include "tessoran/generator_config.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> athena_transform_expr(ast::Expression node);
+
+// Athena's settings for writing `statement`: backtick identifiers for its DDL and catalog
+// statements (CREATE TABLE without AS, CREATE EXTERNAL TABLE, DROP/ALTER TABLE, SHOW, DESCRIBE
+// ...), double quotes for queries, DML and everything else.
+GeneratorConfig athena_generator_config(const ast::Expression& statement);
 
 }  // namespace tessoran::rewrites

@@ -80,6 +80,42 @@ Expression rewrite_show(Expression node) {
   return node;
 }
 
+// The first SELECT of a query (the leftmost branch of a set operation), or null.
+ast::Select* leading_select(Expression& query) {
+  Expression* at = &query;
+  for (;;) {
+    if (auto* u = at->try_get<Kind::Union>()) at = &u->left;
+    else if (auto* i = at->try_get<Kind::Intersect>()) at = &i->left;
+    else if (auto* e = at->try_get<Kind::Except>()) at = &e->left;
+    else if (auto* set = at->try_get<Kind::SetOperation>()) at = &set->this_;
+    else return at->try_get<Kind::Select>();
+  }
+}
+
+// `(query) AS t(a, b)`: MariaDB and MySQL before 8.0.19 have no column list on a derived table,
+// so the names go onto the query's projections instead. A list the projections cannot take (a
+// star among them, more names than projections) stays.
+Expression name_derived_table_columns(Expression node) {
+  auto& subquery = node.get<Kind::Subquery>();
+  if (subquery.column_aliases.empty()) return node;
+  ast::Select* select = leading_select(subquery.this_);
+  if (!select || select->expressions.size() < subquery.column_aliases.size()) return node;
+  for (std::size_t i = 0; i < subquery.column_aliases.size(); ++i)
+    if (select->expressions[i].is(Kind::Star)) return node;
+  for (std::size_t i = 0; i < subquery.column_aliases.size(); ++i) {
+    Expression& projection = select->expressions[i];
+    ast::Identifier& name = subquery.column_aliases[i];
+    if (auto* alias = projection.try_get<Kind::Alias>()) {
+      alias->alias = std::move(name);
+    } else {
+      projection = Expression::make<Kind::Alias>(
+          ast::Alias{.this_ = std::move(projection), .alias = std::move(name)});
+    }
+  }
+  subquery.column_aliases.clear();
+  return node;
+}
+
 }  // namespace
 
 Result<Expression> mysql_transform_expr(Expression node) {
@@ -192,6 +228,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return make_call("JSON_EXTRACT", std::move(j.this_), std::move(path));
     }
     case Kind::Show: return rewrite_show(std::move(node));
+    case Kind::Subquery: return name_derived_table_columns(std::move(node));
     default: return node;
   }
 }

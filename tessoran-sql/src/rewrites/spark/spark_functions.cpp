@@ -95,6 +95,19 @@ const UnitName kUnitNames[] = {
     {"YYY", F::Year{}},        {"YYYY", F::Year{}},
 };
 
+// TO_ARRAY(x): an array literal as ARRAY(...) of its elements; anything else wrapped in a
+// one-element array unless NULL, which stays NULL.
+Expression to_array(Expression x) {
+  if (auto* array = x.try_get<Kind::ArrayFunc>())
+    return make_call("ARRAY", std::move(array->expressions));
+  Expression test = x.clone();
+  return Expression::make<Kind::IfFunc>(ast::IfFunc{
+      .condition = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(test)}),
+      .true_value = Expression::make<Kind::Null>({}),
+      .false_value = make_call("ARRAY", std::move(x)),
+      .original_name = "IF"});
+}
+
 }  // namespace
 
 Expression make_coalesce(Expression a, Expression b) {
@@ -198,7 +211,26 @@ Expression spark_rewrite_function(ast::Function call) {
   }
   if (name == "ARRAY_CONSTRUCT_COMPACT")
     return make_call("ARRAY_COMPACT", make_call("ARRAY", std::move(a)));
+  if (name == "STRUCT") {
+    std::uint32_t position = 1;
+    return make_call("STRUCT", spark_name_unnamed_columns(std::move(a), position));
+  }
+  if (name == "TO_ARRAY" && n == 1) return to_array(std::move(a[0]));
   return Expression::make<Kind::Function>(std::move(call));
+}
+
+std::vector<Expression> spark_name_unnamed_columns(std::vector<Expression> items,
+                                                   std::uint32_t& position) {
+  for (Expression& item : items) {
+    const std::uint32_t at = position++;
+    if (item.is(Kind::Star) || item.is(Kind::Alias)) continue;
+    const auto* column = item.try_get<Kind::Column>();
+    ast::Identifier name = column && !column->table
+                               ? ast::Identifier::new_(column->name.name)
+                               : ast::Identifier::new_("col" + std::to_string(at));
+    item = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(item), .alias = std::move(name)});
+  }
+  return items;
 }
 
 DataType spark_rewrite_data_type(DataType type) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast/list_transforms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -117,21 +118,11 @@ Expression as_listagg(Expression node) {
                        .filter = std::move(g.filter)});
 }
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 }  // namespace
 
 std::optional<std::pair<std::string, ast::IntervalUnitSpec>> trino_interval_unit(
     std::string_view text) {
-  std::vector<std::string_view> pieces;
-  for (std::size_t i = 0; i < text.size();) {
-    while (i < text.size() && is_space(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !is_space(text[i])) ++i;
-    if (i > start) pieces.push_back(text.substr(start, i - start));
-  }
+  const std::vector<std::string_view> pieces = ast::collect_split_strs(text);
   if (pieces.size() != 2) return std::nullopt;
   const std::string word = upper_name(pieces[1]);
   for (const UnitWord& row : kUnitWords)

@@ -1,0 +1,40 @@
+// Dremio node transform: calls it names otherwise (formats keep their position and text) and the
+// bitwise aggregates of other dialects as BIT_AND and BIT_OR.
+#include "rewrites/dremio/dremio_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+// Both tables sorted by the upper-cased source name.
+constexpr Rename kCalls[] = {
+    {"DATE_FORMAT", "TO_CHAR"},    {"GENERATE_SERIES", "ARRAY_GENERATE_RANGE"},
+    {"REGEXP_MATCHES", "REGEXP_LIKE"}, {"REPEATSTR", "REPEAT"},
+    {"STRFTIME", "TO_CHAR"},       {"TIME_TO_STR", "TO_CHAR"},
+};
+constexpr Rename kAggregates[] = {
+    {"BITWISE_AND_AGG", "BIT_AND"}, {"BITWISE_OR_AGG", "BIT_OR"},
+    {"BIT_AND_AGG", "BIT_AND"},     {"BIT_OR_AGG", "BIT_OR"},
+};
+
+}  // namespace
+
+Result<Expression> dremio_transform_expr(Expression node) {
+  if (auto* call = node.try_get<Kind::Function>()) {
+    if (std::string_view to = find_rename(kCalls, upper_name(call->name)); !to.empty())
+      return make_call(to, std::move(call->args));
+  } else if (auto* agg = node.try_get<Kind::AggregateFunction>()) {
+    // DISTINCT, FILTER and ORDER BY are dropped with the aggregate.
+    if (std::string_view to = find_rename(kAggregates, upper_name(agg->name)); !to.empty())
+      return make_call(to, std::move(agg->args));
+  }
+  return node;
+}
+
+}  // namespace tessoran::rewrites

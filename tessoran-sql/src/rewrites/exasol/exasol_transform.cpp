@@ -1,0 +1,137 @@
+// Exasol node transform: modulo and bitwise operators as Exasol's functions, GROUP_CONCAT as
+// LISTAGG, call renames as tables, and strftime formats of TIME_TO_STR and STR_TO_TIME converted
+// to format models.
+#include "rewrites/exasol/exasol_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/date_formats.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+struct KindCall {
+  Kind kind;
+  std::string_view name;
+};
+constexpr KindCall kOperatorCalls[] = {
+    {Kind::Mod, "MOD"},
+    {Kind::BitwiseAnd, "BIT_AND"},
+    {Kind::BitwiseOr, "BIT_OR"},
+    {Kind::BitwiseXor, "BIT_XOR"},
+    {Kind::BitwiseLeftShift, "BIT_LSHIFT"},
+    {Kind::BitwiseRightShift, "BIT_RSHIFT"},
+};
+
+constexpr CallRule kCalls[] = {
+    {"ALL", 0, N, "EVERY"},
+    {"MD5", 0, N, "HASH_MD5"},
+    {"SHA", 0, N, "HASH_SHA"},
+    {"SHA1", 0, N, "HASH_SHA"},
+    {"SHA512", 0, N, "HASH_SHA512"},
+    {"STRPOS", 0, N, "INSTR"},
+    {"LOCATE", 0, N, "INSTR"},
+    {"POSITION", 0, N, "INSTR"},
+    {"CHARINDEX", 0, N, "INSTR"},
+    {"DATEADD", 0, N, "ADD_DAYS"},
+    {"DATE_ADD", 0, N, "ADD_DAYS"},
+    {"DATEDIFF", 0, N, "DAYS_BETWEEN"},
+    {"VAR_POP", 0, N, "VAR_POP"},
+    {"VARIANCE_POP", 0, N, "VAR_POP"},
+    // The format is passed on as written.
+    {"TO_CHAR", 0, N, "TO_CHAR"},
+    {"STRFTIME", 0, N, "TO_CHAR"},
+    {"DATE_FORMAT", 0, N, "TO_CHAR"},
+    {"TIME_TO_STR", 0, 1, "TO_CHAR"},
+    {"STR_TO_TIME", 0, 1, "TO_DATE"},
+    {"WEEKOFYEAR", 0, N, "WEEK"},
+    {"WEEK_OF_YEAR", 0, N, "WEEK"},
+    {"LEVENSHTEIN", 0, N, "EDIT_DISTANCE"},
+    {"LEVENSHTEIN_DISTANCE", 0, N, "EDIT_DISTANCE"},
+    {"REGEXP_EXTRACT", 0, N, "REGEXP_SUBSTR"},
+    {"APPROX_DISTINCT", 0, N, "APPROXIMATE_COUNT_DISTINCT"},
+    {"APPROX_COUNT_DISTINCT", 0, N, "APPROXIMATE_COUNT_DISTINCT"},
+    {"AT_TIME_ZONE", 0, N, "CONVERT_TZ"},
+    {"CONVERT_TIMEZONE", 0, N, "CONVERT_TZ"},
+    {"SYSTIMESTAMP", 0, N, "SYSTIMESTAMP"},
+};
+
+// Sorted by name.
+constexpr Rename kAggregates[] = {
+    {"ALL", "EVERY"},
+    {"APPROX_COUNT_DISTINCT", "APPROXIMATE_COUNT_DISTINCT"},
+    {"APPROX_DISTINCT", "APPROXIMATE_COUNT_DISTINCT"},
+    {"EVERY", "EVERY"},
+    {"GROUP_CONCAT", "LISTAGG"},
+    {"STRING_AGG", "LISTAGG"},
+};
+
+// NAME(value, format) with a strftime format literal converted to a format model.
+Expression with_format_model(std::string_view name, std::vector<Expression> args) {
+  Expression format = std::move(args[1]);
+  if (const std::string* text = string_literal_text(format))
+    format = make_string(strftime_to_format_model(*text));
+  return make_call(name, std::move(args[0]), std::move(format));
+}
+
+Expression rewrite_function(Expression node) {
+  auto& call = node.get<Kind::Function>();
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if (name == "SHA2" || name == "SHA256")
+    return make_call("HASH_SHA256", n ? std::move(a[0]) : Expression::make<Kind::Null>({}));
+  if (name == "TIME_TO_STR" && n >= 2) return with_format_model("TO_CHAR", std::move(a));
+  if (name == "STR_TO_TIME" && n >= 2) return with_format_model("TO_DATE", std::move(a));
+  if ((name == "DATESUB" || name == "DATE_SUB") && n == 2) {
+    // Exasol only adds days: the amount is negated so the date still moves back.
+    Expression back = Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_paren(std::move(a[1]))});
+    return make_call("ADD_DAYS", std::move(a[0]), std::move(back));
+  }
+  if (name == "TO_DATE" && n >= 2) {
+    if (const std::string* text = string_literal_text(a[1])) a[1] = make_string(upper_name(*text));
+    return make_call("TO_DATE", std::move(a));
+  }
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> exasol_transform_expr(Expression node) {
+  const Kind kind = node.kind();
+  for (const KindCall& row : kOperatorCalls) {
+    if (row.kind != kind) continue;
+    auto op = std::move(node).take<ast::BinaryOp>();
+    return make_call(row.name, std::move(op.left), std::move(op.right));
+  }
+  switch (kind) {
+    case Kind::BitwiseNot:
+      return make_call("BIT_NOT", std::move(node.get<Kind::BitwiseNot>().this_));
+    case Kind::WeekOfYear: return make_call("WEEK", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::Systimestamp: return make_call("SYSTIMESTAMP", std::vector<Expression>{});
+    case Kind::GroupConcat: {
+      auto g = std::move(node).take<ast::GroupConcatFunc>();
+      return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
+                                                              .separator = std::move(g.separator),
+                                                              .order_by = std::move(g.order_by),
+                                                              .distinct = g.distinct,
+                                                              .filter = std::move(g.filter)});
+    }
+    case Kind::Function: return rewrite_function(std::move(node));
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (std::string_view to = find_rename(kAggregates, upper_name(agg.name)); !to.empty())
+        return make_call(to, std::move(agg.args));
+      return node;
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

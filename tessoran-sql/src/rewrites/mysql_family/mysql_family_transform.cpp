@@ -1,0 +1,165 @@
+// TiDB, Doris and StarRocks node transforms: the rules they share, then each one's own call
+// table and node rules. Unlike the MySQL transform they leave casts and types alone.
+#include "rewrites/mysql_family/mysql_family_transform.h"
+
+#include <span>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+constexpr CallRule kSharedCalls[] = {
+    {"NVL", 2, 2, "IFNULL"},
+    {"ISNULL", 2, 2, "IFNULL"},
+    {"LEN", 1, 1, "LENGTH"},
+    {"STRPOS", 2, N, "INSTR"},
+    {"LISTAGG", 1, N, "GROUP_CONCAT"},
+    {"STRING_AGG", 1, N, "GROUP_CONCAT"},
+    // The format text is not translated.
+    {"TO_CHAR", 2, N, "DATE_FORMAT"},
+    {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
+    {"CHARINDEX", 2, N, "INSTR", "21"},
+    {"REGEXP_LIKE", 2, N, "REGEXP"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT"},
+};
+constexpr CallRule kTidbCalls[] = {
+    {"TO_DATE", 2, N, "STR_TO_DATE"},
+};
+constexpr CallRule kDorisCalls[] = {
+    {"LOCATE", 2, N, "INSTR", "21"},
+    {"ARRAY_AGG", 1, N, "COLLECT_LIST"},
+    {"ADD_MONTHS", 2, 2, "MONTHS_ADD"},
+    // Read as a call with DISTINCT, which the approximation does not need.
+    {"HLL_COUNT_DISTINCT", 1, N, "APPROX_COUNT_DISTINCT"},
+};
+constexpr CallRule kStarRocksCalls[] = {
+    {"FLATTEN", 1, 1, "ARRAY_FLATTEN"},
+    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
+    {"ST_MAKEPOINT", 2, 2, "ST_POINT"},
+    {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
+};
+
+Expression rewrite_function(Expression node, std::span<const CallRule> own) {
+  auto& call = node.get<Kind::Function>();
+  const std::string name = upper_name(call.name);
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "COALESCE")
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(call.args)});
+  if (ast::OptExpr renamed = apply_call_rules(kSharedCalls, name, call)) return std::move(*renamed);
+  if (ast::OptExpr renamed = apply_call_rules(own, name, call)) return std::move(*renamed);
+  return node;
+}
+
+// The rules all three share; null when none applies.
+ast::OptExpr shared_rule(Expression& node) {
+  switch (node.kind()) {
+    case Kind::Nvl: node.retag(Kind::IfNull); return std::move(node);
+    case Kind::TryCast:
+    case Kind::SafeCast: node.retag(Kind::Cast); return std::move(node);
+    case Kind::CountIf: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
+    }
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty() || upper_name(agg.name) != "COUNT_IF") return std::nullopt;
+      return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+    }
+    default: return std::nullopt;
+  }
+}
+
+// ST_DISTANCE(a, b) as ST_DISTANCE_SPHERE(ST_X(a), ST_Y(a), ST_X(b), ST_Y(b)).
+Expression distance_sphere(Expression a, Expression b) {
+  std::vector<Expression> args;
+  args.push_back(make_call("ST_X", a.clone()));
+  args.push_back(make_call("ST_Y", std::move(a)));
+  args.push_back(make_call("ST_X", b.clone()));
+  args.push_back(make_call("ST_Y", std::move(b)));
+  return make_call("ST_DISTANCE_SPHERE", std::move(args));
+}
+
+// LATERAL UNNEST(...) needs a table alias and a column name for its values.
+Expression name_lateral_unnest(Expression node) {
+  auto& lateral = node.get<Kind::Lateral>();
+  if (!lateral.this_.is(Kind::Unnest)) return node;
+  if (!lateral.alias) {
+    lateral.alias = "unnest";
+    lateral.column_aliases.emplace_back("unnest");
+  } else if (lateral.column_aliases.empty()) {
+    lateral.column_aliases.emplace_back("unnest");
+  }
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> tidb_transform_expr(Expression node) {
+  if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
+  if (node.is(Kind::Function)) return rewrite_function(std::move(node), kTidbCalls);
+  return node;
+}
+
+Result<Expression> doris_transform_expr(Expression node) {
+  if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
+  switch (node.kind()) {
+    case Kind::Function: {
+      if (upper_name(node.get<Kind::Function>().name) == "CURRENT_TIMESTAMP")
+        return Expression::make<Kind::CurrentTimestamp>({});
+      return rewrite_function(std::move(node), kDorisCalls);
+    }
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty() || upper_name(agg.name) != "HLL_COUNT_DISTINCT") return node;
+      return make_call("APPROX_COUNT_DISTINCT", std::move(agg.args));
+    }
+    // The readers' nodes for ARRAY_AGG and ADD_MONTHS, under Doris's names.
+    case Kind::ArrayAgg:
+      return make_call("COLLECT_LIST", std::move(node.get<Kind::ArrayAgg>().this_));
+    case Kind::AddMonths: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("MONTHS_ADD", std::move(f.this_), std::move(f.expression));
+    }
+    case Kind::RegexpLike: {
+      auto f = std::move(node).take<ast::RegexpFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      args.push_back(std::move(f.pattern));
+      if (f.flags) args.push_back(std::move(*f.flags));
+      return make_call("REGEXP", std::move(args));
+    }
+    default: return node;
+  }
+}
+
+Result<Expression> starrocks_transform_expr(Expression node) {
+  if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
+  switch (node.kind()) {
+    case Kind::Function: {
+      auto& call = node.get<Kind::Function>();
+      if (call.args.size() == 2 && upper_name(call.name) == "ST_DISTANCE")
+        return distance_sphere(std::move(call.args[0]), std::move(call.args[1]));
+      return rewrite_function(std::move(node), kStarRocksCalls);
+    }
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar:
+      node.as<ast::JsonExtractFunc>().arrow_syntax = true;
+      return node;
+    case Kind::Lateral: return name_lateral_unnest(std::move(node));
+    case Kind::AggregateFunction: {
+      // COLLECT_LIST is read as an aggregate call.
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty() || upper_name(agg.name) != "COLLECT_LIST") return node;
+      return make_call("ARRAY_AGG", std::move(agg.args));
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,72 @@
+// SingleStore node transform: casts, the aggregates it names otherwise, time parts, SHOW KEYS
+// and collations over casts; every plain call goes to the call rewrites.
+#include "rewrites/singlestore/singlestore_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+constexpr Rename kAggregateCalls[] = {
+    {"HLL", "APPROX_COUNT_DISTINCT"},
+    {"VARIANCE", "VAR_SAMP"},
+};
+
+Expression rewrite_aggregate(Expression node) {
+  auto& agg = node.get<Kind::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const std::string name = upper_name(agg.name);
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (std::string_view to = find_rename(kAggregateCalls, name); !to.empty())
+    return make_call(to, std::move(agg.args));
+  return node;
+}
+
+// CAST(x AS T) COLLATE c: the cast wrapped in another plain cast to T, so the collation applies
+// to the cast's result.
+Expression collate_cast(Expression node) {
+  auto& collation = node.get<Kind::Collation>();
+  const auto* cast = collation.this_.try_get<Kind::Cast>();
+  if (!cast) return node;
+  ast::DataType to = cast->to;
+  collation.this_ = make_cast(std::move(collation.this_), std::move(to));
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> singlestore_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::Function:
+      return singlestore_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::CountIf: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
+    }
+    case Kind::Variance:
+      return make_call("VAR_SAMP", std::move(node.get<Kind::Variance>().this_));
+    case Kind::Hour: return singlestore_time_part(std::move(node.get<Kind::Hour>().this_), "%k");
+    case Kind::Minute:
+      return singlestore_time_part(std::move(node.get<Kind::Minute>().this_), "%i");
+    case Kind::Second:
+      return singlestore_time_part(std::move(node.get<Kind::Second>().this_), "%s");
+    case Kind::Show: {
+      auto& show = node.get<Kind::Show>();
+      if (show.this_ == "KEYS" || show.this_ == "INDEXES") show.this_ = "INDEX";
+      return node;
+    }
+    case Kind::Collation: return collate_cast(std::move(node));
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,54 @@
+// DataFusion: lower-case names for the calls it spells otherwise, SQUARE as power(x, 2), and
+// string aggregation as string_agg.
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/small_dialects/small_dialects.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+// Sorted by the upper-cased source name.
+constexpr Rename kCalls[] = {
+    {"DATE_FORMAT", "to_char"},
+    {"IFNULL", "coalesce"},
+    {"REGEXP_MATCHES", "regexp_match"},
+    {"TIME_TO_STR", "to_char"},
+};
+constexpr Rename kAggregates[] = {{"GROUP_CONCAT", "string_agg"}, {"LISTAGG", "string_agg"}};
+
+}  // namespace
+
+Result<Expression> datafusion_transform_expr(Expression node) {
+  // IFNULL is read as a COALESCE that remembers its name; GROUP_CONCAT as its own node.
+  if (auto* coalesce = node.try_get<Kind::Coalesce>()) {
+    coalesce->original_name.reset();
+    return node;
+  }
+  if (const auto* concat = node.try_get<Kind::GroupConcat>();
+      concat && !concat->distinct && !concat->filter && !concat->order_by) {
+    auto g = std::move(node).take<ast::GroupConcatFunc>();
+    std::vector<Expression> args;
+    args.push_back(std::move(g.this_));
+    args.push_back(g.separator ? std::move(*g.separator) : make_string(","));
+    return make_call("string_agg", std::move(args));
+  }
+  if (auto* call = node.try_get<Kind::Function>()) {
+    const std::string name = upper_name(call->name);
+    if (name == "SQUARE") {
+      call->args.push_back(make_number("2"));
+      return make_call("power", std::move(call->args));
+    }
+    if (std::string_view to = find_rename(kCalls, name); !to.empty())
+      return make_call(to, std::move(call->args));
+  } else if (auto* agg = node.try_get<Kind::AggregateFunction>()) {
+    if (std::string_view to = find_rename(kAggregates, upper_name(agg->name)); !to.empty())
+      return make_call(to, std::move(agg->args));
+  }
+  return node;
+}
+
+}  // namespace tessoran::rewrites

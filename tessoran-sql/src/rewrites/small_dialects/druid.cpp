@@ -1,0 +1,26 @@
+// Druid: % as MOD and the current timestamp without precision.
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/small_dialects/small_dialects.h"
+
+namespace tessoran::rewrites {
+
+Result<ast::Expression> druid_transform_expr(ast::Expression node) {
+  using ast::Expression;
+  using ast::Kind;
+  switch (node.kind()) {
+    case Kind::Mod: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("MOD", std::move(op.left), std::move(op.right));
+    }
+    case Kind::CurrentTimestamp: return Expression::make<Kind::CurrentTimestamp>({});
+    case Kind::Function:
+      if (upper_name(node.get<Kind::Function>().name) == "CURRENT_TIMESTAMP")
+        return Expression::make<Kind::CurrentTimestamp>({});
+      return node;
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,97 @@
+// Teradata node transform: casts with a FORMAT phrase as string-to-date/time conversions, call
+// renames as a table, COUNT_IF as a sum and RAND as RANDOM.
+#include "rewrites/teradata/teradata_transform.h"
+
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+constexpr std::size_t N = kAnyCount;
+
+// Applied one after the other, each to the whole text: longer tokens before their prefixes.
+constexpr Rename kFormatTokens[] = {
+    {"YYYY", "%Y"}, {"Y4", "%Y"},   {"YY", "%y"},   {"MMMM", "%B"},   {"MMM", "%b"}, {"MM", "%m"},
+    {"M4", "%B"},   {"M3", "%b"},   {"EEEE", "%A"}, {"EEE", "%a"},    {"EE", "%a"},  {"E4", "%A"},
+    {"E3", "%a"},   {"DDD", "%j"},  {"DD", "%d"},   {"D3", "%j"},     {"HH24", "%H"}, {"HH", "%H"},
+    {"SSSSSS", "%f"}, {"SS", "%S"}, {"MI", "%M"},
+};
+
+constexpr CallRule kCalls[] = {
+    {"SIZE", 1, 1, "CARDINALITY"},
+    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"STRPOS", 2, N, "INSTR"},
+    {"LOCATE", 2, N, "INSTR", "21"},
+    {"CHARINDEX", 2, N, "INSTR", "21"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"STRFTIME", 2, N, "TO_CHAR", "21"},
+    {"DATE_FORMAT", 2, N, "TO_CHAR"},
+};
+
+Expression rewrite_cast(Expression node) {
+  auto& cast = node.get<Kind::Cast>();
+  const std::string* format = cast.format ? string_literal_text(*cast.format) : nullptr;
+  const bool date = cast.to.is<DataType::Date>();
+  if (!format || (!date && !cast.to.is<DataType::Timestamp>())) return node;
+  std::string converted = teradata_format_to_strftime(*format);
+  if (date)
+    return Expression::make<Kind::StrToDate>(
+        ast::StrToDate{.this_ = std::move(cast.this_), .format = std::move(converted)});
+  return Expression::make<Kind::StrToTime>(
+      ast::StrToTime{.this_ = std::move(cast.this_), .format = std::move(converted)});
+}
+
+Expression rewrite_function(Expression node) {
+  auto& call = node.get<Kind::Function>();
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if ((name == "LEN" || name == "LENGTH") && a.size() == 1)
+    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+  if (name == "RAND") return Expression::make<Kind::Random>({});
+  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  return node;
+}
+
+}  // namespace
+
+std::string teradata_format_to_strftime(std::string_view format) {
+  std::string text(format);
+  for (const Rename& token : kFormatTokens) {
+    for (std::size_t at = text.find(token.from); at != std::string::npos;
+         at = text.find(token.from, at + token.to.size()))
+      text.replace(at, token.from.size(), token.to);
+  }
+  return text;
+}
+
+Result<Expression> teradata_transform_expr(Expression node) {
+  switch (node.kind()) {
+    case Kind::Cast: return rewrite_cast(std::move(node));
+    case Kind::Function: return rewrite_function(std::move(node));
+    case Kind::AggregateFunction: {
+      auto& agg = node.get<Kind::AggregateFunction>();
+      if (agg.args.empty() || upper_name(agg.name) != "COUNT_IF") return node;
+      return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::CountIf: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
+    }
+    case Kind::Coalesce: node.get<Kind::Coalesce>().original_name.reset(); return node;
+    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::Rand: {
+      const auto& rand = node.get<Kind::Rand>();
+      if (rand.lower || rand.upper) return node;
+      return Expression::make<Kind::Random>({});
+    }
+    default: return node;
+  }
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,31 @@
+// Athena's identifier quote by statement, through `transpile_sql` and `generate_sql`.
+#include "ast/all.h"
+#include "tessoran/parse.h"
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(AthenaRewrites, IdentifierQuoteByStatement) {
+  const Case cases[] = {
+      {"SELECT \"a b\" FROM \"t\"", D::Generic, D::Athena, "SELECT \"a b\" FROM \"t\""},
+      {"INSERT INTO \"t\" (\"a b\") VALUES (1)", D::Generic, D::Athena,
+       "INSERT INTO \"t\" (\"a b\") VALUES (1)"},
+      {"CREATE TABLE \"t\" (\"a b\" INT)", D::Generic, D::Athena, "CREATE TABLE `t` (`a b` INT)"},
+      {"CREATE TABLE \"t\" AS SELECT \"a b\" FROM s", D::Generic, D::Athena,
+       "CREATE TABLE \"t\" AS SELECT \"a b\" FROM s"},
+      {"DROP TABLE \"t\"", D::Generic, D::Athena, "DROP TABLE `t`"},
+      {"DROP VIEW \"v\"", D::Generic, D::Athena, "DROP VIEW \"v\""},
+      {"DESCRIBE \"t\"", D::Generic, D::Athena, "DESCRIBE `t`"},
+  };
+  check_all(cases);
+}
+
+TEST(AthenaRewrites, GenerateUsesTheStatementsQuote) {
+  auto tree = parse_one("DROP TABLE \"a b\"", DialectType::Generic);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(generate_sql(*tree, DialectType::Athena), "DROP TABLE `a b`");
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

@@ -1,0 +1,51 @@
+// Fabric output through `transpile_sql`: its own type, epoch and time-zone rules over T-SQL's.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(FabricRewrites, Types) {
+  const Case cases[] = {
+      {"SELECT CAST(a AS TIMESTAMP), CAST(a AS TIMESTAMP(3)), CAST(a AS TIMESTAMP(9)), "
+       "CAST(a AS TIME(7)), CAST(a AS TIME(0))",
+       D::Generic, D::Fabric,
+       "SELECT CAST(a AS DATETIME2(6)), CAST(a AS DATETIME2(3)), CAST(a AS DATETIME2(6)), "
+       "CAST(a AS TIME(6)), CAST(a AS TIME(0))"},
+      {"SELECT CAST(a AS DECIMAL(10, 2)), CAST(a AS DECIMAL(10)), CAST(a AS DECIMAL)", D::Generic,
+       D::Fabric, "SELECT CAST(a AS DECIMAL(10, 2)), CAST(a AS DECIMAL(10)), CAST(a AS DECIMAL)"},
+      // T-SQL's own rules first, then Fabric's type rewrite of what they return.
+      {"SELECT CAST(a AS TINYINT), CAST(a AS INTEGER), CAST(a AS JSON), CAST(a AS UUID), "
+       "CAST(a AS BOOLEAN), CAST(a AS TEXT)",
+       D::Generic, D::Fabric,
+       "SELECT CAST(a AS SMALLINT), CAST(a AS INT), CAST(a AS VARCHAR), "
+       "CAST(a AS UNIQUEIDENTIFIER), CAST(a AS BIT), CAST(a AS VARCHAR(MAX))"},
+      {"SELECT CAST(a AS NVARCHAR(100)), CAST(a AS NVARCHAR(MAX)), CAST(a AS NVARCHAR), "
+       "CAST(a AS DATETIME), CAST(a AS DATETIME2(7)), CAST(a AS DATETIMEOFFSET(2)), "
+       "CAST(a AS MONEY), CAST(a AS NCHAR(4)), CAST(a AS XML), CAST(a AS IMAGE)",
+       D::TSql, D::Fabric,
+       "SELECT CAST(a AS VARCHAR(100)), CAST(a AS VARCHAR), CAST(a AS VARCHAR), "
+       "CAST(a AS DATETIME2(6)), CAST(a AS DATETIME2(6)), CAST(a AS DATETIMEOFFSET(2)), "
+       "CAST(a AS DECIMAL), CAST(a AS CHAR(4)), CAST(a AS VARCHAR), CAST(a AS VARBINARY)"},
+      {"CREATE TABLE t (a VARCHAR, b CHAR, c VARCHAR(10), d TIMESTAMP, e TINYINT, f NUMERIC(8, 3))",
+       D::Generic, D::Fabric,
+       "CREATE TABLE t (a VARCHAR(1), b CHAR(1), c VARCHAR(10), d DATETIME2(6), e SMALLINT, "
+       "f DECIMAL(8, 3))"},
+  };
+  check_all(cases);
+}
+
+TEST(FabricRewrites, EpochAndTimeZones) {
+  const Case cases[] = {
+      {"SELECT UNIX_TO_TIME(ts), unix_to_time(ts, 3)", D::Generic, D::Fabric,
+       "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), "
+       "CAST('1970-01-01' AS DATETIME2(6))), DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS "
+       "BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"},
+      // Everything else is T-SQL's.
+      {"SELECT ISNULL(a, b), LENGTH(s) FROM t WHERE x IS TRUE", D::Generic, D::Fabric,
+       "SELECT ISNULL(a, b), LEN(s) FROM t WHERE x = 1"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

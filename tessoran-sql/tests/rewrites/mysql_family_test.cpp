@@ -1,0 +1,61 @@
+// TiDB, Doris, StarRocks and SingleStore output through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(MySqlFamilyRewrites, SharedRules) {
+  for (D target : {D::TiDb, D::Doris, D::StarRocks}) {
+    const Case cases[] = {
+        {"SELECT COUNT_IF(x > 0)", D::Generic, target,
+         "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},
+        {"SELECT STRFTIME('%Y', d), CHARINDEX('b', s)", D::Generic, target,
+         "SELECT DATE_FORMAT(d, '%Y'), INSTR(s, 'b')"},
+        {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
+         "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
+        {"SELECT TRY_CAST(x AS INT), REGEXP_LIKE(s, 'a'), GET_JSON_OBJECT(j, '$.a')", D::Generic,
+         target, "SELECT CAST(x AS INT), REGEXP(s, 'a'), JSON_EXTRACT(j, '$.a')"},
+    };
+    check_all(cases);
+  }
+}
+
+TEST(MySqlFamilyRewrites, OwnRules) {
+  const Case cases[] = {
+      {"SELECT TO_DATE(s, f)", D::Generic, D::TiDb, "SELECT STR_TO_DATE(s, f)"},
+      {"SELECT TO_DATE(s, f)", D::Generic, D::Doris, "SELECT TO_DATE(s, f)"},
+      {"SELECT ARRAY_AGG(x), COLLECT_LIST(x)", D::Generic, D::Doris,
+       "SELECT COLLECT_LIST(x), COLLECT_LIST(x)"},
+      {"SELECT ARRAY_AGG(x), COLLECT_LIST(x)", D::Generic, D::StarRocks,
+       "SELECT ARRAY_AGG(x), ARRAY_AGG(x)"},
+      {"SELECT ADD_MONTHS(d, 1), HLL_COUNT_DISTINCT(DISTINCT x)", D::Generic, D::Doris,
+       "SELECT MONTHS_ADD(d, 1), APPROX_COUNT_DISTINCT(x)"},
+      {"SELECT ST_DISTANCE(p, q), ST_DISTANCE(p, q, r)", D::Generic, D::StarRocks,
+       "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_DISTANCE(p, q, r)"},
+  };
+  check_all(cases);
+}
+
+TEST(SingleStoreRewrites, NodesAndCalls) {
+  const Case cases[] = {
+      // SingleStore writes its casts as :> and TRY casts as !:>.
+      {"SELECT SAFE_CAST(x AS INT64), CAST(x AS INT64)", D::BigQuery, D::SingleStore,
+       "SELECT x !:> BIGINT, x :> BIGINT"},
+      {"SELECT HLL(DISTINCT x), HLL(), VARIANCE(x), COUNT_IF(x > 1)", D::Generic, D::SingleStore,
+       "SELECT APPROX_COUNT_DISTINCT(x), HLL(), VAR_SAMP(x), "
+       "SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
+      {"SELECT MINUTE(ts), HOUR(ts)", D::Generic, D::SingleStore,
+       "SELECT DATE_FORMAT(ts :> TIME(6), '%i') :> INT, DATE_FORMAT(ts :> TIME(6), '%k') :> INT"},
+      {"SELECT getdate(), NOW(), WEEKDAY(d), STRFTIME('%Y', d, x), DATE_BIN(i, ts)", D::Generic,
+       D::SingleStore,
+       "SELECT NOW(), NOW(), (DAYOFWEEK(d) + 5) % 7, DATE_FORMAT(d, '%Y'), TIME_BUCKET(i, ts)"},
+      {"SELECT GET_JSON_OBJECT(j, '$.a'), MONTHNAME(d), TIME_FORMAT(t, '%H')", D::Generic,
+       D::SingleStore,
+       "SELECT JSON_EXTRACT_STRING(j, '$.a'), DATE_FORMAT(d, '%M'), DATE_FORMAT(t :> TIME(6), '%H')"},
+      {"SHOW KEYS FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

@@ -1,0 +1,25 @@
+// Tableau, DataFusion, Solr, Drill and Druid output through `transpile_sql`.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SmallDialectRewrites, NodesAndCalls) {
+  const Case cases[] = {
+      {"SELECT COALESCE(a, b), COALESCE(a, b, c), charindex('x', s), CHARINDEX('x')", D::Generic,
+       D::Tableau, "SELECT IFNULL(a, b), COALESCE(a, b, c), FIND('x', s), CHARINDEX('x')"},
+      {"SELECT COUNT(DISTINCT x), COUNT(x)", D::Generic, D::Tableau, "SELECT COUNTD(x), COUNT(x)"},
+      {"SELECT square(x), ifnull(a, b), GROUP_CONCAT(x)", D::Generic, D::DataFusion,
+       "SELECT power(x, 2), coalesce(a, b), string_agg(x, ',')"},
+      {"SELECT a || b || c", D::Generic, D::Solr, "SELECT a OR b OR c"},
+      {"SELECT TRY_CAST(x AS INT), CARDINALITY(arr), CURRENT_TIMESTAMP(3), UNIX_TIMESTAMP()",
+       D::Generic, D::Drill,
+       "SELECT CAST(x AS INT), REPEATED_COUNT(arr), CURRENT_TIMESTAMP, UNIX_TIMESTAMP()"},
+      {"SELECT a % b, CURRENT_TIMESTAMP(3)", D::Generic, D::Druid,
+       "SELECT MOD(a, b), CURRENT_TIMESTAMP"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

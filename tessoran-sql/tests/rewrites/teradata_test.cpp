@@ -1,0 +1,44 @@
+// Teradata output through `transpile_sql`, and its format conversion.
+#include "rewrites/teradata/teradata_transform.h"
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+TEST(TeradataRewrites, FormatTokens) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"YYYY-MM-DD", "%Y-%m-%d"},
+      {"YYYY-MM-DDBHH24:MI:SS", "%Y-%m-%dB%H:%M:%S"},
+      {"MMMM DD, YYYY", "%B %d, %Y"},
+      {"EEEE", "%A"},
+      {"E3", "%a"},
+      {"SSSSSS", "%f"},
+      {"DDD", "%j"},
+      {"yyyy-mm-dd", "yyyy-mm-dd"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(teradata_format_to_strftime(in), out) << in;
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(TeradataRewrites, NodesAndCalls) {
+  const Case cases[] = {
+      {"SELECT STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), LOCATE('a', s), STRPOS(s, 'a')",
+       D::Generic, D::Teradata,
+       "SELECT TO_CHAR(d, '%Y'), TO_CHAR(d, '%Y'), INSTR(s, 'a'), INSTR(s, 'a')"},
+      {"SELECT RAND(), COUNT_IF(x), LEN(s), SUBSTR(s, 1, 2), SIZE(a)", D::Generic, D::Teradata,
+       "SELECT RANDOM(), SUM(CASE WHEN x THEN 1 ELSE 0 END), LENGTH(s), SUBSTRING(s, 1, 2), "
+       "CARDINALITY(a)"},
+      {"SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)", D::Teradata, D::Teradata,
+       "SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

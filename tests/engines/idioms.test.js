@@ -1,0 +1,193 @@
+'use strict';
+// Idiomatic queries of the dialects with their own idioms (T-SQL, Spark, ClickHouse, Oracle,
+// MySQL), transpiled to PostgreSQL and DuckDB and run there over a small fixture: each must
+// return the rows written beside it. Cases an engine cannot run as transpiled carry the reason in
+// `known`; a listed case that passes is reported, so the list shrinks as the rewrites grow.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const ENGINES = require('./engines');
+const { compareRows } = require('./compare');
+
+const ROOT = path.resolve(__dirname, '../..');
+const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
+
+const FIXTURE = [
+  'CREATE TABLE items (id INTEGER, name VARCHAR(20), code VARCHAR(5), price DECIMAL(10, 2), ' +
+    'note VARCHAR(20))',
+  "INSERT INTO items VALUES (1, 'apple', 'A1', 5.00, NULL), (2, 'banana', 'B2', 12.50, 'ripe'), " +
+    "(3, 'cherry', 'C3', 20.00, NULL)",
+  'CREATE TABLE sales (id INTEGER, item_id INTEGER, sold_on DATE, qty INTEGER)',
+  "INSERT INTO sales VALUES (1, 1, '2024-01-15', 3), (2, 1, '2024-02-01', 1), (3, 3, '2024-02-10', 2)",
+];
+
+const NVL_PENDING = 'NVL for DuckDB waits for the shared NVL/IFNULL/ISNULL rule';
+const TYPELESS_PLUS = 'the T-SQL reader cannot tell string + from numeric + without column types';
+const CLICKHOUSE_CALL = 'the ClickHouse reader keeps the function as a plain call';
+const ORACLE_DECODE = "DECODE is kept as a call; neither engine has Oracle's DECODE";
+const CONNECT_BY = 'CONNECT BY is not rewritten as a recursive CTE';
+const NONE_RIPE_NONE = [['none'], ['ripe'], ['none']];
+
+// {read, sql, rows, known: {engine: reason}}
+const CASES = [
+  { read: 'tsql', sql: 'SELECT TOP 2 id FROM items ORDER BY id', rows: [[1], [2]] },
+  {
+    read: 'tsql',
+    sql: 'SELECT i.id, x.n FROM items AS i CROSS APPLY (SELECT COUNT(*) AS n FROM sales AS s ' +
+      'WHERE s.item_id = i.id) AS x ORDER BY i.id',
+    rows: [[1, 2], [2, 0], [3, 1]],
+    known: { duckdb: 'the DuckDB writer turns CROSS APPLY into INNER JOIN LATERAL without ON' },
+  },
+  { read: 'tsql', sql: "SELECT ISNULL(note, 'none') FROM items ORDER BY id", rows: NONE_RIPE_NONE },
+  {
+    read: 'tsql',
+    sql: 'SELECT CAST(DATEADD(day, 1, sold_on) AS DATE) FROM sales WHERE id = 1',
+    rows: [['2024-01-16']],
+  },
+  {
+    read: 'tsql',
+    sql: "SELECT name + '-' + code FROM items ORDER BY id",
+    rows: [['apple-A1'], ['banana-B2'], ['cherry-C3']],
+    known: { duckdb: TYPELESS_PLUS, postgres: TYPELESS_PLUS },
+  },
+  {
+    read: 'tsql',
+    sql: "SELECT LEN(name), CHARINDEX('a', name), DATEDIFF(day, '2024-01-01', sold_on) " +
+      'FROM items, sales WHERE items.id = 1 AND sales.id = 1',
+    rows: [[5, 1, 14]],
+    known: { duckdb: 'CHARINDEX is kept as a call; DuckDB has none' },
+  },
+  {
+    read: 'spark',
+    sql: 'SELECT id, x FROM items LATERAL VIEW EXPLODE(ARRAY(1, 2)) t AS x WHERE id = 1 ORDER BY x',
+    rows: [[1, 1], [1, 2]],
+    known: {
+      duckdb: 'ARRAY(1, 2) is kept as a call, which DuckDB reads as an array of a subquery',
+      postgres: 'EXPLODE stays a function in a LATERAL join and ARRAY(1, 2) a call',
+    },
+  },
+  {
+    read: 'spark',
+    sql: "SELECT NVL(note, 'none') FROM items ORDER BY id",
+    rows: NONE_RIPE_NONE,
+    known: { duckdb: NVL_PENDING },
+  },
+  {
+    read: 'spark',
+    sql: "SELECT date_format(sold_on, 'yyyy-MM') FROM sales ORDER BY id",
+    rows: [['2024-01'], ['2024-02'], ['2024-02']],
+    known: {
+      duckdb: 'the Spark format model is not converted to strftime (wrong rows)',
+      postgres: 'DATE_FORMAT is kept; PostgreSQL has none',
+    },
+  },
+  {
+    read: 'clickhouse',
+    sql: 'SELECT arrayJoin([1, 2, 3]) AS x ORDER BY x',
+    rows: [[1], [2], [3]],
+    known: { duckdb: CLICKHOUSE_CALL, postgres: CLICKHOUSE_CALL },
+  },
+  {
+    read: 'clickhouse',
+    sql: "SELECT toDate('2024-01-05')",
+    rows: [['2024-01-05']],
+    known: { duckdb: CLICKHOUSE_CALL, postgres: CLICKHOUSE_CALL },
+  },
+  { read: 'clickhouse', sql: 'SELECT countIf(price > 10) FROM items', rows: [[2]] },
+  {
+    read: 'oracle',
+    sql: "SELECT NVL(note, 'none') FROM items ORDER BY id",
+    rows: NONE_RIPE_NONE,
+    known: { duckdb: NVL_PENDING },
+  },
+  {
+    read: 'oracle',
+    sql: "SELECT DECODE(id, 1, 'one', 2, 'two', 'many') FROM items ORDER BY id",
+    rows: [['one'], ['two'], ['many']],
+    known: { duckdb: ORACLE_DECODE, postgres: ORACLE_DECODE },
+  },
+  {
+    read: 'oracle',
+    sql: 'SELECT id FROM items WHERE ROWNUM <= 2 ORDER BY id',
+    rows: [[1], [2]],
+    known: { duckdb: 'ROWNUM is kept as a column', postgres: 'ROWNUM is kept as a column' },
+  },
+  {
+    read: 'oracle',
+    sql: 'SELECT LEVEL AS n FROM dual CONNECT BY LEVEL <= 3',
+    rows: [[1], [2], [3]],
+    known: { duckdb: CONNECT_BY, postgres: CONNECT_BY },
+  },
+  { read: 'oracle', sql: "SELECT SUBSTR(name, 1, 2) || 'x' FROM items WHERE id = 1", rows: [['apx']] },
+  {
+    read: 'oracle',
+    sql: "SELECT TO_CHAR(sold_on, 'YYYY-MM') FROM sales WHERE id = 1",
+    rows: [['2024-01']],
+    known: { duckdb: 'the Oracle format model is not converted to strftime (wrong rows)' },
+  },
+  { read: 'mysql', sql: "SELECT IFNULL(`note`, 'none') FROM `items` ORDER BY `id`", rows: NONE_RIPE_NONE },
+  { read: 'mysql', sql: 'SELECT id FROM items ORDER BY id LIMIT 1, 2', rows: [[2], [3]] },
+  {
+    read: 'mysql',
+    sql: "SELECT DATE_FORMAT(sold_on, '%Y-%m') FROM sales ORDER BY id",
+    rows: [['2024-01'], ['2024-02'], ['2024-02']],
+    known: { postgres: 'DATE_FORMAT is kept; PostgreSQL has none' },
+  },
+  {
+    read: 'mysql',
+    sql: "SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM items",
+    rows: [['cherry;banana;apple']],
+    known: {
+      duckdb: 'the DuckDB writer keeps the SEPARATOR clause',
+      postgres: 'STRING_AGG loses the ORDER BY of GROUP_CONCAT (wrong rows)',
+    },
+  },
+];
+
+// The statement written for `write`, or {error}.
+function transpile(read, write, sql) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'idiom-'));
+  try {
+    const file = path.join(dir, 'q.sql');
+    fs.writeFileSync(file, sql);
+    const out = execFileSync(TOOL, [read, write, file], { encoding: 'utf8' });
+    const body = out.slice(out.indexOf('\n') + 1).trim();
+    return body.startsWith('-- error: ') ? { error: body.slice(10) } : { sql: body.replace(/;$/, '') };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('idiomatic queries of five dialects on PostgreSQL and DuckDB', { timeout: 300000 }, async (t) => {
+  assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
+  const engines = ENGINES.filter((e) => ['duckdb', 'postgres'].includes(e.name));
+  assert.deepStrictEqual(engines.filter((e) => !e.available()).map((e) => e.name), [],
+    'engines missing: run scripts/setup.sh');
+  const failures = [];
+  const counts = {};
+  for (const engine of engines) {
+    counts[engine.name] = 0;
+    const db = await engine.start();
+    try {
+      await db.exec(FIXTURE);
+      for (const c of CASES) {
+        const written = transpile(c.read, engine.dialect, c.sql);
+        const result = written.error ? { error: `transpile: ${written.error}` } : await db.query(written.sql);
+        const problem = result.error ?? compareRows(result.rows, c.rows, true);
+        const reason = c.known?.[engine.name];
+        const label = `${engine.name} ${c.read}: ${c.sql}`;
+        if (!problem) counts[engine.name]++;
+        if (problem && !reason) failures.push(`${label} -> ${written.sql ?? ''}: ${problem.split('\n')[0]}`);
+        if (!problem && reason) t.diagnostic(`now passes (listed: ${reason}): ${label}`);
+      }
+    } finally {
+      await db.stop();
+    }
+  }
+  t.diagnostic(`idioms passing of ${CASES.length}: ${JSON.stringify(counts)}`);
+  assert.deepStrictEqual(failures, []);
+});
