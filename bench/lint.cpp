@@ -1,8 +1,10 @@
 // Lint throughput: the TPC-H and TPC-DS queries linted one by one against their schemas, the
-// corpus repeated to about 8 MB; prints MB/s and microseconds per query on one core.
+// corpus repeated to about 8 MB (or the megabytes given as the first argument: a small figure
+// suits runs under a profiler); prints MB/s and microseconds per query on one core.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +48,8 @@ double cpu_seconds(clockid_t clock) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const double target_megabytes = argc > 1 ? std::atof(argv[1]) : 8.0;
   auto tpch = quenlith::load_schema_file(fs::path(QUENLITH_FIXTURE_DIR) / "tpch" / "schema.yaml");
   auto tpcds = quenlith::load_schema_file(fs::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "schema.yaml");
   if (!tpch || !tpcds) {
@@ -57,12 +60,12 @@ int main() {
   std::size_t bytes = 0;
   const std::vector<std::string> h = read_queries("tpch");
   const std::vector<std::string> ds = read_queries("tpcds");
-  while (bytes < (8u << 20)) {
+  do {
     for (const std::string& q : h) corpus.push_back({q, &*tpch});
     for (const std::string& q : ds) corpus.push_back({q, &*tpcds});
     for (const std::string& q : h) bytes += q.size();
     for (const std::string& q : ds) bytes += q.size();
-  }
+  } while (static_cast<double>(bytes) < target_megabytes * (1 << 20));
   const double megabytes = static_cast<double>(bytes) / (1 << 20);
 
   // The work runs on the caller's big-stack helper thread; the caller waits (spinning briefly,

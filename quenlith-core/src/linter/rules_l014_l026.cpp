@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <optional>
+#include <type_traits>
 
 #include "linter/rules.h"
 #include "quenlith/common/unicode_case.h"
@@ -54,22 +57,41 @@ std::string join_texts(const std::vector<std::string>& parts) {
   return out;
 }
 
+// A copy of the record without the fields named in `left_out`, which keep their defaults. The
+// fields are copied one by one, so what is left out (a WITH clause with all its CTEs) is never
+// copied at all.
+template <class Record>
+Record copy_leaving_out(const Record& source, std::initializer_list<std::string_view> left_out) {
+  std::vector<const void*> fields;
+  Record::ast_fields([&](std::string_view, const auto& field) { fields.push_back(&field); }, source);
+  Record copy;
+  std::size_t i = 0;
+  Record::ast_fields(
+      [&](std::string_view name, auto& field) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        if (std::find(left_out.begin(), left_out.end(), name) == left_out.end()) {
+          field = *static_cast<const Field*>(fields[i]);
+        }
+        ++i;
+      },
+      copy);
+  return copy;
+}
+
+template <Kind K>
+Expression body_copy(const Expression& query) {
+  return Expression::make<K>(copy_leaving_out(query.get<K>(), {"with", "order_by", "limit"}));
+}
+
 // A copy of a query without its WITH clause, ORDER BY and LIMIT.
 Expression query_body_copy(const Expression& query) {
-  Expression body = query.clone();
-  auto strip = [](auto& q) {
-    q.with.reset();
-    q.order_by.reset();
-    q.limit.reset();
-  };
-  switch (body.kind()) {
-    case Kind::Select: strip(body.get<Kind::Select>()); break;
-    case Kind::Union: strip(body.get<Kind::Union>()); break;
-    case Kind::Intersect: strip(body.get<Kind::Intersect>()); break;
-    case Kind::Except: strip(body.get<Kind::Except>()); break;
-    default: break;
+  switch (query.kind()) {
+    case Kind::Select: return body_copy<Kind::Select>(query);
+    case Kind::Union: return body_copy<Kind::Union>(query);
+    case Kind::Intersect: return body_copy<Kind::Intersect>(query);
+    case Kind::Except: return body_copy<Kind::Except>(query);
+    default: return query.clone();
   }
-  return body;
 }
 
 struct QueryClauses {
@@ -141,27 +163,40 @@ std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const 
     const QueryClauses clauses = clauses_of(*query);
     // Copying recurses once per level: a tree too deep to copy is left alone.
     if (clauses.with == nullptr || tagging::deeper_than(*query, tagging::kMaxWrittenDepth)) continue;
+    // The texts are printed when first needed: most CTEs are named in the body.
     const std::string body = unicode_lower(print_sql(query_body_copy(*query)));
-    const std::string full = unicode_lower(print_sql(*query));
-    const std::size_t body_at = full.find(body);
-    const std::string tail = body_at == std::string::npos ? body : full.substr(body_at);
-    std::string order_by;
-    if (clauses.order_by != nullptr) {
-      order_by = unicode_lower(print_sql(Expression::make<Kind::OrderBy>(OrderBy(*clauses.order_by))));
-    }
+    std::optional<std::string> order_by;
+    auto order_by_text = [&]() -> const std::string& {
+      if (!order_by) {
+        order_by = clauses.order_by == nullptr
+                       ? std::string()
+                       : unicode_lower(print_sql(Expression::make<Kind::OrderBy>(OrderBy(*clauses.order_by))));
+      }
+      return *order_by;
+    };
+    std::optional<std::string> tail;
+    auto tail_text = [&]() -> const std::string& {
+      if (!tail) {
+        const std::string full = unicode_lower(print_sql(*query));
+        const std::size_t body_at = full.find(body);
+        tail = body_at == std::string::npos ? body : full.substr(body_at);
+      }
+      return *tail;
+    };
     const std::vector<Cte>& ctes = clauses.with->ctes;
     std::vector<std::string> names;
-    std::vector<std::string> texts;
-    for (const Cte& cte : ctes) {
-      names.push_back(unicode_lower(cte.alias.name));
-      texts.push_back(unicode_lower(print_sql(cte.this_)));
-    }
+    for (const Cte& cte : ctes) names.push_back(unicode_lower(cte.alias.name));
+    std::vector<std::optional<std::string>> texts(ctes.size());
+    auto cte_text = [&](std::size_t j) -> const std::string& {
+      if (!texts[j]) texts[j] = unicode_lower(print_sql(ctes[j].this_));
+      return *texts[j];
+    };
     for (std::size_t i = 0; i < ctes.size(); ++i) {
       const std::string& n = names[i];
       auto mentions = [&](const std::string& text) { return text.find(n) != std::string::npos; };
-      bool referenced = n.empty() || mentions(body) || (!order_by.empty() && mentions(order_by)) || mentions(tail);
+      bool referenced = n.empty() || mentions(body) || mentions(order_by_text()) || mentions(tail_text());
       for (std::size_t j = 0; !referenced && j < ctes.size(); ++j) {
-        referenced = names[j] != n && mentions(texts[j]);
+        referenced = names[j] != n && mentions(cte_text(j));
       }
       if (referenced) continue;
       findings.push_back(finding(context, fmt::format("CTE '{}' is defined but never referenced", ctes[i].alias.name),

@@ -55,12 +55,13 @@ std::uint64_t offset_to_line(std::string_view sql, std::size_t offset) {
 
 LintContext::LintContext(std::string_view sql, const SchemaDefinition& schema,
                          const std::vector<Expression>& statements)
-    : schema_(schema), statements_(statements), upper_sql_(unicode_upper(sql)) {}
+    : schema_(schema), statements_(statements), sql_(sql) {}
 
 std::optional<std::uint64_t> LintContext::line_of(std::string_view keyword) const {
-  const auto offset = find_keyword_offset(upper_sql_, keyword);
+  if (!upper_sql_) upper_sql_ = unicode_upper(sql_);
+  const auto offset = find_keyword_offset(*upper_sql_, keyword);
   if (!offset) return std::nullopt;
-  return offset_to_line(upper_sql_, *offset);
+  return offset_to_line(*upper_sql_, *offset);
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -424,12 +425,22 @@ std::vector<std::string> collect_where_columns(const Expression& root) {
 
 namespace {
 
+// True when the name lower-cased equals `lowered`; ASCII names are compared without a copy.
+bool lower_case_equals(std::string_view name, std::string_view lowered) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) return unicode_lower(name) == lowered;
+  return name.size() == lowered.size() &&
+         std::equal(name.begin(), name.end(), lowered.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
 std::optional<std::string> column_type_in(const SchemaDefinition& schema, const std::string& table,
                                           const std::string& column) {
   auto found = schema.tables.find(table);
   if (found == schema.tables.end()) return std::nullopt;
   for (const schema::ColumnDef& def : found->second.columns) {
-    if (unicode_lower(def.name) == column) return def.type;
+    if (lower_case_equals(def.name, column)) return def.type;
   }
   return std::nullopt;
 }

@@ -50,8 +50,10 @@ class LintContext {
  private:
   const SchemaDefinition& schema_;
   const std::vector<Expression>& statements_;
-  // Upper-casing keeps line breaks, so lines are counted in the upper-cased text itself.
-  std::string upper_sql_;
+  std::string_view sql_;
+  // Upper-cased when a finding is first placed. Upper-casing keeps line breaks, so lines are
+  // counted in the upper-cased text itself.
+  mutable std::optional<std::string> upper_sql_;
 };
 
 // ---- queries ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "ast/all.h"
 #include "quenlith/tagger/tagger.h"
+#include "tagger/walked_rules.h"
 #include "tagger/walkers.h"
 #include "tessoran/generate.h"
 
@@ -148,6 +149,70 @@ bool carries_row_limit(const Expression& e) {
   }
 }
 
+bool is_query_statement(const Expression& statement) {
+  const Kind kind = statement.kind();
+  return kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except;
+}
+
+// The rules over the general walk, each a visitor of its nodes: all of them run in one walk.
+
+// A detail per SELECT, UPDATE or DELETE whose WHERE condition applies a function to a column.
+class FilterVisitor {
+ public:
+  explicit FilterVisitor(DialectType dialect) : dialect_(dialect) {}
+  void operator()(const Expression& node) {
+    const std::optional<Where>& where = where_of(node);
+    if (!where) return;
+    auto snippet = [&] {
+      const Expression clause = Expression::make<Kind::Where>(Where{.this_ = where->this_.clone()});
+      return tessoran::generate_sql(clause, dialect_);
+    };
+    if (auto detail = function_detail(where->this_, snippet, dialect_)) details_.push_back(std::move(*detail));
+  }
+  Tag tag() && { return triggered_or_not(kTagFilterHasFunc, std::move(details_)); }
+
+ private:
+  DialectType dialect_;
+  std::vector<TagDetail> details_;
+};
+
+// A detail per join whose ON condition applies a function to a column.
+class JoinVisitor {
+ public:
+  explicit JoinVisitor(DialectType dialect) : dialect_(dialect) {}
+  void operator()(const Expression& node) {
+    for (const Join* join : joins_of(node)) {
+      if (!join->on) continue;
+      auto snippet = [&] { return tessoran::generate_sql(*join->on, dialect_); };
+      if (auto detail = function_detail(*join->on, snippet, dialect_)) details_.push_back(std::move(*detail));
+    }
+  }
+  Tag tag() && { return triggered_or_not(kTagJoinHasFunc, std::move(details_)); }
+
+ private:
+  DialectType dialect_;
+  std::vector<TagDetail> details_;
+};
+
+// Triggered, without details, when no node reached carries a row limit.
+class LimitVisitor {
+ public:
+  void operator()(const Expression& node) { limited_ = limited_ || carries_row_limit(node); }
+  Tag tag() && {
+    Tag tag = Tag::untriggered(kTagSelectWithoutLimit);
+    tag.triggered = !limited_;
+    return tag;
+  }
+
+ private:
+  bool limited_ = false;
+};
+
+template <class Visitor>
+Tag tag_or_untriggered(std::optional<Visitor>& visitor, std::string_view name) {
+  return visitor ? std::move(*visitor).tag() : Tag::untriggered(name);
+}
+
 }  // namespace
 
 Tag tag_select_star(const Expression& statement, DialectType dialect) {
@@ -160,34 +225,31 @@ Tag tag_select_star(const Expression& statement, DialectType dialect) {
   return triggered_or_not(kTagSelectStar, std::move(details));
 }
 
+WalkedTags tag_walked_rules(const Expression& statement, DialectType dialect, WalkedRules rules) {
+  std::optional<FilterVisitor> filter;
+  std::optional<JoinVisitor> join;
+  std::optional<LimitVisitor> limit;
+  if (rules.filter_has_func) filter.emplace(dialect);
+  if (rules.join_has_func) join.emplace(dialect);
+  // Only a query statement can lack a LIMIT.
+  if (rules.select_without_limit && is_query_statement(statement)) limit.emplace();
+  if (filter || join || limit) {
+    tagging::walk_tree(statement, [&](const Expression& node) {
+      if (filter) (*filter)(node);
+      if (join) (*join)(node);
+      if (limit) (*limit)(node);
+    });
+  }
+  return {tag_or_untriggered(filter, kTagFilterHasFunc), tag_or_untriggered(join, kTagJoinHasFunc),
+          tag_or_untriggered(limit, kTagSelectWithoutLimit)};
+}
+
 Tag tag_filter_has_func(const Expression& statement, DialectType dialect) {
-  std::vector<TagDetail> details;
-  tagging::walk_tree(statement, [&](const Expression& node) {
-    const std::optional<Where>& where = where_of(node);
-    if (!where) return;
-    auto snippet = [&] {
-      const Expression clause = Expression::make<Kind::Where>(Where{.this_ = where->this_.clone()});
-      return tessoran::generate_sql(clause, dialect);
-    };
-    if (auto detail = function_detail(where->this_, snippet, dialect)) {
-      details.push_back(std::move(*detail));
-    }
-  });
-  return triggered_or_not(kTagFilterHasFunc, std::move(details));
+  return tag_walked_rules(statement, dialect, {.filter_has_func = true}).filter_has_func;
 }
 
 Tag tag_join_has_func(const Expression& statement, DialectType dialect) {
-  std::vector<TagDetail> details;
-  tagging::walk_tree(statement, [&](const Expression& node) {
-    for (const Join* join : joins_of(node)) {
-      if (!join->on) continue;
-      auto snippet = [&] { return tessoran::generate_sql(*join->on, dialect); };
-      if (auto detail = function_detail(*join->on, snippet, dialect)) {
-        details.push_back(std::move(*detail));
-      }
-    }
-  });
-  return triggered_or_not(kTagJoinHasFunc, std::move(details));
+  return tag_walked_rules(statement, dialect, {.join_has_func = true}).join_has_func;
 }
 
 Tag tag_agg_before_join(const Expression& statement) {
@@ -199,15 +261,7 @@ Tag tag_agg_before_join(const Expression& statement) {
 }
 
 Tag tag_select_without_limit(const Expression& statement) {
-  const Kind kind = statement.kind();
-  if (kind != Kind::Select && kind != Kind::Union && kind != Kind::Intersect && kind != Kind::Except) {
-    return Tag::untriggered(kTagSelectWithoutLimit);
-  }
-  bool limited = false;
-  tagging::walk_tree(statement, [&](const Expression& node) { limited = limited || carries_row_limit(node); });
-  Tag tag = Tag::untriggered(kTagSelectWithoutLimit);
-  tag.triggered = !limited;
-  return tag;
+  return tag_walked_rules(statement, DialectType::Generic, {.select_without_limit = true}).select_without_limit;
 }
 
 }  // namespace quenlith

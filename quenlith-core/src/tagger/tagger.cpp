@@ -6,6 +6,7 @@
 #include "ast/expression.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
+#include "tagger/walked_rules.h"
 #include "tessoran/big_stack.h"
 #include "tessoran/parse.h"
 
@@ -95,30 +96,32 @@ TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<Expres
   const auto separators = static_cast<std::size_t>(std::count(sql.begin(), sql.end(), ';'));
   const std::size_t examined = std::min(separators + 1, statements.size());
 
-  struct TreeRule {
-    std::string_view name;
-    Tag (*run)(const Expression&, tessoran::DialectType);
-  };
-  static constexpr std::array<TreeRule, 5> kRules{{
-      {kTagSelectStar, tag_select_star},
-      {kTagFilterHasFunc, tag_filter_has_func},
-      {kTagJoinHasFunc, tag_join_has_func},
-      {kTagAggBeforeJoin, [](const Expression& s, tessoran::DialectType) { return tag_agg_before_join(s); }},
-      {kTagSelectWithoutLimit,
-       [](const Expression& s, tessoran::DialectType) { return tag_select_without_limit(s); }},
-  }};
-  std::array<Tag, kRules.size()> accumulators;
-  for (std::size_t r = 0; r < kRules.size(); ++r) accumulators[r] = Tag::untriggered(kRules[r].name);
-  for (std::size_t s = 0; s < examined; ++s) {
-    for (std::size_t r = 0; r < kRules.size(); ++r) {
-      if (skipped(skip, kRules[r].name)) continue;
-      // A triggering statement replaces what earlier statements found; nothing is merged.
-      Tag tag = kRules[r].run(statements[s], dialect);
-      if (tag.triggered) accumulators[r] = std::move(tag);
-    }
+  // One accumulator per tree rule, in output order; a triggering statement replaces what earlier
+  // statements found, nothing is merged.
+  enum Rule : std::size_t { kStar, kFilter, kJoin, kAggregate, kLimit, kRuleCount };
+  constexpr std::array<std::string_view, kRuleCount> kNames{kTagSelectStar, kTagFilterHasFunc, kTagJoinHasFunc,
+                                                            kTagAggBeforeJoin, kTagSelectWithoutLimit};
+  std::array<bool, kRuleCount> wanted{};
+  std::array<Tag, kRuleCount> accumulators;
+  for (std::size_t r = 0; r < kRuleCount; ++r) {
+    wanted[r] = !skipped(skip, kNames[r]);
+    accumulators[r] = Tag::untriggered(kNames[r]);
   }
-  for (std::size_t r = 0; r < kRules.size(); ++r) {
-    if (!skipped(skip, kRules[r].name)) analysis.tags.push_back(std::move(accumulators[r]));
+  auto accumulate = [&](Rule rule, Tag tag) {
+    if (tag.triggered) accumulators[rule] = std::move(tag);
+  };
+  const WalkedRules walked_rules{wanted[kFilter], wanted[kJoin], wanted[kLimit]};
+  for (std::size_t s = 0; s < examined; ++s) {
+    const Expression& statement = statements[s];
+    if (wanted[kStar]) accumulate(kStar, tag_select_star(statement, dialect));
+    WalkedTags walked = tag_walked_rules(statement, dialect, walked_rules);
+    accumulate(kFilter, std::move(walked.filter_has_func));
+    accumulate(kJoin, std::move(walked.join_has_func));
+    accumulate(kLimit, std::move(walked.select_without_limit));
+    if (wanted[kAggregate]) accumulate(kAggregate, tag_agg_before_join(statement));
+  }
+  for (std::size_t r = 0; r < kRuleCount; ++r) {
+    if (wanted[r]) analysis.tags.push_back(std::move(accumulators[r]));
   }
   return analysis;
 }

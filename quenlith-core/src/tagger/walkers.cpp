@@ -26,12 +26,6 @@ void add(Children& out, const OptExpr& e) {
 void add_all(Children& out, const std::vector<Expression>& list) {
   for (const Expression& e : list) add(out, e);
 }
-void add_joins(Children& out, const std::vector<Join>& joins) {
-  for (const Join& j : joins) {
-    add(out, j.this_);
-    add(out, j.on);
-  }
-}
 void add_ctes(Children& out, const std::optional<With>& with) {
   if (!with) return;
   for (const Cte& cte : with->ctes) add(out, cte.this_);
@@ -46,64 +40,102 @@ void add_set_operands(Children& out, const SetOp& op) {
   add(out, op.right);
 }
 
-void walk_children(const Expression& e, Children& out) {
+// What a walk enters. `queries` (the SELECT search) follows query structure only: no WHERE of
+// UPDATE and DELETE, no ON of their joins, no ORDER BY or LIMIT, no MERGE condition. `tree` (the
+// general walk) enters those too, and operators and function operands besides.
+enum class Reach { queries, tree };
+
+void add_joins(Children& out, const std::vector<Join>& joins, bool with_conditions) {
+  for (const Join& j : joins) {
+    add(out, j.this_);
+    if (with_conditions) add(out, j.on);
+  }
+}
+
+// The children of the statement and query kinds both walks enter; false for any other kind.
+bool query_structure_children(const Expression& e, Reach reach, Children& out) {
+  const bool tree = reach == Reach::tree;
   switch (e.kind()) {
     case Kind::Select: {
       const Select& s = e.get<Kind::Select>();
       add_all(out, s.expressions);
       if (s.from) add_all(out, s.from->expressions);
-      add_joins(out, s.joins);
+      add_joins(out, s.joins, true);
       if (s.where_clause) add(out, s.where_clause->this_);
       if (s.group_by) add_all(out, s.group_by->expressions);
       if (s.having) add(out, s.having->this_);
       add_ctes(out, s.with);
-      if (s.order_by) {
+      if (tree && s.order_by) {
         for (const Ordered& o : s.order_by->expressions) add(out, o.this_);
       }
-      if (s.limit) add(out, s.limit->this_);
+      if (tree && s.limit) add(out, s.limit->this_);
       for (const LateralView& v : s.lateral_views) add(out, v.this_);
-      return;
+      return true;
     }
     case Kind::Update: {
       const Update& u = e.get<Kind::Update>();
-      if (u.where_clause) add(out, u.where_clause->this_);
+      if (tree && u.where_clause) add(out, u.where_clause->this_);
       if (u.from_clause) add_all(out, u.from_clause->expressions);
-      add_joins(out, u.from_joins);
-      add_joins(out, u.table_joins);
+      add_joins(out, u.from_joins, tree);
+      add_joins(out, u.table_joins, tree);
       add_ctes(out, u.with);
-      return;
+      return true;
     }
     case Kind::Delete: {
       const Delete& d = e.get<Kind::Delete>();
-      if (d.where_clause) add(out, d.where_clause->this_);
-      add_joins(out, d.joins);
+      if (tree && d.where_clause) add(out, d.where_clause->this_);
+      add_joins(out, d.joins, tree);
       add_ctes(out, d.with);
-      return;
+      return true;
+    }
+    case Kind::Merge: {
+      const Merge& m = e.get<Kind::Merge>();
+      add(out, m.this_);
+      add(out, m.using_);
+      if (tree) add(out, m.on);
+      return true;
     }
     case Kind::Insert: {
       const Insert& i = e.get<Kind::Insert>();
       add(out, i.query);
       add_ctes(out, i.with);
-      return;
+      return true;
     }
     case Kind::CreateTable: {
       const CreateTable& c = e.get<Kind::CreateTable>();
       add(out, c.as_select);
       add_ctes(out, c.with_cte);
-      return;
+      return true;
     }
-    case Kind::CreateView: add(out, e.get<Kind::CreateView>().query); return;
-    case Kind::Union: add_set_operands(out, e.get<Kind::Union>()); return;
-    case Kind::Intersect: add_set_operands(out, e.get<Kind::Intersect>()); return;
-    case Kind::Except: add_set_operands(out, e.get<Kind::Except>()); return;
-    case Kind::Subquery: add(out, e.get<Kind::Subquery>().this_); return;
-    case Kind::Cte: add(out, e.get<Kind::Cte>().this_); return;
+    case Kind::CreateView: add(out, e.get<Kind::CreateView>().query); return true;
+    case Kind::Union: add_set_operands(out, e.get<Kind::Union>()); return true;
+    case Kind::Intersect: add_set_operands(out, e.get<Kind::Intersect>()); return true;
+    case Kind::Except: add_set_operands(out, e.get<Kind::Except>()); return true;
+    case Kind::Subquery: add(out, e.get<Kind::Subquery>().this_); return true;
+    case Kind::Cte: add(out, e.get<Kind::Cte>().this_); return true;
     case Kind::With:
       for (const Cte& cte : e.get<Kind::With>().ctes) add(out, cte.this_);
-      return;
-    case Kind::Alias: add(out, e.get<Kind::Alias>().this_); return;
+      return true;
+    case Kind::Alias: add(out, e.get<Kind::Alias>().this_); return true;
+    case Kind::Paren: add(out, e.get<Kind::Paren>().this_); return true;
+    default: return false;
+  }
+}
+
+void select_children(const Expression& e, Children& out) { query_structure_children(e, Reach::queries, out); }
+
+void walk_children(const Expression& e, Children& out) {
+  if (query_structure_children(e, Reach::tree, out)) return;
+  switch (e.kind()) {
     case Kind::Count: add(out, e.get<Kind::Count>().this_); return;
     case Kind::Dot: add(out, e.get<Kind::Dot>().this_); return;
+    case Kind::Like:
+    case Kind::ILike: {
+      const LikeOp& like = e.as<LikeOp>();
+      add(out, like.left);
+      add(out, like.right);
+      return;
+    }
     case Kind::In: {
       const In& in = e.get<Kind::In>();
       add(out, in.this_);
@@ -142,117 +174,28 @@ void walk_children(const Expression& e, Children& out) {
       return;
     case Kind::GroupBy: add_all(out, e.get<Kind::GroupBy>().expressions); return;
     case Kind::From: add_all(out, e.get<Kind::From>().expressions); return;
-    case Kind::Merge: {
-      const Merge& m = e.get<Kind::Merge>();
-      add(out, m.this_);
-      add(out, m.using_);
-      add(out, m.on);
-      return;
-    }
     default:
       if (walk_enters_operands(e.kind())) add_payload_nodes(out, e);
       return;
   }
 }
 
-void select_children(const Expression& e, Children& out) {
-  switch (e.kind()) {
-    case Kind::Select: {
-      const Select& s = e.get<Kind::Select>();
-      add_all(out, s.expressions);
-      if (s.from) add_all(out, s.from->expressions);
-      for (const Join& j : s.joins) {
-        add(out, j.this_);
-        add(out, j.on);
-      }
-      if (s.where_clause) add(out, s.where_clause->this_);
-      if (s.group_by) add_all(out, s.group_by->expressions);
-      if (s.having) add(out, s.having->this_);
-      add_ctes(out, s.with);
-      for (const LateralView& v : s.lateral_views) add(out, v.this_);
-      return;
-    }
-    case Kind::Union: add_set_operands(out, e.get<Kind::Union>()); return;
-    case Kind::Intersect: add_set_operands(out, e.get<Kind::Intersect>()); return;
-    case Kind::Except: add_set_operands(out, e.get<Kind::Except>()); return;
-    case Kind::Subquery: add(out, e.get<Kind::Subquery>().this_); return;
-    case Kind::Alias: add(out, e.get<Kind::Alias>().this_); return;
-    case Kind::Cte: add(out, e.get<Kind::Cte>().this_); return;
-    case Kind::Paren: add(out, e.get<Kind::Paren>().this_); return;
-    case Kind::With:
-      for (const Cte& cte : e.get<Kind::With>().ctes) add(out, cte.this_);
-      return;
-    case Kind::Insert: {
-      const Insert& i = e.get<Kind::Insert>();
-      add(out, i.query);
-      add_ctes(out, i.with);
-      return;
-    }
-    case Kind::Update: {
-      const Update& u = e.get<Kind::Update>();
-      if (u.from_clause) add_all(out, u.from_clause->expressions);
-      for (const Join& j : u.from_joins) add(out, j.this_);
-      for (const Join& j : u.table_joins) add(out, j.this_);
-      add_ctes(out, u.with);
-      return;
-    }
-    case Kind::Delete: {
-      const Delete& d = e.get<Kind::Delete>();
-      for (const Join& j : d.joins) add(out, j.this_);
-      add_ctes(out, d.with);
-      return;
-    }
-    case Kind::CreateTable: {
-      const CreateTable& c = e.get<Kind::CreateTable>();
-      add(out, c.as_select);
-      add_ctes(out, c.with_cte);
-      return;
-    }
-    case Kind::CreateView: add(out, e.get<Kind::CreateView>().query); return;
-    default: return;
-  }
-}
-
-// Depth-first pre-order over `root` with the given child listing.
-template <class ChildrenOf, class Visit>
-void preorder(const Expression& root, ChildrenOf children_of, Visit visit) {
-  std::vector<const Expression*> stack{&root};
-  Children children;
-  while (!stack.empty()) {
-    const Expression* node = stack.back();
-    stack.pop_back();
-    if (!visit(*node)) continue;
-    children.clear();
-    children_of(*node, children);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
-}
-
-void search_children(const Expression& e, Children& out) {
+// The search for function calls in a condition enters only operators, CASE, aliases, dots,
+// parentheses and IN, with the children the general walk gives them.
+void condition_children(const Expression& e, Children& out) {
   switch (e.kind()) {
     case Kind::Not:
     case Kind::Neg:
-    case Kind::BitwiseNot: add(out, e.as<UnaryOp>().this_); return;
-    case Kind::IsNull: add(out, e.get<Kind::IsNull>().this_); return;
+    case Kind::BitwiseNot:
+    case Kind::IsNull:
     case Kind::Like:
-    case Kind::ILike: {
-      const LikeOp& like = e.as<LikeOp>();
-      add(out, like.left);
-      add(out, like.right);
-      return;
-    }
-    case Kind::Between: {
-      const Between& b = e.get<Kind::Between>();
-      add(out, b.this_);
-      add(out, b.low);
-      add(out, b.high);
-      return;
-    }
+    case Kind::ILike:
+    case Kind::Between:
     case Kind::Case:
     case Kind::Alias:
     case Kind::Dot:
-    case Kind::In: walk_children(e, out); return;
-    case Kind::Paren: add(out, e.get<Kind::Paren>().this_); return;
+    case Kind::Paren:
+    case Kind::In:
     case Kind::And:
     case Kind::Or:
     case Kind::Add:
@@ -270,16 +213,34 @@ void search_children(const Expression& e, Children& out) {
     case Kind::BitwiseOr:
     case Kind::BitwiseXor:
     case Kind::Concat:
-    case Kind::Is: {
-      const BinaryOp& op = e.as<BinaryOp>();
-      add(out, op.left);
-      add(out, op.right);
-      return;
-    }
+    case Kind::Is: walk_children(e, out); return;
     default: return;
   }
 }
 
+// Depth-first pre-order from `root`: `visit` sees a node before its children and returns whether
+// to enter it; `children_of` lists a node's children in visiting order.
+template <class Node, class ChildrenOf, class Visit>
+void preorder(Node root, ChildrenOf children_of, Visit visit) {
+  std::vector<Node> stack{root};
+  std::vector<Node> children;
+  while (!stack.empty()) {
+    const Node node = stack.back();
+    stack.pop_back();
+    if (!visit(node)) continue;
+    children.clear();
+    children_of(node, children);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+}
+
+// The pre-order walk over tree nodes with one of the child listings above.
+template <class ChildrenOf, class Visit>
+void preorder_nodes(const Expression& root, ChildrenOf children_of, Visit visit) {
+  preorder<const Expression*>(
+      &root, [&](const Expression* e, Children& out) { children_of(*e, out); },
+      [&](const Expression* e) { return visit(*e); });
+}
 
 // A node on a level of the join search: a tree node, or a clause record of a SELECT that the
 // search treats as a node of its own (a join, WHERE, GROUP BY, HAVING, ORDER BY, LIMIT, WITH, CTE).
@@ -409,18 +370,14 @@ void level_children(const LevelNode& n, std::vector<LevelNode>& out) {
 
 // A GROUP BY strictly below the node (the node itself does not count).
 bool group_by_below(const LevelNode& root) {
-  std::vector<LevelNode> stack;
-  level_children(root, stack);
-  std::vector<LevelNode> children;
-  while (!stack.empty()) {
-    const LevelNode node = stack.back();
-    stack.pop_back();
-    if (node.kind == Kind::GroupBy) return true;
-    children.clear();
-    level_children(node, children);
-    stack.insert(stack.end(), children.begin(), children.end());
-  }
-  return false;
+  bool found = false;
+  bool at_root = true;
+  preorder<LevelNode>(root, level_children, [&](const LevelNode& n) {
+    found = found || (!at_root && n.kind == Kind::GroupBy);
+    at_root = false;
+    return !found;
+  });
+  return found;
 }
 
 constexpr std::array<std::string_view, 22> kDateUnitWords{
@@ -457,7 +414,7 @@ std::string printable_sql(const Expression& e, tessoran::DialectType dialect) {
 
 std::vector<const Expression*> find_selects(const Expression& statement) {
   std::vector<const Expression*> selects;
-  preorder(statement, select_children, [&](const Expression& e) {
+  preorder_nodes(statement, select_children, [&](const Expression& e) {
     if (e.is(Kind::Select)) selects.push_back(&e);
     return true;
   });
@@ -465,7 +422,7 @@ std::vector<const Expression*> find_selects(const Expression& statement) {
 }
 
 void walk_tree(const Expression& root, const std::function<void(const Expression&)>& action) {
-  preorder(root, walk_children, [&](const Expression& e) {
+  preorder_nodes(root, walk_children, [&](const Expression& e) {
     action(e);
     return true;
   });
@@ -474,9 +431,8 @@ void walk_tree(const Expression& root, const std::function<void(const Expression
 bool has_column_reference(const Expression& expression) {
   bool found = false;
   auto payload_nodes = [](const Expression& e, Children& out) { add_payload_nodes(out, e); };
-  preorder(expression, payload_nodes, [&](const Expression& e) {
-    if (found) return false;
-    if (e.is(Kind::Column) && !is_date_unit_word(e.get<Kind::Column>().name.name)) found = true;
+  preorder_nodes(expression, payload_nodes, [&](const Expression& e) {
+    found = found || (e.is(Kind::Column) && !is_date_unit_word(e.get<Kind::Column>().name.name));
     return !found;
   });
   return found;
@@ -484,7 +440,7 @@ bool has_column_reference(const Expression& expression) {
 
 std::vector<const Expression*> find_functions_on_columns(const Expression& condition) {
   std::vector<const Expression*> found;
-  preorder(condition, search_children, [&](const Expression& e) {
+  preorder_nodes(condition, condition_children, [&](const Expression& e) {
     if (is_function_like(e.kind()) && has_column_reference(e)) {
       found.push_back(&e);
       return false;

@@ -149,6 +149,77 @@ TEST(LintRules, L009NullComparison) {
                      });
 }
 
+// UPDATE and DELETE statements anywhere in a script; the finding is placed on the first
+// "UPDATE" or "DELETE" of the text, wherever it stands (a plain substring search).
+TEST(LintRules, L002AndL003MissingWhereOnDml) {
+  const std::string update = "error|UPDATE without WHERE clause will modify all rows|";
+  check_rule("L002", {
+                         {"UPDATE t SET a = 1", {update + "1"}},
+                         {"UPDATE t SET a = 1 WHERE id = 2", {}},
+                         {"SELECT 1;\nUPDATE t SET a = 1;\nUPDATE u SET b = 2", {update + "2", update + "2"}},
+                         {"WITH c AS (SELECT 1 AS x) UPDATE t SET a = 1", {update + "1"}},
+                         {"UPDATE t SET a = u.b FROM u WHERE t.id = u.id", {}},
+                         {"UPDATE t SET a = (SELECT MAX(b) FROM u WHERE u.id = t.id)", {update + "1"}},
+                         {"UPDATE t SET a = 'WHERE'", {update + "1"}},
+                         {"UPDATE t SET a = 1 -- WHERE id = 1", {update + "1"}},
+                         {"UPDATE \"where\" SET \"where\" = 1", {update + "1"}},
+                         {"-- updated nightly\nUPDATE t SET a = 1", {update + "1"}},
+                         {"UPDATE t SET a = 1 RETURNING a", {update + "1"}},
+                         {"SELECT * FROM updates", {}},
+                         {"INSERT INTO t SELECT * FROM u", {}},
+                         {"MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a", {}},
+                         {"DELETE FROM t", {}},
+                     });
+  const std::string del = "error|DELETE without WHERE clause will delete all rows|";
+  check_rule("L003", {
+                         {"DELETE FROM t", {del + "1"}},
+                         {"DELETE FROM t WHERE a = 1", {}},
+                         {"SELECT 1;\nDELETE FROM t;\nDELETE FROM u WHERE a = 1;\nDELETE FROM v", {del + "2", del + "2"}},
+                         {"DELETE FROM t USING u WHERE t.id = u.id", {}},
+                         {"WITH stale AS (SELECT id FROM u) DELETE FROM t", {del + "1"}},
+                         {"DELETE FROM t WHERE id IN (SELECT id FROM u)", {}},
+                         {"DELETE FROM t RETURNING id", {del + "1"}},
+                         {"DELETE FROM t -- WHERE a = 1", {del + "1"}},
+                         {"DELETE FROM \"where\"", {del + "1"}},
+                         {"SELECT 'DELETE FROM t' FROM u", {}},
+                         {"TRUNCATE TABLE t", {}},
+                         {"UPDATE t SET a = 1", {}},
+                     });
+}
+
+// L009 reads the WHERE clause of top-level SELECTs, UPDATEs and DELETEs, never SET assignments
+// or subqueries; each finding's suggestion follows its operator.
+TEST(LintRules, L009NullComparisonInDml) {
+  static const SchemaDefinition schema = test_schema();
+  const std::string eq = "Use IS NULL instead of = NULL";
+  const std::string neq = "Use IS NOT NULL instead of != NULL";
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"UPDATE t SET a = 1 WHERE b = NULL", {eq + "|1"}},
+      {"UPDATE t SET a = NULL", {}},
+      {"UPDATE t SET a = NULL\nWHERE b = NULL", {eq + "|1"}},
+      {"UPDATE t SET a = CASE WHEN b = NULL THEN 1 END WHERE c = 1", {}},
+      {"UPDATE t SET a = 1 FROM u WHERE t.id = u.id AND u.b <> NULL", {neq + "|1"}},
+      {"DELETE FROM t WHERE b <> NULL OR c = NULL", {neq + "|1", eq + "|1"}},
+      {"DELETE FROM t WHERE (a = NULL)", {eq + "|1"}},
+      {"DELETE FROM t WHERE a IS NULL AND b IS NOT NULL", {}},
+      {"DELETE FROM t WHERE a IN (SELECT b FROM u WHERE b = NULL)", {}},
+      {"WITH c AS (SELECT 1 AS a) SELECT * FROM c WHERE a = NULL", {eq + "|1"}},
+      {"WITH c AS (SELECT 1 AS a) DELETE FROM t WHERE a != NULL", {neq + "|1"}},
+      {"INSERT INTO t SELECT a FROM u WHERE a = NULL", {}},
+      {"DELETE FROM t WHERE a = NULL;\nSELECT 1 FROM u WHERE b != NULL", {eq + "|1", neq + "|1"}},
+  };
+  for (const auto& [sql, expected] : cases) {
+    std::vector<std::string> got;
+    for (const LintFinding& f : lint_query(sql, schema).findings) {
+      if (f.code != "L009") continue;
+      EXPECT_EQ(f.severity, LintSeverity::Error);
+      EXPECT_EQ(f.message, "Comparison with NULL using = or != always yields NULL");
+      got.push_back(f.suggestion.value_or("") + "|" + (f.line ? std::to_string(*f.line) : "-"));
+    }
+    EXPECT_EQ(got, expected) << sql;
+  }
+}
+
 TEST(LintRules, L010AndL025Functions) {
   const std::string count = "info|COUNT(column) excludes NULLs — did you mean COUNT(*)?|1";
   check_rule("L010", {

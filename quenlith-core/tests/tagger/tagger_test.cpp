@@ -43,6 +43,22 @@ std::string describe(const TagDetail& detail) {
   return out;
 }
 
+// Runs the tagger on the case in the generic dialect and checks the tag's details.
+TagAnalysis expect_details(const TagCase& c) {
+  const TagAnalysis analysis = run_tag_analysis(c.sql, DialectType::Generic, kNoSkip);
+  EXPECT_TRUE(analysis.parsed) << c.sql;
+  const Tag* tag = find_tag(analysis, c.tag);
+  if (tag == nullptr) {
+    ADD_FAILURE() << "no tag " << c.tag << " for " << c.sql;
+    return analysis;
+  }
+  std::vector<std::string> got;
+  for (const TagDetail& detail : tag->details) got.push_back(describe(detail));
+  EXPECT_EQ(got, c.details) << c.sql;
+  EXPECT_EQ(tag->triggered, !c.details.empty()) << c.sql;
+  return analysis;
+}
+
 TEST(Tagger, TreeRulesFireWithTheirDetails) {
   const TagCase cases[] = {
       // select_star
@@ -73,15 +89,48 @@ TEST(Tagger, TreeRulesFireWithTheirDetails) {
       {"WITH c AS (SELECT a FROM t GROUP BY a) SELECT * FROM c JOIN u ON c.a = u.a", kTagAggBeforeJoin,
        {"JOIN\n  u\n  ON c.a = u.a"}},
   };
+  for (const TagCase& c : cases) expect_details(c);
+}
+
+// The DML paths of the rules: WHERE of UPDATE and DELETE, their FROM and table joins, queries
+// inside INSERT, UPDATE, DELETE, MERGE and their CTEs.
+TEST(Tagger, TreeRulesOnDml) {
+  const TagCase cases[] = {
+      // filter_has_func
+      {"UPDATE t SET a = 1 WHERE UPPER(name) = 'X'", kTagFilterHasFunc, {"WHERE UPPER(name) = 'X' => | UPPER(name)"}},
+      {"UPDATE t SET a = UPPER(a) WHERE id = 1", kTagFilterHasFunc, {}},
+      {"DELETE FROM t WHERE LOWER(email) = 'x' AND id > 3", kTagFilterHasFunc,
+       {"WHERE LOWER(email) = 'x' AND id > 3 => | LOWER(email)"}},
+      {"DELETE FROM t WHERE id IN (SELECT id FROM u WHERE TRIM(n) = 'x')", kTagFilterHasFunc,
+       {"WHERE TRIM(n) = 'x' => | TRIM(n)"}},
+      {"INSERT INTO s SELECT a FROM t WHERE ABS(a) > 1", kTagFilterHasFunc, {"WHERE ABS(a) > 1 => | ABS(a)"}},
+      {"WITH c AS (SELECT a FROM t WHERE LENGTH(a) > 1) DELETE FROM u WHERE id = 1", kTagFilterHasFunc,
+       {"WHERE LENGTH(a) > 1 => | LENGTH(a)"}},
+      // join_has_func
+      {"UPDATE t SET a = u.b FROM s JOIN u ON LOWER(s.k) = u.k WHERE t.id = s.id", kTagJoinHasFunc,
+       {"LOWER(s.k) = u.k => | LOWER(s.k)"}},
+      {"UPDATE t SET a = u.b FROM s JOIN u ON s.k = u.k WHERE t.id = s.id", kTagJoinHasFunc, {}},
+      {"DELETE FROM t USING u WHERE UPPER(t.k) = u.k", kTagJoinHasFunc, {}},
+      {"MERGE INTO t USING s ON UPPER(t.k) = s.k WHEN MATCHED THEN DELETE", kTagJoinHasFunc, {}},
+      // select_star
+      {"INSERT INTO s SELECT * FROM t", kTagSelectStar, {"SELECT * FROM t"}},
+      {"INSERT INTO s (a) VALUES (1)", kTagSelectStar, {}},
+      {"WITH c AS (SELECT * FROM u) UPDATE t SET a = 1", kTagSelectStar, {"SELECT * FROM u"}},
+      {"UPDATE t SET a = x.b FROM (SELECT * FROM u) x WHERE t.id = x.id", kTagSelectStar, {"SELECT * FROM u"}},
+      {"UPDATE t SET a = 1 WHERE id IN (SELECT * FROM u)", kTagSelectStar, {}},
+      {"DELETE FROM t WHERE EXISTS (SELECT * FROM u)", kTagSelectStar, {}},
+      {"MERGE INTO t USING (SELECT * FROM s) x ON t.id = x.id WHEN MATCHED THEN DELETE", kTagSelectStar,
+       {"SELECT * FROM s"}},
+      // agg_before_join: the level walk enters INSERT, not UPDATE or DELETE
+      {"INSERT INTO s SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a", kTagAggBeforeJoin,
+       {"JOIN\n  u\n  ON x.a = u.a"}},
+      {"UPDATE t SET a = 1 FROM (SELECT k FROM u GROUP BY k) x JOIN v ON x.k = v.k WHERE t.k = x.k",
+       kTagAggBeforeJoin, {}},
+  };
   for (const TagCase& c : cases) {
-    const TagAnalysis analysis = run_tag_analysis(c.sql, DialectType::Generic, kNoSkip);
-    ASSERT_TRUE(analysis.parsed) << c.sql;
-    const Tag* tag = find_tag(analysis, c.tag);
-    ASSERT_NE(tag, nullptr) << c.sql;
-    std::vector<std::string> got;
-    for (const TagDetail& detail : tag->details) got.push_back(describe(detail));
-    EXPECT_EQ(got, c.details) << c.sql;
-    EXPECT_EQ(tag->triggered, !c.details.empty()) << c.sql;
+    // Statements that are not queries never lack a LIMIT.
+    const TagAnalysis analysis = expect_details(c);
+    EXPECT_FALSE(find_tag(analysis, kTagSelectWithoutLimit)->triggered) << c.sql;
   }
 }
 
