@@ -18,6 +18,7 @@
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 #include "tessoran/transform.h"
+#include "transforms/walk.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ std::vector<tessoran::ast::Expression> clones(const std::vector<tessoran::ast::E
 }
 
 // The pipeline of each target against parse + generate of the same statements (best of the
-// rounds for each step). "walk" is the bottom-up walk with an identity node step: what every
-// node transform adds once a dialect has one.
+// rounds for each step). "walk" is the pipeline's bottom-up walk with an identity node step: what
+// every node transform adds once a dialect has one.
 void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double parse_s,
                    int rounds) {
-  const tessoran::TransformFn identity =
+  const tessoran::DialectTransformFn identity =
       [](tessoran::ast::Expression e) -> tessoran::Result<tessoran::ast::Expression> { return e; };
   for (DialectType target :
        {DialectType::DuckDb, DialectType::Snowflake, DialectType::TSql, DialectType::BigQuery,
@@ -94,8 +95,16 @@ void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double p
       generate_s = std::min(generate_s, seconds_since(start));
       input = clones(trees);
       start = std::chrono::steady_clock::now();
-      for (auto& tree : input) failures += tessoran::transform_recursive(std::move(tree), identity) ? 0 : 1;
+      // The walked trees are released after the clock stops, as for the pipeline.
+      std::vector<tessoran::Result<tessoran::ast::Expression>> walked;
+      walked.reserve(input.size());
+      for (auto& tree : input) {
+        tessoran::transforms::Walker<const tessoran::DialectTransformFn> walker(identity, /*step_can_fail=*/false);
+        walked.push_back(walker.walk(std::move(tree)));
+        failures += walked.back() ? 0 : 1;
+      }
       walk_s = std::min(walk_s, seconds_since(start));
+      walked.clear();
     }
     const double base = parse_s + generate_s;
     std::printf("  pipeline generic -> %-9s passes %5.1f ms (%4.1f%% of parse + generate %.0f ms), "

@@ -109,11 +109,14 @@ PickedQuery pick_lineage_query(const std::vector<Expression>& statements) {
       }
       case Kind::Merge: {
         const Expression& source = s.get<Kind::Merge>().using_;
-        if (source && source.is(Kind::Subquery)) {
-          picked.query = &source.get<Kind::Subquery>().this_;
+        // USING orders o: the table under its alias.
+        const Expression& named =
+            source && source.is(Kind::Alias) ? source.get<Kind::Alias>().this_ : source;
+        if (named && named.is(Kind::Subquery)) {
+          picked.query = &named.get<Kind::Subquery>().this_;
           return picked;
         }
-        if (source && source.is(Kind::Table)) {
+        if (named && named.is(Kind::Table)) {
           // The rows a MERGE reads from a table: every column of it.
           ast::Select select;
           select.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
@@ -210,7 +213,9 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
     const PickedQuery picked = pick_lineage_query(statements);
     if (!picked.query) return;
     have_query = true;
-    const lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
+    lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
+    // A star whose tables' columns nobody knows stands for no output.
+    std::erase_if(entries, lineage::is_star_placeholder);
     for (const auto& entry : entries)
       if (!entry.keys.empty()) sources[entry.name].insert(entry.keys.begin(), entry.keys.end());
     for (const auto& entry : entries)

@@ -39,6 +39,10 @@ class StatementLineage {
   StatementLineage(const SchemaDefinition& schema, QueryLineage& record)
       : schema_(schema), record_(record) {}
 
+  // For every edge, the position of the output column it feeds within its SELECT list (the
+  // further branches of a set operation count their own lists).
+  const std::vector<std::size_t>& edge_positions() const { return edge_positions_; }
+
   void walk_body(const Expression& e, std::string_view target, std::vector<std::string>& outputs) {
     if (!e || guard_.exceeded(depth_)) return;
     ++depth_;
@@ -118,7 +122,7 @@ class StatementLineage {
     if (!columns) return;
     for (std::string_view column : *columns) {
       outputs.emplace_back(column);
-      record_.edges.push_back({{table, std::string(column)}, {std::string(target), std::string(column)}, "direct"});
+      add_edge({{table, std::string(column)}, {std::string(target), std::string(column)}, "direct"}, outputs);
     }
   }
 
@@ -161,8 +165,14 @@ class StatementLineage {
       collect_references(*value, references);
       const std::string type = transform_type(*value);
       for (ColumnRef& reference : references)
-        record_.edges.push_back({std::move(reference), {std::string(target), name}, type});
+        add_edge({std::move(reference), {std::string(target), name}, type}, outputs);
     }
+  }
+
+  // An edge into the output column just appended to `outputs`.
+  void add_edge(TrackEdge edge, const std::vector<std::string>& outputs) {
+    record_.edges.push_back(std::move(edge));
+    edge_positions_.push_back(outputs.size() - 1);
   }
 
   static std::string transform_type(const Expression& e) {
@@ -226,6 +236,7 @@ class StatementLineage {
 
   const SchemaDefinition& schema_;
   QueryLineage& record_;
+  std::vector<std::size_t> edge_positions_;
   std::map<std::string, std::string> aliases_;
   tessoran::StackGuard guard_;
   unsigned depth_ = 0;
@@ -237,9 +248,11 @@ void remove_repeats(std::vector<std::string>& names) {
 }
 
 QueryLineage query_lineage(const Expression& query, const std::optional<std::string>& target,
-                           const SchemaDefinition& schema) {
+                           const SchemaDefinition& schema, std::vector<std::size_t>* edge_positions = nullptr) {
   QueryLineage record;
-  StatementLineage(schema, record).walk_body(query, target ? *target : kOutputTable, record.output_columns);
+  StatementLineage lineage(schema, record);
+  lineage.walk_body(query, target ? *target : kOutputTable, record.output_columns);
+  if (edge_positions) *edge_positions = lineage.edge_positions();
   remove_repeats(record.source_tables);
   if (target) record.target_tables.push_back(*target);
   return record;
@@ -256,12 +269,14 @@ QueryLineage statement_lineage(const Expression& statement, const SchemaDefiniti
     case Kind::Insert: {
       const auto& insert = statement.get<Kind::Insert>();
       const std::string target = insert.table.name.name;
-      QueryLineage record = insert.query ? query_lineage(*insert.query, target, schema) : QueryLineage{};
+      std::vector<std::size_t> positions;
+      QueryLineage record = insert.query ? query_lineage(*insert.query, target, schema, &positions) : QueryLineage{};
       if (std::find(record.target_tables.begin(), record.target_tables.end(), target) ==
           record.target_tables.end())
         record.target_tables.push_back(target);
-      for (std::size_t j = 0; j < record.edges.size() && j < insert.columns.size(); ++j)
-        record.edges[j].target = {target, insert.columns[j].name};
+      // A listed column receives the output at its position, whatever number of edges feed it.
+      for (std::size_t j = 0; j < record.edges.size(); ++j)
+        if (positions[j] < insert.columns.size()) record.edges[j].target = {target, insert.columns[positions[j]].name};
       return record;
     }
     case Kind::CreateTable: {

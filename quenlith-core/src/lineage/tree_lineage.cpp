@@ -70,12 +70,6 @@ bool is_object_star_call(const ast::Function& call) {
   });
 }
 
-// The one output a star leaves when its table's columns are unknown ("*" or "q.*", keys
-// "t"."*").
-bool is_star_placeholder(const OutputEntry& entry) {
-  return entry.name == "*" || entry.name.ends_with(".*");
-}
-
 // The key of `column` in every table a star placeholder stands for.
 void add_star_columns(const OutputEntry& star, std::string_view column, SqlDialect dialect, KeySet& out) {
   for (const std::string& key : star.keys)
@@ -87,10 +81,12 @@ class TreeLineage {
  public:
   TreeLineage(const KnownTables& tables, SqlDialect dialect) : tables_(tables), dialect_(dialect) {}
 
-  OutputEntries query(const Expression& e, const Scope* outer) {
+  // `top`: the query whose outputs are reported (and, through the left operands of its set
+  // operations, its first branch).
+  OutputEntries query(const Expression& e, const Scope* outer, bool top = false) {
     if (!e || guard_.exceeded(depth_) || depth_ > kMaxDepth) return {};
     ++depth_;
-    OutputEntries out = query_body(e, outer);
+    OutputEntries out = query_body(e, outer, top);
     --depth_;
     return out;
   }
@@ -99,7 +95,7 @@ class TreeLineage {
   // Far beyond any real query; the stack guard usually stops first on small stacks.
   static constexpr unsigned kMaxDepth = 4000;
 
-  OutputEntries query_body(const Expression& e, const Scope* outer) {
+  OutputEntries query_body(const Expression& e, const Scope* outer, bool top) {
     switch (e.kind()) {
       case Kind::Select: {
         const auto& select = e.get<Kind::Select>();
@@ -108,33 +104,63 @@ class TreeLineage {
         ctes_.resize(ctes);
         return out;
       }
-      case Kind::Union: return set_operation(e.get<Kind::Union>(), outer);
-      case Kind::Intersect: return set_operation(e.get<Kind::Intersect>(), outer);
-      case Kind::Except: return set_operation(e.get<Kind::Except>(), outer);
+      case Kind::Union: return set_operation(e.get<Kind::Union>(), outer, top);
+      case Kind::Intersect: return set_operation(e.get<Kind::Intersect>(), outer, top);
+      case Kind::Except: return set_operation(e.get<Kind::Except>(), outer, top);
       case Kind::SetOperation: {
         const auto& op = e.get<Kind::SetOperation>();
-        return set_operation_entries(op.this_, op.expression, outer);
+        return set_operation_entries(op.this_, op.expression, outer, top);
       }
-      case Kind::Subquery: return query(e.get<Kind::Subquery>().this_, outer);
-      case Kind::Paren: return query(e.get<Kind::Paren>().this_, outer);
+      case Kind::Subquery: return query(e.get<Kind::Subquery>().this_, outer, top);
+      case Kind::Paren: return query(e.get<Kind::Paren>().this_, outer, top);
       default: return {};
     }
   }
 
   template <class Op>
-  OutputEntries set_operation(const Op& op, const Scope* outer) {
+  OutputEntries set_operation(const Op& op, const Scope* outer, bool top) {
     const std::size_t ctes = push_ctes(op.with, outer);
-    OutputEntries out = set_operation_entries(op.left, op.right, outer);
+    OutputEntries out = set_operation_entries(op.left, op.right, outer, top);
     ctes_.resize(ctes);
     return out;
   }
 
   OutputEntries set_operation_entries(const Expression& left, const Expression& right,
-                                      const Scope* outer) {
-    OutputEntries out = query(left, outer);
+                                      const Scope* outer, bool top) {
+    OutputEntries out = query(left, outer, top);
     OutputEntries branch = query(right, outer);
-    // Branches line up by position under the first branch's names. A star over a table of
-    // unknown columns stands for all the remaining positions, each under its own name.
+    if (top)
+      merge_reported_branch(out, branch);
+    else
+      merge_branch_by_position(out, branch);
+    return out;
+  }
+
+  // A further branch of the reported query adds to the outputs the first branch made and creates
+  // none: an expression item to the output of the first branch's item at its position, the
+  // columns of a star to the outputs of the same name. A qualified star over a table of unknown
+  // columns gives every output that table's column of its name.
+  void merge_reported_branch(OutputEntries& out, const OutputEntries& branch) const {
+    for (const OutputEntry& entry : branch) {
+      if (is_star_placeholder(entry)) {
+        if (entry.name == "*") continue;
+        for (OutputEntry& target : out)
+          if (!target.from_star && !is_star_placeholder(target))
+            add_star_columns(entry, target.name, dialect_, target.keys);
+        continue;
+      }
+      for (OutputEntry& target : out) {
+        const bool matches = entry.from_star ? target.name == entry.name
+                                             : !target.from_star && target.item == entry.item;
+        if (matches && !is_star_placeholder(target)) target.keys.insert(entry.keys.begin(), entry.keys.end());
+      }
+    }
+  }
+
+  // The branches of a derived table or CTE line up by position under the first branch's names.
+  // A star over a table of unknown columns stands for all the remaining positions, each under its
+  // own name.
+  void merge_branch_by_position(OutputEntries& out, OutputEntries& branch) const {
     for (std::size_t i = 0; i < branch.size(); ++i) {
       if (is_star_placeholder(branch[i])) {
         for (std::size_t j = i; j < out.size(); ++j) add_star_columns(branch[i], out[j].name, dialect_, out[j].keys);
@@ -145,7 +171,6 @@ class TreeLineage {
       else
         out.push_back(std::move(branch[i]));
     }
-    return out;
   }
 
   // Registers the WITH list's CTEs in order (each sees the ones before it); returns the number
@@ -425,6 +450,7 @@ class TreeLineage {
       const Expression& item = select.expressions[i];
       if (!item) continue;
       if (item.is(Kind::Star)) {
+        const std::size_t first = out.size();
         const auto& star = item.get<Kind::Star>();
         if (!star.table) {
           for (const Source& source : scope.sources)
@@ -441,10 +467,15 @@ class TreeLineage {
               }
           if (!found) out.push_back({name, KeySet{table_key(star.table->name, "*")}});
         }
+        for (std::size_t j = first; j < out.size(); ++j) {
+          out[j].item = i;
+          out[j].from_star = true;
+        }
         continue;
       }
       OutputEntry entry;
       entry.name = output_name(item, i);
+      entry.item = i;
       const Expression& value = item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item;
       // A subquery or EXISTS standing as the whole item depends on every clause of its query.
       if (value && value.is(Kind::Subquery))
@@ -525,7 +556,7 @@ class TreeLineage {
 
 OutputEntries tree_query_lineage(const Expression& query, const KnownTables& tables,
                                  SqlDialect dialect) {
-  return TreeLineage(tables, dialect).query(query, nullptr);
+  return TreeLineage(tables, dialect).query(query, nullptr, /*top=*/true);
 }
 
 }  // namespace quenlith::lineage

@@ -13,7 +13,15 @@ namespace quenlith::lineage {
 struct OutputEntry {
   std::string name;  // output name under the dialect's case rule
   KeySet keys;
+  std::size_t item = 0;    // position of the SELECT item it comes from (a star counts once)
+  bool from_star = false;  // one of the columns a star stands for
 };
+
+// The one output a star leaves when its table's columns are unknown ("*" or "q.*", keys
+// "t"."*").
+inline bool is_star_placeholder(const OutputEntry& entry) {
+  return entry.name == "*" || entry.name.ends_with(".*");
+}
 using OutputEntries = std::vector<OutputEntry>;
 
 // The output columns of a query statement body (a SELECT, set operation or parenthesised

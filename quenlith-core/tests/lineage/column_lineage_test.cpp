@@ -88,13 +88,19 @@ TEST(ColumnLineage, Stars) {
       {"WITH x AS (SELECT * FROM returns) SELECT * FROM x", G, true,
        {{"order_id", {"returns.order_id"}}, {"amount", {"returns.amount"}}}},
       {"SELECT d.* FROM (SELECT name FROM customers) d", G, true, {{"name", {"customers.name"}}}},
-      // Without the table's columns a star stays one output.
-      {"SELECT * FROM t", G, false, {{"*", {"t.*"}}}},
-      {"SELECT x.* FROM t AS x", G, false, {{"x.*", {"t.*"}}}},
+      // A star over a table of unknown columns stands for no output; named columns read
+      // through it still reach the table.
+      {"SELECT * FROM t", G, false, {}},
+      {"SELECT x.* FROM t AS x", G, false, {}},
+      {"SELECT * FROM (SELECT * FROM t) d", G, false, {}},
       {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"t.a"}}}},
       {"SELECT a FROM (SELECT * FROM t) d", S, false, {{"A", {"T.A"}}}},
       {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
-      {"SELECT x, y FROM t UNION SELECT * FROM u", G, false, {{"x", {"t.x", "u.x"}}, {"y", {"t.y", "u.y"}}}},
+      // A further branch's star adds its columns to the outputs of the same name only.
+      {"SELECT x, y FROM t UNION SELECT * FROM u", G, false, {{"x", {"t.x"}}, {"y", {"t.y"}}}},
+      {"SELECT amount, id FROM orders UNION SELECT * FROM returns", G, true,
+       {{"amount", {"orders.amount", "returns.amount"}}, {"id", {"orders.id"}}}},
+      {"SELECT x, y FROM t UNION SELECT u.* FROM u", G, false, {{"x", {"t.x", "u.x"}}, {"y", {"t.y", "u.y"}}}},
       // With a schema, outputs that reach no schema table are left out.
       {"SELECT * FROM t", G, true, {}},
   });
@@ -104,6 +110,16 @@ TEST(ColumnLineage, SetOperationsAndSubqueries) {
   expect_cases({
       {"SELECT id FROM orders UNION ALL SELECT order_id FROM returns", G, true,
        {{"id", {"orders.id", "returns.order_id"}}}},
+      // Every further branch lines up by SELECT item, a star counting once; it creates no output.
+      {"SELECT id, amount FROM orders UNION SELECT order_id, amount FROM returns "
+       "UNION SELECT id, name, region FROM customers",
+       G, true,
+       {{"id", {"customers.id", "orders.id", "returns.order_id"}},
+        {"amount", {"customers.name", "orders.amount", "returns.amount"}}}},
+      {"SELECT *, amount AS a2 FROM returns UNION SELECT *, id FROM customers", G, true,
+       {{"order_id", {"returns.order_id"}},
+        {"amount", {"returns.amount"}},
+        {"a2", {"customers.id", "returns.amount"}}}},
       {"SELECT u.id FROM (SELECT id FROM orders UNION SELECT order_id FROM returns) u", G, true,
        {{"id", {"orders.id", "returns.order_id"}}}},
       {"SELECT * FROM customers UNION ALL SELECT id, name, region FROM customers", G, true,
@@ -120,6 +136,10 @@ TEST(ColumnLineage, SetOperationsAndSubqueries) {
       {"SELECT EXISTS (SELECT 1 FROM returns r WHERE r.order_id = o.id) AS returned FROM orders o", G, true,
        {{"returned", {"orders.id", "returns.order_id"}}}},
       {"SELECT id FROM orders WHERE customer_id IN (SELECT id FROM customers)", G, true, {{"id", {"orders.id"}}}},
+      {"SELECT o.amount - (SELECT MAX(r.amount) FROM returns r) AS gap FROM orders o", G, true,
+       {{"gap", {"orders.amount", "returns.amount"}}}},
+      {"SELECT CASE WHEN id IN (SELECT order_id FROM returns) THEN amount END AS kept FROM orders", G,
+       true, {{"kept", {"orders.amount", "orders.id", "returns.order_id"}}}},
       {"SELECT id IN (SELECT order_id FROM returns) AS was_returned FROM orders", G, true,
        {{"was_returned", {"orders.id", "returns.order_id"}}}},
       {"SELECT name FROM customers c WHERE EXISTS (SELECT 1 FROM orders o WHERE o.customer_id = c.id)",
@@ -137,6 +157,32 @@ TEST(ColumnLineage, WindowsAndTableFunctions) {
        {{"TAG", {"ORDERS.TAGS"}}}},
       {"SELECT tag FROM orders CROSS JOIN UNNEST(tags) AS tag", P, true, {{"tag", {"orders.tags"}}}},
       {"SELECT OBJECT_CONSTRUCT(*) AS obj FROM returns", S, true, {{"OBJ", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+  });
+}
+
+// Statements that write: the query they read is traced and an INSERT's column list renames its
+// outputs by position.
+TEST(ColumnLineage, WritingStatements) {
+  expect_cases({
+      {"INSERT INTO archive (order_ref, total) SELECT id, amount * 2 FROM orders", G, true,
+       {{"order_ref", {"orders.id"}}, {"total", {"orders.amount"}}}},
+      {"INSERT INTO archive (id) SELECT id, amount FROM orders", G, true, {{"id", {"orders.id"}}}},
+      // Without a column list, only the outputs the target table has are kept.
+      {"INSERT INTO returns SELECT id, amount, customer_id FROM orders", G, true,
+       {{"amount", {"orders.amount"}}}},
+      {"INSERT INTO archive (k) VALUES (1)", G, true, {}},
+      {"MERGE INTO customers c USING orders o ON c.id = o.customer_id "
+       "WHEN MATCHED THEN UPDATE SET name = o.tags",
+       G, true,
+       {{"id", {"orders.id"}}, {"amount", {"orders.amount"}}, {"customer_id", {"orders.customer_id"}},
+        {"tags", {"orders.tags"}}}},
+      {"MERGE INTO customers c USING (SELECT customer_id, SUM(amount) AS spent FROM orders GROUP BY "
+       "customer_id) s ON c.id = s.customer_id WHEN MATCHED THEN UPDATE SET region = 'x'",
+       G, true, {{"customer_id", {"orders.customer_id"}}, {"spent", {"orders.amount"}}}},
+      {"CREATE TABLE big AS SELECT id FROM orders WHERE amount > 10", G, true, {{"id", {"orders.id"}}}},
+      {"CREATE VIEW names AS SELECT name FROM customers", G, true, {{"name", {"customers.name"}}}},
+      {"UPDATE orders SET amount = 0 WHERE id = 1", G, true, {}},
+      {"DELETE FROM orders WHERE id = 1", G, true, {}},
   });
 }
 

@@ -121,6 +121,34 @@ TEST(TrackLineage, ImpactAndDependencyOrder) {
   EXPECT_TRUE(empty->queries.empty() && empty->dependency_order.empty() && empty->impact_map.empty());
 }
 
+TEST(TrackLineage, WritingStatements) {
+  auto result = track_query_lineage({"INSERT INTO a (x, y) SELECT t.x + t.y, t.y FROM t",
+                                     "CREATE TABLE b AS SELECT a.x FROM a", "INSERT INTO c SELECT * FROM b",
+                                     "CREATE TABLE d (k INT)"},
+                                    track_schema());
+  ASSERT_TRUE(result) << result.error();
+  ASSERT_EQ(result->queries.size(), 4u);
+  EXPECT_EQ(result->queries[0].target_tables, Names{"a"});
+  EXPECT_EQ(result->queries[0].source_tables, Names{"t"});
+  // Both edges of the first output go to x, the edge of the second to y.
+  const std::vector<TrackEdge> expected = {
+      {{"t", "x"}, {"a", "x"}, "transform"},
+      {{"t", "y"}, {"a", "x"}, "transform"},
+      {{"t", "y"}, {"a", "y"}, "direct"},
+  };
+  EXPECT_EQ(result->queries[0].edges, expected);
+  EXPECT_EQ(result->queries[1].target_tables, Names{"b"});
+  EXPECT_EQ(result->queries[1].edges.at(0).target, (ColumnRef{"b", "x"}));
+  EXPECT_EQ(result->queries[2].target_tables, Names{"c"});
+  EXPECT_EQ(result->queries[3].target_tables, Names{"d"});
+  EXPECT_TRUE(result->queries[3].edges.empty());
+  EXPECT_EQ(result->dependency_order, (Names{"t", "a", "b", "c", "d"}));
+  const auto t_x = std::find_if(result->impact_map.begin(), result->impact_map.end(),
+                                [](const ImpactEntry& e) { return e.source == ColumnRef{"t", "x"}; });
+  ASSERT_NE(t_x, result->impact_map.end());
+  EXPECT_EQ(t_x->affected, (std::vector<ColumnRef>{{"a", "x"}, {"b", "x"}}));
+}
+
 TEST(TrackLineage, WholeTpcdsSet) {
   auto schema = load_schema_file(std::string(QUENLITH_FIXTURE_DIR) + "/tpcds/schema.yaml");
   ASSERT_TRUE(schema);

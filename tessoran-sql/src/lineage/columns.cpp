@@ -1,11 +1,14 @@
 #include "lineage/columns.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "ast/clauses.h"
 #include "ast/func1.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "ast/tree_check.h"
 
 namespace tessoran::column_lineage {
 namespace {
@@ -42,6 +45,20 @@ constexpr Kind kFollowedFunctions[] = {
     Kind::JsonArrayLength, Kind::JsonKeys,        Kind::JsonType,         Kind::ParseJson,
     Kind::ToJson,          Kind::Typeof,          Kind::Int64,            Kind::JSONBool,
     Kind::MD5NumberLower64, Kind::MD5NumberUpper64, Kind::DateStrToDate,  Kind::DateToDateStr};
+
+// The typed calls (SUM, COUNT, EXTRACT, SUBSTRING ...): their value is computed from every operand
+// they hold. Their units and other settings are no nodes, so only value operands are met.
+constexpr std::array<bool, ast::kKindCount> kTypedCalls{
+#define AST_KIND(V, R, G) std::string_view(#G).starts_with("func"),
+#include "ast/kinds.def"
+#undef AST_KIND
+};
+
+}  // namespace
+
+bool is_typed_call(Kind k) { return kTypedCalls[ast::index(k)]; }
+
+namespace {
 
 bool is_followed_function(Kind k) {
   for (Kind f : kFollowedFunctions)
@@ -138,6 +155,51 @@ std::string lineage_qualified_name(const ast::TableRef& table) {
   return out;
 }
 
+std::vector<NestedQuery> lineage_nested_queries(const Expression& root) {
+  std::vector<NestedQuery> out;
+  // Explicit stack (operator chains can be very long); an entry with `query` set stands for the
+  // query of an IN, taken after its operand.
+  struct Item {
+    const Expression* node;
+    bool in_query;
+  };
+  std::vector<Item> stack{{&root, false}};
+  while (!stack.empty()) {
+    const Item item = stack.back();
+    stack.pop_back();
+    const Expression& e = *item.node;
+    if (!e) continue;
+    if (item.in_query) {
+      out.push_back({&e, false});
+      continue;
+    }
+    switch (e.kind()) {
+      case Kind::Subquery:
+        if (!e.get<Kind::Subquery>().alias) out.push_back({&e.get<Kind::Subquery>().this_, true});
+        break;
+      case Kind::Exists: out.push_back({&e.get<Kind::Exists>().this_, false}); break;
+      case Kind::In: {
+        const auto& in = e.get<Kind::In>();
+        if (in.query) stack.push_back({&*in.query, true});
+        for (auto it = in.expressions.rbegin(); it != in.expressions.rend(); ++it) stack.push_back({&*it, false});
+        stack.push_back({&in.this_, false});
+        break;
+      }
+      case Kind::Select:
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except: break;
+      default: {
+        const std::size_t first = stack.size();
+        ast::for_each_child(const_cast<Expression&>(e), [&](Expression& child) { stack.push_back({&child, false}); });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 void lineage_collect_columns(const Expression& expression, std::vector<ColumnReference>& out,
                              bool value_columns_only) {
   // Depth first with an explicit stack (operator chains can be very long); children are pushed
@@ -190,10 +252,44 @@ void lineage_collect_columns(const Expression& expression, std::vector<ColumnRef
         break;
       }
       case Kind::AggregateFunction: push_list(e.get<Kind::AggregateFunction>().args, 0); break;
-      case Kind::WindowFunction: stack.push_back(&e.get<Kind::WindowFunction>().this_); break;
+      case Kind::WindowFunction: {
+        // RANK() and ROW_NUMBER() read no column themselves: their value comes from the rows'
+        // partition and order.
+        const auto& w = e.get<Kind::WindowFunction>();
+        const std::size_t before = out.size();
+        lineage_collect_columns(w.this_, out, value_columns_only);
+        if (out.size() == before) {
+          for (const Expression& p : w.over.partition_by) lineage_collect_columns(p, out, value_columns_only);
+          for (const ast::Ordered& o : w.over.order_by) lineage_collect_columns(o.this_, out, value_columns_only);
+        }
+        break;
+      }
       case Kind::Coalesce: push_list(e.get<Kind::Coalesce>().expressions, 0); break;
+      case Kind::IfFunc: {
+        const auto& f = e.get<Kind::IfFunc>();
+        if (f.false_value) stack.push_back(&*f.false_value);
+        stack.push_back(&f.true_value);
+        if (!value_columns_only) stack.push_back(&f.condition);
+        break;
+      }
+      case Kind::Decode: {
+        const auto& d = e.get<Kind::Decode>();
+        if (d.default_) stack.push_back(&*d.default_);
+        for (auto it = d.search_results.rbegin(); it != d.search_results.rend(); ++it) {
+          stack.push_back(&it->second);
+          if (!value_columns_only) stack.push_back(&it->first);
+        }
+        if (!value_columns_only) stack.push_back(&d.this_);
+        break;
+      }
       default:
-        if (is_followed_function(e.kind())) stack.push_back(&e.as<ast::UnaryFunc>().this_);
+        if (is_followed_function(e.kind())) {
+          stack.push_back(&e.as<ast::UnaryFunc>().this_);
+        } else if (is_typed_call(e.kind())) {
+          const std::size_t first = stack.size();
+          ast::for_each_child(const_cast<Expression&>(e), [&](Expression& child) { stack.push_back(&child); });
+          std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        }
         break;
     }
   }

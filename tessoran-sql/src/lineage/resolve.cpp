@@ -6,7 +6,6 @@
 
 #include "ast/clauses.h"
 #include "ast/query.h"
-#include "ast/walk.h"
 #include "lineage/columns.h"
 
 namespace tessoran::column_lineage {
@@ -145,10 +144,9 @@ class Resolver {
       return node;
     }
     // Scalar subqueries first, each through the child scope made for it.
-    ast::DfsIter walk(*projection);
-    while (const Expression* e = walk.next()) {
-      if (!*e || !e->is(Kind::Subquery) || e->get<Kind::Subquery>().alias) continue;
-      const Expression& inner = e->get<Kind::Subquery>().this_;
+    for (const NestedQuery& nested : lineage_nested_queries(*projection)) {
+      if (!nested.scalar) continue;
+      const Expression& inner = *nested.query;
       for (const Scope& child : scope.subquery_children) {
         if (*child.query != inner) continue;
         if (auto r = column(LineageColumnRef::index(0), child, visible, depth + 1))

@@ -99,68 +99,10 @@ class ScopeBuilder {
     }
   }
 
-  // Creates the child scopes of the subqueries inside an expression, in pre-order. Explicit stack:
-  // operator chains can be very long.
+  // Creates the child scopes of the subqueries inside an expression, in pre-order.
   void walk_expression(const Expression& root, Scope& scope) {
-    std::vector<const Expression*> stack{&root};
-    auto push = [&](std::initializer_list<const Expression*> children) {
-      for (auto it = std::rbegin(children); it != std::rend(children); ++it)
-        if (*it && **it) stack.push_back(*it);
-    };
-    while (!stack.empty()) {
-      const Expression& e = *stack.back();
-      stack.pop_back();
-      if (!e) continue;
-      switch (e.kind()) {
-        case Kind::Subquery: {
-          const auto& s = e.get<Kind::Subquery>();
-          if (!s.alias) scope.subquery_children.push_back(child_for(scope, s.this_));
-          break;
-        }
-        case Kind::Alias: push({&e.get<Kind::Alias>().this_}); break;
-        case Kind::Paren: push({&e.get<Kind::Paren>().this_}); break;
-        case Kind::Case: {
-          const auto& c = e.get<Kind::Case>();
-          if (c.else_) stack.push_back(&*c.else_);
-          for (auto it = c.whens.rbegin(); it != c.whens.rend(); ++it) push({&it->first, &it->second});
-          if (c.operand) stack.push_back(&*c.operand);
-          break;
-        }
-        case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
-        case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
-        case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::BitwiseAnd:
-        case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::Concat: {
-          const auto& op = e.as<ast::BinaryOp>();
-          push({&op.left, &op.right});
-          break;
-        }
-        case Kind::Like:
-        case Kind::ILike: {
-          const auto& op = e.as<ast::LikeOp>();
-          push({&op.left, &op.right, op.escape ? &*op.escape : nullptr});
-          break;
-        }
-        case Kind::Not:
-        case Kind::Neg:
-        case Kind::BitwiseNot: push({&e.as<ast::UnaryOp>().this_}); break;
-        case Kind::In: {
-          // The IN's own operand is walked before its query's scope is made.
-          const auto& in = e.get<Kind::In>();
-          walk_expression(in.this_, scope);
-          if (in.query) scope.subquery_children.push_back(child_for(scope, *in.query));
-          break;
-        }
-        case Kind::Exists:
-          scope.subquery_children.push_back(child_for(scope, e.get<Kind::Exists>().this_));
-          break;
-        case Kind::Function: {
-          const auto& args = e.get<Kind::Function>().args;
-          for (auto it = args.rbegin(); it != args.rend(); ++it) stack.push_back(&*it);
-          break;
-        }
-        default: break;
-      }
-    }
+    for (const NestedQuery& nested : lineage_nested_queries(root))
+      scope.subquery_children.push_back(child_for(scope, *nested.query));
   }
 
   ScopeTree& tree_;

@@ -1,6 +1,7 @@
 // The dialect transform pipeline: the target's statement passes, then the node transform.
 #include "tessoran/transform.h"
 #include "transforms/passes.h"
+#include "transforms/walk.h"
 
 namespace tessoran {
 namespace {
@@ -25,8 +26,10 @@ Result<ast::Expression> dialect_transform(const Dialect& dialect, ast::Expressio
   if (!prepared) return prepared;
   // A null node transform is the identity, and so is the walk with it: skip the walk.
   if (!dialect.transform) return prepared;
-  const TransformFn node_transform = dialect.transform;
-  return transform_recursive(std::move(*prepared), node_transform);
+  // The node transforms rewrite and never fail, so the walk keeps no backups for lenient lists.
+  const DialectTransformFn node_transform = dialect.transform;
+  transforms::Walker<const DialectTransformFn> walker(node_transform, /*step_can_fail=*/false);
+  return walker.walk(std::move(*prepared));
 }
 
 }  // namespace tessoran

@@ -5,7 +5,10 @@
 // The walk is selective: it enters only the kinds and fields listed in `walk_node`; every other
 // kind and field reaches the step unchanged, with nothing below it visited. Lists go through the
 // list transforms below; some are strict (the first error fails the owning node), others lenient
-// (an element whose rebuild fails is put back as it was and the error dropped).
+// (an element whose rebuild fails is put back as it was and the error dropped). Keeping an element
+// as it was costs a deep copy of it before its rebuild; a caller whose step never fails (the
+// dialect node transforms) walks without those copies, and a failure inside a lenient list (then
+// only the nesting guard) fails the walk like any other.
 //
 // It recurses once per level of nesting (long left-deep operator chains are rebuilt in a loop)
 // and fails with "Nesting too deep to transform" before the thread's stack runs out.
@@ -45,7 +48,7 @@ inline bool is_walked_binary_op(Kind k) {
 template <class Step>
 class Walker {
  public:
-  explicit Walker(Step& step) : step_(step) {}
+  explicit Walker(Step& step, bool step_can_fail = true) : step_(step), keep_backups_(step_can_fail) {}
 
   Result<Expression> walk(Expression node);
 
@@ -55,11 +58,11 @@ class Walker {
   Status expression_pairs(std::vector<std::pair<Expression, Expression>>& pairs);
   Status ordered_list(std::vector<ast::Ordered>& items);
   Status join_list(std::vector<ast::Join>& joins);
-  // Lenient: never fail.
-  void ordered_list_lenient(std::vector<ast::Ordered>& items);
-  void expression_pairs_lenient(std::vector<std::pair<Expression, Expression>>& pairs);
-  void cte_list_lenient(std::vector<ast::Cte>& ctes);
-  void assignment_list_lenient(std::vector<std::pair<ast::Identifier, Expression>>& set);
+  // Lenient: fail only without backups.
+  Status ordered_list_lenient(std::vector<ast::Ordered>& items);
+  Status expression_pairs_lenient(std::vector<std::pair<Expression, Expression>>& pairs);
+  Status cte_list_lenient(std::vector<ast::Cte>& ctes);
+  Status assignment_list_lenient(std::vector<std::pair<ast::Identifier, Expression>>& set);
   // Each type is shown to the step before the types nested in it.
   Result<DataType> data_type(DataType type);
 
@@ -76,10 +79,12 @@ class Walker {
   Status rebuild(OptExpr& slot) { return slot ? rebuild(*slot) : Status{}; }
   Status rebuild(std::vector<Expression>& items) { return expression_vec(items); }
   // The lenient element rule: on failure the element keeps its state before the rebuild.
-  void rebuild_or_keep(Expression& slot) {
+  Status rebuild_or_keep(Expression& slot) {
+    if (!keep_backups_) return rebuild(slot);
     Expression backup = slot.clone();
     Result<Expression> r = walk(std::move(slot));
     slot = r ? std::move(*r) : std::move(backup);
+    return {};
   }
 
   // Rebuilds the listed fields of the node's record, in order, up to the first error.
@@ -105,6 +110,7 @@ class Walker {
   }
 
   Step& step_;
+  const bool keep_backups_;
   std::vector<Expression> spine_;
   StackGuard guard_;
   unsigned depth_ = 0;
@@ -200,7 +206,7 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::Case: {
       Case& c = node.as<Case>();
       if (s = rebuild(c.operand); !s) break;
-      expression_pairs_lenient(c.whens);
+      if (s = expression_pairs_lenient(c.whens); !s) break;
       s = rebuild(c.else_);
       break;
     }
@@ -219,8 +225,8 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
       s = ordered_list(w.over.order_by);
       break;
     }
-    case Kind::With: cte_list_lenient(node.as<With>().ctes); break;
-    case Kind::WithinGroup: ordered_list_lenient(node.as<WithinGroup>().order_by); break;
+    case Kind::With: s = cte_list_lenient(node.as<With>().ctes); break;
+    case Kind::WithinGroup: s = ordered_list_lenient(node.as<WithinGroup>().order_by); break;
     case Kind::Array: s = fields<Array, &Array::expressions>(node); break;
     case Kind::ArrayFunc: s = fields<ArrayConstructor, &ArrayConstructor::expressions>(node); break;
     case Kind::Coalesce: s = fields<VarArgFunc, &VarArgFunc::expressions>(node); break;
@@ -300,7 +306,7 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::Insert: s = insert(node.as<Insert>()); break;
     case Kind::Update: {
       Update& u = node.as<Update>();
-      assignment_list_lenient(u.set);
+      if (s = assignment_list_lenient(u.set); !s) break;
       s = clause_this(u.where_clause);
       break;
     }
@@ -367,13 +373,13 @@ Status Walker<Step>::select(ast::Select& sel) {
   if (s) s = clause_this(sel.where_clause);
   if (s && sel.group_by) s = expression_vec(sel.group_by->expressions);
   if (s) s = clause_this(sel.having);
-  if (!s) return s;
-  if (sel.with) cte_list_lenient(sel.with->ctes);
-  if (sel.order_by) ordered_list_lenient(sel.order_by->expressions);
-  if (sel.windows) {
-    for (ast::NamedWindow& window : *sel.windows) ordered_list_lenient(window.spec.order_by);
+  if (s && sel.with) s = cte_list_lenient(sel.with->ctes);
+  if (s && sel.order_by) s = ordered_list_lenient(sel.order_by->expressions);
+  if (s && sel.windows) {
+    for (ast::NamedWindow& window : *sel.windows)
+      if (s = ordered_list_lenient(window.spec.order_by); !s) break;
   }
-  return clause_this(sel.qualify);
+  return s ? clause_this(sel.qualify) : s;
 }
 
 template <class Step>
@@ -448,31 +454,42 @@ Status Walker<Step>::join_list(std::vector<ast::Join>& joins) {
 // The step sees a copy of each item; a result of another kind, or an error, keeps the item as
 // it was after its expression was rebuilt.
 template <class Step>
-void Walker<Step>::ordered_list_lenient(std::vector<ast::Ordered>& items) {
+Status Walker<Step>::ordered_list_lenient(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
-    rebuild_or_keep(item.this_);
-    Result<Expression> r = step_(Expression::make<Kind::Ordered>(ast::Ordered(item)));
-    if (r && r->is(Kind::Ordered)) item = std::move(*r).template take<ast::Ordered>();
+    if (Status s = rebuild_or_keep(item.this_); !s) return s;
+    Result<Expression> r = step_(Expression::make<Kind::Ordered>(
+        keep_backups_ ? ast::Ordered(item) : ast::Ordered(std::move(item))));
+    if (!r && !keep_backups_) return std::unexpected(std::move(r).error());
+    if (r && r->is(Kind::Ordered))
+      item = std::move(*r).template take<ast::Ordered>();
+    else if (!keep_backups_)  // a step that turned it into another kind: what it was is gone
+      return std::unexpected(SqlError::parse("Ordered transformation returned non-Ordered expression"));
   }
+  return {};
 }
 
 template <class Step>
-void Walker<Step>::expression_pairs_lenient(std::vector<std::pair<Expression, Expression>>& pairs) {
+Status Walker<Step>::expression_pairs_lenient(std::vector<std::pair<Expression, Expression>>& pairs) {
   for (auto& [first, second] : pairs) {
-    rebuild_or_keep(first);
-    rebuild_or_keep(second);
+    if (Status s = rebuild_or_keep(first); !s) return s;
+    if (Status s = rebuild_or_keep(second); !s) return s;
   }
+  return {};
 }
 
 template <class Step>
-void Walker<Step>::cte_list_lenient(std::vector<ast::Cte>& ctes) {
-  for (ast::Cte& cte : ctes) rebuild_or_keep(cte.this_);
+Status Walker<Step>::cte_list_lenient(std::vector<ast::Cte>& ctes) {
+  for (ast::Cte& cte : ctes)
+    if (Status s = rebuild_or_keep(cte.this_); !s) return s;
+  return {};
 }
 
 template <class Step>
-void Walker<Step>::assignment_list_lenient(
+Status Walker<Step>::assignment_list_lenient(
     std::vector<std::pair<ast::Identifier, Expression>>& set) {
-  for (auto& assignment : set) rebuild_or_keep(assignment.second);
+  for (auto& assignment : set)
+    if (Status s = rebuild_or_keep(assignment.second); !s) return s;
+  return {};
 }
 
 template <class Step>

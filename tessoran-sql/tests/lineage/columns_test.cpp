@@ -78,8 +78,14 @@ TEST(LineageColumns, CollectedReferences) {
       {"UPPER(TRIM(s.name))", "s.name", "s.name"},
       {"CAST(-p.x AS INT) || q", "p.x,q", "p.x,q"},
       {"COALESCE(a, b, 0)", "a,b", "a,b"},
-      {"SUM(x)", "", ""},
-      {"SUBSTRING(x, 1, 2)", "", ""},
+      // Typed calls follow every value operand; their units and flags are no columns.
+      {"SUM(x)", "x", "x"},
+      {"COUNT(*)", "", ""},
+      {"SUBSTRING(x, 1, y)", "x,y", "x,y"},
+      {"EXTRACT(YEAR FROM d)", "d", "d"},
+      {"IFF(x > 0, a, b)", "x,a,b", "a,b"},
+      {"AVG(p * q) OVER (PARTITION BY g)", "p,q", "p,q"},
+      {"SUM((SELECT y FROM u))", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(collected(c.expression, false), c.all) << c.expression;
@@ -99,8 +105,9 @@ TEST(LineageColumns, IffCallsSkipTheirConditionForValuesOnly) {
   EXPECT_EQ(values[0].name, "a");
 }
 
-TEST(LineageColumns, WindowFunctionsGiveTheirArgumentsOnly) {
+TEST(LineageColumns, WindowFunctionsGiveTheirArgumentsFirst) {
   EXPECT_EQ(collected("f(x) OVER (PARTITION BY p ORDER BY o)", false), "x");
+  EXPECT_EQ(collected("RANK() OVER (PARTITION BY p ORDER BY o DESC)", false), "p,o");
 }
 
 TEST(LineageColumns, LongOperatorChains) {

@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ast/ddl.h"
 #include "ast/query.h"
 #include "lineage/columns.h"
 #include "lineage/resolve.h"
@@ -229,50 +233,122 @@ std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Every output column of every TPC query resolves into a tree; every record is well formed.
-// Columns computed only by typed aggregates and other typed calls (SUM, COUNT, SUBSTRING ...) have
-// no column references, so their trees end without a record.
-TEST(Lineage, EveryCorpusQueryGivesLineage) {
+std::string ascii_lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// True when the text defines `name` as a CTE (name AS (...)) or a derived table ((...) [AS] name).
+bool names_query(const std::string& lower_sql, const std::string& name) {
+  const std::regex defined("(\\b" + name + "\\s+as\\s*\\()|(\\)\\s*(as\\s+)?" + name + "\\b)");
+  return std::regex_search(lower_sql, defined);
+}
+
+// The columns of every table of a corpus, read from its CREATE TABLE script.
+std::map<std::string, std::set<std::string>> corpus_schema(const char* suite) {
+  std::map<std::string, std::set<std::string>> tables;
+  auto statements =
+      parse_sql_generic(read_file(std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "schema.sql"));
+  EXPECT_TRUE(statements.has_value());
+  if (!statements) return tables;
+  for (const ast::Expression& s : *statements) {
+    if (!s || !s.is(ast::Kind::CreateTable)) continue;
+    const auto& create = s.get<ast::Kind::CreateTable>();
+    auto& columns = tables[create.name.name.name];
+    for (const auto& c : create.columns) columns.insert(c.name.name);
+  }
+  return tables;
+}
+
+// Every output column of every TPC query gets records, except the few that read no column at all
+// (constants and row counts); every record names a column of the corpus's schema.
+TEST(Lineage, EveryCorpusOutputColumnGivesLineage) {
+  const std::set<std::string> no_column = {
+      // Row counts and sums of row counts.
+      "tpcds/06.sql cnt", "tpcds/10.sql cnt1", "tpcds/10.sql cnt2", "tpcds/10.sql cnt3",
+      "tpcds/10.sql cnt4", "tpcds/10.sql cnt5", "tpcds/10.sql cnt6", "tpcds/14.sql sum_number_sales",
+      "tpcds/35.sql cnt1", "tpcds/35.sql cnt2", "tpcds/35.sql cnt3", "tpcds/38.sql _0",
+      "tpcds/54.sql num_customers", "tpcds/69.sql cnt1", "tpcds/69.sql cnt2", "tpcds/69.sql cnt3",
+      "tpcds/72.sql total_cnt", "tpcds/76.sql sales_cnt", "tpcds/87.sql _0", "tpcds/88.sql *",
+      "tpcds/96.sql _0", "tpch/q01.sql count_order", "tpch/q04.sql order_count", "tpch/q13.sql custdist",
+      "tpch/q21.sql numwait", "tpch/q22.sql numcust",
+      // Constants.
+      "tpcds/05.sql channel", "tpcds/14.sql channel", "tpcds/27.sql g_state", "tpcds/36.sql lochierarchy",
+      "tpcds/49.sql channel", "tpcds/66.sql ship_carriers", "tpcds/76.sql channel", "tpcds/76.sql col_name",
+      "tpcds/77.sql channel", "tpcds/80.sql channel",
+      // Sums of constants that an IS [NOT] NULL test chooses between.
+      "tpcds/72.sql no_promo", "tpcds/72.sql promo", "tpcds/97.sql catalog_only",
+      "tpcds/97.sql store_and_catalog", "tpcds/97.sql store_only",
+  };
+  std::set<std::string> without_records;
   std::size_t columns = 0;
-  std::size_t columns_with_records = 0;
   for (const char* suite : {"tpch", "tpcds"}) {
+    const auto schema = corpus_schema(suite);
+    ASSERT_FALSE(schema.empty()) << suite;
+    const auto has_column = [&](const std::string& column) {
+      return std::any_of(schema.begin(), schema.end(), [&](const auto& t) { return t.second.contains(column); });
+    };
     const auto dir = std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries";
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       if (entry.path().extension() != ".sql") continue;
       ++files;
+      const std::string file = std::string(suite) + "/" + entry.path().filename().string();
       const std::string sql = read_file(entry.path());
+      const std::string lower_sql = ascii_lower(sql);
       auto ran = run_on_big_stack("lineage-corpus", kLineageStack, [&] {
-        LineageResult result = lineage(sql, DialectType::Generic, nullptr);
-        EXPECT_TRUE(result.errors.empty()) << entry.path();
-        for (const LineageNode& n : result.nodes) {
-          EXPECT_GE(n.path.size(), 2u) << entry.path();
-          EXPECT_FALSE(n.output_column.empty()) << entry.path();
-          EXPECT_NE(n.path.front().kind, "passthrough") << entry.path();
-        }
-        auto statements = parse_sql_generic(sql);
-        ASSERT_TRUE(statements && !statements->empty());
-        column_lineage::ScopeTree scopes = column_lineage::build_scope(std::move(statements->front()));
-        const ast::Expression& query = column_lineage::leftmost_query(*scopes.root.query, true);
-        ASSERT_TRUE(query.is(ast::Kind::Select)) << entry.path();
-        const auto& projections = query.get<ast::Kind::Select>().expressions;
-        for (std::size_t i = 0; i < projections.size(); ++i) {
-          auto tree = column_lineage::lineage_resolve_column(
-              column_lineage::LineageColumnRef::index(i), scopes.root, {}, 0, false);
-          EXPECT_TRUE(tree.has_value()) << entry.path() << " column " << i;
-          ++columns;
-          const std::string name = column_lineage::lineage_output_name(projections[i]).value_or(fmt::format("_{}", i));
-          if (std::any_of(result.nodes.begin(), result.nodes.end(),
-                          [&](const LineageNode& n) { return n.output_column == name; }))
-            ++columns_with_records;
+        for (bool value_columns_only : {false, true}) {
+          LineageSettings settings{value_columns_only};
+          LineageResult result = lineage(sql, DialectType::Generic, &settings);
+          EXPECT_TRUE(result.errors.empty()) << file;
+          for (const LineageNode& n : result.nodes) {
+            EXPECT_GE(n.path.size(), 2u) << file;
+            EXPECT_NE(n.path.front().kind, "passthrough") << file;
+            if (n.source_kind == LineageSourceKind::Table) {
+              // A schema table, or a CTE the library does not follow (under an alias of its own,
+              // or when the column cannot be found by name).
+              const auto table = schema.find(n.table);
+              if (table != schema.end())
+                EXPECT_TRUE(table->second.contains(n.column)) << file << ": " << record_text(n);
+              else
+                EXPECT_TRUE(names_query(lower_sql, ascii_lower(n.table))) << file << ": " << record_text(n);
+            } else {
+              // A name the query text cannot place (an unqualified column over several sources):
+              // a schema column or a column some derived table or CTE of the query puts out.
+              EXPECT_EQ(n.source_kind, LineageSourceKind::Unknown) << file << ": " << record_text(n);
+              EXPECT_TRUE(has_column(n.column) || sql.find(n.column) != std::string::npos)
+                  << file << ": " << record_text(n);
+            }
+          }
+          if (value_columns_only) continue;
+          auto statements = parse_sql_generic(sql);
+          ASSERT_TRUE(statements && !statements->empty());
+          const ast::Expression& query = column_lineage::leftmost_query(
+              statements->front().is(ast::Kind::Cte) ? statements->front().get<ast::Kind::Cte>().this_
+                                                     : statements->front(),
+              true);
+          ASSERT_TRUE(query.is(ast::Kind::Select)) << file;
+          const auto& projections = query.get<ast::Kind::Select>().expressions;
+          for (std::size_t i = 0; i < projections.size(); ++i) {
+            ++columns;
+            const std::string name =
+                column_lineage::lineage_output_name(projections[i]).value_or(fmt::format("_{}", i));
+            // A star's records carry the names of the columns it stands for.
+            const bool star = projections[i].is(ast::Kind::Star);
+            if (std::none_of(result.nodes.begin(), result.nodes.end(), [&](const LineageNode& n) {
+                  return star ? n.path.back().sql == "*" : n.output_column == name;
+                }))
+              without_records.insert(file + " " + name);
+          }
         }
       });
       ASSERT_TRUE(ran.has_value());
     }
     EXPECT_GT(files, 20u);
   }
-  std::printf("corpus: %zu output columns, %zu with records\n", columns, columns_with_records);
-  EXPECT_GT(columns_with_records * 2, columns);
+  EXPECT_GT(columns, 500u);
+  EXPECT_EQ(without_records, no_column);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(LineageScope, SubqueriesInExpressions) {
       "SELECT (SELECT MAX(b) FROM u), CAST((SELECT 1) AS INT) FROM t "
       "WHERE a IN (SELECT c FROM v) AND EXISTS (SELECT 1 FROM w) GROUP BY (SELECT 2) "
       "ORDER BY (SELECT 3)");
-  EXPECT_EQ(tree.root.subquery_children.size(), 3u);
+  // Subqueries under any operand (the CAST's too); GROUP BY and ORDER BY are not read.
+  EXPECT_EQ(tree.root.subquery_children.size(), 4u);
 }
 
 TEST(LineageScope, SetOperationBranches) {

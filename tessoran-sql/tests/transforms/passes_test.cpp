@@ -1,5 +1,5 @@
 // The statement passes of the later pipeline steps, as (SQL, read, write, expected SQL) through
-// `transpile_sql`, plus the passes whose statements the writer cannot take yet, on trees.
+// `transpile_sql`, plus the passes whose input the reader cannot produce, on trees.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,35 +113,22 @@ TEST(Passes, TsqlBooleans) {
   });
 }
 
-// DELETE is not written yet, so the StarRocks pass is checked on trees.
 TEST(Passes, StarRocksDeleteSpellsOutBetween) {
-  auto delete_where = [](Expression condition) {
-    return Expression::make<Kind::Delete>(ast::Delete{
-        .table = ast::TableRef{.name = ast::Identifier::new_("t")},
-        .where_clause = ast::Where{.this_ = std::move(condition)}});
-  };
-  auto where_sql = [](const Expression& statement) {
-    return generate_sql(statement.get<Kind::Delete>().where_clause->this_, D::StarRocks);
-  };
-  auto condition = [](const char* sql) {
-    auto select = parse_one(std::string("SELECT 1 WHERE ") + sql, D::Generic);
-    return std::move(select->get<Kind::Select>().where_clause->this_);
-  };
-  auto out = transforms::starrocks_rewrite_delete(delete_where(condition("d BETWEEN 1 AND 5")));
-  ASSERT_TRUE(out);
-  EXPECT_EQ(where_sql(*out), "d >= 1 AND d <= 5");
-  out = transforms::starrocks_rewrite_delete(
-      delete_where(condition("d NOT BETWEEN 1 AND 5 AND k = 2")));
-  ASSERT_TRUE(out);
-  const auto& tree = out->get<Kind::Delete>().where_clause->this_;
-  ASSERT_TRUE(tree.is(Kind::And));
-  EXPECT_EQ(where_sql(*out), "(d < 1 OR d > 5) AND k = 2");
-  out = transforms::starrocks_rewrite_delete(delete_where(condition("NOT d BETWEEN 1 AND 5")));
-  ASSERT_TRUE(out);
-  EXPECT_EQ(where_sql(*out), "NOT (d >= 1 AND d <= 5)");
-  // Other statements are not touched.
-  check_all({{"SELECT 1 FROM t WHERE d BETWEEN 1 AND 5", D::Generic, D::StarRocks,
-              "SELECT 1 FROM t WHERE d BETWEEN 1 AND 5"}});
+  check_all({
+      {"DELETE FROM t WHERE d BETWEEN 1 AND 5", D::Generic, D::StarRocks,
+       "DELETE FROM t WHERE d >= 1 AND d <= 5"},
+      {"DELETE FROM t WHERE d NOT BETWEEN 1 AND 5 AND k = 2", D::MySql, D::StarRocks,
+       "DELETE FROM t WHERE (d < 1 OR d > 5) AND k = 2"},
+      {"DELETE FROM t WHERE NOT d BETWEEN 1 AND 5", D::Generic, D::StarRocks,
+       "DELETE FROM t WHERE NOT (d >= 1 AND d <= 5)"},
+      {"DELETE FROM t WHERE (k = 1 OR d BETWEEN a + 1 AND b)", D::Generic, D::StarRocks,
+       "DELETE FROM t WHERE (k = 1 OR d >= a + 1 AND d <= b)"},
+      // Other targets and other statements keep BETWEEN.
+      {"DELETE FROM t WHERE d BETWEEN 1 AND 5", D::Generic, D::MySql,
+       "DELETE FROM t WHERE d BETWEEN 1 AND 5"},
+      {"SELECT 1 FROM t WHERE d BETWEEN 1 AND 5", D::Generic, D::StarRocks,
+       "SELECT 1 FROM t WHERE d BETWEEN 1 AND 5"},
+  });
 }
 
 TEST(Passes, ExplodeToUnnest) {
