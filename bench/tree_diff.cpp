@@ -1,6 +1,7 @@
 // Tree diff speed: two TPC-DS queries of about 200 lines, then generated statements of about 1k,
-// 10k and 50k indexed nodes diffed against an edited copy, so that the growth with tree size is
-// visible. Prints the best of several runs on one core.
+// 10k and 50k indexed nodes diffed against an edited copy, and subqueries nested 250 to 1,000
+// deep, so that the growth with tree size and depth is visible. Prints the best of several runs
+// on one core.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -101,6 +102,18 @@ void run() {
     const double ms = best_ms(a, b, blocks > 500 ? 1 : 3, edits);
     std::printf("tree_diff: %zu vs %zu nodes: %.1f ms, %zu edits\n", indexed_nodes(a),
                 indexed_nodes(b), ms, edits);
+  }
+  // Deep trees: subqueries nested in one another, the innermost table renamed.
+  for (int depth : {250, 500, 1000}) {
+    std::string sql = "SELECT x FROM tab1";
+    for (int i = 0; i < depth; ++i) sql = "SELECT x FROM (" + sql + ") AS s" + std::to_string(i % 7);
+    std::string changed = sql;
+    changed.replace(changed.find("tab1"), 4, "tab2");
+    const Expression a = parse(sql);
+    const Expression b = parse(changed);
+    const double ms = best_ms(a, b, 1, edits);
+    std::printf("tree_diff: %d nested subqueries (%zu nodes): %.1f ms, %zu edits\n", depth,
+                indexed_nodes(a), ms, edits);
   }
   // Worst case: no leaf text survives, so every pair of similar names is scored.
   for (int blocks : {23, 227}) {

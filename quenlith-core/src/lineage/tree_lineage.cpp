@@ -145,8 +145,7 @@ class TreeLineage {
       if (is_star_placeholder(entry)) {
         if (entry.name == "*") continue;
         for (OutputEntry& target : out)
-          if (!target.from_star && !is_star_placeholder(target))
-            add_star_columns(entry, target.name, dialect_, target.keys);
+          if (!is_star_placeholder(target)) add_star_columns(entry, target.name, dialect_, target.keys);
         continue;
       }
       for (OutputEntry& target : out) {

@@ -233,10 +233,15 @@ void match_inner_nodes(DiffState& state) {
     for (std::size_t t = tgt.size(); t-- > 0;)
       if (!tgt.is_leaf(t)) all_inner_targets.push_back(t);
 
+  // A pair below the share that accepts it outright also needs similar texts. That test is left
+  // until the pair's turn comes and both nodes are still free: most such pairs never get there
+  // (in deep trees they are the many ancestors of a node's partner), and rendering and comparing
+  // their texts would cost time cubic in the depth.
   struct Candidate {
     double share;
     std::size_t source;
     std::size_t target;
+    bool needs_similar_text;
   };
   const double min_share = std::min(0.4, state.t);
   std::vector<Candidate> candidates;
@@ -273,13 +278,10 @@ void match_inner_nodes(DiffState& state) {
       const auto common = std::lower_bound(partners.begin(), partners.end(), tgt.subtree_end[t]) -
                           std::upper_bound(partners.begin(), partners.end(), t);
       const double share = static_cast<double>(common) / static_cast<double>(larger);
-      bool accept = share >= 0.8;
-      if (!accept && share >= (smaller < 5 ? 0.4 : state.t)) {
-        const TextProfile& a = state.source.text(s, state.dialect);
-        const TextProfile& b = state.target.text(t, state.dialect);
-        accept = bigram_similarity_bound(a, b) >= state.f && bigram_similarity(a, b) >= state.f;
-      }
-      if (accept) candidates.push_back({share, s, t});
+      if (share >= 0.8)
+        candidates.push_back({share, s, t, false});
+      else if (share >= (smaller < 5 ? 0.4 : state.t))
+        candidates.push_back({share, s, t, true});
     }
     for (std::size_t t : touched) is_touched[t] = false;
   }
@@ -289,8 +291,14 @@ void match_inner_nodes(DiffState& state) {
     if (a.source != b.source) return a.source < b.source;
     return a.target < b.target;
   });
+  auto similar_texts = [&](std::size_t s, std::size_t t) {
+    const TextProfile& a = state.source.text(s, state.dialect);
+    const TextProfile& b = state.target.text(t, state.dialect);
+    return bigram_similarity_bound(a, b) >= state.f && bigram_similarity(a, b) >= state.f;
+  };
   for (const Candidate& c : candidates)
-    if (!state.source.matched(c.source) && !state.target.matched(c.target))
+    if (!state.source.matched(c.source) && !state.target.matched(c.target) &&
+        (!c.needs_similar_text || similar_texts(c.source, c.target)))
       state.match(c.source, c.target);
 }
 

@@ -1,7 +1,6 @@
 #include "lineage/scope.h"
 
 #include "ast/clauses.h"
-#include "ast/func1.h"
 #include "ast/ops.h"
 #include "ast/query.h"
 #include "lineage/columns.h"

@@ -9,18 +9,33 @@ namespace {
 using ast::Expression;
 using ast::Kind;
 
-bool projects_only_a_star(const Expression& query) {
-  const auto* select = query.try_get<Kind::Select>();
-  return select && select->expressions.size() == 1 && select->expressions[0].is(Kind::Star);
+// The SELECT whose projections name a query's columns: the query itself, or the first branch of
+// a set operation (through parentheses); none for VALUES and the like.
+ast::Select* naming_select(Expression& query) {
+  Expression* e = &query;
+  while (e && *e) {
+    if (auto* select = e->try_get<Kind::Select>()) return select;
+    if (auto* u = e->try_get<Kind::Union>()) e = &u->left;
+    else if (auto* i = e->try_get<Kind::Intersect>()) e = &i->left;
+    else if (auto* x = e->try_get<Kind::Except>()) e = &x->left;
+    else if (auto* p = e->try_get<Kind::Paren>()) e = &p->this_;
+    else if (auto* q = e->try_get<Kind::Subquery>(); q && !q->alias) e = &q->this_;
+    else return nullptr;
+  }
+  return nullptr;
 }
 
-void name_projections(Expression& query, std::vector<ast::Identifier> columns) {
-  auto* select = query.try_get<Kind::Select>();
-  if (!select) return;  // a set operation, VALUES ...: the list is dropped
-  const std::size_t n = std::min(columns.size(), select->expressions.size());
+bool has_star(const ast::Select& select) {
+  for (const Expression& projection : select.expressions)
+    if (projection.is(Kind::Star)) return true;
+  return false;
+}
+
+void name_projections(ast::Select& select, std::vector<ast::Identifier> columns) {
+  const std::size_t n = std::min(columns.size(), select.expressions.size());
   for (std::size_t i = 0; i < n; ++i) {
     if (columns[i].name.empty()) continue;
-    Expression& projection = select->expressions[i];
+    Expression& projection = select.expressions[i];
     if (auto* alias = projection.try_get<Kind::Alias>()) {
       alias->alias = std::move(columns[i]);
     } else {
@@ -63,8 +78,10 @@ Result<Expression> push_cte_column_aliases_into_query(Expression statement) {
     if (cte.columns.empty()) continue;
     std::vector<ast::Identifier> columns = std::move(cte.columns);
     cte.columns.clear();
-    if (projects_only_a_star(cte.this_)) continue;
-    name_projections(cte.this_, std::move(columns));
+    // A star or a VALUES list has no projection to take a name: the names are lost (the targets
+    // of this pass cannot write a column list).
+    ast::Select* naming = naming_select(cte.this_);
+    if (naming && !has_star(*naming)) name_projections(*naming, std::move(columns));
   }
   return statement;
 }

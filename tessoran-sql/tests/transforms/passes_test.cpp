@@ -73,10 +73,12 @@ TEST(Passes, CteColumnListsMoveIntoTheQuery) {
       {"WITH t (a) AS (SELECT x AS z, y FROM s), u (a, b, c) AS (SELECT x, y FROM s) SELECT 1",
        D::Generic, D::BigQuery,
        "WITH t AS (SELECT x AS a, y FROM s), u AS (SELECT x AS a, y AS b FROM s) SELECT 1"},
-      {"WITH u (a, b) AS (SELECT * FROM s), w (a) AS (SELECT x FROM s UNION ALL SELECT y FROM r) "
-       "SELECT 1",
-       D::Generic, D::BigQuery,
-       "WITH u AS (SELECT * FROM s), w AS (SELECT x FROM s UNION ALL SELECT y FROM r) SELECT 1"},
+      // A set operation takes the names in its first branch.
+      {"WITH w (a) AS (SELECT x FROM s UNION ALL SELECT y FROM r) SELECT a FROM w", D::Generic,
+       D::BigQuery, "WITH w AS (SELECT x AS a FROM s UNION ALL SELECT y FROM r) SELECT a FROM w"},
+      // Without projections to name (a star, VALUES) the names are lost.
+      {"WITH u (a, b) AS (SELECT x, * FROM s), v (k) AS (VALUES (1)) SELECT 1", D::Generic,
+       D::BigQuery, "WITH u AS (SELECT x, * FROM s), v AS (VALUES (1)) SELECT 1"},
   });
 }
 

@@ -10,6 +10,7 @@
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 #include "tessoran/transform.h"
+#include "transforms/walk.h"
 
 namespace tessoran {
 namespace {
@@ -102,6 +103,27 @@ TEST(TransformRecursive, LenientListsKeepAFailingElement) {
   ASSERT_TRUE(out) << out.error().to_string();
   EXPECT_EQ(sql_of(*out), sql);
   EXPECT_EQ(rec.seen.back(), "Select");
+}
+
+// A step that never fails is walked without backups: a failure inside a lenient list (then only
+// the nesting guard, here forced by the step) fails the walk instead.
+TEST(TransformRecursive, WithoutBackupsLenientFailuresFailTheWalk) {
+  Recorder rec;
+  rec.fail_on = [](const Expression& e) { return is_column_named(e, "bad"); };
+  const TransformFn step = rec.fn();
+  for (const char* sql : {"WITH c AS (SELECT bad) SELECT 1", "SELECT CASE WHEN bad THEN 1 END FROM t",
+                          "SELECT a FROM t ORDER BY bad"}) {
+    transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false);
+    auto out = walker.walk(parse(sql));
+    ASSERT_FALSE(out) << sql;
+    EXPECT_EQ(out.error().to_string(), "Generation error: refused Column") << sql;
+  }
+  // Without failures the result is the one the walk with backups gives.
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false);
+  const char* fine = "WITH c AS (SELECT a) SELECT CASE WHEN b THEN 1 END FROM c ORDER BY a";
+  auto out = walker.walk(parse(fine));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(sql_of(*out), fine);
 }
 
 TEST(TransformRecursive, OrderedKindCheck) {
