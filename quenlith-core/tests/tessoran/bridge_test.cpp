@@ -253,9 +253,10 @@ const Respelling kRespellings[] = {
      {"to/data_type", "to/name", "to/precision", "to/scale", "to/length"}},
     {"names that are keywords quoted", {"doris", "singlestore", "teradata"}, {}, {"/quoted"}},
     {"DATE '...' written as CAST or TO_DATE", {}, {"tpch/q14.sql"}, {"right/literal", "right/cast", "right/function"}},
-    // A fault of the writer: a comment after an operand is written back with its text wrapped in
-    // another pair of comment marks. It changes the comment, not what the query means.
-    {"comment text wrapped again in comment marks", {}, {"tpcds/72.sql"}, {"/trailing_comments"}},
+    // The reader keeps a line comment's text without its marks and a block comment's with them;
+    // the writer puts a line comment back as a block comment, so the text read back differs. It
+    // changes the comment, not what the query means.
+    {"a line comment written back as a block comment", {}, {"tpcds/72.sql"}, {"/trailing_comments"}},
 };
 
 bool respelled(const std::string& dialect, const std::string& query, const std::string& change) {
