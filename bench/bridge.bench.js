@@ -1,7 +1,8 @@
 'use strict';
 // The SQL-library bridge as JavaScript callers see it: transpile and formatSql throughput over
-// the TPC corpus repeated to ~8 MB, and the cost of one call on a one-line query (each call
-// starts and joins a fresh 32 MiB thread). Run by `npm run bench`, never by the tests.
+// the TPC corpus repeated to ~8 MB, and the cost of one call on a one-line query (transpile starts
+// and joins a fresh 32 MiB thread per call; formatSql hands the work to the calling thread's
+// reusable big-stack helper). Run by `npm run bench`, never by the tests.
 const fs = require('node:fs');
 const path = require('node:path');
 const { transpile, formatSql } = require('../index.js');
@@ -61,4 +62,4 @@ const ONE_LINE = 'SELECT a, b FROM t WHERE c = 1';
 const CALLS = 5000;
 for (let i = 0; i < 200; i++) formatSql(ONE_LINE);  // warm-up
 const perCall = seconds(() => { for (let i = 0; i < CALLS; i++) formatSql(ONE_LINE); }) / CALLS;
-console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (thread start and join included)`);
+console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (hand-over to the calling thread's reusable big-stack helper included)`);

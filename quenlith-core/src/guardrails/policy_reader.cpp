@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "quenlith/guardrails/policy.h"
+#include "tokens/unicode.h"
 
 namespace quenlith {
 namespace {
@@ -83,7 +84,7 @@ class Reader {
           } else if (code >= 0xDC00 && code <= 0xDFFF) {
             return error(fail("lone leading surrogate in hex escape"));
           }
-          append_utf8(out, code);
+          tessoran::unicode::append_utf8(out, code);
           break;
         }
         default: return error(fail("invalid escape"));
@@ -215,24 +216,6 @@ class Reader {
       else return error(fail("invalid escape"));
     }
     return value;
-  }
-
-  static void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
   }
 
   // A JSON number's text (minus sign, digits, fraction, exponent), checked for its grammar.

@@ -278,7 +278,7 @@ MigrationAnalysis analyze_migration_sql(std::string_view sql) {
   std::vector<std::string> rollback_lines;
   std::string parse_error;
   auto ran = general_parser::run_on_big_stack("migration", [&] {
-    auto statements = general_parser::parse_statements(sql, general_parser::ParseOptions{});
+    auto statements = general_parser::parse_statements(sql, kAssistParseOptions);
     if (!statements) {
       parse_error = std::move(statements.error());
       return;

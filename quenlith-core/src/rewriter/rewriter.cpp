@@ -402,7 +402,7 @@ RewriteResult rewrite_query(std::string_view sql, const SchemaDefinition& schema
   RewriteResult result{std::string(sql), {}, {}};
   RewriteResult found;
   auto ran = general_parser::run_on_big_stack("rewrite", [&] {
-    auto statements = general_parser::parse_statements(sql, general_parser::ParseOptions{});
+    auto statements = general_parser::parse_statements(sql, kAssistParseOptions);
     if (!statements) return;
     for (const Expression& statement : *statements) rewrite_statement(statement, schema, found);
   });

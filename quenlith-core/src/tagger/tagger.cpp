@@ -56,12 +56,25 @@ std::string collapse_spaces(std::string_view text) {
 }
 
 // Lower-casing can turn no other character into one of the ASCII letters of "replace", so text
-// without that word in any letter case cannot hold the phrase.
+// without that word in any letter case cannot hold the phrase. The rare letter p is looked for
+// first (memchr), then the word around it.
 bool mentions_replace(std::string_view sql) {
   constexpr std::string_view kWord = "replace";
-  return std::search(sql.begin(), sql.end(), kWord.begin(), kWord.end(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         }) != sql.end();
+  constexpr std::size_t kBefore = 2;  // "re" before the p
+  auto word_at = [&](std::size_t p) {
+    if (p < kBefore || p - kBefore + kWord.size() > sql.size()) return false;
+    for (std::size_t i = 0; i < kWord.size(); ++i) {
+      const char c = sql[p - kBefore + i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kWord[i]) return false;
+    }
+    return true;
+  };
+  for (const char p : {'p', 'P'}) {
+    for (std::size_t at = sql.find(p); at != std::string_view::npos; at = sql.find(p, at + 1)) {
+      if (word_at(at)) return true;
+    }
+  }
+  return false;
 }
 
 void push_untriggered_tags(std::vector<Tag>& tags, const std::vector<std::string>& skip) {

@@ -10,6 +10,7 @@
 #include "ast/names.h"
 #include "ast/queries.h"
 #include "ast/query.h"
+#include "ast/tree_check.h"
 #include "quenlith/common/sorted_unique.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/tessoran/bridge.h"
@@ -32,6 +33,26 @@ Result<T> run_extraction(std::function<Result<T>()> body) {
   return error("extraction thread panicked");
 }
 
+// The name of every column reference of the tree, without its qualifier, in pre-order. The
+// library's own walk treats typed calls, CASE branches and ORDER BY keys as leaves, so it misses
+// the x of SUM(x); this one enters every node a record holds.
+std::vector<std::string> column_names(const Expression& root) {
+  std::vector<std::string> names;
+  std::vector<const Expression*> stack{&root};
+  std::vector<const Expression*> children;
+  while (!stack.empty()) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (const auto* column = node->try_get<Kind::Column>()) names.push_back(column->name.name);
+    children.clear();
+    tessoran::ast::for_each_child(const_cast<Expression&>(*node), [&](Expression& child) {
+      if (child) children.push_back(&child);
+    });
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  return names;
+}
+
 Result<std::vector<Expression>> parse_statements(const std::string& sql, SqlDialect dialect) {
   auto statements = tessoran::parse_sql(sql, to_dialect_type(dialect));
   if (!statements) return error(statements.error().to_string());
@@ -44,7 +65,7 @@ Result<ExtractedMetadata> metadata_thread_main(const std::string& sql, SqlDialec
   ExtractedMetadata out;
   for (const Expression& statement : *statements) {
     for (std::string& name : tessoran::ast::get_table_names(statement)) out.tables.push_back(std::move(name));
-    for (std::string& name : tessoran::ast::get_column_names(statement)) out.columns.push_back(std::move(name));
+    for (std::string& name : column_names(statement)) out.columns.push_back(std::move(name));
     for (const Expression* call : tessoran::ast::get_functions(statement)) {
       out.functions.push_back(tessoran::ast::debug_text(*call));
     }
@@ -120,7 +141,7 @@ Result<std::vector<std::string>> extract_query_tables(std::string_view sql, SqlD
 
 Result<std::vector<std::string>> extract_query_columns(std::string_view sql, SqlDialect dialect) {
   return run_extraction<std::vector<std::string>>([text = std::string(sql), dialect] {
-    return names_thread_main(text, dialect, &tessoran::ast::get_column_names);
+    return names_thread_main(text, dialect, &column_names);
   });
 }
 

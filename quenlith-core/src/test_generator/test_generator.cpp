@@ -352,7 +352,7 @@ TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefi
   std::vector<std::string> columns;
   std::vector<TestCase> cases;
   auto ran = general_parser::run_on_big_stack("test-generator", [&] {
-    auto statements = general_parser::parse_statements(sql, general_parser::ParseOptions{});
+    auto statements = general_parser::parse_statements(sql, kAssistParseOptions);
     if (!statements) return;
     for (const Expression& statement : *statements) {
       if (const auto* select = statement.try_get<Kind::Select>()) select_tests(*select, schema, tables, columns, cases);

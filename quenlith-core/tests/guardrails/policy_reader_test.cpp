@@ -43,6 +43,19 @@ TEST(PolicyReader, AcceptedDocuments) {
   EXPECT_TRUE(read_policy_document(R"({"cost_control": {"max_joins": 18446744073709551615}})").has_value());
 }
 
+// Escapes decode to UTF-8, surrogate pairs to one four-byte character; lone surrogates are refused.
+TEST(PolicyReader, UnicodeEscapes) {
+  auto read = read_policy_document(R"({"data_protection": {"blocked_tables": [
+      {"table": "caf\u00e9"}, {"table": "\u20ac\ud83d\ude00"}, {"table": "a\u0041"}]}})");
+  ASSERT_TRUE(read.has_value()) << read.error();
+  const auto& tables = read->data_protection->blocked_tables;
+  EXPECT_EQ(tables[0].table, "caf\xC3\xA9");
+  EXPECT_EQ(tables[1].table, "\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(tables[2].table, "aA");
+  EXPECT_FALSE(read_policy_document(R"({"data_protection": {"blocked_tables": [{"table": "\ud83d"}]}})"));
+  EXPECT_FALSE(read_policy_document(R"({"data_protection": {"blocked_tables": [{"table": "\ude00"}]}})"));
+}
+
 TEST(PolicyReader, RefusedDocumentsNameTheProblemAndItsPlace) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "EOF while parsing a value at line 1 column 0"},

@@ -54,6 +54,198 @@ Classified classify(const Expression& statement) {
   return out;
 }
 
+// "risk|operation|message|mitigation|rollback" of each finding; "-" for an absent text.
+std::vector<std::string> describe(const MigrationAnalysis& analysis) {
+  std::vector<std::string> out;
+  for (const MigrationFinding& f : analysis.findings) {
+    out.push_back(std::string(migration_risk_word(f.risk)) + "|" + f.operation + "|" + f.message + "|" +
+                  f.mitigation.value_or("-") + "|" + f.rollback_sql.value_or("-"));
+  }
+  return out;
+}
+
+struct ScriptCase {
+  const char* sql;
+  std::vector<std::string> findings;
+  const char* overall;
+  const char* rollback;  // nullptr: no rollback script
+};
+
+void expect_scripts(const std::vector<ScriptCase>& cases) {
+  for (const ScriptCase& c : cases) {
+    const MigrationAnalysis analysis = analyze_migration_sql(c.sql);
+    EXPECT_EQ(describe(analysis), c.findings) << c.sql;
+    EXPECT_EQ(migration_risk_word(analysis.overall_risk), c.overall) << c.sql;
+    EXPECT_EQ(analysis.safe, analysis.overall_risk < MigrationRisk::dangerous) << c.sql;
+    EXPECT_EQ(analysis.rollback_sql, c.rollback ? std::optional<std::string>(c.rollback) : std::nullopt) << c.sql;
+  }
+}
+
+// Migration scripts as DDL text, read by the parser end to end.
+TEST(Migration, DdlScripts) {
+  expect_scripts({
+      {"CREATE TABLE orders (id INT PRIMARY KEY, total DECIMAL(10, 2));\nDROP TABLE legacy",
+       {"safe|CREATE TABLE orders|Creating new table 'orders'|-|DROP TABLE IF EXISTS orders;",
+        "destructive|DROP TABLE legacy|Dropping table 'legacy' will permanently delete all data|Back up the table data "
+        "before dropping. Consider renaming instead.|-"},
+       "destructive",
+       "DROP TABLE IF EXISTS orders;\n-- DROP TABLE legacy: irreversible, data is lost"},
+      {"DROP TABLE a, \"Sales\".\"Orders\"",
+       {"destructive|DROP TABLE a|Dropping table 'a' will permanently delete all data|Back up the table data before "
+        "dropping. Consider renaming instead.|-",
+        "destructive|DROP TABLE Sales.Orders|Dropping table 'Sales.Orders' will permanently delete all data|Back up "
+        "the table data before dropping. Consider renaming instead.|-"},
+       "destructive",
+       "-- DROP TABLE a: irreversible, data is lost\n-- DROP TABLE Sales.Orders: irreversible, data is lost"},
+      {"TRUNCATE TABLE a, b",
+       {"destructive|TRUNCATE TABLE a|Truncating table 'a' will permanently delete all rows|Back up the table data "
+        "before truncating|-",
+        "destructive|TRUNCATE TABLE b|Truncating table 'b' will permanently delete all rows|Back up the table data "
+        "before truncating|-"},
+       "destructive",
+       "-- TRUNCATE TABLE a: irreversible, data is lost\n-- TRUNCATE TABLE b: irreversible, data is lost"},
+      {"CREATE INDEX idx_total ON orders (total);\nCREATE INDEX ON orders (id)",
+       {"safe|CREATE INDEX idx_total ON orders|Creating index 'idx_total' on table 'orders'|-|DROP INDEX IF EXISTS "
+        "idx_total;",
+        "safe|CREATE INDEX <unnamed> ON orders|Creating index '<unnamed>' on table 'orders'|-|DROP INDEX IF EXISTS "
+        "<unnamed>;"},
+       "safe",
+       "DROP INDEX IF EXISTS idx_total;\nDROP INDEX IF EXISTS <unnamed>;"},
+      {"DROP INDEX idx_total",
+       {"caution|DROP INDEX idx_total|Dropping index 'idx_total' may impact query performance|Verify no critical "
+        "queries depend on this index|-- Recreate index: CREATE INDEX idx_total ON <table>(<columns>);"},
+       "caution",
+       "-- DROP INDEX idx_total: recreate with CREATE INDEX idx_total ON <table>(<columns>);"},
+      {"DROP VIEW v; DROP SCHEMA s; DROP SEQUENCE q",
+       {"caution|DROP VIEW v|Dropping VIEW 'v'|-|-", "caution|DROP SCHEMA s|Dropping SCHEMA 's'|-|-",
+        "caution|DROP SEQUENCE q|Dropping SEQUENCE 'q'|-|-"},
+       "caution",
+       nullptr},
+      {"INSERT INTO orders (id) VALUES (1)", {"safe|INSERT INTO orders|Inserting data into 'orders'|-|-"}, "safe",
+       nullptr},
+      {"UPDATE t SET a = 1 WHERE b = 2",
+       {"caution|UPDATE t SET|Unrecognized migration statement: UPDATE t SET|Review this statement manually|-"},
+       "caution",
+       nullptr},
+      {"CREATE TABLE IF NOT EXISTS t (a INT);\nCREATE TABLE t2 AS SELECT * FROM t",
+       {"safe|CREATE TABLE t|Creating new table 't'|-|DROP TABLE IF EXISTS t;",
+        "safe|CREATE TABLE t2|Creating new table 't2'|-|DROP TABLE IF EXISTS t2;"},
+       "safe",
+       "DROP TABLE IF EXISTS t;\nDROP TABLE IF EXISTS t2;"},
+      {"DROP TABLE IF EXISTS a; DROP DATABASE d",
+       {"destructive|DROP TABLE a|Dropping table 'a' will permanently delete all data|Back up the table data before "
+        "dropping. Consider renaming instead.|-",
+        "caution|DROP DATABASE d|Dropping DATABASE 'd'|-|-"},
+       "destructive",
+       "-- DROP TABLE a: irreversible, data is lost"},
+      {"CREATE VIEW v AS SELECT 1",
+       {"caution|CREATE VIEW v|Unrecognized migration statement: CREATE VIEW v|Review this statement manually|-"},
+       "caution",
+       nullptr},
+  });
+}
+
+TEST(Migration, AlterTableScripts) {
+  expect_scripts({
+      {"ALTER TABLE t ADD COLUMN c INT NOT NULL",
+       {"dangerous|ADD COLUMN t.c|Adding NOT NULL column 'c' to 't' without a DEFAULT will fail if the table has "
+        "existing rows|Add a DEFAULT value or make the column nullable|ALTER TABLE t DROP COLUMN c;"},
+       "dangerous",
+       "ALTER TABLE t DROP COLUMN c;"},
+      {"ALTER TABLE t ADD COLUMN c INT NOT NULL DEFAULT 0",
+       {"safe|ADD COLUMN t.c|Adding column 'c' (INT) to table 't'|-|ALTER TABLE t DROP COLUMN c;"},
+       "safe",
+       "ALTER TABLE t DROP COLUMN c;"},
+      {"ALTER TABLE t ADD COLUMN note VARCHAR(20)",
+       {"safe|ADD COLUMN t.note|Adding column 'note' (VARCHAR(20)) to table 't'|-|ALTER TABLE t DROP COLUMN note;"},
+       "safe",
+       "ALTER TABLE t DROP COLUMN note;"},
+      {"ALTER TABLE t DROP COLUMN old_total",
+       {"destructive|DROP COLUMN t.old_total|Dropping column 'old_total' from table 't' will permanently delete "
+        "column data|Back up column data before dropping. Consider marking as deprecated instead.|-"},
+       "destructive",
+       "-- DROP COLUMN t.old_total: irreversible, column data is lost"},
+      {"ALTER TABLE t RENAME COLUMN a TO b",
+       {"dangerous|RENAME COLUMN t.a → b|Renaming column 'a' to 'b' in 't' will break existing queries referencing "
+        "'a'|Update all queries and application code that reference the old column name|ALTER TABLE t RENAME COLUMN b "
+        "TO a;"},
+       "dangerous",
+       "ALTER TABLE t RENAME COLUMN b TO a;"},
+      {"ALTER TABLE t RENAME TO u",
+       {"dangerous|RENAME TABLE t → u|Renaming table 't' to 'u' will break existing queries|Update all queries and "
+        "application code that reference the old table name|ALTER TABLE u RENAME TO t;"},
+       "dangerous",
+       "ALTER TABLE u RENAME TO t;"},
+      {"ALTER TABLE t ADD CONSTRAINT pk PRIMARY KEY (id), DROP CONSTRAINT fk_old",
+       {"safe|ADD CONSTRAINT on t|Adding constraint to table 't'|-|-",
+        "caution|DROP CONSTRAINT t.fk_old|Dropping constraint 'fk_old' from table 't'|Ensure data integrity is "
+        "maintained by other means|-- Recreate constraint: ALTER TABLE t ADD CONSTRAINT fk_old ...;"},
+       "caution",
+       "-- Recreate constraint: ALTER TABLE t ADD CONSTRAINT fk_old ...;"},
+      {"ALTER TABLE t ALTER COLUMN c SET NOT NULL, ALTER COLUMN c DROP DEFAULT",
+       {"dangerous|SET NOT NULL t.c|Setting column 'c' in 't' to NOT NULL will fail if any existing rows contain "
+        "NULL|Ensure all existing rows have non-NULL values for this column first|ALTER TABLE t ALTER COLUMN c DROP "
+        "NOT NULL;",
+        "caution|DROP DEFAULT t.c|Removing default value for column 'c' in 't'|Ensure application code provides "
+        "explicit values for this column|ALTER TABLE t ALTER COLUMN c SET DEFAULT <original_default>;"},
+       "dangerous",
+       "ALTER TABLE t ALTER COLUMN c DROP NOT NULL;\nALTER TABLE t ALTER COLUMN c SET DEFAULT <original_default>;"},
+      {"ALTER TABLE t ALTER COLUMN c DROP NOT NULL",
+       {"safe|DROP NOT NULL t.c|Removing NOT NULL constraint from column 'c' in 't'|-|ALTER TABLE t ALTER COLUMN c "
+        "SET NOT NULL;"},
+       "safe",
+       "ALTER TABLE t ALTER COLUMN c SET NOT NULL;"},
+      {"ALTER TABLE t ALTER COLUMN c SET DEFAULT 0",
+       {"safe|SET DEFAULT t.c|Setting default value for column 'c' in 't'|-|ALTER TABLE t ALTER COLUMN c DROP "
+        "DEFAULT;"},
+       "safe",
+       "ALTER TABLE t ALTER COLUMN c DROP DEFAULT;"},
+      {"ALTER TABLE t ALTER COLUMN c TYPE BIGINT",
+       {"safe|ALTER TYPE t.c → BIGINT|Changing column type of 'c' in 't' to BIGINT — safe (widening)|-|ALTER TABLE "
+        "t ALTER COLUMN c SET DATA TYPE <original_type>;"},
+       "safe",
+       "ALTER TABLE t ALTER COLUMN c SET DATA TYPE <original_type>;"},
+      {"ALTER TABLE t ALTER COLUMN c SET DATA TYPE SMALLINT",
+       {"dangerous|ALTER TYPE t.c → SMALLINT|Changing column type of 'c' in 't' to SMALLINT — dangerous (possible "
+        "data loss)|Data may be truncated or lost. Test with production data first.|ALTER TABLE t ALTER COLUMN c SET "
+        "DATA TYPE <original_type>;"},
+       "dangerous",
+       "ALTER TABLE t ALTER COLUMN c SET DATA TYPE <original_type>;"},
+      {"ALTER TABLE t ALTER COLUMN c TYPE VARCHAR(10)",
+       {"caution|ALTER TYPE t.c → VARCHAR(10)|Changing column type of 'c' in 't' to VARCHAR(10) — caution|Review "
+        "the type change for potential issues|ALTER TABLE t ALTER COLUMN c SET DATA TYPE <original_type>;"},
+       "caution",
+       "ALTER TABLE t ALTER COLUMN c SET DATA TYPE <original_type>;"},
+      {"ALTER TABLE t ADD c TINYINT NULL, ALTER COLUMN d TYPE TINYINT(1), ALTER COLUMN e TYPE TEXT",
+       {"safe|ADD COLUMN t.c|Adding column 'c' (TINYINT) to table 't'|-|ALTER TABLE t DROP COLUMN c;",
+        "dangerous|ALTER TYPE t.d → TINYINT(1)|Changing column type of 'd' in 't' to TINYINT(1) — dangerous "
+        "(possible data loss)|Data may be truncated or lost. Test with production data first.|ALTER TABLE t ALTER "
+        "COLUMN d SET DATA TYPE <original_type>;",
+        "safe|ALTER TYPE t.e → TEXT|Changing column type of 'e' in 't' to TEXT — safe (widening)|-|ALTER TABLE t "
+        "ALTER COLUMN e SET DATA TYPE <original_type>;"},
+       "dangerous",
+       "ALTER TABLE t DROP COLUMN c;\nALTER TABLE t ALTER COLUMN d SET DATA TYPE <original_type>;\nALTER TABLE t "
+       "ALTER COLUMN e SET DATA TYPE <original_type>;"},
+      {"ALTER TABLE \"Sales\".\"Orders\" DROP COLUMN x",
+       {"destructive|DROP COLUMN Sales.Orders.x|Dropping column 'x' from table 'Sales.Orders' will permanently "
+        "delete column data|Back up column data before dropping. Consider marking as deprecated instead.|-"},
+       "destructive",
+       "-- DROP COLUMN Sales.Orders.x: irreversible, column data is lost"},
+  });
+}
+
+// A CHECK nested deeper than the planner's limit of 50 still reads; a far deeper one is a parse error.
+TEST(Migration, DeeplyParenthesisedDdl) {
+  auto nested = [](int depth) {
+    return "ALTER TABLE t ADD CONSTRAINT c CHECK " + std::string(depth, '(') + "a > 0" + std::string(depth, ')');
+  };
+  EXPECT_EQ(describe(analyze_migration_sql(nested(60))),
+            std::vector<std::string>{"safe|ADD CONSTRAINT on t|Adding constraint to table 't'|-|-"});
+  const MigrationAnalysis deep = analyze_migration_sql(nested(100000));
+  ASSERT_EQ(deep.findings.size(), 1u);
+  EXPECT_EQ(deep.findings[0].operation, "PARSE ERROR");
+}
+
 TEST(Migration, ParseFailureIsOneDestructiveFinding) {
   const MigrationAnalysis analysis = analyze_migration_sql("SELECT (; SELECT 1");
   ASSERT_EQ(analysis.findings.size(), 1u);

@@ -38,6 +38,15 @@ TEST(Rewriter, NothingForEmptyNonQueryOrUnparsableText) {
   }
 }
 
+// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give nothing.
+TEST(Rewriter, DeeplyParenthesisedQueries) {
+  auto nested = [](int depth) {
+    return "SELECT * FROM users WHERE id = " + std::string(depth, '(') + "1" + std::string(depth, ')');
+  };
+  EXPECT_NE(rule(suggestions(nested(60)), "star_to_columns"), nullptr);
+  EXPECT_TRUE(suggestions(nested(100000)).empty());
+}
+
 TEST(Rewriter, StarToColumns) {
   const auto single = suggestions("select * from users");
   ASSERT_NE(rule(single, "star_to_columns"), nullptr);

@@ -43,9 +43,9 @@ std::string describe(const TagDetail& detail) {
   return out;
 }
 
-// Runs the tagger on the case in the generic dialect and checks the tag's details.
-TagAnalysis expect_details(const TagCase& c) {
-  const TagAnalysis analysis = run_tag_analysis(c.sql, DialectType::Generic, kNoSkip);
+// Runs the tagger on the case (in the generic dialect unless told) and checks the tag's details.
+TagAnalysis expect_details(const TagCase& c, DialectType dialect = DialectType::Generic) {
+  const TagAnalysis analysis = run_tag_analysis(c.sql, dialect, kNoSkip);
   EXPECT_TRUE(analysis.parsed) << c.sql;
   const Tag* tag = find_tag(analysis, c.tag);
   if (tag == nullptr) {
@@ -132,6 +132,16 @@ TEST(Tagger, TreeRulesOnDml) {
     const TagAnalysis analysis = expect_details(c);
     EXPECT_FALSE(find_tag(analysis, kTagSelectWithoutLimit)->triggered) << c.sql;
   }
+}
+
+// MySQL's multi-table forms keep their joins in the UPDATE's table list and the DELETE's join list.
+TEST(Tagger, JoinsOfMultiTableUpdateAndDelete) {
+  const TagCase cases[] = {
+      {"UPDATE t JOIN u ON UPPER(t.k) = u.k SET t.a = u.b", kTagJoinHasFunc, {"UPPER(t.k) = u.k => | UPPER(t.k)"}},
+      {"DELETE t FROM t JOIN u ON TRIM(t.k) = u.k WHERE t.a = 1", kTagJoinHasFunc, {"TRIM(t.k) = u.k => | TRIM(t.k)"}},
+      {"DELETE t FROM t JOIN u ON t.k = u.k WHERE LOWER(t.a) = 'x'", kTagJoinHasFunc, {}},
+  };
+  for (const TagCase& c : cases) expect_details(c, DialectType::MySql);
 }
 
 TEST(Tagger, SelectWithoutLimit) {

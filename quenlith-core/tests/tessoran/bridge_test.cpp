@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "ast/expression.h"
+#include "ast/json.h"
 #include "corpus.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/big_stack.h"
@@ -119,28 +121,178 @@ TEST(Bridge, HostileInputIsAnErrorRecord) {
   ASSERT_TRUE(broken);  // a lone surrogate's bytes read as replacement characters
 }
 
-// Formatting every TPC query in every dialect gives text that reads back to the tree it was
-// written from: formatting that text again changes nothing, text or tree. (The tree of the
-// original text differs only in spellings the tree records, such as `sum` against `SUM`.)
-TEST(Format, EveryTpcQueryInEveryDialectReadsBackToTheSameTree) {
+// ---- the tree check of formatting -----------------------------------------------------------
+
+// The JSON trees of a text's statements; null when it does not parse.
+nlohmann::json tree_json(const std::string& sql, tessoran::DialectType type) {
+  nlohmann::json out;
+  EXPECT_TRUE(tessoran::run_on_big_stack("test", tessoran::kBigStackBytes, [&] {
+    auto statements = tessoran::parse_sql(sql, type);
+    if (!statements) return;
+    out = nlohmann::json::array();
+    for (const auto& statement : *statements) out.push_back(tessoran::ast::serialize(statement));
+  }));
+  return out;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Leaves out of a tree the spellings formatting may change: the letter case of function, type and
+// keyword words (an identifier, an object with a `quoted` flag and no arguments, keeps its case),
+// the optional AS before an alias and the choice between synonyms such as INT and INTEGER.
+// Whitespace is not in the tree.
+void normalise_spellings(nlohmann::json& tree) {
+  if (tree.is_array()) {
+    for (auto& item : tree) normalise_spellings(item);
+    return;
+  }
+  if (!tree.is_object()) return;
+  const bool identifier = tree.contains("quoted") && !tree.contains("args");
+  const bool quoted_call = tree.contains("args") && tree.value("quoted", false);
+  for (const char* optional_word : {"alias_explicit_as", "integer_spelling", "real_spelling"}) tree.erase(optional_word);
+  for (auto& [key, value] : tree.items()) {
+    const bool spelling = key == "original_name" || key == "kind_text" || (key == "name" && !identifier && !quoted_call);
+    if (spelling && value.is_string()) {
+      value = lower(value.get<std::string>());
+    } else {
+      normalise_spellings(value);
+    }
+  }
+}
+
+// Every place where two trees differ, as paths without list positions ("select/from/expressions").
+void differences(const nlohmann::json& a, const nlohmann::json& b, const std::string& path,
+                 std::set<std::string>& out) {
+  if (a.type() != b.type() || (a.is_array() && a.size() != b.size())) {
+    out.insert(path);
+    return;
+  }
+  if (a.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      const std::string inner = path.empty() ? it.key() : path + "/" + it.key();
+      if (!b.contains(it.key())) {
+        out.insert(inner);
+      } else {
+        differences(it.value(), b[it.key()], inner, out);
+      }
+    }
+    for (auto it = b.begin(); it != b.end(); ++it) {
+      if (!a.contains(it.key())) out.insert(path.empty() ? it.key() : path + "/" + it.key());
+    }
+  } else if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i) differences(a[i], b[i], path, out);
+  } else if (a != b) {
+    out.insert(path);
+  }
+}
+
+// Where the original's tree and the formatted text's tree differ beyond spellings.
+std::set<std::string> tree_changes(const std::string& original, const std::string& formatted,
+                                   tessoran::DialectType type) {
+  nlohmann::json before = tree_json(original, type);
+  nlohmann::json after = tree_json(formatted, type);
+  normalise_spellings(before);
+  normalise_spellings(after);
+  std::set<std::string> out;
+  differences(before, after, "", out);
+  return out;
+}
+
+TEST(Format, TreeCheckSeesChangesOfMeaningAndNothingElse) {
+  const tessoran::DialectType generic = tessoran::DialectType::Generic;
+  const std::pair<const char*, const char*> same[] = {
+      {"select sum(a), count(*), myfunc(b) from t", "SELECT SUM(a), COUNT(*), MYFUNC(b) FROM t"},
+      {"SELECT a\n  FROM   t\tWHERE b = 1", "SELECT a FROM t WHERE b = 1"},
+      {"SELECT a FROM t x", "SELECT a FROM t AS x"},
+      {"SELECT CAST(a AS decimal(10, 2)) FROM t", "SELECT CAST(a AS DECIMAL(10, 2)) FROM t"},
+  };
+  for (const auto& [original, formatted] : same) {
+    EXPECT_EQ(tree_changes(original, formatted, generic), std::set<std::string>{}) << original;
+  }
+  // Texts that read differently: each must show as a change.
+  const std::pair<const char*, const char*> altered[] = {
+      {"SELECT \"Col\" FROM t", "SELECT Col FROM t"},
+      {"SELECT a FROM t", "SELECT A FROM t"},
+      {"SELECT 'Abc' FROM t", "SELECT 'abc' FROM t"},
+      {"SELECT 'a  b' FROM t", "SELECT 'a b' FROM t"},
+      {"SELECT a - (b - c) FROM t", "SELECT a - b - c FROM t"},
+      {"SELECT a FROM t WHERE x = 1 OR y = 2 AND z = 3", "SELECT a FROM t WHERE (x = 1 OR y = 2) AND z = 3"},
+      {"SELECT \"f\"(a) FROM t", "SELECT F(a) FROM t"},
+      {"SELECT a FROM t ORDER BY a DESC", "SELECT a FROM t ORDER BY a"},
+  };
+  for (const auto& [original, formatted] : altered) {
+    EXPECT_NE(tree_changes(original, formatted, generic), std::set<std::string>{}) << original;
+  }
+}
+
+// An equivalent form a writer puts in place of what was read, which the tree records differently:
+// changes at paths ending in one of `paths`, in the dialects listed (all when none) and the
+// queries listed (all when none).
+struct Respelling {
+  const char* what;
+  std::set<std::string> dialects;
+  std::set<std::string> queries;
+  std::vector<std::string> paths;
+};
+
+const Respelling kRespellings[] = {
+    {"comma joins written as CROSS JOIN",
+     {"bigquery", "clickhouse", "databricks", "hive", "spark", "sqlite"},
+     {},
+     {"from/expressions", "select/joins"}},
+    {"DESC NULLS FIRST written as DESC, its default", {"oracle", "postgres", "redshift", "snowflake"}, {}, {"nulls_first"}},
+    {"LIMIT written as TOP", {"tsql"}, {}, {"select/limit", "select/top"}},
+    {"EXTRACT written as DATEPART", {"tsql", "fabric"}, {}, {"/extract", "/function"}},
+    {"CONCAT written as ||", {"redshift"}, {}, {"/function", "/concat"}},
+    {"type names respelled (DECIMAL as NUMBER, read back as a named type; INT as INT64)",
+     {"oracle", "bigquery", "clickhouse"},
+     {},
+     {"to/data_type", "to/name", "to/precision", "to/scale", "to/length"}},
+    {"names that are keywords quoted", {"doris", "singlestore", "teradata"}, {}, {"/quoted"}},
+    {"DATE '...' written as CAST or TO_DATE", {}, {"tpch/q14.sql"}, {"right/literal", "right/cast", "right/function"}},
+    // The reader keeps a line comment's text without its marks and a block comment's with them;
+    // the writer puts a line comment back as a block comment, so the text read back differs. It
+    // changes the comment, not what the query means.
+    {"a line comment written back as a block comment", {}, {"tpcds/72.sql"}, {"/trailing_comments"}},
+};
+
+bool respelled(const std::string& dialect, const std::string& query, const std::string& change) {
+  for (const Respelling& r : kRespellings) {
+    if (!r.dialects.empty() && !r.dialects.contains(dialect)) continue;
+    if (!r.queries.empty() && !r.queries.contains(query)) continue;
+    for (const std::string& path : r.paths) {
+      if (change.ends_with(path)) return true;
+    }
+  }
+  return false;
+}
+
+// Formatting every TPC query in every dialect gives text that reads back to the original's tree,
+// spellings aside. Where a writer puts an equivalent form in place of what was read (the table
+// above), the formatted text must at least format to itself, text and tree.
+TEST(Format, EveryTpcQueryInEveryDialectReadsBackToTheOriginalTree) {
   const auto queries = testing::tpc_queries();
   ASSERT_EQ(queries.size(), 121u);
   for (SqlDialect dialect : all_sql_dialects()) {
     const tessoran::DialectType type = to_dialect_type(dialect);
+    const std::string dialect_name(write_name(dialect));
     for (const auto& [name, sql] : queries) {
       auto formatted = format_query(sql, dialect);
       ASSERT_TRUE(formatted);
-      ASSERT_TRUE(formatted->success) << name << " in " << write_name(dialect) << ": " << *formatted->error;
+      ASSERT_TRUE(formatted->success) << name << " in " << dialect_name << ": " << *formatted->error;
+      const std::set<std::string> changes = tree_changes(sql, formatted->formatted_sql, type);
+      for (const std::string& change : changes) {
+        EXPECT_TRUE(respelled(dialect_name, name, change)) << name << " in " << dialect_name << " changed at " << change;
+      }
+      if (changes.empty()) continue;
       auto again = format_query(formatted->formatted_sql, dialect);
-      ASSERT_TRUE(again && again->success) << name << " in " << write_name(dialect);
-      EXPECT_EQ(again->formatted_sql, formatted->formatted_sql) << name << " in " << write_name(dialect);
-      bool same_tree = false;
-      ASSERT_TRUE(tessoran::run_on_big_stack("test", tessoran::kBigStackBytes, [&] {
-        auto first = tessoran::parse_sql(formatted->formatted_sql, type);
-        auto second = tessoran::parse_sql(again->formatted_sql, type);
-        same_tree = first && second && !first->empty() && *first == *second;
-      }));
-      EXPECT_TRUE(same_tree) << name << " in " << write_name(dialect) << ":\n" << formatted->formatted_sql;
+      ASSERT_TRUE(again && again->success) << name << " in " << dialect_name;
+      EXPECT_EQ(again->formatted_sql, formatted->formatted_sql) << name << " in " << dialect_name;
+      EXPECT_EQ(tree_changes(formatted->formatted_sql, again->formatted_sql, type), std::set<std::string>{})
+          << name << " in " << dialect_name;
     }
   }
 }

@@ -33,7 +33,20 @@ TEST(ExtractMetadata, FunctionsAreDebugTextsOfGenericCalls) {
   EXPECT_LT(metadata->functions[0], metadata->functions[1]);
   EXPECT_TRUE(metadata->has_subqueries);
   EXPECT_TRUE(metadata->has_window_functions);
-  EXPECT_EQ(metadata->columns, (Names{"a", "b"}));  // the tree walk does not enter typed aggregates
+  EXPECT_EQ(metadata->columns, (Names{"a", "b", "x"}));
+}
+
+// Columns inside typed calls, CASE branches and ORDER BY keys are columns of the query too.
+TEST(ExtractMetadata, ColumnsInsideTypedCallsCaseAndOrderBy) {
+  auto metadata = extract_query_metadata(
+      "SELECT SUM(x), COUNT(DISTINCT y), CAST(z AS INT), CASE WHEN w > 0 THEN v ELSE u END, UPPER(s) "
+      "FROM t ORDER BY k",
+      SqlDialect::generic);
+  ASSERT_TRUE(metadata);
+  EXPECT_EQ(metadata->columns, (Names{"k", "s", "u", "v", "w", "x", "y", "z"}));
+  auto columns = extract_query_columns("SELECT AVG(price) FROM items WHERE LOWER(name) = 'a'", SqlDialect::generic);
+  ASSERT_TRUE(columns);
+  EXPECT_EQ(*columns, (Names{"name", "price"}));
 }
 
 TEST(ExtractMetadata, EmptyAndUnparsableText) {

@@ -53,6 +53,15 @@ TEST(TestGenerator, ComparisonOnOneIntColumn) {
   EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases.back().expected));
 }
 
+// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give nothing.
+TEST(TestGenerator, DeeplyParenthesisedQueries) {
+  auto nested = [](int depth) {
+    return "SELECT amount FROM orders WHERE amount > " + std::string(depth, '(') + "100" + std::string(depth, ')');
+  };
+  EXPECT_EQ(generate_query_tests(nested(60), shop()).tables_referenced, Names{"orders"});
+  EXPECT_TRUE(generate_query_tests(nested(100000), shop()).test_cases.empty());
+}
+
 TEST(TestGenerator, TypeFamilies) {
   const auto result = generate_query_tests("SELECT id, price, placed_at, note, paid FROM orders", shop());
   const Names names = case_names(result);

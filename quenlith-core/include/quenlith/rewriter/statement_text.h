@@ -4,8 +4,15 @@
 #include <string_view>
 
 #include "ast/expression.h"
+#include "general_parser/parse.h"
 
 namespace quenlith {
+
+// How the rewriter, the test generator and the migration analyser read SQL: the generic dialect,
+// and parentheses nested far deeper than the planner's limit of 50 (a valid query nested 60 deep
+// must not give an empty result). The parser and the writer guard their own depth by the stack;
+// the bound keeps the engines' own walks short.
+inline constexpr general_parser::ParseOptions kAssistParseOptions{.max_nesting = 1000};
 
 // The node written as SQL in the generic dialect; empty when it cannot be written.
 std::string print_sql(const tessoran::ast::Expression& node);
