@@ -162,7 +162,10 @@ void run() {
         DialectType::DuckDb, DialectType::Sqlite, DialectType::Snowflake, DialectType::BigQuery,
         DialectType::TSql, DialectType::MySql, DialectType::Spark, DialectType::Databricks,
         DialectType::Hive, DialectType::Presto, DialectType::Trino, DialectType::Athena,
-        DialectType::ClickHouse, DialectType::Oracle}) {
+        DialectType::ClickHouse, DialectType::Oracle, DialectType::Fabric, DialectType::TiDb,
+        DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore,
+        DialectType::Teradata, DialectType::Exasol, DialectType::Dremio, DialectType::Tableau,
+        DialectType::DataFusion, DialectType::Solr, DialectType::Drill, DialectType::Druid}) {
     double best = 0;
     std::size_t failures = 0;
     for (int round = 0; round < kRounds; ++round) {

@@ -40,6 +40,9 @@ TEST(FabricRewrites, EpochAndTimeZones) {
        "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), "
        "CAST('1970-01-01' AS DATETIME2(6))), DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS "
        "BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"},
+      // A time-zone-aware value is converted through DATETIMEOFFSET.
+      {"SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE) AT TIME ZONE z", D::Postgres, D::Fabric,
+       "SELECT CAST(CAST(x AS DATETIMEOFFSET(3)) AT TIME ZONE z AS DATETIME2(3))"},
       // Everything else is T-SQL's.
       {"SELECT ISNULL(a, b), LENGTH(s) FROM t WHERE x IS TRUE", D::Generic, D::Fabric,
        "SELECT ISNULL(a, b), LEN(s) FROM t WHERE x = 1"},

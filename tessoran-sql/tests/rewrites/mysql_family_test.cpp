@@ -30,6 +30,19 @@ TEST(MySqlFamilyRewrites, OwnRules) {
        "SELECT ARRAY_AGG(x), ARRAY_AGG(x)"},
       {"SELECT ADD_MONTHS(d, 1), HLL_COUNT_DISTINCT(DISTINCT x)", D::Generic, D::Doris,
        "SELECT MONTHS_ADD(d, 1), APPROX_COUNT_DISTINCT(x)"},
+      // StarRocks DELETE has no BETWEEN: two comparisons, grouped where AND/OR would regroup them.
+      {"DELETE FROM t WHERE x = 1 AND a NOT BETWEEN 1 AND 2", D::Generic, D::StarRocks,
+       "DELETE FROM t WHERE x = 1 AND (a < 1 OR a > 2)"},
+      {"DELETE FROM t WHERE a BETWEEN 1 AND 2 OR NOT b BETWEEN c AND d", D::Generic,
+       D::StarRocks, "DELETE FROM t WHERE a >= 1 AND a <= 2 OR NOT (b >= c AND b <= d)"},
+      {"SELECT * FROM t WHERE a BETWEEN 1 AND 2", D::Generic, D::StarRocks,
+       "SELECT * FROM t WHERE a BETWEEN 1 AND 2"},
+      {"SELECT JSON_EXTRACT(j, '$.a')", D::MySql, D::StarRocks, "SELECT j -> '$.a'"},
+      // UNNEST in LATERAL needs a table and a column name.
+      {"SELECT * FROM t, LATERAL UNNEST(arr)", D::Postgres, D::StarRocks,
+       "SELECT * FROM t, LATERAL UNNEST(arr) AS unnest(unnest)"},
+      {"SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u(v)", D::Postgres, D::StarRocks,
+       "SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u(v)"},
       {"SELECT ST_DISTANCE(p, q), ST_DISTANCE(p, q, r)", D::Generic, D::StarRocks,
        "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_DISTANCE(p, q, r)"},
   };
@@ -53,6 +66,9 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
        D::SingleStore,
        "SELECT JSON_EXTRACT_STRING(j, '$.a'), DATE_FORMAT(d, '%M'), DATE_FORMAT(t :> TIME(6), '%H')"},
       {"SHOW KEYS FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
+      // The collation applies to the cast's result, so the cast is wrapped in another.
+      {"SELECT CAST(x AS TEXT) COLLATE utf8_bin", D::Postgres, D::SingleStore,
+       "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
   };
   check_all(cases);
 }

@@ -16,6 +16,25 @@ TEST(MySqlRewrites, Nodes) {
       // The separator stays a SEPARATOR clause (a second argument would be concatenated).
       {"SELECT STRING_AGG(DISTINCT x, ',' ORDER BY x)", D::Postgres, D::MySql,
        "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR ',')"},
+      // No NULLS FIRST/LAST: MySQL's own NULL order, or an `IS NULL` key in front.
+      {"SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST, c NULLS LAST, "
+       "d DESC NULLS FIRST",
+       D::Postgres, D::MySql,
+       "SELECT a FROM t ORDER BY a, b DESC, c IS NULL, c, d IS NULL DESC, d DESC"},
+      {"SELECT a AS x, b FROM t ORDER BY 1 NULLS LAST, 2 DESC NULLS FIRST", D::Postgres,
+       D::MySql, "SELECT a AS x, b FROM t ORDER BY a IS NULL, 1, b IS NULL DESC, 2 DESC"},
+      {"SELECT COUNT(*) AS n FROM t ORDER BY n DESC NULLS FIRST", D::Postgres, D::MySql,
+       "SELECT COUNT(*) AS n FROM t ORDER BY COUNT(*) IS NULL DESC, n DESC"},
+      // ROLLUP as WITH ROLLUP (none beside other keys); a star beside projections named.
+      {"SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP(a, b)", D::Generic, D::MySql,
+       "SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH ROLLUP"},
+      {"SELECT a, * FROM t AS x", D::Generic, D::MySql, "SELECT a, x.* FROM t AS x"},
+      {"SELECT a, * FROM t, u", D::Generic, D::MySql, "SELECT a, * FROM t, u"},
+      {"SELECT ROW_NUMBER() OVER (ORDER BY a NULLS LAST), "
+       "STRING_AGG(x, ',' ORDER BY x NULLS LAST) FROM t",
+       D::Postgres, D::MySql,
+       "SELECT ROW_NUMBER() OVER (ORDER BY a IS NULL, a), "
+       "GROUP_CONCAT(x ORDER BY x IS NULL, x SEPARATOR ',') FROM t"},
       // Derived-table column lists name the projections (MariaDB has no such list); a list the
       // projections cannot take stays.
       {"SELECT * FROM (SELECT a, COUNT(b) AS n FROM t GROUP BY a) AS d(x, y)", D::Postgres,

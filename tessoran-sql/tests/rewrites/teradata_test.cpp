@@ -36,6 +36,9 @@ TEST(TeradataRewrites, NodesAndCalls) {
        "CARDINALITY(a)"},
       {"SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)", D::Teradata, D::Teradata,
        "SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)"},
+      // A FORMAT phrase is read as a date conversion, which Teradata writes back as the cast.
+      {"SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", D::Teradata, D::Teradata,
+       "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')"},
   };
   check_all(cases);
 }

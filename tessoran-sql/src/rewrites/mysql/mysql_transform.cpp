@@ -116,6 +116,43 @@ Expression name_derived_table_columns(Expression node) {
   return node;
 }
 
+// MySQL reads a bare * only as the whole projection list: beside other projections it must name
+// its table, which it can when the query reads one table.
+void qualify_mixed_star(ast::Select& select) {
+  if (select.expressions.size() < 2 || !select.joins.empty() || !select.from ||
+      select.from->expressions.size() != 1)
+    return;
+  const auto* table = select.from->expressions[0].try_get<Kind::Table>();
+  if (!table) return;
+  for (Expression& projection : select.expressions) {
+    auto* star = projection.try_get<Kind::Star>();
+    if (star && !star->table) star->table = table->alias ? *table->alias : table->name;
+  }
+}
+
+// GROUP BY ROLLUP(a, b) as MySQL's GROUP BY a, b WITH ROLLUP (an empty ROLLUP writes the
+// suffix). MySQL has no partial rollup, so a ROLLUP beside other keys stays.
+void group_with_rollup(std::vector<Expression>& keys) {
+  if (keys.size() != 1) return;
+  // The reader gives ROLLUP(...) as a call, an empty ROLLUP node as WITH ROLLUP.
+  std::vector<Expression>* items = nullptr;
+  if (auto* rollup = keys[0].try_get<Kind::Rollup>()) items = &rollup->expressions;
+  if (auto* call = keys[0].try_get<Kind::Function>(); call && upper_name(call->name) == "ROLLUP")
+    items = &call->args;
+  if (!items || items->empty()) return;
+  std::vector<Expression> plain = std::move(*items);
+  plain.push_back(Expression::make<Kind::Rollup>({}));
+  keys = std::move(plain);
+}
+
+// The ORDER BY of a set operation names result columns; a position there is left as it is.
+template <Kind K>
+Expression order_set_operation_nulls(Expression node) {
+  auto& set = node.get<K>();
+  if (set.order_by) mysql_order_nulls(set.order_by->expressions, nullptr);
+  return node;
+}
+
 }  // namespace
 
 Result<Expression> mysql_transform_expr(Expression node) {
@@ -168,10 +205,15 @@ Result<Expression> mysql_transform_expr(Expression node) {
         return make_call("GROUP_CONCAT", std::move(agg.args));
       return node;
     }
+    case Kind::GroupConcat: {
+      if (auto& order = node.get<Kind::GroupConcat>().order_by) mysql_order_nulls(*order, nullptr);
+      return node;
+    }
     case Kind::StringAgg: {
       // The separator stays a SEPARATOR clause (as a second argument GROUP_CONCAT would
       // concatenate it to every value), and the order and DISTINCT, which GROUP_CONCAT has, stay.
       auto s = std::move(node).take<ast::StringAggFunc>();
+      if (s.order_by) mysql_order_nulls(*s.order_by, nullptr);
       return Expression::make<Kind::GroupConcat>(
           ast::GroupConcatFunc{.this_ = std::move(s.this_),
                                .separator = std::move(s.separator),
@@ -228,7 +270,24 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return make_call("JSON_EXTRACT", std::move(j.this_), std::move(path));
     }
     case Kind::Show: return rewrite_show(std::move(node));
-    case Kind::Subquery: return name_derived_table_columns(std::move(node));
+    case Kind::Subquery: {
+      if (auto& order = node.get<Kind::Subquery>().order_by)
+        mysql_order_nulls(order->expressions, nullptr);
+      return name_derived_table_columns(std::move(node));
+    }
+    case Kind::Select: {
+      auto& select = node.get<Kind::Select>();
+      if (select.order_by) mysql_order_nulls(select.order_by->expressions, &select);
+      if (select.group_by) group_with_rollup(select.group_by->expressions);
+      qualify_mixed_star(select);
+      return node;
+    }
+    case Kind::Union: return order_set_operation_nulls<Kind::Union>(std::move(node));
+    case Kind::Intersect: return order_set_operation_nulls<Kind::Intersect>(std::move(node));
+    case Kind::Except: return order_set_operation_nulls<Kind::Except>(std::move(node));
+    case Kind::WindowFunction:
+      mysql_order_nulls(node.get<Kind::WindowFunction>().over.order_by, nullptr);
+      return node;
     default: return node;
   }
 }

@@ -70,6 +70,8 @@ std::string teradata_format_to_strftime(std::string_view format) {
   return text;
 }
 
+// NVL, IFNULL and ISNULL as COALESCE belong to the shared null-replacement routine of
+// `rewrites/common`, to be called here once it exists.
 Result<Expression> teradata_transform_expr(Expression node) {
   switch (node.kind()) {
     case Kind::Cast: return rewrite_cast(std::move(node));

@@ -1,0 +1,77 @@
+// NULLS FIRST / NULLS LAST for MySQL, which has neither: NULLs sort first ascending and last
+// descending there, so an order that agrees loses its clause and one that does not gets a
+// `key IS NULL` sort key in front of it.
+#include <utility>
+
+#include "rewrites/mysql/mysql_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+bool is_position(const Expression& key) {
+  const auto* literal = key.try_get<Kind::Literal>();
+  return literal && literal->kind == ast::LiteralKind::Number &&
+         literal->text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The projection a bare name refers to as an alias (MySQL refuses an expression over the alias
+// of an aggregate), or null.
+const Expression* aliased_projection(const Expression& key, const ast::Select* select) {
+  const auto* column = key.try_get<Kind::Column>();
+  if (!select || !column || column->table) return nullptr;
+  for (const Expression& projection : select->expressions) {
+    const auto* alias = projection.try_get<Kind::Alias>();
+    if (alias && alias->alias.name == column->name.name) return &alias->this_;
+  }
+  return nullptr;
+}
+
+// The value a sort key orders by: the key itself, the projection an alias or a position
+// (ORDER BY 2) names; null when that cannot be told (a star, a position out of range, no
+// projections).
+ast::OptExpr sorted_value(const Expression& key, const ast::Select* select) {
+  if (const Expression* projection = aliased_projection(key, select)) return projection->clone();
+  if (!is_position(key)) return key.clone();
+  if (!select) return std::nullopt;
+  const std::string& digits = key.get<Kind::Literal>().text;
+  if (digits.size() > 6) return std::nullopt;
+  const std::size_t at = std::stoul(digits);
+  if (at == 0 || at > select->expressions.size()) return std::nullopt;
+  const Expression& projection = select->expressions[at - 1];
+  if (projection.is(Kind::Star)) return std::nullopt;
+  if (const auto* alias = projection.try_get<Kind::Alias>()) return alias->this_.clone();
+  return projection.clone();
+}
+
+}  // namespace
+
+void mysql_order_nulls(std::vector<ast::Ordered>& items, const ast::Select* select) {
+  bool any = false;
+  for (const ast::Ordered& item : items) any = any || item.nulls_first.has_value();
+  if (!any) return;
+  std::vector<ast::Ordered> out;
+  out.reserve(items.size() + 1);
+  for (ast::Ordered& item : items) {
+    if (item.nulls_first && *item.nulls_first == item.desc) {
+      // NULLS FIRST descending or NULLS LAST ascending: `key IS NULL` DESC puts NULLs first,
+      // ASC last. A key whose value is unknown keeps its clause (and fails to parse, rather
+      // than sorting differently).
+      ast::OptExpr value = sorted_value(item.this_, select);
+      if (!value) {
+        out.push_back(std::move(item));
+        continue;
+      }
+      out.push_back(ast::Ordered{
+          .this_ = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(*value)}),
+          .desc = *item.nulls_first});
+    }
+    item.nulls_first.reset();
+    out.push_back(std::move(item));
+  }
+  items = std::move(out);
+}
+
+}  // namespace tessoran::rewrites
