@@ -185,6 +185,8 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, kDuckDbNullReplacements))
     return std::move(*out);
+  if (ast::OptExpr out = duckdb_calendar_call(name, call)) return std::move(*out);
+  if (ast::OptExpr out = duckdb_value_call(name, call)) return std::move(*out);
   if (name == "IFF" && n == 3) return case_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
   if (name == "NVL2" && n == 3) {
     Expression is_null = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(a[0])});
@@ -227,12 +229,6 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     // The format comes first in the source notation, the value second.
     Expression format = expand_fractional_seconds_format(std::move(a[0]));
     return make_call("STRPTIME", std::move(a[1]), std::move(format));
-  }
-  if (name == "ADD_MONTHS" && n == 2) {
-    Expression months = Expression::make<Kind::Interval>(
-        ast::Interval{.this_ = std::move(a[1]),
-                      .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Month}});
-    return make_binary(Kind::Add, std::move(a[0]), std::move(months));
   }
   if ((name == "DATEADD" || name == "TIMEADD" || name == "TIMESTAMPADD") && n == 3)
     return date_add(std::move(a));
