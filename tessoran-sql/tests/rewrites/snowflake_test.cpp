@@ -26,6 +26,38 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
+TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
+  const Case cases[] = {
+      {"SELECT {'a': 1, 'b': 2}", D::DuckDb, D::Snowflake,
+       "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
+      {"SELECT MAP(['a', 'b'], [1, 2]), MAP {'c': 3}", D::DuckDb, D::Snowflake,
+       "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2), OBJECT_CONSTRUCT('c', 3)"},
+      // Keys and values of different lengths have no pairing: the call stays.
+      {"SELECT MAP(['a', 'b'], [1])", D::DuckDb, D::Snowflake, "SELECT MAP(['a', 'b'], [1])"},
+      {"SELECT MAP('a', 1, 'b', 2)", D::Spark, D::Snowflake,
+       "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
+      {"SELECT * FROM UNNEST(arr)", D::Postgres, D::Snowflake,
+       "SELECT * FROM TABLE(FLATTEN(INPUT => arr)) AS _t0(seq, key, path, index, value, this)"},
+      {"SELECT f.value FROM t, LATERAL FLATTEN(input => t.arr) f", D::Snowflake, D::Snowflake,
+       "SELECT f.value FROM t, LATERAL FLATTEN(input => t.arr) AS f(SEQ, KEY, PATH, INDEX, "
+       "VALUE, THIS)"},
+      {"SELECT * FROM t, LATERAL FLATTEN(input => t.arr)", D::Snowflake, D::Snowflake,
+       "SELECT * FROM t, LATERAL FLATTEN(input => t.arr) AS _flattened(SEQ, KEY, PATH, INDEX, "
+       "VALUE, THIS)"},
+      {"SELECT TO_TIMESTAMP(1700000000), TO_TIMESTAMP('2024-01-01 10:00:00')", D::Postgres,
+       D::Snowflake, "SELECT TO_TIMESTAMP(1700000000), CAST('2024-01-01 10:00:00' AS TIMESTAMP)"},
+      {"SELECT TO_TIMESTAMP(x, 3), TRY_TO_TIMESTAMP('2024-01-01'), TO_TIMESTAMP_TZ('2024-01-01')",
+       D::Snowflake, D::Snowflake,
+       "SELECT TO_TIMESTAMP(x, 3), TRY_CAST('2024-01-01' AS TIMESTAMP), CAST('2024-01-01' AS "
+       "TIMESTAMPTZ)"},
+      {"SELECT TIMESTAMP('2024-01-01'), TIMESTAMP('2024-01-01', 'UTC')", D::BigQuery,
+       D::Snowflake,
+       "SELECT CAST('2024-01-01' AS TIMESTAMPTZ), CONVERT_TIMEZONE('UTC', CAST('2024-01-01' AS "
+       "TIMESTAMP))"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test
 

@@ -95,6 +95,7 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
 
 Result<Expression> snowflake_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
+  if (ast::OptExpr out = snowflake_object_rule(node)) return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = call_name(kOperatorCalls, kind); !name.empty()) {
     auto op = std::move(node).take<ast::BinaryOp>();
