@@ -162,5 +162,18 @@ TEST(DuckdbRewrites, NumberBitAndObjectCalls) {
   check_all(cases);
 }
 
+// The bitmap query holds the argument's own tree (checked on DuckDB: 1, 3, NULL, 3 gives the
+// bytes 00 02 01 00 03 00 00 00 00 00).
+TEST(DuckdbRewrites, BitmapConstructAggregate) {
+  auto out = transpile_sql("SELECT BITMAP_CONSTRUCT_AGG(t.a + 1) FROM t", D::Snowflake, D::DuckDb);
+  ASSERT_TRUE(out) << out.error().to_string();
+  const std::string& sql = out->front();
+  EXPECT_TRUE(sql.starts_with("SELECT (SELECT CASE WHEN l IS NULL OR LENGTH(l) = 0 THEN NULL"))
+      << sql;
+  EXPECT_TRUE(sql.ends_with("FROM (SELECT LIST_SORT(LIST_DISTINCT(LIST(t.a + 1))) AS l))) FROM t"))
+      << sql;
+  EXPECT_EQ(sql.find("__bitmap_value"), std::string::npos) << sql;
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

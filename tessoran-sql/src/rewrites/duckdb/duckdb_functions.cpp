@@ -256,6 +256,7 @@ Result<Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg) {
   auto& a = agg.args;
   const std::size_t n = a.size();
   if (name == "SKEW") return make_call("SKEWNESS", std::move(a));
+  if (name == "BITMAP_CONSTRUCT_AGG" && n == 1) return duckdb_bitmap_construct_agg(a[0]);
   if ((name == "MAX_BY" || name == "MIN_BY") && n == 2) {
     agg.name = name == "MAX_BY" ? "ARG_MAX" : "ARG_MIN";
     return Expression::make<Kind::AggregateFunction>(std::move(agg));

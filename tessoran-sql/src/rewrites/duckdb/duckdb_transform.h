@@ -27,5 +27,7 @@ ast::OptExpr duckdb_last_day_node(ast::LastDayFunc& last);
 // Number, bit, conditional and object calls: CEIL and FLOOR to digits, BITSHIFTLEFT and
 // BITSHIFTRIGHT, NORMAL, DECODE, GET and STRUCT_PACK; null for any other call.
 ast::OptExpr duckdb_value_call(std::string_view name, ast::Function& call);
+// BITMAP_CONSTRUCT_AGG(value) as a scalar subquery that builds the bitmap from a list.
+Result<ast::Expression> duckdb_bitmap_construct_agg(const ast::Expression& value);
 
 }  // namespace tessoran::rewrites
