@@ -50,6 +50,13 @@ TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
        D::Snowflake, D::Snowflake,
        "SELECT TO_TIMESTAMP(x, 3), TRY_CAST('2024-01-01' AS TIMESTAMP), CAST('2024-01-01' AS "
        "TIMESTAMPTZ)"},
+      {"SELECT NOW(), DATE_ADD(x, INTERVAL 1 DAY), DATE_SUB(x, INTERVAL 2 MONTH)", D::MySql,
+       D::Snowflake, "SELECT CURRENT_TIMESTAMP(), DATEADD(DAY, 1, x), DATEADD(MONTH, 2 * -1, x)"},
+      // Column defaults and added columns are rewritten like any expression and type.
+      {"CREATE TABLE t (a INT DEFAULT IFNULL(x, 1))", D::MySql, D::Snowflake,
+       "CREATE TABLE t (a INT DEFAULT COALESCE(x, 1))"},
+      {"ALTER TABLE t ADD COLUMN c BYTEA", D::Postgres, D::Snowflake,
+       "ALTER TABLE t ADD COLUMN c VARBINARY"},
       {"SELECT TIMESTAMP('2024-01-01'), TIMESTAMP('2024-01-01', 'UTC')", D::BigQuery,
        D::Snowflake,
        "SELECT CAST('2024-01-01' AS TIMESTAMPTZ), CONVERT_TIMEZONE('UTC', CAST('2024-01-01' AS "

@@ -208,6 +208,29 @@ ast::OptExpr timestamp_call(std::string_view name, ast::Function& call) {
   return std::nullopt;
 }
 
+// DATE_ADD(d, INTERVAL n UNIT) and DATE_SUB(...) as DATEADD(UNIT, n, d), n negated for DATE_SUB;
+// null when the second argument is no interval of one simple unit.
+ast::OptExpr interval_arithmetic(std::string_view name, ast::Function& call) {
+  auto& a = call.args;
+  auto* interval = a[1].try_get<Kind::Interval>();
+  const auto* unit = interval && interval->this_ && interval->unit
+                         ? interval->unit->if_<ast::IntervalUnitSpec::Simple>()
+                         : nullptr;
+  if (!unit) return std::nullopt;
+  Expression amount = std::move(*interval->this_);
+  // INTERVAL '1' DAY: the amount as the number it is.
+  if (const std::string* text = string_literal_text(amount); text && is_numeric_text(*text))
+    amount = make_number(*text);
+  if (name == "DATE_SUB")
+    amount = make_binary(Kind::Mul, std::move(amount),
+                         Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_number("1")}));
+  std::vector<Expression> args;
+  args.push_back(make_identifier(std::string(interval_unit_name(unit->unit))));
+  args.push_back(std::move(amount));
+  args.push_back(std::move(a[0]));
+  return make_call("DATEADD", std::move(args));
+}
+
 }  // namespace
 
 std::string_view snowflake_date_unit_name(ast::IntervalUnit unit) {
@@ -275,6 +298,12 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return rename_call(std::move(call), name);
   }
   if (ast::OptExpr out = timestamp_call(name, call)) return std::move(*out);
+  if (name == "NOW" || name == "GETDATE" || name == "LOCALTIMESTAMP" || name == "SYSTIMESTAMP")
+    return rename_call(std::move(call), "CURRENT_TIMESTAMP");
+  if (name == "DATE_ADD" || name == "DATE_SUB") {
+    if (n != 2) return Expression::make<Kind::Function>(std::move(call));
+    if (ast::OptExpr out = interval_arithmetic(name, call)) return std::move(*out);
+  }
   if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 1 && looks_like_date(a[0])) {
     Expression out = make_cast(std::move(a[0]), DataType(DataType::Date{}));
     if (name == "TRY_TO_DATE") out.retag(Kind::TryCast);
