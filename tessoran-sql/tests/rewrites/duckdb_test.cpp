@@ -1,5 +1,8 @@
 // DuckDB output through `transpile_sql`: renames, conditionals, date formats and parsing, date
 // arithmetic, aggregates, types and intervals.
+#include "ast/all.h"
+#include "rewrites/duckdb/duckdb_transform.h"
+#include "tessoran/parse.h"
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -173,6 +176,25 @@ TEST(DuckdbRewrites, BitmapConstructAggregate) {
   EXPECT_TRUE(sql.ends_with("FROM (SELECT LIST_SORT(LIST_DISTINCT(LIST(t.a + 1))) AS l))) FROM t"))
       << sql;
   EXPECT_EQ(sql.find("__bitmap_value"), std::string::npos) << sql;
+}
+
+// SQL functions (macros) take untyped parameters and no return type; a table result is marked.
+TEST(DuckdbRewrites, CreateFunctionParametersLoseTheirTypes) {
+  auto parsed = parse_one("CREATE FUNCTION f(a INT, b INT) RETURNS TABLE (x INT) AS 'SELECT 1'",
+                          D::Postgres);
+  ASSERT_TRUE(parsed) << parsed.error().to_string();
+  auto out = rewrites::duckdb_transform_expr(std::move(*parsed));
+  ASSERT_TRUE(out);
+  const auto& f = out->get<ast::Kind::CreateFunction>();
+  ASSERT_EQ(f.parameters.size(), 2u);
+  for (const ast::FunctionParameter& p : f.parameters) {
+    const auto* type = p.data_type.if_<ast::DataType::Custom>();
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->name.empty());
+    EXPECT_FALSE(p.mode);
+  }
+  EXPECT_FALSE(f.return_type);
+  EXPECT_EQ(f.returns_table_body, std::optional<std::string>(""));
 }
 
 }  // namespace

@@ -83,16 +83,38 @@ ast::OptExpr snowflake_object_rule(Expression& node) {
       return make_call("OBJECT_CONSTRUCT", std::move(f.this_), std::move(f.expression));
     }
     case Kind::Unnest: {
-      // TABLE(FLATTEN(INPUT => x)) AS _t0(seq, key, path, index, value, this).
+      // TABLE(FLATTEN(INPUT => x)) AS _t0(seq, key, path, index, value, this). An alias of the
+      // unnested values (and of their offset) names the value (and index) column instead, so
+      // references to it keep their meaning.
       auto u = std::move(node).take<ast::UnnestFunc>();
       Expression input = Expression::make<Kind::NamedArgument>(
           ast::NamedArgument{.name = ast::Identifier::new_("INPUT"), .value = std::move(u.this_)});
       Expression table = Expression::make<Kind::TableFromRows>(
           ast::TableFromRows{.this_ = make_call("FLATTEN", std::move(input))});
       ast::Alias alias{.this_ = std::move(table), .alias = ast::Identifier::new_("_t0")};
-      for (std::string_view column : kFlattenColumns)
-        alias.column_aliases.push_back(ast::Identifier::new_(std::string(column)));
+      for (std::string_view column : kFlattenColumns) {
+        if (column == "value" && u.alias)
+          alias.column_aliases.push_back(std::move(*u.alias));
+        else if (column == "index" && u.offset_alias)
+          alias.column_aliases.push_back(std::move(*u.offset_alias));
+        else
+          alias.column_aliases.push_back(ast::Identifier::new_(std::string(column)));
+      }
       return Expression::make<Kind::Alias>(std::move(alias));
+    }
+    case Kind::Alias: {
+      // UNNEST(x) AS u or AS u(v), its FLATTEN table already built: the table takes the name u
+      // and the value column the name v (or u, which names the values where no column does).
+      auto& outer = node.get<Kind::Alias>();
+      auto* inner = outer.this_.try_get<Kind::Alias>();
+      if (!inner || inner->alias.name != "_t0" || !inner->this_.is(Kind::TableFromRows) ||
+          outer.column_aliases.size() > 1)
+        return std::nullopt;
+      ast::Identifier value =
+          outer.column_aliases.empty() ? outer.alias : std::move(outer.column_aliases.front());
+      inner->column_aliases[4] = std::move(value);
+      inner->alias = std::move(outer.alias);
+      return std::move(outer.this_);
     }
     case Kind::Lateral: {
       auto& lateral = node.get<Kind::Lateral>();
