@@ -1,5 +1,7 @@
 // Snowflake output through `transpile_sql`.
+#include "ast/all.h"
 #include "rewrites/snowflake/snowflake_dates.h"
+#include "rewrites/snowflake/snowflake_transform.h"
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -122,6 +124,40 @@ TEST(SnowflakeDates, FormatModels) {
   for (const auto& [in, out] : models) EXPECT_EQ(snowflake_normalize_format_model(in), out) << in;
   EXPECT_EQ(snowflake_date_format_to_format_model("%Y-%m-%d %T"), "yyyy-mm-DD hh24:mi:ss");
   EXPECT_EQ(snowflake_date_format_to_format_model("100%%x%"), "100%%x%");
+}
+
+TEST(SnowflakeTableProperties, ExternalTableOptions) {
+  using ast::Expression;
+  using ast::Kind;
+  EXPECT_EQ(snowflake_external_table_property("location", "'landing/logs/'"),
+            "LOCATION='landing/logs/'");
+  EXPECT_EQ(snowflake_external_table_property(
+                "FILE_FORMAT", "(TYPE = CSV skip_header=1 EMPTY_FIELD_AS_NULL = true)"),
+            "FILE_FORMAT=(TYPE=CSV skip_header=1 EMPTY_FIELD_AS_NULL=TRUE)");
+  EXPECT_EQ(snowflake_external_table_property("file_format", "(FORMAT_NAME = my_format)"),
+            "FILE_FORMAT=(FORMAT_NAME=my_format)");
+  EXPECT_EQ(snowflake_external_table_property("file_format", "my_format"), "FILE_FORMAT=my_format");
+  EXPECT_EQ(snowflake_external_table_property("file_format", ""), "FILE_FORMAT=");
+  EXPECT_EQ(snowflake_external_table_property("AUTO_REFRESH", "true"), "AUTO_REFRESH=true");
+
+  auto table_with = [](std::string modifier) {
+    ast::CreateTable table;
+    table.table_modifier = std::move(modifier);
+    table.with_properties = {{"location", "@s"}, {"file_format", "(TYPE = CSV)"}};
+    return Expression::make<Kind::CreateTable>(std::move(table));
+  };
+  auto out = snowflake_transform_expr(table_with("EXTERNAL"));
+  ASSERT_TRUE(out);
+  const auto& external = out->get<Kind::CreateTable>();
+  EXPECT_TRUE(external.with_properties.empty());
+  ASSERT_EQ(external.properties.size(), 2u);
+  EXPECT_EQ(external.properties[0].get<Kind::Raw>().sql, "LOCATION=@s");
+  EXPECT_EQ(external.properties[1].get<Kind::Raw>().sql, "FILE_FORMAT=(TYPE=CSV)");
+  // The modifier is compared as written.
+  out = snowflake_transform_expr(table_with("external"));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->get<Kind::CreateTable>().with_properties.size(), 2u);
+  EXPECT_TRUE(out->get<Kind::CreateTable>().properties.empty());
 }
 
 }  // namespace

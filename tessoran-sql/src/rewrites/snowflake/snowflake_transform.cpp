@@ -182,6 +182,9 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       return make_call("LISTAGG", std::move(args));
     }
     case Kind::VarSamp: node.retag(Kind::Variance); return node;
+    case Kind::CreateTable:
+      snowflake_external_table_options(node.get<Kind::CreateTable>());
+      return node;
     case Kind::ArrayConcat:
       return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
     case Kind::JsonExtractScalar: {
