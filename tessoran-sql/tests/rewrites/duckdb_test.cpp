@@ -156,6 +156,8 @@ TEST(DuckdbRewrites, NumberBitAndObjectCalls) {
       {"SELECT DECODE(x, 1, 'a', 2, 'b', 'z')", D::Snowflake, D::DuckDb,
        "SELECT CASE WHEN x = 1 OR (x IS NULL AND 1 IS NULL) THEN 'a' WHEN x = 2 OR (x IS NULL AND "
        "2 IS NULL) THEN 'b' ELSE 'z' END"},
+      {"SELECT DECODE(x, 1, 'a', 'z') FROM t", D::Oracle, D::DuckDb,
+       "SELECT CASE WHEN x = 1 OR (x IS NULL AND 1 IS NULL) THEN 'a' ELSE 'z' END FROM t"},
       {"SELECT DECODE(a > b, TRUE, 1)", D::Snowflake, D::DuckDb,
        "SELECT CASE WHEN (a > b) = TRUE OR ((a > b) IS NULL AND TRUE IS NULL) THEN 1 END"},
       {"SELECT GET(v, 0), GET(v, 'k'), GET(v, k)", D::Snowflake, D::DuckDb,
