@@ -28,5 +28,18 @@ TEST(BigqueryRewrites, NodesCallsAndTypes) {
   check_all(cases);
 }
 
+TEST(BigqueryRewrites, DateParsingFormatsUseShorthands) {
+  const Case cases[] = {
+      {"SELECT SAFE.PARSE_DATE('%Y-%m-%d', x)", D::BigQuery, D::BigQuery,
+       "SELECT SAFE.PARSE_DATE('%F', x)"},
+      {"SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S', x)", D::BigQuery, D::BigQuery,
+       "SELECT PARSE_TIMESTAMP('%F %T', x)"},
+      // Only SAFE. calls of the three parsing functions.
+      {"SELECT other.PARSE_DATE('%Y-%m-%d', x), SAFE.FORMAT_DATE('%Y-%m-%d', x)", D::BigQuery,
+       D::BigQuery, "SELECT other.PARSE_DATE('%Y-%m-%d', x), SAFE.FORMAT_DATE('%Y-%m-%d', x)"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

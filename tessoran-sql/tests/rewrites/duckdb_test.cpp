@@ -1,5 +1,8 @@
 // DuckDB output through `transpile_sql`: renames, conditionals, date formats and parsing, date
 // arithmetic, aggregates, types and intervals.
+#include "ast/all.h"
+#include "rewrites/duckdb/duckdb_transform.h"
+#include "tessoran/parse.h"
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -22,7 +25,9 @@ TEST(DuckdbRewrites, Functions) {
        "SELECT STRPTIME(s, '%d-%b-%y %H:%M')"},
       {"SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%E6S', s)", D::Generic, D::DuckDb,
        "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S.%f')"},
-      {"SELECT ADD_MONTHS(d, 3)", D::Generic, D::DuckDb, "SELECT d + INTERVAL 3 MONTH"},
+      {"SELECT ADD_MONTHS(d, 3)", D::Generic, D::DuckDb,
+       "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL 3 MONTH) ELSE d + INTERVAL 3 "
+       "MONTH END"},
       {"SELECT NOW()", D::Generic, D::DuckDb, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT DATEADD(qtr, 2, d)", D::Generic, D::DuckDb, "SELECT d + INTERVAL (2 * 3) MONTH"},
       {"SELECT DATEADD(ns, 5, d)", D::Generic, D::DuckDb,
@@ -83,6 +88,115 @@ TEST(DuckdbRewrites, DatePartsTypesAndAggregates) {
        "SELECT BOOL_AND(CAST(f AS BOOLEAN)) FROM t"},
   };
   check_all(cases);
+}
+
+// Outputs checked on DuckDB: month ends kept by ADD_MONTHS, weekdays, period ends, slices,
+// times from parts, rounding to digits, shifts, DECODE and GET.
+TEST(DuckdbRewrites, CalendarCalls) {
+  const Case cases[] = {
+      {"SELECT ADD_MONTHS('2024-01-31', 1)", D::Snowflake, D::DuckDb,
+       "SELECT CASE WHEN LAST_DAY(CAST('2024-01-31' AS TIMESTAMP)) = CAST('2024-01-31' AS "
+       "TIMESTAMP) THEN LAST_DAY(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH) ELSE "
+       "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH END"},
+      {"SELECT ADD_MONTHS(d, -2)", D::Snowflake, D::DuckDb,
+       "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL (-2) MONTH) ELSE d + "
+       "INTERVAL (-2) MONTH END"},
+      {"SELECT ADD_MONTHS(CAST(x AS DATE), 1.5)", D::Snowflake, D::DuckDb,
+       "SELECT CAST(CASE WHEN LAST_DAY(CAST(x AS DATE)) = CAST(x AS DATE) THEN "
+       "LAST_DAY(CAST(x AS DATE) + TO_MONTHS(CAST(ROUND(1.5) AS INT))) ELSE CAST(x AS DATE) + "
+       "TO_MONTHS(CAST(ROUND(1.5) AS INT)) END AS DATE)"},
+      {"SELECT LAST_DAY(d, YEAR), LAST_DAY(d, MONTH), LAST_DAY(d)", D::Snowflake, D::DuckDb,
+       "SELECT MAKE_DATE(EXTRACT(YEAR FROM d), 12, 31), LAST_DAY(d), LAST_DAY(d)"},
+      {"SELECT LAST_DAY(d, QUARTER)", D::Snowflake, D::DuckDb,
+       "SELECT LAST_DAY(MAKE_DATE(EXTRACT(YEAR FROM d), EXTRACT(QUARTER FROM d) * 3, 1))"},
+      {"SELECT LAST_DAY(d, WEEK)", D::Snowflake, D::DuckDb,
+       "SELECT CAST(d + INTERVAL ((7 - EXTRACT(DAYOFWEEK FROM d)) % 7) DAY AS DATE)"},
+      {"SELECT NEXT_DAY(d, 'friday')", D::Snowflake, D::DuckDb,
+       "SELECT CAST(d + INTERVAL ((((5 - ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
+      {"SELECT PREVIOUS_DAY(d, 'mo')", D::Snowflake, D::DuckDb,
+       "SELECT CAST(d - INTERVAL ((((ISODOW(d) - 1) + 6) % 7) + 1) DAY AS DATE)"},
+      {"SELECT NEXT_DAY(d, 'F')", D::Snowflake, D::DuckDb,
+       "SELECT CAST(d + INTERVAL ((((CASE WHEN STARTS_WITH(UPPER('F'), 'MO') THEN 1 WHEN "
+       "STARTS_WITH(UPPER('F'), 'TU') THEN 2 WHEN STARTS_WITH(UPPER('F'), 'WE') THEN 3 WHEN "
+       "STARTS_WITH(UPPER('F'), 'TH') THEN 4 WHEN STARTS_WITH(UPPER('F'), 'FR') THEN 5 WHEN "
+       "STARTS_WITH(UPPER('F'), 'SA') THEN 6 WHEN STARTS_WITH(UPPER('F'), 'SU') THEN 7 END - "
+       "ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
+      {"SELECT TIME_SLICE(ts, 15, 'MINUTE'), TIME_SLICE(ts, 1, 'MILLISECOND')", D::Snowflake,
+       D::DuckDb, "SELECT TIME_BUCKET(INTERVAL 15 MINUTE, ts), TIME_BUCKET(INTERVAL 1 DAY, ts)"},
+      {"SELECT TIME_SLICE(CAST(d AS DATE), 1, 'DAY', 'END')", D::Snowflake, D::DuckDb,
+       "SELECT CAST(TIME_BUCKET(INTERVAL 1 DAY, CAST(d AS DATE)) + INTERVAL 1 DAY AS DATE)"},
+      {"SELECT TIME_FROM_PARTS(12, 30, 15)", D::Snowflake, D::DuckDb,
+       "SELECT MAKE_TIME(12, 30, 15)"},
+      // Out-of-range parts carry over, as in the source.
+      {"SELECT TIME_FROM_PARTS(25, 0, 0)", D::Snowflake, D::DuckDb,
+       "SELECT CAST('00:00:00' AS TIME) + INTERVAL ((25 * 3600) + (0 * 60) + 0) SECOND"},
+      {"SELECT TIME_FROM_PARTS(h, m, s, ns)", D::Snowflake, D::DuckDb,
+       "SELECT CAST('00:00:00' AS TIME) + INTERVAL ((h * 3600) + (m * 60) + s + (ns / "
+       "1000000000.0)) SECOND"},
+      {"SELECT TIME_SLICE(ts, 1)", D::Snowflake, D::DuckDb, "SELECT TIME_SLICE(ts, 1)"},
+  };
+  check_all(cases);
+}
+
+TEST(DuckdbRewrites, NumberBitAndObjectCalls) {
+  const Case cases[] = {
+      {"SELECT CEIL(x, 2), FLOOR(a + b, 1)", D::Snowflake, D::DuckDb,
+       "SELECT ROUND(CEIL(x * POWER(10, 2)) / POWER(10, 2), 2), ROUND(FLOOR((a + b) * POWER(10, "
+       "1)) / POWER(10, 1), 1)"},
+      {"SELECT CEIL(x, 2.0), CEIL(x)", D::Snowflake, D::DuckDb,
+       "SELECT ROUND(CEIL(x * POWER(10, CAST(2.0 AS INT))) / POWER(10, CAST(2.0 AS INT)), "
+       "CAST(2.0 AS INT)), CEIL(x)"},
+      {"SELECT BITSHIFTLEFT(1, 3), BITSHIFTRIGHT(CAST(x AS BINARY), 2)", D::Snowflake, D::DuckDb,
+       "SELECT CAST(1 AS INT128) << 3, CAST(CAST(CAST(x AS BLOB) AS BIT) >> 2 AS BLOB)"},
+      {"SELECT NORMAL(0, 1, RANDOM())", D::Snowflake, D::DuckDb,
+       "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST(RANDOM(), 1e-10))) * COS(2 * PI() * RANDOM()))"},
+      {"SELECT NORMAL(0, 1, 42)", D::Snowflake, D::DuckDb,
+       "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST((ABS(HASH(42)) % 1000000) / 1000000.0, 1e-10))) * "
+       "COS(2 * PI() * (ABS(HASH(42 + 1)) % 1000000) / 1000000.0))"},
+      {"SELECT DECODE(x, 1, 'a', 2, 'b', 'z')", D::Snowflake, D::DuckDb,
+       "SELECT CASE WHEN x = 1 OR (x IS NULL AND 1 IS NULL) THEN 'a' WHEN x = 2 OR (x IS NULL AND "
+       "2 IS NULL) THEN 'b' ELSE 'z' END"},
+      {"SELECT DECODE(x, 1, 'a', 'z') FROM t", D::Oracle, D::DuckDb,
+       "SELECT CASE WHEN x = 1 OR (x IS NULL AND 1 IS NULL) THEN 'a' ELSE 'z' END FROM t"},
+      {"SELECT DECODE(a > b, TRUE, 1)", D::Snowflake, D::DuckDb,
+       "SELECT CASE WHEN (a > b) = TRUE OR ((a > b) IS NULL AND TRUE IS NULL) THEN 1 END"},
+      {"SELECT GET(v, 0), GET(v, 'k'), GET(v, k)", D::Snowflake, D::DuckDb,
+       "SELECT v[1], v -> '$.k', v -> k"},
+      {"SELECT STRUCT_PACK(a := 1, b := 'x')", D::DuckDb, D::DuckDb, "SELECT {'a': 1, 'b': 'x'}"},
+  };
+  check_all(cases);
+}
+
+// The bitmap query holds the argument's own tree (checked on DuckDB: 1, 3, NULL, 3 gives the
+// bytes 00 02 01 00 03 00 00 00 00 00).
+TEST(DuckdbRewrites, BitmapConstructAggregate) {
+  auto out = transpile_sql("SELECT BITMAP_CONSTRUCT_AGG(t.a + 1) FROM t", D::Snowflake, D::DuckDb);
+  ASSERT_TRUE(out) << out.error().to_string();
+  const std::string& sql = out->front();
+  EXPECT_TRUE(sql.starts_with("SELECT (SELECT CASE WHEN l IS NULL OR LENGTH(l) = 0 THEN NULL"))
+      << sql;
+  EXPECT_TRUE(sql.ends_with("FROM (SELECT LIST_SORT(LIST_DISTINCT(LIST(t.a + 1))) AS l))) FROM t"))
+      << sql;
+  EXPECT_EQ(sql.find("__bitmap_value"), std::string::npos) << sql;
+}
+
+// SQL functions (macros) take untyped parameters and no return type; a table result is marked.
+TEST(DuckdbRewrites, CreateFunctionParametersLoseTheirTypes) {
+  auto parsed = parse_one("CREATE FUNCTION f(a INT, b INT) RETURNS TABLE (x INT) AS 'SELECT 1'",
+                          D::Postgres);
+  ASSERT_TRUE(parsed) << parsed.error().to_string();
+  auto out = rewrites::duckdb_transform_expr(std::move(*parsed));
+  ASSERT_TRUE(out);
+  const auto& f = out->get<ast::Kind::CreateFunction>();
+  ASSERT_EQ(f.parameters.size(), 2u);
+  for (const ast::FunctionParameter& p : f.parameters) {
+    const auto* type = p.data_type.if_<ast::DataType::Custom>();
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->name.empty());
+    EXPECT_FALSE(p.mode);
+  }
+  EXPECT_FALSE(f.return_type);
+  EXPECT_EQ(f.returns_table_body, std::optional<std::string>(""));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // PostgreSQL, Redshift, RisingWave, Materialize and CockroachDB output through `transpile_sql`.
+#include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/postgres/postgres_transform.h"
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -56,6 +59,49 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
       {"SELECT LEN(s)", D::Generic, D::CockroachDb, "SELECT LENGTH(s)"},
   };
   check_all(cases);
+}
+
+TEST(PostgresRewrites, TimesAndVariantPaths) {
+  const Case cases[] = {
+      {"SELECT TIME_FROM_PARTS(1, 2, 3)", D::Snowflake, D::Postgres, "SELECT MAKE_TIME(1, 2, 3)"},
+      // A dotted variant path is a path of keys; a bracketed key is one key.
+      {"SELECT v:a.b, v:\"x y\" FROM t", D::Snowflake, D::Postgres,
+       "SELECT JSON_EXTRACT_PATH(v, 'a', 'b'), JSON_EXTRACT_PATH(v, 'x y') FROM t"},
+  };
+  check_all(cases);
+}
+
+// Typed nodes no reader builds yet but a tree from elsewhere may hold.
+TEST(PostgresRewrites, TypedTimeTruncAndSetNodes) {
+  using ast::Expression;
+  using ast::Kind;
+  auto written = [](Expression node) {
+    auto out = rewrites::postgres_transform_expr(std::move(node));
+    EXPECT_TRUE(out);
+    return out ? generate_sql(*out, D::Postgres) : std::string();
+  };
+  EXPECT_EQ(written(Expression::make<Kind::TimeFromParts>(ast::TimeFromParts{
+                .hour = rewrites::make_number("1"), .min = rewrites::make_number("2")})),
+            "MAKE_TIME(1, 2)");
+  EXPECT_EQ(written(Expression::make<Kind::TimestampTrunc>(ast::DateTruncFunc{
+                .this_ = rewrites::make_identifier("ts"), .unit = ast::DateTimeField::Month{}})),
+            "DATE_TRUNC('month', ts)");
+  EXPECT_EQ(written(Expression::make<Kind::TimestampTrunc>(
+                ast::DateTruncFunc{.this_ = rewrites::make_identifier("ts"),
+                                   .unit = ast::DateTimeField::Custom{"Decade"}})),
+            "DATE_TRUNC('decade', ts)");
+  EXPECT_EQ(written(Expression::make<Kind::JsonObjectAgg>(ast::JsonObjectAggFunc{
+                .key = rewrites::make_identifier("k"), .value = rewrites::make_identifier("v")})),
+            "JSON_OBJECT_AGG(k, v)");
+  EXPECT_EQ(written(Expression::make<Kind::ExplodingGenerateSeries>(
+                ast::SequenceFunc{.start = rewrites::make_number("1"),
+                                  .stop = rewrites::make_number("9"),
+                                  .step = rewrites::make_number("2")})),
+            "GENERATE_SERIES(1, 9, 2)");
+  EXPECT_EQ(written(Expression::make<Kind::CurrentTimestamp>({.sysdate = true})),
+            "CURRENT_TIMESTAMP");
+  EXPECT_EQ(written(Expression::make<Kind::CurrentTimestamp>({.precision = 3})),
+            "CURRENT_TIMESTAMP(3)");
 }
 
 }  // namespace

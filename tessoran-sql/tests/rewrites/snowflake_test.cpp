@@ -1,5 +1,7 @@
 // Snowflake output through `transpile_sql`.
+#include "ast/all.h"
 #include "rewrites/snowflake/snowflake_dates.h"
+#include "rewrites/snowflake/snowflake_transform.h"
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -22,6 +24,50 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
       {"SELECT SKEWNESS(x)", D::Generic, D::Snowflake, "SELECT SKEW(x)"},
       {"SELECT CAST(a AS TIMESTAMP_TZ)", D::Generic, D::Snowflake, "SELECT CAST(a AS TIMESTAMPTZ)"},
       {"SELECT INTERVAL '2 days'", D::Postgres, D::Snowflake, "SELECT INTERVAL '2' DAY"},
+  };
+  check_all(cases);
+}
+
+TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
+  const Case cases[] = {
+      {"SELECT {'a': 1, 'b': 2}", D::DuckDb, D::Snowflake,
+       "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
+      {"SELECT MAP(['a', 'b'], [1, 2]), MAP {'c': 3}", D::DuckDb, D::Snowflake,
+       "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2), OBJECT_CONSTRUCT('c', 3)"},
+      // Keys and values of different lengths have no pairing: the call stays.
+      {"SELECT MAP(['a', 'b'], [1])", D::DuckDb, D::Snowflake, "SELECT MAP(['a', 'b'], [1])"},
+      {"SELECT MAP('a', 1, 'b', 2)", D::Spark, D::Snowflake,
+       "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
+      {"SELECT * FROM UNNEST(arr)", D::Postgres, D::Snowflake,
+       "SELECT * FROM TABLE(FLATTEN(INPUT => arr)) AS _t0(seq, key, path, index, value, this)"},
+      // An alias names the table, and the values where no column alias does.
+      {"SELECT x FROM UNNEST([1, 2]) AS x", D::BigQuery, D::Snowflake,
+       "SELECT x FROM TABLE(FLATTEN(INPUT => [1, 2])) AS x(seq, key, path, index, x, this)"},
+      {"SELECT u.v FROM UNNEST(arr) AS u(v)", D::Postgres, D::Snowflake,
+       "SELECT u.v FROM TABLE(FLATTEN(INPUT => arr)) AS u(seq, key, path, index, v, this)"},
+      {"SELECT f.value FROM t, LATERAL FLATTEN(input => t.arr) f", D::Snowflake, D::Snowflake,
+       "SELECT f.value FROM t, LATERAL FLATTEN(input => t.arr) AS f(SEQ, KEY, PATH, INDEX, "
+       "VALUE, THIS)"},
+      {"SELECT * FROM t, LATERAL FLATTEN(input => t.arr)", D::Snowflake, D::Snowflake,
+       "SELECT * FROM t, LATERAL FLATTEN(input => t.arr) AS _flattened(SEQ, KEY, PATH, INDEX, "
+       "VALUE, THIS)"},
+      {"SELECT TO_TIMESTAMP(1700000000), TO_TIMESTAMP('2024-01-01 10:00:00')", D::Postgres,
+       D::Snowflake, "SELECT TO_TIMESTAMP(1700000000), CAST('2024-01-01 10:00:00' AS TIMESTAMP)"},
+      {"SELECT TO_TIMESTAMP(x, 3), TRY_TO_TIMESTAMP('2024-01-01'), TO_TIMESTAMP_TZ('2024-01-01')",
+       D::Snowflake, D::Snowflake,
+       "SELECT TO_TIMESTAMP(x, 3), TRY_CAST('2024-01-01' AS TIMESTAMP), CAST('2024-01-01' AS "
+       "TIMESTAMPTZ)"},
+      {"SELECT NOW(), DATE_ADD(x, INTERVAL 1 DAY), DATE_SUB(x, INTERVAL 2 MONTH)", D::MySql,
+       D::Snowflake, "SELECT CURRENT_TIMESTAMP(), DATEADD(DAY, 1, x), DATEADD(MONTH, 2 * -1, x)"},
+      // Column defaults and added columns are rewritten like any expression and type.
+      {"CREATE TABLE t (a INT DEFAULT IFNULL(x, 1))", D::MySql, D::Snowflake,
+       "CREATE TABLE t (a INT DEFAULT COALESCE(x, 1))"},
+      {"ALTER TABLE t ADD COLUMN c BYTEA", D::Postgres, D::Snowflake,
+       "ALTER TABLE t ADD COLUMN c VARBINARY"},
+      {"SELECT TIMESTAMP('2024-01-01'), TIMESTAMP('2024-01-01', 'UTC')", D::BigQuery,
+       D::Snowflake,
+       "SELECT CAST('2024-01-01' AS TIMESTAMPTZ), CONVERT_TIMEZONE('UTC', CAST('2024-01-01' AS "
+       "TIMESTAMP))"},
   };
   check_all(cases);
 }
@@ -78,6 +124,40 @@ TEST(SnowflakeDates, FormatModels) {
   for (const auto& [in, out] : models) EXPECT_EQ(snowflake_normalize_format_model(in), out) << in;
   EXPECT_EQ(snowflake_date_format_to_format_model("%Y-%m-%d %T"), "yyyy-mm-DD hh24:mi:ss");
   EXPECT_EQ(snowflake_date_format_to_format_model("100%%x%"), "100%%x%");
+}
+
+TEST(SnowflakeTableProperties, ExternalTableOptions) {
+  using ast::Expression;
+  using ast::Kind;
+  EXPECT_EQ(snowflake_external_table_property("location", "'landing/logs/'"),
+            "LOCATION='landing/logs/'");
+  EXPECT_EQ(snowflake_external_table_property(
+                "FILE_FORMAT", "(TYPE = CSV skip_header=1 EMPTY_FIELD_AS_NULL = true)"),
+            "FILE_FORMAT=(TYPE=CSV skip_header=1 EMPTY_FIELD_AS_NULL=TRUE)");
+  EXPECT_EQ(snowflake_external_table_property("file_format", "(FORMAT_NAME = my_format)"),
+            "FILE_FORMAT=(FORMAT_NAME=my_format)");
+  EXPECT_EQ(snowflake_external_table_property("file_format", "my_format"), "FILE_FORMAT=my_format");
+  EXPECT_EQ(snowflake_external_table_property("file_format", ""), "FILE_FORMAT=");
+  EXPECT_EQ(snowflake_external_table_property("AUTO_REFRESH", "true"), "AUTO_REFRESH=true");
+
+  auto table_with = [](std::string modifier) {
+    ast::CreateTable table;
+    table.table_modifier = std::move(modifier);
+    table.with_properties = {{"location", "@s"}, {"file_format", "(TYPE = CSV)"}};
+    return Expression::make<Kind::CreateTable>(std::move(table));
+  };
+  auto out = snowflake_transform_expr(table_with("EXTERNAL"));
+  ASSERT_TRUE(out);
+  const auto& external = out->get<Kind::CreateTable>();
+  EXPECT_TRUE(external.with_properties.empty());
+  ASSERT_EQ(external.properties.size(), 2u);
+  EXPECT_EQ(external.properties[0].get<Kind::Raw>().sql, "LOCATION=@s");
+  EXPECT_EQ(external.properties[1].get<Kind::Raw>().sql, "FILE_FORMAT=(TYPE=CSV)");
+  // The modifier is compared as written.
+  out = snowflake_transform_expr(table_with("external"));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->get<Kind::CreateTable>().with_properties.size(), 2u);
+  EXPECT_TRUE(out->get<Kind::CreateTable>().properties.empty());
 }
 
 }  // namespace

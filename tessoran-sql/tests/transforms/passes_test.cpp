@@ -216,8 +216,11 @@ TEST(Passes, SnowflakeFlattenAlignment) {
                               "entity_2, this)"),
             std::string::npos)
       << out->front();
+  // Not projected: the pass leaves it, and the Snowflake rewrite names FLATTEN's columns.
   check_all({{"SELECT a FROM t, LATERAL FLATTEN(input => t.arr) AS f", D::Snowflake,
-              D::Snowflake, "SELECT a FROM t, LATERAL FLATTEN(input => t.arr) AS f"}});
+              D::Snowflake,
+              "SELECT a FROM t, LATERAL FLATTEN(input => t.arr) AS f(SEQ, KEY, PATH, INDEX, VALUE, "
+              "THIS)"}});
 }
 
 TEST(ReplaceColumnsByName, CastsMappedReferences) {

@@ -50,13 +50,45 @@ constexpr CallRule kCalls[] = {
 // Built-in types → BigQuery's names.
 DataType custom(std::string_view name) { return DataType::Custom{.name = std::string(name)}; }
 
+// Replaces every `from` in `text` by `to`.
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+bool is_date_parsing(std::string_view upper) {
+  return upper == "PARSE_DATE" || upper == "PARSE_DATETIME" || upper == "PARSE_TIMESTAMP";
+}
+
 }  // namespace
+
+std::vector<Expression> collapse_strftime_shorthands(std::vector<Expression> args) {
+  if (args.empty()) return args;
+  auto* literal = args[0].try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::String) return args;
+  replace_all(literal->text, "%Y-%m-%d", "%F");
+  replace_all(literal->text, "%H:%M:%S", "%T");
+  return args;
+}
+
+Expression bigquery_rewrite_method_call(ast::MethodCall call) {
+  const auto* column = call.this_.try_get<Kind::Column>();
+  if (column && gen::iequals(column->name.name, "safe") &&
+      is_date_parsing(upper_name(call.method.name)))
+    call.args = collapse_strftime_shorthands(std::move(call.args));
+  return Expression::make<Kind::MethodCall>(std::move(call));
+}
 
 Expression bigquery_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {})) return std::move(*out);
+  if (is_date_parsing(name) || (name.starts_with("SAFE.") && is_date_parsing(name.substr(5)))) {
+    call.args = collapse_strftime_shorthands(std::move(call.args));
+    return Expression::make<Kind::Function>(std::move(call));
+  }
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "CEILING" && n == 1)

@@ -99,6 +99,8 @@ Result<Expression> bigquery_transform_expr(Expression node) {
     return make_call(name, operand_of(std::move(node)));
   switch (kind) {
     case Kind::Function: return bigquery_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::MethodCall:
+      return bigquery_rewrite_method_call(std::move(node).take<ast::MethodCall>());
     case Kind::AggregateFunction:
       return bigquery_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::DataType:

@@ -11,5 +11,9 @@ Result<ast::Expression> bigquery_transform_expr(ast::Expression node);
 ast::Expression bigquery_rewrite_function(ast::Function call);
 ast::Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg);
 ast::DataType bigquery_rewrite_data_type(ast::DataType type);
+// SAFE.PARSE_DATE, SAFE.PARSE_DATETIME and SAFE.PARSE_TIMESTAMP with their format shortened.
+ast::Expression bigquery_rewrite_method_call(ast::MethodCall call);
+// The first argument, a format text, with %Y-%m-%d written %F and %H:%M:%S written %T.
+std::vector<ast::Expression> collapse_strftime_shorthands(std::vector<ast::Expression> args);
 
 }  // namespace tessoran::rewrites

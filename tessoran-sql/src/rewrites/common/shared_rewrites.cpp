@@ -198,8 +198,9 @@ ast::OptExpr null_replacement_as_coalesce(Expression& node, NullReplacementNames
     case Kind::Nvl:
     case Kind::IfNull: {
       auto& f = node.as<ast::BinaryFunc>();
-      const std::string name = f.original_name ? upper_name(*f.original_name)
-                               : node.is(Kind::Nvl) ? "NVL" : "IFNULL";
+      const std::string name = f.original_name      ? upper_name(*f.original_name)
+                               : node.is(Kind::Nvl) ? "NVL"
+                                                    : "IFNULL";
       if (target_keeps(name, target)) return std::nullopt;
       auto taken = std::move(node).take<ast::BinaryFunc>();
       std::vector<Expression> items;
@@ -246,9 +247,9 @@ Expression make_position_from(Expression substring, Expression string, Expressio
     bounds.push_back(make_number("1"));
     start = Expression::make<Kind::Greatest>(ast::VarArgFunc{.expressions = std::move(bounds)});
   }
-  Expression found = Expression::make<Kind::Position>(ast::PositionFunc{
-      .substring = std::move(substring),
-      .string = make_call("SUBSTRING", std::move(string), start.clone())});
+  Expression found = Expression::make<Kind::Position>(
+      ast::PositionFunc{.substring = std::move(substring),
+                        .string = make_call("SUBSTRING", std::move(string), start.clone())});
   Expression offset = make_binary(
       Kind::Sub, make_binary(Kind::Add, found.clone(), std::move(start)), make_number("1"));
   ast::Case c;
@@ -278,7 +279,8 @@ ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& cal
   auto& a = call.args;
   const bool first_occurrence = a.size() == 4 && upper == "INSTR" && is_number_one(a[3]);
   if (a.size() != 3 && !first_occurrence) return std::nullopt;
-  if (upper == "INSTR") return make_position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]));
+  if (upper == "INSTR")
+    return make_position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]));
   if (upper == "LOCATE" || upper == "CHARINDEX")
     return make_position_from(std::move(a[0]), std::move(a[1]), std::move(a[2]));
   return std::nullopt;

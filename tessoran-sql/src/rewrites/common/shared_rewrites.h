@@ -99,7 +99,8 @@ ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacem
 // The 1-based position of `substring` in `string` from `start` on (0 when absent), for targets
 // whose POSITION takes no start: CASE WHEN p > 0 THEN p + start - 1 ELSE 0 END over
 // p = POSITION(substring IN SUBSTRING(string, start)). A start below 1 counts as 1, as in
-// CHARINDEX and LOCATE; a start that is no positive whole number is therefore written GREATEST(start, 1).
+// CHARINDEX and LOCATE; a start that is no positive whole number is therefore written
+// GREATEST(start, 1).
 ast::Expression make_position_from(ast::Expression substring, ast::Expression string,
                                    ast::Expression start);
 

@@ -185,6 +185,8 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, kDuckDbNullReplacements))
     return std::move(*out);
+  if (ast::OptExpr out = duckdb_calendar_call(name, call)) return std::move(*out);
+  if (ast::OptExpr out = duckdb_value_call(name, call)) return std::move(*out);
   if (name == "IFF" && n == 3) return case_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
   if (name == "NVL2" && n == 3) {
     Expression is_null = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(a[0])});
@@ -228,12 +230,6 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     Expression format = expand_fractional_seconds_format(std::move(a[0]));
     return make_call("STRPTIME", std::move(a[1]), std::move(format));
   }
-  if (name == "ADD_MONTHS" && n == 2) {
-    Expression months = Expression::make<Kind::Interval>(
-        ast::Interval{.this_ = std::move(a[1]),
-                      .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Month}});
-    return make_binary(Kind::Add, std::move(a[0]), std::move(months));
-  }
   if ((name == "DATEADD" || name == "TIMEADD" || name == "TIMESTAMPADD") && n == 3)
     return date_add(std::move(a));
   if ((name == "DATEDIFF" || name == "TIMEDIFF" || name == "TIMESTAMPDIFF") && n == 3)
@@ -260,6 +256,7 @@ Result<Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg) {
   auto& a = agg.args;
   const std::size_t n = a.size();
   if (name == "SKEW") return make_call("SKEWNESS", std::move(a));
+  if (name == "BITMAP_CONSTRUCT_AGG" && n == 1) return duckdb_bitmap_construct_agg(a[0]);
   if ((name == "MAX_BY" || name == "MIN_BY") && n == 2) {
     agg.name = name == "MAX_BY" ? "ARG_MAX" : "ARG_MIN";
     return Expression::make<Kind::AggregateFunction>(std::move(agg));

@@ -130,6 +130,49 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
     case Kind::NextDay:
       return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
+    case Kind::LastDay:
+      if (ast::OptExpr out = duckdb_last_day_node(node.get<Kind::LastDay>()))
+        return std::move(*out);
+      return node;
+    case Kind::Ceil:
+    case Kind::Floor: {
+      // CEIL(x, digits) and FLOOR(x, digits); the one-argument forms are DuckDB's own.
+      const bool ceil = node.is(Kind::Ceil);
+      ast::OptExpr& digits = ceil ? node.get<Kind::Ceil>().decimals : node.get<Kind::Floor>().scale;
+      if (!digits) return node;
+      Expression value =
+          std::move(ceil ? node.get<Kind::Ceil>().this_ : node.get<Kind::Floor>().this_);
+      ast::Function call = ast::new_function(ceil ? "CEIL" : "FLOOR", {});
+      call.args.push_back(std::move(value));
+      call.args.push_back(std::move(*digits));
+      return duckdb_rewrite_function(std::move(call));
+    }
+    case Kind::Decode: {
+      auto d = std::move(node).take<ast::DecodeFunc>();
+      ast::Function call = ast::new_function("DECODE", {});
+      call.args.push_back(std::move(d.this_));
+      for (auto& [search, result] : d.search_results) {
+        call.args.push_back(std::move(search));
+        call.args.push_back(std::move(result));
+      }
+      if (d.default_) call.args.push_back(std::move(*d.default_));
+      return duckdb_rewrite_function(std::move(call));
+    }
+    case Kind::CreateFunction: {
+      // DuckDB's SQL functions (macros) take untyped parameters and declare no return type;
+      // a table function is marked by AS TABLE.
+      auto& f = node.get<Kind::CreateFunction>();
+      for (ast::FunctionParameter& p : f.parameters) {
+        p.data_type = DataType::Custom{};
+        p.mode.reset();
+      }
+      const auto* returned = f.return_type ? f.return_type->if_<DataType::Custom>() : nullptr;
+      const bool returns_table = f.returns_table_body || (returned && returned->name == "TABLE");
+      f.return_type.reset();
+      f.returns_table_body.reset();
+      if (returns_table) f.returns_table_body.emplace();
+      return node;
+    }
     case Kind::WindowFunction: {
       auto& w = node.get<Kind::WindowFunction>();
       if (is_corr_case(w.this_))

@@ -21,7 +21,7 @@ struct PgRename {
   std::size_t max_args;
 };
 constexpr std::size_t kAny = ~std::size_t{0};
-constexpr std::array<PgRename, 7> kRenames{{
+constexpr std::array<PgRename, 9> kRenames{{
     {"SUBSTR", "SUBSTRING", 0, kAny},
     {"SHA256", "SHA256", 1, 1},
     {"GROUP_CONCAT", "STRING_AGG", 1, kAny},
@@ -29,6 +29,8 @@ constexpr std::array<PgRename, 7> kRenames{{
     {"EDITDISTANCE", "LEVENSHTEIN_LESS_EQUAL", 3, 3},
     {"FROM_UNIXTIME", "TO_TIMESTAMP", 0, kAny},
     {"SHA2", "SHA256", 2, 2},
+    {"TIME_FROM_PARTS", "MAKE_TIME", 3, 3},
+    {"TIMEFROMPARTS", "MAKE_TIME", 3, 3},
 }};
 
 Expression timestamp_cast(Expression e) {

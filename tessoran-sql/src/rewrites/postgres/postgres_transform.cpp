@@ -47,6 +47,45 @@ std::string_view aggregate_call_name(Kind kind) {
   return {};
 }
 
+// The unit text DATE_TRUNC takes for a field: its name in lower case; a custom unit's own text.
+std::string trunc_unit(const ast::DateTimeField& field) {
+  static constexpr std::string_view kNames[] = {
+      "year",         "month",          "day",         "hour",      "minute",
+      "second",       "millisecond",    "microsecond", "dayofweek", "dayofyear",
+      "week",         "week",           "quarter",     "epoch",     "timezone",
+      "timezonehour", "timezoneminute", "date",        "time",      ""};
+  if (const auto* custom = field.if_<ast::DateTimeField::Custom>())
+    return gen::to_lower(custom->value);
+  return std::string(kNames[field.index()]);
+}
+
+// The keys of a variant path, as JSON_EXTRACT_PATH takes them: `["a.b"]` is the one key a.b,
+// a plain dotted path `a.b` the nested keys a and b; any other path is one argument as it is.
+std::vector<Expression> variant_path_keys(Expression path) {
+  std::vector<Expression> keys;
+  const std::string* text = string_literal_text(path);
+  if (text && text->size() >= 4 && text->starts_with("[\"") && text->ends_with("\"]")) {
+    keys.push_back(make_string(text->substr(2, text->size() - 4)));
+  } else if (text && !text->empty() && text->find_first_of("[]\"") == std::string::npos) {
+    std::string_view rest = *text;
+    for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+      keys.push_back(make_string(std::string(rest.substr(0, dot))));
+      rest.remove_prefix(dot + 1);
+    }
+    keys.push_back(make_string(std::string(rest)));
+  } else {
+    keys.push_back(std::move(path));
+  }
+  return keys;
+}
+
+// CURRENT_DATE and CURRENT_TIMESTAMP as PostgreSQL's parameterless keywords.
+Expression keyword_call(std::string_view name) {
+  ast::Function call = ast::new_function(name, {});
+  call.no_parens = true;
+  return Expression::make<Kind::Function>(std::move(call));
+}
+
 Expression interval_of(Expression value, ast::IntervalUnit unit) {
   return Expression::make<Kind::Interval>(ast::Interval{
       .this_ = std::move(value), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
@@ -245,6 +284,41 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return Expression::make<Kind::Unnest>(
           ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
     case Kind::JSONPathRoot: return make_string("");
+    case Kind::CurrentDate: return keyword_call("CURRENT_DATE");
+    case Kind::CurrentTimestamp:
+      // A precision is PostgreSQL's too: CURRENT_TIMESTAMP(3) stays.
+      if (node.get<Kind::CurrentTimestamp>().precision) return node;
+      return keyword_call("CURRENT_TIMESTAMP");
+    case Kind::TimeFromParts: {
+      auto f = std::move(node).take<ast::TimeFromParts>();
+      std::vector<Expression> args;
+      for (ast::OptExpr* part : {&f.hour, &f.min, &f.sec})
+        if (*part) args.push_back(std::move(**part));
+      return make_call("MAKE_TIME", std::move(args));
+    }
+    case Kind::TimestampTrunc: {
+      auto f = std::move(node).take<ast::DateTruncFunc>();
+      return make_call("DATE_TRUNC", make_string(trunc_unit(f.unit)), std::move(f.this_));
+    }
+    case Kind::JsonObjectAgg: {
+      auto f = std::move(node).take<ast::JsonObjectAggFunc>();
+      return make_call("JSON_OBJECT_AGG", std::move(f.key), std::move(f.value));
+    }
+    case Kind::ExplodingGenerateSeries: {
+      auto f = std::move(node).take<ast::SequenceFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.start));
+      args.push_back(std::move(f.stop));
+      if (f.step) args.push_back(std::move(*f.step));
+      return make_call("GENERATE_SERIES", std::move(args));
+    }
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      std::vector<Expression> args = variant_path_keys(std::move(j.expression));
+      args.insert(args.begin(), std::move(j.this_));
+      return make_call("JSON_EXTRACT_PATH", std::move(args));
+    }
     default: return node;
   }
 }

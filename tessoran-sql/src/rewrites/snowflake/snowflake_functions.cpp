@@ -1,6 +1,7 @@
 // Snowflake rewrites of calls, aggregates, data types and intervals.
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <utility>
 
 #include "generator/text_case.h"
@@ -159,6 +160,77 @@ bool looks_like_date(const Expression& e) {
   return text && text->find('-') != std::string::npos && text->size() >= 8 && text->size() <= 12;
 }
 
+bool looks_like_datetime_text(std::string_view text) {
+  return text.find_first_of("-: /") != std::string_view::npos;
+}
+
+// Digits and dots only: an epoch given as text.
+bool is_numeric_text(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+bool is_whole_number(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return false;
+  std::int64_t value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [ptr, ec] = std::from_chars(literal->text.data(), end, value);
+  return ec == std::errc{} && ptr == end;
+}
+
+// TO_TIMESTAMP, TRY_TO_TIMESTAMP, TO_TIMESTAMP_TZ/NTZ/LTZ and TIMESTAMP: date-time texts as
+// casts, epochs and scales kept as calls, format models normalised; null for other calls.
+ast::OptExpr timestamp_call(std::string_view name, ast::Function& call) {
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  const std::string* text = n >= 1 ? string_literal_text(a[0]) : nullptr;
+  auto cast_to = [&](DataType type) { return make_cast(std::move(a[0]), std::move(type)); };
+  auto custom = [](std::string_view type) { return DataType(DataType::Custom{std::string(type)}); };
+  if (name == "TO_TIMESTAMP" && n == 1 && text && looks_like_datetime_text(*text))
+    return cast_to(DataType::Timestamp{});
+  if (name == "TO_TIMESTAMP" && n == 2 && string_literal_text(a[1])) {
+    a[1] = canonical_format(std::move(a[1]));
+    return rename_call(std::move(call), "TO_TIMESTAMP");
+  }
+  if (name == "TO_TIMESTAMP" && n == 2 && is_whole_number(a[1]))
+    return rename_call(std::move(call), "TO_TIMESTAMP");
+  if (name == "TRY_TO_TIMESTAMP" && n == 1 && text && !is_numeric_text(*text)) {
+    Expression out = cast_to(DataType::Timestamp{});
+    out.retag(Kind::TryCast);
+    return out;
+  }
+  if (name == "TO_TIMESTAMP_TZ" && n == 1 && text) return cast_to(custom("TIMESTAMPTZ"));
+  if (name == "TO_TIMESTAMP_NTZ" && n == 1 && text) return cast_to(custom("TIMESTAMPNTZ"));
+  if (name == "TO_TIMESTAMP_LTZ" && n == 1 && text) return cast_to(custom("TIMESTAMPLTZ"));
+  if (name == "TIMESTAMP" && n == 1) return cast_to(custom("TIMESTAMPTZ"));
+  if (name == "TIMESTAMP" && n == 2)
+    return make_call("CONVERT_TIMEZONE", std::move(a[1]), cast_to(DataType::Timestamp{}));
+  return std::nullopt;
+}
+
+// DATE_ADD(d, INTERVAL n UNIT) and DATE_SUB(...) as DATEADD(UNIT, n, d), n negated for DATE_SUB;
+// null when the second argument is no interval of one simple unit.
+ast::OptExpr interval_arithmetic(std::string_view name, ast::Function& call) {
+  auto& a = call.args;
+  auto* interval = a[1].try_get<Kind::Interval>();
+  const auto* unit = interval && interval->this_ && interval->unit
+                         ? interval->unit->if_<ast::IntervalUnitSpec::Simple>()
+                         : nullptr;
+  if (!unit) return std::nullopt;
+  Expression amount = std::move(*interval->this_);
+  // INTERVAL '1' DAY: the amount as the number it is.
+  if (const std::string* text = string_literal_text(amount); text && is_numeric_text(*text))
+    amount = make_number(*text);
+  if (name == "DATE_SUB")
+    amount = make_binary(Kind::Mul, std::move(amount),
+                         Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_number("1")}));
+  std::vector<Expression> args;
+  args.push_back(make_identifier(std::string(interval_unit_name(unit->unit))));
+  args.push_back(std::move(amount));
+  args.push_back(std::move(a[0]));
+  return make_call("DATEADD", std::move(args));
+}
+
 }  // namespace
 
 std::string_view snowflake_date_unit_name(ast::IntervalUnit unit) {
@@ -224,6 +296,13 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     Expression unit = canonical_unit(a[0].clone());
     if (auto* id = unit.try_get<Kind::Identifier>()) a[0] = make_string(id->name);
     return rename_call(std::move(call), name);
+  }
+  if (ast::OptExpr out = timestamp_call(name, call)) return std::move(*out);
+  if (name == "NOW" || name == "GETDATE" || name == "LOCALTIMESTAMP" || name == "SYSTIMESTAMP")
+    return rename_call(std::move(call), "CURRENT_TIMESTAMP");
+  if (name == "DATE_ADD" || name == "DATE_SUB") {
+    if (n != 2) return Expression::make<Kind::Function>(std::move(call));
+    if (ast::OptExpr out = interval_arithmetic(name, call)) return std::move(*out);
   }
   if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 1 && looks_like_date(a[0])) {
     Expression out = make_cast(std::move(a[0]), DataType(DataType::Date{}));

@@ -95,6 +95,7 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
 
 Result<Expression> snowflake_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
+  if (ast::OptExpr out = snowflake_object_rule(node)) return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = call_name(kOperatorCalls, kind); !name.empty()) {
     auto op = std::move(node).take<ast::BinaryOp>();
@@ -181,6 +182,9 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       return make_call("LISTAGG", std::move(args));
     }
     case Kind::VarSamp: node.retag(Kind::Variance); return node;
+    case Kind::CreateTable:
+      snowflake_external_table_options(node.get<Kind::CreateTable>());
+      return node;
     case Kind::ArrayConcat:
       return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
     case Kind::JsonExtractScalar: {

@@ -1,0 +1,246 @@
+// DuckDB rewrites of calendar calls: month arithmetic that keeps the end of the month, the next
+// and previous weekday, the last day of a period, time slices and times built from parts.
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/duckdb/duckdb_transform.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::DateTimeField;
+using ast::Expression;
+using ast::IntervalUnit;
+using ast::Kind;
+
+Expression interval(Expression amount, IntervalUnit unit) {
+  return Expression::make<Kind::Interval>(ast::Interval{
+      .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
+}
+
+Expression extract(DateTimeField field, Expression from) {
+  return Expression::make<Kind::Extract>(
+      ast::ExtractFunc{.this_ = std::move(from), .field = std::move(field)});
+}
+
+Expression case_when(Expression when, Expression then, ast::OptExpr otherwise) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(when), std::move(then));
+  c.else_ = std::move(otherwise);
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+Expression call3(std::string_view name, Expression a, Expression b, Expression c) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  args.push_back(std::move(b));
+  args.push_back(std::move(c));
+  return make_call(name, std::move(args));
+}
+
+const ast::Literal* number_literal(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  return literal && literal->kind == ast::LiteralKind::Number ? literal : nullptr;
+}
+
+bool is_fractional_number(const Expression& e) {
+  const ast::Literal* literal = number_literal(e);
+  return literal && literal->text.find('.') != std::string::npos;
+}
+
+// The upper-cased name of an identifier or column, the text of a string literal when
+// `strings` is set, or empty.
+std::string unit_word(const Expression& e, bool strings) {
+  if (const auto* id = e.try_get<Kind::Identifier>()) return upper_name(id->name);
+  if (const auto* column = e.try_get<Kind::Column>()) return upper_name(column->name.name);
+  if (const std::string* text = string_literal_text(e); text && strings) return upper_name(*text);
+  return {};
+}
+
+// ADD_MONTHS(d, n): when d is the last day of its month, so is the result.
+Expression add_months(Expression date, Expression months) {
+  std::optional<DataType> cast_type;
+  if (const auto* cast = date.try_get<Kind::Cast>()) cast_type = cast->to;
+  if (string_literal_text(date)) date = make_cast(std::move(date), DataType(DataType::Timestamp{}));
+  const auto* cast = months.try_get<Kind::Cast>();
+  const auto* neg = months.try_get<Kind::Neg>();
+  Expression step;
+  if (is_fractional_number(months) || (cast && cast->to.is<DataType::Decimal>()) ||
+      (neg && is_fractional_number(neg->this_))) {
+    step = make_call("TO_MONTHS",
+                     make_cast(make_call("ROUND", std::move(months)), DataType(DataType::Int{})));
+  } else {
+    const ast::Literal* literal = number_literal(months);
+    const bool negative =
+        (literal && literal->text.starts_with('-')) || neg || months.is(Kind::Null);
+    step =
+        interval(negative ? make_paren(std::move(months)) : std::move(months), IntervalUnit::Month);
+  }
+  Expression sum = make_binary(Kind::Add, date.clone(), std::move(step));
+  Expression month_end = make_call("LAST_DAY", date.clone());
+  Expression at_month_end = make_binary(Kind::Eq, std::move(month_end), std::move(date));
+  Expression sum_month_end = make_call("LAST_DAY", sum.clone());
+  Expression result = case_when(std::move(at_month_end), std::move(sum_month_end), std::move(sum));
+  return cast_type ? make_cast(std::move(result), std::move(*cast_type)) : std::move(result);
+}
+
+// LAST_DAY(d, unit) for an unquoted unit; any other second argument keeps the call.
+Expression last_day(Expression date, Expression unit) {
+  const std::string word =
+      unit.is(Kind::Identifier) || unit.is(Kind::Column) ? unit_word(unit, false) : "";
+  if (word == "YEAR")
+    return call3("MAKE_DATE", extract(DateTimeField::Year{}, std::move(date)), make_number("12"),
+                 make_number("31"));
+  if (word == "QUARTER") {
+    Expression quarter_month = make_binary(
+        Kind::Mul, extract(DateTimeField::Custom{"QUARTER"}, date.clone()), make_number("3"));
+    return make_call("LAST_DAY", call3("MAKE_DATE", extract(DateTimeField::Year{}, std::move(date)),
+                                       std::move(quarter_month), make_number("1")));
+  }
+  if (word == "MONTH") return make_call("LAST_DAY", std::move(date));
+  if (word == "WEEK") {
+    Expression days = make_paren(make_binary(
+        Kind::Mod,
+        make_paren(make_binary(Kind::Sub, make_number("7"),
+                               extract(DateTimeField::Custom{"DAYOFWEEK"}, date.clone()))),
+        make_number("7")));
+    return make_cast(
+        make_binary(Kind::Add, std::move(date), interval(std::move(days), IntervalUnit::Day)),
+        DataType(DataType::Date{}));
+  }
+  return make_call("LAST_DAY", std::move(date), std::move(unit));
+}
+
+constexpr std::array<std::string_view, 7> kWeekdays{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+
+// The ISO number of the weekday a name starts with: a literal for a known string, else a CASE.
+Expression weekday_number(const Expression& day) {
+  if (const std::string* text = string_literal_text(day); text && text->size() >= 2) {
+    const std::string prefix = upper_name(text->substr(0, 2));
+    for (std::size_t i = 0; i < kWeekdays.size(); ++i)
+      if (prefix == kWeekdays[i]) return make_number(std::to_string(i + 1));
+  }
+  ast::Case c;
+  for (std::size_t i = 0; i < kWeekdays.size(); ++i) {
+    Expression upper = Expression::make<Kind::Upper>(ast::UnaryFunc{.this_ = day.clone()});
+    c.whens.emplace_back(
+        make_call("STARTS_WITH", std::move(upper), make_string(std::string(kWeekdays[i]))),
+        make_number(std::to_string(i + 1)));
+  }
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+// NEXT_DAY(d, w) and PREVIOUS_DAY(d, w): d moved 1 to 7 days to the named weekday.
+Expression next_or_previous_day(Expression date, const Expression& day, bool next) {
+  Expression target = weekday_number(day);
+  Expression today = make_call("ISODOW", date.clone());
+  Expression diff = next ? make_binary(Kind::Sub, std::move(target), std::move(today))
+                         : make_binary(Kind::Sub, std::move(today), std::move(target));
+  Expression days = make_paren(make_binary(
+      Kind::Add,
+      make_paren(make_binary(
+          Kind::Mod,
+          make_paren(make_binary(Kind::Add, make_paren(std::move(diff)), make_number("6"))),
+          make_number("7"))),
+      make_number("1")));
+  return make_cast(make_binary(next ? Kind::Add : Kind::Sub, std::move(date),
+                               interval(std::move(days), IntervalUnit::Day)),
+                   DataType(DataType::Date{}));
+}
+
+struct SliceUnit {
+  std::string_view word;
+  IntervalUnit unit;
+};
+constexpr SliceUnit kSliceUnits[] = {
+    {"YEAR", IntervalUnit::Year},     {"QUARTER", IntervalUnit::Quarter},
+    {"MONTH", IntervalUnit::Month},   {"WEEK", IntervalUnit::Week},
+    {"DAY", IntervalUnit::Day},       {"HOUR", IntervalUnit::Hour},
+    {"MINUTE", IntervalUnit::Minute}, {"SECOND", IntervalUnit::Second},
+};
+
+// TIME_SLICE(e, n, unit [, 'START' | 'END']) as a TIME_BUCKET, shifted by one slice for 'END'.
+Expression time_slice(std::vector<Expression>& a) {
+  IntervalUnit unit = IntervalUnit::Day;
+  const std::string word = unit_word(a[2], true);
+  for (const SliceUnit& u : kSliceUnits)
+    if (u.word == word) unit = u.unit;
+  Expression bucket = make_call("TIME_BUCKET", interval(a[1].clone(), unit), a[0].clone());
+  const std::string* kind = a.size() >= 4 ? string_literal_text(a[3]) : nullptr;
+  if (!kind || upper_name(*kind) != "END") return bucket;
+  Expression end = make_binary(Kind::Add, std::move(bucket), interval(std::move(a[1]), unit));
+  const auto* cast = a[0].try_get<Kind::Cast>();
+  if (cast && cast->to.is<DataType::Date>()) return make_cast(std::move(end), cast->to);
+  return end;
+}
+
+// A number literal's value when it is a plain decimal number.
+std::optional<double> number_value(const Expression& e) {
+  const ast::Literal* literal = number_literal(e);
+  if (!literal) return std::nullopt;
+  double value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [ptr, ec] = std::from_chars(literal->text.data(), end, value);
+  if (ec != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
+// TIME_FROM_PARTS(h, m, s [, ns]): MAKE_TIME for parts in range, else midnight plus the seconds,
+// so that overflowing parts carry as they do in the source dialect.
+Expression time_from_parts(std::vector<Expression>& a) {
+  if (a.size() == 3) {
+    const auto h = number_value(a[0]), m = number_value(a[1]), s = number_value(a[2]);
+    if (h && m && s && *h >= 0 && *h < 24 && *m >= 0 && *m < 60 && *s >= 0 && *s < 60)
+      return make_call("MAKE_TIME", std::move(a));
+  }
+  Expression seconds = make_binary(
+      Kind::Add,
+      make_binary(Kind::Add,
+                  make_paren(make_binary(Kind::Mul, std::move(a[0]), make_number("3600"))),
+                  make_paren(make_binary(Kind::Mul, std::move(a[1]), make_number("60")))),
+      std::move(a[2]));
+  if (a.size() == 4)
+    seconds = make_binary(
+        Kind::Add, std::move(seconds),
+        make_paren(make_binary(Kind::Div, std::move(a[3]), make_number("1000000000.0"))));
+  return make_binary(Kind::Add, make_cast(make_string("00:00:00"), DataType(DataType::Time{})),
+                     interval(make_paren(std::move(seconds)), IntervalUnit::Second));
+}
+
+}  // namespace
+
+ast::OptExpr duckdb_calendar_call(std::string_view name, ast::Function& call) {
+  auto& a = call.args;
+  const std::size_t n = a.size();
+  if (name == "ADD_MONTHS" && n == 2) return add_months(std::move(a[0]), std::move(a[1]));
+  if (name == "LAST_DAY" && n == 2) return last_day(std::move(a[0]), std::move(a[1]));
+  if ((name == "NEXT_DAY" || name == "PREVIOUS_DAY") && n == 2)
+    return next_or_previous_day(std::move(a[0]), a[1], name == "NEXT_DAY");
+  if (name == "TIME_SLICE" && n >= 3) return time_slice(a);
+  if ((name == "TIME_FROM_PARTS" || name == "TIMEFROMPARTS") && (n == 3 || n == 4))
+    return time_from_parts(a);
+  return std::nullopt;
+}
+
+ast::OptExpr duckdb_last_day_node(ast::LastDayFunc& last) {
+  if (!last.unit) return std::nullopt;
+  std::string word;
+  if (last.unit->is<DateTimeField::Year>())
+    word = "YEAR";
+  else if (last.unit->is<DateTimeField::Quarter>())
+    word = "QUARTER";
+  else if (last.unit->is<DateTimeField::Month>())
+    word = "MONTH";
+  else if (last.unit->is<DateTimeField::Week>())
+    word = "WEEK";
+  else if (const auto* custom = last.unit->if_<DateTimeField::Custom>())
+    word = custom->value;
+  else
+    return std::nullopt;
+  return last_day(std::move(last.this_), make_identifier(std::move(word)));
+}
+
+}  // namespace tessoran::rewrites
