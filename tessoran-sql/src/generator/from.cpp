@@ -667,7 +667,8 @@ Status Generator::generate_sample(const ast::Sample& s) {
     unit = true;
   if (unit) {
     write_space();
-    const bool rows = !s.is_percent && (s.method == ast::SampleMethod::Row ||
+    // A unit read after the size is ROWS unless it was PERCENT (or %), whatever the method.
+    const bool rows = !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Row ||
                                         s.method == ast::SampleMethod::Reservoir);
     write_keyword(rows ? "ROWS" : "PERCENT");
   }
