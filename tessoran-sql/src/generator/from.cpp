@@ -287,7 +287,10 @@ Status Generator::generate_table(const ast::TableRef& t) {
   if (config.sample_before_alias && t.table_sample)
     TESSORAN_GEN_TRY(generate_table_sample_clause(*t.table_sample));
   bool hints_after = false;
-  if (is(D::Sqlite)) {
+  if (is_any(D::TSql, D::Fabric)) {
+    // WITH (NOLOCK) follows the alias there: FROM t AS x WITH (NOLOCK).
+    for (const Expression& h : t.hints) hints_after = hints_after || h.is(Kind::WithTableHint);
+  } else if (is(D::Sqlite)) {
     for (const Expression& h : t.hints) {
       const auto* id = h.try_get<Kind::Identifier>();
       if (id && ((id->name.size() > 9 && id->name.starts_with("INDEXED BY")) ||

@@ -241,6 +241,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT j @? '$.a', j @@ '$.a == 1' FROM t"},
       {"SELECT f(x) -> 'a', (x) ->> 'b' FROM t", D::Postgres, D::Postgres,
        "SELECT F(x) -> 'a', (x) ->> 'b' FROM t"},
+      {"SELECT j #> ARRAY['a', 'b'], j #>> ARRAY['a'] FROM t", D::Postgres, D::Postgres,
+       "SELECT j #> ARRAY['a', 'b'], j #>> ARRAY['a'] FROM t"},
       {"SELECT a OPERATOR(pg_catalog.+) b FROM t", D::Postgres, D::Postgres,
        "SELECT a OPERATOR(pg_catalog.+) b FROM t"},
       {"SELECT 7 // 2, 7 / 2", D::DuckDb, D::DuckDb, "SELECT 7 // 2, 7 / 2"},
@@ -272,6 +274,12 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT a FROM t FOR XML PATH('x'), ROOT('r'), ELEMENTS XSINIL"},
       {"SELECT CAST(SUM(x) OVER () AS INT) FROM t", D::Postgres, D::SingleStore,
        "SELECT SUM(x) OVER () :> INT FROM t"},
+      // T-SQL table hints, with values and after the alias.
+      {"SELECT * FROM t WITH (NOLOCK, INDEX = ix)", D::TSql, D::TSql,
+       "SELECT * FROM t WITH (NOLOCK, INDEX = ix)"},
+      {"SELECT * FROM t AS x WITH (INDEX(ix), NOLOCK) JOIN u y WITH (FORCESEEK) ON x.a = y.a",
+       D::TSql, D::TSql,
+       "SELECT * FROM t AS x WITH (INDEX(ix), NOLOCK) JOIN u AS y WITH (FORCESEEK) ON x.a = y.a"},
       // An OFFSET alone needs a LIMIT that keeps every row where OFFSET only follows LIMIT.
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::MySql,
        "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
