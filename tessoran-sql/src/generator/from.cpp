@@ -806,6 +806,15 @@ Status Generator::generate_changes(const ast::Changes& c) {
 }
 
 Status Generator::generate_version(const ast::Version& v) {
+  const auto* word = v.this_.try_get<Kind::Identifier>();
+  if (is(D::Oracle) && word && v.kind == "AS OF" && v.expression) {
+    // Oracle's flashback order: AS OF TIMESTAMP expr.
+    write_keyword("AS OF");
+    write_space();
+    write_keyword(word->name);
+    write_space();
+    return generate_expression(*v.expression);
+  }
   if (!is_any(D::Hive, D::Spark)) {
     write_keyword("FOR");
     write_space();

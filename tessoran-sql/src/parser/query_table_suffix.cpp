@@ -129,6 +129,16 @@ std::optional<ast::Version> parse_version(Parser& p) {
     p.current = start;
     return std::nullopt;
   }
+  // Oracle's flashback query: t AS OF TIMESTAMP expr, t AS OF SCN expr.
+  if (p.is_dialect(DialectType::Oracle) && p.check(TT::As) && p.peek_at(2) &&
+      upper_equals(p.peek_at(1)->text, "OF") &&
+      (upper_equals(p.peek_at(2)->text, "TIMESTAMP") || upper_equals(p.peek_at(2)->text, "SCN"))) {
+    std::size_t start = p.current;
+    p.current += 2;
+    std::string word = upper_text(p.advance().text);
+    if (auto version = read_version_value(p, std::move(word))) return version;
+    p.current = start;
+  }
   if (!p.at_end() && is_version_word(p.peek()) && p.check_next(TT::As) && p.peek_at(2) &&
       upper_equals(p.peek_at(2)->text, "OF")) {
     std::size_t start = p.current;

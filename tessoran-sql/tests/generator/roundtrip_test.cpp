@@ -255,6 +255,11 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT LIST(x ORDER BY y DESC) FROM t"},
       {"SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)", D::Trino,
        D::Trino, "SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)"},
+      {"SELECT d, CURSOR(SELECT e FROM emp WHERE emp.d = dept.d) AS c FROM dept", D::Oracle,
+       D::Oracle, "SELECT d, CURSOR(SELECT e FROM emp WHERE emp.d = dept.d) AS c FROM dept"},
+      {"SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1", D::Oracle, D::Oracle,
+       "SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1"},
+      {"SELECT * FROM t AS OF SCN 123 x", D::Oracle, D::Oracle, "SELECT * FROM t AS OF SCN 123 x"},
       // Query-level sampling keeps its keyword, method, unit and seed.
       {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
        "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
