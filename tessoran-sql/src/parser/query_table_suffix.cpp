@@ -429,7 +429,11 @@ Result<OptExpr> parse_table_hints(Parser& p) {
       hint.target = hint_identifier(std::move(target));
     }
     if (p.match_token(TT::LParen)) {
-      while (OptExpr name = p.parse_identifier_like()) {
+      for (;;) {
+        OptExpr name = p.parse_identifier_like();
+        // An index named by a keyword: USE INDEX (PRIMARY).
+        if (!name && p.check_word()) name = build::identifier_expr(p.advance().text);
+        if (!name) break;
         hint.expressions.push_back(name.take());
         if (!p.match_token(TT::Comma)) break;
       }

@@ -285,6 +285,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT * FROM t AS x WITH (INDEX(ix), NOLOCK) JOIN u y WITH (FORCESEEK) ON x.a = y.a",
        D::TSql, D::TSql,
        "SELECT * FROM t AS x WITH (INDEX(ix), NOLOCK) JOIN u AS y WITH (FORCESEEK) ON x.a = y.a"},
+      {"SELECT * FROM t USE INDEX (PRIMARY) WHERE a = 1", D::MySql, D::MySql,
+       "SELECT * FROM t USE INDEX (`PRIMARY`) WHERE a = 1"},
       // An OFFSET alone needs a LIMIT that keeps every row where OFFSET only follows LIMIT.
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::MySql,
        "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
