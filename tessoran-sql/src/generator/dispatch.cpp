@@ -481,6 +481,26 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::ObjectIdentifier: return generate_expression(e.get<Kind::ObjectIdentifier>().this_);
     case Kind::DPipe: return generate_d_pipe(e.get<Kind::DPipe>());
     case Kind::Operator: return generate_operator(e.get<Kind::Operator>());
+    case Kind::Columns: {
+      // COLUMNS(pattern), or *COLUMNS(...) that unpacks the matched columns into the list.
+      const auto& c = e.get<Kind::Columns>();
+      if (c.unpack) write('*');
+      write_keyword("COLUMNS");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(c.this_));
+      write(')');
+      return {};
+    }
+    case Kind::QueryOption: {
+      // A FOR XML option: its words, then the optional ('text') argument.
+      const auto& o = e.get<Kind::QueryOption>();
+      TESSORAN_GEN_TRY(generate_expression(o.this_));
+      if (!o.expression) return {};
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(*o.expression));
+      write(')');
+      return {};
+    }
     case Kind::AtIndex: return generate_at_index(e.get<Kind::AtIndex>());
     case Kind::TimeUnit: {
       const auto& u = e.get<Kind::TimeUnit>();

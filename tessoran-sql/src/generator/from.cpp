@@ -287,7 +287,10 @@ Status Generator::generate_table(const ast::TableRef& t) {
   if (config.sample_before_alias && t.table_sample)
     TESSORAN_GEN_TRY(generate_table_sample_clause(*t.table_sample));
   bool hints_after = false;
-  if (is(D::Sqlite)) {
+  if (is_any(D::TSql, D::Fabric)) {
+    // WITH (NOLOCK) follows the alias there: FROM t AS x WITH (NOLOCK).
+    for (const Expression& h : t.hints) hints_after = hints_after || h.is(Kind::WithTableHint);
+  } else if (is(D::Sqlite)) {
     for (const Expression& h : t.hints) {
       const auto* id = h.try_get<Kind::Identifier>();
       if (id && ((id->name.size() > 9 && id->name.starts_with("INDEXED BY")) ||
@@ -667,7 +670,8 @@ Status Generator::generate_sample(const ast::Sample& s) {
     unit = true;
   if (unit) {
     write_space();
-    const bool rows = !s.is_percent && (s.method == ast::SampleMethod::Row ||
+    // A unit read after the size is ROWS unless it was PERCENT (or %), whatever the method.
+    const bool rows = !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Row ||
                                         s.method == ast::SampleMethod::Reservoir);
     write_keyword(rows ? "ROWS" : "PERCENT");
   }
@@ -802,6 +806,15 @@ Status Generator::generate_changes(const ast::Changes& c) {
 }
 
 Status Generator::generate_version(const ast::Version& v) {
+  const auto* word = v.this_.try_get<Kind::Identifier>();
+  if (is(D::Oracle) && word && v.kind == "AS OF" && v.expression) {
+    // Oracle's flashback order: AS OF TIMESTAMP expr.
+    write_keyword("AS OF");
+    write_space();
+    write_keyword(word->name);
+    write_space();
+    return generate_expression(*v.expression);
+  }
   if (!is_any(D::Hive, D::Spark)) {
     write_keyword("FOR");
     write_space();

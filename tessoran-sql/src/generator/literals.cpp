@@ -219,14 +219,19 @@ Status Generator::generate_literal(const ast::Literal& lit) {
                    D::CockroachDb)
                 ? "e'"
                 : "E'");
-      size_t run = 0;
-      for (size_t at = body.find("\\'"); at != std::string_view::npos;
-           at = body.find("\\'", at + 2)) {
-        write(body.substr(run, at - run));
-        write("''");
-        run = at + 2;
+      // The body keeps its backslash sequences as written and holds a quote as one character:
+      // a sequence is copied whole, a bare quote is doubled.
+      for (size_t at = 0; at < body.size(); ++at) {
+        const char c = body[at];
+        if (c == '\\' && at + 1 < body.size()) {
+          write(c);
+          write(body[++at]);
+        } else if (c == '\'') {
+          write("''");
+        } else {
+          write(c);
+        }
       }
-      write(body.substr(run));
       write('\'');
       return {};
     }

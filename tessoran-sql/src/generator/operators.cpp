@@ -149,7 +149,10 @@ Status Generator::generate_d_pipe(const ast::DPipe& d) {
 Status Generator::generate_operator(const ast::Operator& o) {
   TESSORAN_GEN_TRY(generate_expression(o.this_));
   write_space();
-  if (o.operator_) {
+  if (o.operator_ && o.operator_->is(ast::Kind::Var)) {
+    // A symbol operator read bare (`@?`) goes back bare.
+    write(o.operator_->get<ast::Kind::Var>().this_);
+  } else if (o.operator_) {
     write_keyword("OPERATOR");
     write('(');
     TESSORAN_GEN_TRY(generate_expression(*o.operator_));

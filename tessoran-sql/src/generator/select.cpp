@@ -19,6 +19,14 @@ bool fetch_into_limit_dialect(const Generator& g) {
                   D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks);
 }
 
+// Dialects whose OFFSET stands only after a LIMIT, and the LIMIT that keeps every row.
+std::string_view unbounded_limit(const Generator& g) {
+  if (g.is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks))
+    return "18446744073709551615";
+  if (g.is(D::Sqlite)) return "-1";
+  return {};
+}
+
 bool plain_fetch(const ast::Fetch& f) { return f.count && !f.percent && !f.with_ties; }
 
 bool is_function_named(const Expression& e, std::string_view name) {
@@ -338,6 +346,11 @@ Status Generator::generate_select(const ast::Select& s) {
         write_space();
         TESSORAN_GEN_TRY(generate_expression(*s.fetch->count));
         fetch_done = true;
+      } else if (!s.limit && !(s.top && !top_dialect(*this)) && !unbounded_limit(*this).empty()) {
+        write_clause_break();
+        write_keyword("LIMIT");
+        write_space();
+        write(unbounded_limit(*this));
       }
       write_clause_break();
       write_keyword("OFFSET");
@@ -411,11 +424,9 @@ Status Generator::generate_select(const ast::Select& s) {
   }
 
   if (s.sample) {
-    if (config.pretty)
-      write_newline();
-    else
-      write_space();
-    TESSORAN_GEN_TRY(generate_sample(*s.sample));
+    // The clause writes its own leading blank, keyword (USING SAMPLE, TABLESAMPLE) and seed.
+    if (config.pretty) write_newline();
+    TESSORAN_GEN_TRY(generate_table_sample_clause(*s.sample));
   }
 
   if (config.write_row_locks) {

@@ -139,6 +139,12 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
   std::vector<Expression> args;
   for (;;) {
     OptExpr arg;
+    if (check(T::Select) && args.empty() && is_dialect(D::Oracle)) {
+      // Oracle's CURSOR(SELECT ...): the query itself is the argument.
+      TESSORAN_TRY(Expression query, parse_statement());
+      args.push_back(std::move(query));
+      break;
+    }
     bool table_word = check(T::Table) || (!at_end() && upper_equals(peek().text, "MODEL"));
     if (table_word) {
       std::size_t mark = current;

@@ -183,13 +183,22 @@ Result<Expression> Parser::parse_additive_from(Expression left) {
   return left;
 }
 
+// DuckDB's integer division `//` comes as two slashes written together.
+bool Parser::at_double_slash() const {
+  return is_dialect(D::DuckDb) && check(T::Slash) && check_next(T::Slash) &&
+         peek_at(1)->start == peek().end;
+}
+
 Result<Expression> Parser::parse_multiplicative() {
   TESSORAN_TRY(Expression left, parse_power());
   for (;;) {
     std::optional<Kind> kind;
     if (match_token(T::Percent))
       kind = Kind::Mod;
-    else if (match_token(T::Slash))
+    else if (at_double_slash()) {
+      current += 2;
+      kind = Kind::IntDiv;
+    } else if (match_token(T::Slash))
       kind = Kind::Div;
     else if (match_token(T::Star))
       kind = Kind::Mul;
@@ -310,7 +319,10 @@ Result<Expression> Parser::parse_binary_tail(Expression operand) {
     Kind kind;
     if (check(T::Star))
       kind = Kind::Mul;
-    else if (check(T::Slash))
+    else if (at_double_slash()) {
+      advance();
+      kind = Kind::IntDiv;
+    } else if (check(T::Slash))
       kind = Kind::Div;
     else if (check(T::Div))
       kind = Kind::IntDiv;

@@ -254,6 +254,18 @@ Result<Expression> Parser::parse_comparison() {
       left = build::binary(simple->kind, std::move(left), std::move(right));
       continue;
     }
+    // `@?` (jsonpath exists) comes as `@` and a `?` placeholder written together; it is kept
+    // as a bare operator, which the writer puts back without OPERATOR(...).
+    if (kind == T::DAt && check_next(T::Parameter) && peek_at(1)->start == peek().end &&
+        peek_at(1)->text == "?") {
+      current += 2;
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::Operator>(
+          ast::Operator{.this_ = std::move(left),
+                        .operator_ = Expression::make<Kind::Var>(ast::Var{.this_ = "@?"}),
+                        .expression = std::move(right)});
+      continue;
+    }
     if (kind == T::Parameter && !is_dialect(D::ClickHouse)) {
       advance();
       TESSORAN_TRY(Expression right, parse_bitwise_or());

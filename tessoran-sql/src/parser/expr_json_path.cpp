@@ -114,6 +114,11 @@ Result<Expression> Parser::parse_json_path_segment() {
     advance();
     return build::unary(Kind::Neg, build::number_literal(advance().text));
   }
+  // A path given as an array (j #> ARRAY['a', 'b']).
+  if (check_text("ARRAY") && check_next(T::LBracket)) {
+    std::string word = advance().text;
+    return parse_bracket_postfix(build::column(build::identifier(std::move(word))));
+  }
   // A name with an optional qualifier: a.b is the column b of a.
   auto qualified = [this](ast::Identifier first) -> Result<Expression> {
     if (!match_token(T::Dot)) return build::column(std::move(first));

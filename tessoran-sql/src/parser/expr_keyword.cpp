@@ -83,9 +83,25 @@ Result<Expression> Parser::parse_exists() {
   return build::function("EXISTS", std::move(args));
 }
 
+// A type spelled with its time-zone words is a type, or a typed literal when a string follows
+// (`timestamp without time zone '2020-01-01'`).
+Expression Parser::type_or_typed_literal(ast::DataType type) {
+  if (!check(T::String)) return Expression::make<Kind::DataType>(std::move(type));
+  Expression text = build::string_literal(advance().text);
+  return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(text), .to = std::move(type)});
+}
+
 Result<Expression> Parser::parse_date_time_word() {
   TokenType kind = peek().token_type;
   std::string word = advance().text;
+  const Token* after_zone = peek_at(3);
+  if (kind == T::Time && (check(T::With) || check_text("WITHOUT")) && check_at(1, T::Time) &&
+      after_zone != nullptr && after_zone->token_type == T::String &&
+      upper_equals(peek_at(2)->text, "ZONE")) {
+    bool tz = check(T::With);
+    current += 3;
+    return type_or_typed_literal(ast::DataType{ast::DataType::Time{.timezone = tz}});
+  }
   if (check(T::String)) {
     ast::LiteralKind literal = kind == T::Date   ? ast::LiteralKind::Date
                                : kind == T::Time ? ast::LiteralKind::Time
@@ -120,7 +136,7 @@ Result<Expression> Parser::parse_timestamp_word() {
       TESSORAN_TRY(std::int64_t precision, expect_number());
       TESSORAN_TRY_VOID(expect(T::RParen));
       bool tz = time_zone_words();
-      return Expression::make<Kind::DataType>(ast::DataType{ast::DataType::Timestamp{
+      return type_or_typed_literal(ast::DataType{ast::DataType::Timestamp{
           .precision = static_cast<std::uint32_t>(precision), .timezone = tz}});
     }
     advance();
@@ -129,8 +145,7 @@ Result<Expression> Parser::parse_timestamp_word() {
   if (check(T::String)) return build::literal(ast::LiteralKind::Timestamp, advance().text);
   if (with_or_without(at_end() ? nullptr : &peek())) {
     bool tz = time_zone_words();
-    return Expression::make<Kind::DataType>(
-        ast::DataType{ast::DataType::Timestamp{.timezone = tz}});
+    return type_or_typed_literal(ast::DataType{ast::DataType::Timestamp{.timezone = tz}});
   }
   return build::identifier_expr(std::move(word));
 }

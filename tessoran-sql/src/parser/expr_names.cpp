@@ -89,6 +89,26 @@ Result<ast::Identifier> Parser::parse_identifier() {
   return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
 }
 
+bool Parser::check_word() const {
+  if (at_end()) return false;
+  const Token& tok = tokens[current];
+  switch (tok.token_type) {
+    case T::String: case T::DollarString: case T::TripleDoubleQuotedString:
+    case T::TripleSingleQuotedString: case T::BitString: case T::HexString: case T::HexNumber:
+    case T::ByteString: case T::NationalString: case T::EscapeString: case T::RawString:
+    case T::HeredocString: case T::HeredocStringAlternative: case T::UnicodeString:
+    case T::Number: case T::Parameter: case T::QuotedIdentifier:
+      return false;
+    default:
+      break;
+  }
+  std::string_view text = tok.text;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (text.empty() || !letter(text.front())) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '$'; });
+}
+
 Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (check(T::Identifier) || check(T::QuotedIdentifier) || check(T::Var)) {
@@ -99,7 +119,7 @@ Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
     const std::string& text = advance().text;
     return build::identifier(is_digits(text) ? "$" + text : std::string("?"));
   }
-  if (check_keyword()) return build::identifier(advance().text);
+  if (check_keyword() || check_word()) return build::identifier(advance().text);
   return std::unexpected(expected_identifier_error());
 }
 

@@ -131,8 +131,8 @@ Result<Expression> Parser::parse_parenthesized() {
   if (after != nullptr && peek_at(2) != nullptr &&
       (after->token_type == T::Identifier || after->token_type == T::Var ||
        after->token_type == T::Nullable) &&
-      check_at(2, T::LParen))
-    return tuple;  // AS t(a, b) or a type after AS: the caller's
+      (check_at(2, T::LParen) || check_at(2, T::RParen)))
+    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS t): the caller's
   advance();
   TESSORAN_TRY(std::string name, expect_identifier());
   return alias(std::move(tuple), build::identifier(std::move(name)));

@@ -165,6 +165,10 @@ Result<Expression> Parser::parse_operand_postfix(Expression operand) {
       if (auto* col = operand.try_get<Kind::Column>()) col->join_mark = true;
     }
   }
+  // A cast written `:>` after a form that reads no postfix of its own (x OVER () :> INT).
+  if (check(T::ColonGt) || check(T::NColonGt)) {
+    TESSORAN_TRY(operand, parse_cast_postfix(std::move(operand)));
+  }
   while (match_token(T::Exclamation)) {
     TESSORAN_TRY(Expression attribute, parse_primary());
     operand = Expression::make<Kind::ModelAttribute>(
@@ -392,7 +396,7 @@ Result<Expression> Parser::parse_dot_postfix(Expression operand) {
   if (check(T::Number))
     return Expression::make<Kind::Dot>(
         ast::DotAccess{.this_ = std::move(operand), .field = build::identifier(advance().text)});
-  if (!(is_identifier_token() || check_keyword()))
+  if (!(is_identifier_token() || check_keyword() || check_word()))
     return std::unexpected(SqlError::parse("Expected field name after dot"));
   const Token& tok = advance();
   bool quoted = tok.token_type == T::QuotedIdentifier;
@@ -418,7 +422,7 @@ Result<OptExpr> Parser::parse_subscripts_and_fields(OptExpr operand) {
           ast::Subscript{.this_ = operand.take(), .index = std::move(*index)});
   }
   while (match_token(T::Dot)) {
-    if (!operand || !(is_identifier_token() || check_keyword())) break;
+    if (!operand || !(is_identifier_token() || check_keyword() || check_word())) break;
     const Token& tok = advance();
     operand = Expression::make<Kind::Dot>(ast::DotAccess{
         .this_ = operand.take(), .field = build::identifier(tok.text, tok.token_type == T::QuotedIdentifier)});

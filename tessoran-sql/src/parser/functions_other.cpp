@@ -256,6 +256,16 @@ Result<Expression> map_list_form(Parser& p, const FunctionCall& call) {
   if (!p.check(TT::RParen)) {
     TESSORAN_TRY(args, p.parse_function_args());
   }
+  if (call.kind == Kind::List && p.check(TT::Order) && p.check_next(TT::By)) {
+    // list(x ORDER BY y): the aggregate, with its ordering inside the call.
+    p.current += 2;
+    TESSORAN_TRY(std::vector<ast::Ordered> order_by, parse_ordered_list(p));
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
+    return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
+        .name = call.name, .args = std::move(args), .filter = std::move(filter),
+        .order_by = std::move(order_by)});
+  }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return plain_call(call, std::move(args));
 }

@@ -119,6 +119,7 @@ class Parser {
     return true;
   }
   bool check_keyword() const;                       // any of the keyword kinds
+  bool check_word() const;  // any bare word, ORDER or RESPECT (no keyword kinds) included
   bool check_safe_keyword() const;                  // keywords that do not start or join clauses
   bool check_name_part_keyword() const;             // keywords allowed as parts of dotted names
   bool check_column_keyword() const;                // keywords taken as column names
@@ -321,6 +322,8 @@ class Parser {
   Result<ast::Expression> parse_exists();
   Result<ast::Expression> parse_date_time_word();
   Result<ast::Expression> parse_timestamp_word();
+  ast::Expression type_or_typed_literal(ast::DataType type);
+  bool at_double_slash() const;
   Result<ast::OptExpr> parse_approximate();
   Result<ast::Expression> parse_connect_by_root_word();
   Result<ast::OptExpr> parse_introducer();

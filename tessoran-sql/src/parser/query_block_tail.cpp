@@ -7,6 +7,7 @@
 #include "ast/clauses.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "parser/build.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 
@@ -229,6 +230,17 @@ Result<std::vector<ast::NamedWindow>> parse_named_window(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(TT::As));
     TESSORAN_TRY_VOID(p.expect(TT::LParen));
     ast::Over spec;
+    // A window built on an earlier one: WINDOW w2 AS (w1 ORDER BY b).
+    if (p.check(TT::Identifier) || p.check(TT::Var) || p.check(TT::QuotedIdentifier)) {
+      const Token* next = p.peek_at(1);
+      if (next != nullptr &&
+          (next->token_type == TT::RParen || next->token_type == TT::Partition ||
+           next->token_type == TT::Order || next->token_type == TT::Rows ||
+           next->token_type == TT::Range || next->token_type == TT::Groups)) {
+        const Token& base = p.advance();
+        spec.window_name = build::identifier(base.text, base.token_type == TT::QuotedIdentifier);
+      }
+    }
     if (match_pair(p, TT::Partition, TT::By)) {
       TESSORAN_TRY(spec.partition_by, p.parse_expression_list());
     }

@@ -86,11 +86,21 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
     } else if (p.check(TT::Rollup) || p.check(TT::Cube)) {
       TESSORAN_TRY(Expression e, parse_rollup_or_cube_call(p));
       group.expressions.push_back(std::move(e));
+    } else if (p.check(TT::LParen) && p.check_next(TT::RParen)) {
+      // GROUP BY (): the empty grouping set, one group over all rows.
+      p.current += 2;
+      group.expressions.push_back(Expression::make<Kind::Tuple>(ast::Tuple{}));
     } else {
       TESSORAN_TRY(Expression e, p.parse_expression());
       group.expressions.push_back(std::move(e));
     }
-    if (p.match_token(TT::Comma)) continue;
+    if (p.match_token(TT::Comma)) {
+      // DuckDB accepts a comma after the last element.
+      bool trailing = p.at_end() || kBareQuantifierEnd.contains(p.peek().token_type) ||
+                      p.check(TT::OrderBy);
+      if (trailing && p.is_dialect(DialectType::DuckDb)) break;
+      continue;
+    }
     if (!p.check(TT::Cube) && !p.check(TT::Rollup) && !p.check_identifier_text("GROUPING")) break;
   }
   if (p.check(TT::With) && (p.check_next(TT::Rollup) || p.check_next(TT::Cube))) {

@@ -209,7 +209,8 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
 Result<std::vector<Expression>> parse_projection(Parser& p) {
   std::vector<Expression> items;
   while (!at_list_end(p)) {
-    if (p.check(TT::Star)) {
+    // *COLUMNS(...) is an expression (it takes operators and an alias), not a star item.
+    if (p.check(TT::Star) && !(p.check_next_identifier("COLUMNS") && p.check_at(2, TT::LParen))) {
       TESSORAN_TRY(Expression item, parse_star_item(p));
       items.push_back(std::move(item));
     } else {

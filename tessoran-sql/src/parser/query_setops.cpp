@@ -278,11 +278,16 @@ Result<Expression> parse_from_first_block(Parser& p) {
   ast::Select sel;
   TESSORAN_TRY(auto items, parse_table_factor_list(p));
   sel.from = ast::From{.expressions = std::move(items)};
-  if (p.match_token(TT::Select)) {
-    TESSORAN_TRY(sel.expressions, parse_projection(p));
-  } else {
-    sel.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
+  if (p.check(TT::Select)) {
+    // FROM t SELECT ...: the SELECT block with every clause it can have (DISTINCT ON, QUALIFY,
+    // WINDOW ...), over the FROM read first.
+    TESSORAN_TRY(Expression block, parse_select_block(p));
+    ast::Select& select = block.get<Kind::Select>();
+    if (select.from) return std::unexpected(SqlError::parse("FROM given twice in a FROM-first query"));
+    select.from = std::move(sel.from);
+    return block;
   }
+  sel.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
   if (p.match_token(TT::Prewhere)) {
     TESSORAN_TRY(sel.prewhere, p.parse_expression());
   }

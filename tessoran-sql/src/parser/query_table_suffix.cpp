@@ -14,6 +14,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "parser/build.h"
 #include "parser/expressions.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
@@ -127,6 +128,16 @@ std::optional<ast::Version> parse_version(Parser& p) {
     }
     p.current = start;
     return std::nullopt;
+  }
+  // Oracle's flashback query: t AS OF TIMESTAMP expr, t AS OF SCN expr.
+  if (p.is_dialect(DialectType::Oracle) && p.check(TT::As) && p.peek_at(2) &&
+      upper_equals(p.peek_at(1)->text, "OF") &&
+      (upper_equals(p.peek_at(2)->text, "TIMESTAMP") || upper_equals(p.peek_at(2)->text, "SCN"))) {
+    std::size_t start = p.current;
+    p.current += 2;
+    std::string word = upper_text(p.advance().text);
+    if (auto version = read_version_value(p, std::move(word))) return version;
+    p.current = start;
   }
   if (!p.at_end() && is_version_word(p.peek()) && p.check_next(TT::As) && p.peek_at(2) &&
       upper_equals(p.peek_at(2)->text, "OF")) {
@@ -386,7 +397,16 @@ Result<OptExpr> parse_table_hints(Parser& p) {
       p.advance();
       std::vector<Expression> hints;
       for (;;) {
-        TESSORAN_TRY(OptExpr hint, p.parse_function_or_odbc_fn());
+        OptExpr hint;
+        if (p.check_word() && p.check_next(TT::Eq)) {
+          // INDEX = ix: a hint with a value.
+          Expression name = Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text});
+          p.advance();
+          TESSORAN_TRY(Expression value, p.parse_primary());
+          hint = build::binary(Kind::Eq, std::move(name), std::move(value));
+        } else {
+          TESSORAN_TRY(hint, p.parse_function_or_odbc_fn());
+        }
         if (!hint) hint = p.parse_var_or_placeholder();
         if (!hint) break;
         hints.push_back(hint.take());
@@ -409,7 +429,11 @@ Result<OptExpr> parse_table_hints(Parser& p) {
       hint.target = hint_identifier(std::move(target));
     }
     if (p.match_token(TT::LParen)) {
-      while (OptExpr name = p.parse_identifier_like()) {
+      for (;;) {
+        OptExpr name = p.parse_identifier_like();
+        // An index named by a keyword: USE INDEX (PRIMARY).
+        if (!name && p.check_word()) name = build::identifier_expr(p.advance().text);
+        if (!name) break;
         hint.expressions.push_back(name.take());
         if (!p.match_token(TT::Comma)) break;
       }
@@ -504,6 +528,12 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
   }
   TESSORAN_TRY_VOID(parse_alias(p, factor));
   table = factor.try_get<Kind::Table>();
+  // T-SQL puts the WITH (...) hints after the alias: FROM t AS x WITH (NOLOCK).
+  if (table && table->hints.empty() && p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) &&
+      p.check(TT::With) && p.check_next(TT::LParen)) {
+    TESSORAN_TRY(OptExpr hints, parse_table_hints(p));
+    if (hints) table->hints = std::move(hints->get<Kind::Tuple>().expressions);
+  }
   if (p.is_dialect(DialectType::ClickHouse) && p.match_token(TT::Final) && table) table->final_ = true;
   TESSORAN_TRY(auto indexed_after_alias, parse_indexed_by(p));
   if (indexed_after_alias && table) table->hints.push_back(hint_identifier(std::move(*indexed_after_alias)));

@@ -119,6 +119,12 @@ Result<DataType> Parser::parse_cast_type() {
       return plain(DT::Double{});
     }
     if (name == "BINARY_DOUBLE") return plain(DT::Double{});
+    if (name == "BIT" || name == "VARBIT") {
+      bool varying = name == "VARBIT" || match_identifier("VARYING");
+      TESSORAN_TRY(OptU32 n, paren_number());
+      if (varying) return plain(DT::VarBit{n});
+      return plain(DT::Bit{n});
+    }
     if (name == "DECIMAL" || name == "NUMERIC" || name == "NUMBER") {
       DT::Decimal decimal;
       if (match_token(T::LParen)) {

@@ -276,11 +276,11 @@ Result<DataType> Parser::parse_column_data_type() {
     }
     if (name == "BYTEA") return ReadType{DataType{DataType::VarBinary{}}};
     if (name == "BLOB") return ReadType{DataType{DataType::Blob{}}};
-    if (name == "BIT") {
+    if (name == "BIT" && !check_identifier_text("VARYING")) {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::Bit{n}}};
     }
-    if (name == "VARBIT") {
+    if (name == "VARBIT" || (name == "BIT" && match_identifier("VARYING"))) {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::VarBit{n}}};
     }

@@ -223,6 +223,85 @@ TEST(RoundTrip, Table) {
   }
 }
 
+// Forms met in real queries that failed to read or were written so that they did not read back;
+// spellings (`::` or CAST, name case, E or e) may change, so only the text is compared.
+TEST(RoundTrip, QueriesAsPeopleWriteThem) {
+  static const Case kCases[] = {
+      {"SELECT b::bit(15), b::varbit(10), CAST(b AS bit varying(5)) FROM t", D::Postgres,
+       D::Postgres, "SELECT CAST(b AS BIT(15)), CAST(b AS VARBIT(10)), CAST(b AS VARBIT(5)) FROM t"},
+      {"SELECT timestamp without time zone '2020-01-01', time with time zone '10:00+01'",
+       D::Postgres, D::Postgres,
+       "SELECT CAST('2020-01-01' AS TIMESTAMP), CAST('10:00+01' AS TIMETZ)"},
+      {"SELECT timestamp with time zone '2020-01-01' AS x", D::Postgres, D::Generic,
+       "SELECT CAST('2020-01-01' AS TIMESTAMPTZ) AS x"},
+      {"SELECT x.order, x.respect, x.statement FROM t AS x WHERE x.order > 1", D::Postgres,
+       D::Postgres,
+       R"(SELECT x."order", x.respect, x.statement FROM t AS x WHERE x."order" > 1)"},
+      {"SELECT j @? '$.a', j @@ '$.a == 1' FROM t", D::Postgres, D::Postgres,
+       "SELECT j @? '$.a', j @@ '$.a == 1' FROM t"},
+      {"SELECT f(x) -> 'a', (x) ->> 'b' FROM t", D::Postgres, D::Postgres,
+       "SELECT F(x) -> 'a', (x) ->> 'b' FROM t"},
+      {"SELECT j #> ARRAY['a', 'b'], j #>> ARRAY['a'] FROM t", D::Postgres, D::Postgres,
+       "SELECT j #> ARRAY['a', 'b'], j #>> ARRAY['a'] FROM t"},
+      {"SELECT a OPERATOR(pg_catalog.+) b FROM t", D::Postgres, D::Postgres,
+       "SELECT a OPERATOR(pg_catalog.+) b FROM t"},
+      {"SELECT 7 // 2, 7 / 2", D::DuckDb, D::DuckDb, "SELECT 7 // 2, 7 / 2"},
+      {"SELECT 7 // 2", D::DuckDb, D::Spark, "SELECT 7 DIV 2"},
+      {"SELECT COUNT(*) FROM t GROUP BY ()", D::DuckDb, D::DuckDb,
+       "SELECT COUNT(*) FROM t GROUP BY ()"},
+      {"SELECT a, COUNT(*) FROM t GROUP BY a, ORDER BY a", D::DuckDb, D::DuckDb,
+       "SELECT a, COUNT(*) FROM t GROUP BY a ORDER BY a"},
+      {"FROM t SELECT DISTINCT ON (a) a, b QUALIFY ROW_NUMBER() OVER () = 1", D::DuckDb,
+       D::DuckDb, "SELECT DISTINCT ON (a) a, b FROM t QUALIFY ROW_NUMBER() OVER () = 1"},
+      {"FROM t SELECT a UNION ALL FROM u SELECT b", D::DuckDb, D::DuckDb,
+       "SELECT a FROM t UNION ALL SELECT b FROM u"},
+      {"SELECT list(x ORDER BY y DESC) FROM t", D::DuckDb, D::DuckDb,
+       "SELECT LIST(x ORDER BY y DESC) FROM t"},
+      {"SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)", D::Trino,
+       D::Trino, "SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)"},
+      {"SELECT d, CURSOR(SELECT e FROM emp WHERE emp.d = dept.d) AS c FROM dept", D::Oracle,
+       D::Oracle, "SELECT d, CURSOR(SELECT e FROM emp WHERE emp.d = dept.d) AS c FROM dept"},
+      {"SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1", D::Oracle, D::Oracle,
+       "SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1"},
+      {"SELECT * FROM t AS OF SCN 123 x", D::Oracle, D::Oracle, "SELECT * FROM t AS OF SCN 123 x"},
+      // Query-level sampling keeps its keyword, method, unit and seed.
+      {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
+      {"SELECT * FROM t USING SAMPLE 5", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t USING SAMPLE RESERVOIR (5 ROWS)"},
+      {"SELECT * FROM t USING SAMPLE 10 PERCENT (bernoulli, 42)", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t USING SAMPLE BERNOULLI (10 PERCENT) REPEATABLE (42)"},
+      // Escape strings, row casts, unpacked COLUMNS, FOR XML options, SingleStore casts.
+      {R"(SELECT E'''1 \\''2''', E'it\'s', E'a\nb')", D::Postgres, D::Postgres,
+       R"(SELECT e'''1 \\''2''', e'it\'s', e'a\nb')"},
+      {"SELECT (1, 'foo')::t", D::Postgres, D::Postgres, "SELECT CAST((1, 'foo') AS T)"},
+      {"SELECT *COLUMNS(*), COLUMNS('a.*') + 1 FROM t", D::DuckDb, D::DuckDb,
+       "SELECT *COLUMNS(*), COLUMNS('a.*') + 1 FROM t"},
+      {"SELECT a FROM t FOR XML EXPLICIT, TYPE", D::TSql, D::TSql,
+       "SELECT a FROM t FOR XML EXPLICIT, TYPE"},
+      {"SELECT a FROM t FOR XML PATH('x'), ROOT('r'), ELEMENTS XSINIL", D::TSql, D::TSql,
+       "SELECT a FROM t FOR XML PATH('x'), ROOT('r'), ELEMENTS XSINIL"},
+      {"SELECT CAST(SUM(x) OVER () AS INT) FROM t", D::Postgres, D::SingleStore,
+       "SELECT SUM(x) OVER () :> INT FROM t"},
+      // T-SQL table hints, with values and after the alias.
+      {"SELECT * FROM t WITH (NOLOCK, INDEX = ix)", D::TSql, D::TSql,
+       "SELECT * FROM t WITH (NOLOCK, INDEX = ix)"},
+      {"SELECT * FROM t AS x WITH (INDEX(ix), NOLOCK) JOIN u y WITH (FORCESEEK) ON x.a = y.a",
+       D::TSql, D::TSql,
+       "SELECT * FROM t AS x WITH (INDEX(ix), NOLOCK) JOIN u AS y WITH (FORCESEEK) ON x.a = y.a"},
+      {"SELECT * FROM t USE INDEX (PRIMARY) WHERE a = 1", D::MySql, D::MySql,
+       "SELECT * FROM t USE INDEX (`PRIMARY`) WHERE a = 1"},
+      // An OFFSET alone needs a LIMIT that keeps every row where OFFSET only follows LIMIT.
+      {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::MySql,
+       "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
+      {"SELECT a FROM t OFFSET 3", D::Postgres, D::Sqlite, "SELECT a FROM t LIMIT -1 OFFSET 3"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(check_round_trip(c.sql, c.read, c.write, false), c.expected);
+  }
+}
+
 // Texts the library wrote that its own reader refused or read differently.
 TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
   static const Case kCases[] = {

@@ -159,8 +159,12 @@ TEST(SelectClauses, NamedWindowsAndQualifyPlace) {
   EXPECT_TRUE((*s->windows)[1].spec.partition_by.empty());
   EXPECT_TRUE(s->qualify_after_window);
   EXPECT_FALSE(select_of("SELECT a FROM t QUALIFY x WINDOW w AS ()")->qualify_after_window);
-  EXPECT_EQ(error_of("SELECT a FROM t WINDOW w2 AS (w1 ORDER BY x)"),
-            "Expected RParen, got Var ('w1') near [w2 AS (w1 ORDER BY x]");
+  // A window built on an earlier one keeps the base name.
+  auto based = select_of("SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY x)");
+  ASSERT_TRUE(based && based->windows && based->windows->size() == 2u);
+  ASSERT_TRUE((*based->windows)[1].spec.window_name);
+  EXPECT_EQ((*based->windows)[1].spec.window_name->name, "w1");
+  EXPECT_EQ((*based->windows)[1].spec.order_by.size(), 1u);
 }
 
 TEST(SelectClauses, HierarchyAndComments) {
