@@ -1,5 +1,5 @@
-// What the bridge pays per call before any SQL is read: starting and joining a thread with a
-// 32 MiB stack, against formatting a one-line query on such a thread.
+// What the bridge pays per call before any SQL is read: handing an empty job to the calling
+// thread's reusable 32 MiB helper and waiting for it, against formatting a one-line query there.
 #include <chrono>
 #include <cstdio>
 
@@ -21,7 +21,7 @@ int main() {
     if (!formatted || !formatted->success) return 1;
   }
   const double format_us = std::chrono::duration<double, std::micro>(Clock::now() - format_start).count() / kCalls;
-  std::printf("32 MiB thread start + join: %.1f us per call\n", spawn_us);
-  std::printf("format_query one-line (thread included): %.1f us per call\n", format_us);
+  std::printf("big-stack hand-over: %.1f us per call\n", spawn_us);
+  std::printf("format_query one-line (hand-over included): %.1f us per call\n", format_us);
   return 0;
 }

@@ -1,50 +1,29 @@
 #include "quenlith/tessoran/big_stack_thread.h"
 
-#include <pthread.h>
+#include <string_view>
 
-#include <cstring>
-#include <string>
+#include "general_parser/parse.h"
+#include "tessoran/big_stack.h"
 
 namespace quenlith {
-namespace {
-
-struct ThreadJob {
-  std::function<void()> body;
-  bool panicked = false;
-};
-
-void* run_job(void* arg) {
-  auto* job = static_cast<ThreadJob*>(arg);
-  try {
-    job->body();
-  } catch (...) {
-    job->panicked = true;
-  }
-  return nullptr;
-}
-
-ThreadFailure spawn_failure(int code) {
-  return ThreadFailure{ThreadFailure::Kind::spawn, std::strerror(code)};
-}
-
-}  // namespace
 
 std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes, const char* name,
                                                          std::function<void()> body) {
-  ThreadJob job{std::move(body)};
-  pthread_attr_t attr;
-  if (int rc = pthread_attr_init(&attr); rc != 0) return std::unexpected(spawn_failure(rc));
-  int rc = pthread_attr_setstacksize(&attr, stack_bytes);
-  pthread_t thread;
-  if (rc == 0) rc = pthread_create(&thread, &attr, run_job, &job);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return std::unexpected(spawn_failure(rc));
-  if (name != nullptr) {
-    const std::string short_name = std::string(name).substr(0, 15);  // the kernel's limit
-    pthread_setname_np(thread, short_name.c_str());
-  }
-  pthread_join(thread, nullptr);
-  if (job.panicked) return std::unexpected(ThreadFailure{ThreadFailure::Kind::panic, {}});
+  // The body's own exceptions are caught here, so an error from the runner below can only mean
+  // the thread did not start.
+  bool panicked = false;
+  auto guarded = [&] {
+    try {
+      body();
+    } catch (...) {
+      panicked = true;
+    }
+  };
+  const std::string_view thread_name = name != nullptr ? name : "bridge";
+  auto ran = stack_bytes <= kBridgeStackBytes ? general_parser::run_on_big_stack(thread_name, guarded)
+                                              : tessoran::run_on_big_stack(thread_name, stack_bytes, guarded);
+  if (!ran) return std::unexpected(ThreadFailure{ThreadFailure::Kind::spawn, std::move(ran.error())});
+  if (panicked) return std::unexpected(ThreadFailure{ThreadFailure::Kind::panic, {}});
   return {};
 }
 

@@ -3,10 +3,8 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "ast/expression.h"
-#include "general_parser/parse.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -64,20 +62,12 @@ Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source,
 }
 
 Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect) {
-  // Starting a fresh 32 MiB thread costs more than formatting a short text, so the work runs on
-  // the calling thread's reusable big-stack helper (in place on a thread that has a big stack).
-  // A fault in the library is caught inside the work: an error from the helper itself means it
-  // could not be started.
-  std::optional<FormatResult> formatted;
-  auto ran = general_parser::run_on_big_stack("format", [&] {
-    try {
-      formatted = format_thread_main(std::string(sql), dialect);
-    } catch (...) {
-      formatted.reset();
-    }
-  });
-  if (!ran) return error(fmt::format("failed to spawn formatting thread: {}", ran.error()));
-  if (formatted) return std::move(*formatted);
+  auto outcome = run_on_big_stack_thread<FormatResult>(
+      kBridgeStackBytes, nullptr, [text = std::string(sql), dialect] { return format_thread_main(text, dialect); });
+  if (outcome) return std::move(*outcome);
+  if (outcome.error().kind == ThreadFailure::Kind::spawn) {
+    return error(fmt::format("failed to spawn formatting thread: {}", outcome.error().reason));
+  }
   return FormatResult{{}, {}, std::string(write_name(dialect)), false, "formatting thread panicked"};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Every call from the analysis core into the SQL library runs on a fresh thread with a large
-// stack, joined before the call returns: the library's parser, rewrites and generator recurse
-// once per nesting level, and a fault there must not take the calling thread down.
+// Every call from the analysis core into the SQL library runs on a thread with a large stack and
+// waits for it: the library's parser, rewrites and generator recurse once per nesting level, and
+// a fault there must come back as a failure, not end the caller.
 #include <cstddef>
 #include <expected>
 #include <functional>
@@ -12,17 +12,18 @@
 namespace quenlith {
 
 inline constexpr std::size_t kBridgeStackBytes = std::size_t{32} << 20;
-inline constexpr std::size_t kLineageStackBytes = std::size_t{64} << 20;
 
 // Why a body produced no value.
 struct ThreadFailure {
   enum class Kind { spawn, panic };
   Kind kind = Kind::panic;
-  std::string reason;  // the system's text for a thread that was not created; empty for a panic
+  std::string reason;  // the system's text for a thread that was not started; empty for a panic
 };
 
-// Runs `body` on a new thread with `stack_bytes` of stack (named `name` when given) and joins
-// it. An exception escaping the body is a panic; its message is dropped.
+// Runs `body` with `stack_bytes` of stack and waits for it. Up to `kBridgeStackBytes` the work
+// goes to the calling thread's reusable big-stack helper (or runs in place on a thread that has
+// a big stack already), so repeated calls pay for no new stack; larger stacks get a fresh thread
+// named `name`. An exception escaping the body is a panic; its message is dropped.
 std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes, const char* name,
                                                          std::function<void()> body);
 
