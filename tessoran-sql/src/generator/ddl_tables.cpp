@@ -2,6 +2,7 @@
 // TABLE, and ALTER TABLE with its column, constraint and rename actions. A tree holding a clause these writers do not know is refused with the
 // unsupported-statement error rather than written without it.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ast/coldef.h"
@@ -34,6 +35,8 @@ class TableWriter {
   Status column_constraint(const ast::ColumnConstraint& c);
   Status table_constraint(const ast::TableConstraint& c);
   Status references(const ast::ForeignKeyRef& r);
+  void references_tail(const ast::ForeignKeyRef& r);
+  Status modifiers(const ast::ConstraintModifiers& m, bool index);
   Status identity(const ast::GeneratedAsIdentity& i);
   Status column_list(const std::vector<ast::Identifier>& columns) {
     g_.write(" (");
@@ -75,12 +78,10 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   return std::nullopt;
 }
 
-bool plain_modifiers(const ast::ConstraintModifiers& m) { return m == ast::ConstraintModifiers{}; }
-
 bool plain_table(const ast::CreateTable& c) {
-  return !c.on_cluster && !c.table_modifier && !c.on_commit && !c.clone_source &&
+  return !c.on_cluster && !c.table_modifier && !c.clone_source &&
          !c.clone_at_clause && !c.is_copy && !c.shallow_clone && c.leading_comments.empty() &&
-         c.with_properties.empty() && c.teradata_post_name_options.empty() && !c.with_data &&
+         c.with_properties.empty() && c.teradata_post_name_options.empty() &&
          !c.with_statistics && c.teradata_indexes.empty() && !c.with_cte && c.properties.empty() &&
          !c.partition_of && c.post_table_properties.empty() && c.mysql_table_options.empty() &&
          c.inherits.empty() && !c.on_property && !c.copy_grants && !c.using_template && !c.rollup;
@@ -90,7 +91,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   if (!plain_table(c)) return unsupported();
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
-  if (c.temporary) keyword("TEMPORARY");
+  if (c.temporary) keyword(g_.is(DialectType::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
   keyword("TABLE");
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
@@ -110,12 +111,21 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     g_.write(')');
   }
+  if (c.on_commit) {
+    keyword("ON COMMIT");
+    switch (*c.on_commit) {
+      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
+      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
+      case ast::OnCommit::Drop: keyword("DROP"); break;
+    }
+  }
   if (c.as_select) {
     keyword("AS");
     g_.write_space();
     if (c.as_select_parenthesized) g_.write('(');
     TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
     if (c.as_select_parenthesized) g_.write(')');
+    if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
   }
   return {};
 }
@@ -234,17 +244,87 @@ void TableWriter::referential_action(std::string_view on, ast::ReferentialAction
 }
 
 Status TableWriter::references(const ast::ForeignKeyRef& r) {
-  if (r.match_type || r.match_after_actions || r.deferrable || r.has_foreign_key_keywords) {
-    return unsupported();
-  }
+  if (r.has_foreign_key_keywords) return unsupported();
   keyword("REFERENCES");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(r.table));
   if (!r.columns.empty()) TESSORAN_GEN_TRY(column_list(r.columns));
+  references_tail(r);
+  return {};
+}
+
+// MATCH, the referential actions in the order written, DEFERRABLE.
+void TableWriter::references_tail(const ast::ForeignKeyRef& r) {
+  auto match = [&] {
+    if (!r.match_type) return;
+    keyword("MATCH");
+    switch (*r.match_type) {
+      case ast::MatchType::Full: keyword("FULL"); break;
+      case ast::MatchType::Partial: keyword("PARTIAL"); break;
+      case ast::MatchType::Simple: keyword("SIMPLE"); break;
+    }
+  };
+  if (!r.match_after_actions) match();
   if (r.on_update_first && r.on_update) referential_action("ON UPDATE", *r.on_update);
   if (r.on_delete) referential_action("ON DELETE", *r.on_delete);
   if (!r.on_update_first && r.on_update) referential_action("ON UPDATE", *r.on_update);
+  if (r.match_after_actions) match();
+  if (r.deferrable) keyword(*r.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
+}
+
+// The attribute words after a key; `index` selects the set an INDEX / KEY entry carries.
+Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
+  if (!index && m.using_) {
+    keyword("USING");
+    keyword(*m.using_);
+  }
+  if (m.enforced) keyword(*m.enforced ? "ENFORCED" : "NOT ENFORCED");
+  if (m.deferrable) keyword(*m.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
+  if (m.initially_deferred) keyword(*m.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
+  if (m.norely) keyword("NORELY");
+  if (m.rely) keyword("RELY");
+  if (m.not_valid) keyword("NOT VALID");
+  if (m.on_conflict) {
+    keyword("ON CONFLICT");
+    keyword(*m.on_conflict);
+  }
+  if (index) {
+    if (m.comment) {
+      keyword("COMMENT");
+      g_.write(" '" + *m.comment + "'");
+    }
+    if (m.visible) keyword(*m.visible ? "VISIBLE" : "INVISIBLE");
+    if (m.engine_attribute) {
+      keyword("ENGINE_ATTRIBUTE");
+      g_.write(" = '" + *m.engine_attribute + "'");
+    }
+    if (m.with_parser) {
+      keyword("WITH PARSER");
+      g_.write(" " + *m.with_parser);
+    }
+    return {};
+  }
+  if (!m.with_options.empty()) {
+    keyword("WITH");
+    g_.write(" (");
+    for (std::size_t i = 0; i < m.with_options.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      g_.write(m.with_options[i].first + "=" + m.with_options[i].second);
+    }
+    g_.write(')');
+  }
+  if (m.on_filegroup) {
+    keyword("ON");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*m.on_filegroup));
+  }
   return {};
+}
+
+// Fields of the modifiers that no writer of the constraint's form puts back.
+bool modifiers_written(const ast::ConstraintModifiers& m, bool index) {
+  if (index) return m.with_options.empty() && !m.on_filegroup && !m.clustered;
+  return !m.comment && !m.visible && !m.engine_attribute && !m.with_parser && !m.using_before_columns;
 }
 
 Status TableWriter::table_constraint(const ast::TableConstraint& c) {
@@ -257,37 +337,106 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     g_.write_space();
     return {};
   };
+  // PRIMARY KEY / UNIQUE: CONSTRAINT name before the keywords, or the name after them.
+  auto key_head = [&](std::string_view word, const std::optional<ast::Identifier>& key_name, bool constraint_word,
+                      const ast::ConstraintModifiers& m, bool nulls_not_distinct) -> Status {
+    if (constraint_word) TESSORAN_GEN_TRY(name(key_name));
+    g_.write_keyword(word);
+    if (m.clustered) keyword(*m.clustered);
+    if (nulls_not_distinct) g_.write(" NULLS NOT DISTINCT");
+    if (key_name && !constraint_word) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(*key_name));
+    }
+    return {};
+  };
   if (const auto* pk = c.if_<TC::PrimaryKey>()) {
-    if (!plain_modifiers(pk->modifiers) || !pk->include_columns.empty()) return unsupported();
-    if (pk->name.has_value() != pk->has_constraint_keyword) return unsupported();
-    TESSORAN_GEN_TRY(name(pk->name));
-    g_.write_keyword("PRIMARY KEY");
-    return column_list(pk->columns);
+    if (!modifiers_written(pk->modifiers, false)) return unsupported();
+    TESSORAN_GEN_TRY(key_head("PRIMARY KEY", pk->name, pk->has_constraint_keyword, pk->modifiers, false));
+    TESSORAN_GEN_TRY(column_list(pk->columns));
+    if (!pk->include_columns.empty()) {
+      keyword("INCLUDE");
+      TESSORAN_GEN_TRY(column_list(pk->include_columns));
+    }
+    return modifiers(pk->modifiers, false);
   }
   if (const auto* unique = c.if_<TC::Unique>()) {
-    if (!plain_modifiers(unique->modifiers) || unique->nulls_not_distinct ||
-        !unique->columns_parenthesized || unique->name.has_value() != unique->has_constraint_keyword) {
-      return unsupported();
+    if (!modifiers_written(unique->modifiers, false)) return unsupported();
+    TESSORAN_GEN_TRY(key_head("UNIQUE", unique->name, unique->has_constraint_keyword, unique->modifiers,
+                              unique->nulls_not_distinct));
+    if (unique->columns_parenthesized) {
+      TESSORAN_GEN_TRY(column_list(unique->columns));
+    } else {
+      for (const ast::Identifier& column : unique->columns) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_identifier(column));
+      }
     }
-    TESSORAN_GEN_TRY(name(unique->name));
-    g_.write_keyword("UNIQUE");
-    return column_list(unique->columns);
+    return modifiers(unique->modifiers, false);
   }
   if (const auto* fk = c.if_<TC::ForeignKey>()) {
-    if (!plain_modifiers(fk->modifiers) || fk->on_delete || fk->on_update) return unsupported();
+    if (!modifiers_written(fk->modifiers, false) || fk->modifiers.clustered) return unsupported();
     TESSORAN_GEN_TRY(name(fk->name));
     g_.write_keyword("FOREIGN KEY");
     TESSORAN_GEN_TRY(column_list(fk->columns));
-    if (fk->references) return references(*fk->references);
-    return {};
+    if (fk->references) {
+      TESSORAN_GEN_TRY(references(*fk->references));
+    } else {
+      if (fk->on_delete) referential_action("ON DELETE", *fk->on_delete);
+      if (fk->on_update) referential_action("ON UPDATE", *fk->on_update);
+    }
+    return modifiers(fk->modifiers, false);
   }
   if (const auto* check = c.if_<TC::Check>()) {
-    if (!plain_modifiers(check->modifiers)) return unsupported();
+    if (!modifiers_written(check->modifiers, false) || check->modifiers.clustered) return unsupported();
     TESSORAN_GEN_TRY(name(check->name));
     g_.write_keyword("CHECK");
     g_.write(" (");
     TESSORAN_GEN_TRY(g_.generate_expression(check->expression));
     g_.write(')');
+    return modifiers(check->modifiers, false);
+  }
+  if (const auto* index = c.if_<TC::Index>()) {
+    const ast::ConstraintModifiers& m = index->modifiers;
+    if (index->expression || index->index_type || index->granularity || !modifiers_written(m, true)) {
+      return unsupported();
+    }
+    std::string_view word = index->use_key_keyword && !g_.is(DialectType::MySql) ? "KEY" : "INDEX";
+    // UNIQUE KEY / UNIQUE INDEX keeps its index word: bare UNIQUE would read back as a unique
+    // constraint rather than an index entry.
+    if (index->kind) {
+      g_.write_keyword(*index->kind);
+      keyword(word);
+    } else {
+      g_.write_keyword(word);
+    }
+    auto using_phrase = [&] {
+      keyword("USING");
+      keyword(*m.using_);
+    };
+    if (m.using_before_columns && !index->name && m.using_) {
+      using_phrase();
+    } else if (index->name) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(*index->name));
+      if (m.using_before_columns && m.using_) using_phrase();
+    }
+    TESSORAN_GEN_TRY(column_list(index->columns));
+    if (!m.using_before_columns && m.using_) using_phrase();
+    return modifiers(m, true);
+  }
+  if (const auto* period = c.if_<TC::PeriodForSystemTime>()) {
+    g_.write_keyword("PERIOD FOR SYSTEM_TIME");
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_identifier(period->start_col));
+    g_.write(", ");
+    TESSORAN_GEN_TRY(g_.generate_identifier(period->end_col));
+    g_.write(')');
+    return {};
+  }
+  if (const auto* deferred = c.if_<TC::InitiallyDeferred>()) {
+    g_.write_keyword("INITIALLY");
+    keyword(deferred->deferred ? "DEFERRED" : "IMMEDIATE");
     return {};
   }
   return unsupported();
@@ -361,6 +510,15 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     g_.write_keyword("ADD");
     g_.write_space();
     return table_constraint(add->value);
+  }
+  if (const auto* drop = a.if_<A::DropIndex>()) {
+    g_.write_keyword(drop->use_key_keyword ? "DROP KEY" : "DROP INDEX");
+    g_.write_space();
+    return g_.generate_identifier(drop->name);
+  }
+  if (a.is<A::DropPrimaryKey>()) {
+    g_.write_keyword("DROP PRIMARY KEY");
+    return {};
   }
   if (const auto* drop = a.if_<A::DropConstraint>()) {
     g_.write_keyword("DROP CONSTRAINT");
