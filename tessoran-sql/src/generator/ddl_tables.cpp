@@ -182,12 +182,12 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     TESSORAN_GEN_TRY(g_.generate_expression(check->value));
     g_.write(')');
   } else if (const auto* r = c.if_<C::References>()) {
-    if (r->value.constraint_name) {
+    if (r->value->constraint_name) {
       keyword("CONSTRAINT");
       g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*r->value.constraint_name)));
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*r->value->constraint_name)));
     }
-    return references(r->value);
+    return references(*r->value);
   } else if (const auto* i = c.if_<C::GeneratedAsIdentity>()) {
     return identity(i->value);
   } else if (const auto* collate = c.if_<C::Collate>()) {
