@@ -46,6 +46,8 @@ class TableWriter {
   }
   void referential_action(std::string_view on, ast::ReferentialAction action);
   Status alter_action(const ast::AlterTableAction& a);
+  Status alter_column(const ast::AlterTableAction::AlterColumn& a);
+  Status alter_column_action(const ast::AlterColumnAction& a);
 
   Generator& g_;
   const Expression& statement_;
@@ -511,6 +513,7 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     g_.write_space();
     return table_constraint(add->value);
   }
+  if (const auto* alter = a.if_<A::AlterColumn>()) return alter_column(*alter);
   if (const auto* drop = a.if_<A::DropIndex>()) {
     g_.write_keyword(drop->use_key_keyword ? "DROP KEY" : "DROP INDEX");
     g_.write_space();
@@ -527,6 +530,79 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     return g_.generate_identifier(drop->name);
   }
   return unsupported();
+}
+
+Status TableWriter::alter_column(const ast::AlterTableAction::AlterColumn& a) {
+  using C = ast::AlterColumnAction;
+  const auto* set_type = a.action.if_<C::SetDataType>();
+  if (a.use_modify_keyword || (set_type != nullptr && g_.is(DialectType::MySql))) {
+    g_.write_keyword("MODIFY COLUMN");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+    g_.write_space();
+    if (set_type == nullptr) return alter_column_action(a.action);
+    TESSORAN_GEN_TRY(g_.generate_data_type(set_type->data_type));
+    if (set_type->collate) {
+      keyword("COLLATE");
+      g_.write(" '" + *set_type->collate + "'");
+    }
+    return {};
+  }
+  if (set_type != nullptr && g_.is(DialectType::Hive)) {
+    g_.write_keyword("CHANGE COLUMN");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+    g_.write_space();
+    return g_.generate_data_type(set_type->data_type);
+  }
+  g_.write_keyword("ALTER COLUMN");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+  g_.write_space();
+  return alter_column_action(a.action);
+}
+
+Status TableWriter::alter_column_action(const ast::AlterColumnAction& a) {
+  using C = ast::AlterColumnAction;
+  if (const auto* set = a.if_<C::SetDataType>()) {
+    if (g_.is_any(DialectType::Spark, DialectType::Redshift, DialectType::Databricks)) {
+      g_.write_keyword("TYPE");
+      g_.write_space();
+    } else if (!g_.is_any(DialectType::Hive, DialectType::TSql, DialectType::Fabric)) {
+      g_.write_keyword("SET DATA TYPE");
+      g_.write_space();
+    }
+    TESSORAN_GEN_TRY(g_.generate_data_type(set->data_type));
+    if (set->collate) {
+      keyword("COLLATE");
+      g_.write(" " + *set->collate);
+    }
+    if (set->using_) {
+      keyword("USING");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(*set->using_));
+    }
+    return {};
+  }
+  if (const auto* set = a.if_<C::SetDefault>()) {
+    g_.write_keyword("SET DEFAULT");
+    g_.write_space();
+    return g_.generate_expression(set->value);
+  }
+  if (const auto* comment = a.if_<C::Comment>()) {
+    g_.write_keyword("COMMENT");
+    g_.write_space();
+    g_.write_string_literal(comment->value);
+    return {};
+  }
+  if (a.is<C::DropDefault>()) g_.write_keyword("DROP DEFAULT");
+  if (a.is<C::SetNotNull>()) g_.write_keyword("SET NOT NULL");
+  if (a.is<C::DropNotNull>()) g_.write_keyword("DROP NOT NULL");
+  if (a.is<C::SetVisible>()) g_.write_keyword("SET VISIBLE");
+  if (a.is<C::SetInvisible>()) g_.write_keyword("SET INVISIBLE");
+  return {};
 }
 
 }  // namespace
