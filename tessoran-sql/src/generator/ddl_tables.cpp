@@ -1,6 +1,8 @@
 // CREATE TABLE with its column definitions, column constraints and table constraints, DROP
 // TABLE, and ALTER TABLE with its column, constraint and rename actions. A tree holding a clause these writers do not know is refused with the
 // unsupported-statement error rather than written without it.
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +48,8 @@ class TableWriter {
   }
   void referential_action(std::string_view on, ast::ReferentialAction action);
   Status alter_action(const ast::AlterTableAction& a);
+  void table_modifier(const std::optional<std::string>& modifier);
+  void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
   Status alter_column_action(const ast::AlterColumnAction& a);
 
@@ -80,24 +84,73 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   return std::nullopt;
 }
 
-bool plain_table(const ast::CreateTable& c) {
-  return !c.on_cluster && !c.table_modifier && !c.clone_source &&
-         !c.clone_at_clause && !c.is_copy && !c.shallow_clone && c.leading_comments.empty() &&
-         c.with_properties.empty() && c.teradata_post_name_options.empty() &&
-         !c.with_statistics && c.teradata_indexes.empty() && !c.with_cte && c.properties.empty() &&
-         !c.partition_of && c.post_table_properties.empty() && c.mysql_table_options.empty() &&
-         c.inherits.empty() && !c.on_property && !c.copy_grants && !c.using_template && !c.rollup;
+// The fields of CREATE TABLE written below; a tree holding any other is refused.
+bool written_table(const ast::CreateTable& c) {
+  return c.leading_comments.empty() && !c.with_cte && c.properties.empty() && !c.partition_of &&
+         c.post_table_properties.empty() && !c.on_property && !c.using_template && !c.rollup;
+}
+
+bool is_ascii_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
+// for snowflake, DICTIONARY in place of TABLE.
+void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
+  if (!modifier) {
+    keyword("TABLE");
+    return;
+  }
+  const std::string& m = *modifier;
+  std::string upper(m.size(), ' ');
+  std::transform(m.begin(), m.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
+  const bool teradata_kind = upper == "SET" || upper == "MULTISET" || upper.find("VOLATILE") != std::string::npos ||
+                             upper.starts_with("SET ") || upper.starts_with("MULTISET ");
+  if (is_ascii_case(m, "DICTIONARY")) {
+    keyword(m);
+    return;
+  }
+  if (teradata_kind) {
+    if (g_.is(DialectType::Teradata)) keyword(m);
+  } else if (is_ascii_case(m, "TRANSIENT")) {
+    if (g_.is(DialectType::Snowflake) || !g_.config.dialect) keyword(m);
+  } else {
+    keyword(m);
+  }
+  keyword("TABLE");
 }
 
 Status TableWriter::create_table(const ast::CreateTable& c) {
-  if (!plain_table(c)) return unsupported();
+  if (!written_table(c)) return unsupported();
+  using D = DialectType;
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
-  if (c.temporary) keyword(g_.is(DialectType::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
-  keyword("TABLE");
+  if (c.temporary) keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
+  table_modifier(c.table_modifier);
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(c.name));
+  if (c.on_cluster) {
+    keyword("ON CLUSTER");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(c.on_cluster->this_));
+  }
+  if (g_.is(D::Teradata)) {
+    for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
+  }
+  if (c.copy_grants) keyword("COPY GRANTS");
+  if (c.clone_source) {
+    keyword(c.is_copy && g_.config.table_copy_keyword ? "COPY" : c.shallow_clone ? "SHALLOW CLONE" : "CLONE");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*c.clone_source));
+    if (c.clone_at_clause) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(*c.clone_at_clause));
+    }
+    return {};
+  }
   if (!c.columns.empty() || !c.constraints.empty()) {
     g_.write(" (");
     bool first = true;
@@ -113,13 +166,39 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     g_.write(')');
   }
-  if (c.on_commit) {
-    keyword("ON COMMIT");
-    switch (*c.on_commit) {
-      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
-      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
-      case ast::OnCommit::Drop: keyword("DROP"); break;
+  if (!c.with_properties.empty()) {
+    const bool bare = g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
+    if (!bare) {
+      keyword("WITH");
+      g_.write(" (");
     }
+    for (std::size_t i = 0; i < c.with_properties.size(); ++i) {
+      if (bare) {
+        g_.write_space();
+      } else if (i > 0) {
+        g_.write(", ");
+      }
+      g_.write(c.with_properties[i].first + "=" + c.with_properties[i].second);
+    }
+    if (!bare) g_.write(')');
+  }
+  const bool mysql_options = g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
+  const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
+  for (const auto& [key, value] : c.mysql_table_options) {
+    if (!mysql_options && !(comment_only && key == "COMMENT")) continue;
+    keyword(key);
+    // The Hive family writes COMMENT 'text' without the equals sign.
+    g_.write(key == "COMMENT" && comment_only ? " " : "=");
+    g_.write(value);
+  }
+  if (!c.inherits.empty()) {
+    keyword("INHERITS");
+    g_.write(" (");
+    for (std::size_t i = 0; i < c.inherits.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_table(c.inherits[i]));
+    }
+    g_.write(')');
   }
   if (c.as_select) {
     keyword("AS");
@@ -128,8 +207,39 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
     if (c.as_select_parenthesized) g_.write(')');
     if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
+    if (c.with_statistics) keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
+    for (const ast::TeradataIndex& index : c.teradata_indexes) teradata_index(index);
+  }
+  if (c.on_commit) {
+    keyword("ON COMMIT");
+    switch (*c.on_commit) {
+      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
+      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
+      case ast::OnCommit::Drop: keyword("DROP"); break;
+    }
   }
   return {};
+}
+
+void TableWriter::teradata_index(const ast::TeradataIndex& index) {
+  using K = ast::TeradataIndexKind;
+  switch (index.kind) {
+    case K::NoPrimary: keyword("NO PRIMARY INDEX"); break;
+    case K::Primary: keyword("PRIMARY INDEX"); break;
+    case K::PrimaryAmp: keyword("PRIMARY AMP INDEX"); break;
+    case K::Unique: keyword("UNIQUE INDEX"); break;
+    case K::UniquePrimary: keyword("UNIQUE PRIMARY INDEX"); break;
+    case K::Secondary: keyword("INDEX"); break;
+  }
+  if (index.name) g_.write(" " + *index.name);
+  if (!index.columns.empty()) {
+    g_.write(" (");
+    for (std::size_t i = 0; i < index.columns.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      g_.write(index.columns[i]);
+    }
+    g_.write(')');
+  }
 }
 
 Status TableWriter::column(const ast::ColumnDef& c) {

@@ -92,6 +92,13 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t AS SELECT 1 AS a WITH NO DATA", {D::Postgres}},
       {"CREATE MATERIALIZED VIEW v AS SELECT 1 WITH DATA", {D::Postgres}},
       {"ALTER TABLE t DROP INDEX idx, DROP KEY k, DROP PRIMARY KEY", {D::MySql}},
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB DEFAULT CHARACTER SET=utf8mb4 COMMENT='x'", {D::MySql}},
+      {"CREATE TRANSIENT TABLE t (a INT)", {D::Snowflake}},
+      {"CREATE TABLE t CLONE s", {D::Snowflake}},
+      {"CREATE TABLE t (a INT) WITH (fillfactor=70)", {D::Postgres}},
+      {"CREATE TABLE c (b INT) INHERITS (p)", {D::Postgres}},
+      {"CREATE MULTISET TABLE t, NO FALLBACK (a INT)", {D::Teradata}},
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND NO STATISTICS PRIMARY INDEX (a)", {D::Teradata}},
       {"ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT USING CAST(a AS BIGINT), ALTER COLUMN b SET DEFAULT 0, "
        "ALTER COLUMN c DROP DEFAULT, ALTER COLUMN d SET NOT NULL, ALTER COLUMN e DROP NOT NULL",
        {D::Postgres}},
@@ -164,7 +171,7 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
 }
 
 TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
-  for (const char* sql : {"CREATE TABLE t (a INT) ENGINE=InnoDB", "CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())"}) {
+  for (const char* sql : {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", "CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())"}) {
     auto trees = parse_sql(sql, D::MySql);
     ASSERT_TRUE(trees) << sql;
     auto text = try_generate_sql(trees->at(0), D::MySql);
