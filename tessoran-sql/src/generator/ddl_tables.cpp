@@ -10,6 +10,7 @@
 #include "ast/coldef.h"
 #include "ast/ddl.h"
 #include "ast/names.h"
+#include "ast/ops.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -65,7 +66,7 @@ bool plain_column(const ast::ColumnDef& c) {
          !c.auto_increment_start && !c.auto_increment_increment && !c.auto_increment_order &&
          !c.unsigned_ && !c.zerofill && !c.on_update && !c.unique_constraint_name &&
          !c.not_null_constraint_name && !c.primary_key_constraint_name &&
-         !c.check_constraint_name && c.options.empty() && !c.encoding && !c.codec &&
+         !c.check_constraint_name && !c.encoding && !c.codec &&
          !c.ephemeral && !c.materialized_expr && !c.alias_expr && !c.ttl_expr &&
          !c.not_for_replication;
 }
@@ -254,14 +255,29 @@ Status TableWriter::column(const ast::ColumnDef& c) {
   // the clause's type, otherwise the clause is written from the column's own field.
   using CT = ast::ConstraintType;
   std::size_t next = 0;
+  // The T-SQL CLUSTERED / NONCLUSTERED word kept among the options follows its key clause.
+  std::size_t next_option = 0;
+  auto clustering = [&] {
+    if (next_option >= c.options.size()) return;
+    const auto* word = c.options[next_option].try_get<Kind::Var>();
+    if (word == nullptr || (word->this_ != "CLUSTERED" && word->this_ != "NONCLUSTERED")) return;
+    keyword(word->this_);
+    ++next_option;
+  };
   for (CT clause : c.constraint_order) {
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
       TESSORAN_GEN_TRY(column_constraint(c.constraints[next++]));
       continue;
     }
     switch (clause) {
-      case CT::PrimaryKey: keyword("PRIMARY KEY"); break;
-      case CT::Unique: keyword("UNIQUE"); break;
+      case CT::PrimaryKey:
+        keyword("PRIMARY KEY");
+        clustering();
+        break;
+      case CT::Unique:
+        keyword("UNIQUE");
+        clustering();
+        break;
       case CT::AutoIncrement: keyword("AUTO_INCREMENT"); break;
       case CT::NotNull: keyword("NOT NULL"); break;
       case CT::Null: keyword("NULL"); break;
@@ -274,7 +290,7 @@ Status TableWriter::column(const ast::ColumnDef& c) {
       default: return unsupported();
     }
   }
-  if (next != c.constraints.size()) return unsupported();
+  if (next != c.constraints.size() || next_option != c.options.size()) return unsupported();
   return {};
 }
 

@@ -94,6 +94,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"ALTER TABLE t DROP INDEX idx, DROP KEY k, DROP PRIMARY KEY", {D::MySql}},
       {"CREATE TABLE t (a INT) ENGINE=InnoDB DEFAULT CHARACTER SET=utf8mb4 COMMENT='x'", {D::MySql}},
       {"CREATE TRANSIENT TABLE t (a INT)", {D::Snowflake}},
+      {"CREATE TABLE t (id INTEGER PRIMARY KEY NONCLUSTERED, u INTEGER UNIQUE CLUSTERED)", {D::TSql}},
       {"CREATE TABLE t CLONE s", {D::Snowflake}},
       {"CREATE TABLE t (a INT) WITH (fillfactor=70)", {D::Postgres}},
       {"CREATE TABLE c (b INT) INHERITS (p)", {D::Postgres}},
