@@ -1,6 +1,8 @@
 #include "quenlith/schema/ddl_import.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "ast/all.h"
@@ -30,7 +32,7 @@ struct NamedType {
   std::string_view name;
   std::string_view stored;
 };
-constexpr std::array<NamedType, 40> kNamedTypes{{
+constexpr std::array<NamedType, 42> kNamedTypes{{
     {"CHARACTER", "CHAR"},       {"CHAR", "CHAR"},
     {"CHARACTER VARYING", "VARCHAR"}, {"CHAR VARYING", "VARCHAR"},
     {"VARCHAR", "VARCHAR"},      {"TEXT", "VARCHAR"},
@@ -52,6 +54,8 @@ constexpr std::array<NamedType, 40> kNamedTypes{{
     // Names of custom types that stand for a known one.
     {"ARRAY", "JSON"},           {"OBJECT", "JSON"},
     {"VARIANT", "JSON"},         {"NUMBER", "DECIMAL"},
+    // National character types, custom names where a dialect keeps them apart.
+    {"NCHAR", "CHAR"},           {"NVARCHAR", "VARCHAR"},
 }};
 constexpr std::array<std::string_view, 3> kSerialNames{"SERIAL", "BIGSERIAL", "SMALLSERIAL"};
 
@@ -104,7 +108,41 @@ std::vector<std::string> names_of(const std::vector<ast::Identifier>& identifier
   return names;
 }
 
-TableDef import_table(const ast::CreateTable& create) {
+// Key columns as the key readers keep them carry their direction and prefix length in the name
+// ("EmployeeID ASC", "name(10)"); the key names the column itself. A name that is a column of
+// the table as written is kept whole.
+std::vector<std::string> key_column_names(const std::vector<ast::Identifier>& identifiers,
+                                          const TableDef& table) {
+  std::vector<std::string> names = names_of(identifiers);
+  for (std::string& name : names) {
+    bool is_column = std::any_of(table.columns.begin(), table.columns.end(),
+                                 [&](const schema::ColumnDef& c) { return c.name == name; });
+    if (is_column) continue;
+    for (std::string_view suffix : {" ASC", " DESC"}) {
+      if (name.size() > suffix.size() && unicode_upper(name.substr(name.size() - suffix.size())) == suffix) {
+        name.resize(name.size() - suffix.size());
+        break;
+      }
+    }
+    if (name.ends_with(')')) {
+      if (std::size_t open = name.rfind('('); open != std::string::npos && open > 0) name.resize(open);
+    }
+  }
+  return names;
+}
+
+// The key of a table: its last name part. BigQuery quotes a whole path in one pair of backticks
+// (`project.dataset.table`), one identifier whose last dotted segment is the table's name.
+std::string table_key(const ast::TableRef& name, SqlDialect dialect) {
+  std::string key = last_name_part(name);
+  if (dialect == SqlDialect::bigquery && name.name.quoted) {
+    if (std::size_t dot = key.rfind('.'); dot != std::string::npos) key.erase(0, dot + 1);
+  }
+  return key;
+}
+
+
+TableDef import_table(const ast::CreateTable& create, SqlDialect dialect) {
   TableDef table;
   std::vector<std::string> key;
   table.columns.reserve(create.columns.size());
@@ -117,12 +155,12 @@ TableDef import_table(const ast::CreateTable& create) {
   using TC = ast::TableConstraint;
   for (const TC& constraint : create.constraints) {
     if (const auto* primary = constraint.if_<TC::PrimaryKey>()) {
-      key = names_of(primary->columns);
+      key = key_column_names(primary->columns, table);
     } else if (const auto* foreign = constraint.if_<TC::ForeignKey>()) {
       ForeignKeyDef& target = table.foreign_keys.emplace_back();
       target.columns = names_of(foreign->columns);
       if (foreign->references) {
-        target.references.table = last_name_part(foreign->references->table);
+        target.references.table = table_key(foreign->references->table, dialect);
         target.references.columns = names_of(foreign->references->columns);
       }
     }
@@ -174,6 +212,7 @@ std::string ddl_type_text(const DT& type) {
 
 std::string last_name_part(const ast::TableRef& name) { return name.name.name; }
 
+
 SchemaResult<SchemaDefinition> schema_from_ddl(std::string_view sql, SqlDialect dialect) {
   general_parser::ParseOptions options;
   options.dialect = library_dialect(ddl_import_parser_dialect(dialect));
@@ -190,7 +229,7 @@ SchemaResult<SchemaDefinition> schema_from_ddl(std::string_view sql, SqlDialect 
     for (const ast::Expression& statement : *statements) {
       if (!statement.is(ast::Kind::CreateTable)) continue;
       const ast::CreateTable& create = statement.get<ast::Kind::CreateTable>();
-      schema.tables.insert_or_assign(last_name_part(create.name), import_table(create));
+      schema.tables.insert_or_assign(table_key(create.name, dialect), import_table(create, dialect));
     }
     if (!schema.tables.empty()) result = std::move(schema);
   });

@@ -129,25 +129,23 @@ TEST(DdlImport, ReadsTheTpcSchemas) {
 }
 
 TEST(DdlImport, ReadsTheDialectFixtures) {
-  // `round_trips`: the export reads back to the same schema. It cannot for tables the export
-  // writes without columns or types (CREATE TABLE AS, computed columns).
+  // The export of each reads back to the same schema, tables without columns (CREATE TABLE AS)
+  // and typeless computed columns included.
   struct Case {
     std::string file;
     SqlDialect dialect;
-    bool round_trips;
   };
-  for (const Case& c : {Case{"postgres.sql", SqlDialect::postgres, true},
-                        Case{"mysql.sql", SqlDialect::mysql, true},
-                        Case{"snowflake.sql", SqlDialect::snowflake, true},
-                        Case{"clickhouse.sql", SqlDialect::clickhouse, true},
-                        Case{"hive_spark.sql", SqlDialect::spark, true},
-                        Case{"bigquery.sql", SqlDialect::bigquery, false},
-                        Case{"tsql.sql", SqlDialect::tsql, false}}) {
+  for (const Case& c : {Case{"postgres.sql", SqlDialect::postgres},
+                        Case{"mysql.sql", SqlDialect::mysql},
+                        Case{"snowflake.sql", SqlDialect::snowflake},
+                        Case{"clickhouse.sql", SqlDialect::clickhouse},
+                        Case{"hive_spark.sql", SqlDialect::spark},
+                        Case{"bigquery.sql", SqlDialect::bigquery},
+                        Case{"tsql.sql", SqlDialect::tsql}}) {
     auto schema = load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / c.file, c.dialect);
     ASSERT_TRUE(schema) << c.file << ": " << schema.error().message();
     EXPECT_FALSE(schema->tables.empty()) << c.file;
     EXPECT_EQ(schema->dialect, c.dialect);
-    if (!c.round_trips) continue;
     auto again = schema_from_ddl(schema_to_ddl(*schema), SqlDialect::generic);
     ASSERT_TRUE(again) << c.file << ": " << again.error().message();
     again->dialect = c.dialect;
@@ -158,6 +156,18 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
   const TableDef& customers = postgres->tables.at("customers");
   EXPECT_EQ(customers.columns.at(0), (schema::ColumnDef{.name = "customer_id", .type = "INT", .nullable = false}));
   EXPECT_EQ(customers.primary_key, (std::vector<std::string>{"customer_id"}));
+  const auto tsql = load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "tsql.sql", SqlDialect::tsql);
+  EXPECT_EQ(tsql->tables.at("Employees").primary_key, (std::vector<std::string>{"EmployeeID"}));
+  EXPECT_EQ(tsql->tables.at("Employees").columns.at(1).type, "VARCHAR");
+  const auto bigquery =
+      load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "bigquery.sql", SqlDialect::bigquery);
+  EXPECT_TRUE(bigquery->tables.contains("orders"));
+}
+
+TEST(DdlImport, KeyColumnsWithoutDirectionOrPrefixLength) {
+  const SchemaDefinition schema = imported(
+      "CREATE TABLE t (a INT, b VARCHAR(100), \"c DESC\" INT, PRIMARY KEY (a DESC, b(10), \"c DESC\"))");
+  EXPECT_EQ(schema.tables.at("t").primary_key, (std::vector<std::string>{"a", "b", "c DESC"}));
 }
 
 TEST(DdlImport, LoaderErrorsForSqlFiles) {

@@ -137,7 +137,7 @@ struct ColumnConstraint {
     TESSORAN_TUPLE(Check, value)
   };
   struct References {
-    ForeignKeyRef value;
+    Box<ForeignKeyRef> value;  // boxed: a table reference is large beside the other clauses
     TESSORAN_TUPLE(References, value)
   };
   struct GeneratedAsIdentity {
@@ -174,7 +174,8 @@ struct ColumnConstraint {
 };
 
 // One column of a table definition. Each clause has a typed field; `constraint_order`
-// keeps the order in which the clauses were written.
+// keeps the order in which the clauses were written. The texts of clauses few columns carry are
+// boxed (one pointer each), which keeps the record small for the common column.
 struct ColumnDef {
   Identifier name;
   DataType data_type;
@@ -188,11 +189,11 @@ struct ColumnDef {
   std::optional<std::string> comment;
   std::vector<ColumnConstraint> constraints;
   std::vector<ConstraintType> constraint_order;
-  std::optional<std::string> format;
-  std::optional<std::string> title;
+  OptBox<std::string> format;
+  OptBox<std::string> title;
   std::optional<std::uint64_t> inline_length;
-  std::optional<std::vector<Expression>> compress;
-  std::optional<std::string> character_set;
+  OptBox<std::vector<Expression>> compress;
+  OptBox<std::string> character_set;
   bool uppercase = false;
   std::optional<bool> casespecific;
   OptExpr auto_increment_start;
@@ -201,14 +202,14 @@ struct ColumnDef {
   bool unsigned_ = false;
   bool zerofill = false;
   OptExpr on_update;
-  std::optional<std::string> unique_constraint_name;
-  std::optional<std::string> not_null_constraint_name;
-  std::optional<std::string> primary_key_constraint_name;
-  std::optional<std::string> check_constraint_name;
+  OptBox<std::string> unique_constraint_name;
+  OptBox<std::string> not_null_constraint_name;
+  OptBox<std::string> primary_key_constraint_name;
+  OptBox<std::string> check_constraint_name;
   std::vector<Expression> options;
   bool no_type = false;
-  std::optional<std::string> encoding;
-  std::optional<std::string> codec;
+  OptBox<std::string> encoding;
+  OptBox<std::string> codec;
   std::optional<OptExpr> ephemeral;
   OptExpr materialized_expr;
   OptExpr alias_expr;
@@ -375,24 +376,24 @@ struct IndexConstraintOption {
                   visible, engine_attr, secondary_engine_attr)
 };
 
-// The attributes that may follow a table constraint.
+// The attributes that may follow a table constraint; the texts, rarely written, are boxed.
 struct ConstraintModifiers {
   std::optional<bool> enforced;
   std::optional<bool> deferrable;
   std::optional<bool> initially_deferred;
   bool norely = false;
   bool rely = false;
-  std::optional<std::string> using_;
+  OptBox<std::string> using_;
   bool using_before_columns = false;
-  std::optional<std::string> comment;
+  OptBox<std::string> comment;
   std::optional<bool> visible;
-  std::optional<std::string> engine_attribute;
-  std::optional<std::string> with_parser;
+  OptBox<std::string> engine_attribute;
+  OptBox<std::string> with_parser;
   bool not_valid = false;
-  std::optional<std::string> clustered;
-  std::optional<std::string> on_conflict;
+  OptBox<std::string> clustered;
+  OptBox<std::string> on_conflict;
   std::vector<std::pair<std::string, std::string>> with_options;
-  std::optional<Identifier> on_filegroup;
+  OptBox<Identifier> on_filegroup;
   TESSORAN_FIELDS(ConstraintModifiers, enforced, deferrable, initially_deferred, norely, rely,
                   (using_, "using"), using_before_columns, comment, visible, engine_attribute,
                   with_parser, not_valid, clustered, on_conflict, with_options, on_filegroup)
@@ -436,7 +437,7 @@ struct TableConstraint {
   struct ForeignKey {
     std::optional<Identifier> name;
     std::vector<Identifier> columns;
-    std::optional<ForeignKeyRef> references;
+    OptBox<ForeignKeyRef> references;
     std::optional<ReferentialAction> on_delete;
     std::optional<ReferentialAction> on_update;
     ConstraintModifiers modifiers;
@@ -466,7 +467,7 @@ struct TableConstraint {
     TESSORAN_FIELDS(Projection, name, expression)
   };
   struct Like {
-    TableRef source;
+    Box<TableRef> source;
     std::vector<std::pair<LikeOptionAction, std::string>> options;
     TESSORAN_FIELDS(Like, source, options)
   };

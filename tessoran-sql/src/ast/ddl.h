@@ -12,7 +12,7 @@
 
 namespace tessoran::ast {
 
-TESSORAN_ENUM(OnCommit, PreserveRows, DeleteRows)
+TESSORAN_ENUM(OnCommit, PreserveRows, DeleteRows, Drop)
 TESSORAN_ENUM(SecurityMode, Definer, Invoker, None)
 TESSORAN_ENUM(SqlDataAccessKind, NoSql, ContainsSql, ReadsSqlData, ModifiesSqlData)
 // One entry per routine clause, in the order the clauses were written.
@@ -21,7 +21,7 @@ TESSORAN_ENUM(FunctionPropertyKind, Set, As, Language, Determinism, NullInput, S
 TESSORAN_ENUM(ParameterMode, In, Out, InOut)
 // One entry per sequence option, in the order the options were written.
 TESSORAN_ENUM(SequencePropertyKind, Start, Increment, Minvalue, Maxvalue, Cache, Cycle, NoCycle,
-              OwnedBy, Order, NoOrder, Comment)
+              OwnedBy, Order, NoOrder, Comment, As, NoCache)
 TESSORAN_ENUM(TriggerTiming, Before, After, InsteadOf)
 TESSORAN_ENUM(TriggerForEach, Row, Statement)
 
@@ -322,6 +322,15 @@ struct AlterTableAction {
     Identifier name;
     TESSORAN_FIELDS(DropForeignKey, name)
   };
+  // DROP INDEX | KEY name (MySQL).
+  struct DropIndex {
+    Identifier name;
+    bool use_key_keyword = false;
+    TESSORAN_FIELDS(DropIndex, name, use_key_keyword)
+  };
+  struct DropPrimaryKey {
+    TESSORAN_UNIT(DropPrimaryKey)
+  };
   struct DropPartition {
     std::vector<std::vector<std::pair<Identifier, ast::Expression>>> partitions;
     bool if_exists = false;
@@ -433,7 +442,8 @@ struct AlterTableAction {
                                UnsetProperty, ClusterBy, SetTag, UnsetTag, SetOptions, AlterIndex,
                                SetAttribute, SetStageFileFormat, SetStageCopyOptions, AddColumns,
                                DropColumns, ChangeColumn, AlterSortKey, AlterDistStyle,
-                               SetTableProperties, SetLocation, SetFileFormat, ReplacePartition)
+                               SetTableProperties, SetLocation, SetFileFormat, ReplacePartition,
+                               DropIndex, DropPrimaryKey)
 };
 
 // CREATE TABLE in all its forms (column list, AS query, LIKE, CLONE, COPY, PARTITION OF).
@@ -559,11 +569,12 @@ struct CreateView {
   std::optional<OnCluster> on_cluster;
   std::optional<TableRef> to_table;
   std::vector<Expression> table_properties;
+  std::optional<bool> with_data;  // WITH DATA (true) / WITH NO DATA (false) after the query
   TESSORAN_FIELDS(CreateView, name, columns, query, or_replace, if_not_exists, materialized,
                   temporary, secure, algorithm, definer, security, security_sql_style,
                   query_parenthesized, locking_mode, locking_access, copy_grants, comment, tags,
                   options, build, refresh, schema, unique_key, no_schema_binding, auto_refresh,
-                  on_cluster, to_table, table_properties)
+                  on_cluster, to_table, table_properties, with_data)
 };
 
 // DROP [MATERIALIZED] VIEW.
@@ -714,8 +725,9 @@ struct CreateSequence {
   std::optional<bool> order;
   std::optional<std::string> comment;
   std::vector<SequencePropertyKind> property_order;
+  std::optional<DataType> data_type;  // AS type
   TESSORAN_FIELDS(CreateSequence, name, if_not_exists, temporary, increment, minvalue, maxvalue,
-                  start, cache, cycle, owned_by, order, comment, property_order)
+                  start, cache, cycle, owned_by, order, comment, property_order, data_type)
 };
 
 // DROP SEQUENCE / TYPE [IF EXISTS] name [CASCADE].

@@ -264,9 +264,10 @@ Status Generator::generate_data_type(const DataType& t) {
     write_keyword(is(D::DuckDb) ? "TEXT" : is(D::Dremio) ? "VARCHAR" : "CHAR");
     if (!is(D::DuckDb)) length(*this, x->length);
   } else if (const auto* x = t.if_<DataType::VarChar>()) {
-    if (is_any(D::DuckDb, D::Sqlite) || (is(D::MySql) && !x->length)) {
+    // DuckDB and SQLite spell an unbounded string TEXT; a length stays with VARCHAR, which both
+    // accept and read back, where TEXT would drop it or not read back at all.
+    if (is_any(D::DuckDb, D::Sqlite, D::MySql) && !x->length) {
       write_keyword("TEXT");
-      if (is(D::Sqlite)) length(*this, x->length);
     } else if (hive_like(*this) && !x->length) {
       write_keyword("STRING");
     } else {

@@ -60,7 +60,7 @@ bool plain_view(const ast::CreateView& v) {
   return !v.secure && !v.algorithm && !v.definer && !v.security &&
          !v.locking_mode && !v.locking_access && !v.copy_grants && !v.comment && v.tags.empty() &&
          v.options.empty() && !v.build && !v.refresh && !v.schema && !v.unique_key &&
-         !v.no_schema_binding && !v.auto_refresh && !v.on_cluster && !v.to_table &&
+         !v.auto_refresh && !v.on_cluster && !v.to_table &&
          v.table_properties.empty();
 }
 
@@ -90,20 +90,22 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (v.query_parenthesized) g_.write('(');
   TESSORAN_GEN_TRY(g_.generate_expression(v.query));
   if (v.query_parenthesized) g_.write(')');
+  if (v.no_schema_binding) keyword("WITH NO SCHEMA BINDING");
+  if (v.with_data) keyword(*v.with_data ? "WITH DATA" : "WITH NO DATA");
   return {};
 }
 
 Status ObjectWriter::create_index(const ast::CreateIndex& i) {
-  if (i.clustered || !i.include_columns.empty() || !i.with_options.empty() || i.on_filegroup) {
-    return unsupported();
-  }
   g_.write_keyword("CREATE");
   if (i.unique) keyword("UNIQUE");
+  if (i.clustered) keyword(*i.clustered);
   keyword("INDEX");
   if (i.concurrently) keyword("CONCURRENTLY");
   if (i.if_not_exists) keyword("IF NOT EXISTS");
-  g_.write_space();
-  TESSORAN_GEN_TRY(g_.generate_identifier(i.name));
+  if (!i.name.name.empty()) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(i.name));
+  }
   keyword("ON");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(i.table));
@@ -112,21 +114,57 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
     g_.write_space();
     g_.write(*i.using_);
   }
-  g_.write(" (");
-  for (std::size_t n = 0; n < i.columns.size(); ++n) {
-    const ast::IndexColumn& column = i.columns[n];
-    if (column.opclass) return unsupported();
-    if (n > 0) g_.write(", ");
-    TESSORAN_GEN_TRY(g_.generate_identifier(column.column));
-    if (column.asc) keyword("ASC");
-    if (column.desc) keyword("DESC");
-    if (column.nulls_first) keyword(*column.nulls_first ? "NULLS FIRST" : "NULLS LAST");
+  if (!i.columns.empty() || i.using_) {
+    g_.write(" (");
+    for (std::size_t n = 0; n < i.columns.size(); ++n) {
+      const ast::IndexColumn& column = i.columns[n];
+      if (n > 0) g_.write(", ");
+      // An indexed expression is kept as its text, which reads back as written.
+      if (!column.column.quoted && column.column.name.find('(') != std::string::npos) {
+        g_.write(column.column.name);
+      } else {
+        TESSORAN_GEN_TRY(g_.generate_identifier(column.column));
+      }
+      if (column.opclass) g_.write(" " + *column.opclass);
+      if (column.desc) {
+        keyword("DESC");
+      } else if (column.asc) {
+        keyword("ASC");
+      }
+      if (column.nulls_first) keyword(*column.nulls_first ? "NULLS FIRST" : "NULLS LAST");
+    }
+    g_.write(')');
   }
-  g_.write(')');
+  if (!i.include_columns.empty()) {
+    keyword("INCLUDE");
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_identifiers(i.include_columns));
+    g_.write(')');
+  }
+  if (!i.with_options.empty()) {
+    keyword("WITH");
+    g_.write(" (");
+    for (std::size_t n = 0; n < i.with_options.size(); ++n) {
+      if (n > 0) g_.write(", ");
+      g_.write(i.with_options[n].first + "=" + i.with_options[n].second);
+    }
+    g_.write(')');
+  }
   if (i.where_clause) {
     keyword("WHERE");
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_expression(*i.where_clause));
+  }
+  if (i.on_filegroup) {
+    keyword("ON");
+    g_.write_space();
+    // A filegroup name is written quoted (PRIMARY, the usual one, is a reserved word); a
+    // partition scheme with its column is kept as stored.
+    if (i.on_filegroup->find('(') == std::string::npos) {
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier{.name = *i.on_filegroup, .quoted = true}));
+    } else {
+      g_.write(*i.on_filegroup);
+    }
   }
   return {};
 }
@@ -195,6 +233,13 @@ Status ObjectWriter::create_sequence(const ast::CreateSequence& s) {
       case K::Minvalue: bound("MINVALUE", s.minvalue); break;
       case K::Maxvalue: bound("MAXVALUE", s.maxvalue); break;
       case K::Cache: number("CACHE", s.cache); break;
+      case K::NoCache: keyword("NOCACHE"); break;
+      case K::As:
+        if (!s.data_type) return unsupported();
+        keyword("AS");
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_data_type(*s.data_type));
+        break;
       case K::Cycle: keyword("CYCLE"); break;
       case K::NoCycle: keyword(g_.is(DialectType::Oracle) ? "NOCYCLE" : "NO CYCLE"); break;
       case K::Order: keyword("ORDER"); break;
@@ -229,11 +274,30 @@ Status ObjectWriter::drop_sequence(const ast::DropSequence& d) {
 }
 
 Status ObjectWriter::create_database(const ast::CreateDatabase& d) {
-  if (!d.options.empty() || d.clone_from || d.at_clause) return unsupported();
+  if (d.clone_from || d.at_clause) return unsupported();
   g_.write_keyword("CREATE DATABASE");
   if (d.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
-  return g_.generate_identifier(d.name);
+  TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
+  using O = ast::DatabaseOption;
+  auto text = [&](std::string_view name, const std::string& value) {
+    keyword(name);
+    g_.write(" = '" + value + "'");
+  };
+  auto name = [&](std::string_view word, const ast::Identifier& value) -> Status {
+    keyword(word);
+    g_.write(" = ");
+    return g_.generate_identifier(value);
+  };
+  for (const O& option : d.options) {
+    if (const auto* o = option.if_<O::CharacterSet>()) text("CHARACTER SET", o->value);
+    if (const auto* o = option.if_<O::Collate>()) text("COLLATE", o->value);
+    if (const auto* o = option.if_<O::Encoding>()) text("ENCODING", o->value);
+    if (const auto* o = option.if_<O::Location>()) text("LOCATION", o->value);
+    if (const auto* o = option.if_<O::Owner>()) TESSORAN_GEN_TRY(name("OWNER", o->value));
+    if (const auto* o = option.if_<O::Template>()) TESSORAN_GEN_TRY(name("TEMPLATE", o->value));
+  }
+  return {};
 }
 
 Status ObjectWriter::drop_database(const ast::DropDatabase& d) {

@@ -1,12 +1,16 @@
 // CREATE TABLE with its column definitions, column constraints and table constraints, DROP
 // TABLE, and ALTER TABLE with its column, constraint and rename actions. A tree holding a clause these writers do not know is refused with the
 // unsupported-statement error rather than written without it.
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ast/coldef.h"
 #include "ast/ddl.h"
 #include "ast/names.h"
+#include "ast/ops.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -34,6 +38,8 @@ class TableWriter {
   Status column_constraint(const ast::ColumnConstraint& c);
   Status table_constraint(const ast::TableConstraint& c);
   Status references(const ast::ForeignKeyRef& r);
+  void references_tail(const ast::ForeignKeyRef& r);
+  Status modifiers(const ast::ConstraintModifiers& m, bool index);
   Status identity(const ast::GeneratedAsIdentity& i);
   Status column_list(const std::vector<ast::Identifier>& columns) {
     g_.write(" (");
@@ -43,6 +49,10 @@ class TableWriter {
   }
   void referential_action(std::string_view on, ast::ReferentialAction action);
   Status alter_action(const ast::AlterTableAction& a);
+  void table_modifier(const std::optional<std::string>& modifier);
+  void teradata_index(const ast::TeradataIndex& index);
+  Status alter_column(const ast::AlterTableAction::AlterColumn& a);
+  Status alter_column_action(const ast::AlterColumnAction& a);
 
   Generator& g_;
   const Expression& statement_;
@@ -56,7 +66,7 @@ bool plain_column(const ast::ColumnDef& c) {
          !c.auto_increment_start && !c.auto_increment_increment && !c.auto_increment_order &&
          !c.unsigned_ && !c.zerofill && !c.on_update && !c.unique_constraint_name &&
          !c.not_null_constraint_name && !c.primary_key_constraint_name &&
-         !c.check_constraint_name && c.options.empty() && !c.encoding && !c.codec &&
+         !c.check_constraint_name && !c.encoding && !c.codec &&
          !c.ephemeral && !c.materialized_expr && !c.alias_expr && !c.ttl_expr &&
          !c.not_for_replication;
 }
@@ -75,26 +85,73 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   return std::nullopt;
 }
 
-bool plain_modifiers(const ast::ConstraintModifiers& m) { return m == ast::ConstraintModifiers{}; }
+// The fields of CREATE TABLE written below; a tree holding any other is refused.
+bool written_table(const ast::CreateTable& c) {
+  return c.leading_comments.empty() && !c.with_cte && c.properties.empty() && !c.partition_of &&
+         c.post_table_properties.empty() && !c.on_property && !c.using_template && !c.rollup;
+}
 
-bool plain_table(const ast::CreateTable& c) {
-  return !c.on_cluster && !c.table_modifier && !c.on_commit && !c.clone_source &&
-         !c.clone_at_clause && !c.is_copy && !c.shallow_clone && c.leading_comments.empty() &&
-         c.with_properties.empty() && c.teradata_post_name_options.empty() && !c.with_data &&
-         !c.with_statistics && c.teradata_indexes.empty() && !c.with_cte && c.properties.empty() &&
-         !c.partition_of && c.post_table_properties.empty() && c.mysql_table_options.empty() &&
-         c.inherits.empty() && !c.on_property && !c.copy_grants && !c.using_template && !c.rollup;
+bool is_ascii_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
+// for snowflake, DICTIONARY in place of TABLE.
+void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
+  if (!modifier) {
+    keyword("TABLE");
+    return;
+  }
+  const std::string& m = *modifier;
+  std::string upper(m.size(), ' ');
+  std::transform(m.begin(), m.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
+  const bool teradata_kind = upper == "SET" || upper == "MULTISET" || upper.find("VOLATILE") != std::string::npos ||
+                             upper.starts_with("SET ") || upper.starts_with("MULTISET ");
+  if (is_ascii_case(m, "DICTIONARY")) {
+    keyword(m);
+    return;
+  }
+  if (teradata_kind) {
+    if (g_.is(DialectType::Teradata)) keyword(m);
+  } else if (is_ascii_case(m, "TRANSIENT")) {
+    if (g_.is(DialectType::Snowflake) || !g_.config.dialect) keyword(m);
+  } else {
+    keyword(m);
+  }
+  keyword("TABLE");
 }
 
 Status TableWriter::create_table(const ast::CreateTable& c) {
-  if (!plain_table(c)) return unsupported();
+  if (!written_table(c)) return unsupported();
+  using D = DialectType;
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
-  if (c.temporary) keyword("TEMPORARY");
-  keyword("TABLE");
+  if (c.temporary) keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
+  table_modifier(c.table_modifier);
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(c.name));
+  if (c.on_cluster) {
+    keyword("ON CLUSTER");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(c.on_cluster->this_));
+  }
+  if (g_.is(D::Teradata)) {
+    for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
+  }
+  if (c.copy_grants) keyword("COPY GRANTS");
+  if (c.clone_source) {
+    keyword(c.is_copy && g_.config.table_copy_keyword ? "COPY" : c.shallow_clone ? "SHALLOW CLONE" : "CLONE");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*c.clone_source));
+    if (c.clone_at_clause) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(*c.clone_at_clause));
+    }
+    return {};
+  }
   if (!c.columns.empty() || !c.constraints.empty()) {
     g_.write(" (");
     bool first = true;
@@ -110,14 +167,80 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     g_.write(')');
   }
+  if (!c.with_properties.empty()) {
+    const bool bare = g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
+    if (!bare) {
+      keyword("WITH");
+      g_.write(" (");
+    }
+    for (std::size_t i = 0; i < c.with_properties.size(); ++i) {
+      if (bare) {
+        g_.write_space();
+      } else if (i > 0) {
+        g_.write(", ");
+      }
+      g_.write(c.with_properties[i].first + "=" + c.with_properties[i].second);
+    }
+    if (!bare) g_.write(')');
+  }
+  const bool mysql_options = g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
+  const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
+  for (const auto& [key, value] : c.mysql_table_options) {
+    if (!mysql_options && !(comment_only && key == "COMMENT")) continue;
+    keyword(key);
+    // The Hive family writes COMMENT 'text' without the equals sign.
+    g_.write(key == "COMMENT" && comment_only ? " " : "=");
+    g_.write(value);
+  }
+  if (!c.inherits.empty()) {
+    keyword("INHERITS");
+    g_.write(" (");
+    for (std::size_t i = 0; i < c.inherits.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_table(c.inherits[i]));
+    }
+    g_.write(')');
+  }
   if (c.as_select) {
     keyword("AS");
     g_.write_space();
     if (c.as_select_parenthesized) g_.write('(');
     TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
     if (c.as_select_parenthesized) g_.write(')');
+    if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
+    if (c.with_statistics) keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
+    for (const ast::TeradataIndex& index : c.teradata_indexes) teradata_index(index);
+  }
+  if (c.on_commit) {
+    keyword("ON COMMIT");
+    switch (*c.on_commit) {
+      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
+      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
+      case ast::OnCommit::Drop: keyword("DROP"); break;
+    }
   }
   return {};
+}
+
+void TableWriter::teradata_index(const ast::TeradataIndex& index) {
+  using K = ast::TeradataIndexKind;
+  switch (index.kind) {
+    case K::NoPrimary: keyword("NO PRIMARY INDEX"); break;
+    case K::Primary: keyword("PRIMARY INDEX"); break;
+    case K::PrimaryAmp: keyword("PRIMARY AMP INDEX"); break;
+    case K::Unique: keyword("UNIQUE INDEX"); break;
+    case K::UniquePrimary: keyword("UNIQUE PRIMARY INDEX"); break;
+    case K::Secondary: keyword("INDEX"); break;
+  }
+  if (index.name) g_.write(" " + *index.name);
+  if (!index.columns.empty()) {
+    g_.write(" (");
+    for (std::size_t i = 0; i < index.columns.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      g_.write(index.columns[i]);
+    }
+    g_.write(')');
+  }
 }
 
 Status TableWriter::column(const ast::ColumnDef& c) {
@@ -132,14 +255,29 @@ Status TableWriter::column(const ast::ColumnDef& c) {
   // the clause's type, otherwise the clause is written from the column's own field.
   using CT = ast::ConstraintType;
   std::size_t next = 0;
+  // The T-SQL CLUSTERED / NONCLUSTERED word kept among the options follows its key clause.
+  std::size_t next_option = 0;
+  auto clustering = [&] {
+    if (next_option >= c.options.size()) return;
+    const auto* word = c.options[next_option].try_get<Kind::Var>();
+    if (word == nullptr || (word->this_ != "CLUSTERED" && word->this_ != "NONCLUSTERED")) return;
+    keyword(word->this_);
+    ++next_option;
+  };
   for (CT clause : c.constraint_order) {
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
       TESSORAN_GEN_TRY(column_constraint(c.constraints[next++]));
       continue;
     }
     switch (clause) {
-      case CT::PrimaryKey: keyword("PRIMARY KEY"); break;
-      case CT::Unique: keyword("UNIQUE"); break;
+      case CT::PrimaryKey:
+        keyword("PRIMARY KEY");
+        clustering();
+        break;
+      case CT::Unique:
+        keyword("UNIQUE");
+        clustering();
+        break;
       case CT::AutoIncrement: keyword("AUTO_INCREMENT"); break;
       case CT::NotNull: keyword("NOT NULL"); break;
       case CT::Null: keyword("NULL"); break;
@@ -152,7 +290,7 @@ Status TableWriter::column(const ast::ColumnDef& c) {
       default: return unsupported();
     }
   }
-  if (next != c.constraints.size()) return unsupported();
+  if (next != c.constraints.size() || next_option != c.options.size()) return unsupported();
   return {};
 }
 
@@ -172,12 +310,12 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     TESSORAN_GEN_TRY(g_.generate_expression(check->value));
     g_.write(')');
   } else if (const auto* r = c.if_<C::References>()) {
-    if (r->value.constraint_name) {
+    if (r->value->constraint_name) {
       keyword("CONSTRAINT");
       g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*r->value.constraint_name)));
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*r->value->constraint_name)));
     }
-    return references(r->value);
+    return references(*r->value);
   } else if (const auto* i = c.if_<C::GeneratedAsIdentity>()) {
     return identity(i->value);
   } else if (const auto* collate = c.if_<C::Collate>()) {
@@ -234,17 +372,87 @@ void TableWriter::referential_action(std::string_view on, ast::ReferentialAction
 }
 
 Status TableWriter::references(const ast::ForeignKeyRef& r) {
-  if (r.match_type || r.match_after_actions || r.deferrable || r.has_foreign_key_keywords) {
-    return unsupported();
-  }
+  if (r.has_foreign_key_keywords) return unsupported();
   keyword("REFERENCES");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(r.table));
   if (!r.columns.empty()) TESSORAN_GEN_TRY(column_list(r.columns));
+  references_tail(r);
+  return {};
+}
+
+// MATCH, the referential actions in the order written, DEFERRABLE.
+void TableWriter::references_tail(const ast::ForeignKeyRef& r) {
+  auto match = [&] {
+    if (!r.match_type) return;
+    keyword("MATCH");
+    switch (*r.match_type) {
+      case ast::MatchType::Full: keyword("FULL"); break;
+      case ast::MatchType::Partial: keyword("PARTIAL"); break;
+      case ast::MatchType::Simple: keyword("SIMPLE"); break;
+    }
+  };
+  if (!r.match_after_actions) match();
   if (r.on_update_first && r.on_update) referential_action("ON UPDATE", *r.on_update);
   if (r.on_delete) referential_action("ON DELETE", *r.on_delete);
   if (!r.on_update_first && r.on_update) referential_action("ON UPDATE", *r.on_update);
+  if (r.match_after_actions) match();
+  if (r.deferrable) keyword(*r.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
+}
+
+// The attribute words after a key; `index` selects the set an INDEX / KEY entry carries.
+Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
+  if (!index && m.using_) {
+    keyword("USING");
+    keyword(*m.using_);
+  }
+  if (m.enforced) keyword(*m.enforced ? "ENFORCED" : "NOT ENFORCED");
+  if (m.deferrable) keyword(*m.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
+  if (m.initially_deferred) keyword(*m.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
+  if (m.norely) keyword("NORELY");
+  if (m.rely) keyword("RELY");
+  if (m.not_valid) keyword("NOT VALID");
+  if (m.on_conflict) {
+    keyword("ON CONFLICT");
+    keyword(*m.on_conflict);
+  }
+  if (index) {
+    if (m.comment) {
+      keyword("COMMENT");
+      g_.write(" '" + *m.comment + "'");
+    }
+    if (m.visible) keyword(*m.visible ? "VISIBLE" : "INVISIBLE");
+    if (m.engine_attribute) {
+      keyword("ENGINE_ATTRIBUTE");
+      g_.write(" = '" + *m.engine_attribute + "'");
+    }
+    if (m.with_parser) {
+      keyword("WITH PARSER");
+      g_.write(" " + *m.with_parser);
+    }
+    return {};
+  }
+  if (!m.with_options.empty()) {
+    keyword("WITH");
+    g_.write(" (");
+    for (std::size_t i = 0; i < m.with_options.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      g_.write(m.with_options[i].first + "=" + m.with_options[i].second);
+    }
+    g_.write(')');
+  }
+  if (m.on_filegroup) {
+    keyword("ON");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*m.on_filegroup));
+  }
   return {};
+}
+
+// Fields of the modifiers that no writer of the constraint's form puts back.
+bool modifiers_written(const ast::ConstraintModifiers& m, bool index) {
+  if (index) return m.with_options.empty() && !m.on_filegroup && !m.clustered;
+  return !m.comment && !m.visible && !m.engine_attribute && !m.with_parser && !m.using_before_columns;
 }
 
 Status TableWriter::table_constraint(const ast::TableConstraint& c) {
@@ -257,37 +465,106 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     g_.write_space();
     return {};
   };
+  // PRIMARY KEY / UNIQUE: CONSTRAINT name before the keywords, or the name after them.
+  auto key_head = [&](std::string_view word, const std::optional<ast::Identifier>& key_name, bool constraint_word,
+                      const ast::ConstraintModifiers& m, bool nulls_not_distinct) -> Status {
+    if (constraint_word) TESSORAN_GEN_TRY(name(key_name));
+    g_.write_keyword(word);
+    if (m.clustered) keyword(*m.clustered);
+    if (nulls_not_distinct) g_.write(" NULLS NOT DISTINCT");
+    if (key_name && !constraint_word) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(*key_name));
+    }
+    return {};
+  };
   if (const auto* pk = c.if_<TC::PrimaryKey>()) {
-    if (!plain_modifiers(pk->modifiers) || !pk->include_columns.empty()) return unsupported();
-    if (pk->name.has_value() != pk->has_constraint_keyword) return unsupported();
-    TESSORAN_GEN_TRY(name(pk->name));
-    g_.write_keyword("PRIMARY KEY");
-    return column_list(pk->columns);
+    if (!modifiers_written(pk->modifiers, false)) return unsupported();
+    TESSORAN_GEN_TRY(key_head("PRIMARY KEY", pk->name, pk->has_constraint_keyword, pk->modifiers, false));
+    TESSORAN_GEN_TRY(column_list(pk->columns));
+    if (!pk->include_columns.empty()) {
+      keyword("INCLUDE");
+      TESSORAN_GEN_TRY(column_list(pk->include_columns));
+    }
+    return modifiers(pk->modifiers, false);
   }
   if (const auto* unique = c.if_<TC::Unique>()) {
-    if (!plain_modifiers(unique->modifiers) || unique->nulls_not_distinct ||
-        !unique->columns_parenthesized || unique->name.has_value() != unique->has_constraint_keyword) {
-      return unsupported();
+    if (!modifiers_written(unique->modifiers, false)) return unsupported();
+    TESSORAN_GEN_TRY(key_head("UNIQUE", unique->name, unique->has_constraint_keyword, unique->modifiers,
+                              unique->nulls_not_distinct));
+    if (unique->columns_parenthesized) {
+      TESSORAN_GEN_TRY(column_list(unique->columns));
+    } else {
+      for (const ast::Identifier& column : unique->columns) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_identifier(column));
+      }
     }
-    TESSORAN_GEN_TRY(name(unique->name));
-    g_.write_keyword("UNIQUE");
-    return column_list(unique->columns);
+    return modifiers(unique->modifiers, false);
   }
   if (const auto* fk = c.if_<TC::ForeignKey>()) {
-    if (!plain_modifiers(fk->modifiers) || fk->on_delete || fk->on_update) return unsupported();
+    if (!modifiers_written(fk->modifiers, false) || fk->modifiers.clustered) return unsupported();
     TESSORAN_GEN_TRY(name(fk->name));
     g_.write_keyword("FOREIGN KEY");
     TESSORAN_GEN_TRY(column_list(fk->columns));
-    if (fk->references) return references(*fk->references);
-    return {};
+    if (fk->references) {
+      TESSORAN_GEN_TRY(references(*fk->references));
+    } else {
+      if (fk->on_delete) referential_action("ON DELETE", *fk->on_delete);
+      if (fk->on_update) referential_action("ON UPDATE", *fk->on_update);
+    }
+    return modifiers(fk->modifiers, false);
   }
   if (const auto* check = c.if_<TC::Check>()) {
-    if (!plain_modifiers(check->modifiers)) return unsupported();
+    if (!modifiers_written(check->modifiers, false) || check->modifiers.clustered) return unsupported();
     TESSORAN_GEN_TRY(name(check->name));
     g_.write_keyword("CHECK");
     g_.write(" (");
     TESSORAN_GEN_TRY(g_.generate_expression(check->expression));
     g_.write(')');
+    return modifiers(check->modifiers, false);
+  }
+  if (const auto* index = c.if_<TC::Index>()) {
+    const ast::ConstraintModifiers& m = index->modifiers;
+    if (index->expression || index->index_type || index->granularity || !modifiers_written(m, true)) {
+      return unsupported();
+    }
+    std::string_view word = index->use_key_keyword && !g_.is(DialectType::MySql) ? "KEY" : "INDEX";
+    // UNIQUE KEY / UNIQUE INDEX keeps its index word: bare UNIQUE would read back as a unique
+    // constraint rather than an index entry.
+    if (index->kind) {
+      g_.write_keyword(*index->kind);
+      keyword(word);
+    } else {
+      g_.write_keyword(word);
+    }
+    auto using_phrase = [&] {
+      keyword("USING");
+      keyword(*m.using_);
+    };
+    if (m.using_before_columns && !index->name && m.using_) {
+      using_phrase();
+    } else if (index->name) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(*index->name));
+      if (m.using_before_columns && m.using_) using_phrase();
+    }
+    TESSORAN_GEN_TRY(column_list(index->columns));
+    if (!m.using_before_columns && m.using_) using_phrase();
+    return modifiers(m, true);
+  }
+  if (const auto* period = c.if_<TC::PeriodForSystemTime>()) {
+    g_.write_keyword("PERIOD FOR SYSTEM_TIME");
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_identifier(period->start_col));
+    g_.write(", ");
+    TESSORAN_GEN_TRY(g_.generate_identifier(period->end_col));
+    g_.write(')');
+    return {};
+  }
+  if (const auto* deferred = c.if_<TC::InitiallyDeferred>()) {
+    g_.write_keyword("INITIALLY");
+    keyword(deferred->deferred ? "DEFERRED" : "IMMEDIATE");
     return {};
   }
   return unsupported();
@@ -362,6 +639,16 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     g_.write_space();
     return table_constraint(add->value);
   }
+  if (const auto* alter = a.if_<A::AlterColumn>()) return alter_column(*alter);
+  if (const auto* drop = a.if_<A::DropIndex>()) {
+    g_.write_keyword(drop->use_key_keyword ? "DROP KEY" : "DROP INDEX");
+    g_.write_space();
+    return g_.generate_identifier(drop->name);
+  }
+  if (a.is<A::DropPrimaryKey>()) {
+    g_.write_keyword("DROP PRIMARY KEY");
+    return {};
+  }
   if (const auto* drop = a.if_<A::DropConstraint>()) {
     g_.write_keyword("DROP CONSTRAINT");
     if (drop->if_exists) keyword("IF EXISTS");
@@ -369,6 +656,79 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     return g_.generate_identifier(drop->name);
   }
   return unsupported();
+}
+
+Status TableWriter::alter_column(const ast::AlterTableAction::AlterColumn& a) {
+  using C = ast::AlterColumnAction;
+  const auto* set_type = a.action.if_<C::SetDataType>();
+  if (a.use_modify_keyword || (set_type != nullptr && g_.is(DialectType::MySql))) {
+    g_.write_keyword("MODIFY COLUMN");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+    g_.write_space();
+    if (set_type == nullptr) return alter_column_action(a.action);
+    TESSORAN_GEN_TRY(g_.generate_data_type(set_type->data_type));
+    if (set_type->collate) {
+      keyword("COLLATE");
+      g_.write(" '" + *set_type->collate + "'");
+    }
+    return {};
+  }
+  if (set_type != nullptr && g_.is(DialectType::Hive)) {
+    g_.write_keyword("CHANGE COLUMN");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+    g_.write_space();
+    return g_.generate_data_type(set_type->data_type);
+  }
+  g_.write_keyword("ALTER COLUMN");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
+  g_.write_space();
+  return alter_column_action(a.action);
+}
+
+Status TableWriter::alter_column_action(const ast::AlterColumnAction& a) {
+  using C = ast::AlterColumnAction;
+  if (const auto* set = a.if_<C::SetDataType>()) {
+    if (g_.is_any(DialectType::Spark, DialectType::Redshift, DialectType::Databricks)) {
+      g_.write_keyword("TYPE");
+      g_.write_space();
+    } else if (!g_.is_any(DialectType::Hive, DialectType::TSql, DialectType::Fabric)) {
+      g_.write_keyword("SET DATA TYPE");
+      g_.write_space();
+    }
+    TESSORAN_GEN_TRY(g_.generate_data_type(set->data_type));
+    if (set->collate) {
+      keyword("COLLATE");
+      g_.write(" " + *set->collate);
+    }
+    if (set->using_) {
+      keyword("USING");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(*set->using_));
+    }
+    return {};
+  }
+  if (const auto* set = a.if_<C::SetDefault>()) {
+    g_.write_keyword("SET DEFAULT");
+    g_.write_space();
+    return g_.generate_expression(set->value);
+  }
+  if (const auto* comment = a.if_<C::Comment>()) {
+    g_.write_keyword("COMMENT");
+    g_.write_space();
+    g_.write_string_literal(comment->value);
+    return {};
+  }
+  if (a.is<C::DropDefault>()) g_.write_keyword("DROP DEFAULT");
+  if (a.is<C::SetNotNull>()) g_.write_keyword("SET NOT NULL");
+  if (a.is<C::DropNotNull>()) g_.write_keyword("DROP NOT NULL");
+  if (a.is<C::SetVisible>()) g_.write_keyword("SET VISIBLE");
+  if (a.is<C::SetInvisible>()) g_.write_keyword("SET INVISIBLE");
+  return {};
 }
 
 }  // namespace

@@ -38,23 +38,7 @@ Result<Expression> parse_system_versioning_item(Parser& p) {
   if (p.match_identifier("OFF")) return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
   if (p.match_token(T::On) || p.match_identifier("ON"))
     versioning.on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
-  if (p.match_token(T::LParen)) {
-    while (!p.at_end() && !p.check(T::RParen)) {
-      if (p.match_identifier("HISTORY_TABLE")) {
-        TESSORAN_TRY_VOID(p.expect(T::Eq));
-        TESSORAN_TRY(ast::TableRef table, parse_table_name(p));
-        versioning.this_ = Expression::make<Kind::Table>(std::move(table));
-      } else if (p.match_identifier("DATA_CONSISTENCY_CHECK")) {
-        TESSORAN_TRY_VOID(p.expect(T::Eq));
-        TESSORAN_TRY(std::string word, p.expect_identifier_or_keyword());
-        versioning.data_consistency = build::identifier_expr(std::move(word));
-      } else {
-        p.advance();
-      }
-      p.match_token(T::Comma);
-    }
-    TESSORAN_TRY_VOID(p.expect(T::RParen));
-  }
+  TESSORAN_TRY_VOID(parse_system_versioning_options(p, versioning));
   return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
 }
 

@@ -143,6 +143,17 @@ Result<ast::Identifier> parse_collation_name(Parser& p) {
   return build::identifier(std::move(text));
 }
 
+// T-SQL CLUSTERED / NONCLUSTERED after a column's PRIMARY KEY or UNIQUE. The column has no field
+// for the index kind, so the word is kept among the column's options.
+void parse_column_key_clustering(Parser& p, ColumnDef& column) {
+  for (std::string_view word : {"CLUSTERED", "NONCLUSTERED"}) {
+    if (p.match_identifier(word)) {
+      column.options.push_back(Expression::make<Kind::Var>(ast::Var{.this_ = std::string(word)}));
+      return;
+    }
+  }
+}
+
 // CONSTRAINT name followed by the constraint it names; before any other option the name is
 // dropped and the option is read by the next pass.
 Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
@@ -158,11 +169,13 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     column.primary_key = true;
     column.primary_key_constraint_name = std::move(name);
     column.constraint_order.push_back(ConstraintType::PrimaryKey);
+    parse_column_key_clustering(p, column);
   } else if (p.match_token(T::Unique)) {
     column.unique = true;
     column.unique_constraint_name = std::move(name);
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) column.unique_nulls_not_distinct = true;
     column.constraint_order.push_back(ConstraintType::Unique);
+    parse_column_key_clustering(p, column);
   } else if (check_pair(p, T::Not, T::Null)) {
     p.advance();
     p.advance();
@@ -205,6 +218,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
       column.primary_key_order = ast::SortOrder::Asc;
     }
     column.constraint_order.push_back(ConstraintType::PrimaryKey);
+    parse_column_key_clustering(p, column);
     return true;
   }
   if (p.match_token(T::AutoIncrement)) {
@@ -219,6 +233,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     column.unique = true;
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) column.unique_nulls_not_distinct = true;
     column.constraint_order.push_back(ConstraintType::Unique);
+    parse_column_key_clustering(p, column);
     return true;
   }
   if (p.match_token(T::Check)) {

@@ -24,7 +24,7 @@ namespace {
 
 bool check_pair(const Parser& p, T first, T second) { return p.check(first) && p.check_next(second); }
 
-std::optional<std::string> parse_clustered_word(Parser& p) {
+ast::OptBox<std::string> parse_clustered_word(Parser& p) {
   if (p.match_identifier("CLUSTERED")) return "CLUSTERED";
   if (p.match_identifier("NONCLUSTERED")) return "NONCLUSTERED";
   return std::nullopt;
@@ -46,7 +46,7 @@ Result<std::vector<ast::Identifier>> parse_wrapped_index_columns(Parser& p) {
 
 Result<TableConstraint> parse_primary_key_constraint(Parser& p, std::optional<ast::Identifier> name) {
   bool named = name.has_value();
-  std::optional<std::string> clustered = parse_clustered_word(p);
+  ast::OptBox<std::string> clustered = parse_clustered_word(p);
   if (!name) {
     if (p.is_identifier_token()) {
       TESSORAN_TRY(name, p.parse_identifier());
@@ -66,7 +66,7 @@ Result<TableConstraint> parse_primary_key_constraint(Parser& p, std::optional<as
 
 Result<TableConstraint> parse_unique_constraint(Parser& p, std::optional<ast::Identifier> name) {
   bool named = name.has_value();
-  std::optional<std::string> clustered = parse_clustered_word(p);
+  ast::OptBox<std::string> clustered = parse_clustered_word(p);
   bool index_word = p.match_token(T::Index) || p.match_token(T::Key);
   bool nulls_not_distinct = p.match_text_seq({"NULLS", "NOT", "DISTINCT"});
   if (!name && p.is_identifier_token() && p.check_next(T::LParen)) {
@@ -376,7 +376,7 @@ Result<void> parse_index_entry(Parser& p, Elements& out) {
   TESSORAN_TRY(index.columns, parse_wrapped_index_columns(p));
   index.modifiers = parse_constraint_attributes(p);
   if (index_type) {
-    index.modifiers.using_ = std::move(index_type);
+    index.modifiers.using_ = std::move(*index_type);
     index.modifiers.using_before_columns = true;
   }
   out.second.push_back(TableConstraint{std::move(index)});

@@ -105,6 +105,11 @@ Result<CreateModifiers> parse_create_modifiers(Parser& p) {
     p.current += 2;
     m.or_replace = true;
   }
+  // GLOBAL / LOCAL TEMPORARY (Oracle, standard SQL) outside teradata, where GLOBAL is a table
+  // kind word of its own read below.
+  if (!p.is_dialect(DialectType::Teradata) &&
+      (p.check_identifier_text("GLOBAL") || p.check(T::Local)) && p.check_next(T::Temporary))
+    p.advance();
   m.temporary = p.match_token(T::Temporary);
   m.materialized = p.match_token(T::Materialized);
   for (;;) {

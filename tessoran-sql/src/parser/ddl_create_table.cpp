@@ -196,6 +196,8 @@ Result<std::optional<ast::OnCommit>> parse_on_commit_tail(Parser& p) {
     p.advance();
     return ast::OnCommit::DeleteRows;
   }
+  // ON COMMIT DROP: a PostgreSQL temporary table dropped at the end of the transaction.
+  if (p.match_token(T::Drop)) return ast::OnCommit::Drop;
   return std::unexpected(SqlError::parse("Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
 }
 
@@ -393,7 +395,7 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
 }
 
 // Teradata: WITH [NO] DATA [AND [NO] STATISTICS] and the index clauses after a query.
-void parse_teradata_query_options(Parser& p, CreateTable& table) {
+Result<void> parse_teradata_query_options(Parser& p, CreateTable& table) {
   for (;;) {
     ast::TeradataIndex index;
     if (p.match_token(T::With)) {
@@ -413,6 +415,12 @@ void parse_teradata_query_options(Parser& p, CreateTable& table) {
     } else if (p.match_token(T::Unique)) {
       index.kind = p.match_token(T::PrimaryKey) ? ast::TeradataIndexKind::UniquePrimary : ast::TeradataIndexKind::Unique;
       p.match_token(T::Index);
+    } else if (p.is_dialect(D::Teradata) && p.check(T::Partition) && p.check_next(T::By)) {
+      p.current += 2;
+      TESSORAN_TRY(Expression value, p.parse_primary());
+      table.properties.push_back(
+          Expression::make<Kind::PartitionedByProperty>(ast::PartitionedByProperty{.this_ = std::move(value)}));
+      continue;
     } else if (p.match_token(T::No)) {
       index.kind = ast::TeradataIndexKind::NoPrimary;
       p.match_token(T::PrimaryKey);
@@ -421,7 +429,7 @@ void parse_teradata_query_options(Parser& p, CreateTable& table) {
       p.match_token(T::Comma);
       continue;
     } else {
-      return;
+      return {};
     }
     if (p.is_identifier_token()) index.name = p.advance().text;
     if (p.match_token(T::LParen)) {
@@ -434,6 +442,24 @@ void parse_teradata_query_options(Parser& p, CreateTable& table) {
     table.teradata_indexes.push_back(std::move(index));
     p.match_token(T::Comma);
   }
+}
+
+// BigQuery CREATE TABLE name PARTITION BY ... CLUSTER BY ... OPTIONS (...) AS query: the clauses
+// of a table created from a query come before AS. They are kept as the element-list form keeps
+// them.
+Result<void> parse_query_form_storage(Parser& p, CreateTable& table) {
+  if (p.check(T::PartitionBy) || (p.check(T::Partition) && p.check_next(T::By))) {
+    if (!p.match_token(T::PartitionBy)) p.current += 2;
+    TESSORAN_TRY(Expression value, parse_partition_by_text(p));
+    table.properties.push_back(std::move(value));
+  }
+  if (p.check(T::Cluster) && p.check_next(T::By)) {
+    p.current += 2;
+    TESSORAN_TRY(Expression value, parse_cluster_by_text(p));
+    table.properties.push_back(std::move(value));
+  }
+  if (auto options = parse_options_clause(p, table); !options) return std::unexpected(options.error());
+  return {};
 }
 
 }  // namespace
@@ -491,6 +517,7 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
   }
   std::vector<Expression> pending;
   TESSORAN_TRY_VOID(parse_distribution_attributes(p, pending, false));
+  if (p.is_dialect(D::BigQuery)) TESSORAN_TRY_VOID(parse_query_form_storage(p, table));
   if (p.match_token(T::As)) {
     if (p.check(T::LParen)) {
       TESSORAN_TRY(auto query, parse_parenthesized_query(p));
@@ -501,7 +528,7 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
     } else {
       TESSORAN_TRY(table.as_select, parse_select(p));
     }
-    parse_teradata_query_options(p, table);
+    TESSORAN_TRY_VOID(parse_teradata_query_options(p, table));
     if (p.is_dialect(D::Teradata) && p.check(T::On) && p.check_next(T::Commit)) {
       p.advance();
       p.advance();

@@ -302,6 +302,17 @@ Result<AlterTableAction> parse_drop_action(Parser& p) {
     return AlterTableAction{AlterTableAction::DropConstraint{.name = std::move(name), .if_exists = if_exists}};
   }
   if (p.match_token(T::Partition)) return parse_drop_partition(p, if_exists);
+  if (p.match_token(T::PrimaryKey)) {
+    p.match_token(T::Key);
+    return AlterTableAction{AlterTableAction::DropPrimaryKey{}};
+  }
+  bool key_word = p.check(T::Key);
+  if ((key_word || p.check(T::Index)) && !p.check_next(T::Comma) && !p.check_next(T::Cascade) &&
+      !p.check_next(T::Semicolon) && p.peek_at(1) != nullptr) {
+    p.advance();
+    TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
+    return AlterTableAction{AlterTableAction::DropIndex{.name = std::move(name), .use_key_keyword = key_word}};
+  }
   if (p.check(T::ForeignKey) && p.check_next(T::Key)) {
     p.current += 2;
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
@@ -511,7 +522,7 @@ Result<Expression> parse_drop(Parser& p) {
       p.advance();
       ast::DropSchema drop;
       drop.if_exists = match_if_exists(p);
-      TESSORAN_TRY(std::string name, p.expect_identifier());
+      TESSORAN_TRY(std::string name, parse_dotted_name(p));
       drop.name = build::identifier(std::move(name));
       drop.cascade = match_cascade_or_restrict(p);
       return Expression::make<Kind::DropSchema>(std::move(drop));

@@ -11,6 +11,7 @@
 #include "parser/expressions.h"
 #include "parser/query.h"
 #include "parser/text_case.h"
+#include "parser/token_text.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -47,6 +48,17 @@ Result<OptExpr> parse_at_before_clause(Parser& p) {
   std::string keyword = upper_text(p.advance().text);
   TESSORAN_TRY(Expression clause, parse_at_before_text(p, std::move(keyword)));
   return OptExpr(std::move(clause));
+}
+
+// A name that may be qualified (db.schema, schema.index); a qualified one is kept as its parts
+// joined with ".", as DROP INDEX keeps it, a single part with its quoting.
+Result<ast::Identifier> parse_possibly_dotted_name(Parser& p) {
+  TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
+  while (p.match_token(T::Dot)) {
+    TESSORAN_TRY(std::string part, p.expect_identifier());
+    name = build::identifier(name.name + "." + part);
+  }
+  return name;
 }
 
 Result<std::string> parse_string_or_name(Parser& p) {
@@ -177,6 +189,13 @@ Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
     TESSORAN_TRY(view.query, parse_select(p));
   }
   view.no_schema_binding = p.match_text_seq({"WITH", "NO", "SCHEMA", "BINDING"});
+  if (!view.no_schema_binding) {
+    if (p.match_text_seq({"WITH", "DATA"})) {
+      view.with_data = true;
+    } else if (p.match_text_seq({"WITH", "NO", "DATA"})) {
+      view.with_data = false;
+    }
+  }
   return Expression::make<Kind::CreateView>(std::move(view));
 }
 
@@ -186,7 +205,7 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
   index.concurrently = p.match_identifier("CONCURRENTLY");
   index.if_not_exists = match_if_not_exists(p);
   if (!(index.if_not_exists && p.check(T::On)) && !p.check(T::On)) {
-    TESSORAN_TRY(index.name, p.parse_identifier());
+    TESSORAN_TRY(index.name, parse_possibly_dotted_name(p));
   }
   TESSORAN_TRY_VOID(p.expect(T::On));
   TESSORAN_TRY(index.table, parse_table_name(p));
@@ -195,6 +214,7 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
   }
   if (p.match_token(T::LParen)) {
     do {
+      std::size_t start = p.current;
       TESSORAN_TRY(Expression e, p.parse_expression());
       ast::IndexColumn column;
       if (auto* id = e.try_get<Kind::Identifier>()) {
@@ -202,7 +222,11 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
       } else if (auto* col = e.try_get<Kind::Column>()) {
         column.column = std::move(col->name);
       } else {
-        column.column = build::identifier(simple_expression_text(e));
+        // An expression the simple rendering does not cover (lower(x) reads as a node of its
+        // own) is named by its text as written rather than by "?".
+        std::string text = simple_expression_text(e);
+        if (text.find('?') != std::string::npos) text = join_token_texts_with_layout(p.tokens, start, p.current);
+        column.column = build::identifier(std::move(text));
       }
       if (p.is_identifier_token()) {
         std::string opclass = p.advance().text;
@@ -267,7 +291,7 @@ Result<Expression> parse_create_schema(Parser& p, ast::Comments leading_comments
   TESSORAN_TRY_VOID(p.expect(T::Schema));
   ast::CreateSchema schema{.leading_comments = std::move(leading_comments)};
   schema.if_not_exists = match_if_not_exists(p);
-  TESSORAN_TRY(schema.name, p.parse_identifier());
+  TESSORAN_TRY(schema.name, parse_possibly_dotted_name(p));
   if (p.match_identifier("CLONE")) {
     TESSORAN_TRY(schema.clone_from, p.parse_identifier());
   }
@@ -377,6 +401,12 @@ Result<Expression> parse_create_sequence(Parser& p, bool temporary) {
     } else if (p.match_token(T::Cache)) {
       TESSORAN_TRY(sequence.cache, parse_sequence_number(p));
       sequence.property_order.push_back(K::Cache);
+    } else if (p.match_identifier("NOCACHE")) {
+      sequence.cache.reset();
+      sequence.property_order.push_back(K::NoCache);
+    } else if (p.match_token(T::As)) {
+      TESSORAN_TRY(sequence.data_type, p.parse_column_data_type());
+      sequence.property_order.push_back(K::As);
     } else if (p.match_token(T::Start)) {
       p.match_token(T::With);
       p.match_token(T::Eq);

@@ -132,6 +132,9 @@ Result<ast::OptExpr> parse_distributed_by(Parser& p);
 // UNIQUE KEY / DUPLICATE KEY / DISTRIBUTED BY / PROPERTIES (doris, starrocks) and
 // WITH (SYSTEM_VERSIONING = ...).
 Result<std::vector<ast::Expression>> parse_with_table_options(Parser& p);
+// The ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, ... ) list after SYSTEM_VERSIONING = ON,
+// read into `versioning` when a parenthesis follows; unknown items are skipped.
+Result<void> parse_system_versioning_options(Parser& p, ast::WithSystemVersioningProperty& versioning);
 // ON CLUSTER name (clickhouse only).
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p);
 // ENGINE, ORDER BY, PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT (clickhouse).

@@ -676,23 +676,7 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
     ast::WithSystemVersioningProperty versioning{.with_ = boolean_true()};
     if (p.match_token(T::On)) {
       versioning.on = boolean_true();
-      if (p.match_token(T::LParen)) {
-        while (!p.at_end() && !p.check(T::RParen)) {
-          if (p.match_identifier("HISTORY_TABLE")) {
-            TESSORAN_TRY_VOID(p.expect(T::Eq));
-            TESSORAN_TRY(ast::TableRef table, parse_table_name(p));
-            versioning.this_ = Expression::make<Kind::Table>(std::move(table));
-          } else if (p.match_identifier("DATA_CONSISTENCY_CHECK")) {
-            TESSORAN_TRY_VOID(p.expect(T::Eq));
-            TESSORAN_TRY(std::string word, p.expect_identifier_or_keyword());
-            versioning.data_consistency = build::identifier_expr(std::move(word));
-          } else {
-            p.advance();
-          }
-          p.match_token(T::Comma);
-        }
-        TESSORAN_TRY_VOID(p.expect(T::RParen));
-      }
+      TESSORAN_TRY_VOID(parse_system_versioning_options(p, versioning));
     } else if (!p.match_identifier("OFF")) {
       return std::unexpected(SqlError::parse("Expected ON or OFF after SYSTEM_VERSIONING="));
     }
@@ -700,6 +684,25 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
     out.push_back(Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning)));
   }
   return out;
+}
+
+Result<void> parse_system_versioning_options(Parser& p, ast::WithSystemVersioningProperty& versioning) {
+  if (!p.match_token(T::LParen)) return {};
+  while (!p.at_end() && !p.check(T::RParen)) {
+    if (p.match_identifier("HISTORY_TABLE")) {
+      TESSORAN_TRY_VOID(p.expect(T::Eq));
+      TESSORAN_TRY(ast::TableRef table, parse_table_name(p));
+      versioning.this_ = Expression::make<Kind::Table>(std::move(table));
+    } else if (p.match_identifier("DATA_CONSISTENCY_CHECK")) {
+      TESSORAN_TRY_VOID(p.expect(T::Eq));
+      TESSORAN_TRY(std::string word, p.expect_identifier_or_keyword());
+      versioning.data_consistency = build::identifier_expr(std::move(word));
+    } else {
+      p.advance();
+    }
+    p.match_token(T::Comma);
+  }
+  return p.expect(T::RParen);
 }
 
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p) {

@@ -80,6 +80,50 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP SEQUENCE IF EXISTS s CASCADE", {D::Generic, D::Postgres}},
       {"CREATE DATABASE IF NOT EXISTS d", {D::Generic, D::MySql, D::Snowflake, D::ClickHouse}},
       {"DROP DATABASE IF EXISTS d", {D::Generic, D::MySql, D::Postgres}},
+      {"CREATE DATABASE d CHARACTER SET = 'utf8mb4' COLLATE = 'utf8mb4_bin'", {D::MySql}},
+      {"CREATE DATABASE d OWNER = admin TEMPLATE = template0 ENCODING = 'UTF8'", {D::Postgres}},
+      {"CREATE TABLE t (id INT NOT NULL, name VARCHAR(100), PRIMARY KEY (id))", {D::DuckDb}},
+      {"CREATE TABLE t (id INTEGER NOT NULL, name VARCHAR(100), note TEXT)", {D::Sqlite}},
+      {"CREATE SCHEMA db.s", {D::Snowflake, D::BigQuery}},
+      {"DROP SCHEMA db.s CASCADE", {D::Snowflake}},
+      {"CREATE INDEX hr.idx ON hr.t (a)", {D::Oracle}},
+      {"CREATE TEMPORARY TABLE t (a INT) ON COMMIT DROP", {D::Postgres}},
+      {"CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT PRESERVE ROWS", {D::Oracle}},
+      {"CREATE TABLE t AS SELECT 1 AS a WITH NO DATA", {D::Postgres}},
+      {"CREATE MATERIALIZED VIEW v AS SELECT 1 WITH DATA", {D::Postgres}},
+      {"ALTER TABLE t DROP INDEX idx, DROP KEY k, DROP PRIMARY KEY", {D::MySql}},
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB DEFAULT CHARACTER SET=utf8mb4 COMMENT='x'", {D::MySql}},
+      {"CREATE TRANSIENT TABLE t (a INT)", {D::Snowflake}},
+      {"CREATE TABLE t (id INTEGER PRIMARY KEY NONCLUSTERED, u INTEGER UNIQUE CLUSTERED)", {D::TSql}},
+      {"CREATE TABLE t CLONE s", {D::Snowflake}},
+      {"CREATE TABLE t (a INT) WITH (fillfactor=70)", {D::Postgres}},
+      {"CREATE TABLE c (b INT) INHERITS (p)", {D::Postgres}},
+      {"CREATE MULTISET TABLE t, NO FALLBACK (a INT)", {D::Teradata}},
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND NO STATISTICS PRIMARY INDEX (a)", {D::Teradata}},
+      {"ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT USING CAST(a AS BIGINT), ALTER COLUMN b SET DEFAULT 0, "
+       "ALTER COLUMN c DROP DEFAULT, ALTER COLUMN d SET NOT NULL, ALTER COLUMN e DROP NOT NULL",
+       {D::Postgres}},
+      {"ALTER TABLE t MODIFY COLUMN a VARCHAR(20)", {D::MySql}},
+      {"ALTER TABLE t ALTER COLUMN a VARCHAR(20)", {D::TSql}},
+      {"CREATE SEQUENCE s AS BIGINT START WITH 1 INCREMENT BY 1", {D::Postgres}},
+      {"CREATE SEQUENCE s START WITH 1 NOCACHE NOCYCLE", {D::Oracle}},
+      {"CREATE INDEX i ON t (lower(email))", {D::Postgres}},
+      {"CREATE INDEX i ON t USING gin (doc jsonb_path_ops)", {D::Postgres}},
+      {"CREATE INDEX i ON t (a) INCLUDE (b, c) WITH (fillfactor=70) WHERE a > 0", {D::Postgres}},
+      {"CREATE UNIQUE NONCLUSTERED INDEX ix ON dbo.t (a DESC) INCLUDE (b) WITH (FILLFACTOR=80) ON [PRIMARY]",
+       {D::TSql}},
+      {"CREATE NONCLUSTERED COLUMNSTORE INDEX ix ON t", {D::TSql}},
+      {"CREATE TABLE t (a INT, CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (x) MATCH FULL ON DELETE CASCADE "
+       "DEFERRABLE INITIALLY DEFERRED)",
+       {D::Postgres}},
+      {"CREATE TABLE t (a INT, CONSTRAINT c CHECK (a > 0) NOT VALID)", {D::Postgres}},
+      {"CREATE TABLE t (a INT64, CONSTRAINT pk PRIMARY KEY (a) NOT ENFORCED)", {D::BigQuery}},
+      {"CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) NOT ENFORCED)", {D::Snowflake}},
+      {"CREATE TABLE t (a INT, PRIMARY KEY (a) INCLUDE (b))", {D::Postgres}},
+      {"CREATE TABLE t (a INT, UNIQUE NULLS NOT DISTINCT (a))", {D::Postgres}},
+      {"CREATE TABLE t (a INT, UNIQUE INDEX ux (a) USING BTREE COMMENT 'c', INDEX ix (a) INVISIBLE, "
+       "FULLTEXT INDEX ft (a))",
+       {D::MySql}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
@@ -128,7 +172,7 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
 }
 
 TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
-  for (const char* sql : {"CREATE TABLE t (a INT) ENGINE=InnoDB", "CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())"}) {
+  for (const char* sql : {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", "CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())"}) {
     auto trees = parse_sql(sql, D::MySql);
     ASSERT_TRUE(trees) << sql;
     auto text = try_generate_sql(trees->at(0), D::MySql);

@@ -167,7 +167,7 @@ TEST(DdlTables, FamilyOptions) {
       {"CREATE TABLE t (a INT) OPTIONS (description = 'x')", D::BigQuery, "/create_table/properties/0/properties/expressions/0/eq/left/column/name/name", R"j("description")j"},
   });
   EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) CLUSTERED BY (a) INTO 4", D::Hive), "Expected BUCKETS after INTO <n>");
-  EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) ON COMMIT DROP", D::Postgres),
+  EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) ON COMMIT KEEP ROWS", D::Postgres),
             "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT");
   EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = MAYBE)", D::TSql),
             "Expected ON or OFF after SYSTEM_VERSIONING=");
