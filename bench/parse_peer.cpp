@@ -30,9 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DialectType kDialect = DialectType::Postgres;
 // Samples per side; the first argument overrides it (1 for a run under a profiler). A second
-// argument "short" or "tpc" runs that corpus only.
+// argument "short" or "tpc" runs that corpus only; a third, "library" or "peer", times that parser
+// only (parse and release, nothing else), for a profile of one side.
 int samples = 15;
 std::string only;
+std::string side;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -182,14 +184,19 @@ void compare(const char* label, const std::vector<std::string>& offered) {
   double library = 1e300, peer = 1e300, generate = 1e300, transpile = 1e300;
   std::size_t sink = 0;
   for (int sample = 0; sample < samples; ++sample) {
-    library = std::min(library, time_each(statements, [&](const std::string& sql) {
-                         sink += tessoran::parse_sql(sql, kDialect)->size();
-                       }));
-    peer = std::min(peer, time_each(statements, [&](const std::string& sql) {
-                      PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
-                      sink += static_cast<std::size_t>(result.n_stmts);
-                      pg_query_free_split_result(result);
-                    }));
+    if (side != "peer") {
+      library = std::min(library, time_each(statements, [&](const std::string& sql) {
+                           sink += tessoran::parse_sql(sql, kDialect)->size();
+                         }));
+    }
+    if (side != "library") {
+      peer = std::min(peer, time_each(statements, [&](const std::string& sql) {
+                        PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
+                        sink += static_cast<std::size_t>(result.n_stmts);
+                        pg_query_free_split_result(result);
+                      }));
+    }
+    if (!side.empty()) continue;
     const auto start = Clock::now();
     for (const auto& tree : trees) sink += tessoran::generate_sql(tree, kDialect).size();
     generate = std::min(generate, seconds_since(start));
@@ -203,6 +210,7 @@ void compare(const char* label, const std::vector<std::string>& offered) {
               1e6 * library / static_cast<double>(statements.size()));
   std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
               1e6 * peer / static_cast<double>(statements.size()));
+  if (!side.empty()) return;
   std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
   std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate, library / generate);
   std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n", mb / transpile,
@@ -231,6 +239,7 @@ void run() {
 int main(int argc, char** argv) {
   if (argc > 1) samples = std::max(1, std::atoi(argv[1]));
   if (argc > 2) only = argv[2];
+  if (argc > 3) side = argv[3];
   auto ran = tessoran::run_on_big_stack("bench-peer", tessoran::kBigStackBytes, run);
   if (!ran) std::printf("benchmark failed: %s\n", ran.error().c_str());
   return ran ? 0 : 1;

@@ -27,17 +27,28 @@ class KeywordMap {
   bool erase(std::string_view word);
   std::optional<TokenType> find(std::string_view word) const;
   bool contains(std::string_view word) const { return find(word).has_value(); }
-  // Finds the entry whose key equals `word` with ASCII letters upper-cased. Words holding
-  // non-ASCII characters match nothing.
-  std::optional<TokenType> find_upper(std::u32string_view word) const;
+  // Finds the entry whose key equals the UTF-8 `word` with ASCII letters upper-cased. Words
+  // holding non-ASCII characters match nothing.
+  std::optional<TokenType> find_upper(std::string_view word) const;
   size_t size() const { return entries_.size(); }
   const std::vector<std::pair<std::string, TokenType>>& entries() const { return entries_; }
 
  private:
+  // A key's first bytes as words (zero past its end), for comparing in a few word compares.
+  static constexpr size_t kKeyWords = 4;
+  struct Key {
+    std::array<uint64_t, kKeyWords> words{};
+    uint32_t size = 0;
+  };
+  // Position in entries_ of the key equal to `word` (exact) or to its upper-cased form, given
+  // the word's upper-cased loaded form; -1 when there is none.
+  int32_t position(const Key& folded, std::string_view word, bool exact) const;
+  std::optional<TokenType> type_at(int32_t position) const;
   void rebuild_index();
   void note_key(std::string_view key);
 
   std::vector<std::pair<std::string, TokenType>> entries_;
+  std::vector<Key> keys_;       // entries_' keys as written, in the same order
   std::vector<int32_t> index_;  // open-addressing slots holding positions in entries_, -1 if free
   // Bit set, per key length, of the buckets of the keys' first characters.
   std::vector<uint32_t> first_chars_by_length_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ast/kind.h"
+#include "ast/node_pool.h"
 
 namespace tessoran::ast {
 
@@ -29,7 +30,7 @@ struct Expression {
     if constexpr (kFieldless<R>) {
       return adopt(static_cast<std::uint16_t>(K), nullptr);
     } else {
-      return adopt(static_cast<std::uint16_t>(K), new R(std::move(rec)));
+      return adopt(static_cast<std::uint16_t>(K), new_node<R>(std::move(rec)));
     }
   }
 

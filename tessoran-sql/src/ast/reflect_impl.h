@@ -376,8 +376,8 @@ constexpr KindOps make_ops() {
     };
   } else {
     return KindOps{
-        [](void* p) noexcept { delete static_cast<R*>(p); },
-        [](const void* p) -> void* { return new R(*static_cast<const R*>(p)); },
+        [](void* p) noexcept { delete_node(static_cast<R*>(p)); },
+        [](const void* p) -> void* { return new_node<R>(*static_cast<const R*>(p)); },
         [](const void* a, const void* b) { return *static_cast<const R*>(a) == *static_cast<const R*>(b); },
         [](const void* p, std::string& o) { debug_value(o, *static_cast<const R*>(p)); },
         [](const void* p, JsonWriter& out) { json_value(out, *static_cast<const R*>(p)); },

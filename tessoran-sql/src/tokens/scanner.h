@@ -1,5 +1,7 @@
 #pragma once
-// The state of one tokenizer call and its scanners. Indices count decoded characters.
+// The state of one tokenizer call and its scanners. The scanner walks the UTF-8 bytes of the
+// text; positions are byte offsets, turned into the character offsets and columns tokens carry
+// only when a token or an error is made.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,43 +24,72 @@ class Scanner {
   Result<std::vector<Token>> run();
 
  private:
-  // Position bookkeeping.
-  char32_t peek(size_t ahead = 0) const {
-    return current_ + ahead < size_ ? chars_[current_ + ahead] : kEnd;
+  // ---- Bytes and characters. The text is well-formed UTF-8, so a lead byte tells the length
+  // of its character and every byte of a multi-byte character is at least 0x80.
+  unsigned char byte_at(size_t i) const { return i < size_ ? bytes_[i] : 0; }
+  static size_t char_length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   }
-  bool at_end() const { return current_ >= size_; }
+  char32_t char_at(size_t i) const {
+    if (i >= size_) return kEnd;
+    return bytes_[i] < 0x80 ? bytes_[i] : unicode::decode_valid(bytes_ + i);
+  }
+  // The character `ahead` characters after the current one.
+  char32_t peek(size_t ahead = 0) const {
+    size_t i = pos_;
+    for (; ahead > 0 && i < size_; --ahead) i += char_length(bytes_[i]);
+    return char_at(i);
+  }
+  // The character before byte offset `i` (which must be above 0).
+  char32_t char_before(size_t i) const {
+    do --i;
+    while ((bytes_[i] & 0xC0) == 0x80);
+    return char_at(i);
+  }
+  bool at_end() const { return pos_ >= size_; }
+
+  // Moves past one character, counting lines.
   void advance() {
-    if (chars_[current_++] == U'\n') {
-      ++line_;
-      column_ = 1;
-    } else {
-      ++column_;
-    }
+    const unsigned char b = bytes_[pos_];
+    if (b == '\n') new_line(pos_ + 1);
+    pos_ += char_length(b);
+  }
+  // Moves past one byte, counting lines; for scans that stop only at ASCII characters, which
+  // no byte of a multi-byte character can be mistaken for.
+  void step() {
+    if (bytes_[pos_++] == '\n') new_line(pos_);
   }
   void advance(size_t count) {
-    for (size_t i = 0; i < count; ++i) advance();
+    for (size_t i = 0; i < count && pos_ < size_; ++i) advance();
   }
-  struct Mark {
-    size_t current, line, column;
-  };
-  Mark mark() const { return {current_, line_, column_}; }
-  void reset(Mark m) { current_ = m.current, line_ = m.line, column_ = m.column; }
+  // Moves to byte offset `to`, counting the lines passed.
+  void advance_to(size_t to);
+  void new_line(size_t start) {
+    ++line_;
+    line_start_ = start;
+  }
 
-  // The UTF-8 text of the characters from `from` up to `to`.
+  // Character offset of byte offset `i`, and the column just past the current position.
+  size_t char_index(size_t i) { return ascii_ ? i : count_chars(i); }
+  size_t column() { return ascii_ ? pos_ - line_start_ + 1 : count_column(); }
+  size_t count_chars(size_t i);
+  size_t count_column();
+
   std::string_view source_text(size_t from, size_t to) const {
-    if (from >= to) return {};
-    if (byte_offsets_.empty()) return source_.substr(from, to - from);
-    return source_.substr(byte_offsets_[from], byte_offsets_[to] - byte_offsets_[from]);
+    return from < to ? source_.substr(from, to - from) : std::string_view();
   }
-  std::string chars_to_string(size_t from, size_t to) const;
-  void append_chars(std::string& out, size_t from, size_t to) const;
+  std::string text(size_t from, size_t to) const { return std::string(source_text(from, to)); }
+  // Adds a token spanning start_ to pos_, taking the pending comments.
   void add_token(TokenType type, std::string text);
-  // A token whose text is its own source characters.
-  void add_source_token(TokenType type);
-  // Appends a token spanning start_ to current_, text left empty, taking the pending comments.
-  Token& new_token(TokenType type);
+  void add_token(TokenType type, std::string_view text);
+  // A token whose text is its own source bytes.
+  void add_source_token(TokenType type) { add_token(type, source_text(start_, pos_)); }
+  // The comments before the token just added are its own.
+  void take_pending_comments(Token& token);
   void attach_comment(std::string text);
-  std::unexpected<SqlError> fail(std::string message) const;
+  std::unexpected<SqlError> fail(std::string message);
+  // The range [from, to) without white space at either end.
+  void trim(size_t& from, size_t& to) const;
 
   // The scanning loop's pieces.
   Status scan_block_comment();
@@ -71,34 +102,45 @@ class Scanner {
   bool scan_operator();
   void scan_variable();
   Status scan_word();
+  Status scan_other(char32_t c);
 
   // Quoted text.
   Status scan_double_quote(bool& handled);
   Status scan_single_quote();
-  Status scan_quoted_string(char32_t quote);
-  Status scan_triple_quoted(char32_t quote);
+  Status scan_quoted_string(unsigned char quote);
+  Status scan_triple_quoted(unsigned char quote);
   Status scan_quoted_identifier(char32_t close);
   void scan_dollar_string();
   bool try_tagged_dollar_string();
-  Status try_prefixed_literal(char32_t letter, bool& handled);
+  Status try_prefixed_literal(unsigned char letter, bool& handled);
   Status scan_single_quoted_body(bool escapes, std::string& body);
   Status scan_double_quoted_body(std::string& body);
-  Status scan_raw_string(char32_t quote);
-
-  bool quote_key(std::string_view key) const { return config_.quotes.contains(std::string(key)); }
+  Status scan_raw_string(unsigned char quote);
+  // Appends the character at the current position to `out` and moves past it.
+  void take_char(std::string& out);
+  // Adds a string token: the source bytes [from, to) when `body` is empty (nothing was
+  // unescaped), else `body` followed by those bytes.
+  void add_body_token(TokenType type, std::string& body, size_t from, size_t to);
 
   const TokenizerConfig& config_;
-  std::string_view source_;                 // well-formed UTF-8 text the characters came from
-  std::string repaired_;                    // owns source_ when the input was not valid UTF-8
-  std::vector<size_t> byte_offsets_;        // byte offset of each character; empty for ASCII
-  std::u32string chars_;
+  std::string_view source_;         // well-formed UTF-8
+  std::string repaired_;            // owns source_ when the input was not valid UTF-8
+  const unsigned char* bytes_ = nullptr;
+  size_t size_ = 0;
+  bool ascii_ = true;               // every character is one byte
   std::vector<Token> tokens_;
   std::vector<std::string> pending_comments_;
-  size_t size_ = 0;
-  size_t start_ = 0;
-  size_t current_ = 0;
+  size_t start_ = 0;                // byte offset where the token being scanned began
+  size_t pos_ = 0;                  // byte offset of the current character
   size_t line_ = 1;
-  size_t column_ = 1;
+  size_t line_start_ = 0;           // byte offset where the current line begins
+
+  // Byte-to-character bookkeeping for texts that are not ASCII: the last offset converted and
+  // its character offset, and the character offset of the current line's start.
+  size_t counted_bytes_ = 0;
+  size_t counted_chars_ = 0;
+  size_t line_start_chars_ = 0;
+  size_t line_start_counted_ = 0;   // the line start that line_start_chars_ belongs to
 
   // Settings consulted per token, looked up once per call.
   bool backslash_escapes_ = false;
@@ -107,8 +149,8 @@ class Scanner {
   bool triple_double_quotes_ = false;
   bool triple_single_quotes_ = false;
 
-  // Positions of every "$tag$" delimiter by tag, built on the first tagged dollar string.
-  std::unordered_map<std::u32string, std::vector<size_t>> dollar_delimiters_;
+  // Byte offsets of every "$tag$" delimiter by tag, built on the first tagged dollar string.
+  std::unordered_map<std::string, std::vector<size_t>> dollar_delimiters_;
   bool dollar_delimiters_built_ = false;
 };
 

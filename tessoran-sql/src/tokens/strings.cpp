@@ -1,5 +1,6 @@
 // Scanners of quoted text: strings, triple-quoted and dollar-quoted strings, quoted
-// identifiers and the one-letter prefixed literals (R, B, E, N, X and U&).
+// identifiers and the one-letter prefixed literals (R, B, E, N, X and U&). The delimiters and
+// escapes they look for are ASCII, so they step through the bytes of everything else.
 #include <algorithm>
 
 #include "scanner.h"
@@ -15,9 +16,9 @@ DollarStringParts split_dollar_string(std::string_view text) {
 namespace tokens {
 namespace {
 
-constexpr char32_t kQuote = U'\'';
-constexpr char32_t kDoubleQuote = U'"';
-constexpr char32_t kBackslash = U'\\';
+constexpr unsigned char kQuote = '\'';
+constexpr unsigned char kDoubleQuote = '"';
+constexpr unsigned char kBackslash = '\\';
 
 // What a backslash followed by `c` stands for inside a quoted string, or nothing when the
 // pair has no meaning of its own.
@@ -41,19 +42,30 @@ std::optional<char32_t> escaped_char(char32_t c) {
   }
 }
 
-bool is_dollar_tag_char(char32_t c) {
-  return c == kEnd ? false : c >= 128 || unicode::is_ascii_alnum(c) || c == U'_';
+// Bytes of a dollar-quote tag: ASCII letters, digits and "_", and any character outside ASCII.
+bool is_dollar_tag_byte(unsigned char b) {
+  return b >= 0x80 || unicode::is_ascii_alnum(b) || b == '_';
 }
 
 }  // namespace
 
+void Scanner::add_body_token(TokenType type, std::string& body, size_t from, size_t to) {
+  if (body.empty()) {
+    add_token(type, source_text(from, to));
+  } else {
+    body.append(source_text(from, to));
+    add_token(type, std::move(body));
+  }
+}
+
 Status Scanner::scan_double_quote(bool& handled) {
   handled = true;
-  if (triple_double_quotes_ && peek(1) == kDoubleQuote && peek(2) == kDoubleQuote) {
+  if (triple_double_quotes_ && byte_at(pos_ + 1) == kDoubleQuote &&
+      byte_at(pos_ + 2) == kDoubleQuote) {
     return scan_triple_quoted(kDoubleQuote);
   }
   if (double_quote_is_string_) {
-    if (auto close = config_.identifiers.find(kDoubleQuote)) return scan_quoted_identifier(*close);
+    if (auto close = config_.identifiers.find(U'"')) return scan_quoted_identifier(*close);
     return scan_quoted_string(kDoubleQuote);
   }
   handled = false;
@@ -61,78 +73,77 @@ Status Scanner::scan_double_quote(bool& handled) {
 }
 
 Status Scanner::scan_single_quote() {
-  if (triple_single_quotes_ && peek(1) == kQuote && peek(2) == kQuote) {
+  if (triple_single_quotes_ && byte_at(pos_ + 1) == kQuote && byte_at(pos_ + 2) == kQuote) {
     return scan_triple_quoted(kQuote);
   }
   return scan_quoted_string(kQuote);
 }
 
-Status Scanner::scan_quoted_string(char32_t quote) {
+Status Scanner::scan_quoted_string(unsigned char quote) {
   const char* unterminated =
       quote == kQuote ? "Unterminated string" : "Unterminated double-quoted string";
-  advance();
-  std::string body;
-  size_t run = current_;  // start of the characters not yet copied into body
+  ++pos_;
+  std::string body;  // what was unescaped so far; the text since `run` is still in the source
+  size_t run = pos_;
   while (true) {
     if (at_end()) return fail(unterminated);
-    const char32_t c = chars_[current_];
+    const unsigned char c = bytes_[pos_];
     if (c == quote) {
-      append_chars(body, run, current_);
-      if (peek(1) == quote) {
-        unicode::append_utf8(body, quote);
-        advance(2);
-        run = current_;
+      if (byte_at(pos_ + 1) == quote) {
+        body.append(source_text(run, pos_));
+        body.push_back(static_cast<char>(quote));
+        pos_ += 2;
+        run = pos_;
         continue;
       }
-      advance();
-      break;
+      const size_t end = pos_++;
+      add_body_token(TokenType::String, body, run, end);
+      return {};
     }
     if (c == kBackslash && backslash_escapes_) {
-      append_chars(body, run, current_);
-      advance();
+      body.append(source_text(run, pos_));
+      ++pos_;
       if (at_end()) return fail(unterminated);
-      const char32_t x = chars_[current_];
-      advance();
+      const char32_t x = char_at(pos_);
       if (auto replacement = escaped_char(x)) {
+        advance();
         unicode::append_utf8(body, *replacement);
       } else {
         if (!has_escape_sequence_chars_) body.push_back('\\');
-        unicode::append_utf8(body, x);
+        take_char(body);
       }
-      run = current_;
+      run = pos_;
       continue;
     }
-    advance();
+    step();
   }
-  add_token(TokenType::String, std::move(body));
-  return {};
 }
 
-Status Scanner::scan_triple_quoted(char32_t quote) {
-  advance(3);
-  const size_t body_start = current_;
+Status Scanner::scan_triple_quoted(unsigned char quote) {
+  pos_ += 3;
+  const size_t body_start = pos_;
   while (!at_end()) {
-    if (chars_[current_] == quote && peek(1) == quote && peek(2) == quote) {
-      const size_t body_end = current_;
-      advance(3);
+    if (bytes_[pos_] == quote && byte_at(pos_ + 1) == quote && byte_at(pos_ + 2) == quote) {
+      const size_t body_end = pos_;
+      pos_ += 3;
       add_token(quote == kQuote ? TokenType::TripleSingleQuotedString
                                 : TokenType::TripleDoubleQuotedString,
-                chars_to_string(body_start, body_end));
+                source_text(body_start, body_end));
       return {};
     }
-    advance();
+    step();
   }
   return fail("Unterminated triple-quoted string");
 }
 
 Status Scanner::scan_quoted_identifier(char32_t close) {
   advance();
-  const size_t name_start = current_;
+  const size_t name_start = pos_;
   while (!at_end()) {
-    if (chars_[current_] == close) {
-      const size_t name_end = current_;
+    if (close < 0x80 ? bytes_[pos_] == close : char_at(pos_) == close) {
+      const size_t name_end = pos_;
       advance();
-      add_token(TokenType::QuotedIdentifier, chars_to_string(name_start, name_end));
+      add_token(TokenType::QuotedIdentifier, source_text(name_start, name_end));
       return {};
     }
     advance();
@@ -141,31 +152,30 @@ Status Scanner::scan_quoted_identifier(char32_t close) {
 }
 
 void Scanner::scan_dollar_string() {
-  advance(2);
-  const size_t body_start = current_;
-  while (!at_end() && !(chars_[current_] == U'$' && peek(1) == U'$')) advance();
-  const size_t body_end = current_;
-  if (!at_end()) advance(2);
-  add_token(TokenType::DollarString, chars_to_string(body_start, body_end));
+  pos_ += 2;
+  const size_t body_start = pos_;
+  while (!at_end() && !(bytes_[pos_] == '$' && byte_at(pos_ + 1) == '$')) step();
+  const size_t body_end = pos_;
+  if (!at_end()) pos_ += 2;
+  add_token(TokenType::DollarString, source_text(body_start, body_end));
 }
 
 bool Scanner::try_tagged_dollar_string() {
-  size_t tag_end = current_ + 1;
-  while (tag_end < size_ && is_dollar_tag_char(chars_[tag_end])) ++tag_end;
-  if (tag_end >= size_ || chars_[tag_end] != U'$') return false;
-  const std::u32string tag(chars_.begin() + current_ + 1, chars_.begin() + tag_end);
+  size_t tag_end = pos_ + 1;
+  while (tag_end < size_ && is_dollar_tag_byte(bytes_[tag_end])) ++tag_end;
+  if (tag_end >= size_ || bytes_[tag_end] != '$') return false;
+  const std::string tag(source_text(pos_ + 1, tag_end));
 
   // Every "$tag$" in the text, found in one pass, so that a text full of unclosed delimiters
   // is still read in near-linear time.
   if (!dollar_delimiters_built_) {
     dollar_delimiters_built_ = true;
     for (size_t i = 0; i < size_; ++i) {
-      if (chars_[i] != U'$') continue;
+      if (bytes_[i] != '$') continue;
       size_t end = i + 1;
-      while (end < size_ && is_dollar_tag_char(chars_[end])) ++end;
-      if (end > i + 1 && end < size_ && chars_[end] == U'$') {
-        dollar_delimiters_[std::u32string(chars_.begin() + i + 1, chars_.begin() + end)]
-            .push_back(i);
+      while (end < size_ && is_dollar_tag_byte(bytes_[end])) ++end;
+      if (end > i + 1 && end < size_ && bytes_[end] == '$') {
+        dollar_delimiters_[text(i + 1, end)].push_back(i);
       }
     }
   }
@@ -177,22 +187,22 @@ bool Scanner::try_tagged_dollar_string() {
   if (closing == positions.end()) return false;
 
   const size_t body_end = *closing;
-  advance(body_end + tag.size() + 2 - current_);
-  std::string text = chars_to_string(start_ + 1, tag_end);
-  text.push_back('\0');
-  append_chars(text, opening_end, body_end);
-  add_token(TokenType::DollarString, std::move(text));
+  advance_to(body_end + tag.size() + 2);
+  std::string token_text = tag;
+  token_text.push_back('\0');
+  token_text.append(source_text(opening_end, body_end));
+  add_token(TokenType::DollarString, std::move(token_text));
   return true;
 }
 
-Status Scanner::try_prefixed_literal(char32_t letter, bool& handled) {
+Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   handled = true;
-  const char32_t q = peek();
+  const unsigned char q = byte_at(pos_);
   const bool opens_string = q == kQuote || (q == kDoubleQuote && double_quote_is_string_);
   std::string body;
-  if (letter == U'R' && (q == kQuote || q == kDoubleQuote)) return scan_raw_string(q);
-  if (letter == U'B' && opens_string) {
-    advance();
+  if (letter == 'R' && (q == kQuote || q == kDoubleQuote)) return scan_raw_string(q);
+  if (letter == 'B' && opens_string) {
+    ++pos_;
     if (q == kDoubleQuote) {
       if (auto status = scan_double_quoted_body(body); !status) return status;
       add_token(TokenType::ByteString, std::move(body));
@@ -203,23 +213,23 @@ Status Scanner::try_prefixed_literal(char32_t letter, bool& handled) {
     }
     return {};
   }
-  if (letter == U'E' && q == kQuote) {
-    advance();
+  if (letter == 'E' && q == kQuote) {
+    ++pos_;
     if (auto status = scan_single_quoted_body(true, body); !status) return status;
-    body.insert(0, chars_[start_] == U'e' ? "e:" : "E:");
+    body.insert(0, bytes_[start_] == 'e' ? "e:" : "E:");
     add_token(TokenType::EscapeString, std::move(body));
     return {};
   }
-  if ((letter == U'N' || letter == U'X') && opens_string) {
-    advance();
+  if ((letter == 'N' || letter == 'X') && opens_string) {
+    ++pos_;
     auto status = q == kDoubleQuote ? scan_double_quoted_body(body)
                                     : scan_single_quoted_body(backslash_escapes_, body);
     if (!status) return status;
-    add_token(letter == U'N' ? TokenType::NationalString : TokenType::HexString, std::move(body));
+    add_token(letter == 'N' ? TokenType::NationalString : TokenType::HexString, std::move(body));
     return {};
   }
-  if (letter == U'U' && q == U'&' && peek(1) == kQuote) {
-    advance(2);
+  if (letter == 'U' && q == '&' && byte_at(pos_ + 1) == kQuote) {
+    pos_ += 2;
     if (auto status = scan_single_quoted_body(backslash_escapes_, body); !status) return status;
     add_token(TokenType::UnicodeString, std::move(body));
     return {};
@@ -229,18 +239,18 @@ Status Scanner::try_prefixed_literal(char32_t letter, bool& handled) {
 }
 
 Status Scanner::scan_single_quoted_body(bool escapes, std::string& body) {
-  size_t run = current_;
+  size_t run = pos_;
   while (!at_end()) {
-    const char32_t c = chars_[current_];
+    const unsigned char c = bytes_[pos_];
     if (c == kQuote) {
-      append_chars(body, run, current_);
-      if (peek(1) == kQuote) {
+      body.append(source_text(run, pos_));
+      if (byte_at(pos_ + 1) == kQuote) {
         body.push_back('\'');
-        advance(2);
-        run = current_;
+        pos_ += 2;
+        run = pos_;
         continue;
       }
-      advance();
+      ++pos_;
       return {};
     }
     // The escaped character is kept as written and never ends the body.
@@ -252,33 +262,33 @@ Status Scanner::scan_single_quoted_body(bool escapes, std::string& body) {
 
 Status Scanner::scan_double_quoted_body(std::string& body) {
   constexpr const char* kUnterminated = "Unterminated double-quoted string";
-  size_t run = current_;
+  size_t run = pos_;
   while (!at_end()) {
-    const char32_t c = chars_[current_];
+    const unsigned char c = bytes_[pos_];
     if (c == kDoubleQuote) {
-      append_chars(body, run, current_);
-      if (peek(1) == kDoubleQuote) {
+      body.append(source_text(run, pos_));
+      if (byte_at(pos_ + 1) == kDoubleQuote) {
         body.push_back('"');
-        advance(2);
-        run = current_;
+        pos_ += 2;
+        run = pos_;
         continue;
       }
-      advance();
+      ++pos_;
       return {};
     }
     if (c == kBackslash && backslash_escapes_) {
-      append_chars(body, run, current_);
-      advance();
+      body.append(source_text(run, pos_));
+      ++pos_;
       if (at_end()) return fail(kUnterminated);
-      const char32_t x = chars_[current_];
-      advance();
-      if (x == U'x') {
+      const unsigned char x = bytes_[pos_];
+      if (x == 'x') {
+        ++pos_;
         char32_t code = 0;
         size_t digits = 0;
-        while (digits < 2 && unicode::is_hex_digit(peek())) {
-          const char32_t h = peek();
-          code = code * 16 + (unicode::is_ascii_digit(h) ? h - U'0' : (h | 0x20) - U'a' + 10);
-          advance();
+        while (digits < 2 && unicode::is_hex_digit(byte_at(pos_))) {
+          const unsigned char h = bytes_[pos_];
+          code = code * 16 + (unicode::is_ascii_digit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+          ++pos_;
           ++digits;
         }
         if (digits > 0) {
@@ -286,57 +296,57 @@ Status Scanner::scan_double_quoted_body(std::string& body) {
         } else {
           body += "\\x";
         }
-      } else if (x == U'"' || x == U'\'' || x == U'0' || x == U'\\' || x == U'n' || x == U'r' ||
-                 x == U't') {
+      } else if (x == '"' || x == '\'' || x == '0' || x == '\\' || x == 'n' || x == 'r' ||
+                 x == 't') {
+        ++pos_;
         unicode::append_utf8(body, *escaped_char(x));
       } else {
         body.push_back('\\');
-        unicode::append_utf8(body, x);
+        take_char(body);
       }
-      run = current_;
+      run = pos_;
       continue;
     }
-    advance();
+    step();
   }
   return fail(kUnterminated);
 }
 
-Status Scanner::scan_raw_string(char32_t quote) {
-  advance();
-  if (peek() == quote && peek(1) == quote) {
+Status Scanner::scan_raw_string(unsigned char quote) {
+  ++pos_;
+  if (byte_at(pos_) == quote && byte_at(pos_ + 1) == quote) {
     constexpr const char* kUnterminated = "Unterminated raw triple-quoted string";
-    advance(2);
+    pos_ += 2;
     if (at_end()) return fail(kUnterminated);
-    const size_t body_start = current_;
+    const size_t body_start = pos_;
     while (!at_end()) {
-      if (chars_[current_] == quote && peek(1) == quote && peek(2) == quote) {
-        const size_t body_end = current_;
-        advance(3);
-        add_token(TokenType::RawString, chars_to_string(body_start, body_end));
+      if (bytes_[pos_] == quote && byte_at(pos_ + 1) == quote && byte_at(pos_ + 2) == quote) {
+        const size_t body_end = pos_;
+        pos_ += 3;
+        add_token(TokenType::RawString, source_text(body_start, body_end));
         return {};
       }
-      advance();
+      step();
     }
     return fail(kUnterminated);
   }
   std::string body;
-  size_t run = current_;
+  size_t run = pos_;
   while (!at_end()) {
-    const char32_t c = chars_[current_];
+    const unsigned char c = bytes_[pos_];
     const bool escaped_quote =
-        c == kBackslash && config_.raw_string_escapes_quote && peek(1) == quote;
-    if ((c == quote && peek(1) == quote) || escaped_quote) {
-      append_chars(body, run, current_);
-      unicode::append_utf8(body, quote);
-      advance(2);
-      run = current_;
+        c == kBackslash && config_.raw_string_escapes_quote && byte_at(pos_ + 1) == quote;
+    if ((c == quote && byte_at(pos_ + 1) == quote) || escaped_quote) {
+      body.append(source_text(run, pos_));
+      body.push_back(static_cast<char>(quote));
+      pos_ += 2;
+      run = pos_;
     } else if (c == quote) {
-      append_chars(body, run, current_);
-      advance();
-      add_token(TokenType::RawString, std::move(body));
+      const size_t end = pos_++;
+      add_body_token(TokenType::RawString, body, run, end);
       return {};
     } else {
-      advance();
+      step();
     }
   }
   return fail("Unterminated raw string");

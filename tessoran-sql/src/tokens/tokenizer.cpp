@@ -2,6 +2,9 @@
 // operators. Quoted text is scanned in strings.cpp.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -24,46 +27,59 @@ bool contains(const std::vector<char32_t>& list, char32_t c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-// Operators, longest first; the first that matches wins.
+// Operators, longest first among those sharing a first character; the first that matches wins.
 struct Operator {
-  std::u32string_view text;
+  std::string_view text;
   TokenType type;
 };
 constexpr std::array kOperators = {
-    Operator{U"!~~*", TokenType::NotILike},
-    Operator{U"-|-", TokenType::Adjacent},   Operator{U"||/", TokenType::DPipeSlash},
-    Operator{U"#>>", TokenType::DHashArrow}, Operator{U"->>", TokenType::DArrow},
-    Operator{U"<=>", TokenType::NullsafeEq}, Operator{U"<->", TokenType::LrArrow},
-    Operator{U"~~~", TokenType::Glob},       Operator{U"~~*", TokenType::ILike},
-    Operator{U"!~~", TokenType::NotLike},    Operator{U"!~*", TokenType::NotIRLike},
-    Operator{U"!:>", TokenType::NColonGt},   Operator{U"?::", TokenType::QDColon},
-    Operator{U"::$", TokenType::DColonDollar}, Operator{U"::%", TokenType::DColonPercent},
-    Operator{U"::?", TokenType::DColonQMark},
-    Operator{U"<@", TokenType::LtAt},   Operator{U"@>", TokenType::AtGt},
-    Operator{U"!~", TokenType::NotRLike}, Operator{U"~~", TokenType::Like},
-    Operator{U"~*", TokenType::IRLike}, Operator{U"!=", TokenType::Neq},
-    Operator{U"#-", TokenType::HashDash}, Operator{U"#>", TokenType::HashArrow},
-    Operator{U"&&", TokenType::DAmp},   Operator{U"&<", TokenType::AmpLt},
-    Operator{U"&>", TokenType::AmpGt},  Operator{U"**", TokenType::DStar},
-    Operator{U"->", TokenType::Arrow},  Operator{U".:", TokenType::DotColon},
-    Operator{U"::", TokenType::DColon}, Operator{U":=", TokenType::ColonEq},
-    Operator{U":>", TokenType::ColonGt}, Operator{U"<<", TokenType::LtLt},
-    Operator{U"<=", TokenType::Lte},    Operator{U"<>", TokenType::Neq},
-    Operator{U"==", TokenType::Eq},     Operator{U"=>", TokenType::FArrow},
-    Operator{U">=", TokenType::Gte},    Operator{U">>", TokenType::GtGt},
-    Operator{U"?&", TokenType::QMarkAmp}, Operator{U"??", TokenType::DQMark},
-    Operator{U"?|", TokenType::QMarkPipe}, Operator{U"@@", TokenType::AtAt},
-    Operator{U"^=", TokenType::Neq},    Operator{U"^@", TokenType::CaretAt},
-    Operator{U"|/", TokenType::PipeSlash}, Operator{U"|>", TokenType::PipeGt},
-    Operator{U"||", TokenType::DPipe},
+    Operator{"!~~*", TokenType::NotILike},
+    Operator{"-|-", TokenType::Adjacent},   Operator{"||/", TokenType::DPipeSlash},
+    Operator{"#>>", TokenType::DHashArrow}, Operator{"->>", TokenType::DArrow},
+    Operator{"<=>", TokenType::NullsafeEq}, Operator{"<->", TokenType::LrArrow},
+    Operator{"~~~", TokenType::Glob},       Operator{"~~*", TokenType::ILike},
+    Operator{"!~~", TokenType::NotLike},    Operator{"!~*", TokenType::NotIRLike},
+    Operator{"!:>", TokenType::NColonGt},   Operator{"?::", TokenType::QDColon},
+    Operator{"::$", TokenType::DColonDollar}, Operator{"::%", TokenType::DColonPercent},
+    Operator{"::?", TokenType::DColonQMark},
+    Operator{"<@", TokenType::LtAt},   Operator{"@>", TokenType::AtGt},
+    Operator{"!~", TokenType::NotRLike}, Operator{"~~", TokenType::Like},
+    Operator{"~*", TokenType::IRLike}, Operator{"!=", TokenType::Neq},
+    Operator{"#-", TokenType::HashDash}, Operator{"#>", TokenType::HashArrow},
+    Operator{"&&", TokenType::DAmp},   Operator{"&<", TokenType::AmpLt},
+    Operator{"&>", TokenType::AmpGt},  Operator{"**", TokenType::DStar},
+    Operator{"->", TokenType::Arrow},  Operator{".:", TokenType::DotColon},
+    Operator{"::", TokenType::DColon}, Operator{":=", TokenType::ColonEq},
+    Operator{":>", TokenType::ColonGt}, Operator{"<<", TokenType::LtLt},
+    Operator{"<=", TokenType::Lte},    Operator{"<>", TokenType::Neq},
+    Operator{"==", TokenType::Eq},     Operator{"=>", TokenType::FArrow},
+    Operator{">=", TokenType::Gte},    Operator{">>", TokenType::GtGt},
+    Operator{"?&", TokenType::QMarkAmp}, Operator{"??", TokenType::DQMark},
+    Operator{"?|", TokenType::QMarkPipe}, Operator{"@@", TokenType::AtAt},
+    Operator{"^=", TokenType::Neq},    Operator{"^@", TokenType::CaretAt},
+    Operator{"|/", TokenType::PipeSlash}, Operator{"|>", TokenType::PipeGt},
+    Operator{"||", TokenType::DPipe},
 };
 
-constexpr std::array<bool, 128> operator_starts() {
-  std::array<bool, 128> starts{};
-  for (const auto& op : kOperators) starts[op.text[0]] = true;
-  return starts;
+// The operators grouped by first character, keeping their order (so longest first within a
+// group), and where each character's group lies; a character that begins none has an empty one.
+struct OperatorIndex {
+  std::array<Operator, kOperators.size()> sorted{};
+  std::array<uint8_t, 129> group_start{};
+};
+constexpr OperatorIndex operator_index() {
+  OperatorIndex index;
+  size_t next = 0;
+  for (unsigned c = 0; c < 128; ++c) {
+    index.group_start[c] = static_cast<uint8_t>(next);
+    for (const auto& op : kOperators) {
+      if (static_cast<unsigned char>(op.text[0]) == c) index.sorted[next++] = op;
+    }
+  }
+  index.group_start[128] = static_cast<uint8_t>(next);
+  return index;
 }
-constexpr std::array<bool, 128> kOperatorStarts = operator_starts();
+constexpr OperatorIndex kOperatorIndex = operator_index();
 
 // ASCII characters that continue a word ("#" is decided by what follows it).
 constexpr std::array<bool, 128> word_chars() {
@@ -77,93 +93,98 @@ constexpr std::array<bool, 128> kWordChars = word_chars();
 
 // Characters whose upper-case form is plain ASCII, so that a word spelled with them can still
 // be a keyword.
-std::u32string_view ascii_upper_expansion(char32_t c) {
+std::string_view ascii_upper_expansion(char32_t c) {
   switch (c) {
-    case 0x0131: return U"I";    // dotless i
-    case 0x017F: return U"S";    // long s
-    case 0xFB00: return U"FF";
-    case 0xFB01: return U"FI";
-    case 0xFB02: return U"FL";
-    case 0xFB03: return U"FFI";
-    case 0xFB04: return U"FFL";
+    case 0x0131: return "I";    // dotless i
+    case 0x017F: return "S";    // long s
+    case 0xFB00: return "FF";
+    case 0xFB01: return "FI";
+    case 0xFB02: return "FL";
+    case 0xFB03: return "FFI";
+    case 0xFB04: return "FFL";
     case 0xFB05:
-    case 0xFB06: return U"ST";
+    case 0xFB06: return "ST";
     default: return {};
   }
 }
 
-// The word upper-cased for keyword lookup.
-std::u32string upper_word(std::u32string_view word) {
-  std::u32string upper;
-  upper.reserve(word.size());
-  for (char32_t c : word) {
-    auto expansion = ascii_upper_expansion(c);
-    if (expansion.empty()) {
-      upper.push_back(unicode::ascii_upper(c));
-    } else {
-      upper.append(expansion);
-    }
-  }
-  return upper;
+bool is_not_word(std::string_view word) {
+  return word.size() == 3 && (word[0] | 0x20) == 'n' && (word[1] | 0x20) == 'o' &&
+         (word[2] | 0x20) == 't';
 }
 
 }  // namespace
 
 Scanner::Scanner(const TokenizerConfig& config, std::string_view sql) : config_(config) {
-  unicode::Decoded decoded = unicode::decode(sql);
-  chars_ = std::move(decoded.chars);
-  size_ = chars_.size();
   source_ = sql;
-  if (!decoded.valid) {
-    // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD.
-    repaired_.reserve(sql.size() + 16);
-    for (char32_t c : chars_) unicode::append_utf8(repaired_, c);
-    source_ = repaired_;
-  }
-  if (!decoded.ascii) {
-    byte_offsets_.resize(size_ + 1);
-    size_t offset = 0;
-    for (size_t i = 0; i < size_; ++i) {
-      byte_offsets_[i] = offset;
-      offset += unicode::utf8_length(chars_[i]);
+  if (unicode::ascii_prefix(sql) < sql.size()) {
+    ascii_ = false;
+    if (!unicode::is_valid_utf8(sql)) {
+      // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD.
+      const unicode::Decoded decoded = unicode::decode(sql);
+      repaired_.reserve(sql.size() + 16);
+      for (char32_t c : decoded.chars) unicode::append_utf8(repaired_, c);
+      source_ = repaired_;
     }
-    byte_offsets_[size_] = offset;
   }
+  bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
+  size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
   has_escape_sequence_chars_ = !config.escape_sequence_chars.empty();
-  double_quote_is_string_ = quote_key("\"");
-  triple_double_quotes_ = quote_key("\"\"\"");
-  triple_single_quotes_ = quote_key("'''");
-}
-
-std::string Scanner::chars_to_string(size_t from, size_t to) const {
-  std::string out;
-  append_chars(out, from, to);
-  return out;
-}
-
-void Scanner::append_chars(std::string& out, size_t from, size_t to) const {
-  out.append(source_text(from, to));
-}
-
-void Scanner::add_source_token(TokenType type) {
-  new_token(type).text.assign(source_text(start_, current_));
-}
-
-void Scanner::add_token(TokenType type, std::string text) { new_token(type).text = std::move(text); }
-
-Token& Scanner::new_token(TokenType type) {
-  Token& token = tokens_.emplace_back();
-  if (!pending_comments_.empty()) {
-    token.comments = std::move(pending_comments_);
-    pending_comments_.clear();
+  // A few keys at most: one pass over them costs less than hashing the three looked for.
+  for (const auto& entry : config.quotes) {
+    const std::string& open = entry.first;
+    double_quote_is_string_ |= open == "\"";
+    triple_double_quotes_ |= open == "\"\"\"";
+    triple_single_quotes_ |= open == "'''";
   }
-  token.start = start_;
-  token.end = current_;
-  token.line = line_;
-  token.column = column_;
-  token.token_type = type;
-  return token;
+}
+
+void Scanner::advance_to(size_t to) {
+  while (pos_ < to) {
+    const void* newline = std::memchr(bytes_ + pos_, '\n', to - pos_);
+    if (newline == nullptr) {
+      pos_ = to;
+      return;
+    }
+    pos_ = static_cast<size_t>(static_cast<const unsigned char*>(newline) - bytes_) + 1;
+    new_line(pos_);
+  }
+}
+
+size_t Scanner::count_chars(size_t i) {
+  // Offsets are asked for in nearly ascending order, so counting on from the last one asked
+  // keeps the whole scan linear.
+  auto is_lead = [&](size_t k) { return (bytes_[k] & 0xC0) != 0x80 ? 1u : 0u; };
+  for (; counted_bytes_ < i; ++counted_bytes_) counted_chars_ += is_lead(counted_bytes_);
+  for (; counted_bytes_ > i; --counted_bytes_) counted_chars_ -= is_lead(counted_bytes_ - 1);
+  return counted_chars_;
+}
+
+size_t Scanner::count_column() {
+  if (line_start_counted_ != line_start_) {
+    line_start_chars_ = char_index(line_start_);
+    line_start_counted_ = line_start_;
+  }
+  return char_index(pos_) - line_start_chars_ + 1;
+}
+
+void Scanner::add_token(TokenType type, std::string text) {
+  Token& token = tokens_.emplace_back(std::move(text), TokenComments(), TokenComments(),
+                                      char_index(start_), char_index(pos_), line_, column(), type);
+  if (!pending_comments_.empty()) take_pending_comments(token);
+}
+
+void Scanner::add_token(TokenType type, std::string_view text) {
+  // Built in place: constructing the text costs less than assigning it.
+  Token& token = tokens_.emplace_back(std::string(text), TokenComments(), TokenComments(),
+                                      char_index(start_), char_index(pos_), line_, column(), type);
+  if (!pending_comments_.empty()) take_pending_comments(token);
+}
+
+void Scanner::take_pending_comments(Token& token) {
+  token.comments = std::move(pending_comments_);
+  pending_comments_.clear();
 }
 
 void Scanner::attach_comment(std::string text) {
@@ -174,8 +195,22 @@ void Scanner::attach_comment(std::string text) {
   }
 }
 
-std::unexpected<SqlError> Scanner::fail(std::string message) const {
-  return std::unexpected(SqlError::tokenize(std::move(message), line_, column_));
+std::unexpected<SqlError> Scanner::fail(std::string message) {
+  return std::unexpected(SqlError::tokenize(std::move(message), line_, column()));
+}
+
+void Scanner::trim(size_t& from, size_t& to) const {
+  while (from < to && unicode::is_whitespace(char_at(from))) from += char_length(bytes_[from]);
+  while (to > from && unicode::is_whitespace(char_before(to))) {
+    do --to;
+    while ((bytes_[to] & 0xC0) == 0x80);
+  }
+}
+
+void Scanner::take_char(std::string& out) {
+  const size_t from = pos_;
+  advance();
+  out.append(source_text(from, pos_));
 }
 
 Result<std::vector<Token>> Scanner::run() {
@@ -185,19 +220,19 @@ Result<std::vector<Token>> Scanner::run() {
   // grow the list as they go.
   tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
-  while (current_ < size_) {
-    const char32_t c = chars_[current_];
-    if (c == U' ' || c == U'\t' || c == U'\r') {
-      ++current_;
-      ++column_;
-    } else if (c == U'\n') {
-      advance();
-    } else if (c == U'-' && peek(1) == U'-') {
+  while (pos_ < size_) {
+    const unsigned char c = bytes_[pos_];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++pos_;
+    } else if (c == '\n') {
+      ++pos_;
+      new_line(pos_);
+    } else if (c == '-' && byte_at(pos_ + 1) == '-') {
       scan_line_comment();
-    } else if (c == U'/' && peek(1) == U'*' && peek(2) != U'+') {
+    } else if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
       if (auto status = scan_block_comment(); !status) return std::unexpected(status.error());
     } else {
-      start_ = current_;
+      start_ = pos_;
       if (auto status = scan_token(); !status) return std::unexpected(status.error());
     }
   }
@@ -205,65 +240,67 @@ Result<std::vector<Token>> Scanner::run() {
 }
 
 void Scanner::scan_line_comment() {
-  advance(2);
-  size_t from = current_;
-  while (current_ < size_ && chars_[current_] != U'\n') advance();
-  size_t to = current_;
-  while (from < to && unicode::is_whitespace(chars_[from])) ++from;
-  while (to > from && unicode::is_whitespace(chars_[to - 1])) --to;
-  attach_comment(chars_to_string(from, to));
+  pos_ += 2;
+  size_t from = pos_;
+  const void* newline = std::memchr(bytes_ + pos_, '\n', size_ - pos_);
+  pos_ = newline ? static_cast<size_t>(static_cast<const unsigned char*>(newline) - bytes_) : size_;
+  size_t to = pos_;
+  trim(from, to);
+  attach_comment(text(from, to));
 }
 
 Status Scanner::scan_block_comment() {
-  advance(2);
+  pos_ += 2;
   if (at_end()) return fail("Unterminated block comment");
-  const size_t body_start = current_;
+  const size_t body_start = pos_;
   size_t depth = 1;
-  while (current_ < size_) {
-    const char32_t c = chars_[current_];
-    if (c == U'*' && peek(1) == U'/') {
+  while (pos_ < size_) {
+    const unsigned char c = bytes_[pos_];
+    if (c == '*' && byte_at(pos_ + 1) == '/') {
       if (depth == 1) {
-        const size_t body_end = current_;
-        advance(2);
-        std::string text = "/*";
-        append_chars(text, body_start, body_end);
-        text += "*/";
-        attach_comment(std::move(text));
+        const size_t body_end = pos_;
+        pos_ += 2;
+        std::string comment = "/*";
+        comment.append(source_text(body_start, body_end));
+        comment += "*/";
+        attach_comment(std::move(comment));
         return {};
       }
       --depth;
-      advance(2);
-    } else if (c == U'/' && peek(1) == U'*' && config_.nested_comments) {
+      pos_ += 2;
+    } else if (c == '/' && byte_at(pos_ + 1) == '*' && config_.nested_comments) {
       ++depth;
-      advance(2);
+      pos_ += 2;
     } else {
-      advance();
+      ++pos_;
+      if (c == '\n') new_line(pos_);
     }
   }
   return fail("Unterminated block comment");
 }
 
 Status Scanner::scan_token() {
-  const char32_t c = chars_[current_];
+  const unsigned char c = bytes_[pos_];
   // Most tokens are words; a letter or "_" that no quote or one-character rule claims can only
   // begin one.
-  if ((unicode::is_ascii_alpha(c) || c == U'_') && !config_.identifiers.contains(c) &&
+  if ((unicode::is_ascii_alpha(c) || c == '_') && !config_.identifiers.contains(c) &&
       !config_.single_tokens.contains(c)) {
     return scan_word();
   }
-  const char32_t next = peek(1);
-  if (c == U'"') {
+  if (c >= 0x80) return scan_other(unicode::decode_valid(bytes_ + pos_));
+  if (c == '"') {
     bool handled = false;
     if (auto status = scan_double_quote(handled); !status || handled) return status;
   }
-  if (c == U'\'') return scan_single_quote();
+  if (c == '\'') return scan_single_quote();
   if (auto close = config_.identifiers.find(c)) return scan_quoted_identifier(*close);
   if (is_ascii_digit(c)) {
     scan_number();
     return {};
   }
-  if (c == U'.' && is_ascii_digit(next)) {
-    const char32_t before = start_ == 0 ? U' ' : chars_[start_ - 1];
+  const unsigned char next = byte_at(pos_ + 1);
+  if (c == '.' && is_ascii_digit(next)) {
+    const char32_t before = start_ == 0 ? U' ' : char_before(start_);
     const bool joined = is_alphanumeric(before) || before == U'"' || before == U')' ||
                         before == U'.' || before == U']' || before == U'_' || before == U'`';
     if (!joined) {
@@ -271,28 +308,40 @@ Status Scanner::scan_token() {
       return {};
     }
   }
-  if (c == U'/' && next == U'*' && peek(2) == U'+') return scan_hint();
-  if (c < 128 && kOperatorStarts[c] && scan_operator()) return {};
-  if ((c == U'#' || c == U'@') && (is_alphanumeric(next) || next == U'#' || next == U'_')) {
-    scan_variable();
-    return {};
+  if (c == '/' && next == '*' && byte_at(pos_ + 2) == '+') return scan_hint();
+  if (scan_operator()) return {};
+  if (c == '#' || c == '@') {
+    const char32_t after = peek(1);
+    if (is_alphanumeric(after) || after == U'#' || after == U'_') {
+      scan_variable();
+      return {};
+    }
   }
-  if (c == U'$') {
-    if ((next < 128 && (unicode::is_ascii_alnum(next) || next == U'_')) ||
-        (next >= 128 && next != kEnd)) {
+  if (c == '$') {
+    // Every byte of a character outside ASCII is 0x80 or above.
+    if (next >= 0x80 || unicode::is_ascii_alnum(next) || next == '_') {
       if (try_tagged_dollar_string()) return {};
     }
-    if (next == U'$') {
+    if (next == '$') {
       scan_dollar_string();
       return {};
     }
     if (is_ascii_digit(next)) {
-      advance();
-      const size_t digits = current_;
-      while (is_ascii_digit(peek())) advance();
-      add_token(TokenType::Parameter, chars_to_string(digits, current_));
+      ++pos_;
+      const size_t digits = pos_;
+      while (is_ascii_digit(byte_at(pos_))) ++pos_;
+      add_token(TokenType::Parameter, source_text(digits, pos_));
       return {};
     }
+  }
+  return scan_other(c);
+}
+
+// A character that opens no string, number, operator, variable or parameter: a quoted name
+// (for a delimiter outside ASCII), a one-character token or the start of a word.
+Status Scanner::scan_other(char32_t c) {
+  if (c >= 0x80) {
+    if (auto close = config_.identifiers.find(c)) return scan_quoted_identifier(*close);
   }
   if (auto type = config_.single_tokens.find(c)) {
     advance();
@@ -303,25 +352,26 @@ Status Scanner::scan_token() {
 }
 
 Status Scanner::scan_hint() {
-  advance(3);
-  const size_t body_start = current_;
-  while (current_ < size_ && !(chars_[current_] == U'*' && peek(1) == U'/')) advance();
+  pos_ += 3;
+  const size_t body_start = pos_;
+  while (pos_ < size_ && !(bytes_[pos_] == '*' && byte_at(pos_ + 1) == '/')) {
+    if (bytes_[pos_++] == '\n') new_line(pos_);
+  }
   if (at_end()) return fail("Unterminated hint comment");
   size_t from = body_start;
-  size_t to = current_;
-  advance(2);
-  while (from < to && unicode::is_whitespace(chars_[from])) ++from;
-  while (to > from && unicode::is_whitespace(chars_[to - 1])) --to;
-  add_token(TokenType::Hint, chars_to_string(from, to));
+  size_t to = pos_;
+  pos_ += 2;
+  trim(from, to);
+  add_token(TokenType::Hint, source_text(from, to));
   return {};
 }
 
 // Digits, with an underscore kept where a digit follows it.
 void Scanner::scan_digits() {
   while (true) {
-    const char32_t c = peek();
-    if (is_ascii_digit(c) || (c == U'_' && is_ascii_digit(peek(1)))) {
-      advance();
+    const unsigned char c = byte_at(pos_);
+    if (is_ascii_digit(c) || (c == '_' && is_ascii_digit(byte_at(pos_ + 1)))) {
+      ++pos_;
     } else {
       return;
     }
@@ -329,57 +379,61 @@ void Scanner::scan_digits() {
 }
 
 void Scanner::scan_number() {
-  if (config_.hex_number_literals && chars_[current_] == U'0' &&
-      (peek(1) == U'x' || peek(1) == U'X')) {
-    const Mark after_zero{current_ + 1, line_, column_ + 1};
-    advance(2);
-    const size_t digits = current_;
-    while (unicode::is_hex_digit(peek())) advance();
-    if (current_ > digits) {
+  if (config_.hex_number_literals && bytes_[pos_] == '0' &&
+      (byte_at(pos_ + 1) == 'x' || byte_at(pos_ + 1) == 'X')) {
+    const size_t digits = pos_ + 2;
+    size_t end = digits;
+    while (unicode::is_hex_digit(byte_at(end))) ++end;
+    if (end > digits) {
+      pos_ = end;
       add_token(config_.hex_literals_are_numbers ? TokenType::HexNumber : TokenType::HexString,
-                chars_to_string(digits, current_));
+                source_text(digits, end));
       return;
     }
-    reset(after_zero);
+    ++pos_;  // the number goes on after its "0"
   }
   scan_digits();
-  if (peek() == U'.' && peek(1) != U'.') {
-    advance();
+  if (byte_at(pos_) == '.' && byte_at(pos_ + 1) != '.') {
+    ++pos_;
     scan_digits();
   }
-  if (peek() == U'e' || peek() == U'E') {
-    advance();
-    if (peek() == U'+' || peek() == U'-') advance();
+  if (byte_at(pos_) == 'e' || byte_at(pos_) == 'E') {
+    ++pos_;
+    if (byte_at(pos_) == '+' || byte_at(pos_) == '-') ++pos_;
     scan_digits();
   }
-  const size_t number_end = current_;
+  const size_t number_end = pos_;
 
   if (!config_.numeric_suffixes.empty() && !at_end()) {
-    auto suffix_key = [&](size_t length) {
+    // The next `length` characters upper-cased, and where they end; nothing when the text ends
+    // first.
+    auto suffix_key = [&](size_t length, size_t& end) -> std::optional<std::string> {
       std::string key;
+      end = pos_;
       for (size_t i = 0; i < length; ++i) {
-        unicode::append_utf8(key, unicode::ascii_upper(chars_[current_ + i]));
+        if (end >= size_) return std::nullopt;
+        unicode::append_utf8(key, unicode::ascii_upper(char_at(end)));
+        end += char_length(bytes_[end]);
       }
       return key;
     };
     const std::string* type_name = nullptr;
-    size_t length = 0;
-    if (current_ + 2 <= size_) {
-      if (auto it = config_.numeric_suffixes.find(suffix_key(2)); it != config_.numeric_suffixes.end()) {
-        type_name = &it->second, length = 2;
-      }
-    }
-    if (!type_name) {
-      if (auto it = config_.numeric_suffixes.find(suffix_key(1)); it != config_.numeric_suffixes.end()) {
-        type_name = &it->second, length = 1;
+    size_t suffix_end = 0;
+    for (size_t length : {2, 1}) {
+      size_t end = 0;
+      const auto key = suffix_key(length, end);
+      if (!key) continue;
+      if (auto it = config_.numeric_suffixes.find(*key); it != config_.numeric_suffixes.end()) {
+        type_name = &it->second, suffix_end = end;
+        break;
       }
     }
     if (type_name) {
-      const char32_t after = peek(length);
+      const char32_t after = char_at(suffix_end);
       if (!(after != kEnd && (is_alphanumeric(after) || after == U'_'))) {
-        advance(length);
+        pos_ = suffix_end;
         add_token(TokenType::Number,
-                  fmt::format("{}::{}", chars_to_string(start_, number_end), *type_name));
+                  fmt::format("{}::{}", source_text(start_, number_end), *type_name));
         return;
       }
     }
@@ -395,23 +449,26 @@ void Scanner::scan_number() {
 }
 
 void Scanner::scan_point_number() {
-  advance();
+  ++pos_;
   scan_digits();
-  if (peek() == U'e' || peek() == U'E') {
-    advance();
-    if (peek() == U'+' || peek() == U'-') advance();
+  if (byte_at(pos_) == 'e' || byte_at(pos_) == 'E') {
+    ++pos_;
+    if (byte_at(pos_) == '+' || byte_at(pos_) == '-') ++pos_;
     scan_digits();
   }
   add_source_token(TokenType::Number);
 }
 
 bool Scanner::scan_operator() {
-  const char32_t first = chars_[current_];
-  const char32_t second = peek(1);
-  for (const auto& op : kOperators) {
-    if (op.text[0] != first || op.text[1] != second || current_ + op.text.size() > size_) continue;
-    if (std::equal(op.text.begin() + 2, op.text.end(), chars_.begin() + current_ + 2)) {
-      advance(op.text.size());
+  const unsigned char first = bytes_[pos_];
+  if (first >= 128) return false;
+  const unsigned char second = byte_at(pos_ + 1);
+  for (size_t i = kOperatorIndex.group_start[first]; i < kOperatorIndex.group_start[first + 1];
+       ++i) {
+    const Operator& op = kOperatorIndex.sorted[i];
+    if (static_cast<unsigned char>(op.text[1]) != second || pos_ + op.text.size() > size_) continue;
+    if (source_.compare(pos_ + 2, op.text.size() - 2, op.text.substr(2)) == 0) {
+      pos_ += op.text.size();
       add_source_token(op.type);
       return true;
     }
@@ -420,9 +477,9 @@ bool Scanner::scan_operator() {
 }
 
 void Scanner::scan_variable() {
-  const char32_t prefix = chars_[current_];
-  advance();
-  if (prefix == U'#' && peek() == U'#') advance();
+  const unsigned char prefix = bytes_[pos_];
+  ++pos_;
+  if (prefix == '#' && byte_at(pos_) == '#') ++pos_;
   while (!at_end()) {
     const char32_t c = peek();
     if (!(is_alphanumeric(c) || c == U'#' || c == U'$' || c == U'@' || c == U'_')) break;
@@ -432,44 +489,56 @@ void Scanner::scan_variable() {
 }
 
 Status Scanner::scan_word() {
-  const char32_t c = chars_[current_];
-  if (!(is_alphanumeric(c) || c == U'_')) {
+  const char32_t first = peek();
+  if (!(is_alphanumeric(first) || first == U'_')) {
     advance();
     std::string shown;
-    unicode::append_utf8(shown, c);
+    unicode::append_utf8(shown, first);
     return fail(fmt::format("Unexpected character: '{}'", shown));
   }
   bool ascii = true;
-  while (current_ < size_) {
-    const char32_t ch = chars_[current_];
-    bool word_char;
-    if (ch < 128) {
-      word_char = kWordChars[ch] || (ch == U'#' && peek(1) != U'-' && peek(1) != U'>');
+  while (pos_ < size_) {
+    // Runs of ASCII word characters, the whole of nearly every word.
+    const unsigned char* p = bytes_ + pos_;
+    const unsigned char* const end = bytes_ + size_;
+    while (p < end && *p < 128 && kWordChars[*p]) ++p;
+    pos_ = static_cast<size_t>(p - bytes_);
+    if (pos_ >= size_) break;
+    const unsigned char b = bytes_[pos_];
+    if (b < 128) {
+      if (!(b == '#' && byte_at(pos_ + 1) != '-' && byte_at(pos_ + 1) != '>')) break;
+      ++pos_;
     } else {
-      word_char = is_alphanumeric(ch);
+      if (!is_alphanumeric(unicode::decode_valid(bytes_ + pos_))) break;
       ascii = false;
+      pos_ += char_length(b);
     }
-    if (!word_char) break;
-    ++current_;
-    ++column_;
   }
-  const std::u32string_view word(chars_.data() + start_, current_ - start_);
-  std::u32string upper;
-  if (!ascii) upper = upper_word(word);
-  const std::u32string_view lookup = ascii ? word : std::u32string_view(upper);
+  const std::string_view word = source_text(start_, pos_);
+  // A word with characters outside ASCII can still spell a keyword through the few characters
+  // whose upper-case form is ASCII; any other such character matches no keyword.
+  std::string spelled;
+  if (!ascii) {
+    for (size_t i = 0; i < word.size();) {
+      const auto lead = static_cast<unsigned char>(word[i]);
+      const size_t length = char_length(lead);
+      const auto expansion =
+          lead < 0x80 ? std::string_view() : ascii_upper_expansion(unicode::decode_valid(bytes_ + start_ + i));
+      spelled.append(expansion.empty() ? word.substr(i, length) : expansion);
+      i += length;
+    }
+  }
+  const std::string_view lookup = ascii ? word : std::string_view(spelled);
 
-  const bool is_not = lookup.size() == 3 && unicode::ascii_upper(lookup[0]) == U'N' &&
-                      unicode::ascii_upper(lookup[1]) == U'O' &&
-                      unicode::ascii_upper(lookup[2]) == U'T';
-  if (is_not && peek() == U'=') {
-    advance();
+  if (is_not_word(lookup) && byte_at(pos_) == '=') {
+    ++pos_;
     add_source_token(TokenType::Neq);
     return {};
   }
-  if (word.size() == 1 && lookup.size() == 1) {
+  if (word.size() == 1) {
     bool handled = false;
-    if (auto status = try_prefixed_literal(unicode::ascii_upper(word[0]), handled);
-        !status || handled) {
+    const auto letter = static_cast<unsigned char>(unicode::ascii_upper(bytes_[start_]));
+    if (auto status = try_prefixed_literal(letter, handled); !status || handled) {
       return status;
     }
   }

@@ -20,6 +20,20 @@ struct Decoded {
 };
 Decoded decode(std::string_view text);
 
+// Offset of the first byte of `text` that is not ASCII, or its size when there is none.
+size_t ascii_prefix(std::string_view text);
+// True when `text` is well-formed UTF-8 (what `decode` reads without a replacement).
+bool is_valid_utf8(std::string_view text);
+// The character whose well-formed UTF-8 sequence starts at `p` (a lead byte of 0x80 or above).
+inline char32_t decode_valid(const unsigned char* p) {
+  if (p[0] < 0xE0) return (char32_t{p[0] & 0x1Fu} << 6) | (p[1] & 0x3Fu);
+  if (p[0] < 0xF0) {
+    return (char32_t{p[0] & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+  }
+  return (char32_t{p[0] & 0x07u} << 18) | (char32_t{p[1] & 0x3Fu} << 12) |
+         (char32_t{p[2] & 0x3Fu} << 6) | (p[3] & 0x3Fu);
+}
+
 void append_utf8(std::string& out, char32_t c);
 size_t utf8_length(char32_t c);
 
