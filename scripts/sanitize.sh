@@ -15,7 +15,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" \
-    -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON >/dev/null
+    -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
 fi
 cmake --build "$BUILD_DIR"
 [ "${1:-}" = "--build" ] && exit 0

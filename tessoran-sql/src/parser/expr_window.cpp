@@ -98,8 +98,9 @@ Result<Expression> Parser::parse_window_suffixes(Expression node) {
   if (match_token(T::Over)) {
     ast::Over over;
     if (!check(T::LParen)) {
+      const bool quoted = check(T::QuotedIdentifier);
       TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
-      over.window_name = build::identifier(std::move(name));
+      over.window_name = build::identifier(std::move(name), quoted);
     } else {
       advance();
       TESSORAN_TRY(over, parse_over_body());
