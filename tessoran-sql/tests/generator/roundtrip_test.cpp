@@ -247,13 +247,17 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::StarRocks, D::StarRocks,
        "SELECT * FROM t TABLESAMPLE (10 PERCENT)"},
       {"SELECT MAP('k'. 1), 'k'. 2", D::CockroachDb, D::CockroachDb, "SELECT MAP('k'. 1), 'k'. 2"},
-      {"SELECT SUM(b) OVER `w x` FROM t", D::Generic, D::Generic,
-       "SELECT SUM(b) OVER \"w x\" FROM t"},
+      {"SELECT SUM(b) OVER `w x`, SUM(b) OVER (`w x` ORDER BY c) FROM t", D::Generic, D::Generic,
+       "SELECT SUM(b) OVER \"w x\", SUM(b) OVER (\"w x\" ORDER BY c) FROM t"},
+      {"SELECT SUM(b) OVER (join PARTITION BY c) FROM t", D::Redshift, D::Redshift,
+       "SELECT SUM(b) OVER (\"join\" PARTITION BY c) FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
     const std::string first = check_round_trip(c.sql, c.read, c.write, false);
-    if (!c.expected.empty()) EXPECT_EQ(first, c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(first, c.expected);
+    }
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
   EXPECT_EQ(check_round_trip("SELECT a FROM t LIMIT 5, 10", D::TSql, D::TSql, false),
