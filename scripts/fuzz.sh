@@ -11,9 +11,10 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(parse roundtrip schema scanner validate)
 
-bash scripts/sanitize.sh --build
-source scripts/sanitizer_env.sh
+bash scripts/sanitize.sh --configure
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+cmake --build "$BUILD_DIR" --target "${targets[@]/#/fuzz_}"
+source scripts/sanitizer_env.sh
 mkdir -p fuzz/findings
 failed=()
 for target in "${targets[@]}"; do
