@@ -234,12 +234,14 @@ int main_impl(int argc, char** argv) {
     return 0;
   }
 
-  std::vector<Bytes> pool;
+  // Sorted, so that a run with a given -seed makes the same inputs on every machine.
   for (const auto& dir : dirs) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-      if (entry.is_regular_file()) pool.push_back(read_file(entry.path()));
+      if (entry.is_regular_file()) files.push_back(entry.path());
     }
   }
+  std::sort(files.begin(), files.end());
+  std::vector<Bytes> pool;
   for (const auto& file : files) pool.push_back(read_file(file));
   if (pool.empty()) pool.emplace_back();
   for (const Bytes& input : pool) run_one(input);  // every seed as it stands first

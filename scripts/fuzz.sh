@@ -3,6 +3,7 @@
 # corpus kept in fuzz/corpus/<target>/. Inputs that fail are saved in fuzz/findings/; replay one
 # with `build-sanitize/fuzz/fuzz_<target> fuzz/findings/<file>`.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]    (default: 60 seconds each, all five targets)
+# FUZZ_SEED=N makes the mutations repeatable (CI sets it); by default each run draws a new seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -10,15 +11,16 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(parse roundtrip schema scanner validate)
 
-bash scripts/sanitize.sh --build
-source scripts/sanitizer_env.sh
+bash scripts/sanitize.sh --configure
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+cmake --build "$BUILD_DIR" --target "${targets[@]/#/fuzz_}"
+source scripts/sanitizer_env.sh
 mkdir -p fuzz/findings
 failed=()
 for target in "${targets[@]}"; do
   echo "fuzz: $target for ${seconds}s"
-  "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix=fuzz/findings/ \
-    "fuzz/corpus/$target" || failed+=("$target")
+  "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" \
+    -artifact_prefix=fuzz/findings/ "fuzz/corpus/$target" || failed+=("$target")
 done
 if ((${#failed[@]})); then
   echo "fuzz: failures in ${failed[*]} (inputs in fuzz/findings/)" >&2

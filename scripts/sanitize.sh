@@ -3,7 +3,8 @@
 # directory (with the fuzz targets), then runs every C++ test and the JavaScript tests against
 # the sanitizer add-on, with the sanitizer runtime preloaded into node.
 #   bash scripts/sanitize.sh            build and test
-#   bash scripts/sanitize.sh --build    build only (scripts/fuzz.sh uses it)
+#   bash scripts/sanitize.sh --build    build only
+#   bash scripts/sanitize.sh --configure    configure only (scripts/fuzz.sh builds its targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
@@ -15,8 +16,9 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" \
-    -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON >/dev/null
+    -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
 fi
+[ "${1:-}" = "--configure" ] && exit 0
 cmake --build "$BUILD_DIR"
 [ "${1:-}" = "--build" ] && exit 0
 

@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto text = tessoran::try_generate_sql(statement, dialect);
     if (!text) continue;  // a statement the writer does not support yet
     auto again = tessoran::parse_sql(*text, dialect);
+    // A written form can nest deeper than the one read (`x::INT::INT` becomes nested CASTs):
+    // running out of stack for it is a limit, not a text that fails to read.
+    if (!again && again.error().message == "Nesting too deep to parse") continue;
     if (!again) {
       fuzz::fuzz_failure("written SQL does not read back in " +
                              std::string(tessoran::dialect_name(dialect)),

@@ -47,7 +47,6 @@ const DialectRecipe kRecipes[] = {
        backtick_quotes(g);
        g.digit_start_names_unquoted = true;
        g.fold_limit_constants = true;
-       g.sample_size_in_parens = false;
        g.alias_column_lists = false;
      }},
     {D::BigQuery, bigquery_tokenizer_config,
@@ -182,7 +181,6 @@ const DialectRecipe kRecipes[] = {
        g.insert_overwrite_keyword = " OVERWRITE";
        g.properties_keyword = "PROPERTIES";
        g.fold_limit_constants = true;
-       g.sample_size_in_parens = false;
        g.alias_column_lists = false;
        g.comment_property_equals = false;
      }},

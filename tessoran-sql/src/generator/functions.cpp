@@ -1062,7 +1062,7 @@ Status Generator::generate_window_spec(std::span<const Expression> partition_by,
 Status Generator::generate_over(const ast::Over& o) {
   bool any = false;
   if (o.window_name) {
-    write(o.window_name->name);
+    TESSORAN_GEN_TRY(generate_identifier(*o.window_name));
     any = true;
   }
   if (!o.partition_by.empty()) {
@@ -1112,7 +1112,7 @@ Status Generator::generate_window_function(const ast::WindowFunction& w) {
       write(')');
     } else {
       write_space();
-      write(o.window_name->name);
+      TESSORAN_GEN_TRY(generate_identifier(*o.window_name));
     }
   } else if (!w.keep) {
     write_space();

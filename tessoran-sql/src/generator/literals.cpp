@@ -78,6 +78,16 @@ void cast_text(Generator& g, std::string_view text, std::string_view type) {
   g.write(')');
 }
 
+void formatted_text(Generator& g, std::string_view function, std::string_view text,
+                    std::string_view format) {
+  g.write(function);
+  g.write('(');
+  g.write_string_literal(text);
+  g.write(", ");
+  g.write(format);
+  g.write(')');
+}
+
 void typed_literal(Generator& g, std::string_view keyword, std::string_view text) {
   g.write_keyword(keyword);
   g.write_space();
@@ -143,8 +153,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       write('\'');
       return {};
     case LiteralKind::NationalString:
-      quoted(*this, !config.dialect || is_any(D::MySql, D::TSql, D::Oracle) ? "N'" : "'", text,
-             "'");
+      if (!config.dialect || is_any(D::MySql, D::TSql, D::Oracle)) write('N');
+      write_string_literal(text);
       return {};
     case LiteralKind::Date:
       if (is_any(D::Postgres, D::MySql, D::BigQuery, D::Snowflake, D::DuckDb, D::Hive, D::Spark,
@@ -152,10 +162,12 @@ Status Generator::generate_literal(const ast::Literal& lit) {
                  D::Exasol))
         cast_text(*this, text, "DATE");
       else if (is(D::Oracle))
-        quoted(*this, "TO_DATE('", text, "', 'YYYY-MM-DD')");
-      else if (is(D::SingleStore))
+        formatted_text(*this, "TO_DATE", text, "'YYYY-MM-DD'");
+      else if (is(D::SingleStore)) {
         // The same form as a cast to DATE, so that the text reads back to what it writes.
-        quoted(*this, "'", text, "' :> DATE");
+        write_string_literal(text);
+        write(" :> DATE");
+      }
       else
         typed_literal(*this, "DATE", text);
       return {};
@@ -176,7 +188,7 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       else if (is(D::TSql))
         cast_text(*this, text, "DATETIME2");
       else if (is(D::Oracle))
-        quoted(*this, "TO_TIMESTAMP('", text, "', 'YYYY-MM-DD HH24:MI:SS.FF6')");
+        formatted_text(*this, "TO_TIMESTAMP", text, "'YYYY-MM-DD HH24:MI:SS.FF6'");
       else if (is(D::ClickHouse))
         cast_text(*this, text, "Nullable(DateTime)");
       else if (is(D::Databricks))

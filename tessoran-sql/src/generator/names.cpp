@@ -1,5 +1,6 @@
 // Identifiers, columns, aliases, stars, parameters and the small name-joining forms.
 #include <algorithm>
+#include <cctype>
 
 #include "ast/ops.h"
 #include "generator/generator.h"
@@ -250,9 +251,13 @@ Status Generator::generate_dot(const ast::DotAccess& d) {
                             std::all_of(d.field.name.begin(), d.field.name.end(),
                                         [](char c) { return c >= '0' && c <= '9'; });
   if (after_number) write_space();
+  // The reader takes `.1` for a number unless a name, quote or bracket ends just before it.
+  const char before = output.empty() ? ' ' : output.back();
+  const bool joined = std::isalnum(static_cast<unsigned char>(before)) != 0 ||
+                      std::string_view("\")._]`").find(before) != std::string_view::npos;
   write(is(DialectType::Snowflake) && cast ? ':' : '.');
   if (!number_field) return generate_identifier(d.field);
-  if (after_number) write_space();
+  if (after_number || !joined) write_space();
   write(d.field.name);
   return {};
 }

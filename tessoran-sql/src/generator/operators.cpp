@@ -29,8 +29,11 @@ void write_operator(Generator& g, std::string_view text) {
     g.write(text);
 }
 
-std::string_view chain_operator(Kind k) {
-  switch (k) {
+// The operator of a link in a left-leaning arithmetic chain; empty for anything else, an empty
+// handle included (the dispatch reports that one).
+std::string_view chain_operator(const Expression& e) {
+  if (e.empty()) return {};
+  switch (e.kind()) {
     case Kind::Add: return "+";
     case Kind::Sub: return "-";
     case Kind::Mul: return "*";
@@ -62,8 +65,8 @@ Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string
   // The left spine is walked iteratively so that long chains need no stack.
   std::vector<std::pair<const ast::BinaryOp*, std::string_view>> spine{{&op, text}};
   const Expression* left = &op.left;
-  while (!chain_operator(left->kind()).empty()) {
-    spine.emplace_back(&left->as<ast::BinaryOp>(), chain_operator(left->kind()));
+  while (!chain_operator(*left).empty()) {
+    spine.emplace_back(&left->as<ast::BinaryOp>(), chain_operator(*left));
     left = &left->as<ast::BinaryOp>().left;
   }
   TESSORAN_GEN_TRY(write_operand(*this, *left));
@@ -82,9 +85,9 @@ Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string
 }
 
 Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view text) {
-  if (!chain_operator(op.left.kind()).empty()) {
+  if (!chain_operator(op.left).empty()) {
     const auto& left = op.left.as<ast::BinaryOp>();
-    TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left.kind())));
+    TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left)));
     write_comments(left.trailing_comments);
   } else {
     TESSORAN_GEN_TRY(write_operand(*this, op.left));

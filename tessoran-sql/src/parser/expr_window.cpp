@@ -98,8 +98,9 @@ Result<Expression> Parser::parse_window_suffixes(Expression node) {
   if (match_token(T::Over)) {
     ast::Over over;
     if (!check(T::LParen)) {
+      const bool quoted = check(T::QuotedIdentifier);
       TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
-      over.window_name = build::identifier(std::move(name));
+      over.window_name = build::identifier(std::move(name), quoted);
     } else {
       advance();
       TESSORAN_TRY(over, parse_over_body());
@@ -115,12 +116,13 @@ Result<Expression> Parser::parse_window_suffixes(Expression node) {
 
 Result<ast::Over> Parser::parse_over_body() {
   ast::Over over;
-  bool candidate = check(T::Identifier) || check(T::Var) ||
+  const bool quoted = check(T::QuotedIdentifier);
+  bool candidate = check(T::Identifier) || check(T::Var) || quoted ||
                    (check_keyword() && !is_window_spec_start(peek().token_type));
   if (candidate) {
     const Token* next = peek_at(1);
     if (next != nullptr && (next->token_type == T::RParen || is_window_spec_start(next->token_type)))
-      over.window_name = build::identifier(advance().text);
+      over.window_name = build::identifier(advance().text, quoted);
   }
   if ((check(T::Partition) || check(T::Distribute)) && check_next(T::By)) {
     current += 2;

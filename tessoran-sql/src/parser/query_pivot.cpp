@@ -77,7 +77,8 @@ Result<Expression> parse_pivot_field(Parser& p) {
   ast::In in{.this_ = std::move(column)};
   if (!p.check(TT::LParen)) {
     OptExpr name = p.parse_identifier_like();
-    in.query = name ? name.take() : Expression::make<Kind::Null>({});
+    if (!name) return parse_error("Expected a list or a name after IN in PIVOT");
+    in.query = name.take();
     return Expression::make<Kind::In>(std::move(in));
   }
   p.advance();

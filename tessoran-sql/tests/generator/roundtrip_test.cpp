@@ -316,11 +316,27 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT TIMESTAMP '2020-01-01 00:00:00'"},
       {"SELECT TIMESTAMP 'it''s'", D::Postgres, D::Postgres, "SELECT CAST('it''s' AS TIMESTAMP)"},
       {R"(SELECT 1 AS 'a\\b', 2 AS `c d`)", D::MySql, D::MySql, R"(SELECT 1 AS `a\b`, 2 AS `c d`)"},
+      {"SELECT N'it''s'", D::TSql, D::TSql, "SELECT N'it''s'"},
+      {"SELECT N'it''s'", D::Postgres, D::Postgres, "SELECT 'it''s'"},
+      {"SELECT DATE 'it''s', TIMESTAMP 'it''s'", D::Oracle, D::Oracle,
+       "SELECT TO_DATE('it''s', 'YYYY-MM-DD'), TO_TIMESTAMP('it''s', 'YYYY-MM-DD HH24:MI:SS.FF6')"},
+      {"SELECT DATE 'it''s'", D::SingleStore, D::SingleStore, "SELECT 'it''s' :> DATE"},
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::MySql, D::MySql,
+       "SELECT * FROM t TABLESAMPLE (10 PERCENT)"},
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::StarRocks, D::StarRocks,
+       "SELECT * FROM t TABLESAMPLE (10 PERCENT)"},
+      {"SELECT MAP('k'. 1), 'k'. 2", D::CockroachDb, D::CockroachDb, "SELECT MAP('k'. 1), 'k'. 2"},
+      {"SELECT SUM(b) OVER `w x`, SUM(b) OVER (`w x` ORDER BY c) FROM t", D::Generic, D::Generic,
+       "SELECT SUM(b) OVER \"w x\", SUM(b) OVER (\"w x\" ORDER BY c) FROM t"},
+      {"SELECT SUM(b) OVER (join PARTITION BY c) FROM t", D::Redshift, D::Redshift,
+       "SELECT SUM(b) OVER (\"join\" PARTITION BY c) FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
     const std::string first = check_round_trip(c.sql, c.read, c.write, false);
-    if (!c.expected.empty()) EXPECT_EQ(first, c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(first, c.expected);
+    }
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
   EXPECT_EQ(check_round_trip("SELECT a FROM t LIMIT 5, 10", D::TSql, D::TSql, false),

@@ -64,8 +64,11 @@ TEST(LineageScope, SetOperationBranches) {
 }
 
 TEST(LineageScope, NestingDeeperThanTheStackStopsTheWalk) {
+  // Sanitizer frames are several times larger: fewer levels still overflow the small stack, and
+  // more would not parse on the big one.
   std::string sql = "SELECT a FROM t";
-  for (int i = 0; i < 3000; ++i) sql = fmt::format("SELECT a FROM ({}) AS s{}", sql, i);
+  for (std::size_t i = 0; i < 3000 / kSanitizerFrameScale; ++i)
+    sql = fmt::format("SELECT a FROM ({}) AS s{}", sql, i);
   Expression statement;
   auto parsed = run_on_big_stack("parse-deep", kBigStackBytes, [&] {
     auto statements = parse_sql_generic(sql);

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
     ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
     ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
     ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
-    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"}));
+    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
+    // Forms the writer could not write back: a star takes no name, a pivot's IN needs a list or
+    // a name.
+    ErrorCase{"SELECT name: * FROM t", {}, "Parse error: Expected an expression to name, got *"},
+    ErrorCase{"SELECT * FROM t PIVOT (SUM(v) FOR k IN) AS p", {},
+              "Parse error: Expected a list or a name after IN in PIVOT"}));
 
 // Statements must be separated by `;`, except where a dialect's scripts run statements together;
 // there the next one must start with a statement word. Text the first statement could not read
