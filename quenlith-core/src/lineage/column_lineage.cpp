@@ -10,6 +10,7 @@
 #include "general_parser/parse.h"
 #include "lineage/library_bridge.h"
 #include "lineage/names.h"
+#include "lineage/query_names.h"
 #include "lineage/tree_lineage.h"
 #include "tessoran/dialect_type.h"
 
@@ -207,12 +208,16 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   bool have_query = false;
   bool several_statements = false;
   std::set<std::string> unplaced;  // outputs of the tree without a source
+  std::vector<std::string> cte_names;
+  std::vector<std::string> intermediates;  // CTEs and derived tables of the query
   auto walked = general_parser::run_on_big_stack("lineage-tree", [&] {
     const std::vector<Expression> statements = parse_for_lineage(text, dialect);
     several_statements = statements.size() > 1;
     const PickedQuery picked = pick_lineage_query(statements);
     if (!picked.query) return;
     have_query = true;
+    cte_names = lineage::cte_names_of(*picked.query);
+    intermediates = lineage::intermediate_names_of(*picked.query);
     lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
     // A star whose tables' columns nobody knows stands for no output.
     std::erase_if(entries, lineage::is_star_placeholder);
@@ -233,14 +238,21 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   if (!have_query) {
     for (const auto& node : library->nodes) add_library_node(node, tables, dialect, sources);
   } else {
+    // What a CTE of the query provides the tree has traced already; a name it could not place
+    // there stays unplaced.
+    const auto names_cte = [&](const std::string& table) {
+      return std::any_of(cte_names.begin(), cte_names.end(),
+                         [&](const std::string& cte) { return lineage::ascii_iequal(cte, table); });
+    };
     ColumnSources others;
     for (const auto& node : library->nodes) {
       const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
       if (node.source_kind != lineage::LibrarySourceKind::star && !sources.contains(output) &&
-          (several_statements || unplaced.contains(output)))
+          (several_statements || unplaced.contains(output)) && !names_cte(node.source_table))
         add_library_node(node, tables, dialect, others);
     }
     sources.merge(others);
+    lineage::prune_intermediate_sources(sources, intermediates, tables);
   }
 
   if (!tables.empty())

@@ -14,12 +14,16 @@ using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 namespace ast = tessoran::ast;
 
+// The name a derived table without alias goes by.
+constexpr std::string_view kUnnamedDerived = "__derived__";
+
 // What one FROM item stands for.
 struct Source {
   enum class Type { table, derived, function } type = Type::table;
   std::string alias;           // the name the query may qualify columns with
   std::string table;           // a table: its dotted name as written
   OutputEntries columns;       // a derived table or CTE: its output columns
+  bool cte = false;            // a CTE named in FROM
   KeySet function_keys;        // a table function: the sources of its arguments
 };
 
@@ -156,15 +160,12 @@ class TreeLineage {
     }
   }
 
-  // The branches of a derived table or CTE line up by position under the first branch's names.
-  // A star over a table of unknown columns stands for all the remaining positions, each under its
-  // own name.
+  // The branches of a derived table or CTE line up by SELECT item under the first branch's
+  // names, an item without sources keeping its place. A star over a table of unknown columns
+  // (in either branch) leaves the positions from there on unknown: it adds nothing.
   void merge_branch_by_position(OutputEntries& out, OutputEntries& branch) const {
     for (std::size_t i = 0; i < branch.size(); ++i) {
-      if (is_star_placeholder(branch[i])) {
-        for (std::size_t j = i; j < out.size(); ++j) add_star_columns(branch[i], out[j].name, dialect_, out[j].keys);
-        break;
-      }
+      if (is_star_placeholder(branch[i]) || (i < out.size() && is_star_placeholder(out[i]))) break;
       if (i < out.size())
         out[i].keys.insert(branch[i].keys.begin(), branch[i].keys.end());
       else
@@ -185,8 +186,10 @@ class TreeLineage {
     return before;
   }
 
+  // A star over a table of unknown columns hides how many columns it stands for: the names from
+  // there on match nothing.
   void rename_by_position(OutputEntries& columns, const std::vector<ast::Identifier>& names) {
-    for (std::size_t i = 0; i < names.size() && i < columns.size(); ++i)
+    for (std::size_t i = 0; i < names.size() && i < columns.size() && !is_star_placeholder(columns[i]); ++i)
       columns[i].name = normalize_identifier_case(names[i].name, dialect_);
   }
 
@@ -210,6 +213,7 @@ class TreeLineage {
         if (cte) {
           source.type = Source::Type::derived;
           source.columns = cte->columns;
+          source.cte = true;
         }
         rename_by_position(source.columns, table.column_aliases);
         scope.sources.push_back(std::move(source));
@@ -219,7 +223,7 @@ class TreeLineage {
         const auto& sub = item.get<Kind::Subquery>();
         Source source;
         source.type = Source::Type::derived;
-        source.alias = sub.alias ? sub.alias->name : "__derived__";
+        source.alias = sub.alias ? sub.alias->name : kUnnamedDerived;
         // A LATERAL subquery sees the items before it.
         source.columns = query(sub.this_, sub.lateral ? &scope : scope.outer);
         rename_by_position(source.columns, sub.column_aliases);
@@ -250,7 +254,7 @@ class TreeLineage {
         if (is_query_body(lateral.this_)) {
           Source source;
           source.type = Source::Type::derived;
-          source.alias = lateral.alias.value_or("__derived__");
+          source.alias = lateral.alias.value_or(std::string(kUnnamedDerived));
           source.columns = query(lateral.this_, &scope);
           scope.sources.push_back(std::move(source));
         } else {
@@ -309,20 +313,33 @@ class TreeLineage {
             out.insert(entry.keys.begin(), entry.keys.end());
             found = true;
           }
-        // Not listed: a star over a table of unknown columns may provide it.
-        if (!found)
-          for (const OutputEntry& entry : source.columns)
-            if (is_star_placeholder(entry)) {
-              add_star_columns(entry, column, dialect_, out);
-              found = true;
-            }
-        return found;
+        if (found || !has_unknown_star(source)) return found;
+        // Not listed, but a star over a table of unknown columns may provide it: the trace ends
+        // at the derived table's own name; through a CTE or an unnamed derived table it ends
+        // with nothing.
+        if (!source.cte && source.alias != kUnnamedDerived)
+          out.insert(qualified_column_key(source.alias, column, dialect_));
+        return true;
       }
       case Source::Type::function:
         out.insert(source.function_keys.begin(), source.function_keys.end());
         return true;
     }
     return false;
+  }
+
+  static bool has_unknown_star(const Source& source) {
+    return std::any_of(source.columns.begin(), source.columns.end(), is_star_placeholder);
+  }
+
+  // A source that may or may not provide the column: a table of unknown columns, or a derived
+  // table or CTE that does not list it but has a star over such a table.
+  bool may_provide(const Source& source, std::string_view column) const {
+    if (source.type == Source::Type::table) return !find_known_table_name(tables_, source.table);
+    if (source.type == Source::Type::function) return false;
+    return has_unknown_star(source) &&
+           std::none_of(source.columns.begin(), source.columns.end(),
+                        [&](const OutputEntry& entry) { return lower_equal(entry.name, column); });
   }
 
   static bool names_source(const Source& source, std::string_view qualifier) {
@@ -344,21 +361,19 @@ class TreeLineage {
     }
     for (const Scope* s = &scope; s; s = s->outer) {
       KeySet found;
-      const Source* only_unknown = nullptr;
-      int unknown_tables = 0;
+      const Source* only_uncertain = nullptr;
+      int uncertain = 0;
       for (const Source& source : s->sources) {
-        const bool unknown = source.type == Source::Type::table &&
-                             !find_known_table_name(tables_, source.table);
-        if (unknown) {
-          ++unknown_tables;
-          only_unknown = &source;
+        if (may_provide(source, column)) {
+          ++uncertain;
+          only_uncertain = &source;
           continue;
         }
         // A table function's column may carry the function's own alias (UNNEST(x) AS v).
         if (source.type != Source::Type::function || lower_equal(source.alias, column))
           source_column_keys(source, column, found);
       }
-      if (found.empty() && unknown_tables == 1) source_column_keys(*only_unknown, column, found);
+      if (found.empty() && uncertain == 1) source_column_keys(*only_uncertain, column, found);
       if (!found.empty()) {
         out.insert(found.begin(), found.end());
         return;
@@ -396,7 +411,8 @@ class TreeLineage {
         if (is_object_star_call(e.get<Kind::Function>())) {
           OutputEntries columns;
           for (const Source& source : scope.sources) expand_source(source, columns, "*");
-          for (const OutputEntry& entry : columns) out.insert(entry.keys.begin(), entry.keys.end());
+          for (const OutputEntry& entry : columns)
+            if (!is_star_placeholder(entry)) out.insert(entry.keys.begin(), entry.keys.end());
         }
         each_child(e, [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
         break;

@@ -88,14 +88,29 @@ TEST(ColumnLineage, Stars) {
       {"WITH x AS (SELECT * FROM returns) SELECT * FROM x", G, true,
        {{"order_id", {"returns.order_id"}}, {"amount", {"returns.amount"}}}},
       {"SELECT d.* FROM (SELECT name FROM customers) d", G, true, {{"name", {"customers.name"}}}},
-      // A star over a table of unknown columns stands for no output; named columns read
-      // through it still reach the table.
+      // A star over a table of unknown columns stands for no output. A named column read
+      // through it ends at the derived table; through a CTE it ends with nothing; with a schema
+      // that lacks the table it reaches no schema table and is left out.
       {"SELECT * FROM t", G, false, {}},
       {"SELECT x.* FROM t AS x", G, false, {}},
       {"SELECT * FROM (SELECT * FROM t) d", G, false, {}},
-      {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"t.a"}}}},
-      {"SELECT a FROM (SELECT * FROM t) d", S, false, {{"A", {"T.A"}}}},
-      {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"d.a"}}}},
+      {"SELECT d.a FROM (SELECT * FROM t) d", S, false, {{"A", {"D.A"}}}},
+      {"SELECT a FROM (SELECT a FROM (SELECT * FROM t) d) e", G, false, {{"a", {"d.a"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", G, true, {}},
+      {"SELECT a FROM (SELECT * FROM t)", P, false, {}},
+      {"SELECT a FROM (SELECT * FROM t) d, u", G, false, {}},
+      {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {}},
+      // A trace that stops at a CTE or derived table gives way to the real sources beside it;
+      // direct columns of tables the catalog lacks stay.
+      {"SELECT d.a || x.b AS s FROM (SELECT * FROM t) d JOIN x ON d.k = x.k", G, false, {{"s", {"x.b"}}}},
+      {"SELECT d.a + o.amount AS s FROM (SELECT * FROM t) d JOIN orders o ON d.id = o.id", G, true,
+       {{"s", {"orders.amount"}}}},
+      {"SELECT d.a AS s FROM (SELECT * FROM t) d", G, false, {{"s", {"d.a"}}}},
+      // A CTE's column list names the columns of a known star by position; over a star of
+      // unknown columns it names nothing.
+      {"WITH c (k, v) AS (SELECT * FROM t) SELECT k FROM c", G, false, {}},
+      {"WITH c (k, v) AS (SELECT * FROM customers) SELECT v FROM c", G, true, {{"v", {"customers.name"}}}},
       // A further branch's star adds its columns to the outputs of the same name only.
       {"SELECT x, y FROM t UNION SELECT * FROM u", G, false, {{"x", {"t.x"}}, {"y", {"t.y"}}}},
       {"SELECT amount, id FROM orders UNION SELECT * FROM returns", G, true,
@@ -122,6 +137,14 @@ TEST(ColumnLineage, SetOperationsAndSubqueries) {
         {"a2", {"customers.id", "returns.amount"}}}},
       {"SELECT u.id FROM (SELECT id FROM orders UNION SELECT order_id FROM returns) u", G, true,
        {{"id", {"orders.id", "returns.order_id"}}}},
+      // Inside a derived table or CTE the branches line up by SELECT item: an item without
+      // sources keeps its place; a star over unknown columns adds nothing.
+      {"SELECT k FROM (SELECT 1 AS z, id AS k FROM orders UNION ALL SELECT order_id, amount FROM returns) u",
+       G, true, {{"k", {"orders.id", "returns.amount"}}}},
+      {"WITH c AS (SELECT id AS k, 0 AS z, amount AS m FROM orders UNION ALL SELECT 0, id, name FROM customers) "
+       "SELECT k, m FROM c",
+       G, true, {{"k", {"orders.id"}}, {"m", {"customers.name", "orders.amount"}}}},
+      {"SELECT id FROM (SELECT id FROM orders UNION ALL SELECT * FROM t) d", G, true, {{"id", {"orders.id"}}}},
       {"SELECT * FROM customers UNION ALL SELECT id, name, region FROM customers", G, true,
        {{"id", {"customers.id"}}, {"name", {"customers.name"}}, {"region", {"customers.region"}}}},
       // A subquery item depends on every clause of its query; correlated names reach the outer c.
