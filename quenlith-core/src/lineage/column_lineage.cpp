@@ -182,6 +182,29 @@ void map_insert_targets(const PickedQuery& picked, const lineage::OutputEntries&
   });
 }
 
+// A source on a table the catalog lacks (not a CTE, which the tree traced already) whose column
+// only one catalog table has is placed on that table.
+void place_on_only_catalog_table(ColumnSources& sources, const KnownTables& tables,
+                                 const std::vector<std::string>& cte_names, SqlDialect dialect) {
+  for (auto& [name, keys] : sources) {
+    KeySet placed;
+    for (const std::string& key : keys) {
+      const auto table = lineage::key_table(key);
+      if (table && !lineage::find_known_table_name(tables, *table) &&
+          std::none_of(cte_names.begin(), cte_names.end(),
+                       [&](const std::string& cte) { return lineage::ascii_iequal(cte, *table); })) {
+        const std::string column(lineage::trim_quotes(lineage::split(key, ".").back()));
+        if (const auto owners = lineage::tables_with_column(tables, column); owners.size() == 1) {
+          placed.insert(lineage::qualified_column_key(owners.front(), column, dialect));
+          continue;
+        }
+      }
+      placed.insert(key);
+    }
+    keys = std::move(placed);
+  }
+}
+
 bool has_known_table_source(const KeySet& keys, const KnownTables& tables) {
   for (const std::string& key : keys)
     if (const auto table = lineage::key_table(key); table && lineage::find_known_table_name(tables, *table))
@@ -255,8 +278,10 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
     lineage::prune_intermediate_sources(sources, intermediates, tables);
   }
 
-  if (!tables.empty())
+  if (!tables.empty()) {
+    place_on_only_catalog_table(sources, tables, cte_names, dialect);
     std::erase_if(sources, [&](const auto& entry) { return !has_known_table_source(entry.second, tables); });
+  }
   lineage::shorten_source_keys(sources, tables, dialect);
 
   const bool qualify = default_database || default_schema;

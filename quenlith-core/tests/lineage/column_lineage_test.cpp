@@ -57,6 +57,12 @@ TEST(ColumnLineage, PlainColumnsExpressionsAndAliases) {
       {"SELECT x.a, b FROM some_db.t AS x", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
       // Two unknown tables: the unqualified column is placed by neither reading.
       {"SELECT a, y.b FROM x JOIN y ON x.id = y.id", G, false, {{"b", {"y.b"}}}},
+      // A table the schema lacks: a column only one schema table has is placed on that table;
+      // otherwise it stays on the table as written, and an output that reaches no schema table
+      // is left out.
+      {"SELECT z.tags, z.amount + o.amount AS both_amounts FROM z JOIN orders o ON o.id = z.id", G, true,
+       {{"tags", {"orders.tags"}}, {"both_amounts", {"orders.amount", "z.amount"}}}},
+      {"SELECT z.id FROM z", G, true, {}},
       {"SELECT 1 AS one", G, true, {}},
       // The tree reads the last statement, the library the first: both outputs appear.
       {"SELECT name FROM customers; SELECT amount FROM returns", G, true,
