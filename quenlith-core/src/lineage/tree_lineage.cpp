@@ -64,14 +64,30 @@ bool is_query_body(const Expression& e) {
                e.is(Kind::SetOperation));
 }
 
-bool is_object_star_call(const ast::Function& call) {
+bool is_bare_star(const Expression& e) { return e && e.is(Kind::Star) && !e.get<Kind::Star>().table; }
+
+template <class Call>
+bool is_object_star_function(const Call& call) {
+  static constexpr std::string_view kObjectStarFunctions[] = {
+      "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL", "OBJECT_AGG", "TO_JSON", "TO_VARIANT", "HASH",
+      "HASH_AGG"};
   std::string name = call.name;
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (!name.starts_with("OBJECT_CONSTRUCT")) return false;
-  return std::any_of(call.args.begin(), call.args.end(), [](const Expression& arg) {
-    return arg && arg.is(Kind::Star) && !arg.get<Kind::Star>().table;
-  });
+  return std::find(std::begin(kObjectStarFunctions), std::end(kObjectStarFunctions), name) !=
+             std::end(kObjectStarFunctions) &&
+         std::any_of(call.args.begin(), call.args.end(), is_bare_star);
+}
+
+// Functions that build one value from whole rows: given `*`, they read every column of the FROM
+// sources.
+bool is_object_star_call(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::ToJson: return is_bare_star(e.get<Kind::ToJson>().this_);
+    case Kind::Function: return is_object_star_function(e.get<Kind::Function>());
+    case Kind::AggregateFunction: return is_object_star_function(e.get<Kind::AggregateFunction>());
+    default: return false;
+  }
 }
 
 // The key of `column` in every table a star placeholder stands for.
@@ -407,8 +423,9 @@ class TreeLineage {
         break;
       case Kind::Exists: break;  // tells whether rows exist, no value of theirs
       case Kind::Function:
-        // OBJECT_CONSTRUCT(*) builds its value from every column of the FROM sources.
-        if (is_object_star_call(e.get<Kind::Function>())) {
+      case Kind::AggregateFunction:
+      case Kind::ToJson:
+        if (is_object_star_call(e)) {
           OutputEntries columns;
           for (const Source& source : scope.sources) expand_source(source, columns, "*");
           for (const OutputEntry& entry : columns)

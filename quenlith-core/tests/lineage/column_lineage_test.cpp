@@ -186,6 +186,10 @@ TEST(ColumnLineage, WindowsAndTableFunctions) {
        {{"TAG", {"ORDERS.TAGS"}}}},
       {"SELECT tag FROM orders CROSS JOIN UNNEST(tags) AS tag", P, true, {{"tag", {"orders.tags"}}}},
       {"SELECT OBJECT_CONSTRUCT(*) AS obj FROM returns", S, true, {{"OBJ", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+      {"SELECT COUNT(HASH(*)) AS h, TO_JSON(*) AS j FROM returns", S, true,
+       {{"H", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}, {"J", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+      {"SELECT HASH(r.order_id) AS h FROM returns r", S, true, {{"H", {"RETURNS.ORDER_ID"}}}},
+      {"SELECT HASH_AGG(*) AS h FROM returns", S, true, {{"H", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
   });
 }
 
