@@ -64,6 +64,18 @@ bool is_query_body(const Expression& e) {
                e.is(Kind::SetOperation));
 }
 
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+template <std::size_t N>
+bool contains(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
 bool is_bare_star(const Expression& e) { return e && e.is(Kind::Star) && !e.get<Kind::Star>().table; }
 
 template <class Call>
@@ -71,11 +83,7 @@ bool is_object_star_function(const Call& call) {
   static constexpr std::string_view kObjectStarFunctions[] = {
       "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL", "OBJECT_AGG", "TO_JSON", "TO_VARIANT", "HASH",
       "HASH_AGG"};
-  std::string name = call.name;
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return std::find(std::begin(kObjectStarFunctions), std::end(kObjectStarFunctions), name) !=
-             std::end(kObjectStarFunctions) &&
+  return contains(kObjectStarFunctions, ascii_upper(call.name)) &&
          std::any_of(call.args.begin(), call.args.end(), is_bare_star);
 }
 
@@ -88,6 +96,34 @@ bool is_object_star_call(const Expression& e) {
     case Kind::AggregateFunction: return is_object_star_function(e.get<Kind::AggregateFunction>());
     default: return false;
   }
+}
+
+// The first argument of a date function that names a date part (DATEADD(day, 1, d)) or is a
+// quoted text is no column.
+const Expression* date_part_argument(const ast::Function& call) {
+  static constexpr std::string_view kDateFunctions[] = {
+      "DATE_PART", "DATEPART", "EXTRACT", "DATE_TRUNC", "DATETRUNC", "DATEDIFF", "DATEADD", "DATE_ADD",
+      "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
+  static constexpr std::string_view kDateParts[] = {
+      "D", "H", "M", "Q", "S", "W", "Y", "YY", "MM", "DD", "DW", "DY", "WK", "WY", "HH", "MI", "SS",
+      "MS", "US", "NS", "YYY", "MON", "DAY", "DOW", "DOY", "WOY", "QTR", "SEC", "TZH", "TZM", "YEAR",
+      "YYYY", "DAYS", "WEEK", "HOUR", "MSEC", "USEC", "NSEC", "YEARS", "MONTH", "WEEKS", "HOURS",
+      "EPOCH", "MONTHS", "DOWISO", "DW_ISO", "MINUTE", "SECOND", "WEEKISO", "QUARTER", "MINUTES",
+      "SECONDS", "QUARTERS", "TIMEZONE", "DAYOFWEEK", "DAYOFYEAR", "DAYOFMONTH", "WEEKOFYEAR",
+      "NANOSECOND", "MILLISECOND", "MICROSECOND", "NANOSECONDS", "DAYOFWEEKISO", "MILLISECONDS",
+      "MICROSECONDS", "EPOCH_SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "EPOCH_NANOSECOND",
+      "EPOCH_MILLISECOND", "EPOCH_MICROSECOND"};
+  if (call.args.empty() || !call.args.front()) return nullptr;
+  const std::string_view name = call.name;
+  const auto dot = name.rfind('.');
+  if (!contains(kDateFunctions, ascii_upper(dot == std::string_view::npos ? name : name.substr(dot + 1))))
+    return nullptr;
+  const Expression& first = call.args.front();
+  if (first.is(Kind::Column) && !first.get<Kind::Column>().table &&
+      contains(kDateParts, ascii_upper(first.get<Kind::Column>().name.name)))
+    return &first;
+  if (first.is(Kind::Literal) && first.get<Kind::Literal>().kind == ast::LiteralKind::String) return &first;
+  return nullptr;
 }
 
 // The key of `column` in every table a star placeholder stands for.
@@ -430,6 +466,13 @@ class TreeLineage {
           for (const Source& source : scope.sources) expand_source(source, columns, "*");
           for (const OutputEntry& entry : columns)
             if (!is_star_placeholder(entry)) out.insert(entry.keys.begin(), entry.keys.end());
+        }
+        if (e.is(Kind::Function)) {
+          const Expression* part = date_part_argument(e.get<Kind::Function>());
+          each_child(e, [&](const Expression& child) {
+            if (&child != part) collect_keys(child, scope, window_parts, out);
+          });
+          break;
         }
         each_child(e, [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
         break;

@@ -190,6 +190,11 @@ TEST(ColumnLineage, WindowsAndTableFunctions) {
        {{"H", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}, {"J", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
       {"SELECT HASH(r.order_id) AS h FROM returns r", S, true, {{"H", {"RETURNS.ORDER_ID"}}}},
       {"SELECT HASH_AGG(*) AS h FROM returns", S, true, {{"H", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+      // A date part named as the first argument of a date function is no column.
+      {"SELECT DATEADD(day, 1, o.d) AS a, DATE_TRUNC('month', d) AS b, DATEDIFF(MONTH, d, e) AS c, "
+       "DATEADD(d, 1, day) AS x, MYFUNC(day) AS y FROM t o",
+       S, false,
+       {{"A", {"T.D"}}, {"B", {"T.D"}}, {"C", {"T.D", "T.E"}}, {"X", {"T.DAY"}}, {"Y", {"T.DAY"}}}},
   });
 }
 
