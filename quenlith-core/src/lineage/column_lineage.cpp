@@ -191,8 +191,9 @@ void place_on_only_catalog_table(ColumnSources& sources, const KnownTables& tabl
     for (const std::string& key : keys) {
       const auto table = lineage::key_table(key);
       if (table && !lineage::find_known_table_name(tables, *table) &&
-          std::none_of(cte_names.begin(), cte_names.end(),
-                       [&](const std::string& cte) { return lineage::ascii_iequal(cte, *table); })) {
+          std::none_of(cte_names.begin(), cte_names.end(), [&](const std::string& cte) {
+            return lineage::ascii_iequal(cte, *table);
+          })) {
         const std::string column(lineage::trim_quotes(lineage::split(key, ".").back()));
         if (const auto owners = lineage::tables_with_column(tables, column); owners.size() == 1) {
           placed.insert(lineage::qualified_column_key(owners.front(), column, dialect));

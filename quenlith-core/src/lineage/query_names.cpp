@@ -41,7 +41,8 @@ void register_derived(const Expression& item, std::vector<std::string>& out) {
     return;
   }
   out.push_back(alias.value_or("__derived__"));
-  if (alias && *body && body->is(Kind::Select)) derived_aliases_of_select(body->get<Kind::Select>(), out);
+  if (alias && *body && body->is(Kind::Select))
+    derived_aliases_of_select(body->get<Kind::Select>(), out);
 }
 
 void derived_aliases_of_select(const ast::Select& select, std::vector<std::string>& out) {
@@ -98,7 +99,8 @@ void prune_intermediate_sources(std::map<std::string, KeySet>& column_map,
   };
   for (auto& [name, keys] : column_map) {
     const auto pruned = std::count_if(keys.begin(), keys.end(), is_intermediate);
-    if (pruned > 0 && static_cast<std::size_t>(pruned) < keys.size()) std::erase_if(keys, is_intermediate);
+    if (pruned > 0 && static_cast<std::size_t>(pruned) < keys.size())
+      std::erase_if(keys, is_intermediate);
   }
 }
 

@@ -76,13 +76,15 @@ bool contains(const std::string_view (&words)[N], std::string_view word) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
-bool is_bare_star(const Expression& e) { return e && e.is(Kind::Star) && !e.get<Kind::Star>().table; }
+bool is_bare_star(const Expression& e) {
+  return e && e.is(Kind::Star) && !e.get<Kind::Star>().table;
+}
 
 template <class Call>
 bool is_object_star_function(const Call& call) {
   static constexpr std::string_view kObjectStarFunctions[] = {
-      "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL", "OBJECT_AGG", "TO_JSON", "TO_VARIANT", "HASH",
-      "HASH_AGG"};
+      "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL", "OBJECT_AGG", "TO_JSON", "TO_VARIANT",
+      "HASH", "HASH_AGG"};
   return contains(kObjectStarFunctions, ascii_upper(call.name)) &&
          std::any_of(call.args.begin(), call.args.end(), is_bare_star);
 }
@@ -102,11 +104,12 @@ bool is_object_star_call(const Expression& e) {
 // quoted text is no column.
 const Expression* date_part_argument(const ast::Function& call) {
   static constexpr std::string_view kDateFunctions[] = {
-      "DATE_PART", "DATEPART", "EXTRACT", "DATE_TRUNC", "DATETRUNC", "DATEDIFF", "DATEADD", "DATE_ADD",
-      "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
+      "DATE_PART", "DATEPART", "EXTRACT",  "DATE_TRUNC",    "DATETRUNC",     "DATEDIFF",
+      "DATEADD",   "DATE_ADD", "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
   static constexpr std::string_view kDateParts[] = {
-      "D", "H", "M", "Q", "S", "W", "Y", "YY", "MM", "DD", "DW", "DY", "WK", "WY", "HH", "MI", "SS",
-      "MS", "US", "NS", "YYY", "MON", "DAY", "DOW", "DOY", "WOY", "QTR", "SEC", "TZH", "TZM", "YEAR",
+      "D", "H", "M", "Q", "S", "W", "Y", "YY", "MM", "DD", "DW", "DY", "WK", "WY", "HH", "MI",
+      "SS", "MS", "US", "NS", "YYY", "MON", "DAY", "DOW", "DOY", "WOY", "QTR", "SEC", "TZH", "TZM",
+      "YEAR",
       "YYYY", "DAYS", "WEEK", "HOUR", "MSEC", "USEC", "NSEC", "YEARS", "MONTH", "WEEKS", "HOURS",
       "EPOCH", "MONTHS", "DOWISO", "DW_ISO", "MINUTE", "SECOND", "WEEKISO", "QUARTER", "MINUTES",
       "SECONDS", "QUARTERS", "TIMEZONE", "DAYOFWEEK", "DAYOFYEAR", "DAYOFMONTH", "WEEKOFYEAR",
@@ -116,13 +119,14 @@ const Expression* date_part_argument(const ast::Function& call) {
   if (call.args.empty() || !call.args.front()) return nullptr;
   const std::string_view name = call.name;
   const auto dot = name.rfind('.');
-  if (!contains(kDateFunctions, ascii_upper(dot == std::string_view::npos ? name : name.substr(dot + 1))))
-    return nullptr;
+  const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
+  if (!contains(kDateFunctions, ascii_upper(last))) return nullptr;
   const Expression& first = call.args.front();
   if (first.is(Kind::Column) && !first.get<Kind::Column>().table &&
       contains(kDateParts, ascii_upper(first.get<Kind::Column>().name.name)))
     return &first;
-  if (first.is(Kind::Literal) && first.get<Kind::Literal>().kind == ast::LiteralKind::String) return &first;
+  if (first.is(Kind::Literal) && first.get<Kind::Literal>().kind == ast::LiteralKind::String)
+    return &first;
   return nullptr;
 }
 
@@ -241,7 +245,8 @@ class TreeLineage {
   // A star over a table of unknown columns hides how many columns it stands for: the names from
   // there on match nothing.
   void rename_by_position(OutputEntries& columns, const std::vector<ast::Identifier>& names) {
-    for (std::size_t i = 0; i < names.size() && i < columns.size() && !is_star_placeholder(columns[i]); ++i)
+    for (std::size_t i = 0;
+         i < names.size() && i < columns.size() && !is_star_placeholder(columns[i]); ++i)
       columns[i].name = normalize_identifier_case(names[i].name, dialect_);
   }
 
@@ -426,6 +431,12 @@ class TreeLineage {
           source_column_keys(source, column, found);
       }
       if (found.empty() && uncertain == 1) source_column_keys(*only_uncertain, column, found);
+      // No source of the SELECT has it: an output listed before the item (amount AS total,
+      // total * 2 AS dbl).
+      if (found.empty() && uncertain == 0 && s == lateral_.scope)
+        for (const OutputEntry& entry : *lateral_.outputs)
+          if (!is_star_placeholder(entry) && lower_equal(entry.name, column))
+            found.insert(entry.keys.begin(), entry.keys.end());
       if (!found.empty()) {
         out.insert(found.begin(), found.end());
         return;
@@ -521,6 +532,9 @@ class TreeLineage {
   OutputEntries select_entries(const ast::Select& select, const Scope* outer) {
     const Scope scope = build_scope(select, outer);
     OutputEntries out;
+    // Items may read the outputs listed before them; nested SELECTs set their own.
+    const LateralOutputs saved = lateral_;
+    lateral_ = {&scope, &out};
     for (std::size_t i = 0; i < select.expressions.size(); ++i) {
       const Expression& item = select.expressions[i];
       if (!item) continue;
@@ -561,6 +575,7 @@ class TreeLineage {
         entry.keys = expression_keys(item, scope);
       out.push_back(std::move(entry));
     }
+    lateral_ = saved;
     return out;
   }
 
@@ -623,6 +638,11 @@ class TreeLineage {
   const KnownTables& tables_;
   SqlDialect dialect_;
   std::vector<Cte> ctes_;
+  // The SELECT whose items are being read and the outputs its earlier items gave.
+  struct LateralOutputs {
+    const Scope* scope = nullptr;
+    const OutputEntries* outputs = nullptr;
+  } lateral_;
   tessoran::StackGuard guard_;
   unsigned depth_ = 0;
 };

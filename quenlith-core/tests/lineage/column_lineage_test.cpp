@@ -79,6 +79,16 @@ TEST(ColumnLineage, CtesAndDerivedTables) {
        true, {{"total", {"orders.amount"}}}},
       {"WITH c (k, v) AS (SELECT id, name FROM customers) SELECT v FROM c", G, true,
        {{"v", {"customers.name"}}}},
+      // An item may read an output listed before it, when no source of the SELECT has that
+      // column; a column of a source wins.
+      {"WITH c AS (SELECT amount AS total, total * 2 AS dbl FROM orders) SELECT dbl FROM c", G, true,
+       {{"dbl", {"orders.amount"}}}},
+      {"SELECT amount AS total, total * 2 AS dbl, id AS amount, amount + 1 AS next FROM orders", G,
+       true,
+       {{"total", {"orders.amount"}},
+        {"dbl", {"orders.amount"}},
+        {"amount", {"orders.id"}},
+        {"next", {"orders.amount"}}}},
       // A CTE named like a table hides it.
       {"WITH orders AS (SELECT id, name FROM customers) SELECT name FROM orders", G, true,
        {{"name", {"customers.name"}}}},
