@@ -418,6 +418,7 @@ class TreeLineage {
     }
     for (const Scope* s = &scope; s; s = s->outer) {
       KeySet found;
+      bool provided = false;  // a source has the column, possibly computed from no column
       const Source* only_uncertain = nullptr;
       int uncertain = 0;
       for (const Source& source : s->sources) {
@@ -428,16 +429,18 @@ class TreeLineage {
         }
         // A table function's column may carry the function's own alias (UNNEST(x) AS v).
         if (source.type != Source::Type::function || lower_equal(source.alias, column))
-          source_column_keys(source, column, found);
+          provided = source_column_keys(source, column, found) || provided;
       }
-      if (found.empty() && uncertain == 1) source_column_keys(*only_uncertain, column, found);
+      if (!provided && uncertain == 1) provided = source_column_keys(*only_uncertain, column, found);
       // No source of the SELECT has it: an output listed before the item (amount AS total,
       // total * 2 AS dbl).
-      if (found.empty() && uncertain == 0 && s == lateral_.scope)
+      if (!provided && uncertain == 0 && s == lateral_.scope)
         for (const OutputEntry& entry : *lateral_.outputs)
-          if (!is_star_placeholder(entry) && lower_equal(entry.name, column))
+          if (!is_star_placeholder(entry) && lower_equal(entry.name, column)) {
             found.insert(entry.keys.begin(), entry.keys.end());
-      if (!found.empty()) {
+            provided = true;
+          }
+      if (provided) {
         out.insert(found.begin(), found.end());
         return;
       }

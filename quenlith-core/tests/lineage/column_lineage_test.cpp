@@ -89,6 +89,10 @@ TEST(ColumnLineage, CtesAndDerivedTables) {
         {"dbl", {"orders.amount"}},
         {"amount", {"orders.id"}},
         {"next", {"orders.amount"}}}},
+      // A column computed from no column has no sources; it is not looked for elsewhere.
+      {"SELECT id, amount FROM (SELECT 1 AS id, amount FROM orders) x", G, true,
+       {{"amount", {"orders.amount"}}}},
+      {"WITH c AS (SELECT 'eu' AS region) SELECT region FROM c", G, true, {}},
       // A CTE named like a table hides it.
       {"WITH orders AS (SELECT id, name FROM customers) SELECT name FROM orders", G, true,
        {{"name", {"customers.name"}}}},
