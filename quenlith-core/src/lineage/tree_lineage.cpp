@@ -134,7 +134,7 @@ const Expression* date_part_argument(const ast::Function& call) {
 void add_star_columns(const OutputEntry& star, std::string_view column, SqlDialect dialect, KeySet& out) {
   for (const std::string& key : star.keys)
     if (key.ends_with("\"*\"") && key.size() > 4)
-      out.insert(key.substr(0, key.size() - 3) + normalize_identifier_case(column, dialect) + '"');
+      out.insert(key.substr(0, key.size() - 2) + normalize_identifier_case(column, dialect) + '"');
 }
 
 class TreeLineage {

@@ -1,6 +1,8 @@
 // Column lineage of single queries: tables of (query, dialect, schema, expected sources).
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "lineage_test_support.h"
 
 namespace quenlith {
@@ -32,9 +34,14 @@ void expect_cases(const std::vector<Case>& cases) {
     auto result = compute_column_lineage(c.sql, c.dialect, c.with_schema ? shop() : empty, std::nullopt);
     ASSERT_TRUE(result) << c.sql << ": " << result.error();
     EXPECT_EQ(dict_of(*result), c.expected) << c.sql << " in " << write_name(c.dialect);
-    // Every edge is in the dictionary and nothing else.
+    // Every edge is in the dictionary and nothing else; every key is quoted parts joined by dots.
+    static const std::regex quoted_key(R"(^"[^"]*"(\."[^"]*")+$)");
     std::size_t edges = 0;
-    for (const auto& [name, sources] : result->column_dict) edges += sources.size();
+    for (const auto& [name, sources] : result->column_dict) {
+      edges += sources.size();
+      for (const std::string& key : sources)
+        EXPECT_TRUE(std::regex_match(key, quoted_key)) << c.sql << ": " << key;
+    }
     EXPECT_EQ(result->column_lineage.size(), edges) << c.sql;
   }
 }
