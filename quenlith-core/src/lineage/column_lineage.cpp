@@ -10,6 +10,7 @@
 #include "general_parser/parse.h"
 #include "lineage/library_bridge.h"
 #include "lineage/names.h"
+#include "lineage/query_names.h"
 #include "lineage/tree_lineage.h"
 #include "tessoran/dialect_type.h"
 
@@ -181,6 +182,30 @@ void map_insert_targets(const PickedQuery& picked, const lineage::OutputEntries&
   });
 }
 
+// A source on a table the catalog lacks (not a CTE, which the tree traced already) whose column
+// only one catalog table has is placed on that table.
+void place_on_only_catalog_table(ColumnSources& sources, const KnownTables& tables,
+                                 const std::vector<std::string>& cte_names, SqlDialect dialect) {
+  for (auto& [name, keys] : sources) {
+    KeySet placed;
+    for (const std::string& key : keys) {
+      const auto table = lineage::key_table(key);
+      if (table && !lineage::find_known_table_name(tables, *table) &&
+          std::none_of(cte_names.begin(), cte_names.end(), [&](const std::string& cte) {
+            return lineage::ascii_iequal(cte, *table);
+          })) {
+        const std::string column(lineage::trim_quotes(lineage::split(key, ".").back()));
+        if (const auto owners = lineage::tables_with_column(tables, column); owners.size() == 1) {
+          placed.insert(lineage::qualified_column_key(owners.front(), column, dialect));
+          continue;
+        }
+      }
+      placed.insert(key);
+    }
+    keys = std::move(placed);
+  }
+}
+
 bool has_known_table_source(const KeySet& keys, const KnownTables& tables) {
   for (const std::string& key : keys)
     if (const auto table = lineage::key_table(key); table && lineage::find_known_table_name(tables, *table))
@@ -207,12 +232,16 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   bool have_query = false;
   bool several_statements = false;
   std::set<std::string> unplaced;  // outputs of the tree without a source
+  std::vector<std::string> cte_names;
+  std::vector<std::string> intermediates;  // CTEs and derived tables of the query
   auto walked = general_parser::run_on_big_stack("lineage-tree", [&] {
     const std::vector<Expression> statements = parse_for_lineage(text, dialect);
     several_statements = statements.size() > 1;
     const PickedQuery picked = pick_lineage_query(statements);
     if (!picked.query) return;
     have_query = true;
+    cte_names = lineage::cte_names_of(*picked.query);
+    intermediates = lineage::intermediate_names_of(*picked.query);
     lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
     // A star whose tables' columns nobody knows stands for no output.
     std::erase_if(entries, lineage::is_star_placeholder);
@@ -233,18 +262,27 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
   if (!have_query) {
     for (const auto& node : library->nodes) add_library_node(node, tables, dialect, sources);
   } else {
+    // What a CTE of the query provides the tree has traced already; a name it could not place
+    // there stays unplaced.
+    const auto names_cte = [&](const std::string& table) {
+      return std::any_of(cte_names.begin(), cte_names.end(),
+                         [&](const std::string& cte) { return lineage::ascii_iequal(cte, table); });
+    };
     ColumnSources others;
     for (const auto& node : library->nodes) {
       const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
       if (node.source_kind != lineage::LibrarySourceKind::star && !sources.contains(output) &&
-          (several_statements || unplaced.contains(output)))
+          (several_statements || unplaced.contains(output)) && !names_cte(node.source_table))
         add_library_node(node, tables, dialect, others);
     }
     sources.merge(others);
+    lineage::prune_intermediate_sources(sources, intermediates, tables);
   }
 
-  if (!tables.empty())
+  if (!tables.empty()) {
+    place_on_only_catalog_table(sources, tables, cte_names, dialect);
     std::erase_if(sources, [&](const auto& entry) { return !has_known_table_source(entry.second, tables); });
+  }
   lineage::shorten_source_keys(sources, tables, dialect);
 
   const bool qualify = default_database || default_schema;

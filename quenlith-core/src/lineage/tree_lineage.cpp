@@ -14,12 +14,16 @@ using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 namespace ast = tessoran::ast;
 
+// The name a derived table without alias goes by.
+constexpr std::string_view kUnnamedDerived = "__derived__";
+
 // What one FROM item stands for.
 struct Source {
   enum class Type { table, derived, function } type = Type::table;
   std::string alias;           // the name the query may qualify columns with
   std::string table;           // a table: its dotted name as written
   OutputEntries columns;       // a derived table or CTE: its output columns
+  bool cte = false;            // a CTE named in FROM
   KeySet function_keys;        // a table function: the sources of its arguments
 };
 
@@ -60,21 +64,77 @@ bool is_query_body(const Expression& e) {
                e.is(Kind::SetOperation));
 }
 
-bool is_object_star_call(const ast::Function& call) {
-  std::string name = call.name;
-  for (char& c : name)
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (!name.starts_with("OBJECT_CONSTRUCT")) return false;
-  return std::any_of(call.args.begin(), call.args.end(), [](const Expression& arg) {
-    return arg && arg.is(Kind::Star) && !arg.get<Kind::Star>().table;
-  });
+  return out;
+}
+
+template <std::size_t N>
+bool contains(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+bool is_bare_star(const Expression& e) {
+  return e && e.is(Kind::Star) && !e.get<Kind::Star>().table;
+}
+
+template <class Call>
+bool is_object_star_function(const Call& call) {
+  static constexpr std::string_view kObjectStarFunctions[] = {
+      "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL", "OBJECT_AGG", "TO_JSON", "TO_VARIANT",
+      "HASH", "HASH_AGG"};
+  return contains(kObjectStarFunctions, ascii_upper(call.name)) &&
+         std::any_of(call.args.begin(), call.args.end(), is_bare_star);
+}
+
+// Functions that build one value from whole rows: given `*`, they read every column of the FROM
+// sources.
+bool is_object_star_call(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::ToJson: return is_bare_star(e.get<Kind::ToJson>().this_);
+    case Kind::Function: return is_object_star_function(e.get<Kind::Function>());
+    case Kind::AggregateFunction: return is_object_star_function(e.get<Kind::AggregateFunction>());
+    default: return false;
+  }
+}
+
+// The first argument of a date function that names a date part (DATEADD(day, 1, d)) or is a
+// quoted text is no column.
+const Expression* date_part_argument(const ast::Function& call) {
+  static constexpr std::string_view kDateFunctions[] = {
+      "DATE_PART", "DATEPART", "EXTRACT",  "DATE_TRUNC",    "DATETRUNC",     "DATEDIFF",
+      "DATEADD",   "DATE_ADD", "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
+  static constexpr std::string_view kDateParts[] = {
+      "D", "H", "M", "Q", "S", "W", "Y", "YY", "MM", "DD", "DW", "DY", "WK", "WY", "HH", "MI",
+      "SS", "MS", "US", "NS", "YYY", "MON", "DAY", "DOW", "DOY", "WOY", "QTR", "SEC", "TZH", "TZM",
+      "YEAR",
+      "YYYY", "DAYS", "WEEK", "HOUR", "MSEC", "USEC", "NSEC", "YEARS", "MONTH", "WEEKS", "HOURS",
+      "EPOCH", "MONTHS", "DOWISO", "DW_ISO", "MINUTE", "SECOND", "WEEKISO", "QUARTER", "MINUTES",
+      "SECONDS", "QUARTERS", "TIMEZONE", "DAYOFWEEK", "DAYOFYEAR", "DAYOFMONTH", "WEEKOFYEAR",
+      "NANOSECOND", "MILLISECOND", "MICROSECOND", "NANOSECONDS", "DAYOFWEEKISO", "MILLISECONDS",
+      "MICROSECONDS", "EPOCH_SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "EPOCH_NANOSECOND",
+      "EPOCH_MILLISECOND", "EPOCH_MICROSECOND"};
+  if (call.args.empty() || !call.args.front()) return nullptr;
+  const std::string_view name = call.name;
+  const auto dot = name.rfind('.');
+  const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
+  if (!contains(kDateFunctions, ascii_upper(last))) return nullptr;
+  const Expression& first = call.args.front();
+  if (first.is(Kind::Column) && !first.get<Kind::Column>().table &&
+      contains(kDateParts, ascii_upper(first.get<Kind::Column>().name.name)))
+    return &first;
+  if (first.is(Kind::Literal) && first.get<Kind::Literal>().kind == ast::LiteralKind::String)
+    return &first;
+  return nullptr;
 }
 
 // The key of `column` in every table a star placeholder stands for.
 void add_star_columns(const OutputEntry& star, std::string_view column, SqlDialect dialect, KeySet& out) {
   for (const std::string& key : star.keys)
     if (key.ends_with("\"*\"") && key.size() > 4)
-      out.insert(key.substr(0, key.size() - 3) + normalize_identifier_case(column, dialect) + '"');
+      out.insert(key.substr(0, key.size() - 2) + normalize_identifier_case(column, dialect) + '"');
 }
 
 class TreeLineage {
@@ -156,15 +216,12 @@ class TreeLineage {
     }
   }
 
-  // The branches of a derived table or CTE line up by position under the first branch's names.
-  // A star over a table of unknown columns stands for all the remaining positions, each under its
-  // own name.
+  // The branches of a derived table or CTE line up by SELECT item under the first branch's
+  // names, an item without sources keeping its place. A star over a table of unknown columns
+  // (in either branch) leaves the positions from there on unknown: it adds nothing.
   void merge_branch_by_position(OutputEntries& out, OutputEntries& branch) const {
     for (std::size_t i = 0; i < branch.size(); ++i) {
-      if (is_star_placeholder(branch[i])) {
-        for (std::size_t j = i; j < out.size(); ++j) add_star_columns(branch[i], out[j].name, dialect_, out[j].keys);
-        break;
-      }
+      if (is_star_placeholder(branch[i]) || (i < out.size() && is_star_placeholder(out[i]))) break;
       if (i < out.size())
         out[i].keys.insert(branch[i].keys.begin(), branch[i].keys.end());
       else
@@ -185,8 +242,11 @@ class TreeLineage {
     return before;
   }
 
+  // A star over a table of unknown columns hides how many columns it stands for: the names from
+  // there on match nothing.
   void rename_by_position(OutputEntries& columns, const std::vector<ast::Identifier>& names) {
-    for (std::size_t i = 0; i < names.size() && i < columns.size(); ++i)
+    for (std::size_t i = 0;
+         i < names.size() && i < columns.size() && !is_star_placeholder(columns[i]); ++i)
       columns[i].name = normalize_identifier_case(names[i].name, dialect_);
   }
 
@@ -210,6 +270,7 @@ class TreeLineage {
         if (cte) {
           source.type = Source::Type::derived;
           source.columns = cte->columns;
+          source.cte = true;
         }
         rename_by_position(source.columns, table.column_aliases);
         scope.sources.push_back(std::move(source));
@@ -219,7 +280,7 @@ class TreeLineage {
         const auto& sub = item.get<Kind::Subquery>();
         Source source;
         source.type = Source::Type::derived;
-        source.alias = sub.alias ? sub.alias->name : "__derived__";
+        source.alias = sub.alias ? sub.alias->name : kUnnamedDerived;
         // A LATERAL subquery sees the items before it.
         source.columns = query(sub.this_, sub.lateral ? &scope : scope.outer);
         rename_by_position(source.columns, sub.column_aliases);
@@ -250,7 +311,7 @@ class TreeLineage {
         if (is_query_body(lateral.this_)) {
           Source source;
           source.type = Source::Type::derived;
-          source.alias = lateral.alias.value_or("__derived__");
+          source.alias = lateral.alias.value_or(std::string(kUnnamedDerived));
           source.columns = query(lateral.this_, &scope);
           scope.sources.push_back(std::move(source));
         } else {
@@ -309,20 +370,33 @@ class TreeLineage {
             out.insert(entry.keys.begin(), entry.keys.end());
             found = true;
           }
-        // Not listed: a star over a table of unknown columns may provide it.
-        if (!found)
-          for (const OutputEntry& entry : source.columns)
-            if (is_star_placeholder(entry)) {
-              add_star_columns(entry, column, dialect_, out);
-              found = true;
-            }
-        return found;
+        if (found || !has_unknown_star(source)) return found;
+        // Not listed, but a star over a table of unknown columns may provide it: the trace ends
+        // at the derived table's own name; through a CTE or an unnamed derived table it ends
+        // with nothing.
+        if (!source.cte && source.alias != kUnnamedDerived)
+          out.insert(qualified_column_key(source.alias, column, dialect_));
+        return true;
       }
       case Source::Type::function:
         out.insert(source.function_keys.begin(), source.function_keys.end());
         return true;
     }
     return false;
+  }
+
+  static bool has_unknown_star(const Source& source) {
+    return std::any_of(source.columns.begin(), source.columns.end(), is_star_placeholder);
+  }
+
+  // A source that may or may not provide the column: a table of unknown columns, or a derived
+  // table or CTE that does not list it but has a star over such a table.
+  bool may_provide(const Source& source, std::string_view column) const {
+    if (source.type == Source::Type::table) return !find_known_table_name(tables_, source.table);
+    if (source.type == Source::Type::function) return false;
+    return has_unknown_star(source) &&
+           std::none_of(source.columns.begin(), source.columns.end(),
+                        [&](const OutputEntry& entry) { return lower_equal(entry.name, column); });
   }
 
   static bool names_source(const Source& source, std::string_view qualifier) {
@@ -344,22 +418,29 @@ class TreeLineage {
     }
     for (const Scope* s = &scope; s; s = s->outer) {
       KeySet found;
-      const Source* only_unknown = nullptr;
-      int unknown_tables = 0;
+      bool provided = false;  // a source has the column, possibly computed from no column
+      const Source* only_uncertain = nullptr;
+      int uncertain = 0;
       for (const Source& source : s->sources) {
-        const bool unknown = source.type == Source::Type::table &&
-                             !find_known_table_name(tables_, source.table);
-        if (unknown) {
-          ++unknown_tables;
-          only_unknown = &source;
+        if (may_provide(source, column)) {
+          ++uncertain;
+          only_uncertain = &source;
           continue;
         }
         // A table function's column may carry the function's own alias (UNNEST(x) AS v).
         if (source.type != Source::Type::function || lower_equal(source.alias, column))
-          source_column_keys(source, column, found);
+          provided = source_column_keys(source, column, found) || provided;
       }
-      if (found.empty() && unknown_tables == 1) source_column_keys(*only_unknown, column, found);
-      if (!found.empty()) {
+      if (!provided && uncertain == 1) provided = source_column_keys(*only_uncertain, column, found);
+      // No source of the SELECT has it: an output listed before the item (amount AS total,
+      // total * 2 AS dbl).
+      if (!provided && uncertain == 0 && s == lateral_.scope)
+        for (const OutputEntry& entry : *lateral_.outputs)
+          if (!is_star_placeholder(entry) && lower_equal(entry.name, column)) {
+            found.insert(entry.keys.begin(), entry.keys.end());
+            provided = true;
+          }
+      if (provided) {
         out.insert(found.begin(), found.end());
         return;
       }
@@ -392,11 +473,20 @@ class TreeLineage {
         break;
       case Kind::Exists: break;  // tells whether rows exist, no value of theirs
       case Kind::Function:
-        // OBJECT_CONSTRUCT(*) builds its value from every column of the FROM sources.
-        if (is_object_star_call(e.get<Kind::Function>())) {
+      case Kind::AggregateFunction:
+      case Kind::ToJson:
+        if (is_object_star_call(e)) {
           OutputEntries columns;
           for (const Source& source : scope.sources) expand_source(source, columns, "*");
-          for (const OutputEntry& entry : columns) out.insert(entry.keys.begin(), entry.keys.end());
+          for (const OutputEntry& entry : columns)
+            if (!is_star_placeholder(entry)) out.insert(entry.keys.begin(), entry.keys.end());
+        }
+        if (e.is(Kind::Function)) {
+          const Expression* part = date_part_argument(e.get<Kind::Function>());
+          each_child(e, [&](const Expression& child) {
+            if (&child != part) collect_keys(child, scope, window_parts, out);
+          });
+          break;
         }
         each_child(e, [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
         break;
@@ -445,6 +535,9 @@ class TreeLineage {
   OutputEntries select_entries(const ast::Select& select, const Scope* outer) {
     const Scope scope = build_scope(select, outer);
     OutputEntries out;
+    // Items may read the outputs listed before them; nested SELECTs set their own.
+    const LateralOutputs saved = lateral_;
+    lateral_ = {&scope, &out};
     for (std::size_t i = 0; i < select.expressions.size(); ++i) {
       const Expression& item = select.expressions[i];
       if (!item) continue;
@@ -485,6 +578,7 @@ class TreeLineage {
         entry.keys = expression_keys(item, scope);
       out.push_back(std::move(entry));
     }
+    lateral_ = saved;
     return out;
   }
 
@@ -547,6 +641,11 @@ class TreeLineage {
   const KnownTables& tables_;
   SqlDialect dialect_;
   std::vector<Cte> ctes_;
+  // The SELECT whose items are being read and the outputs its earlier items gave.
+  struct LateralOutputs {
+    const Scope* scope = nullptr;
+    const OutputEntries* outputs = nullptr;
+  } lateral_;
   tessoran::StackGuard guard_;
   unsigned depth_ = 0;
 };

@@ -1,6 +1,8 @@
 // Column lineage of single queries: tables of (query, dialect, schema, expected sources).
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "lineage_test_support.h"
 
 namespace quenlith {
@@ -32,9 +34,14 @@ void expect_cases(const std::vector<Case>& cases) {
     auto result = compute_column_lineage(c.sql, c.dialect, c.with_schema ? shop() : empty, std::nullopt);
     ASSERT_TRUE(result) << c.sql << ": " << result.error();
     EXPECT_EQ(dict_of(*result), c.expected) << c.sql << " in " << write_name(c.dialect);
-    // Every edge is in the dictionary and nothing else.
+    // Every edge is in the dictionary and nothing else; every key is quoted parts joined by dots.
+    static const std::regex quoted_key(R"(^"[^"]*"(\."[^"]*")+$)");
     std::size_t edges = 0;
-    for (const auto& [name, sources] : result->column_dict) edges += sources.size();
+    for (const auto& [name, sources] : result->column_dict) {
+      edges += sources.size();
+      for (const std::string& key : sources)
+        EXPECT_TRUE(std::regex_match(key, quoted_key)) << c.sql << ": " << key;
+    }
     EXPECT_EQ(result->column_lineage.size(), edges) << c.sql;
   }
 }
@@ -57,6 +64,12 @@ TEST(ColumnLineage, PlainColumnsExpressionsAndAliases) {
       {"SELECT x.a, b FROM some_db.t AS x", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
       // Two unknown tables: the unqualified column is placed by neither reading.
       {"SELECT a, y.b FROM x JOIN y ON x.id = y.id", G, false, {{"b", {"y.b"}}}},
+      // A table the schema lacks: a column only one schema table has is placed on that table;
+      // otherwise it stays on the table as written, and an output that reaches no schema table
+      // is left out.
+      {"SELECT z.tags, z.amount + o.amount AS both_amounts FROM z JOIN orders o ON o.id = z.id", G, true,
+       {{"tags", {"orders.tags"}}, {"both_amounts", {"orders.amount", "z.amount"}}}},
+      {"SELECT z.id FROM z", G, true, {}},
       {"SELECT 1 AS one", G, true, {}},
       // The tree reads the last statement, the library the first: both outputs appear.
       {"SELECT name FROM customers; SELECT amount FROM returns", G, true,
@@ -73,6 +86,20 @@ TEST(ColumnLineage, CtesAndDerivedTables) {
        true, {{"total", {"orders.amount"}}}},
       {"WITH c (k, v) AS (SELECT id, name FROM customers) SELECT v FROM c", G, true,
        {{"v", {"customers.name"}}}},
+      // An item may read an output listed before it, when no source of the SELECT has that
+      // column; a column of a source wins.
+      {"WITH c AS (SELECT amount AS total, total * 2 AS dbl FROM orders) SELECT dbl FROM c", G, true,
+       {{"dbl", {"orders.amount"}}}},
+      {"SELECT amount AS total, total * 2 AS dbl, id AS amount, amount + 1 AS next FROM orders", G,
+       true,
+       {{"total", {"orders.amount"}},
+        {"dbl", {"orders.amount"}},
+        {"amount", {"orders.id"}},
+        {"next", {"orders.amount"}}}},
+      // A column computed from no column has no sources; it is not looked for elsewhere.
+      {"SELECT id, amount FROM (SELECT 1 AS id, amount FROM orders) x", G, true,
+       {{"amount", {"orders.amount"}}}},
+      {"WITH c AS (SELECT 'eu' AS region) SELECT region FROM c", G, true, {}},
       // A CTE named like a table hides it.
       {"WITH orders AS (SELECT id, name FROM customers) SELECT name FROM orders", G, true,
        {{"name", {"customers.name"}}}},
@@ -88,14 +115,29 @@ TEST(ColumnLineage, Stars) {
       {"WITH x AS (SELECT * FROM returns) SELECT * FROM x", G, true,
        {{"order_id", {"returns.order_id"}}, {"amount", {"returns.amount"}}}},
       {"SELECT d.* FROM (SELECT name FROM customers) d", G, true, {{"name", {"customers.name"}}}},
-      // A star over a table of unknown columns stands for no output; named columns read
-      // through it still reach the table.
+      // A star over a table of unknown columns stands for no output. A named column read
+      // through it ends at the derived table; through a CTE it ends with nothing; with a schema
+      // that lacks the table it reaches no schema table and is left out.
       {"SELECT * FROM t", G, false, {}},
       {"SELECT x.* FROM t AS x", G, false, {}},
       {"SELECT * FROM (SELECT * FROM t) d", G, false, {}},
-      {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"t.a"}}}},
-      {"SELECT a FROM (SELECT * FROM t) d", S, false, {{"A", {"T.A"}}}},
-      {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {{"a", {"t.a"}}, {"b", {"t.b"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", G, false, {{"a", {"d.a"}}}},
+      {"SELECT d.a FROM (SELECT * FROM t) d", S, false, {{"A", {"D.A"}}}},
+      {"SELECT a FROM (SELECT a FROM (SELECT * FROM t) d) e", G, false, {{"a", {"d.a"}}}},
+      {"SELECT a FROM (SELECT * FROM t) d", G, true, {}},
+      {"SELECT a FROM (SELECT * FROM t)", P, false, {}},
+      {"SELECT a FROM (SELECT * FROM t) d, u", G, false, {}},
+      {"WITH c AS (SELECT * FROM t) SELECT c.a, b FROM c", G, false, {}},
+      // A trace that stops at a CTE or derived table gives way to the real sources beside it;
+      // direct columns of tables the catalog lacks stay.
+      {"SELECT d.a || x.b AS s FROM (SELECT * FROM t) d JOIN x ON d.k = x.k", G, false, {{"s", {"x.b"}}}},
+      {"SELECT d.a + o.amount AS s FROM (SELECT * FROM t) d JOIN orders o ON d.id = o.id", G, true,
+       {{"s", {"orders.amount"}}}},
+      {"SELECT d.a AS s FROM (SELECT * FROM t) d", G, false, {{"s", {"d.a"}}}},
+      // A CTE's column list names the columns of a known star by position; over a star of
+      // unknown columns it names nothing.
+      {"WITH c (k, v) AS (SELECT * FROM t) SELECT k FROM c", G, false, {}},
+      {"WITH c (k, v) AS (SELECT * FROM customers) SELECT v FROM c", G, true, {{"v", {"customers.name"}}}},
       // A further branch's star adds its columns to the outputs of the same name only.
       {"SELECT x, y FROM t UNION SELECT * FROM u", G, false, {{"x", {"t.x"}}, {"y", {"t.y"}}}},
       {"SELECT amount, id FROM orders UNION SELECT * FROM returns", G, true,
@@ -122,6 +164,14 @@ TEST(ColumnLineage, SetOperationsAndSubqueries) {
         {"a2", {"customers.id", "returns.amount"}}}},
       {"SELECT u.id FROM (SELECT id FROM orders UNION SELECT order_id FROM returns) u", G, true,
        {{"id", {"orders.id", "returns.order_id"}}}},
+      // Inside a derived table or CTE the branches line up by SELECT item: an item without
+      // sources keeps its place; a star over unknown columns adds nothing.
+      {"SELECT k FROM (SELECT 1 AS z, id AS k FROM orders UNION ALL SELECT order_id, amount FROM returns) u",
+       G, true, {{"k", {"orders.id", "returns.amount"}}}},
+      {"WITH c AS (SELECT id AS k, 0 AS z, amount AS m FROM orders UNION ALL SELECT 0, id, name FROM customers) "
+       "SELECT k, m FROM c",
+       G, true, {{"k", {"orders.id"}}, {"m", {"customers.name", "orders.amount"}}}},
+      {"SELECT id FROM (SELECT id FROM orders UNION ALL SELECT * FROM t) d", G, true, {{"id", {"orders.id"}}}},
       {"SELECT * FROM customers UNION ALL SELECT id, name, region FROM customers", G, true,
        {{"id", {"customers.id"}}, {"name", {"customers.name"}}, {"region", {"customers.region"}}}},
       // A subquery item depends on every clause of its query; correlated names reach the outer c.
@@ -157,6 +207,15 @@ TEST(ColumnLineage, WindowsAndTableFunctions) {
        {{"TAG", {"ORDERS.TAGS"}}}},
       {"SELECT tag FROM orders CROSS JOIN UNNEST(tags) AS tag", P, true, {{"tag", {"orders.tags"}}}},
       {"SELECT OBJECT_CONSTRUCT(*) AS obj FROM returns", S, true, {{"OBJ", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+      {"SELECT COUNT(HASH(*)) AS h, TO_JSON(*) AS j FROM returns", S, true,
+       {{"H", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}, {"J", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+      {"SELECT HASH(r.order_id) AS h FROM returns r", S, true, {{"H", {"RETURNS.ORDER_ID"}}}},
+      {"SELECT HASH_AGG(*) AS h FROM returns", S, true, {{"H", {"RETURNS.AMOUNT", "RETURNS.ORDER_ID"}}}},
+      // A date part named as the first argument of a date function is no column.
+      {"SELECT DATEADD(day, 1, o.d) AS a, DATE_TRUNC('month', d) AS b, DATEDIFF(MONTH, d, e) AS c, "
+       "DATEADD(d, 1, day) AS x, MYFUNC(day) AS y FROM t o",
+       S, false,
+       {{"A", {"T.D"}}, {"B", {"T.D"}}, {"C", {"T.D", "T.E"}}, {"X", {"T.DAY"}}, {"Y", {"T.DAY"}}}},
   });
 }
 
