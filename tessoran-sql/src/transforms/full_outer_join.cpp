@@ -203,10 +203,40 @@ Result<Expression> rewrite_select(Expression statement) {
   return derived_table_form(std::move(statement), at);
 }
 
+// The walk's step. A union made in place of an arm of a set operation is put in parentheses: the
+// writer puts a tree out as it stands, and unparenthesised it would join the outer operation
+// (`A UNION (B UNION ALL C)` is not `A UNION B UNION ALL C`).
+struct Step {
+  std::vector<const void*> made;
+
+  template <Kind K>
+  void parenthesize_made_arms(Expression& node) {
+    auto& set = node.get<K>();
+    for (Expression* arm : {&set.left, &set.right}) {
+      if (std::find(made.begin(), made.end(), arm->raw()) == made.end()) continue;
+      *arm = nodes::subquery(std::move(*arm));
+    }
+  }
+
+  Result<Expression> operator()(Expression node) {
+    switch (node.kind()) {
+      case Kind::Union: parenthesize_made_arms<Kind::Union>(node); return node;
+      case Kind::Intersect: parenthesize_made_arms<Kind::Intersect>(node); return node;
+      case Kind::Except: parenthesize_made_arms<Kind::Except>(node); return node;
+      case Kind::Select: break;
+      default: return node;
+    }
+    Result<Expression> out = rewrite_select(std::move(node));
+    if (out && out->is(Kind::Union)) made.push_back(out->raw());
+    return out;
+  }
+};
+
 }  // namespace
 
 Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
-  Walker<Result<Expression>(Expression)> walker(rewrite_select);
+  Step step;
+  Walker<Step> walker(step);
   return walker.walk(std::move(statement));
 }
 

@@ -114,6 +114,10 @@ TEST(Pipeline, FullOuterJoinBecomesUnionAllForMySql) {
        "JOIN b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)) SELECT * FROM "
        "(SELECT y FROM c LEFT JOIN d ON c.k = d.k UNION ALL SELECT y FROM c RIGHT JOIN d ON c.k = "
        "d.k WHERE NOT EXISTS(SELECT 1 FROM c WHERE c.k = d.k)) AS t, s"},
+      // A union made for an arm of a set operation is parenthesised.
+      {"SELECT a FROM x UNION SELECT b FROM c FULL JOIN d ON p", D::Generic, D::MySql,
+       "SELECT a FROM x UNION (SELECT b FROM c LEFT JOIN d ON p UNION ALL SELECT b FROM c RIGHT "
+       "JOIN d ON p WHERE NOT EXISTS(SELECT 1 FROM c WHERE p))"},
       // A subquery among the clauses (its columns cannot be moved into the arms): unchanged.
       {"SELECT (SELECT 1), COUNT(*) FROM a FULL JOIN b ON p", D::Generic, D::MySql,
        "SELECT (SELECT 1), COUNT(*) FROM a FULL JOIN b ON p"},
