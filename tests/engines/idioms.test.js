@@ -25,10 +25,9 @@ const FIXTURE = [
   "INSERT INTO sales VALUES (1, 1, '2024-01-15', 3), (2, 1, '2024-02-01', 1), (3, 3, '2024-02-10', 2)",
 ];
 
-const NVL_PENDING = 'NVL for DuckDB waits for the shared NVL/IFNULL/ISNULL rule';
 const TYPELESS_PLUS = 'the T-SQL reader cannot tell string + from numeric + without column types';
 const CLICKHOUSE_CALL = 'the ClickHouse reader keeps the function as a plain call';
-const ORACLE_DECODE = "DECODE is kept as a call; neither engine has Oracle's DECODE";
+const ORACLE_DECODE = "DECODE is kept as a call; PostgreSQL has no Oracle DECODE";
 const CONNECT_BY = 'CONNECT BY is not rewritten as a recursive CTE';
 const NONE_RIPE_NONE = [['none'], ['ripe'], ['none']];
 
@@ -40,7 +39,12 @@ const CASES = [
     sql: 'SELECT i.id, x.n FROM items AS i CROSS APPLY (SELECT COUNT(*) AS n FROM sales AS s ' +
       'WHERE s.item_id = i.id) AS x ORDER BY i.id',
     rows: [[1, 2], [2, 0], [3, 1]],
-    known: { duckdb: 'the DuckDB writer turns CROSS APPLY into INNER JOIN LATERAL without ON' },
+  },
+  {
+    read: 'tsql',
+    sql: 'SELECT i.id, x.qty FROM items AS i OUTER APPLY (SELECT TOP 1 s.qty FROM sales AS s ' +
+      'WHERE s.item_id = i.id ORDER BY s.id) AS x ORDER BY i.id',
+    rows: [[1, 3], [2, null], [3, 2]],
   },
   { read: 'tsql', sql: "SELECT ISNULL(note, 'none') FROM items ORDER BY id", rows: NONE_RIPE_NONE },
   {
@@ -74,7 +78,6 @@ const CASES = [
     read: 'spark',
     sql: "SELECT NVL(note, 'none') FROM items ORDER BY id",
     rows: NONE_RIPE_NONE,
-    known: { duckdb: NVL_PENDING },
   },
   {
     read: 'spark',
@@ -102,13 +105,12 @@ const CASES = [
     read: 'oracle',
     sql: "SELECT NVL(note, 'none') FROM items ORDER BY id",
     rows: NONE_RIPE_NONE,
-    known: { duckdb: NVL_PENDING },
   },
   {
     read: 'oracle',
     sql: "SELECT DECODE(id, 1, 'one', 2, 'two', 'many') FROM items ORDER BY id",
     rows: [['one'], ['two'], ['many']],
-    known: { duckdb: ORACLE_DECODE, postgres: ORACLE_DECODE },
+    known: { postgres: ORACLE_DECODE },
   },
   {
     read: 'oracle',

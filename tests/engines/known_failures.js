@@ -5,12 +5,13 @@ module.exports = {
   tpch: {},
   tpcds: {
     mariadb: {
-      ...Object.fromEntries(['05', '14', '18', '22', '70', '77', '80', '86'].map((q) =>
-        [q, 'MariaDB refuses ORDER BY with GROUP BY ... WITH ROLLUP (MySQL 8 accepts it)'])),
-      49: "MariaDB does not resolve the derived table named catalog ('catalog.item': unknown column)",
-      51: 'a FULL OUTER JOIN inside a derived table is not rewritten; MySQL has none',
-      67: 'MariaDB returns no row where DuckDB returns one (WITH ROLLUP in a ranked derived table)',
-      97: "the FULL OUTER JOIN rewrite leaves the query's LIMIT on the first UNION ALL branch",
+      ...Object.fromEntries(['05', '14', '22', '67', '77', '80'].map((q) =>
+        [q, 'MariaDB gives WITH ROLLUP no grand-total row over an empty input, where the ' +
+          'standard ROLLUP (DuckDB) gives one; the fixture leaves these groups empty'])),
+      ...Object.fromEntries(['18', '70', '86'].map((q) =>
+        [q, 'MariaDB has no GROUPING() function (MySQL 8 has)'])),
+      49: 'the query names a derived table CATALOG and reads it as catalog.item; MariaDB table ' +
+        'aliases are case-sensitive (lower_case_table_names=0)',
     },
   },
 };

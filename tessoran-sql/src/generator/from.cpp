@@ -112,7 +112,7 @@ std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or
     case JoinKind::LeftAnti: return "LEFT ANTI JOIN";
     case JoinKind::RightSemi: return "RIGHT SEMI JOIN";
     case JoinKind::RightAnti: return "RIGHT ANTI JOIN";
-    case JoinKind::CrossApply: return tsql_or_none ? "CROSS APPLY" : "INNER JOIN LATERAL";
+    case JoinKind::CrossApply: return tsql_or_none ? "CROSS APPLY" : "CROSS JOIN LATERAL";
     case JoinKind::OuterApply: return tsql_or_none ? "OUTER APPLY" : "LEFT JOIN LATERAL";
     case JoinKind::AsOf: return "ASOF JOIN";
     case JoinKind::AsOfLeft: return outer ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN";
@@ -174,7 +174,8 @@ Status Generator::generate_join(const ast::Join& j) {
   if (config.join_hints && j.join_hint) hint = " " + *j.join_hint;
   std::optional<std::string> keyword;
   if (is(D::ClickHouse) && j.join_hint) keyword = clickhouse_join_keyword(j);
-  if (!keyword) keyword = join_keyword(j, hint, !config.dialect || is(D::TSql));
+  const bool apply_keywords = !config.dialect || is_any(D::TSql, D::Fabric);
+  if (!keyword) keyword = join_keyword(j, hint, apply_keywords);
   write_keyword(*keyword);
   write_space();
   const auto* tuple = j.this_.try_get<Kind::Tuple>();
@@ -183,6 +184,11 @@ Status Generator::generate_join(const ast::Join& j) {
   else
     TESSORAN_GEN_TRY(generate_expression(j.this_));
   if (!j.deferred_condition) TESSORAN_GEN_TRY(generate_join_condition(j));
+  // OUTER APPLY written as LEFT JOIN LATERAL needs the join condition it never had.
+  if (j.kind == JoinKind::OuterApply && !apply_keywords && !j.on && j.using_.empty()) {
+    write_space();
+    write_keyword("ON TRUE");
+  }
   for (const Expression& p : j.pivots) {
     write_space();
     TESSORAN_GEN_TRY(generate_expression(p));

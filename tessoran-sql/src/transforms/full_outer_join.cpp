@@ -1,50 +1,243 @@
-// Full outer join as UNION ALL: a SELECT with one FULL JOIN becomes its LEFT JOIN form united
+// Full outer join as UNION ALL, for targets without FULL JOIN: the SELECT's LEFT JOIN form united
 // with its RIGHT JOIN form, the right arm keeping only the rows the left arm has not produced.
+//
+// A plain SELECT (projection, sources, WHERE) becomes the union itself. A SELECT that aggregates,
+// groups, deduplicates, orders or limits reads the union as a derived table instead: the arms
+// project the columns the SELECT uses (as _c0, _c1, ...), and the SELECT keeps everything else,
+// so an aggregate counts each joined row once and ORDER BY and LIMIT apply to the whole result.
+// Every SELECT of the statement with one FULL JOIN is rewritten, derived tables and CTE bodies
+// included, innermost first.
 #include <algorithm>
+#include <string>
 
+#include "ast/tree_check.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
+#include "transforms/walk.h"
 
 namespace tessoran::transforms {
+namespace {
 
 using ast::Expression;
 using ast::JoinKind;
 using ast::Kind;
 
-Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
-  auto* left = statement.try_get<Kind::Select>();
-  if (!left) return statement;
-  auto is_full = [](const ast::Join& j) { return j.kind == JoinKind::Full; };
-  if (std::count_if(left->joins.begin(), left->joins.end(), is_full) != 1) return statement;
-  const auto at = static_cast<std::size_t>(
-      std::find_if(left->joins.begin(), left->joins.end(), is_full) - left->joins.begin());
+bool is_full(const ast::Join& j) { return j.kind == JoinKind::Full; }
 
-  Expression right_arm = statement.clone();
+bool is_aggregate(Kind k) {
+  switch (k) {
+    case Kind::AggregateFunction: case Kind::WindowFunction: case Kind::Count: case Kind::Sum:
+    case Kind::Avg: case Kind::Min: case Kind::Max: case Kind::StringAgg: case Kind::ListAgg:
+    case Kind::ArrayAgg: case Kind::CountIf: case Kind::SumIf: case Kind::Stddev:
+    case Kind::StddevPop: case Kind::StddevSamp: case Kind::Variance: case Kind::VarPop:
+    case Kind::VarSamp: case Kind::Median: case Kind::Mode: case Kind::First: case Kind::Last:
+    case Kind::AnyValue: case Kind::ApproxDistinct: case Kind::ApproxCountDistinct:
+    case Kind::LogicalAnd: case Kind::LogicalOr: case Kind::Skewness: case Kind::ArrayConcatAgg:
+    case Kind::ArrayUniqueAgg: case Kind::BoolXorAgg: case Kind::JsonArrayAgg:
+    case Kind::JsonObjectAgg: case Kind::BitwiseAndAgg: case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg: case Kind::GroupConcat: case Kind::ArgMax:
+    case Kind::ParameterizedAgg:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_query(Kind k) {
+  return k == Kind::Select || k == Kind::Subquery || k == Kind::Union || k == Kind::Intersect ||
+         k == Kind::Except || k == Kind::SetOperation || k == Kind::Exists;
+}
+
+// The expression slots of the SELECT that stay in the outer query of the derived-table form.
+std::vector<Expression*> outer_slots(ast::Select& s) {
+  std::vector<Expression*> slots;
+  for (Expression& e : s.expressions) slots.push_back(&e);
+  if (s.group_by) for (Expression& e : s.group_by->expressions) slots.push_back(&e);
+  if (s.having) slots.push_back(&s.having->this_);
+  if (s.qualify) slots.push_back(&s.qualify->this_);
+  if (s.order_by) for (ast::Ordered& o : s.order_by->expressions) slots.push_back(&o.this_);
+  if (s.distinct_on) for (Expression& e : *s.distinct_on) slots.push_back(&e);
+  if (s.windows) {
+    for (ast::NamedWindow& w : *s.windows) {
+      for (Expression& e : w.spec.partition_by) slots.push_back(&e);
+      for (ast::Ordered& o : w.spec.order_by) slots.push_back(&o.this_);
+    }
+  }
+  return slots;
+}
+
+struct Scan {
+  bool aggregate = false;
+  bool unsupported = false;  // a subquery or a star: its columns cannot be moved into the arms
+};
+
+Scan scan(const std::vector<Expression*>& slots) {
+  Scan found;
+  std::vector<Expression*> stack(slots.begin(), slots.end());
+  while (!stack.empty()) {
+    Expression* e = stack.back();
+    stack.pop_back();
+    if (e->empty()) continue;
+    if (is_aggregate(e->kind())) found.aggregate = true;
+    if (is_query(e->kind()) || e->is(Kind::Star)) found.unsupported = true;
+    ast::for_each_child(*e, [&](Expression& child) { stack.push_back(&child); });
+  }
+  return found;
+}
+
+bool needs_outer_query(const ast::Select& s, bool aggregates) {
+  return aggregates || s.group_by || s.having || s.qualify || s.distinct || s.distinct_on ||
+         s.windows || s.order_by || s.limit || s.offset || s.fetch || s.top;
+}
+
+// The LEFT JOIN form of `arm` (a SELECT whose join at `at` is the FULL JOIN) united with its
+// RIGHT JOIN form.
+Expression union_of_arms(Expression arm, std::size_t at) {
+  Expression right_arm = arm.clone();
+  auto& left = arm.get<Kind::Select>();
   auto& right = right_arm.get<Kind::Select>();
-  left->joins[at].kind = JoinKind::Left;
+  left.joins[at].kind = JoinKind::Left;
   right.joins[at].kind = JoinKind::Right;
 
-  const ast::OptExpr& on = left->joins[at].on;
-  if (on && left->from && !left->from->expressions.empty()) {
+  const ast::OptExpr& on = left.joins[at].on;
+  if (on && left.from && !left.from->expressions.empty()) {
+    // A right row is new when nothing the join's left side reads matches it.
     std::vector<Expression> projection;
     projection.push_back(nodes::number("1"));
     std::vector<Expression> sources;
-    for (const Expression& source : left->from->expressions) sources.push_back(source.clone());
-    Expression not_matched = Expression::make<Kind::Not>(ast::UnaryOp{.this_ = nodes::exists(
-        nodes::select(std::move(projection), std::move(sources), on->clone()))});
+    for (const Expression& source : left.from->expressions) sources.push_back(source.clone());
+    Expression probe = nodes::select(std::move(projection), std::move(sources), on->clone());
+    auto& probe_joins = probe.get<Kind::Select>().joins;
+    probe_joins.assign(left.joins.begin(), left.joins.begin() + static_cast<std::ptrdiff_t>(at));
+    Expression not_matched = Expression::make<Kind::Not>(
+        ast::UnaryOp{.this_ = nodes::exists(std::move(probe))});
     nodes::and_into(right.where_clause, std::move(not_matched));
   }
-  // The ordering and the WITH clause belong to the whole union; an ORDER BY left on the right
-  // arm would be read as the union's own.
-  right.with.reset();
-  right.order_by.reset();
-  std::optional<ast::OrderBy> order_by = std::move(left->order_by);
-  left->order_by.reset();
+  return Expression::make<Kind::Union>(
+      ast::Union{.left = std::move(arm), .right = std::move(right_arm), .all = true});
+}
 
-  return Expression::make<Kind::Union>(ast::Union{.left = std::move(statement),
-                                                  .right = std::move(right_arm),
-                                                  .all = true,
-                                                  .order_by = std::move(order_by)});
+bool names_projection(const ast::Select& s, const ast::Column& column) {
+  if (column.table) return false;
+  return std::any_of(s.expressions.begin(), s.expressions.end(), [&](const Expression& e) {
+    const auto* alias = e.try_get<Kind::Alias>();
+    return alias && alias->alias.name == column.name.name;
+  });
+}
+
+// The SELECT over the union as a derived table: each column its clauses use becomes a projection
+// of the arms, and the clause reads it by its new name.
+Expression derived_table_form(Expression statement, std::size_t at) {
+  auto& outer = statement.get<Kind::Select>();
+  // A projected column keeps its name as the result column's.
+  for (Expression& projection : outer.expressions) {
+    if (const auto* column = projection.try_get<Kind::Column>()) {
+      ast::Identifier name = column->name;
+      projection = nodes::alias(std::move(projection), std::move(name));
+    }
+  }
+  std::vector<Expression> used;
+  std::vector<Expression*> stack;
+  for (Expression* slot : outer_slots(outer)) stack.push_back(slot);
+  // An ORDER BY key that names a projection keeps reading it.
+  if (outer.order_by) {
+    std::erase_if(stack, [&](Expression* slot) {
+      const auto* column = slot->try_get<Kind::Column>();
+      return column && names_projection(outer, *column) &&
+             std::any_of(outer.order_by->expressions.begin(), outer.order_by->expressions.end(),
+                         [&](const ast::Ordered& key) { return &key.this_ == slot; });
+    });
+  }
+  while (!stack.empty()) {
+    Expression* e = stack.back();
+    stack.pop_back();
+    if (e->empty()) continue;
+    if (e->is(Kind::Column)) {
+      auto found = std::find(used.begin(), used.end(), *e);
+      if (found == used.end()) {
+        used.push_back(e->clone());
+        found = used.end() - 1;
+      }
+      *e = nodes::column("_c" + std::to_string(found - used.begin()));
+      continue;
+    }
+    ast::for_each_child(*e, [&](Expression& child) { stack.push_back(&child); });
+  }
+
+  std::vector<Expression> projection;
+  for (std::size_t i = 0; i < used.size(); ++i)
+    projection.push_back(nodes::alias(std::move(used[i]), nodes::name("_c" + std::to_string(i))));
+  if (projection.empty()) projection.push_back(nodes::number("1"));
+  ast::Select arm;
+  arm.expressions = std::move(projection);
+  arm.from = std::move(outer.from);
+  arm.joins = std::move(outer.joins);
+  if (outer.where_clause) arm.where_clause = std::move(outer.where_clause);
+  outer.where_clause.reset();
+  outer.joins.clear();
+  std::vector<Expression> sources;
+  sources.push_back(nodes::subquery(
+      union_of_arms(Expression::make<Kind::Select>(std::move(arm)), at), nodes::name("_u")));
+  outer.from = ast::From{.expressions = std::move(sources)};
+  return statement;
+}
+
+Result<Expression> rewrite_select(Expression statement) {
+  auto* select = statement.try_get<Kind::Select>();
+  if (!select || std::count_if(select->joins.begin(), select->joins.end(), is_full) != 1)
+    return statement;
+  const auto at = static_cast<std::size_t>(
+      std::find_if(select->joins.begin(), select->joins.end(), is_full) - select->joins.begin());
+
+  std::vector<Expression*> slots = outer_slots(*select);
+  const Scan found = scan(slots);
+  if (!needs_outer_query(*select, found.aggregate)) {
+    // The WITH clause belongs to the whole union: the writer puts it in front of the left arm.
+    std::optional<ast::With> with = std::move(select->with);
+    select->with.reset();
+    Expression united = union_of_arms(std::move(statement), at);
+    united.get<Kind::Union>().with = std::move(with);
+    return united;
+  }
+  if (found.unsupported) return statement;
+  return derived_table_form(std::move(statement), at);
+}
+
+// The walk's step. A union made in place of an arm of a set operation is put in parentheses: the
+// writer puts a tree out as it stands, and unparenthesised it would join the outer operation
+// (`A UNION (B UNION ALL C)` is not `A UNION B UNION ALL C`).
+struct Step {
+  std::vector<const void*> made;
+
+  template <Kind K>
+  void parenthesize_made_arms(Expression& node) {
+    auto& set = node.get<K>();
+    for (Expression* arm : {&set.left, &set.right}) {
+      if (std::find(made.begin(), made.end(), arm->raw()) == made.end()) continue;
+      *arm = nodes::subquery(std::move(*arm));
+    }
+  }
+
+  Result<Expression> operator()(Expression node) {
+    switch (node.kind()) {
+      case Kind::Union: parenthesize_made_arms<Kind::Union>(node); return node;
+      case Kind::Intersect: parenthesize_made_arms<Kind::Intersect>(node); return node;
+      case Kind::Except: parenthesize_made_arms<Kind::Except>(node); return node;
+      case Kind::Select: break;
+      default: return node;
+    }
+    Result<Expression> out = rewrite_select(std::move(node));
+    if (out && out->is(Kind::Union)) made.push_back(out->raw());
+    return out;
+  }
+};
+
+}  // namespace
+
+Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
+  Step step;
+  Walker<Step> walker(step);
+  return walker.walk(std::move(statement));
 }
 
 }  // namespace tessoran::transforms

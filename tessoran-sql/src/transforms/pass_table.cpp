@@ -28,6 +28,9 @@ constexpr Pass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows,
 constexpr Pass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows};
 constexpr Pass kTSql[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists,
                           tsql_rewrite_booleans};
+// T-SQL's passes, then the time-zone conversion the node transform cannot see.
+constexpr Pass kFabric[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists,
+                            tsql_rewrite_booleans, fabric_convert_time_zones};
 constexpr Pass kDatabricks[] = {name_anonymous_table_aliases, unwrap_parenthesized_values};
 constexpr Pass kStarRocks[] = {rewrite_qualify_as_subquery, starrocks_rewrite_delete};
 
@@ -47,6 +50,7 @@ std::span<const Pass> statement_passes(DialectType target) {
     case D::Presto: return kPresto;
     case D::Redshift: return kRedshift;
     case D::TSql: return kTSql;
+    case D::Fabric: return kFabric;
     case D::Databricks: return kDatabricks;
     case D::StarRocks: return kStarRocks;
     default: return {};

@@ -22,6 +22,7 @@ Result<ast::Expression> push_cte_column_aliases_into_query(ast::Expression state
 Result<ast::Expression> unwrap_parenthesized_values(ast::Expression statement);
 Result<ast::Expression> tsql_rewrite_booleans(ast::Expression statement);
 Result<ast::Expression> starrocks_rewrite_delete(ast::Expression statement);
+Result<ast::Expression> fabric_convert_time_zones(ast::Expression statement);
 // BigQuery, Trino and Presto (and Athena) forms; any other target leaves the statement as it is.
 Result<ast::Expression> explode_to_unnest(ast::Expression statement, DialectType target);
 Result<ast::Expression> duckdb_explode_to_unnest(ast::Expression statement);

@@ -44,6 +44,13 @@ inline bool is_walked_binary_op(Kind k) {
   }
 }
 
+// The operators whose left-deep chains the walk rebuilds in a loop: those above and `||`.
+inline bool is_walked_chain_op(Kind k) { return is_walked_binary_op(k) || k == Kind::DPipe; }
+
+inline Expression& chain_left_operand(Expression& op) {
+  return op.is(Kind::DPipe) ? op.as<ast::DPipe>().this_ : op.as<ast::BinaryOp>().left;
+}
+
 // `Step` is called as `step(Expression) -> Result<Expression>`, one invocation at a time.
 template <class Step>
 class Walker {
@@ -128,7 +135,7 @@ Result<Expression> Walker<Step>::walk(Expression node) {
     ~Level() { --depth; }
   } level(depth_);
   if (guard_.exceeded(depth_)) return std::unexpected(SqlError::parse("Nesting too deep to transform"));
-  if (is_walked_binary_op(node.kind())) return walk_operator_chain(std::move(node));
+  if (is_walked_chain_op(node.kind())) return walk_operator_chain(std::move(node));
   return walk_node(std::move(node));
 }
 
@@ -139,8 +146,8 @@ Result<Expression> Walker<Step>::walk_operator_chain(Expression node) {
   // The spine lives in one buffer shared by all levels (a chain in a right operand stacks its
   // nodes above this one's), so rebuilding operators allocates nothing once it has grown.
   const std::size_t base = spine_.size();
-  while (!node.empty() && is_walked_binary_op(node.kind())) {
-    Expression left = std::move(node.as<ast::BinaryOp>().left);
+  while (!node.empty() && is_walked_chain_op(node.kind())) {
+    Expression left = std::move(chain_left_operand(node));
     spine_.push_back(std::move(node));
     node = std::move(left);
   }
@@ -148,9 +155,11 @@ Result<Expression> Walker<Step>::walk_operator_chain(Expression node) {
   while (result && spine_.size() > base) {
     Expression op = std::move(spine_.back());
     spine_.pop_back();
-    auto& record = op.as<ast::BinaryOp>();
-    record.left = std::move(*result);
-    if (Status s = rebuild(record.right); !s) {
+    chain_left_operand(op) = std::move(*result);
+    Status s = op.is(Kind::DPipe) ? rebuild(op.as<ast::DPipe>().expression)
+                                  : rebuild(op.as<ast::BinaryOp>().right);
+    if (s && op.is(Kind::DPipe)) s = rebuild(op.as<ast::DPipe>().safe);
+    if (!s) {
       result = std::unexpected(std::move(s).error());
       break;
     }
@@ -167,6 +176,9 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
   switch (node.kind()) {
     case Kind::Like: case Kind::ILike:
       s = fields<LikeOp, &LikeOp::left, &LikeOp::right>(node);
+      break;
+    case Kind::AtTimeZone:
+      s = fields<AtTimeZone, &AtTimeZone::this_, &AtTimeZone::zone>(node);
       break;
     case Kind::Not: case Kind::Neg:
       s = fields<UnaryOp, &UnaryOp::this_>(node);

@@ -43,6 +43,15 @@ TEST(FabricRewrites, EpochAndTimeZones) {
       // A time-zone-aware value is converted through DATETIMEOFFSET.
       {"SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE) AT TIME ZONE z", D::Postgres, D::Fabric,
        "SELECT CAST(CAST(x AS DATETIMEOFFSET(3)) AT TIME ZONE z AS DATETIME2(3))"},
+      // The walk enters AT TIME ZONE and ||: a timestamp without time zone gets Fabric's type.
+      {"SELECT CAST(x AS TIMESTAMP) AT TIME ZONE 'UTC', 'a' || CAST(y AS TIMESTAMP(3))",
+       D::Postgres, D::Fabric,
+       "SELECT CAST(x AS DATETIME2(6)) AT TIME ZONE 'UTC', 'a' + CAST(y AS DATETIME2(3))"},
+      // T-SQL's statement passes run for Fabric too.
+      {"SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1", D::Generic, D::Fabric,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) AS _t WHERE _w = 1"},
+      {"SELECT 1 FROM a LEFT SEMI JOIN b ON a.x = b.x WHERE c", D::Spark, D::Fabric,
+       "SELECT 1 FROM a WHERE c <> 0 AND EXISTS(SELECT 1 FROM b WHERE a.x = b.x)"},
       // Everything else is T-SQL's.
       {"SELECT ISNULL(a, b), LENGTH(s) FROM t WHERE x IS TRUE", D::Generic, D::Fabric,
        "SELECT ISNULL(a, b), LEN(s) FROM t WHERE x = 1"},

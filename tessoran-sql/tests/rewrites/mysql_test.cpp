@@ -29,6 +29,22 @@ TEST(MySqlRewrites, Nodes) {
       {"SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP(a, b)", D::Generic, D::MySql,
        "SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH ROLLUP"},
       {"SELECT a, * FROM t AS x", D::Generic, D::MySql, "SELECT a, x.* FROM t AS x"},
+      // ORDER BY beside WITH ROLLUP (MariaDB refuses it) orders a derived table instead; the
+      // outer query names the columns so positions, aliases and NULL order keys resolve.
+      {"SELECT t.a, b, SUM(c) AS s FROM t GROUP BY ROLLUP(t.a, b) ORDER BY t.a NULLS LAST, "
+       "s DESC LIMIT 5",
+       D::Generic, D::MySql,
+       "SELECT a, b, s FROM (SELECT t.a, b, SUM(c) AS s FROM t GROUP BY t.a, b WITH ROLLUP) AS _r "
+       "ORDER BY a IS NULL, a, s DESC LIMIT 5"},
+      {"WITH w AS (SELECT 1 AS a) SELECT a, SUM(a) FROM w GROUP BY ROLLUP(a) ORDER BY 1",
+       D::Generic, D::MySql,
+       "WITH w AS (SELECT 1 AS a) SELECT * FROM (SELECT a, SUM(a) FROM w GROUP BY a WITH ROLLUP) "
+       "AS _r ORDER BY 1"},
+      // A key over GROUPING() is computed inside, as a column the outer query does not show.
+      {"SELECT a, SUM(c) AS s FROM t GROUP BY ROLLUP(a) ORDER BY GROUPING(a) DESC, s", D::Generic,
+       D::MySql,
+       "SELECT a, s FROM (SELECT a, SUM(c) AS s, GROUPING(a) AS _k0 FROM t GROUP BY a WITH ROLLUP) "
+       "AS _r ORDER BY _k0 DESC, s"},
       {"SELECT a, * FROM t, u", D::Generic, D::MySql, "SELECT a, * FROM t, u"},
       {"SELECT ROW_NUMBER() OVER (ORDER BY a NULLS LAST), "
        "STRING_AGG(x, ',' ORDER BY x NULLS LAST) FROM t",

@@ -48,6 +48,23 @@ TEST(TsqlRewrites, Nodes) {
   check_all(cases);
 }
 
+// APPLY joins elsewhere: a lateral join, with the ON TRUE a LEFT JOIN needs; Fabric keeps them.
+TEST(TsqlRewrites, ApplyJoinsAsLateralJoins) {
+  const Case cases[] = {
+      {"SELECT * FROM a CROSS APPLY (SELECT b.y FROM b WHERE b.x = a.x) AS s", D::TSql, D::DuckDb,
+       "SELECT * FROM a CROSS JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x) AS s"},
+      {"SELECT * FROM a OUTER APPLY (SELECT TOP 1 b.y FROM b WHERE b.x = a.x) AS s", D::TSql,
+       D::DuckDb, "SELECT * FROM a LEFT JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x LIMIT 1) "
+       "AS s ON TRUE"},
+      {"SELECT * FROM a OUTER APPLY (SELECT b.y FROM b WHERE b.x = a.x) AS s", D::TSql, D::MySql,
+       "SELECT * FROM a LEFT JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x) AS s ON TRUE"},
+      {"SELECT * FROM a CROSS APPLY (SELECT b.y FROM b) AS s OUTER APPLY (SELECT 1 AS o) AS t",
+       D::TSql, D::Fabric,
+       "SELECT * FROM a CROSS APPLY (SELECT b.y FROM b) AS s OUTER APPLY (SELECT 1 AS o) AS t"},
+  };
+  check_all(cases);
+}
+
 TEST(TsqlRewrites, Calls) {
   const Case cases[] = {
       {"SELECT strpos(s, 'a')", D::Generic, D::TSql, "SELECT CHARINDEX('a', s)"},

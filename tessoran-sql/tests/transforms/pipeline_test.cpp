@@ -84,13 +84,43 @@ TEST(Pipeline, FullOuterJoinBecomesUnionAllForMySql) {
       {"SELECT x FROM a FULL JOIN b ON a.id = b.id", D::Generic, D::MySql,
        "SELECT x FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT x FROM a RIGHT JOIN b ON a.id "
        "= b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
-      {"SELECT x FROM a JOIN c ON p FULL OUTER JOIN b ON a.id = b.id WHERE w ORDER BY x",
-       D::Generic, D::MySql,
-       "SELECT x FROM a JOIN c ON p LEFT OUTER JOIN b ON a.id = b.id WHERE w UNION ALL "
-       "SELECT x FROM a JOIN c ON p RIGHT OUTER JOIN b ON a.id = b.id WHERE w AND NOT "
-       "EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY x"},
       {"SELECT x FROM a FULL JOIN b USING (id)", D::Generic, D::MySql,
        "SELECT x FROM a LEFT JOIN b USING (id) UNION ALL SELECT x FROM a RIGHT JOIN b USING (id)"},
+      // ORDER BY and LIMIT apply to the whole result: the union becomes a derived table whose
+      // arms project the columns the query reads; the probe of the right arm reads the joins
+      // before the full one.
+      {"SELECT x FROM a JOIN c ON p FULL OUTER JOIN b ON a.id = b.id WHERE w ORDER BY x LIMIT 5",
+       D::Generic, D::MySql,
+       "SELECT _c0 AS x FROM (SELECT x AS _c0 FROM a JOIN c ON p LEFT OUTER JOIN b ON a.id = b.id "
+       "WHERE w UNION ALL SELECT x AS _c0 FROM a JOIN c ON p RIGHT OUTER JOIN b ON a.id = b.id "
+       "WHERE w AND NOT EXISTS(SELECT 1 FROM a JOIN c ON p WHERE a.id = b.id)) AS _u ORDER BY x "
+       "LIMIT 5"},
+      // An aggregate counts each joined row once, over the whole union.
+      {"WITH s AS (SELECT 1 AS id) SELECT s.id, COUNT(b.v) AS n FROM s FULL JOIN b ON s.id = b.id "
+       "GROUP BY s.id ORDER BY n DESC LIMIT 3",
+       D::Generic, D::MySql,
+       "WITH s AS (SELECT 1 AS id) SELECT _c0 AS id, COUNT(_c1) AS n FROM (SELECT s.id AS _c0, "
+       "b.v AS _c1 FROM s LEFT JOIN b ON s.id = b.id UNION ALL SELECT s.id AS _c0, b.v AS _c1 "
+       "FROM s RIGHT JOIN b ON s.id = b.id WHERE NOT EXISTS(SELECT 1 FROM s WHERE s.id = b.id)) "
+       "AS _u GROUP BY _c0 ORDER BY n DESC LIMIT 3"},
+      {"SELECT COUNT(*) FROM a FULL JOIN b USING (id)", D::Generic, D::MySql,
+       "SELECT COUNT(*) FROM (SELECT 1 FROM a LEFT JOIN b USING (id) UNION ALL SELECT 1 FROM a "
+       "RIGHT JOIN b USING (id)) AS _u"},
+      // Derived tables and CTE bodies are rewritten too.
+      {"WITH s AS (SELECT a.x FROM a FULL JOIN b ON a.id = b.id) SELECT * FROM (SELECT y FROM c "
+       "FULL JOIN d ON c.k = d.k) AS t, s",
+       D::Generic, D::MySql,
+       "WITH s AS (SELECT a.x FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT a.x FROM a RIGHT "
+       "JOIN b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)) SELECT * FROM "
+       "(SELECT y FROM c LEFT JOIN d ON c.k = d.k UNION ALL SELECT y FROM c RIGHT JOIN d ON c.k = "
+       "d.k WHERE NOT EXISTS(SELECT 1 FROM c WHERE c.k = d.k)) AS t, s"},
+      // A union made for an arm of a set operation is parenthesised.
+      {"SELECT a FROM x UNION SELECT b FROM c FULL JOIN d ON p", D::Generic, D::MySql,
+       "SELECT a FROM x UNION (SELECT b FROM c LEFT JOIN d ON p UNION ALL SELECT b FROM c RIGHT "
+       "JOIN d ON p WHERE NOT EXISTS(SELECT 1 FROM c WHERE p))"},
+      // A subquery among the clauses (its columns cannot be moved into the arms): unchanged.
+      {"SELECT (SELECT 1), COUNT(*) FROM a FULL JOIN b ON p", D::Generic, D::MySql,
+       "SELECT (SELECT 1), COUNT(*) FROM a FULL JOIN b ON p"},
       // Two full joins, or another target: unchanged.
       {"SELECT x FROM a FULL JOIN b ON p FULL JOIN c ON q", D::Generic, D::MySql,
        "SELECT x FROM a FULL JOIN b ON p FULL JOIN c ON q"},

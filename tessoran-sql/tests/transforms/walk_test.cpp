@@ -72,6 +72,28 @@ TEST(TransformRecursive, UnvisitedKindsAndFieldsReachTheCallbackWhole) {
   }
 }
 
+// The operands of AT TIME ZONE are entered, and so are those of a DPipe (built by rewrites, a
+// left-deep chain rebuilt in a loop like the other operators).
+TEST(TransformRecursive, EntersTimeZoneAndDPipeOperands) {
+  TransformFn rename = [](Expression e) -> Result<Expression> {
+    if (auto* column = e.try_get<Kind::Column>()) column->name.name += "_x";
+    return e;
+  };
+  auto out = transform_recursive(parse("SELECT d AT TIME ZONE z"), rename);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(sql_of(*out), "SELECT d_x AT TIME ZONE z_x");
+
+  Expression pipe = Expression::qualified_column("t", "a");
+  for (const char* name : {"b", "c"}) {
+    pipe = Expression::make<Kind::DPipe>(
+        ast::DPipe{.this_ = std::move(pipe), .expression = Expression::qualified_column("t", name)});
+  }
+  Recorder rec;
+  auto walked = transform_recursive(std::move(pipe), rec.fn());
+  ASSERT_TRUE(walked);
+  EXPECT_EQ(rec.seen, (Seen{"Column", "Column", "DPipe", "Column", "DPipe"}));
+}
+
 TEST(TransformRecursive, SelectClausesInTheirOrderWithQualifyLast) {
   Recorder rec;
   ASSERT_TRUE(transform_recursive(

@@ -1,6 +1,8 @@
 // Fabric node transform: column types of CREATE TABLE, time precision capped at 6, DECIMAL
-// spelled out, epoch conversion through DATEADD, and time-zone conversion of time-zone-aware
-// timestamps; every other node goes to the T-SQL transform, whose types pass the Fabric rewrite.
+// spelled out and epoch conversion through DATEADD; every other node goes to the T-SQL transform,
+// whose types pass the Fabric rewrite. Time-zone conversion of time-zone-aware timestamps is a
+// statement pass (transforms/fabric_time_zones.cpp): it must see the cast before its type is
+// rewritten.
 #include <string>
 #include <utility>
 
@@ -68,20 +70,6 @@ Expression rewrite_data_type(Expression node) {
   return node;
 }
 
-// CAST(x AS TIMESTAMP(p) WITH TIME ZONE) AT TIME ZONE z as
-// CAST(CAST(x AS DATETIMEOFFSET(p)) AT TIME ZONE z AS DATETIME2(p)); null when it does not apply.
-ast::OptExpr rewrite_at_time_zone(Expression& node) {
-  auto& at = node.get<Kind::AtTimeZone>();
-  auto* cast = at.this_.try_get<Kind::Cast>();
-  const auto* ts = cast ? cast->to.if_<DataType::Timestamp>() : nullptr;
-  if (!ts || !ts->timezone) return std::nullopt;
-  const std::uint32_t p = capped(ts->precision);
-  ast::Cast offset{.this_ = std::move(cast->this_), .to = custom("DATETIMEOFFSET", p)};
-  offset.trailing_comments = std::move(cast->trailing_comments);
-  at.this_ = Expression::make<Kind::Cast>(std::move(offset));
-  return make_cast(std::move(node), custom("DATETIME2", p));
-}
-
 }  // namespace
 
 Result<Expression> fabric_transform_expr(Expression node) {
@@ -100,9 +88,6 @@ Result<Expression> fabric_transform_expr(Expression node) {
         return epoch(std::move(call.args[0]));
       break;
     }
-    case Kind::AtTimeZone:
-      if (ast::OptExpr rewritten = rewrite_at_time_zone(node)) return std::move(*rewritten);
-      break;
     case Kind::UnixToTime: return epoch(std::move(node.get<Kind::UnixToTime>().this_));
     default: break;
   }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "ast/tree_check.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -145,6 +146,81 @@ void group_with_rollup(std::vector<Expression>& keys) {
   keys = std::move(plain);
 }
 
+bool has_with_rollup(const ast::Select& select) {
+  if (!select.group_by) return false;
+  const std::vector<Expression>& keys = select.group_by->expressions;
+  return !keys.empty() && keys.back().is(Kind::Rollup) &&
+         keys.back().get<Kind::Rollup>().expressions.empty();
+}
+
+// The name a projection gives its result column, or empty when it has none of its own.
+std::string_view output_name(const Expression& projection) {
+  if (const auto* alias = projection.try_get<Kind::Alias>()) return alias->alias.name;
+  if (const auto* column = projection.try_get<Kind::Column>()) return column->name.name;
+  return {};
+}
+
+// Whether a sort key reads GROUPING(), which only the grouping query itself can evaluate.
+bool reads_grouping(Expression& key) {
+  std::vector<Expression*> stack{&key};
+  while (!stack.empty()) {
+    Expression* e = stack.back();
+    stack.pop_back();
+    if (e->empty()) continue;
+    if (e->is(Kind::Grouping) || e->is(Kind::GroupingId)) return true;
+    if (const auto* call = e->try_get<Kind::Function>(); call && upper_name(call->name) == "GROUPING")
+      return true;
+    ast::for_each_child(*e, [&](Expression& child) { stack.push_back(&child); });
+  }
+  return false;
+}
+
+// MariaDB refuses ORDER BY (and LIMIT after it) beside WITH ROLLUP, so a rollup query that
+// orders is read as a derived table and ordered outside it, as MySQL also accepts. The outer
+// query names the inner one's columns where every projection has a name (so positions and NULL
+// order keys resolve), else reads `*`; a sort key naming a table column drops the table, which
+// the derived table hides.
+Expression order_outside_rollup(Expression node) {
+  auto& inner = node.get<Kind::Select>();
+  ast::Select outer;
+  outer.with = std::move(inner.with);
+  outer.order_by = std::move(inner.order_by);
+  outer.limit = std::move(inner.limit);
+  outer.offset = std::move(inner.offset);
+  inner.with.reset();
+  inner.order_by.reset();
+  inner.limit.reset();
+  inner.offset.reset();
+  for (const Expression& projection : inner.expressions) {
+    const std::string_view name = output_name(projection);
+    if (name.empty()) {
+      outer.expressions.clear();
+      break;
+    }
+    outer.expressions.push_back(
+        Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_(name)}));
+  }
+  const bool named = !outer.expressions.empty();
+  if (!named) outer.expressions.push_back(Expression::make<Kind::Star>({}));
+  std::size_t hidden = 0;
+  for (ast::Ordered& key : outer.order_by->expressions) {
+    if (auto* column = key.this_.try_get<Kind::Column>()) column->table.reset();
+    // A key over GROUPING() is computed inside as an extra column the outer query does not show.
+    if (named && reads_grouping(key.this_)) {
+      ast::Identifier name = ast::Identifier::new_("_k" + std::to_string(hidden++));
+      inner.expressions.push_back(Expression::make<Kind::Alias>(
+          ast::Alias{.this_ = std::move(key.this_), .alias = name}));
+      key.this_ = Expression::make<Kind::Column>(ast::Column{.name = std::move(name)});
+    }
+  }
+  std::vector<Expression> sources;
+  sources.push_back(Expression::make<Kind::Subquery>(
+      ast::Subquery{.this_ = std::move(node), .alias = ast::Identifier::new_("_r")}));
+  outer.from = ast::From{.expressions = std::move(sources)};
+  mysql_order_nulls(outer.order_by->expressions, &outer);
+  return Expression::make<Kind::Select>(std::move(outer));
+}
+
 // The ORDER BY of a set operation names result columns; a position there is left as it is.
 template <Kind K>
 Expression order_set_operation_nulls(Expression node) {
@@ -277,9 +353,10 @@ Result<Expression> mysql_transform_expr(Expression node) {
     }
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
-      if (select.order_by) mysql_order_nulls(select.order_by->expressions, &select);
       if (select.group_by) group_with_rollup(select.group_by->expressions);
       qualify_mixed_star(select);
+      if (select.order_by && has_with_rollup(select)) return order_outside_rollup(std::move(node));
+      if (select.order_by) mysql_order_nulls(select.order_by->expressions, &select);
       return node;
     }
     case Kind::Union: return order_set_operation_nulls<Kind::Union>(std::move(node));
