@@ -323,7 +323,7 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
     case Kind::CreateDatabase: return writer.create_database(e.get<Kind::CreateDatabase>());
     case Kind::DropDatabase: return writer.drop_database(e.get<Kind::DropDatabase>());
-    default: handled = false; return {};
+    default: return generate_routine_statement(g, e, handled);
   }
 }
 

@@ -82,13 +82,14 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   if (c.is<C::GeneratedAsIdentity>()) return CT::GeneratedAsIdentity;
   if (c.is<C::Collate>()) return CT::Collate;
   if (c.is<C::Comment>()) return CT::Comment;
+  if (c.is<C::Path>()) return CT::Path;
   return std::nullopt;
 }
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) {
-  return c.leading_comments.empty() && !c.with_cte && c.properties.empty() && !c.partition_of &&
-         c.post_table_properties.empty() && !c.on_property && !c.using_template && !c.rollup;
+  return c.leading_comments.empty() && !c.with_cte && !c.partition_of && !c.on_property &&
+         !c.using_template && !c.rollup;
 }
 
 bool is_ascii_case(std::string_view a, std::string_view b) {
@@ -167,6 +168,15 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     g_.write(')');
   }
+  // A comment right after the column list is read before the other properties but kept after
+  // the storage clauses; elsewhere properties are written in the order kept.
+  const bool comment_first = !c.columns.empty() && !g_.is(D::ClickHouse);
+  auto is_comment = [](const Expression& p) { return p.is(Kind::SchemaCommentProperty); };
+  if (comment_first) {
+    for (const Expression& p : c.properties) {
+      if (is_comment(p)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    }
+  }
   if (!c.with_properties.empty()) {
     const bool bare = g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
     if (!bare) {
@@ -191,6 +201,17 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     // The Hive family writes COMMENT 'text' without the equals sign.
     g_.write(key == "COMMENT" && comment_only ? " " : "=");
     g_.write(value);
+  }
+  // Without a column list, attributes read before AS are kept apart from the storage clauses.
+  const bool query_form = c.columns.empty() && c.constraints.empty() && c.as_select;
+  if (query_form) {
+    for (const Expression& p : c.post_table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  }
+  for (const Expression& p : c.properties) {
+    if (!(comment_first && is_comment(p))) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  }
+  if (!query_form) {
+    for (const Expression& p : c.post_table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
   if (!c.inherits.empty()) {
     keyword("INHERITS");
@@ -326,6 +347,11 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     keyword("COMMENT");
     g_.write_space();
     g_.write_string_literal(comment->value);
+  } else if (const auto* path = c.if_<C::Path>()) {
+    // A column of XMLTABLE / JSON_TABLE.
+    keyword("PATH");
+    g_.write_space();
+    return g_.generate_expression(path->value);
   } else {
     return unsupported();
   }

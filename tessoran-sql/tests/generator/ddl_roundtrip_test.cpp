@@ -124,6 +124,47 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a INT, UNIQUE INDEX ux (a) USING BTREE COMMENT 'c', INDEX ix (a) INVISIBLE, "
        "FULLTEXT INDEX ft (a))",
        {D::MySql}},
+      // Table and storage properties.
+      {"CREATE TABLE t PARTITION BY DATE(ts) CLUSTER BY a, b OPTIONS (description = 'x') AS SELECT 1 AS a",
+       {D::BigQuery}},
+      {"CREATE TABLE t (a INT64, d DATE) PARTITION BY d CLUSTER BY a OPTIONS (description = 'x')",
+       {D::BigQuery}},
+      {"CREATE TABLE t (a INT) COMMENT 'c' PARTITIONED BY (b STRING) CLUSTERED BY (a) SORTED BY (a) INTO 4 "
+       "BUCKETS ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' STORED AS PARQUET LOCATION 's3://x' "
+       "TBLPROPERTIES ('k' = 'v')",
+       {D::Hive}},
+      {"CREATE TABLE t (a INT, b STRING) USING DELTA PARTITIONED BY (b) LOCATION '/x'", {D::Spark, D::Databricks}},
+      {"CREATE TABLE t STORED AS ORC AS SELECT 1 AS a", {D::Hive}},
+      {"CREATE TABLE t (a INT) ROW FORMAT SERDE 'x.Serde' WITH SERDEPROPERTIES ('k' = 'v') STORED AS INPUTFORMAT "
+       "'in' OUTPUTFORMAT 'out'",
+       {D::Hive}},
+      {"CREATE TABLE t (a Int32, d DATE) ENGINE=MergeTree() PARTITION BY toYYYYMM(d) ORDER BY (a, d) "
+       "PRIMARY KEY (a) SAMPLE BY a TTL d + INTERVAL '1' MONTH DELETE SETTINGS index_granularity = 8192",
+       {D::ClickHouse}},
+      {"CREATE TABLE t (a INT, b INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10 "
+       "PROPERTIES ('replication_num' = '1')",
+       {D::Doris}},
+      {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", {D::StarRocks}},
+      {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
+       "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
+       {D::TSql}},
+      // Routines.
+      {"CREATE OR REPLACE FUNCTION f(a INT, b INT DEFAULT 0) RETURNS INT LANGUAGE sql IMMUTABLE STRICT "
+       "AS $$ SELECT a + b $$",
+       {D::Postgres}},
+      {"CREATE FUNCTION f() RETURNS TRIGGER LANGUAGE plpgsql SECURITY DEFINER SET search_path = public "
+       "AS $body$BEGIN RETURN NEW; END$body$",
+       {D::Postgres}},
+      {"CREATE TEMPORARY FUNCTION f(x INT64) RETURNS INT64 AS (x + 1)", {D::BigQuery}},
+      {"CREATE FUNCTION f(x STRING) RETURNS STRING LANGUAGE js AS 'return x;'", {D::BigQuery}},
+      {"CREATE FUNCTION f(a, b) AS a + b", {D::DuckDb}},
+      {"CREATE OR REPLACE FUNCTION f(a NUMBER) RETURNS NUMBER AS 'a * 2'", {D::Snowflake}},
+      {"CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC RETURN a + 1", {D::MySql}},
+      {"CREATE PROCEDURE p(IN a INT, OUT b INT) LANGUAGE plpgsql AS $$ BEGIN END $$", {D::Postgres}},
+      {"CREATE PROCEDURE p @a INTEGER AS BEGIN SELECT @a; END", {D::TSql}},
+      // Columns with PATH of a table function.
+      {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') AS x",
+       {D::Postgres}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
