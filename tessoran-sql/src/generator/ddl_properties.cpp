@@ -78,7 +78,8 @@ Status PropertyWriter::write(const Expression& p) {
     case Kind::CollateProperty: {
       const auto& c = p.get<Kind::CollateProperty>();
       g_.write_keyword(c.default_ ? "DEFAULT COLLATE" : "COLLATE");
-      return value(c.this_);
+      g_.write(g_.is(D::BigQuery) ? " " : "=");
+      return g_.generate_expression(c.this_);
     }
     case Kind::LocationProperty:
       g_.write_keyword("LOCATION");
@@ -147,14 +148,14 @@ Status PropertyWriter::write(const Expression& p) {
     }
     case Kind::DistributedByProperty: {
       const auto& d = p.get<Kind::DistributedByProperty>();
-      if (d.order || (d.kind != "HASH" && d.kind != "RANDOM")) return unsupported();
       g_.write_keyword("DISTRIBUTED BY");
-      keyword(d.kind);
-      if (d.kind == "HASH") TESSORAN_GEN_TRY(list(d.expressions));
+      g_.write(" " + d.kind);
+      if (!d.expressions.empty()) TESSORAN_GEN_TRY(list(d.expressions));
       if (d.buckets) {
         keyword("BUCKETS");
         TESSORAN_GEN_TRY(value(*d.buckets));
       }
+      if (d.order) TESSORAN_GEN_TRY(value(*d.order));
       return {};
     }
     case Kind::DuplicateKeyProperty:
@@ -165,7 +166,7 @@ Status PropertyWriter::write(const Expression& p) {
       return list(p.get<Kind::UniqueKeyProperty>().expressions);
     case Kind::EngineProperty:
       g_.write_keyword("ENGINE");
-      g_.write('=');
+      g_.write(g_.is(D::ClickHouse) ? "=" : " = ");
       return g_.generate_expression(p.get<Kind::EngineProperty>().this_);
     case Kind::OrderBy: return g_.generate_expression(p);
     case Kind::PrimaryKey: {
@@ -175,7 +176,7 @@ Status PropertyWriter::write(const Expression& p) {
       return list(k.expressions);
     }
     case Kind::SampleProperty:
-      g_.write_keyword("SAMPLE BY");
+      g_.write_keyword(g_.is(D::ClickHouse) ? "SAMPLE BY" : "SAMPLE");
       return value(p.get<Kind::SampleProperty>().this_);
     case Kind::SettingsProperty: {
       g_.write_keyword("SETTINGS");

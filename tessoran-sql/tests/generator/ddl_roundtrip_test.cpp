@@ -205,6 +205,12 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"CREATE TABLE t (a BIGINT, PRIMARY KEY (a))", D::MySql, D::Snowflake,
        "CREATE TABLE t (a BIGINT, PRIMARY KEY (a))"},
       {"CREATE TABLE `t` (a INT)", D::MySql, D::Postgres, "CREATE TABLE \"t\" (a INT)"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::DuckDb,
+       "CREATE FUNCTION f(a) AS a + 1"},
+      {"CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('k'='v')", D::Hive, D::Doris,
+       "CREATE TABLE t (a INT) STORED AS PARQUET PROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT64) OPTIONS (description='x')", D::BigQuery, D::Databricks,
+       "CREATE TABLE t (a BIGINT) TBLPROPERTIES (description = 'x')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
