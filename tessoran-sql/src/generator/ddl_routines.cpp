@@ -334,7 +334,7 @@ Status generate_routine_statement(Generator& g, const Expression& e, bool& handl
   switch (e.kind()) {
     case Kind::CreateFunction: return writer.create_function(e.get<Kind::CreateFunction>());
     case Kind::CreateProcedure: return writer.create_procedure(e.get<Kind::CreateProcedure>());
-    default: handled = false; return {};
+    default: return generate_type_trigger_statement(g, e, handled);
   }
 }
 

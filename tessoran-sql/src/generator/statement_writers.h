@@ -26,5 +26,7 @@ Status generate_table_property(Generator& g, const ast::Expression& property,
 Status generate_ddl_object_statement(Generator& g, const ast::Expression& e, bool& handled);
 // Likewise for CREATE FUNCTION and CREATE PROCEDURE.
 Status generate_routine_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for CREATE TYPE / DOMAIN, CREATE TRIGGER and DROP TYPE, TRIGGER, FUNCTION, PROCEDURE.
+Status generate_type_trigger_statement(Generator& g, const ast::Expression& e, bool& handled);
 
 }  // namespace tessoran

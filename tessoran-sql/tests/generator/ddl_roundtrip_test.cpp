@@ -162,6 +162,23 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC RETURN a + 1", {D::MySql}},
       {"CREATE PROCEDURE p(IN a INT, OUT b INT) LANGUAGE plpgsql AS $$ BEGIN END $$", {D::Postgres}},
       {"CREATE PROCEDURE p @a INTEGER AS BEGIN SELECT @a; END", {D::TSql}},
+      // Types, domains, triggers and their DROP statements.
+      {"CREATE TYPE mood AS ENUM ('sad', 'ok', 'it''s')", {D::Postgres}},
+      {"CREATE TYPE IF NOT EXISTS s.pair AS (a INT, b TEXT COLLATE c)", {D::Postgres}},
+      {"CREATE TYPE r AS RANGE (SUBTYPE = DATE, SUBTYPE_DIFF = float8mi)", {D::Postgres}},
+      {"CREATE DOMAIN d AS INT DEFAULT 0 CONSTRAINT positive CHECK (VALUE > 0) CHECK (VALUE < 100)", {D::Postgres}},
+      {"CREATE OR REPLACE TRIGGER trg BEFORE INSERT OR UPDATE OF a, b ON t FOR EACH ROW WHEN (a > 0) "
+       "EXECUTE FUNCTION f(1, 'x')",
+       {D::Postgres}},
+      {"CREATE CONSTRAINT TRIGGER trg AFTER DELETE ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+       "EXECUTE FUNCTION f()",
+       {D::Postgres}},
+      {"CREATE TRIGGER trg AFTER DELETE ON t REFERENCING OLD TABLE AS o FOR EACH STATEMENT EXECUTE FUNCTION f()",
+       {D::Postgres}},
+      {"DROP TRIGGER IF EXISTS trg ON t CASCADE", {D::Postgres}},
+      {"DROP TYPE IF EXISTS s.mood CASCADE", {D::Postgres}},
+      {"DROP FUNCTION IF EXISTS f (INT, TEXT)", {D::Postgres}},
+      {"DROP PROCEDURE p", {D::Postgres, D::MySql}},
       // Columns with PATH of a table function.
       {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') AS x",
        {D::Postgres}},
