@@ -188,6 +188,30 @@ Status PropertyWriter::write(const Expression& p) {
       return {};
     }
     case Kind::MergeTreeTTL: return merge_tree_ttl(p.get<Kind::MergeTreeTTL>());
+    case Kind::PartitionBoundSpec: {
+      // The bound of FOR VALUES: IN (...), FROM (...) TO (...) or WITH (MODULUS m, REMAINDER r).
+      const auto& b = p.get<Kind::PartitionBoundSpec>();
+      if (b.from_expressions && b.to_expressions && !b.this_ && !b.expression) {
+        g_.write_keyword("FROM");
+        TESSORAN_GEN_TRY(wrapped(*b.from_expressions));
+        keyword("TO");
+        return wrapped(*b.to_expressions);
+      }
+      if (!b.this_ || b.from_expressions || b.to_expressions) return unsupported();
+      if (!b.expression) {
+        g_.write_keyword("IN");
+        return wrapped(*b.this_);
+      }
+      g_.write_keyword("WITH");
+      g_.write(" (");
+      g_.write_keyword("MODULUS");
+      TESSORAN_GEN_TRY(value(*b.this_));
+      g_.write(", ");
+      g_.write_keyword("REMAINDER");
+      TESSORAN_GEN_TRY(value(*b.expression));
+      g_.write(')');
+      return {};
+    }
     case Kind::WithSystemVersioningProperty: return system_versioning(p.get<Kind::WithSystemVersioningProperty>());
     case Kind::Var:
       // ClickHouse CREATE TABLE ... EMPTY.

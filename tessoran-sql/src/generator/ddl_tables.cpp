@@ -25,6 +25,7 @@ class TableWriter {
   TableWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
 
   Status create_table(const ast::CreateTable& c);
+  Status partition_of(const ast::CreateTable& c);
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
@@ -88,8 +89,7 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) {
-  return c.leading_comments.empty() && !c.with_cte && !c.partition_of && !c.on_property &&
-         !c.using_template && !c.rollup;
+  return c.leading_comments.empty() && !c.with_cte && !c.on_property && !c.using_template && !c.rollup;
 }
 
 bool is_ascii_case(std::string_view a, std::string_view b) {
@@ -153,6 +153,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     return {};
   }
+  if (c.partition_of) return partition_of(c);
   if (!c.columns.empty() || !c.constraints.empty()) {
     g_.write(" (");
     bool first = true;
@@ -240,6 +241,42 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
       case ast::OnCommit::Drop: keyword("DROP"); break;
     }
   }
+  return {};
+}
+
+// PARTITION OF parent [(columns and constraints)] FOR VALUES bound | DEFAULT, then the
+// properties; the clauses of the other forms are not part of this one.
+Status TableWriter::partition_of(const ast::CreateTable& c) {
+  const auto* of = c.partition_of->try_get<Kind::PartitionedOfProperty>();
+  if (of == nullptr || !c.with_properties.empty() || !c.post_table_properties.empty() || c.as_select ||
+      !c.mysql_table_options.empty() || !c.inherits.empty() || c.on_commit) {
+    return unsupported();
+  }
+  keyword("PARTITION OF");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_expression(of->this_));
+  if (!c.columns.empty() || !c.constraints.empty()) {
+    g_.write(" (");
+    bool first = true;
+    for (const ast::ColumnDef& column_def : c.columns) {
+      if (!first) g_.write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(column(column_def));
+    }
+    for (const ast::TableConstraint& constraint : c.constraints) {
+      if (!first) g_.write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(table_constraint(constraint));
+    }
+    g_.write(')');
+  }
+  if (of->expression.is(Kind::PartitionBoundSpec)) {
+    keyword("FOR VALUES");
+    TESSORAN_GEN_TRY(generate_table_property(g_, of->expression, statement_));
+  } else {
+    keyword("DEFAULT");
+  }
+  for (const Expression& p : c.properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   return {};
 }
 

@@ -148,6 +148,14 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
        "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
        {D::TSql}},
+      // Partitions of a partitioned table.
+      {"CREATE TABLE p1 PARTITION OF t FOR VALUES FROM (MINVALUE) TO ('2024-01-01')", {D::Postgres}},
+      {"CREATE TABLE p2 PARTITION OF t FOR VALUES FROM (1, 2) TO (3, MAXVALUE)", {D::Postgres}},
+      {"CREATE TABLE IF NOT EXISTS p3 PARTITION OF t (a DEFAULT 0, CONSTRAINT c CHECK (a > 0)) FOR VALUES IN "
+       "('x', 'y') PARTITION BY RANGE(b)",
+       {D::Postgres}},
+      {"CREATE TABLE p4 PARTITION OF t FOR VALUES WITH (MODULUS 4, REMAINDER 1)", {D::Postgres}},
+      {"CREATE TABLE p5 PARTITION OF t DEFAULT", {D::Postgres}},
       // Routines.
       {"CREATE OR REPLACE FUNCTION f(a INT, b INT DEFAULT 0) RETURNS INT LANGUAGE sql IMMUTABLE STRICT "
        "AS $$ SELECT a + b $$",
