@@ -188,6 +188,17 @@ Status PropertyWriter::write(const Expression& p) {
       return {};
     }
     case Kind::MergeTreeTTL: return merge_tree_ttl(p.get<Kind::MergeTreeTTL>());
+    case Kind::Partition: {
+      const auto& part = p.get<Kind::Partition>();
+      g_.write_keyword(part.subpartition ? "SUBPARTITION" : "PARTITION");
+      g_.write('(');
+      for (std::size_t i = 0; i < part.expressions.size(); ++i) {
+        if (i > 0) g_.write(", ");
+        TESSORAN_GEN_TRY(g_.generate_expression(part.expressions[i]));
+      }
+      g_.write(')');
+      return {};
+    }
     case Kind::PartitionBoundSpec: {
       // The bound of FOR VALUES: IN (...), FROM (...) TO (...) or WITH (MODULUS m, REMAINDER r).
       const auto& b = p.get<Kind::PartitionBoundSpec>();

@@ -156,6 +156,25 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        {D::Postgres}},
       {"CREATE TABLE p4 PARTITION OF t FOR VALUES WITH (MODULUS 4, REMAINDER 1)", {D::Postgres}},
       {"CREATE TABLE p5 PARTITION OF t DEFAULT", {D::Postgres}},
+      // ALTER TABLE actions on positions, partitions, properties and storage.
+      {"ALTER TABLE t ADD COLUMN c INT AFTER b, ADD COLUMN d INT FIRST, DROP FOREIGN KEY fk, ALGORITHM=INPLACE, "
+       "LOCK=NONE",
+       {D::MySql}},
+      {"ALTER TABLE s.t RENAME TO u", {D::Postgres, D::DuckDb}},
+      {"ALTER TABLE a.t RENAME a.u", {D::MySql}},
+      {"ALTER TABLE t ADD IF NOT EXISTS PARTITION(ds = '2024') LOCATION 's3://x'", {D::Hive, D::Spark}},
+      {"ALTER TABLE t DROP IF EXISTS PARTITION(ds = '1'), PARTITION(ds = '2')", {D::Hive, D::Spark}},
+      {"ALTER TABLE t SET LOCATION 's3://y'", {D::Hive}},
+      {"ALTER TABLE t ADD COLUMNS (a INT, b STRING)", {D::Hive, D::Spark}},
+      {"ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'c'", {D::Hive}},
+      {"ALTER TABLE t SWAP WITH u", {D::Snowflake}},
+      {"ALTER TABLE t CLUSTER BY (a, b)", {D::Snowflake}},
+      {"ALTER TABLE t SET TAG x = 'y'", {D::Snowflake}},
+      {"ALTER TABLE t UNSET TAG x, y", {D::Snowflake}},
+      {"ALTER TABLE t SET DATA_RETENTION_TIME_IN_DAYS=1", {D::Snowflake}},
+      {"ALTER TABLE t ON CLUSTER c DELETE WHERE a = 1", {D::ClickHouse}},
+      {"ALTER TABLE t SET PROPERTIES x = 1", {D::Trino}},
+      {"ALTER TABLE t WITH CHECK ADD CONSTRAINT c CHECK (a > 0)", {D::TSql}},
       // Routines.
       {"CREATE OR REPLACE FUNCTION f(a INT, b INT DEFAULT 0) RETURNS INT LANGUAGE sql IMMUTABLE STRICT "
        "AS $$ SELECT a + b $$",
