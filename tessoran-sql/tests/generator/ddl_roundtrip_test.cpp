@@ -175,6 +175,14 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"ALTER TABLE t ON CLUSTER c DELETE WHERE a = 1", {D::ClickHouse}},
       {"ALTER TABLE t SET PROPERTIES x = 1", {D::Trino}},
       {"ALTER TABLE t WITH CHECK ADD CONSTRAINT c CHECK (a > 0)", {D::TSql}},
+      // Schema properties and view options.
+      {"CREATE SCHEMA s WITH (location = 's3://x')", {D::Trino}},
+      {"CREATE SCHEMA d DEFAULT COLLATE 'und:ci'", {D::BigQuery}},
+      {"CREATE SCHEMA s CLONE t", {D::Snowflake}},
+      {"CREATE ALGORITHM=MERGE DEFINER=admin SQL SECURITY INVOKER VIEW v AS SELECT 1", {D::MySql}},
+      {"CREATE OR REPLACE SECURE VIEW v (a COMMENT 'x') COPY GRANTS COMMENT='c' AS SELECT 1 AS a", {D::Snowflake}},
+      {"CREATE VIEW v OPTIONS (description = 'x') AS SELECT 1", {D::BigQuery}},
+      {"CREATE MATERIALIZED VIEW v ON CLUSTER c TO t AS SELECT 1", {D::ClickHouse}},
       // Routines.
       {"CREATE OR REPLACE FUNCTION f(a INT, b INT DEFAULT 0) RETURNS INT LANGUAGE sql IMMUTABLE STRICT "
        "AS $$ SELECT a + b $$",
@@ -263,10 +271,16 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
 }
 
 TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
-  for (const char* sql : {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", "CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())"}) {
-    auto trees = parse_sql(sql, D::MySql);
+  const std::vector<std::pair<const char*, D>> cases = {
+      {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql},
+      {"CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())", D::MySql},
+      {"CREATE TABLE t (a INT) DISTKEY(a) SORTKEY(a)", D::Redshift},
+      {"CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))", D::Doris},
+  };
+  for (const auto& [sql, dialect] : cases) {
+    auto trees = parse_sql(sql, dialect);
     ASSERT_TRUE(trees) << sql;
-    auto text = try_generate_sql(trees->at(0), D::MySql);
+    auto text = try_generate_sql(trees->at(0), dialect);
     ASSERT_FALSE(text) << *text;
     EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
   }
