@@ -74,9 +74,7 @@ bool plain_column(const ast::ColumnDef& c) {
          !c.auto_increment_start && !c.auto_increment_increment && !c.auto_increment_order &&
          !c.unsigned_ && !c.zerofill && !c.on_update && !c.unique_constraint_name &&
          !c.not_null_constraint_name && !c.primary_key_constraint_name &&
-         !c.check_constraint_name && !c.encoding && !c.codec &&
-         !c.ephemeral && !c.materialized_expr && !c.alias_expr && !c.ttl_expr &&
-         !c.not_for_replication;
+         !c.check_constraint_name && !c.encoding && !c.not_for_replication;
 }
 
 std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
@@ -315,6 +313,16 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_data_type(c.data_type));
   }
+  // MergeTree column expressions stand where a default would.
+  auto expression_clause = [&](std::string_view word, const ast::OptExpr& value) -> Status {
+    keyword(word);
+    if (!value) return {};
+    g_.write_space();
+    return g_.generate_expression(*value);
+  };
+  if (c.ephemeral) TESSORAN_GEN_TRY(expression_clause("EPHEMERAL", *c.ephemeral));
+  if (c.materialized_expr) TESSORAN_GEN_TRY(expression_clause("MATERIALIZED", c.materialized_expr));
+  if (c.alias_expr) TESSORAN_GEN_TRY(expression_clause("ALIAS", c.alias_expr));
   // Clauses in the order written. A clause may or may not carry an entry in `constraints`
   // (NOT NULL read with the type sets only the flag); an entry is taken when the next one is of
   // the clause's type, otherwise the clause is written from the column's own field.
@@ -356,6 +364,11 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     }
   }
   if (next != c.constraints.size() || next_option != c.options.size()) return unsupported();
+  if (c.codec) {
+    keyword("CODEC");
+    g_.write("(" + *c.codec + ")");
+  }
+  if (c.ttl_expr) TESSORAN_GEN_TRY(expression_clause("TTL", c.ttl_expr));
   return {};
 }
 

@@ -141,6 +141,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a Int32, d DATE) ENGINE=MergeTree() PARTITION BY toYYYYMM(d) ORDER BY (a, d) "
        "PRIMARY KEY (a) SAMPLE BY a TTL d + INTERVAL '1' MONTH DELETE SETTINGS index_granularity = 8192",
        {D::ClickHouse}},
+      {"CREATE TABLE t (d DATE, a Int32 MATERIALIZED 1 COMMENT 'x' CODEC(ZSTD(1)) TTL d + INTERVAL '1' DAY, "
+       "b Int32 ALIAS a + 1, c String EPHEMERAL) ENGINE=MergeTree() ORDER BY d",
+       {D::ClickHouse}},
       {"CREATE TABLE t (a INT, b INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10 "
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
