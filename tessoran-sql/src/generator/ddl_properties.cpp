@@ -1,6 +1,6 @@
 // Table and storage properties of CREATE TABLE: OPTIONS / TBLPROPERTIES / PROPERTIES lists,
 // PARTITION BY and CLUSTER BY, the Hive storage clauses (PARTITIONED BY, CLUSTERED BY, STORED AS,
-// ROW FORMAT, LOCATION, USING), DISTRIBUTED BY, DUPLICATE / UNIQUE KEY, and the MergeTree clauses
+// ROW FORMAT, LOCATION, USING), DISTRIBUTED BY, DUPLICATE / UNIQUE KEY, the Redshift DISTKEY / DISTSTYLE / SORTKEY / BACKUP, and the MergeTree clauses
 // (ENGINE, ORDER BY, PRIMARY KEY, SAMPLE BY, SETTINGS, TTL) and system versioning. A property kind not listed here, or
 // one holding a field not written, refuses the whole statement.
 #include <span>
@@ -188,6 +188,37 @@ Status PropertyWriter::write(const Expression& p) {
       return {};
     }
     case Kind::MergeTreeTTL: return merge_tree_ttl(p.get<Kind::MergeTreeTTL>());
+    case Kind::DistKeyProperty:
+      g_.write_keyword("DISTKEY");
+      g_.write('(');
+      TESSORAN_GEN_TRY(g_.generate_expression(p.get<Kind::DistKeyProperty>().this_));
+      g_.write(')');
+      return {};
+    case Kind::DistStyleProperty:
+      g_.write_keyword("DISTSTYLE");
+      return value(p.get<Kind::DistStyleProperty>().this_);
+    case Kind::BackupProperty:
+      g_.write_keyword("BACKUP");
+      return value(p.get<Kind::BackupProperty>().this_);
+    case Kind::SortKeyProperty: {
+      const auto& k = p.get<Kind::SortKeyProperty>();
+      if (k.compound) {
+        g_.write_keyword("COMPOUND");
+        g_.write_space();
+      }
+      g_.write_keyword("SORTKEY");
+      g_.write('(');
+      if (const auto* tuple = k.this_.try_get<Kind::Tuple>()) {
+        for (std::size_t i = 0; i < tuple->expressions.size(); ++i) {
+          if (i > 0) g_.write(", ");
+          TESSORAN_GEN_TRY(g_.generate_expression(tuple->expressions[i]));
+        }
+      } else {
+        TESSORAN_GEN_TRY(g_.generate_expression(k.this_));
+      }
+      g_.write(')');
+      return {};
+    }
     case Kind::Partition: {
       const auto& part = p.get<Kind::Partition>();
       g_.write_keyword(part.subpartition ? "SUBPARTITION" : "PARTITION");

@@ -144,6 +144,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (d DATE, a Int32 MATERIALIZED 1 COMMENT 'x' CODEC(ZSTD(1)) TTL d + INTERVAL '1' DAY, "
        "b Int32 ALIAS a + 1, c String EPHEMERAL) ENGINE=MergeTree() ORDER BY d",
        {D::ClickHouse}},
+      {"CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) COMPOUND SORTKEY(a, b) BACKUP NO",
+       {D::Redshift}},
+      {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
       {"CREATE TABLE t (a INT, b INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10 "
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
@@ -277,7 +280,9 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
   const std::vector<std::pair<const char*, D>> cases = {
       {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql},
       {"CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())", D::MySql},
-      {"CREATE TABLE t (a INT) DISTKEY(a) SORTKEY(a)", D::Redshift},
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) LAYOUT(FLAT()) "
+       "LIFETIME(MIN 0 MAX 1000)",
+       D::ClickHouse},
       {"CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))", D::Doris},
   };
   for (const auto& [sql, dialect] : cases) {
