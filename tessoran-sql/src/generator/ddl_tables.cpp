@@ -201,8 +201,10 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   const bool mysql_options = g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
   const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
+  // Snowflake reads COMMENT='x' into these options too; dropping it would lose it.
+  const bool comment_equals = g_.is(D::Snowflake);
   for (const auto& [key, value] : c.mysql_table_options) {
-    if (!mysql_options && !(comment_only && key == "COMMENT")) continue;
+    if (!mysql_options && !((comment_only || comment_equals) && key == "COMMENT")) continue;
     keyword(key);
     // The Hive family writes COMMENT 'text' without the equals sign.
     g_.write(key == "COMMENT" && comment_only ? " " : "=");

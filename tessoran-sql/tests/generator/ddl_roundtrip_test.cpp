@@ -144,6 +144,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (d DATE, a Int32 MATERIALIZED 1 COMMENT 'x' CODEC(ZSTD(1)) TTL d + INTERVAL '1' DAY, "
        "b Int32 ALIAS a + 1, c String EPHEMERAL) ENGINE=MergeTree() ORDER BY d",
        {D::ClickHouse}},
+      {"CREATE TABLE t (a INT) COMMENT='x' CLUSTER BY (a)", {D::Snowflake}},
       {"CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) COMPOUND SORTKEY(a, b) BACKUP NO",
        {D::Redshift}},
       {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
