@@ -8,6 +8,7 @@
 #include "ast/coldef.h"
 #include "ast/ddl.h"
 #include "ast/names.h"
+#include "ast/props.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -56,37 +57,117 @@ class ObjectWriter {
   const Expression& statement_;
 };
 
-bool plain_view(const ast::CreateView& v) {
-  return !v.secure && !v.algorithm && !v.definer && !v.security &&
-         !v.locking_mode && !v.locking_access && !v.copy_grants && !v.comment && v.tags.empty() &&
-         v.options.empty() && !v.build && !v.refresh && !v.schema && !v.unique_key &&
-         !v.auto_refresh && !v.on_cluster && !v.to_table &&
-         v.table_properties.empty();
-}
+// The clauses of a materialized view's schema, unique key and refresh are not written.
+bool written_view(const ast::CreateView& v) { return !v.refresh && !v.schema && !v.unique_key; }
 
 Status ObjectWriter::create_view(const ast::CreateView& v) {
-  if (!plain_view(v)) return unsupported();
-  for (const ast::ViewColumn& column : v.columns) {
-    if (column.comment || !column.options.empty()) return unsupported();
-  }
+  if (!written_view(v) || v.query.is(Kind::Null)) return unsupported();
+  auto security = [&](ast::SecurityMode mode) {
+    using M = ast::SecurityMode;
+    keyword(mode == M::Definer ? "DEFINER" : mode == M::Invoker ? "INVOKER" : "NONE");
+  };
+  auto options = [&](const std::vector<Expression>& items) -> Status {
+    keyword("OPTIONS");
+    g_.write(" (");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
+    }
+    g_.write(')');
+    return {};
+  };
   g_.write_keyword("CREATE");
+  // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY.
   if (v.or_replace) keyword("OR REPLACE");
+  if (v.algorithm) {
+    keyword("ALGORITHM");
+    g_.write('=');
+    g_.write_keyword(*v.algorithm);
+  }
+  if (v.definer) {
+    keyword("DEFINER");
+    g_.write("=" + *v.definer);
+  }
+  if (v.security_sql_style && v.security) {
+    keyword("SQL SECURITY");
+    security(*v.security);
+  }
   if (v.temporary) keyword("TEMPORARY");
   if (v.materialized) keyword("MATERIALIZED");
+  if (v.secure) keyword("SECURE");
   keyword("VIEW");
   if (v.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(v.name));
+  if (v.on_cluster) {
+    keyword("ON CLUSTER");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(v.on_cluster->this_));
+  }
+  if (v.to_table) {
+    keyword("TO");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*v.to_table));
+  }
+  if (v.materialized && v.copy_grants) keyword("COPY GRANTS");
   if (!v.columns.empty()) {
     g_.write(" (");
     for (std::size_t i = 0; i < v.columns.size(); ++i) {
       if (i > 0) g_.write(", ");
-      TESSORAN_GEN_TRY(g_.generate_identifier(v.columns[i].name));
+      const ast::ViewColumn& column = v.columns[i];
+      TESSORAN_GEN_TRY(g_.generate_identifier(column.name));
+      if (!column.options.empty()) TESSORAN_GEN_TRY(options(column.options));
+      if (column.comment) {
+        keyword("COMMENT");
+        g_.write_space();
+        g_.write_string_literal(*column.comment);
+      }
     }
     g_.write(')');
   }
+  if (!v.materialized) {
+    if (!v.security_sql_style && v.security) {
+      keyword("SECURITY");
+      security(*v.security);
+    }
+    if (v.copy_grants) keyword("COPY GRANTS");
+  }
+  if (v.comment) {
+    keyword("COMMENT");
+    g_.write('=');
+    g_.write_string_literal(*v.comment);
+  }
+  if (!v.tags.empty()) {
+    keyword("TAG");
+    g_.write(" (");
+    for (std::size_t i = 0; i < v.tags.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      g_.write(v.tags[i].first + "=");
+      g_.write_string_literal(v.tags[i].second);
+    }
+    g_.write(')');
+  }
+  if (!v.options.empty()) TESSORAN_GEN_TRY(options(v.options));
+  if (v.build) {
+    keyword("BUILD");
+    keyword(*v.build);
+  }
+  if (v.auto_refresh) {
+    keyword("AUTO REFRESH");
+    keyword(*v.auto_refresh ? "YES" : "NO");
+  }
+  for (const Expression& p : v.table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   keyword("AS");
   g_.write_space();
+  if (v.locking_mode) {
+    g_.write_keyword("LOCKING");
+    keyword(*v.locking_mode);
+    if (v.locking_access) {
+      keyword("FOR");
+      keyword(*v.locking_access);
+    }
+    g_.write_space();
+  }
   if (v.query_parenthesized) g_.write('(');
   TESSORAN_GEN_TRY(g_.generate_expression(v.query));
   if (v.query_parenthesized) g_.write(')');
@@ -170,17 +251,45 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
 }
 
 Status ObjectWriter::create_schema(const ast::CreateSchema& s) {
-  if (s.clone_from || s.at_clause || !s.properties.empty() || !s.leading_comments.empty()) {
-    return unsupported();
-  }
+  if (!s.leading_comments.empty()) return unsupported();
   g_.write_keyword("CREATE SCHEMA");
   if (s.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(s.name));
+  if (s.clone_from) {
+    keyword("CLONE");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*s.clone_from));
+  }
+  if (s.at_clause) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*s.at_clause));
+  }
   if (s.authorization) {
     keyword("AUTHORIZATION");
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_identifier(*s.authorization));
+  }
+  // key = value entries in one WITH list, then the other properties.
+  bool first = true;
+  for (const Expression& p : s.properties) {
+    const auto* property = p.try_get<Kind::Property>();
+    if (property == nullptr) continue;
+    if (first) {
+      keyword("WITH");
+      g_.write(" (");
+    } else {
+      g_.write(", ");
+    }
+    first = false;
+    TESSORAN_GEN_TRY(g_.generate_expression(property->this_));
+    g_.write(" = ");
+    if (!property->value) return unsupported();
+    TESSORAN_GEN_TRY(g_.generate_expression(*property->value));
+  }
+  if (!first) g_.write(')');
+  for (const Expression& p : s.properties) {
+    if (!p.is(Kind::Property)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
   return {};
 }
@@ -323,7 +432,7 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
     case Kind::CreateDatabase: return writer.create_database(e.get<Kind::CreateDatabase>());
     case Kind::DropDatabase: return writer.drop_database(e.get<Kind::DropDatabase>());
-    default: handled = false; return {};
+    default: return generate_routine_statement(g, e, handled);
   }
 }
 

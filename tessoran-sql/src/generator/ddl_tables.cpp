@@ -1,5 +1,5 @@
-// CREATE TABLE with its column definitions, column constraints and table constraints, DROP
-// TABLE, and ALTER TABLE with its column, constraint and rename actions. A tree holding a clause these writers do not know is refused with the
+// CREATE TABLE with its column definitions, column constraints and table constraints, PARTITION
+// OF, DROP TABLE, and ALTER TABLE with its actions. A tree holding a clause these writers do not know is refused with the
 // unsupported-statement error rather than written without it.
 #include <algorithm>
 #include <cctype>
@@ -25,6 +25,7 @@ class TableWriter {
   TableWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
 
   Status create_table(const ast::CreateTable& c);
+  Status partition_of(const ast::CreateTable& c);
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
@@ -49,6 +50,13 @@ class TableWriter {
   }
   void referential_action(std::string_view on, ast::ReferentialAction action);
   Status alter_action(const ast::AlterTableAction& a);
+  Status storage_action(const ast::AlterTableAction& a);
+  Status change_column(const ast::AlterTableAction::ChangeColumn& c);
+  Status partition_pairs(const std::vector<std::pair<ast::Identifier, Expression>>& pairs);
+  Status value_after_space(const Expression& e) {
+    g_.write_space();
+    return g_.generate_expression(e);
+  }
   void table_modifier(const std::optional<std::string>& modifier);
   void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
@@ -66,9 +74,7 @@ bool plain_column(const ast::ColumnDef& c) {
          !c.auto_increment_start && !c.auto_increment_increment && !c.auto_increment_order &&
          !c.unsigned_ && !c.zerofill && !c.on_update && !c.unique_constraint_name &&
          !c.not_null_constraint_name && !c.primary_key_constraint_name &&
-         !c.check_constraint_name && !c.encoding && !c.codec &&
-         !c.ephemeral && !c.materialized_expr && !c.alias_expr && !c.ttl_expr &&
-         !c.not_for_replication;
+         !c.check_constraint_name && !c.encoding && !c.not_for_replication;
 }
 
 std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
@@ -82,13 +88,13 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   if (c.is<C::GeneratedAsIdentity>()) return CT::GeneratedAsIdentity;
   if (c.is<C::Collate>()) return CT::Collate;
   if (c.is<C::Comment>()) return CT::Comment;
+  if (c.is<C::Path>()) return CT::Path;
   return std::nullopt;
 }
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) {
-  return c.leading_comments.empty() && !c.with_cte && c.properties.empty() && !c.partition_of &&
-         c.post_table_properties.empty() && !c.on_property && !c.using_template && !c.rollup;
+  return c.leading_comments.empty() && !c.with_cte && !c.on_property && !c.using_template && !c.rollup;
 }
 
 bool is_ascii_case(std::string_view a, std::string_view b) {
@@ -152,6 +158,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     return {};
   }
+  if (c.partition_of) return partition_of(c);
   if (!c.columns.empty() || !c.constraints.empty()) {
     g_.write(" (");
     bool first = true;
@@ -166,6 +173,15 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
       TESSORAN_GEN_TRY(table_constraint(constraint));
     }
     g_.write(')');
+  }
+  // A comment right after the column list is read before the other properties but kept after
+  // the storage clauses; elsewhere properties are written in the order kept.
+  const bool comment_first = !c.columns.empty() && !g_.is(D::ClickHouse);
+  auto is_comment = [](const Expression& p) { return p.is(Kind::SchemaCommentProperty); };
+  if (comment_first) {
+    for (const Expression& p : c.properties) {
+      if (is_comment(p)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    }
   }
   if (!c.with_properties.empty()) {
     const bool bare = g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
@@ -185,12 +201,25 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   const bool mysql_options = g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
   const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
+  // Snowflake reads COMMENT='x' into these options too; dropping it would lose it.
+  const bool comment_equals = g_.is(D::Snowflake);
   for (const auto& [key, value] : c.mysql_table_options) {
-    if (!mysql_options && !(comment_only && key == "COMMENT")) continue;
+    if (!mysql_options && !((comment_only || comment_equals) && key == "COMMENT")) continue;
     keyword(key);
     // The Hive family writes COMMENT 'text' without the equals sign.
     g_.write(key == "COMMENT" && comment_only ? " " : "=");
     g_.write(value);
+  }
+  // Without a column list, attributes read before AS are kept apart from the storage clauses.
+  const bool query_form = c.columns.empty() && c.constraints.empty() && c.as_select;
+  if (query_form) {
+    for (const Expression& p : c.post_table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  }
+  for (const Expression& p : c.properties) {
+    if (!(comment_first && is_comment(p))) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  }
+  if (!query_form) {
+    for (const Expression& p : c.post_table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
   if (!c.inherits.empty()) {
     keyword("INHERITS");
@@ -222,6 +251,42 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   return {};
 }
 
+// PARTITION OF parent [(columns and constraints)] FOR VALUES bound | DEFAULT, then the
+// properties; the clauses of the other forms are not part of this one.
+Status TableWriter::partition_of(const ast::CreateTable& c) {
+  const auto* of = c.partition_of->try_get<Kind::PartitionedOfProperty>();
+  if (of == nullptr || !c.with_properties.empty() || !c.post_table_properties.empty() || c.as_select ||
+      !c.mysql_table_options.empty() || !c.inherits.empty() || c.on_commit) {
+    return unsupported();
+  }
+  keyword("PARTITION OF");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_expression(of->this_));
+  if (!c.columns.empty() || !c.constraints.empty()) {
+    g_.write(" (");
+    bool first = true;
+    for (const ast::ColumnDef& column_def : c.columns) {
+      if (!first) g_.write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(column(column_def));
+    }
+    for (const ast::TableConstraint& constraint : c.constraints) {
+      if (!first) g_.write(", ");
+      first = false;
+      TESSORAN_GEN_TRY(table_constraint(constraint));
+    }
+    g_.write(')');
+  }
+  if (of->expression.is(Kind::PartitionBoundSpec)) {
+    keyword("FOR VALUES");
+    TESSORAN_GEN_TRY(generate_table_property(g_, of->expression, statement_));
+  } else {
+    keyword("DEFAULT");
+  }
+  for (const Expression& p : c.properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  return {};
+}
+
 void TableWriter::teradata_index(const ast::TeradataIndex& index) {
   using K = ast::TeradataIndexKind;
   switch (index.kind) {
@@ -250,6 +315,16 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_data_type(c.data_type));
   }
+  // MergeTree column expressions stand where a default would.
+  auto expression_clause = [&](std::string_view word, const ast::OptExpr& value) -> Status {
+    keyword(word);
+    if (!value) return {};
+    g_.write_space();
+    return g_.generate_expression(*value);
+  };
+  if (c.ephemeral) TESSORAN_GEN_TRY(expression_clause("EPHEMERAL", *c.ephemeral));
+  if (c.materialized_expr) TESSORAN_GEN_TRY(expression_clause("MATERIALIZED", c.materialized_expr));
+  if (c.alias_expr) TESSORAN_GEN_TRY(expression_clause("ALIAS", c.alias_expr));
   // Clauses in the order written. A clause may or may not carry an entry in `constraints`
   // (NOT NULL read with the type sets only the flag); an entry is taken when the next one is of
   // the clause's type, otherwise the clause is written from the column's own field.
@@ -291,6 +366,11 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     }
   }
   if (next != c.constraints.size() || next_option != c.options.size()) return unsupported();
+  if (c.codec) {
+    keyword("CODEC");
+    g_.write("(" + *c.codec + ")");
+  }
+  if (c.ttl_expr) TESSORAN_GEN_TRY(expression_clause("TTL", c.ttl_expr));
   return {};
 }
 
@@ -326,6 +406,11 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     keyword("COMMENT");
     g_.write_space();
     g_.write_string_literal(comment->value);
+  } else if (const auto* path = c.if_<C::Path>()) {
+    // A column of XMLTABLE / JSON_TABLE.
+    keyword("PATH");
+    g_.write_space();
+    return g_.generate_expression(path->value);
   } else {
     return unsupported();
   }
@@ -585,17 +670,37 @@ Status TableWriter::drop_table(const ast::DropTable& d) {
 }
 
 Status TableWriter::alter_table(const ast::AlterTable& a) {
-  if (a.algorithm || a.lock || a.with_check || a.partition || a.on_cluster || a.actions.empty()) {
-    return unsupported();
-  }
+  if (a.actions.empty()) return unsupported();
   g_.write_keyword("ALTER TABLE");
   if (a.if_exists) keyword("IF EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(a.name));
+  if (a.on_cluster) {
+    keyword("ON CLUSTER");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(a.on_cluster->this_));
+  }
+  if (a.partition) {
+    keyword("PARTITION");
+    TESSORAN_GEN_TRY(partition_pairs(*a.partition));
+  }
+  if (a.with_check) keyword(*a.with_check);
   for (std::size_t i = 0; i < a.actions.size(); ++i) {
     if (i > 0) g_.write(',');
     g_.write_space();
     TESSORAN_GEN_TRY(alter_action(a.actions[i]));
+  }
+  if (a.algorithm) {
+    g_.write(", ");
+    g_.write_keyword("ALGORITHM");
+    g_.write('=');
+    g_.write_keyword(*a.algorithm);
+  }
+  if (a.lock) {
+    g_.write(", ");
+    g_.write_keyword("LOCK");
+    g_.write('=');
+    g_.write_keyword(*a.lock);
   }
   return {};
 }
@@ -603,14 +708,22 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
 Status TableWriter::alter_action(const ast::AlterTableAction& a) {
   using A = ast::AlterTableAction;
   if (const auto* add = a.if_<A::AddColumn>()) {
-    if (add->position) return unsupported();
     // T-SQL and Oracle have no COLUMN keyword after ADD.
     g_.write_keyword(g_.is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle)
                          ? "ADD"
                          : "ADD COLUMN");
     if (add->if_not_exists) keyword("IF NOT EXISTS");
     g_.write_space();
-    return column(add->column);
+    TESSORAN_GEN_TRY(column(add->column));
+    if (add->position) {
+      if (const auto* after = add->position->if_<ast::ColumnPosition::After>()) {
+        keyword("AFTER");
+        g_.write_space();
+        return g_.generate_identifier(after->value);
+      }
+      keyword("FIRST");
+    }
+    return {};
   }
   if (const auto* drop = a.if_<A::DropColumn>()) {
     g_.write_keyword("DROP COLUMN");
@@ -630,8 +743,16 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     return g_.generate_identifier(rename->new_name);
   }
   if (const auto* rename = a.if_<A::RenameTable>()) {
-    g_.write_keyword("RENAME TO");
+    using D = DialectType;
+    g_.write_keyword(g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) ? "RENAME" : "RENAME TO");
     g_.write_space();
+    // These dialects rename within the schema: the new name takes no qualifier.
+    if (g_.is_any(D::Postgres, D::BigQuery, D::DuckDb, D::Doris)) {
+      ast::TableRef bare = rename->value;
+      bare.schema.reset();
+      bare.catalog.reset();
+      return g_.generate_table(bare);
+    }
     return g_.generate_table(rename->value);
   }
   if (const auto* add = a.if_<A::AddConstraint>()) {
@@ -655,7 +776,253 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
     g_.write_space();
     return g_.generate_identifier(drop->name);
   }
+  return storage_action(a);
+}
+
+// PARTITION (name = value, ...), directly after the keyword.
+Status TableWriter::partition_pairs(const std::vector<std::pair<ast::Identifier, Expression>>& pairs) {
+  g_.write('(');
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i > 0) g_.write(", ");
+    TESSORAN_GEN_TRY(g_.generate_identifier(pairs[i].first));
+    g_.write(" = ");
+    TESSORAN_GEN_TRY(g_.generate_expression(pairs[i].second));
+  }
+  g_.write(')');
+  return {};
+}
+
+// The ALTER TABLE actions on partitions, properties, tags, clustering and the Hive and Redshift
+// storage clauses.
+Status TableWriter::storage_action(const ast::AlterTableAction& a) {
+  using A = ast::AlterTableAction;
+  auto expressions = [&](const std::vector<Expression>& items) -> Status {
+    g_.write(" (");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
+    }
+    g_.write(')');
+    return {};
+  };
+  auto words = [&](const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) g_.write((i > 0 ? ", " : " ") + names[i]);
+  };
+  if (const auto* drop = a.if_<A::DropForeignKey>()) {
+    g_.write_keyword("DROP FOREIGN KEY");
+    g_.write_space();
+    return g_.generate_identifier(drop->name);
+  }
+  if (const auto* drop = a.if_<A::DropPartition>()) {
+    g_.write_keyword("DROP");
+    if (drop->if_exists) keyword("IF EXISTS");
+    for (std::size_t i = 0; i < drop->partitions.size(); ++i) {
+      if (i > 0) g_.write(',');
+      keyword("PARTITION");
+      const auto& spec = drop->partitions[i];
+      const std::string_view only = spec.size() == 1 ? std::string_view(spec[0].first.name) : std::string_view();
+      if (only == "ID") {
+        keyword("ID");
+        TESSORAN_GEN_TRY(value_after_space(spec[0].second));
+      } else if (only == "ALL") {
+        keyword("ALL");
+      } else if (only == "__expr__") {
+        TESSORAN_GEN_TRY(value_after_space(spec[0].second));
+      } else {
+        TESSORAN_GEN_TRY(partition_pairs(spec));
+      }
+    }
+    return {};
+  }
+  if (const auto* add = a.if_<A::AddPartition>()) {
+    g_.write_keyword("ADD");
+    if (add->if_not_exists) keyword("IF NOT EXISTS");
+    TESSORAN_GEN_TRY(generate_table_property(g_, add->partition, statement_));
+    if (add->location) {
+      keyword("LOCATION");
+      TESSORAN_GEN_TRY(value_after_space(*add->location));
+    }
+    return {};
+  }
+  if (const auto* replace = a.if_<A::ReplacePartition>()) {
+    g_.write_keyword("REPLACE PARTITION");
+    TESSORAN_GEN_TRY(generate_table_property(g_, replace->partition, statement_));
+    if (!replace->source) return {};
+    keyword("FROM");
+    return value_after_space(*replace->source);
+  }
+  if (const auto* del = a.if_<A::Delete>()) {
+    g_.write_keyword("DELETE WHERE");
+    return value_after_space(del->where_clause);
+  }
+  if (const auto* swap = a.if_<A::SwapWith>()) {
+    g_.write_keyword("SWAP WITH");
+    g_.write_space();
+    return g_.generate_table(swap->value);
+  }
+  if (const auto* set = a.if_<A::SetProperty>()) {
+    const bool trino = g_.is_any(DialectType::Trino, DialectType::Presto);
+    g_.write_keyword("SET");
+    if (trino) keyword("PROPERTIES");
+    for (std::size_t i = 0; i < set->properties.size(); ++i) {
+      if (i > 0) g_.write(',');
+      g_.write_space();
+      const std::string& key = set->properties[i].first;
+      if (key.find(' ') != std::string::npos) {
+        g_.write_string_literal(key);
+      } else {
+        g_.write(key);
+      }
+      g_.write(trino ? " = " : "=");
+      TESSORAN_GEN_TRY(g_.generate_expression(set->properties[i].second));
+    }
+    return {};
+  }
+  if (const auto* unset = a.if_<A::UnsetProperty>()) {
+    g_.write_keyword("UNSET");
+    words(unset->properties);
+    return {};
+  }
+  if (const auto* cluster = a.if_<A::ClusterBy>()) {
+    g_.write_keyword("CLUSTER BY");
+    return expressions(cluster->expressions);
+  }
+  if (const auto* tag = a.if_<A::SetTag>()) {
+    g_.write_keyword("SET TAG");
+    for (std::size_t i = 0; i < tag->expressions.size(); ++i) {
+      g_.write((i > 0 ? ", " : " ") + tag->expressions[i].first + " = ");
+      TESSORAN_GEN_TRY(g_.generate_expression(tag->expressions[i].second));
+    }
+    return {};
+  }
+  if (const auto* untag = a.if_<A::UnsetTag>()) {
+    g_.write_keyword("UNSET TAG");
+    words(untag->names);
+    return {};
+  }
+  if (const auto* options = a.if_<A::SetOptions>()) {
+    g_.write_keyword("SET");
+    return expressions(options->expressions);
+  }
+  if (const auto* index = a.if_<A::AlterIndex>()) {
+    g_.write_keyword("ALTER INDEX");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(index->name));
+    keyword(index->visible ? "VISIBLE" : "INVISIBLE");
+    return {};
+  }
+  if (const auto* attribute = a.if_<A::SetAttribute>()) {
+    g_.write_keyword("SET");
+    keyword(attribute->attribute);
+    return {};
+  }
+  if (const auto* add = a.if_<A::AddColumns>()) {
+    g_.write_keyword(g_.is(DialectType::Oracle) ? "ADD" : "ADD COLUMNS");
+    g_.write(" (");
+    for (std::size_t i = 0; i < add->columns.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(column(add->columns[i]));
+    }
+    g_.write(')');
+    if (add->cascade) keyword("CASCADE");
+    return {};
+  }
+  if (const auto* drop = a.if_<A::DropColumns>()) {
+    g_.write_keyword("DROP COLUMNS");
+    return column_list(drop->names);
+  }
+  if (const auto* change = a.if_<A::ChangeColumn>()) return change_column(*change);
+  if (const auto* sort = a.if_<A::AlterSortKey>()) {
+    g_.write_keyword("ALTER");
+    if (sort->compound) keyword("COMPOUND");
+    keyword("SORTKEY");
+    g_.write_space();
+    if (sort->this_) {
+      g_.write_keyword(*sort->this_);
+    } else if (!sort->expressions.empty()) {
+      g_.write('(');
+      for (std::size_t i = 0; i < sort->expressions.size(); ++i) {
+        if (i > 0) g_.write(", ");
+        TESSORAN_GEN_TRY(g_.generate_expression(sort->expressions[i]));
+      }
+      g_.write(')');
+    }
+    return {};
+  }
+  if (const auto* dist = a.if_<A::AlterDistStyle>()) {
+    g_.write_keyword("ALTER DISTSTYLE");
+    keyword(dist->style);
+    if (!dist->distkey) return {};
+    keyword("DISTKEY");
+    g_.write_space();
+    return g_.generate_identifier(*dist->distkey);
+  }
+  if (const auto* set = a.if_<A::SetTableProperties>()) {
+    g_.write_keyword("SET TABLE PROPERTIES");
+    g_.write(" (");
+    for (std::size_t i = 0; i < set->properties.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_expression(set->properties[i].first));
+      g_.write(" = ");
+      TESSORAN_GEN_TRY(g_.generate_expression(set->properties[i].second));
+    }
+    g_.write(')');
+    return {};
+  }
+  if (const auto* location = a.if_<A::SetLocation>()) {
+    g_.write_keyword("SET LOCATION");
+    g_.write_space();
+    g_.write_string_literal(location->location);
+    return {};
+  }
+  if (const auto* format = a.if_<A::SetFileFormat>()) {
+    g_.write_keyword("SET FILE FORMAT");
+    keyword(format->format);
+    return {};
+  }
   return unsupported();
+}
+
+Status TableWriter::change_column(const ast::AlterTableAction::ChangeColumn& c) {
+  auto comment = [&] {
+    keyword("COMMENT");
+    g_.write_space();
+    g_.write_string_literal(*c.comment);
+  };
+  if (g_.is_any(DialectType::Spark, DialectType::Databricks)) {
+    if (c.old_name.name != c.new_name.name) {
+      g_.write_keyword("RENAME COLUMN");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(c.old_name));
+      keyword("TO");
+      g_.write_space();
+      return g_.generate_identifier(c.new_name);
+    }
+    if (c.comment || c.data_type) {
+      g_.write_keyword("ALTER COLUMN");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(c.old_name));
+      if (c.comment) {
+        comment();
+        return {};
+      }
+      keyword("TYPE");
+      g_.write_space();
+      return g_.generate_data_type(*c.data_type);
+    }
+  }
+  g_.write_keyword(c.data_type ? "CHANGE COLUMN" : "CHANGE");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(c.old_name));
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(c.new_name));
+  if (c.data_type) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_data_type(*c.data_type));
+  }
+  if (c.comment) comment();
+  if (c.cascade) keyword("CASCADE");
+  return {};
 }
 
 Status TableWriter::alter_column(const ast::AlterTableAction::AlterColumn& a) {

@@ -18,7 +18,15 @@ Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& 
 
 // Likewise for CREATE, ALTER and DROP TABLE and column definitions.
 Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& handled);
-// Likewise for views, indexes, schemas, databases and sequences (CREATE and DROP).
+// Writes one table or storage property of CREATE TABLE (led by a space); a property kind or field
+// it does not know refuses `statement`.
+Status generate_table_property(Generator& g, const ast::Expression& property,
+                               const ast::Expression& statement);
+// Likewise for views, indexes, schemas, databases, sequences (CREATE and DROP) and routines.
 Status generate_ddl_object_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for CREATE FUNCTION and CREATE PROCEDURE.
+Status generate_routine_statement(Generator& g, const ast::Expression& e, bool& handled);
+// Likewise for CREATE TYPE / DOMAIN, CREATE TRIGGER and DROP TYPE, TRIGGER, FUNCTION, PROCEDURE.
+Status generate_type_trigger_statement(Generator& g, const ast::Expression& e, bool& handled);
 
 }  // namespace tessoran

@@ -542,7 +542,13 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
        p.check(T::Comment))) {
     TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
     if (p.match_token(T::As)) {
-      TESSORAN_TRY(table.as_select, p.parse_statement());
+      // The query is kept unwrapped and written back in parentheses.
+      if (p.check(T::LParen)) {
+        TESSORAN_TRY(auto query, parse_parenthesized_query(p));
+        table.as_select = std::move(query.first);
+      } else {
+        TESSORAN_TRY(table.as_select, p.parse_statement());
+      }
       table.as_select_parenthesized = true;
       TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
     }

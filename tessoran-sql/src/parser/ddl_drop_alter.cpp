@@ -340,6 +340,12 @@ Result<AlterTableAction> parse_rename_action(Parser& p) {
   } else if (p.match_token(T::To)) {
     TESSORAN_TRY(ast::TableRef name, parse_table_name(p));
     return AlterTableAction{AlterTableAction::RenameTable{std::move(name)}};
+  } else if (p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
+                               DialectType::SingleStore}) &&
+             (p.match_token(T::As) || !p.check_next(T::To))) {
+    // MySQL: RENAME [AS] new_name renames the table.
+    TESSORAN_TRY(ast::TableRef name, parse_table_name(p));
+    return AlterTableAction{AlterTableAction::RenameTable{std::move(name)}};
   } else if (!p.is_identifier_token() && (p.at_end() || !p.check_safe_keyword())) {
     return std::unexpected(SqlError::parse("Expected COLUMN or TO after RENAME"));
   }

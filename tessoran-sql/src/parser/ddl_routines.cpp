@@ -20,6 +20,7 @@ using ast::FunctionBody;
 using ast::FunctionPropertyKind;
 using ast::Kind;
 using T = TokenType;
+using D = DialectType;
 
 namespace {
 
@@ -279,7 +280,13 @@ Result<std::vector<ast::FunctionParameter>> parse_routine_parameters(Parser& p) 
     }
     TESSORAN_TRY(ast::Identifier word, p.parse_identifier());
     if (p.check(T::RParen) || p.check(T::Comma) || p.check(T::Default)) {
-      parameter.data_type = custom_type(std::move(word.name));
+      // A word alone is a type, except in duckdb, whose parameters are untyped names.
+      if (p.is_dialect(D::DuckDb)) {
+        parameter.name = std::move(word);
+        parameter.data_type = custom_type("");
+      } else {
+        parameter.data_type = custom_type(std::move(word.name));
+      }
     } else {
       parameter.name = std::move(word);
       p.match_token(T::As);
@@ -364,6 +371,9 @@ Result<Expression> parse_create_procedure(Parser& p, bool or_replace) {
     } else if (p.match_token(T::As)) {
       if (p.check(T::String)) {
         procedure.body = FunctionBody{FunctionBody::StringLiteral{p.advance().text}};
+      } else if (p.check(T::DollarString)) {
+        DollarStringParts parts = split_dollar_string(p.advance().text);
+        procedure.body = FunctionBody{FunctionBody::DollarQuoted{.content = std::move(parts.body), .tag = std::move(parts.tag)}};
       } else if (p.match_token(T::Begin)) {
         std::vector<Expression> statements;
         while (!p.at_end() && !p.check(T::End)) {

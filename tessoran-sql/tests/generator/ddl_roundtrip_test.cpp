@@ -124,6 +124,106 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a INT, UNIQUE INDEX ux (a) USING BTREE COMMENT 'c', INDEX ix (a) INVISIBLE, "
        "FULLTEXT INDEX ft (a))",
        {D::MySql}},
+      // Table and storage properties.
+      {"CREATE TABLE t PARTITION BY DATE(ts) CLUSTER BY a, b OPTIONS (description = 'x') AS SELECT 1 AS a",
+       {D::BigQuery}},
+      {"CREATE TABLE t (a INT64, d DATE) PARTITION BY d CLUSTER BY a OPTIONS (description = 'x')",
+       {D::BigQuery}},
+      {"CREATE TABLE t (a INT) COMMENT 'c' PARTITIONED BY (b STRING) CLUSTERED BY (a) SORTED BY (a) INTO 4 "
+       "BUCKETS ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' STORED AS PARQUET LOCATION 's3://x' "
+       "TBLPROPERTIES ('k' = 'v')",
+       {D::Hive}},
+      {"CREATE TABLE t (a INT, b STRING) USING DELTA PARTITIONED BY (b) LOCATION '/x'", {D::Spark, D::Databricks}},
+      {"CREATE TABLE t STORED AS ORC AS SELECT 1 AS a", {D::Hive}},
+      {"CREATE TABLE t (a INT) ROW FORMAT SERDE 'x.Serde' WITH SERDEPROPERTIES ('k' = 'v') STORED AS INPUTFORMAT "
+       "'in' OUTPUTFORMAT 'out'",
+       {D::Hive}},
+      {"CREATE TABLE t (a Int32, d DATE) ENGINE=MergeTree() PARTITION BY toYYYYMM(d) ORDER BY (a, d) "
+       "PRIMARY KEY (a) SAMPLE BY a TTL d + INTERVAL '1' MONTH DELETE SETTINGS index_granularity = 8192",
+       {D::ClickHouse}},
+      {"CREATE TABLE t (d DATE, a Int32 MATERIALIZED 1 COMMENT 'x' CODEC(ZSTD(1)) TTL d + INTERVAL '1' DAY, "
+       "b Int32 ALIAS a + 1, c String EPHEMERAL) ENGINE=MergeTree() ORDER BY d",
+       {D::ClickHouse}},
+      {"CREATE TABLE t (a INT) COMMENT='x' CLUSTER BY (a)", {D::Snowflake}},
+      {"CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) COMPOUND SORTKEY(a, b) BACKUP NO",
+       {D::Redshift}},
+      {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
+      {"CREATE TABLE t (a INT, b INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10 "
+       "PROPERTIES ('replication_num' = '1')",
+       {D::Doris}},
+      {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", {D::StarRocks}},
+      {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
+       "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
+       {D::TSql}},
+      // Partitions of a partitioned table.
+      {"CREATE TABLE p1 PARTITION OF t FOR VALUES FROM (MINVALUE) TO ('2024-01-01')", {D::Postgres}},
+      {"CREATE TABLE p2 PARTITION OF t FOR VALUES FROM (1, 2) TO (3, MAXVALUE)", {D::Postgres}},
+      {"CREATE TABLE IF NOT EXISTS p3 PARTITION OF t (a DEFAULT 0, CONSTRAINT c CHECK (a > 0)) FOR VALUES IN "
+       "('x', 'y') PARTITION BY RANGE(b)",
+       {D::Postgres}},
+      {"CREATE TABLE p4 PARTITION OF t FOR VALUES WITH (MODULUS 4, REMAINDER 1)", {D::Postgres}},
+      {"CREATE TABLE p5 PARTITION OF t DEFAULT", {D::Postgres}},
+      // ALTER TABLE actions on positions, partitions, properties and storage.
+      {"ALTER TABLE t ADD COLUMN c INT AFTER b, ADD COLUMN d INT FIRST, DROP FOREIGN KEY fk, ALGORITHM=INPLACE, "
+       "LOCK=NONE",
+       {D::MySql}},
+      {"ALTER TABLE s.t RENAME TO u", {D::Postgres, D::DuckDb}},
+      {"ALTER TABLE a.t RENAME a.u", {D::MySql}},
+      {"ALTER TABLE t ADD IF NOT EXISTS PARTITION(ds = '2024') LOCATION 's3://x'", {D::Hive, D::Spark}},
+      {"ALTER TABLE t DROP IF EXISTS PARTITION(ds = '1'), PARTITION(ds = '2')", {D::Hive, D::Spark}},
+      {"ALTER TABLE t SET LOCATION 's3://y'", {D::Hive}},
+      {"ALTER TABLE t ADD COLUMNS (a INT, b STRING)", {D::Hive, D::Spark}},
+      {"ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'c'", {D::Hive}},
+      {"ALTER TABLE t SWAP WITH u", {D::Snowflake}},
+      {"ALTER TABLE t CLUSTER BY (a, b)", {D::Snowflake}},
+      {"ALTER TABLE t SET TAG x = 'y'", {D::Snowflake}},
+      {"ALTER TABLE t UNSET TAG x, y", {D::Snowflake}},
+      {"ALTER TABLE t SET DATA_RETENTION_TIME_IN_DAYS=1", {D::Snowflake}},
+      {"ALTER TABLE t ON CLUSTER c DELETE WHERE a = 1", {D::ClickHouse}},
+      {"ALTER TABLE t SET PROPERTIES x = 1", {D::Trino}},
+      {"ALTER TABLE t WITH CHECK ADD CONSTRAINT c CHECK (a > 0)", {D::TSql}},
+      // Schema properties and view options.
+      {"CREATE SCHEMA s WITH (location = 's3://x')", {D::Trino}},
+      {"CREATE SCHEMA d DEFAULT COLLATE 'und:ci'", {D::BigQuery}},
+      {"CREATE SCHEMA s CLONE t", {D::Snowflake}},
+      {"CREATE ALGORITHM=MERGE DEFINER=admin SQL SECURITY INVOKER VIEW v AS SELECT 1", {D::MySql}},
+      {"CREATE OR REPLACE SECURE VIEW v (a COMMENT 'x') COPY GRANTS COMMENT='c' AS SELECT 1 AS a", {D::Snowflake}},
+      {"CREATE VIEW v OPTIONS (description = 'x') AS SELECT 1", {D::BigQuery}},
+      {"CREATE MATERIALIZED VIEW v ON CLUSTER c TO t AS SELECT 1", {D::ClickHouse}},
+      // Routines.
+      {"CREATE OR REPLACE FUNCTION f(a INT, b INT DEFAULT 0) RETURNS INT LANGUAGE sql IMMUTABLE STRICT "
+       "AS $$ SELECT a + b $$",
+       {D::Postgres}},
+      {"CREATE FUNCTION f() RETURNS TRIGGER LANGUAGE plpgsql SECURITY DEFINER SET search_path = public "
+       "AS $body$BEGIN RETURN NEW; END$body$",
+       {D::Postgres}},
+      {"CREATE TEMPORARY FUNCTION f(x INT64) RETURNS INT64 AS (x + 1)", {D::BigQuery}},
+      {"CREATE FUNCTION f(x STRING) RETURNS STRING LANGUAGE js AS 'return x;'", {D::BigQuery}},
+      {"CREATE FUNCTION f(a, b) AS a + b", {D::DuckDb}},
+      {"CREATE OR REPLACE FUNCTION f(a NUMBER) RETURNS NUMBER AS 'a * 2'", {D::Snowflake}},
+      {"CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC RETURN a + 1", {D::MySql}},
+      {"CREATE PROCEDURE p(IN a INT, OUT b INT) LANGUAGE plpgsql AS $$ BEGIN END $$", {D::Postgres}},
+      {"CREATE PROCEDURE p @a INTEGER AS BEGIN SELECT @a; END", {D::TSql}},
+      // Types, domains, triggers and their DROP statements.
+      {"CREATE TYPE mood AS ENUM ('sad', 'ok', 'it''s')", {D::Postgres}},
+      {"CREATE TYPE IF NOT EXISTS s.pair AS (a INT, b TEXT COLLATE c)", {D::Postgres}},
+      {"CREATE TYPE r AS RANGE (SUBTYPE = DATE, SUBTYPE_DIFF = float8mi)", {D::Postgres}},
+      {"CREATE DOMAIN d AS INT DEFAULT 0 CONSTRAINT positive CHECK (VALUE > 0) CHECK (VALUE < 100)", {D::Postgres}},
+      {"CREATE OR REPLACE TRIGGER trg BEFORE INSERT OR UPDATE OF a, b ON t FOR EACH ROW WHEN (a > 0) "
+       "EXECUTE FUNCTION f(1, 'x')",
+       {D::Postgres}},
+      {"CREATE CONSTRAINT TRIGGER trg AFTER DELETE ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+       "EXECUTE FUNCTION f()",
+       {D::Postgres}},
+      {"CREATE TRIGGER trg AFTER DELETE ON t REFERENCING OLD TABLE AS o FOR EACH STATEMENT EXECUTE FUNCTION f()",
+       {D::Postgres}},
+      {"DROP TRIGGER IF EXISTS trg ON t CASCADE", {D::Postgres}},
+      {"DROP TYPE IF EXISTS s.mood CASCADE", {D::Postgres}},
+      {"DROP FUNCTION IF EXISTS f (INT, TEXT)", {D::Postgres}},
+      {"DROP PROCEDURE p", {D::Postgres, D::MySql}},
+      // Columns with PATH of a table function.
+      {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') AS x",
+       {D::Postgres}},
   };
   for (const SameDialect& c : cases) {
     for (D d : c.dialects) {
@@ -164,6 +264,12 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"CREATE TABLE t (a BIGINT, PRIMARY KEY (a))", D::MySql, D::Snowflake,
        "CREATE TABLE t (a BIGINT, PRIMARY KEY (a))"},
       {"CREATE TABLE `t` (a INT)", D::MySql, D::Postgres, "CREATE TABLE \"t\" (a INT)"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::DuckDb,
+       "CREATE FUNCTION f(a) AS a + 1"},
+      {"CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('k'='v')", D::Hive, D::Doris,
+       "CREATE TABLE t (a INT) STORED AS PARQUET PROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT64) OPTIONS (description='x')", D::BigQuery, D::Databricks,
+       "CREATE TABLE t (a BIGINT) TBLPROPERTIES (description = 'x')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -172,10 +278,18 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
 }
 
 TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
-  for (const char* sql : {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", "CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())"}) {
-    auto trees = parse_sql(sql, D::MySql);
+  const std::vector<std::pair<const char*, D>> cases = {
+      {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql},
+      {"CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())", D::MySql},
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) LAYOUT(FLAT()) "
+       "LIFETIME(MIN 0 MAX 1000)",
+       D::ClickHouse},
+      {"CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))", D::Doris},
+  };
+  for (const auto& [sql, dialect] : cases) {
+    auto trees = parse_sql(sql, dialect);
     ASSERT_TRUE(trees) << sql;
-    auto text = try_generate_sql(trees->at(0), D::MySql);
+    auto text = try_generate_sql(trees->at(0), dialect);
     ASSERT_FALSE(text) << *text;
     EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
   }
