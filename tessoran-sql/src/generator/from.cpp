@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ast/from.h"
+#include "ast/names.h"
 #include "ast/func1.h"
 #include "ast/query.h"
 #include "generator/generator.h"
@@ -58,10 +59,24 @@ Status Generator::generate_from_items(std::span<const Expression> items) {
       }
     }
     first = false;
-    const bool wrap = is(D::Snowflake) && e.is(Kind::Values);
-    if (wrap) write('(');
-    TESSORAN_GEN_TRY(generate_expression(e));
-    if (wrap) write(')');
+    const auto* values = is(D::Snowflake) ? e.try_get<Kind::Values>() : nullptr;
+    if (!values) {
+      TESSORAN_GEN_TRY(generate_expression(e));
+      continue;
+    }
+    // The rows go in parentheses and the alias after them: (VALUES ...) AS a(x, y).
+    write('(');
+    TESSORAN_GEN_TRY(generate_values(ast::Values{.expressions = values->expressions}));
+    write(')');
+    if (values->alias) {
+      ast::TableAlias alias{.this_ = Expression::make<Kind::Identifier>(*values->alias)};
+      for (const ast::Identifier& column : values->column_aliases)
+        alias.columns.push_back(Expression::make<Kind::Identifier>(column));
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_table_alias(alias));
+    }
   }
   return {};
 }

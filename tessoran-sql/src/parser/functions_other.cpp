@@ -315,7 +315,8 @@ Result<Expression> json_arrayagg_form(Parser& p, const FunctionCall&) {
 Result<Expression> json_objectagg_form(Parser& p, const FunctionCall&) {
   p.match_token(TT::Key);
   TESSORAN_TRY(OptExpr key, parse_value_with_postfix(p));
-  if (!p.match_token(TT::Colon)) p.match_identifier("VALUE");
+  // KEY k VALUE v, k : v, or the two-argument call JSON_OBJECTAGG(k, v).
+  if (!p.match_token(TT::Colon) && !p.match_token(TT::Comma)) p.match_identifier("VALUE");
   Expression value = json_value(p, true);
   ast::JSONObjectAgg agg;
   agg.expressions.push_back(Expression::make<Kind::JSONKeyValue>(

@@ -295,6 +295,37 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::MySql,
        "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
       {"SELECT a FROM t OFFSET 3", D::Postgres, D::Sqlite, "SELECT a FROM t LIMIT -1 OFFSET 3"},
+      // Recursive queries searched or cycle-checked on several columns.
+      {"WITH RECURSIVE t(a, b) AS (SELECT 1, 2 UNION ALL SELECT a + 1, b FROM t WHERE a < 3) "
+       "SEARCH DEPTH FIRST BY a, b SET ord SELECT * FROM t",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE t(a, b) AS (SELECT 1, 2 UNION ALL SELECT a + 1, b FROM t WHERE a < 3) "
+       "SEARCH DEPTH FIRST BY a, b SET ord SELECT * FROM t"},
+      {"WITH RECURSIVE t(a) AS (SELECT 1 UNION ALL SELECT a FROM t) "
+       "CYCLE a, b SET seen USING path SELECT * FROM t",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE t(a) AS (SELECT 1 UNION ALL SELECT a FROM t) "
+       "CYCLE a, b SET seen USING path SELECT * FROM t"},
+      // USING < and USING > are the two sort orders named by their operator.
+      {"SELECT a FROM t ORDER BY a USING >, b USING < NULLS FIRST", D::Postgres, D::Postgres,
+       "SELECT a FROM t ORDER BY a DESC, b ASC NULLS FIRST"},
+      {"SELECT a FROM t ORDER BY a USING > NULLS LAST", D::Postgres, D::DuckDb,
+       "SELECT a FROM t ORDER BY a DESC"},
+      // Call forms with one argument more than the common spelling.
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Oracle, D::Oracle,
+       "SELECT INSTR(s, 'a', 1, 2) FROM t"},
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Generic, D::Generic,
+       "SELECT STRPOS(s, 'a', 1, 2) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::MySql,
+       "SELECT JSON_OBJECTAGG(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Postgres,
+       "SELECT JSON_OBJECTAGG(k: v) FROM t"},
+      {"SELECT DATEADD(day, 1, d, 2)", D::Generic, D::Generic, "SELECT DATEADD(day, 1, d, 2)"},
+      // A VALUES list in FROM keeps its alias outside the parentheses it is written in.
+      {"SELECT * FROM VALUES (1, 2), (3, 4) a", D::Snowflake, D::Snowflake,
+       "SELECT * FROM (VALUES (1, 2), (3, 4)) AS a"},
+      {"SELECT * FROM VALUES (1, 2) AS a(x, y), u", D::Snowflake, D::Snowflake,
+       "SELECT * FROM (VALUES (1, 2)) AS a(x, y), u"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);

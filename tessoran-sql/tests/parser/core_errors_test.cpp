@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
     ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
     ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
     ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
-    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"}));
+    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
+    // Refused rather than misread (as an alias, as an unknown order).
+    ErrorCase{"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb,
+              "Parse error: Unsupported: EXPORT_STATE on aggregates"},
+    ErrorCase{"SELECT a FROM t ORDER BY a USING ~<~", D::Postgres,
+              "Parse error: Unsupported: ORDER BY USING an operator other than < or >"}));
 
 // Statements must be separated by `;`, except where a dialect's scripts run statements together;
 // there the next one must start with a statement word. Text the first statement could not read
