@@ -326,6 +326,16 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT * FROM (VALUES (1, 2), (3, 4)) AS a"},
       {"SELECT * FROM VALUES (1, 2) AS a(x, y), u", D::Snowflake, D::Snowflake,
        "SELECT * FROM (VALUES (1, 2)) AS a(x, y), u"},
+      // The element's name before WITH OFFSET; the offset column is called offset by default.
+      {"SELECT x, o FROM UNNEST([1, 2]) AS x WITH OFFSET AS o", D::BigQuery, D::BigQuery,
+       "SELECT x, o FROM UNNEST([1, 2]) AS x WITH OFFSET AS o"},
+      {"SELECT x FROM UNNEST([1, 2]) x WITH OFFSET", D::BigQuery, D::BigQuery,
+       "SELECT x FROM UNNEST([1, 2]) AS x WITH OFFSET AS `offset`"},
+      // Column names of a table alias keep their quotes; DuckDB also names them with strings.
+      {"SELECT * FROM t AS 't'('k', 'l')", D::DuckDb, D::DuckDb,
+       R"(SELECT * FROM t AS "t"("k", "l"))"},
+      {R"(SELECT * FROM t AS x("A", b))", D::Postgres, D::Postgres,
+       R"(SELECT * FROM t AS x("A", b))"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
