@@ -336,6 +336,17 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        R"(SELECT * FROM t AS "t"("k", "l"))"},
       {R"(SELECT * FROM t AS x("A", b))", D::Postgres, D::Postgres,
        R"(SELECT * FROM t AS x("A", b))"},
+      // Unicode escape strings keep their escapes and escape character.
+      {R"(SELECT U&'d!0061t' UESCAPE '!', U&'d1t')", D::Postgres, D::Postgres,
+       R"(SELECT U&'d!0061t' UESCAPE '!', U&'d1t')"},
+      // Types named with their schema.
+      {"SELECT NULL::s.ty, x::s.ty[]", D::DuckDb, D::DuckDb,
+       "SELECT CAST(NULL AS s.ty), CAST(x AS s.ty[])"},
+      // Teradata's request modifier in front of a query.
+      {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,
+       "LOCKING ROW FOR ACCESS SELECT a FROM t"},
+      {"LOCKING TABLE s.t FOR WRITE OVERRIDE SELECT a FROM s.t", D::Teradata, D::Teradata,
+       "LOCKING TABLE s.t FOR WRITE OVERRIDE SELECT a FROM s.t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -397,6 +408,14 @@ TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
     ASSERT_FALSE(out.has_value()) << c.sql << " -> " << *out;
     EXPECT_EQ(out.error().to_string(), c.message) << c.sql;
   }
+}
+
+// The LOCKING modifier means nothing to other readers, so it is refused for them.
+TEST(RoundTrip, LockingModifierOnlyForTeradata) {
+  auto out = transpile_joined("LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Postgres);
+  ASSERT_FALSE(out.has_value()) << *out;
+  EXPECT_EQ(out.error().to_string(),
+            "Unsupported: LockingProperty statement is not supported in postgres");
 }
 
 std::vector<std::filesystem::path> fixture_queries(std::string_view set) {
