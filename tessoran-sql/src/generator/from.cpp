@@ -132,6 +132,8 @@ std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or
     case JoinKind::AsOf: return "ASOF JOIN";
     case JoinKind::AsOfLeft: return outer ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN";
     case JoinKind::AsOfRight: return outer ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN";
+    case JoinKind::AsOfSemi: return "ASOF SEMI JOIN";
+    case JoinKind::AsOfAnti: return "ASOF ANTI JOIN";
     case JoinKind::Lateral: return "LATERAL JOIN";
     case JoinKind::LeftLateral: return outer ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN";
     case JoinKind::Straight: return "STRAIGHT_JOIN";
@@ -190,6 +192,9 @@ Status Generator::generate_join(const ast::Join& j) {
   std::optional<std::string> keyword;
   if (is(D::ClickHouse) && j.join_hint) keyword = clickhouse_join_keyword(j);
   if (!keyword) keyword = join_keyword(j, hint, !config.dialect || is(D::TSql));
+  // DIRECTED only orders the join; other targets lose nothing without it.
+  if (j.directed && is(D::Snowflake) && keyword->ends_with("JOIN"))
+    keyword->insert(keyword->size() - 4, "DIRECTED ");
   write_keyword(*keyword);
   write_space();
   const auto* tuple = j.this_.try_get<Kind::Tuple>();

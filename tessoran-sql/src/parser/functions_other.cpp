@@ -387,6 +387,7 @@ Result<Expression> json_object_form(Parser& p, const FunctionCall&) {
 Result<Expression> json_table_form(Parser& p, const FunctionCall&) {
   ast::JSONTable table{.this_ = json_value(p, true)};
   if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
+  TESSORAN_TRY(table.passing, parse_passing_clause(p));
   if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
     table.error_handling = var("ERROR ON ERROR");
   } else if (p.match_text_seq({"NULL", "ON", "ERROR"})) {

@@ -342,6 +342,20 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // Types named with their schema.
       {"SELECT NULL::s.ty, x::s.ty[]", D::DuckDb, D::DuckDb,
        "SELECT CAST(NULL AS s.ty), CAST(x AS s.ty[])"},
+      // JSON_TABLE arguments passed to its path.
+      {"SELECT * FROM JSON_TABLE(j, '$.a[*] ? (@ > $x)' PASSING 1 AS x, 'y' AS z "
+       "COLUMNS (a INT PATH '$'))",
+       D::Postgres, D::Postgres,
+       "SELECT * FROM JSON_TABLE(j, '$.a[*] ? (@ > $x)' PASSING 1 AS x, 'y' AS z "
+       "COLUMNS(a INT PATH '$'))"},
+      // DuckDB's semi and anti as-of joins; Snowflake's DIRECTED joins, dropped elsewhere.
+      {"SELECT * FROM t ASOF SEMI JOIN u ON t.a >= u.a ASOF ANTI JOIN v USING (a)", D::DuckDb,
+       D::DuckDb, "SELECT * FROM t ASOF SEMI JOIN u ON t.a >= u.a ASOF ANTI JOIN v USING (a)"},
+      {"SELECT * FROM t DIRECTED JOIN u ON t.a = u.a LEFT OUTER DIRECTED JOIN v ON u.a = v.a",
+       D::Snowflake, D::Snowflake,
+       "SELECT * FROM t DIRECTED JOIN u ON t.a = u.a LEFT OUTER DIRECTED JOIN v ON u.a = v.a"},
+      {"SELECT * FROM t INNER DIRECTED JOIN u ON t.a = u.a", D::Snowflake, D::Postgres,
+       "SELECT * FROM t INNER JOIN u ON t.a = u.a"},
       // Teradata's request modifier in front of a query.
       {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,
        "LOCKING ROW FOR ACCESS SELECT a FROM t"},
