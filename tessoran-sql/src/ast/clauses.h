@@ -253,8 +253,8 @@ struct Lock {
 
 TESSORAN_ENUM(JoinKind, Inner, Left, Right, Full, Outer, Cross, Natural, NaturalLeft, NaturalRight,
               NaturalFull, Semi, Anti, LeftSemi, LeftAnti, RightSemi, RightAnti, CrossApply,
-              OuterApply, AsOf, AsOfLeft, AsOfRight, Lateral, LeftLateral, Straight, Implicit,
-              Array, LeftArray)
+              OuterApply, AsOf, AsOfLeft, AsOfRight, AsOfSemi, AsOfAnti, Lateral, LeftLateral,
+              Straight, Implicit, Array, LeftArray)
 
 struct Join {
   Expression this_;
@@ -267,8 +267,10 @@ struct Join {
   std::optional<std::string> join_hint;
   OptExpr match_condition;
   std::vector<Expression> pivots;
+  bool directed = false;  // DIRECTED: the join order as written
   TESSORAN_FIELDS(Join, (this_, "this"), on, (using_, "using"), kind, use_inner_keyword,
-                  use_outer_keyword, deferred_condition, join_hint, match_condition, pivots)
+                  use_outer_keyword, deferred_condition, join_hint, match_condition, pivots,
+                  directed)
 };
 
 // Hive LATERAL VIEW [OUTER] function table_alias AS columns.

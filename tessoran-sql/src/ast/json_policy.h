@@ -132,6 +132,8 @@ inline constexpr OmitRule kOmitRules[] = {
     {"Insert", "function_target", Omit::IfAbsent},
     {"Insert", "partition_by", Omit::IfAbsent},
     {"Insert", "settings", Omit::IfEmpty},
+    {"JSONTable", "passing", Omit::IfAbsent},
+    {"Join", "directed", Omit::IfFalse},
     {"Join", "join_hint", Omit::IfAbsent},
     {"Join", "match_condition", Omit::IfAbsent},
     {"Join", "pivots", Omit::IfEmpty},

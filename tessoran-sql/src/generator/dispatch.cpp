@@ -14,6 +14,7 @@
 #include "ast/func1.h"
 #include "ast/kind_ops.h"
 #include "ast/ops.h"
+#include "ast/props.h"
 #include "ast/query.h"
 #include "generator/generator.h"
 #include "generator/statement_writers.h"
@@ -799,6 +800,21 @@ Status Generator::dispatch_expression(const Expression& e) {
       write_keyword("DEFAULT");
       write_space();
       return generate_expression(e.get<Kind::DefaultColumnConstraint>().this_);
+    }
+    case Kind::LockingProperty: {  // LOCKING ROW FOR ACCESS, LOCKING TABLE t FOR WRITE OVERRIDE
+      // A request modifier of one dialect: refused elsewhere rather than written unreadable.
+      if (!is(D::Teradata)) return generate_unsupported(e);
+      const auto& r = e.get<Kind::LockingProperty>();
+      write_keyword("LOCKING");
+      write_space();
+      write(r.kind);
+      for (const ast::OptExpr* part : {&r.this_, &r.for_or_in, &r.lock_type}) {
+        if (!*part) continue;
+        write_space();
+        TESSORAN_GEN_TRY(generate_expression(**part));
+      }
+      if (r.override_) write_keyword(" OVERRIDE");
+      return {};
     }
     case Kind::LockingStatement: {
       const auto& r = e.get<Kind::LockingStatement>();

@@ -160,6 +160,12 @@ Status Generator::generate_json_table(const ast::JSONTable& t) {
     write(", ");
     TESSORAN_GEN_TRY(generate_expression(*t.path));
   }
+  if (t.passing) {
+    write_space();
+    write_keyword("PASSING");
+    write_space();
+    TESSORAN_GEN_TRY(generate_list(items_of(*t.passing)));
+  }
   for (const ast::OptExpr* clause : {&t.error_handling, &t.empty_handling, &t.schema}) {
     if (!*clause) continue;
     write_space();

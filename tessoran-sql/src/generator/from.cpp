@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ast/from.h"
+#include "ast/names.h"
 #include "ast/func1.h"
 #include "ast/query.h"
 #include "generator/generator.h"
@@ -58,10 +59,24 @@ Status Generator::generate_from_items(std::span<const Expression> items) {
       }
     }
     first = false;
-    const bool wrap = is(D::Snowflake) && e.is(Kind::Values);
-    if (wrap) write('(');
-    TESSORAN_GEN_TRY(generate_expression(e));
-    if (wrap) write(')');
+    const auto* values = is(D::Snowflake) ? e.try_get<Kind::Values>() : nullptr;
+    if (!values) {
+      TESSORAN_GEN_TRY(generate_expression(e));
+      continue;
+    }
+    // The rows go in parentheses and the alias after them: (VALUES ...) AS a(x, y).
+    write('(');
+    TESSORAN_GEN_TRY(generate_values(ast::Values{.expressions = values->expressions}));
+    write(')');
+    if (values->alias) {
+      ast::TableAlias alias{.this_ = Expression::make<Kind::Identifier>(*values->alias)};
+      for (const ast::Identifier& column : values->column_aliases)
+        alias.columns.push_back(Expression::make<Kind::Identifier>(column));
+      write_space();
+      write_keyword("AS");
+      write_space();
+      TESSORAN_GEN_TRY(generate_table_alias(alias));
+    }
   }
   return {};
 }
@@ -117,6 +132,8 @@ std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or
     case JoinKind::AsOf: return "ASOF JOIN";
     case JoinKind::AsOfLeft: return outer ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN";
     case JoinKind::AsOfRight: return outer ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN";
+    case JoinKind::AsOfSemi: return "ASOF SEMI JOIN";
+    case JoinKind::AsOfAnti: return "ASOF ANTI JOIN";
     case JoinKind::Lateral: return "LATERAL JOIN";
     case JoinKind::LeftLateral: return outer ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN";
     case JoinKind::Straight: return "STRAIGHT_JOIN";
@@ -176,6 +193,9 @@ Status Generator::generate_join(const ast::Join& j) {
   if (is(D::ClickHouse) && j.join_hint) keyword = clickhouse_join_keyword(j);
   const bool apply_keywords = !config.dialect || is_any(D::TSql, D::Fabric);
   if (!keyword) keyword = join_keyword(j, hint, apply_keywords);
+  // DIRECTED only orders the join; other targets lose nothing without it.
+  if (j.directed && is(D::Snowflake) && keyword->ends_with("JOIN"))
+    keyword->insert(keyword->size() - 4, "DIRECTED ");
   write_keyword(*keyword);
   write_space();
   const auto* tuple = j.this_.try_get<Kind::Tuple>();

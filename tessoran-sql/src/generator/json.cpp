@@ -28,6 +28,11 @@ Status write_optional_clause(Generator& g, const ast::OptExpr& clause) {
   return g.generate_expression(*clause);
 }
 
+// Dialects whose JSON_OBJECT and JSON_OBJECTAGG take keys and values as plain arguments.
+bool pairs_as_arguments(const Generator& g) {
+  return g.config.json_key_value_separator == "," || g.is_any(D::MySql, D::BigQuery, D::Sqlite);
+}
+
 }  // namespace
 
 Status Generator::generate_json_object_func(const ast::JsonObjectFunc& f) {
@@ -36,8 +41,7 @@ Status Generator::generate_json_object_func(const ast::JsonObjectFunc& f) {
   if (f.star) {
     write('*');
   } else {
-    const bool comma =
-        config.json_key_value_separator == "," || is_any(D::MySql, D::BigQuery, D::Sqlite);
+    const bool comma = pairs_as_arguments(*this);
     bool first = true;
     for (const auto& [key, value] : f.pairs) {
       if (!first) write(", ");
@@ -152,7 +156,15 @@ Status Generator::generate_json_array_agg(const ast::JSONArrayAgg& a) {
 Status Generator::generate_json_object_agg(const ast::JSONObjectAgg& a) {
   write_keyword("JSON_OBJECTAGG");
   write('(');
-  TESSORAN_GEN_TRY(generate_list(a.expressions));
+  const auto* pair = a.expressions.size() == 1 ? a.expressions.front().try_get<Kind::JSONKeyValue>()
+                                               : nullptr;
+  if (pair && pairs_as_arguments(*this)) {
+    TESSORAN_GEN_TRY(generate_expression(pair->this_));
+    write(", ");
+    TESSORAN_GEN_TRY(generate_expression(pair->expression));
+  } else {
+    TESSORAN_GEN_TRY(generate_list(a.expressions));
+  }
   TESSORAN_GEN_TRY(write_optional_clause(*this, a.null_handling));
   if (a.unique_keys) {
     if (const auto* b = a.unique_keys->try_get<Kind::Boolean>()) {

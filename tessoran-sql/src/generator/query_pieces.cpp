@@ -40,7 +40,11 @@ Status Generator::generate_recursive_with_search(const ast::RecursiveWithSearch&
     write_keyword("FIRST BY");
   }
   write_space();
-  TESSORAN_GEN_TRY(generate_expression(r.this_));
+  if (const auto* columns = r.this_.try_get<Kind::Tuple>()) {
+    TESSORAN_GEN_TRY(generate_list(columns->expressions));
+  } else {
+    TESSORAN_GEN_TRY(generate_expression(r.this_));
+  }
   TESSORAN_GEN_TRY(write_keyword_clause("SET", r.expression));
   if (r.using_) {
     TESSORAN_GEN_TRY(write_keyword_clause("USING", *r.using_));

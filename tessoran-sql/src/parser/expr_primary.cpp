@@ -100,6 +100,15 @@ Result<Expression> Parser::parse_primary() {
         return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
       }
       case T::Lambda: return parse_lambda_keyword();
+      case T::UnicodeString: {
+        // U&'...' [UESCAPE '!']: the escapes stay as written, to be read by the engine.
+        ast::UnicodeString text{.this_ = build::string_literal(advance().text)};
+        if (check_text("UESCAPE") && check_next(T::String)) {
+          advance();
+          text.escape = build::string_literal(advance().text);
+        }
+        return parse_cast_postfix(Expression::make<Kind::UnicodeString>(std::move(text)));
+      }
       default: break;
     }
   }

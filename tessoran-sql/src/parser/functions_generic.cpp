@@ -118,9 +118,10 @@ Result<Expression> generic_form(Parser& p, const FunctionCall& call) {
       TESSORAN_TRY_VOID(p.expect(TT::Comma));
       TESSORAN_TRY(Expression second, p.parse_expression());
       args.push_back(std::move(second));
-      if (p.match_token(TT::Comma)) {
-        TESSORAN_TRY(Expression third, p.parse_expression());
-        args.push_back(std::move(third));
+      // Further arguments stay in the plain call (four-argument DATEADD and the like).
+      while (p.match_token(TT::Comma)) {
+        TESSORAN_TRY(Expression more, p.parse_expression());
+        args.push_back(std::move(more));
       }
       break;
     }

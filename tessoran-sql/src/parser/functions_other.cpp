@@ -315,7 +315,8 @@ Result<Expression> json_arrayagg_form(Parser& p, const FunctionCall&) {
 Result<Expression> json_objectagg_form(Parser& p, const FunctionCall&) {
   p.match_token(TT::Key);
   TESSORAN_TRY(OptExpr key, parse_value_with_postfix(p));
-  if (!p.match_token(TT::Colon)) p.match_identifier("VALUE");
+  // KEY k VALUE v, k : v, or the two-argument call JSON_OBJECTAGG(k, v).
+  if (!p.match_token(TT::Colon) && !p.match_token(TT::Comma)) p.match_identifier("VALUE");
   Expression value = json_value(p, true);
   ast::JSONObjectAgg agg;
   agg.expressions.push_back(Expression::make<Kind::JSONKeyValue>(
@@ -386,6 +387,7 @@ Result<Expression> json_object_form(Parser& p, const FunctionCall&) {
 Result<Expression> json_table_form(Parser& p, const FunctionCall&) {
   ast::JSONTable table{.this_ = json_value(p, true)};
   if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
+  TESSORAN_TRY(table.passing, parse_passing_clause(p));
   if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
     table.error_handling = var("ERROR ON ERROR");
   } else if (p.match_text_seq({"NULL", "ON", "ERROR"})) {

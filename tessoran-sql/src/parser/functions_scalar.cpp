@@ -275,14 +275,29 @@ Result<Expression> position_form(Parser& p, const FunctionCall&) {
 Result<Expression> strpos_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, two_arguments(p));
   OptExpr third;
+  OptExpr occurrence;
   if (p.match_token(TT::Comma)) {
     TESSORAN_TRY(third, p.parse_expression());
+    // INSTR(s, t, position, occurrence) and its STRPOS spelling: the fourth argument picks
+    // the nth match.
+    if (call.variant != 1 && p.match_token(TT::Comma)) {
+      TESSORAN_TRY(occurrence, p.parse_expression());
+    }
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   switch (call.variant) {
-    case 1: return str_position(std::move(args.second), std::move(args.first), std::move(third), {});
-    case 2: return str_position(std::move(args.first), std::move(args.second), std::move(third), {});
-    default: return str_position(std::move(args.first), std::move(args.second), {}, std::move(third));
+    case 1:
+      return str_position(std::move(args.second), std::move(args.first), std::move(third),
+                          std::move(occurrence));
+    case 2:
+      return str_position(std::move(args.first), std::move(args.second), std::move(third),
+                          std::move(occurrence));
+    default:
+      if (occurrence) {
+        return str_position(std::move(args.first), std::move(args.second), std::move(third),
+                            std::move(occurrence));
+      }
+      return str_position(std::move(args.first), std::move(args.second), {}, std::move(third));
   }
 }
 

@@ -272,11 +272,19 @@ Result<OptExpr> parse_recursive_with_search(Parser& p) {
   } else {
     return OptExpr{};
   }
-  TESSORAN_TRY(std::string column, p.expect_identifier());
+  // One column is kept as a name, several as a tuple of names.
+  std::vector<Expression> columns;
+  do {
+    TESSORAN_TRY(std::string column, p.expect_identifier());
+    columns.push_back(identifier(std::move(column)));
+  } while (p.match_token(TT::Comma));
+  Expression by = columns.size() == 1
+                      ? std::move(columns.front())
+                      : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(columns)});
   if (!p.match_text_seq({"SET"})) return parse_error("Expected SET in CYCLE/SEARCH clause");
   TESSORAN_TRY(std::string target, p.expect_identifier());
   ast::RecursiveWithSearch search{.kind = std::move(kind),
-                                  .this_ = identifier(std::move(column)),
+                                  .this_ = std::move(by),
                                   .expression = identifier(std::move(target))};
   if (p.match_token(TT::Using)) {
     TESSORAN_TRY(std::string path, p.expect_identifier());

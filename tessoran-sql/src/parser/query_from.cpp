@@ -103,6 +103,7 @@ Result<Expression> parse_json_table_factor(Parser& p) {
     table.this_ = Expression::make<Kind::JSONFormat>(ast::JSONFormat{.this_ = std::move(table.this_)});
   }
   if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
+  TESSORAN_TRY(table.passing, parse_passing_clause(p));
   auto var = [](const char* text) { return Expression::make<Kind::Var>(ast::Var{.this_ = text}); };
   if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
     table.error_handling = var("ERROR ON ERROR");

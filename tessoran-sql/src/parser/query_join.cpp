@@ -104,6 +104,12 @@ JoinKind with_semi_anti(Parser& p, JoinKind plain, JoinKind semi, JoinKind anti,
   return plain;
 }
 
+// Snowflake's DIRECTED JOIN, which keeps the join order as written.
+bool starts_directed_join(const Parser& p) {
+  return p.is_dialect(DialectType::Snowflake) && p.check_identifier_text("DIRECTED") &&
+         p.check_next(TT::Join);
+}
+
 std::optional<JoinPrefix> parse_join_kind(Parser& p) {
   if (p.is_dialect(DialectType::ClickHouse)) {
     if (auto prefix = parse_clickhouse_join_kind(p)) return prefix;
@@ -120,7 +126,8 @@ std::optional<JoinPrefix> parse_join_kind(Parser& p) {
         prefix.kind = p.advance().token_type == TT::Left ? JoinKind::AsOfLeft : JoinKind::AsOfRight;
         prefix.use_outer_keyword = p.match_token(TT::Outer);
       } else {
-        prefix.kind = JoinKind::AsOf;
+        prefix.kind = with_semi_anti(p, JoinKind::AsOf, JoinKind::AsOfSemi, JoinKind::AsOfAnti,
+                                     std::nullopt);
       }
       return prefix;
     case TT::Cross:
@@ -203,7 +210,7 @@ std::optional<JoinPrefix> parse_join_kind(Parser& p) {
     prefix.needs_join_keyword = false;
     return prefix;
   }
-  if (p.check(TT::Join)) return prefix;
+  if (p.check(TT::Join) || starts_directed_join(p)) return prefix;
   if (p.match_token(TT::Comma)) {
     prefix.kind = JoinKind::Implicit;
     prefix.needs_join_keyword = false;
@@ -259,11 +266,14 @@ Result<void> assign_deferred_conditions(Parser& p, std::vector<ast::Join>& joins
 Result<std::vector<ast::Join>> parse_join(Parser& p) {
   std::vector<ast::Join> joins;
   while (auto prefix = parse_join_kind(p)) {
+    const bool directed = prefix->needs_join_keyword && starts_directed_join(p);
+    if (directed) p.advance();
     if (prefix->needs_join_keyword) TESSORAN_TRY_VOID(p.expect(TT::Join));
     ast::Join join{.kind = prefix->kind,
                    .use_inner_keyword = prefix->use_inner_keyword,
                    .use_outer_keyword = prefix->use_outer_keyword,
-                   .join_hint = std::move(prefix->join_hint)};
+                   .join_hint = std::move(prefix->join_hint),
+                   .directed = directed};
     if (join.kind == JoinKind::Array || join.kind == JoinKind::LeftArray) {
       TESSORAN_TRY(join.this_, parse_array_join_items(p));
     } else {

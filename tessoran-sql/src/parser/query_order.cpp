@@ -76,6 +76,24 @@ Result<std::optional<ast::WithFill>> parse_with_fill(Parser& p, InterpolateForm 
   return fill;
 }
 
+// ASC, DESC, or USING < / USING > (the same two orders named by their operator).
+Result<void> parse_sort_direction(Parser& p, ast::Ordered& item) {
+  if (p.match_token(TT::Asc)) {
+    item.explicit_asc = true;
+  } else if (p.match_token(TT::Desc)) {
+    item.desc = true;
+  } else if (p.is_dialect(DialectType::Postgres) && p.match_token(TT::Using)) {
+    if (p.match_token(TT::Lt)) {
+      item.explicit_asc = true;
+    } else if (p.match_token(TT::Gt)) {
+      item.desc = true;
+    } else {
+      return parse_error("Unsupported: ORDER BY USING an operator other than < or >");
+    }
+  }
+  return {};
+}
+
 Result<std::optional<bool>> parse_nulls_order(Parser& p) {
   if (!p.match_token(TT::Nulls)) return std::nullopt;
   if (p.match_token(TT::Last)) return false;
@@ -90,11 +108,7 @@ Result<ast::OrderBy> parse_order_by_list(Parser& p, bool siblings) {
   do {
     TESSORAN_TRY(Expression key, p.parse_expression());
     ast::Ordered item{.this_ = std::move(key)};
-    if (p.match_token(TT::Asc)) {
-      item.explicit_asc = true;
-    } else if (p.match_token(TT::Desc)) {
-      item.desc = true;
-    }
+    TESSORAN_TRY_VOID(parse_sort_direction(p, item));
     TESSORAN_TRY(item.nulls_first, parse_nulls_order(p));
     TESSORAN_TRY(auto fill, parse_with_fill(p, InterpolateForm::NameList));
     if (fill) item.with_fill = std::move(*fill);
@@ -139,11 +153,7 @@ Result<std::vector<ast::Ordered>> parse_ordered_list(Parser& p) {
   do {
     TESSORAN_TRY(Expression key, p.parse_expression());
     ast::Ordered item{.this_ = std::move(key)};
-    if (p.match_token(TT::Asc)) {
-      item.explicit_asc = true;
-    } else if (p.match_token(TT::Desc)) {
-      item.desc = true;
-    }
+    TESSORAN_TRY_VOID(parse_sort_direction(p, item));
     TESSORAN_TRY(item.nulls_first, parse_nulls_order(p));
     items.push_back(std::move(item));
   } while (p.match_token(TT::Comma));

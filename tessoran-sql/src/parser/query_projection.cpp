@@ -129,6 +129,12 @@ Result<Expression> parse_expression_item(Parser& p) {
       for (std::string& c : p.previous_trailing_comments()) comments.push_back(std::move(c));
       return make_alias(std::move(value), std::move(alias), {}, {}, std::move(comments));
     }
+    // DuckDB's EXPORT_STATE turns an aggregate into its state; read as an alias it would
+    // silently change the result.
+    if (p.is_dialect(DialectType::DuckDb) && p.check_text("EXPORT_STATE") &&
+        !p.check(TT::QuotedIdentifier)) {
+      return parse_error("Unsupported: EXPORT_STATE on aggregates");
+    }
     if (is_implicit_alias_candidate(p) && !implicit_alias_refused(p)) {
       const Token& t = p.advance();
       ast::Identifier alias{.name = t.text, .quoted = t.token_type == TT::QuotedIdentifier};

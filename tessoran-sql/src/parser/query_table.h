@@ -33,6 +33,8 @@ Result<ast::Expression> parse_semantic_view(Parser& p);
 Result<ast::OptExpr> parse_json_table_columns(Parser& p);
 Result<ast::OptExpr> parse_openjson(Parser& p);
 Result<ast::OptExpr> parse_xmltable(Parser& p);
+// PASSING [BY VALUE] arg [AS name], ...: a tuple of the arguments, or none without PASSING.
+Result<ast::OptExpr> parse_passing_clause(Parser& p);
 Result<ast::Expression> parse_rows_from(Parser& p);
 
 }  // namespace tessoran

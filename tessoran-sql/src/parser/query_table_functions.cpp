@@ -244,6 +244,26 @@ Result<OptExpr> parse_openjson(Parser& p) {
   return OptExpr(Expression::make<Kind::OpenJSON>(std::move(json)));
 }
 
+Result<OptExpr> parse_passing_clause(Parser& p) {
+  if (!p.match_text_seq({"PASSING"})) return OptExpr{};
+  p.match_text_seq({"BY", "VALUE"});
+  std::vector<Expression> passing;
+  while (!p.at_end() && !p.check(TT::RParen) && !p.check_text("RETURNING") && !p.check_text("COLUMNS")) {
+    TESSORAN_TRY(OptExpr argument, p.parse_assignment());
+    if (!argument) break;
+    // JSON_TABLE names its arguments for the path: PASSING 1 AS x.
+    if (p.match_token(TT::As)) {
+      TESSORAN_TRY(std::string name, p.expect_identifier());
+      argument = Expression::make<Kind::Alias>(
+          ast::Alias{.this_ = argument.take(), .alias = ast::Identifier{.name = std::move(name)}});
+    }
+    passing.push_back(argument.take());
+    if (!p.match_token(TT::Comma)) break;
+  }
+  if (passing.empty()) return OptExpr{};
+  return OptExpr(tuple(std::move(passing)));
+}
+
 Result<OptExpr> parse_xmltable(Parser& p) {
   ast::XMLTable table;
   if (p.match_text_seq({"XMLNAMESPACES", "("})) {
@@ -253,17 +273,7 @@ Result<OptExpr> parse_xmltable(Parser& p) {
   OptExpr xpath = p.parse_string_literal();
   if (!xpath) return OptExpr{};
   table.this_ = xpath.take();
-  if (p.match_text_seq({"PASSING"})) {
-    p.match_text_seq({"BY", "VALUE"});
-    std::vector<Expression> passing;
-    while (!p.at_end() && !p.check(TT::RParen) && !p.check_text("RETURNING") && !p.check_text("COLUMNS")) {
-      TESSORAN_TRY(OptExpr argument, p.parse_assignment());
-      if (!argument) break;
-      passing.push_back(argument.take());
-      if (!p.match_token(TT::Comma)) break;
-    }
-    if (!passing.empty()) table.passing = tuple(std::move(passing));
-  }
+  TESSORAN_TRY(table.passing, parse_passing_clause(p));
   if (p.match_text_seq({"RETURNING", "SEQUENCE", "BY", "REF"})) table.by_ref = boolean_true();
   if (p.match_text_seq({"COLUMNS"})) {
     while (!p.at_end() && !p.check(TT::RParen)) {

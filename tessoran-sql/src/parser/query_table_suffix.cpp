@@ -194,6 +194,12 @@ Result<std::vector<ast::Identifier>> parse_alias_columns(Parser& p, bool allow_e
   std::vector<ast::Identifier> columns;
   if (!(allow_empty && p.check(TT::RParen))) {
     do {
+      // Quoted names stay quoted; a string names a column as it names the table: AS 't'('k').
+      if (p.check(TT::String) || p.check(TT::QuotedIdentifier)) {
+        TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_string());
+        columns.push_back(std::move(name));
+        continue;
+      }
       TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
       columns.push_back(ast::Identifier{.name = std::move(name)});
     } while (p.match_token(TT::Comma));
@@ -313,6 +319,32 @@ Result<void> parse_alias(Parser& p, Expression& factor) {
     columns.push_back(ast::Identifier{.name = "generate_series"});
   }
   apply_alias(factor, std::move(alias), std::move(columns), keyword);
+  return {};
+}
+
+// The offset that follows the element's name: UNNEST(a) AS x WITH OFFSET [[AS] o]. Without a
+// name the column is called offset, as when nothing is named at all.
+Result<void> parse_offset_after_alias(Parser& p, Expression& factor) {
+  auto* named = factor.try_get<Kind::Alias>();
+  if (named == nullptr || !named->column_aliases.empty() || !named->this_.is(Kind::Unnest) ||
+      named->this_.get<Kind::Unnest>().with_ordinality || !p.is_dialect(DialectType::BigQuery) ||
+      !p.check_text_seq({"WITH", "OFFSET"})) {
+    return {};
+  }
+  p.current += 2;
+  // The unnest holds both names, so that they are written in this order.
+  ast::Identifier element = std::move(named->alias);
+  Expression inner = std::move(named->this_);
+  factor = std::move(inner);
+  auto* unnest = &factor.get<Kind::Unnest>();
+  unnest->alias = std::move(element);
+  unnest->with_ordinality = true;
+  p.match_token(TT::As);
+  if (p.check(TT::Identifier) || p.check(TT::Var) || p.check(TT::QuotedIdentifier)) {
+    TESSORAN_TRY(unnest->offset_alias, p.parse_identifier_or_string());
+  } else {
+    unnest->offset_alias = ast::Identifier{.name = "offset"};
+  }
   return {};
 }
 
@@ -527,6 +559,7 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
     TESSORAN_TRY(factor, parse_match_recognize(p, std::move(factor)));
   }
   TESSORAN_TRY_VOID(parse_alias(p, factor));
+  TESSORAN_TRY_VOID(parse_offset_after_alias(p, factor));
   table = factor.try_get<Kind::Table>();
   // T-SQL puts the WITH (...) hints after the alias: FROM t AS x WITH (NOLOCK).
   if (table && table->hints.empty() && p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) &&

@@ -262,7 +262,15 @@ Result<DataType> Parser::parse_cast_type() {
     }
     if (name == "ARRAY" || name == "MAP" || name == "ROW" || name == "RECORD" || name == "STRUCT")
       return plain(DT::Custom{.name = name});
-    return plain(data_type_from_name(name));
+    DataType named = data_type_from_name(name);
+    // A user type named with its schema: s.ty.
+    if (named.is<DT::Custom>() && check(T::Dot) &&
+        (check_at(1, T::Var) || check_at(1, T::Identifier))) {
+      advance();
+      std::string schema_type = written + "." + advance().text;
+      return plain(DT::Custom{.name = std::move(schema_type)});
+    }
+    return plain(std::move(named));
   };
 
   TESSORAN_TRY(auto read_type, read());

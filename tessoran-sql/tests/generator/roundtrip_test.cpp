@@ -295,6 +295,72 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::MySql,
        "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
       {"SELECT a FROM t OFFSET 3", D::Postgres, D::Sqlite, "SELECT a FROM t LIMIT -1 OFFSET 3"},
+      // Recursive queries searched or cycle-checked on several columns.
+      {"WITH RECURSIVE t(a, b) AS (SELECT 1, 2 UNION ALL SELECT a + 1, b FROM t WHERE a < 3) "
+       "SEARCH DEPTH FIRST BY a, b SET ord SELECT * FROM t",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE t(a, b) AS (SELECT 1, 2 UNION ALL SELECT a + 1, b FROM t WHERE a < 3) "
+       "SEARCH DEPTH FIRST BY a, b SET ord SELECT * FROM t"},
+      {"WITH RECURSIVE t(a) AS (SELECT 1 UNION ALL SELECT a FROM t) "
+       "CYCLE a, b SET seen USING path SELECT * FROM t",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE t(a) AS (SELECT 1 UNION ALL SELECT a FROM t) "
+       "CYCLE a, b SET seen USING path SELECT * FROM t"},
+      // USING < and USING > are the two sort orders named by their operator.
+      {"SELECT a FROM t ORDER BY a USING >, b USING < NULLS FIRST", D::Postgres, D::Postgres,
+       "SELECT a FROM t ORDER BY a DESC, b ASC NULLS FIRST"},
+      {"SELECT a FROM t ORDER BY a USING > NULLS LAST", D::Postgres, D::DuckDb,
+       "SELECT a FROM t ORDER BY a DESC"},
+      // Call forms with one argument more than the common spelling.
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Oracle, D::Oracle,
+       "SELECT INSTR(s, 'a', 1, 2) FROM t"},
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Generic, D::Generic,
+       "SELECT STRPOS(s, 'a', 1, 2) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::MySql,
+       "SELECT JSON_OBJECTAGG(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Postgres,
+       "SELECT JSON_OBJECTAGG(k: v) FROM t"},
+      {"SELECT DATEADD(day, 1, d, 2)", D::Generic, D::Generic, "SELECT DATEADD(day, 1, d, 2)"},
+      // A VALUES list in FROM keeps its alias outside the parentheses it is written in.
+      {"SELECT * FROM VALUES (1, 2), (3, 4) a", D::Snowflake, D::Snowflake,
+       "SELECT * FROM (VALUES (1, 2), (3, 4)) AS a"},
+      {"SELECT * FROM VALUES (1, 2) AS a(x, y), u", D::Snowflake, D::Snowflake,
+       "SELECT * FROM (VALUES (1, 2)) AS a(x, y), u"},
+      // The element's name before WITH OFFSET; the offset column is called offset by default.
+      {"SELECT x, o FROM UNNEST([1, 2]) AS x WITH OFFSET AS o", D::BigQuery, D::BigQuery,
+       "SELECT x, o FROM UNNEST([1, 2]) AS x WITH OFFSET AS o"},
+      {"SELECT x FROM UNNEST([1, 2]) x WITH OFFSET", D::BigQuery, D::BigQuery,
+       "SELECT x FROM UNNEST([1, 2]) AS x WITH OFFSET AS `offset`"},
+      // Column names of a table alias keep their quotes; DuckDB also names them with strings.
+      {"SELECT * FROM t AS 't'('k', 'l')", D::DuckDb, D::DuckDb,
+       R"(SELECT * FROM t AS "t"("k", "l"))"},
+      {R"(SELECT * FROM t AS x("A", b))", D::Postgres, D::Postgres,
+       R"(SELECT * FROM t AS x("A", b))"},
+      // Unicode escape strings keep their escapes and escape character.
+      {R"(SELECT U&'d!0061t' UESCAPE '!', U&'d1t')", D::Postgres, D::Postgres,
+       R"(SELECT U&'d!0061t' UESCAPE '!', U&'d1t')"},
+      // Types named with their schema.
+      {"SELECT NULL::s.ty, x::s.ty[]", D::DuckDb, D::DuckDb,
+       "SELECT CAST(NULL AS s.ty), CAST(x AS s.ty[])"},
+      // JSON_TABLE arguments passed to its path.
+      {"SELECT * FROM JSON_TABLE(j, '$.a[*] ? (@ > $x)' PASSING 1 AS x, 'y' AS z "
+       "COLUMNS (a INT PATH '$'))",
+       D::Postgres, D::Postgres,
+       "SELECT * FROM JSON_TABLE(j, '$.a[*] ? (@ > $x)' PASSING 1 AS x, 'y' AS z "
+       "COLUMNS(a INT PATH '$'))"},
+      // DuckDB's semi and anti as-of joins; Snowflake's DIRECTED joins, dropped elsewhere.
+      {"SELECT * FROM t ASOF SEMI JOIN u ON t.a >= u.a ASOF ANTI JOIN v USING (a)", D::DuckDb,
+       D::DuckDb, "SELECT * FROM t ASOF SEMI JOIN u ON t.a >= u.a ASOF ANTI JOIN v USING (a)"},
+      {"SELECT * FROM t DIRECTED JOIN u ON t.a = u.a LEFT OUTER DIRECTED JOIN v ON u.a = v.a",
+       D::Snowflake, D::Snowflake,
+       "SELECT * FROM t DIRECTED JOIN u ON t.a = u.a LEFT OUTER DIRECTED JOIN v ON u.a = v.a"},
+      {"SELECT * FROM t INNER DIRECTED JOIN u ON t.a = u.a", D::Snowflake, D::Postgres,
+       "SELECT * FROM t INNER JOIN u ON t.a = u.a"},
+      // Teradata's request modifier in front of a query.
+      {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,
+       "LOCKING ROW FOR ACCESS SELECT a FROM t"},
+      {"LOCKING TABLE s.t FOR WRITE OVERRIDE SELECT a FROM s.t", D::Teradata, D::Teradata,
+       "LOCKING TABLE s.t FOR WRITE OVERRIDE SELECT a FROM s.t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -372,6 +438,14 @@ TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
     ASSERT_FALSE(out.has_value()) << c.sql << " -> " << *out;
     EXPECT_EQ(out.error().to_string(), c.message) << c.sql;
   }
+}
+
+// The LOCKING modifier means nothing to other readers, so it is refused for them.
+TEST(RoundTrip, LockingModifierOnlyForTeradata) {
+  auto out = transpile_joined("LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Postgres);
+  ASSERT_FALSE(out.has_value()) << *out;
+  EXPECT_EQ(out.error().to_string(),
+            "Unsupported: LockingProperty statement is not supported in postgres");
 }
 
 std::vector<std::filesystem::path> fixture_queries(std::string_view set) {

@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
     // a name.
     ErrorCase{"SELECT name: * FROM t", {}, "Parse error: Expected an expression to name, got *"},
     ErrorCase{"SELECT * FROM t PIVOT (SUM(v) FOR k IN) AS p", {},
-              "Parse error: Expected a list or a name after IN in PIVOT"}));
+              "Parse error: Expected a list or a name after IN in PIVOT"},
+    // Refused rather than misread (as an alias, as an unknown order).
+    ErrorCase{"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb,
+              "Parse error: Unsupported: EXPORT_STATE on aggregates"},
+    ErrorCase{"SELECT a FROM t ORDER BY a USING ~<~", D::Postgres,
+              "Parse error: Unsupported: ORDER BY USING an operator other than < or >"}));
 
 // Statements must be separated by `;`, except where a dialect's scripts run statements together;
 // there the next one must start with a statement word. Text the first statement could not read
