@@ -25,10 +25,8 @@ const FIXTURE = [
   "INSERT INTO sales VALUES (1, 1, '2024-01-15', 3), (2, 1, '2024-02-01', 1), (3, 3, '2024-02-10', 2)",
 ];
 
-const NVL_PENDING = 'NVL for DuckDB waits for the shared NVL/IFNULL/ISNULL rule';
 const TYPELESS_PLUS = 'the T-SQL reader cannot tell string + from numeric + without column types';
 const CLICKHOUSE_CALL = 'the ClickHouse reader keeps the function as a plain call';
-const ORACLE_DECODE = "DECODE is kept as a call; neither engine has Oracle's DECODE";
 const CONNECT_BY = 'CONNECT BY is not rewritten as a recursive CTE';
 const NONE_RIPE_NONE = [['none'], ['ripe'], ['none']];
 
@@ -74,16 +72,11 @@ const CASES = [
     read: 'spark',
     sql: "SELECT NVL(note, 'none') FROM items ORDER BY id",
     rows: NONE_RIPE_NONE,
-    known: { duckdb: NVL_PENDING },
   },
   {
     read: 'spark',
     sql: "SELECT date_format(sold_on, 'yyyy-MM') FROM sales ORDER BY id",
     rows: [['2024-01'], ['2024-02'], ['2024-02']],
-    known: {
-      duckdb: 'the Spark format model is not converted to strftime (wrong rows)',
-      postgres: 'DATE_FORMAT is kept; PostgreSQL has none',
-    },
   },
   {
     read: 'clickhouse',
@@ -102,13 +95,12 @@ const CASES = [
     read: 'oracle',
     sql: "SELECT NVL(note, 'none') FROM items ORDER BY id",
     rows: NONE_RIPE_NONE,
-    known: { duckdb: NVL_PENDING },
   },
   {
     read: 'oracle',
     sql: "SELECT DECODE(id, 1, 'one', 2, 'two', 'many') FROM items ORDER BY id",
     rows: [['one'], ['two'], ['many']],
-    known: { duckdb: ORACLE_DECODE, postgres: ORACLE_DECODE },
+    known: { postgres: "DECODE is kept as a call; PostgreSQL has no DECODE" },
   },
   {
     read: 'oracle',
@@ -127,7 +119,6 @@ const CASES = [
     read: 'oracle',
     sql: "SELECT TO_CHAR(sold_on, 'YYYY-MM') FROM sales WHERE id = 1",
     rows: [['2024-01']],
-    known: { duckdb: 'the Oracle format model is not converted to strftime (wrong rows)' },
   },
   { read: 'mysql', sql: "SELECT IFNULL(`note`, 'none') FROM `items` ORDER BY `id`", rows: NONE_RIPE_NONE },
   { read: 'mysql', sql: 'SELECT id FROM items ORDER BY id LIMIT 1, 2', rows: [[2], [3]] },
@@ -135,16 +126,11 @@ const CASES = [
     read: 'mysql',
     sql: "SELECT DATE_FORMAT(sold_on, '%Y-%m') FROM sales ORDER BY id",
     rows: [['2024-01'], ['2024-02'], ['2024-02']],
-    known: { postgres: 'DATE_FORMAT is kept; PostgreSQL has none' },
   },
   {
     read: 'mysql',
     sql: "SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM items",
     rows: [['cherry;banana;apple']],
-    known: {
-      duckdb: 'the DuckDB writer keeps the SEPARATOR clause',
-      postgres: 'STRING_AGG loses the ORDER BY of GROUP_CONCAT (wrong rows)',
-    },
   },
 ];
 
