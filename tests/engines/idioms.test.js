@@ -83,10 +83,6 @@ const CASES = [
     read: 'spark',
     sql: "SELECT date_format(sold_on, 'yyyy-MM') FROM sales ORDER BY id",
     rows: [['2024-01'], ['2024-02'], ['2024-02']],
-    known: {
-      duckdb: 'the Spark format model is not converted to strftime (wrong rows)',
-      postgres: 'DATE_FORMAT is kept; PostgreSQL has none',
-    },
   },
   {
     read: 'clickhouse',
@@ -129,7 +125,6 @@ const CASES = [
     read: 'oracle',
     sql: "SELECT TO_CHAR(sold_on, 'YYYY-MM') FROM sales WHERE id = 1",
     rows: [['2024-01']],
-    known: { duckdb: 'the Oracle format model is not converted to strftime (wrong rows)' },
   },
   { read: 'mysql', sql: "SELECT IFNULL(`note`, 'none') FROM `items` ORDER BY `id`", rows: NONE_RIPE_NONE },
   { read: 'mysql', sql: 'SELECT id FROM items ORDER BY id LIMIT 1, 2', rows: [[2], [3]] },
@@ -137,16 +132,11 @@ const CASES = [
     read: 'mysql',
     sql: "SELECT DATE_FORMAT(sold_on, '%Y-%m') FROM sales ORDER BY id",
     rows: [['2024-01'], ['2024-02'], ['2024-02']],
-    known: { postgres: 'DATE_FORMAT is kept; PostgreSQL has none' },
   },
   {
     read: 'mysql',
     sql: "SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM items",
     rows: [['cherry;banana;apple']],
-    known: {
-      duckdb: 'the DuckDB writer keeps the SEPARATOR clause',
-      postgres: 'STRING_AGG loses the ORDER BY of GROUP_CONCAT (wrong rows)',
-    },
   },
 ];
 

@@ -142,6 +142,7 @@ const DialectRecipe kRecipes[] = {
        g.table_sample_keyword = "SAMPLE";
        g.sample_before_alias = true;
        g.outer_join_marks = true;
+       g.table_alias_as = false;
        g.add_column_keyword = false;
        g.tz_spelled_out = true;
      }},

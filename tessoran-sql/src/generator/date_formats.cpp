@@ -172,6 +172,22 @@ std::string strftime_to_to_char(std::string_view format) {
   return out;
 }
 
+// Teradata's conversion: CAST(x AS <type> FORMAT '<format in Teradata's codes>').
+Status write_teradata_format_cast(Generator& g, const ast::Expression& x, std::string_view type,
+                                  const std::string* strftime) {
+  g.write_keyword("CAST");
+  g.write('(');
+  TESSORAN_GEN_TRY(g.generate_expression(x));
+  g.write_keyword(" AS ");
+  g.write_keyword(type);
+  if (strftime) {
+    g.write_keyword(" FORMAT ");
+    g.write_string_literal(replace_all(*strftime, kTeradataDateCodes));
+  }
+  g.write(')');
+  return {};
+}
+
 // NAME(this, 'format').
 Status write_formatted_call(Generator& g, std::string_view name, const ast::Expression& x,
                             std::string_view format) {
@@ -232,19 +248,8 @@ Status Generator::generate_str_to_date(const ast::StrToDate& s) {
     write(')');
     return {};
   }
-  if (is(D::Teradata)) {
-    write_keyword("CAST");
-    write('(');
-    TESSORAN_GEN_TRY(generate_expression(x));
-    write_keyword(" AS ");
-    write_keyword("DATE");
-    if (s.format) {
-      write_keyword(" FORMAT ");
-      write_string_literal(replace_all(*s.format, kTeradataDateCodes));
-    }
-    write(')');
-    return {};
-  }
+  if (is(D::Teradata))
+    return write_teradata_format_cast(*this, x, "DATE", s.format ? &*s.format : nullptr);
   return with_codes("STR_TO_DATE", {});
 }
 
@@ -271,6 +276,7 @@ Status Generator::generate_str_to_time(const ast::StrToTime& s) {
   if (is_any(D::Trino, D::Presto))
     return write_formatted_call(*this, "DATE_PARSE", s.this_,
                                 convert_format_model_to_strftime(s.format));
+  if (is(D::Teradata)) return write_teradata_format_cast(*this, s.this_, "TIMESTAMP", &s.format);
   return write_formatted_call(*this, "STR_TO_TIME", s.this_, s.format);
 }
 

@@ -326,6 +326,8 @@ Status Generator::generate_table(const ast::TableRef& t) {
   }
   const auto hints = [&]() -> Status {
     for (const Expression& h : t.hints) {
+      // WITH (NOLOCK) and its kin are T-SQL's: other targets refuse them, so they are dropped.
+      if (h.is(Kind::WithTableHint) && !is_any(D::TSql, D::Fabric)) continue;
       write_space();
       TESSORAN_GEN_TRY(generate_expression(h));
     }
@@ -334,9 +336,10 @@ Status Generator::generate_table(const ast::TableRef& t) {
   if (!hints_after) TESSORAN_GEN_TRY(hints());
   if (t.alias) {
     write_space();
-    if (t.alias_explicit_as || t.name.name.starts_with('@') ||
-        is_any(D::Postgres, D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino,
-               D::Presto, D::Redshift, D::TSql, D::Fabric)) {
+    if (config.table_alias_as &&
+        (t.alias_explicit_as || t.name.name.starts_with('@') ||
+         is_any(D::Postgres, D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino,
+                D::Presto, D::Redshift, D::TSql, D::Fabric))) {
       write_keyword("AS");
       write_space();
     }

@@ -65,7 +65,11 @@ TEST(StatementRoundTrip, Insert) {
 TEST(StatementRoundTrip, UpdateAndDelete) {
   check_same_dialect({
       {"UPDATE t SET a = 1", kAll},
-      {"UPDATE s.t AS x SET a = 1, b = x.c + 1 WHERE x.id = 2", kAll},
+      {"UPDATE s.t AS x SET a = 1, b = x.c + 1 WHERE x.id = 2",
+       {D::Generic, D::Postgres, D::MySql, D::Snowflake, D::BigQuery, D::TSql, D::DuckDb, D::Spark,
+        D::Trino}},
+      // Oracle refuses AS before a table alias.
+      {"UPDATE s.t x SET a = 1, b = x.c + 1 WHERE x.id = 2", {D::Oracle}},
       {"UPDATE t SET a = s.a FROM s WHERE t.id = s.id", {D::Postgres, D::Snowflake, D::TSql}},
       {"UPDATE t SET a = 1 WHERE id = 2 RETURNING a", {D::Postgres, D::Sqlite}},
       {"UPDATE t SET a = 1 ORDER BY b LIMIT 10", {D::MySql}},

@@ -48,6 +48,25 @@ TEST(DuckdbRewrites, Functions) {
   check_all(cases);
 }
 
+// Faults that gave other rows than the source: an ordered GROUP_CONCAT lost its order, date
+// formats kept another dialect's notation, T-SQL table hints stayed.
+TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
+  const Case cases[] = {
+      {"SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM t", D::MySql, D::DuckDb,
+       "SELECT STRING_AGG(name, ';' ORDER BY id DESC) FROM t"},
+      {"SELECT GROUP_CONCAT(name)", D::MySql, D::DuckDb, "SELECT STRING_AGG(name, ',')"},
+      {"SELECT date_format(d, 'yyyy-MM-dd HH:mm:ss.SSS'), date_format(d, 'd MMM yyyy ''at'' h a')",
+       D::Spark, D::DuckDb,
+       "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S.%g'), STRFTIME(d, '%-d %b %Y at %-I %p')"},
+      {"SELECT date_format(d, '100%'), date_format(d, f)", D::Spark, D::DuckDb,
+       "SELECT STRFTIME(d, '100%'), STRFTIME(d, f)"},
+      {"SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM dual", D::Oracle, D::DuckDb,
+       "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S') FROM dual"},
+      {"SELECT a FROM t AS y WITH (NOLOCK)", D::TSql, D::DuckDb, "SELECT a FROM t AS y"},
+  };
+  check_all(cases);
+}
+
 TEST(DuckdbRewrites, TypesIntervalsAndJson) {
   const Case cases[] = {
       {"SELECT CAST(a AS VARCHAR(100))", D::Generic, D::DuckDb, "SELECT CAST(a AS TEXT)"},

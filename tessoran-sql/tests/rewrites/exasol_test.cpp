@@ -21,6 +21,8 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
        "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"},
       {"SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';')", D::MySql, D::Exasol,
        "SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY y)"},
+      {"SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b)", D::Generic, D::Exasol,
+       "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
   };
   check_all(cases);
 }

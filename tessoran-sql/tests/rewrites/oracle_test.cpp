@@ -17,6 +17,10 @@ TEST(OracleRewrites, NodesAndCalls) {
       {"SELECT STRING_AGG(x, ',' ORDER BY x)", D::Postgres, D::Oracle,
        "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x)"},
       {"SELECT GROUP_CONCAT(y)", D::Generic, D::Oracle, "SELECT LISTAGG(y, ',')"},
+      // Oracle refuses AS before a table alias.
+      {"SELECT x.a FROM t AS x JOIN (SELECT 1 AS b) AS s ON 1 = 1", D::Generic, D::Oracle,
+       "SELECT x.a FROM t x JOIN (SELECT 1 AS b) s ON 1 = 1"},
+      {"SELECT x.a FROM t x", D::Oracle, D::Oracle, "SELECT x.a FROM t x"},
   };
   check_all(cases);
 }

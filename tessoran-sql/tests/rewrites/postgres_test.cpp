@@ -42,6 +42,28 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
   check_all(cases);
 }
 
+// Faults that gave other rows than the source: an ordered GROUP_CONCAT lost its order, date
+// formats kept another dialect's notation, T-SQL table hints stayed.
+TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
+  const Case cases[] = {
+      {"SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM t", D::MySql, D::Postgres,
+       "SELECT STRING_AGG(name, ';' ORDER BY id DESC) FROM t"},
+      {"SELECT GROUP_CONCAT(DISTINCT name ORDER BY name) FROM t", D::MySql, D::Postgres,
+       "SELECT STRING_AGG(DISTINCT name, ',' ORDER BY name) FROM t"},
+      {"SELECT date_format(d, 'yyyy-MM-dd HH:mm:ss'), date_format(d, 'd MMMM yy ''at'' h a')",
+       D::Spark, D::Postgres,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS'), TO_CHAR(d, 'FMDD FMMonth YY \"at\" FMHH12 "
+       "AM')"},
+      {"SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), DATE_FORMAT(d, f)", D::MySql, D::Postgres,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), DATE_FORMAT(d, f)"},
+      {"SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dual", D::Oracle, D::Postgres,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dual"},
+      {"SELECT a FROM t WITH (NOLOCK) JOIN u AS x WITH (NOLOCK) ON t.id = x.id", D::TSql,
+       D::Postgres, "SELECT a FROM t JOIN u AS x ON t.id = x.id"},
+  };
+  check_all(cases);
+}
+
 TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
   const Case cases[] = {
       {"SELECT NVL(a, b, c)", D::Generic, D::Redshift, "SELECT COALESCE(a, b, c)"},

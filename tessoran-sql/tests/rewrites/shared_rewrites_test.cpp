@@ -2,6 +2,7 @@
 // conversions between strftime and format-model notation.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,24 @@ TEST(DateFormats, FormatModelToStrftime) {
   for (const auto& [in, out] : cases) {
     Expression converted = duckdb_convert_format_literal(Expression::string_literal(in));
     EXPECT_EQ(*string_literal_text(converted), out) << in;
+  }
+}
+
+TEST(DateFormats, JavaPatterns) {
+  // pattern, strftime, format model
+  const std::array<std::array<const char*, 3>, 8> cases{{
+      {"yyyy-MM-dd HH:mm:ss", "%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH24:MI:SS"},
+      {"yy/M/d H:m:s", "%y/%-m/%-d %-H:%-M:%-S", "YY/FMMM/FMDD FMHH24:FMMI:FMSS"},
+      {"EEE, dd MMM yyyy hh a", "%a, %d %b %Y %I %p", "Dy, DD Mon YYYY HH12 AM"},
+      {"EEEE MMMM D", "%A %B %j", "FMDay FMMonth DDD"},
+      {"ss.SSS ss.SSSSSS", "%S.%g %S.%f", "SS.MS SS.US"},
+      {"yyyy'T'HH 'o''clock' ''", "%YT%H o'clock '", "YYYY\"T\"HH24 \"o'clock\" '"},
+      {"100% Q", "100%% Q", "100% \"Q\""},
+      {"", "", ""},
+  }};
+  for (const auto& [pattern, strftime, model] : cases) {
+    EXPECT_EQ(java_pattern_to_strftime(pattern), strftime) << pattern;
+    EXPECT_EQ(java_pattern_to_format_model(pattern), model) << pattern;
   }
 }
 

@@ -28,9 +28,8 @@ namespace {
 
 TEST(TeradataRewrites, NodesAndCalls) {
   const Case cases[] = {
-      {"SELECT STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), LOCATE('a', s), STRPOS(s, 'a')",
-       D::Generic, D::Teradata,
-       "SELECT TO_CHAR(d, '%Y'), TO_CHAR(d, '%Y'), INSTR(s, 'a'), INSTR(s, 'a')"},
+      {"SELECT STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), LOCATE('a', s), STRPOS(s, 'a')", D::Generic,
+       D::Teradata, "SELECT TO_CHAR(d, '%Y'), TO_CHAR(d, '%Y'), INSTR(s, 'a'), INSTR(s, 'a')"},
       {"SELECT RAND(), COUNT_IF(x), LEN(s), SUBSTR(s, 1, 2), SIZE(a)", D::Generic, D::Teradata,
        "SELECT RANDOM(), SUM(CASE WHEN x THEN 1 ELSE 0 END), LENGTH(s), SUBSTRING(s, 1, 2), "
        "CARDINALITY(a)"},
@@ -39,6 +38,12 @@ TEST(TeradataRewrites, NodesAndCalls) {
       // A FORMAT phrase is read as a date conversion, which Teradata writes back as the cast.
       {"SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", D::Teradata, D::Teradata,
        "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')"},
+      {"SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DDBHH:MI:SS')", D::Teradata, D::Teradata,
+       "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DDBHH:MI:SS')"},
+      {"SELECT STR_TO_TIME(s, '%Y-%m-%d %H:%M:%S'), STR_TO_TIME(s, f)", D::Generic, D::Teradata,
+       "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH:MI:SS'), STR_TO_TIME(s, f)"},
+      {"SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b)", D::Generic, D::Teradata,
+       "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
   };
   check_all(cases);
 }

@@ -66,6 +66,75 @@ constexpr std::array<ModelGroup, 13> kModelGroups{{
 }};
 // Tried after the table above: SS, FF with its digits, AM/PM, TZH and TZM.
 
+// A run of one Java pattern letter (from `min` letters on, up to the next row's `min`) and the
+// field it gives in strftime and in a TO_CHAR format model.
+struct JavaField {
+  char letter;
+  std::size_t min;
+  std::string_view strftime;
+  std::string_view model;
+};
+// Rows of one letter are in ascending `min`; the last row whose `min` the run reaches wins.
+constexpr std::array<JavaField, 25> kJavaFields{{
+    {'y', 1, "%Y", "YYYY"},    {'y', 2, "%y", "YY"},    {'y', 3, "%Y", "YYYY"},
+    {'M', 1, "%-m", "FMMM"},   {'M', 2, "%m", "MM"},    {'M', 3, "%b", "Mon"},
+    {'M', 4, "%B", "FMMonth"}, {'L', 1, "%-m", "FMMM"}, {'L', 2, "%m", "MM"},
+    {'d', 1, "%-d", "FMDD"},   {'d', 2, "%d", "DD"},    {'D', 1, "%j", "DDD"},
+    {'H', 1, "%-H", "FMHH24"}, {'H', 2, "%H", "HH24"},  {'h', 1, "%-I", "FMHH12"},
+    {'h', 2, "%I", "HH12"},    {'m', 1, "%-M", "FMMI"}, {'m', 2, "%M", "MI"},
+    {'s', 1, "%-S", "FMSS"},   {'s', 2, "%S", "SS"},    {'S', 1, "%g", "MS"},
+    {'S', 4, "%f", "US"},      {'E', 1, "%a", "Dy"},    {'E', 4, "%A", "FMDay"},
+    {'a', 1, "%p", "AM"},
+}};
+
+const JavaField* java_field(char letter, std::size_t run) {
+  const JavaField* found = nullptr;
+  for (const JavaField& f : kJavaFields)
+    if (f.letter == letter && run >= f.min) found = &f;
+  return found;
+}
+
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Walks a Java pattern: fields go through `field`, quoted and other text through `literal`.
+template <class Field, class Literal>
+void walk_java_pattern(std::string_view pattern, Field field, Literal literal) {
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '\'') {
+      // 'text' is literal; '' inside or outside quotes is one quote.
+      if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+        literal(std::string_view("'"));
+        i += 2;
+        continue;
+      }
+      std::string text;
+      for (++i; i < pattern.size(); ++i) {
+        if (pattern[i] != '\'') {
+          text += pattern[i];
+        } else if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+          text += '\'';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+      literal(std::string_view(text));
+      continue;
+    }
+    std::size_t run = 1;
+    if (ascii_letter(c))
+      while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    if (const JavaField* f = ascii_letter(c) ? java_field(c, run) : nullptr)
+      field(*f);
+    else
+      literal(pattern.substr(i, run));
+    i += run;
+  }
+}
+
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool starts_with_upper(std::string_view text, std::size_t at, std::string_view pattern) {
@@ -156,6 +225,38 @@ std::string format_model_to_strftime(std::string_view text) {
   return out;
 }
 
+std::string java_pattern_to_strftime(std::string_view pattern) {
+  std::string out;
+  walk_java_pattern(
+      pattern, [&](const JavaField& f) { out += f.strftime; },
+      [&](std::string_view text) {
+        for (char c : text) out += c == '%' ? std::string_view("%%") : std::string_view(&c, 1);
+      });
+  return out;
+}
+
+std::string java_pattern_to_format_model(std::string_view pattern) {
+  std::string out;
+  walk_java_pattern(
+      pattern, [&](const JavaField& f) { out += f.model; },
+      [&](std::string_view text) {
+        // Letters would read as fields of the model: they go in double quotes.
+        bool letters = false;
+        for (char c : text) letters = letters || ascii_letter(c);
+        if (!letters) {
+          out += text;
+          return;
+        }
+        out += '"';
+        for (char c : text) {
+          if (c == '"') out += '\\';
+          out += c;
+        }
+        out += '"';
+      });
+  return out;
+}
+
 Expression duckdb_convert_format_literal(Expression node) {
   return convert_string_literal(std::move(node), format_model_to_strftime);
 }
@@ -180,6 +281,15 @@ Expression duckdb_expand_format_shorthands(const Expression& node) {
         (out += '%') += next;
     }
     return out;
+  });
+}
+
+Expression duckdb_strftime_argument(const Expression& node, DateNotation otherwise) {
+  const std::string* text = string_literal_text(node);
+  if (!text || text->find('%') != std::string::npos) return duckdb_expand_format_shorthands(node);
+  return convert_string_literal(node.clone(), [otherwise](std::string_view model) {
+    return otherwise == DateNotation::kJavaPattern ? java_pattern_to_strftime(model)
+                                                   : format_model_to_strftime(model);
   });
 }
 

@@ -16,8 +16,26 @@ std::string strftime_to_format_model(std::string_view text);
 // A format model to strftime text by longest case-insensitive match; other characters copied.
 std::string format_model_to_strftime(std::string_view text);
 
+// A date pattern of the Java notation (`yyyy-MM-dd HH:mm:ss`, as Spark's and Hive's DATE_FORMAT
+// take it) to strftime text; runs of a letter give one field by their length, quoted text is
+// copied as written, a literal `%` doubled, unknown letters copied.
+std::string java_pattern_to_strftime(std::string_view pattern);
+
+// The same pattern as a TO_CHAR format model (`YYYY-MM-DD HH24:MI:SS`), unpadded fields with the
+// FM prefix; quoted text becomes a double-quoted section.
+std::string java_pattern_to_format_model(std::string_view pattern);
+
 // A string literal holding a format model, converted to strftime; any other node unchanged.
 ast::Expression duckdb_convert_format_literal(ast::Expression node);
+
+// How a date-format argument without any `%` is read: calls named like MySQL's DATE_FORMAT take
+// a Java pattern in the Spark family, TO_CHAR takes a format model.
+enum class DateNotation { kJavaPattern, kFormatModel };
+
+// A format argument in strftime for DuckDB's STRFTIME: a string literal holding a `%` is strftime
+// already (shorthands expanded as below), any other string literal is read as `otherwise`;
+// every other node is copied.
+ast::Expression duckdb_strftime_argument(const ast::Expression& node, DateNotation otherwise);
 
 // A string literal with the shorthands %F, %T and %i expanded; any other node copied.
 ast::Expression duckdb_expand_format_shorthands(const ast::Expression& node);

@@ -193,6 +193,15 @@ Expression coalesce_of(std::vector<Expression> items) {
 
 }  // namespace
 
+Expression group_concat_as_string_agg(ast::GroupConcatFunc concat) {
+  return Expression::make<Kind::StringAgg>(ast::StringAggFunc{
+      .this_ = std::move(concat.this_),
+      .separator = concat.separator ? std::move(*concat.separator) : make_string(","),
+      .order_by = std::move(concat.order_by),
+      .distinct = concat.distinct,
+      .filter = std::move(concat.filter)});
+}
+
 ast::OptExpr null_replacement_as_coalesce(Expression& node, NullReplacementNames target) {
   switch (node.kind()) {
     case Kind::Nvl:

@@ -96,6 +96,10 @@ ast::OptExpr null_replacement_as_coalesce(ast::Expression& node, NullReplacement
 // The same for a plain call alone, for function rewrites that receive the call record.
 ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacementNames target);
 
+// GROUP_CONCAT as STRING_AGG with its DISTINCT, ORDER BY and FILTER kept; a missing separator
+// becomes GROUP_CONCAT's default comma (STRING_AGG has no default).
+ast::Expression group_concat_as_string_agg(ast::GroupConcatFunc concat);
+
 // The 1-based position of `substring` in `string` from `start` on (0 when absent), for targets
 // whose POSITION takes no start: CASE WHEN p > 0 THEN p + start - 1 ELSE 0 END over
 // p = POSITION(substring IN SUBSTRING(string, start)). A start below 1 counts as 1, as in

@@ -218,7 +218,8 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     return strptime_of(std::move(a[0]), std::move(a[1]),
                        name == "TO_TIMESTAMP" ? "STRPTIME" : "TRY_STRPTIME");
   if ((name == "TO_CHAR" || name == "DATE_FORMAT" || name == "FORMAT_DATE") && n >= 2) {
-    a[1] = duckdb_expand_format_shorthands(a[1]);
+    a[1] = duckdb_strftime_argument(
+        a[1], name == "TO_CHAR" ? DateNotation::kFormatModel : DateNotation::kJavaPattern);
     return rename_call(std::move(call), "STRFTIME");
   }
   if (name == "DATE_PARSE" && n >= 2) {

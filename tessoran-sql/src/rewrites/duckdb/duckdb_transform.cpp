@@ -126,6 +126,8 @@ Result<Expression> duckdb_transform_expr(Expression node) {
     case Kind::Function: return duckdb_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
+    case Kind::GroupConcat:
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>());
     case Kind::AddMonths:
       return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
     case Kind::NextDay:

@@ -103,9 +103,8 @@ Expression rewrite_function(Expression node) {
 
 }  // namespace
 
-// NVL, IFNULL and ISNULL as COALESCE belong to the shared null-replacement routine of
-// `rewrites/common`, to be called here once it exists.
 Result<Expression> exasol_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   const Kind kind = node.kind();
   for (const KindCall& row : kOperatorCalls) {
     if (row.kind != kind) continue;

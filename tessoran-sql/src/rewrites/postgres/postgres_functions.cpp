@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/postgres/postgres_transform.h"
 
@@ -61,6 +62,20 @@ constexpr std::array<AggTarget, 5> kAggregates{{
     {"VARP", Kind::VarPop},
 }};
 
+// DATE_FORMAT with a literal format as TO_CHAR: a format holding `%` is MySQL's strftime-like
+// notation, kept as a time-to-string node (written TO_CHAR with its codes translated); any other
+// is a Java pattern of the Spark family; a computed format is left alone.
+ast::OptExpr date_format_as_to_char(ast::Function& call) {
+  const std::string* text = call.args.size() == 2 ? string_literal_text(call.args[1]) : nullptr;
+  if (!text) return std::nullopt;
+  if (text->find('%') == std::string::npos)
+    return make_call("TO_CHAR", std::move(call.args[0]),
+                     make_string(java_pattern_to_format_model(*text)));
+  const Expression strftime = duckdb_expand_format_shorthands(call.args[1]);
+  return Expression::make<Kind::TimeToStr>(
+      ast::TimeToStr{.this_ = std::move(call.args[0]), .format = *string_literal_text(strftime)});
+}
+
 }  // namespace
 
 Expression postgres_rewrite_function(ast::Function call) {
@@ -82,6 +97,8 @@ Expression postgres_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "CEILING" && n == 1)
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+  if (name == "DATE_FORMAT")
+    if (ast::OptExpr out = date_format_as_to_char(call)) return std::move(*out);
   if (name == "NOW" || name == "GETDATE" || name == "SYSDATETIME")
     return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "RAND") return Expression::make<Kind::Random>({});

@@ -213,11 +213,8 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::TimeToUnix:
       return make_call("DATE_PART", make_string("epoch"),
                        std::move(node.as<ast::UnaryFunc>().this_));
-    case Kind::GroupConcat: {
-      auto g = std::move(node).take<ast::GroupConcatFunc>();
-      return make_call("STRING_AGG", std::move(g.this_),
-                       g.separator ? std::move(*g.separator) : make_string(","));
-    }
+    case Kind::GroupConcat:
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>());
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));

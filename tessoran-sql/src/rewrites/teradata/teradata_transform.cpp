@@ -54,6 +54,12 @@ Expression rewrite_function(Expression node) {
   if ((name == "LEN" || name == "LENGTH") && a.size() == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "RAND") return Expression::make<Kind::Random>({});
+  // Teradata converts text to a timestamp by a cast with a FORMAT phrase, which the writer of
+  // the conversion node gives.
+  if (name == "STR_TO_TIME" && a.size() == 2)
+    if (const std::string* format = string_literal_text(a[1]))
+      return Expression::make<Kind::StrToTime>(
+          ast::StrToTime{.this_ = std::move(a[0]), .format = *format});
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   return node;
 }
@@ -70,9 +76,8 @@ std::string teradata_format_to_strftime(std::string_view format) {
   return text;
 }
 
-// NVL, IFNULL and ISNULL as COALESCE belong to the shared null-replacement routine of
-// `rewrites/common`, to be called here once it exists.
 Result<Expression> teradata_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
     case Kind::Cast: return rewrite_cast(std::move(node));
     case Kind::Function: return rewrite_function(std::move(node));
