@@ -73,4 +73,11 @@ inline bool starts_clickhouse_join_prefix(const Parser& p) {
          (p.peek_at(1) != nullptr && upper_equals(p.peek_at(1)->text, "ARRAY"));
 }
 
+// Snowflake's DIRECTED JOIN, which keeps the join order as written. DIRECTED is no keyword token,
+// so it is told from an alias by the JOIN after it.
+inline bool starts_directed_join(const Parser& p) {
+  return p.is_dialect(DialectType::Snowflake) && p.check_identifier_text("DIRECTED") &&
+         p.check_next(TT::Join);
+}
+
 }  // namespace tessoran::query_detail

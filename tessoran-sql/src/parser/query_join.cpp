@@ -104,12 +104,6 @@ JoinKind with_semi_anti(Parser& p, JoinKind plain, JoinKind semi, JoinKind anti,
   return plain;
 }
 
-// Snowflake's DIRECTED JOIN, which keeps the join order as written.
-bool starts_directed_join(const Parser& p) {
-  return p.is_dialect(DialectType::Snowflake) && p.check_identifier_text("DIRECTED") &&
-         p.check_next(TT::Join);
-}
-
 std::optional<JoinPrefix> parse_join_kind(Parser& p) {
   if (p.is_dialect(DialectType::ClickHouse)) {
     if (auto prefix = parse_clickhouse_join_kind(p)) return prefix;

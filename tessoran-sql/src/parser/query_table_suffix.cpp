@@ -227,6 +227,7 @@ bool at_implicit_alias(const Parser& p) {
   if (p.check(TT::Var)) {
     if (p.check_identifier_text("MATCH_CONDITION")) return false;
     if (p.is_dialect(DialectType::ClickHouse) && starts_clickhouse_join_prefix(p)) return false;
+    if (starts_directed_join(p)) return false;
     if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) return false;
     if (p.check_identifier_text("LOCK") && p.check_next(TT::In)) return false;
     return true;
