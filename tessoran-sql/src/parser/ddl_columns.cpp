@@ -25,6 +25,13 @@ namespace {
 
 bool check_pair(const Parser& p, T first, T second) { return p.check(first) && p.check_next(second); }
 
+// A constraint kept in a record of its own, with its place among the column's constraints.
+template <class Payload>
+void add_constraint(ColumnDef& column, ConstraintType type, Payload payload) {
+  column.constraints.push_back(ast::ColumnConstraint{std::move(payload)});
+  column.constraint_order.push_back(type);
+}
+
 ast::DataType no_data_type() {
   return ast::DataType{ast::DataType::Custom{.name = ""}};
 }
@@ -107,9 +114,8 @@ Result<void> parse_generated_clause(Parser& p, ColumnDef& column) {
     } else if (p.match_identifier("VIRTUAL")) {
       computed.persistence_kind = "VIRTUAL";
     }
-    column.constraints.push_back(ast::ColumnConstraint{
-        ast::ColumnConstraint::ComputedColumn{std::move(computed)}});
-    column.constraint_order.push_back(ConstraintType::ComputedColumn);
+    add_constraint(column, ConstraintType::ComputedColumn,
+                   ast::ColumnConstraint::ComputedColumn{std::move(computed)});
     return {};
   }
   ast::GeneratedAsIdentity identity{.always = always, .on_null = on_null};
@@ -119,14 +125,12 @@ Result<void> parse_generated_clause(Parser& p, ColumnDef& column) {
     bool start = p.match_token(T::Start);
     if (!start) TESSORAN_TRY_VOID(p.expect(T::End));
     bool hidden = p.match_identifier("HIDDEN");
-    column.constraints.push_back(ast::ColumnConstraint{
-        ast::ColumnConstraint::GeneratedAsRow{ast::GeneratedAsRow{.start = start, .hidden = hidden}}});
-    column.constraint_order.push_back(ConstraintType::GeneratedAsRow);
+    add_constraint(column, ConstraintType::GeneratedAsRow,
+                   ast::ColumnConstraint::GeneratedAsRow{ast::GeneratedAsRow{.start = start, .hidden = hidden}});
     return {};
   }
-  column.constraints.push_back(
-      ast::ColumnConstraint{ast::ColumnConstraint::GeneratedAsIdentity{std::move(identity)}});
-  column.constraint_order.push_back(ConstraintType::GeneratedAsIdentity);
+  add_constraint(column, ConstraintType::GeneratedAsIdentity,
+                 ast::ColumnConstraint::GeneratedAsIdentity{std::move(identity)});
   return {};
 }
 
@@ -161,8 +165,8 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
   if (p.match_token(T::References)) {
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
     reference.constraint_name = std::move(name);
-    column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::References{std::move(reference)}});
-    column.constraint_order.push_back(ConstraintType::References);
+    add_constraint(column, ConstraintType::References,
+                   ast::ColumnConstraint::References{std::move(reference)});
   } else if (check_pair(p, T::PrimaryKey, T::Key)) {
     p.advance();
     p.advance();
@@ -240,8 +244,8 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     if (!p.match_token(T::LParen)) return true;
     TESSORAN_TRY(Expression condition, p.parse_expression());
     TESSORAN_TRY_VOID(p.expect(T::RParen));
-    column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Check{std::move(condition)}});
-    column.constraint_order.push_back(ConstraintType::Check);
+    add_constraint(column, ConstraintType::Check,
+                   ast::ColumnConstraint::Check{std::move(condition)});
     return true;
   }
   if (p.match_text("IDENTITY")) {
@@ -259,26 +263,26 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     TESSORAN_TRY_VOID(p.expect(T::References));
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
     reference.has_foreign_key_keywords = true;
-    column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::References{std::move(reference)}});
-    column.constraint_order.push_back(ConstraintType::References);
+    add_constraint(column, ConstraintType::References,
+                   ast::ColumnConstraint::References{std::move(reference)});
     return true;
   }
   if (p.match_token(T::Collate)) {
     TESSORAN_TRY(ast::Identifier name, parse_collation_name(p));
-    column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Collate{std::move(name)}});
-    column.constraint_order.push_back(ConstraintType::Collate);
+    add_constraint(column, ConstraintType::Collate,
+                   ast::ColumnConstraint::Collate{std::move(name)});
     return true;
   }
   if (p.match_token(T::Comment)) {
     TESSORAN_TRY(std::string text, p.expect_string());
-    column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Comment{std::move(text)}});
-    column.constraint_order.push_back(ConstraintType::Comment);
+    add_constraint(column, ConstraintType::Comment,
+                   ast::ColumnConstraint::Comment{std::move(text)});
     return true;
   }
   if (p.match_token(T::References)) {
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
-    column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::References{std::move(reference)}});
-    column.constraint_order.push_back(ConstraintType::References);
+    add_constraint(column, ConstraintType::References,
+                   ast::ColumnConstraint::References{std::move(reference)});
     return true;
   }
   if (p.match_token(T::Generated)) {
@@ -356,9 +360,8 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
   if (with_tag) {
     p.advance();
     TESSORAN_TRY(std::vector<Expression> tags, parse_property_assignments(p));
-    column.constraints.push_back(
-        ast::ColumnConstraint{ast::ColumnConstraint::Tags{ast::Tags{.expressions = std::move(tags)}}});
-    column.constraint_order.push_back(ConstraintType::Tags);
+    add_constraint(column, ConstraintType::Tags,
+                   ast::ColumnConstraint::Tags{ast::Tags{.expressions = std::move(tags)}});
     return true;
   }
   if (p.match_token(T::As)) {
@@ -437,8 +440,8 @@ Result<void> parse_generated_column(Parser& p, ColumnDef& column) {
       computed.not_null = true;
     }
   }
-  column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::ComputedColumn{std::move(computed)}});
-  column.constraint_order.push_back(ConstraintType::ComputedColumn);
+  add_constraint(column, ConstraintType::ComputedColumn,
+                 ast::ColumnConstraint::ComputedColumn{std::move(computed)});
   return {};
 }
 
