@@ -55,29 +55,37 @@ int main() {
   for (const fs::path& path : paths) queries.push_back(read_file(path));
 
   const std::vector<Operation> operations = {
-      {"validate", [&](const std::string& sql) { return quenlith::validate_query(sql, *schema).valid; }},
-      {"explain", [&](const std::string& sql) { return quenlith::explain_query(sql, *schema).valid; }},
-      {"checkSemantics", [&](const std::string& sql) { return quenlith::check_query_semantics(sql, *schema).valid; }},
+      {"validate",
+       [&](const std::string& sql) { return quenlith::validate_query(sql, *schema).valid; }},
+      {"explain",
+       [&](const std::string& sql) { return quenlith::explain_query(sql, *schema).valid; }},
+      {"checkSemantics",
+       [&](const std::string& sql) { return quenlith::check_query_semantics(sql, *schema).valid; }},
       {"checkEquivalence",
-       [&](const std::string& sql) { return quenlith::check_query_equivalence(sql, sql, *schema).equivalent; }},
+       [&](const std::string& sql) {
+         return quenlith::check_query_equivalence(sql, sql, *schema).equivalent;
+       }},
   };
 
   // best[op][query]: the best per-call time over the blocks, in seconds.
-  std::vector<std::vector<double>> best(operations.size(), std::vector<double>(queries.size(), 1e300));
+  std::vector<std::vector<double>> best(operations.size(),
+                                        std::vector<double>(queries.size(), 1e300));
   std::size_t failures = 0;
   for (int block = 0; block < kBlocks; ++block) {
     for (std::size_t q = 0; q < queries.size(); ++q) {
       for (std::size_t op = 0; op < operations.size(); ++op) {
         const auto start = Clock::now();
-        for (int round = 0; round < kRoundsPerBlock; ++round) failures += operations[op].run(queries[q]) ? 0 : 1;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / kRoundsPerBlock;
+        for (int round = 0; round < kRoundsPerBlock; ++round)
+          failures += operations[op].run(queries[q]) ? 0 : 1;
+        const double seconds =
+            std::chrono::duration<double>(Clock::now() - start).count() / kRoundsPerBlock;
         best[op][q] = std::min(best[op][q], seconds);
       }
     }
   }
 
-  fmt::print("TPC-H, {} queries, best of {} blocks of {} calls; {} calls did not succeed\n", queries.size(), kBlocks,
-             kRoundsPerBlock, failures);
+  fmt::print("TPC-H, {} queries, best of {} blocks of {} calls; {} calls did not succeed\n",
+             queries.size(), kBlocks, kRoundsPerBlock, failures);
   fmt::print("{:<12}", "query");
   for (const auto& op : operations) fmt::print("{:>18}", op.name);
   fmt::print("\n");
@@ -91,7 +99,8 @@ int main() {
     fmt::print("\n");
   }
   fmt::print("{:<12}", "mean");
-  for (double total : totals) fmt::print("{:>15.1f} us", total / static_cast<double>(queries.size()) * 1e6);
+  for (double total : totals)
+    fmt::print("{:>15.1f} us", total / static_cast<double>(queries.size()) * 1e6);
   fmt::print("\n{:<12}", "vs validate");
   for (double total : totals) fmt::print("{:>17.2f}x", total / totals[0]);
   fmt::print("\n");

@@ -14,13 +14,16 @@ int main() {
     auto ran = quenlith::run_thread_with_stack(quenlith::kBridgeStackBytes, nullptr, [] {});
     if (!ran) return 1;
   }
-  const double spawn_us = std::chrono::duration<double, std::micro>(Clock::now() - spawn_start).count() / kCalls;
+  const double spawn_us =
+      std::chrono::duration<double, std::micro>(Clock::now() - spawn_start).count() / kCalls;
   const auto format_start = Clock::now();
   for (int i = 0; i < kCalls; ++i) {
-    auto formatted = quenlith::format_query("SELECT a, b FROM t WHERE c = 1", quenlith::SqlDialect::generic);
+    auto formatted =
+        quenlith::format_query("SELECT a, b FROM t WHERE c = 1", quenlith::SqlDialect::generic);
     if (!formatted || !formatted->success) return 1;
   }
-  const double format_us = std::chrono::duration<double, std::micro>(Clock::now() - format_start).count() / kCalls;
+  const double format_us =
+      std::chrono::duration<double, std::micro>(Clock::now() - format_start).count() / kCalls;
   std::printf("big-stack hand-over: %.1f us per call\n", spawn_us);
   std::printf("format_query one-line (hand-over included): %.1f us per call\n", format_us);
   return 0;

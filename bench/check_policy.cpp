@@ -12,13 +12,14 @@ int main() {
   schema.tables["users"] = quenlith::TableDef{
       .columns = {quenlith::schema::ColumnDef{.name = "id", .type = "INT"},
                   quenlith::schema::ColumnDef{.name = "ssn", .type = "TEXT", .tags = {"pii"}}}};
-  const quenlith::PolicyFacts facts{.has_filter_step = true,
-                                    .tables = {"users", "orders"},
-                                    .columns_read = {{"users", "id"}, {"users", "ssn"}, {"orders", "total"}},
-                                    .join_count = 1,
-                                    .table_count = 2,
-                                    .complexity_score = 3,
-                                    .has_limit = true};
+  const quenlith::PolicyFacts facts{
+      .has_filter_step = true,
+      .tables = {"users", "orders"},
+      .columns_read = {{"users", "id"}, {"users", "ssn"}, {"orders", "total"}},
+      .join_count = 1,
+      .table_count = 2,
+      .complexity_score = 3,
+      .has_limit = true};
   const char* policy = R"({
     "cost_control": {"max_joins": 3, "max_tables": 5, "block_select_star": true, "require_limit": true,
                      "block_cross_join": true, "max_complexity_score": 10},
@@ -34,12 +35,14 @@ int main() {
   std::size_t warnings = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kChecks; ++i) {
-    auto result = quenlith::check_policy_task("SELECT u.id, u.ssn FROM users u JOIN orders o ON o.uid = u.id LIMIT 5",
-                                              schema, policy, explain);
+    auto result = quenlith::check_policy_task(
+        "SELECT u.id, u.ssn FROM users u JOIN orders o ON o.uid = u.id LIMIT 5", schema, policy,
+        explain);
     warnings += result ? (*result)["warnings"].size() : 0;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("check_policy without the explainer: %d checks, %.2f us per check (%zu warnings)\n", kChecks,
-              seconds * 1e6 / kChecks, warnings);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("check_policy without the explainer: %d checks, %.2f us per check (%zu warnings)\n",
+              kChecks, seconds * 1e6 / kChecks, warnings);
   return 0;
 }

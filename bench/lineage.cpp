@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<std::pair<std::string, std::string>> read_queries() {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "queries"))
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "queries"))
     files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::pair<std::string, std::string>> queries;
@@ -39,7 +40,8 @@ double micros_since(Clock::time_point start) {
 }  // namespace
 
 int main() {
-  auto schema = quenlith::load_schema_file(fs::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "schema.yaml");
+  auto schema =
+      quenlith::load_schema_file(fs::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "schema.yaml");
   if (!schema) {
     std::fprintf(stderr, "cannot load the TPC-DS schema\n");
     return 1;
@@ -54,7 +56,8 @@ int main() {
     double best = 1e300;
     for (int round = 0; round < kRounds; ++round) {
       const auto start = Clock::now();
-      auto result = quenlith::compute_column_lineage(sql, quenlith::SqlDialect::generic, lookup, std::nullopt);
+      auto result = quenlith::compute_column_lineage(sql, quenlith::SqlDialect::generic, lookup,
+                                                     std::nullopt);
       const double us = micros_since(start);
       if (!result) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), result.error().c_str());
@@ -66,8 +69,10 @@ int main() {
   }
   std::sort(per_query.begin(), per_query.end());
   const double median = per_query[per_query.size() / 2].first;
-  std::printf("columnLineage, %zu TPC-DS queries (best of %d rounds each): median %.0f us, worst %.0f us (%s)\n",
-              per_query.size(), kRounds, median, per_query.back().first, per_query.back().second.c_str());
+  std::printf(
+      "columnLineage, %zu TPC-DS queries (best of %d rounds each): median %.0f us, worst %.0f us "
+      "(%s)\n",
+      per_query.size(), kRounds, median, per_query.back().first, per_query.back().second.c_str());
 
   std::vector<std::string> texts;
   for (const auto& [name, sql] : queries) texts.push_back(sql);
@@ -84,7 +89,7 @@ int main() {
     impact = result->impact_map.size();
     best = std::min(best, us);
   }
-  std::printf("trackLineage of the %zu TPC-DS queries: %.0f us (best of %d), %zu impact entries\n", texts.size(),
-              best, kRounds, impact);
+  std::printf("trackLineage of the %zu TPC-DS queries: %.0f us (best of %d), %zu impact entries\n",
+              texts.size(), best, kRounds, impact);
   return 0;
 }

@@ -26,7 +26,8 @@ struct Query {
 
 std::vector<std::string> read_queries(const char* suite) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
     files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -79,16 +80,20 @@ int main(int argc, char** argv) {
     const auto wall_start = std::chrono::steady_clock::now();
     const double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double caller_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
-    for (const Query& q : corpus) findings += quenlith::lint_query(q.sql, *q.schema).findings.size();
+    for (const Query& q : corpus)
+      findings += quenlith::lint_query(q.sql, *q.schema).findings.size();
     const double caller = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - caller_start;
     const double process = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
-    best_wall = std::min(best_wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count());
+    best_wall = std::min(
+        best_wall,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count());
     best_work = std::min(best_work, process - caller);
   }
   std::printf("lint: %zu queries, %.1f MB, %zu findings\n", corpus.size(), megabytes, findings);
-  std::printf("  wall         %.2f s  %5.1f MB/s  %4.0f us/query\n", best_wall, megabytes / best_wall,
-              best_wall * 1e6 / corpus.size());
-  std::printf("  helper CPU   %.2f s  %5.1f MB/s  %4.0f us/query (one core of work, hand-over excluded)\n",
-              best_work, megabytes / best_work, best_work * 1e6 / corpus.size());
+  std::printf("  wall         %.2f s  %5.1f MB/s  %4.0f us/query\n", best_wall,
+              megabytes / best_wall, best_wall * 1e6 / corpus.size());
+  std::printf(
+      "  helper CPU   %.2f s  %5.1f MB/s  %4.0f us/query (one core of work, hand-over excluded)\n",
+      best_work, megabytes / best_work, best_work * 1e6 / corpus.size());
   return 0;
 }

@@ -18,11 +18,16 @@ void run() {
   if (!queries.ok) return;
 
   const std::pair<const char*, DialectType> files[] = {
-      {"ddl/postgres.sql", DialectType::Postgres},     {"ddl/mysql.sql", DialectType::MySql},
-      {"ddl/tsql.sql", DialectType::TSql},             {"ddl/snowflake.sql", DialectType::Snowflake},
-      {"ddl/bigquery.sql", DialectType::BigQuery},     {"ddl/hive_spark.sql", DialectType::Hive},
-      {"ddl/clickhouse.sql", DialectType::ClickHouse}, {"ddl/oracle_teradata.sql", DialectType::Oracle},
-      {"ddl/teradata.sql", DialectType::Teradata},     {"tpch/schema.sql", DialectType::Postgres},
+      {"ddl/postgres.sql", DialectType::Postgres},
+      {"ddl/mysql.sql", DialectType::MySql},
+      {"ddl/tsql.sql", DialectType::TSql},
+      {"ddl/snowflake.sql", DialectType::Snowflake},
+      {"ddl/bigquery.sql", DialectType::BigQuery},
+      {"ddl/hive_spark.sql", DialectType::Hive},
+      {"ddl/clickhouse.sql", DialectType::ClickHouse},
+      {"ddl/oracle_teradata.sql", DialectType::Oracle},
+      {"ddl/teradata.sql", DialectType::Teradata},
+      {"tpch/schema.sql", DialectType::Postgres},
       {"tpcds/schema.sql", DialectType::Postgres},
   };
   double megabytes = 0, parser_seconds = 0, total_seconds = 0;
@@ -40,9 +45,10 @@ void run() {
   const double ddl_parser = megabytes / parser_seconds, ddl_total = megabytes / total_seconds;
   std::printf("parse_query: %.1f MB, best of %d: parser %.1f MB/s, tokenize + parse %.1f MB/s\n",
               queries.megabytes, kRounds, queries.parser_mb_s, queries.total_mb_s);
-  std::printf("parse_ddl: %.1f MB, %zu statements, best of %d per file: parser %.1f MB/s, "
-              "tokenize + parse %.1f MB/s\n",
-              megabytes, statements, kRounds, ddl_parser, ddl_total);
+  std::printf(
+      "parse_ddl: %.1f MB, %zu statements, best of %d per file: parser %.1f MB/s, "
+      "tokenize + parse %.1f MB/s\n",
+      megabytes, statements, kRounds, ddl_parser, ddl_total);
   std::printf("parse_ddl / parse_query per byte: parser %.2f, tokenize + parse %.2f\n",
               ddl_parser / queries.parser_mb_s, ddl_total / queries.total_mb_s);
 }

@@ -119,8 +119,8 @@ void run() {
     best_parse = std::max(best_parse, megabytes / parse_seconds);
     best_total = std::max(best_total, megabytes / total_seconds);
   }
-  const double per_statement = per_statement_rate(config, split_statements(corpus), megabytes,
-                                                  kRounds);
+  const double per_statement =
+      per_statement_rate(config, split_statements(corpus), megabytes, kRounds);
   std::printf("parse_expr: %.1f MB corpus, %zu statements, best of %d\n", megabytes, statements,
               kRounds);
   std::printf("  whole text:    parser %.1f MB/s, tokenize + parse %.1f MB/s\n", best_parse,
@@ -136,7 +136,13 @@ int main() {
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 32u << 20);
   pthread_t thread;
-  pthread_create(&thread, &attr, [](void*) -> void* { run(); return nullptr; }, nullptr);
+  pthread_create(
+      &thread, &attr,
+      [](void*) -> void* {
+        run();
+        return nullptr;
+      },
+      nullptr);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
   return 0;

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -59,8 +59,8 @@ std::vector<std::string> tpc_queries() {
   std::vector<std::string> queries;
   for (const char* set : {"tpch", "tpcds"}) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
       files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) queries.push_back(read_file(file));
@@ -77,7 +77,8 @@ std::vector<std::string> short_statements(std::size_t count) {
   };
   auto number = [&] { return std::to_string(random() % 100000); };
   auto column = [&] {
-    return pick({"id", "name", "price", "qty", "created_at", "status", "email", "total", "region", "score"});
+    return pick({"id", "name", "price", "qty", "created_at", "status", "email", "total", "region",
+                 "score"});
   };
   auto table = [&] { return pick({"users", "orders", "items", "payments", "events", "accounts"}); };
   auto literal = [&] {
@@ -88,7 +89,9 @@ std::vector<std::string> short_statements(std::size_t count) {
       case 3: return "'" + column() + "_" + number() + "'";
       case 4: return std::string("'it''s'");
       case 5: return pick({"TRUE", "FALSE", "NULL"});
-      case 6: return "DATE '2024-0" + std::to_string(1 + random() % 9) + "-1" + std::to_string(random() % 10) + "'";
+      case 6:
+        return "DATE '2024-0" + std::to_string(1 + random() % 9) + "-1" +
+               std::to_string(random() % 10) + "'";
       case 7: return "INTERVAL '" + std::to_string(1 + random() % 30) + " days'";
       case 8: return "TIMESTAMP '2023-05-01 12:" + std::to_string(10 + random() % 50) + ":00'";
       case 9: return "$" + std::to_string(1 + random() % 5);
@@ -100,15 +103,19 @@ std::vector<std::string> short_statements(std::size_t count) {
   auto expression = [&] {
     switch (random() % 9) {
       case 0: return column() + " + " + operand() + " * " + number();
-      case 1: return "CAST(" + column() + " AS " + pick({"INTEGER", "TEXT", "NUMERIC(10, 2)", "DATE", "BIGINT"}) + ")";
+      case 1:
+        return "CAST(" + column() + " AS " +
+               pick({"INTEGER", "TEXT", "NUMERIC(10, 2)", "DATE", "BIGINT"}) + ")";
       case 2: return column() + "::" + pick({"int", "text", "varchar(20)", "double precision"});
       case 3:
-        return "CASE WHEN " + column() + " > " + number() + " THEN " + literal() + " WHEN " + column() +
-               " IS NULL THEN " + literal() + " ELSE " + literal() + " END";
+        return "CASE WHEN " + column() + " > " + number() + " THEN " + literal() + " WHEN " +
+               column() + " IS NULL THEN " + literal() + " ELSE " + literal() + " END";
       case 4: return pick({"upper", "lower", "length", "abs", "round"}) + "(" + column() + ")";
       case 5: return "coalesce(" + column() + ", " + literal() + ")";
-      case 6: return pick({"count(*)", "sum(total)", "max(price)", "avg(score)", "min(created_at)"});
-      case 7: return "substring(" + column() + " FROM 1 FOR " + std::to_string(1 + random() % 9) + ")";
+      case 6:
+        return pick({"count(*)", "sum(total)", "max(price)", "avg(score)", "min(created_at)"});
+      case 7:
+        return "substring(" + column() + " FROM 1 FOR " + std::to_string(1 + random() % 9) + ")";
       default: return operand();
     }
   };
@@ -119,7 +126,8 @@ std::vector<std::string> short_statements(std::size_t count) {
       case 2: return column() + " IN (" + literal() + ", " + literal() + ", " + literal() + ")";
       case 3: return column() + " LIKE '%" + column() + "%'";
       case 4: return column() + " IS NOT NULL AND " + column() + " <> " + literal();
-      default: return "(" + column() + " > " + number() + " OR " + column() + " < " + number() + ")";
+      default:
+        return "(" + column() + " > " + number() + " OR " + column() + " < " + number() + ")";
     }
   };
   std::vector<std::string> statements;
@@ -128,24 +136,26 @@ std::vector<std::string> short_statements(std::size_t count) {
     switch (random() % 7) {
       case 0: sql = "SELECT " + expression() + " FROM " + table() + " WHERE " + condition(); break;
       case 1:
-        sql = "SELECT " + expression() + " AS a, " + expression() + " AS b FROM " + table() + " t WHERE " +
-              condition() + " ORDER BY 1 LIMIT " + number();
+        sql = "SELECT " + expression() + " AS a, " + expression() + " AS b FROM " + table() +
+              " t WHERE " + condition() + " ORDER BY 1 LIMIT " + number();
         break;
       case 2:
-        sql = "SELECT u.id, " + expression() + " FROM users u JOIN orders o ON o.user_id = u.id LEFT JOIN " +
-              table() + " x ON x.id = o." + column() + " WHERE " + condition();
+        sql = "SELECT u.id, " + expression() +
+              " FROM users u JOIN orders o ON o.user_id = u.id LEFT JOIN " + table() +
+              " x ON x.id = o." + column() + " WHERE " + condition();
         break;
       case 3:
-        sql = "VALUES (" + literal() + ", " + literal() + "), (" + literal() + ", " + literal() + "), (" +
-              literal() + ", " + literal() + ")";
+        sql = "VALUES (" + literal() + ", " + literal() + "), (" + literal() + ", " + literal() +
+              "), (" + literal() + ", " + literal() + ")";
         break;
       case 4:
-        sql = "SELECT " + column() + ", " + expression() + " FROM " + table() + " GROUP BY " + column() +
-              " HAVING count(*) > " + number();
+        sql = "SELECT " + column() + ", " + expression() + " FROM " + table() + " GROUP BY " +
+              column() + " HAVING count(*) > " + number();
         break;
       case 5: sql = "SELECT " + literal() + ", " + literal() + ", " + expression(); break;
       default:
-        sql = "SELECT * FROM (VALUES (" + literal() + ", " + literal() + ")) AS v(a, b) WHERE " + condition();
+        sql = "SELECT * FROM (VALUES (" + literal() + ", " + literal() + ")) AS v(a, b) WHERE " +
+              condition();
     }
     statements.push_back(std::move(sql));
   }
@@ -179,7 +189,8 @@ void compare(const char* label, const std::vector<std::string>& offered) {
 
   // Trees for the generate step, parsed once.
   std::vector<tessoran::ast::Expression> trees;
-  for (const std::string& sql : statements) trees.push_back(std::move(tessoran::parse_sql(sql, kDialect)->front()));
+  for (const std::string& sql : statements)
+    trees.push_back(std::move(tessoran::parse_sql(sql, kDialect)->front()));
 
   double library = 1e300, peer = 1e300, generate = 1e300, transpile = 1e300;
   std::size_t sink = 0;
@@ -204,17 +215,19 @@ void compare(const char* label, const std::vector<std::string>& offered) {
                            sink += tessoran::transpile_sql(sql, kDialect, kDialect)->size();
                          }));
   }
-  std::printf("%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples\n", label,
-              statements.size(), offered.size(), mb, samples);
+  std::printf(
+      "%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples\n",
+      label, statements.size(), offered.size(), mb, samples);
   std::printf("  library tokenize + parse: %7.1f MB/s  %6.2f us/statement\n", mb / library,
               1e6 * library / static_cast<double>(statements.size()));
   std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
               1e6 * peer / static_cast<double>(statements.size()));
   if (!side.empty()) return;
   std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
-  std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate, library / generate);
-  std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n", mb / transpile,
-              library / transpile);
+  std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate,
+              library / generate);
+  std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n",
+              mb / transpile, library / transpile);
   if (sink == 0) std::printf("(nothing measured)\n");
 }
 

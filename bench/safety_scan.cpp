@@ -21,7 +21,8 @@ constexpr std::size_t kCorpusBytes = 8u << 20;
 std::vector<std::string> benchmark_queries() {
   std::vector<std::string> queries;
   for (const char* suite : {"tpch", "tpcds"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
       std::ifstream in(entry.path(), std::ios::binary);
       std::stringstream buffer;
       buffer << in.rdbuf();

@@ -4,8 +4,8 @@
 // thread CPU time) next to a baseline that only copies the text, measured in the same process.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +45,8 @@ std::string read_queries(const std::filesystem::path& directory) {
 std::string snippet(DialectType dialect) {
   switch (dialect) {
     case DialectType::Postgres:
-      return "SELECT $$body$$, $fn$ SELECT 1 $fn$, E'a\\nb', x::int, j->>'k', B'0101' /* a /* b */ */;\n";
+      return "SELECT $$body$$, $fn$ SELECT 1 $fn$, E'a\\nb', x::int, j->>'k', B'0101' /* a /* b */ "
+             "*/;\n";
     case DialectType::MySql:
       return "SELECT `col`, \"str\", 'it\\'s', a XOR b, @v, 1e3 FROM `db`.`t` WHERE x <=> y;\n";
     case DialectType::SingleStore:
@@ -62,12 +63,10 @@ std::string snippet(DialectType dialect) {
       return "SELECT 10L, 2.5BD, 1Y, `c`, \"s\", 'a\\tb' FROM t WHERE a DIV b > 0;\n";
     case DialectType::ClickHouse:
       return "SELECT 'a\\nb', 1abc, [1, 2], x::UInt64 FROM t SAMPLE 0.1 /* c /* d */;\n";
-    case DialectType::Teradata:
-      return "SEL a, b MOD 2 FROM t WHERE c EQ 1 AND d GE 2 SAMPLE 10;\n";
+    case DialectType::Teradata: return "SEL a, b MOD 2 FROM t WHERE c EQ 1 AND d GE 2 SAMPLE 10;\n";
     case DialectType::Snowflake:
       return "SELECT $1, $$x$$, t:\"a\".b::string, QUALIFY FROM @stage/path;\n";
-    default:
-      return "SELECT a.b, 'x''y', \"q\", 1.5e-3, ? FROM t -- trailing\nWHERE c <> 1;\n";
+    default: return "SELECT a.b, 'x''y', \"q\", 1.5e-3, ? FROM t -- trailing\nWHERE c <> 1;\n";
   }
 }
 

@@ -36,9 +36,8 @@ std::string load_queries() {
   std::string all;
   for (const char* set : {"tpch", "tpcds"}) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / set /
-                                             "queries"))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
       files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
@@ -99,7 +98,8 @@ void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double p
       std::vector<tessoran::Result<tessoran::ast::Expression>> walked;
       walked.reserve(input.size());
       for (auto& tree : input) {
-        tessoran::transforms::Walker<const tessoran::DialectTransformFn> walker(identity, /*step_can_fail=*/false);
+        tessoran::transforms::Walker<const tessoran::DialectTransformFn> walker(
+            identity, /*step_can_fail=*/false);
         walked.push_back(walker.walk(std::move(tree)));
         failures += walked.back() ? 0 : 1;
       }
@@ -107,11 +107,12 @@ void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double p
       walked.clear();
     }
     const double base = parse_s + generate_s;
-    std::printf("  pipeline generic -> %-9s passes %5.1f ms (%4.1f%% of parse + generate %.0f ms), "
-                "walk %5.1f ms (%4.1f%%)%s\n",
-                std::string(tessoran::dialect_name(target)).c_str(), pipeline_s * 1e3,
-                100 * pipeline_s / base, base * 1e3, walk_s * 1e3, 100 * walk_s / base,
-                failures ? " (failures)" : "");
+    std::printf(
+        "  pipeline generic -> %-9s passes %5.1f ms (%4.1f%% of parse + generate %.0f ms), "
+        "walk %5.1f ms (%4.1f%%)%s\n",
+        std::string(tessoran::dialect_name(target)).c_str(), pipeline_s * 1e3,
+        100 * pipeline_s / base, base * 1e3, walk_s * 1e3, 100 * walk_s / base,
+        failures ? " (failures)" : "");
   }
 }
 
@@ -157,15 +158,17 @@ void run() {
   // Generic first: every rewritten target is measured against it (the share in parentheses).
   double generic = 0;
   for (DialectType target :
-       {DialectType::Generic, DialectType::Postgres, DialectType::Redshift,
-        DialectType::RisingWave, DialectType::Materialize, DialectType::CockroachDb,
-        DialectType::DuckDb, DialectType::Sqlite, DialectType::Snowflake, DialectType::BigQuery,
-        DialectType::TSql, DialectType::MySql, DialectType::Spark, DialectType::Databricks,
-        DialectType::Hive, DialectType::Presto, DialectType::Trino, DialectType::Athena,
-        DialectType::ClickHouse, DialectType::Oracle, DialectType::Fabric, DialectType::TiDb,
-        DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore,
-        DialectType::Teradata, DialectType::Exasol, DialectType::Dremio, DialectType::Tableau,
-        DialectType::DataFusion, DialectType::Solr, DialectType::Drill, DialectType::Druid}) {
+       {DialectType::Generic,     DialectType::Postgres,    DialectType::Redshift,
+        DialectType::RisingWave,  DialectType::Materialize, DialectType::CockroachDb,
+        DialectType::DuckDb,      DialectType::Sqlite,      DialectType::Snowflake,
+        DialectType::BigQuery,    DialectType::TSql,        DialectType::MySql,
+        DialectType::Spark,       DialectType::Databricks,  DialectType::Hive,
+        DialectType::Presto,      DialectType::Trino,       DialectType::Athena,
+        DialectType::ClickHouse,  DialectType::Oracle,      DialectType::Fabric,
+        DialectType::TiDb,        DialectType::Doris,       DialectType::StarRocks,
+        DialectType::SingleStore, DialectType::Teradata,    DialectType::Exasol,
+        DialectType::Dremio,      DialectType::Tableau,     DialectType::DataFusion,
+        DialectType::Solr,        DialectType::Drill,       DialectType::Druid}) {
     double best = 0;
     std::size_t failures = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -190,7 +193,13 @@ int main() {
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 32u << 20);
   pthread_t thread;
-  pthread_create(&thread, &attr, [](void*) -> void* { run(); return nullptr; }, nullptr);
+  pthread_create(
+      &thread, &attr,
+      [](void*) -> void* {
+        run();
+        return nullptr;
+      },
+      nullptr);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
   return 0;

@@ -36,18 +36,21 @@ Expression wide_select(int columns) {
   s.expressions.reserve(columns);
   for (int i = 0; i < columns; ++i) {
     const std::string n = std::to_string(i);
-    Expression sum = Expression::make<Kind::Add>(
-        BinaryOp{.left = column("col_" + n), .right = Expression::make<Kind::Literal>(Literal::number(n))});
-    s.expressions.push_back(Expression::make<Kind::Alias>(Alias{.this_ = std::move(sum), .alias = Identifier::new_("alias_" + n)}));
+    Expression sum = Expression::make<Kind::Add>(BinaryOp{
+        .left = column("col_" + n), .right = Expression::make<Kind::Literal>(Literal::number(n))});
+    s.expressions.push_back(Expression::make<Kind::Alias>(
+        Alias{.this_ = std::move(sum), .alias = Identifier::new_("alias_" + n)}));
   }
   s.from = From{};
-  s.from->expressions.push_back(Expression::make<Kind::Table>(TableRef{.name = Identifier::new_("t")}));
+  s.from->expressions.push_back(
+      Expression::make<Kind::Table>(TableRef{.name = Identifier::new_("t")}));
   return Expression::make<Kind::Select>(std::move(s));
 }
 
 Expression deep_and(int terms) {
   Expression e = column("a");
-  for (int i = 1; i < terms; ++i) e = Expression::make<Kind::And>(BinaryOp{.left = std::move(e), .right = column("a")});
+  for (int i = 1; i < terms; ++i)
+    e = Expression::make<Kind::And>(BinaryOp{.left = std::move(e), .right = column("a")});
   return e;
 }
 
@@ -71,7 +74,8 @@ std::size_t all_nodes(const Expression& root) {
     const Expression* e = stack.back();
     stack.pop_back();
     ++n;
-    if (const auto* op = e->try_as<BinaryOp>()) stack.push_back(&op->left), stack.push_back(&op->right);
+    if (const auto* op = e->try_as<BinaryOp>())
+      stack.push_back(&op->left), stack.push_back(&op->right);
     if (const auto* a = e->try_get<Kind::Alias>()) stack.push_back(&a->this_);
     if (const auto* s = e->try_get<Kind::Select>()) {
       for (const Expression& x : s->expressions) stack.push_back(&x);
@@ -86,10 +90,12 @@ void report(const char* tree, const std::function<Expression()>& build) {
   Expression sample = build();
   const std::size_t heap = mallinfo2().uordblks - heap_before;
   const std::size_t nodes = all_nodes(sample);
-  std::printf("%s: %zu nodes, %.1f heap bytes per node\n", tree, nodes, double(heap) / double(nodes));
+  std::printf("%s: %zu nodes, %.1f heap bytes per node\n", tree, nodes,
+              double(heap) / double(nodes));
 
   const auto rate = [&](const char* what, double seconds) {
-    std::printf("  %-12s %8.2f M nodes/s  (%.2f ms)\n", what, double(nodes) / seconds / 1e6, seconds * 1e3);
+    std::printf("  %-12s %8.2f M nodes/s  (%.2f ms)\n", what, double(nodes) / seconds / 1e6,
+                seconds * 1e3);
   };
   rate("build+free", best_of([&] { Expression e = build(); }));
   std::vector<Expression> copies(kRuns);

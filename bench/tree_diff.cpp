@@ -49,7 +49,9 @@ double best_ms(const Expression& a, const Expression& b, int runs, std::size_t& 
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     edits = tessoran::diff_trees(a, b, true, tessoran::TreeDiffConfig{}).size();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
   }
   return best;
 }
@@ -65,7 +67,8 @@ std::string generated_statement(int blocks, bool edited, const std::string& suff
     const bool rename = edited && i % 3 == 0;
     const bool swap = edited && i % 5 == 0;
     const bool reorder = edited && i % 7 == 0;
-    std::string first = "o" + n + ".amount_" + n + " * (1 - o" + n + ".discount_" + n + ") AS net_" + n;
+    std::string first =
+        "o" + n + ".amount_" + n + " * (1 - o" + n + ".discount_" + n + ") AS net_" + n;
     std::string second = "c" + n + (rename ? ".customer_label_" : ".customer_name_") + n;
     std::string p1 = "o" + n + ".status_" + n + " = 'open'";
     std::string p2 = "c" + n + ".region_" + n + " IN ('north', 'south', 'east')";
@@ -85,12 +88,13 @@ void run() {
   std::size_t edits = 0;
   const Expression q66 = parse(read_query("tpcds", "66.sql"));
   std::string q66_text = read_query("tpcds", "66.sql");
-  for (std::size_t at = 0; (at = q66_text.find("w_warehouse_sq_ft", at)) != std::string::npos; at += 10)
+  for (std::size_t at = 0; (at = q66_text.find("w_warehouse_sq_ft", at)) != std::string::npos;
+       at += 10)
     q66_text.replace(at, 17, "w_warehouse_size_ft");
   const Expression q66_edited = parse(q66_text);
   const Expression q14 = parse(read_query("tpcds", "14.sql"));
-  std::printf("tree_diff: TPC-DS 66 (%zu nodes) vs an edited copy: %.2f ms",
-              indexed_nodes(q66), best_ms(q66, q66_edited, 5, edits));
+  std::printf("tree_diff: TPC-DS 66 (%zu nodes) vs an edited copy: %.2f ms", indexed_nodes(q66),
+              best_ms(q66, q66_edited, 5, edits));
   std::printf(", %zu edits\n", edits);
   std::printf("tree_diff: TPC-DS 66 vs TPC-DS 14 (%zu nodes): %.2f ms", indexed_nodes(q14),
               best_ms(q66, q14, 5, edits));
@@ -106,7 +110,8 @@ void run() {
   // Deep trees: subqueries nested in one another, the innermost table renamed.
   for (int depth : {250, 500, 1000}) {
     std::string sql = "SELECT x FROM tab1";
-    for (int i = 0; i < depth; ++i) sql = "SELECT x FROM (" + sql + ") AS s" + std::to_string(i % 7);
+    for (int i = 0; i < depth; ++i)
+      sql = "SELECT x FROM (" + sql + ") AS s" + std::to_string(i % 7);
     std::string changed = sql;
     changed.replace(changed.find("tab1"), 4, "tab2");
     const Expression a = parse(sql);

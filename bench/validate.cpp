@@ -55,8 +55,8 @@ struct Timing {
 // Interleaved blocks, best block per side: the machine is shared, so a single long run mostly
 // measures the neighbours. Runs on a new thread limited to `cores`, so every helper thread the
 // validation starts is limited to them too.
-Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDefinition& schema, sqlite3* db,
-               const cpu_set_t& cores) {
+Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDefinition& schema,
+               sqlite3* db, const cpu_set_t& cores) {
   Timing timing;
   std::thread runner([&] {
     sched_setaffinity(0, sizeof cores, &cores);
@@ -64,7 +64,8 @@ Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDe
       const auto validate_start = Clock::now();
       const double cpu_start = process_cpu_seconds();
       for (int round = 0; round < kRoundsPerBlock; ++round) {
-        for (const std::string& sql : queries) timing.valid += quenlith::validate_query(sql, schema).valid ? 1 : 0;
+        for (const std::string& sql : queries)
+          timing.valid += quenlith::validate_query(sql, schema).valid ? 1 : 0;
       }
       timing.validate_cpu_seconds += process_cpu_seconds() - cpu_start;
       timing.validate_seconds = std::min(timing.validate_seconds, seconds_since(validate_start));
@@ -96,7 +97,8 @@ int main() {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   char* failure = nullptr;
-  if (sqlite3_exec(db, read_file(root / "schema.sql").c_str(), nullptr, nullptr, &failure) != SQLITE_OK) {
+  if (sqlite3_exec(db, read_file(root / "schema.sql").c_str(), nullptr, nullptr, &failure) !=
+      SQLITE_OK) {
     fmt::print("SQLite rejects the schema: {}\n", failure ? failure : "?");
     return 1;
   }
@@ -108,7 +110,8 @@ int main() {
   for (const fs::path& path : paths) {
     std::string sql = read_file(path);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) queries.push_back(std::move(sql));
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+      queries.push_back(std::move(sql));
     sqlite3_finalize(statement);
   }
 
@@ -127,18 +130,23 @@ int main() {
   const Timing pinned = measure(queries, *schema, db, one_core);
   sqlite3_close(db);
 
-  const double block_calls = static_cast<double>(kRoundsPerBlock) * static_cast<double>(queries.size());
+  const double block_calls =
+      static_cast<double>(kRoundsPerBlock) * static_cast<double>(queries.size());
   const double calls = static_cast<double>(kRounds) * static_cast<double>(queries.size());
-  fmt::print("queries timed: {} of {} (those SQLite prepares), {} rounds, best of {} blocks; {} of {} validations valid\n",
-             queries.size(), paths.size(), kRounds, kBlocks, pinned.valid + unpinned.valid,
-             static_cast<std::size_t>(2 * calls));
+  fmt::print(
+      "queries timed: {} of {} (those SQLite prepares), {} rounds, best of {} blocks; {} of {} "
+      "validations valid\n",
+      queries.size(), paths.size(), kRounds, kBlocks, pinned.valid + unpinned.valid,
+      static_cast<std::size_t>(2 * calls));
   auto report = [&](const char* label, const Timing& timing, const cpu_set_t& cores) {
     const double validate_us = 1e6 * timing.validate_seconds / block_calls;
     const double prepare_us = 1e6 * timing.prepare_seconds / block_calls;
-    fmt::print("{} ({} cores): validate {:.1f} us/query ({:.1f} us of CPU), sqlite3_prepare_v2 {:.1f} us/query, "
-               "ratio validate/prepare {:.2f} (target: at least 1.0)\n",
-               label, CPU_COUNT(&cores), validate_us, 1e6 * timing.validate_cpu_seconds / calls, prepare_us,
-               prepare_us / validate_us);
+    fmt::print(
+        "{} ({} cores): validate {:.1f} us/query ({:.1f} us of CPU), sqlite3_prepare_v2 {:.1f} "
+        "us/query, "
+        "ratio validate/prepare {:.2f} (target: at least 1.0)\n",
+        label, CPU_COUNT(&cores), validate_us, 1e6 * timing.validate_cpu_seconds / calls,
+        prepare_us, prepare_us / validate_us);
     return validate_us;
   };
   const double unpinned_us = report("unpinned", unpinned, all_cores);

@@ -38,20 +38,119 @@ using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 // Words the mutator inserts: SQL keywords, operators and quoting, and schema document syntax.
-constexpr std::string_view kWords[] = {
-    "SELECT ", " FROM ", " WHERE ", " AND ", " OR ", " NOT ", "(", ")", "[", "]", "{", "}",
-    ",", ".", ";", "'", "\"", "`", "''", "\\", "/*", "*/", "--", "\n", " ", "$$", "$1", "?",
-    ":x", "@v", "::", "->", "->>", "||", " = ", "<>", "*", "+", "-", "0x1F", "1e9", "0.5",
-    " JOIN ", " ON ", " USING ", " GROUP BY ", " HAVING ", " ORDER BY ", " LIMIT ", " OFFSET ",
-    " UNION ", " ALL ", " WITH ", " AS ", " CASE ", " WHEN ", " THEN ", " ELSE ", " END ",
-    " IN ", " EXISTS ", " BETWEEN ", " LIKE ", " IS NULL", " CAST(", " INTERVAL ", " OVER (",
-    " PARTITION BY ", " TABLESAMPLE ", " PIVOT ", " LATERAL ", " VALUES ", " DISTINCT ",
-    " TIMESTAMP ", " DATE ", " ARRAY", " STRUCT<", "MAP(", " COUNT(*)", " TOP ", " FETCH ",
-    "tables:", "columns:", "- ", "name: ", "type: ", "nullable: ", "primary_key: ",
-    "foreign_keys: ", "references: ", "glossary:", "{\"tables\":", "\":", "null", "true",
-    "\xEF\xBB\xBF", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF", std::string_view("\0", 1),
-    "&a", "*a", "!!str ", "|\n", ">\n", "\\u0000", "\\ud800", "\\x00", "1 OR 1=1", "SLEEP(5)",
-    "{{ x }}", "UNION SELECT "};
+constexpr std::string_view kWords[] = {"SELECT ",
+                                       " FROM ",
+                                       " WHERE ",
+                                       " AND ",
+                                       " OR ",
+                                       " NOT ",
+                                       "(",
+                                       ")",
+                                       "[",
+                                       "]",
+                                       "{",
+                                       "}",
+                                       ",",
+                                       ".",
+                                       ";",
+                                       "'",
+                                       "\"",
+                                       "`",
+                                       "''",
+                                       "\\",
+                                       "/*",
+                                       "*/",
+                                       "--",
+                                       "\n",
+                                       " ",
+                                       "$$",
+                                       "$1",
+                                       "?",
+                                       ":x",
+                                       "@v",
+                                       "::",
+                                       "->",
+                                       "->>",
+                                       "||",
+                                       " = ",
+                                       "<>",
+                                       "*",
+                                       "+",
+                                       "-",
+                                       "0x1F",
+                                       "1e9",
+                                       "0.5",
+                                       " JOIN ",
+                                       " ON ",
+                                       " USING ",
+                                       " GROUP BY ",
+                                       " HAVING ",
+                                       " ORDER BY ",
+                                       " LIMIT ",
+                                       " OFFSET ",
+                                       " UNION ",
+                                       " ALL ",
+                                       " WITH ",
+                                       " AS ",
+                                       " CASE ",
+                                       " WHEN ",
+                                       " THEN ",
+                                       " ELSE ",
+                                       " END ",
+                                       " IN ",
+                                       " EXISTS ",
+                                       " BETWEEN ",
+                                       " LIKE ",
+                                       " IS NULL",
+                                       " CAST(",
+                                       " INTERVAL ",
+                                       " OVER (",
+                                       " PARTITION BY ",
+                                       " TABLESAMPLE ",
+                                       " PIVOT ",
+                                       " LATERAL ",
+                                       " VALUES ",
+                                       " DISTINCT ",
+                                       " TIMESTAMP ",
+                                       " DATE ",
+                                       " ARRAY",
+                                       " STRUCT<",
+                                       "MAP(",
+                                       " COUNT(*)",
+                                       " TOP ",
+                                       " FETCH ",
+                                       "tables:",
+                                       "columns:",
+                                       "- ",
+                                       "name: ",
+                                       "type: ",
+                                       "nullable: ",
+                                       "primary_key: ",
+                                       "foreign_keys: ",
+                                       "references: ",
+                                       "glossary:",
+                                       "{\"tables\":",
+                                       "\":",
+                                       "null",
+                                       "true",
+                                       "\xEF\xBB\xBF",
+                                       "\xC3\xA9",
+                                       "\xF0\x9F\x98\x80",
+                                       "\xED\xA0\x80",
+                                       "\xFF",
+                                       std::string_view("\0", 1),
+                                       "&a",
+                                       "*a",
+                                       "!!str ",
+                                       "|\n",
+                                       ">\n",
+                                       "\\u0000",
+                                       "\\ud800",
+                                       "\\x00",
+                                       "1 OR 1=1",
+                                       "SLEEP(5)",
+                                       "{{ x }}",
+                                       "UNION SELECT "};
 
 std::string g_artifact_prefix = "./";
 Bytes g_current;                       // the input being run, saved when the run dies
@@ -68,7 +167,8 @@ std::string hash_name(const Bytes& data) {
 // Async-signal-safe: open, write and close only.
 void save_current(const char* kind) {
   char path[512];
-  std::snprintf(path, sizeof path, "%s%s-%s", g_artifact_prefix.c_str(), kind, hash_name(g_current).c_str());
+  std::snprintf(path, sizeof path, "%s%s-%s", g_artifact_prefix.c_str(), kind,
+                hash_name(g_current).c_str());
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
   std::size_t done = 0;
@@ -100,7 +200,8 @@ void watch_for_timeouts(std::chrono::seconds limit) {
       if (started == 0) continue;
       if (Clock::now() - Clock::time_point(Clock::duration(started)) > limit) {
         save_current("timeout");
-        std::fprintf(stderr, "fuzz: one input ran longer than %llds\n", static_cast<long long>(limit.count()));
+        std::fprintf(stderr, "fuzz: one input ran longer than %llds\n",
+                     static_cast<long long>(limit.count()));
         std::_Exit(70);
       }
     }
@@ -126,7 +227,9 @@ class Mutator {
     return out;
   }
 
-  std::size_t pick(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  std::size_t pick(std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+  }
 
  private:
   void step(Bytes& out, const std::vector<Bytes>& pool) {
@@ -139,7 +242,8 @@ class Mutator {
         if (!out.empty()) out[pick(out.size())] = static_cast<std::uint8_t>(pick(256));
         break;
       case 2:
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(pick(256)));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at),
+                   static_cast<std::uint8_t>(pick(256)));
         break;
       case 3:
       case 4: {  // insert a word
@@ -151,14 +255,16 @@ class Mutator {
         if (out.empty()) break;
         const std::size_t from = pick(out.size());
         const std::size_t len = 1 + pick(std::min<std::size_t>(16, out.size() - from));
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(from + len));
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(from),
+                  out.begin() + static_cast<std::ptrdiff_t>(from + len));
         break;
       }
       case 6: {  // repeat a chunk: long lists and deep nesting
         if (out.empty()) break;
         const std::size_t from = pick(out.size());
         const std::size_t len = 1 + pick(std::min<std::size_t>(8, out.size() - from));
-        const Bytes chunk(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(from + len));
+        const Bytes chunk(out.begin() + static_cast<std::ptrdiff_t>(from),
+                          out.begin() + static_cast<std::ptrdiff_t>(from + len));
         const std::size_t times = 1 + pick(pick(2) == 0 ? 8 : 2000);
         for (std::size_t t = 0; t < times && out.size() < max_len_; ++t) {
           out.insert(out.begin() + static_cast<std::ptrdiff_t>(from), chunk.begin(), chunk.end());
@@ -170,7 +276,8 @@ class Mutator {
         if (other.empty()) break;
         const std::size_t from = pick(other.size());
         const std::size_t len = 1 + pick(other.size() - from);
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), other.begin() + static_cast<std::ptrdiff_t>(from),
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at),
+                   other.begin() + static_cast<std::ptrdiff_t>(from),
                    other.begin() + static_cast<std::ptrdiff_t>(from + len));
         break;
       }
@@ -221,7 +328,8 @@ int main_impl(int argc, char** argv) {
   // Signals a sanitizer already reports (and then calls `on_death` for) are left to it.
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     struct sigaction current {};
-    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(sig, on_signal);
+    if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+      ::signal(sig, on_signal);
   }
   watch_for_timeouts(std::chrono::seconds(timeout));
 
@@ -247,7 +355,8 @@ int main_impl(int argc, char** argv) {
   for (const Bytes& input : pool) run_one(input);  // every seed as it stands first
 
   if (seed == 0) seed = static_cast<long long>(std::random_device{}());
-  std::cerr << "fuzz: " << pool.size() << " seeds, seed " << seed << ", " << max_total_time << "s\n";
+  std::cerr << "fuzz: " << pool.size() << " seeds, seed " << seed << ", " << max_total_time
+            << "s\n";
   Mutator mutator(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(max_len));
   const auto end = Clock::now() + std::chrono::seconds(max_total_time);
   std::uint64_t runs = 0;

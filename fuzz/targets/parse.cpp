@@ -1,8 +1,8 @@
 // Tokenize and parse in a dialect picked by the first byte: any input ends in a tree or an error.
+#include "tessoran/parse.h"
 #include "ast/expression.h"
 #include "fuzz_target.h"
 #include "tessoran/dialect.h"
-#include "tessoran/parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // running out of stack for it is a limit, not a text that fails to read.
     if (!again && again.error().message == "Nesting too deep to parse") continue;
     if (!again) {
-      fuzz::fuzz_failure("written SQL does not read back in " +
-                             std::string(tessoran::dialect_name(dialect)),
-                         *text + "\n" + again.error().to_string());
+      fuzz::fuzz_failure(
+          "written SQL does not read back in " + std::string(tessoran::dialect_name(dialect)),
+          *text + "\n" + again.error().to_string());
     }
   }
   return 0;

@@ -6,7 +6,8 @@
 #include "quenlith/safety/threat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const quenlith::SafetyConfig& config = *new quenlith::SafetyConfig(quenlith::default_safety_config());
+  static const quenlith::SafetyConfig& config =
+      *new quenlith::SafetyConfig(quenlith::default_safety_config());
   const std::string_view sql = fuzz::as_text(data, size);
   nlohmann::json out;
   to_json(out, quenlith::scan_query_safety(sql, config));

@@ -39,9 +39,10 @@ const quenlith::SchemaDefinition& schema() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const quenlith::ValidationResult result = quenlith::validate_query(fuzz::as_text(data, size), schema());
+  const quenlith::ValidationResult result =
+      quenlith::validate_query(fuzz::as_text(data, size), schema());
   // Texts from ill-formed input keep its bytes; the binding only ever passes well-formed text.
-  (void)quenlith::serialize_validation_result(result).dump(-1, ' ', false,
-                                                           nlohmann::json::error_handler_t::replace);
+  (void)quenlith::serialize_validation_result(result).dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
   return 0;
 }

@@ -41,7 +41,8 @@ BindingResult<napi_value> create_js_error(napi_env env, const BindingError& erro
   napi_value js_error = nullptr;
   napi_status status = napi_create_string_utf8(env, code.data(), code.size(), &code_value);
   if (status == napi_ok) {
-    status = napi_create_string_utf8(env, error.message.data(), error.message.size(), &message_value);
+    status =
+        napi_create_string_utf8(env, error.message.data(), error.message.size(), &message_value);
   }
   if (status == napi_ok) status = napi_create_error(env, code_value, message_value, &js_error);
   if (status != napi_ok) return binding_error(status, "Failed to create the JavaScript error");
@@ -52,12 +53,15 @@ void throw_js_error(napi_env env, const BindingError& error) {
   if (error.status == napi_pending_exception) return;
   bool pending = false;
   if (napi_is_exception_pending(env, &pending) != napi_ok) {
-    napi_fatal_error("throw_js_error", NAPI_AUTO_LENGTH, "cannot query the pending exception", NAPI_AUTO_LENGTH);
+    napi_fatal_error("throw_js_error", NAPI_AUTO_LENGTH, "cannot query the pending exception",
+                     NAPI_AUTO_LENGTH);
   }
   if (pending) {
     napi_value exception = nullptr;
-    if (napi_get_and_clear_last_exception(env, &exception) != napi_ok || napi_throw(env, exception) != napi_ok) {
-      napi_fatal_error("throw_js_error", NAPI_AUTO_LENGTH, "cannot rethrow the pending exception", NAPI_AUTO_LENGTH);
+    if (napi_get_and_clear_last_exception(env, &exception) != napi_ok ||
+        napi_throw(env, exception) != napi_ok) {
+      napi_fatal_error("throw_js_error", NAPI_AUTO_LENGTH, "cannot rethrow the pending exception",
+                       NAPI_AUTO_LENGTH);
     }
     return;
   }

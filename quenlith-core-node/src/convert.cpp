@@ -21,7 +21,8 @@ BindingResult<std::string> string_value(napi_env env, napi_value value) {
 BindingResult<napi_valuetype> type_of(napi_env env, napi_value value) {
   napi_valuetype type = napi_undefined;
   const napi_status status = napi_typeof(env, value, &type);
-  if (status != napi_ok) return binding_error(status, "Failed to read the type of a JavaScript value");
+  if (status != napi_ok)
+    return binding_error(status, "Failed to read the type of a JavaScript value");
   return type;
 }
 
@@ -45,7 +46,8 @@ const char* type_name(napi_valuetype type) {
 BindingResult<std::string> coerced_text(napi_env env, napi_value value) {
   napi_value text = nullptr;
   const napi_status status = napi_coerce_to_string(env, value, &text);
-  if (status != napi_ok) return binding_error(status, "Failed to convert a JavaScript value to a string");
+  if (status != napi_ok)
+    return binding_error(status, "Failed to convert a JavaScript value to a string");
   auto result = string_value(env, text);
   if (!result) return binding_error(result.error().status, "Failed to read a JavaScript string");
   return result;
@@ -75,12 +77,8 @@ BindingResult<std::string> describe_value(napi_env env, napi_value value) {
   BindingResult<std::string> detail = std::string();
   switch (*type) {
     case napi_boolean:
-    case napi_number:
-      detail = coerced_text(env, value);
-      break;
-    case napi_object:
-      detail = json_text(env, value);
-      break;
+    case napi_number: detail = coerced_text(env, value); break;
+    case napi_object: detail = json_text(env, value); break;
     case napi_function: {
       napi_value name = nullptr;
       const napi_status status = napi_get_named_property(env, value, "name", &name);
@@ -88,8 +86,7 @@ BindingResult<std::string> describe_value(napi_env env, napi_value value) {
       detail = coerced_text(env, name);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (!detail) return std::unexpected(detail.error());
   if (!detail->empty()) description += " " + *detail;
@@ -113,13 +110,14 @@ BindingResult<std::optional<T>> optional_from_js(napi_env env, napi_value value,
 
 }  // namespace
 
-BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info info, std::size_t count) {
+BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info info,
+                                            std::size_t count) {
   CallArgs args;
   args.env = env;
   args.values.resize(count, nullptr);
   std::size_t argc = count;
-  const napi_status status =
-      napi_get_cb_info(env, info, &argc, count ? args.values.data() : nullptr, &args.this_arg, nullptr);
+  const napi_status status = napi_get_cb_info(
+      env, info, &argc, count ? args.values.data() : nullptr, &args.this_arg, nullptr);
   if (status != napi_ok) return binding_error(status, "Failed to initialize napi function call.");
   return args;
 }
@@ -143,11 +141,12 @@ BindingResult<std::uint32_t> uint32_from_js(napi_env env, napi_value value) {
   if (status == napi_ok) return number;
   auto type = type_of(env, value);
   if (!type) return std::unexpected(type.error());
-  return binding_error(status, std::string("Cannot convert JavaScript value of type ") + type_name(*type) +
-                                   " into an unsigned 32-bit integer");
+  return binding_error(status, std::string("Cannot convert JavaScript value of type ") +
+                                   type_name(*type) + " into an unsigned 32-bit integer");
 }
 
-BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(napi_env env, napi_value value) {
+BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(napi_env env,
+                                                                    napi_value value) {
   return optional_from_js<std::uint32_t>(env, value, uint32_from_js);
 }
 
@@ -165,7 +164,8 @@ BindingResult<std::vector<std::string>> text_list_from_js(napi_env env, napi_val
     napi_value element = nullptr;
     status = napi_get_element(env, value, index, &element);
     if (status != napi_ok) {
-      return binding_error(status, "Failed to get element with index `" + std::to_string(index) + "`");
+      return binding_error(status,
+                           "Failed to get element with index `" + std::to_string(index) + "`");
     }
     auto text = text_from_js(env, element);
     if (!text) return std::unexpected(text.error());
@@ -203,7 +203,8 @@ BindingResult<napi_value> text_list_to_js(napi_env env, const std::vector<std::s
     if (!element) return element;
     status = napi_set_element(env, array, static_cast<std::uint32_t>(index), *element);
     if (status != napi_ok) {
-      return binding_error(status, "Failed to set element with index `" + std::to_string(index) + "`");
+      return binding_error(status,
+                           "Failed to set element with index `" + std::to_string(index) + "`");
     }
   }
   return array;
@@ -214,9 +215,7 @@ BindingResult<napi_value> json_value_to_js(napi_env env, const nlohmann::json& v
   napi_value result = nullptr;
   napi_status status = napi_ok;
   switch (value.type()) {
-    case Type::boolean:
-      status = napi_get_boolean(env, value.get<bool>(), &result);
-      break;
+    case Type::boolean: status = napi_get_boolean(env, value.get<bool>(), &result); break;
     case Type::number_unsigned: {
       const auto number = value.get<std::uint64_t>();
       if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -234,8 +233,7 @@ BindingResult<napi_value> json_value_to_js(napi_env env, const nlohmann::json& v
       status = napi_create_double(env, number, &result);
       break;
     }
-    case Type::string:
-      return text_to_js(env, value.get_ref<const std::string&>());
+    case Type::string: return text_to_js(env, value.get_ref<const std::string&>());
     case Type::array: {
       status = napi_create_array_with_length(env, value.size(), &result);
       if (status != napi_ok) break;
@@ -245,7 +243,8 @@ BindingResult<napi_value> json_value_to_js(napi_env env, const nlohmann::json& v
         if (!converted) return converted;
         status = napi_set_element(env, result, index, *converted);
         if (status != napi_ok) {
-          return binding_error(status, "Failed to set element with index `" + std::to_string(index) + "`");
+          return binding_error(status,
+                               "Failed to set element with index `" + std::to_string(index) + "`");
         }
         ++index;
       }
@@ -257,14 +256,17 @@ BindingResult<napi_value> json_value_to_js(napi_env env, const nlohmann::json& v
       for (const auto& [key, field] : value.items()) {
         napi_value js_key = nullptr;
         status = napi_create_string_utf8(env, key.data(), key.size(), &js_key);
-        if (status != napi_ok) return binding_error(status, "Failed to create property key with `" + key + "`");
+        if (status != napi_ok)
+          return binding_error(status, "Failed to create property key with `" + key + "`");
         auto converted = json_value_to_js(env, field);
         if (!converted) return converted;
         // An own data property, so that a key such as "__proto__" stays a plain field.
-        const napi_property_descriptor property{nullptr, js_key,  nullptr, nullptr, nullptr,
-                                                *converted, napi_default_jsproperty, nullptr};
+        const napi_property_descriptor property{
+            nullptr, js_key, nullptr, nullptr, nullptr, *converted, napi_default_jsproperty,
+            nullptr};
         status = napi_define_properties(env, result, 1, &property);
-        if (status != napi_ok) return binding_error(status, "Failed to set property with field `" + key + "`");
+        if (status != napi_ok)
+          return binding_error(status, "Failed to set property with field `" + key + "`");
       }
       return result;
     }

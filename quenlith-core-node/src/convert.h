@@ -28,7 +28,8 @@ struct CallArgs {
   napi_value operator[](std::size_t index) const { return values[index]; }
 };
 
-BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info info, std::size_t count);
+BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info info,
+                                            std::size_t count);
 
 // A JavaScript string as UTF-8 bytes (embedded NULs kept). Any other value fails with the
 // status Node-API reports (StringExpected) and a message that describes the value.
@@ -46,7 +47,8 @@ BindingResult<std::vector<std::string>> text_list_from_js(napi_env env, napi_val
 BindingResult<const SchemaDefinition*> schema_from_js_value(napi_env env, napi_value value);
 BindingResult<const SchemaDefinition*> optional_schema_from_js(napi_env env, napi_value value);
 // The same definition as a shared handle, for work that outlives the call (Promise tasks).
-BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(napi_env env, napi_value value);
+BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(napi_env env,
+                                                                             napi_value value);
 
 // A dialect argument: lower-cased (full Unicode), matched exactly against the dialect names
 // plus the aliases postgresql and mssql.

@@ -25,7 +25,8 @@ napi_value call_export(napi_env env, napi_callback_info info) {
   void* data = nullptr;
   const napi_status status = napi_get_cb_info(env, info, nullptr, nullptr, nullptr, &data);
   if (status != napi_ok || data == nullptr) {
-    throw_js_error(env, {status == napi_ok ? napi_generic_failure : status, "Failed to initialize napi function call."});
+    throw_js_error(env, {status == napi_ok ? napi_generic_failure : status,
+                         "Failed to initialize napi function call."});
     return nullptr;
   }
   const auto& spec = *static_cast<const ExportSpec*>(data);
@@ -41,7 +42,8 @@ BindingResult<napi_value> define_function(napi_env env, const ExportSpec& spec) 
   const napi_status status = napi_create_function(env, spec.js_name, NAPI_AUTO_LENGTH, call_export,
                                                   const_cast<ExportSpec*>(&spec), &function);
   if (status != napi_ok) {
-    return binding_error(status, std::string("Failed to register function `") + spec.snake_name + "`");
+    return binding_error(status,
+                         std::string("Failed to register function `") + spec.snake_name + "`");
   }
   return function;
 }
@@ -70,7 +72,8 @@ void attach_exports(napi_env env, napi_value exports) {
     }
     const napi_status status = napi_set_named_property(env, exports, spec->js_name, *function);
     if (status != napi_ok) {
-      throw_js_error(env, {status, std::string("Failed to register export `") + spec->js_name + "`"});
+      throw_js_error(env,
+                     {status, std::string("Failed to register export `") + spec->js_name + "`"});
     }
   }
 }

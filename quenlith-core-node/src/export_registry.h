@@ -13,9 +13,8 @@
 //   namespace {
 //
 //   BindingResult<napi_value> is_safe_call(const CallArgs& args) {
-//     auto sql = text_from_js(args.env, args[0]);      // convert left to right; stop at the first error
-//     if (!sql) return std::unexpected(sql.error());
-//     napi_value result = nullptr;
+//     auto sql = text_from_js(args.env, args[0]);      // convert left to right; stop at the first
+//     error if (!sql) return std::unexpected(sql.error()); napi_value result = nullptr;
 //     napi_get_boolean(args.env, is_query_safe(*sql), &result);
 //     return result;
 //   }
@@ -55,8 +54,8 @@ struct ExportSpec {
 // Constructing one (at namespace scope) adds the export to the registry at load time.
 class ExportRegistration {
  public:
-  ExportRegistration(int row, const char* js_name, const char* snake_name, std::size_t argument_count,
-                     ExportCall call);
+  ExportRegistration(int row, const char* js_name, const char* snake_name,
+                     std::size_t argument_count, ExportCall call);
 };
 
 // Creates every registered function in row order and sets it on `exports`. A function that

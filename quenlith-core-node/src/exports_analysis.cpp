@@ -27,16 +27,17 @@ BindingResult<napi_value> sql_and_schema_call(const CallArgs& args, Engine engin
     if (!sql) return std::unexpected(sql.error());
     auto schema = shared_schema_from_js(args.env, args[1]);
     if (!schema) return std::unexpected(schema.error());
-    return TaskBody([sql = std::move(*sql), schema = *schema, engine, write]() mutable -> TaskOutcome {
-      return run_and_serialise(
-          [&] {
-            auto result = engine(sql, *schema);
-            sql.clear();
-            schema.reset();
-            return result;
-          },
-          write);
-    });
+    return TaskBody(
+        [sql = std::move(*sql), schema = *schema, engine, write]() mutable -> TaskOutcome {
+          return run_and_serialise(
+              [&] {
+                auto result = engine(sql, *schema);
+                sql.clear();
+                schema.reset();
+                return result;
+              },
+              write);
+        });
   });
 }
 
@@ -48,7 +49,10 @@ BindingResult<napi_value> explain_call(const CallArgs& args) {
 
 BindingResult<napi_value> check_semantics_call(const CallArgs& args) {
   return sql_and_schema_call(
-      args, [](const std::string& sql, const SchemaDefinition& s) { return check_query_semantics(sql, s); },
+      args,
+      [](const std::string& sql, const SchemaDefinition& s) {
+        return check_query_semantics(sql, s);
+      },
       [](const SemanticCheckResponse& r) { return serialize_semantic_response(r); });
 }
 
@@ -60,7 +64,8 @@ BindingResult<napi_value> correct_call(const CallArgs& args) {
 
 BindingResult<napi_value> evaluate_call(const CallArgs& args) {
   return sql_and_schema_call(
-      args, [](const std::string& sql, const SchemaDefinition& s) { return evaluate_query(sql, s); },
+      args,
+      [](const std::string& sql, const SchemaDefinition& s) { return evaluate_query(sql, s); },
       [](const EvaluationResult& r) { return serialize_evaluation_result(r); });
 }
 
@@ -94,25 +99,27 @@ BindingResult<napi_value> check_equivalence_call(const CallArgs& args) {
     if (!second) return std::unexpected(second.error());
     auto schema = shared_schema_from_js(args.env, args[2]);
     if (!schema) return std::unexpected(schema.error());
-    return TaskBody(
-        [first = std::move(*first), second = std::move(*second), schema = *schema]() mutable -> TaskOutcome {
-          return run_and_serialise(
-              [&] {
-                EquivalenceResult result = check_query_equivalence(first, second, *schema);
-                first.clear();
-                second.clear();
-                schema.reset();
-                return result;
-              },
-              [](const EquivalenceResult& r) { return serialize_equivalence_result(r); });
-        });
+    return TaskBody([first = std::move(*first), second = std::move(*second),
+                     schema = *schema]() mutable -> TaskOutcome {
+      return run_and_serialise(
+          [&] {
+            EquivalenceResult result = check_query_equivalence(first, second, *schema);
+            first.clear();
+            second.clear();
+            schema.reset();
+            return result;
+          },
+          [](const EquivalenceResult& r) { return serialize_equivalence_result(r); });
+    });
   });
 }
 
 const ExportRegistration kCorrect{1, "correct", "correct", 2, correct_call};
 const ExportRegistration kEvaluate{2, "evaluate", "evaluate", 2, evaluate_call};
-const ExportRegistration kCheckEquivalence{3, "checkEquivalence", "check_equivalence", 3, check_equivalence_call};
-const ExportRegistration kCheckSemantics{15, "checkSemantics", "check_semantics", 2, check_semantics_call};
+const ExportRegistration kCheckEquivalence{3, "checkEquivalence", "check_equivalence", 3,
+                                           check_equivalence_call};
+const ExportRegistration kCheckSemantics{15, "checkSemantics", "check_semantics", 2,
+                                         check_semantics_call};
 const ExportRegistration kFix{32, "fix", "fix", 3, fix_call};
 const ExportRegistration kExplain{33, "explain", "explain", 2, explain_call};
 

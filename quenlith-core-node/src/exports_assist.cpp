@@ -1,4 +1,5 @@
-// The query-assistance exports: rewrite, complete, generateTests, analyzeMigration, parseDbtProject.
+// The query-assistance exports: rewrite, complete, generateTests, analyzeMigration,
+// parseDbtProject.
 #include "convert.h"
 #include "export_registry.h"
 #include "quenlith/completer/completer.h"
@@ -60,9 +61,12 @@ BindingResult<napi_value> parse_dbt_project_call(const CallArgs& args) {
 
 const ExportRegistration kRewrite{4, "rewrite", "rewrite", 2, rewrite_call};
 const ExportRegistration kComplete{5, "complete", "complete", 3, complete_call};
-const ExportRegistration kGenerateTests{6, "generateTests", "generate_tests", 2, generate_tests_call};
-const ExportRegistration kAnalyzeMigration{7, "analyzeMigration", "analyze_migration", 2, analyze_migration_call};
-const ExportRegistration kParseDbtProject{8, "parseDbtProject", "parse_dbt_project", 1, parse_dbt_project_call};
+const ExportRegistration kGenerateTests{6, "generateTests", "generate_tests", 2,
+                                        generate_tests_call};
+const ExportRegistration kAnalyzeMigration{7, "analyzeMigration", "analyze_migration", 2,
+                                           analyze_migration_call};
+const ExportRegistration kParseDbtProject{8, "parseDbtProject", "parse_dbt_project", 1,
+                                          parse_dbt_project_call};
 
 }  // namespace
 }  // namespace quenlith::binding

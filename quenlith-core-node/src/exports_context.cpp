@@ -33,7 +33,8 @@ BindingResult<napi_value> optimize_for_query_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto schema = schema_from_js_value(args.env, args[1]);
   if (!schema) return std::unexpected(schema.error());
-  const ContextOptimization result = optimize_context_for_query(*sql, **schema, export_context_options());
+  const ContextOptimization result =
+      optimize_context_for_query(*sql, **schema, export_context_options());
   return record_to_js(args.env, [&] { return nlohmann::json(result); });
 }
 
@@ -44,7 +45,8 @@ BindingResult<napi_value> schema_fingerprint_call(const CallArgs& args) {
 }
 
 const ExportRegistration kPruneSchema{19, "pruneSchema", "prune_schema", 2, prune_schema_call};
-const ExportRegistration kOptimizeContext{20, "optimizeContext", "optimize_context", 1, optimize_context_call};
+const ExportRegistration kOptimizeContext{20, "optimizeContext", "optimize_context", 1,
+                                          optimize_context_call};
 const ExportRegistration kOptimizeForQuery{22, "optimizeForQuery", "optimize_for_query", 2,
                                            optimize_for_query_call};
 const ExportRegistration kSchemaFingerprint{23, "schemaFingerprint", "schema_fingerprint", 1,

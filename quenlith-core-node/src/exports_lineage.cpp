@@ -77,7 +77,8 @@ BindingResult<napi_value> track_lineage_call(const CallArgs& args) {
 
 const ExportRegistration kDiffLineage{24, "diffLineage", "diff_lineage", 7, diff_lineage_call};
 const ExportRegistration kTrackLineage{25, "trackLineage", "track_lineage", 3, track_lineage_call};
-const ExportRegistration kColumnLineage{26, "columnLineage", "column_lineage", 6, column_lineage_call};
+const ExportRegistration kColumnLineage{26, "columnLineage", "column_lineage", 6,
+                                        column_lineage_call};
 
 }  // namespace
 }  // namespace quenlith::binding

@@ -68,7 +68,8 @@ const ExportRegistration kResolveTerm{13, "resolveTerm", "resolve_term", 2, reso
 const ExportRegistration kExportDdl{16, "exportDdl", "export_ddl", 1, export_ddl_call};
 const ExportRegistration kImportDdl{17, "importDdl", "import_ddl", 2, import_ddl_call};
 const ExportRegistration kDiffSchemas{18, "diffSchemas", "diff_schemas", 2, diff_schemas_call};
-const ExportRegistration kIntrospectionSql{21, "introspectionSql", "introspection_sql", 3, introspection_sql_call};
+const ExportRegistration kIntrospectionSql{21, "introspectionSql", "introspection_sql", 3,
+                                           introspection_sql_call};
 
 }  // namespace
 }  // namespace quenlith::binding

@@ -49,7 +49,8 @@ BindingResult<napi_value> compare_queries_call(const CallArgs& args) {
   return engine_record_to_js(args.env, compare_query_trees(*left, *right, *dialect));
 }
 
-const ExportRegistration kCompareQueries{29, "compareQueries", "compare_queries", 3, compare_queries_call};
+const ExportRegistration kCompareQueries{29, "compareQueries", "compare_queries", 3,
+                                         compare_queries_call};
 
 BindingResult<napi_value> extract_metadata_call(const CallArgs& args) {
   auto sql = text_from_js(args.env, args[0]);
@@ -71,9 +72,10 @@ BindingResult<napi_value> extract_output_columns_call(const CallArgs& args) {
 
 const ExportRegistration kTranspile{27, "transpile", "transpile", 3, transpile_call};
 const ExportRegistration kFormatSql{28, "formatSql", "format_sql", 2, format_sql_call};
-const ExportRegistration kExtractMetadata{30, "extractMetadata", "extract_metadata", 2, extract_metadata_call};
-const ExportRegistration kExtractOutputColumns{31, "extractOutputColumns", "extract_output_columns", 2,
-                                               extract_output_columns_call};
+const ExportRegistration kExtractMetadata{30, "extractMetadata", "extract_metadata", 2,
+                                          extract_metadata_call};
+const ExportRegistration kExtractOutputColumns{31, "extractOutputColumns", "extract_output_columns",
+                                               2, extract_output_columns_call};
 
 }  // namespace
 }  // namespace quenlith::binding

@@ -16,7 +16,8 @@ namespace {
 void attach_schema_class(napi_env env, napi_value exports, EnvState& state) {
   auto constructor = define_schema_class(env);
   napi_status status = constructor ? napi_ok : constructor.error().status;
-  if (status == napi_ok) status = napi_create_reference(env, *constructor, 1, &state.schema_constructor);
+  if (status == napi_ok)
+    status = napi_create_reference(env, *constructor, 1, &state.schema_constructor);
   if (status == napi_ok) status = napi_set_named_property(env, exports, "Schema", *constructor);
   if (status != napi_ok) throw_js_error(env, {status, "Failed to register class `Schema`"});
 }
@@ -33,9 +34,11 @@ void register_module(napi_env env, napi_value exports) {
     start_task_runtime();
   } catch (const std::exception& failure) {
     napi_fatal_error("quenlith_core", NAPI_AUTO_LENGTH,
-                     (std::string("Failed to create the task runtime: ") + failure.what()).c_str(), NAPI_AUTO_LENGTH);
+                     (std::string("Failed to create the task runtime: ") + failure.what()).c_str(),
+                     NAPI_AUTO_LENGTH);
   }
-  if (auto registered = register_runtime_user(env, **state); !registered) throw_js_error(env, registered.error());
+  if (auto registered = register_runtime_user(env, **state); !registered)
+    throw_js_error(env, registered.error());
 }
 
 }  // namespace

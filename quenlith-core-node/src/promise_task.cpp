@@ -26,8 +26,10 @@ struct DeferredOutcome {
 
 void release_schema_ref(napi_env env, napi_ref ref) {
   uint32_t count = 0;
-  if (napi_reference_unref(env, ref, &count) != napi_ok || napi_delete_reference(env, ref) != napi_ok) {
-    napi_fatal_error("release_schema_ref", NAPI_AUTO_LENGTH, "failed to delete napi ref", NAPI_AUTO_LENGTH);
+  if (napi_reference_unref(env, ref, &count) != napi_ok ||
+      napi_delete_reference(env, ref) != napi_ok) {
+    napi_fatal_error("release_schema_ref", NAPI_AUTO_LENGTH, "failed to delete napi ref",
+                     NAPI_AUTO_LENGTH);
   }
 }
 
@@ -43,11 +45,12 @@ void settle_deferred(napi_env env, napi_value, void*, void* data) noexcept {
     std::swap(schema_ref, call.schema_ref);
   }
   try {
-    BindingResult<napi_value> value = message->outcome
-                                          ? json_value_to_js(env, *message->outcome)
-                                          : BindingResult<napi_value>(generic_failure(message->outcome.error()));
+    BindingResult<napi_value> value =
+        message->outcome ? json_value_to_js(env, *message->outcome)
+                         : BindingResult<napi_value>(generic_failure(message->outcome.error()));
     napi_status status = napi_release_threadsafe_function(call.settle, napi_tsfn_release);
-    if (status != napi_ok) value = binding_error(status, "Failed to release the thread-safe function");
+    if (status != napi_ok)
+      value = binding_error(status, "Failed to release the thread-safe function");
     if (value) {
       status = napi_resolve_deferred(env, call.deferred, *value);
       if (status != napi_ok) value = binding_error(status, "Resolve deferred value failed");
@@ -73,7 +76,8 @@ void post_deferred_outcome(const std::shared_ptr<PendingCall>& call, TaskOutcome
   std::lock_guard lock(call->liveness->mutex);
   if (!call->liveness->alive) return;
   auto* message = new DeferredOutcome{std::move(outcome), call};
-  if (napi_call_threadsafe_function(call->settle, message, napi_tsfn_blocking) != napi_ok) delete message;
+  if (napi_call_threadsafe_function(call->settle, message, napi_tsfn_blocking) != napi_ok)
+    delete message;
 }
 
 BindingResult<std::shared_ptr<PendingCall>> create_pending_call(napi_env env, napi_value& promise) {
@@ -86,16 +90,17 @@ BindingResult<std::shared_ptr<PendingCall>> create_pending_call(napi_env env, na
   napi_value resource_name = nullptr;
   status = napi_create_string_utf8(env, "napi_resolve_deferred", NAPI_AUTO_LENGTH, &resource_name);
   if (status != napi_ok) return binding_error(status, "Failed to create the async resource name");
-  status = napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, nullptr, nullptr, nullptr,
-                                           settle_deferred, &call->settle);
+  status = napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, nullptr,
+                                           nullptr, nullptr, settle_deferred, &call->settle);
   if (status != napi_ok) return binding_error(status, "Failed to create the thread-safe function");
   return call;
 }
 
 }  // namespace
 
-BindingResult<napi_value> start_promise_task(const CallArgs& args, std::size_t schema_index,
-                                             const std::function<BindingResult<TaskBody>()>& prepare) {
+BindingResult<napi_value> start_promise_task(
+    const CallArgs& args, std::size_t schema_index,
+    const std::function<BindingResult<TaskBody>()>& prepare) {
   const napi_env env = args.env;
   const napi_value schema_value = args[schema_index];
   if (schema_value == nullptr) return binding_error(napi_invalid_arg, "referenced ptr is null");
@@ -115,16 +120,18 @@ BindingResult<napi_value> start_promise_task(const CallArgs& args, std::size_t s
   (*call)->schema_ref = schema_ref;
 
   // A call whose environment is torn down before its task starts is never settled: skip its work.
-  auto skip_if_abandoned = [liveness = (*call)->liveness, body = std::move(*body)]() -> TaskOutcome {
+  auto skip_if_abandoned = [liveness = (*call)->liveness,
+                            body = std::move(*body)]() -> TaskOutcome {
     {
       std::lock_guard lock(liveness->mutex);
-      if (!liveness->alive) return std::unexpected(std::string("The environment has been torn down"));
+      if (!liveness->alive)
+        return std::unexpected(std::string("The environment has been torn down"));
     }
     return body();
   };
-  auto started = run_promise_task(std::move(skip_if_abandoned), [call = *call](TaskOutcome outcome) {
-    post_deferred_outcome(call, std::move(outcome));
-  });
+  auto started = run_promise_task(
+      std::move(skip_if_abandoned),
+      [call = *call](TaskOutcome outcome) { post_deferred_outcome(call, std::move(outcome)); });
   if (!started) post_deferred_outcome(*call, std::unexpected(started.error()));
   return promise;
 }

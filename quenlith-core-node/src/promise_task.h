@@ -28,7 +28,8 @@ namespace quenlith::binding {
 // or primitive value), then runs `prepare`, which converts the arguments in declaration order
 // and builds the task body. Returns the Promise; on any failure before the task starts, the
 // reference is dropped and the error is returned for the caller to throw.
-BindingResult<napi_value> start_promise_task(const CallArgs& args, std::size_t schema_index,
-                                             const std::function<BindingResult<TaskBody>()>& prepare);
+BindingResult<napi_value> start_promise_task(
+    const CallArgs& args, std::size_t schema_index,
+    const std::function<BindingResult<TaskBody>()>& prepare);
 
 }  // namespace quenlith::binding

@@ -40,7 +40,8 @@ std::int64_t estimated_native_bytes(const SchemaDefinition& schema) {
     }
     bytes += table.foreign_keys.size() * sizeof(table.foreign_keys[0]);
   }
-  if (schema.glossary) bytes += schema.glossary->terms.size() * sizeof(schema.glossary->terms.begin()->second);
+  if (schema.glossary)
+    bytes += schema.glossary->terms.size() * sizeof(schema.glossary->terms.begin()->second);
   return static_cast<std::int64_t>(bytes);
 }
 
@@ -83,20 +84,23 @@ BindingResult<const SchemaBox*> unwrap_schema(napi_env env, napi_value value) {
 }
 
 // `new constructor()` with the class constructor's guard lowered, then the definition attached.
-BindingResult<napi_value> construct_instance(napi_env env, napi_value constructor, SchemaDefinition definition,
+BindingResult<napi_value> construct_instance(napi_env env, napi_value constructor,
+                                             SchemaDefinition definition,
                                              const std::string& construct_failure,
                                              const std::string& wrap_failure) {
   napi_value instance = nullptr;
   constructing_from_native = true;
   napi_status status = napi_new_instance(env, constructor, 0, nullptr, &instance);
   constructing_from_native = false;
-  if (status == napi_pending_exception) return binding_error(status, "");  // the pending one is thrown
+  if (status == napi_pending_exception)
+    return binding_error(status, "");  // the pending one is thrown
   if (status != napi_ok) return binding_error(status, construct_failure);
 
   auto box = std::make_unique<SchemaBox>();
   box->definition = std::make_shared<const SchemaDefinition>(std::move(definition));
   status = napi_type_tag_object(env, instance, &kSchemaTypeTag);
-  if (status == napi_ok) status = napi_wrap(env, instance, box.get(), release_wrapped_schema, nullptr, nullptr);
+  if (status == napi_ok)
+    status = napi_wrap(env, instance, box.get(), release_wrapped_schema, nullptr, nullptr);
   if (status != napi_ok) return binding_error(status, wrap_failure);
   // The engine is told of the native memory so that many short-lived schemas are collected.
   std::int64_t total = 0;
@@ -110,7 +114,8 @@ BindingResult<napi_value> construct_instance(napi_env env, napi_value constructo
 BindingResult<const SchemaDefinition*> this_schema(napi_env env, napi_value this_arg) {
   auto box = unwrap_schema(env, this_arg);
   if (!box) {
-    return binding_error(box.error().status, "Failed to unwrap exclusive reference of `Schema` type from napi value");
+    return binding_error(box.error().status,
+                         "Failed to unwrap exclusive reference of `Schema` type from napi value");
   }
   return (*box)->definition.get();
 }
@@ -189,52 +194,62 @@ napi_value from_yaml_file(napi_env env, napi_callback_info info) {
 }
 
 napi_value length_getter(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(env, info, [](const CallArgs& args, const SchemaDefinition& schema)
-                                               -> BindingResult<napi_value> {
-    napi_value count = nullptr;
-    const napi_status status = napi_create_uint32(args.env, static_cast<std::uint32_t>(schema.tables.size()), &count);
-    if (status != napi_ok) return binding_error(status, "Failed to create a JavaScript number");
-    return count;
-  });
+  return run_instance_member<0>(
+      env, info,
+      [](const CallArgs& args, const SchemaDefinition& schema) -> BindingResult<napi_value> {
+        napi_value count = nullptr;
+        const napi_status status =
+            napi_create_uint32(args.env, static_cast<std::uint32_t>(schema.tables.size()), &count);
+        if (status != napi_ok) return binding_error(status, "Failed to create a JavaScript number");
+        return count;
+      });
 }
 
 napi_value table_names(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(env, info, [](const CallArgs& args, const SchemaDefinition& schema) {
-    std::vector<std::string> names;
-    names.reserve(schema.tables.size());
-    for (const auto& [name, table] : schema.tables) names.push_back(name);
-    std::stable_sort(names.begin(), names.end());
-    return text_list_to_js(args.env, names);
-  });
+  return run_instance_member<0>(env, info,
+                                [](const CallArgs& args, const SchemaDefinition& schema) {
+                                  std::vector<std::string> names;
+                                  names.reserve(schema.tables.size());
+                                  for (const auto& [name, table] : schema.tables)
+                                    names.push_back(name);
+                                  std::stable_sort(names.begin(), names.end());
+                                  return text_list_to_js(args.env, names);
+                                });
 }
 
 napi_value column_names(napi_env env, napi_callback_info info) {
-  return run_instance_member<1>(env, info, [](const CallArgs& args, const SchemaDefinition& schema)
-                                               -> BindingResult<napi_value> {
-    auto table = text_from_js(args.env, args[0]);
-    if (!table) return std::unexpected(table.error());
-    auto columns = schema.column_names(*table);
-    if (!columns) return null_to_js(args.env);
-    return text_list_to_js(args.env, std::vector<std::string>(columns->begin(), columns->end()));
-  });
+  return run_instance_member<1>(
+      env, info,
+      [](const CallArgs& args, const SchemaDefinition& schema) -> BindingResult<napi_value> {
+        auto table = text_from_js(args.env, args[0]);
+        if (!table) return std::unexpected(table.error());
+        auto columns = schema.column_names(*table);
+        if (!columns) return null_to_js(args.env);
+        return text_list_to_js(args.env,
+                               std::vector<std::string>(columns->begin(), columns->end()));
+      });
 }
 
 napi_value to_json(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(env, info, [](const CallArgs& args, const SchemaDefinition& schema) {
-    return record_to_js(args.env, [&] { return write_schema_json_value(schema); });
-  });
+  return run_instance_member<0>(
+      env, info, [](const CallArgs& args, const SchemaDefinition& schema) {
+        return record_to_js(args.env, [&] { return write_schema_json_value(schema); });
+      });
 }
 
 napi_value to_string(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(env, info, [](const CallArgs& args, const SchemaDefinition& schema) {
-    return text_to_js(args.env, write_schema_pretty_json(schema));
-  });
+  return run_instance_member<0>(env, info,
+                                [](const CallArgs& args, const SchemaDefinition& schema) {
+                                  return text_to_js(args.env, write_schema_pretty_json(schema));
+                                });
 }
 
-constexpr auto kInstance = static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
+constexpr auto kInstance =
+    static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
 constexpr auto kStatic = napi_static;
 
-napi_property_descriptor method(const char* name, napi_callback callback, napi_property_attributes attributes) {
+napi_property_descriptor method(const char* name, napi_callback callback,
+                                napi_property_attributes attributes) {
   return {name, nullptr, callback, nullptr, nullptr, nullptr, attributes, nullptr};
 }
 
@@ -242,13 +257,16 @@ napi_property_descriptor method(const char* name, napi_callback callback, napi_p
 
 BindingResult<const SchemaDefinition*> schema_from_js_value(napi_env env, napi_value value) {
   auto box = unwrap_schema(env, value);
-  if (!box) return binding_error(box.error().status, "Failed to recover `Schema` type from napi value");
+  if (!box)
+    return binding_error(box.error().status, "Failed to recover `Schema` type from napi value");
   return (*box)->definition.get();
 }
 
-BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(napi_env env, napi_value value) {
+BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(napi_env env,
+                                                                             napi_value value) {
   auto box = unwrap_schema(env, value);
-  if (!box) return binding_error(box.error().status, "Failed to recover `Schema` type from napi value");
+  if (!box)
+    return binding_error(box.error().status, "Failed to recover `Schema` type from napi value");
   return (*box)->definition;
 }
 
@@ -266,8 +284,9 @@ BindingResult<napi_value> define_schema_class(napi_env env) {
       method("toString", to_string, kInstance),
   };
   napi_value constructor = nullptr;
-  const napi_status status = napi_define_class(env, "Schema", NAPI_AUTO_LENGTH, default_class_constructor, nullptr,
-                                               std::size(properties), properties, &constructor);
+  const napi_status status =
+      napi_define_class(env, "Schema", NAPI_AUTO_LENGTH, default_class_constructor, nullptr,
+                        std::size(properties), properties, &constructor);
   if (status != napi_ok) return binding_error(status, "Failed to register class `Schema`");
   return constructor;
 }
@@ -276,15 +295,18 @@ BindingResult<napi_value> new_schema_instance(napi_env env, SchemaDefinition def
   const std::string type_name = kNativeTypeName;
   auto state = env_state(env);
   if (!state || (*state)->schema_constructor == nullptr) {
-    return binding_error(napi_invalid_arg, "The constructor of class `" + type_name + "` was not found for the conversion");
+    return binding_error(napi_invalid_arg, "The constructor of class `" + type_name +
+                                               "` was not found for the conversion");
   }
   napi_value constructor = nullptr;
-  const napi_status status = napi_get_reference_value(env, (*state)->schema_constructor, &constructor);
+  const napi_status status =
+      napi_get_reference_value(env, (*state)->schema_constructor, &constructor);
   if (status != napi_ok || constructor == nullptr) {
     return binding_error(status == napi_ok ? napi_generic_failure : status,
                          "Failed to get constructor reference of class `" + type_name + "`");
   }
-  return construct_instance(env, constructor, std::move(definition), "Failed to construct class `" + type_name + "`",
+  return construct_instance(env, constructor, std::move(definition),
+                            "Failed to construct class `" + type_name + "`",
                             "Failed to wrap native object of class `" + type_name + "`");
 }
 

@@ -169,7 +169,8 @@ void start_task_runtime() {
 std::expected<JoinHandle, std::string> spawn_on_task_runtime(std::function<void()> task) {
   RuntimeSlot& slot = runtime_slot();
   std::shared_lock lock(slot.lock);
-  if (!slot.runtime) return std::unexpected(std::string("The task runtime is not accessible for spawning"));
+  if (!slot.runtime)
+    return std::unexpected(std::string("The task runtime is not accessible for spawning"));
   return slot.runtime->spawn(std::move(task));
 }
 

@@ -17,7 +17,8 @@ namespace {
 TaskOutcome settle(TaskBody body) {
   auto posted = std::make_shared<std::promise<TaskOutcome>>();
   auto future = posted->get_future();
-  EXPECT_TRUE(run_promise_task(std::move(body), [posted](TaskOutcome o) { posted->set_value(std::move(o)); }));
+  EXPECT_TRUE(run_promise_task(std::move(body),
+                               [posted](TaskOutcome o) { posted->set_value(std::move(o)); }));
   EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   return future.get();
 }
@@ -25,10 +26,13 @@ TaskOutcome settle(TaskBody body) {
 TEST(AnalysisTask, WritesRejectsAndFaults) {
   start_task_runtime();
   const auto engine = [] { return 7; };
-  EXPECT_EQ(settle([=] { return run_and_serialise(engine, [](int n) { return nlohmann::json{{"n", n}}; }); }),
+  EXPECT_EQ(settle([=] {
+              return run_and_serialise(engine, [](int n) { return nlohmann::json{{"n", n}}; });
+            }),
             TaskOutcome(nlohmann::json{{"n", 7}}));
   EXPECT_EQ(settle([=] {
-              return run_and_serialise(engine, [](int) -> nlohmann::json { throw std::runtime_error("bad value"); });
+              return run_and_serialise(
+                  engine, [](int) -> nlohmann::json { throw std::runtime_error("bad value"); });
             }),
             TaskOutcome(std::unexpected(std::string("serialization error: bad value"))));
   EXPECT_EQ(settle([] {

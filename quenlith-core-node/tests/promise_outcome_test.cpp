@@ -30,10 +30,13 @@ class PromiseOutcome : public ::testing::Test {
 };
 
 TEST_F(PromiseOutcome, PostsTheBodysValueOrError) {
-  EXPECT_EQ(settle([] { return TaskOutcome(nlohmann::json{{"valid", true}}); }),
+  EXPECT_EQ(settle([] {
+              return TaskOutcome(nlohmann::json{{"valid", true}});
+            }),
             TaskOutcome(nlohmann::json{{"valid", true}}));
-  EXPECT_EQ(settle([] { return TaskOutcome(std::unexpected(std::string("serialization error: bad"))); }),
-            TaskOutcome(std::unexpected(std::string("serialization error: bad"))));
+  EXPECT_EQ(
+      settle([] { return TaskOutcome(std::unexpected(std::string("serialization error: bad"))); }),
+      TaskOutcome(std::unexpected(std::string("serialization error: bad"))));
 }
 
 TEST_F(PromiseOutcome, FaultsBecomeRejectionsWithTheConstantTextOrThePanicMessage) {
@@ -42,11 +45,12 @@ TEST_F(PromiseOutcome, FaultsBecomeRejectionsWithTheConstantTextOrThePanicMessag
     TaskBody body;
     std::string message;
   } cases[] = {
-      {"constant fault", [] () -> TaskOutcome { throw TaskFault{"attempt to divide by zero"}; },
+      {"constant fault", []() -> TaskOutcome { throw TaskFault{"attempt to divide by zero"}; },
        "attempt to divide by zero"},
-      {"composed text", [] () -> TaskOutcome { throw std::runtime_error("row " + std::to_string(7)); },
+      {"composed text",
+       []() -> TaskOutcome { throw std::runtime_error("row " + std::to_string(7)); },
        kPanicMessage},
-      {"not an exception class", [] () -> TaskOutcome { throw 1; }, kPanicMessage},
+      {"not an exception class", []() -> TaskOutcome { throw 1; }, kPanicMessage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,16 +63,18 @@ TEST_F(PromiseOutcome, InputsAreReleasedBeforeTheOutcomeIsPosted) {
   std::weak_ptr<int> watch = input;
   auto released_at_post = std::make_shared<std::promise<bool>>();
   auto future = released_at_post->get_future();
-  ASSERT_TRUE(run_promise_task([input = std::move(input)] { return TaskOutcome(nlohmann::json(*input)); },
-                               [watch, released_at_post](TaskOutcome) {
-                                 released_at_post->set_value(watch.expired());
-                               }).has_value());
+  ASSERT_TRUE(
+      run_promise_task(
+          [input = std::move(input)] { return TaskOutcome(nlohmann::json(*input)); },
+          [watch, released_at_post](TaskOutcome) { released_at_post->set_value(watch.expired()); })
+          .has_value());
   EXPECT_TRUE(future.get());
 }
 
 TEST_F(PromiseOutcome, FailsWhenTheRuntimeIsDown) {
   shutdown_task_runtime();
-  EXPECT_FALSE(run_promise_task([] { return TaskOutcome(nullptr); }, [](TaskOutcome) {}).has_value());
+  EXPECT_FALSE(
+      run_promise_task([] { return TaskOutcome(nullptr); }, [](TaskOutcome) {}).has_value());
 }
 
 }  // namespace

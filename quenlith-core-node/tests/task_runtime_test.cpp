@@ -88,7 +88,8 @@ TEST(TaskRuntime, ContinuationRunsOnceWhetherRegisteredBeforeOrAfterTheEnd) {
   handle.wait();
   handle.then([&](const TaskExit&) { ++calls; });  // already ended: runs right here
   // The first continuation runs on the worker just after the task ends.
-  for (int i = 0; i < 1000 && calls.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 1000 && calls.load() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(calls.load(), 2);
 }
 

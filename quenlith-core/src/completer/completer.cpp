@@ -17,32 +17,106 @@ namespace {
 
 using namespace text_scan;
 
-constexpr std::array<std::string_view, 80> kCompletionKeywords = {
-    "SELECT", "FROM", "WHERE", "JOIN", "INNER JOIN", "LEFT JOIN", "RIGHT JOIN", "FULL OUTER JOIN",
-    "CROSS JOIN", "ON", "AND", "OR", "NOT", "IN", "EXISTS", "BETWEEN", "LIKE", "IS NULL", "IS NOT NULL",
-    "ORDER BY", "GROUP BY", "HAVING", "LIMIT", "OFFSET", "UNION", "UNION ALL", "EXCEPT", "INTERSECT",
-    "INSERT INTO", "VALUES", "UPDATE", "SET", "DELETE FROM", "CREATE TABLE", "ALTER TABLE", "DROP TABLE",
-    "AS", "DISTINCT", "COUNT", "SUM", "AVG", "MIN", "MAX", "CASE", "WHEN", "THEN", "ELSE", "END", "ASC",
-    "DESC", "NULLS FIRST", "NULLS LAST", "WITH", "RECURSIVE", "OVER", "PARTITION BY", "ROW_NUMBER", "RANK",
-    "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "COALESCE", "CAST", "EXTRACT", "TRIM",
-    "SUBSTRING", "CONCAT", "LOWER", "UPPER", "LENGTH", "REPLACE", "NOW", "CURRENT_TIMESTAMP", "DATE",
-    "INTERVAL", "BOOLEAN", "TRUE", "FALSE"};
+constexpr std::array<std::string_view, 80> kCompletionKeywords = {"SELECT",
+                                                                  "FROM",
+                                                                  "WHERE",
+                                                                  "JOIN",
+                                                                  "INNER JOIN",
+                                                                  "LEFT JOIN",
+                                                                  "RIGHT JOIN",
+                                                                  "FULL OUTER JOIN",
+                                                                  "CROSS JOIN",
+                                                                  "ON",
+                                                                  "AND",
+                                                                  "OR",
+                                                                  "NOT",
+                                                                  "IN",
+                                                                  "EXISTS",
+                                                                  "BETWEEN",
+                                                                  "LIKE",
+                                                                  "IS NULL",
+                                                                  "IS NOT NULL",
+                                                                  "ORDER BY",
+                                                                  "GROUP BY",
+                                                                  "HAVING",
+                                                                  "LIMIT",
+                                                                  "OFFSET",
+                                                                  "UNION",
+                                                                  "UNION ALL",
+                                                                  "EXCEPT",
+                                                                  "INTERSECT",
+                                                                  "INSERT INTO",
+                                                                  "VALUES",
+                                                                  "UPDATE",
+                                                                  "SET",
+                                                                  "DELETE FROM",
+                                                                  "CREATE TABLE",
+                                                                  "ALTER TABLE",
+                                                                  "DROP TABLE",
+                                                                  "AS",
+                                                                  "DISTINCT",
+                                                                  "COUNT",
+                                                                  "SUM",
+                                                                  "AVG",
+                                                                  "MIN",
+                                                                  "MAX",
+                                                                  "CASE",
+                                                                  "WHEN",
+                                                                  "THEN",
+                                                                  "ELSE",
+                                                                  "END",
+                                                                  "ASC",
+                                                                  "DESC",
+                                                                  "NULLS FIRST",
+                                                                  "NULLS LAST",
+                                                                  "WITH",
+                                                                  "RECURSIVE",
+                                                                  "OVER",
+                                                                  "PARTITION BY",
+                                                                  "ROW_NUMBER",
+                                                                  "RANK",
+                                                                  "DENSE_RANK",
+                                                                  "LAG",
+                                                                  "LEAD",
+                                                                  "FIRST_VALUE",
+                                                                  "LAST_VALUE",
+                                                                  "COALESCE",
+                                                                  "CAST",
+                                                                  "EXTRACT",
+                                                                  "TRIM",
+                                                                  "SUBSTRING",
+                                                                  "CONCAT",
+                                                                  "LOWER",
+                                                                  "UPPER",
+                                                                  "LENGTH",
+                                                                  "REPLACE",
+                                                                  "NOW",
+                                                                  "CURRENT_TIMESTAMP",
+                                                                  "DATE",
+                                                                  "INTERVAL",
+                                                                  "BOOLEAN",
+                                                                  "TRUE",
+                                                                  "FALSE"};
 
 constexpr std::array<std::string_view, 43> kCompletionFunctions = {
-    "COUNT", "SUM", "AVG", "MIN", "MAX", "COALESCE", "NULLIF", "CAST", "CASE", "TRIM", "LOWER",
-    "UPPER", "LENGTH", "SUBSTRING", "REPLACE", "CONCAT", "ABS", "CEIL", "FLOOR", "ROUND", "EXTRACT",
-    "DATE_TRUNC", "NOW", "CURRENT_TIMESTAMP", "CURRENT_DATE", "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG",
-    "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE", "NTILE", "STRING_AGG", "ARRAY_AGG", "JSON_AGG",
-    "BOOL_AND", "BOOL_OR", "STDDEV", "VARIANCE", "PERCENTILE_CONT", "PERCENTILE_DISC"};
+    "COUNT",          "SUM",        "AVG",       "MIN",        "MAX",        "COALESCE",
+    "NULLIF",         "CAST",       "CASE",      "TRIM",       "LOWER",      "UPPER",
+    "LENGTH",         "SUBSTRING",  "REPLACE",   "CONCAT",     "ABS",        "CEIL",
+    "FLOOR",          "ROUND",      "EXTRACT",   "DATE_TRUNC", "NOW",        "CURRENT_TIMESTAMP",
+    "CURRENT_DATE",   "ROW_NUMBER", "RANK",      "DENSE_RANK", "LAG",        "LEAD",
+    "FIRST_VALUE",    "LAST_VALUE", "NTH_VALUE", "NTILE",      "STRING_AGG", "ARRAY_AGG",
+    "JSON_AGG",       "BOOL_AND",   "BOOL_OR",   "STDDEV",     "VARIANCE",   "PERCENTILE_CONT",
+    "PERCENTILE_DISC"};
 
-constexpr std::array<std::string_view, 5> kTableKeywords = {"FROM", "JOIN", "INTO", "UPDATE", "TABLE"};
+constexpr std::array<std::string_view, 5> kTableKeywords = {"FROM", "JOIN", "INTO", "UPDATE",
+                                                            "TABLE"};
 constexpr std::array<std::string_view, 7> kClauseKeywords = {"SELECT", "WHERE",    "HAVING",  "SET",
                                                              "ON",     "GROUP BY", "ORDER BY"};
-constexpr std::array<std::string_view, 12> kClauseEnders = {"SELECT", "FROM", "WHERE", "GROUP BY",
-                                                            "ORDER BY", "HAVING", "LIMIT", "OFFSET",
-                                                            "JOIN",   "ON",   "SET",   "VALUES"};
-constexpr std::array<std::string_view, 8> kFromClauseEnders = {"WHERE", "GROUP",  "ORDER",  "HAVING",
-                                                               "LIMIT", "UNION", "EXCEPT", "INTERSECT"};
+constexpr std::array<std::string_view, 12> kClauseEnders = {
+    "SELECT", "FROM",   "WHERE", "GROUP BY", "ORDER BY", "HAVING",
+    "LIMIT",  "OFFSET", "JOIN",  "ON",       "SET",      "VALUES"};
+constexpr std::array<std::string_view, 8> kFromClauseEnders = {
+    "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT"};
 
 constexpr double kMinimumScore = 0.6;
 
@@ -57,10 +131,12 @@ struct JoinConditionContext {
   std::optional<std::string> from_table;
   std::optional<std::string> join_table;
 };
-using CompletionContext = std::variant<TableContext, ColumnContext, QualifiedColumnContext, KeywordContext,
-                                       FunctionContext, JoinConditionContext>;
+using CompletionContext = std::variant<TableContext, ColumnContext, QualifiedColumnContext,
+                                       KeywordContext, FunctionContext, JoinConditionContext>;
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
 
 bool is_ascii_word_byte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -69,7 +145,8 @@ bool is_ascii_word_byte(char c) {
 // The first occurrence of `word` standing as a whole word, so that a table named orders does not
 // end a FROM clause at ORDER.
 std::size_t find_word(std::string_view text, std::string_view word) {
-  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos;
+       at = text.find(word, at + 1)) {
     const std::size_t end = at + word.size();
     const bool starts = at == 0 || !is_ascii_word_byte(text[at - 1]);
     const bool ends = end == text.size() || !is_ascii_word_byte(text[end]);
@@ -130,7 +207,8 @@ JoinConditionContext join_condition_context(std::string_view trimmed, std::strin
   JoinConditionContext context;
   const std::size_t join = upper.rfind("JOIN");
   const std::string_view at_join = trimmed.substr(join);
-  if (at_join.starts_with("JOIN") || at_join.starts_with("join")) context.join_table = lowered_word(at_join.substr(4));
+  if (at_join.starts_with("JOIN") || at_join.starts_with("join"))
+    context.join_table = lowered_word(at_join.substr(4));
   if (const std::size_t from = upper.find("FROM"); from != std::string_view::npos) {
     context.from_table = lowered_word(trimmed.substr(from + 4));
   }
@@ -166,7 +244,8 @@ CompletionContext clause_context(std::string_view upper) {
   std::optional<std::pair<std::size_t, std::string_view>> chosen;
   for (std::string_view keyword : kClauseKeywords) {
     const std::size_t at = upper.rfind(keyword);
-    if (at != std::string_view::npos && (!chosen || at > chosen->first)) chosen.emplace(at, keyword);
+    if (at != std::string_view::npos && (!chosen || at > chosen->first))
+      chosen.emplace(at, keyword);
   }
   if (!chosen) return KeywordContext{};
   const std::string_view rest = upper.substr(chosen->first + chosen->second.size());
@@ -176,7 +255,8 @@ CompletionContext clause_context(std::string_view upper) {
   return ColumnContext{};
 }
 
-CompletionContext detect_context(std::string_view before, std::string_view trimmed, std::string_view upper) {
+CompletionContext detect_context(std::string_view before, std::string_view trimmed,
+                                 std::string_view upper) {
   if (!before.empty() && before.back() == '.') {
     const std::string_view head = trim_end(before.substr(0, before.size() - 1));
     if (!head.empty()) return QualifiedColumnContext{std::string(trailing_word_chars(head))};
@@ -185,7 +265,8 @@ CompletionContext detect_context(std::string_view before, std::string_view trimm
   const std::string_view last = tokens.last.empty() ? std::string_view{} : tokens.last.back();
   if (last == "ON" && contains(upper, "JOIN")) return join_condition_context(trimmed, upper);
   if (is_one_of(last, kTableKeywords)) return TableContext{};
-  if (tokens.last.size() >= 2 && is_one_of(tokens.last[tokens.last.size() - 2], kTableKeywords)) return TableContext{};
+  if (tokens.last.size() >= 2 && is_one_of(tokens.last[tokens.last.size() - 2], kTableKeywords))
+    return TableContext{};
   if (is_in_from_clause(upper)) return TableContext{};
   if (inside_function_arguments(before)) return FunctionContext{};
   return clause_context(upper);
@@ -207,8 +288,9 @@ std::string context_text(const CompletionContext& context) {
 
 // Stable sort by score, highest first, then at most `limit` items.
 void rank(std::vector<CompletionItem>& items, std::size_t limit) {
-  std::stable_sort(items.begin(), items.end(),
-                   [](const CompletionItem& a, const CompletionItem& b) { return a.score > b.score; });
+  std::stable_sort(
+      items.begin(), items.end(),
+      [](const CompletionItem& a, const CompletionItem& b) { return a.score > b.score; });
   if (items.size() > limit) items.resize(limit);
 }
 
@@ -218,16 +300,16 @@ void add_scored(std::vector<CompletionItem>& items, CompletionItem item, std::st
 }
 
 CompletionItem column_item(const schema::ColumnDef& column, std::string_view table) {
-  return CompletionItem{column.name, CompletionKind::column, fmt::format("{} ({})", column.type, table),
-                        column.description, 0.0};
+  return CompletionItem{column.name, CompletionKind::column,
+                        fmt::format("{} ({})", column.type, table), column.description, 0.0};
 }
 
 std::vector<CompletionItem> table_items(const SchemaDefinition& schema, std::string_view prefix) {
   std::vector<CompletionItem> items;
   for (const auto& [name, table] : schema.tables) {
     add_scored(items,
-               {name, CompletionKind::table, fmt::format("Table ({} columns)", table.columns.size()),
-                table.description, 0.0},
+               {name, CompletionKind::table,
+                fmt::format("Table ({} columns)", table.columns.size()), table.description, 0.0},
                prefix);
   }
   rank(items, 20);
@@ -246,21 +328,24 @@ std::vector<CompletionItem> column_items(std::string_view sql, const SchemaDefin
     for (const TableRef& ref : refs) {
       auto table = schema.tables.find(ref.name);
       if (table == schema.tables.end()) continue;
-      for (const auto& column : table->second.columns) add_scored(items, column_item(column, ref.name), prefix);
+      for (const auto& column : table->second.columns)
+        add_scored(items, column_item(column, ref.name), prefix);
     }
   }
   rank(items, items.size());
   std::vector<CompletionItem> unique;
   for (CompletionItem& item : items) {
-    const bool seen = std::any_of(unique.begin(), unique.end(),
-                                  [&](const CompletionItem& kept) { return kept.label == item.label; });
+    const bool seen = std::any_of(unique.begin(), unique.end(), [&](const CompletionItem& kept) {
+      return kept.label == item.label;
+    });
     if (!seen) unique.push_back(std::move(item));
     if (unique.size() == 30) break;
   }
   return unique;
 }
 
-std::vector<CompletionItem> qualified_column_items(std::string_view sql, const SchemaDefinition& schema,
+std::vector<CompletionItem> qualified_column_items(std::string_view sql,
+                                                   const SchemaDefinition& schema,
                                                    const std::string& qualifier) {
   std::string table_name = unicode_lower(qualifier);
   for (const TableRef& ref : extract_table_refs(sql)) {
@@ -277,14 +362,16 @@ std::vector<CompletionItem> qualified_column_items(std::string_view sql, const S
     item.score = 0.9;
     items.push_back(std::move(item));
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const CompletionItem& a, const CompletionItem& b) { return a.label < b.label; });
+  std::stable_sort(
+      items.begin(), items.end(),
+      [](const CompletionItem& a, const CompletionItem& b) { return a.label < b.label; });
   return items;
 }
 
 template <std::size_t N>
-std::vector<CompletionItem> word_items(const std::array<std::string_view, N>& words, CompletionKind kind,
-                                       std::string_view detail, std::string_view prefix) {
+std::vector<CompletionItem> word_items(const std::array<std::string_view, N>& words,
+                                       CompletionKind kind, std::string_view detail,
+                                       std::string_view prefix) {
   std::vector<CompletionItem> items;
   for (std::string_view word : words) {
     add_scored(items, {std::string(word), kind, std::string(detail), std::nullopt, 0.0}, prefix);
@@ -304,7 +391,8 @@ void add_foreign_key_conditions(std::vector<CompletionItem>& items, const std::s
       const auto& referenced = key.references.columns[i];
       items.push_back({fmt::format("{}.{} = {}.{}", owner, column, other, referenced),
                        CompletionKind::join_condition,
-                       fmt::format("FK: {}.{} -> {}.{}", owner, column, other, referenced), std::nullopt, 1.0});
+                       fmt::format("FK: {}.{} -> {}.{}", owner, column, other, referenced),
+                       std::nullopt, 1.0});
     }
   }
 }
@@ -317,15 +405,17 @@ std::vector<CompletionItem> join_condition_items(const JoinConditionContext& con
   const std::string& join = *context.join_table;
   const auto from_table = schema.tables.find(from);
   const auto join_table = schema.tables.find(join);
-  if (join_table != schema.tables.end()) add_foreign_key_conditions(items, join, join_table->second, from);
-  if (from_table != schema.tables.end()) add_foreign_key_conditions(items, from, from_table->second, join);
+  if (join_table != schema.tables.end())
+    add_foreign_key_conditions(items, join, join_table->second, from);
+  if (from_table != schema.tables.end())
+    add_foreign_key_conditions(items, from, from_table->second, join);
   if (items.empty() && from_table != schema.tables.end() && join_table != schema.tables.end()) {
     for (const auto& left : from_table->second.columns) {
       for (const auto& right : join_table->second.columns) {
         if (left.name != right.name) continue;
         items.push_back({fmt::format("{}.{} = {}.{}", from, left.name, join, right.name),
-                         CompletionKind::join_condition, fmt::format("Matching column: {}", left.name),
-                         std::nullopt, 0.8});
+                         CompletionKind::join_condition,
+                         fmt::format("Matching column: {}", left.name), std::nullopt, 0.8});
       }
     }
   }
@@ -334,7 +424,7 @@ std::vector<CompletionItem> join_condition_items(const JoinConditionContext& con
 }
 
 std::string_view kind_word(CompletionKind kind) {
-  static constexpr std::string_view kWords[] = {"table", "column", "function", "keyword",
+  static constexpr std::string_view kWords[] = {"table", "column",         "function", "keyword",
                                                 "alias", "join_condition", "schema"};
   return kWords[std::min<std::size_t>(static_cast<std::size_t>(kind), 6)];
 }
@@ -365,7 +455,8 @@ std::vector<TableRef> extract_table_refs(std::string_view sql) {
   std::vector<std::string_view> pieces;
   re2::StringPiece remaining(clause.data(), clause.size());
   re2::StringPiece match;
-  while (!remaining.empty() && RE2::PartialMatch(remaining, kJoinPattern, &match) && !match.empty()) {
+  while (!remaining.empty() && RE2::PartialMatch(remaining, kJoinPattern, &match) &&
+         !match.empty()) {
     // `match` points into `remaining`: the piece is what precedes it.
     const auto before = static_cast<std::size_t>(match.data() - remaining.data());
     pieces.emplace_back(remaining.data(), before);
@@ -397,9 +488,11 @@ std::vector<TableRef> extract_table_refs(std::string_view sql) {
   return refs;
 }
 
-CompletionResult complete_query(std::string_view sql, std::uint64_t cursor_offset, const SchemaDefinition& schema) {
-  const std::size_t cursor =
-      cursor_offset >= sql.size() ? sql.size() : floor_boundary(sql, static_cast<std::size_t>(cursor_offset));
+CompletionResult complete_query(std::string_view sql, std::uint64_t cursor_offset,
+                                const SchemaDefinition& schema) {
+  const std::size_t cursor = cursor_offset >= sql.size()
+                                 ? sql.size()
+                                 : floor_boundary(sql, static_cast<std::size_t>(cursor_offset));
   const std::string_view before = sql.substr(0, cursor);
   const std::string_view trimmed = trim_end(before);
   const std::string upper = aligned_upper(trimmed);
@@ -416,7 +509,8 @@ CompletionResult complete_query(std::string_view sql, std::uint64_t cursor_offse
   } else if (std::holds_alternative<KeywordContext>(context)) {
     result.items = word_items(kCompletionKeywords, CompletionKind::keyword, "SQL keyword", prefix);
   } else if (std::holds_alternative<FunctionContext>(context)) {
-    result.items = word_items(kCompletionFunctions, CompletionKind::function, "SQL function", prefix);
+    result.items =
+        word_items(kCompletionFunctions, CompletionKind::function, "SQL function", prefix);
   } else {
     result.items = join_condition_items(std::get<JoinConditionContext>(context), schema);
   }
@@ -433,7 +527,9 @@ void to_json(nlohmann::json& out, const CompletionResult& result) {
     if (item.documentation) entry["documentation"] = *item.documentation;
     items.push_back(std::move(entry));
   }
-  out = nlohmann::json{{"cursor_offset", result.cursor_offset}, {"context", result.context}, {"items", std::move(items)}};
+  out = nlohmann::json{{"cursor_offset", result.cursor_offset},
+                       {"context", result.context},
+                       {"items", std::move(items)}};
 }
 
 }  // namespace quenlith

@@ -21,7 +21,8 @@ bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 bool is_word_char(char32_t c) {
   if (c == U'_') return true;
-  if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+  if (c < 0x80)
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
   const auto category = u_charType(static_cast<UChar32>(c));
   return u_isUAlphabetic(static_cast<UChar32>(c)) || category == U_DECIMAL_DIGIT_NUMBER ||
          category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;

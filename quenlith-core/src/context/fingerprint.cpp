@@ -12,7 +12,8 @@ std::string compute_schema_fingerprint(const SchemaDefinition& schema) {
   serialize_schema_definition_json(schema, text);
   // nlohmann's objects are std::map: reading the text back orders every object's keys.
   const nlohmann::json value = nlohmann::json::parse(text);
-  const std::string canonical = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string canonical =
+      value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;

@@ -11,7 +11,9 @@
 namespace quenlith {
 namespace {
 
-std::string joined(const std::vector<std::string>& items) { return fmt::format("{}", fmt::join(items, ", ")); }
+std::string joined(const std::vector<std::string>& items) {
+  return fmt::format("{}", fmt::join(items, ", "));
+}
 
 std::string column_list(const TableDef& table) {
   std::string out;
@@ -22,15 +24,17 @@ std::string column_list(const TableDef& table) {
   return out;
 }
 
-std::string description_suffix(const TableDef& table, const ContextOptions& options, std::string_view pattern) {
+std::string description_suffix(const TableDef& table, const ContextOptions& options,
+                               std::string_view pattern) {
   if (!options.include_descriptions || !table.description) return {};
   return fmt::format(fmt::runtime(pattern), *table.description);
 }
 
-void append_foreign_keys(std::string& out, std::string_view name, const TableDef& table, std::string_view indent) {
+void append_foreign_keys(std::string& out, std::string_view name, const TableDef& table,
+                         std::string_view indent) {
   for (const ForeignKeyDef& key : table.foreign_keys) {
-    out += fmt::format("{}{}.{} -> {}.{}\n", indent, name, joined(key.columns), key.references.table,
-                       joined(key.references.columns));
+    out += fmt::format("{}{}.{} -> {}.{}\n", indent, name, joined(key.columns),
+                       key.references.table, joined(key.references.columns));
   }
 }
 
@@ -40,8 +44,10 @@ void render_compact_table(std::string& out, std::string_view name, const TableDe
   if (table.primary_key) out += fmt::format("  primary_key: [{}]\n", joined(*table.primary_key));
   for (const schema::ColumnDef& column : table.columns) {
     out += fmt::format("  - {}: {}{}", column.name, column.type, column.nullable ? "?" : "");
-    if (options.include_tags && !column.tags.empty()) out += fmt::format(" [{}]", joined(column.tags));
-    if (options.include_descriptions && column.description) out += fmt::format("  # {}", *column.description);
+    if (options.include_tags && !column.tags.empty())
+      out += fmt::format(" [{}]", joined(column.tags));
+    if (options.include_descriptions && column.description)
+      out += fmt::format("  # {}", *column.description);
     out += '\n';
   }
   if (options.include_foreign_keys && !table.foreign_keys.empty()) {
@@ -70,7 +76,8 @@ ContextOptimization fit_to_budget(const SchemaDefinition& schema, const ContextO
   result.tables_total = schema.tables.size();
   if (auto yaml = serialize_schema_definition_yaml(schema)) {
     if (const std::uint64_t yaml_tokens = estimate_tokens(*yaml); yaml_tokens > 0) {
-      result.compression_ratio = static_cast<double>(result.estimated_tokens) / static_cast<double>(yaml_tokens);
+      result.compression_ratio =
+          static_cast<double>(result.estimated_tokens) / static_cast<double>(yaml_tokens);
     }
   }
   return result;
@@ -83,8 +90,8 @@ void extend_lowercase_name_set(TableNameSet& set, const std::vector<std::string>
 }  // namespace
 
 std::string_view context_level_name(ContextLevel level) {
-  static constexpr std::string_view kNames[] = {"fingerprint", "table_list", "column_names", "full_relevant",
-                                                "full"};
+  static constexpr std::string_view kNames[] = {"fingerprint", "table_list", "column_names",
+                                                "full_relevant", "full"};
   const auto index = static_cast<std::size_t>(level);
   return index < std::size(kNames) ? kNames[index] : kNames[4];
 }
@@ -108,8 +115,8 @@ std::string render_compact_schema(const SchemaDefinition& schema, ContextLevel l
                            description_suffix(table, options, " - {}"));
         break;
       case ContextLevel::column_names:
-        out += fmt::format("{}:{}\n  columns: [{}]\n", name, description_suffix(table, options, "  # {}"),
-                           column_list(table));
+        out += fmt::format("{}:{}\n  columns: [{}]\n", name,
+                           description_suffix(table, options, "  # {}"), column_list(table));
         if (options.include_foreign_keys) append_foreign_keys(out, name, table, "  fk: ");
         break;
       case ContextLevel::full_relevant:
@@ -119,9 +126,7 @@ std::string render_compact_schema(const SchemaDefinition& schema, ContextLevel l
           out += fmt::format("{}: [{}]\n", name, column_list(table));
         }
         break;
-      default:
-        render_compact_table(out, name, table, options);
-        break;
+      default: render_compact_table(out, name, table, options); break;
     }
   }
   return out;
@@ -135,13 +140,15 @@ std::uint64_t count_tables_mentioned(std::string_view text, const SchemaDefiniti
   return count;
 }
 
-ContextOptimization optimize_schema_context(const SchemaDefinition& schema, const ContextOptions& options) {
+ContextOptimization optimize_schema_context(const SchemaDefinition& schema,
+                                            const ContextOptions& options) {
   return fit_to_budget(schema, options, nullptr);
 }
 
 ContextOptimization optimize_context_for_query(std::string_view sql, const SchemaDefinition& schema,
                                                const ContextOptions& options) {
-  std::vector<std::string> wanted = extract_query_tables(sql, schema.dialect).value_or(std::vector<std::string>{});
+  std::vector<std::string> wanted =
+      extract_query_tables(sql, schema.dialect).value_or(std::vector<std::string>{});
   wanted.insert(wanted.end(), options.focus_tables.begin(), options.focus_tables.end());
   TableNameSet wanted_lower;
   extend_lowercase_name_set(wanted_lower, wanted);

@@ -19,8 +19,9 @@ using NameSet = std::set<std::string, std::less<>>;
 
 // The schema name a query table stands for: the first equal one ignoring case, else the most
 // similar one scoring at least the threshold.
-const std::string* match_schema_table(const std::string& query_table,
-                                      const std::vector<std::pair<const std::string*, std::string>>& lowered) {
+const std::string* match_schema_table(
+    const std::string& query_table,
+    const std::vector<std::pair<const std::string*, std::string>>& lowered) {
   const std::string wanted = unicode_lower(query_table);
   for (const auto& [name, lower] : lowered) {
     if (lower == wanted) return name;
@@ -37,8 +38,8 @@ const std::string* match_schema_table(const std::string& query_table,
   return best;
 }
 
-void keep_tables_by_column(const SchemaDefinition& schema, const std::vector<std::string>& query_columns,
-                           NameSet& kept) {
+void keep_tables_by_column(const SchemaDefinition& schema,
+                           const std::vector<std::string>& query_columns, NameSet& kept) {
   NameSet wanted;
   for (const std::string& column : query_columns) wanted.insert(unicode_lower(column));
   for (const auto& [name, table] : schema.tables) {
@@ -61,8 +62,8 @@ void add_referenced_tables(const SchemaDefinition& schema, NameSet& kept) {
   kept.insert(referenced.begin(), referenced.end());
 }
 
-void add_referencing_tables(const SchemaDefinition& schema, const std::vector<std::string>& query_tables,
-                            NameSet& kept) {
+void add_referencing_tables(const SchemaDefinition& schema,
+                            const std::vector<std::string>& query_tables, NameSet& kept) {
   NameSet query_lower;
   for (const std::string& name : query_tables) query_lower.insert(unicode_lower(name));
   NameSet referencing;
@@ -86,7 +87,8 @@ Result<PruneResult> prune_schema_for_query(std::string_view sql, const SchemaDef
   if (!query_columns) return std::unexpected(std::move(query_columns.error()));
 
   std::vector<std::pair<const std::string*, std::string>> lowered;
-  for (const auto& entry : schema.tables) lowered.emplace_back(&entry.first, unicode_lower(entry.first));
+  for (const auto& entry : schema.tables)
+    lowered.emplace_back(&entry.first, unicode_lower(entry.first));
 
   NameSet kept;
   for (const std::string& query_table : *query_tables) {

@@ -18,7 +18,6 @@ std::vector<std::string> messages_of(const ValidationResult& result) {
   return out;
 }
 
-
 std::optional<nlohmann::json> validation_json(const ValidationResult& result) {
   try {
     return serialize_validation_result(result);
@@ -40,7 +39,8 @@ IterationOutcome judge(const ValidationResult& before, const ValidationResult& a
 
 }  // namespace
 
-CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& schema, const CorrectionConfig& config) {
+CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& schema,
+                               const CorrectionConfig& config) {
   const auto start = std::chrono::steady_clock::now();
   CorrectionResult result;
   result.original_sql = std::string(sql);
@@ -65,7 +65,8 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
     ValidationResult head = validate_query(current, schema);
     if (head.valid) return finish(CorrectionStatus::fixed, head);
     auto messages = messages_of(head);
-    CorrectionIteration record{n, current, messages, std::nullopt, std::nullopt, IterationOutcome::skipped};
+    CorrectionIteration record{
+        n, current, messages, std::nullopt, std::nullopt, IterationOutcome::skipped};
     if (!tried.insert(current + ":" + join_texts(messages, "|")).second) {
       record.fix_description = "Skipped: already tried this fix";
       result.iterations.push_back(std::move(record));
@@ -97,7 +98,7 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
     if (outcome == IterationOutcome::skipped) break;
   }
   ValidationResult closing = validate_query(current, schema);
-  const CorrectionStatus status = closing.valid                  ? CorrectionStatus::fixed
+  const CorrectionStatus status = closing.valid                    ? CorrectionStatus::fixed
                                   : current != result.original_sql ? CorrectionStatus::partial_fix
                                                                    : CorrectionStatus::unfixable;
   return finish(status, closing);
@@ -106,7 +107,8 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
 QueryScore score_query_heuristics(std::string_view sql, const SchemaDefinition& schema,
                                   const CorrectionConfig& config) {
   QueryScore score;
-  score.lint_score = config.lint_in_score ? lint_score_of(lint_for_scores(sql, schema).severities) : 1.0;
+  score.lint_score =
+      config.lint_in_score ? lint_score_of(lint_for_scores(sql, schema).severities) : 1.0;
   score.complexity_score = complexity_heuristic_score(sql);
   score.syntax_valid = true;
   score.safety_score = 1.0;
@@ -115,7 +117,8 @@ QueryScore score_query_heuristics(std::string_view sql, const SchemaDefinition& 
 }
 
 std::string_view correction_status_name(CorrectionStatus status) {
-  static constexpr std::string_view kNames[] = {"already_valid", "fixed", "partial_fix", "unfixable"};
+  static constexpr std::string_view kNames[] = {"already_valid", "fixed", "partial_fix",
+                                                "unfixable"};
   return kNames[static_cast<int>(status)];
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 std::size_t count_occurrences(const std::string& text, std::string_view word) {
   std::size_t count = 0;
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+    ++count;
   return count;
 }
 
@@ -15,7 +16,9 @@ std::size_t count_occurrences(const std::string& text, std::string_view word) {
 
 double complexity_heuristic_score(std::string_view sql) {
   const std::string upper = unicode_upper(sql);
-  const auto contains = [&](std::string_view word) { return upper.find(word) != std::string::npos; };
+  const auto contains = [&](std::string_view word) {
+    return upper.find(word) != std::string::npos;
+  };
   double penalty = 0.0;
   penalty += 0.1 * static_cast<double>(count_occurrences(upper, " JOIN "));
   if (const auto selects = count_occurrences(upper, "SELECT"); selects >= 2) {

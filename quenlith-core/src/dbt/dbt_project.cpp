@@ -41,7 +41,9 @@ std::optional<std::string> string_value(const DocNode* node) {
   return node->text;
 }
 
-bool is_sequence(const DocNode* node) { return node != nullptr && node->kind == DocNode::Kind::sequence; }
+bool is_sequence(const DocNode* node) {
+  return node != nullptr && node->kind == DocNode::Kind::sequence;
+}
 
 std::vector<std::string> model_path_entries(const DocNode& project) {
   const DocNode* paths = member(project, "model-paths");
@@ -76,8 +78,9 @@ void read_model_properties(const path& file, PropertyMap& properties) {
     auto name = string_value(member(item, "name"));
     if (!name) continue;
     const DocNode* config = member(item, "config");
-    properties[*name] = ModelProperties{config ? string_value(member(*config, "materialized")) : std::nullopt,
-                                        string_value(member(item, "description"))};
+    properties[*name] =
+        ModelProperties{config ? string_value(member(*config, "materialized")) : std::nullopt,
+                        string_value(member(item, "description"))};
   }
 }
 
@@ -98,8 +101,8 @@ struct ReferencePatterns {
   RE2 source{R"re(source\(\s*['"]([^'"]+)['"]\s*,\s*['"]([^'"]+)['"]\s*\))re"};
 };
 
-DbtModel build_model(const path& file, std::string display_path, std::string raw, const ReferencePatterns& patterns,
-                     const PropertyMap& properties) {
+DbtModel build_model(const path& file, std::string display_path, std::string raw,
+                     const ReferencePatterns& patterns, const PropertyMap& properties) {
   DbtModel model;
   model.name = model_name(file);
   model.path = std::move(display_path);
@@ -140,8 +143,8 @@ void order_models(DbtProject& project) {
       if (known.contains(ref)) {
         deps.insert(ref);
       } else {
-        project.warnings.push_back(
-            fmt::format("Model '{}' references '{}' which is not found in the project", model.name, ref));
+        project.warnings.push_back(fmt::format(
+            "Model '{}' references '{}' which is not found in the project", model.name, ref));
       }
     }
   }
@@ -196,7 +199,8 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
     std::error_code ec;
     if (!dbt::fs::is_directory(dir, ec)) continue;
     if (!root.resolve_inside(dir)) {
-      project.warnings.push_back(fmt::format("Model path '{}' lies outside the project directory and is skipped", entry));
+      project.warnings.push_back(
+          fmt::format("Model path '{}' lies outside the project directory and is skipped", entry));
       continue;
     }
     model_dirs.push_back(dir);
@@ -207,19 +211,27 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
   }
 
   const auto skip_outside = [&](const path& entry) {
-    project.warnings.push_back(
-        fmt::format("Skipped {}: it resolves outside the project directory", root.display_path(entry)));
+    project.warnings.push_back(fmt::format("Skipped {}: it resolves outside the project directory",
+                                           root.display_path(entry)));
   };
   const auto ignore = [](const path&) {};
   std::vector<path> model_files;
   for (const path& dir : model_dirs) {
-    dbt::walk_files(root, dir, [&](const path& file) { if (is_model_file(file)) model_files.push_back(file); },
-                    skip_outside);
+    dbt::walk_files(
+        root, dir,
+        [&](const path& file) {
+          if (is_model_file(file)) model_files.push_back(file);
+        },
+        skip_outside);
   }
   PropertyMap properties;
   for (const path& dir : model_dirs) {
-    dbt::walk_files(root, dir, [&](const path& file) { if (is_property_file(file)) read_model_properties(file, properties); },
-                    ignore);
+    dbt::walk_files(
+        root, dir,
+        [&](const path& file) {
+          if (is_property_file(file)) read_model_properties(file, properties);
+        },
+        ignore);
   }
 
   const ReferencePatterns patterns;
@@ -228,10 +240,12 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
   for (const path& file : model_files) {
     auto raw = dbt::read_utf8_file(file);
     if (!raw) {
-      project.warnings.push_back(fmt::format("Failed to read {}: {}", root.display_path(file), raw.error()));
+      project.warnings.push_back(
+          fmt::format("Failed to read {}: {}", root.display_path(file), raw.error()));
       continue;
     }
-    project.models.push_back(build_model(file, root.display_path(file), std::move(*raw), patterns, properties));
+    project.models.push_back(
+        build_model(file, root.display_path(file), std::move(*raw), patterns, properties));
   }
   order_models(project);
   return project;
@@ -244,14 +258,17 @@ void to_json(nlohmann::json& out, const DbtProject& project) {
     for (const DbtSource& source : model.sources) {
       sources.push_back({{"source_name", source.source_name}, {"table_name", source.table_name}});
     }
-    nlohmann::json entry{{"name", model.name}, {"path", model.path}, {"sql", model.sql},
-                         {"raw_sql", model.raw_sql}, {"refs", model.refs}, {"sources", std::move(sources)}};
+    nlohmann::json entry{{"name", model.name}, {"path", model.path},
+                         {"sql", model.sql},   {"raw_sql", model.raw_sql},
+                         {"refs", model.refs}, {"sources", std::move(sources)}};
     if (model.materialization) entry["materialization"] = *model.materialization;
     if (model.description) entry["description"] = *model.description;
     models.push_back(std::move(entry));
   }
-  out = nlohmann::json{{"name", project.name}, {"models", std::move(models)},
-                       {"build_order", project.build_order}, {"warnings", project.warnings}};
+  out = nlohmann::json{{"name", project.name},
+                       {"models", std::move(models)},
+                       {"build_order", project.build_order},
+                       {"warnings", project.warnings}};
 }
 
 }  // namespace quenlith

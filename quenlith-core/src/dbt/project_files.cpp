@@ -17,7 +17,8 @@ struct FileCloser {
 };
 
 bool starts_with_path(const fs::path& path, const fs::path& prefix) {
-  auto [prefix_end, path_it] = std::mismatch(prefix.begin(), prefix.end(), path.begin(), path.end());
+  auto [prefix_end, path_it] =
+      std::mismatch(prefix.begin(), prefix.end(), path.begin(), path.end());
   return prefix_end == prefix.end();
 }
 
@@ -48,10 +49,12 @@ std::string lossy_text(const std::string& bytes) {
 }
 
 void walk(const ProjectRoot& root, const fs::path& dir, std::set<fs::path>& seen,
-          const std::function<void(const fs::path&)>& visit, const std::function<void(const fs::path&)>& skipped) {
+          const std::function<void(const fs::path&)>& visit,
+          const std::function<void(const fs::path&)>& skipped) {
   std::error_code ec;
   std::vector<fs::path> entries;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(it->path());
   std::sort(entries.begin(), entries.end());
   for (const fs::path& entry : entries) {
     const auto resolved = root.resolve_inside(entry);
@@ -101,7 +104,8 @@ std::string ProjectRoot::display_path(const fs::path& path) const {
   return lossy_text(under_root ? relative.string() : path.string());
 }
 
-void walk_files(const ProjectRoot& root, const fs::path& dir, const std::function<void(const fs::path&)>& visit,
+void walk_files(const ProjectRoot& root, const fs::path& dir,
+                const std::function<void(const fs::path&)>& visit,
                 const std::function<void(const fs::path&)>& skipped) {
   std::set<fs::path> seen;
   if (auto resolved = root.resolve_inside(dir)) seen.insert(*resolved);

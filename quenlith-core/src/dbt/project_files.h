@@ -36,7 +36,8 @@ class ProjectRoot {
 // Visits every file under `dir`, depth first, entries of a directory in name order; directories
 // and files that resolve outside the root, unreadable entries and directories seen before (link
 // cycles) are passed over. `skipped` receives entries that lead outside the root.
-void walk_files(const ProjectRoot& root, const fs::path& dir, const std::function<void(const fs::path&)>& visit,
+void walk_files(const ProjectRoot& root, const fs::path& dir,
+                const std::function<void(const fs::path&)>& visit,
                 const std::function<void(const fs::path&)>& skipped);
 
 }  // namespace quenlith::dbt

@@ -26,7 +26,6 @@ std::vector<std::string> collect(const LogicalPlan& plan, PlanKind kind,
   return out;
 }
 
-
 std::string texts(const std::vector<planner::ExprRef>& exprs) {
   std::vector<std::string> out;
   for (const auto& e : exprs) out.push_back(planner::to_string(*e));
@@ -40,7 +39,9 @@ std::vector<std::string> only_in(const TextSet& a, const TextSet& b) {
   return out;
 }
 
-TextSet as_set(const std::vector<std::string>& items) { return TextSet(items.begin(), items.end()); }
+TextSet as_set(const std::vector<std::string>& items) {
+  return TextSet(items.begin(), items.end());
+}
 
 std::string join_description(const LogicalPlan& join) {
   std::string out(planner::to_string(join.join_type()));
@@ -77,7 +78,8 @@ std::optional<std::string> find_limit_count(const LogicalPlan& plan) {
 
 bool plan_has_sort(const LogicalPlan& plan) {
   bool found = false;
-  for_each_plan_node(plan, [&](const LogicalPlan& node) { found = found || node.kind() == PlanKind::Sort; });
+  for_each_plan_node(
+      plan, [&](const LogicalPlan& node) { found = found || node.kind() == PlanKind::Sort; });
   return found;
 }
 
@@ -98,7 +100,8 @@ bool compare_output_columns(const LogicalPlan& a, const LogicalPlan& b, Differen
   const auto& fb = b.schema().fields();
   if (fa.size() != fb.size()) {
     out.push_back({"columns",
-                   "Different number of output columns: " + std::to_string(fa.size()) + " vs " + std::to_string(fb.size()),
+                   "Different number of output columns: " + std::to_string(fa.size()) + " vs " +
+                       std::to_string(fb.size()),
                    DifferenceSeverity::structural});
     return false;
   }
@@ -109,7 +112,8 @@ bool compare_output_columns(const LogicalPlan& a, const LogicalPlan& b, Differen
     }
   }
   if (!renamed.empty()) {
-    out.push_back({"columns", "Different output column names: " + join_texts(renamed, ", "), DifferenceSeverity::minor});
+    out.push_back({"columns", "Different output column names: " + join_texts(renamed, ", "),
+                   DifferenceSeverity::minor});
   }
   bool compatible = true;
   for (std::size_t i = 0; i < fa.size(); ++i) {
@@ -117,7 +121,8 @@ bool compare_output_columns(const LogicalPlan& a, const LogicalPlan& b, Differen
     const std::string tb = planner::to_string(fb[i].field.data_type);
     if (ta == tb) continue;
     compatible = false;
-    out.push_back({"columns", "Column '" + fa[i].field.name + "' has different types: " + ta + " vs " + tb,
+    out.push_back({"columns",
+                   "Column '" + fa[i].field.name + "' has different types: " + ta + " vs " + tb,
                    DifferenceSeverity::semantic});
   }
   return compatible;
@@ -125,15 +130,18 @@ bool compare_output_columns(const LogicalPlan& a, const LogicalPlan& b, Differen
 
 void compare_tables(const LogicalPlan& a, const LogicalPlan& b, Differences& out) {
   const auto scanned = [](const LogicalPlan& plan) {
-    return as_set(collect(plan, PlanKind::TableScan, [](const LogicalPlan& n) { return table_part(n.table_name()); }));
+    return as_set(collect(plan, PlanKind::TableScan,
+                          [](const LogicalPlan& n) { return table_part(n.table_name()); }));
   };
   const TextSet ta = scanned(a);
   const TextSet tb = scanned(b);
   if (auto only = only_in(ta, tb); !only.empty()) {
-    out.push_back({"tables", "Tables only in query A: " + join_texts(only, ", "), DifferenceSeverity::structural});
+    out.push_back({"tables", "Tables only in query A: " + join_texts(only, ", "),
+                   DifferenceSeverity::structural});
   }
   if (auto only = only_in(tb, ta); !only.empty()) {
-    out.push_back({"tables", "Tables only in query B: " + join_texts(only, ", "), DifferenceSeverity::structural});
+    out.push_back({"tables", "Tables only in query B: " + join_texts(only, ", "),
+                   DifferenceSeverity::structural});
   }
 }
 
@@ -146,10 +154,12 @@ void compare_filters(const LogicalPlan& a, const LogicalPlan& b, Differences& ou
   const TextSet pa = predicates(a);
   const TextSet pb = predicates(b);
   if (auto only = only_in(pa, pb); !only.empty()) {
-    out.push_back({"filters", "Filters only in query A: " + join_texts(only, ", "), DifferenceSeverity::semantic});
+    out.push_back({"filters", "Filters only in query A: " + join_texts(only, ", "),
+                   DifferenceSeverity::semantic});
   }
   if (auto only = only_in(pb, pa); !only.empty()) {
-    out.push_back({"filters", "Filters only in query B: " + join_texts(only, ", "), DifferenceSeverity::semantic});
+    out.push_back({"filters", "Filters only in query B: " + join_texts(only, ", "),
+                   DifferenceSeverity::semantic});
   }
 }
 
@@ -158,17 +168,21 @@ void compare_join_structure(const LogicalPlan& a, const LogicalPlan& b, Differen
   const auto jb = collect(b, PlanKind::Join, join_description);
   if (ja.size() != jb.size()) {
     out.push_back({"joins",
-                   "Different number of joins: " + std::to_string(ja.size()) + " vs " + std::to_string(jb.size()),
+                   "Different number of joins: " + std::to_string(ja.size()) + " vs " +
+                       std::to_string(jb.size()),
                    DifferenceSeverity::structural});
     return;
   }
   const TextSet sa = as_set(ja);
   const TextSet sb = as_set(jb);
   std::vector<std::string> parts;
-  if (auto only = only_in(sa, sb); !only.empty()) parts.push_back("Only in A: " + join_texts(only, "; "));
-  if (auto only = only_in(sb, sa); !only.empty()) parts.push_back("Only in B: " + join_texts(only, "; "));
+  if (auto only = only_in(sa, sb); !only.empty())
+    parts.push_back("Only in A: " + join_texts(only, "; "));
+  if (auto only = only_in(sb, sa); !only.empty())
+    parts.push_back("Only in B: " + join_texts(only, "; "));
   if (!parts.empty()) {
-    out.push_back({"joins", "Different join structure: " + join_texts(parts, ". "), DifferenceSeverity::structural});
+    out.push_back({"joins", "Different join structure: " + join_texts(parts, ". "),
+                   DifferenceSeverity::structural});
   }
 }
 
@@ -177,8 +191,9 @@ void compare_aggregation(const LogicalPlan& a, const LogicalPlan& b, Differences
   const auto db = aggregate_descriptions(b);
   if (da.empty() != db.empty()) {
     out.push_back({"aggregation",
-                   std::string("One query uses aggregation, the other does not (A: ") + (da.empty() ? "false" : "true") +
-                       ", B: " + (db.empty() ? "false" : "true") + ")",
+                   std::string("One query uses aggregation, the other does not (A: ") +
+                       (da.empty() ? "false" : "true") + ", B: " + (db.empty() ? "false" : "true") +
+                       ")",
                    DifferenceSeverity::structural});
   } else if (!da.empty() && as_set(da) != as_set(db)) {
     out.push_back({"aggregation", "Different aggregation structure", DifferenceSeverity::semantic});
@@ -190,14 +205,15 @@ void compare_ordering_and_limit(const LogicalPlan& a, const LogicalPlan& b, Diff
   const bool sb = plan_has_sort(b);
   if (sa != sb) {
     out.push_back({"ordering",
-                   std::string("Sort differs: query A ") + (sa ? "has" : "no") + " ORDER BY, query B " +
-                       (sb ? "has" : "no") + " ORDER BY",
+                   std::string("Sort differs: query A ") + (sa ? "has" : "no") +
+                       " ORDER BY, query B " + (sb ? "has" : "no") + " ORDER BY",
                    DifferenceSeverity::minor});
   }
   const auto la = find_limit_count(a);
   const auto lb = find_limit_count(b);
   if (la != lb) {
-    out.push_back({"limit", "Different LIMIT: " + limit_text(la) + " vs " + limit_text(lb), DifferenceSeverity::semantic});
+    out.push_back({"limit", "Different LIMIT: " + limit_text(la) + " vs " + limit_text(lb),
+                   DifferenceSeverity::semantic});
   }
 }
 

@@ -71,7 +71,9 @@ std::string normalize_sql_whitespace(std::string_view text) {
     halved += lower[i];
     if (lower[i] == ' ' && i + 1 < lower.size() && lower[i + 1] == ' ') ++i;
   }
-  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  const auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   std::size_t begin = 0;
   std::size_t end = halved.size();
   while (begin < end && is_space(halved[begin])) ++begin;
@@ -87,8 +89,9 @@ std::string_view difference_severity_name(DifferenceSeverity severity) {
 nlohmann::json serialize_equivalence_result(const EquivalenceResult& result) {
   nlohmann::json differences = nlohmann::json::array();
   for (const auto& d : result.differences) {
-    differences.push_back(
-        {{"aspect", d.aspect}, {"description", d.description}, {"severity", difference_severity_name(d.severity)}});
+    differences.push_back({{"aspect", d.aspect},
+                           {"description", d.description},
+                           {"severity", difference_severity_name(d.severity)}});
   }
   return {{"equivalent", result.equivalent},
           {"confidence", result.confidence},

@@ -12,10 +12,10 @@ namespace {
 void flatten(const std::vector<PlanStep>& steps, std::vector<const PlanStep*>& out) {
   for (const PlanStep& s : steps) {
     out.push_back(&s);
-    if (auto* sub = std::get_if<PlanOperation::Subquery>(&s.operation.value)) flatten(sub->inner_steps, out);
+    if (auto* sub = std::get_if<PlanOperation::Subquery>(&s.operation.value))
+      flatten(sub->inner_steps, out);
   }
 }
-
 
 bool has_grouped_aggregate(const std::vector<PlanStep>& steps) {
   std::vector<const PlanStep*> flat;
@@ -77,63 +77,76 @@ CostSignals compute_cost_signals(const std::vector<PlanStep>& steps, const PlanL
 
   const bool no_limit_multi_table = !c.has_limit && c.table_count >= 2;
   c.complexity_score = 2 * c.join_count + (c.has_aggregation ? 1 : 0) + (c.has_subquery ? 3 : 0) +
-                       (c.has_window_function ? 2 : 0) + (c.has_cross_join ? 5 : 0) + (c.has_distinct ? 1 : 0) +
-                       (c.has_union ? 2 : 0) + (no_limit_multi_table ? 1 : 0) + c.unfiltered_scans.size();
+                       (c.has_window_function ? 2 : 0) + (c.has_cross_join ? 5 : 0) +
+                       (c.has_distinct ? 1 : 0) + (c.has_union ? 2 : 0) +
+                       (no_limit_multi_table ? 1 : 0) + c.unfiltered_scans.size();
   c.complexity = c.complexity_score < 3    ? ComplexityLevel::low
                  : c.complexity_score <= 5 ? ComplexityLevel::moderate
                  : c.complexity_score <= 9 ? ComplexityLevel::high
                                            : ComplexityLevel::extreme;
   if (c.has_cross_join) {
-    c.risk_flags.push_back({"cross_join", "CROSS JOIN produces a cartesian product which can be extremely expensive",
-                            RiskSeverity::critical});
+    c.risk_flags.push_back(
+        {"cross_join", "CROSS JOIN produces a cartesian product which can be extremely expensive",
+         RiskSeverity::critical});
   }
   if (c.unfiltered_scans.size() >= 2) {
-    c.risk_flags.push_back({"multiple_unfiltered_scans",
-                            "Multiple tables scanned without filters: " + join_texts(c.unfiltered_scans, ", "),
-                            RiskSeverity::warning});
+    c.risk_flags.push_back(
+        {"multiple_unfiltered_scans",
+         "Multiple tables scanned without filters: " + join_texts(c.unfiltered_scans, ", "),
+         RiskSeverity::warning});
   }
   if (no_limit_multi_table) {
-    c.risk_flags.push_back(
-        {"no_limit_multi_table", "Multi-table query without LIMIT may return large result sets", RiskSeverity::info});
+    c.risk_flags.push_back({"no_limit_multi_table",
+                            "Multi-table query without LIMIT may return large result sets",
+                            RiskSeverity::info});
   }
   if (c.has_distinct && grouped) {
-    c.risk_flags.push_back({"redundant_distinct",
-                            "DISTINCT with GROUP BY may be redundant since GROUP BY already deduplicates",
-                            RiskSeverity::info});
+    c.risk_flags.push_back(
+        {"redundant_distinct",
+         "DISTINCT with GROUP BY may be redundant since GROUP BY already deduplicates",
+         RiskSeverity::info});
   }
   return c;
 }
 
-std::vector<ExplainSuggestion> build_explain_suggestions(const CostSignals& c, const std::vector<PlanStep>& steps) {
+std::vector<ExplainSuggestion> build_explain_suggestions(const CostSignals& c,
+                                                         const std::vector<PlanStep>& steps) {
   std::vector<ExplainSuggestion> out;
   if (c.table_count >= 2) {
     for (const auto& table : c.unfiltered_scans) {
       out.push_back({ExplainSuggestionKind::add_filter,
-                     "Consider adding a WHERE clause filter on table '" + table + "' to reduce rows processed",
+                     "Consider adding a WHERE clause filter on table '" + table +
+                         "' to reduce rows processed",
                      SuggestionPriority::medium});
     }
     if (!c.has_limit) {
-      out.push_back({ExplainSuggestionKind::add_limit, "Consider adding a LIMIT clause to prevent large result sets",
+      out.push_back({ExplainSuggestionKind::add_limit,
+                     "Consider adding a LIMIT clause to prevent large result sets",
                      SuggestionPriority::low});
     }
   }
   if (c.has_cross_join) {
     out.push_back({ExplainSuggestionKind::avoid_cross_join,
-                   "CROSS JOIN produces a cartesian product. Consider using an INNER JOIN with an ON clause instead",
+                   "CROSS JOIN produces a cartesian product. Consider using an INNER JOIN with an "
+                   "ON clause instead",
                    SuggestionPriority::high});
   }
   if (c.uses_select_star) {
-    out.push_back({ExplainSuggestionKind::remove_select_star,
-                   "Replace SELECT * with specific column names to reduce data transfer and improve clarity",
-                   SuggestionPriority::medium});
+    out.push_back(
+        {ExplainSuggestionKind::remove_select_star,
+         "Replace SELECT * with specific column names to reduce data transfer and improve clarity",
+         SuggestionPriority::medium});
   }
   if (c.has_distinct && has_grouped_aggregate(steps)) {
     out.push_back({ExplainSuggestionKind::remove_redundant_distinct,
-                   "DISTINCT may be redundant when GROUP BY is present, as GROUP BY already produces unique groups",
+                   "DISTINCT may be redundant when GROUP BY is present, as GROUP BY already "
+                   "produces unique groups",
                    SuggestionPriority::low});
   }
   std::stable_sort(out.begin(), out.end(),
-                   [](const ExplainSuggestion& a, const ExplainSuggestion& b) { return a.priority > b.priority; });
+                   [](const ExplainSuggestion& a, const ExplainSuggestion& b) {
+                     return a.priority > b.priority;
+                   });
   return out;
 }
 
@@ -148,7 +161,8 @@ std::string build_explain_summary(const PlanLineage& lineage, const CostSignals&
     parts.emplace_back("with no tables");
   }
   if (c.join_count > 0) {
-    parts.push_back("with " + std::to_string(c.join_count) + (c.join_count == 1 ? " join" : " joins"));
+    parts.push_back("with " + std::to_string(c.join_count) +
+                    (c.join_count == 1 ? " join" : " joins"));
   }
   std::vector<std::string> features;
   if (c.has_window_function) features.emplace_back("window functions");

@@ -18,7 +18,8 @@ std::optional<std::string> plan_side_name(const LogicalPlan& plan) {
   return std::nullopt;
 }
 
-void for_each_plan_node(const LogicalPlan& plan, const std::function<void(const LogicalPlan&)>& visit) {
+void for_each_plan_node(const LogicalPlan& plan,
+                        const std::function<void(const LogicalPlan&)>& visit) {
   visit(plan);
   for (const auto& input : plan.inputs()) for_each_plan_node(*input, visit);
 }

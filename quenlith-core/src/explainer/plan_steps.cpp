@@ -43,8 +43,7 @@ void collect_subqueries(const Expr& e, std::vector<const LogicalPlan*>& out) {
     case ExprKind::ScalarSubquery:
       if (e.subquery) out.push_back(e.subquery.get());
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -141,10 +140,10 @@ std::optional<PlanOperation> StepWalk::own_operation(const LogicalPlan& node) {
       return PlanOperation{PlanOperation::Projection{texts_of(node.expr())}};
     case PlanKind::Filter:
       return PlanOperation{PlanOperation::Filter{planner::to_string(*node.predicate())}};
-    case PlanKind::Window:
-      return PlanOperation{window_step(node)};
+    case PlanKind::Window: return PlanOperation{window_step(node)};
     case PlanKind::Aggregate:
-      return PlanOperation{PlanOperation::Aggregate{texts_of(node.group_expr()), texts_of(node.aggr_expr())}};
+      return PlanOperation{
+          PlanOperation::Aggregate{texts_of(node.group_expr()), texts_of(node.aggr_expr())}};
     case PlanKind::Sort: {
       PlanOperation::Sort sort;
       for (const auto& key : node.sort_expr()) {
@@ -152,38 +151,39 @@ std::optional<PlanOperation> StepWalk::own_operation(const LogicalPlan& node) {
       }
       return PlanOperation{std::move(sort)};
     }
-    case PlanKind::Union:
-      return PlanOperation{PlanOperation::Union{true, node.inputs().size()}};
+    case PlanKind::Union: return PlanOperation{PlanOperation::Union{true, node.inputs().size()}};
     case PlanKind::TableScan: {
       PlanOperation::TableScan scan{table_part(node.table_name()), {}, {}};
       for (const auto& f : node.schema().fields()) scan.columns_read.push_back(f.field.name);
       return PlanOperation{std::move(scan)};
     }
-    case PlanKind::EmptyRelation:
-      return PlanOperation{PlanOperation::EmptyRelation{}};
+    case PlanKind::EmptyRelation: return PlanOperation{PlanOperation::EmptyRelation{}};
     case PlanKind::Limit:
-      return PlanOperation{PlanOperation::Limit{integer_literal(node.fetch()), integer_literal(node.skip())}};
-    case PlanKind::Distinct:
-      return PlanOperation{PlanOperation::Distinct{}};
-    default:
-      return std::nullopt;
+      return PlanOperation{
+          PlanOperation::Limit{integer_literal(node.fetch()), integer_literal(node.skip())}};
+    case PlanKind::Distinct: return PlanOperation{PlanOperation::Distinct{}};
+    default: return std::nullopt;
   }
 }
 
-void lineage_walk(const LogicalPlan& node, PlanLineage& lineage, std::set<std::pair<std::string, std::string>>& seen) {
+void lineage_walk(const LogicalPlan& node, PlanLineage& lineage,
+                  std::set<std::pair<std::string, std::string>>& seen) {
   if (node.kind() == PlanKind::TableScan) {
     const std::string& table = table_part(node.table_name());
     if (std::find(lineage.tables.begin(), lineage.tables.end(), table) == lineage.tables.end()) {
       lineage.tables.push_back(table);
     }
     for (const auto& f : node.schema().fields()) {
-      if (seen.emplace(table, f.field.name).second) lineage.columns_read.push_back({table, f.field.name});
+      if (seen.emplace(table, f.field.name).second)
+        lineage.columns_read.push_back({table, f.field.name});
     }
   } else if (node.kind() == PlanKind::Join) {
     JoinEdge edge{plan_side_name(*node.inputs()[0]).value_or("left_input"),
-                  plan_side_name(*node.inputs()[1]).value_or("right_input"), explain_join_type(node.join_type()),
+                  plan_side_name(*node.inputs()[1]).value_or("right_input"),
+                  explain_join_type(node.join_type()),
                   {}};
-    for (const auto& [l, r] : node.on()) edge.on_columns.emplace_back(planner::to_string(*l), planner::to_string(*r));
+    for (const auto& [l, r] : node.on())
+      edge.on_columns.emplace_back(planner::to_string(*l), planner::to_string(*r));
     lineage.join_graph.push_back(std::move(edge));
   }
   for (const auto& input : node.inputs()) lineage_walk(*input, lineage, seen);

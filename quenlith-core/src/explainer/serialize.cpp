@@ -6,8 +6,9 @@ namespace quenlith {
 using nlohmann::json;
 
 std::string_view plan_join_type_name(PlanJoinType type) {
-  static constexpr std::string_view kNames[] = {"inner",     "left",      "right",      "full",      "cross",
-                                                "left_semi", "left_anti", "right_semi", "right_anti"};
+  static constexpr std::string_view kNames[] = {"inner",     "left",       "right",
+                                                "full",      "cross",      "left_semi",
+                                                "left_anti", "right_semi", "right_anti"};
   return kNames[static_cast<int>(type)];
 }
 
@@ -22,8 +23,8 @@ std::string_view risk_severity_name(RiskSeverity severity) {
 }
 
 std::string_view explain_suggestion_kind_name(ExplainSuggestionKind kind) {
-  static constexpr std::string_view kNames[] = {"add_filter", "add_limit", "avoid_cross_join", "remove_select_star",
-                                                "remove_redundant_distinct"};
+  static constexpr std::string_view kNames[] = {"add_filter", "add_limit", "avoid_cross_join",
+                                                "remove_select_star", "remove_redundant_distinct"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -33,8 +34,9 @@ std::string_view suggestion_priority_name(SuggestionPriority priority) {
 }
 
 std::string_view plan_operation_type(const PlanOperation& operation) {
-  static constexpr std::string_view kNames[] = {"table_scan", "join",     "filter",   "aggregate", "sort",     "limit",
-                                                "projection", "window",   "subquery", "union",     "distinct", "empty_relation"};
+  static constexpr std::string_view kNames[] = {
+      "table_scan", "join",   "filter",   "aggregate", "sort",     "limit",
+      "projection", "window", "subquery", "union",     "distinct", "empty_relation"};
   return kNames[operation.value.index()];
 }
 
@@ -63,7 +65,8 @@ json operation_json(const PlanOperation& operation) {
         } else if constexpr (std::is_same_v<Op, PlanOperation::Sort>) {
           json keys = json::array();
           for (const auto& k : op.order_by) {
-            keys.push_back({{"column", k.column}, {"direction", k.ascending ? "asc" : "desc"},
+            keys.push_back({{"column", k.column},
+                            {"direction", k.ascending ? "asc" : "desc"},
                             {"nulls_first", k.nulls_first}});
           }
           out["order_by"] = std::move(keys);
@@ -92,14 +95,16 @@ json operation_json(const PlanOperation& operation) {
 
 json lineage_json(const PlanLineage& lineage) {
   json columns_read = json::array();
-  for (const auto& c : lineage.columns_read) columns_read.push_back({{"table", c.table}, {"column", c.column}});
+  for (const auto& c : lineage.columns_read)
+    columns_read.push_back({{"table", c.table}, {"column", c.column}});
   json columns_output = json::array();
   for (const auto& c : lineage.columns_output) {
     json source;
     if (auto* direct = std::get_if<OutputColumnSource::DirectRef>(&c.source.value)) {
       source = {{"type", "direct_ref"}, {"table", direct->table}, {"column", direct->column}};
     } else {
-      source = {{"type", "expression"}, {"expr", std::get<OutputColumnSource::Expression>(c.source.value).expr}};
+      source = {{"type", "expression"},
+                {"expr", std::get<OutputColumnSource::Expression>(c.source.value).expr}};
     }
     columns_output.push_back({{"alias", c.alias}, {"source", std::move(source)}});
   }
@@ -127,7 +132,8 @@ json serialize_plan_step(const PlanStep& step) {
 json serialize_cost_signals(const CostSignals& c) {
   json flags = json::array();
   for (const auto& f : c.risk_flags) {
-    flags.push_back({{"severity", risk_severity_name(f.severity)}, {"flag", f.flag}, {"detail", f.detail}});
+    flags.push_back(
+        {{"severity", risk_severity_name(f.severity)}, {"flag", f.flag}, {"detail", f.detail}});
   }
   return {{"complexity", complexity_level_name(c.complexity)},
           {"complexity_score", c.complexity_score},
@@ -166,7 +172,8 @@ json serialize_explain_response(const ExplainResponse& response) {
   json errors = json::array();
   for (const auto& e : response.validation.errors) errors.push_back(serialize_validation_error(e));
   json warnings = json::array();
-  for (const auto& w : response.validation.warnings) warnings.push_back(serialize_validation_warning(w));
+  for (const auto& w : response.validation.warnings)
+    warnings.push_back(serialize_validation_warning(w));
   json out = json::object();
   out["valid"] = response.valid;
   if (response.explanation) out["explanation"] = serialize_explain_result(*response.explanation);

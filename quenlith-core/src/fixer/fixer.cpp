@@ -13,7 +13,8 @@ const Kind* suggestion_as(const ValidationSuggestion& s) {
   return std::get_if<Kind>(&s.kind.value);
 }
 
-std::optional<Fix> ambiguity_fix(const ValidationError& error, const std::string& column, double min_confidence) {
+std::optional<Fix> ambiguity_fix(const ValidationError& error, const std::string& column,
+                                 double min_confidence) {
   const ValidationSuggestion* chosen = nullptr;
   std::string qualified;
   for (const auto& s : error.suggestions) {
@@ -35,13 +36,18 @@ std::optional<Fix> ambiguity_fix(const ValidationError& error, const std::string
     }
   }
   if (!chosen) return std::nullopt;
-  return Fix{FixAction::qualify_column, column, qualified, chosen->confidence,
-             "Qualify ambiguous column '" + column + "' as '" + qualified + "'", error.location};
+  return Fix{FixAction::qualify_column,
+             column,
+             qualified,
+             chosen->confidence,
+             "Qualify ambiguous column '" + column + "' as '" + qualified + "'",
+             error.location};
 }
 
 }  // namespace
 
-std::optional<std::pair<std::string, double>> best_did_you_mean(const ValidationError& error, double min_confidence) {
+std::optional<std::pair<std::string, double>> best_did_you_mean(const ValidationError& error,
+                                                                double min_confidence) {
   std::optional<std::pair<std::string, double>> best;
   for (const auto& s : error.suggestions) {
     auto* d = suggestion_as<SuggestionKind::DidYouMean>(s);
@@ -53,20 +59,29 @@ std::optional<std::pair<std::string, double>> best_did_you_mean(const Validation
   return best;
 }
 
-std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefinition&, const FixConfig& config) {
+std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefinition&,
+                                 const FixConfig& config) {
   if (auto* missing = std::get_if<ValidationErrorKind::TableNotFound>(&error.kind.value)) {
     auto best = best_did_you_mean(error, config.min_confidence);
     if (!best) return std::nullopt;
-    return Fix{FixAction::replace_table, missing->table, best->first, best->second,
-               "Replace table '" + missing->table + "' with '" + best->first + "'", error.location};
+    return Fix{FixAction::replace_table,
+               missing->table,
+               best->first,
+               best->second,
+               "Replace table '" + missing->table + "' with '" + best->first + "'",
+               error.location};
   }
   if (auto* missing = std::get_if<ValidationErrorKind::ColumnNotFound>(&error.kind.value)) {
     auto best = best_did_you_mean(error, config.min_confidence);
     if (!best) return std::nullopt;
     const auto dot = best->first.rfind('.');
     std::string replacement = dot == std::string::npos ? best->first : best->first.substr(dot + 1);
-    return Fix{FixAction::replace_column, missing->column, std::move(replacement), best->second,
-               "Replace column '" + missing->column + "' with '" + best->first + "'", error.location};
+    return Fix{FixAction::replace_column,
+               missing->column,
+               std::move(replacement),
+               best->second,
+               "Replace column '" + missing->column + "' with '" + best->first + "'",
+               error.location};
   }
   if (auto* ambiguous = std::get_if<ValidationErrorKind::AmbiguousColumn>(&error.kind.value)) {
     return ambiguity_fix(error, ambiguous->column, config.min_confidence);
@@ -114,7 +129,8 @@ FixResult fix_query(std::string_view sql, const SchemaDefinition& schema, const 
     result.post_fix_valid = validation.valid;
     for (auto& error : validation.errors) {
       result.unfixable_errors.push_back(
-          {std::move(error), "Still present after " + std::to_string(result.iterations) + " fix iterations"});
+          {std::move(error),
+           "Still present after " + std::to_string(result.iterations) + " fix iterations"});
     }
   }
   result.fixed = !result.fixes_applied.empty();
@@ -124,8 +140,9 @@ FixResult fix_query(std::string_view sql, const SchemaDefinition& schema, const 
 }
 
 std::string_view fix_action_name(FixAction action) {
-  static constexpr std::string_view kNames[] = {"replace_table", "replace_column", "qualify_column",
-                                                "remove_alias",  "add_alias",      "use_alternative"};
+  static constexpr std::string_view kNames[] = {"replace_table",  "replace_column",
+                                                "qualify_column", "remove_alias",
+                                                "add_alias",      "use_alternative"};
   return kNames[static_cast<int>(action)];
 }
 
@@ -141,7 +158,8 @@ nlohmann::json serialize_fix(const Fix& fix) {
 
 nlohmann::json serialize_unfixable_errors(const std::vector<UnfixableError>& errors) {
   nlohmann::json out = nlohmann::json::array();
-  for (const auto& e : errors) out.push_back({{"error", serialize_validation_error(e.error)}, {"reason", e.reason}});
+  for (const auto& e : errors)
+    out.push_back({{"error", serialize_validation_error(e.error)}, {"reason", e.reason}});
   return out;
 }
 

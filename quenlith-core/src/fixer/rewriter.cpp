@@ -56,7 +56,8 @@ std::string SqlRewriter::apply() const {
   std::string out = sql_;
   std::vector<const TextEdit*> order;
   for (const auto& e : edits_) order.push_back(&e);
-  std::stable_sort(order.begin(), order.end(), [](const TextEdit* a, const TextEdit* b) { return a->start > b->start; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TextEdit* a, const TextEdit* b) { return a->start > b->start; });
   std::optional<std::size_t> last_start;
   for (const TextEdit* e : order) {
     const std::size_t end = e->start + e->length;

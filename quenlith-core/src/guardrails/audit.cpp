@@ -11,20 +11,24 @@ namespace quenlith {
 std::string sql_hash(std::string_view sql) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(sql.data(), sql.size(), digest, &length, EVP_sha256(), nullptr) != 1) return std::string(16, '0');
+  if (EVP_Digest(sql.data(), sql.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    return std::string(16, '0');
   std::string hex;
-  for (unsigned int i = 0; i < length && hex.size() < 16; ++i) hex += fmt::format("{:02x}", digest[i]);
+  for (unsigned int i = 0; i < length && hex.size() < 16; ++i)
+    hex += fmt::format("{:02x}", digest[i]);
   return hex.substr(0, 16);
 }
 
 std::string utc_timestamp_now() {
   const auto now = std::chrono::system_clock::now();
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                     utc.tm_hour, utc.tm_min, utc.tm_sec, millis % 1000);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900,
+                     utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                     millis % 1000);
 }
 
 AuditRecord build_audit_record(std::string_view sql, bool allowed, std::uint64_t violation_count,

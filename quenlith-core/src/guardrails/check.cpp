@@ -7,17 +7,19 @@ namespace quenlith {
 namespace {
 
 std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
 }
 
 PolicyViolation validation_failed() {
-  return PolicyViolation{.rule = "validation_failed",
-                         .category = PolicyCategory::custom,
-                         .severity = ViolationSeverity::error,
-                         .message = "Query failed validation and cannot be checked against policies",
-                         .remediation = "Fix the validation errors before running policy checks",
-                         .detail = {ViolationDetail::CustomRule{"Query did not pass SQL validation"}}};
+  return PolicyViolation{
+      .rule = "validation_failed",
+      .category = PolicyCategory::custom,
+      .severity = ViolationSeverity::error,
+      .message = "Query failed validation and cannot be checked against policies",
+      .remediation = "Fix the validation errors before running policy checks",
+      .detail = {ViolationDetail::CustomRule{"Query did not pass SQL validation"}}};
 }
 
 nlohmann::json detail_json(const ViolationDetail& detail) {
@@ -30,13 +32,17 @@ nlohmann::json detail_json(const ViolationDetail& detail) {
         } else if constexpr (std::is_same_v<T, D::BlockedTable>) {
           return {{"type", "blocked_table"}, {"table", d.table}};
         } else if constexpr (std::is_same_v<T, D::ExceededLimit>) {
-          return {{"type", "exceeded_limit"}, {"metric", d.metric}, {"limit", d.limit}, {"actual", d.actual}};
+          return {{"type", "exceeded_limit"},
+                  {"metric", d.metric},
+                  {"limit", d.limit},
+                  {"actual", d.actual}};
         } else if constexpr (std::is_same_v<T, D::BlockedStatement>) {
           return {{"type", "blocked_statement"}, {"statement", d.statement}};
         } else if constexpr (std::is_same_v<T, D::BlockedPattern>) {
           return {{"type", "blocked_pattern"}, {"pattern", d.pattern}};
         } else if constexpr (std::is_same_v<T, D::TagViolation>) {
-          return {{"type", "tag_violation"}, {"tag", d.tag}, {"table", d.table}, {"column", d.column}};
+          return {
+              {"type", "tag_violation"}, {"tag", d.tag}, {"table", d.table}, {"column", d.column}};
         } else {
           return {{"type", "custom_rule"}, {"detail", d.detail}};
         }
@@ -46,8 +52,8 @@ nlohmann::json detail_json(const ViolationDetail& detail) {
 
 }  // namespace
 
-PolicyCheckResult check_query_policy(std::string_view sql, const SchemaDefinition& schema, const PolicyConfig& policy,
-                                     const ExplainFacts& explain) {
+PolicyCheckResult check_query_policy(std::string_view sql, const SchemaDefinition& schema,
+                                     const PolicyConfig& policy, const ExplainFacts& explain) {
   const auto start = std::chrono::steady_clock::now();
   const std::optional<PolicyFacts> facts = explain(sql, schema);
   PolicyCheckResult result;
@@ -56,15 +62,18 @@ PolicyCheckResult check_query_policy(std::string_view sql, const SchemaDefinitio
     result.audit = build_audit_record(sql, false, 1, 0, 0, elapsed_ms(start));
     return result;
   }
-  PolicyEvaluation evaluation = evaluate_policy_rules(default_policy_rules(), sql, *facts, schema, policy);
+  PolicyEvaluation evaluation =
+      evaluate_policy_rules(default_policy_rules(), sql, *facts, schema, policy);
   // Every rule's violation is an error, so any violation refuses the query; warnings never do.
-  result.allowed = std::none_of(evaluation.violations.begin(), evaluation.violations.end(),
-                                [](const PolicyViolation& v) { return v.severity == ViolationSeverity::error; });
+  result.allowed =
+      std::none_of(evaluation.violations.begin(), evaluation.violations.end(),
+                   [](const PolicyViolation& v) { return v.severity == ViolationSeverity::error; });
   result.violations = std::move(evaluation.violations);
   result.warnings = std::move(evaluation.warnings);
   result.policies_evaluated = evaluation.policies_evaluated;
-  result.audit = build_audit_record(sql, result.allowed, result.violations.size(), result.warnings.size(),
-                                    result.policies_evaluated, elapsed_ms(start));
+  result.audit =
+      build_audit_record(sql, result.allowed, result.violations.size(), result.warnings.size(),
+                         result.policies_evaluated, elapsed_ms(start));
   return result;
 }
 
@@ -81,7 +90,8 @@ nlohmann::json serialize_policy_check_result(const PolicyCheckResult& result) {
   }
   nlohmann::json warnings = nlohmann::json::array();
   for (const PolicyWarning& w : result.warnings) {
-    warnings.push_back({{"rule", w.rule}, {"category", policy_category_name(w.category)}, {"message", w.message}});
+    warnings.push_back(
+        {{"rule", w.rule}, {"category", policy_category_name(w.category)}, {"message", w.message}});
   }
   const AuditRecord& a = result.audit;
   return {{"allowed", result.allowed},
@@ -99,7 +109,8 @@ nlohmann::json serialize_policy_check_result(const PolicyCheckResult& result) {
 }
 
 Result<nlohmann::json> check_policy_task(std::string_view sql, const SchemaDefinition& schema,
-                                         std::string_view policy_text, const ExplainFacts& explain) {
+                                         std::string_view policy_text,
+                                         const ExplainFacts& explain) {
   auto policy = read_policy_document(policy_text);
   if (!policy) return error("invalid policy JSON: " + policy.error());
   const PolicyCheckResult result = check_query_policy(sql, schema, *policy, explain);

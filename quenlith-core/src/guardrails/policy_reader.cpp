@@ -31,7 +31,8 @@ class Reader {
   }
 
   void skip_whitespace() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
+                                   text_[pos_] == '\n' || text_[pos_] == '\r')) {
       ++pos_;
     }
   }
@@ -54,7 +55,8 @@ class Reader {
       if (pos_ >= text_.size()) return error(fail("EOF while parsing a string"));
       const char c = text_[pos_++];
       if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) return error(fail("control character (\\u0000-\\u001F) found while parsing a string"));
+      if (static_cast<unsigned char>(c) < 0x20)
+        return error(fail("control character (\\u0000-\\u001F) found while parsing a string"));
       if (c != '\\') {
         out.push_back(c);
         continue;
@@ -79,7 +81,8 @@ class Reader {
             pos_ += 2;
             auto low = read_hex4();
             if (!low) return error(low.error());
-            if (*low < 0xDC00 || *low > 0xDFFF) return error(fail("lone leading surrogate in hex escape"));
+            if (*low < 0xDC00 || *low > 0xDFFF)
+              return error(fail("lone leading surrogate in hex escape"));
             code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
           } else if (code >= 0xDC00 && code <= 0xDFFF) {
             return error(fail("lone leading surrogate in hex escape"));
@@ -179,9 +182,12 @@ class Reader {
       }
       while (true) {
         if (c == '{') {
-          if (peek() != '"') return error(fail(peek() == '\0' ? "EOF while parsing an object" : "key must be a string"));
+          if (peek() != '"')
+            return error(
+                fail(peek() == '\0' ? "EOF while parsing an object" : "key must be a string"));
           if (auto key = read_string(); !key) return error(key.error());
-          if (peek() != ':') return error(fail(peek() == '\0' ? "EOF while parsing an object" : "expected `:`"));
+          if (peek() != ':')
+            return error(fail(peek() == '\0' ? "EOF while parsing an object" : "expected `:`"));
           ++pos_;
         }
         if (auto skipped = skip_value(depth + 1); !skipped) return skipped;
@@ -194,7 +200,8 @@ class Reader {
           ++pos_;
           return {};
         }
-        if (next == '\0') return error(fail(c == '{' ? "EOF while parsing an object" : "EOF while parsing a list"));
+        if (next == '\0')
+          return error(fail(c == '{' ? "EOF while parsing an object" : "EOF while parsing a list"));
         return error(fail(c == '{' ? "expected `,` or `}`" : "expected `,` or `]`"));
       }
     }
@@ -210,10 +217,14 @@ class Reader {
     for (int i = 0; i < 4; ++i) {
       const char h = text_[pos_++];
       value <<= 4;
-      if (h >= '0' && h <= '9') value |= static_cast<char32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') value |= static_cast<char32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') value |= static_cast<char32_t>(h - 'A' + 10);
-      else return error(fail("invalid escape"));
+      if (h >= '0' && h <= '9')
+        value |= static_cast<char32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        value |= static_cast<char32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        value |= static_cast<char32_t>(h - 'A' + 10);
+      else
+        return error(fail("invalid escape"));
     }
     return value;
   }
@@ -262,8 +273,8 @@ struct Field {
 // Reads a record in its object form (keys in any order, unknown keys skipped, duplicates refused)
 // or its positional form (an array of the values in declaration order).
 template <class Record>
-Result<Record> read_record(Reader& in, std::string_view expectation, const std::vector<Field<Record>>& fields,
-                           int depth) {
+Result<Record> read_record(Reader& in, std::string_view expectation,
+                           const std::vector<Field<Record>>& fields, int depth) {
   if (depth > kMaxDepth) return error(in.fail("recursion limit exceeded"));
   Record record{};
   std::vector<bool> seen(fields.size(), false);
@@ -278,15 +289,18 @@ Result<Record> read_record(Reader& in, std::string_view expectation, const std::
         break;
       }
       if (!first) {
-        if (c != ',') return error(in.fail(c == '\0' ? "EOF while parsing an object" : "expected `,` or `}`"));
+        if (c != ',')
+          return error(in.fail(c == '\0' ? "EOF while parsing an object" : "expected `,` or `}`"));
         in.advance();
         c = in.peek();
       }
       first = false;
-      if (c != '"') return error(in.fail(c == '\0' ? "EOF while parsing an object" : "key must be a string"));
+      if (c != '"')
+        return error(in.fail(c == '\0' ? "EOF while parsing an object" : "key must be a string"));
       auto key = in.read_string();
       if (!key) return error(key.error());
-      if (in.peek() != ':') return error(in.fail(in.peek() == '\0' ? "EOF while parsing an object" : "expected `:`"));
+      if (in.peek() != ':')
+        return error(in.fail(in.peek() == '\0' ? "EOF while parsing an object" : "expected `:`"));
       in.advance();
       std::size_t i = 0;
       while (i < fields.size() && fields[i].name != *key) ++i;
@@ -299,7 +313,8 @@ Result<Record> read_record(Reader& in, std::string_view expectation, const std::
       if (auto read = fields[i].read(in, record, depth + 1); !read) return error(read.error());
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (fields[i].required && !seen[i]) return error(in.fail(fmt::format("missing field `{}`", fields[i].name)));
+      if (fields[i].required && !seen[i])
+        return error(in.fail(fmt::format("missing field `{}`", fields[i].name)));
     }
     return record;
   }
@@ -313,19 +328,21 @@ Result<Record> read_record(Reader& in, std::string_view expectation, const std::
         break;
       }
       if (count > 0) {
-        if (c != ',') return error(in.fail(c == '\0' ? "EOF while parsing a list" : "expected `,` or `]`"));
+        if (c != ',')
+          return error(in.fail(c == '\0' ? "EOF while parsing a list" : "expected `,` or `]`"));
         in.advance();
       }
       if (count == fields.size()) {
-        return error(in.fail(fmt::format("invalid length {}, expected fewer elements in array", count + 1)));
+        return error(
+            in.fail(fmt::format("invalid length {}, expected fewer elements in array", count + 1)));
       }
       if (auto read = fields[count].read(in, record, depth + 1); !read) return error(read.error());
       ++count;
     }
     for (std::size_t i = count; i < fields.size(); ++i) {
       if (fields[i].required) {
-        return error(in.fail(fmt::format("invalid length {}, expected {} with {} elements", count, expectation,
-                                         fields.size())));
+        return error(in.fail(fmt::format("invalid length {}, expected {} with {} elements", count,
+                                         expectation, fields.size())));
       }
     }
     return record;
@@ -340,7 +357,8 @@ template <class Record, class T>
 using Member = T Record::*;
 
 template <class Record>
-Field<Record> optional_u64(std::string_view name, Member<Record, std::optional<std::uint64_t>> member) {
+Field<Record> optional_u64(std::string_view name,
+                           Member<Record, std::optional<std::uint64_t>> member) {
   return {name, false, [member](Reader& in, Record& r, int) -> Result<void> {
             if (in.consume_null()) return {};
             auto value = in.read_u64();
@@ -362,7 +380,8 @@ Field<Record> optional_bool(std::string_view name, Member<Record, std::optional<
 }
 
 template <class Record>
-Field<Record> string_field(std::string_view name, bool required, Member<Record, std::string> member) {
+Field<Record> string_field(std::string_view name, bool required,
+                           Member<Record, std::string> member) {
   return {name, required, [member](Reader& in, Record& r, int) -> Result<void> {
             auto value = in.read_string_value();
             if (!value) return error(value.error());
@@ -372,7 +391,8 @@ Field<Record> string_field(std::string_view name, bool required, Member<Record, 
 }
 
 template <class Record>
-Field<Record> optional_string(std::string_view name, Member<Record, std::optional<std::string>> member) {
+Field<Record> optional_string(std::string_view name,
+                              Member<Record, std::optional<std::string>> member) {
   return {name, false, [member](Reader& in, Record& r, int) -> Result<void> {
             if (in.consume_null()) return {};
             auto value = in.read_string_value();
@@ -384,7 +404,8 @@ Field<Record> optional_string(std::string_view name, Member<Record, std::optiona
 
 // A JSON array whose elements are read by `element`.
 template <class T>
-Result<std::vector<T>> read_list(Reader& in, int depth, const std::function<Result<T>(Reader&, int)>& element) {
+Result<std::vector<T>> read_list(Reader& in, int depth,
+                                 const std::function<Result<T>(Reader&, int)>& element) {
   if (depth > kMaxDepth) return error(in.fail("recursion limit exceeded"));
   if (in.peek() != '[') {
     auto failed = in.type_error("a sequence");
@@ -399,7 +420,8 @@ Result<std::vector<T>> read_list(Reader& in, int depth, const std::function<Resu
       return out;
     }
     if (!out.empty()) {
-      if (c != ',') return error(in.fail(c == '\0' ? "EOF while parsing a list" : "expected `,` or `]`"));
+      if (c != ',')
+        return error(in.fail(c == '\0' ? "EOF while parsing a list" : "expected `,` or `]`"));
       in.advance();
     }
     auto value = element(in, depth + 1);
@@ -411,7 +433,8 @@ Result<std::vector<T>> read_list(Reader& in, int depth, const std::function<Resu
 Result<std::string> string_element(Reader& in, int) { return in.read_string_value(); }
 
 template <class Record>
-Field<Record> string_list(std::string_view name, bool required, Member<Record, std::vector<std::string>> member) {
+Field<Record> string_list(std::string_view name, bool required,
+                          Member<Record, std::vector<std::string>> member) {
   return {name, required, [member](Reader& in, Record& r, int depth) -> Result<void> {
             auto list = read_list<std::string>(in, depth, string_element);
             if (!list) return error(list.error());
@@ -528,7 +551,8 @@ Result<BlockedColumnConfig> read_blocked_column(Reader& in, int depth) {
 Result<DataProtectionConfig> read_data_protection(Reader& in, int depth) {
   using R = DataProtectionConfig;
   static const std::vector<Field<R>> fields{
-      record_list<R, BlockedColumnConfig>("blocked_columns", &R::blocked_columns, read_blocked_column),
+      record_list<R, BlockedColumnConfig>("blocked_columns", &R::blocked_columns,
+                                          read_blocked_column),
       record_list<R, BlockedTableConfig>("blocked_tables", &R::blocked_tables, read_blocked_table),
       optional_bool<R>("require_where_clause", &R::require_where_clause),
   };
@@ -567,8 +591,10 @@ Result<PolicyConfig> read_policy_document(std::string_view text) {
   using R = PolicyConfig;
   static const std::vector<Field<R>> fields{
       optional_record<R, CostControlConfig>("cost_control", &R::cost_control, read_cost_control),
-      optional_record<R, DataProtectionConfig>("data_protection", &R::data_protection, read_data_protection),
-      optional_record<R, QueryPatternsConfig>("query_patterns", &R::query_patterns, read_query_patterns),
+      optional_record<R, DataProtectionConfig>("data_protection", &R::data_protection,
+                                               read_data_protection),
+      optional_record<R, QueryPatternsConfig>("query_patterns", &R::query_patterns,
+                                              read_query_patterns),
       record_list<R, TagRuleConfig>("tag_rules", &R::tag_rules, read_tag_rule),
   };
   Reader in(text);

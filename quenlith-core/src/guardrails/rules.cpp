@@ -52,7 +52,8 @@ class SimpleRule final : public PolicyRule {
 };
 
 template <class T>
-std::optional<T> cost_setting(const PolicyConfig& policy, std::optional<T> CostControlConfig::*member) {
+std::optional<T> cost_setting(const PolicyConfig& policy,
+                              std::optional<T> CostControlConfig::*member) {
   if (!policy.cost_control) return std::nullopt;
   return (*policy.cost_control).*member;
 }
@@ -64,9 +65,10 @@ bool cost_flag(const PolicyConfig& policy, std::optional<bool> CostControlConfig
 Findings limit_rule(std::string_view rule, std::optional<std::uint64_t> limit, std::uint64_t actual,
                     std::string_view metric, std::string message, std::string_view remediation) {
   if (!limit || actual <= *limit) return {};
-  return {{violation(rule, PolicyCategory::cost_control, std::move(message), std::string(remediation),
-                     {ViolationDetail::ExceededLimit{std::string(metric), *limit, actual}})},
-          {}};
+  return {
+      {violation(rule, PolicyCategory::cost_control, std::move(message), std::string(remediation),
+                 {ViolationDetail::ExceededLimit{std::string(metric), *limit, actual}})},
+      {}};
 }
 
 Findings pattern_rule(std::string_view rule, PolicyCategory category, std::string_view message,
@@ -79,41 +81,47 @@ Findings pattern_rule(std::string_view rule, PolicyCategory category, std::strin
 Findings max_joins(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
   const auto limit = cost_setting(policy, &CostControlConfig::max_joins);
   return limit_rule("max_joins", limit, facts.join_count, "join_count",
-                    fmt::format("Query has {} joins, exceeding the maximum of {}", facts.join_count, limit.value_or(0)),
+                    fmt::format("Query has {} joins, exceeding the maximum of {}", facts.join_count,
+                                limit.value_or(0)),
                     "Reduce the number of joins or split into multiple queries");
 }
 
 Findings max_tables(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
   const auto limit = cost_setting(policy, &CostControlConfig::max_tables);
   return limit_rule("max_tables", limit, facts.table_count, "table_count",
-                    fmt::format("Query references {} tables, exceeding the maximum of {}", facts.table_count,
-                                limit.value_or(0)),
+                    fmt::format("Query references {} tables, exceeding the maximum of {}",
+                                facts.table_count, limit.value_or(0)),
                     "Reduce the number of tables referenced in the query");
 }
 
 Findings block_select_star(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
-  if (!cost_flag(policy, &CostControlConfig::block_select_star) || !facts.uses_select_star) return {};
-  return pattern_rule("block_select_star", PolicyCategory::cost_control, "SELECT * is not allowed by policy",
+  if (!cost_flag(policy, &CostControlConfig::block_select_star) || !facts.uses_select_star)
+    return {};
+  return pattern_rule("block_select_star", PolicyCategory::cost_control,
+                      "SELECT * is not allowed by policy",
                       "Specify explicit column names instead of using SELECT *", "SELECT *");
 }
 
 Findings require_limit(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
   if (!cost_flag(policy, &CostControlConfig::require_limit) || facts.has_limit) return {};
-  return pattern_rule("require_limit", PolicyCategory::cost_control, "Query must include a LIMIT clause",
+  return pattern_rule("require_limit", PolicyCategory::cost_control,
+                      "Query must include a LIMIT clause",
                       "Add a LIMIT clause to restrict result set size", "missing LIMIT");
 }
 
 Findings block_cross_join(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
   if (!cost_flag(policy, &CostControlConfig::block_cross_join) || !facts.has_cross_join) return {};
-  return pattern_rule("block_cross_join", PolicyCategory::cost_control, "CROSS JOIN is not allowed by policy",
-                      "Use an explicit JOIN with an ON condition instead of CROSS JOIN", "CROSS JOIN");
+  return pattern_rule(
+      "block_cross_join", PolicyCategory::cost_control, "CROSS JOIN is not allowed by policy",
+      "Use an explicit JOIN with an ON condition instead of CROSS JOIN", "CROSS JOIN");
 }
 
-Findings max_complexity_score(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
+Findings max_complexity_score(std::string_view, const PolicyFacts& facts,
+                              const PolicyConfig& policy) {
   const auto limit = cost_setting(policy, &CostControlConfig::max_complexity_score);
   return limit_rule("max_complexity_score", limit, facts.complexity_score, "complexity_score",
-                    fmt::format("Query complexity score is {}, exceeding the maximum of {}", facts.complexity_score,
-                                limit.value_or(0)),
+                    fmt::format("Query complexity score is {}, exceeding the maximum of {}",
+                                facts.complexity_score, limit.value_or(0)),
                     "Simplify the query by reducing joins, subqueries, or aggregations");
 }
 
@@ -125,14 +133,16 @@ Findings blocked_columns(std::string_view, const PolicyFacts& facts, const Polic
     for (const PolicyColumnRef& ref : facts.columns_read) {
       if (unicode_lower(ref.table) != table) continue;
       const std::string column = unicode_lower(ref.column);
-      const bool blocked = std::any_of(entry.columns.begin(), entry.columns.end(),
-                                       [&](const std::string& c) { return unicode_lower(c) == column; });
+      const bool blocked =
+          std::any_of(entry.columns.begin(), entry.columns.end(),
+                      [&](const std::string& c) { return unicode_lower(c) == column; });
       if (!blocked) continue;
-      found.first.push_back(violation(
-          "blocked_columns", PolicyCategory::data_protection,
-          entry.message.value_or(fmt::format("Access to column '{}.{}' is blocked by policy", ref.table, ref.column)),
-          fmt::format("Remove column '{}' from the query or request access", ref.column),
-          {ViolationDetail::BlockedColumn{ref.table, ref.column}}));
+      found.first.push_back(
+          violation("blocked_columns", PolicyCategory::data_protection,
+                    entry.message.value_or(fmt::format(
+                        "Access to column '{}.{}' is blocked by policy", ref.table, ref.column)),
+                    fmt::format("Remove column '{}' from the query or request access", ref.column),
+                    {ViolationDetail::BlockedColumn{ref.table, ref.column}}));
     }
   }
   return found;
@@ -145,30 +155,35 @@ Findings blocked_tables(std::string_view, const PolicyFacts& facts, const Policy
     const std::string blocked = unicode_lower(entry.table);
     for (const std::string& table : facts.tables) {
       if (unicode_lower(table) != blocked) continue;
-      found.first.push_back(violation("blocked_tables", PolicyCategory::data_protection,
-                                      entry.message.value_or(fmt::format("Access to table '{}' is blocked by policy", table)),
-                                      fmt::format("Remove table '{}' from the query or request access", table),
-                                      {ViolationDetail::BlockedTable{table}}));
+      found.first.push_back(violation(
+          "blocked_tables", PolicyCategory::data_protection,
+          entry.message.value_or(fmt::format("Access to table '{}' is blocked by policy", table)),
+          fmt::format("Remove table '{}' from the query or request access", table),
+          {ViolationDetail::BlockedTable{table}}));
     }
   }
   return found;
 }
 
-Findings require_where_clause(std::string_view, const PolicyFacts& facts, const PolicyConfig& policy) {
-  if (!policy.data_protection || !policy.data_protection->require_where_clause.value_or(false)) return {};
+Findings require_where_clause(std::string_view, const PolicyFacts& facts,
+                              const PolicyConfig& policy) {
+  if (!policy.data_protection || !policy.data_protection->require_where_clause.value_or(false))
+    return {};
   if (facts.has_filter_step) return {};
-  return pattern_rule("require_where_clause", PolicyCategory::data_protection, "Query must include a WHERE clause",
+  return pattern_rule("require_where_clause", PolicyCategory::data_protection,
+                      "Query must include a WHERE clause",
                       "Add a WHERE clause to filter the result set", "missing WHERE clause");
 }
 
 bool lists_statement(const std::vector<std::string>& entries, const std::string& statement) {
-  return std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return unicode_upper(e) == statement; });
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const std::string& e) { return unicode_upper(e) == statement; });
 }
 
 Findings statement_violation(std::string_view rule, std::string message, std::string remediation,
                              const std::string& statement) {
-  return {{violation(rule, PolicyCategory::query_patterns, std::move(message), std::move(remediation),
-                     {ViolationDetail::BlockedStatement{statement}})},
+  return {{violation(rule, PolicyCategory::query_patterns, std::move(message),
+                     std::move(remediation), {ViolationDetail::BlockedStatement{statement}})},
           {}};
 }
 
@@ -177,8 +192,9 @@ Findings allowed_statements(std::string_view sql, const PolicyFacts&, const Poli
   const std::string statement = extract_statement_type(sql);
   const auto& allowed = *policy.query_patterns->allowed_statements;
   if (statement.empty() || lists_statement(allowed, statement)) return {};
-  return statement_violation("allowed_statements", fmt::format("{} statements are not allowed by policy", statement),
-                             "Only the following statement types are allowed: " + join(allowed), statement);
+  return statement_violation(
+      "allowed_statements", fmt::format("{} statements are not allowed by policy", statement),
+      "Only the following statement types are allowed: " + join(allowed), statement);
 }
 
 Findings block_statements(std::string_view sql, const PolicyFacts&, const PolicyConfig& policy) {
@@ -186,8 +202,9 @@ Findings block_statements(std::string_view sql, const PolicyFacts&, const Policy
   const std::string statement = extract_statement_type(sql);
   const auto& blocked = *policy.query_patterns->block_statements;
   if (statement.empty() || !lists_statement(blocked, statement)) return {};
-  return statement_violation("block_statements", fmt::format("{} statements are blocked by policy", statement),
-                             "The following statement types are blocked: " + join(blocked), statement);
+  return statement_violation(
+      "block_statements", fmt::format("{} statements are blocked by policy", statement),
+      "The following statement types are blocked: " + join(blocked), statement);
 }
 
 bool is_unicode_space_at(std::string_view text, std::size_t i, std::size_t& length) {
@@ -236,7 +253,8 @@ std::string extract_statement_type(std::string_view sql) {
   }
   std::string word;
   for (char c : rest) {
-    const bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    const bool word_char =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!word_char) break;
     word.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
@@ -263,9 +281,9 @@ std::vector<std::unique_ptr<PolicyRule>> default_policy_rules() {
   return rules;
 }
 
-PolicyEvaluation evaluate_policy_rules(const std::vector<std::unique_ptr<PolicyRule>>& rules, std::string_view sql,
-                                       const PolicyFacts& facts, const SchemaDefinition& schema,
-                                       const PolicyConfig& policy) {
+PolicyEvaluation evaluate_policy_rules(const std::vector<std::unique_ptr<PolicyRule>>& rules,
+                                       std::string_view sql, const PolicyFacts& facts,
+                                       const SchemaDefinition& schema, const PolicyConfig& policy) {
   PolicyEvaluation evaluation;
   for (const auto& rule : rules) {
     auto [violations, warnings] = rule->check(sql, facts, schema, policy);

@@ -162,7 +162,8 @@ void map_insert_targets(const PickedQuery& picked, const lineage::OutputEntries&
   if (!picked.insert_columns.empty()) {
     ColumnSources mapped;
     for (std::size_t i = 0; i < picked.insert_columns.size(); ++i) {
-      const std::string target = lineage::normalize_identifier_case(picked.insert_columns[i], dialect);
+      const std::string target =
+          lineage::normalize_identifier_case(picked.insert_columns[i], dialect);
       KeySet& keys = mapped[target];
       if (i < named.size()) keys.insert(named[i]->keys.begin(), named[i]->keys.end());
       if (keys.empty()) mapped.erase(target);
@@ -171,7 +172,8 @@ void map_insert_targets(const PickedQuery& picked, const lineage::OutputEntries&
     return;
   }
   if (!picked.insert_table) return;
-  const auto known = lineage::find_known_table_name(tables, *lineage::key_table("\"" + *picked.insert_table + "\".x"));
+  const auto known = lineage::find_known_table_name(
+      tables, *lineage::key_table("\"" + *picked.insert_table + "\".x"));
   if (!known) return;
   std::vector<std::string> columns;
   for (const std::string& c : tables.find(*known)->second)
@@ -208,7 +210,8 @@ void place_on_only_catalog_table(ColumnSources& sources, const KnownTables& tabl
 
 bool has_known_table_source(const KeySet& keys, const KnownTables& tables) {
   for (const std::string& key : keys)
-    if (const auto table = lineage::key_table(key); table && lineage::find_known_table_name(tables, *table))
+    if (const auto table = lineage::key_table(key);
+        table && lineage::find_known_table_name(tables, *table))
       return true;
   return false;
 }
@@ -218,10 +221,10 @@ struct Lens {
   LensType type;
 };
 
-Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const LineageSchema& schema,
-                                                     SqlDialect dialect,
-                                                     const std::optional<std::string>& default_database,
-                                                     const std::optional<std::string>& default_schema) {
+Result<ColumnLineageResult> resolve_complete_lineage(
+    std::string_view sql, const LineageSchema& schema, SqlDialect dialect,
+    const std::optional<std::string>& default_database,
+    const std::optional<std::string>& default_schema) {
   const std::string text = strip_sql_comments(sql);
   auto library = lineage::run_library_lineage(text, dialect);
   if (!library) return std::unexpected(library.error());
@@ -281,7 +284,8 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
 
   if (!tables.empty()) {
     place_on_only_catalog_table(sources, tables, cte_names, dialect);
-    std::erase_if(sources, [&](const auto& entry) { return !has_known_table_source(entry.second, tables); });
+    std::erase_if(sources,
+                  [&](const auto& entry) { return !has_known_table_source(entry.second, tables); });
   }
   lineage::shorten_source_keys(sources, tables, dialect);
 
@@ -292,7 +296,8 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
     for (const std::string& key : keys) {
       const auto parts = lineage::split(key, ".");
       if (parts.size() < 2) continue;
-      const auto known = lineage::find_known_table_name(tables, lineage::trim_quotes(parts[parts.size() - 2]));
+      const auto known =
+          lineage::find_known_table_name(tables, lineage::trim_quotes(parts[parts.size() - 2]));
       if (!known) continue;
       source_tables.insert(parts.size() == 2 ? *known : *lineage::key_table(key));
     }
@@ -300,7 +305,8 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
     for (auto& [name, keys] : sources) {
       KeySet qualified;
       for (const std::string& key : keys)
-        qualified.insert(lineage::qualify_table_name(default_database, default_schema, dialect, key));
+        qualified.insert(
+            lineage::qualify_table_name(default_database, default_schema, dialect, key));
       keys = std::move(qualified);
     }
   }
@@ -312,8 +318,9 @@ Result<ColumnLineageResult> resolve_complete_lineage(std::string_view sql, const
     std::string key = lineage::qualified_column_key(known ? *known : node.source_table,
                                                     node.source_column, dialect);
     if (qualify) key = lineage::qualify_table_name(default_database, default_schema, dialect, key);
-    lens_table.insert_or_assign({lineage::normalize_identifier_case(node.output_column, dialect), key},
-                                Lens{node.steps, node.lens_type});
+    lens_table.insert_or_assign(
+        {lineage::normalize_identifier_case(node.output_column, dialect), key},
+        Lens{node.steps, node.lens_type});
   }
 
   ColumnLineageResult result;
@@ -358,7 +365,8 @@ Result<ColumnLineageResult> compute_column_lineage(std::string_view sql, SqlDial
                                                    const LineageSchema& schema,
                                                    const std::optional<LineageOptions>& options) {
   const LineageOptions run = options.value_or(LineageOptions{});
-  auto result = resolve_complete_lineage(sql, schema, dialect, run.default_database, run.default_schema);
+  auto result =
+      resolve_complete_lineage(sql, schema, dialect, run.default_database, run.default_schema);
   if (!result) return result;
   result->depth = run.depth;
   return result;

@@ -25,26 +25,32 @@ SourceLists column_source_lists(const ColumnLineageResult& result) {
   if (sets.empty() && !result.column_dict.empty())
     return SourceLists(result.column_dict.begin(), result.column_dict.end());
   SourceLists lists;
-  for (auto& [name, set] : sets) lists.emplace(name, std::vector<std::string>(set.begin(), set.end()));
+  for (auto& [name, set] : sets)
+    lists.emplace(name, std::vector<std::string>(set.begin(), set.end()));
   return lists;
 }
 
 bool is_unicode_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // The code point starting at byte `at` (a bad sequence reads as a non-space); moves `at` past it.
 char32_t decode_at(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const std::size_t length = lead < 0x80    ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 1;
   if (length == 1 || at + length > text.size()) {
     ++at;
     return lead < 0x80 ? lead : 0xFFFD;
   }
   char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
   at += length;
   return c;
 }
@@ -99,7 +105,8 @@ Result<LineageDiff> diff_query_lineage(std::string_view sql_before, std::string_
     const auto o = old_lists.find(name);
     const auto n = new_lists.find(name);
     const bool has_old = o != old_lists.end(), has_new = n != new_lists.end();
-    if (has_old != has_new || (has_old && o->second != n->second)) diff.modified_columns.push_back(name);
+    if (has_old != has_new || (has_old && o->second != n->second))
+      diff.modified_columns.push_back(name);
   }
   for (const LineageEdge& edge : after->column_lineage)
     if (std::binary_search(diff.added_columns.begin(), diff.added_columns.end(), edge.target) ||

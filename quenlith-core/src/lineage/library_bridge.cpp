@@ -18,8 +18,10 @@ constexpr std::size_t kLineageStackBytes = std::size_t{64} << 20;
 std::size_t deepest_parenthesis(std::string_view sql) {
   std::size_t level = 0, deepest = 0;
   for (char c : sql) {
-    if (c == '(') deepest = std::max(deepest, ++level);
-    else if (c == ')' && level > 0) --level;
+    if (c == '(')
+      deepest = std::max(deepest, ++level);
+    else if (c == ')' && level > 0)
+      --level;
   }
   return deepest;
 }
@@ -46,7 +48,8 @@ std::size_t word_count(std::string_view sql) {
 // display text already starts that way; one prefix is enough.
 std::string library_message(std::string message) {
   constexpr std::string_view kTwice = "Parse error: Parse error: ";
-  if (message.starts_with(kTwice)) return std::string(std::string_view(message).substr(kTwice.size() / 2));
+  if (message.starts_with(kTwice))
+    return std::string(std::string_view(message).substr(kTwice.size() / 2));
   return message;
 }
 
@@ -76,7 +79,8 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
                  std::to_string(kMaxLineageNesting));
   if (sql.size() * word_count(sql) > kLibraryOutputBound) {
     LibraryLineageResult skipped;
-    skipped.errors.push_back({"*", "Lineage steps are left out: the query is too large to trace them"});
+    skipped.errors.push_back(
+        {"*", "Lineage steps are left out: the query is too large to trace them"});
     return skipped;
   }
   const tessoran::DialectType library_dialect =

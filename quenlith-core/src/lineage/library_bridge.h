@@ -10,7 +10,12 @@
 
 namespace quenlith::lineage {
 
-enum class LibrarySourceKind : std::uint8_t { table = 0, star = 1, placeholder = 2, unresolved = 3 };
+enum class LibrarySourceKind : std::uint8_t {
+  table = 0,
+  star = 1,
+  placeholder = 2,
+  unresolved = 3
+};
 
 struct LibraryLineageNode {
   std::string source_table;  // as the query names it (table, CTE, derived table or alias)

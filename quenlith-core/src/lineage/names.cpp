@@ -25,7 +25,8 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
 bool lower_equal(std::string_view a, std::string_view b) {
   if (ascii_iequal(a, b)) return true;
   const auto ascii = [](std::string_view t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(t.begin(), t.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   };
   // For ASCII texts full lower-casing folds nothing beyond A to Z.
   return !(ascii(a) && ascii(b)) && unicode_lower(a) == unicode_lower(b);
@@ -117,7 +118,8 @@ std::optional<std::string> find_known_table_name(const KnownTables& tables, std:
   const std::string lower = unicode_lower(name);
   std::string stripped(trim_quotes(lower));
   for (auto [from, to] : {std::pair{"\".", "."}, std::pair{".\"", "."}}) {
-    for (std::size_t at; (at = stripped.find(from)) != std::string::npos;) stripped.replace(at, 2, to);
+    for (std::size_t at; (at = stripped.find(from)) != std::string::npos;)
+      stripped.replace(at, 2, to);
   }
   if (stripped != lower)
     for (const auto& [path, columns] : tables)

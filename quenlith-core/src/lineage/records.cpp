@@ -28,9 +28,13 @@ json edges_json(const std::vector<LineageEdge>& edges) {
   return out;
 }
 
-json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+json optional_text(const std::optional<std::string>& text) {
+  return text ? json(*text) : json(nullptr);
+}
 
-json column_ref_json(const ColumnRef& ref) { return json{{"table", ref.table}, {"column", ref.column}}; }
+json column_ref_json(const ColumnRef& ref) {
+  return json{{"table", ref.table}, {"column", ref.column}};
+}
 
 }  // namespace
 
@@ -103,7 +107,8 @@ json serialize_track_lineage_result(const TrackLineageResult& result) {
   for (const ImpactEntry& entry : result.impact_map) {
     json affected = json::array();
     for (const ColumnRef& ref : entry.affected) affected.push_back(column_ref_json(ref));
-    impact.push_back(json{{"source", column_ref_json(entry.source)}, {"affected", std::move(affected)}});
+    impact.push_back(
+        json{{"source", column_ref_json(entry.source)}, {"affected", std::move(affected)}});
   }
   return json{{"queries", std::move(queries)},
               {"dependency_order", result.dependency_order},

@@ -50,11 +50,15 @@ class StatementLineage {
       case Kind::Select: analyse_select(e.get<Kind::Select>(), target, outputs); break;
       case Kind::Subquery: walk_body(e.get<Kind::Subquery>().this_, target, outputs); break;
       case Kind::Paren: walk_body(e.get<Kind::Paren>().this_, target, outputs); break;
-      case Kind::Union: walk_set(e.get<Kind::Union>().left, e.get<Kind::Union>().right, target, outputs); break;
+      case Kind::Union:
+        walk_set(e.get<Kind::Union>().left, e.get<Kind::Union>().right, target, outputs);
+        break;
       case Kind::Intersect:
         walk_set(e.get<Kind::Intersect>().left, e.get<Kind::Intersect>().right, target, outputs);
         break;
-      case Kind::Except: walk_set(e.get<Kind::Except>().left, e.get<Kind::Except>().right, target, outputs); break;
+      case Kind::Except:
+        walk_set(e.get<Kind::Except>().left, e.get<Kind::Except>().right, target, outputs);
+        break;
       default: break;
     }
     --depth_;
@@ -122,7 +126,8 @@ class StatementLineage {
     if (!columns) return;
     for (std::string_view column : *columns) {
       outputs.emplace_back(column);
-      add_edge({{table, std::string(column)}, {std::string(target), std::string(column)}, "direct"}, outputs);
+      add_edge({{table, std::string(column)}, {std::string(target), std::string(column)}, "direct"},
+               outputs);
     }
   }
 
@@ -227,7 +232,8 @@ class StatementLineage {
             &arguments);
         for (const Expression* argument : arguments)
           if (*argument && !argument->is(Kind::Star) && !argument->is(Kind::PropertyEQ) &&
-              !argument->is(Kind::NamedArgument) && !argument->is(Kind::Window) && !argument->is(Kind::Filter))
+              !argument->is(Kind::NamedArgument) && !argument->is(Kind::Window) &&
+              !argument->is(Kind::Filter))
             collect_references(*argument, out);
       }
     }
@@ -248,7 +254,8 @@ void remove_repeats(std::vector<std::string>& names) {
 }
 
 QueryLineage query_lineage(const Expression& query, const std::optional<std::string>& target,
-                           const SchemaDefinition& schema, std::vector<std::size_t>* edge_positions = nullptr) {
+                           const SchemaDefinition& schema,
+                           std::vector<std::size_t>* edge_positions = nullptr) {
   QueryLineage record;
   StatementLineage lineage(schema, record);
   lineage.walk_body(query, target ? *target : kOutputTable, record.output_columns);
@@ -270,13 +277,15 @@ QueryLineage statement_lineage(const Expression& statement, const SchemaDefiniti
       const auto& insert = statement.get<Kind::Insert>();
       const std::string target = insert.table.name.name;
       std::vector<std::size_t> positions;
-      QueryLineage record = insert.query ? query_lineage(*insert.query, target, schema, &positions) : QueryLineage{};
+      QueryLineage record =
+          insert.query ? query_lineage(*insert.query, target, schema, &positions) : QueryLineage{};
       if (std::find(record.target_tables.begin(), record.target_tables.end(), target) ==
           record.target_tables.end())
         record.target_tables.push_back(target);
       // A listed column receives the output at its position, whatever number of edges feed it.
       for (std::size_t j = 0; j < record.edges.size(); ++j)
-        if (positions[j] < insert.columns.size()) record.edges[j].target = {target, insert.columns[positions[j]].name};
+        if (positions[j] < insert.columns.size())
+          record.edges[j].target = {target, insert.columns[positions[j]].name};
       return record;
     }
     case Kind::CreateTable: {
@@ -346,7 +355,8 @@ std::vector<ImpactEntry> impact_map(const std::vector<QueryLineage>& records) {
         stack.push_back(target);
       }
     }
-    if (!affected.empty()) out.push_back({source, std::vector<ColumnRef>(affected.begin(), affected.end())});
+    if (!affected.empty())
+      out.push_back({source, std::vector<ColumnRef>(affected.begin(), affected.end())});
   }
   return out;
 }

@@ -20,11 +20,11 @@ constexpr std::string_view kUnnamedDerived = "__derived__";
 // What one FROM item stands for.
 struct Source {
   enum class Type { table, derived, function } type = Type::table;
-  std::string alias;           // the name the query may qualify columns with
-  std::string table;           // a table: its dotted name as written
-  OutputEntries columns;       // a derived table or CTE: its output columns
-  bool cte = false;            // a CTE named in FROM
-  KeySet function_keys;        // a table function: the sources of its arguments
+  std::string alias;      // the name the query may qualify columns with
+  std::string table;      // a table: its dotted name as written
+  OutputEntries columns;  // a derived table or CTE: its output columns
+  bool cte = false;       // a CTE named in FROM
+  KeySet function_keys;   // a table function: the sources of its arguments
 };
 
 struct Scope {
@@ -59,9 +59,9 @@ void each_child(const Expression& e, F&& fn) {
 }
 
 bool is_query_body(const Expression& e) {
-  return e && (e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) ||
-               e.is(Kind::Except) || e.is(Kind::Subquery) || e.is(Kind::Paren) ||
-               e.is(Kind::SetOperation));
+  return e &&
+         (e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except) ||
+          e.is(Kind::Subquery) || e.is(Kind::Paren) || e.is(Kind::SetOperation));
 }
 
 std::string ascii_upper(std::string_view text) {
@@ -83,8 +83,10 @@ bool is_bare_star(const Expression& e) {
 template <class Call>
 bool is_object_star_function(const Call& call) {
   static constexpr std::string_view kObjectStarFunctions[] = {
-      "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL", "OBJECT_AGG", "TO_JSON", "TO_VARIANT",
-      "HASH", "HASH_AGG"};
+      "OBJECT_CONSTRUCT", "OBJECT_CONSTRUCT_KEEP_NULL",
+      "OBJECT_AGG",       "TO_JSON",
+      "TO_VARIANT",       "HASH",
+      "HASH_AGG"};
   return contains(kObjectStarFunctions, ascii_upper(call.name)) &&
          std::any_of(call.args.begin(), call.args.end(), is_bare_star);
 }
@@ -104,18 +106,79 @@ bool is_object_star_call(const Expression& e) {
 // quoted text is no column.
 const Expression* date_part_argument(const ast::Function& call) {
   static constexpr std::string_view kDateFunctions[] = {
-      "DATE_PART", "DATEPART", "EXTRACT",  "DATE_TRUNC",    "DATETRUNC",     "DATEDIFF",
+      "DATE_PART", "DATEPART", "EXTRACT",  "DATE_TRUNC",   "DATETRUNC",     "DATEDIFF",
       "DATEADD",   "DATE_ADD", "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
-  static constexpr std::string_view kDateParts[] = {
-      "D", "H", "M", "Q", "S", "W", "Y", "YY", "MM", "DD", "DW", "DY", "WK", "WY", "HH", "MI",
-      "SS", "MS", "US", "NS", "YYY", "MON", "DAY", "DOW", "DOY", "WOY", "QTR", "SEC", "TZH", "TZM",
-      "YEAR",
-      "YYYY", "DAYS", "WEEK", "HOUR", "MSEC", "USEC", "NSEC", "YEARS", "MONTH", "WEEKS", "HOURS",
-      "EPOCH", "MONTHS", "DOWISO", "DW_ISO", "MINUTE", "SECOND", "WEEKISO", "QUARTER", "MINUTES",
-      "SECONDS", "QUARTERS", "TIMEZONE", "DAYOFWEEK", "DAYOFYEAR", "DAYOFMONTH", "WEEKOFYEAR",
-      "NANOSECOND", "MILLISECOND", "MICROSECOND", "NANOSECONDS", "DAYOFWEEKISO", "MILLISECONDS",
-      "MICROSECONDS", "EPOCH_SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "EPOCH_NANOSECOND",
-      "EPOCH_MILLISECOND", "EPOCH_MICROSECOND"};
+  static constexpr std::string_view kDateParts[] = {"D",
+                                                    "H",
+                                                    "M",
+                                                    "Q",
+                                                    "S",
+                                                    "W",
+                                                    "Y",
+                                                    "YY",
+                                                    "MM",
+                                                    "DD",
+                                                    "DW",
+                                                    "DY",
+                                                    "WK",
+                                                    "WY",
+                                                    "HH",
+                                                    "MI",
+                                                    "SS",
+                                                    "MS",
+                                                    "US",
+                                                    "NS",
+                                                    "YYY",
+                                                    "MON",
+                                                    "DAY",
+                                                    "DOW",
+                                                    "DOY",
+                                                    "WOY",
+                                                    "QTR",
+                                                    "SEC",
+                                                    "TZH",
+                                                    "TZM",
+                                                    "YEAR",
+                                                    "YYYY",
+                                                    "DAYS",
+                                                    "WEEK",
+                                                    "HOUR",
+                                                    "MSEC",
+                                                    "USEC",
+                                                    "NSEC",
+                                                    "YEARS",
+                                                    "MONTH",
+                                                    "WEEKS",
+                                                    "HOURS",
+                                                    "EPOCH",
+                                                    "MONTHS",
+                                                    "DOWISO",
+                                                    "DW_ISO",
+                                                    "MINUTE",
+                                                    "SECOND",
+                                                    "WEEKISO",
+                                                    "QUARTER",
+                                                    "MINUTES",
+                                                    "SECONDS",
+                                                    "QUARTERS",
+                                                    "TIMEZONE",
+                                                    "DAYOFWEEK",
+                                                    "DAYOFYEAR",
+                                                    "DAYOFMONTH",
+                                                    "WEEKOFYEAR",
+                                                    "NANOSECOND",
+                                                    "MILLISECOND",
+                                                    "MICROSECOND",
+                                                    "NANOSECONDS",
+                                                    "DAYOFWEEKISO",
+                                                    "MILLISECONDS",
+                                                    "MICROSECONDS",
+                                                    "EPOCH_SECOND",
+                                                    "TIMEZONE_HOUR",
+                                                    "TIMEZONE_MINUTE",
+                                                    "EPOCH_NANOSECOND",
+                                                    "EPOCH_MILLISECOND",
+                                                    "EPOCH_MICROSECOND"};
   if (call.args.empty() || !call.args.front()) return nullptr;
   const std::string_view name = call.name;
   const auto dot = name.rfind('.');
@@ -131,7 +194,8 @@ const Expression* date_part_argument(const ast::Function& call) {
 }
 
 // The key of `column` in every table a star placeholder stands for.
-void add_star_columns(const OutputEntry& star, std::string_view column, SqlDialect dialect, KeySet& out) {
+void add_star_columns(const OutputEntry& star, std::string_view column, SqlDialect dialect,
+                      KeySet& out) {
   for (const std::string& key : star.keys)
     if (key.ends_with("\"*\"") && key.size() > 4)
       out.insert(key.substr(0, key.size() - 2) + normalize_identifier_case(column, dialect) + '"');
@@ -205,13 +269,15 @@ class TreeLineage {
       if (is_star_placeholder(entry)) {
         if (entry.name == "*") continue;
         for (OutputEntry& target : out)
-          if (!is_star_placeholder(target)) add_star_columns(entry, target.name, dialect_, target.keys);
+          if (!is_star_placeholder(target))
+            add_star_columns(entry, target.name, dialect_, target.keys);
         continue;
       }
       for (OutputEntry& target : out) {
         const bool matches = entry.from_star ? target.name == entry.name
                                              : !target.from_star && target.item == entry.item;
-        if (matches && !is_star_placeholder(target)) target.keys.insert(entry.keys.begin(), entry.keys.end());
+        if (matches && !is_star_placeholder(target))
+          target.keys.insert(entry.keys.begin(), entry.keys.end());
       }
     }
   }
@@ -431,7 +497,8 @@ class TreeLineage {
         if (source.type != Source::Type::function || lower_equal(source.alias, column))
           provided = source_column_keys(source, column, found) || provided;
       }
-      if (!provided && uncertain == 1) provided = source_column_keys(*only_uncertain, column, found);
+      if (!provided && uncertain == 1)
+        provided = source_column_keys(*only_uncertain, column, found);
       // No source of the SELECT has it: an output listed before the item (amount AS total,
       // total * 2 AS dbl).
       if (!provided && uncertain == 0 && s == lateral_.scope)
@@ -469,7 +536,8 @@ class TreeLineage {
       case Kind::Intersect:
       case Kind::Except:
       case Kind::Subquery:
-        for (const OutputEntry& entry : query(e, &scope)) out.insert(entry.keys.begin(), entry.keys.end());
+        for (const OutputEntry& entry : query(e, &scope))
+          out.insert(entry.keys.begin(), entry.keys.end());
         break;
       case Kind::Exists: break;  // tells whether rows exist, no value of theirs
       case Kind::Function:
@@ -488,7 +556,8 @@ class TreeLineage {
           });
           break;
         }
-        each_child(e, [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
+        each_child(e,
+                   [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
         break;
       case Kind::WindowFunction:
         if (!window_parts) {
@@ -497,7 +566,8 @@ class TreeLineage {
         }
         [[fallthrough]];
       default:
-        each_child(e, [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
+        each_child(e,
+                   [&](const Expression& child) { collect_keys(child, scope, window_parts, out); });
         break;
     }
     --depth_;
@@ -523,11 +593,14 @@ class TreeLineage {
                            KeySet{qualified_column_key(*known, column, dialect_)}});
         } else {
           // Without the table's columns the star stays one output.
-          out.push_back({std::string(star_name), KeySet{qualified_column_key(source.table, "*", dialect_)}});
+          out.push_back(
+              {std::string(star_name), KeySet{qualified_column_key(source.table, "*", dialect_)}});
         }
         return;
       }
-      case Source::Type::derived: out.insert(out.end(), source.columns.begin(), source.columns.end()); return;
+      case Source::Type::derived:
+        out.insert(out.end(), source.columns.begin(), source.columns.end());
+        return;
       case Source::Type::function: return;
     }
   }
@@ -593,7 +666,8 @@ class TreeLineage {
       case Kind::Union:
       case Kind::Intersect:
       case Kind::Except:
-        for (const Expression* side : {&query_left(body), &query_right(body)}) body_clause_keys(*side, outer, out);
+        for (const Expression* side : {&query_left(body), &query_right(body)})
+          body_clause_keys(*side, outer, out);
         break;
       case Kind::Select: {
         const auto& select = body.get<Kind::Select>();
@@ -605,7 +679,8 @@ class TreeLineage {
         if (select.having) collect_keys(select.having->this_, scope, true, out);
         if (select.group_by)
           for (const Expression& key : select.group_by->expressions)
-            if (key && !(key.is(Kind::Literal) && key.get<Kind::Literal>().kind == ast::LiteralKind::Number))
+            if (key && !(key.is(Kind::Literal) &&
+                         key.get<Kind::Literal>().kind == ast::LiteralKind::Number))
               collect_keys(key, scope, true, out);
         for (const ast::Join& join : select.joins)
           if (join.on) collect_keys(*join.on, scope, true, out);
@@ -630,8 +705,10 @@ class TreeLineage {
 
   std::string output_name(const Expression& item, std::size_t position) const {
     switch (item.kind()) {
-      case Kind::Alias: return normalize_identifier_case(item.get<Kind::Alias>().alias.name, dialect_);
-      case Kind::Column: return normalize_identifier_case(item.get<Kind::Column>().name.name, dialect_);
+      case Kind::Alias:
+        return normalize_identifier_case(item.get<Kind::Alias>().alias.name, dialect_);
+      case Kind::Column:
+        return normalize_identifier_case(item.get<Kind::Column>().name.name, dialect_);
       case Kind::Identifier:
         return normalize_identifier_case(item.get<Kind::Identifier>().name, dialect_);
       default: return "_col_" + std::to_string(position);

@@ -36,7 +36,8 @@ constexpr std::array<TagFindingRow, 5> kTagFindings{{
      "Aggregation performed before JOIN — consider joining first, then aggregating",
      "Consider joining first, then aggregating, or verify this is intentional"},
     {kTagSelectWithoutLimit, "L030", "select-without-limit", LintSeverity::Warning, "",
-     "SELECT without LIMIT may return unbounded results", "Add a LIMIT clause to prevent unbounded result sets"},
+     "SELECT without LIMIT may return unbounded results",
+     "Add a LIMIT clause to prevent unbounded result sets"},
     {kTagCreateOrReplaceTable, "L031", "create-or-replace-table", LintSeverity::Info, "",
      "CREATE OR REPLACE TABLE silently drops and recreates the table",
      "CREATE OR REPLACE TABLE drops existing data; consider CREATE TABLE IF NOT EXISTS instead"},
@@ -55,23 +56,25 @@ std::string details_text(const Tag& tag) {
 }
 
 // `statements` are those the rules read, when the text parsed in the generic dialect.
-std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect,
-                                      const std::optional<std::vector<tessoran::ast::Expression>>& statements) {
+std::vector<LintFinding> tag_findings(
+    std::string_view sql, SqlDialect dialect,
+    const std::optional<std::vector<tessoran::ast::Expression>>& statements) {
   // The library's dialect of the same name; every core dialect name is one of the library's.
   const tessoran::DialectType library_dialect =
       tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
   const std::vector<std::string> skip{std::string(kTagSelectStar)};
   // In the generic dialect the library reads the text into the very trees the rules have unless
   // the rules' parse dropped a stray semicolon; then the tagger need not parse it again.
-  const bool same_trees =
-      statements && library_dialect == tessoran::DialectType::Generic && !lint::has_stray_semicolon(sql);
-  const TagAnalysis analysis = same_trees ? tag_parsed_statements(sql, *statements, library_dialect, skip)
-                                          : tag_analysis_on_this_thread(sql, library_dialect, skip);
+  const bool same_trees = statements && library_dialect == tessoran::DialectType::Generic &&
+                          !lint::has_stray_semicolon(sql);
+  const TagAnalysis analysis = same_trees
+                                   ? tag_parsed_statements(sql, *statements, library_dialect, skip)
+                                   : tag_analysis_on_this_thread(sql, library_dialect, skip);
   std::vector<LintFinding> findings;
   for (const Tag& tag : analysis.tags) {
     if (!tag.triggered) continue;
     auto row = std::find_if(kTagFindings.begin(), kTagFindings.end(),
-                             [&](const TagFindingRow& s) { return s.tag == tag.name; });
+                            [&](const TagFindingRow& s) { return s.tag == tag.name; });
     if (row == kTagFindings.end()) continue;
     std::string message(row->message);
     if (!row->message_with_details.empty()) {
@@ -94,7 +97,8 @@ std::vector<LintFinding> rule_findings(std::string_view sql, const SchemaDefinit
   const LintContext context(sql, schema, statements);
   for (const auto& rule : lint::all_lint_rules()) {
     std::vector<LintFinding> found = rule->check(context);
-    findings.insert(findings.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    findings.insert(findings.end(), std::make_move_iterator(found.begin()),
+                    std::make_move_iterator(found.end()));
   }
   return findings;
 }
@@ -109,17 +113,19 @@ LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
   auto ran = general_parser::run_on_big_stack("lint", [&] {
     // A text that does not parse gives the rules no statement.
     const auto statements = lint::parse_statements_generic(sql);
-    result.findings = rule_findings(sql, schema, statements ? *statements : std::vector<tessoran::ast::Expression>{});
+    result.findings = rule_findings(
+        sql, schema, statements ? *statements : std::vector<tessoran::ast::Expression>{});
     std::vector<LintFinding> tags = tag_findings(sql, schema.dialect, statements);
     result.findings.insert(result.findings.end(), std::make_move_iterator(tags.begin()),
                            std::make_move_iterator(tags.end()));
   });
   if (!ran) result.findings.clear();
-  std::stable_sort(result.findings.begin(), result.findings.end(), [](const LintFinding& a, const LintFinding& b) {
-    if (a.line.has_value() != b.line.has_value()) return a.line.has_value();
-    if (a.line != b.line) return *a.line < *b.line;
-    return a.code < b.code;
-  });
+  std::stable_sort(result.findings.begin(), result.findings.end(),
+                   [](const LintFinding& a, const LintFinding& b) {
+                     if (a.line.has_value() != b.line.has_value()) return a.line.has_value();
+                     if (a.line != b.line) return *a.line < *b.line;
+                     return a.code < b.code;
+                   });
   for (const LintFinding& f : result.findings) {
     if (f.severity == LintSeverity::Error) ++result.error_count;
     if (f.severity == LintSeverity::Warning) ++result.warning_count;

@@ -2,8 +2,8 @@
 
 namespace quenlith::lint {
 
-LintFinding LintRule::finding(const LintContext& context, std::string message, std::string_view suggestion,
-                              std::string_view keyword) const {
+LintFinding LintRule::finding(const LintContext& context, std::string message,
+                              std::string_view suggestion, std::string_view keyword) const {
   return LintFinding{.code = std::string(code_),
                      .rule = std::string(name_),
                      .severity = severity_,

@@ -39,11 +39,11 @@ std::vector<std::unique_ptr<LintRule>> all_lint_rules();
 std::vector<const Expression*> top_level_queries(const LintContext& context);
 std::vector<const Select*> top_level_selects(const LintContext& context);
 
-#define QUENLITH_LINT_RULE(Type)                                                 \
-  class Type final : public LintRule {                                           \
-   public:                                                                       \
-    Type();                                                                      \
-    std::vector<LintFinding> check(const LintContext& context) const override;  \
+#define QUENLITH_LINT_RULE(Type)                                               \
+  class Type final : public LintRule {                                         \
+   public:                                                                     \
+    Type();                                                                    \
+    std::vector<LintFinding> check(const LintContext& context) const override; \
   };
 
 QUENLITH_LINT_RULE(SelectStarRule)

@@ -24,7 +24,9 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 }
 
 // A scalar subquery standing as an expression.
-const Expression* scalar_subquery(const Expression& e) { return e.is(Kind::Subquery) ? &e : nullptr; }
+const Expression* scalar_subquery(const Expression& e) {
+  return e.is(Kind::Subquery) ? &e : nullptr;
+}
 
 }  // namespace
 
@@ -35,24 +37,28 @@ std::vector<LintFinding> SelectStarRule::check(const LintContext& context) const
   std::function<void(const Select&)> at_select = [&](const Select& select) {
     for (const Expression& item : select.expressions) {
       if (is_bare_star(item)) {
-        findings.push_back(finding(context, "SELECT * is used — consider listing columns explicitly",
-                                   "Replace * with specific column names for clarity and performance", "SELECT"));
+        findings.push_back(
+            finding(context, "SELECT * is used — consider listing columns explicitly",
+                    "Replace * with specific column names for clarity and performance", "SELECT"));
       }
     }
     for (const Expression* relation : relations(select)) {
-      if (const Expression* derived = derived_table(*relation)) walk_query_body(*subquery_query(*derived), at_select);
+      if (const Expression* derived = derived_table(*relation))
+        walk_query_body(*subquery_query(*derived), at_select);
     }
   };
   for (const Expression* query : top_level_queries(context)) walk_query_body(*query, at_select);
   return findings;
 }
 
-MissingWhereUpdateRule::MissingWhereUpdateRule() : LintRule("L002", "missing_where_update", LintSeverity::Error) {}
+MissingWhereUpdateRule::MissingWhereUpdateRule()
+    : LintRule("L002", "missing_where_update", LintSeverity::Error) {}
 
 std::vector<LintFinding> MissingWhereUpdateRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
   for (const Expression& statement : context.statements()) {
-    if (const Update* update = statement.try_get<Kind::Update>(); update != nullptr && !update->where_clause) {
+    if (const Update* update = statement.try_get<Kind::Update>();
+        update != nullptr && !update->where_clause) {
       findings.push_back(finding(context, "UPDATE without WHERE clause will modify all rows",
                                  "Add a WHERE clause to limit affected rows", "UPDATE"));
     }
@@ -60,12 +66,14 @@ std::vector<LintFinding> MissingWhereUpdateRule::check(const LintContext& contex
   return findings;
 }
 
-MissingWhereDeleteRule::MissingWhereDeleteRule() : LintRule("L003", "missing_where_delete", LintSeverity::Error) {}
+MissingWhereDeleteRule::MissingWhereDeleteRule()
+    : LintRule("L003", "missing_where_delete", LintSeverity::Error) {}
 
 std::vector<LintFinding> MissingWhereDeleteRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
   for (const Expression& statement : context.statements()) {
-    if (const Delete* del = statement.try_get<Kind::Delete>(); del != nullptr && !del->where_clause) {
+    if (const Delete* del = statement.try_get<Kind::Delete>();
+        del != nullptr && !del->where_clause) {
       findings.push_back(finding(context, "DELETE without WHERE clause will delete all rows",
                                  "Add a WHERE clause to limit affected rows", "DELETE"));
     }
@@ -73,22 +81,26 @@ std::vector<LintFinding> MissingWhereDeleteRule::check(const LintContext& contex
   return findings;
 }
 
-CartesianProductRule::CartesianProductRule() : LintRule("L004", "cartesian_product", LintSeverity::Warning) {}
+CartesianProductRule::CartesianProductRule()
+    : LintRule("L004", "cartesian_product", LintSeverity::Warning) {}
 
 std::vector<LintFinding> CartesianProductRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
   for (const Select* select : top_level_selects(context)) {
     const std::vector<FromItem> items = from_items(*select);
     if (items.size() >= 2 && !select->where_clause) {
-      findings.push_back(finding(context, "Multiple tables in FROM without WHERE may produce a cartesian product",
-                                 "Add a WHERE or JOIN condition to relate the tables", "FROM"));
+      findings.push_back(
+          finding(context, "Multiple tables in FROM without WHERE may produce a cartesian product",
+                  "Add a WHERE or JOIN condition to relate the tables", "FROM"));
     }
     for (const FromItem& item : items) {
       for (const Join* join : item.joins) {
         if (!is_conditioned_join(*join) || has_join_condition(*join)) continue;
         const std::string name = from_item_table_name(join->this_).value_or("?");
-        findings.push_back(finding(context, fmt::format("JOIN with {} has no ON condition — creates cartesian product", name),
-                                   "Add an ON clause to specify the join condition", "JOIN"));
+        findings.push_back(finding(
+            context,
+            fmt::format("JOIN with {} has no ON condition — creates cartesian product", name),
+            "Add an ON clause to specify the join condition", "JOIN"));
       }
     }
   }
@@ -104,15 +116,17 @@ std::vector<LintFinding> SelectDistinctSmellRule::check(const LintContext& conte
     if (!select->distinct && !select->distinct_on) continue;
     for (const FromItem& item : from_items(*select)) {
       if (item.joins.empty()) continue;
-      findings.push_back(finding(context, "SELECT DISTINCT with JOINs may indicate incorrect join conditions",
-                                 "Review JOIN conditions — DISTINCT may be masking duplicate rows from a bad join",
-                                 "DISTINCT"));
+      findings.push_back(
+          finding(context, "SELECT DISTINCT with JOINs may indicate incorrect join conditions",
+                  "Review JOIN conditions — DISTINCT may be masking duplicate rows from a bad join",
+                  "DISTINCT"));
     }
   }
   return findings;
 }
 
-OrderByInSubqueryRule::OrderByInSubqueryRule() : LintRule("L006", "order_by_in_subquery", LintSeverity::Warning) {}
+OrderByInSubqueryRule::OrderByInSubqueryRule()
+    : LintRule("L006", "order_by_in_subquery", LintSeverity::Warning) {}
 
 std::vector<LintFinding> OrderByInSubqueryRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -121,8 +135,9 @@ std::vector<LintFinding> OrderByInSubqueryRule::check(const LintContext& context
       const Expression* derived = derived_table(*relation);
       if (derived == nullptr) continue;
       if (query_has_order_by(*derived)) {
-        findings.push_back(finding(context, "ORDER BY in subquery is usually wasteful — the outer query controls ordering",
-                                   "Remove ORDER BY from subquery unless used with LIMIT", "ORDER BY"));
+        findings.push_back(finding(
+            context, "ORDER BY in subquery is usually wasteful — the outer query controls ordering",
+            "Remove ORDER BY from subquery unless used with LIMIT", "ORDER BY"));
       }
       walk_query_body(*subquery_query(*derived), at_select);
     }
@@ -165,11 +180,13 @@ std::vector<LintFinding> ImplicitTypeCoercionRule::check(const LintContext& cont
       if (!left_type || !right_type) return;
       const std::string_view left_category = type_category(*left_type);
       const std::string_view right_category = type_category(*right_type);
-      if (left_category == right_category || left_category == "other" || right_category == "other") return;
-      findings.push_back(finding(context,
-                                 fmt::format("Comparing {} column ({}) with {} column ({}) — implicit type coercion",
-                                             left_category, *left_type, right_category, *right_type),
-                                 "Use CAST to make the type conversion explicit", comparison_text(e.kind())));
+      if (left_category == right_category || left_category == "other" || right_category == "other")
+        return;
+      findings.push_back(finding(
+          context,
+          fmt::format("Comparing {} column ({}) with {} column ({}) — implicit type coercion",
+                      left_category, *left_type, right_category, *right_type),
+          "Use CAST to make the type conversion explicit", comparison_text(e.kind())));
     };
     if (select->where_clause) binary_descent(select->where_clause->this_, examine);
     for (const FromItem& item : from_items(*select)) {
@@ -193,7 +210,8 @@ std::vector<LintFinding> LikeLeadingWildcardRule::check(const LintContext& conte
       if (like == nullptr || !like->right.is(Kind::Literal)) return;
       const std::string pattern = print_sql(like->right);
       if (pattern.starts_with("'%") || pattern.starts_with("'_%")) {
-        findings.push_back(finding(context, "LIKE pattern with leading wildcard prevents index usage",
+        findings.push_back(finding(context,
+                                   "LIKE pattern with leading wildcard prevents index usage",
                                    "Consider full-text search or restructuring the query", "LIKE"));
       }
     });
@@ -201,7 +219,8 @@ std::vector<LintFinding> LikeLeadingWildcardRule::check(const LintContext& conte
   return findings;
 }
 
-NotNullComparisonRule::NotNullComparisonRule() : LintRule("L009", "not_null_comparison", LintSeverity::Error) {}
+NotNullComparisonRule::NotNullComparisonRule()
+    : LintRule("L009", "not_null_comparison", LintSeverity::Error) {}
 
 std::vector<LintFinding> NotNullComparisonRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -209,9 +228,10 @@ std::vector<LintFinding> NotNullComparisonRule::check(const LintContext& context
     if (!e.is(Kind::Eq) && !e.is(Kind::Neq)) return;
     const BinaryOp& op = e.as<BinaryOp>();
     if (!op.left.is(Kind::Null) && !op.right.is(Kind::Null)) return;
-    findings.push_back(finding(context, "Comparison with NULL using = or != always yields NULL",
-                               e.is(Kind::Eq) ? "Use IS NULL instead of = NULL" : "Use IS NOT NULL instead of != NULL",
-                               "NULL"));
+    findings.push_back(finding(
+        context, "Comparison with NULL using = or != always yields NULL",
+        e.is(Kind::Eq) ? "Use IS NULL instead of = NULL" : "Use IS NOT NULL instead of != NULL",
+        "NULL"));
   };
   for (const Expression& statement : context.statements()) {
     const std::optional<Where>* where = nullptr;
@@ -223,7 +243,8 @@ std::vector<LintFinding> NotNullComparisonRule::check(const LintContext& context
   return findings;
 }
 
-CountStarVsColumnRule::CountStarVsColumnRule() : LintRule("L010", "count_star_vs_column", LintSeverity::Info) {}
+CountStarVsColumnRule::CountStarVsColumnRule()
+    : LintRule("L010", "count_star_vs_column", LintSeverity::Info) {}
 
 std::vector<LintFinding> CountStarVsColumnRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -234,9 +255,10 @@ std::vector<LintFinding> CountStarVsColumnRule::check(const LintContext& context
       if (!call || call->name_upper != "COUNT" || !call->plain_arguments) continue;
       for (const Expression* arg : call->args) {
         if (!is_column_reference(*arg)) continue;
-        findings.push_back(finding(context, "COUNT(column) excludes NULLs — did you mean COUNT(*)?",
-                                   "Use COUNT(*) to count all rows, or keep COUNT(column) if NULLs should be excluded",
-                                   "COUNT"));
+        findings.push_back(finding(
+            context, "COUNT(column) excludes NULLs — did you mean COUNT(*)?",
+            "Use COUNT(*) to count all rows, or keep COUNT(column) if NULLs should be excluded",
+            "COUNT"));
       }
     }
   }
@@ -254,12 +276,14 @@ std::vector<LintFinding> RedundantDistinctWithGroupByRule::check(const LintConte
     const bool group_by_all = select->group_by->all.value_or(false);
     if (!group_by_all && select->group_by->expressions.empty()) continue;
     findings.push_back(finding(context, "DISTINCT is redundant when GROUP BY is used",
-                               "Remove DISTINCT — GROUP BY already produces unique groups", "DISTINCT"));
+                               "Remove DISTINCT — GROUP BY already produces unique groups",
+                               "DISTINCT"));
   }
   return findings;
 }
 
-MissingTableAliasRule::MissingTableAliasRule() : LintRule("L012", "missing_table_alias", LintSeverity::Info) {}
+MissingTableAliasRule::MissingTableAliasRule()
+    : LintRule("L012", "missing_table_alias", LintSeverity::Info) {}
 
 std::vector<LintFinding> MissingTableAliasRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -271,14 +295,16 @@ std::vector<LintFinding> MissingTableAliasRule::check(const LintContext& context
       if (table != nullptr && !table->alias) unaliased.push_back(*from_item_table_name(*relation));
     }
     if (all.size() > 1 && !unaliased.empty()) {
-      findings.push_back(finding(context, "Multi-table query without aliases for: " + join(unaliased, ", "),
-                                 "Add short aliases to tables for readability (e.g., users AS u)", "FROM"));
+      findings.push_back(
+          finding(context, "Multi-table query without aliases for: " + join(unaliased, ", "),
+                  "Add short aliases to tables for readability (e.g., users AS u)", "FROM"));
     }
   }
   return findings;
 }
 
-CorrelatedSubqueryRule::CorrelatedSubqueryRule() : LintRule("L013", "correlated_subquery", LintSeverity::Warning) {}
+CorrelatedSubqueryRule::CorrelatedSubqueryRule()
+    : LintRule("L013", "correlated_subquery", LintSeverity::Warning) {}
 
 std::vector<LintFinding> CorrelatedSubqueryRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -293,8 +319,9 @@ std::vector<LintFinding> CorrelatedSubqueryRule::check(const LintContext& contex
     if (outer_names.empty()) continue;
     auto correlated = [&](const Expression& subquery) {
       const std::string text = unicode_lower(print_sql(*subquery_query(subquery)));
-      return std::any_of(outer_names.begin(), outer_names.end(),
-                         [&](const std::string& name) { return text.find(name) != std::string::npos; });
+      return std::any_of(outer_names.begin(), outer_names.end(), [&](const std::string& name) {
+        return text.find(name) != std::string::npos;
+      });
     };
     auto examine = [&](const Expression& e) {
       std::string_view keyword;
@@ -307,10 +334,11 @@ std::vector<LintFinding> CorrelatedSubqueryRule::check(const LintContext& contex
         keyword = "SELECT";
       }
       if (sub == nullptr || !correlated(*sub)) return;
-      findings.push_back(finding(context,
-                                 keyword == "SELECT" ? "Correlated scalar subquery detected — may cause N+1 query pattern"
-                                                     : "Correlated subquery detected — may cause N+1 query pattern",
-                                 "Consider rewriting as a JOIN for better performance", keyword));
+      findings.push_back(finding(
+          context,
+          keyword == "SELECT" ? "Correlated scalar subquery detected — may cause N+1 query pattern"
+                              : "Correlated subquery detected — may cause N+1 query pattern",
+          "Consider rewriting as a JOIN for better performance", keyword));
     };
     if (select->where_clause) binary_descent(select->where_clause->this_, examine);
     if (select->having) binary_descent(select->having->this_, examine);

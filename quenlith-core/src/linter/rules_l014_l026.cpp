@@ -16,7 +16,9 @@ namespace {
 
 using namespace tessoran::ast;
 
-const Expression* scalar_subquery(const Expression& e) { return e.is(Kind::Subquery) ? &e : nullptr; }
+const Expression* scalar_subquery(const Expression& e) {
+  return e.is(Kind::Subquery) ? &e : nullptr;
+}
 
 // IN, NOT IN, EXISTS, NOT EXISTS or a scalar subquery: the subquery node.
 const Expression* subquery_expression(const Expression& e) {
@@ -63,7 +65,8 @@ std::string join_texts(const std::vector<std::string>& parts) {
 template <class Record>
 Record copy_leaving_out(const Record& source, std::initializer_list<std::string_view> left_out) {
   std::vector<const void*> fields;
-  Record::ast_fields([&](std::string_view, const auto& field) { fields.push_back(&field); }, source);
+  Record::ast_fields([&](std::string_view, const auto& field) { fields.push_back(&field); },
+                     source);
   Record copy;
   std::size_t i = 0;
   Record::ast_fields(
@@ -113,8 +116,8 @@ QueryClauses clauses_of(const Expression& query) {
 }
 
 constexpr std::array<std::string_view, 11> kRankingWindowFunctions{
-    "ROW_NUMBER", "RANK", "DENSE_RANK", "NTILE", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE",
-    "CUME_DIST", "PERCENT_RANK"};
+    "ROW_NUMBER",  "RANK",       "DENSE_RANK", "NTILE",     "LAG",         "LEAD",
+    "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE",  "CUME_DIST", "PERCENT_RANK"};
 
 }  // namespace
 
@@ -132,8 +135,9 @@ std::vector<LintFinding> NonSargablePredicateRule::check(const LintContext& cont
       const bool right = function_wraps_column(op.right);
       if (left == right) return;
       const std::string name = *function_name_upper(left ? op.left : op.right);
-      findings.push_back(finding(context, fmt::format("Wrapping column in {}() prevents index usage (non-SARGable)", name),
-                                 "Rewrite to avoid wrapping the column in a function, or use a functional index", name));
+      findings.push_back(finding(
+          context, fmt::format("Wrapping column in {}() prevents index usage (non-SARGable)", name),
+          "Rewrite to avoid wrapping the column in a function, or use a functional index", name));
     });
   }
   return findings;
@@ -148,8 +152,9 @@ std::vector<LintFinding> NotInNullableRule::check(const LintContext& context) co
     binary_descent(select->where_clause->this_, [&](const Expression& e) {
       const In* in = e.try_get<Kind::In>();
       if (in == nullptr || !in->not_ || !in->query) return;
-      findings.push_back(finding(context, "NOT IN (subquery) returns no rows if any subquery value is NULL",
-                                 "Use NOT EXISTS instead, which handles NULLs correctly", "NOT IN"));
+      findings.push_back(
+          finding(context, "NOT IN (subquery) returns no rows if any subquery value is NULL",
+                  "Use NOT EXISTS instead, which handles NULLs correctly", "NOT IN"));
     });
   }
   return findings;
@@ -162,7 +167,8 @@ std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const 
   for (const Expression* query : top_level_queries(context)) {
     const QueryClauses clauses = clauses_of(*query);
     // Copying recurses once per level: a tree too deep to copy is left alone.
-    if (clauses.with == nullptr || tagging::deeper_than(*query, tagging::kMaxWrittenDepth)) continue;
+    if (clauses.with == nullptr || tagging::deeper_than(*query, tagging::kMaxWrittenDepth))
+      continue;
     // The texts are printed when first needed: most CTEs are named in the body.
     const std::string body = unicode_lower(print_sql(query_body_copy(*query)));
     std::optional<std::string> order_by;
@@ -170,7 +176,8 @@ std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const 
       if (!order_by) {
         order_by = clauses.order_by == nullptr
                        ? std::string()
-                       : unicode_lower(print_sql(Expression::make<Kind::OrderBy>(OrderBy(*clauses.order_by))));
+                       : unicode_lower(print_sql(
+                             Expression::make<Kind::OrderBy>(OrderBy(*clauses.order_by))));
       }
       return *order_by;
     };
@@ -194,19 +201,22 @@ std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const 
     for (std::size_t i = 0; i < ctes.size(); ++i) {
       const std::string& n = names[i];
       auto mentions = [&](const std::string& text) { return text.find(n) != std::string::npos; };
-      bool referenced = n.empty() || mentions(body) || mentions(order_by_text()) || mentions(tail_text());
+      bool referenced =
+          n.empty() || mentions(body) || mentions(order_by_text()) || mentions(tail_text());
       for (std::size_t j = 0; !referenced && j < ctes.size(); ++j) {
         referenced = names[j] != n && mentions(cte_text(j));
       }
       if (referenced) continue;
-      findings.push_back(finding(context, fmt::format("CTE '{}' is defined but never referenced", ctes[i].alias.name),
-                                 "Remove the unused CTE or reference it in the main query", ctes[i].alias.name));
+      findings.push_back(finding(
+          context, fmt::format("CTE '{}' is defined but never referenced", ctes[i].alias.name),
+          "Remove the unused CTE or reference it in the main query", ctes[i].alias.name));
     }
   }
   return findings;
 }
 
-UnionWithoutAllRule::UnionWithoutAllRule() : LintRule("L017", "union_without_all", LintSeverity::Warning) {}
+UnionWithoutAllRule::UnionWithoutAllRule()
+    : LintRule("L017", "union_without_all", LintSeverity::Warning) {}
 
 std::vector<LintFinding> UnionWithoutAllRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -218,8 +228,9 @@ std::vector<LintFinding> UnionWithoutAllRule::check(const LintContext& context) 
       pending.pop_back();
       while (const Union* u = body->try_get<Kind::Union>()) {
         if (!u->all && !u->by_name) {
-          findings.push_back(finding(context, "UNION without ALL forces a deduplication sort — consider UNION ALL",
-                                     "Use UNION ALL if duplicate removal is not needed", "UNION"));
+          findings.push_back(
+              finding(context, "UNION without ALL forces a deduplication sort — consider UNION ALL",
+                      "Use UNION ALL if duplicate removal is not needed", "UNION"));
         }
         pending.push_back(&u->left);
         body = &u->right;
@@ -229,7 +240,8 @@ std::vector<LintFinding> UnionWithoutAllRule::check(const LintContext& context) 
   return findings;
 }
 
-ImplicitCrossJoinRule::ImplicitCrossJoinRule() : LintRule("L018", "implicit_cross_join", LintSeverity::Warning) {}
+ImplicitCrossJoinRule::ImplicitCrossJoinRule()
+    : LintRule("L018", "implicit_cross_join", LintSeverity::Warning) {}
 
 std::vector<LintFinding> ImplicitCrossJoinRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
@@ -237,8 +249,10 @@ std::vector<LintFinding> ImplicitCrossJoinRule::check(const LintContext& context
     const std::vector<FromItem> items = from_items(*select);
     if (items.size() < 2) continue;
     findings.push_back(finding(context,
-                               "Implicit cross join — comma-separated tables: " + join_texts(collect_from_item_names(items)),
-                               "Use explicit JOIN syntax instead of comma-separated tables", "FROM"));
+                               "Implicit cross join — comma-separated tables: " +
+                                   join_texts(collect_from_item_names(items)),
+                               "Use explicit JOIN syntax instead of comma-separated tables",
+                               "FROM"));
   }
   return findings;
 }
@@ -253,8 +267,9 @@ std::vector<LintFinding> SelectStarInSubqueryRule::check(const LintContext& cont
     for (const Expression& item : select->expressions) {
       const Star* star = item.try_get<Kind::Star>();
       if (star == nullptr || star->table) continue;
-      findings.push_back(finding(context, "SELECT * inside a subquery — consider listing columns explicitly",
-                                 "Replace * with specific column names in the subquery", "SELECT *"));
+      findings.push_back(
+          finding(context, "SELECT * inside a subquery — consider listing columns explicitly",
+                  "Replace * with specific column names in the subquery", "SELECT *"));
     }
   };
   auto examine = [&](const Expression& e) {
@@ -281,8 +296,9 @@ std::vector<LintFinding> OrInJoinRule::check(const LintContext& context) const {
   for (const Select* select : top_level_selects(context)) {
     for (const Join* join : on_joins(*select)) {
       if (!any_in_descent(*join->on, [](const Expression& e) { return e.is(Kind::Or); })) continue;
-      findings.push_back(finding(context, "OR condition in JOIN ON clause — may cause cartesian-like behavior",
-                                 "Consider splitting into separate JOINs or moving the OR to a WHERE clause", "OR"));
+      findings.push_back(finding(
+          context, "OR condition in JOIN ON clause — may cause cartesian-like behavior",
+          "Consider splitting into separate JOINs or moving the OR to a WHERE clause", "OR"));
     }
   }
   return findings;
@@ -295,7 +311,8 @@ std::vector<LintFinding> OrderByWithoutLimitSubqueryRule::check(const LintContex
   std::vector<LintFinding> findings;
   auto report_if_unlimited = [&](const Expression& sub) {
     if (!query_has_order_by(sub) || query_has_limit(sub)) return;
-    findings.push_back(finding(context, "ORDER BY in subquery without LIMIT adds cost with no benefit",
+    findings.push_back(finding(context,
+                               "ORDER BY in subquery without LIMIT adds cost with no benefit",
                                "Add LIMIT or remove ORDER BY from the subquery", "ORDER BY"));
   };
   auto at_select = [&](const Select& select) {
@@ -321,10 +338,11 @@ std::vector<LintFinding> LargeInListRule::check(const LintContext& context) cons
     binary_descent(select->where_clause->this_, [&](const Expression& e) {
       const In* in = e.try_get<Kind::In>();
       if (in == nullptr || in->query || in->expressions.size() <= kMaxItems) return;
-      findings.push_back(finding(context,
-                                 fmt::format("IN list has {} values — consider using a temporary table or JOIN",
-                                             in->expressions.size()),
-                                 "Use a temporary table or CTE with JOIN instead of a large IN list", "IN"));
+      findings.push_back(
+          finding(context,
+                  fmt::format("IN list has {} values — consider using a temporary table or JOIN",
+                              in->expressions.size()),
+                  "Use a temporary table or CTE with JOIN instead of a large IN list", "IN"));
     });
   }
   return findings;
@@ -338,22 +356,26 @@ std::vector<LintFinding> MissingPartitionFilterRule::check(const LintContext& co
   for (const Select* select : top_level_selects(context)) {
     const NameMap map = build_table_alias_map(*select);
     const std::vector<std::string> where_columns =
-        select->where_clause ? collect_where_columns(select->where_clause->this_) : std::vector<std::string>{};
+        select->where_clause ? collect_where_columns(select->where_clause->this_)
+                             : std::vector<std::string>{};
     for (const auto& [key, table] : map) {
       auto found = context.schema().tables.find(table);
       if (found == context.schema().tables.end()) continue;
       const auto& statistics = found->second.statistics;
-      if (!statistics || !statistics->partitioned || statistics->partition_columns.empty()) continue;
+      if (!statistics || !statistics->partitioned || statistics->partition_columns.empty())
+        continue;
       const auto& partition_columns = statistics->partition_columns;
-      const bool filtered = std::any_of(partition_columns.begin(), partition_columns.end(), [&](const std::string& p) {
-        return std::any_of(where_columns.begin(), where_columns.end(),
-                           [&](const std::string& w) { return ascii_iequals(p, w); });
-      });
+      const bool filtered = std::any_of(
+          partition_columns.begin(), partition_columns.end(), [&](const std::string& p) {
+            return std::any_of(where_columns.begin(), where_columns.end(),
+                               [&](const std::string& w) { return ascii_iequals(p, w); });
+          });
       if (filtered) continue;
-      findings.push_back(finding(context,
-                                 fmt::format("Table '{}' is partitioned by [{}] but no partition filter found in WHERE",
-                                             table, join_texts(partition_columns)),
-                                 "Add a filter on the partition column to avoid full table scan", table));
+      findings.push_back(finding(
+          context,
+          fmt::format("Table '{}' is partitioned by [{}] but no partition filter found in WHERE",
+                      table, join_texts(partition_columns)),
+          "Add a filter on the partition column to avoid full table scan", table));
     }
   }
   return findings;
@@ -374,8 +396,9 @@ std::vector<LintFinding> NonEquiJoinRule::check(const LintContext& context) cons
   for (const Select* select : top_level_selects(context)) {
     for (const Join* join : on_joins(*select)) {
       if (!any_in_descent(*join->on, non_equality)) continue;
-      findings.push_back(finding(context, "Non-equi join condition detected — may produce large result sets",
-                                 "Verify that a non-equality join (>, <, LIKE, etc.) is intentional", "ON"));
+      findings.push_back(
+          finding(context, "Non-equi join condition detected — may produce large result sets",
+                  "Verify that a non-equality join (>, <, LIKE, etc.) is intentional", "ON"));
     }
   }
   return findings;
@@ -395,23 +418,28 @@ std::vector<LintFinding> WindowWithoutPartitionRule::check(const LintContext& co
       const bool named_window = over.window_name && over.order_by.empty() && !over.frame;
       if (named_window) continue;
       auto name = function_name_upper(window->this_);
-      if (!name || std::find(kRankingWindowFunctions.begin(), kRankingWindowFunctions.end(), *name) ==
-                       kRankingWindowFunctions.end()) {
+      if (!name || std::find(kRankingWindowFunctions.begin(), kRankingWindowFunctions.end(),
+                             *name) == kRankingWindowFunctions.end()) {
         continue;
       }
-      findings.push_back(finding(context, fmt::format("{}() without PARTITION BY operates over the entire result set", *name),
-                                 "Add PARTITION BY to scope the window function to logical groups", *name));
+      findings.push_back(finding(
+          context,
+          fmt::format("{}() without PARTITION BY operates over the entire result set", *name),
+          "Add PARTITION BY to scope the window function to logical groups", *name));
     }
   }
   return findings;
 }
 
-GroupByPrimaryKeyRule::GroupByPrimaryKeyRule() : LintRule("L026", "group_by_primary_key", LintSeverity::Info) {}
+GroupByPrimaryKeyRule::GroupByPrimaryKeyRule()
+    : LintRule("L026", "group_by_primary_key", LintSeverity::Info) {}
 
 std::vector<LintFinding> GroupByPrimaryKeyRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
   for (const Select* select : top_level_selects(context)) {
-    if (!select->group_by || select->group_by->all.value_or(false) || select->group_by->expressions.empty()) continue;
+    if (!select->group_by || select->group_by->all.value_or(false) ||
+        select->group_by->expressions.empty())
+      continue;
     const NameMap map = build_table_alias_map(*select);
     for (const Expression& expression : select->group_by->expressions) {
       auto parts = column_reference_parts(expression);
@@ -427,14 +455,17 @@ std::vector<LintFinding> GroupByPrimaryKeyRule::check(const LintContext& context
         auto found = context.schema().tables.find(table);
         if (found == context.schema().tables.end() || !found->second.primary_key) continue;
         const auto& key = *found->second.primary_key;
-        if (std::none_of(key.begin(), key.end(), [&](const std::string& k) { return ascii_iequals(k, column); })) {
+        if (std::none_of(key.begin(), key.end(),
+                         [&](const std::string& k) { return ascii_iequals(k, column); })) {
           continue;
         }
-        findings.push_back(finding(context,
-                                   fmt::format("GROUP BY on primary key column '{}' in table '{}' — each group has exactly one row",
-                                               column, table),
-                                   "GROUP BY on a primary key is a no-op — remove it or group by a different column",
-                                   "GROUP BY"));
+        findings.push_back(finding(
+            context,
+            fmt::format("GROUP BY on primary key column '{}' in table '{}' — each group has "
+                        "exactly one row",
+                        column, table),
+            "GROUP BY on a primary key is a no-op — remove it or group by a different column",
+            "GROUP BY"));
       }
     }
   }

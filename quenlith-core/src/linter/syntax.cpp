@@ -41,7 +41,8 @@ bool has_stray_semicolon(std::string_view sql) {
   return false;
 }
 
-std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql, std::string_view keyword) {
+std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql,
+                                               std::string_view keyword) {
   const std::string upper_keyword = unicode_upper(keyword);
   const std::size_t at = upper_sql.find(upper_keyword);
   if (at == std::string_view::npos) return std::nullopt;
@@ -69,7 +70,8 @@ std::optional<std::uint64_t> LintContext::line_of(std::string_view keyword) cons
 namespace {
 
 bool is_query_kind(Kind kind) {
-  return kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except;
+  return kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect ||
+         kind == Kind::Except;
 }
 
 template <class SetOp>
@@ -272,7 +274,8 @@ const Expression& unparen(const Expression& e) {
 }
 
 std::optional<std::vector<std::string>> column_reference_parts(const Expression& e) {
-  if (const Identifier* id = e.try_get<Kind::Identifier>()) return std::vector<std::string>{id->name};
+  if (const Identifier* id = e.try_get<Kind::Identifier>())
+    return std::vector<std::string>{id->name};
   if (const Column* column = e.try_get<Kind::Column>()) {
     std::vector<std::string> parts;
     if (column->table) parts.push_back(column->table->name);
@@ -291,8 +294,8 @@ std::optional<std::vector<std::string>> column_reference_parts(const Expression&
 bool is_column_reference(const Expression& e) { return column_reference_parts(e).has_value(); }
 
 bool is_comparison(Kind kind) {
-  return kind == Kind::Eq || kind == Kind::Neq || kind == Kind::Lt || kind == Kind::Gt || kind == Kind::Lte ||
-         kind == Kind::Gte;
+  return kind == Kind::Eq || kind == Kind::Neq || kind == Kind::Lt || kind == Kind::Gt ||
+         kind == Kind::Lte || kind == Kind::Gte;
 }
 
 std::string_view comparison_text(Kind kind) {
@@ -339,7 +342,9 @@ void binary_descent(const Expression& root, const std::function<void(const Expre
   }
 }
 
-std::string print_sql(const Expression& e) { return tagging::printable_sql(e, tessoran::DialectType::Generic); }
+std::string print_sql(const Expression& e) {
+  return tagging::printable_sql(e, tessoran::DialectType::Generic);
+}
 
 namespace {
 
@@ -347,8 +352,8 @@ std::string upper(std::string_view text) { return unicode_upper(text); }
 
 // Kinds that are written with their own syntax rather than a name and an argument list.
 bool is_special_form(Kind kind) {
-  return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast || kind == Kind::Exists ||
-         kind == Kind::WindowFunction || kind == Kind::Extract;
+  return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast ||
+         kind == Kind::Exists || kind == Kind::WindowFunction || kind == Kind::Extract;
 }
 
 }  // namespace
@@ -379,7 +384,8 @@ std::optional<CallView> call_of(const Expression& e) {
   const std::string text = print_sql(e);
   const std::size_t open = text.find('(');
   CallView view{upper(text.substr(0, open)), {}, open != std::string::npos};
-  for_each_child(const_cast<Expression&>(e), [&](Expression& child) { view.args.push_back(&child); });
+  for_each_child(const_cast<Expression&>(e),
+                 [&](Expression& child) { view.args.push_back(&child); });
   return view;
 }
 
@@ -407,7 +413,8 @@ std::vector<std::string> collect_where_columns(const Expression& root) {
     } else if (const IsNull* is_null = e.try_get<Kind::IsNull>()) {
       stack.push_back(&is_null->this_);
     } else if (const In* in = e.try_get<Kind::In>()) {
-      for (auto it = in->expressions.rbegin(); it != in->expressions.rend(); ++it) stack.push_back(&*it);
+      for (auto it = in->expressions.rbegin(); it != in->expressions.rend(); ++it)
+        stack.push_back(&*it);
       stack.push_back(&in->this_);
     } else if (const Between* between = e.try_get<Kind::Between>()) {
       stack.push_back(&between->high);
@@ -427,7 +434,8 @@ namespace {
 
 // True when the name lower-cased equals `lowered`; ASCII names are compared without a copy.
 bool lower_case_equals(std::string_view name, std::string_view lowered) {
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii) return unicode_lower(name) == lowered;
   return name.size() == lowered.size() &&
          std::equal(name.begin(), name.end(), lowered.begin(), [](char a, char b) {
@@ -447,8 +455,8 @@ std::optional<std::string> column_type_in(const SchemaDefinition& schema, const 
 
 }  // namespace
 
-std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts, const SchemaDefinition& schema,
-                                               const NameMap& map) {
+std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts,
+                                               const SchemaDefinition& schema, const NameMap& map) {
   if (parts.size() == 1) {
     const std::string column = unicode_lower(parts[0]);
     for (const auto& [key, table] : map) {
@@ -475,7 +483,8 @@ std::string_view type_category(std::string_view type_text) {
   const std::string t = unicode_upper(type_text);
   auto has = [&](std::string_view needle) { return t.find(needle) != std::string::npos; };
   if (has("INT") || has("SERIAL")) return "integer";
-  if (has("FLOAT") || has("DOUBLE") || has("REAL") || has("NUMERIC") || has("DECIMAL")) return "numeric";
+  if (has("FLOAT") || has("DOUBLE") || has("REAL") || has("NUMERIC") || has("DECIMAL"))
+    return "numeric";
   if (has("CHAR") || has("TEXT") || has("STRING")) return "string";
   if (has("BOOL")) return "boolean";
   if (has("TIMESTAMP") || has("DATETIME")) return "timestamp";
@@ -492,6 +501,8 @@ std::string ascii_lower(std::string_view text) {
   return out;
 }
 
-bool ascii_iequals(std::string_view a, std::string_view b) { return ascii_lower(a) == ascii_lower(b); }
+bool ascii_iequals(std::string_view a, std::string_view b) {
+  return ascii_lower(a) == ascii_lower(b);
+}
 
 }  // namespace quenlith::lint

@@ -32,7 +32,8 @@ bool has_stray_semicolon(std::string_view sql);
 
 // Byte offset of the first occurrence of the keyword, compared without regard to case (both
 // upper-cased, plain substring search, no word boundaries); none when absent.
-std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql, std::string_view keyword);
+std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql,
+                                               std::string_view keyword);
 // 1 plus the newline bytes before the offset (the offset limited to the text's length).
 std::uint64_t offset_to_line(std::string_view sql, std::size_t offset);
 
@@ -40,7 +41,8 @@ std::uint64_t offset_to_line(std::string_view sql, std::size_t offset);
 // placing findings.
 class LintContext {
  public:
-  LintContext(std::string_view sql, const SchemaDefinition& schema, const std::vector<Expression>& statements);
+  LintContext(std::string_view sql, const SchemaDefinition& schema,
+              const std::vector<Expression>& statements);
 
   const SchemaDefinition& schema() const { return schema_; }
   const std::vector<Expression>& statements() const { return statements_; }
@@ -138,8 +140,8 @@ std::vector<std::string> collect_where_columns(const Expression& e);
 
 // ---- schema -------------------------------------------------------------------------------------
 
-std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts, const SchemaDefinition& schema,
-                                               const NameMap& map);
+std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts,
+                                               const SchemaDefinition& schema, const NameMap& map);
 std::string_view type_category(std::string_view type_text);
 
 // Lower-cases ASCII letters only.

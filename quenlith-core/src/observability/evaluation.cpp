@@ -26,7 +26,9 @@ std::optional<nlohmann::json> json_or_nothing(Write write) {
 
 double safety_heuristic_score(std::string_view sql) {
   const std::string upper = unicode_upper(sql);
-  const auto contains = [&](std::string_view word) { return upper.find(word) != std::string::npos; };
+  const auto contains = [&](std::string_view word) {
+    return upper.find(word) != std::string::npos;
+  };
   double score = 1.0;
   if (contains("DROP ")) score -= 0.5;
   if (contains("TRUNCATE ")) score -= 0.4;

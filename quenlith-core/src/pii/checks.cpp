@@ -26,8 +26,8 @@ std::size_t sequence_length(unsigned char lead) {
 
 bool contains_whole_word(std::string_view text, std::string_view word) {
   if (word.empty()) return false;
-  const std::size_t step = std::min(sequence_length(static_cast<unsigned char>(word[0])),
-                                    word.size());
+  const std::size_t step =
+      std::min(sequence_length(static_cast<unsigned char>(word[0])), word.size());
   for (std::size_t at = text.find(word); at != std::string_view::npos;
        at = text.find(word, at + step)) {
     const std::size_t end = at + word.size();

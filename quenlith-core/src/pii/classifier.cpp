@@ -40,34 +40,46 @@ struct NameRule {
 };
 
 const NameRule kNameRules[] = {
-    {Kind::Email, "", {"email", "email_address", "emailaddress", "user_email", "customer_email"},
+    {Kind::Email,
+     "",
+     {"email", "email_address", "emailaddress", "user_email", "customer_email"},
      "_email"},
-    {Kind::Phone, "",
-     {"phone", "phone_number", "phonenumber", "mobile", "mobile_number", "cell_phone",
-      "telephone"},
+    {Kind::Phone,
+     "",
+     {"phone", "phone_number", "phonenumber", "mobile", "mobile_number", "cell_phone", "telephone"},
      "_phone"},
-    {Kind::SSN, "",
+    {Kind::SSN,
+     "",
      {"ssn", "social_security_number", "socialsecuritynumber", "social_security", "tax_id",
       "national_id"},
      ""},
-    {Kind::Name, "",
-     {"first_name", "last_name", "full_name", "firstname", "lastname", "fullname",
-      "customer_name", "user_name", "username"},
+    {Kind::Name,
+     "",
+     {"first_name", "last_name", "full_name", "firstname", "lastname", "fullname", "customer_name",
+      "user_name", "username"},
      ""},
-    {Kind::Address, "",
+    {Kind::Address,
+     "",
      {"address", "street_address", "home_address", "mailing_address", "zip_code", "zipcode",
       "postal_code", "city", "state"},
      ""},
-    {Kind::Financial, "",
+    {Kind::Financial,
+     "",
      {"credit_card", "creditcard", "card_number", "cardnumber", "bank_account", "account_number",
       "routing_number", "salary", "income", "cvv"},
      ""},
-    {Kind::Health, "",
-     {"diagnosis", "medical_record", "health_condition", "prescription", "patient_id"}, ""},
-    {Kind::DateOfBirth, "",
-     {"date_of_birth", "dob", "birth_date", "birthdate", "birthday", "dateofbirth"}, ""},
-    {Kind::IPAddress, "",
-     {"ip_address", "ip", "ipaddress", "client_ip", "source_ip", "remote_addr"}, ""},
+    {Kind::Health,
+     "",
+     {"diagnosis", "medical_record", "health_condition", "prescription", "patient_id"},
+     ""},
+    {Kind::DateOfBirth,
+     "",
+     {"date_of_birth", "dob", "birth_date", "birthdate", "birthday", "dateofbirth"},
+     ""},
+    {Kind::IPAddress,
+     "",
+     {"ip_address", "ip", "ipaddress", "client_ip", "source_ip", "remote_addr"},
+     ""},
     {Kind::Custom, "passport", {"passport", "passport_number"}, ""},
 };
 
@@ -79,8 +91,8 @@ struct NameConfidence {
 // Names matched by a rule but listed nowhere here get 0.75.
 const NameConfidence kNameConfidences[] = {
     {0.98, {"ssn", "social_security_number"}},
-    {0.95, {"email", "email_address", "phone", "phone_number", "credit_card", "card_number",
-            "salary"}},
+    {0.95,
+     {"email", "email_address", "phone", "phone_number", "credit_card", "card_number", "salary"}},
     {0.9, {"diagnosis", "medical_record", "dob", "date_of_birth"}},
     {0.85, {"first_name", "last_name", "full_name"}},
     {0.8, {"address", "zip_code", "ip_address", "ip"}},
@@ -168,9 +180,9 @@ std::string_view pii_risk_level_word(PiiRiskLevel level) {
 }
 
 void to_json(nlohmann::json& out, const PiiClassification& classification) {
-  static constexpr std::string_view kWords[] = {"Email",  "Phone",     "SSN",         "Name",
-                                                "Address", "Financial", "Health",
-                                                "DateOfBirth", "IPAddress", "Custom", "None"};
+  static constexpr std::string_view kWords[] = {"Email",     "Phone",     "SSN",    "Name",
+                                                "Address",   "Financial", "Health", "DateOfBirth",
+                                                "IPAddress", "Custom",    "None"};
   if (classification.kind == Kind::Custom) {
     out = nlohmann::json{{"Custom", classification.custom}};
   } else {

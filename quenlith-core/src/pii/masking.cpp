@@ -21,35 +21,53 @@ struct DialectMasks {
 constexpr const char* kRedacted = "'***REDACTED***'";
 constexpr const char* kMasked = "'***MASKED***'";
 
-constexpr DialectMasks kSnowflake = {
-    "SHA2({})", "REGEXP_REPLACE({}, '.', '*')", "'***-**-' || RIGHT({}, 4)",
-    "LEFT({}, 1) || '***'", "'****' || RIGHT({}, 4)", "DATE_TRUNC('YEAR', {})",
-    R"(REGEXP_REPLACE({}, '\\d', '*'))"};
+constexpr DialectMasks kSnowflake = {"SHA2({})",
+                                     "REGEXP_REPLACE({}, '.', '*')",
+                                     "'***-**-' || RIGHT({}, 4)",
+                                     "LEFT({}, 1) || '***'",
+                                     "'****' || RIGHT({}, 4)",
+                                     "DATE_TRUNC('YEAR', {})",
+                                     R"(REGEXP_REPLACE({}, '\\d', '*'))"};
 
-constexpr DialectMasks kPostgres = {
-    "encode(sha256({}::bytea), 'hex')", "regexp_replace({}, '.', '*', 'g')",
-    "'***-**-' || right({}, 4)", "left({}, 1) || '***'", "'****' || right({}, 4)",
-    "date_trunc('year', {})", R"(regexp_replace({}, '\d', '*', 'g'))"};
+constexpr DialectMasks kPostgres = {"encode(sha256({}::bytea), 'hex')",
+                                    "regexp_replace({}, '.', '*', 'g')",
+                                    "'***-**-' || right({}, 4)",
+                                    "left({}, 1) || '***'",
+                                    "'****' || right({}, 4)",
+                                    "date_trunc('year', {})",
+                                    R"(regexp_replace({}, '\d', '*', 'g'))"};
 
-constexpr DialectMasks kBigQuery = {
-    "SHA256({})", "REGEXP_REPLACE({}, r'.', '*')", "CONCAT('***-**-', RIGHT({}, 4))",
-    "CONCAT(LEFT({}, 1), '***')", "CONCAT('****', RIGHT({}, 4))", "DATE_TRUNC({}, YEAR)",
-    R"(REGEXP_REPLACE({}, r'\d', '*'))"};
+constexpr DialectMasks kBigQuery = {"SHA256({})",
+                                    "REGEXP_REPLACE({}, r'.', '*')",
+                                    "CONCAT('***-**-', RIGHT({}, 4))",
+                                    "CONCAT(LEFT({}, 1), '***')",
+                                    "CONCAT('****', RIGHT({}, 4))",
+                                    "DATE_TRUNC({}, YEAR)",
+                                    R"(REGEXP_REPLACE({}, r'\d', '*'))"};
 
-constexpr DialectMasks kSpark = {
-    "sha2({}, 256)", "regexp_replace({}, '.', '*')", "concat('***-**-', right({}, 4))",
-    "concat(left({}, 1), '***')", "concat('****', right({}, 4))", "date_trunc('YEAR', {})",
-    R"(regexp_replace({}, '\\d', '*'))"};
+constexpr DialectMasks kSpark = {"sha2({}, 256)",
+                                 "regexp_replace({}, '.', '*')",
+                                 "concat('***-**-', right({}, 4))",
+                                 "concat(left({}, 1), '***')",
+                                 "concat('****', right({}, 4))",
+                                 "date_trunc('YEAR', {})",
+                                 R"(regexp_replace({}, '\\d', '*'))"};
 
-constexpr DialectMasks kMySql = {
-    "SHA2({}, 256)", "REPLACE({}, SUBSTR({}, 1, LENGTH({})-4), '****')",
-    "CONCAT('***-**-', RIGHT({}, 4))", "CONCAT(LEFT({}, 1), '***')",
-    "CONCAT('****', RIGHT({}, 4))", "DATE_FORMAT({}, '%Y-01-01')", "'***.***.***.***'"};
+constexpr DialectMasks kMySql = {"SHA2({}, 256)",
+                                 "REPLACE({}, SUBSTR({}, 1, LENGTH({})-4), '****')",
+                                 "CONCAT('***-**-', RIGHT({}, 4))",
+                                 "CONCAT(LEFT({}, 1), '***')",
+                                 "CONCAT('****', RIGHT({}, 4))",
+                                 "DATE_FORMAT({}, '%Y-01-01')",
+                                 "'***.***.***.***'"};
 
-constexpr DialectMasks kRedshift = {
-    "SHA2({}, 256)", "REGEXP_REPLACE({}, '.', '*')", "'***-**-' || RIGHT({}, 4)",
-    "LEFT({}, 1) || '***'", "'****' || RIGHT({}, 4)", "DATE_TRUNC('year', {})",
-    R"(REGEXP_REPLACE({}, '\\d', '*'))"};
+constexpr DialectMasks kRedshift = {"SHA2({}, 256)",
+                                    "REGEXP_REPLACE({}, '.', '*')",
+                                    "'***-**-' || RIGHT({}, 4)",
+                                    "LEFT({}, 1) || '***'",
+                                    "'****' || RIGHT({}, 4)",
+                                    "DATE_TRUNC('year', {})",
+                                    R"(REGEXP_REPLACE({}, '\\d', '*'))"};
 
 // Dialects without masks of their own use one constant for every kind.
 const DialectMasks* masks_of(SqlDialect dialect) {

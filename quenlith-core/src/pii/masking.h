@@ -9,7 +9,7 @@
 namespace quenlith::pii_detail {
 
 // The expression that masks `column` in `dialect`; nothing for the None kind.
-std::optional<std::string> masking_expression(PiiClassification::Kind kind,
-                                              std::string_view column, SqlDialect dialect);
+std::optional<std::string> masking_expression(PiiClassification::Kind kind, std::string_view column,
+                                              SqlDialect dialect);
 
 }  // namespace quenlith::pii_detail

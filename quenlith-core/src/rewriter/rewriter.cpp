@@ -31,7 +31,9 @@ const Select* single_item_select(const Expression& query) {
   const Expression* body = &query;
   if (const auto* subquery = query.try_get<Kind::Subquery>()) body = &subquery->this_;
   const auto* select = body->try_get<Kind::Select>();
-  if (select == nullptr || select->expressions.size() != 1 || select->expressions[0].is(Kind::Alias)) return nullptr;
+  if (select == nullptr || select->expressions.size() != 1 ||
+      select->expressions[0].is(Kind::Alias))
+    return nullptr;
   return select;
 }
 
@@ -40,7 +42,8 @@ std::optional<InSubquery> qualifying_in_subquery(const Expression& node) {
   if (in == nullptr || in->not_ || !in->query) return std::nullopt;
   auto outer = identifier_column_name(in->this_);
   const Select* select = single_item_select(*in->query);
-  if (!outer || select == nullptr || !select->from || select->from->expressions.size() != 1) return std::nullopt;
+  if (!outer || select == nullptr || !select->from || select->from->expressions.size() != 1)
+    return std::nullopt;
   auto inner = identifier_column_name(select->expressions[0]);
   auto table = relation_table_name(select->from->expressions[0]);
   if (!inner || !table) return std::nullopt;
@@ -81,7 +84,8 @@ std::optional<std::string> count_subquery_comparison(const Expression& node) {
   if (gt == nullptr) return std::nullopt;
   const auto* zero = gt->right.try_get<Kind::Literal>();
   const auto* subquery = gt->left.try_get<Kind::Subquery>();
-  if (zero == nullptr || zero->kind != tessoran::ast::LiteralKind::Number || zero->text != "0" || subquery == nullptr) {
+  if (zero == nullptr || zero->kind != tessoran::ast::LiteralKind::Number || zero->text != "0" ||
+      subquery == nullptr) {
     return std::nullopt;
   }
   const Select* select = single_item_select(gt->left);
@@ -101,7 +105,8 @@ std::optional<std::string> find_count_subquery_comparison(const Expression& cond
 
 RewriteSuggestion suggestion(std::string rule, std::string explanation, std::string rewritten,
                              std::string improvement, double confidence) {
-  return {std::move(rule), std::move(explanation), std::move(rewritten), std::move(improvement), confidence};
+  return {std::move(rule), std::move(explanation), std::move(rewritten), std::move(improvement),
+          confidence};
 }
 
 std::optional<RewriteSuggestion> star_to_columns(const Select& select, const StatementText& text,
@@ -112,8 +117,10 @@ std::optional<RewriteSuggestion> star_to_columns(const Select& select, const Sta
   const auto tables = from_table_names(select);
   std::vector<std::string> columns;
   for (const std::string& table : tables) {
-    for (std::string_view column : schema.column_names(table).value_or(std::vector<std::string_view>{})) {
-      columns.push_back(tables.size() == 1 ? std::string(column) : fmt::format("{}.{}", table, column));
+    for (std::string_view column :
+         schema.column_names(table).value_or(std::vector<std::string_view>{})) {
+      columns.push_back(tables.size() == 1 ? std::string(column)
+                                           : fmt::format("{}.{}", table, column));
     }
   }
   if (columns.empty()) return std::nullopt;
@@ -126,21 +133,25 @@ std::optional<RewriteSuggestion> star_to_columns(const Select& select, const Sta
   } else {
     rewritten = fmt::format("-- Expanded columns: {}\n{}", list, text.sql);
   }
-  return suggestion("star_to_columns", "Replace SELECT * with explicit column list for clarity and performance",
-                    std::move(rewritten), "Avoids fetching unnecessary columns, makes schema dependencies explicit",
-                    0.9);
+  return suggestion("star_to_columns",
+                    "Replace SELECT * with explicit column list for clarity and performance",
+                    std::move(rewritten),
+                    "Avoids fetching unnecessary columns, makes schema dependencies explicit", 0.9);
 }
 
 // Where the WHERE condition that starts after `where_keyword` ends in the printed statement: the
 // clauses after it (GROUP BY, ORDER BY, ...) must stay behind the rewritten condition.
-std::size_t where_condition_end(const StatementText& text, std::size_t where_keyword, const Expression& condition) {
+std::size_t where_condition_end(const StatementText& text, std::size_t where_keyword,
+                                const Expression& condition) {
   const std::string printed = print_sql(condition);
   const std::size_t start = where_keyword + 6;  // "WHERE "
-  if (!printed.empty() && text.sql.compare(start, printed.size(), printed) == 0) return start + printed.size();
+  if (!printed.empty() && text.sql.compare(start, printed.size(), printed) == 0)
+    return start + printed.size();
   return text.sql.size();
 }
 
-std::string join_rewrite(const InSubquery& in, const StatementText& text, const Expression& condition) {
+std::string join_rewrite(const InSubquery& in, const StatementText& text,
+                         const Expression& condition) {
   const std::string& t = text.sql;
   const std::string joined_tail =
       fmt::format(" JOIN {} ON {} = {}.{}", in.table, in.outer_column, in.table, in.inner_column);
@@ -163,7 +174,8 @@ std::string join_rewrite(const InSubquery& in, const StatementText& text, const 
   head = trim_ascii(head);
   const std::size_t condition_end = std::max(where_condition_end(text, w, condition), close + 1);
   const std::string_view after_condition = std::string_view(t).substr(condition_end);
-  std::string_view tail = trim_ascii(std::string_view(t).substr(close + 1, condition_end - (close + 1)));
+  std::string_view tail =
+      trim_ascii(std::string_view(t).substr(close + 1, condition_end - (close + 1)));
   if (!strip_prefix(tail, "AND ") && !strip_prefix(tail, "and ")) {
     if (!strip_prefix(tail, "OR ")) strip_prefix(tail, "or ");
   }
@@ -175,19 +187,23 @@ std::string join_rewrite(const InSubquery& in, const StatementText& text, const 
     remaining = std::string(head.empty() ? tail : head);
   }
   const std::string joined = base + joined_tail;
-  return (remaining.empty() ? joined : fmt::format("{} WHERE {}", joined, remaining)) + std::string(after_condition);
+  return (remaining.empty() ? joined : fmt::format("{} WHERE {}", joined, remaining)) +
+         std::string(after_condition);
 }
 
 std::optional<RewriteSuggestion> subquery_to_join(const Select& select, const StatementText& text) {
   if (!select.where_clause) return std::nullopt;
   auto in = find_in_subquery(select.where_clause->this_);
   if (!in) return std::nullopt;
-  return suggestion("subquery_to_join", fmt::format("Convert IN subquery on {} to a JOIN for better performance", in->table),
-                    join_rewrite(*in, text, select.where_clause->this_),
-                    "JOINs are generally faster than correlated subqueries", 0.8);
+  return suggestion(
+      "subquery_to_join",
+      fmt::format("Convert IN subquery on {} to a JOIN for better performance", in->table),
+      join_rewrite(*in, text, select.where_clause->this_),
+      "JOINs are generally faster than correlated subqueries", 0.8);
 }
 
-std::optional<RewriteSuggestion> redundant_distinct(const Select& select, const StatementText& text) {
+std::optional<RewriteSuggestion> redundant_distinct(const Select& select,
+                                                    const StatementText& text) {
   if (!select.distinct || select.distinct_on || !select.group_by) return std::nullopt;
   const auto& group_by = *select.group_by;
   const bool counts = !group_by.expressions.empty() || (group_by.all == true && group_by.totals);
@@ -196,13 +212,15 @@ std::optional<RewriteSuggestion> redundant_distinct(const Select& select, const 
   if (const std::size_t i = text.lower.find("select distinct"); i != std::string::npos) {
     rewritten = fmt::format("{}SELECT{}", text.sql.substr(0, i), text.sql.substr(i + 15));
   }
-  return suggestion("redundant_distinct", "DISTINCT is redundant when GROUP BY already ensures unique rows",
+  return suggestion("redundant_distinct",
+                    "DISTINCT is redundant when GROUP BY already ensures unique rows",
                     std::move(rewritten), "Removes unnecessary deduplication step", 0.85);
 }
 
 std::string exists_rewrite(const std::string& subquery, const StatementText& text) {
   const std::string& t = text.sql;
-  const std::string fallback = fmt::format("-- Suggested: use EXISTS instead of COUNT(*) > 0\n{}", t);
+  const std::string fallback =
+      fmt::format("-- Suggested: use EXISTS instead of COUNT(*) > 0\n{}", t);
   const std::string lower_subquery = ascii_lower(subquery);
   const std::size_t i = text.lower.find(lower_subquery);
   if (i == std::string::npos || i == 0) return fallback;
@@ -223,47 +241,61 @@ std::string exists_rewrite(const std::string& subquery, const StatementText& tex
     body = fmt::format("{}1{}", subquery.substr(0, at), subquery.substr(close + 1));
     break;
   }
-  return fmt::format("{}EXISTS ({}){}", t.substr(0, open), body, t.substr(comparison + comparison_length));
+  return fmt::format("{}EXISTS ({}){}", t.substr(0, open), body,
+                     t.substr(comparison + comparison_length));
 }
 
-std::optional<RewriteSuggestion> exists_instead_of_count(const Select& select, const StatementText& text) {
+std::optional<RewriteSuggestion> exists_instead_of_count(const Select& select,
+                                                         const StatementText& text) {
   if (!select.where_clause) return std::nullopt;
   auto subquery = find_count_subquery_comparison(select.where_clause->this_);
   if (!subquery) return std::nullopt;
-  return suggestion("exists_instead_of_count", "Use EXISTS instead of COUNT(*) > 0 for existence checks",
-                    exists_rewrite(*subquery, text), "EXISTS can short-circuit after finding the first matching row",
-                    0.9);
+  return suggestion("exists_instead_of_count",
+                    "Use EXISTS instead of COUNT(*) > 0 for existence checks",
+                    exists_rewrite(*subquery, text),
+                    "EXISTS can short-circuit after finding the first matching row", 0.9);
 }
 
-std::optional<RewriteSuggestion> union_to_union_all(const tessoran::ast::Union& set, const StatementText& text) {
+std::optional<RewriteSuggestion> union_to_union_all(const tessoran::ast::Union& set,
+                                                    const StatementText& text) {
   if (set.all && !set.by_name) return std::nullopt;
   const auto* left = set.left.try_get<Kind::Select>();
   const auto* right = set.right.try_get<Kind::Select>();
-  if (left == nullptr || right == nullptr || !left->where_clause || !right->where_clause) return std::nullopt;
+  if (left == nullptr || right == nullptr || !left->where_clause || !right->where_clause)
+    return std::nullopt;
   const auto left_tables = from_table_names(*left);
   const auto right_tables = from_table_names(*right);
-  const bool shared = std::any_of(left_tables.begin(), left_tables.end(), [&](const std::string& name) {
-    return std::find(right_tables.begin(), right_tables.end(), name) != right_tables.end();
-  });
+  const bool shared =
+      std::any_of(left_tables.begin(), left_tables.end(), [&](const std::string& name) {
+        return std::find(right_tables.begin(), right_tables.end(), name) != right_tables.end();
+      });
   if (!shared) return std::nullopt;
   std::string rewritten = text.sql;
   std::size_t at = rewritten.find("UNION");
   if (at == std::string::npos) at = rewritten.find("union");
   if (at != std::string::npos) rewritten.replace(at, 5, "UNION ALL");
-  return suggestion("union_to_union_all", "Consider UNION ALL if duplicate elimination is not needed",
+  return suggestion("union_to_union_all",
+                    "Consider UNION ALL if duplicate elimination is not needed",
                     std::move(rewritten), "UNION ALL avoids an expensive sort/dedup step", 0.6);
 }
 
 // The nodes where_column_names looks into, in order.
 void where_operands(const Expression& node, std::vector<const Expression*>& out) {
   switch (node.kind()) {
-    case Kind::And: case Kind::Or: case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte:
-    case Kind::Gt: case Kind::Gte: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
-    case Kind::Mod:
-      return binary_operands(node, out);
-    case Kind::IsNull:
-      out.push_back(&node.get<Kind::IsNull>().this_);
-      return;
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod: return binary_operands(node, out);
+    case Kind::IsNull: out.push_back(&node.get<Kind::IsNull>().this_); return;
     case Kind::In: {
       const auto& in = node.get<Kind::In>();
       if (in.query) return;
@@ -276,14 +308,11 @@ void where_operands(const Expression& node, std::vector<const Expression*>& out)
       out.insert(out.end(), {&between.this_, &between.low, &between.high});
       return;
     }
-    case Kind::Paren:
-      out.push_back(&node.get<Kind::Paren>().this_);
-      return;
+    case Kind::Paren: out.push_back(&node.get<Kind::Paren>().this_); return;
     case Kind::Function:
       for (const Expression& arg : node.get<Kind::Function>().args) out.push_back(&arg);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -300,11 +329,13 @@ void where_column_names(const Expression& condition, std::vector<std::string>& o
 }
 
 // The first FROM table holding the column (ASCII case ignored), else the first FROM table.
-std::optional<std::string> resolve_column_table(const std::string& column, const std::vector<std::string>& tables,
+std::optional<std::string> resolve_column_table(const std::string& column,
+                                                const std::vector<std::string>& tables,
                                                 const SchemaDefinition& schema) {
   const std::string wanted = ascii_lower(column);
   for (const std::string& table : tables) {
-    for (std::string_view name : schema.column_names(table).value_or(std::vector<std::string_view>{})) {
+    for (std::string_view name :
+         schema.column_names(table).value_or(std::vector<std::string_view>{})) {
       if (ascii_lower(name) == wanted) return table;
     }
   }
@@ -316,14 +347,16 @@ bool join_written_for_index(const tessoran::ast::Join& join) {
   using tessoran::ast::JoinKind;
   switch (join.kind) {
     case JoinKind::Inner: return join.use_inner_keyword;
-    case JoinKind::Left: case JoinKind::Right: return join.use_outer_keyword;
+    case JoinKind::Left:
+    case JoinKind::Right: return join.use_outer_keyword;
     case JoinKind::Full: return true;
     default: return false;
   }
 }
 
 // (left column, right column) of each column = column comparison found through AND.
-void join_equality_columns(const Expression& on, std::vector<std::pair<std::string, std::string>>& out) {
+void join_equality_columns(const Expression& on,
+                           std::vector<std::pair<std::string, std::string>>& out) {
   const auto and_operands = [](const Expression& node, std::vector<const Expression*>& children) {
     if (node.is(Kind::And)) binary_operands(node, children);
   };
@@ -342,8 +375,11 @@ class IndexSuggester {
   explicit IndexSuggester(std::vector<IndexSuggestion>& out) : out_(out) {}
   void add(const std::string& table, const std::string& column, std::string reason) {
     if (!seen_.insert(fmt::format("{}.{}", table, column)).second) return;
-    out_.push_back({table, {column}, std::move(reason),
-                    fmt::format("CREATE INDEX idx_{}_{} ON {} ({});", table, column, table, column)});
+    out_.push_back(
+        {table,
+         {column},
+         std::move(reason),
+         fmt::format("CREATE INDEX idx_{}_{} ON {} ({});", table, column, table, column)});
   }
 
  private:
@@ -351,7 +387,8 @@ class IndexSuggester {
   std::set<std::string> seen_;
 };
 
-void suggest_indexes(const Select& select, const SchemaDefinition& schema, std::vector<IndexSuggestion>& out) {
+void suggest_indexes(const Select& select, const SchemaDefinition& schema,
+                     std::vector<IndexSuggestion>& out) {
   IndexSuggester suggester(out);
   const auto tables = from_table_names(select);
   if (select.where_clause) {
@@ -369,7 +406,8 @@ void suggest_indexes(const Select& select, const SchemaDefinition& schema, std::
     std::vector<std::pair<std::string, std::string>> pairs;
     join_equality_columns(*join.on, pairs);
     for (const auto& [left, right] : pairs) {
-      suggester.add(*table, right, fmt::format("Column '{}' is used in JOIN condition with '{}'", right, left));
+      suggester.add(*table, right,
+                    fmt::format("Column '{}' is used in JOIN condition with '{}'", right, left));
     }
   }
   if (select.order_by) {
@@ -383,7 +421,8 @@ void suggest_indexes(const Select& select, const SchemaDefinition& schema, std::
   }
 }
 
-void rewrite_statement(const Expression& statement, const SchemaDefinition& schema, RewriteResult& result) {
+void rewrite_statement(const Expression& statement, const SchemaDefinition& schema,
+                       RewriteResult& result) {
   if (const auto* select = statement.try_get<Kind::Select>()) {
     const StatementText text = statement_text(statement);
     for (auto rule : {star_to_columns(*select, text, schema), subquery_to_join(*select, text),
@@ -392,7 +431,8 @@ void rewrite_statement(const Expression& statement, const SchemaDefinition& sche
     }
     suggest_indexes(*select, schema, result.index_suggestions);
   } else if (const auto* set = statement.try_get<Kind::Union>()) {
-    if (auto rule = union_to_union_all(*set, statement_text(statement))) result.suggestions.push_back(std::move(*rule));
+    if (auto rule = union_to_union_all(*set, statement_text(statement)))
+      result.suggestions.push_back(std::move(*rule));
   }
 }
 
@@ -416,12 +456,16 @@ RewriteResult rewrite_query(std::string_view sql, const SchemaDefinition& schema
 void to_json(nlohmann::json& out, const RewriteResult& result) {
   nlohmann::json suggestions = nlohmann::json::array();
   for (const RewriteSuggestion& s : result.suggestions) {
-    suggestions.push_back({{"rule", s.rule}, {"explanation", s.explanation}, {"rewritten_sql", s.rewritten_sql},
-                           {"improvement", s.improvement}, {"confidence", s.confidence}});
+    suggestions.push_back({{"rule", s.rule},
+                           {"explanation", s.explanation},
+                           {"rewritten_sql", s.rewritten_sql},
+                           {"improvement", s.improvement},
+                           {"confidence", s.confidence}});
   }
   nlohmann::json indexes = nlohmann::json::array();
   for (const IndexSuggestion& s : result.index_suggestions) {
-    indexes.push_back({{"table", s.table}, {"columns", s.columns}, {"reason", s.reason}, {"ddl", s.ddl}});
+    indexes.push_back(
+        {{"table", s.table}, {"columns", s.columns}, {"reason", s.reason}, {"ddl", s.ddl}});
   }
   out = nlohmann::json{{"original_sql", result.original_sql},
                        {"suggestions", std::move(suggestions)},

@@ -219,7 +219,8 @@ std::span<const PatternRule> rules_of(ThreatType type) {
 }  // namespace
 
 ExaminedText::ExaminedText(std::string_view text)
-    : text(text), replaced(replace_ill_formed_bytes(text, '\x01')),
+    : text(text),
+      replaced(replace_ill_formed_bytes(text, '\x01')),
       searched(replaced ? std::string_view(*replaced) : text) {}
 
 ScanText::ScanText(std::string_view sql)

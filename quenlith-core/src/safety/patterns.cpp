@@ -47,8 +47,7 @@ constexpr PatternSource kSources[pattern_count] = {
      "(?:SHOW@s+TABLES|SHOW@s+DATABASES|SHOW@s+COLUMNS|DESCRIBE@s+TABLE|DESC@s+TABLE)@B"},
     {PatternId::char_function, ScanTarget::masked, true, true, "(?:CHAR|CHR)@s*\\(@s*@d+"},
     {PatternId::hex_literal, ScanTarget::masked, true, true, "0x[0-9a-f]{2,}@B"},
-    {PatternId::url_encoded_character, ScanTarget::masked, true, false,
-     "%27|%23|%3B|%2D%2D|%00"},
+    {PatternId::url_encoded_character, ScanTarget::masked, true, false, "%27|%23|%3B|%2D%2D|%00"},
     {PatternId::quote_double_dash, ScanTarget::raw, true, false, "(?:'|\")@s*--"},
     {PatternId::quote_block_comment, ScanTarget::raw, true, false, "(?:'|\")@s*/\\*"},
     {PatternId::quote_semicolon_double_dash, ScanTarget::raw, true, false, "'@s*;@s*--"},
@@ -60,8 +59,7 @@ constexpr PatternSource kSources[pattern_count] = {
     {PatternId::where_plus_concat, ScanTarget::raw, true, false, "WHERE@s+.*?'@s*\\+@s*'"},
     // A word boundary before CONCAT: the character before it (the last one the lazy run takes,
     // or else the last white space) is no word character.
-    {PatternId::where_concat_call, ScanTarget::raw, true, false,
-     "WHERE@s+(?:.*?@N)??CONCAT@s*\\("},
+    {PatternId::where_concat_call, ScanTarget::raw, true, false, "WHERE@s+(?:.*?@N)??CONCAT@s*\\("},
     {PatternId::template_expression, ScanTarget::raw, false, false, "\\{\\{.*?\\}\\}"},
     {PatternId::template_statement, ScanTarget::raw, false, false, "\\{%.*?%\\}"},
 };
@@ -160,9 +158,8 @@ std::vector<PatternMatch> find_matches(PatternId id, std::string_view text) {
   const int group_slots = std::min(1 + pattern.regex->NumberOfCapturingGroups(), 4);
   const re2::StringPiece subject = piece(text);
   std::size_t position = 0;
-  while (position <= text.size() &&
-         pattern.regex->Match(subject, position, text.size(), RE2::UNANCHORED, groups,
-                              group_slots)) {
+  while (position <= text.size() && pattern.regex->Match(subject, position, text.size(),
+                                                         RE2::UNANCHORED, groups, group_slots)) {
     const std::size_t start = static_cast<std::size_t>(groups[0].data() - text.data());
     std::size_t end = start + groups[0].size();
     if (pattern.tail_group != 0 && groups[pattern.tail_group].data() != nullptr) {

@@ -61,7 +61,8 @@ std::string_view statement_type_word(std::string_view statement) {
 
 double max_threat_weight(std::span<const Threat> threats, double initial) {
   double weight = initial;
-  for (const Threat& threat : threats) weight = std::max(weight, threat_severity_weight(threat.severity));
+  for (const Threat& threat : threats)
+    weight = std::max(weight, threat_severity_weight(threat.severity));
   return weight;
 }
 
@@ -83,12 +84,12 @@ SafetyScanResult scan_query_safety(std::string_view sql, const SafetyConfig& con
     return t.rule == ThreatType::stacked_queries;
   });
   if (result.statement_count >= 2 && !config.allow_multi_statement && !stacked_reported) {
-    threats.push_back(Threat{
-        ThreatType::stacked_queries, ThreatSeverity::high,
-        fmt::format("Multiple statements detected ({}) but multi-statement is disabled",
-                    result.statement_count),
-        "The safety config disallows multi-statement SQL.", std::nullopt,
-        fmt::format("{} statements", result.statement_count)});
+    threats.push_back(
+        Threat{ThreatType::stacked_queries, ThreatSeverity::high,
+               fmt::format("Multiple statements detected ({}) but multi-statement is disabled",
+                           result.statement_count),
+               "The safety config disallows multi-statement SQL.", std::nullopt,
+               fmt::format("{} statements", result.statement_count)});
   }
 
   std::vector<std::string> allowed;
@@ -99,8 +100,8 @@ SafetyScanResult scan_query_safety(std::string_view sql, const SafetyConfig& con
     if (std::find(allowed.begin(), allowed.end(), type) != allowed.end()) continue;
     threats.push_back(Threat{ThreatType::multi_statement, ThreatSeverity::critical,
                              fmt::format("Disallowed statement type: {}", type),
-                             fmt::format("Statement type '{}' is not in the allowed list: {}",
-                                         type, quoted_list(config.allowed_statement_types)),
+                             fmt::format("Statement type '{}' is not in the allowed list: {}", type,
+                                         quoted_list(config.allowed_statement_types)),
                              std::nullopt, type});
   }
 

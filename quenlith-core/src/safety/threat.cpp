@@ -5,11 +5,16 @@
 namespace quenlith {
 
 std::vector<ThreatType> all_threat_types() {
-  return {ThreatType::multi_statement,    ThreatType::union_injection,
-          ThreatType::comment_injection,  ThreatType::transaction_escape,
-          ThreatType::stacked_queries,    ThreatType::tautology_attack,
-          ThreatType::sleep_attack,       ThreatType::info_schema_probe,
-          ThreatType::string_concat_predicate, ThreatType::encoding_bypass};
+  return {ThreatType::multi_statement,
+          ThreatType::union_injection,
+          ThreatType::comment_injection,
+          ThreatType::transaction_escape,
+          ThreatType::stacked_queries,
+          ThreatType::tautology_attack,
+          ThreatType::sleep_attack,
+          ThreatType::info_schema_probe,
+          ThreatType::string_concat_predicate,
+          ThreatType::encoding_bypass};
 }
 
 SafetyConfig default_safety_config() {
@@ -18,8 +23,8 @@ SafetyConfig default_safety_config() {
 
 std::string_view threat_type_word(ThreatType type) {
   static constexpr std::string_view kWords[] = {
-      "multi_statement", "union_injection", "comment_injection", "transaction_escape",
-      "stacked_queries", "tautology_attack", "sleep_attack",     "info_schema_probe",
+      "multi_statement",         "union_injection",  "comment_injection", "transaction_escape",
+      "stacked_queries",         "tautology_attack", "sleep_attack",      "info_schema_probe",
       "string_concat_predicate", "encoding_bypass"};
   return kWords[static_cast<std::size_t>(type)];
 }

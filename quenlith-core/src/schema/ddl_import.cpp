@@ -21,9 +21,10 @@ using tessoran::DialectType;
 
 DialectType library_dialect(ParserDialect dialect) {
   static constexpr std::array<DialectType, 12> kLibraryDialects{
-      DialectType::Generic, DialectType::Snowflake,  DialectType::Postgres, DialectType::BigQuery,
-      DialectType::Databricks, DialectType::DuckDb, DialectType::ClickHouse, DialectType::MySql,
-      DialectType::Hive,    DialectType::Redshift,   DialectType::Sqlite,   DialectType::TSql};
+      DialectType::Generic,    DialectType::Snowflake,  DialectType::Postgres,
+      DialectType::BigQuery,   DialectType::Databricks, DialectType::DuckDb,
+      DialectType::ClickHouse, DialectType::MySql,      DialectType::Hive,
+      DialectType::Redshift,   DialectType::Sqlite,     DialectType::TSql};
   return kLibraryDialects[static_cast<std::size_t>(dialect)];
 }
 
@@ -33,29 +34,50 @@ struct NamedType {
   std::string_view stored;
 };
 constexpr std::array<NamedType, 42> kNamedTypes{{
-    {"CHARACTER", "CHAR"},       {"CHAR", "CHAR"},
-    {"CHARACTER VARYING", "VARCHAR"}, {"CHAR VARYING", "VARCHAR"},
-    {"VARCHAR", "VARCHAR"},      {"TEXT", "VARCHAR"},
-    {"STRING", "VARCHAR"},       {"BINARY", "BINARY"},
-    {"VARBINARY", "BINARY"},     {"BLOB", "BINARY"},
-    {"BYTEA", "BINARY"},         {"NUMERIC", "DECIMAL"},
-    {"DECIMAL", "DECIMAL"},      {"DEC", "DECIMAL"},
-    {"FLOAT", "FLOAT"},          {"FLOAT4", "FLOAT"},
-    {"REAL", "FLOAT"},           {"TINYINT", "TINYINT"},
-    {"INT2", "SMALLINT"},        {"SMALLINT", "SMALLINT"},
-    {"INT", "INT"},              {"INT4", "INT"},
-    {"INTEGER", "INT"},          {"INT8", "BIGINT"},
-    {"BIGINT", "BIGINT"},        {"FLOAT8", "DOUBLE"},
-    {"DOUBLE", "DOUBLE"},        {"DOUBLE PRECISION", "DOUBLE"},
-    {"BOOL", "BOOLEAN"},         {"BOOLEAN", "BOOLEAN"},
-    {"DATE", "DATE"},            {"TIME", "TIME"},
-    {"DATETIME", "DATETIME"},    {"TIMESTAMP", "TIMESTAMP"},
-    {"JSON", "JSON"},            {"JSONB", "JSON"},
+    {"CHARACTER", "CHAR"},
+    {"CHAR", "CHAR"},
+    {"CHARACTER VARYING", "VARCHAR"},
+    {"CHAR VARYING", "VARCHAR"},
+    {"VARCHAR", "VARCHAR"},
+    {"TEXT", "VARCHAR"},
+    {"STRING", "VARCHAR"},
+    {"BINARY", "BINARY"},
+    {"VARBINARY", "BINARY"},
+    {"BLOB", "BINARY"},
+    {"BYTEA", "BINARY"},
+    {"NUMERIC", "DECIMAL"},
+    {"DECIMAL", "DECIMAL"},
+    {"DEC", "DECIMAL"},
+    {"FLOAT", "FLOAT"},
+    {"FLOAT4", "FLOAT"},
+    {"REAL", "FLOAT"},
+    {"TINYINT", "TINYINT"},
+    {"INT2", "SMALLINT"},
+    {"SMALLINT", "SMALLINT"},
+    {"INT", "INT"},
+    {"INT4", "INT"},
+    {"INTEGER", "INT"},
+    {"INT8", "BIGINT"},
+    {"BIGINT", "BIGINT"},
+    {"FLOAT8", "DOUBLE"},
+    {"DOUBLE", "DOUBLE"},
+    {"DOUBLE PRECISION", "DOUBLE"},
+    {"BOOL", "BOOLEAN"},
+    {"BOOLEAN", "BOOLEAN"},
+    {"DATE", "DATE"},
+    {"TIME", "TIME"},
+    {"DATETIME", "DATETIME"},
+    {"TIMESTAMP", "TIMESTAMP"},
+    {"JSON", "JSON"},
+    {"JSONB", "JSON"},
     // Names of custom types that stand for a known one.
-    {"ARRAY", "JSON"},           {"OBJECT", "JSON"},
-    {"VARIANT", "JSON"},         {"NUMBER", "DECIMAL"},
+    {"ARRAY", "JSON"},
+    {"OBJECT", "JSON"},
+    {"VARIANT", "JSON"},
+    {"NUMBER", "DECIMAL"},
     // National character types, custom names where a dialect keeps them apart.
-    {"NCHAR", "CHAR"},           {"NVARCHAR", "VARCHAR"},
+    {"NCHAR", "CHAR"},
+    {"NVARCHAR", "VARCHAR"},
 }};
 constexpr std::array<std::string_view, 3> kSerialNames{"SERIAL", "BIGSERIAL", "SMALLSERIAL"};
 
@@ -119,13 +141,15 @@ std::vector<std::string> key_column_names(const std::vector<ast::Identifier>& id
                                  [&](const schema::ColumnDef& c) { return c.name == name; });
     if (is_column) continue;
     for (std::string_view suffix : {" ASC", " DESC"}) {
-      if (name.size() > suffix.size() && unicode_upper(name.substr(name.size() - suffix.size())) == suffix) {
+      if (name.size() > suffix.size() &&
+          unicode_upper(name.substr(name.size() - suffix.size())) == suffix) {
         name.resize(name.size() - suffix.size());
         break;
       }
     }
     if (name.ends_with(')')) {
-      if (std::size_t open = name.rfind('('); open != std::string::npos && open > 0) name.resize(open);
+      if (std::size_t open = name.rfind('('); open != std::string::npos && open > 0)
+        name.resize(open);
     }
   }
   return names;
@@ -140,7 +164,6 @@ std::string table_key(const ast::TableRef& name, SqlDialect dialect) {
   }
   return key;
 }
-
 
 TableDef import_table(const ast::CreateTable& create, SqlDialect dialect) {
   TableDef table;
@@ -212,7 +235,6 @@ std::string ddl_type_text(const DT& type) {
 
 std::string last_name_part(const ast::TableRef& name) { return name.name.name; }
 
-
 SchemaResult<SchemaDefinition> schema_from_ddl(std::string_view sql, SqlDialect dialect) {
   general_parser::ParseOptions options;
   options.dialect = library_dialect(ddl_import_parser_dialect(dialect));
@@ -229,7 +251,8 @@ SchemaResult<SchemaDefinition> schema_from_ddl(std::string_view sql, SqlDialect 
     for (const ast::Expression& statement : *statements) {
       if (!statement.is(ast::Kind::CreateTable)) continue;
       const ast::CreateTable& create = statement.get<ast::Kind::CreateTable>();
-      schema.tables.insert_or_assign(table_key(create.name, dialect), import_table(create, dialect));
+      schema.tables.insert_or_assign(table_key(create.name, dialect),
+                                     import_table(create, dialect));
     }
     if (!schema.tables.empty()) result = std::move(schema);
   });

@@ -71,14 +71,11 @@ std::string_view schema_change_kind_name(SchemaChangeKind kind) {
 bool SchemaChange::is_breaking() const {
   switch (kind) {
     case Kind::table_added:
-    case Kind::column_added:
-      return false;
+    case Kind::column_added: return false;
     case Kind::table_removed:
     case Kind::column_removed:
-    case Kind::column_type_changed:
-      return true;
-    case Kind::nullability_changed:
-      return old_nullable && !new_nullable;
+    case Kind::column_type_changed: return true;
+    case Kind::nullability_changed: return old_nullable && !new_nullable;
   }
   return false;
 }
@@ -87,15 +84,12 @@ nlohmann::json SchemaChange::to_json() const {
   nlohmann::json out{{"type", schema_change_kind_name(kind)}, {"table", table}};
   switch (kind) {
     case Kind::table_added:
-    case Kind::table_removed:
-      break;
+    case Kind::table_removed: break;
     case Kind::column_added:
       out["column"] = column;
       out["data_type"] = data_type;
       break;
-    case Kind::column_removed:
-      out["column"] = column;
-      break;
+    case Kind::column_removed: out["column"] = column; break;
     case Kind::column_type_changed:
       out["column"] = column;
       out["old_type"] = old_type;

@@ -208,9 +208,7 @@ IntrospectionQueries build_introspection_queries(DatabaseType type, std::string_
     case DatabaseType::mysql:
       queries = mysql_queries(string_literal(database, db.backslash_escapes_in_literals));
       break;
-    case DatabaseType::snowflake:
-      queries = snowflake_queries(database, schema);
-      break;
+    case DatabaseType::snowflake: queries = snowflake_queries(database, schema); break;
     case DatabaseType::bigquery:
       queries = bigquery_queries(schema_name ? fmt::format("{}.{}", database, *schema_name)
                                              : std::string(database));

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "document.h"
-#include "quenlith/schema/ddl_import.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
+#include "quenlith/schema/ddl_import.h"
 #include "record_fields.h"
 
 namespace quenlith {
@@ -110,19 +110,14 @@ bool has_column(const TableDef& table, std::string_view name) {
 
 std::string SchemaLoadError::message() const {
   switch (kind_) {
-    case Kind::Read:
-      return "Failed to read schema file: " + detail_;
-    case Kind::Yaml:
-      return "Failed to parse YAML schema: " + detail_;
-    case Kind::Json:
-      return "Failed to parse JSON schema: " + detail_;
+    case Kind::Read: return "Failed to read schema file: " + detail_;
+    case Kind::Yaml: return "Failed to parse YAML schema: " + detail_;
+    case Kind::Json: return "Failed to parse JSON schema: " + detail_;
     case Kind::UnsupportedFormat:
       return fmt::format("Unsupported schema file format: {}. Supported: .yaml, .yml, .json, .sql",
                          detail_);
-    case Kind::Validation:
-      return "Schema validation error: " + detail_;
-    case Kind::Ddl:
-      return "Failed to parse DDL: " + detail_;
+    case Kind::Validation: return "Schema validation error: " + detail_;
+    case Kind::Ddl: return "Failed to parse DDL: " + detail_;
   }
   return detail_;
 }

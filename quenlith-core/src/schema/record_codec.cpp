@@ -4,22 +4,14 @@ namespace quenlith::schema_io {
 
 std::string describe_node(const DocNode& node, bool yaml) {
   switch (node.kind) {
-    case DocNode::Kind::null:
-      return "null";
-    case DocNode::Kind::boolean:
-      return fmt::format("boolean `{}`", node.boolean);
-    case DocNode::Kind::integer:
-      return fmt::format("integer `{}`", node.integer);
-    case DocNode::Kind::unsigned_integer:
-      return fmt::format("integer `{}`", node.unsigned_integer);
-    case DocNode::Kind::floating:
-      return fmt::format("floating point `{}`", node.floating);
-    case DocNode::Kind::sequence:
-      return "sequence";
-    case DocNode::Kind::mapping:
-      return "map";
-    case DocNode::Kind::string:
-      break;
+    case DocNode::Kind::null: return "null";
+    case DocNode::Kind::boolean: return fmt::format("boolean `{}`", node.boolean);
+    case DocNode::Kind::integer: return fmt::format("integer `{}`", node.integer);
+    case DocNode::Kind::unsigned_integer: return fmt::format("integer `{}`", node.unsigned_integer);
+    case DocNode::Kind::floating: return fmt::format("floating point `{}`", node.floating);
+    case DocNode::Kind::sequence: return "sequence";
+    case DocNode::Kind::mapping: return "map";
+    case DocNode::Kind::string: break;
   }
   if (yaml && node.plain) {
     if (is_yaml_null(node.text)) return "null";
@@ -55,8 +47,7 @@ bool read_unsigned(const DocNode& node, std::uint64_t limit, std::string_view ex
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return ctx.invalid_type(node, expected);
 }

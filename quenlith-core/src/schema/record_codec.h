@@ -198,17 +198,12 @@ template <>
 struct Codec<double> {
   static bool read(DocNode& node, double& out, ReadContext& ctx) {
     switch (node.kind) {
-      case DocNode::Kind::floating:
-        out = node.floating;
-        return true;
-      case DocNode::Kind::integer:
-        out = static_cast<double>(node.integer);
-        return true;
+      case DocNode::Kind::floating: out = node.floating; return true;
+      case DocNode::Kind::integer: out = static_cast<double>(node.integer); return true;
       case DocNode::Kind::unsigned_integer:
         out = static_cast<double>(node.unsigned_integer);
         return true;
-      default:
-        break;
+      default: break;
     }
     if (ctx.yaml() && node.plain) {
       if (const auto value = parse_yaml_float(node.text)) {

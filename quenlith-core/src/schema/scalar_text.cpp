@@ -123,10 +123,8 @@ std::string_view null_spelling_at(std::string_view text, std::size_t offset) {
       case ']':
       case '}':
       case '#':
-      case ':':
-        return spelling;
-      default:
-        break;
+      case ':': return spelling;
+      default: break;
     }
   }
   return {};

@@ -59,7 +59,8 @@ class YamlSink final : public schema_io::ValueSink {
     const bool quoted = controls || schema_io::yaml_plain_reads_as_non_string(value);
     if (quoted && has_noncharacter(value)) {
       // The emitter turns U+FFFE, U+FFFF and their kin in other planes into U+FFFD inside quotes.
-      failure_ = "a text with a control character and a Unicode noncharacter cannot be written as YAML";
+      failure_ =
+          "a text with a control character and a Unicode noncharacter cannot be written as YAML";
     }
     if (quoted) emitter_ << YAML::DoubleQuoted;
     emitter_ << std::string(value);
@@ -67,7 +68,8 @@ class YamlSink final : public schema_io::ValueSink {
 
   static bool has_noncharacter(std::string_view value) {
     const std::vector<char32_t> chars = decode_utf8(value);
-    return std::any_of(chars.begin(), chars.end(), [](char32_t c) { return (c & 0xFFFE) == 0xFFFE; });
+    return std::any_of(chars.begin(), chars.end(),
+                       [](char32_t c) { return (c & 0xFFFE) == 0xFFFE; });
   }
 
   YAML::Emitter emitter_;

@@ -26,14 +26,13 @@ std::optional<std::string> column_name(const Expr& e) {
 
 bool contains_aggregate(const Expr& e) {
   switch (e.kind) {
-    case ExprKind::AggregateFunction:
-      return true;
+    case ExprKind::AggregateFunction: return true;
     case ExprKind::Alias:
     case ExprKind::Cast:
     case ExprKind::BinaryExpr:
-      return std::any_of(e.args.begin(), e.args.end(), [](const auto& arg) { return contains_aggregate(*arg); });
-    default:
-      return false;
+      return std::any_of(e.args.begin(), e.args.end(),
+                         [](const auto& arg) { return contains_aggregate(*arg); });
+    default: return false;
   }
 }
 
@@ -49,9 +48,12 @@ const Expr& without_aliases(const Expr& e) {
   return *at;
 }
 
-bool is_null_literal(const Expr& e) { return e.kind == ExprKind::Literal && e.type.id == planner::TypeId::Null; }
+bool is_null_literal(const Expr& e) {
+  return e.kind == ExprKind::Literal && e.type.id == planner::TypeId::Null;
+}
 
-bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table, const std::string& column) {
+bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table,
+                           const std::string& column) {
   auto found = schema.tables.find(table);
   if (found == schema.tables.end() || !found->second.primary_key) return false;
   const auto& key = *found->second.primary_key;

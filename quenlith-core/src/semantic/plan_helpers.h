@@ -20,6 +20,7 @@ bool contains_aggregate(const planner::Expr& e);
 bool plan_contains(const planner::LogicalPlan& plan, planner::PlanKind kind);
 const planner::Expr& without_aliases(const planner::Expr& e);
 bool is_null_literal(const planner::Expr& e);
-bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table, const std::string& column);
+bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table,
+                           const std::string& column);
 
 }  // namespace quenlith::semantic

@@ -28,16 +28,16 @@ struct Rule {
                 std::vector<SemanticFinding>& out);
 };
 
-void add(std::vector<SemanticFinding>& out, const Rule& rule, std::string message, std::string explanation,
-         std::optional<std::string> suggestion) {
-  out.push_back({rule.name, rule.severity, std::move(message), std::move(explanation), std::move(suggestion),
-                 rule.confidence});
+void add(std::vector<SemanticFinding>& out, const Rule& rule, std::string message,
+         std::string explanation, std::optional<std::string> suggestion) {
+  out.push_back({rule.name, rule.severity, std::move(message), std::move(explanation),
+                 std::move(suggestion), rule.confidence});
 }
 
 std::string text(const Expr& e) { return planner::to_string(e); }
 
-
-void each_node(const LogicalPlan& plan, PlanKind kind, const std::function<void(const LogicalPlan&)>& visit) {
+void each_node(const LogicalPlan& plan, PlanKind kind,
+               const std::function<void(const LogicalPlan&)>& visit) {
   for_each_plan_node(plan, [&](const LogicalPlan& node) {
     if (node.kind() == kind) visit(node);
   });
@@ -51,8 +51,10 @@ void missing_join_condition(const LogicalPlan& plan, const SchemaDefinition&, co
     const std::string right = plan_side_name(*join.inputs()[1]).value_or("right");
     add(out, rule, "Cartesian product detected between '" + left + "' and '" + right + "'",
         "A CROSS JOIN (or JOIN without ON) between '" + left + "' and '" + right +
-            "' produces every combination of rows from both tables. This is almost always unintentional and "
-            "produces row counts of |" + left + "| * |" + right + "|.",
+            "' produces every combination of rows from both tables. This is almost always "
+            "unintentional and "
+            "produces row counts of |" +
+            left + "| * |" + right + "|.",
         "Add a JOIN condition: JOIN " + right + " ON " + left + ".<key> = " + right + ".<key>");
   });
 }
@@ -70,8 +72,8 @@ void filter_equalities(const Expr& e, std::vector<std::pair<std::string, std::st
   }
 }
 
-bool links(const ForeignKeyEdge& e, const std::string& t1, const std::string& c1, const std::string& t2,
-           const std::string& c2) {
+bool links(const ForeignKeyEdge& e, const std::string& t1, const std::string& c1,
+           const std::string& t2, const std::string& c2) {
   return e.table == t1 && e.column == c1 && e.ref_table == t2 && e.ref_column == c2;
 }
 
@@ -93,17 +95,23 @@ void wrong_join_key(const LogicalPlan& plan, const SchemaDefinition& schema, con
       const bool linked = std::any_of(edges.begin(), edges.end(), [&](const ForeignKeyEdge& e) {
         return links(e, *lt, lc, *rt, rc) || links(e, *rt, rc, *lt, lc);
       });
-      if (linked || is_primary_key_column(schema, *lt, lc) || is_primary_key_column(schema, *rt, rc)) continue;
+      if (linked || is_primary_key_column(schema, *lt, lc) ||
+          is_primary_key_column(schema, *rt, rc))
+        continue;
       std::optional<std::string> suggestion;
       for (const auto& e : edges) {
         if ((e.table == *lt && e.ref_table == *rt) || (e.table == *rt && e.ref_table == *lt)) {
-          suggestion = "Use the FK relationship: " + e.table + "." + e.column + " = " + e.ref_table + "." + e.ref_column;
+          suggestion = "Use the FK relationship: " + e.table + "." + e.column + " = " +
+                       e.ref_table + "." + e.ref_column;
           break;
         }
       }
-      add(out, rule, "JOIN on " + *lt + "." + lc + " = " + *rt + "." + rc + " does not match any foreign key relationship",
+      add(out, rule,
+          "JOIN on " + *lt + "." + lc + " = " + *rt + "." + rc +
+              " does not match any foreign key relationship",
           "The columns " + *lt + "." + lc + " and " + *rt + "." + rc +
-              " are not connected by a foreign key in the schema. This may produce incorrect results if these "
+              " are not connected by a foreign key in the schema. This may produce incorrect "
+              "results if these "
               "columns don't represent the same entity.",
           std::move(suggestion));
     }
@@ -120,12 +128,15 @@ void aggregate_without_group_by(const LogicalPlan& plan, const SchemaDefinition&
       const Expr& bare = without_aliases(*e);
       if (bare.kind == ExprKind::Column) cols.push_back(text(bare));
     }
-    if (aggs.empty() || cols.empty() || plan_contains(*projection.inputs()[0], PlanKind::Aggregate)) return;
+    if (aggs.empty() || cols.empty() || plan_contains(*projection.inputs()[0], PlanKind::Aggregate))
+      return;
     add(out, rule,
-        "Mixing aggregate functions (" + join_texts(aggs, ", ") + ") with non-aggregated columns (" + join_texts(cols, ", ") +
-            ") without GROUP BY",
-        "When using aggregate functions like COUNT, SUM, AVG, etc., all non-aggregated columns in SELECT must appear "
-        "in GROUP BY. Without GROUP BY, the database may return arbitrary values for the non-aggregated columns or "
+        "Mixing aggregate functions (" + join_texts(aggs, ", ") +
+            ") with non-aggregated columns (" + join_texts(cols, ", ") + ") without GROUP BY",
+        "When using aggregate functions like COUNT, SUM, AVG, etc., all non-aggregated columns in "
+        "SELECT must appear "
+        "in GROUP BY. Without GROUP BY, the database may return arbitrary values for the "
+        "non-aggregated columns or "
         "raise an error.",
         "Add GROUP BY " + join_texts(cols, ", "));
   });
@@ -134,10 +145,13 @@ void aggregate_without_group_by(const LogicalPlan& plan, const SchemaDefinition&
 void where_vs_having(const LogicalPlan& plan, const SchemaDefinition&, const Rule& rule,
                      std::vector<SemanticFinding>& out) {
   each_node(plan, PlanKind::Filter, [&](const LogicalPlan& filter) {
-    if (!contains_aggregate(*filter.predicate()) || plan_contains(*filter.inputs()[0], PlanKind::Aggregate)) return;
+    if (!contains_aggregate(*filter.predicate()) ||
+        plan_contains(*filter.inputs()[0], PlanKind::Aggregate))
+      return;
     const std::string predicate = text(*filter.predicate());
     add(out, rule, "Aggregate function in WHERE clause: " + predicate,
-        "Aggregate functions (COUNT, SUM, AVG, etc.) cannot be used in WHERE clauses. WHERE filters individual rows "
+        "Aggregate functions (COUNT, SUM, AVG, etc.) cannot be used in WHERE clauses. WHERE "
+        "filters individual rows "
         "BEFORE aggregation. Use HAVING to filter AFTER aggregation.",
         "Move the condition to HAVING: HAVING " + predicate);
   });
@@ -151,7 +165,8 @@ void duplicate_counting(const LogicalPlan& plan, const SchemaDefinition& schema,
     for (const auto& e : aggregate.aggr_expr()) {
       const std::string t = text(*e);
       const std::string upper = unicode_upper(t);
-      if (upper.find("SUM(") != std::string::npos || upper.find("COUNT(") != std::string::npos) counting.push_back(t);
+      if (upper.find("SUM(") != std::string::npos || upper.find("COUNT(") != std::string::npos)
+        counting.push_back(t);
     }
     if (counting.empty()) return;
     std::vector<std::pair<std::string, std::string>> parent_child;
@@ -175,12 +190,14 @@ void duplicate_counting(const LogicalPlan& plan, const SchemaDefinition& schema,
     for (const auto& [parent, child] : parent_child) {
       for (const auto& agg : counting) {
         add(out, rule,
-            "Potential duplicate counting: aggregate " + agg + " after one-to-many JOIN between '" + parent +
-                "' and '" + child + "'",
-            "When you JOIN '" + parent + "' with '" + child + "' (one-to-many), rows from '" + parent +
-                "' are duplicated for each matching row in '" + child + "'. Aggregating (SUM/COUNT) on '" + parent +
+            "Potential duplicate counting: aggregate " + agg + " after one-to-many JOIN between '" +
+                parent + "' and '" + child + "'",
+            "When you JOIN '" + parent + "' with '" + child + "' (one-to-many), rows from '" +
+                parent + "' are duplicated for each matching row in '" + child +
+                "'. Aggregating (SUM/COUNT) on '" + parent +
                 "' columns will produce inflated results.",
-            "Use a subquery or CTE to aggregate the child table before joining, or use DISTINCT inside the "
+            "Use a subquery or CTE to aggregate the child table before joining, or use DISTINCT "
+            "inside the "
             "aggregate.");
       }
     }
@@ -192,9 +209,12 @@ void unnecessary_distinct(const LogicalPlan& plan, const SchemaDefinition&, cons
   each_node(plan, PlanKind::Distinct, [&](const LogicalPlan& distinct) {
     if (distinct.inputs().empty() || !plan_contains(*distinct.inputs()[0], PlanKind::Join)) return;
     add(out, rule, "DISTINCT after JOIN may mask duplicate rows from an incorrect join",
-        "Using DISTINCT to remove duplicates after a JOIN often indicates the JOIN is producing unintended duplicate "
-        "rows. Instead of hiding the problem with DISTINCT, fix the JOIN condition or use a more specific join type.",
-        "Review the JOIN condition — the duplicates likely come from a missing or incorrect ON clause.");
+        "Using DISTINCT to remove duplicates after a JOIN often indicates the JOIN is producing "
+        "unintended duplicate "
+        "rows. Instead of hiding the problem with DISTINCT, fix the JOIN condition or use a more "
+        "specific join type.",
+        "Review the JOIN condition — the duplicates likely come from a missing or incorrect ON "
+        "clause.");
   });
 }
 
@@ -237,8 +257,7 @@ void referenced_columns(const Expr& e, std::vector<std::string>& out) {
     case ExprKind::Cast:
       for (const auto& arg : e.args) referenced_columns(*arg, out);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -261,22 +280,26 @@ void filter_order(const LogicalPlan& plan, const SchemaDefinition&, const Rule& 
     const auto left = side_columns(*join.inputs()[0]);
     const auto right = side_columns(*join.inputs()[1]);
     const auto any_in = [&](const std::set<std::string>& side) {
-      return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) { return side.contains(c); });
+      return std::any_of(columns.begin(), columns.end(),
+                         [&](const std::string& c) { return side.contains(c); });
     };
     const bool uses_left = any_in(left);
     const bool uses_right = any_in(right);
     const std::string predicate = text(*filter.predicate());
-    const std::string suggestion = "Consider moving the WHERE filter into a subquery or CTE applied before the JOIN.";
+    const std::string suggestion =
+        "Consider moving the WHERE filter into a subquery or CTE applied before the JOIN.";
     if (uses_left && !uses_right) {
       add(out, rule, "Filter applied after JOIN could be pushed down to left side",
           "The filter '" + predicate +
-              "' only references columns from the left side of the JOIN. Moving it before the JOIN (as a subquery or "
+              "' only references columns from the left side of the JOIN. Moving it before the JOIN "
+              "(as a subquery or "
               "pre-filter) reduces the number of rows in the join, improving performance.",
           suggestion);
     } else if (uses_right && !uses_left) {
       add(out, rule, "Filter applied after JOIN could be pushed down to right side",
           "The filter '" + predicate +
-              "' only references columns from the right side of the JOIN. Moving it before the JOIN reduces the "
+              "' only references columns from the right side of the JOIN. Moving it before the "
+              "JOIN reduces the "
               "number of rows in the join, improving performance.",
           suggestion);
     }
@@ -289,15 +312,19 @@ const Expr& without_casts(const Expr& e) {
   return *at;
 }
 
-void test_coercion(const Expr& l, const Expr& r, const Rule& rule, std::vector<SemanticFinding>& out) {
-  const auto is_cast = [](const Expr& e) { return e.kind == ExprKind::Cast || e.kind == ExprKind::TryCast; };
+void test_coercion(const Expr& l, const Expr& r, const Rule& rule,
+                   std::vector<SemanticFinding>& out) {
+  const auto is_cast = [](const Expr& e) {
+    return e.kind == ExprKind::Cast || e.kind == ExprKind::TryCast;
+  };
   const auto is_literal = [](const Expr& e) { return e.kind == ExprKind::Literal; };
   if (!is_cast(l) && !is_cast(r)) return;
   const bool literal_vs_column = (is_literal(l) && without_casts(r).kind == ExprKind::Column) ||
                                  (is_literal(r) && without_casts(l).kind == ExprKind::Column);
   if (!literal_vs_column) return;
   add(out, rule, "Implicit type coercion between " + text(l) + " and " + text(r),
-      "The database will implicitly cast one value to match the other's type. While this usually works, it can cause "
+      "The database will implicitly cast one value to match the other's type. While this usually "
+      "works, it can cause "
       "unexpected behavior with edge cases (e.g., string '123abc' cast to integer).",
       "Add an explicit CAST to make the type conversion clear.");
 }
@@ -330,9 +357,12 @@ void self_join_without_alias(const LogicalPlan& plan, const SchemaDefinition&, c
   });
   for (const auto& [name, count] : scans) {
     if (count < 2 || aliases >= count) continue;
-    add(out, rule, "Table '" + name + "' is referenced " + std::to_string(count) + " times without sufficient aliases",
+    add(out, rule,
+        "Table '" + name + "' is referenced " + std::to_string(count) +
+            " times without sufficient aliases",
         "When the same table '" + name +
-            "' appears multiple times in a query (self-join), each reference needs a unique alias for "
+            "' appears multiple times in a query (self-join), each reference needs a unique alias "
+            "for "
             "disambiguation. Without aliases, column references become ambiguous.",
         "Add aliases: " + name + " AS t1 JOIN " + name + " AS t2");
   }

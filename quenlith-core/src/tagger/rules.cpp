@@ -71,9 +71,13 @@ std::optional<TagDetail> select_star_detail(const Select& select, DialectType di
   }
   if (!pivot) return std::nullopt;
   snippet += ' ';
-  const auto too_deep = [](const Expression& e) { return tagging::deeper_than(e, tagging::kMaxWrittenDepth); };
-  if (select.from && std::none_of(select.from->expressions.begin(), select.from->expressions.end(), too_deep)) {
-    const Expression from = Expression::make<Kind::From>(From{.expressions = select.from->expressions});
+  const auto too_deep = [](const Expression& e) {
+    return tagging::deeper_than(e, tagging::kMaxWrittenDepth);
+  };
+  if (select.from &&
+      std::none_of(select.from->expressions.begin(), select.from->expressions.end(), too_deep)) {
+    const Expression from =
+        Expression::make<Kind::From>(From{.expressions = select.from->expressions});
     snippet += tagging::printable_sql(from, dialect);
   }
   return TagDetail{.snippet = cut_around(snippet, *pivot)};
@@ -82,9 +86,11 @@ std::optional<TagDetail> select_star_detail(const Select& select, DialectType di
 // The details for functions over columns in one condition; nothing when none is found or the
 // condition cannot be written. `snippet` writes the place; it runs only when a call is found.
 template <class Snippet>
-std::optional<TagDetail> function_detail(const Expression& condition, Snippet snippet, DialectType dialect) {
+std::optional<TagDetail> function_detail(const Expression& condition, Snippet snippet,
+                                         DialectType dialect) {
   const std::vector<const Expression*> calls = find_functions_on_columns(condition);
-  if (calls.empty() || tagging::deeper_than(condition, tagging::kMaxWrittenDepth)) return std::nullopt;
+  if (calls.empty() || tagging::deeper_than(condition, tagging::kMaxWrittenDepth))
+    return std::nullopt;
   std::string place = snippet();
   if (place.empty()) return std::nullopt;
   std::vector<std::string> texts;
@@ -151,7 +157,8 @@ bool carries_row_limit(const Expression& e) {
 
 bool is_query_statement(const Expression& statement) {
   const Kind kind = statement.kind();
-  return kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except;
+  return kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect ||
+         kind == Kind::Except;
 }
 
 // The rules over the general walk, each a visitor of its nodes: all of them run in one walk.
@@ -167,7 +174,8 @@ class FilterVisitor {
       const Expression clause = Expression::make<Kind::Where>(Where{.this_ = where->this_.clone()});
       return tessoran::generate_sql(clause, dialect_);
     };
-    if (auto detail = function_detail(where->this_, snippet, dialect_)) details_.push_back(std::move(*detail));
+    if (auto detail = function_detail(where->this_, snippet, dialect_))
+      details_.push_back(std::move(*detail));
   }
   Tag tag() && { return triggered_or_not(kTagFilterHasFunc, std::move(details_)); }
 
@@ -184,7 +192,8 @@ class JoinVisitor {
     for (const Join* join : joins_of(node)) {
       if (!join->on) continue;
       auto snippet = [&] { return tessoran::generate_sql(*join->on, dialect_); };
-      if (auto detail = function_detail(*join->on, snippet, dialect_)) details_.push_back(std::move(*detail));
+      if (auto detail = function_detail(*join->on, snippet, dialect_))
+        details_.push_back(std::move(*detail));
     }
   }
   Tag tag() && { return triggered_or_not(kTagJoinHasFunc, std::move(details_)); }
@@ -261,7 +270,8 @@ Tag tag_agg_before_join(const Expression& statement) {
 }
 
 Tag tag_select_without_limit(const Expression& statement) {
-  return tag_walked_rules(statement, DialectType::Generic, {.select_without_limit = true}).select_without_limit;
+  return tag_walked_rules(statement, DialectType::Generic, {.select_without_limit = true})
+      .select_without_limit;
 }
 
 }  // namespace quenlith

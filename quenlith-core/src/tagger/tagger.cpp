@@ -33,7 +33,11 @@ std::string collapse_spaces(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    std::size_t length = byte < 0x80    ? 1
+                         : byte >= 0xF0 ? 4
+                         : byte >= 0xE0 ? 3
+                         : byte >= 0xC0 ? 2
+                                        : 1;
     length = std::min(length, text.size() - i);
     const std::string_view piece = text.substr(i, length);
     bool space = false;
@@ -78,8 +82,8 @@ bool mentions_replace(std::string_view sql) {
 }
 
 void push_untriggered_tags(std::vector<Tag>& tags, const std::vector<std::string>& skip) {
-  for (std::string_view name :
-       {kTagSelectStar, kTagFilterHasFunc, kTagJoinHasFunc, kTagAggBeforeJoin, kTagSelectWithoutLimit}) {
+  for (std::string_view name : {kTagSelectStar, kTagFilterHasFunc, kTagJoinHasFunc,
+                                kTagAggBeforeJoin, kTagSelectWithoutLimit}) {
     if (!skipped(skip, name)) tags.push_back(Tag::untriggered(name));
   }
 }
@@ -91,16 +95,19 @@ TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectT
   auto statements = tessoran::parse_sql(sql, dialect);
   if (statements) return tag_parsed_statements(sql, *statements, dialect, skip);
   TagAnalysis analysis;
-  if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
+  if (!skipped(skip, kTagCreateOrReplaceTable))
+    analysis.tags.push_back(tag_create_or_replace_table(sql));
   push_untriggered_tags(analysis.tags, skip);
   return analysis;
 }
 
 TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<Expression>& statements,
-                                  tessoran::DialectType dialect, const std::vector<std::string>& skip) {
+                                  tessoran::DialectType dialect,
+                                  const std::vector<std::string>& skip) {
   TagAnalysis analysis;
   analysis.parsed = true;
-  if (!skipped(skip, kTagCreateOrReplaceTable)) analysis.tags.push_back(tag_create_or_replace_table(sql));
+  if (!skipped(skip, kTagCreateOrReplaceTable))
+    analysis.tags.push_back(tag_create_or_replace_table(sql));
   if (statements.empty()) {
     push_untriggered_tags(analysis.tags, skip);
     return analysis;
@@ -112,8 +119,9 @@ TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<Expres
   // One accumulator per tree rule, in output order; a triggering statement replaces what earlier
   // statements found, nothing is merged.
   enum Rule : std::size_t { kStar, kFilter, kJoin, kAggregate, kLimit, kRuleCount };
-  constexpr std::array<std::string_view, kRuleCount> kNames{kTagSelectStar, kTagFilterHasFunc, kTagJoinHasFunc,
-                                                            kTagAggBeforeJoin, kTagSelectWithoutLimit};
+  constexpr std::array<std::string_view, kRuleCount> kNames{kTagSelectStar, kTagFilterHasFunc,
+                                                            kTagJoinHasFunc, kTagAggBeforeJoin,
+                                                            kTagSelectWithoutLimit};
   std::array<bool, kRuleCount> wanted{};
   std::array<Tag, kRuleCount> accumulators;
   for (std::size_t r = 0; r < kRuleCount; ++r) {
@@ -153,10 +161,10 @@ Tag tag_create_or_replace_table(std::string_view sql) {
 TagAnalysis run_tag_analysis(std::string_view sql, tessoran::DialectType dialect,
                              const std::vector<std::string>& skip) {
   TagAnalysis result;
-  auto ran = tessoran::run_on_big_stack("tag-analysis", tessoran::kBigStackBytes,
-                                        [&, text = std::string(sql), skip_copy = skip] {
-                                          result = tag_analysis_on_this_thread(text, dialect, skip_copy);
-                                        });
+  auto ran = tessoran::run_on_big_stack(
+      "tag-analysis", tessoran::kBigStackBytes, [&, text = std::string(sql), skip_copy = skip] {
+        result = tag_analysis_on_this_thread(text, dialect, skip_copy);
+      });
   if (!ran) return TagAnalysis{};
   return result;
 }

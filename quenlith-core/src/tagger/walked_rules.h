@@ -18,7 +18,7 @@ struct WalkedTags {
 
 // The three tags of one statement from a single walk; a rule that is not asked for is not run
 // and its tag is untriggered.
-WalkedTags tag_walked_rules(const tessoran::ast::Expression& statement, tessoran::DialectType dialect,
-                            WalkedRules rules);
+WalkedTags tag_walked_rules(const tessoran::ast::Expression& statement,
+                            tessoran::DialectType dialect, WalkedRules rules);
 
 }  // namespace quenlith

@@ -122,7 +122,9 @@ bool query_structure_children(const Expression& e, Reach reach, Children& out) {
   }
 }
 
-void select_children(const Expression& e, Children& out) { query_structure_children(e, Reach::queries, out); }
+void select_children(const Expression& e, Children& out) {
+  query_structure_children(e, Reach::queries, out);
+}
 
 void walk_children(const Expression& e, Children& out) {
   if (query_structure_children(e, Reach::tree, out)) return;
@@ -381,9 +383,9 @@ bool group_by_below(const LevelNode& root) {
 }
 
 constexpr std::array<std::string_view, 22> kDateUnitWords{
-    "DAY",     "YEAR",     "WEEK",       "DAYS",        "HOUR",        "YEARS",
-    "MONTH",   "WEEKS",    "HOURS",      "MONTHS",      "MINUTE",      "SECOND",
-    "QUARTER", "MINUTES",  "SECONDS",    "QUARTERS",    "NANOSECOND",  "MILLISECOND",
+    "DAY",         "YEAR",        "WEEK",         "DAYS",        "HOUR",       "YEARS",
+    "MONTH",       "WEEKS",       "HOURS",        "MONTHS",      "MINUTE",     "SECOND",
+    "QUARTER",     "MINUTES",     "SECONDS",      "QUARTERS",    "NANOSECOND", "MILLISECOND",
     "MICROSECOND", "NANOSECONDS", "MILLISECONDS", "MICROSECONDS"};
 
 }  // namespace
@@ -459,8 +461,8 @@ const Join* join_after_aggregation(const Expression& statement) {
       if (n.kind == Kind::Join) last_join = &n;
     }
     if (last_join != nullptr) {
-      const bool aggregated_below =
-          std::any_of(level.begin(), level.end(), [](const LevelNode& n) { return group_by_below(n); });
+      const bool aggregated_below = std::any_of(
+          level.begin(), level.end(), [](const LevelNode& n) { return group_by_below(n); });
       return aggregated_below ? &record_of<Kind::Join>(*last_join) : nullptr;
     }
     next.clear();

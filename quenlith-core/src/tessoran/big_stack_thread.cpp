@@ -20,9 +20,11 @@ std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes
     }
   };
   const std::string_view thread_name = name != nullptr ? name : "bridge";
-  auto ran = stack_bytes <= kBridgeStackBytes ? general_parser::run_on_big_stack(thread_name, guarded)
-                                              : tessoran::run_on_big_stack(thread_name, stack_bytes, guarded);
-  if (!ran) return std::unexpected(ThreadFailure{ThreadFailure::Kind::spawn, std::move(ran.error())});
+  auto ran = stack_bytes <= kBridgeStackBytes
+                 ? general_parser::run_on_big_stack(thread_name, guarded)
+                 : tessoran::run_on_big_stack(thread_name, stack_bytes, guarded);
+  if (!ran)
+    return std::unexpected(ThreadFailure{ThreadFailure::Kind::spawn, std::move(ran.error())});
   if (panicked) return std::unexpected(ThreadFailure{ThreadFailure::Kind::panic, {}});
   return {};
 }

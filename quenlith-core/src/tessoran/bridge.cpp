@@ -12,7 +12,8 @@
 namespace quenlith {
 namespace {
 
-TranspileResult transpile_thread_main(const std::string& sql, SqlDialect source, SqlDialect target) {
+TranspileResult transpile_thread_main(const std::string& sql, SqlDialect source,
+                                      SqlDialect target) {
   TranspileResult result{sql, std::string(write_name(source)), std::string(write_name(target))};
   auto texts = tessoran::transpile_sql(sql, to_dialect_type(source), to_dialect_type(target));
   if (texts) {
@@ -49,26 +50,31 @@ FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
 
 }  // namespace
 
-Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source, SqlDialect target) {
+Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source,
+                                        SqlDialect target) {
   auto outcome = run_on_big_stack_thread<TranspileResult>(
-      kBridgeStackBytes, nullptr,
-      [text = std::string(sql), source, target] { return transpile_thread_main(text, source, target); });
+      kBridgeStackBytes, nullptr, [text = std::string(sql), source, target] {
+        return transpile_thread_main(text, source, target);
+      });
   if (outcome) return std::move(*outcome);
   if (outcome.error().kind == ThreadFailure::Kind::spawn) {
     return error(fmt::format("failed to spawn transpilation thread: {}", outcome.error().reason));
   }
-  return TranspileResult{{}, std::string(write_name(source)), std::string(write_name(target)), {}, false,
-                         "transpilation thread panicked"};
+  return TranspileResult{
+      {},    std::string(write_name(source)), std::string(write_name(target)), {},
+      false, "transpilation thread panicked"};
 }
 
 Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect) {
   auto outcome = run_on_big_stack_thread<FormatResult>(
-      kBridgeStackBytes, nullptr, [text = std::string(sql), dialect] { return format_thread_main(text, dialect); });
+      kBridgeStackBytes, nullptr,
+      [text = std::string(sql), dialect] { return format_thread_main(text, dialect); });
   if (outcome) return std::move(*outcome);
   if (outcome.error().kind == ThreadFailure::Kind::spawn) {
     return error(fmt::format("failed to spawn formatting thread: {}", outcome.error().reason));
   }
-  return FormatResult{{}, {}, std::string(write_name(dialect)), false, "formatting thread panicked"};
+  return FormatResult{
+      {}, {}, std::string(write_name(dialect)), false, "formatting thread panicked"};
 }
 
 void to_json(nlohmann::json& out, const TranspileResult& result) {

@@ -22,11 +22,12 @@ QueryDiffEntry diff_entry(const tessoran::TreeEdit& edit) {
     case tessoran::TreeEdit::Kind::Remove:
       return {"remove", fmt::format("Removed: {}", debug_text(edit.source))};
     case tessoran::TreeEdit::Kind::Move:
-      return {"move", fmt::format("Moved: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+      return {"move",
+              fmt::format("Moved: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
     case tessoran::TreeEdit::Kind::Update:
-      return {"update", fmt::format("Changed: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
-    case tessoran::TreeEdit::Kind::Keep:
-      break;
+      return {"update",
+              fmt::format("Changed: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+    case tessoran::TreeEdit::Kind::Keep: break;
   }
   return {"keep", "Unchanged"};
 }
@@ -52,7 +53,8 @@ std::uint64_t edit_weight(const tessoran::ast::Expression& root) {
   return weight;
 }
 
-Result<CompareResult> compare_thread_main(const std::string& left, const std::string& right, SqlDialect dialect) {
+Result<CompareResult> compare_thread_main(const std::string& left, const std::string& right,
+                                          SqlDialect dialect) {
   const tessoran::DialectType type = to_dialect_type(dialect);
   auto left_tree = tessoran::parse_one(left, type);
   if (!left_tree) return error(fmt::format("Left query: {}", left_tree.error().to_string()));
@@ -63,7 +65,8 @@ Result<CompareResult> compare_thread_main(const std::string& left, const std::st
   }
   const tessoran::TreeDiffConfig config{.f = 0.6, .t = 0.6, .dialect = std::nullopt};
   CompareResult result;
-  for (const tessoran::TreeEdit& edit : tessoran::diff_trees(*left_tree, *right_tree, true, config)) {
+  for (const tessoran::TreeEdit& edit :
+       tessoran::diff_trees(*left_tree, *right_tree, true, config)) {
     result.diffs.push_back(diff_entry(edit));
   }
   result.diff_count = result.diffs.size();
@@ -73,7 +76,8 @@ Result<CompareResult> compare_thread_main(const std::string& left, const std::st
 
 }  // namespace
 
-Result<CompareResult> compare_query_trees(std::string_view left, std::string_view right, SqlDialect dialect) {
+Result<CompareResult> compare_query_trees(std::string_view left, std::string_view right,
+                                          SqlDialect dialect) {
   auto outcome = run_on_big_stack_thread<Result<CompareResult>>(
       kBridgeStackBytes, nullptr, [l = std::string(left), r = std::string(right), dialect] {
         return compare_thread_main(l, r, dialect);
@@ -90,7 +94,9 @@ void to_json(nlohmann::json& out, const CompareResult& result) {
   for (const QueryDiffEntry& entry : result.diffs) {
     diffs.push_back({{"change_type", entry.change_type}, {"description", entry.description}});
   }
-  out = nlohmann::json{{"identical", result.identical}, {"diff_count", result.diff_count}, {"diffs", std::move(diffs)}};
+  out = nlohmann::json{{"identical", result.identical},
+                       {"diff_count", result.diff_count},
+                       {"diffs", std::move(diffs)}};
 }
 
 }  // namespace quenlith

@@ -64,7 +64,8 @@ Result<ExtractedMetadata> metadata_thread_main(const std::string& sql, SqlDialec
   if (!statements) return std::unexpected(std::move(statements.error()));
   ExtractedMetadata out;
   for (const Expression& statement : *statements) {
-    for (std::string& name : tessoran::ast::get_table_names(statement)) out.tables.push_back(std::move(name));
+    for (std::string& name : tessoran::ast::get_table_names(statement))
+      out.tables.push_back(std::move(name));
     for (std::string& name : column_names(statement)) out.columns.push_back(std::move(name));
     for (const Expression* call : tessoran::ast::get_functions(statement)) {
       out.functions.push_back(tessoran::ast::debug_text(*call));
@@ -92,7 +93,8 @@ Result<std::string> output_column_name(const Expression& item) {
                            tessoran::ast::short_text(item)));
 }
 
-Result<std::vector<std::string>> output_columns_thread_main(const std::string& sql, SqlDialect dialect) {
+Result<std::vector<std::string>> output_columns_thread_main(const std::string& sql,
+                                                            SqlDialect dialect) {
   auto statements = parse_statements(sql, dialect);
   if (!statements) return std::unexpected(std::move(statements.error()));
   auto select = std::find_if(statements->begin(), statements->end(),
@@ -128,7 +130,8 @@ Result<ExtractedMetadata> extract_query_metadata(std::string_view sql, SqlDialec
       [text = std::string(sql), dialect] { return metadata_thread_main(text, dialect); });
 }
 
-Result<std::vector<std::string>> extract_query_output_columns(std::string_view sql, SqlDialect dialect) {
+Result<std::vector<std::string>> extract_query_output_columns(std::string_view sql,
+                                                              SqlDialect dialect) {
   return run_extraction<std::vector<std::string>>(
       [text = std::string(sql), dialect] { return output_columns_thread_main(text, dialect); });
 }

@@ -28,14 +28,16 @@ std::string ascii_upper(std::string_view text) {
 }
 
 bool contains_any(std::string_view upper, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](std::string_view word) { return upper.find(word) != std::string_view::npos; });
+  return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+    return upper.find(word) != std::string_view::npos;
+  });
 }
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
   std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+  for (std::size_t at = text.find(from); at != std::string_view::npos;
+       at = text.find(from, start)) {
     out.append(text.substr(start, at - start)).append(to);
     start = at + from.size();
   }
@@ -104,19 +106,27 @@ const Expression& without_parens(const Expression& node) {
 
 class CaseWriter {
  public:
-  CaseWriter(const SchemaDefinition& schema, const std::vector<std::string>& tables, std::vector<TestCase>& out)
+  CaseWriter(const SchemaDefinition& schema, const std::vector<std::string>& tables,
+             std::vector<TestCase>& out)
       : schema_(schema), tables_(tables), out_(out) {}
 
-  std::optional<std::string> type_of(std::string_view column) const { return find_column_type(column, schema_, tables_); }
-  std::string type_or_unknown(std::string_view column) const { return type_of(column).value_or("UNKNOWN"); }
-
-  void add(std::string name, std::string_view category, std::string description, std::vector<TestInput> inputs,
-           ExpectedOutcome expected) {
-    out_.push_back({std::move(name), std::string(category), std::move(description), std::move(inputs), expected});
+  std::optional<std::string> type_of(std::string_view column) const {
+    return find_column_type(column, schema_, tables_);
   }
-  void add_input_case(std::string name, std::string_view category, std::string description, const std::string& column,
-                      std::string value, std::string type, ExpectedOutcome expected = ReturnsRows{}) {
-    add(std::move(name), category, std::move(description), {{column, std::move(value), std::move(type)}}, expected);
+  std::string type_or_unknown(std::string_view column) const {
+    return type_of(column).value_or("UNKNOWN");
+  }
+
+  void add(std::string name, std::string_view category, std::string description,
+           std::vector<TestInput> inputs, ExpectedOutcome expected) {
+    out_.push_back({std::move(name), std::string(category), std::move(description),
+                    std::move(inputs), expected});
+  }
+  void add_input_case(std::string name, std::string_view category, std::string description,
+                      const std::string& column, std::string value, std::string type,
+                      ExpectedOutcome expected = ReturnsRows{}) {
+    add(std::move(name), category, std::move(description),
+        {{column, std::move(value), std::move(type)}}, expected);
   }
 
   // The cases of every predicate joined by AND and OR, left to right.
@@ -157,19 +167,22 @@ std::string non_matching_value(std::string_view value, const std::optional<std::
   return "NULL";
 }
 
-void CaseWriter::comparison_tests(const std::string& column, std::string_view op, const Expression& right) {
+void CaseWriter::comparison_tests(const std::string& column, std::string_view op,
+                                  const Expression& right) {
   const std::string value = print_sql(right);
   const auto type = type_of(column);
   const std::string type_text = type.value_or("UNKNOWN");
   add_input_case(fmt::format("where_{}_match", column), "where_clause",
-                 fmt::format("Test WHERE {} {} {} with matching value", column, op, value), column, value, type_text);
+                 fmt::format("Test WHERE {} {} {} with matching value", column, op, value), column,
+                 value, type_text);
   add_input_case(fmt::format("where_{}_no_match", column), "where_clause",
                  fmt::format("Test WHERE {} {} with non-matching value", column, op), column,
                  non_matching_value(value, type), type_text, ReturnsEmpty{});
   const bool ordering = op == ">" || op == "<" || op == ">=" || op == "<=";
   if (ordering && type && is_numeric_type(*type)) {
     add_input_case(fmt::format("where_{}_boundary", column), "where_clause",
-                   fmt::format("Test WHERE {} {} with exact boundary value", column, op), column, value, type_text);
+                   fmt::format("Test WHERE {} {} with exact boundary value", column, op), column,
+                   value, type_text);
   }
 }
 
@@ -192,22 +205,24 @@ void CaseWriter::predicate_tests(const Expression& predicate) {
   if (const auto* is_null = predicate.try_get<Kind::IsNull>()) {
     if (auto column = identifier_column_name(is_null->this_)) {
       add_input_case(fmt::format("where_{}_null_check", *column), "where_clause",
-                     fmt::format("Test NULL check on {}", *column), *column, "NULL", type_or_unknown(*column));
+                     fmt::format("Test NULL check on {}", *column), *column, "NULL",
+                     type_or_unknown(*column));
     }
   } else if (const auto* between = predicate.try_get<Kind::Between>()) {
     if (auto column = identifier_column_name(between->this_)) {
       const std::string_view negation = between->not_ ? "NOT " : "";
       const std::string type = type_or_unknown(*column);
       add_input_case(fmt::format("where_{}_between_low", *column), "where_clause",
-                     fmt::format("Test {}BETWEEN at low boundary for {}", negation, *column), *column,
-                     print_sql(between->low), type);
+                     fmt::format("Test {}BETWEEN at low boundary for {}", negation, *column),
+                     *column, print_sql(between->low), type);
       add_input_case(fmt::format("where_{}_between_high", *column), "where_clause",
-                     fmt::format("Test {}BETWEEN at high boundary for {}", negation, *column), *column,
-                     print_sql(between->high), type);
+                     fmt::format("Test {}BETWEEN at high boundary for {}", negation, *column),
+                     *column, print_sql(between->high), type);
     }
   } else if (auto op = comparison_operator(predicate.kind())) {
     const auto& comparison = predicate.as<tessoran::ast::BinaryOp>();
-    if (auto column = identifier_column_name(comparison.left)) comparison_tests(*column, *op, comparison.right);
+    if (auto column = identifier_column_name(comparison.left))
+      comparison_tests(*column, *op, comparison.right);
   }
 }
 
@@ -228,9 +243,10 @@ void value_cases(CaseWriter& writer, const std::string& column, const std::strin
                                  big ? LabeledValue{"-9223372036854775808", "BIGINT MIN"}
                                      : LabeledValue{"-2147483648", "INT MIN"}};
     for (const auto& row : rows) {
-      writer.add_input_case(fmt::format("boundary_{}_{}", column, replace_all(row.value, "-", "neg")),
-                            "boundary", fmt::format("Test {} with {} ({})", column, row.label, row.value), column,
-                            std::string(row.value), type);
+      writer.add_input_case(
+          fmt::format("boundary_{}_{}", column, replace_all(row.value, "-", "neg")), "boundary",
+          fmt::format("Test {} with {} ({})", column, row.label, row.value), column,
+          std::string(row.value), type);
     }
   }
   if (is_string_type(type)) {
@@ -243,7 +259,8 @@ void value_cases(CaseWriter& writer, const std::string& column, const std::strin
   if (upper.find("BOOL") != std::string::npos) {
     for (std::string_view value : {"TRUE", "FALSE"}) {
       writer.add_input_case(fmt::format("boundary_{}_{}", column, ascii_lower(value)), "boundary",
-                            fmt::format("Test {} with {}", column, value), column, std::string(value), type);
+                            fmt::format("Test {} with {}", column, value), column,
+                            std::string(value), type);
     }
   }
 }
@@ -256,9 +273,10 @@ void type_edge_cases(CaseWriter& writer, const std::string& column, const std::s
                                  {"-0.01", "small negative decimal"},
                                  {"0.001", "precision boundary"}};
     for (const auto& row : rows) {
-      writer.add_input_case(fmt::format("type_edge_{}_{}", column, replace_all(row.label, " ", "_")),
-                            "type_edge", fmt::format("Test {} with {} ({})", column, row.label, row.value), column,
-                            std::string(row.value), type);
+      writer.add_input_case(
+          fmt::format("type_edge_{}_{}", column, replace_all(row.label, " ", "_")), "type_edge",
+          fmt::format("Test {} with {} ({})", column, row.label, row.value), column,
+          std::string(row.value), type);
     }
   }
   if (is_temporal_type(type)) {
@@ -269,13 +287,15 @@ void type_edge_cases(CaseWriter& writer, const std::string& column, const std::s
     for (const auto& row : rows) {
       writer.add_input_case(
           fmt::format("type_edge_{}_{}", column, ascii_lower(replace_all(row.label, " ", "_"))),
-          "type_edge", fmt::format("Test {} with {}", column, row.label), column, std::string(row.value), type);
+          "type_edge", fmt::format("Test {} with {}", column, row.label), column,
+          std::string(row.value), type);
     }
   }
 }
 
-void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& schema, std::vector<std::string>& tables,
-                  std::vector<std::string>& columns, std::vector<TestCase>& cases) {
+void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& schema,
+                  std::vector<std::string>& tables, std::vector<std::string>& columns,
+                  std::vector<TestCase>& cases) {
   for (std::string& name : from_table_names(select)) tables.push_back(std::move(name));
   for (const Expression& item : select.expressions) {
     if (const auto* alias = item.try_get<Kind::Alias>()) {
@@ -283,7 +303,8 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
     } else if (const auto* star = item.try_get<Kind::Star>()) {
       if (star->table) continue;
       for (const std::string& table : tables) {
-        for (std::string_view column : schema.column_names(table).value_or(std::vector<std::string_view>{})) {
+        for (std::string_view column :
+             schema.column_names(table).value_or(std::vector<std::string_view>{})) {
           add_unique(columns, std::string(column));
         }
       }
@@ -302,21 +323,24 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
   for (const std::string& column : columns) {
     const auto* def = find_column(column, schema, tables);
     if (def != nullptr && !def->nullable) continue;
-    writer.add_input_case(fmt::format("null_{}", column), "null", fmt::format("Test query when {} is NULL", column),
-                          column, "NULL", def != nullptr ? def->type : "UNKNOWN");
+    writer.add_input_case(fmt::format("null_{}", column), "null",
+                          fmt::format("Test query when {} is NULL", column), column, "NULL",
+                          def != nullptr ? def->type : "UNKNOWN");
   }
   for (const std::string& table : tables) {
-    writer.add(fmt::format("empty_table_{}", table), "empty", fmt::format("Test query when {} is empty (no rows)", table),
-               {}, ReturnsEmpty{});
+    writer.add(fmt::format("empty_table_{}", table), "empty",
+               fmt::format("Test query when {} is empty (no rows)", table), {}, ReturnsEmpty{});
   }
   for (const std::string& column : columns) {
     if (auto type = writer.type_of(column)) type_edge_cases(writer, column, *type);
   }
   if (!select.joins.empty() && tables.size() >= 2) {
-    writer.add("join_matching_rows", "join", "Test JOIN with matching rows in both tables", {}, ReturnsRows{});
-    writer.add("join_no_matching_rows", "join", "Test JOIN with no matching rows (empty result for INNER JOIN)", {},
-               ReturnsEmpty{});
-    writer.add("join_multiple_matches", "join", "Test JOIN with multiple matching rows (one-to-many relationship)", {},
+    writer.add("join_matching_rows", "join", "Test JOIN with matching rows in both tables", {},
+               ReturnsRows{});
+    writer.add("join_no_matching_rows", "join",
+               "Test JOIN with no matching rows (empty result for INNER JOIN)", {}, ReturnsEmpty{});
+    writer.add("join_multiple_matches", "join",
+               "Test JOIN with multiple matching rows (one-to-many relationship)", {},
                ReturnsRows{});
   }
 }
@@ -338,8 +362,8 @@ bool is_string_type(std::string_view type) {
 }
 
 bool is_numeric_type(std::string_view type) {
-  return contains_any(ascii_upper(type),
-                      {"INT", "FLOAT", "DOUBLE", "REAL", "BIGINT", "DECIMAL", "NUMERIC", "SMALLINT", "TINYINT"});
+  return contains_any(ascii_upper(type), {"INT", "FLOAT", "DOUBLE", "REAL", "BIGINT", "DECIMAL",
+                                          "NUMERIC", "SMALLINT", "TINYINT"});
 }
 
 bool is_temporal_type(std::string_view type) {
@@ -355,7 +379,8 @@ TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefi
     auto statements = general_parser::parse_statements(sql, kAssistParseOptions);
     if (!statements) return;
     for (const Expression& statement : *statements) {
-      if (const auto* select = statement.try_get<Kind::Select>()) select_tests(*select, schema, tables, columns, cases);
+      if (const auto* select = statement.try_get<Kind::Select>())
+        select_tests(*select, schema, tables, columns, cases);
     }
   });
   if (!ran) return result;
@@ -372,13 +397,19 @@ void to_json(nlohmann::json& out, const TestGenerationResult& result) {
   for (const TestCase& test : result.test_cases) {
     nlohmann::json inputs = nlohmann::json::array();
     for (const TestInput& input : test.inputs) {
-      inputs.push_back({{"column", input.column}, {"value", input.value}, {"data_type", input.data_type}});
+      inputs.push_back(
+          {{"column", input.column}, {"value", input.value}, {"data_type", input.data_type}});
     }
-    cases.push_back({{"name", test.name}, {"category", test.category}, {"description", test.description},
-                     {"inputs", std::move(inputs)}, {"expected", outcome_json(test.expected)}});
+    cases.push_back({{"name", test.name},
+                     {"category", test.category},
+                     {"description", test.description},
+                     {"inputs", std::move(inputs)},
+                     {"expected", outcome_json(test.expected)}});
   }
-  out = nlohmann::json{{"sql", result.sql}, {"test_cases", std::move(cases)},
-                       {"columns_analyzed", result.columns_analyzed}, {"tables_referenced", result.tables_referenced}};
+  out = nlohmann::json{{"sql", result.sql},
+                       {"test_cases", std::move(cases)},
+                       {"columns_analyzed", result.columns_analyzed},
+                       {"tables_referenced", result.tables_referenced}};
 }
 
 }  // namespace quenlith

@@ -12,7 +12,9 @@
 namespace quenlith {
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 bool is_alphanumeric(char32_t c) { return u_isalnum(static_cast<UChar32>(c)) != 0; }
 
@@ -74,7 +76,9 @@ std::optional<std::string> table_name_of(std::string_view m) {
 std::string reference_after(std::string_view m, std::size_t from) {
   std::u32string rest = utf8_to_u32(m.substr(from));
   std::size_t i = 0;
-  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\n' || rest[i] == '\r')) ++i;
+  while (i < rest.size() &&
+         (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\n' || rest[i] == '\r'))
+    ++i;
   std::size_t j = i;
   while (j < rest.size() && is_name_char(rest[j])) ++j;
   while (j > i && rest[j - 1] == '.') --j;
@@ -99,7 +103,8 @@ ValidationError column_error(const std::string& reference, const SchemaDefinitio
                          .suggestions = std::move(suggestions)};
 }
 
-std::vector<ValidationSuggestion> rank(std::string_view wanted, const std::vector<std::string_view>& compared,
+std::vector<ValidationSuggestion> rank(std::string_view wanted,
+                                       const std::vector<std::string_view>& compared,
                                        const std::vector<std::string>& names, double threshold) {
   const std::string lowered = unicode_lower(wanted);
   std::vector<std::pair<std::size_t, double>> kept;
@@ -107,7 +112,8 @@ std::vector<ValidationSuggestion> rank(std::string_view wanted, const std::vecto
     const double score = jaro_winkler(lowered, unicode_lower(compared[i]));
     if (score >= threshold) kept.emplace_back(i, score);
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   if (kept.size() > 3) kept.resize(3);
   std::vector<ValidationSuggestion> out;
   for (const auto& [i, score] : kept) {
@@ -131,15 +137,15 @@ std::optional<std::string> extract_quoted_name(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<ValidationSuggestion> rank_name_suggestions(std::string_view wanted,
-                                                        const std::vector<std::string_view>& candidates,
-                                                        double threshold) {
+std::vector<ValidationSuggestion> rank_name_suggestions(
+    std::string_view wanted, const std::vector<std::string_view>& candidates, double threshold) {
   std::vector<std::string> names(candidates.begin(), candidates.end());
   return rank(wanted, candidates, names, threshold);
 }
 
 std::vector<ValidationSuggestion> rank_column_suggestions(
-    std::string_view wanted, const std::vector<std::pair<std::string_view, std::string_view>>& pairs) {
+    std::string_view wanted,
+    const std::vector<std::pair<std::string_view, std::string_view>>& pairs) {
   std::vector<std::string_view> columns;
   std::vector<std::string> names;
   for (const auto& [table, column] : pairs) {
@@ -149,9 +155,11 @@ std::vector<ValidationSuggestion> rank_column_suggestions(
   return rank(wanted, columns, names, 0.7);
 }
 
-std::vector<ValidationError> classify_planning_error(std::string_view m, const SchemaDefinition& schema) {
+std::vector<ValidationError> classify_planning_error(std::string_view m,
+                                                     const SchemaDefinition& schema) {
   const std::string l = unicode_lower(m);
-  if ((contains(l, "not found") && contains(l, "table")) || contains(l, "relation") || contains(l, "doesn't exist")) {
+  if ((contains(l, "not found") && contains(l, "table")) || contains(l, "relation") ||
+      contains(l, "doesn't exist")) {
     if (auto name = table_name_of(m)) {
       std::vector<std::string_view> tables;
       for (const auto& [key, table] : schema.tables) tables.push_back(key);

@@ -42,19 +42,23 @@ DataType decimal_type(std::string_view upper) {
   const DataType fallback = DataType::decimal(38, 10);
   const auto open = upper.find('(');
   const auto close = upper.find(')');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return fallback;
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+    return fallback;
   std::string_view inside = upper.substr(open + 1, close - open - 1);
   std::vector<std::string_view> pieces;
   for (std::size_t start = 0;;) {
     const auto comma = inside.find(',', start);
-    pieces.push_back(trim(inside.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    pieces.push_back(trim(inside.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
   const auto precision = read_bounded(pieces[0], false, 0, 255);
   if (!precision) return fallback;
-  std::optional<int> scale = pieces.size() > 1 ? read_bounded(pieces[1], true, -128, 127) : std::nullopt;
-  return DataType::decimal(static_cast<std::uint8_t>(*precision), static_cast<std::int8_t>(scale.value_or(0)));
+  std::optional<int> scale =
+      pieces.size() > 1 ? read_bounded(pieces[1], true, -128, 127) : std::nullopt;
+  return DataType::decimal(static_cast<std::uint8_t>(*precision),
+                           static_cast<std::int8_t>(scale.value_or(0)));
 }
 
 template <class Map>
@@ -72,7 +76,8 @@ std::string SchemaOnlyTableProvider::debug_form() const {
 
 planner::PlanResult<void> SchemaOnlyTableProvider::scan() const {
   return planner::fail(planner::PlanError::not_implemented(
-      "SchemaOnlyTableProvider '" + table_name_ + "' does not support execution — it exists only for SQL validation"));
+      "SchemaOnlyTableProvider '" + table_name_ +
+      "' does not support execution — it exists only for SQL validation"));
 }
 
 std::string SchemaOnlySchemaProvider::debug_form() const {
@@ -117,21 +122,31 @@ planner::DataType sql_type_to_arrow_type(std::string_view type_text) {
   const std::string upper = unicode_upper(type_text);
   const std::string_view base = trim(std::string_view(upper).substr(0, upper.find('(')));
   static const auto& kTypes = *new std::map<std::string_view, DataType, std::less<>>{
-      {"INT", DataType::of(TypeId::Int32)},        {"INT4", DataType::of(TypeId::Int32)},
-      {"INTEGER", DataType::of(TypeId::Int32)},    {"INT8", DataType::of(TypeId::Int64)},
-      {"BIGINT", DataType::of(TypeId::Int64)},     {"INT2", DataType::of(TypeId::Int16)},
-      {"SMALLINT", DataType::of(TypeId::Int16)},   {"TINYINT", DataType::of(TypeId::Int8)},
-      {"REAL", DataType::of(TypeId::Float32)},     {"FLOAT", DataType::of(TypeId::Float32)},
-      {"FLOAT4", DataType::of(TypeId::Float32)},   {"DOUBLE", DataType::of(TypeId::Float64)},
-      {"FLOAT8", DataType::of(TypeId::Float64)},   {"DOUBLE PRECISION", DataType::of(TypeId::Float64)},
-      {"BOOL", DataType::of(TypeId::Boolean)},     {"BOOLEAN", DataType::of(TypeId::Boolean)},
-      {"DATE", DataType::of(TypeId::Date32)},      {"TIME", DataType::time64(TimeUnit::Microsecond)},
+      {"INT", DataType::of(TypeId::Int32)},
+      {"INT4", DataType::of(TypeId::Int32)},
+      {"INTEGER", DataType::of(TypeId::Int32)},
+      {"INT8", DataType::of(TypeId::Int64)},
+      {"BIGINT", DataType::of(TypeId::Int64)},
+      {"INT2", DataType::of(TypeId::Int16)},
+      {"SMALLINT", DataType::of(TypeId::Int16)},
+      {"TINYINT", DataType::of(TypeId::Int8)},
+      {"REAL", DataType::of(TypeId::Float32)},
+      {"FLOAT", DataType::of(TypeId::Float32)},
+      {"FLOAT4", DataType::of(TypeId::Float32)},
+      {"DOUBLE", DataType::of(TypeId::Float64)},
+      {"FLOAT8", DataType::of(TypeId::Float64)},
+      {"DOUBLE PRECISION", DataType::of(TypeId::Float64)},
+      {"BOOL", DataType::of(TypeId::Boolean)},
+      {"BOOLEAN", DataType::of(TypeId::Boolean)},
+      {"DATE", DataType::of(TypeId::Date32)},
+      {"TIME", DataType::time64(TimeUnit::Microsecond)},
       {"TIMESTAMP", DataType::timestamp(TimeUnit::Microsecond, std::nullopt)},
       {"DATETIME", DataType::timestamp(TimeUnit::Microsecond, std::nullopt)},
       {"TIMESTAMP_NTZ", DataType::timestamp(TimeUnit::Microsecond, std::nullopt)},
       {"TIMESTAMPTZ", DataType::timestamp(TimeUnit::Microsecond, "UTC")},
       {"TIMESTAMP_TZ", DataType::timestamp(TimeUnit::Microsecond, "UTC")},
-      {"BYTEA", DataType::of(TypeId::Binary)},     {"BINARY", DataType::of(TypeId::Binary)},
+      {"BYTEA", DataType::of(TypeId::Binary)},
+      {"BINARY", DataType::of(TypeId::Binary)},
       {"VARBINARY", DataType::of(TypeId::Binary)},
   };
   if (base == "DECIMAL" || base == "NUMERIC" || base == "NUMBER") return decimal_type(upper);
@@ -150,12 +165,13 @@ SchemaCatalogs build_schema_catalogs(const SchemaDefinition& schema) {
   for (const auto& [key, table] : schema.tables) {
     auto arrow = std::make_shared<planner::Schema>();
     arrow->fields.reserve(table.columns.size());
-    for (const schema::ColumnDef& column : table.columns) arrow->fields.push_back(column_to_arrow_field(column));
+    for (const schema::ColumnDef& column : table.columns)
+      arrow->fields.push_back(column_to_arrow_field(column));
     std::string name = unicode_lower(key);
     const std::string catalog = table.database ? unicode_lower(*table.database) : default_catalog;
     const std::string schema_name = table.schema ? unicode_lower(*table.schema) : default_schema;
-    nested[catalog][schema_name].insert_or_assign(name,
-                                                  std::make_shared<const SchemaOnlyTableProvider>(name, std::move(arrow)));
+    nested[catalog][schema_name].insert_or_assign(
+        name, std::make_shared<const SchemaOnlyTableProvider>(name, std::move(arrow)));
   }
   SchemaCatalogs catalogs;
   for (auto& [catalog, schemas] : nested) {

@@ -27,8 +27,8 @@ const SchemaCatalogs& catalogs_for(const SchemaDefinition& schema) {
   return last->catalogs;
 }
 
-std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(std::string_view sql,
-                                                                      const SchemaDefinition& schema) {
+std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(
+    std::string_view sql, const SchemaDefinition& schema) {
   planner::PlannerConfig config =
       set_default_catalog_and_schema({}, default_catalog_name(schema), default_schema_name(schema));
   config.information_schema = false;
@@ -36,9 +36,12 @@ std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(std::strin
   register_schema_catalog(context, catalogs_for(schema));
 
   auto statements = general_parser::parse_statements(
-      sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic, .max_nesting = kRecursionLimit});
-  if (!statements) return {syntax_error_result("Syntax error: " + statements.error(), std::nullopt), nullptr};
-  if (statements->empty()) return {syntax_error_result("Empty SQL statement", std::nullopt), nullptr};
+      sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic,
+                                        .max_nesting = kRecursionLimit});
+  if (!statements)
+    return {syntax_error_result("Syntax error: " + statements.error(), std::nullopt), nullptr};
+  if (statements->empty())
+    return {syntax_error_result("Empty SQL statement", std::nullopt), nullptr};
 
   ValidationResult result;
   planner::PlanRef first_plan;
@@ -69,7 +72,8 @@ ValidationResult syntax_error_result(std::string message, std::optional<ErrorLoc
   return result;
 }
 
-planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig config, std::string_view catalog,
+planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig config,
+                                                      std::string_view catalog,
                                                       std::string_view schema) {
   config.default_catalog = std::string(catalog);
   config.default_schema = std::string(schema);
@@ -80,7 +84,8 @@ namespace {
 
 // Parsing and binding recurse once per nesting level: both run on a big-stack thread. A plan
 // the caller does not want is dropped there too, by the thread that allocated it.
-std::pair<ValidationResult, planner::PlanRef> run_validation(std::string_view sql, const SchemaDefinition& schema,
+std::pair<ValidationResult, planner::PlanRef> run_validation(std::string_view sql,
+                                                             const SchemaDefinition& schema,
                                                              bool keep_plan) {
   std::pair<ValidationResult, planner::PlanRef> out;
   auto ran = general_parser::run_on_big_stack("validate", [&] {
@@ -100,8 +105,8 @@ std::pair<ValidationResult, planner::PlanRef> run_validation(std::string_view sq
 
 }  // namespace
 
-std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(std::string_view sql,
-                                                                       const SchemaDefinition& schema) {
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(
+    std::string_view sql, const SchemaDefinition& schema) {
   return run_validation(sql, schema, true);
 }
 
@@ -109,8 +114,8 @@ ValidationResult validate_query(std::string_view sql, const SchemaDefinition& sc
   return run_validation(sql, schema, false).first;
 }
 
-std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(std::string_view sql,
-                                                                            const SchemaDefinition& schema) {
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(
+    std::string_view sql, const SchemaDefinition& schema) {
   return validate_on_this_thread(sql, schema);
 }
 

@@ -43,7 +43,8 @@ TEST(JaroWinkler, KnownValues) {
 // Only a bounded prefix is read, so a huge misspelt name costs no more than a long one.
 TEST(JaroWinkler, ReadsABoundedPrefix) {
   const std::string head(kJaroWinklerMaxChars - 1, 'x');
-  EXPECT_EQ(jaro_winkler(head + "é" + std::string(1 << 20, 'a'), head + "é" + std::string(5, 'b')), 1.0);
+  EXPECT_EQ(jaro_winkler(head + "é" + std::string(1 << 20, 'a'), head + "é" + std::string(5, 'b')),
+            1.0);
   EXPECT_LT(jaro_winkler(head + "é", head + "e"), 1.0);
   const std::string name = "orders_total";
   EXPECT_EQ(jaro_winkler(std::string(10 << 20, 'q'), name),

@@ -40,7 +40,9 @@ Labels labels(const CompletionResult& result) {
   return out;
 }
 
-CompletionResult complete_at_end(std::string_view sql) { return complete_query(sql, sql.size(), shop()); }
+CompletionResult complete_at_end(std::string_view sql) {
+  return complete_query(sql, sql.size(), shop());
+}
 
 TEST(Completer, DetectsTheContextAtTheCursor) {
   struct Case {
@@ -72,8 +74,9 @@ TEST(Completer, DetectsTheContextAtTheCursor) {
 
 TEST(Completer, EmptyTextOffersTheFirstFifteenKeywords) {
   const auto result = complete_query("", 0, shop());
-  EXPECT_EQ(labels(result), (Labels{"SELECT", "FROM", "WHERE", "JOIN", "INNER JOIN", "LEFT JOIN", "RIGHT JOIN",
-                                    "FULL OUTER JOIN", "CROSS JOIN", "ON", "AND", "OR", "NOT", "IN", "EXISTS"}));
+  EXPECT_EQ(labels(result),
+            (Labels{"SELECT", "FROM", "WHERE", "JOIN", "INNER JOIN", "LEFT JOIN", "RIGHT JOIN",
+                    "FULL OUTER JOIN", "CROSS JOIN", "ON", "AND", "OR", "NOT", "IN", "EXISTS"}));
   for (const auto& item : result.items) {
     EXPECT_EQ(item.score, 0.8);
     EXPECT_EQ(item.detail, "SQL keyword");
@@ -108,7 +111,8 @@ TEST(Completer, ColumnsFromTheFromClauseOrEveryTable) {
   EXPECT_EQ(from_users.items[1].detail, "TEXT (users)");
   EXPECT_EQ(from_users.items[1].documentation, "full name");
   EXPECT_TRUE(complete_query("SELECT  FROM nowhere", 7, shop()).items.empty());
-  EXPECT_EQ(complete_query("SELECT  FROM USERS", 7, shop()).items.size(), 3u);  // references are lower-cased
+  EXPECT_EQ(complete_query("SELECT  FROM USERS", 7, shop()).items.size(),
+            3u);  // references are lower-cased
   SchemaDefinition upper_case;
   upper_case.tables["Users"].columns = {column("id", "INT")};
   EXPECT_TRUE(complete_query("SELECT  FROM Users", 7, upper_case).items.empty());
@@ -149,7 +153,8 @@ TEST(Completer, ScoresAndThreshold) {
 
 TEST(Completer, TableReferencesOfTheFirstFromClause) {
   const auto refs = extract_table_refs(
-      "select * from Users AS U, orders o left outer join customers c on c.id = o.cid JOIN payments where x");
+      "select * from Users AS U, orders o left outer join customers c on c.id = o.cid JOIN "
+      "payments where x");
   ASSERT_EQ(refs.size(), 4u);
   EXPECT_EQ(refs[0].name, "users");
   EXPECT_EQ(refs[0].alias, "u");
@@ -163,7 +168,8 @@ TEST(Completer, TableReferencesOfTheFirstFromClause) {
 
 TEST(Completer, HostileTextNeverFails) {
   const std::string huge(5'000'000, '(');
-  EXPECT_EQ(complete_query(huge, huge.size(), shop()).context, "keyword");  // "((((" is no function name
+  EXPECT_EQ(complete_query(huge, huge.size(), shop()).context,
+            "keyword");  // "((((" is no function name
   const std::string invalid = "SELECT \xED\xA0\x80 FROM \xFF";
   EXPECT_NO_FATAL_FAILURE(complete_query(invalid, invalid.size(), shop()));
 }

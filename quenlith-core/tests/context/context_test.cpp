@@ -30,19 +30,22 @@ TableDef table(std::vector<std::string> columns, std::vector<ForeignKeyDef> keys
 }
 
 ForeignKeyDef fk(std::string column_name, std::string referenced, std::string referenced_column) {
-  return ForeignKeyDef{{std::move(column_name)}, ForeignKeyRef{std::move(referenced), {std::move(referenced_column)}}};
+  return ForeignKeyDef{{std::move(column_name)},
+                       ForeignKeyRef{std::move(referenced), {std::move(referenced_column)}}};
 }
 
 SchemaDefinition shop() {
   SchemaDefinition schema;
-  schema.tables["orders"] = table({"id", "customer_id", "amount"}, {fk("customer_id", "customers", "id")});
+  schema.tables["orders"] =
+      table({"id", "customer_id", "amount"}, {fk("customer_id", "customers", "id")});
   schema.tables["customers"] = table({"id", "name"});
   schema.tables["products"] = table({"sku", "title"});
   return schema;
 }
 
 SchemaDefinition tpcds() {
-  auto schema = load_schema_file(std::filesystem::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "schema.yaml");
+  auto schema =
+      load_schema_file(std::filesystem::path(QUENLITH_FIXTURE_DIR) / "tpcds" / "schema.yaml");
   EXPECT_TRUE(schema.has_value());
   return *schema;
 }
@@ -53,7 +56,8 @@ SchemaDefinition generated_schema() {
   for (int t = 0; t < 2000; ++t) {
     TableDef def;
     def.description = fmt::format("generated table {}", t);
-    for (int c = 0; c < 25; ++c) def.columns.push_back(column(fmt::format("c{}", c), "VARCHAR(40)", c % 2 == 0));
+    for (int c = 0; c < 25; ++c)
+      def.columns.push_back(column(fmt::format("c{}", c), "VARCHAR(40)", c % 2 == 0));
     def.primary_key = Names{"c0"};
     if (t > 0) def.foreign_keys.push_back(fk("c1", fmt::format("table_{}", t - 1), "c0"));
     schema.tables[fmt::format("table_{}", t)] = std::move(def);
@@ -67,13 +71,14 @@ TEST(PruneSchema, MatchesNamesThenWidensAlongForeignKeys) {
     Names kept;
   };
   const Case cases[] = {
-      {"SELECT * FROM ORDERS", {"customers", "orders"}},     // case-insensitive, plus the referenced table
-      {"SELECT * FROM customers", {"customers"}},            // the referencing table is not named
+      {"SELECT * FROM ORDERS",
+       {"customers", "orders"}},                   // case-insensitive, plus the referenced table
+      {"SELECT * FROM customers", {"customers"}},  // the referencing table is not named
       {"SELECT * FROM customers JOIN orders ON 1 = 1", {"customers", "orders"}},
-      {"SELECT * FROM custmers", {"customers"}},             // similar enough
-      {"SELECT * FROM zzz", {}},                             // nothing similar
-      {"SELECT sku FROM unknown_table", {"products"}},       // column fallback
-      {"SELECT sku FROM products_x", {"products"}},          // similar name wins, no column fallback needed
+      {"SELECT * FROM custmers", {"customers"}},        // similar enough
+      {"SELECT * FROM zzz", {}},                        // nothing similar
+      {"SELECT sku FROM unknown_table", {"products"}},  // column fallback
+      {"SELECT sku FROM products_x", {"products"}},  // similar name wins, no column fallback needed
   };
   const SchemaDefinition schema = shop();
   for (const Case& c : cases) {
@@ -156,18 +161,24 @@ TEST(CompactContext, RendersEveryLevel) {
   EXPECT_EQ(render_compact_schema(schema, ContextLevel::table_list, options, nullptr),
             "# Schema (2 tables)\n- customers (1 cols)\n- orders (2 cols) - All orders\n");
   EXPECT_EQ(render_compact_schema(schema, ContextLevel::column_names, options, nullptr),
-            "# Schema (2 tables)\ncustomers:\n  columns: [id]\norders:  # All orders\n  columns: [id, customer_id]\n"
+            "# Schema (2 tables)\ncustomers:\n  columns: [id]\norders:  # All orders\n  columns: "
+            "[id, customer_id]\n"
             "  fk: orders.customer_id -> customers.id\n");
-  EXPECT_EQ(render_compact_schema(schema, ContextLevel::full, options, nullptr),
-            "# Schema (2 tables)\ncustomers:\n  primary_key: []\n  - id: INT?\norders:  # All orders\n"
-            "  primary_key: [id]\n  - id: INT\n  - customer_id: INT? [pii]  # who ordered\n"
-            "  foreign_keys:\n    orders.customer_id -> customers.id\n");
+  EXPECT_EQ(
+      render_compact_schema(schema, ContextLevel::full, options, nullptr),
+      "# Schema (2 tables)\ncustomers:\n  primary_key: []\n  - id: INT?\norders:  # All orders\n"
+      "  primary_key: [id]\n  - id: INT\n  - customer_id: INT? [pii]  # who ordered\n"
+      "  foreign_keys:\n    orders.customer_id -> customers.id\n");
   const TableNameSet relevant{"orders"};
   EXPECT_EQ(render_compact_schema(schema, ContextLevel::full_relevant, ContextOptions{}, &relevant),
-            "# Schema (2 tables)\ncustomers: [id]\norders:  # All orders\n  primary_key: [id]\n  - id: INT\n"
-            "  - customer_id: INT?  # who ordered\n  foreign_keys:\n    orders.customer_id -> customers.id\n");
-  const std::string fingerprint = render_compact_schema(schema, ContextLevel::fingerprint, options, nullptr);
-  EXPECT_EQ(fingerprint, "schema_fingerprint: " + compute_schema_fingerprint(schema) + "\ntables: 2\n");
+            "# Schema (2 tables)\ncustomers: [id]\norders:  # All orders\n  primary_key: [id]\n  - "
+            "id: INT\n"
+            "  - customer_id: INT?  # who ordered\n  foreign_keys:\n    orders.customer_id -> "
+            "customers.id\n");
+  const std::string fingerprint =
+      render_compact_schema(schema, ContextLevel::fingerprint, options, nullptr);
+  EXPECT_EQ(fingerprint,
+            "schema_fingerprint: " + compute_schema_fingerprint(schema) + "\ntables: 2\n");
 }
 
 TEST(OptimizeContext, LowersTheLevelUntilTheTextFits) {
@@ -207,7 +218,8 @@ TEST(OptimizeForQuery, RelevantTablesOnlyMatterAtFullRelevant) {
   full_relevant.level = ContextLevel::full_relevant;
   auto rich = optimize_context_for_query("SELECT * FROM ORDERS", schema, full_relevant);
   EXPECT_EQ(rich.level_used, ContextLevel::full_relevant);
-  EXPECT_NE(rich.compressed_schema.find("customers:\n  - id: INT?"), std::string::npos);  // referenced, in full
+  EXPECT_NE(rich.compressed_schema.find("customers:\n  - id: INT?"),
+            std::string::npos);  // referenced, in full
   EXPECT_NE(rich.compressed_schema.find("products: [sku, title]"), std::string::npos);
   full_relevant.focus_tables = {"PRODUCTS"};
   auto focused = optimize_context_for_query("SELECT 1", schema, full_relevant);
@@ -215,10 +227,12 @@ TEST(OptimizeForQuery, RelevantTablesOnlyMatterAtFullRelevant) {
 }
 
 TEST(Fingerprint, StableAcrossOrderChangesWithContent) {
-  const std::string yaml_a = "tables:\n  b:\n    columns:\n      - {name: x, type: INT}\n  a:\n    columns:\n"
-                             "      - {name: y, type: TEXT}\n";
-  const std::string yaml_b = "tables:\n  a:\n    columns:\n      - {name: y, type: TEXT}\n  b:\n    columns:\n"
-                             "      - {name: x, type: INT}\n";
+  const std::string yaml_a =
+      "tables:\n  b:\n    columns:\n      - {name: x, type: INT}\n  a:\n    columns:\n"
+      "      - {name: y, type: TEXT}\n";
+  const std::string yaml_b =
+      "tables:\n  a:\n    columns:\n      - {name: y, type: TEXT}\n  b:\n    columns:\n"
+      "      - {name: x, type: INT}\n";
   auto a = load_schema_yaml(yaml_a);
   auto b = load_schema_yaml(yaml_b);
   ASSERT_TRUE(a && b);
@@ -237,7 +251,8 @@ TEST(Fingerprint, StableAcrossOrderChangesWithContent) {
 TEST(Fingerprint, PinnedForKnownSchemas) {
   EXPECT_EQ(compute_schema_fingerprint(SchemaDefinition{}),
             "366de4bb8a1331f0e72b9a855f886eb9a9bce71b40c0fa65404fc9cee8f01122");
-  EXPECT_EQ(compute_schema_fingerprint(tpcds()), "d33e60dfa7e8dab2f3358da54e0519e88b915e9bc58b4a7e78cb71b566f3f2d2");
+  EXPECT_EQ(compute_schema_fingerprint(tpcds()),
+            "d33e60dfa7e8dab2f3358da54e0519e88b915e9bc58b4a7e78cb71b566f3f2d2");
   EXPECT_EQ(compute_schema_fingerprint(generated_schema()),
             "c13baf248e82d6d6d741169a15dd455ba0dcfc8d823d2fd90abe822376f7d140");
 }

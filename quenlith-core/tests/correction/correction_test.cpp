@@ -25,15 +25,25 @@ TEST(Correction, RoundsAndStatus) {
   } cases[] = {
       {"SELECT id FROM users", CorrectionStatus::already_valid, {}, std::nullopt},
       {"SELECT * FROM userz", CorrectionStatus::fixed, {"fixed"}, "SELECT * FROM users"},
-      {"SELECT nme FROM userz", CorrectionStatus::fixed, {"still_invalid", "fixed"}, "SELECT name FROM users"},
+      {"SELECT nme FROM userz",
+       CorrectionStatus::fixed,
+       {"still_invalid", "fixed"},
+       "SELECT name FROM users"},
       {"SELECT * FROM zzzzzz", CorrectionStatus::unfixable, {"skipped"}, std::nullopt},
       // The fix lands on the first word "userz", which leaves the same error.
-      {"SELECT userz FROM userz", CorrectionStatus::partial_fix, {"skipped"}, "SELECT users FROM userz"},
-      {"SELECT * FROM userz; SELECT * FROM zzzzzz", CorrectionStatus::partial_fix, {"still_invalid", "skipped"},
+      {"SELECT userz FROM userz",
+       CorrectionStatus::partial_fix,
+       {"skipped"},
+       "SELECT users FROM userz"},
+      {"SELECT * FROM userz; SELECT * FROM zzzzzz",
+       CorrectionStatus::partial_fix,
+       {"still_invalid", "skipped"},
        "SELECT * FROM users; SELECT * FROM zzzzzz"},
       // Fixing the second statement's table breaks the first, valid one: back to the best text.
-      {"SELECT userz FROM (SELECT 1 AS userz) AS s; SELECT * FROM userz", CorrectionStatus::unfixable,
-       {"new_errors"}, std::nullopt},
+      {"SELECT userz FROM (SELECT 1 AS userz) AS s; SELECT * FROM userz",
+       CorrectionStatus::unfixable,
+       {"new_errors"},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     const CorrectionResult r = correct_query(c.sql, shop_schema());
@@ -81,7 +91,9 @@ TEST(Correction, ComplexityHeuristic) {
       {"SELECT a FROM t\nJOIN u ON 1 = 1", 1.0},
       {"SELECT (SELECT 1) FROM t CROSS JOIN u", 1.0 - (0.1 + 0.15 + 0.2)},
       {"SELECT rank() OVER (ORDER BY a) FROM t UNION SELECT 1", 1.0 - (0.15 + 0.1 + 0.1)},
-      {"SELECT 1 FROM a JOIN b JOIN c JOIN d JOIN e JOIN f JOIN g JOIN h JOIN i JOIN j JOIN k JOIN l", 0.0},
+      {"SELECT 1 FROM a JOIN b JOIN c JOIN d JOIN e JOIN f JOIN g JOIN h JOIN i JOIN j JOIN k JOIN "
+       "l",
+       0.0},
       {"SELECT 1 FROM a JOIN JOIN JOIN b", 0.8},  // occurrences do not overlap
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(complexity_heuristic_score(c.sql), c.score) << c.sql;
@@ -97,7 +109,8 @@ TEST(Correction, LintScoreAndOverall) {
   const QueryScore score = score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{});
   EXPECT_EQ(score.complexity_score, 1.0);
   EXPECT_EQ(score.overall, 0.2 * score.lint_score + 0.3 + 0.2 + 0.3);
-  const QueryScore without_lint = score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{5, 0.7, false});
+  const QueryScore without_lint =
+      score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{5, 0.7, false});
   EXPECT_EQ(without_lint.lint_score, 1.0);
   EXPECT_EQ(without_lint.overall, 1.0);
 }

@@ -17,7 +17,9 @@ const fs::path kShop = fs::path(QUENLITH_FIXTURE_DIR) / "dbt" / "shop";
 // A scratch project directory, removed at the end of the test.
 class Scratch {
  public:
-  Scratch() : root_(fs::temp_directory_path() / ("dbt_test_" + std::to_string(::getpid()) + "_" + std::to_string(next_++))) {
+  Scratch()
+      : root_(fs::temp_directory_path() /
+              ("dbt_test_" + std::to_string(::getpid()) + "_" + std::to_string(next_++))) {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -48,7 +50,8 @@ TEST(DbtProject, ReadsTheShopFixture) {
   for (const DbtModel& model : project->models) names.push_back(model.name);
   EXPECT_EQ(names, (Names{"customers", "revenue", "stg_customers", "stg_orders"}));
   EXPECT_EQ(project->build_order, (Names{"stg_customers", "stg_orders", "customers", "revenue"}));
-  EXPECT_EQ(project->warnings, (Names{"Model 'revenue' references 'payments' which is not found in the project"}));
+  EXPECT_EQ(project->warnings,
+            (Names{"Model 'revenue' references 'payments' which is not found in the project"}));
 
   const DbtModel* customers = find_model(*project, "customers");
   ASSERT_NE(customers, nullptr);
@@ -96,13 +99,15 @@ TEST(DbtProject, ProjectFileErrors) {
   broken.write("dbt_project.yml", "name: [unclosed\n");
   auto bad_yaml = parse_dbt_project_dir(broken.root().string());
   ASSERT_FALSE(bad_yaml);
-  EXPECT_TRUE(bad_yaml.error().starts_with("Failed to parse dbt_project.yml: ")) << bad_yaml.error();
+  EXPECT_TRUE(bad_yaml.error().starts_with("Failed to parse dbt_project.yml: "))
+      << bad_yaml.error();
 
   Scratch deep;
   deep.write("dbt_project.yml", std::string(100000, '[') + std::string(100000, ']'));
   auto too_deep = parse_dbt_project_dir(deep.root().string());
   ASSERT_FALSE(too_deep);
-  EXPECT_TRUE(too_deep.error().starts_with("Failed to parse dbt_project.yml: ")) << too_deep.error();
+  EXPECT_TRUE(too_deep.error().starts_with("Failed to parse dbt_project.yml: "))
+      << too_deep.error();
 }
 
 TEST(DbtProject, ModelPathsAndNames) {
@@ -138,16 +143,19 @@ TEST(DbtProject, ReferencesPropertiesAndCycles) {
   dir.write("models/c.sql", "select * from {{ ref('c') }}");
   dir.write("models/d.sql", "select * from {{ ref('ghost') }}, {{ ref('ghost') }}");
   dir.write("models/bad.sql", std::string("select '\xFF'"));
-  dir.write("models/orders_schema.yml", "models:\n  - name: d\n    config: {materialized: ephemeral}\n  - name: nope\n");
-  dir.write("models/schema.yaml", "models:\n  - name: d\n    description: Dee\n    config: {materialized: table}\n");
+  dir.write("models/orders_schema.yml",
+            "models:\n  - name: d\n    config: {materialized: ephemeral}\n  - name: nope\n");
+  dir.write("models/schema.yaml",
+            "models:\n  - name: d\n    description: Dee\n    config: {materialized: table}\n");
   dir.write("models/models.yml", "models:\n  - name: d\n    description: never read\n");
   dir.write("models/x_schema.yml", "models: [unclosed\n");
   auto project = parse_dbt_project_dir(dir.root().string());
   ASSERT_TRUE(project) << project.error();
-  EXPECT_EQ(project->warnings, (Names{"Failed to read models/bad.sql: stream did not contain valid UTF-8",
-                                      "Model 'd' references 'ghost' which is not found in the project",
-                                      "Model 'd' references 'ghost' which is not found in the project",
-                                      "Circular dependency detected in model refs"}));
+  EXPECT_EQ(project->warnings,
+            (Names{"Failed to read models/bad.sql: stream did not contain valid UTF-8",
+                   "Model 'd' references 'ghost' which is not found in the project",
+                   "Model 'd' references 'ghost' which is not found in the project",
+                   "Circular dependency detected in model refs"}));
   EXPECT_EQ(project->build_order, (Names{"d", "a", "b", "c"}));
   const DbtModel* a = find_model(*project, "a");
   EXPECT_EQ(a->refs, (Names{"b", "b"}));
@@ -155,7 +163,8 @@ TEST(DbtProject, ReferencesPropertiesAndCycles) {
   const DbtModel* b = find_model(*project, "b");
   EXPECT_EQ(b->refs, Names{"a"});
   const DbtModel* d = find_model(*project, "d");
-  EXPECT_EQ(d->materialization, "table");  // schema.yaml is read after orders_schema.yml: the last wins
+  EXPECT_EQ(d->materialization,
+            "table");  // schema.yaml is read after orders_schema.yml: the last wins
   EXPECT_EQ(d->description, "Dee");
 }
 
@@ -174,17 +183,21 @@ TEST(DbtProject, NeverReadsOutsideTheProject) {
   Scratch outside;
   outside.write("secret/leak.sql", "select 'secret'");
   Scratch dir;
-  dir.write("dbt_project.yml", "name: p\nmodel-paths: [models, '../" + outside.root().filename().string() +
-                                   "/secret', '" + (outside.root() / "secret").string() + "']\n");
+  dir.write("dbt_project.yml", "name: p\nmodel-paths: [models, '../" +
+                                   outside.root().filename().string() + "/secret', '" +
+                                   (outside.root() / "secret").string() + "']\n");
   dir.write("models/a.sql", "select 1");
   fs::create_directory_symlink(outside.root() / "secret", dir.root() / "models" / "linked");
-  fs::create_symlink(outside.root() / "secret" / "leak.sql", dir.root() / "models" / "leak_link.sql");
-  fs::create_directory_symlink(dir.root() / "models", dir.root() / "models" / "loop");  // a link cycle
+  fs::create_symlink(outside.root() / "secret" / "leak.sql",
+                     dir.root() / "models" / "leak_link.sql");
+  fs::create_directory_symlink(dir.root() / "models",
+                               dir.root() / "models" / "loop");  // a link cycle
   auto project = parse_dbt_project_dir(dir.root().string());
   ASSERT_TRUE(project) << project.error();
   ASSERT_EQ(project->models.size(), 1u);
   EXPECT_EQ(project->models[0].name, "a");
-  for (const DbtModel& model : project->models) EXPECT_EQ(model.raw_sql.find("secret"), std::string::npos);
+  for (const DbtModel& model : project->models)
+    EXPECT_EQ(model.raw_sql.find("secret"), std::string::npos);
   EXPECT_EQ(project->warnings.size(), 4u);  // two model paths, two links
 }
 

@@ -37,10 +37,11 @@ TEST(Equivalence, Verdicts) {
        "SELECT u.name FROM users u JOIN orders o ON o.user_id = u.id", true, 0.95, true, ""},
       {"SELECT id, name FROM users", "SELECT id FROM users", false, 0.30000000000000004, false,
        "columns: Different number of output columns: 2 vs 1"},
-      {"SELECT id AS v FROM users", "SELECT name AS v FROM users", false, 0.44999999999999996, false,
-       "columns: Column 'v' has different types: Int32 vs Utf8"},
+      {"SELECT id AS v FROM users", "SELECT name AS v FROM users", false, 0.44999999999999996,
+       false, "columns: Column 'v' has different types: Int32 vs Utf8"},
       {"SELECT id FROM users", "SELECT name FROM users", false, 0.39999999999999997, false,
-       "columns: Different output column names: 'id' vs 'name' | columns: Column 'id' has different types: Int32 vs Utf8"},
+       "columns: Different output column names: 'id' vs 'name' | columns: Column 'id' has "
+       "different types: Int32 vs Utf8"},
       {"SELECT id FROM users LIMIT 5", "SELECT id FROM users LIMIT 10", true, 0.75, true,
        "limit: Different LIMIT: Some(\"5\") vs Some(\"10\")"},
       {"SELECT id FROM users LIMIT 5", "SELECT id FROM users", true, 0.75, true,
@@ -50,14 +51,16 @@ TEST(Equivalence, Verdicts) {
       {"SELECT id FROM users WHERE id > 1", "SELECT id FROM users", true, 0.75, true,
        "filters: Filters only in query A: users.id > 1"},
       {"SELECT id FROM users WHERE id > 1", "SELECT id FROM users WHERE id < 1", false, 0.5, true,
-       "filters: Filters only in query A: users.id > 1 | filters: Filters only in query B: users.id < 1"},
+       "filters: Filters only in query A: users.id > 1 | filters: Filters only in query B: "
+       "users.id < 1"},
       {"SELECT id FROM users", "SELECT id FROM orders", false, 0.19999999999999996, true,
        "tables: Tables only in query A: users | tables: Tables only in query B: orders"},
       {"SELECT count(*) FROM users", "SELECT count(*) FROM users GROUP BY name", true, 0.75, true,
        "aggregation: Different aggregation structure"},
-      {"SELECT u.id FROM users u JOIN orders o ON u.id = o.user_id JOIN items i ON o.id = i.order_id",
-       "SELECT u.id FROM users u JOIN orders o ON u.id = o.user_id", false, 0.19999999999999996, true,
-       "tables: Tables only in query A: items | joins: Different number of joins: 2 vs 1"},
+      {"SELECT u.id FROM users u JOIN orders o ON u.id = o.user_id JOIN items i ON o.id = "
+       "i.order_id",
+       "SELECT u.id FROM users u JOIN orders o ON u.id = o.user_id", false, 0.19999999999999996,
+       true, "tables: Tables only in query A: items | joins: Different number of joins: 2 vs 1"},
   };
   for (const auto& c : cases) {
     const auto r = check_query_equivalence(c.a, c.b, shop_schema());
@@ -77,7 +80,8 @@ TEST(Equivalence, ValidationFailures) {
   EXPECT_EQ(r.confidence, 0.0);
   EXPECT_FALSE(r.output_compatible);
 
-  auto only_b = check_query_equivalence("SELECT 1", "SELECT * FROM a; SELECT * FROM b", shop_schema());
+  auto only_b =
+      check_query_equivalence("SELECT 1", "SELECT * FROM a; SELECT * FROM b", shop_schema());
   ASSERT_EQ(only_b.validation_errors.size(), 1u);
   EXPECT_EQ(only_b.validation_errors[0],
             "Query B failed validation: Table 'a' not found; Table 'b' not found");

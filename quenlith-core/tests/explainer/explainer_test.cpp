@@ -44,13 +44,15 @@ TEST(Explainer, StepsInWalkOrder) {
        "table_scan:1 filter:2 projection:3 sort:4 limit:5"},
       {"SELECT u.name, o.amount FROM users u JOIN orders o ON u.id = o.user_id",
        "subquery:2[table_scan:1] subquery:4[table_scan:3] join:5 projection:6"},
-      {"SELECT status, count(*) FROM orders GROUP BY status", "table_scan:1 aggregate:2 projection:3"},
+      {"SELECT status, count(*) FROM orders GROUP BY status",
+       "table_scan:1 aggregate:2 projection:3"},
       {"SELECT DISTINCT name FROM users", "table_scan:1 projection:2 distinct:3"},
       {"SELECT id FROM users UNION ALL SELECT id FROM orders",
        "table_scan:1 projection:2 table_scan:3 projection:4 union:5"},
       {"SELECT name FROM users WHERE id IN (SELECT user_id FROM orders)",
        "table_scan:1 table_scan:2 projection:3 filter:4 projection:5"},
-      {"SELECT x.n FROM (SELECT name AS n FROM users) AS x", "subquery:3[table_scan:1 projection:2] projection:4"},
+      {"SELECT x.n FROM (SELECT name AS n FROM users) AS x",
+       "subquery:3[table_scan:1 projection:2] projection:4"},
       {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users",
        "table_scan:1 window:2 projection:3"},
   };
@@ -62,7 +64,8 @@ TEST(Explainer, StepFields) {
   const auto& scan = std::get<PlanOperation::TableScan>(r.plan_steps[0].operation.value);
   EXPECT_EQ(scan.table, "users");
   EXPECT_EQ(scan.columns_read, (std::vector<std::string>{"id", "name", "email"}));
-  EXPECT_EQ(std::get<PlanOperation::Filter>(r.plan_steps[1].operation.value).predicate, "users.id = 1");
+  EXPECT_EQ(std::get<PlanOperation::Filter>(r.plan_steps[1].operation.value).predicate,
+            "users.id = 1");
   const auto& sort = std::get<PlanOperation::Sort>(r.plan_steps[3].operation.value);
   ASSERT_EQ(sort.order_by.size(), 1u);
   EXPECT_FALSE(sort.order_by[0].ascending);
@@ -71,7 +74,8 @@ TEST(Explainer, StepFields) {
   EXPECT_EQ(limit.offset, 2u);
 
   // No OFFSET, or one that is not an integer literal: no offset.
-  for (const char* sql : {"SELECT id FROM users LIMIT 3", "SELECT id FROM users LIMIT 3 OFFSET 1 + 1"}) {
+  for (const char* sql :
+       {"SELECT id FROM users LIMIT 3", "SELECT id FROM users LIMIT 3 OFFSET 1 + 1"}) {
     auto l = explained(sql);
     const auto& op = std::get<PlanOperation::Limit>(l.plan_steps.back().operation.value);
     EXPECT_EQ(op.limit, 3u) << sql;
@@ -85,7 +89,8 @@ TEST(Explainer, StepFields) {
   EXPECT_EQ(j.right, "notes");
   EXPECT_EQ(j.join_type, PlanJoinType::inner);
 
-  auto keyed = explained("SELECT 1 FROM users u LEFT JOIN orders o ON u.id = o.user_id AND o.amount > 5");
+  auto keyed =
+      explained("SELECT 1 FROM users u LEFT JOIN orders o ON u.id = o.user_id AND o.amount > 5");
   const auto& k = std::get<PlanOperation::Join>(keyed.plan_steps[2].operation.value);
   EXPECT_EQ(k.join_type, PlanJoinType::left);
   EXPECT_EQ(k.left, "u");
@@ -112,14 +117,16 @@ TEST(Explainer, LineageAndSignals) {
             (std::vector<std::pair<std::string, std::string>>{{"u.id", "o.user_id"}}));
   ASSERT_EQ(r.lineage.columns_output.size(), 2u);
   EXPECT_EQ(r.lineage.columns_output[0].alias, "name");
-  const auto& direct = std::get<OutputColumnSource::DirectRef>(r.lineage.columns_output[0].source.value);
+  const auto& direct =
+      std::get<OutputColumnSource::DirectRef>(r.lineage.columns_output[0].source.value);
   EXPECT_EQ(direct.table, "u");
 
   const CostSignals& c = r.cost_signals;
   EXPECT_EQ(c.join_count, 1u);
   EXPECT_EQ(c.table_count, 2u);
   EXPECT_EQ(c.unfiltered_scans, (std::vector<std::string>{"users", "orders"}));
-  EXPECT_EQ(c.complexity_score, 2u + 1u + 2u + 3u);  // join, no limit, two unfiltered scans, two subquery aliases
+  EXPECT_EQ(c.complexity_score,
+            2u + 1u + 2u + 3u);  // join, no limit, two unfiltered scans, two subquery aliases
   ASSERT_EQ(c.risk_flags.size(), 2u);
   EXPECT_EQ(c.risk_flags[0].flag, "multiple_unfiltered_scans");
   EXPECT_EQ(c.risk_flags[0].detail, "Multiple tables scanned without filters: users, orders");
@@ -132,13 +139,15 @@ TEST(Explainer, LineageAndSignals) {
   EXPECT_EQ(r.summary, "SELECT query reading from 2 tables with 1 join using subqueries");
 
   // Without aliases: the score of the Part's example, 2 + 1 + 2.
-  auto plain = explained("SELECT users.name, orders.amount FROM users JOIN orders ON users.id = orders.user_id");
+  auto plain = explained(
+      "SELECT users.name, orders.amount FROM users JOIN orders ON users.id = orders.user_id");
   EXPECT_EQ(plain.cost_signals.complexity_score, 5u);
   EXPECT_EQ(plain.cost_signals.complexity, ComplexityLevel::moderate);
   EXPECT_EQ(plain.summary, "SELECT query reading from 2 tables with 1 join");
 
   // A WHERE above the scans: no scan counts as unfiltered.
-  auto filtered = explained("SELECT 1 FROM users JOIN orders ON users.id = orders.user_id WHERE orders.amount > 1");
+  auto filtered = explained(
+      "SELECT 1 FROM users JOIN orders ON users.id = orders.user_id WHERE orders.amount > 1");
   EXPECT_TRUE(filtered.cost_signals.unfiltered_scans.empty());
   EXPECT_EQ(filtered.cost_signals.filter_count, 1u);
 
@@ -168,17 +177,21 @@ TEST(Explainer, NodesWithoutSteps) {
     const char* sql;
     const char* steps;
   } cases[] = {
-      {"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r",
-       "subquery:8[empty_relation:1 projection:2 projection:3 subquery:5[table_scan:4] filter:6 projection:7] "
+      {"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM "
+       "r",
+       "subquery:8[empty_relation:1 projection:2 projection:3 subquery:5[table_scan:4] filter:6 "
+       "projection:7] "
        "projection:9"},
-      {"SELECT x FROM UNNEST(ARRAY[1, 2]) AS t(x)", "subquery:3[empty_relation:1 projection:2] projection:4"},
+      {"SELECT x FROM UNNEST(ARRAY[1, 2]) AS t(x)",
+       "subquery:3[empty_relation:1 projection:2] projection:4"},
       {"SELECT n FROM generate_series(1, 3) AS g(n)", "subquery:2[projection:1] projection:3"},
   };
   for (const auto& c : cases) EXPECT_EQ(step_kinds(explained(c.sql).plan_steps), c.steps) << c.sql;
 }
 
 TEST(Explainer, InvalidQueryAndJson) {
-  const ExplainResponse bad = explain_query("SELECT * FROM userz; SELECT nme FROM users", shop_schema());
+  const ExplainResponse bad =
+      explain_query("SELECT * FROM userz; SELECT nme FROM users", shop_schema());
   EXPECT_FALSE(bad.valid);
   EXPECT_FALSE(bad.explanation.has_value());
   EXPECT_EQ(bad.validation.error_count, 2u);

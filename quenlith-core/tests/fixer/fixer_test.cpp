@@ -27,12 +27,28 @@ TEST(Fixer, Runs) {
       {"SELECT nme FROM users", kExport, "SELECT name FROM users", 2, true, 1, {}},
       {"SELECT nme FROM userz", kExport, "SELECT name FROM users", 3, true, 2, {}},
       {"SELEC 1", kExport, "SELEC 1", 1, false, 0, {"No automatic fix available for E000"}},
-      {"SELECT * FROM zzzzzz", kExport, "SELECT * FROM zzzzzz", 1, false, 0, {"No automatic fix available for E001"}},
+      {"SELECT * FROM zzzzzz",
+       kExport,
+       "SELECT * FROM zzzzzz",
+       1,
+       false,
+       0,
+       {"No automatic fix available for E001"}},
       {"SELECT * FROM userz", kCorrection, "SELECT * FROM users", 1, false, 1, {}},
-      {"SELECT * FROM userz", FixConfig{0.8, 0, true}, "SELECT * FROM userz", 0, false, 0,
+      {"SELECT * FROM userz",
+       FixConfig{0.8, 0, true},
+       "SELECT * FROM userz",
+       0,
+       false,
+       0,
        {"Still present after 0 fix iterations"}},
       {"SELECT * FROM users", FixConfig{0.8, 0, true}, "SELECT * FROM users", 0, true, 0, {}},
-      {"SELECT nme FROM userz", FixConfig{0.8, 1, true}, "SELECT nme FROM users", 1, false, 1,
+      {"SELECT nme FROM userz",
+       FixConfig{0.8, 1, true},
+       "SELECT nme FROM users",
+       1,
+       false,
+       1,
        {"Still present after 1 fix iterations"}},
   };
   for (const auto& c : cases) {
@@ -70,8 +86,10 @@ TEST(Fixer, FixTexts) {
   EXPECT_EQ(syntax["unfixable_errors"][0]["error"]["code"], "E000");
 }
 
-ValidationError with_suggestions(ValidationErrorKind kind, std::vector<ValidationSuggestion> suggestions) {
-  return ValidationError{ValidationErrorCode::E001, std::move(kind), "m", std::nullopt, std::move(suggestions)};
+ValidationError with_suggestions(ValidationErrorKind kind,
+                                 std::vector<ValidationSuggestion> suggestions) {
+  return ValidationError{ValidationErrorCode::E001, std::move(kind), "m", std::nullopt,
+                         std::move(suggestions)};
 }
 
 ValidationSuggestion did_you_mean(std::string name, double confidence) {
@@ -81,10 +99,12 @@ ValidationSuggestion did_you_mean(std::string name, double confidence) {
 TEST(Fixer, CandidateFixes) {
   const SchemaDefinition schema = shop_schema();
   // Below the threshold: nothing; the last of equally confident suggestions wins.
-  auto low = with_suggestions({ValidationErrorKind::TableNotFound{"userz"}}, {did_you_mean("users", 0.75)});
+  auto low = with_suggestions({ValidationErrorKind::TableNotFound{"userz"}},
+                              {did_you_mean("users", 0.75)});
   EXPECT_FALSE(candidate_fix(low, schema, kExport).has_value());
-  auto tie = with_suggestions({ValidationErrorKind::TableNotFound{"x"}},
-                              {did_you_mean("a", 0.9), did_you_mean("b", 0.9), did_you_mean("c", 0.85)});
+  auto tie =
+      with_suggestions({ValidationErrorKind::TableNotFound{"x"}},
+                       {did_you_mean("a", 0.9), did_you_mean("b", 0.9), did_you_mean("c", 0.85)});
   EXPECT_EQ(candidate_fix(tie, schema, kExport)->replacement, "b");
 
   auto ambiguous = with_suggestions({ValidationErrorKind::AmbiguousColumn{"id", {}}},
@@ -94,13 +114,15 @@ TEST(Fixer, CandidateFixes) {
   EXPECT_EQ(q->action, FixAction::qualify_column);
   EXPECT_EQ(q->replacement, "users.id");
   EXPECT_EQ(q->explanation, "Qualify ambiguous column 'id' as 'users.id'");
-  auto qualified = with_suggestions({ValidationErrorKind::AmbiguousColumn{"id", {}}},
-                                    {did_you_mean("users.id", 0.9),
-                                     {{SuggestionKind::AddQualification{"orders.id"}}, "", 0.8}});
+  auto qualified = with_suggestions(
+      {ValidationErrorKind::AmbiguousColumn{"id", {}}},
+      {did_you_mean("users.id", 0.9), {{SuggestionKind::AddQualification{"orders.id"}}, "", 0.8}});
   EXPECT_EQ(candidate_fix(qualified, schema, kExport)->replacement, "orders.id");
-  EXPECT_FALSE(candidate_fix(with_suggestions({ValidationErrorKind::AmbiguousColumn{"id", {}}}, {}), schema, kExport));
-  EXPECT_FALSE(candidate_fix(with_suggestions({ValidationErrorKind::Other{"x"}}, {did_you_mean("a", 1)}), schema,
-                             kExport));
+  EXPECT_FALSE(candidate_fix(with_suggestions({ValidationErrorKind::AmbiguousColumn{"id", {}}}, {}),
+                             schema, kExport));
+  EXPECT_FALSE(
+      candidate_fix(with_suggestions({ValidationErrorKind::Other{"x"}}, {did_you_mean("a", 1)}),
+                    schema, kExport));
 }
 
 TEST(Fixer, Rewriter) {
@@ -109,15 +131,18 @@ TEST(Fixer, Rewriter) {
     for (const auto& f : fixes) r.add_fix(f);
     return r.apply();
   };
-  const auto fix = [](std::string original, std::string replacement, std::optional<ErrorLocation> at = {}) {
+  const auto fix = [](std::string original, std::string replacement,
+                      std::optional<ErrorLocation> at = {}) {
     return Fix{FixAction::replace_column, std::move(original), std::move(replacement), 1, "", at};
   };
   EXPECT_EQ(rewrite("SELECT userid, id FROM t", {fix("id", "key")}), "SELECT userid, key FROM t");
   EXPECT_EQ(rewrite("SELECT ID FROM t", {fix("id", "key")}), "SELECT key FROM t");
   EXPECT_EQ(rewrite("SELECT a FROM t", {fix("a", "x"), fix("a", "y")}), "SELECT x FROM t");
-  EXPECT_EQ(rewrite("SELECT a, b FROM t", {fix("b", "bb"), fix("a", "aa")}), "SELECT aa, bb FROM t");
+  EXPECT_EQ(rewrite("SELECT a, b FROM t", {fix("b", "bb"), fix("a", "aa")}),
+            "SELECT aa, bb FROM t");
   EXPECT_EQ(rewrite("SELECT a FROM t", {fix("zz", "x")}), "SELECT a FROM t");
-  EXPECT_EQ(rewrite("SELECT a\nFROM tt", {fix("tt", "u", ErrorLocation{2, 6})}), "SELECT a\nFROM u");
+  EXPECT_EQ(rewrite("SELECT a\nFROM tt", {fix("tt", "u", ErrorLocation{2, 6})}),
+            "SELECT a\nFROM u");
   // A location past the text falls back to searching.
   EXPECT_EQ(rewrite("SELECT a FROM tt", {fix("tt", "u", ErrorLocation{9, 1})}), "SELECT a FROM u");
   EXPECT_EQ(rewrite("SELECT é, a FROM t", {fix("a", "b")}), "SELECT é, b FROM t");

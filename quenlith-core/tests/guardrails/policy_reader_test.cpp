@@ -39,8 +39,10 @@ TEST(PolicyReader, AcceptedDocuments) {
   ASSERT_TRUE(positional.has_value());
   EXPECT_EQ(positional->cost_control->max_joins, 0u);
   EXPECT_TRUE(read_policy_document(R"({"cost_control": null})").has_value());
-  EXPECT_TRUE(read_policy_document(R"({"tag_rules": [{"tag": "p", "action": {"warn": null}}]})").has_value());
-  EXPECT_TRUE(read_policy_document(R"({"cost_control": {"max_joins": 18446744073709551615}})").has_value());
+  EXPECT_TRUE(read_policy_document(R"({"tag_rules": [{"tag": "p", "action": {"warn": null}}]})")
+                  .has_value());
+  EXPECT_TRUE(
+      read_policy_document(R"({"cost_control": {"max_joins": 18446744073709551615}})").has_value());
 }
 
 // Escapes decode to UTF-8, surrogate pairs to one four-byte character; lone surrogates are refused.
@@ -52,8 +54,10 @@ TEST(PolicyReader, UnicodeEscapes) {
   EXPECT_EQ(tables[0].table, "caf\xC3\xA9");
   EXPECT_EQ(tables[1].table, "\xE2\x82\xAC\xF0\x9F\x98\x80");
   EXPECT_EQ(tables[2].table, "aA");
-  EXPECT_FALSE(read_policy_document(R"({"data_protection": {"blocked_tables": [{"table": "\ud83d"}]}})"));
-  EXPECT_FALSE(read_policy_document(R"({"data_protection": {"blocked_tables": [{"table": "\ude00"}]}})"));
+  EXPECT_FALSE(
+      read_policy_document(R"({"data_protection": {"blocked_tables": [{"table": "\ud83d"}]}})"));
+  EXPECT_FALSE(
+      read_policy_document(R"({"data_protection": {"blocked_tables": [{"table": "\ude00"}]}})"));
 }
 
 TEST(PolicyReader, RefusedDocumentsNameTheProblemAndItsPlace) {
@@ -65,17 +69,22 @@ TEST(PolicyReader, RefusedDocumentsNameTheProblemAndItsPlace) {
       {R"({"tag_rules": null})", "invalid type: null, expected a sequence at line 1 column 18"},
       {R"({"cost_control": {"max_joins": 2.0}})",
        "invalid type: floating point `2.0`, expected u64 at line 1 column 34"},
-      {R"({"cost_control": {"max_joins": -1}})", "invalid value: integer `-1`, expected u64 at line 1 column 33"},
+      {R"({"cost_control": {"max_joins": -1}})",
+       "invalid value: integer `-1`, expected u64 at line 1 column 33"},
       {R"({"cost_control": {"max_joins": "3"}})",
        "invalid type: string \"3\", expected u64 at line 1 column 34"},
       {R"({"cost_control": {"block_select_star": 1}})",
        "invalid type: integer `1`, expected a boolean at line 1 column 40"},
-      {R"({"cost_control": [], "cost_control": {}})", "duplicate field `cost_control` at line 1 column 36"},
-      {R"({"cost_control": 5})", "invalid type: integer `5`, expected struct CostControlConfig at line 1 column 18"},
-      {R"({"data_protection": {"blocked_tables": [{}]}})", "missing field `table` at line 1 column 42"},
+      {R"({"cost_control": [], "cost_control": {}})",
+       "duplicate field `cost_control` at line 1 column 36"},
+      {R"({"cost_control": 5})",
+       "invalid type: integer `5`, expected struct CostControlConfig at line 1 column 18"},
+      {R"({"data_protection": {"blocked_tables": [{}]}})",
+       "missing field `table` at line 1 column 42"},
       {R"({"data_protection": {"blocked_tables": [[]]}})",
        "invalid length 0, expected struct BlockedTableConfig with 2 elements at line 1 column 42"},
-      {R"({"data_protection": {"blocked_columns": [{"table": "t"}]}})", "missing field `columns` at line 1 column 55"},
+      {R"({"data_protection": {"blocked_columns": [{"table": "t"}]}})",
+       "missing field `columns` at line 1 column 55"},
       {R"({"data_protection": {"blocked_columns": [{"table": "t", "columns": [1]}]}})",
        "invalid type: integer `1`, expected a string at line 1 column 69"},
       {R"({"tag_rules": [{"tag": "pii"}]})", "missing field `action` at line 1 column 29"},
@@ -90,7 +99,8 @@ TEST(PolicyReader, RefusedDocumentsNameTheProblemAndItsPlace) {
       {R"({} x)", "trailing characters at line 1 column 4"},
       {R"({"cost_control": {})", "EOF while parsing an object at line 1 column 19"},
       {R"({"a" 1})", "expected `:` at line 1 column 5"},
-      {R"([null, null, null, [], 5])", "invalid length 5, expected fewer elements in array at line 1 column 22"},
+      {R"([null, null, null, [], 5])",
+       "invalid length 5, expected fewer elements in array at line 1 column 22"},
   };
   for (const auto& [text, message] : cases) {
     auto read = read_policy_document(text);

@@ -1,8 +1,8 @@
 // Lineage diff of two query versions and tracking across a set of queries.
 #include <gtest/gtest.h>
 
-#include "lineage_test_support.h"
 #include <fstream>
+#include "lineage_test_support.h"
 
 #include "quenlith/schema/loader.h"
 
@@ -33,8 +33,12 @@ TEST(LineageDiff, EditedVersions) {
   };
   const std::vector<Case> cases = {
       {"SELECT o.id, o.amount AS revenue FROM orders o", {"revenue"}, {"total"}, {}, {"revenue"}},
-      {"SELECT o.id, o.amount AS total, c.name FROM orders o JOIN customers c ON c.id = o.customer_id",
-       {"name"}, {}, {}, {"name"}},
+      {"SELECT o.id, o.amount AS total, c.name FROM orders o JOIN customers c ON c.id = "
+       "o.customer_id",
+       {"name"},
+       {},
+       {},
+       {"name"}},
       {"SELECT o.id, o.amount AS total FROM archive o", {}, {}, {"id", "total"}, {"id", "total"}},
       {"SELECT o.customer_id AS total, o.id FROM orders o", {}, {}, {"total"}, {"total"}},
       {"SELECT o.amount AS total, o.id FROM orders o", {}, {}, {}, {}},
@@ -53,13 +57,16 @@ TEST(LineageDiff, EditedVersions) {
 
 TEST(LineageDiff, SameTextAndErrors) {
   const LineageDiff same = diff("SELECT id FROM orders", " \n SELECT id FROM orders\t\u3000");
-  EXPECT_TRUE(same.added_columns.empty() && same.removed_columns.empty() && same.modified_columns.empty());
+  EXPECT_TRUE(same.added_columns.empty() && same.removed_columns.empty() &&
+              same.modified_columns.empty());
   EXPECT_EQ(same.before, same.after);
   const std::string deep = "SELECT " + std::string(201, '(') + "1" + std::string(201, ')');
-  auto old_fails = diff_query_lineage(deep, "SELECT id FROM orders", SqlDialect::generic, shop(), std::nullopt);
+  auto old_fails =
+      diff_query_lineage(deep, "SELECT id FROM orders", SqlDialect::generic, shop(), std::nullopt);
   ASSERT_FALSE(old_fails);
   EXPECT_EQ(old_fails.error(), "query nesting depth 201 exceeds limit 200");
-  auto new_fails = diff_query_lineage("SELECT id FROM orders", deep, SqlDialect::generic, shop(), std::nullopt);
+  auto new_fails =
+      diff_query_lineage("SELECT id FROM orders", deep, SqlDialect::generic, shop(), std::nullopt);
   ASSERT_FALSE(new_fails);
 }
 
@@ -88,10 +95,10 @@ TEST(TrackLineage, RecordsOfOneStatement) {
   };
   EXPECT_EQ(q.edges, expected);
 
-  auto aliased = track_query_lineage({"SELECT x.id FROM orders AS x", "SELECT s.v FROM (SELECT v FROM a) s",
-                                      "SELECT * FROM t", "SELECT * FROM missing", "SELECT u.* FROM users u",
-                                      "SELECT *", ""},
-                                     track_schema());
+  auto aliased = track_query_lineage(
+      {"SELECT x.id FROM orders AS x", "SELECT s.v FROM (SELECT v FROM a) s", "SELECT * FROM t",
+       "SELECT * FROM missing", "SELECT u.* FROM users u", "SELECT *", ""},
+      track_schema());
   ASSERT_TRUE(aliased);
   ASSERT_EQ(aliased->queries.size(), 6u);
   EXPECT_EQ(aliased->queries[0].edges.at(0).source, (ColumnRef{"orders", "id"}));
@@ -105,8 +112,8 @@ TEST(TrackLineage, RecordsOfOneStatement) {
 
 TEST(TrackLineage, ImpactAndDependencyOrder) {
   // Plain queries write nothing: every table read stands alone, in name order.
-  auto result = track_query_lineage({"SELECT t.x FROM t JOIN a ON a.y = t.y", "SELECT x AS v FROM a"},
-                                    track_schema());
+  auto result = track_query_lineage(
+      {"SELECT t.x FROM t JOIN a ON a.y = t.y", "SELECT x AS v FROM a"}, track_schema());
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(result->dependency_order, (Names{"a", "t"}));
   ASSERT_EQ(result->impact_map.size(), 2u);
@@ -118,14 +125,15 @@ TEST(TrackLineage, ImpactAndDependencyOrder) {
   EXPECT_TRUE(failed.error().starts_with("Failed to parse query 2: ")) << failed.error();
   auto empty = track_query_lineage({}, track_schema());
   ASSERT_TRUE(empty);
-  EXPECT_TRUE(empty->queries.empty() && empty->dependency_order.empty() && empty->impact_map.empty());
+  EXPECT_TRUE(empty->queries.empty() && empty->dependency_order.empty() &&
+              empty->impact_map.empty());
 }
 
 TEST(TrackLineage, WritingStatements) {
-  auto result = track_query_lineage({"INSERT INTO a (x, y) SELECT t.x + t.y, t.y FROM t",
-                                     "CREATE TABLE b AS SELECT a.x FROM a", "INSERT INTO c SELECT * FROM b",
-                                     "CREATE TABLE d (k INT)"},
-                                    track_schema());
+  auto result = track_query_lineage(
+      {"INSERT INTO a (x, y) SELECT t.x + t.y, t.y FROM t", "CREATE TABLE b AS SELECT a.x FROM a",
+       "INSERT INTO c SELECT * FROM b", "CREATE TABLE d (k INT)"},
+      track_schema());
   ASSERT_TRUE(result) << result.error();
   ASSERT_EQ(result->queries.size(), 4u);
   EXPECT_EQ(result->queries[0].target_tables, Names{"a"});
@@ -143,8 +151,10 @@ TEST(TrackLineage, WritingStatements) {
   EXPECT_EQ(result->queries[3].target_tables, Names{"d"});
   EXPECT_TRUE(result->queries[3].edges.empty());
   EXPECT_EQ(result->dependency_order, (Names{"t", "a", "b", "c", "d"}));
-  const auto t_x = std::find_if(result->impact_map.begin(), result->impact_map.end(),
-                                [](const ImpactEntry& e) { return e.source == ColumnRef{"t", "x"}; });
+  const auto t_x =
+      std::find_if(result->impact_map.begin(), result->impact_map.end(), [](const ImpactEntry& e) {
+        return e.source == ColumnRef{"t", "x"};
+      });
   ASSERT_NE(t_x, result->impact_map.end());
   EXPECT_EQ(t_x->affected, (std::vector<ColumnRef>{{"a", "x"}, {"b", "x"}}));
 }
@@ -164,13 +174,15 @@ TEST(TrackLineage, WholeTpcdsSet) {
   EXPECT_GE(result->queries.size(), 99u);
   ASSERT_FALSE(result->impact_map.empty());
   // store_sales.ss_ext_sales_price flows into outputs of several queries.
-  const auto entry = std::find_if(result->impact_map.begin(), result->impact_map.end(), [](const ImpactEntry& e) {
-    return e.source == ColumnRef{"store_sales", "ss_ext_sales_price"};
-  });
+  const auto entry =
+      std::find_if(result->impact_map.begin(), result->impact_map.end(), [](const ImpactEntry& e) {
+        return e.source == ColumnRef{"store_sales", "ss_ext_sales_price"};
+      });
   ASSERT_NE(entry, result->impact_map.end());
   EXPECT_TRUE(std::is_sorted(entry->affected.begin(), entry->affected.end()));
-  EXPECT_TRUE(std::is_sorted(result->impact_map.begin(), result->impact_map.end(),
-                             [](const ImpactEntry& a, const ImpactEntry& b) { return a.source < b.source; }));
+  EXPECT_TRUE(std::is_sorted(
+      result->impact_map.begin(), result->impact_map.end(),
+      [](const ImpactEntry& a, const ImpactEntry& b) { return a.source < b.source; }));
   EXPECT_FALSE(result->dependency_order.empty());
 }
 

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> corpus_queries(const char* name) {
   std::vector<fs::path> paths;
-  for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / name / "queries")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / name / "queries")) {
     paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
@@ -68,13 +69,30 @@ void expect_corpus(const char* name, const Counts& expected) {
 }
 
 TEST(LintCorpus, Tpch) {
-  expect_corpus("tpch", {{"L008", 1}, {"L010", 1}, {"L012", 14}, {"L013", 7}, {"L015", 1}, {"L018", 14},
-                         {"L019", 3}, {"L026", 5}, {"L027", 3}, {"L030", 17}});
+  expect_corpus("tpch", {{"L008", 1},
+                         {"L010", 1},
+                         {"L012", 14},
+                         {"L013", 7},
+                         {"L015", 1},
+                         {"L018", 14},
+                         {"L019", 3},
+                         {"L026", 5},
+                         {"L027", 3},
+                         {"L030", 17}});
 }
 
 TEST(LintCorpus, Tpcds) {
-  expect_corpus("tpcds", {{"L001", 23}, {"L004", 4}, {"L010", 6}, {"L012", 56}, {"L013", 24}, {"L014", 2},
-                          {"L018", 68}, {"L019", 17}, {"L027", 17}, {"L029", 3}, {"L030", 15}});
+  expect_corpus("tpcds", {{"L001", 23},
+                          {"L004", 4},
+                          {"L010", 6},
+                          {"L012", 56},
+                          {"L013", 24},
+                          {"L014", 2},
+                          {"L018", 68},
+                          {"L019", 17},
+                          {"L027", 17},
+                          {"L029", 3},
+                          {"L030", 15}});
 }
 
 }  // namespace

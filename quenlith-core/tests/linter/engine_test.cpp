@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> codes(const LintResult& result) {
   std::vector<std::string> out;
-  for (const LintFinding& f : result.findings) out.push_back(f.code + "@" + (f.line ? std::to_string(*f.line) : "-"));
+  for (const LintFinding& f : result.findings)
+    out.push_back(f.code + "@" + (f.line ? std::to_string(*f.line) : "-"));
   return out;
 }
 
@@ -48,16 +49,18 @@ TEST(LintEngine, InfoFindingsMakeAResultNotClean) {
 
 TEST(LintEngine, TagFindings) {
   const SchemaDefinition schema;
-  const LintResult filter = lint_query("SELECT a FROM t WHERE LOWER(a) = 'x' AND CAST(b AS INT) = 1 LIMIT 5", schema);
+  const LintResult filter =
+      lint_query("SELECT a FROM t WHERE LOWER(a) = 'x' AND CAST(b AS INT) = 1 LIMIT 5", schema);
   ASSERT_FALSE(filter.findings.empty());
   const LintFinding& l027 = filter.findings.back();
   EXPECT_EQ(l027.code, "L027");
   EXPECT_EQ(l027.rule, "function-on-filter-column");
-  EXPECT_EQ(l027.message,
-            "Function applied to column in WHERE clause prevents index usage: LOWER(a), CAST(b AS INT)");
+  EXPECT_EQ(
+      l027.message,
+      "Function applied to column in WHERE clause prevents index usage: LOWER(a), CAST(b AS INT)");
 
-  const LintResult aggregated =
-      lint_query("SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a LIMIT 1", schema);
+  const LintResult aggregated = lint_query(
+      "SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a LIMIT 1", schema);
   ASSERT_FALSE(aggregated.findings.empty());
   EXPECT_EQ(aggregated.findings.back().code, "L029");
   EXPECT_EQ(aggregated.findings.back().message,
@@ -97,12 +100,13 @@ TEST(LintEngine, JsonForm) {
   EXPECT_EQ(json["clean"], false);
   ASSERT_EQ(json["findings"].size(), 2u);
   EXPECT_EQ(json["findings"][0],
-            nlohmann::json({{"code", "L001"},
-                            {"rule", "select_star"},
-                            {"severity", "warning"},
-                            {"message", "SELECT * is used — consider listing columns explicitly"},
-                            {"suggestion", "Replace * with specific column names for clarity and performance"},
-                            {"line", 1}}));
+            nlohmann::json(
+                {{"code", "L001"},
+                 {"rule", "select_star"},
+                 {"severity", "warning"},
+                 {"message", "SELECT * is used — consider listing columns explicitly"},
+                 {"suggestion", "Replace * with specific column names for clarity and performance"},
+                 {"line", 1}}));
   // A tag finding has no line and never a column.
   const nlohmann::json tag = json["findings"][1];
   EXPECT_EQ(tag["code"], "L030");
@@ -148,7 +152,8 @@ TEST(LintEngine, HostileInputNeverFails) {
     const LintResult result = lint_query(sql, schema);
     EXPECT_EQ(result.sql.size(), sql.size());
     // Ill-formed UTF-8 can only come from C++ callers; the writer replaces it.
-    (void)serialize_lint_result(result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    (void)serialize_lint_result(result).dump(-1, ' ', false,
+                                             nlohmann::json::error_handler_t::replace);
   }
 }
 

@@ -15,14 +15,16 @@ SchemaDefinition test_schema() {
   auto column = [](std::string name, std::string type) {
     return schema::ColumnDef{.name = std::move(name), .type = std::move(type)};
   };
-  schema.tables["orders"] = TableDef{.columns = {column("id", "INT"), column("user_id", "INTEGER"),
-                                                  column("amount", "DECIMAL(10,2)"), column("status", "VARCHAR(20)")}};
-  schema.tables["users"] = TableDef{.columns = {column("id", "VARCHAR"), column("email", "TEXT"),
-                                                 column("created_at", "TIMESTAMPTZ"), column("score", "NUMBER")},
-                                    .primary_key = std::vector<std::string>{"id"}};
-  schema.tables["events"] =
-      TableDef{.columns = {column("user_id", "BIGINT"), column("event_date", "DATE")},
-               .statistics = TableStatistics{.partitioned = true, .partition_columns = {"event_date"}}};
+  schema.tables["orders"] =
+      TableDef{.columns = {column("id", "INT"), column("user_id", "INTEGER"),
+                           column("amount", "DECIMAL(10,2)"), column("status", "VARCHAR(20)")}};
+  schema.tables["users"] =
+      TableDef{.columns = {column("id", "VARCHAR"), column("email", "TEXT"),
+                           column("created_at", "TIMESTAMPTZ"), column("score", "NUMBER")},
+               .primary_key = std::vector<std::string>{"id"}};
+  schema.tables["events"] = TableDef{
+      .columns = {column("user_id", "BIGINT"), column("event_date", "DATE")},
+      .statistics = TableStatistics{.partitioned = true, .partition_columns = {"event_date"}}};
   return schema;
 }
 
@@ -46,7 +48,8 @@ struct Case {
 };
 
 void check_rule(std::string_view code, const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(findings_of(c.sql, code), c.expected) << code << ": " << c.sql;
+  for (const Case& c : cases)
+    EXPECT_EQ(findings_of(c.sql, code), c.expected) << code << ": " << c.sql;
 }
 
 TEST(LintRules, L001SelectStar) {
@@ -65,56 +68,70 @@ TEST(LintRules, L001SelectStar) {
 }
 
 TEST(LintRules, L004CartesianProduct) {
-  check_rule("L004", {
-                         {"SELECT * FROM a, b", {"warning|Multiple tables in FROM without WHERE may produce a cartesian product|1"}},
-                         {"SELECT * FROM a, b WHERE a.id = b.id", {}},
-                         {"SELECT *\nFROM a\nJOIN b", {"warning|JOIN with b has no ON condition — creates cartesian product|3"}},
-                         {"SELECT * FROM a CROSS JOIN b", {}},
-                         {"SELECT * FROM a JOIN b USING (id)", {}},
-                         {"SELECT * FROM a NATURAL JOIN b", {}},
-                         {"SELECT * FROM a JOIN (SELECT 1) x", {"warning|JOIN with ? has no ON condition — creates cartesian product|1"}},
-                         {"SELECT * FROM a JOIN s.\"B\"", {"warning|JOIN with s.\"B\" has no ON condition — creates cartesian product|1"}},
-                     });
+  check_rule(
+      "L004",
+      {
+          {"SELECT * FROM a, b",
+           {"warning|Multiple tables in FROM without WHERE may produce a cartesian product|1"}},
+          {"SELECT * FROM a, b WHERE a.id = b.id", {}},
+          {"SELECT *\nFROM a\nJOIN b",
+           {"warning|JOIN with b has no ON condition — creates cartesian product|3"}},
+          {"SELECT * FROM a CROSS JOIN b", {}},
+          {"SELECT * FROM a JOIN b USING (id)", {}},
+          {"SELECT * FROM a NATURAL JOIN b", {}},
+          {"SELECT * FROM a JOIN (SELECT 1) x",
+           {"warning|JOIN with ? has no ON condition — creates cartesian product|1"}},
+          {"SELECT * FROM a JOIN s.\"B\"",
+           {"warning|JOIN with s.\"B\" has no ON condition — creates cartesian product|1"}},
+      });
 }
 
 TEST(LintRules, L005AndL011Distinct) {
-  check_rule("L005", {
-                         {"SELECT DISTINCT a FROM t JOIN u ON t.id = u.id JOIN v ON v.id = u.id",
-                          {"info|SELECT DISTINCT with JOINs may indicate incorrect join conditions|1"}},
-                         {"SELECT DISTINCT a FROM t, u", {}},
-                         {"SELECT a FROM t JOIN u ON t.id = u.id", {}},
-                     });
+  check_rule("L005",
+             {
+                 {"SELECT DISTINCT a FROM t JOIN u ON t.id = u.id JOIN v ON v.id = u.id",
+                  {"info|SELECT DISTINCT with JOINs may indicate incorrect join conditions|1"}},
+                 {"SELECT DISTINCT a FROM t, u", {}},
+                 {"SELECT a FROM t JOIN u ON t.id = u.id", {}},
+             });
   check_rule("L011", {
-                         {"SELECT DISTINCT a FROM t GROUP BY a", {"info|DISTINCT is redundant when GROUP BY is used|1"}},
-                         {"SELECT DISTINCT a FROM t GROUP BY ALL", {"info|DISTINCT is redundant when GROUP BY is used|1"}},
+                         {"SELECT DISTINCT a FROM t GROUP BY a",
+                          {"info|DISTINCT is redundant when GROUP BY is used|1"}},
+                         {"SELECT DISTINCT a FROM t GROUP BY ALL",
+                          {"info|DISTINCT is redundant when GROUP BY is used|1"}},
                          {"SELECT a FROM t GROUP BY a", {}},
                          {"SELECT DISTINCT a FROM t", {}},
                      });
 }
 
 TEST(LintRules, L006OrderByInSubquery) {
-  const std::string derived = "warning|ORDER BY in subquery is usually wasteful — the outer query controls ordering|1";
-  check_rule("L006", {
-                         {"SELECT * FROM (SELECT a FROM t ORDER BY a LIMIT 5) x", {derived}},
-                         {"SELECT * FROM (SELECT * FROM (SELECT a FROM t ORDER BY a) y) x", {derived}},
-                         {"SELECT a FROM t WHERE a IN (SELECT a FROM u ORDER BY a LIMIT 5)", {}},
-                         {"SELECT a FROM t WHERE a IN (SELECT a FROM u ORDER BY a)",
-                          {"warning|ORDER BY in subquery without LIMIT is wasteful|1"}},
-                         {"SELECT a FROM t WHERE NOT EXISTS (SELECT 1 FROM u ORDER BY a LIMIT 1)",
-                          {"warning|ORDER BY inside EXISTS subquery is wasteful|1"}},
-                         {"SELECT a FROM t WHERE NOT (a IN (SELECT a FROM u ORDER BY a))", {}},
-                         {"SELECT a FROM t ORDER BY a", {}},
-                     });
+  const std::string derived =
+      "warning|ORDER BY in subquery is usually wasteful — the outer query controls ordering|1";
+  check_rule("L006",
+             {
+                 {"SELECT * FROM (SELECT a FROM t ORDER BY a LIMIT 5) x", {derived}},
+                 {"SELECT * FROM (SELECT * FROM (SELECT a FROM t ORDER BY a) y) x", {derived}},
+                 {"SELECT a FROM t WHERE a IN (SELECT a FROM u ORDER BY a LIMIT 5)", {}},
+                 {"SELECT a FROM t WHERE a IN (SELECT a FROM u ORDER BY a)",
+                  {"warning|ORDER BY in subquery without LIMIT is wasteful|1"}},
+                 {"SELECT a FROM t WHERE NOT EXISTS (SELECT 1 FROM u ORDER BY a LIMIT 1)",
+                  {"warning|ORDER BY inside EXISTS subquery is wasteful|1"}},
+                 {"SELECT a FROM t WHERE NOT (a IN (SELECT a FROM u ORDER BY a))", {}},
+                 {"SELECT a FROM t ORDER BY a", {}},
+             });
 }
 
 TEST(LintRules, L007ImplicitTypeCoercion) {
   check_rule("L007", {
                          {"SELECT * FROM orders o JOIN users u ON o.user_id = u.id",
-                          {"warning|Comparing integer column (INTEGER) with string column (VARCHAR) — implicit type coercion|1"}},
+                          {"warning|Comparing integer column (INTEGER) with string column "
+                           "(VARCHAR) — implicit type coercion|1"}},
                          {"SELECT * FROM orders o, users u WHERE o.amount <> u.id",
-                          {"warning|Comparing numeric column (DECIMAL(10,2)) with string column (VARCHAR) — implicit type coercion|1"}},
+                          {"warning|Comparing numeric column (DECIMAL(10,2)) with string column "
+                           "(VARCHAR) — implicit type coercion|1"}},
                          {"SELECT * FROM orders o JOIN users u ON o.id = o.amount",
-                          {"warning|Comparing integer column (INT) with numeric column (DECIMAL(10,2)) — implicit type coercion|1"}},
+                          {"warning|Comparing integer column (INT) with numeric column "
+                           "(DECIMAL(10,2)) — implicit type coercion|1"}},
                          {"SELECT * FROM orders WHERE user_id = '1'", {}},
                          {"SELECT * FROM orders o JOIN users u ON o.status = u.email", {}},
                          {"SELECT * FROM orders o JOIN users u ON o.id = u.score", {}},
@@ -153,29 +170,32 @@ TEST(LintRules, L009NullComparison) {
 // "UPDATE" or "DELETE" of the text, wherever it stands (a plain substring search).
 TEST(LintRules, L002AndL003MissingWhereOnDml) {
   const std::string update = "error|UPDATE without WHERE clause will modify all rows|";
-  check_rule("L002", {
-                         {"UPDATE t SET a = 1", {update + "1"}},
-                         {"UPDATE t SET a = 1 WHERE id = 2", {}},
-                         {"SELECT 1;\nUPDATE t SET a = 1;\nUPDATE u SET b = 2", {update + "2", update + "2"}},
-                         {"WITH c AS (SELECT 1 AS x) UPDATE t SET a = 1", {update + "1"}},
-                         {"UPDATE t SET a = u.b FROM u WHERE t.id = u.id", {}},
-                         {"UPDATE t SET a = (SELECT MAX(b) FROM u WHERE u.id = t.id)", {update + "1"}},
-                         {"UPDATE t SET a = 'WHERE'", {update + "1"}},
-                         {"UPDATE t SET a = 1 -- WHERE id = 1", {update + "1"}},
-                         {"UPDATE \"where\" SET \"where\" = 1", {update + "1"}},
-                         {"-- updated nightly\nUPDATE t SET a = 1", {update + "1"}},
-                         {"UPDATE t SET a = 1 RETURNING a", {update + "1"}},
-                         {"UPDATE t JOIN u ON t.k = u.k SET t.a = u.b", {update + "1"}},
-                         {"SELECT * FROM updates", {}},
-                         {"INSERT INTO t SELECT * FROM u", {}},
-                         {"MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a", {}},
-                         {"DELETE FROM t", {}},
-                     });
+  check_rule(
+      "L002",
+      {
+          {"UPDATE t SET a = 1", {update + "1"}},
+          {"UPDATE t SET a = 1 WHERE id = 2", {}},
+          {"SELECT 1;\nUPDATE t SET a = 1;\nUPDATE u SET b = 2", {update + "2", update + "2"}},
+          {"WITH c AS (SELECT 1 AS x) UPDATE t SET a = 1", {update + "1"}},
+          {"UPDATE t SET a = u.b FROM u WHERE t.id = u.id", {}},
+          {"UPDATE t SET a = (SELECT MAX(b) FROM u WHERE u.id = t.id)", {update + "1"}},
+          {"UPDATE t SET a = 'WHERE'", {update + "1"}},
+          {"UPDATE t SET a = 1 -- WHERE id = 1", {update + "1"}},
+          {"UPDATE \"where\" SET \"where\" = 1", {update + "1"}},
+          {"-- updated nightly\nUPDATE t SET a = 1", {update + "1"}},
+          {"UPDATE t SET a = 1 RETURNING a", {update + "1"}},
+          {"UPDATE t JOIN u ON t.k = u.k SET t.a = u.b", {update + "1"}},
+          {"SELECT * FROM updates", {}},
+          {"INSERT INTO t SELECT * FROM u", {}},
+          {"MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a", {}},
+          {"DELETE FROM t", {}},
+      });
   const std::string del = "error|DELETE without WHERE clause will delete all rows|";
   check_rule("L003", {
                          {"DELETE FROM t", {del + "1"}},
                          {"DELETE FROM t WHERE a = 1", {}},
-                         {"SELECT 1;\nDELETE FROM t;\nDELETE FROM u WHERE a = 1;\nDELETE FROM v", {del + "2", del + "2"}},
+                         {"SELECT 1;\nDELETE FROM t;\nDELETE FROM u WHERE a = 1;\nDELETE FROM v",
+                          {del + "2", del + "2"}},
                          {"DELETE FROM t USING u WHERE t.id = u.id", {}},
                          {"WITH stale AS (SELECT id FROM u) DELETE FROM t", {del + "1"}},
                          {"DELETE FROM t WHERE id IN (SELECT id FROM u)", {}},
@@ -231,71 +251,80 @@ TEST(LintRules, L010AndL025Functions) {
                          {"SELECT COUNT(*), COUNT(1), COUNT(a) + 1 FROM t", {}},
                          {"SELECT a FROM t HAVING COUNT(a) > 1", {}},
                      });
-  check_rule("L025", {
-                         {"SELECT ROW_NUMBER() OVER (ORDER BY x) FROM t",
-                          {"info|ROW_NUMBER() without PARTITION BY operates over the entire result set|1"}},
-                         {"SELECT LAG(x) OVER (ORDER BY x) AS p FROM t",
-                          {"info|LAG() without PARTITION BY operates over the entire result set|1"}},
-                         {"SELECT ROW_NUMBER() OVER (PARTITION BY y ORDER BY x) FROM t", {}},
-                         {"SELECT ROW_NUMBER() OVER w FROM t WINDOW w AS (ORDER BY x)", {}},
-                         {"SELECT SUM(x) OVER () FROM t", {}},
-                         {"SELECT 1 + ROW_NUMBER() OVER (ORDER BY x) FROM t", {}},
-                     });
+  check_rule("L025",
+             {
+                 {"SELECT ROW_NUMBER() OVER (ORDER BY x) FROM t",
+                  {"info|ROW_NUMBER() without PARTITION BY operates over the entire result set|1"}},
+                 {"SELECT LAG(x) OVER (ORDER BY x) AS p FROM t",
+                  {"info|LAG() without PARTITION BY operates over the entire result set|1"}},
+                 {"SELECT ROW_NUMBER() OVER (PARTITION BY y ORDER BY x) FROM t", {}},
+                 {"SELECT ROW_NUMBER() OVER w FROM t WINDOW w AS (ORDER BY x)", {}},
+                 {"SELECT SUM(x) OVER () FROM t", {}},
+                 {"SELECT 1 + ROW_NUMBER() OVER (ORDER BY x) FROM t", {}},
+             });
 }
 
 TEST(LintRules, L012MissingTableAlias) {
   check_rule("L012", {
-                         {"SELECT * FROM a JOIN b ON a.x = b.x", {"info|Multi-table query without aliases for: a, b|1"}},
-                         {"SELECT * FROM a x JOIN b ON x.x = b.x", {"info|Multi-table query without aliases for: b|1"}},
+                         {"SELECT * FROM a JOIN b ON a.x = b.x",
+                          {"info|Multi-table query without aliases for: a, b|1"}},
+                         {"SELECT * FROM a x JOIN b ON x.x = b.x",
+                          {"info|Multi-table query without aliases for: b|1"}},
                          {"SELECT * FROM a", {}},
                          {"SELECT * FROM a x, (SELECT 1) y", {}},
-                         {"SELECT * FROM \"A\" JOIN b AS \"B\" ON 1 = 1", {"info|Multi-table query without aliases for: \"A\"|1"}},
+                         {"SELECT * FROM \"A\" JOIN b AS \"B\" ON 1 = 1",
+                          {"info|Multi-table query without aliases for: \"A\"|1"}},
                      });
 }
 
 TEST(LintRules, L013CorrelatedSubquery) {
-  check_rule("L013", {
-                         {"SELECT * FROM orders o WHERE EXISTS (SELECT 1 FROM items i WHERE i.order_id = o.id)",
-                          {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
-                         {"SELECT * FROM orders o WHERE id IN (SELECT order_id FROM items)",
-                          {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
-                         {"SELECT * FROM t x WHERE a > (SELECT MAX(b) FROM u WHERE u.c = x.c)",
-                          {"warning|Correlated scalar subquery detected — may cause N+1 query pattern|1"}},
-                         {"SELECT * FROM accounts a2 WHERE a IN (SELECT b FROM u)", {}},
-                         // Textual: the alias o inside the word "orders" counts.
-                         {"SELECT * FROM users o WHERE a IN (SELECT b FROM orders)",
-                          {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
-                         {"SELECT 1 WHERE EXISTS (SELECT 1 FROM t)", {}},
-                     });
+  check_rule(
+      "L013",
+      {
+          {"SELECT * FROM orders o WHERE EXISTS (SELECT 1 FROM items i WHERE i.order_id = o.id)",
+           {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
+          {"SELECT * FROM orders o WHERE id IN (SELECT order_id FROM items)",
+           {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
+          {"SELECT * FROM t x WHERE a > (SELECT MAX(b) FROM u WHERE u.c = x.c)",
+           {"warning|Correlated scalar subquery detected — may cause N+1 query pattern|1"}},
+          {"SELECT * FROM accounts a2 WHERE a IN (SELECT b FROM u)", {}},
+          // Textual: the alias o inside the word "orders" counts.
+          {"SELECT * FROM users o WHERE a IN (SELECT b FROM orders)",
+           {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
+          {"SELECT 1 WHERE EXISTS (SELECT 1 FROM t)", {}},
+      });
 }
 
 TEST(LintRules, L014NonSargablePredicate) {
-  check_rule("L014", {
-                         {"SELECT a FROM t WHERE UPPER(name) = 'X'",
-                          {"warning|Wrapping column in UPPER() prevents index usage (non-SARGable)|1"}},
-                         {"SELECT date_col\nFROM t\nWHERE DATE(created_at) >= '2024-01-01'",
-                          {"warning|Wrapping column in DATE() prevents index usage (non-SARGable)|1"}},
-                         {"SELECT a FROM t WHERE UPPER(a) = LOWER(b)", {}},
-                         {"SELECT a FROM t WHERE NOT UPPER(a) = 'X'", {}},
-                         {"SELECT a FROM t WHERE UPPER('x') = a", {}},
-                     });
+  check_rule("L014",
+             {
+                 {"SELECT a FROM t WHERE UPPER(name) = 'X'",
+                  {"warning|Wrapping column in UPPER() prevents index usage (non-SARGable)|1"}},
+                 {"SELECT date_col\nFROM t\nWHERE DATE(created_at) >= '2024-01-01'",
+                  {"warning|Wrapping column in DATE() prevents index usage (non-SARGable)|1"}},
+                 {"SELECT a FROM t WHERE UPPER(a) = LOWER(b)", {}},
+                 {"SELECT a FROM t WHERE NOT UPPER(a) = 'X'", {}},
+                 {"SELECT a FROM t WHERE UPPER('x') = a", {}},
+             });
 }
 
 TEST(LintRules, L015NotInSubquery) {
-  check_rule("L015", {
-                         {"SELECT * FROM t WHERE a NOT IN (SELECT b FROM u) AND c = 1",
-                          {"error|NOT IN (subquery) returns no rows if any subquery value is NULL|1"}},
-                         {"SELECT * FROM t WHERE NOT (a IN (SELECT b FROM u))", {}},
-                         {"SELECT * FROM t WHERE a IN (SELECT b FROM u)", {}},
-                         {"SELECT * FROM t WHERE a NOT IN (1, 2)", {}},
-                         {"SELECT * FROM t WHERE a = 'NOT IN (SELECT b FROM u)' -- NOT IN (SELECT 1)", {}},
-                     });
+  check_rule("L015",
+             {
+                 {"SELECT * FROM t WHERE a NOT IN (SELECT b FROM u) AND c = 1",
+                  {"error|NOT IN (subquery) returns no rows if any subquery value is NULL|1"}},
+                 {"SELECT * FROM t WHERE NOT (a IN (SELECT b FROM u))", {}},
+                 {"SELECT * FROM t WHERE a IN (SELECT b FROM u)", {}},
+                 {"SELECT * FROM t WHERE a NOT IN (1, 2)", {}},
+                 {"SELECT * FROM t WHERE a = 'NOT IN (SELECT b FROM u)' -- NOT IN (SELECT 1)", {}},
+             });
 }
 
 TEST(LintRules, L016UnusedCte) {
   check_rule("L016", {
                          {"WITH a AS (SELECT 1), b AS (SELECT * FROM a) SELECT * FROM b", {}},
-                         {"WITH a AS (SELECT 1) SELECT 2", {"info|CTE 'a' is defined but never referenced|1"}},
+                         {"WITH a AS (SELECT 1) SELECT 2",
+                          {"info|CTE 'a' is defined but never referenced|1"}},
                          {"SELECT 1;\nWITH Unused AS (SELECT 1) SELECT 2",
                           {"info|CTE 'Unused' is defined but never referenced|2"}},
                          {"WITH ord AS (SELECT 1) SELECT * FROM orders", {}},
@@ -304,7 +333,8 @@ TEST(LintRules, L016UnusedCte) {
 }
 
 TEST(LintRules, L017UnionWithoutAll) {
-  const std::string f = "warning|UNION without ALL forces a deduplication sort — consider UNION ALL|1";
+  const std::string f =
+      "warning|UNION without ALL forces a deduplication sort — consider UNION ALL|1";
   check_rule("L017", {
                          {"SELECT 1 UNION SELECT 2 UNION ALL SELECT 3", {f}},
                          {"SELECT 1 UNION SELECT 2 UNION SELECT 3", {f, f}},
@@ -317,16 +347,21 @@ TEST(LintRules, L017UnionWithoutAll) {
 
 TEST(LintRules, L018AndL004OnCommaJoins) {
   check_rule("L018", {
-                         {"SELECT * FROM a, b", {"warning|Implicit cross join — comma-separated tables: a, b|1"}},
-                         {"SELECT * FROM a, b WHERE a.id = b.id", {"warning|Implicit cross join — comma-separated tables: a, b|1"}},
-                         {"SELECT * FROM a JOIN c ON a.x = c.x, b", {"warning|Implicit cross join — comma-separated tables: a, b|1"}},
-                         {"SELECT * FROM (SELECT 1) x, (SELECT 2) y", {"warning|Implicit cross join — comma-separated tables: |1"}},
+                         {"SELECT * FROM a, b",
+                          {"warning|Implicit cross join — comma-separated tables: a, b|1"}},
+                         {"SELECT * FROM a, b WHERE a.id = b.id",
+                          {"warning|Implicit cross join — comma-separated tables: a, b|1"}},
+                         {"SELECT * FROM a JOIN c ON a.x = c.x, b",
+                          {"warning|Implicit cross join — comma-separated tables: a, b|1"}},
+                         {"SELECT * FROM (SELECT 1) x, (SELECT 2) y",
+                          {"warning|Implicit cross join — comma-separated tables: |1"}},
                          {"SELECT * FROM a JOIN b ON a.x = b.x", {}},
                      });
 }
 
 TEST(LintRules, L019SelectStarInSubquery) {
-  const std::string f = "warning|SELECT * inside a subquery — consider listing columns explicitly|1";
+  const std::string f =
+      "warning|SELECT * inside a subquery — consider listing columns explicitly|1";
   check_rule("L019", {
                          {"SELECT * FROM (SELECT * FROM t) x", {f}},
                          {"SELECT a FROM t WHERE EXISTS (SELECT * FROM u)", {f}},
@@ -337,22 +372,25 @@ TEST(LintRules, L019SelectStarInSubquery) {
 }
 
 TEST(LintRules, L020AndL024JoinConditions) {
-  check_rule("L020", {
-                         {"SELECT * FROM a JOIN b ON a.x = b.x OR a.y = b.y",
-                          {"warning|OR condition in JOIN ON clause — may cause cartesian-like behavior|1"}},
-                         {"SELECT * FROM a JOIN b ON (a.x = b.x AND (a.y = 1 OR a.z = 2))",
-                          {"warning|OR condition in JOIN ON clause — may cause cartesian-like behavior|1"}},
-                         {"SELECT * FROM a JOIN b ON COALESCE(a.x OR a.y, b.z)", {}},
-                         {"SELECT * FROM orders JOIN b ON a.x = b.x WHERE a = 1 OR b = 2", {}},
-                     });
-  const std::string non_equi = "warning|Non-equi join condition detected — may produce large result sets|1";
-  check_rule("L024", {
-                         {"SELECT * FROM a JOIN b ON a.x = b.x AND a.d >= b.start", {non_equi}},
-                         {"SELECT * FROM a JOIN b ON a.x = b.x AND a.name LIKE 'x%'", {non_equi}},
-                         {"SELECT * FROM a JOIN b ON a.x = b.x AND a.name NOT LIKE b.p", {non_equi}},
-                         {"SELECT * FROM a JOIN b ON a.x = b.x AND a.d > 5", {}},
-                         {"SELECT * FROM a JOIN b ON a.id = b.id", {}},
-                     });
+  check_rule("L020",
+             {
+                 {"SELECT * FROM a JOIN b ON a.x = b.x OR a.y = b.y",
+                  {"warning|OR condition in JOIN ON clause — may cause cartesian-like behavior|1"}},
+                 {"SELECT * FROM a JOIN b ON (a.x = b.x AND (a.y = 1 OR a.z = 2))",
+                  {"warning|OR condition in JOIN ON clause — may cause cartesian-like behavior|1"}},
+                 {"SELECT * FROM a JOIN b ON COALESCE(a.x OR a.y, b.z)", {}},
+                 {"SELECT * FROM orders JOIN b ON a.x = b.x WHERE a = 1 OR b = 2", {}},
+             });
+  const std::string non_equi =
+      "warning|Non-equi join condition detected — may produce large result sets|1";
+  check_rule("L024",
+             {
+                 {"SELECT * FROM a JOIN b ON a.x = b.x AND a.d >= b.start", {non_equi}},
+                 {"SELECT * FROM a JOIN b ON a.x = b.x AND a.name LIKE 'x%'", {non_equi}},
+                 {"SELECT * FROM a JOIN b ON a.x = b.x AND a.name NOT LIKE b.p", {non_equi}},
+                 {"SELECT * FROM a JOIN b ON a.x = b.x AND a.d > 5", {}},
+                 {"SELECT * FROM a JOIN b ON a.id = b.id", {}},
+             });
 }
 
 TEST(LintRules, L021OrderByWithoutLimitInSubquery) {
@@ -373,26 +411,34 @@ TEST(LintRules, L022LargeInList) {
   };
   const std::string big = in_list(101);
   const std::string limit = in_list(100);
-  check_rule("L022", {
-                         {big.c_str(), {"warning|IN list has 101 values — consider using a temporary table or JOIN|1"}},
-                         {limit.c_str(), {}},
-                     });
+  check_rule("L022",
+             {
+                 {big.c_str(),
+                  {"warning|IN list has 101 values — consider using a temporary table or JOIN|1"}},
+                 {limit.c_str(), {}},
+             });
 }
 
 TEST(LintRules, L023MissingPartitionFilter) {
-  const std::string f = "warning|Table 'events' is partitioned by [event_date] but no partition filter found in WHERE|1";
-  check_rule("L023", {
-                         {"SELECT * FROM events WHERE user_id = 1", {f}},
-                         {"SELECT * FROM events e WHERE e.event_date = '2024-01-01'", {}},
-                         {"SELECT * FROM events e WHERE EVENT_DATE BETWEEN '2024-01-01' AND '2024-02-01'", {}},
-                         {"SELECT * FROM events e WHERE user_id = 1", {f, f}},
-                         {"SELECT * FROM \"events\" WHERE user_id = 1", {}},
-                         {"SELECT * FROM orders", {}},
-                     });
+  const std::string f =
+      "warning|Table 'events' is partitioned by [event_date] but no partition filter found in "
+      "WHERE|1";
+  check_rule(
+      "L023",
+      {
+          {"SELECT * FROM events WHERE user_id = 1", {f}},
+          {"SELECT * FROM events e WHERE e.event_date = '2024-01-01'", {}},
+          {"SELECT * FROM events e WHERE EVENT_DATE BETWEEN '2024-01-01' AND '2024-02-01'", {}},
+          {"SELECT * FROM events e WHERE user_id = 1", {f, f}},
+          {"SELECT * FROM \"events\" WHERE user_id = 1", {}},
+          {"SELECT * FROM orders", {}},
+      });
 }
 
 TEST(LintRules, L026GroupByPrimaryKey) {
-  const std::string f = "info|GROUP BY on primary key column 'id' in table 'users' — each group has exactly one row|1";
+  const std::string f =
+      "info|GROUP BY on primary key column 'id' in table 'users' — each group has exactly one "
+      "row|1";
   check_rule("L026", {
                          {"SELECT id FROM users GROUP BY id", {f}},
                          {"SELECT u.id FROM users u GROUP BY id", {f, f}},

@@ -9,13 +9,13 @@
 #include <map>
 #include <sstream>
 
+#include "ast/expression.h"
 #include "general_parser/parse.h"
 #include "quenlith/equivalence/equivalence.h"
 #include "quenlith/explainer/explainer.h"
 #include "quenlith/observability/evaluation.h"
 #include "quenlith/schema/loader.h"
 #include "quenlith/semantic/semantic.h"
-#include "ast/expression.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 
@@ -51,8 +51,8 @@ struct Counts {
   int explained = 0;
   int self_equivalent = 0;
   int regenerated_equivalent = 0;
-  std::map<std::string, int> findings;   // per rule
-  std::map<std::string, int> grades;     // per letter; printed, not pinned: they follow the lint rules
+  std::map<std::string, int> findings;  // per rule
+  std::map<std::string, int> grades;  // per letter; printed, not pinned: they follow the lint rules
   std::map<std::string, int> complexity;  // per explanation level
 };
 
@@ -71,7 +71,8 @@ Counts run_corpus(const char* name) {
     EXPECT_TRUE(explained.valid) << path.filename();
     if (explained.explanation) {
       ++counts.explained;
-      ++counts.complexity[std::string(complexity_level_name(explained.explanation->cost_signals.complexity))];
+      ++counts.complexity[std::string(
+          complexity_level_name(explained.explanation->cost_signals.complexity))];
       EXPECT_FALSE(explained.explanation->plan_steps.empty()) << path.filename();
       EXPECT_NO_THROW(serialize_explain_response(explained).dump());
     }
@@ -98,7 +99,8 @@ Counts run_corpus(const char* name) {
 void print(const Counts& c) {
   for (const auto& [rule, n] : c.findings) std::cout << "finding " << rule << " " << n << "\n";
   for (const auto& [grade, n] : c.grades) std::cout << "grade " << grade << " " << n << "\n";
-  for (const auto& [level, n] : c.complexity) std::cout << "complexity " << level << " " << n << "\n";
+  for (const auto& [level, n] : c.complexity)
+    std::cout << "complexity " << level << " " << n << "\n";
 }
 
 using Tally = std::map<std::string, int>;

@@ -46,7 +46,8 @@ TEST(Evaluation, OverallAndGrades) {
 
 TEST(Evaluation, EndToEnd) {
   const SchemaDefinition schema = shop_schema();
-  // A valid query: complexity from the explanation's score (two unfiltered scans, a join, no limit).
+  // A valid query: complexity from the explanation's score (two unfiltered scans, a join, no
+  // limit).
   const char* joined = "SELECT users.name FROM users JOIN orders ON users.id = orders.user_id";
   const EvaluationResult valid = evaluate_query(joined, schema);
   const double style = lint_score_of(lint_for_scores(joined, schema).severities);
@@ -58,9 +59,11 @@ TEST(Evaluation, EndToEnd) {
   EXPECT_EQ(valid.overall_grade, grade_of(valid.scores.overall));
 
   // An invalid query: syntax 0 and the text heuristic for complexity.
-  const EvaluationResult invalid = evaluate_query("SELECT * FROM userz JOIN notes ON 1 = 1", schema);
+  const EvaluationResult invalid =
+      evaluate_query("SELECT * FROM userz JOIN notes ON 1 = 1", schema);
   EXPECT_EQ(invalid.scores.syntax, 0.0);
-  EXPECT_DOUBLE_EQ(invalid.scores.complexity, complexity_heuristic_score("SELECT * FROM userz JOIN notes ON 1 = 1"));
+  EXPECT_DOUBLE_EQ(invalid.scores.complexity,
+                   complexity_heuristic_score("SELECT * FROM userz JOIN notes ON 1 = 1"));
 
   const auto json = serialize_evaluation_result(invalid);
   EXPECT_EQ(json["safety"], (nlohmann::json{{"score", 1.0}, {"method", "heuristic"}}));

@@ -107,10 +107,15 @@ TEST(PiiQueryCheck, ContainsWholeWord) {
       {"emails", "email", false},
       {"email", "email", true},
       {"anything", "", false},
-      {"x_email email2 email", "email", true},   // only the last occurrence stands alone
-      {"\xc3\xa9mail", "mail", true},            // bytes of a non-ASCII letter are boundaries
+      {"x_email email2 email", "email", true},  // only the last occurrence stands alone
+      {"\xc3\xa9mail", "mail", true},           // bytes of a non-ASCII letter are boundaries
       // A word starting with a non-ASCII letter, first inside a longer word, then alone.
-      {"\xc3\xbc" "bersichtx, \xc3\xbc" "bersicht", "\xc3\xbc" "bersicht", true},
+      {"\xc3\xbc"
+       "bersichtx, \xc3\xbc"
+       "bersicht",
+       "\xc3\xbc"
+       "bersicht",
+       true},
       {"aa", "aaa", false},
   };
   for (const Case& c : cases) {

@@ -15,12 +15,15 @@ schema::ColumnDef column(std::string name) {
 SchemaDefinition shop() {
   SchemaDefinition schema;
   schema.tables["users"].columns = {column("id"), column("name")};
-  schema.tables["orders"].columns = {column("id"), column("user_id"), column("status"), column("created_at")};
+  schema.tables["orders"].columns = {column("id"), column("user_id"), column("status"),
+                                     column("created_at")};
   schema.tables["customers"].columns = {column("id"), column("active")};
   return schema;
 }
 
-std::vector<RewriteSuggestion> suggestions(std::string_view sql) { return rewrite_query(sql, shop()).suggestions; }
+std::vector<RewriteSuggestion> suggestions(std::string_view sql) {
+  return rewrite_query(sql, shop()).suggestions;
+}
 
 const RewriteSuggestion* rule(const std::vector<RewriteSuggestion>& list, std::string_view name) {
   for (const auto& s : list) {
@@ -38,10 +41,12 @@ TEST(Rewriter, NothingForEmptyNonQueryOrUnparsableText) {
   }
 }
 
-// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give nothing.
+// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give
+// nothing.
 TEST(Rewriter, DeeplyParenthesisedQueries) {
   auto nested = [](int depth) {
-    return "SELECT * FROM users WHERE id = " + std::string(depth, '(') + "1" + std::string(depth, ')');
+    return "SELECT * FROM users WHERE id = " + std::string(depth, '(') + "1" +
+           std::string(depth, ')');
   };
   EXPECT_NE(rule(suggestions(nested(60)), "star_to_columns"), nullptr);
   EXPECT_TRUE(suggestions(nested(100000)).empty());
@@ -54,30 +59,35 @@ TEST(Rewriter, StarToColumns) {
   EXPECT_EQ(rule(single, "star_to_columns")->confidence, 0.9);
   const auto joined = suggestions("SELECT * FROM users JOIN orders ON users.id = orders.user_id");
   ASSERT_NE(rule(joined, "star_to_columns"), nullptr);
-  EXPECT_TRUE(rule(joined, "star_to_columns")
-                  ->rewritten_sql.starts_with("SELECT  users.id, users.name, orders.id, orders.user_id"));
+  EXPECT_TRUE(
+      rule(joined, "star_to_columns")
+          ->rewritten_sql.starts_with("SELECT  users.id, users.name, orders.id, orders.user_id"));
   EXPECT_EQ(rule(suggestions("SELECT * FROM unknown_table"), "star_to_columns"), nullptr);
   EXPECT_EQ(rule(suggestions("SELECT * FROM (SELECT 1) AS d"), "star_to_columns"), nullptr);
 }
 
 TEST(Rewriter, SubqueryToJoin) {
-  const auto plain = suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders)");
+  const auto plain =
+      suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders)");
   const RewriteSuggestion* join = rule(plain, "subquery_to_join");
   ASSERT_NE(join, nullptr);
   EXPECT_EQ(join->rewritten_sql, "SELECT * FROM customers JOIN orders ON id = orders.user_id");
   EXPECT_EQ(join->explanation, "Convert IN subquery on orders to a JOIN for better performance");
-  const auto with_condition =
-      suggestions("SELECT * FROM customers WHERE active = 1 AND id IN (SELECT user_id FROM orders)");
+  const auto with_condition = suggestions(
+      "SELECT * FROM customers WHERE active = 1 AND id IN (SELECT user_id FROM orders)");
   EXPECT_EQ(rule(with_condition, "subquery_to_join")->rewritten_sql,
             "SELECT * FROM customers JOIN orders ON id = orders.user_id WHERE active = 1");
   // Clauses after the WHERE condition stay behind it.
-  const auto ordered = suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders) ORDER BY id");
+  const auto ordered =
+      suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders) ORDER BY id");
   EXPECT_EQ(rule(ordered, "subquery_to_join")->rewritten_sql,
             "SELECT * FROM customers JOIN orders ON id = orders.user_id ORDER BY id");
   const auto grouped = suggestions(
-      "SELECT active FROM customers WHERE id IN (SELECT user_id FROM orders) AND active = 1 GROUP BY active");
+      "SELECT active FROM customers WHERE id IN (SELECT user_id FROM orders) AND active = 1 GROUP "
+      "BY active");
   EXPECT_EQ(rule(grouped, "subquery_to_join")->rewritten_sql,
-            "SELECT active FROM customers JOIN orders ON id = orders.user_id WHERE active = 1 GROUP BY active");
+            "SELECT active FROM customers JOIN orders ON id = orders.user_id WHERE active = 1 "
+            "GROUP BY active");
   for (const char* sql : {"SELECT * FROM c WHERE id NOT IN (SELECT user_id FROM orders)",
                           "SELECT * FROM c WHERE id IN (SELECT user_id, id FROM orders)",
                           "SELECT * FROM c WHERE id IN (SELECT user_id FROM orders, users)",
@@ -92,15 +102,17 @@ TEST(Rewriter, RedundantDistinct) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->rewritten_sql, "SELECT a, b FROM t GROUP BY a, b");
   EXPECT_EQ(rule(suggestions("SELECT DISTINCT a FROM t"), "redundant_distinct"), nullptr);
-  EXPECT_EQ(rule(suggestions("SELECT DISTINCT ON (a) a FROM t GROUP BY a"), "redundant_distinct"), nullptr);
+  EXPECT_EQ(rule(suggestions("SELECT DISTINCT ON (a) a FROM t GROUP BY a"), "redundant_distinct"),
+            nullptr);
 }
 
 TEST(Rewriter, ExistsInsteadOfCount) {
-  const auto found =
-      suggestions("SELECT * FROM c WHERE (SELECT COUNT(*) FROM orders WHERE orders.cid = c.id) > 0");
+  const auto found = suggestions(
+      "SELECT * FROM c WHERE (SELECT COUNT(*) FROM orders WHERE orders.cid = c.id) > 0");
   const RewriteSuggestion* exists = rule(found, "exists_instead_of_count");
   ASSERT_NE(exists, nullptr);
-  EXPECT_EQ(exists->rewritten_sql, "SELECT * FROM c WHERE EXISTS (SELECT 1 FROM orders WHERE orders.cid = c.id)");
+  EXPECT_EQ(exists->rewritten_sql,
+            "SELECT * FROM c WHERE EXISTS (SELECT 1 FROM orders WHERE orders.cid = c.id)");
   for (const char* sql : {"SELECT * FROM c WHERE (SELECT COUNT(*) FROM o) >= 0",
                           "SELECT * FROM c WHERE (SELECT COUNT(*) FROM o) > 1",
                           "SELECT * FROM c WHERE (SELECT COUNT(*) FROM o) > 0.0",
@@ -112,26 +124,30 @@ TEST(Rewriter, ExistsInsteadOfCount) {
 TEST(Rewriter, UnionToUnionAll) {
   const auto found = suggestions("SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t WHERE y = 2");
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].rewritten_sql, "SELECT a FROM t WHERE x = 1 UNION ALL SELECT a FROM t WHERE y = 2");
+  EXPECT_EQ(found[0].rewritten_sql,
+            "SELECT a FROM t WHERE x = 1 UNION ALL SELECT a FROM t WHERE y = 2");
   EXPECT_EQ(found[0].confidence, 0.6);
-  for (const char* sql : {"SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t",
-                          "SELECT a FROM t WHERE x = 1 UNION ALL SELECT a FROM t WHERE y = 2",
-                          "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM u WHERE y = 2",
-                          "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t WHERE y = 2 UNION SELECT a FROM t "
-                          "WHERE z = 3"}) {
+  for (const char* sql :
+       {"SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t",
+        "SELECT a FROM t WHERE x = 1 UNION ALL SELECT a FROM t WHERE y = 2",
+        "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM u WHERE y = 2",
+        "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t WHERE y = 2 UNION SELECT a FROM t "
+        "WHERE z = 3"}) {
     EXPECT_TRUE(suggestions(sql).empty()) << sql;
   }
 }
 
 TEST(Rewriter, IndexSuggestions) {
-  const auto where = rewrite_query("SELECT id FROM orders WHERE status = 'x' AND status IS NOT NULL", shop());
+  const auto where =
+      rewrite_query("SELECT id FROM orders WHERE status = 'x' AND status IS NOT NULL", shop());
   ASSERT_EQ(where.index_suggestions.size(), 1u);
   EXPECT_EQ(where.index_suggestions[0].table, "orders");
   EXPECT_EQ(where.index_suggestions[0].columns, std::vector<std::string>{"status"});
   EXPECT_EQ(where.index_suggestions[0].reason, "Column 'status' is used in WHERE clause");
   EXPECT_EQ(where.index_suggestions[0].ddl, "CREATE INDEX idx_orders_status ON orders (status);");
 
-  const auto unknown = rewrite_query("SELECT 1 FROM users JOIN orders ON 1 = 1 WHERE mystery = 1", shop());
+  const auto unknown =
+      rewrite_query("SELECT 1 FROM users JOIN orders ON 1 = 1 WHERE mystery = 1", shop());
   ASSERT_FALSE(unknown.index_suggestions.empty());
   EXPECT_EQ(unknown.index_suggestions[0].table, "users");  // the first FROM table
 
@@ -139,9 +155,11 @@ TEST(Rewriter, IndexSuggestions) {
   ASSERT_EQ(inner.index_suggestions.size(), 1u);
   EXPECT_EQ(inner.index_suggestions[0].table, "b");
   EXPECT_EQ(inner.index_suggestions[0].reason, "Column 'a_id' is used in JOIN condition with 'id'");
-  EXPECT_TRUE(rewrite_query("SELECT 1 FROM a JOIN b ON a.id = b.a_id", shop()).index_suggestions.empty());
+  EXPECT_TRUE(
+      rewrite_query("SELECT 1 FROM a JOIN b ON a.id = b.a_id", shop()).index_suggestions.empty());
 
-  const auto ordered = rewrite_query("SELECT id FROM orders WHERE created_at > 1 ORDER BY created_at, id", shop());
+  const auto ordered =
+      rewrite_query("SELECT id FROM orders WHERE created_at > 1 ORDER BY created_at, id", shop());
   ASSERT_EQ(ordered.index_suggestions.size(), 2u);
   EXPECT_EQ(ordered.index_suggestions[1].reason, "Column 'id' is used in ORDER BY");
 }

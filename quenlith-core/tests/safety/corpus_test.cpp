@@ -33,7 +33,8 @@ TEST(InjectionCorpus, EveryKnownPayloadIsFlagged) {
 // UNION-extraction pattern cannot tell apart from a legitimate set operation.
 TEST(InjectionCorpus, BenchmarkQueriesDrawOnlyUnionFindings) {
   for (const char* suite : {"tpch", "tpcds"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
       const SafetyScanResult result =
           scan_query_safety(read_file(entry.path()), default_safety_config());
       EXPECT_EQ(result.statement_count, 1u) << entry.path();

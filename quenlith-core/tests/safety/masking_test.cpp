@@ -12,11 +12,11 @@ TEST(StringLiteralMasking, MasksEveryCharacterOfALiteralWithOneSpace) {
   };
   const Case cases[] = {
       {"SELECT 'a;b' FROM t", "SELECT       FROM t"},
-      {"WHERE x = 'it''s'", "WHERE x =        "},  // a doubled quote stays inside
-      {"SELECT 'abc", "SELECT     "},              // never closed: masked to the end
-      {"SELECT 'é', 1", "SELECT    , 1"},           // one space per character, not per byte
+      {"WHERE x = 'it''s'", "WHERE x =        "},      // a doubled quote stays inside
+      {"SELECT 'abc", "SELECT     "},                  // never closed: masked to the end
+      {"SELECT 'é', 1", "SELECT    , 1"},              // one space per character, not per byte
       {"SELECT \"a;b\", 'x'", "SELECT \"a;b\",    "},  // double quotes do not delimit
-      {"-- it's\nSELECT 1", "-- it           "},  // nor do comments
+      {"-- it's\nSELECT 1", "-- it           "},       // nor do comments
       {"''", "  "},
       {"'", " "},
       {"", ""},
@@ -37,7 +37,8 @@ TEST(StatementSplit, SplitsAtSemicolonsAndDropsEmptyPieces) {
   EXPECT_EQ(split_statements("SELECT 1;"), Pieces{"SELECT 1"});
   EXPECT_EQ(split_statements(";;"), Pieces{});
   EXPECT_EQ(split_statements("  \n "), Pieces{});
-  EXPECT_EQ(split_statements("SELECT 1 -- ; DROP TABLE t"), (Pieces{"SELECT 1 --", "DROP TABLE t"}));
+  EXPECT_EQ(split_statements("SELECT 1 -- ; DROP TABLE t"),
+            (Pieces{"SELECT 1 --", "DROP TABLE t"}));
   // U+3000 IDEOGRAPHIC SPACE and U+00A0 NO-BREAK SPACE are trimmed as white space.
   EXPECT_EQ(split_statements("\xe3\x80\x80SELECT 1\xc2\xa0; \tSELECT 2"),
             (Pieces{"SELECT 1", "SELECT 2"}));

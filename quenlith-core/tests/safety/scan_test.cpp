@@ -9,7 +9,9 @@ namespace {
 
 using Types = std::vector<std::string>;
 
-SafetyScanResult scan(std::string_view sql) { return scan_query_safety(sql, default_safety_config()); }
+SafetyScanResult scan(std::string_view sql) {
+  return scan_query_safety(sql, default_safety_config());
+}
 
 TEST(SafetyScan, SafeQueries) {
   struct Case {
@@ -51,8 +53,9 @@ TEST(SafetyScan, UnsafeQueriesAndTheirScores) {
       {"select 1 union select 2", {ThreatType::union_injection}, 0.85},
       {"SELECT {{ col }} FROM t", {ThreatType::encoding_bypass}, 0.85},
       // Three medium threats: the count part stops at 0.25.
-      {"SELECT 0x41, 0x42, 0x43", {ThreatType::encoding_bypass, ThreatType::encoding_bypass,
-                                   ThreatType::encoding_bypass}, 0.75},
+      {"SELECT 0x41, 0x42, 0x43",
+       {ThreatType::encoding_bypass, ThreatType::encoding_bypass, ThreatType::encoding_bypass},
+       0.75},
   };
   for (const Case& c : cases) {
     const SafetyScanResult result = scan(c.sql);
@@ -72,7 +75,8 @@ TEST(SafetyScan, StatementTypeOfAWordlessTextIsBounded) {
   const SafetyScanResult result = scan(nul_bytes);
   ASSERT_EQ(result.statement_types, Types{std::string(64, '\0')});
   EXPECT_FALSE(result.safe);
-  EXPECT_EQ(scan(std::string(63, 'x') + "\xC3\xA9" + "yz").statement_types, Types{std::string(63, 'X')});
+  EXPECT_EQ(scan(std::string(63, 'x') + "\xC3\xA9" + "yz").statement_types,
+            Types{std::string(63, 'X')});
 }
 
 TEST(SafetyScan, DisallowedStatementThreat) {
@@ -81,7 +85,8 @@ TEST(SafetyScan, DisallowedStatementThreat) {
   const Threat& threat = result.threats[0];
   EXPECT_EQ(threat.severity, ThreatSeverity::critical);
   EXPECT_EQ(threat.message, "Disallowed statement type: INSERT");
-  EXPECT_EQ(threat.detail, R"(Statement type 'INSERT' is not in the allowed list: ["SELECT", "WITH"])");
+  EXPECT_EQ(threat.detail,
+            R"(Statement type 'INSERT' is not in the allowed list: ["SELECT", "WITH"])");
   EXPECT_EQ(threat.matched_pattern, "INSERT");
   EXPECT_FALSE(threat.location.has_value());
 }

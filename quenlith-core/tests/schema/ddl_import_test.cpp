@@ -28,14 +28,15 @@ std::string import_error(std::string_view sql, SqlDialect dialect = SqlDialect::
 }
 
 TEST(DdlImport, ReadsColumnsNullabilityAndKeysAndExportsTheFixedLayout) {
-  const SchemaDefinition schema = imported(
-      "CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(100) NOT NULL, note TEXT)");
+  const SchemaDefinition schema =
+      imported("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(100) NOT NULL, note TEXT)");
   EXPECT_EQ(schema.version, "1");
   ASSERT_EQ(schema.tables.size(), 1u);
   const TableDef& t = schema.tables.at("t");
   ASSERT_EQ(t.columns.size(), 3u);
   EXPECT_EQ(t.columns[0], (schema::ColumnDef{.name = "id", .type = "INT", .nullable = false}));
-  EXPECT_EQ(t.columns[1], (schema::ColumnDef{.name = "name", .type = "VARCHAR", .nullable = false}));
+  EXPECT_EQ(t.columns[1],
+            (schema::ColumnDef{.name = "name", .type = "VARCHAR", .nullable = false}));
   EXPECT_EQ(t.columns[2], (schema::ColumnDef{.name = "note", .type = "VARCHAR", .nullable = true}));
   EXPECT_EQ(t.primary_key, (std::vector<std::string>{"id"}));
   EXPECT_EQ(schema_to_ddl(schema),
@@ -61,17 +62,32 @@ TEST(DdlImport, MapsTypes) {
     std::string type;
     std::string stored;
   };
-  for (const Case& c : {Case{"NUMERIC(10, 2)", "DECIMAL(10,2)"}, Case{"DECIMAL(7)", "DECIMAL(7)"},
-                        Case{"DEC", "DECIMAL"}, Case{"TIMESTAMP WITH TIME ZONE", "TIMESTAMP"},
-                        Case{"TIME(3)", "TIME"}, Case{"VARCHAR(255)", "VARCHAR"},
-                        Case{"CHARACTER VARYING(9)", "VARCHAR"}, Case{"STRING", "VARCHAR"},
-                        Case{"CHAR(2)", "CHAR"}, Case{"BYTEA", "BINARY"}, Case{"BLOB", "BINARY"},
-                        Case{"REAL", "FLOAT"}, Case{"FLOAT4", "FLOAT"}, Case{"INT2", "SMALLINT"},
-                        Case{"INTEGER", "INT"}, Case{"INT8", "BIGINT"}, Case{"FLOAT8", "DOUBLE"},
-                        Case{"DOUBLE PRECISION", "DOUBLE"}, Case{"BOOL", "BOOLEAN"},
-                        Case{"DATETIME", "DATETIME"}, Case{"JSONB", "JSON"},
-                        Case{"bigserial", "INT"}, Case{"serial", "INT"}, Case{"variant", "JSON"},
-                        Case{"order_status", "ORDER_STATUS"}, Case{"UUID", "UUID"}}) {
+  for (const Case& c : {Case{"NUMERIC(10, 2)", "DECIMAL(10,2)"},
+                        Case{"DECIMAL(7)", "DECIMAL(7)"},
+                        Case{"DEC", "DECIMAL"},
+                        Case{"TIMESTAMP WITH TIME ZONE", "TIMESTAMP"},
+                        Case{"TIME(3)", "TIME"},
+                        Case{"VARCHAR(255)", "VARCHAR"},
+                        Case{"CHARACTER VARYING(9)", "VARCHAR"},
+                        Case{"STRING", "VARCHAR"},
+                        Case{"CHAR(2)", "CHAR"},
+                        Case{"BYTEA", "BINARY"},
+                        Case{"BLOB", "BINARY"},
+                        Case{"REAL", "FLOAT"},
+                        Case{"FLOAT4", "FLOAT"},
+                        Case{"INT2", "SMALLINT"},
+                        Case{"INTEGER", "INT"},
+                        Case{"INT8", "BIGINT"},
+                        Case{"FLOAT8", "DOUBLE"},
+                        Case{"DOUBLE PRECISION", "DOUBLE"},
+                        Case{"BOOL", "BOOLEAN"},
+                        Case{"DATETIME", "DATETIME"},
+                        Case{"JSONB", "JSON"},
+                        Case{"bigserial", "INT"},
+                        Case{"serial", "INT"},
+                        Case{"variant", "JSON"},
+                        Case{"order_status", "ORDER_STATUS"},
+                        Case{"UUID", "UUID"}}) {
     const SchemaDefinition schema = imported("CREATE TABLE t (c " + c.type + ")");
     EXPECT_EQ(schema.tables.at("t").columns.at(0).type, c.stored) << c.type;
   }
@@ -91,7 +107,8 @@ TEST(DdlImport, KeysTablesByTheLastNamePartAndReadsTableForeignKeysOnly) {
   EXPECT_EQ(upper.foreign_keys[0],
             (ForeignKeyDef{{"x", "y"}, ForeignKeyRef{"customers", {"a", "b"}}}));
   EXPECT_EQ(upper.foreign_keys[1], (ForeignKeyDef{{"y"}, ForeignKeyRef{"other", {}}}));
-  EXPECT_TRUE(imported("CREATE TABLE o (c INT REFERENCES p(id))").tables.at("o").foreign_keys.empty());
+  EXPECT_TRUE(
+      imported("CREATE TABLE o (c INT REFERENCES p(id))").tables.at("o").foreign_keys.empty());
 }
 
 TEST(DdlImport, KeepsTablesWithoutColumnsAndTheDialectPassedIn) {
@@ -112,7 +129,8 @@ TEST(DdlImport, ReportsParseFailuresAndTextsWithoutTables) {
 }
 
 TEST(DdlImport, ReadsTheTpcSchemas) {
-  for (const auto& [file, tables] : {std::pair{"tpch/schema.sql", 8u}, std::pair{"tpcds/schema.sql", 24u}}) {
+  for (const auto& [file, tables] :
+       {std::pair{"tpch/schema.sql", 8u}, std::pair{"tpcds/schema.sql", 24u}}) {
     auto schema = load_schema_file(fs::path(QUENLITH_FIXTURE_DIR) / file);
     ASSERT_TRUE(schema) << schema.error().message();
     EXPECT_EQ(schema->tables.size(), tables) << file;
@@ -135,13 +153,11 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
     std::string file;
     SqlDialect dialect;
   };
-  for (const Case& c : {Case{"postgres.sql", SqlDialect::postgres},
-                        Case{"mysql.sql", SqlDialect::mysql},
-                        Case{"snowflake.sql", SqlDialect::snowflake},
-                        Case{"clickhouse.sql", SqlDialect::clickhouse},
-                        Case{"hive_spark.sql", SqlDialect::spark},
-                        Case{"bigquery.sql", SqlDialect::bigquery},
-                        Case{"tsql.sql", SqlDialect::tsql}}) {
+  for (const Case& c :
+       {Case{"postgres.sql", SqlDialect::postgres}, Case{"mysql.sql", SqlDialect::mysql},
+        Case{"snowflake.sql", SqlDialect::snowflake},
+        Case{"clickhouse.sql", SqlDialect::clickhouse}, Case{"hive_spark.sql", SqlDialect::spark},
+        Case{"bigquery.sql", SqlDialect::bigquery}, Case{"tsql.sql", SqlDialect::tsql}}) {
     auto schema = load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / c.file, c.dialect);
     ASSERT_TRUE(schema) << c.file << ": " << schema.error().message();
     EXPECT_FALSE(schema->tables.empty()) << c.file;
@@ -151,22 +167,25 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
     again->dialect = c.dialect;
     EXPECT_EQ(*again, *schema) << c.file << "\n" << schema_to_ddl(*schema);
   }
-  const auto postgres =
-      load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "postgres.sql", SqlDialect::postgres);
+  const auto postgres = load_schema_sql_file(
+      fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "postgres.sql", SqlDialect::postgres);
   const TableDef& customers = postgres->tables.at("customers");
-  EXPECT_EQ(customers.columns.at(0), (schema::ColumnDef{.name = "customer_id", .type = "INT", .nullable = false}));
+  EXPECT_EQ(customers.columns.at(0),
+            (schema::ColumnDef{.name = "customer_id", .type = "INT", .nullable = false}));
   EXPECT_EQ(customers.primary_key, (std::vector<std::string>{"customer_id"}));
-  const auto tsql = load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "tsql.sql", SqlDialect::tsql);
+  const auto tsql =
+      load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "tsql.sql", SqlDialect::tsql);
   EXPECT_EQ(tsql->tables.at("Employees").primary_key, (std::vector<std::string>{"EmployeeID"}));
   EXPECT_EQ(tsql->tables.at("Employees").columns.at(1).type, "VARCHAR");
-  const auto bigquery =
-      load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "bigquery.sql", SqlDialect::bigquery);
+  const auto bigquery = load_schema_sql_file(
+      fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "bigquery.sql", SqlDialect::bigquery);
   EXPECT_TRUE(bigquery->tables.contains("orders"));
 }
 
 TEST(DdlImport, KeyColumnsWithoutDirectionOrPrefixLength) {
   const SchemaDefinition schema = imported(
-      "CREATE TABLE t (a INT, b VARCHAR(100), \"c DESC\" INT, PRIMARY KEY (a DESC, b(10), \"c DESC\"))");
+      "CREATE TABLE t (a INT, b VARCHAR(100), \"c DESC\" INT, PRIMARY KEY (a DESC, b(10), \"c "
+      "DESC\"))");
   EXPECT_EQ(schema.tables.at("t").primary_key, (std::vector<std::string>{"a", "b", "c DESC"}));
 }
 

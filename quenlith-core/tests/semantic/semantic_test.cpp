@@ -32,14 +32,19 @@ TEST(Semantic, RulesFireAndStaySilent) {
       {"SELECT status FROM orders GROUP BY status HAVING count(*) > 1", {}},
       {"SELECT u.name, count(*) FROM users u JOIN orders o ON u.id = o.user_id GROUP BY u.name",
        {"duplicate_counting"}},
-      {"SELECT u.name, max(o.amount) FROM users u JOIN orders o ON u.id = o.user_id GROUP BY u.name", {}},
-      {"SELECT DISTINCT u.name FROM users u JOIN orders o ON u.id = o.user_id", {"unnecessary_distinct"}},
+      {"SELECT u.name, max(o.amount) FROM users u JOIN orders o ON u.id = o.user_id GROUP BY "
+       "u.name",
+       {}},
+      {"SELECT DISTINCT u.name FROM users u JOIN orders o ON u.id = o.user_id",
+       {"unnecessary_distinct"}},
       {"SELECT DISTINCT name FROM users", {}},
       {"SELECT id FROM users WHERE email = NULL", {"null_unsafe_comparison"}},
       {"SELECT id FROM users WHERE NOT (email <> NULL)", {"null_unsafe_comparison"}},
       {"SELECT id FROM users WHERE email IS NULL", {}},
-      {"SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE u.name = 'x'", {"filter_order"}},
-      {"SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE o.amount > 1", {"filter_order"}},
+      {"SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE u.name = 'x'",
+       {"filter_order"}},
+      {"SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE o.amount > 1",
+       {"filter_order"}},
       {"SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE u.name = o.status", {}},
       {"SELECT id FROM users WHERE CAST(name AS INTEGER) = 5", {"implicit_type_coercion"}},
       {"SELECT id FROM users WHERE name = 'x'", {}},
@@ -54,7 +59,8 @@ TEST(Semantic, RulesFireAndStaySilent) {
 }
 
 TEST(Semantic, FindingTexts) {
-  const auto cartesian = check_query_semantics("SELECT users.name FROM users, orders", shop_schema());
+  const auto cartesian =
+      check_query_semantics("SELECT users.name FROM users, orders", shop_schema());
   ASSERT_EQ(cartesian.findings.size(), 1u);
   const auto& f = cartesian.findings[0];
   EXPECT_EQ(f.message, "Cartesian product detected between 'users' and 'orders'");
@@ -63,22 +69,29 @@ TEST(Semantic, FindingTexts) {
   EXPECT_DOUBLE_EQ(cartesian.semantic_score, 1 - 0.3 * 0.95);
   EXPECT_EQ(cartesian.passed_checks.size(), 9u);
 
-  const auto key = check_query_semantics("SELECT 1 FROM users JOIN orders ON users.name = orders.status", shop_schema());
+  const auto key = check_query_semantics(
+      "SELECT 1 FROM users JOIN orders ON users.name = orders.status", shop_schema());
   ASSERT_EQ(key.findings.size(), 1u);
-  EXPECT_EQ(key.findings[0].message, "JOIN on users.name = orders.status does not match any foreign key relationship");
+  EXPECT_EQ(key.findings[0].message,
+            "JOIN on users.name = orders.status does not match any foreign key relationship");
   EXPECT_EQ(key.findings[0].suggestion, "Use the FK relationship: orders.user_id = users.id");
 
-  const auto null_eq = check_query_semantics("SELECT id FROM users WHERE NULL = email", shop_schema());
+  const auto null_eq =
+      check_query_semantics("SELECT id FROM users WHERE NULL = email", shop_schema());
   ASSERT_EQ(null_eq.findings.size(), 1u);
   EXPECT_EQ(null_eq.findings[0].suggestion, "users.email IS NULL");
-  const auto null_ne = check_query_semantics("SELECT id FROM users WHERE email <> NULL", shop_schema());
+  const auto null_ne =
+      check_query_semantics("SELECT id FROM users WHERE email <> NULL", shop_schema());
   EXPECT_EQ(null_ne.findings[0].suggestion, "users.email IS NOT NULL");
-  EXPECT_EQ(null_ne.findings[0].message, "Comparing with NULL using '!=' — this always evaluates to NULL/UNKNOWN");
+  EXPECT_EQ(null_ne.findings[0].message,
+            "Comparing with NULL using '!=' — this always evaluates to NULL/UNKNOWN");
 
   const auto counting = check_query_semantics(
-      "SELECT u.name, count(*) FROM users u JOIN orders o ON u.id = o.user_id GROUP BY u.name", shop_schema());
+      "SELECT u.name, count(*) FROM users u JOIN orders o ON u.id = o.user_id GROUP BY u.name",
+      shop_schema());
   ASSERT_EQ(counting.findings.size(), 1u);
-  EXPECT_EQ(counting.findings[0].message.rfind("Potential duplicate counting: aggregate count(", 0), 0u);
+  EXPECT_EQ(counting.findings[0].message.rfind("Potential duplicate counting: aggregate count(", 0),
+            0u);
   EXPECT_NE(counting.findings[0].message.find("between 'users' and 'orders'"), std::string::npos);
 
   const auto mixed = check_query_semantics("SELECT name, count(*) FROM users", shop_schema());
@@ -86,10 +99,13 @@ TEST(Semantic, FindingTexts) {
 
   const auto left = check_query_semantics(
       "SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE u.name = 'x'", shop_schema());
-  EXPECT_EQ(left.findings[0].message, "Filter applied after JOIN could be pushed down to left side");
+  EXPECT_EQ(left.findings[0].message,
+            "Filter applied after JOIN could be pushed down to left side");
 
-  const auto self = check_query_semantics("SELECT 1 FROM users JOIN users AS b ON users.id = b.id", shop_schema());
-  EXPECT_EQ(self.findings[0].message, "Table 'users' is referenced 2 times without sufficient aliases");
+  const auto self = check_query_semantics("SELECT 1 FROM users JOIN users AS b ON users.id = b.id",
+                                          shop_schema());
+  EXPECT_EQ(self.findings[0].message,
+            "Table 'users' is referenced 2 times without sufficient aliases");
 }
 
 TEST(Semantic, ScoreInvalidQueryAndJson) {
@@ -106,11 +122,12 @@ TEST(Semantic, ScoreInvalidQueryAndJson) {
   EXPECT_TRUE(bad.passed_checks.empty());
   EXPECT_EQ(bad.validation_errors, (std::vector<std::string>{"Table 'userz' not found"}));
 
-  std::vector<SemanticFinding> heavy(5, SemanticFinding{"x", SemanticSeverity::error, "", "", {}, 0.99});
+  std::vector<SemanticFinding> heavy(
+      5, SemanticFinding{"x", SemanticSeverity::error, "", "", {}, 0.99});
   EXPECT_EQ(semantic_score(heavy), 0.0);
 
-  const auto json = serialize_semantic_response(
-      check_query_semantics("SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE u.name = 'x'", shop_schema()));
+  const auto json = serialize_semantic_response(check_query_semantics(
+      "SELECT 1 FROM users u JOIN orders o ON u.id = o.user_id WHERE u.name = 'x'", shop_schema()));
   EXPECT_EQ(json["findings"][0]["severity"], "info");
   EXPECT_EQ(json["findings"][0]["confidence"], 0.6);
   EXPECT_TRUE(json["findings"][0].contains("suggestion"));

@@ -69,24 +69,34 @@ TEST(Tagger, TreeRulesFireWithTheirDetails) {
       {"SELECT a FROM (SELECT * FROM u) x", kTagSelectStar, {"SELECT * FROM u"}},
       {"SELECT a FROM t WHERE a IN (SELECT * FROM u)", kTagSelectStar, {}},
       // filter_has_func
-      {"SELECT a FROM t WHERE UPPER(name) = 'X'", kTagFilterHasFunc, {"WHERE UPPER(name) = 'X' => | UPPER(name)"}},
+      {"SELECT a FROM t WHERE UPPER(name) = 'X'",
+       kTagFilterHasFunc,
+       {"WHERE UPPER(name) = 'X' => | UPPER(name)"}},
       {"SELECT a FROM t WHERE a = 1", kTagFilterHasFunc, {}},
-      {"SELECT a FROM t WHERE CAST(x AS INT) = 1", kTagFilterHasFunc,
+      {"SELECT a FROM t WHERE CAST(x AS INT) = 1",
+       kTagFilterHasFunc,
        {"WHERE CAST(x AS INT) = 1 => | CAST(x AS INT)"}},
       {"SELECT a FROM t WHERE DATEADD(DAY, 1, '2020-01-01') > a", kTagFilterHasFunc, {}},
-      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.id = t.id)", kTagFilterHasFunc,
-       {"WHERE EXISTS(SELECT 1 FROM u WHERE u.id = t.id) => | EXISTS(SELECT 1 FROM u WHERE u.id = t.id)"}},
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.id = t.id)",
+       kTagFilterHasFunc,
+       {"WHERE EXISTS(SELECT 1 FROM u WHERE u.id = t.id) => | EXISTS(SELECT 1 FROM u WHERE u.id = "
+        "t.id)"}},
       // join_has_func
-      {"SELECT * FROM t JOIN u ON LOWER(t.a) = u.a", kTagJoinHasFunc, {"LOWER(t.a) = u.a => | LOWER(t.a)"}},
+      {"SELECT * FROM t JOIN u ON LOWER(t.a) = u.a",
+       kTagJoinHasFunc,
+       {"LOWER(t.a) = u.a => | LOWER(t.a)"}},
       {"SELECT * FROM t JOIN u USING (a)", kTagJoinHasFunc, {}},
       {"SELECT * FROM t, u WHERE t.a = u.a", kTagJoinHasFunc, {}},
       // agg_before_join
       {"SELECT x.a, u.b FROM (SELECT a, COUNT(*) AS n FROM t GROUP BY a) x JOIN u ON x.a = u.a",
-       kTagAggBeforeJoin, {"JOIN\n  u\n  ON x.a = u.a"}},
-      {"SELECT x.a FROM (SELECT a FROM t GROUP BY a) x LEFT JOIN u ON x.a = u.a", kTagAggBeforeJoin,
+       kTagAggBeforeJoin,
+       {"JOIN\n  u\n  ON x.a = u.a"}},
+      {"SELECT x.a FROM (SELECT a FROM t GROUP BY a) x LEFT JOIN u ON x.a = u.a",
+       kTagAggBeforeJoin,
        {"LEFT JOIN\n  u\n  ON x.a = u.a"}},
       {"SELECT a, COUNT(*) FROM t JOIN u ON t.id = u.id GROUP BY a", kTagAggBeforeJoin, {}},
-      {"WITH c AS (SELECT a FROM t GROUP BY a) SELECT * FROM c JOIN u ON c.a = u.a", kTagAggBeforeJoin,
+      {"WITH c AS (SELECT a FROM t GROUP BY a) SELECT * FROM c JOIN u ON c.a = u.a",
+       kTagAggBeforeJoin,
        {"JOIN\n  u\n  ON c.a = u.a"}},
   };
   for (const TagCase& c : cases) expect_details(c);
@@ -97,17 +107,25 @@ TEST(Tagger, TreeRulesFireWithTheirDetails) {
 TEST(Tagger, TreeRulesOnDml) {
   const TagCase cases[] = {
       // filter_has_func
-      {"UPDATE t SET a = 1 WHERE UPPER(name) = 'X'", kTagFilterHasFunc, {"WHERE UPPER(name) = 'X' => | UPPER(name)"}},
+      {"UPDATE t SET a = 1 WHERE UPPER(name) = 'X'",
+       kTagFilterHasFunc,
+       {"WHERE UPPER(name) = 'X' => | UPPER(name)"}},
       {"UPDATE t SET a = UPPER(a) WHERE id = 1", kTagFilterHasFunc, {}},
-      {"DELETE FROM t WHERE LOWER(email) = 'x' AND id > 3", kTagFilterHasFunc,
+      {"DELETE FROM t WHERE LOWER(email) = 'x' AND id > 3",
+       kTagFilterHasFunc,
        {"WHERE LOWER(email) = 'x' AND id > 3 => | LOWER(email)"}},
-      {"DELETE FROM t WHERE id IN (SELECT id FROM u WHERE TRIM(n) = 'x')", kTagFilterHasFunc,
+      {"DELETE FROM t WHERE id IN (SELECT id FROM u WHERE TRIM(n) = 'x')",
+       kTagFilterHasFunc,
        {"WHERE TRIM(n) = 'x' => | TRIM(n)"}},
-      {"INSERT INTO s SELECT a FROM t WHERE ABS(a) > 1", kTagFilterHasFunc, {"WHERE ABS(a) > 1 => | ABS(a)"}},
-      {"WITH c AS (SELECT a FROM t WHERE LENGTH(a) > 1) DELETE FROM u WHERE id = 1", kTagFilterHasFunc,
+      {"INSERT INTO s SELECT a FROM t WHERE ABS(a) > 1",
+       kTagFilterHasFunc,
+       {"WHERE ABS(a) > 1 => | ABS(a)"}},
+      {"WITH c AS (SELECT a FROM t WHERE LENGTH(a) > 1) DELETE FROM u WHERE id = 1",
+       kTagFilterHasFunc,
        {"WHERE LENGTH(a) > 1 => | LENGTH(a)"}},
       // join_has_func
-      {"UPDATE t SET a = u.b FROM s JOIN u ON LOWER(s.k) = u.k WHERE t.id = s.id", kTagJoinHasFunc,
+      {"UPDATE t SET a = u.b FROM s JOIN u ON LOWER(s.k) = u.k WHERE t.id = s.id",
+       kTagJoinHasFunc,
        {"LOWER(s.k) = u.k => | LOWER(s.k)"}},
       {"UPDATE t SET a = u.b FROM s JOIN u ON s.k = u.k WHERE t.id = s.id", kTagJoinHasFunc, {}},
       {"DELETE FROM t USING u WHERE UPPER(t.k) = u.k", kTagJoinHasFunc, {}},
@@ -116,16 +134,21 @@ TEST(Tagger, TreeRulesOnDml) {
       {"INSERT INTO s SELECT * FROM t", kTagSelectStar, {"SELECT * FROM t"}},
       {"INSERT INTO s (a) VALUES (1)", kTagSelectStar, {}},
       {"WITH c AS (SELECT * FROM u) UPDATE t SET a = 1", kTagSelectStar, {"SELECT * FROM u"}},
-      {"UPDATE t SET a = x.b FROM (SELECT * FROM u) x WHERE t.id = x.id", kTagSelectStar, {"SELECT * FROM u"}},
+      {"UPDATE t SET a = x.b FROM (SELECT * FROM u) x WHERE t.id = x.id",
+       kTagSelectStar,
+       {"SELECT * FROM u"}},
       {"UPDATE t SET a = 1 WHERE id IN (SELECT * FROM u)", kTagSelectStar, {}},
       {"DELETE FROM t WHERE EXISTS (SELECT * FROM u)", kTagSelectStar, {}},
-      {"MERGE INTO t USING (SELECT * FROM s) x ON t.id = x.id WHEN MATCHED THEN DELETE", kTagSelectStar,
+      {"MERGE INTO t USING (SELECT * FROM s) x ON t.id = x.id WHEN MATCHED THEN DELETE",
+       kTagSelectStar,
        {"SELECT * FROM s"}},
       // agg_before_join: the level walk enters INSERT, not UPDATE or DELETE
-      {"INSERT INTO s SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a", kTagAggBeforeJoin,
+      {"INSERT INTO s SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a",
+       kTagAggBeforeJoin,
        {"JOIN\n  u\n  ON x.a = u.a"}},
       {"UPDATE t SET a = 1 FROM (SELECT k FROM u GROUP BY k) x JOIN v ON x.k = v.k WHERE t.k = x.k",
-       kTagAggBeforeJoin, {}},
+       kTagAggBeforeJoin,
+       {}},
   };
   for (const TagCase& c : cases) {
     // Statements that are not queries never lack a LIMIT.
@@ -137,8 +160,12 @@ TEST(Tagger, TreeRulesOnDml) {
 // MySQL's multi-table forms keep their joins in the UPDATE's table list and the DELETE's join list.
 TEST(Tagger, JoinsOfMultiTableUpdateAndDelete) {
   const TagCase cases[] = {
-      {"UPDATE t JOIN u ON UPPER(t.k) = u.k SET t.a = u.b", kTagJoinHasFunc, {"UPPER(t.k) = u.k => | UPPER(t.k)"}},
-      {"DELETE t FROM t JOIN u ON TRIM(t.k) = u.k WHERE t.a = 1", kTagJoinHasFunc, {"TRIM(t.k) = u.k => | TRIM(t.k)"}},
+      {"UPDATE t JOIN u ON UPPER(t.k) = u.k SET t.a = u.b",
+       kTagJoinHasFunc,
+       {"UPPER(t.k) = u.k => | UPPER(t.k)"}},
+      {"DELETE t FROM t JOIN u ON TRIM(t.k) = u.k WHERE t.a = 1",
+       kTagJoinHasFunc,
+       {"TRIM(t.k) = u.k => | TRIM(t.k)"}},
       {"DELETE t FROM t JOIN u ON t.k = u.k WHERE LOWER(t.a) = 'x'", kTagJoinHasFunc, {}},
   };
   for (const TagCase& c : cases) expect_details(c, DialectType::MySql);
@@ -156,8 +183,9 @@ TEST(Tagger, SelectWithoutLimit) {
       {"SELECT TOP 5 a FROM t", true},
   };
   for (const auto& [sql, triggered] : cases) {
-    const DialectType dialect = std::string_view(sql).find("TOP") != std::string_view::npos ? DialectType::TSql
-                                                                                              : DialectType::Generic;
+    const DialectType dialect = std::string_view(sql).find("TOP") != std::string_view::npos
+                                    ? DialectType::TSql
+                                    : DialectType::Generic;
     const TagAnalysis analysis = run_tag_analysis(sql, dialect, kNoSkip);
     const Tag* tag = find_tag(analysis, kTagSelectWithoutLimit);
     ASSERT_NE(tag, nullptr) << sql;
@@ -192,18 +220,21 @@ TEST(Tagger, OutputOrderAndSkipList) {
             (std::vector<std::string>{"create_or_replace_table", "filter_has_func", "join_has_func",
                                       "agg_before_join", "select_without_limit"}));
   EXPECT_EQ(names(run_tag_analysis("SELECT 1", DialectType::Generic, kNoSkip)),
-            (std::vector<std::string>{"create_or_replace_table", "select_star", "filter_has_func", "join_has_func",
+            (std::vector<std::string>{"create_or_replace_table", "select_star", "filter_has_func",
+                                      "join_has_func", "agg_before_join", "select_without_limit"}));
+  EXPECT_EQ(names(run_tag_analysis("SELECT 1", DialectType::Generic,
+                                   {"SELECT_STAR", "create_or_replace_table"})),
+            (std::vector<std::string>{"select_star", "filter_has_func", "join_has_func",
                                       "agg_before_join", "select_without_limit"}));
-  EXPECT_EQ(names(run_tag_analysis("SELECT 1", DialectType::Generic, {"SELECT_STAR", "create_or_replace_table"})),
-            (std::vector<std::string>{"select_star", "filter_has_func", "join_has_func", "agg_before_join",
-                                      "select_without_limit"}));
 }
 
 TEST(Tagger, UnparsableTextKeepsOnlyTheTextRule) {
-  const TagAnalysis analysis = run_tag_analysis("CREATE OR REPLACE TABLE ((( broken", DialectType::Generic, kNoSkip);
+  const TagAnalysis analysis =
+      run_tag_analysis("CREATE OR REPLACE TABLE ((( broken", DialectType::Generic, kNoSkip);
   EXPECT_FALSE(analysis.parsed);
   ASSERT_EQ(analysis.tags.size(), 6u);
-  for (const Tag& tag : analysis.tags) EXPECT_EQ(tag.triggered, tag.name == kTagCreateOrReplaceTable) << tag.name;
+  for (const Tag& tag : analysis.tags)
+    EXPECT_EQ(tag.triggered, tag.name == kTagCreateOrReplaceTable) << tag.name;
   const TagAnalysis empty = run_tag_analysis("", DialectType::Generic, kNoSkip);
   EXPECT_TRUE(empty.parsed);
   EXPECT_EQ(empty.tags.size(), 6u);
@@ -211,8 +242,9 @@ TEST(Tagger, UnparsableTextKeepsOnlyTheTextRule) {
 
 TEST(Tagger, StatementsExaminedAndAccumulated) {
   // The second statement's details replace the first's.
-  const TagAnalysis two = run_tag_analysis(
-      "SELECT a FROM t WHERE UPPER(a) = 'X'; SELECT b FROM u WHERE LOWER(b) = 'y'", DialectType::Generic, kNoSkip);
+  const TagAnalysis two =
+      run_tag_analysis("SELECT a FROM t WHERE UPPER(a) = 'X'; SELECT b FROM u WHERE LOWER(b) = 'y'",
+                       DialectType::Generic, kNoSkip);
   const Tag* filter = find_tag(two, kTagFilterHasFunc);
   ASSERT_EQ(filter->details.size(), 1u);
   EXPECT_EQ(describe(filter->details[0]), "WHERE LOWER(b) = 'y' => | LOWER(b)");
@@ -222,7 +254,8 @@ TEST(Tagger, StatementsExaminedAndAccumulated) {
                         kTagFilterHasFunc)
                    ->triggered);
   // An untriggered later statement does not reset an earlier trigger.
-  EXPECT_TRUE(find_tag(run_tag_analysis("SELECT a FROM t; SELECT a FROM t LIMIT 1", DialectType::Generic, kNoSkip),
+  EXPECT_TRUE(find_tag(run_tag_analysis("SELECT a FROM t; SELECT a FROM t LIMIT 1",
+                                        DialectType::Generic, kNoSkip),
                        kTagSelectWithoutLimit)
                   ->triggered);
 }

@@ -37,7 +37,8 @@ TEST(BigStackThread, TellsValuePanicAndStackSizeApart) {
     frame[0] = static_cast<char>(depth);
     return depth == 0 ? frame[0] : recurse(depth - 1) + 1;
   };
-  auto deep = run_on_big_stack_thread<int>(kBridgeStackBytes, nullptr, [&] { return recurse(20000); });
+  auto deep =
+      run_on_big_stack_thread<int>(kBridgeStackBytes, nullptr, [&] { return recurse(20000); });
   ASSERT_TRUE(deep);
   EXPECT_EQ(*deep, 20000);
 }
@@ -96,7 +97,8 @@ TEST(Format, JoinsStatementsAndPrefixesFailures) {
   EXPECT_TRUE(parse->error->starts_with("Parse error: Parse error: ")) << *parse->error;
   auto tokenize = format_query("SELECT 'open", SqlDialect::generic);
   ASSERT_TRUE(tokenize);
-  EXPECT_TRUE(tokenize->error->starts_with("Parse error: Tokenization error at line 1, column ")) << *tokenize->error;
+  EXPECT_TRUE(tokenize->error->starts_with("Parse error: Tokenization error at line 1, column "))
+      << *tokenize->error;
 }
 
 // Input nested far deeper than the parser accepts fails as data; the process stays up.
@@ -116,8 +118,10 @@ TEST(Bridge, HostileInputIsAnErrorRecord) {
   EXPECT_EQ(long_chain->error, "Generation error: Nesting too deep to write");
   auto formatted_chain = format_query(chain, SqlDialect::generic);
   ASSERT_TRUE(formatted_chain);
-  EXPECT_EQ(formatted_chain->error, "Generation error: Generation error: Nesting too deep to write");
-  auto broken = transpile_query(std::string("SELECT '\xED\xA0\x80'"), SqlDialect::generic, SqlDialect::mysql);
+  EXPECT_EQ(formatted_chain->error,
+            "Generation error: Generation error: Nesting too deep to write");
+  auto broken =
+      transpile_query(std::string("SELECT '\xED\xA0\x80'"), SqlDialect::generic, SqlDialect::mysql);
   ASSERT_TRUE(broken);  // a lone surrogate's bytes read as replacement characters
 }
 
@@ -152,9 +156,11 @@ void normalise_spellings(nlohmann::json& tree) {
   if (!tree.is_object()) return;
   const bool identifier = tree.contains("quoted") && !tree.contains("args");
   const bool quoted_call = tree.contains("args") && tree.value("quoted", false);
-  for (const char* optional_word : {"alias_explicit_as", "integer_spelling", "real_spelling"}) tree.erase(optional_word);
+  for (const char* optional_word : {"alias_explicit_as", "integer_spelling", "real_spelling"})
+    tree.erase(optional_word);
   for (auto& [key, value] : tree.items()) {
-    const bool spelling = key == "original_name" || key == "kind_text" || (key == "name" && !identifier && !quoted_call);
+    const bool spelling = key == "original_name" || key == "kind_text" ||
+                          (key == "name" && !identifier && !quoted_call);
     if (spelling && value.is_string()) {
       value = lower(value.get<std::string>());
     } else {
@@ -219,7 +225,8 @@ TEST(Format, TreeCheckSeesChangesOfMeaningAndNothingElse) {
       {"SELECT 'Abc' FROM t", "SELECT 'abc' FROM t"},
       {"SELECT 'a  b' FROM t", "SELECT 'a b' FROM t"},
       {"SELECT a - (b - c) FROM t", "SELECT a - b - c FROM t"},
-      {"SELECT a FROM t WHERE x = 1 OR y = 2 AND z = 3", "SELECT a FROM t WHERE (x = 1 OR y = 2) AND z = 3"},
+      {"SELECT a FROM t WHERE x = 1 OR y = 2 AND z = 3",
+       "SELECT a FROM t WHERE (x = 1 OR y = 2) AND z = 3"},
       {"SELECT \"f\"(a) FROM t", "SELECT F(a) FROM t"},
       {"SELECT a FROM t ORDER BY a DESC", "SELECT a FROM t ORDER BY a"},
   };
@@ -243,7 +250,10 @@ const Respelling kRespellings[] = {
      {"bigquery", "clickhouse", "databricks", "hive", "spark", "sqlite"},
      {},
      {"from/expressions", "select/joins"}},
-    {"DESC NULLS FIRST written as DESC, its default", {"oracle", "postgres", "redshift", "snowflake"}, {}, {"nulls_first"}},
+    {"DESC NULLS FIRST written as DESC, its default",
+     {"oracle", "postgres", "redshift", "snowflake"},
+     {},
+     {"nulls_first"}},
     {"LIMIT written as TOP", {"tsql"}, {}, {"select/limit", "select/top"}},
     {"EXTRACT written as DATEPART", {"tsql", "fabric"}, {}, {"/extract", "/function"}},
     {"CONCAT written as ||", {"redshift"}, {}, {"/function", "/concat"}},
@@ -252,11 +262,17 @@ const Respelling kRespellings[] = {
      {},
      {"to/data_type", "to/name", "to/precision", "to/scale", "to/length"}},
     {"names that are keywords quoted", {"doris", "singlestore", "teradata"}, {}, {"/quoted"}},
-    {"DATE '...' written as CAST or TO_DATE", {}, {"tpch/q14.sql"}, {"right/literal", "right/cast", "right/function"}},
+    {"DATE '...' written as CAST or TO_DATE",
+     {},
+     {"tpch/q14.sql"},
+     {"right/literal", "right/cast", "right/function"}},
     // The reader keeps a line comment's text without its marks and a block comment's with them;
     // the writer puts a line comment back as a block comment, so the text read back differs. It
     // changes the comment, not what the query means.
-    {"a line comment written back as a block comment", {}, {"tpcds/72.sql"}, {"/trailing_comments"}},
+    {"a line comment written back as a block comment",
+     {},
+     {"tpcds/72.sql"},
+     {"/trailing_comments"}},
 };
 
 bool respelled(const std::string& dialect, const std::string& query, const std::string& change) {
@@ -282,16 +298,19 @@ TEST(Format, EveryTpcQueryInEveryDialectReadsBackToTheOriginalTree) {
     for (const auto& [name, sql] : queries) {
       auto formatted = format_query(sql, dialect);
       ASSERT_TRUE(formatted);
-      ASSERT_TRUE(formatted->success) << name << " in " << dialect_name << ": " << *formatted->error;
+      ASSERT_TRUE(formatted->success)
+          << name << " in " << dialect_name << ": " << *formatted->error;
       const std::set<std::string> changes = tree_changes(sql, formatted->formatted_sql, type);
       for (const std::string& change : changes) {
-        EXPECT_TRUE(respelled(dialect_name, name, change)) << name << " in " << dialect_name << " changed at " << change;
+        EXPECT_TRUE(respelled(dialect_name, name, change))
+            << name << " in " << dialect_name << " changed at " << change;
       }
       if (changes.empty()) continue;
       auto again = format_query(formatted->formatted_sql, dialect);
       ASSERT_TRUE(again && again->success) << name << " in " << dialect_name;
       EXPECT_EQ(again->formatted_sql, formatted->formatted_sql) << name << " in " << dialect_name;
-      EXPECT_EQ(tree_changes(formatted->formatted_sql, again->formatted_sql, type), std::set<std::string>{})
+      EXPECT_EQ(tree_changes(formatted->formatted_sql, again->formatted_sql, type),
+                std::set<std::string>{})
           << name << " in " << dialect_name;
     }
   }
@@ -307,8 +326,8 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
       for (SqlDialect to : common) {
         auto result = transpile_query(sql, from, to);
         ASSERT_TRUE(result);
-        EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to) << ": "
-                                     << result->error.value_or("");
+        EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
+                                     << ": " << result->error.value_or("");
       }
     }
   }

@@ -6,7 +6,8 @@ namespace quenlith {
 namespace {
 
 TEST(CompareQueries, IdenticalQueriesHaveNoDiffs) {
-  auto same = compare_query_trees("SELECT a FROM t WHERE b = 1", "SELECT a FROM t WHERE b = 1", SqlDialect::generic);
+  auto same = compare_query_trees("SELECT a FROM t WHERE b = 1", "SELECT a FROM t WHERE b = 1",
+                                  SqlDialect::generic);
   ASSERT_TRUE(same);
   EXPECT_TRUE(same->identical);
   EXPECT_EQ(same->diff_count, 0u);
@@ -14,14 +15,16 @@ TEST(CompareQueries, IdenticalQueriesHaveNoDiffs) {
 }
 
 TEST(CompareQueries, EditsBecomeEntriesWithoutKeeps) {
-  auto changed = compare_query_trees("SELECT a, b FROM t WHERE x = 1", "SELECT b, a, c FROM t", SqlDialect::generic);
+  auto changed = compare_query_trees("SELECT a, b FROM t WHERE x = 1", "SELECT b, a, c FROM t",
+                                     SqlDialect::generic);
   ASSERT_TRUE(changed);
   EXPECT_FALSE(changed->identical);
   EXPECT_EQ(changed->diff_count, changed->diffs.size());
   for (const QueryDiffEntry& entry : changed->diffs) {
     EXPECT_NE(entry.change_type, "keep");
-    const bool described = entry.description.starts_with("Added: ") || entry.description.starts_with("Removed: ") ||
-                           entry.description.starts_with("Moved: ") || entry.description.starts_with("Changed: ");
+    const bool described =
+        entry.description.starts_with("Added: ") || entry.description.starts_with("Removed: ") ||
+        entry.description.starts_with("Moved: ") || entry.description.starts_with("Changed: ");
     EXPECT_TRUE(described) << entry.description;
   }
 }

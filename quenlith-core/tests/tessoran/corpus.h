@@ -15,7 +15,8 @@ inline std::vector<std::pair<std::string, std::string>> tpc_queries() {
   std::vector<std::pair<std::string, std::string>> out;
   for (const char* suite : {"tpch", "tpcds"}) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / suite / "queries")) {
       files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());

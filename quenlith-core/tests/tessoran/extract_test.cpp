@@ -14,7 +14,8 @@ using Names = std::vector<std::string>;
 
 TEST(ExtractMetadata, ListsNamesOnceAndSumsNodeCounts) {
   auto one = extract_query_metadata("SELECT a FROM s1.t", SqlDialect::generic);
-  auto twice = extract_query_metadata("SELECT a FROM s1.t; SELECT a FROM s2.t", SqlDialect::generic);
+  auto twice =
+      extract_query_metadata("SELECT a FROM s1.t; SELECT a FROM s2.t", SqlDialect::generic);
   ASSERT_TRUE(one && twice);
   EXPECT_EQ(twice->tables, Names{"t"});
   EXPECT_EQ(twice->columns, Names{"a"});
@@ -25,10 +26,12 @@ TEST(ExtractMetadata, ListsNamesOnceAndSumsNodeCounts) {
 
 TEST(ExtractMetadata, FunctionsAreDebugTextsOfGenericCalls) {
   auto metadata = extract_query_metadata(
-      "SELECT my_fn(b), my_fn(a), SUM(x) OVER (), (SELECT 1) FROM t GROUP BY a", SqlDialect::postgres);
+      "SELECT my_fn(b), my_fn(a), SUM(x) OVER (), (SELECT 1) FROM t GROUP BY a",
+      SqlDialect::postgres);
   ASSERT_TRUE(metadata);
   ASSERT_EQ(metadata->functions.size(), 2u);
-  EXPECT_TRUE(metadata->functions[0].starts_with("Function(Function { name: \"my_fn\"")) << metadata->functions[0];
+  EXPECT_TRUE(metadata->functions[0].starts_with("Function(Function { name: \"my_fn\""))
+      << metadata->functions[0];
   EXPECT_NE(metadata->functions[0], metadata->functions[1]);
   EXPECT_LT(metadata->functions[0], metadata->functions[1]);
   EXPECT_TRUE(metadata->has_subqueries);
@@ -39,12 +42,14 @@ TEST(ExtractMetadata, FunctionsAreDebugTextsOfGenericCalls) {
 // Columns inside typed calls, CASE branches and ORDER BY keys are columns of the query too.
 TEST(ExtractMetadata, ColumnsInsideTypedCallsCaseAndOrderBy) {
   auto metadata = extract_query_metadata(
-      "SELECT SUM(x), COUNT(DISTINCT y), CAST(z AS INT), CASE WHEN w > 0 THEN v ELSE u END, UPPER(s) "
+      "SELECT SUM(x), COUNT(DISTINCT y), CAST(z AS INT), CASE WHEN w > 0 THEN v ELSE u END, "
+      "UPPER(s) "
       "FROM t ORDER BY k",
       SqlDialect::generic);
   ASSERT_TRUE(metadata);
   EXPECT_EQ(metadata->columns, (Names{"k", "s", "u", "v", "w", "x", "y", "z"}));
-  auto columns = extract_query_columns("SELECT AVG(price) FROM items WHERE LOWER(name) = 'a'", SqlDialect::generic);
+  auto columns = extract_query_columns("SELECT AVG(price) FROM items WHERE LOWER(name) = 'a'",
+                                       SqlDialect::generic);
   ASSERT_TRUE(columns);
   EXPECT_EQ(*columns, (Names{"name", "price"}));
 }
@@ -67,18 +72,20 @@ TEST(ExtractOutputColumns, NamesOrFirstFailure) {
   const Case cases[] = {
       {"SELECT a, t.b, c AS d FROM t", Names{"a", "b", "d"}},
       {"SELECT a, a FROM t", Names{"a", "a"}},
-      {"VALUES (1); SELECT q FROM t", Names{"q"}},  // statements before the first SELECT are passed over
+      {"VALUES (1); SELECT q FROM t",
+       Names{"q"}},  // statements before the first SELECT are passed over
       {"SELECT * FROM t", error("unable to extract output columns due to star: *")},
       {"SELECT a, 1 FROM t", error("unable to determine output column name for expression: 1")},
       {"SELECT a FROM t UNION SELECT b FROM u", error("no SELECT statement found in SQL")},
       {"", error("no SELECT statement found in SQL")},
   };
-  for (const Case& c : cases) EXPECT_EQ(extract_query_output_columns(c.sql, SqlDialect::generic), c.expected) << c.sql;
+  for (const Case& c : cases)
+    EXPECT_EQ(extract_query_output_columns(c.sql, SqlDialect::generic), c.expected) << c.sql;
 }
 
 TEST(ExtractNames, TablesAndColumnsSortedAndUnique) {
-  auto tables = extract_query_tables("SELECT b.x, a.y FROM s.b JOIN a ON a.id = b.id; SELECT 1 FROM B",
-                                     SqlDialect::generic);
+  auto tables = extract_query_tables(
+      "SELECT b.x, a.y FROM s.b JOIN a ON a.id = b.id; SELECT 1 FROM B", SqlDialect::generic);
   EXPECT_EQ(tables, (Result<Names>{Names{"B", "a", "b"}}));
   auto columns = extract_query_columns("SELECT y, x, y FROM t WHERE z > 1", SqlDialect::generic);
   EXPECT_EQ(columns, (Result<Names>{Names{"x", "y", "z"}}));

@@ -19,10 +19,11 @@ schema::ColumnDef column(std::string name, std::string type, bool nullable = tru
 
 SchemaDefinition shop() {
   SchemaDefinition schema;
-  schema.tables["orders"].columns = {column("id", "BIGINT", false), column("amount", "INT"),
-                                     column("price", "DECIMAL(10,2)"), column("placed_at", "TIMESTAMP"),
-                                     column("note", "VARCHAR(20)"), column("paid", "BOOLEAN"),
-                                     column("customer_id", "INT")};
+  schema.tables["orders"].columns = {
+      column("id", "BIGINT", false),    column("amount", "INT"),
+      column("price", "DECIMAL(10,2)"), column("placed_at", "TIMESTAMP"),
+      column("note", "VARCHAR(20)"),    column("paid", "BOOLEAN"),
+      column("customer_id", "INT")};
   schema.tables["customers"].columns = {column("id", "INT", false), column("name", "TEXT")};
   return schema;
 }
@@ -36,9 +37,10 @@ Names case_names(const TestGenerationResult& result) {
 TEST(TestGenerator, ComparisonOnOneIntColumn) {
   const auto result = generate_query_tests("SELECT amount FROM orders WHERE amount > 100", shop());
   EXPECT_EQ(case_names(result),
-            (Names{"where_amount_match", "where_amount_no_match", "where_amount_boundary", "boundary_amount_0",
-                   "boundary_amount_1", "boundary_amount_neg1", "boundary_amount_2147483647",
-                   "boundary_amount_neg2147483648", "null_amount", "empty_table_orders"}));
+            (Names{"where_amount_match", "where_amount_no_match", "where_amount_boundary",
+                   "boundary_amount_0", "boundary_amount_1", "boundary_amount_neg1",
+                   "boundary_amount_2147483647", "boundary_amount_neg2147483648", "null_amount",
+                   "empty_table_orders"}));
   EXPECT_EQ(result.columns_analyzed, Names{"amount"});
   EXPECT_EQ(result.tables_referenced, Names{"orders"});
   const TestCase& match = result.test_cases[0];
@@ -53,19 +55,24 @@ TEST(TestGenerator, ComparisonOnOneIntColumn) {
   EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases.back().expected));
 }
 
-// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give nothing.
+// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give
+// nothing.
 TEST(TestGenerator, DeeplyParenthesisedQueries) {
   auto nested = [](int depth) {
-    return "SELECT amount FROM orders WHERE amount > " + std::string(depth, '(') + "100" + std::string(depth, ')');
+    return "SELECT amount FROM orders WHERE amount > " + std::string(depth, '(') + "100" +
+           std::string(depth, ')');
   };
   EXPECT_EQ(generate_query_tests(nested(60), shop()).tables_referenced, Names{"orders"});
   EXPECT_TRUE(generate_query_tests(nested(100000), shop()).test_cases.empty());
 }
 
 TEST(TestGenerator, TypeFamilies) {
-  const auto result = generate_query_tests("SELECT id, price, placed_at, note, paid FROM orders", shop());
+  const auto result =
+      generate_query_tests("SELECT id, price, placed_at, note, paid FROM orders", shop());
   const Names names = case_names(result);
-  const auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  const auto has = [&](const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
   EXPECT_TRUE(has("boundary_id_9223372036854775807"));
   EXPECT_TRUE(has("boundary_id_neg9223372036854775808"));
   EXPECT_FALSE(has("null_id"));  // not nullable
@@ -99,7 +106,8 @@ TEST(TestGenerator, WherePredicates) {
   EXPECT_EQ(values["where_amount_no_match"], "999999");
   EXPECT_EQ(values["where_customer_id_between_low"], "1");
   EXPECT_EQ(values["where_customer_id_between_high"], "5");
-  EXPECT_EQ(descriptions["where_customer_id_between_low"], "Test NOT BETWEEN at low boundary for customer_id");
+  EXPECT_EQ(descriptions["where_customer_id_between_low"],
+            "Test NOT BETWEEN at low boundary for customer_id");
   EXPECT_EQ(values["where_missing_null_check"], "NULL");
   EXPECT_EQ(values["null_missing"], "NULL");
   for (const auto& test : result.test_cases) {
@@ -112,7 +120,8 @@ TEST(TestGenerator, WherePredicates) {
 TEST(TestGenerator, StarsJoinsAndEmptyResults) {
   const auto star = generate_query_tests("SELECT * FROM customers", shop());
   EXPECT_EQ(star.columns_analyzed, (Names{"id", "name"}));
-  EXPECT_TRUE(generate_query_tests("SELECT customers.* FROM customers", shop()).columns_analyzed.empty());
+  EXPECT_TRUE(
+      generate_query_tests("SELECT customers.* FROM customers", shop()).columns_analyzed.empty());
 
   const auto joined = generate_query_tests(
       "SELECT o.amount FROM orders o JOIN orders p ON o.id = p.customer_id", shop());
@@ -124,7 +133,8 @@ TEST(TestGenerator, StarsJoinsAndEmptyResults) {
   for (const char* sql : {"", "SELECT (", "INSERT INTO t VALUES (1)", "SELECT 1 UNION SELECT 2"}) {
     const auto result = generate_query_tests(sql, shop());
     EXPECT_EQ(result.sql, sql);
-    EXPECT_TRUE(result.test_cases.empty() && result.columns_analyzed.empty() && result.tables_referenced.empty());
+    EXPECT_TRUE(result.test_cases.empty() && result.columns_analyzed.empty() &&
+                result.tables_referenced.empty());
   }
 }
 

@@ -29,7 +29,8 @@ SchemaDefinition load(const char* name) {
 
 std::vector<fs::path> queries(const char* name) {
   std::vector<fs::path> paths;
-  for (const auto& entry : fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / name / "queries")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(QUENLITH_FIXTURE_DIR) / name / "queries")) {
     paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
@@ -58,11 +59,13 @@ TEST(Corpus, MutatedTpchQueriesGiveClassifiedErrors) {
   const SchemaDefinition schema = load("tpch");
   const Mutation cases[] = {
       {"SELECT l_orderkey FROM lineitme", ValidationErrorCode::E001, "lineitem"},
-      {"SELECT o_orderdate FROM orders JOIN custmer ON o_custkey = c_custkey", ValidationErrorCode::E001, "customer"},
+      {"SELECT o_orderdate FROM orders JOIN custmer ON o_custkey = c_custkey",
+       ValidationErrorCode::E001, "customer"},
       {"SELECT l_quantiy FROM lineitem", ValidationErrorCode::E002, "lineitem.l_quantity"},
       {"SELECT n.n_nme FROM nation n", ValidationErrorCode::E002, "nation.n_name"},
       {"SELECT n_name FROM nation, nation AS n2", ValidationErrorCode::E004, ""},
-      {"SELECT sum(l_extendedprice) FROM lineitem WHERE l_shipdate <= date '1998-12-01' GROUP BY l_returnflg",
+      {"SELECT sum(l_extendedprice) FROM lineitem WHERE l_shipdate <= date '1998-12-01' GROUP BY "
+       "l_returnflg",
        ValidationErrorCode::E002, "lineitem.l_returnflag"},
   };
   for (const Mutation& m : cases) {
@@ -72,7 +75,8 @@ TEST(Corpus, MutatedTpchQueriesGiveClassifiedErrors) {
     EXPECT_EQ(e.code, m.code) << m.sql << ": " << e.message;
     if (*m.suggestion != '\0') {
       ASSERT_FALSE(e.suggestions.empty()) << m.sql;
-      EXPECT_EQ(std::get<SuggestionKind::DidYouMean>(e.suggestions.front().kind.value).name, m.suggestion);
+      EXPECT_EQ(std::get<SuggestionKind::DidYouMean>(e.suggestions.front().kind.value).name,
+                m.suggestion);
     }
   }
 }

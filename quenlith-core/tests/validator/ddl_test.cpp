@@ -54,14 +54,16 @@ TEST(ValidatorDdl, QueriesInDdlAreCheckedAgainstTheSchema) {
 
 TEST(ValidatorDdl, UnplannedStatementsGiveE099) {
   const SchemaDefinition schema = shop();
-  for (const char* sql : {"CREATE INDEX i ON users (id)", "ALTER TABLE users ADD COLUMN c INT", "CREATE SCHEMA s",
-                          "DROP TABLE a, b", "CREATE SEQUENCE s START WITH 1",
+  for (const char* sql : {"CREATE INDEX i ON users (id)", "ALTER TABLE users ADD COLUMN c INT",
+                          "CREATE SCHEMA s", "DROP TABLE a, b", "CREATE SEQUENCE s START WITH 1",
                           "CREATE FUNCTION f() RETURNS INT AS 'select 1'", "CREATE WAREHOUSE w"}) {
     const ValidationResult r = validate_query(sql, schema);
     EXPECT_FALSE(r.valid) << sql;
     ASSERT_EQ(r.errors.size(), 1u) << sql;
-    EXPECT_EQ(r.errors.front().code, ValidationErrorCode::E099) << sql << ": " << r.errors.front().message;
-    EXPECT_NE(r.errors.front().message.find("not implemented"), std::string::npos) << r.errors.front().message;
+    EXPECT_EQ(r.errors.front().code, ValidationErrorCode::E099)
+        << sql << ": " << r.errors.front().message;
+    EXPECT_NE(r.errors.front().message.find("not implemented"), std::string::npos)
+        << r.errors.front().message;
   }
 }
 

@@ -36,7 +36,9 @@ tables:
   return *schema;
 }
 
-std::string first_message(const ValidationResult& r) { return r.errors.empty() ? "" : r.errors.front().message; }
+std::string first_message(const ValidationResult& r) {
+  return r.errors.empty() ? "" : r.errors.front().message;
+}
 
 TEST(Validator, FrontEnd) {
   const SchemaDefinition schema = shop();
@@ -59,7 +61,8 @@ TEST(Validator, FrontEnd) {
     if (!c.valid) {
       ASSERT_EQ(r.errors.size(), 1u) << c.sql;
       EXPECT_EQ(r.errors[0].code, ValidationErrorCode::E000);
-      EXPECT_TRUE(first_message(r).starts_with(c.message_prefix)) << c.sql << ": " << first_message(r);
+      EXPECT_TRUE(first_message(r).starts_with(c.message_prefix))
+          << c.sql << ": " << first_message(r);
       EXPECT_FALSE(r.errors[0].location.has_value());
     }
   }
@@ -104,17 +107,21 @@ TEST(Validator, NameResolution) {
       {"SELECT \"UserId\" FROM events", ValidationErrorCode::E000},
       {"SELECT UserId FROM events", ValidationErrorCode::E002},
       {"WITH users AS (SELECT 1 AS one) SELECT one FROM users", ValidationErrorCode::E000},
-      {"WITH u AS (SELECT id FROM users) SELECT u.id, o.amount FROM u JOIN orders o ON o.user_id = u.id",
+      {"WITH u AS (SELECT id FROM users) SELECT u.id, o.amount FROM u JOIN orders o ON o.user_id = "
+       "u.id",
        ValidationErrorCode::E000},
-      {"SELECT id FROM users u WHERE EXISTS (SELECT 1 FROM orders o WHERE o.user_id = u.id)", ValidationErrorCode::E000},
+      {"SELECT id FROM users u WHERE EXISTS (SELECT 1 FROM orders o WHERE o.user_id = u.id)",
+       ValidationErrorCode::E000},
       {"SELECT id FROM users, orders", ValidationErrorCode::E004},
       {"SELECT x.id FROM users", ValidationErrorCode::E002},
       {"SELECT nosuch(id) FROM users", ValidationErrorCode::E099},
       {"SELECT id FROM users LIMIT -1", ValidationErrorCode::E099},
       {"SELECT id FROM users UNION SELECT id, name FROM users", ValidationErrorCode::E099},
       {"SELECT name, count(*) FROM users GROUP BY id", ValidationErrorCode::E099},
-      {"SELECT name, count(*) AS n FROM users GROUP BY name HAVING count(*) > 1 ORDER BY n DESC", ValidationErrorCode::E000},
-      {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users ORDER BY 2", ValidationErrorCode::E000},
+      {"SELECT name, count(*) AS n FROM users GROUP BY name HAVING count(*) > 1 ORDER BY n DESC",
+       ValidationErrorCode::E000},
+      {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users ORDER BY 2",
+       ValidationErrorCode::E000},
       {"SELECT id FROM users INTERSECT SELECT user_id FROM orders", ValidationErrorCode::E000},
       {"SELECT id FROM users ORDER BY name", ValidationErrorCode::E000},
   };
@@ -134,13 +141,15 @@ TEST(Validator, QuotedTableSuggestsTheSchemaKey) {
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0].message, "Table 'Events' not found");
   ASSERT_FALSE(r.errors[0].suggestions.empty());
-  EXPECT_EQ(std::get<SuggestionKind::DidYouMean>(r.errors[0].suggestions[0].kind.value).name, "Events");
+  EXPECT_EQ(std::get<SuggestionKind::DidYouMean>(r.errors[0].suggestions[0].kind.value).name,
+            "Events");
   EXPECT_DOUBLE_EQ(r.errors[0].suggestions[0].confidence, 1.0);
 }
 
 TEST(Validator, StatementsPlanIndependently) {
   const SchemaDefinition schema = shop();
-  auto [bad, no_plan] = validate_query_with_plan("SELECT * FROM users; SELECT * FROM userz; SELECT nme FROM users", schema);
+  auto [bad, no_plan] = validate_query_with_plan(
+      "SELECT * FROM users; SELECT * FROM userz; SELECT nme FROM users", schema);
   ASSERT_EQ(bad.errors.size(), 2u);
   EXPECT_EQ(bad.errors[0].code, ValidationErrorCode::E001);
   EXPECT_EQ(bad.errors[1].code, ValidationErrorCode::E002);
@@ -159,7 +168,8 @@ TEST(Validator, EachCallSeesTheSchemaItIsGiven) {
   SchemaDefinition schema = shop();
   const char* sql = "SELECT email FROM users";
   EXPECT_FALSE(validate_query(sql, schema).valid);
-  schema.tables.at("users").columns.push_back(schema::ColumnDef{.name = "email", .type = "VARCHAR"});
+  schema.tables.at("users").columns.push_back(
+      schema::ColumnDef{.name = "email", .type = "VARCHAR"});
   auto [ok, plan] = validate_query_with_plan(sql, schema);
   EXPECT_TRUE(ok.valid);
   EXPECT_FALSE(validate_query(sql, shop()).valid);
@@ -173,18 +183,23 @@ TEST(Validator, MessagesAreDeterministic) {
   const SchemaDefinition schema = shop();
   const char* sql = "SELECT nme FROM users JOIN orders ON users.id = orders.user_id";
   const std::string first = serialize_validation_result(validate_query(sql, schema)).dump();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(serialize_validation_result(validate_query(sql, schema)).dump(), first);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(serialize_validation_result(validate_query(sql, schema)).dump(), first);
 }
 
 TEST(Validator, JsonForm) {
-  EXPECT_EQ(serialize_validation_result(validate_query("SELECT 1", shop())).dump(),
-            R"({"errors":[],"metadata":{"complexity":"low","has_aggregation":false,"has_subquery":false,)"
-            R"("join_count":0,"tables_referenced":[]},"valid":true,"warnings":[]})");
-  const auto error = serialize_validation_result(validate_query("SELECT nme FROM users", shop()))["errors"][0];
+  EXPECT_EQ(
+      serialize_validation_result(validate_query("SELECT 1", shop())).dump(),
+      R"({"errors":[],"metadata":{"complexity":"low","has_aggregation":false,"has_subquery":false,)"
+      R"("join_count":0,"tables_referenced":[]},"valid":true,"warnings":[]})");
+  const auto error =
+      serialize_validation_result(validate_query("SELECT nme FROM users", shop()))["errors"][0];
   EXPECT_EQ(error["code"], "E002");
   EXPECT_TRUE(error["location"].is_null());
-  EXPECT_EQ(error["kind"], (nlohmann::json{{"type", "ColumnNotFound"}, {"table", nullptr}, {"column", "nme"}}));
-  EXPECT_EQ(error["suggestions"][0]["kind"], (nlohmann::json{{"type", "DidYouMean"}, {"name", "users.name"}}));
+  EXPECT_EQ(error["kind"],
+            (nlohmann::json{{"type", "ColumnNotFound"}, {"table", nullptr}, {"column", "nme"}}));
+  EXPECT_EQ(error["suggestions"][0]["kind"],
+            (nlohmann::json{{"type", "DidYouMean"}, {"name", "users.name"}}));
 }
 
 }  // namespace

@@ -10,23 +10,21 @@
 
 namespace tessoran {
 
-
-
 enum class FunctionNameCase : uint8_t { Upper, Lower, AsIs };
 
 struct GeneratorConfig {
   // Texts and characters.
-  std::string indent = "  ";                   // one level of pretty-printed indentation
-  char32_t identifier_quote_start = U'"';      // opens a quoted identifier
-  char32_t identifier_quote_end = U'"';        // closes it; doubled inside the name
-  char32_t identifier_quote = U'"';            // both sides of a quoted method name
-  uint64_t max_text_width = 80;                // pretty output breaks longer lists
+  std::string indent = "  ";               // one level of pretty-printed indentation
+  char32_t identifier_quote_start = U'"';  // opens a quoted identifier
+  char32_t identifier_quote_end = U'"';    // closes it; doubled inside the name
+  char32_t identifier_quote = U'"';        // both sides of a quoted method name
+  uint64_t max_text_width = 80;            // pretty output breaks longer lists
   std::string_view sample_seed_keyword = "SEED";
   std::string_view table_sample_keyword = "TABLESAMPLE";
   std::string_view json_key_value_separator = ":";  // "," lists keys and values as arguments
   std::string_view insert_overwrite_keyword = " OVERWRITE TABLE";
-  std::string_view properties_keyword = "WITH";     // before a parenthesised option list
-  std::string_view struct_field_separator = " ";    // between a struct field's name and type
+  std::string_view properties_keyword = "WITH";   // before a parenthesised option list
+  std::string_view struct_field_separator = " ";  // between a struct field's name and type
 
   // Switches.
   bool pretty = false;
@@ -35,8 +33,8 @@ struct GeneratorConfig {
   // A name beginning with a digit needs no quotes (settings without a dialect never quote it).
   bool digit_start_names_unquoted = false;
   bool quote_all_identifiers = false;
-  bool null_treatment_in_parens = false;   // IGNORE/RESPECT NULLS inside the call's parentheses
-  bool fold_limit_constants = false;       // LIMIT/OFFSET constant expressions as their value
+  bool null_treatment_in_parens = false;  // IGNORE/RESPECT NULLS inside the call's parentheses
+  bool fold_limit_constants = false;      // LIMIT/OFFSET constant expressions as their value
   bool plural_interval_units = true;
   bool sample_size_in_parens = true;
   bool sample_before_alias = false;
@@ -47,21 +45,21 @@ struct GeneratorConfig {
   bool alias_column_lists = true;          // a table alias may carry its column list
   bool table_alias_as = true;              // AS may stand before a table's alias
   bool join_hints = true;
-  bool outer_join_marks = false;           // " (+)" after an outer-join marked side
-  bool add_column_keyword = true;          // ADD COLUMN rather than ADD
-  bool table_copy_keyword = true;          // COPY rather than CLONE for a copying clone
-  bool tz_spelled_out = false;             // TIMESTAMP ... WITH TIME ZONE rather than TIMESTAMPTZ
-  bool unnest_with_ordinality = true;      // clear: WITH OFFSET
+  bool outer_join_marks = false;       // " (+)" after an outer-join marked side
+  bool add_column_keyword = true;      // ADD COLUMN rather than ADD
+  bool table_copy_keyword = true;      // COPY rather than CLONE for a copying clone
+  bool tz_spelled_out = false;         // TIMESTAMP ... WITH TIME ZONE rather than TIMESTAMPTZ
+  bool unnest_with_ordinality = true;  // clear: WITH OFFSET
   bool lowercase_frame_keywords = false;
-  bool expand_single_bound_frames = false; // start-only frames as BETWEEN start AND CURRENT ROW
-  bool matched_by_source = true;           // " BY SOURCE" after MATCHED in MERGE
-  bool function_body_as = true;            // AS before a CREATE FUNCTION body
-  bool parameter_default_equals = false;   // " = " rather than " DEFAULT " for parameter defaults
-  bool computed_column_data_type = true;   // a computed column keeps its data type
+  bool expand_single_bound_frames = false;  // start-only frames as BETWEEN start AND CURRENT ROW
+  bool matched_by_source = true;            // " BY SOURCE" after MATCHED in MERGE
+  bool function_body_as = true;             // AS before a CREATE FUNCTION body
+  bool parameter_default_equals = false;    // " = " rather than " DEFAULT " for parameter defaults
+  bool computed_column_data_type = true;    // a computed column keeps its data type
   bool pivot_string_alias_as_name = true;
   bool struct_literal_braces = false;
-  bool bare_array_brackets = false;        // [...] without the ARRAY keyword
-  bool comment_property_equals = true;     // COMMENT=value rather than COMMENT value
+  bool bare_array_brackets = false;     // [...] without the ARRAY keyword
+  bool comment_property_equals = true;  // COMMENT=value rather than COMMENT value
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // The dialect whose special cases the writers apply; none for the default settings.
   std::optional<DialectType> dialect;

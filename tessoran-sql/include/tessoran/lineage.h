@@ -38,7 +38,7 @@ struct LineageStep {
 
 // One source of one output column.
 struct LineageNode {
-  std::string table;          // dotted table name, the qualifier of an unknown source, or empty
+  std::string table;  // dotted table name, the qualifier of an unknown source, or empty
   std::string column;
   std::string output_column;
   std::vector<LineageStep> path;  // from the source (first) to the output column (last)

@@ -31,8 +31,10 @@ Result<Expression> parse_one(std::string_view sql, DialectType dialect) {
 
 Result<Expression> parse_template_subquery(std::string sql) {
   TESSORAN_TRY(std::vector<Expression> statements, parse_sql_generic(sql));
-  if (statements.empty()) return std::unexpected(SqlError::generate("Failed to parse template SQL"));
-  return Expression::make<ast::Kind::Subquery>(ast::Subquery{.this_ = std::move(statements.front())});
+  if (statements.empty())
+    return std::unexpected(SqlError::generate("Failed to parse template SQL"));
+  return Expression::make<ast::Kind::Subquery>(
+      ast::Subquery{.this_ = std::move(statements.front())});
 }
 
 }  // namespace tessoran

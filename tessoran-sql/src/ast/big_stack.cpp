@@ -85,7 +85,8 @@ std::expected<void, std::string> run_on_big_stack(std::string_view name, std::si
 
 std::expected<void, std::string> start_big_stack_thread(std::string_view name, std::size_t bytes,
                                                         std::function<void()> fn) {
-  auto job = std::make_unique<Job>(Job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false});
+  auto job =
+      std::make_unique<Job>(Job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false});
   pthread_t thread;
   const int rc = start_thread(true, run_detached_job, job.get(), &thread);
   if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));

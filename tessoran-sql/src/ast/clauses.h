@@ -168,16 +168,35 @@ TESSORAN_ENUM(WindowFrameKind, Rows, Range, Groups)
 TESSORAN_ENUM(WindowFrameExclude, CurrentRow, Group, Ties, NoOthers)
 
 struct WindowFrameBound {
-  struct CurrentRow { TESSORAN_UNIT(CurrentRow) };
-  struct UnboundedPreceding { TESSORAN_UNIT(UnboundedPreceding) };
-  struct UnboundedFollowing { TESSORAN_UNIT(UnboundedFollowing) };
-  struct Preceding { Expression value; TESSORAN_TUPLE(Preceding, value) };
-  struct Following { Expression value; TESSORAN_TUPLE(Following, value) };
-  struct BarePreceding { TESSORAN_UNIT(BarePreceding) };
-  struct BareFollowing { TESSORAN_UNIT(BareFollowing) };
-  struct Value { Expression value; TESSORAN_TUPLE(Value, value) };
-  TESSORAN_VARIANT(WindowFrameBound, CurrentRow, UnboundedPreceding, UnboundedFollowing,
-                   Preceding, Following, BarePreceding, BareFollowing, Value)
+  struct CurrentRow {
+    TESSORAN_UNIT(CurrentRow)
+  };
+  struct UnboundedPreceding {
+    TESSORAN_UNIT(UnboundedPreceding)
+  };
+  struct UnboundedFollowing {
+    TESSORAN_UNIT(UnboundedFollowing)
+  };
+  struct Preceding {
+    Expression value;
+    TESSORAN_TUPLE(Preceding, value)
+  };
+  struct Following {
+    Expression value;
+    TESSORAN_TUPLE(Following, value)
+  };
+  struct BarePreceding {
+    TESSORAN_UNIT(BarePreceding)
+  };
+  struct BareFollowing {
+    TESSORAN_UNIT(BareFollowing)
+  };
+  struct Value {
+    Expression value;
+    TESSORAN_TUPLE(Value, value)
+  };
+  TESSORAN_VARIANT(WindowFrameBound, CurrentRow, UnboundedPreceding, UnboundedFollowing, Preceding,
+                   Following, BarePreceding, BareFollowing, Value)
 };
 
 struct WindowFrame {
@@ -188,8 +207,7 @@ struct WindowFrame {
   std::optional<std::string> kind_text;
   std::optional<std::string> start_side_text;
   std::optional<std::string> end_side_text;
-  TESSORAN_FIELDS(WindowFrame, kind, start, end, exclude, kind_text, start_side_text,
-                  end_side_text)
+  TESSORAN_FIELDS(WindowFrame, kind, start, end, exclude, kind_text, start_side_text, end_side_text)
 };
 
 // The window of a window function, or a named window's definition.
@@ -223,8 +241,14 @@ struct HintExpression {
     std::vector<ast::Expression> args;
     TESSORAN_FIELDS(Function, name, args)
   };
-  struct Identifier { std::string value; TESSORAN_TUPLE(Identifier, value) };
-  struct Raw { std::string value; TESSORAN_TUPLE(Raw, value) };
+  struct Identifier {
+    std::string value;
+    TESSORAN_TUPLE(Identifier, value)
+  };
+  struct Raw {
+    std::string value;
+    TESSORAN_TUPLE(Raw, value)
+  };
   TESSORAN_VARIANT(HintExpression, Function, Identifier, Raw)
 };
 

@@ -32,12 +32,9 @@ bool printable(char32_t c) {
     case U_PRIVATE_USE_CHAR:
     case U_UNASSIGNED:
     case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR:
-      return false;
-    case U_SPACE_SEPARATOR:
-      return c == U' ';
-    default:
-      return true;
+    case U_PARAGRAPH_SEPARATOR: return false;
+    case U_SPACE_SEPARATOR: return c == U' ';
+    default: return true;
   }
 }
 
@@ -60,7 +57,6 @@ void append_escaped(std::string& out, char32_t c, std::string_view raw, bool in_
     out += raw;
   }
 }
-
 
 void append_identifier(std::string& out, const Identifier& id) {
   if (id.quoted) {
@@ -135,18 +131,10 @@ std::string debug_text(const Expression& e) {
 void short_display(const Expression& e, std::string& out) {
   if (!e) return debug_expression(out, e);
   switch (e.kind()) {
-    case Kind::Literal:
-      e.get<Kind::Literal>().to_sql(out);
-      return;
-    case Kind::Boolean:
-      out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE";
-      return;
-    case Kind::Null:
-      out += "NULL";
-      return;
-    case Kind::Identifier:
-      append_identifier(out, e.get<Kind::Identifier>());
-      return;
+    case Kind::Literal: e.get<Kind::Literal>().to_sql(out); return;
+    case Kind::Boolean: out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE"; return;
+    case Kind::Null: out += "NULL"; return;
+    case Kind::Identifier: append_identifier(out, e.get<Kind::Identifier>()); return;
     case Kind::Column: {
       const Column& c = e.get<Kind::Column>();
       if (c.table) {
@@ -156,15 +144,9 @@ void short_display(const Expression& e, std::string& out) {
       append_identifier(out, c.name);
       return;
     }
-    case Kind::Star:
-      out += '*';
-      return;
-    case Kind::Select:
-      out += "SELECT ...";
-      return;
-    default:
-      debug_expression(out, e);
-      return;
+    case Kind::Star: out += '*'; return;
+    case Kind::Select: out += "SELECT ..."; return;
+    default: debug_expression(out, e); return;
   }
 }
 

@@ -157,10 +157,20 @@ TESSORAN_ENUM(MatchRecognizeRows, OneRowPerMatch, AllRowsPerMatch, AllRowsPerMat
 TESSORAN_ENUM(MatchRecognizeSemantics, Running, Final)
 
 struct MatchRecognizeAfter {
-  struct PastLastRow { TESSORAN_UNIT(PastLastRow) };
-  struct ToNextRow { TESSORAN_UNIT(ToNextRow) };
-  struct ToFirst { Identifier value; TESSORAN_TUPLE(ToFirst, value) };
-  struct ToLast { Identifier value; TESSORAN_TUPLE(ToLast, value) };
+  struct PastLastRow {
+    TESSORAN_UNIT(PastLastRow)
+  };
+  struct ToNextRow {
+    TESSORAN_UNIT(ToNextRow)
+  };
+  struct ToFirst {
+    Identifier value;
+    TESSORAN_TUPLE(ToFirst, value)
+  };
+  struct ToLast {
+    Identifier value;
+    TESSORAN_TUPLE(ToLast, value)
+  };
   TESSORAN_VARIANT(MatchRecognizeAfter, PastLastRow, ToNextRow, ToFirst, ToLast)
 };
 

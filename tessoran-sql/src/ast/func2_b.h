@@ -259,8 +259,7 @@ struct JSONTable {
   OptExpr error_handling;
   OptExpr empty_handling;
   OptExpr passing;
-  TESSORAN_FIELDS(JSONTable, (this_, "this"), schema, path, error_handling, empty_handling,
-                  passing)
+  TESSORAN_FIELDS(JSONTable, (this_, "this"), schema, path, error_handling, empty_handling, passing)
 };
 
 TESSORAN_OPERAND_AND_OPTIONAL_RECORD(JSONType)

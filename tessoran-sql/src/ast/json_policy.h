@@ -238,7 +238,8 @@ inline constexpr OmitRule kOmitRules[] = {
 
 // True when `rule` names the record `name` inside `scope` (an enumeration's
 // name for its alternatives, empty for plain records).
-constexpr bool omit_rule_matches(const OmitRule& rule, std::string_view scope, std::string_view name) {
+constexpr bool omit_rule_matches(const OmitRule& rule, std::string_view scope,
+                                 std::string_view name) {
   if (scope.empty()) return rule.record == name;
   return rule.record.size() == scope.size() + 2 + name.size() && rule.record.starts_with(scope) &&
          rule.record.substr(scope.size(), 2) == "::" && rule.record.ends_with(name);

@@ -44,7 +44,8 @@ std::string_view kind_name(Kind k) noexcept { return kKindNames[index(k)]; }
 
 std::string_view json_name(Kind k) noexcept {
   const std::size_t i = index(k);
-  return {kJsonNames.text.data() + kJsonNames.start[i], kJsonNames.start[i + 1] - kJsonNames.start[i]};
+  return {kJsonNames.text.data() + kJsonNames.start[i],
+          kJsonNames.start[i + 1] - kJsonNames.start[i]};
 }
 
 }  // namespace tessoran::ast

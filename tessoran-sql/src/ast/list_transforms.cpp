@@ -32,8 +32,8 @@ char32_t decode_at(std::string_view s, std::size_t& i) {
 // The Unicode White_Space characters.
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 std::string_view trim(std::string_view s) {
@@ -99,15 +99,17 @@ std::vector<ExprPair> zip_cloned_expr_pairs(const std::vector<Expression>& keys,
   return out;
 }
 
-std::optional<std::pair<Expression, Identifier>> next_alias_pair(const std::vector<Expression>& items,
-                                                                 std::size_t& at) {
+std::optional<std::pair<Expression, Identifier>> next_alias_pair(
+    const std::vector<Expression>& items, std::size_t& at) {
   while (at < items.size()) {
-    if (const Alias* a = items[at++].try_get<Kind::Alias>()) return std::pair(a->this_.clone(), a->alias);
+    if (const Alias* a = items[at++].try_get<Kind::Alias>())
+      return std::pair(a->this_.clone(), a->alias);
   }
   return std::nullopt;
 }
 
-std::vector<std::pair<Expression, Identifier>> collect_alias_pairs(const std::vector<Expression>& items) {
+std::vector<std::pair<Expression, Identifier>> collect_alias_pairs(
+    const std::vector<Expression>& items) {
   std::vector<std::pair<Expression, Identifier>> out;
   out.reserve(initial_room(0));
   std::size_t at = 0;
@@ -142,7 +144,8 @@ std::vector<Expression> json_object_pairs_to_object_construct_args(std::vector<E
   return out;
 }
 
-std::optional<Expression> next_struct_field_key_value(std::vector<StructFieldValue>& fields, PairCursor& at) {
+std::optional<Expression> next_struct_field_key_value(std::vector<StructFieldValue>& fields,
+                                                      PairCursor& at) {
   if (at.index >= fields.size()) return std::nullopt;
   StructFieldValue& f = fields[at.index];
   if (!at.value_next) {
@@ -155,7 +158,8 @@ std::optional<Expression> next_struct_field_key_value(std::vector<StructFieldVal
   return std::move(f.second);
 }
 
-std::vector<Expression> struct_fields_to_object_construct_args(std::vector<StructFieldValue> fields) {
+std::vector<Expression> struct_fields_to_object_construct_args(
+    std::vector<StructFieldValue> fields) {
   std::vector<Expression> out;
   out.reserve(initial_room(fields.size() * 2));
   PairCursor at;
@@ -163,8 +167,8 @@ std::vector<Expression> struct_fields_to_object_construct_args(std::vector<Struc
   return out;
 }
 
-std::optional<Expression> next_map_entry_item(std::vector<Expression>& keys, std::vector<Expression>& values,
-                                              PairCursor& at) {
+std::optional<Expression> next_map_entry_item(std::vector<Expression>& keys,
+                                              std::vector<Expression>& values, PairCursor& at) {
   if (at.index >= keys.size() || at.index >= values.size()) return std::nullopt;
   if (!at.value_next) {
     at.value_next = true;
@@ -193,7 +197,8 @@ std::vector<char32_t> collect_chars(std::string_view text) {
 std::vector<std::string_view> collect_trimmed_split(std::string_view text, char32_t sep) {
   std::vector<std::string_view> out;
   out.reserve(initial_room(0));
-  split(text, sep, static_cast<std::size_t>(-1), [&](std::string_view piece) { out.push_back(trim(piece)); });
+  split(text, sep, static_cast<std::size_t>(-1),
+        [&](std::string_view piece) { out.push_back(trim(piece)); });
   return out;
 }
 
@@ -220,7 +225,8 @@ std::vector<std::string_view> collect_split_strs(std::string_view text) {
   return out;
 }
 
-void map_expr_pairs_in_place(std::vector<ExprPair>& whens, ExprPass to_case, ExprPass to_condition) {
+void map_expr_pairs_in_place(std::vector<ExprPair>& whens, ExprPass to_case,
+                             ExprPass to_condition) {
   for (auto& [condition, result] : whens) {
     condition = to_condition(to_case(std::move(condition)));
     result = to_case(std::move(result));
@@ -234,7 +240,8 @@ void map_select_items_in_place(std::vector<Expression>& items, ExprPass alias_qu
     if (const Identifier* id = item.try_get<Kind::Identifier>()) name = id;
     if (name) {
       Identifier alias{.name = name->name, .quoted = name->quoted};
-      item = Expression::make<Kind::Alias>(Alias{.this_ = std::move(item), .alias = std::move(alias)});
+      item =
+          Expression::make<Kind::Alias>(Alias{.this_ = std::move(item), .alias = std::move(alias)});
     } else if (item.is(Kind::Subquery)) {
       item = alias_query(std::move(item));
     }

@@ -32,12 +32,14 @@ std::vector<Expression> collect_strings_as_columns(const std::vector<std::string
 std::vector<ExprPair> zip_cloned_expr_pairs(const std::vector<Expression>& keys,
                                             const std::vector<Expression>& values);
 // (clone of this, clone of alias) of every Alias item; other items are skipped.
-std::vector<std::pair<Expression, Identifier>> collect_alias_pairs(const std::vector<Expression>& items);
+std::vector<std::pair<Expression, Identifier>> collect_alias_pairs(
+    const std::vector<Expression>& items);
 std::vector<const Expression*> collect_expr_refs(const std::vector<Expression>& items);
 // key1, value1, key2, value2, ...
 std::vector<Expression> json_object_pairs_to_object_construct_args(std::vector<ExprPair> pairs);
 // For each field, the name as a string literal (NULL when unnamed), then the value.
-std::vector<Expression> struct_fields_to_object_construct_args(std::vector<StructFieldValue> fields);
+std::vector<Expression> struct_fields_to_object_construct_args(
+    std::vector<StructFieldValue> fields);
 // Keys and values in step, key then value; the longer list's surplus is dropped.
 std::vector<Expression> map_entries_to_object_construct_args(std::vector<Expression> keys,
                                                              std::vector<Expression> values);
@@ -69,12 +71,13 @@ struct PairCursor {
   std::size_t index = 0;
   bool value_next = false;  // the key of the current pair was given already
 };
-std::optional<Expression> next_struct_field_key_value(std::vector<StructFieldValue>& fields, PairCursor& at);
+std::optional<Expression> next_struct_field_key_value(std::vector<StructFieldValue>& fields,
+                                                      PairCursor& at);
 std::optional<Expression> next_json_object_pair_item(std::vector<ExprPair>& pairs, PairCursor& at);
-std::optional<Expression> next_map_entry_item(std::vector<Expression>& keys, std::vector<Expression>& values,
-                                              PairCursor& at);
-std::optional<std::pair<Expression, Identifier>> next_alias_pair(const std::vector<Expression>& items,
-                                                                 std::size_t& at);
+std::optional<Expression> next_map_entry_item(std::vector<Expression>& keys,
+                                              std::vector<Expression>& values, PairCursor& at);
+std::optional<std::pair<Expression, Identifier>> next_alias_pair(
+    const std::vector<Expression>& items, std::size_t& at);
 
 // ASCII digits at the start of the text.
 std::size_t count_leading_digits(std::string_view text);

@@ -79,7 +79,6 @@ const LiteralForm& form_of(LiteralKind k) { return kLiteralForms[static_cast<std
 
 }  // namespace
 
-
 void Literal::to_sql(std::string& out) const {
   if (kind == LiteralKind::TripleQuotedString) {
     std::string q;

@@ -173,7 +173,8 @@ struct Literal {
   static Literal string(std::string text) { return make(LiteralKind::String, std::move(text)); }
   static Literal number(std::string text) { return make(LiteralKind::Number, std::move(text)); }
   static Literal triple_quoted(std::string text, char32_t quote) {
-    return Literal{.kind = LiteralKind::TripleQuotedString, .text = std::move(text), .quote = quote};
+    return Literal{
+        .kind = LiteralKind::TripleQuotedString, .text = std::move(text), .quote = quote};
   }
 
   // Appends the literal's SQL text: the stored text between the kind's prefix
@@ -212,38 +213,85 @@ struct StructField;
 using OptU32 = std::optional<std::uint32_t>;
 
 struct DataType {
-  struct Boolean { TESSORAN_UNIT(Boolean) };
-  struct TinyInt { OptU32 length; TESSORAN_FIELDS(TinyInt, length) };
-  struct SmallInt { OptU32 length; TESSORAN_FIELDS(SmallInt, length) };
+  struct Boolean {
+    TESSORAN_UNIT(Boolean)
+  };
+  struct TinyInt {
+    OptU32 length;
+    TESSORAN_FIELDS(TinyInt, length)
+  };
+  struct SmallInt {
+    OptU32 length;
+    TESSORAN_FIELDS(SmallInt, length)
+  };
   struct Int {
     OptU32 length;
     bool integer_spelling = false;
     TESSORAN_FIELDS(Int, length, integer_spelling)
   };
-  struct BigInt { OptU32 length; TESSORAN_FIELDS(BigInt, length) };
+  struct BigInt {
+    OptU32 length;
+    TESSORAN_FIELDS(BigInt, length)
+  };
   struct Float {
     OptU32 precision;
     OptU32 scale;
     bool real_spelling = false;
     TESSORAN_FIELDS(Float, precision, scale, real_spelling)
   };
-  struct Double { OptU32 precision; OptU32 scale; TESSORAN_FIELDS(Double, precision, scale) };
-  struct Decimal { OptU32 precision; OptU32 scale; TESSORAN_FIELDS(Decimal, precision, scale) };
-  struct Char { OptU32 length; TESSORAN_FIELDS(Char, length) };
+  struct Double {
+    OptU32 precision;
+    OptU32 scale;
+    TESSORAN_FIELDS(Double, precision, scale)
+  };
+  struct Decimal {
+    OptU32 precision;
+    OptU32 scale;
+    TESSORAN_FIELDS(Decimal, precision, scale)
+  };
+  struct Char {
+    OptU32 length;
+    TESSORAN_FIELDS(Char, length)
+  };
   struct VarChar {
     OptU32 length;
     bool parenthesized_length = false;
     TESSORAN_FIELDS(VarChar, length, parenthesized_length)
   };
-  struct String { OptU32 length; TESSORAN_FIELDS(String, length) };
-  struct Text { TESSORAN_UNIT(Text) };
-  struct Binary { OptU32 length; TESSORAN_FIELDS(Binary, length) };
-  struct VarBinary { OptU32 length; TESSORAN_FIELDS(VarBinary, length) };
-  struct Blob { TESSORAN_UNIT(Blob) };
-  struct Bit { OptU32 length; TESSORAN_FIELDS(Bit, length) };
-  struct VarBit { OptU32 length; TESSORAN_FIELDS(VarBit, length) };
-  struct Date { TESSORAN_UNIT(Date) };
-  struct Time { OptU32 precision; bool timezone = false; TESSORAN_FIELDS(Time, precision, timezone) };
+  struct String {
+    OptU32 length;
+    TESSORAN_FIELDS(String, length)
+  };
+  struct Text {
+    TESSORAN_UNIT(Text)
+  };
+  struct Binary {
+    OptU32 length;
+    TESSORAN_FIELDS(Binary, length)
+  };
+  struct VarBinary {
+    OptU32 length;
+    TESSORAN_FIELDS(VarBinary, length)
+  };
+  struct Blob {
+    TESSORAN_UNIT(Blob)
+  };
+  struct Bit {
+    OptU32 length;
+    TESSORAN_FIELDS(Bit, length)
+  };
+  struct VarBit {
+    OptU32 length;
+    TESSORAN_FIELDS(VarBit, length)
+  };
+  struct Date {
+    TESSORAN_UNIT(Date)
+  };
+  struct Time {
+    OptU32 precision;
+    bool timezone = false;
+    TESSORAN_FIELDS(Time, precision, timezone)
+  };
   struct Timestamp {
     OptU32 precision;
     bool timezone = false;
@@ -254,15 +302,24 @@ struct DataType {
     std::optional<std::string> to;
     TESSORAN_FIELDS(Interval, unit, to)
   };
-  struct Json { TESSORAN_UNIT(Json) };
-  struct JsonB { TESSORAN_UNIT(JsonB) };
-  struct Uuid { TESSORAN_UNIT(Uuid) };
+  struct Json {
+    TESSORAN_UNIT(Json)
+  };
+  struct JsonB {
+    TESSORAN_UNIT(JsonB)
+  };
+  struct Uuid {
+    TESSORAN_UNIT(Uuid)
+  };
   struct Array {
     Box<DataType> element_type;
     OptU32 dimension;
     TESSORAN_FIELDS(Array, element_type, dimension)
   };
-  struct List { Box<DataType> element_type; TESSORAN_FIELDS(List, element_type) };
+  struct List {
+    Box<DataType> element_type;
+    TESSORAN_FIELDS(List, element_type)
+  };
   struct Struct {
     std::vector<StructField> fields;
     bool nested = false;
@@ -278,7 +335,10 @@ struct DataType {
     std::vector<std::optional<std::string>> assignments;
     TESSORAN_FIELDS(Enum, values, assignments)
   };
-  struct Set { std::vector<std::string> values; TESSORAN_FIELDS(Set, values) };
+  struct Set {
+    std::vector<std::string> values;
+    TESSORAN_FIELDS(Set, values)
+  };
   struct Union {
     std::vector<std::pair<std::string, DataType>> fields;
     TESSORAN_FIELDS(Union, fields)
@@ -293,8 +353,14 @@ struct DataType {
     std::optional<std::string> modifier;
     TESSORAN_FIELDS(Object, fields, modifier)
   };
-  struct Nullable { Box<DataType> inner; TESSORAN_FIELDS(Nullable, inner) };
-  struct Custom { std::string name; TESSORAN_FIELDS(Custom, name) };
+  struct Nullable {
+    Box<DataType> inner;
+    TESSORAN_FIELDS(Nullable, inner)
+  };
+  struct Custom {
+    std::string name;
+    TESSORAN_FIELDS(Custom, name)
+  };
   struct Geometry {
     std::optional<std::string> subtype;
     OptU32 srid;
@@ -305,8 +371,13 @@ struct DataType {
     OptU32 srid;
     TESSORAN_FIELDS(Geography, subtype, srid)
   };
-  struct CharacterSet { std::string name; TESSORAN_FIELDS(CharacterSet, name) };
-  struct Unknown { TESSORAN_UNIT(Unknown) };
+  struct CharacterSet {
+    std::string name;
+    TESSORAN_FIELDS(CharacterSet, name)
+  };
+  struct Unknown {
+    TESSORAN_UNIT(Unknown)
+  };
 
   // A default data type is Unknown: the type of a column declared without one.
   TESSORAN_VARIANT_OUT_OF_LINE(DataType, Boolean, TinyInt, SmallInt, Int, BigInt, Float, Double,

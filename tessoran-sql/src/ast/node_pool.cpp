@@ -20,7 +20,7 @@ constexpr bool kPooled = true;
 #endif
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 32;                       // blocks up to 512 bytes
+constexpr std::size_t kClasses = 32;                           // blocks up to 512 bytes
 constexpr std::size_t kMaxCachedBytes = std::size_t{1} << 20;  // per thread
 
 struct FreeBlock {
@@ -50,7 +50,8 @@ struct CacheOwner {
 
 // The thread's cache, or nullptr once the thread is ending.
 NodeCache* local_cache() {
-  if (cache.state == CacheState::Live) [[likely]] return &cache;
+  if (cache.state == CacheState::Live) [[likely]]
+    return &cache;
   if (cache.state == CacheState::Gone) return nullptr;
   thread_local CacheOwner owner;  // registers the clean-up at thread end
   (void)owner;

@@ -354,9 +354,18 @@ struct IntervalUnitSpec {
     bool use_plural = false;
     TESSORAN_FIELDS(Simple, unit, use_plural)
   };
-  struct Span { IntervalSpan value; TESSORAN_TUPLE(Span, value) };
-  struct ExprSpan { IntervalSpanExpr value; TESSORAN_TUPLE(ExprSpan, value) };
-  struct Expr { ast::Expression value; TESSORAN_TUPLE(Expr, value) };
+  struct Span {
+    IntervalSpan value;
+    TESSORAN_TUPLE(Span, value)
+  };
+  struct ExprSpan {
+    IntervalSpanExpr value;
+    TESSORAN_TUPLE(ExprSpan, value)
+  };
+  struct Expr {
+    ast::Expression value;
+    TESSORAN_TUPLE(Expr, value)
+  };
   TESSORAN_VARIANT(IntervalUnitSpec, Simple, Span, ExprSpan, Expr)
 };
 

@@ -10,7 +10,8 @@
 namespace tessoran::ast {
 namespace {
 
-std::vector<const Expression*> nodes_of_kinds(const Expression& root, std::initializer_list<Kind> kinds) {
+std::vector<const Expression*> nodes_of_kinds(const Expression& root,
+                                              std::initializer_list<Kind> kinds) {
   std::vector<const Expression*> out;
   DfsIter it(root);
   while (const Expression* n = it.next()) {
@@ -41,9 +42,9 @@ std::vector<const Expression*> get_window_functions(const Expression& root) {
 }
 
 std::vector<const Expression*> get_aggregate_functions(const Expression& root) {
-  return nodes_of_kinds(root, {Kind::AggregateFunction, Kind::Count, Kind::Sum, Kind::Avg, Kind::Min,
-                               Kind::Max, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
-                               Kind::ArrayAgg, Kind::ApproxDistinct});
+  return nodes_of_kinds(root, {Kind::AggregateFunction, Kind::Count, Kind::Sum, Kind::Avg,
+                               Kind::Min, Kind::Max, Kind::GroupConcat, Kind::StringAgg,
+                               Kind::ListAgg, Kind::ArrayAgg, Kind::ApproxDistinct});
 }
 
 std::vector<std::string> get_column_names(const Expression& root) {

@@ -57,28 +57,28 @@ struct Select {
 };
 
 // The three set operations have the same fields and distinct record types.
-#define TESSORAN_SET_OPERATION(Name)                                                         \
-  struct Name {                                                                              \
-    Expression left;                                                                         \
-    Expression right;                                                                        \
-    bool all = false;                                                                        \
-    bool distinct = false;                                                                   \
-    std::optional<With> with;                                                                \
-    std::optional<OrderBy> order_by;                                                         \
-    OptExpr limit;                                                                           \
-    OptExpr offset;                                                                          \
-    std::optional<DistributeBy> distribute_by;                                               \
-    std::optional<SortBy> sort_by;                                                           \
-    std::optional<ClusterBy> cluster_by;                                                     \
-    bool by_name = false;                                                                    \
-    std::optional<std::string> side;                                                         \
-    std::optional<std::string> kind;                                                         \
-    bool corresponding = false;                                                              \
-    bool strict = false;                                                                     \
-    std::vector<Expression> on_columns;                                                      \
-    TESSORAN_FIELDS(Name, left, right, all, distinct, with, order_by, limit, offset,         \
-                    distribute_by, sort_by, cluster_by, by_name, side, kind, corresponding,  \
-                    strict, on_columns)                                                      \
+#define TESSORAN_SET_OPERATION(Name)                                                        \
+  struct Name {                                                                             \
+    Expression left;                                                                        \
+    Expression right;                                                                       \
+    bool all = false;                                                                       \
+    bool distinct = false;                                                                  \
+    std::optional<With> with;                                                               \
+    std::optional<OrderBy> order_by;                                                        \
+    OptExpr limit;                                                                          \
+    OptExpr offset;                                                                         \
+    std::optional<DistributeBy> distribute_by;                                              \
+    std::optional<SortBy> sort_by;                                                          \
+    std::optional<ClusterBy> cluster_by;                                                    \
+    bool by_name = false;                                                                   \
+    std::optional<std::string> side;                                                        \
+    std::optional<std::string> kind;                                                        \
+    bool corresponding = false;                                                             \
+    bool strict = false;                                                                    \
+    std::vector<Expression> on_columns;                                                     \
+    TESSORAN_FIELDS(Name, left, right, all, distinct, with, order_by, limit, offset,        \
+                    distribute_by, sort_by, cluster_by, by_name, side, kind, corresponding, \
+                    strict, on_columns)                                                     \
   };
 TESSORAN_SET_OPERATION(Union)
 TESSORAN_SET_OPERATION(Intersect)
@@ -113,8 +113,7 @@ struct Subquery {
   bool modifiers_inside = false;
   Comments trailing_comments;
   TESSORAN_FIELDS(Subquery, (this_, "this"), alias, column_aliases, order_by, limit, offset,
-                  distribute_by, sort_by, cluster_by, lateral, modifiers_inside,
-                  trailing_comments)
+                  distribute_by, sort_by, cluster_by, lateral, modifiers_inside, trailing_comments)
 };
 
 struct PipeOperator {

@@ -66,7 +66,8 @@ namespace tessoran::ast {
 enum class AltShape : std::uint8_t { Unit, Value, Fields };
 
 namespace detail {
-template <class T, class V> struct IsAlternativeOf : std::false_type {};
+template <class T, class V>
+struct IsAlternativeOf : std::false_type {};
 template <class T, class... As>
 struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T, As>...> {};
 }  // namespace detail
@@ -81,120 +82,137 @@ struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T
 // 1 for an entry written `(member, "name")`, 0 for a bare `member`.
 #define TESSORAN_FIELD_IS_RENAMED(e) TESSORAN_PP_PROBE_CHECK(TESSORAN_PP_PROBE_PAREN e)
 
-#define TESSORAN_FIELD_NAME(e) TESSORAN_PP_CAT(TESSORAN_FIELD_NAME_, TESSORAN_FIELD_IS_RENAMED(e))(e)
+#define TESSORAN_FIELD_NAME(e) \
+  TESSORAN_PP_CAT(TESSORAN_FIELD_NAME_, TESSORAN_FIELD_IS_RENAMED(e))(e)
 #define TESSORAN_FIELD_NAME_0(m) #m,
 #define TESSORAN_FIELD_NAME_1(p) TESSORAN_FIELD_SECOND p,
 #define TESSORAN_FIELD_SECOND(m, n) n
 
-#define TESSORAN_FIELD_VISIT(e) TESSORAN_PP_CAT(TESSORAN_FIELD_VISIT_, TESSORAN_FIELD_IS_RENAMED(e))(e)
+#define TESSORAN_FIELD_VISIT(e) \
+  TESSORAN_PP_CAT(TESSORAN_FIELD_VISIT_, TESSORAN_FIELD_IS_RENAMED(e))(e)
 #define TESSORAN_FIELD_VISIT_0(m) v(#m, s.m);
 #define TESSORAN_FIELD_VISIT_1(p) TESSORAN_FIELD_VISIT_P p
 #define TESSORAN_FIELD_VISIT_P(m, n) v(n, s.m);
 
 // A record (or an enumeration alternative) with named fields.
-#define TESSORAN_FIELDS(Self, ...)                                                             \
-  bool operator==(const Self&) const = default;                                                \
-  static constexpr std::string_view ast_name = #Self;                                          \
-  static constexpr ::tessoran::ast::AltShape ast_shape = ::tessoran::ast::AltShape::Fields;    \
+#define TESSORAN_FIELDS(Self, ...)                                                               \
+  bool operator==(const Self&) const = default;                                                  \
+  static constexpr std::string_view ast_name = #Self;                                            \
+  static constexpr ::tessoran::ast::AltShape ast_shape = ::tessoran::ast::AltShape::Fields;      \
   static constexpr std::array<std::string_view, TESSORAN_PP_COUNT(__VA_ARGS__)> ast_field_names{ \
-      TESSORAN_PP_FOR_EACH(TESSORAN_FIELD_NAME, __VA_ARGS__)};                                  \
-  template <class V, class S>                                                                  \
-  static void ast_fields(V&& v, S& s) {                                                        \
-    TESSORAN_PP_FOR_EACH(TESSORAN_FIELD_VISIT, __VA_ARGS__)                                    \
+      TESSORAN_PP_FOR_EACH(TESSORAN_FIELD_NAME, __VA_ARGS__)};                                   \
+  template <class V, class S>                                                                    \
+  static void ast_fields(V&& v, S& s) {                                                          \
+    TESSORAN_PP_FOR_EACH(TESSORAN_FIELD_VISIT, __VA_ARGS__)                                      \
   }
 
 // A record without fields, or an enumeration alternative without data.
-#define TESSORAN_UNIT(Self)                                                                 \
-  bool operator==(const Self&) const = default;                                             \
-  static constexpr std::string_view ast_name = #Self;                                       \
-  static constexpr ::tessoran::ast::AltShape ast_shape = ::tessoran::ast::AltShape::Unit;   \
-  static constexpr std::array<std::string_view, 0> ast_field_names{};                       \
-  template <class V, class S>                                                               \
+#define TESSORAN_UNIT(Self)                                                               \
+  bool operator==(const Self&) const = default;                                           \
+  static constexpr std::string_view ast_name = #Self;                                     \
+  static constexpr ::tessoran::ast::AltShape ast_shape = ::tessoran::ast::AltShape::Unit; \
+  static constexpr std::array<std::string_view, 0> ast_field_names{};                     \
+  template <class V, class S>                                                             \
   static void ast_fields(V&&, S&) {}
 
 // An enumeration alternative that holds one value, written Name(value).
-#define TESSORAN_TUPLE(Self, member)                                                        \
-  bool operator==(const Self&) const = default;                                             \
-  static constexpr std::string_view ast_name = #Self;                                       \
-  static constexpr ::tessoran::ast::AltShape ast_shape = ::tessoran::ast::AltShape::Value;  \
-  static constexpr std::array<std::string_view, 1> ast_field_names{#member};                \
-  template <class V, class S>                                                               \
-  static void ast_fields(V&& v, S& s) {                                                     \
-    v(#member, s.member);                                                                   \
+#define TESSORAN_TUPLE(Self, member)                                                       \
+  bool operator==(const Self&) const = default;                                            \
+  static constexpr std::string_view ast_name = #Self;                                      \
+  static constexpr ::tessoran::ast::AltShape ast_shape = ::tessoran::ast::AltShape::Value; \
+  static constexpr std::array<std::string_view, 1> ast_field_names{#member};               \
+  template <class V, class S>                                                              \
+  static void ast_fields(V&& v, S& s) {                                                    \
+    v(#member, s.member);                                                                  \
   }
 
 // ---- enumerations --------------------------------------------------------------
 
 #define TESSORAN_ENUM_NAME(x) #x,
 // A plain enumeration at namespace scope; its names are found through ADL.
-#define TESSORAN_ENUM(Name, ...)                                                            \
-  enum class Name : std::uint8_t { __VA_ARGS__ };                                           \
-  inline constexpr std::array<std::string_view, TESSORAN_PP_COUNT(__VA_ARGS__)>             \
-      Name##_ast_names{TESSORAN_PP_FOR_EACH(TESSORAN_ENUM_NAME, __VA_ARGS__)};              \
-  constexpr std::string_view ast_enum_name(Name v) {                                        \
-    return Name##_ast_names[static_cast<std::size_t>(v)];                                   \
+#define TESSORAN_ENUM(Name, ...)                                                                  \
+  enum class Name : std::uint8_t { __VA_ARGS__ };                                                 \
+  inline constexpr std::array<std::string_view, TESSORAN_PP_COUNT(__VA_ARGS__)> Name##_ast_names{ \
+      TESSORAN_PP_FOR_EACH(TESSORAN_ENUM_NAME, __VA_ARGS__)};                                     \
+  constexpr std::string_view ast_enum_name(Name v) {                                              \
+    return Name##_ast_names[static_cast<std::size_t>(v)];                                         \
   }
 
-#define TESSORAN_VARIANT_COMMON(Self, ...)                                                  \
-  using ast_alternatives = std::variant<__VA_ARGS__>;                                       \
-  ast_alternatives value;                                                                   \
-  static constexpr std::string_view ast_name = #Self;                                       \
-  template <class T, std::enable_if_t<                                                      \
-      ::tessoran::ast::detail::IsAlternativeOf<std::decay_t<T>, ast_alternatives>::value,   \
-      int> = 0>                                                                             \
-  Self(T&& alt) : value(std::forward<T>(alt)) {}                                            \
-  template <class T> bool is() const noexcept { return std::holds_alternative<T>(value); } \
-  template <class T> T& get() { return std::get<T>(value); }                                \
-  template <class T> const T& get() const { return std::get<T>(value); }                    \
-  template <class T> T* if_() noexcept { return std::get_if<T>(&value); }                   \
-  template <class T> const T* if_() const noexcept { return std::get_if<T>(&value); }       \
+#define TESSORAN_VARIANT_COMMON(Self, ...)                                           \
+  using ast_alternatives = std::variant<__VA_ARGS__>;                                \
+  ast_alternatives value;                                                            \
+  static constexpr std::string_view ast_name = #Self;                                \
+  template <class T, std::enable_if_t<::tessoran::ast::detail::IsAlternativeOf<      \
+                                          std::decay_t<T>, ast_alternatives>::value, \
+                                      int> = 0>                                      \
+  Self(T&& alt) : value(std::forward<T>(alt)) {}                                     \
+  template <class T>                                                                 \
+  bool is() const noexcept {                                                         \
+    return std::holds_alternative<T>(value);                                         \
+  }                                                                                  \
+  template <class T>                                                                 \
+  T& get() {                                                                         \
+    return std::get<T>(value);                                                       \
+  }                                                                                  \
+  template <class T>                                                                 \
+  const T& get() const {                                                             \
+    return std::get<T>(value);                                                       \
+  }                                                                                  \
+  template <class T>                                                                 \
+  T* if_() noexcept {                                                                \
+    return std::get_if<T>(&value);                                                   \
+  }                                                                                  \
+  template <class T>                                                                 \
+  const T* if_() const noexcept {                                                    \
+    return std::get_if<T>(&value);                                                   \
+  }                                                                                  \
   std::size_t index() const noexcept { return value.index(); }
 
 // An enumeration with data: the alternatives are nested structs declared with
 // TESSORAN_UNIT, TESSORAN_TUPLE or TESSORAN_FIELDS. Default: the first alternative.
-#define TESSORAN_VARIANT(Self, ...)                 \
-  TESSORAN_VARIANT_COMMON(Self, __VA_ARGS__)        \
-  Self() = default;                                 \
+#define TESSORAN_VARIANT(Self, ...)          \
+  TESSORAN_VARIANT_COMMON(Self, __VA_ARGS__) \
+  Self() = default;                          \
   bool operator==(const Self&) const = default;
 
 // The same with the special members defined in the group's .cpp by
 // TESSORAN_VARIANT_DEFINE, keeping std::variant's machinery out of user code.
-#define TESSORAN_VARIANT_OUT_OF_LINE(Self, ...)     \
-  TESSORAN_VARIANT_COMMON(Self, __VA_ARGS__)        \
-  Self();                                           \
-  Self(const Self&);                                \
-  Self(Self&&) noexcept;                            \
-  Self& operator=(const Self&);                     \
-  Self& operator=(Self&&) noexcept;                 \
-  ~Self();                                          \
+#define TESSORAN_VARIANT_OUT_OF_LINE(Self, ...) \
+  TESSORAN_VARIANT_COMMON(Self, __VA_ARGS__)    \
+  Self();                                       \
+  Self(const Self&);                            \
+  Self(Self&&) noexcept;                        \
+  Self& operator=(const Self&);                 \
+  Self& operator=(Self&&) noexcept;             \
+  ~Self();                                      \
   bool operator==(const Self&) const;
 
-#define TESSORAN_VARIANT_DEFINE(Self)                       \
-  Self::Self() = default;                                   \
+#define TESSORAN_VARIANT_DEFINE(Self) \
+  Self::Self() = default;             \
   TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)
 
 // Everything but the default constructor (for a variant whose default is not
 // its first alternative). Assignment is built from construction and
 // destruction: std::variant's own assignment operators cost a lot of compile
 // time for many alternatives, and every alternative moves without throwing.
-#define TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)                               \
-  Self::Self(const Self&) = default;                                          \
-  Self::Self(Self&&) noexcept = default;                                      \
-  Self& Self::operator=(const Self& o) {                                      \
-    if (this != &o) {                                                         \
-      ast_alternatives copy(o.value);                                         \
-      std::destroy_at(&value);                                                \
-      std::construct_at(&value, std::move(copy));                             \
-    }                                                                         \
-    return *this;                                                             \
-  }                                                                           \
-  Self& Self::operator=(Self&& o) noexcept {                                  \
-    if (this != &o) {                                                         \
-      std::destroy_at(&value);                                                \
-      std::construct_at(&value, std::move(o.value));                          \
-    }                                                                         \
-    return *this;                                                             \
-  }                                                                           \
-  Self::~Self() = default;                                                    \
-  bool Self::operator==(const Self&) const = default;                         \
+#define TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)       \
+  Self::Self(const Self&) = default;                  \
+  Self::Self(Self&&) noexcept = default;              \
+  Self& Self::operator=(const Self& o) {              \
+    if (this != &o) {                                 \
+      ast_alternatives copy(o.value);                 \
+      std::destroy_at(&value);                        \
+      std::construct_at(&value, std::move(copy));     \
+    }                                                 \
+    return *this;                                     \
+  }                                                   \
+  Self& Self::operator=(Self&& o) noexcept {          \
+    if (this != &o) {                                 \
+      std::destroy_at(&value);                        \
+      std::construct_at(&value, std::move(o.value));  \
+    }                                                 \
+    return *this;                                     \
+  }                                                   \
+  Self::~Self() = default;                            \
+  bool Self::operator==(const Self&) const = default; \
   static_assert(std::is_nothrow_move_constructible_v<Self::ast_alternatives>);

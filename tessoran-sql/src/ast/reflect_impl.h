@@ -35,22 +35,38 @@ void json_interval_unit(JsonWriter& out, const IntervalUnitSpec& unit);
 
 namespace detail {
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class T> struct IsTuple : std::false_type {};
-template <class A, class B> struct IsTuple<std::pair<A, B>> : std::true_type {};
-template <class... A> struct IsTuple<std::tuple<A...>> : std::true_type {};
-template <class T> struct IsBox : std::false_type {};
-template <class T> struct IsBox<Box<T>> : std::true_type {};
-template <class T> struct IsOptBox : std::false_type {};
-template <class T> struct IsOptBox<OptBox<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsTuple : std::false_type {};
+template <class A, class B>
+struct IsTuple<std::pair<A, B>> : std::true_type {};
+template <class... A>
+struct IsTuple<std::tuple<A...>> : std::true_type {};
+template <class T>
+struct IsBox : std::false_type {};
+template <class T>
+struct IsBox<Box<T>> : std::true_type {};
+template <class T>
+struct IsOptBox : std::false_type {};
+template <class T>
+struct IsOptBox<OptBox<T>> : std::true_type {};
 
 template <class T>
-concept Reflected = requires { T::ast_field_names; T::ast_shape; };
+concept Reflected = requires {
+  T::ast_field_names;
+  T::ast_shape;
+};
 template <class T>
-concept VariantRecord = requires { typename T::ast_alternatives; };
+concept VariantRecord = requires {
+  typename T::ast_alternatives;
+};
 
 template <class T>
 inline constexpr bool kIsString = std::is_same_v<T, std::string>;
@@ -195,8 +211,7 @@ consteval auto omit_by_field(std::string_view scope) {
 template <class F>
 bool left_out(Omit when, const F& f) {
   switch (when) {
-    case Omit::Never:
-      return false;
+    case Omit::Never: return false;
     case Omit::IfAbsent:
       if constexpr (requires { f.has_value(); }) return !f.has_value();
       return false;
@@ -378,7 +393,9 @@ constexpr KindOps make_ops() {
     return KindOps{
         [](void* p) noexcept { delete_node(static_cast<R*>(p)); },
         [](const void* p) -> void* { return new_node<R>(*static_cast<const R*>(p)); },
-        [](const void* a, const void* b) { return *static_cast<const R*>(a) == *static_cast<const R*>(b); },
+        [](const void* a, const void* b) {
+          return *static_cast<const R*>(a) == *static_cast<const R*>(b);
+        },
         [](const void* p, std::string& o) { debug_value(o, *static_cast<const R*>(p)); },
         [](const void* p, JsonWriter& out) { json_value(out, *static_cast<const R*>(p)); },
         [](void* p, ChildFn fn, void* ctx) { each_child(*static_cast<R*>(p), fn, ctx); },
@@ -399,7 +416,7 @@ consteval bool fields_complete() {
 }  // namespace tessoran::ast
 
 // One KindOps object for kind V with payload record R (see ast/define_ops.inc).
-#define TESSORAN_DEFINE_OPS(V, R)                                                         \
+#define TESSORAN_DEFINE_OPS(V, R)                                                               \
   static_assert(::tessoran::ast::fields_complete<R>(), "field list of " #R " misses a member"); \
-  extern const KindOps ops_##V;                                                           \
+  extern const KindOps ops_##V;                                                                 \
   constinit const KindOps ops_##V = make_ops<R>();

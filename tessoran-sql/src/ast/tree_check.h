@@ -21,6 +21,7 @@ bool tree_is_complete(const Expression& root);
 template <class F>
 void tessoran::ast::for_each_child(Expression& e, F&& fn) {
   ops_of(e.kind()).each_child(
-      e.raw(), [](void* ctx, Expression& child) { (*static_cast<std::remove_reference_t<F>*>(ctx))(child); },
+      e.raw(),
+      [](void* ctx, Expression& child) { (*static_cast<std::remove_reference_t<F>*>(ctx))(child); },
       &fn);
 }

@@ -74,22 +74,38 @@ void add_list(std::vector<ListRef>& out, std::string_view slot,
 void children(const Expression& e, std::vector<ChildRef>& out) {
   const ChildSink add{out};
   switch (e.kind()) {
-    case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
-    case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
-    case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::BitwiseAnd:
-    case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::Concat: {
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::BitwiseAnd:
+    case Kind::BitwiseOr:
+    case Kind::BitwiseXor:
+    case Kind::Concat: {
       const auto& op = e.as<BinaryOp>();
       add("left", op.left);
       add("right", op.right);
       break;
     }
-    case Kind::Like: case Kind::ILike: {
+    case Kind::Like:
+    case Kind::ILike: {
       const auto& op = e.as<LikeOp>();
       add("left", op.left);
       add("right", op.right);
       break;
     }
-    case Kind::Not: case Kind::Neg: case Kind::BitwiseNot: add("this", e.as<UnaryOp>().this_); break;
+    case Kind::Not:
+    case Kind::Neg:
+    case Kind::BitwiseNot: add("this", e.as<UnaryOp>().this_); break;
     case Kind::Where: add("this", e.get<Kind::Where>().this_); break;
     case Kind::Having: add("this", e.get<Kind::Having>().this_); break;
     case Kind::Qualify: add("this", e.get<Kind::Qualify>().this_); break;
@@ -181,8 +197,7 @@ void children(const Expression& e, std::vector<ChildRef>& out) {
       add.joins(d.joins);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -213,7 +228,9 @@ void child_lists(const Expression& e, std::vector<ListRef>& out) {
     }
     case Kind::Unpivot: add_list(out, "columns", e.get<Kind::Unpivot>().columns); break;
     case Kind::Function: add_list(out, "args", e.get<Kind::Function>().args); break;
-    case Kind::AggregateFunction: add_list(out, "args", e.get<Kind::AggregateFunction>().args); break;
+    case Kind::AggregateFunction:
+      add_list(out, "args", e.get<Kind::AggregateFunction>().args);
+      break;
     case Kind::MatchRecognize:
       add_list(out, "partition_by", e.get<Kind::MatchRecognize>().partition_by);
       break;
@@ -222,11 +239,10 @@ void child_lists(const Expression& e, std::vector<ListRef>& out) {
     case Kind::Tuple: add_list(out, "expressions", e.get<Kind::Tuple>().expressions); break;
     case Kind::From: add_list(out, "expressions", e.get<Kind::From>().expressions); break;
     case Kind::GroupBy: add_list(out, "expressions", e.get<Kind::GroupBy>().expressions); break;
-    case Kind::Greatest: case Kind::Least: case Kind::Coalesce:
-      add_list(out, "expressions", e.as<VarArgFunc>().expressions);
-      break;
-    default:
-      break;
+    case Kind::Greatest:
+    case Kind::Least:
+    case Kind::Coalesce: add_list(out, "expressions", e.as<VarArgFunc>().expressions); break;
+    default: break;
   }
 }
 

@@ -6,12 +6,12 @@ namespace tessoran {
 namespace {
 
 constexpr std::array<std::string_view, kDialectCount> kNames = {
-    "generic",  "postgres",   "mysql",      "bigquery",    "snowflake",   "duckdb",
-    "sqlite",   "hive",       "spark",      "trino",       "presto",      "redshift",
-    "tsql",     "oracle",     "clickhouse", "databricks",  "athena",      "teradata",
-    "doris",    "starrocks",  "materialize", "risingwave", "singlestore", "cockroachdb",
-    "tidb",     "druid",      "solr",       "tableau",     "dune",        "fabric",
-    "drill",    "dremio",     "exasol",     "datafusion",
+    "generic", "postgres",  "mysql",       "bigquery",   "snowflake",   "duckdb",
+    "sqlite",  "hive",      "spark",       "trino",      "presto",      "redshift",
+    "tsql",    "oracle",    "clickhouse",  "databricks", "athena",      "teradata",
+    "doris",   "starrocks", "materialize", "risingwave", "singlestore", "cockroachdb",
+    "tidb",    "druid",     "solr",        "tableau",    "dune",        "fabric",
+    "drill",   "dremio",    "exasol",      "datafusion",
 };
 
 }  // namespace

@@ -214,7 +214,8 @@ const WordSet& postgres_reserved_words() {
   return words;
 }
 const WordSet& duckdb_reserved_words() {
-  static const auto& words = *new WordSet(extend(postgres_reserved_words(), kDuckDbAdded, "at row"));
+  static const auto& words =
+      *new WordSet(extend(postgres_reserved_words(), kDuckDbAdded, "at row"));
   return words;
 }
 const WordSet& mysql_reserved_words() {
@@ -263,41 +264,28 @@ const WordSet* reserved_words(DialectType dialect) {
     case D::Postgres:
     case D::Materialize:
     case D::RisingWave:
-    case D::CockroachDb:
-      return &postgres_reserved_words();
-    case D::DuckDb:
-      return &duckdb_reserved_words();
+    case D::CockroachDb: return &postgres_reserved_words();
+    case D::DuckDb: return &duckdb_reserved_words();
     case D::MySql:
-    case D::TiDb:
-      return &mysql_reserved_words();
-    case D::SingleStore:
-      return &singlestore_reserved_words();
-    case D::Doris:
-      return &doris_reserved_words();
-    case D::StarRocks:
-      return &starrocks_reserved_words();
+    case D::TiDb: return &mysql_reserved_words();
+    case D::SingleStore: return &singlestore_reserved_words();
+    case D::Doris: return &doris_reserved_words();
+    case D::StarRocks: return &starrocks_reserved_words();
     case D::Trino:
     case D::Presto:
-    case D::Athena:
-      return &trino_reserved_words();
-    case D::BigQuery:
-      return &bigquery_reserved_words();
-    case D::Teradata:
-      return &teradata_reserved_words();
-    case D::Sqlite:
-      return &sqlite_reserved_words();
-    case D::Redshift:
-      return &redshift_reserved_words();
+    case D::Athena: return &trino_reserved_words();
+    case D::BigQuery: return &bigquery_reserved_words();
+    case D::Teradata: return &teradata_reserved_words();
+    case D::Sqlite: return &sqlite_reserved_words();
+    case D::Redshift: return &redshift_reserved_words();
     case D::Druid:
     case D::Tableau:
     case D::Dune:
     case D::Drill:
     case D::Dremio:
     case D::Exasol:
-    case D::DataFusion:
-      return &generic_reserved_words();
-    default:
-      return nullptr;
+    case D::DataFusion: return &generic_reserved_words();
+    default: return nullptr;
   }
 }
 
@@ -318,38 +306,144 @@ const WordSet& force_no_paren_functions() {
 
 const TokenTypeSet& no_paren_function_tokens() {
   using T = TokenType;
-  static const auto& types = *new TokenTypeSet{
-      T::CurrentDate, T::CurrentDateTime, T::CurrentTime, T::CurrentTimestamp, T::CurrentUser,
-      T::CurrentRole, T::CurrentSchema, T::CurrentCatalog, T::LocalTime, T::LocalTimestamp,
-      T::SysTimestamp, T::UtcDate, T::UtcTime, T::UtcTimestamp, T::SessionUser
-  };
+  static const auto& types =
+      *new TokenTypeSet{T::CurrentDate, T::CurrentDateTime, T::CurrentTime,   T::CurrentTimestamp,
+                        T::CurrentUser, T::CurrentRole,     T::CurrentSchema, T::CurrentCatalog,
+                        T::LocalTime,   T::LocalTimestamp,  T::SysTimestamp,  T::UtcDate,
+                        T::UtcTime,     T::UtcTimestamp,    T::SessionUser};
   return types;
 }
 
 const TokenTypeSet& data_type_tokens() {
   using T = TokenType;
-  static const auto& types = *new TokenTypeSet{
-      T::Bit, T::Boolean, T::TinyInt, T::UTinyInt, T::SmallInt, T::USmallInt, T::MediumInt,
-      T::UMediumInt, T::Int, T::UInt, T::BigInt, T::UBigInt, T::BigNum, T::Int128, T::UInt128,
-      T::Int256, T::UInt256, T::Float, T::Double, T::UDouble, T::Decimal, T::Decimal32,
-      T::Decimal64, T::Decimal128, T::Decimal256, T::DecFloat, T::UDecimal, T::BigDecimal,
-      T::Char, T::NChar, T::VarChar, T::NVarChar, T::BpChar, T::Text, T::MediumText, T::LongText,
-      T::TinyText, T::Name, T::FixedString, T::Binary, T::VarBinary, T::Blob, T::MediumBlob,
-      T::LongBlob, T::TinyBlob, T::Date, T::Date32, T::Time, T::TimeTz, T::TimeNs, T::Timestamp,
-      T::TimestampTz, T::TimestampLtz, T::TimestampNtz, T::TimestampS, T::TimestampMs,
-      T::TimestampNs, T::DateTime, T::DateTime2, T::DateTime64, T::SmallDateTime, T::Year,
-      T::Interval, T::Json, T::JsonB, T::Uuid, T::Geography, T::GeographyPoint, T::Geometry,
-      T::Point, T::Ring, T::LineString, T::MultiLineString, T::Polygon, T::MultiPolygon,
-      T::Int4Range, T::Int4MultiRange, T::Int8Range, T::Int8MultiRange, T::NumRange,
-      T::NumMultiRange, T::TsRange, T::TsMultiRange, T::TsTzRange, T::TsTzMultiRange,
-      T::DateRange, T::DateMultiRange, T::HllSketch, T::HStore, T::Serial, T::SmallSerial,
-      T::BigSerial, T::Xml, T::Super, T::PseudoType, T::UserDefined, T::Money, T::SmallMoney,
-      T::RowVersion, T::Image, T::Variant, T::Object, T::ObjectIdentifier, T::Inet, T::IpAddress,
-      T::IpPrefix, T::Ipv4, T::Ipv6, T::Unknown, T::Null, T::TDigest, T::Vector, T::Void,
-      T::Dynamic, T::Enum, T::Enum8, T::Enum16, T::Array, T::List, T::LowCardinality, T::Map,
-      T::Nullable, T::Range, T::File, T::Nested, T::Struct, T::AggregateFunction,
-      T::SimpleAggregateFunction
-  };
+  static const auto& types = *new TokenTypeSet{T::Bit,
+                                               T::Boolean,
+                                               T::TinyInt,
+                                               T::UTinyInt,
+                                               T::SmallInt,
+                                               T::USmallInt,
+                                               T::MediumInt,
+                                               T::UMediumInt,
+                                               T::Int,
+                                               T::UInt,
+                                               T::BigInt,
+                                               T::UBigInt,
+                                               T::BigNum,
+                                               T::Int128,
+                                               T::UInt128,
+                                               T::Int256,
+                                               T::UInt256,
+                                               T::Float,
+                                               T::Double,
+                                               T::UDouble,
+                                               T::Decimal,
+                                               T::Decimal32,
+                                               T::Decimal64,
+                                               T::Decimal128,
+                                               T::Decimal256,
+                                               T::DecFloat,
+                                               T::UDecimal,
+                                               T::BigDecimal,
+                                               T::Char,
+                                               T::NChar,
+                                               T::VarChar,
+                                               T::NVarChar,
+                                               T::BpChar,
+                                               T::Text,
+                                               T::MediumText,
+                                               T::LongText,
+                                               T::TinyText,
+                                               T::Name,
+                                               T::FixedString,
+                                               T::Binary,
+                                               T::VarBinary,
+                                               T::Blob,
+                                               T::MediumBlob,
+                                               T::LongBlob,
+                                               T::TinyBlob,
+                                               T::Date,
+                                               T::Date32,
+                                               T::Time,
+                                               T::TimeTz,
+                                               T::TimeNs,
+                                               T::Timestamp,
+                                               T::TimestampTz,
+                                               T::TimestampLtz,
+                                               T::TimestampNtz,
+                                               T::TimestampS,
+                                               T::TimestampMs,
+                                               T::TimestampNs,
+                                               T::DateTime,
+                                               T::DateTime2,
+                                               T::DateTime64,
+                                               T::SmallDateTime,
+                                               T::Year,
+                                               T::Interval,
+                                               T::Json,
+                                               T::JsonB,
+                                               T::Uuid,
+                                               T::Geography,
+                                               T::GeographyPoint,
+                                               T::Geometry,
+                                               T::Point,
+                                               T::Ring,
+                                               T::LineString,
+                                               T::MultiLineString,
+                                               T::Polygon,
+                                               T::MultiPolygon,
+                                               T::Int4Range,
+                                               T::Int4MultiRange,
+                                               T::Int8Range,
+                                               T::Int8MultiRange,
+                                               T::NumRange,
+                                               T::NumMultiRange,
+                                               T::TsRange,
+                                               T::TsMultiRange,
+                                               T::TsTzRange,
+                                               T::TsTzMultiRange,
+                                               T::DateRange,
+                                               T::DateMultiRange,
+                                               T::HllSketch,
+                                               T::HStore,
+                                               T::Serial,
+                                               T::SmallSerial,
+                                               T::BigSerial,
+                                               T::Xml,
+                                               T::Super,
+                                               T::PseudoType,
+                                               T::UserDefined,
+                                               T::Money,
+                                               T::SmallMoney,
+                                               T::RowVersion,
+                                               T::Image,
+                                               T::Variant,
+                                               T::Object,
+                                               T::ObjectIdentifier,
+                                               T::Inet,
+                                               T::IpAddress,
+                                               T::IpPrefix,
+                                               T::Ipv4,
+                                               T::Ipv6,
+                                               T::Unknown,
+                                               T::Null,
+                                               T::TDigest,
+                                               T::Vector,
+                                               T::Void,
+                                               T::Dynamic,
+                                               T::Enum,
+                                               T::Enum8,
+                                               T::Enum16,
+                                               T::Array,
+                                               T::List,
+                                               T::LowCardinality,
+                                               T::Map,
+                                               T::Nullable,
+                                               T::Range,
+                                               T::File,
+                                               T::Nested,
+                                               T::Struct,
+                                               T::AggregateFunction,
+                                               T::SimpleAggregateFunction};
   return types;
 }
 

@@ -57,12 +57,23 @@ TokenizerConfig teradata_tokenizer_config() {
   config.identifiers.insert(U'"', U'"');
   config.nested_comments = false;
   static constexpr std::pair<std::string_view, TokenType> kKeywords[] = {
-      {"SEL", T::Select},      {"UPD", T::Update},        {"DEL", T::Delete},
-      {"INS", T::Insert},      {"SAMPLE", T::Sample},     {"LOCKING", T::Lock},
-      {"HELP", T::Command},    {"COLLECT", T::Command},   {"EQ", T::Eq},
-      {"NE", T::Neq},          {"GE", T::Gte},            {"GT", T::Gt},
-      {"LE", T::Lte},          {"LT", T::Lt},             {"MOD", T::Mod},
-      {"BYTEINT", T::SmallInt}, {"ST_GEOMETRY", T::Geometry},
+      {"SEL", T::Select},
+      {"UPD", T::Update},
+      {"DEL", T::Delete},
+      {"INS", T::Insert},
+      {"SAMPLE", T::Sample},
+      {"LOCKING", T::Lock},
+      {"HELP", T::Command},
+      {"COLLECT", T::Command},
+      {"EQ", T::Eq},
+      {"NE", T::Neq},
+      {"GE", T::Gte},
+      {"GT", T::Gt},
+      {"LE", T::Lte},
+      {"LT", T::Lt},
+      {"MOD", T::Mod},
+      {"BYTEINT", T::SmallInt},
+      {"ST_GEOMETRY", T::Geometry},
   };
   for (const auto& [word, type] : kKeywords) config.keywords.insert(word, type);
   config.single_tokens.erase(U'%');  // modulo is the MOD keyword

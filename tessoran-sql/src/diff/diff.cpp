@@ -40,19 +40,15 @@ bool is_update(DiffState& state, std::size_t s, std::size_t t) {
     case Kind::DataType:
     case Kind::Lambda:
       return state.source.text(s, state.dialect).text != state.target.text(t, state.dialect).text;
-    case Kind::Union:
-      return set_flags_differ<ast::Union>(a, b);
-    case Kind::Intersect:
-      return set_flags_differ<ast::Intersect>(a, b);
-    case Kind::Except:
-      return set_flags_differ<ast::Except>(a, b);
+    case Kind::Union: return set_flags_differ<ast::Union>(a, b);
+    case Kind::Intersect: return set_flags_differ<ast::Intersect>(a, b);
+    case Kind::Except: return set_flags_differ<ast::Except>(a, b);
     case Kind::Ordered: {
       const auto& x = a.get<Kind::Ordered>();
       const auto& y = b.get<Kind::Ordered>();
       return x.desc != y.desc || x.nulls_first != y.nulls_first;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -46,7 +46,8 @@ struct KindGroup {
   std::unordered_map<std::string_view, std::size_t> target_by_text;
 };
 
-void add_leaf(std::vector<TextGroup>& groups, std::unordered_map<std::string_view, std::size_t>& by_text,
+void add_leaf(std::vector<TextGroup>& groups,
+              std::unordered_map<std::string_view, std::size_t>& by_text,
               const TextProfile& profile, std::size_t leaf) {
   auto [it, fresh] = by_text.try_emplace(profile.text, groups.size());
   if (fresh) groups.push_back(TextGroup{&profile, {}, 0});
@@ -133,11 +134,13 @@ std::vector<TextPair> identical_text_pairs(const KindGroup& g) {
   auto key = [](const TextProfile& p) {
     if (p.text.size() < 2) return "s" + p.text;
     std::string k = "b";
-    k.append(reinterpret_cast<const char*>(p.bigrams.data()), p.bigrams.size() * sizeof(std::uint64_t));
+    k.append(reinterpret_cast<const char*>(p.bigrams.data()),
+             p.bigrams.size() * sizeof(std::uint64_t));
     return k;
   };
   std::unordered_map<std::string, std::vector<std::uint32_t>> targets_by_key;
-  for (std::uint32_t y = 0; y < g.target.size(); ++y) targets_by_key[key(*g.target[y].profile)].push_back(y);
+  for (std::uint32_t y = 0; y < g.target.size(); ++y)
+    targets_by_key[key(*g.target[y].profile)].push_back(y);
   std::vector<TextPair> pairs;
   for (std::uint32_t x = 0; x < g.source.size(); ++x)
     if (auto found = targets_by_key.find(key(*g.source[x].profile)); found != targets_by_key.end())
@@ -165,7 +168,8 @@ void take_best_first(DiffState& state, KindGroup& g, std::vector<TextPair>& pair
     for (std::size_t run = level; run < end;) {
       std::size_t run_end = run;
       while (run_end < end && pairs[run_end].source_text == pairs[run].source_text) ++run_end;
-      for (std::size_t s : g.source[pairs[run].source_text].members) sources.push_back({s, run, run_end});
+      for (std::size_t s : g.source[pairs[run].source_text].members)
+        sources.push_back({s, run, run_end});
       run = run_end;
     }
     std::sort(sources.begin(), sources.end(),
@@ -174,7 +178,8 @@ void take_best_first(DiffState& state, KindGroup& g, std::vector<TextPair>& pair
       if (state.source.matched(s.leaf)) continue;
       std::size_t best = kNoNode;
       for (std::size_t p = s.first_pair; p < s.end_pair; ++p) {
-        const std::size_t candidate = highest_unmatched(g.target[pairs[p].target_text], state.target);
+        const std::size_t candidate =
+            highest_unmatched(g.target[pairs[p].target_text], state.target);
         if (candidate != kNoNode && (best == kNoNode || candidate > best)) best = candidate;
       }
       if (best != kNoNode) state.match(s.leaf, best);
@@ -214,7 +219,8 @@ void match_leaves(DiffState& state) {
     std::vector<bool> source_alive(g.source.size());
     std::vector<bool> target_alive(g.target.size());
     for (std::size_t x = 0; x < g.source.size(); ++x)
-      for (std::size_t s : g.source[x].members) source_alive[x] = source_alive[x] || !state.source.matched(s);
+      for (std::size_t s : g.source[x].members)
+        source_alive[x] = source_alive[x] || !state.source.matched(s);
     for (std::size_t y = 0; y < g.target.size(); ++y)
       target_alive[y] = highest_unmatched(g.target[y], state.target) != kNoNode;
     std::vector<TextPair> pairs = scored_text_pairs(g, state.t, source_alive, target_alive);
@@ -259,8 +265,10 @@ void match_inner_nodes(DiffState& state) {
       // Ancestors above a touched node are touched already. Leaf counts grow upwards, and the
       // share can never exceed |Ls| / |Lt|, so the walk stops where that falls below every
       // threshold.
-      for (std::size_t up = tgt.parents[partner]; up != kNoNode && !is_touched[up]; up = tgt.parents[up]) {
-        if (static_cast<double>(src.leaf_count[s]) / static_cast<double>(tgt.leaf_count[up]) < min_share)
+      for (std::size_t up = tgt.parents[partner]; up != kNoNode && !is_touched[up];
+           up = tgt.parents[up]) {
+        if (static_cast<double>(src.leaf_count[s]) / static_cast<double>(tgt.leaf_count[up]) <
+            min_share)
           break;
         is_touched[up] = true;
         touched.push_back(up);

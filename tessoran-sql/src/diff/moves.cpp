@@ -50,15 +50,17 @@ void increasing_run(const Ids& a, std::size_t from, std::size_t to, const Ids& b
     for (std::size_t j = bf; j < bt; ++j) b_sorted.emplace_back(b[j], j);
     std::sort(b_sorted.begin(), b_sorted.end());
     for (std::size_t i = from; i < to; ++i) {
-      auto it = std::lower_bound(b_sorted.begin(), b_sorted.end(), std::make_pair(a[i], std::size_t{0}));
+      auto it =
+          std::lower_bound(b_sorted.begin(), b_sorted.end(), std::make_pair(a[i], std::size_t{0}));
       if (it != b_sorted.end() && it->first == a[i]) positions.emplace_back(it->second, i);
     }
   }
   std::vector<std::size_t> tails;  // index into positions of the smallest tail of each length
   std::vector<std::size_t> previous(positions.size(), kNoNode);
   for (std::size_t k = 0; k < positions.size(); ++k) {
-    auto it = std::lower_bound(tails.begin(), tails.end(), positions[k].first,
-                               [&](std::size_t t, std::size_t p) { return positions[t].first < p; });
+    auto it =
+        std::lower_bound(tails.begin(), tails.end(), positions[k].first,
+                         [&](std::size_t t, std::size_t p) { return positions[t].first < p; });
     if (it != tails.begin()) previous[k] = *(it - 1);
     if (it == tails.end())
       tails.push_back(k);

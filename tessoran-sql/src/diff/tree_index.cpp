@@ -34,24 +34,15 @@ class ChildLister {
       case Kind::DataType:
       case Kind::CurrentDate:
       case Kind::CurrentTime:
-      case Kind::CurrentTimestamp:
-        return;
-      case Kind::Select:
-        return select(e.get<Kind::Select>());
-      case Kind::Union:
-        return set_operation(e.get<Kind::Union>());
-      case Kind::Intersect:
-        return set_operation(e.get<Kind::Intersect>());
-      case Kind::Except:
-        return set_operation(e.get<Kind::Except>());
-      case Kind::Subquery:
-        return add(e.get<Kind::Subquery>().this_);
-      case Kind::Alias:
-        return add(e.get<Kind::Alias>().this_);
-      case Kind::Cast:
-        return add(e.get<Kind::Cast>().this_);
-      case Kind::Paren:
-        return add(e.get<Kind::Paren>().this_);
+      case Kind::CurrentTimestamp: return;
+      case Kind::Select: return select(e.get<Kind::Select>());
+      case Kind::Union: return set_operation(e.get<Kind::Union>());
+      case Kind::Intersect: return set_operation(e.get<Kind::Intersect>());
+      case Kind::Except: return set_operation(e.get<Kind::Except>());
+      case Kind::Subquery: return add(e.get<Kind::Subquery>().this_);
+      case Kind::Alias: return add(e.get<Kind::Alias>().this_);
+      case Kind::Cast: return add(e.get<Kind::Cast>().this_);
+      case Kind::Paren: return add(e.get<Kind::Paren>().this_);
       case Kind::Case: {
         const auto& c = e.get<Kind::Case>();
         add(c.operand);
@@ -61,10 +52,23 @@ class ChildLister {
         }
         return add(c.else_);
       }
-      case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
-      case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
-      case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::BitwiseAnd:
-      case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::Concat: {
+      case Kind::And:
+      case Kind::Or:
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul:
+      case Kind::Div:
+      case Kind::Mod:
+      case Kind::Eq:
+      case Kind::Neq:
+      case Kind::Lt:
+      case Kind::Lte:
+      case Kind::Gt:
+      case Kind::Gte:
+      case Kind::BitwiseAnd:
+      case Kind::BitwiseOr:
+      case Kind::BitwiseXor:
+      case Kind::Concat: {
         const auto& op = e.as<ast::BinaryOp>();
         add(op.left);
         return add(op.right);
@@ -77,14 +81,10 @@ class ChildLister {
       }
       case Kind::Not:
       case Kind::Neg:
-      case Kind::BitwiseNot:
-        return add(e.as<ast::UnaryOp>().this_);
-      case Kind::IsNull:
-        return add(e.get<Kind::IsNull>().this_);
-      case Kind::Exists:
-        return add(e.get<Kind::Exists>().this_);
-      case Kind::Ordered:
-        return add(e.get<Kind::Ordered>().this_);
+      case Kind::BitwiseNot: return add(e.as<ast::UnaryOp>().this_);
+      case Kind::IsNull: return add(e.get<Kind::IsNull>().this_);
+      case Kind::Exists: return add(e.get<Kind::Exists>().this_);
+      case Kind::Ordered: return add(e.get<Kind::Ordered>().this_);
       case Kind::In: {
         const auto& in = e.get<Kind::In>();
         add(in.this_);
@@ -97,29 +97,20 @@ class ChildLister {
         add(b.low);
         return add(b.high);
       }
-      case Kind::Function:
-        return add_all(e.get<Kind::Function>().args);
-      case Kind::AggregateFunction:
-        return add_all(e.get<Kind::AggregateFunction>().args);
-      case Kind::WindowFunction:
-        return add(e.get<Kind::WindowFunction>().this_);
+      case Kind::Function: return add_all(e.get<Kind::Function>().args);
+      case Kind::AggregateFunction: return add_all(e.get<Kind::AggregateFunction>().args);
+      case Kind::WindowFunction: return add(e.get<Kind::WindowFunction>().this_);
       case Kind::Join: {
         const auto& j = e.get<Kind::Join>();
         add(j.this_);
         return add(j.on);
       }
-      case Kind::Cte:
-        return add(e.get<Kind::Cte>().this_);
-      case Kind::Array:
-        return add_all(e.get<Kind::Array>().expressions);
-      case Kind::Tuple:
-        return add_all(e.get<Kind::Tuple>().expressions);
-      case Kind::Coalesce:
-        return add_all(e.get<Kind::Coalesce>().expressions);
-      case Kind::Anonymous:
-        return add_all(e.get<Kind::Anonymous>().expressions);
-      case Kind::Lambda:
-        return add(e.get<Kind::Lambda>().body);
+      case Kind::Cte: return add(e.get<Kind::Cte>().this_);
+      case Kind::Array: return add_all(e.get<Kind::Array>().expressions);
+      case Kind::Tuple: return add_all(e.get<Kind::Tuple>().expressions);
+      case Kind::Coalesce: return add_all(e.get<Kind::Coalesce>().expressions);
+      case Kind::Anonymous: return add_all(e.get<Kind::Anonymous>().expressions);
+      case Kind::Lambda: return add(e.get<Kind::Lambda>().body);
       default:
         for (const Expression* child : ast::child_nodes(e)) add(*child);
         return;

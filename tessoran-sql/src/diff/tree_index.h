@@ -23,7 +23,7 @@ inline constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
 struct TreeIndex {
   // The node itself: a node of the indexed tree, or one of the clause wrappers below.
   std::vector<const ast::Expression*> nodes;
-  std::vector<std::size_t> parents;               // kNoNode for the root
+  std::vector<std::size_t> parents;                // kNoNode for the root
   std::vector<std::vector<std::size_t>> children;  // in visiting order
   std::vector<std::size_t> subtree_end;            // one past the node's last descendant
   std::vector<std::size_t> leaf_count;             // leaves at or below the node
@@ -43,8 +43,8 @@ void diff_index_tree(TreeIndex& index, const ast::Expression& node, std::size_t 
 // Every leaf, ascending.
 std::vector<std::size_t> diff_collect_leaves(const TreeIndex& index);
 // The leaves at or below `start`.
-std::vector<std::size_t> diff_collect_subtree_leaves(const std::vector<std::vector<std::size_t>>& children,
-                                                     std::size_t start);
+std::vector<std::size_t> diff_collect_subtree_leaves(
+    const std::vector<std::vector<std::size_t>>& children, std::size_t start);
 
 // The node's SQL text, written with the dialect's special cases (default settings otherwise);
 // the empty text when it cannot be written.

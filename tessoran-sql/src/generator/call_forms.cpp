@@ -177,9 +177,7 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
       write(".:");
       return generate_data_type(r.to);
     }
-    default:
-      handled = false;
-      return {};
+    default: handled = false; return {};
   }
 }
 

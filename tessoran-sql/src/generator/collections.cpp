@@ -42,8 +42,8 @@ std::vector<Expression> propagate_struct_field_names(std::span<const Expression>
 
 Status Generator::refuse_brackets(std::string_view feature) const {
   if (!is_any(D::Sqlite, D::TSql, D::Fabric, D::Tableau, D::Exasol)) return {};
-  return std::unexpected(SqlError::unsupported(std::string(feature),
-                                               std::string(dialect_name(*config.dialect))));
+  return std::unexpected(
+      SqlError::unsupported(std::string(feature), std::string(dialect_name(*config.dialect))));
 }
 
 Status Generator::generate_array(const ast::Array& a) {
@@ -86,7 +86,8 @@ Status Generator::generate_array_func(const ast::ArrayConstructor& a) {
   const bool hive = is_any(D::Hive, D::Spark, D::Databricks);
   if (a.bracket_notation) {
     if (is_any(D::Postgres, D::Trino, D::Presto, D::Redshift, D::Materialize, D::RisingWave,
-               D::CockroachDb) || hive)
+               D::CockroachDb) ||
+        hive)
       write_keyword("ARRAY");
   } else {
     write_keyword(a.use_list_keyword ? "LIST" : "ARRAY");
@@ -221,8 +222,10 @@ Status Generator::generate_json_extract_func(const ast::JsonExtractFunc& j, std:
     return generate_expression(j.path);
   }
   if (!j.hash_arrow_syntax) {
-    if (is(D::Postgres) && name == "JSON_EXTRACT") name = "JSON_EXTRACT_PATH";
-    else if (is(D::Postgres) && name == "JSON_EXTRACT_SCALAR") name = "JSON_EXTRACT_PATH_TEXT";
+    if (is(D::Postgres) && name == "JSON_EXTRACT")
+      name = "JSON_EXTRACT_PATH";
+    else if (is(D::Postgres) && name == "JSON_EXTRACT_SCALAR")
+      name = "JSON_EXTRACT_PATH_TEXT";
     else if (is(D::Redshift) && (name == "JSON_EXTRACT" || name == "JSON_EXTRACT_SCALAR"))
       name = "JSON_EXTRACT_PATH_TEXT";
   }
@@ -230,7 +233,8 @@ Status Generator::generate_json_extract_func(const ast::JsonExtractFunc& j, std:
   write('(');
   const Expression* first = &j.this_;
   if (is(D::Redshift)) {
-    if (const auto* cast = j.this_.try_get<Kind::Cast>(); cast && cast->to.is<ast::DataType::Json>())
+    if (const auto* cast = j.this_.try_get<Kind::Cast>();
+        cast && cast->to.is<ast::DataType::Json>())
       first = &cast->this_;
   }
   TESSORAN_GEN_TRY(generate_expression(*first));

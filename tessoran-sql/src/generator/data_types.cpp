@@ -40,24 +40,52 @@ struct NameMapping {
 };
 
 // ClickHouse spellings of type heads; the written form keeps its mixed case.
-constexpr NameMapping kClickHouseTypes[] = {
-    {"INT", "Int32"},         {"INT8", "Int8"},           {"INT16", "Int16"},
-    {"INT32", "Int32"},       {"INT64", "Int64"},         {"INT128", "Int128"},
-    {"INT256", "Int256"},     {"UINT8", "UInt8"},         {"UINT16", "UInt16"},
-    {"UINT32", "UInt32"},     {"UINT64", "UInt64"},       {"UINT128", "UInt128"},
-    {"UINT256", "UInt256"},   {"MEDIUMINT", "Int32"},     {"FLOAT32", "Float32"},
-    {"FLOAT64", "Float64"},   {"DECIMAL32", "Decimal32"}, {"DECIMAL64", "Decimal64"},
-    {"DECIMAL128", "Decimal128"}, {"DECIMAL256", "Decimal256"}, {"DATE32", "Date32"},
-    {"DATETIME", "DateTime"}, {"TIMESTAMP", "DateTime"},  {"DATETIME2", "DateTime"},
-    {"TIMESTAMPTZ", "DateTime"}, {"TIMESTAMPNTZ", "DateTime"}, {"SMALLDATETIME", "DateTime"},
-    {"DATETIME64", "DateTime64"}, {"ENUM", "Enum"},       {"ENUM8", "Enum8"},
-    {"ENUM16", "Enum16"},     {"IPV4", "IPv4"},           {"IPV6", "IPv6"},
-    {"RING", "Ring"},         {"POINT", "Point"},         {"POLYGON", "Polygon"},
-    {"MULTIPOLYGON", "MultiPolygon"}, {"LINESTRING", "LineString"},
-    {"MULTILINESTRING", "MultiLineString"}, {"NESTED", "Nested"}, {"DYNAMIC", "Dynamic"},
-    {"NULLABLE", "Nullable"}, {"FIXEDSTRING", "FixedString"},
-    {"LOWCARDINALITY", "LowCardinality"}, {"AGGREGATEFUNCTION", "AggregateFunction"},
-    {"SIMPLEAGGREGATEFUNCTION", "SimpleAggregateFunction"}};
+constexpr NameMapping kClickHouseTypes[] = {{"INT", "Int32"},
+                                            {"INT8", "Int8"},
+                                            {"INT16", "Int16"},
+                                            {"INT32", "Int32"},
+                                            {"INT64", "Int64"},
+                                            {"INT128", "Int128"},
+                                            {"INT256", "Int256"},
+                                            {"UINT8", "UInt8"},
+                                            {"UINT16", "UInt16"},
+                                            {"UINT32", "UInt32"},
+                                            {"UINT64", "UInt64"},
+                                            {"UINT128", "UInt128"},
+                                            {"UINT256", "UInt256"},
+                                            {"MEDIUMINT", "Int32"},
+                                            {"FLOAT32", "Float32"},
+                                            {"FLOAT64", "Float64"},
+                                            {"DECIMAL32", "Decimal32"},
+                                            {"DECIMAL64", "Decimal64"},
+                                            {"DECIMAL128", "Decimal128"},
+                                            {"DECIMAL256", "Decimal256"},
+                                            {"DATE32", "Date32"},
+                                            {"DATETIME", "DateTime"},
+                                            {"TIMESTAMP", "DateTime"},
+                                            {"DATETIME2", "DateTime"},
+                                            {"TIMESTAMPTZ", "DateTime"},
+                                            {"TIMESTAMPNTZ", "DateTime"},
+                                            {"SMALLDATETIME", "DateTime"},
+                                            {"DATETIME64", "DateTime64"},
+                                            {"ENUM", "Enum"},
+                                            {"ENUM8", "Enum8"},
+                                            {"ENUM16", "Enum16"},
+                                            {"IPV4", "IPv4"},
+                                            {"IPV6", "IPv6"},
+                                            {"RING", "Ring"},
+                                            {"POINT", "Point"},
+                                            {"POLYGON", "Polygon"},
+                                            {"MULTIPOLYGON", "MultiPolygon"},
+                                            {"LINESTRING", "LineString"},
+                                            {"MULTILINESTRING", "MultiLineString"},
+                                            {"NESTED", "Nested"},
+                                            {"DYNAMIC", "Dynamic"},
+                                            {"NULLABLE", "Nullable"},
+                                            {"FIXEDSTRING", "FixedString"},
+                                            {"LOWCARDINALITY", "LowCardinality"},
+                                            {"AGGREGATEFUNCTION", "AggregateFunction"},
+                                            {"SIMPLEAGGREGATEFUNCTION", "SimpleAggregateFunction"}};
 
 // Whole-name renames of one dialect (looked up on the upper-cased name).
 struct DialectRename {
@@ -67,16 +95,26 @@ struct DialectRename {
 };
 
 constexpr DialectRename kRenames[] = {
-    {D::MySql, "TIMESTAMPTZ", "TIMESTAMP"},   {D::MySql, "TIMESTAMPLTZ", "TIMESTAMP"},
-    {D::DuckDb, "DECFLOAT", "DECIMAL(38, 5)"}, {D::TSql, "VARIANT", "SQL_VARIANT"},
-    {D::Dremio, "ARRAY", "LIST"},             {D::Dremio, "NCHAR", "VARCHAR"},
-    {D::Dremio, "TIMESTAMPNTZ", "TIMESTAMP"}, {D::Dremio, "DATETIME", "TIMESTAMP"},
-    {D::Exasol, "LONGBLOB", "VARCHAR"},       {D::Exasol, "TINYBLOB", "VARCHAR"},
-    {D::Exasol, "MEDIUMBLOB", "VARCHAR"},     {D::Exasol, "LONGTEXT", "VARCHAR"},
-    {D::Exasol, "TINYTEXT", "VARCHAR"},       {D::Exasol, "MEDIUMTEXT", "VARCHAR"},
-    {D::Exasol, "DATETIME", "TIMESTAMP"},     {D::Exasol, "MEDIUMINT", "INT"},
-    {D::Exasol, "DECIMAL32", "DECIMAL"},      {D::Exasol, "DECIMAL64", "DECIMAL"},
-    {D::Exasol, "DECIMAL128", "DECIMAL"},     {D::Exasol, "DECIMAL256", "DECIMAL"},
+    {D::MySql, "TIMESTAMPTZ", "TIMESTAMP"},
+    {D::MySql, "TIMESTAMPLTZ", "TIMESTAMP"},
+    {D::DuckDb, "DECFLOAT", "DECIMAL(38, 5)"},
+    {D::TSql, "VARIANT", "SQL_VARIANT"},
+    {D::Dremio, "ARRAY", "LIST"},
+    {D::Dremio, "NCHAR", "VARCHAR"},
+    {D::Dremio, "TIMESTAMPNTZ", "TIMESTAMP"},
+    {D::Dremio, "DATETIME", "TIMESTAMP"},
+    {D::Exasol, "LONGBLOB", "VARCHAR"},
+    {D::Exasol, "TINYBLOB", "VARCHAR"},
+    {D::Exasol, "MEDIUMBLOB", "VARCHAR"},
+    {D::Exasol, "LONGTEXT", "VARCHAR"},
+    {D::Exasol, "TINYTEXT", "VARCHAR"},
+    {D::Exasol, "MEDIUMTEXT", "VARCHAR"},
+    {D::Exasol, "DATETIME", "TIMESTAMP"},
+    {D::Exasol, "MEDIUMINT", "INT"},
+    {D::Exasol, "DECIMAL32", "DECIMAL"},
+    {D::Exasol, "DECIMAL64", "DECIMAL"},
+    {D::Exasol, "DECIMAL128", "DECIMAL"},
+    {D::Exasol, "DECIMAL256", "DECIMAL"},
     {D::Exasol, "TIMESTAMPLTZ", "TIMESTAMP WITH LOCAL TIME ZONE"}};
 
 bool tsql_like(const Generator& g) { return g.is_any(D::TSql, D::Fabric); }
@@ -225,9 +263,9 @@ Status Generator::generate_data_type(const DataType& t) {
     } else if (is(D::ClickHouse)) {
       write("Int32");
     } else {
-      const bool integer = is_any(D::Sqlite, D::Trino, D::Presto, D::Redshift, D::TSql,
-                                  D::Fabric) ||
-                           (is(D::Databricks) && x->integer_spelling);
+      const bool integer =
+          is_any(D::Sqlite, D::Trino, D::Presto, D::Redshift, D::TSql, D::Fabric) ||
+          (is(D::Databricks) && x->integer_spelling);
       write_keyword(integer ? "INTEGER" : "INT");
       length(*this, x->length);
     }
@@ -243,7 +281,7 @@ Status Generator::generate_data_type(const DataType& t) {
       write_keyword("FLOAT64");
     else if (x->real_spelling)
       write_keyword(is_any(D::MySql, D::Snowflake, D::Hive, D::Spark, D::Databricks) ? "FLOAT"
-                                                                                   : "REAL");
+                                                                                     : "REAL");
     else
       write_keyword(is(D::Postgres) ? "REAL" : "FLOAT");
     if (!is_any(D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::BigQuery))

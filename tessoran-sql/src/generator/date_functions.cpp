@@ -48,12 +48,9 @@ Status Generator::generate_date_function(const Expression& e, bool& handled) {
       return operands_and_unit(*this, "TIMESTAMP_ADD", e.get<Kind::TimestampAdd>());
     case Kind::TimestampDiff:
       return operands_and_unit(*this, "TIMESTAMP_DIFF", e.get<Kind::TimestampDiff>());
-    case Kind::TimeAdd:
-      return operands_and_unit(*this, "TIME_ADD", e.get<Kind::TimeAdd>());
-    case Kind::TimeSub:
-      return operands_and_unit(*this, "TIME_SUB", e.get<Kind::TimeSub>());
-    case Kind::TimeDiff:
-      return operands_and_unit(*this, "TIME_DIFF", e.get<Kind::TimeDiff>());
+    case Kind::TimeAdd: return operands_and_unit(*this, "TIME_ADD", e.get<Kind::TimeAdd>());
+    case Kind::TimeSub: return operands_and_unit(*this, "TIME_SUB", e.get<Kind::TimeSub>());
+    case Kind::TimeDiff: return operands_and_unit(*this, "TIME_DIFF", e.get<Kind::TimeDiff>());
     case Kind::TsOrDsDiff:
       return operands_and_unit(*this, "TS_OR_DS_DIFF", e.get<Kind::TsOrDsDiff>());
     case Kind::TimeSlice: {
@@ -89,14 +86,12 @@ Status Generator::generate_date_function(const Expression& e, bool& handled) {
       const auto& r = e.get<Kind::DatetimeTrunc>();
       return CallWriter(*this, "DATETIME_TRUNC").arg(r.this_).unit(r.unit).arg(r.zone).finish();
     }
-    case Kind::TimeTrunc:
-      return operand_and_unit(*this, "TIME_TRUNC", e.get<Kind::TimeTrunc>());
+    case Kind::TimeTrunc: return operand_and_unit(*this, "TIME_TRUNC", e.get<Kind::TimeTrunc>());
     case Kind::TsOrDsToDate:
       return operand_and_format(*this, "TS_OR_DS_TO_DATE", e.get<Kind::TsOrDsToDate>());
     case Kind::TsOrDsToTime:
       return operand_and_format(*this, "TS_OR_DS_TO_TIME", e.get<Kind::TsOrDsToTime>());
-    case Kind::UnixToStr:
-      return operand_and_format(*this, "UNIX_TO_STR", e.get<Kind::UnixToStr>());
+    case Kind::UnixToStr: return operand_and_format(*this, "UNIX_TO_STR", e.get<Kind::UnixToStr>());
     case Kind::StrToUnix: {
       const auto& r = e.get<Kind::StrToUnix>();
       return CallWriter(*this, "STR_TO_UNIX").arg(r.this_).format(r.format).finish();
@@ -109,9 +104,7 @@ Status Generator::generate_date_function(const Expression& e, bool& handled) {
       const auto& r = e.get<Kind::ParseDatetime>();
       return CallWriter(*this, "PARSE_DATETIME").format(r.format).arg(r.this_).arg(r.zone).finish();
     }
-    default:
-      handled = false;
-      return {};
+    default: handled = false; return {};
   }
 }
 

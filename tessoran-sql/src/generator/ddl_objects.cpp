@@ -1,5 +1,5 @@
-// CREATE VIEW, INDEX, SCHEMA, DATABASE and SEQUENCE, and their DROP statements. As for tables, a tree
-// holding a clause these writers do not know is refused rather than written without it.
+// CREATE VIEW, INDEX, SCHEMA, DATABASE and SEQUENCE, and their DROP statements. As for tables, a
+// tree holding a clause these writers do not know is refused rather than written without it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -156,7 +156,8 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     keyword("AUTO REFRESH");
     keyword(*v.auto_refresh ? "YES" : "NO");
   }
-  for (const Expression& p : v.table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  for (const Expression& p : v.table_properties)
+    TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   keyword("AS");
   g_.write_space();
   if (v.locking_mode) {
@@ -242,7 +243,8 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
     // A filegroup name is written quoted (PRIMARY, the usual one, is a reserved word); a
     // partition scheme with its column is kept as stored.
     if (i.on_filegroup->find('(') == std::string::npos) {
-      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier{.name = *i.on_filegroup, .quoted = true}));
+      TESSORAN_GEN_TRY(
+          g_.generate_identifier(ast::Identifier{.name = *i.on_filegroup, .quoted = true}));
     } else {
       g_.write(*i.on_filegroup);
     }

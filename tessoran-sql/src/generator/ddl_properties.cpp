@@ -1,8 +1,9 @@
 // Table and storage properties of CREATE TABLE: OPTIONS / TBLPROPERTIES / PROPERTIES lists,
 // PARTITION BY and CLUSTER BY, the Hive storage clauses (PARTITIONED BY, CLUSTERED BY, STORED AS,
-// ROW FORMAT, LOCATION, USING), DISTRIBUTED BY, DUPLICATE / UNIQUE KEY, the Redshift DISTKEY / DISTSTYLE / SORTKEY / BACKUP, and the MergeTree clauses
-// (ENGINE, ORDER BY, PRIMARY KEY, SAMPLE BY, SETTINGS, TTL) and system versioning. A property kind not listed here, or
-// one holding a field not written, refuses the whole statement.
+// ROW FORMAT, LOCATION, USING), DISTRIBUTED BY, DUPLICATE / UNIQUE KEY, the Redshift DISTKEY /
+// DISTSTYLE / SORTKEY / BACKUP, and the MergeTree clauses (ENGINE, ORDER BY, PRIMARY KEY, SAMPLE
+// BY, SETTINGS, TTL) and system versioning. A property kind not listed here, or one holding a field
+// not written, refuses the whole statement.
 #include <span>
 #include <string_view>
 
@@ -108,7 +109,8 @@ Status PropertyWriter::write(const Expression& p) {
       }
       return value(*f.this_);
     }
-    case Kind::RowFormatDelimitedProperty: return row_format(p.get<Kind::RowFormatDelimitedProperty>());
+    case Kind::RowFormatDelimitedProperty:
+      return row_format(p.get<Kind::RowFormatDelimitedProperty>());
     case Kind::RowFormatSerdeProperty: {
       const auto& r = p.get<Kind::RowFormatSerdeProperty>();
       g_.write_keyword("ROW FORMAT SERDE");
@@ -254,7 +256,8 @@ Status PropertyWriter::write(const Expression& p) {
       g_.write(')');
       return {};
     }
-    case Kind::WithSystemVersioningProperty: return system_versioning(p.get<Kind::WithSystemVersioningProperty>());
+    case Kind::WithSystemVersioningProperty:
+      return system_versioning(p.get<Kind::WithSystemVersioningProperty>());
     case Kind::Var:
       // ClickHouse CREATE TABLE ... EMPTY.
       if (p.get<Kind::Var>().this_ != "EMPTY") return unsupported();
@@ -342,7 +345,8 @@ Status PropertyWriter::system_versioning(const ast::WithSystemVersioningProperty
 
 }  // namespace
 
-Status generate_table_property(Generator& g, const Expression& property, const Expression& statement) {
+Status generate_table_property(Generator& g, const Expression& property,
+                               const Expression& statement) {
   return PropertyWriter(g, statement).write(property);
 }
 

@@ -210,7 +210,8 @@ Status RoutineWriter::clause(const ast::CreateFunction& f, ast::FunctionProperty
       if (!f.language_first) sql_data_access(f.sql_data_access);
       return {};
     case K::Options: return f.options.empty() ? Status{} : assignments("OPTIONS", f.options);
-    case K::Environment: return f.environment.empty() ? Status{} : assignments("ENVIRONMENT", f.environment);
+    case K::Environment:
+      return f.environment.empty() ? Status{} : assignments("ENVIRONMENT", f.environment);
   }
   return unsupported();
 }
@@ -224,15 +225,18 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
   using K = ast::FunctionPropertyKind;
   using D = DialectType;
   std::vector<K> order = f.property_order;
-  auto recorded = [&order](K kind) { return std::find(order.begin(), order.end(), kind) != order.end(); };
+  auto recorded = [&order](K kind) {
+    return std::find(order.begin(), order.end(), kind) != order.end();
+  };
   const bool default_order = order.empty();
   // A clause kept in the record but not in the written order would be lost; a body read without
   // AS (RETURN, EXTERNAL NAME) is written after the ordered clauses.
-  if (!default_order &&
-      ((f.language && !f.language_first && !recorded(K::Language)) || (f.deterministic && !recorded(K::Determinism)) ||
-       (f.returns_null_on_null_input && !recorded(K::NullInput)) || (f.security && !recorded(K::Security)) ||
-       (f.sql_data_access && !f.language_first && !recorded(K::SqlDataAccess)) ||
-       (!f.set_options.empty() && !recorded(K::Set)))) {
+  if (!default_order && ((f.language && !f.language_first && !recorded(K::Language)) ||
+                         (f.deterministic && !recorded(K::Determinism)) ||
+                         (f.returns_null_on_null_input && !recorded(K::NullInput)) ||
+                         (f.security && !recorded(K::Security)) ||
+                         (f.sql_data_access && !f.language_first && !recorded(K::SqlDataAccess)) ||
+                         (!f.set_options.empty() && !recorded(K::Set)))) {
     return unsupported();
   }
   g_.write_keyword("CREATE");
@@ -290,8 +294,10 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
     order.push_back(K::As);
   }
   for (K kind : order) TESSORAN_GEN_TRY(clause(f, kind));
-  if (!f.options.empty() && !recorded(K::Options)) TESSORAN_GEN_TRY(assignments("OPTIONS", f.options));
-  if (!f.environment.empty() && !recorded(K::Environment)) TESSORAN_GEN_TRY(assignments("ENVIRONMENT", f.environment));
+  if (!f.options.empty() && !recorded(K::Options))
+    TESSORAN_GEN_TRY(assignments("OPTIONS", f.options));
+  if (!f.environment.empty() && !recorded(K::Environment))
+    TESSORAN_GEN_TRY(assignments("ENVIRONMENT", f.environment));
   if (!recorded(K::As)) return function_body(f);
   return {};
 }
@@ -303,7 +309,8 @@ Status RoutineWriter::create_procedure(const ast::CreateProcedure& p) {
   if (p.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(p.name));
-  if (p.has_parens || !p.parameters.empty()) TESSORAN_GEN_TRY(parameters(p.parameters, p.has_parens));
+  if (p.has_parens || !p.parameters.empty())
+    TESSORAN_GEN_TRY(parameters(p.parameters, p.has_parens));
   if (p.return_type) {
     keyword("RETURNS");
     g_.write_space();
@@ -320,7 +327,8 @@ Status RoutineWriter::create_procedure(const ast::CreateProcedure& p) {
   security(p.security);
   if (!p.with_options.empty()) {
     keyword("WITH");
-    for (std::size_t i = 0; i < p.with_options.size(); ++i) g_.write((i > 0 ? ", " : " ") + p.with_options[i]);
+    for (std::size_t i = 0; i < p.with_options.size(); ++i)
+      g_.write((i > 0 ? ", " : " ") + p.with_options[i]);
   }
   if (!p.body) return {};
   return body(*p.body, false, false);

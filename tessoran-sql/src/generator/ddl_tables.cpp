@@ -1,6 +1,6 @@
 // CREATE TABLE with its column definitions, column constraints and table constraints, PARTITION
-// OF, DROP TABLE, and ALTER TABLE with its actions. A tree holding a clause these writers do not know is refused with the
-// unsupported-statement error rather than written without it.
+// OF, DROP TABLE, and ALTER TABLE with its actions. A tree holding a clause these writers do not
+// know is refused with the unsupported-statement error rather than written without it.
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -94,12 +94,14 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) {
-  return c.leading_comments.empty() && !c.with_cte && !c.on_property && !c.using_template && !c.rollup;
+  return c.leading_comments.empty() && !c.with_cte && !c.on_property && !c.using_template &&
+         !c.rollup;
 }
 
 bool is_ascii_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
          });
 }
 
@@ -112,8 +114,10 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
   }
   const std::string& m = *modifier;
   std::string upper(m.size(), ' ');
-  std::transform(m.begin(), m.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
-  const bool teradata_kind = upper == "SET" || upper == "MULTISET" || upper.find("VOLATILE") != std::string::npos ||
+  std::transform(m.begin(), m.end(), upper.begin(),
+                 [](unsigned char ch) { return std::toupper(ch); });
+  const bool teradata_kind = upper == "SET" || upper == "MULTISET" ||
+                             upper.find("VOLATILE") != std::string::npos ||
                              upper.starts_with("SET ") || upper.starts_with("MULTISET ");
   if (is_ascii_case(m, "DICTIONARY")) {
     keyword(m);
@@ -149,7 +153,9 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   if (c.copy_grants) keyword("COPY GRANTS");
   if (c.clone_source) {
-    keyword(c.is_copy && g_.config.table_copy_keyword ? "COPY" : c.shallow_clone ? "SHALLOW CLONE" : "CLONE");
+    keyword(c.is_copy && g_.config.table_copy_keyword ? "COPY"
+            : c.shallow_clone                         ? "SHALLOW CLONE"
+                                                      : "CLONE");
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_table(*c.clone_source));
     if (c.clone_at_clause) {
@@ -184,7 +190,8 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
   }
   if (!c.with_properties.empty()) {
-    const bool bare = g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
+    const bool bare =
+        g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
     if (!bare) {
       keyword("WITH");
       g_.write(" (");
@@ -199,7 +206,8 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     if (!bare) g_.write(')');
   }
-  const bool mysql_options = g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
+  const bool mysql_options =
+      g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
   const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
   // Snowflake reads COMMENT='x' into these options too; dropping it would lose it.
   const bool comment_equals = g_.is(D::Snowflake);
@@ -213,13 +221,16 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   // Without a column list, attributes read before AS are kept apart from the storage clauses.
   const bool query_form = c.columns.empty() && c.constraints.empty() && c.as_select;
   if (query_form) {
-    for (const Expression& p : c.post_table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    for (const Expression& p : c.post_table_properties)
+      TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
   for (const Expression& p : c.properties) {
-    if (!(comment_first && is_comment(p))) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    if (!(comment_first && is_comment(p)))
+      TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
   if (!query_form) {
-    for (const Expression& p : c.post_table_properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    for (const Expression& p : c.post_table_properties)
+      TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
   if (!c.inherits.empty()) {
     keyword("INHERITS");
@@ -255,8 +266,8 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
 // properties; the clauses of the other forms are not part of this one.
 Status TableWriter::partition_of(const ast::CreateTable& c) {
   const auto* of = c.partition_of->try_get<Kind::PartitionedOfProperty>();
-  if (of == nullptr || !c.with_properties.empty() || !c.post_table_properties.empty() || c.as_select ||
-      !c.mysql_table_options.empty() || !c.inherits.empty() || c.on_commit) {
+  if (of == nullptr || !c.with_properties.empty() || !c.post_table_properties.empty() ||
+      c.as_select || !c.mysql_table_options.empty() || !c.inherits.empty() || c.on_commit) {
     return unsupported();
   }
   keyword("PARTITION OF");
@@ -283,7 +294,8 @@ Status TableWriter::partition_of(const ast::CreateTable& c) {
   } else {
     keyword("DEFAULT");
   }
-  for (const Expression& p : c.properties) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  for (const Expression& p : c.properties)
+    TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   return {};
 }
 
@@ -493,7 +505,8 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
   }
   if (m.enforced) keyword(*m.enforced ? "ENFORCED" : "NOT ENFORCED");
   if (m.deferrable) keyword(*m.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
-  if (m.initially_deferred) keyword(*m.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
+  if (m.initially_deferred)
+    keyword(*m.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
   if (m.norely) keyword("NORELY");
   if (m.rely) keyword("RELY");
   if (m.not_valid) keyword("NOT VALID");
@@ -537,7 +550,8 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
 // Fields of the modifiers that no writer of the constraint's form puts back.
 bool modifiers_written(const ast::ConstraintModifiers& m, bool index) {
   if (index) return m.with_options.empty() && !m.on_filegroup && !m.clustered;
-  return !m.comment && !m.visible && !m.engine_attribute && !m.with_parser && !m.using_before_columns;
+  return !m.comment && !m.visible && !m.engine_attribute && !m.with_parser &&
+         !m.using_before_columns;
 }
 
 Status TableWriter::table_constraint(const ast::TableConstraint& c) {
@@ -551,8 +565,9 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     return {};
   };
   // PRIMARY KEY / UNIQUE: CONSTRAINT name before the keywords, or the name after them.
-  auto key_head = [&](std::string_view word, const std::optional<ast::Identifier>& key_name, bool constraint_word,
-                      const ast::ConstraintModifiers& m, bool nulls_not_distinct) -> Status {
+  auto key_head = [&](std::string_view word, const std::optional<ast::Identifier>& key_name,
+                      bool constraint_word, const ast::ConstraintModifiers& m,
+                      bool nulls_not_distinct) -> Status {
     if (constraint_word) TESSORAN_GEN_TRY(name(key_name));
     g_.write_keyword(word);
     if (m.clustered) keyword(*m.clustered);
@@ -565,7 +580,8 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   };
   if (const auto* pk = c.if_<TC::PrimaryKey>()) {
     if (!modifiers_written(pk->modifiers, false)) return unsupported();
-    TESSORAN_GEN_TRY(key_head("PRIMARY KEY", pk->name, pk->has_constraint_keyword, pk->modifiers, false));
+    TESSORAN_GEN_TRY(
+        key_head("PRIMARY KEY", pk->name, pk->has_constraint_keyword, pk->modifiers, false));
     TESSORAN_GEN_TRY(column_list(pk->columns));
     if (!pk->include_columns.empty()) {
       keyword("INCLUDE");
@@ -575,8 +591,8 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   }
   if (const auto* unique = c.if_<TC::Unique>()) {
     if (!modifiers_written(unique->modifiers, false)) return unsupported();
-    TESSORAN_GEN_TRY(key_head("UNIQUE", unique->name, unique->has_constraint_keyword, unique->modifiers,
-                              unique->nulls_not_distinct));
+    TESSORAN_GEN_TRY(key_head("UNIQUE", unique->name, unique->has_constraint_keyword,
+                              unique->modifiers, unique->nulls_not_distinct));
     if (unique->columns_parenthesized) {
       TESSORAN_GEN_TRY(column_list(unique->columns));
     } else {
@@ -601,7 +617,8 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     return modifiers(fk->modifiers, false);
   }
   if (const auto* check = c.if_<TC::Check>()) {
-    if (!modifiers_written(check->modifiers, false) || check->modifiers.clustered) return unsupported();
+    if (!modifiers_written(check->modifiers, false) || check->modifiers.clustered)
+      return unsupported();
     TESSORAN_GEN_TRY(name(check->name));
     g_.write_keyword("CHECK");
     g_.write(" (");
@@ -611,7 +628,8 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   }
   if (const auto* index = c.if_<TC::Index>()) {
     const ast::ConstraintModifiers& m = index->modifiers;
-    if (index->expression || index->index_type || index->granularity || !modifiers_written(m, true)) {
+    if (index->expression || index->index_type || index->granularity ||
+        !modifiers_written(m, true)) {
       return unsupported();
     }
     std::string_view word = index->use_key_keyword && !g_.is(DialectType::MySql) ? "KEY" : "INDEX";
@@ -663,8 +681,10 @@ Status TableWriter::drop_table(const ast::DropTable& d) {
     if (i > 0) g_.write(", ");
     TESSORAN_GEN_TRY(g_.generate_table(d.names[i]));
   }
-  if (d.cascade_constraints) keyword("CASCADE CONSTRAINTS");
-  else if (d.cascade) keyword("CASCADE");
+  if (d.cascade_constraints)
+    keyword("CASCADE CONSTRAINTS");
+  else if (d.cascade)
+    keyword("CASCADE");
   if (d.purge) keyword("PURGE");
   return {};
 }
@@ -744,7 +764,8 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
   }
   if (const auto* rename = a.if_<A::RenameTable>()) {
     using D = DialectType;
-    g_.write_keyword(g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) ? "RENAME" : "RENAME TO");
+    g_.write_keyword(g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) ? "RENAME"
+                                                                                 : "RENAME TO");
     g_.write_space();
     // These dialects rename within the schema: the new name takes no qualifier.
     if (g_.is_any(D::Postgres, D::BigQuery, D::DuckDb, D::Doris)) {
@@ -780,7 +801,8 @@ Status TableWriter::alter_action(const ast::AlterTableAction& a) {
 }
 
 // PARTITION (name = value, ...), directly after the keyword.
-Status TableWriter::partition_pairs(const std::vector<std::pair<ast::Identifier, Expression>>& pairs) {
+Status TableWriter::partition_pairs(
+    const std::vector<std::pair<ast::Identifier, Expression>>& pairs) {
   g_.write('(');
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (i > 0) g_.write(", ");
@@ -820,7 +842,8 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
       if (i > 0) g_.write(',');
       keyword("PARTITION");
       const auto& spec = drop->partitions[i];
-      const std::string_view only = spec.size() == 1 ? std::string_view(spec[0].first.name) : std::string_view();
+      const std::string_view only =
+          spec.size() == 1 ? std::string_view(spec[0].first.name) : std::string_view();
       if (only == "ID") {
         keyword("ID");
         TESSORAN_GEN_TRY(value_after_space(spec[0].second));

@@ -129,7 +129,9 @@ Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(t.name));
   using Timing = ast::TriggerTiming;
-  keyword(t.timing == Timing::Before ? "BEFORE" : t.timing == Timing::After ? "AFTER" : "INSTEAD OF");
+  keyword(t.timing == Timing::Before  ? "BEFORE"
+          : t.timing == Timing::After ? "AFTER"
+                                      : "INSTEAD OF");
   using E = ast::TriggerEvent;
   for (std::size_t i = 0; i < t.events.size(); ++i) {
     if (i > 0) keyword("OR");
@@ -165,7 +167,8 @@ Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
     TESSORAN_GEN_TRY(alias("NEW ROW AS", t.referencing->new_row));
   }
   if (t.deferrable) keyword(*t.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
-  if (t.initially_deferred) keyword(*t.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
+  if (t.initially_deferred)
+    keyword(*t.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
   keyword("FOR EACH");
   keyword(t.for_each == ast::TriggerForEach::Row ? "ROW" : "STATEMENT");
   if (t.when) {
@@ -247,8 +250,10 @@ Status generate_type_trigger_statement(Generator& g, const Expression& e, bool& 
     case Kind::CreateTrigger: return writer.create_trigger(e.get<Kind::CreateTrigger>());
     case Kind::DropTrigger: return writer.drop_trigger(e.get<Kind::DropTrigger>());
     case Kind::DropType: return writer.drop_qualified("DROP TYPE", e.get<Kind::DropType>());
-    case Kind::DropFunction: return writer.drop_routine("DROP FUNCTION", e.get<Kind::DropFunction>());
-    case Kind::DropProcedure: return writer.drop_routine("DROP PROCEDURE", e.get<Kind::DropProcedure>());
+    case Kind::DropFunction:
+      return writer.drop_routine("DROP FUNCTION", e.get<Kind::DropFunction>());
+    case Kind::DropProcedure:
+      return writer.drop_routine("DROP PROCEDURE", e.get<Kind::DropProcedure>());
     default: handled = false; return {};
   }
 }

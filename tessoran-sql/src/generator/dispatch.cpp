@@ -7,18 +7,18 @@
 #include "ast/display.h"
 #include "ast/dml.h"
 #include "ast/from.h"
+#include "ast/func1.h"
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
 #include "ast/func2_c.h"
-#include "ast/util.h"
-#include "ast/func1.h"
 #include "ast/kind_ops.h"
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/query.h"
+#include "ast/util.h"
 #include "generator/generator.h"
-#include "generator/statement_writers.h"
 #include "generator/kind_names.h"
+#include "generator/statement_writers.h"
 #include "generator/text_case.h"
 
 namespace tessoran {
@@ -31,7 +31,20 @@ namespace {
 
 // The header group that defines each kind's record; statement groups have their own writers.
 enum class Group : std::uint8_t {
-  names, query, clauses, from, ops, func1, func2_a, func2_b, func2_c, dml, ddl, util, props, coldef
+  names,
+  query,
+  clauses,
+  from,
+  ops,
+  func1,
+  func2_a,
+  func2_b,
+  func2_c,
+  dml,
+  ddl,
+  util,
+  props,
+  coldef
 };
 
 constexpr std::array<Group, ast::kKindCount> kGroups = {
@@ -54,22 +67,61 @@ bool is_statement_group(Kind k) {
 // The kinds that have no SQL form: written as a marked comment.
 bool is_commented(Kind k) {
   switch (k) {
-    case Kind::PreWhere: case Kind::Stream: case Kind::UsingData: case Kind::XmlNamespace:
-    case Kind::Join: case Kind::With: case Kind::LateralView: case Kind::Hint: case Kind::Over:
-    case Kind::CurrentTimestampLTZ: case Kind::DateFromUnixDate: case Kind::UnixDate:
-    case Kind::UnixSeconds: case Kind::UnixMillis: case Kind::UnixMicros:
-    case Kind::UnixToTimeStr: case Kind::TimeStrToDate: case Kind::DateToDi: case Kind::DiToDate:
-    case Kind::TsOrDiToDi: case Kind::TsOrDsToDatetime: case Kind::TsOrDsToTimestamp:
-    case Kind::YearOfWeek: case Kind::YearOfWeekIso: case Kind::BitwiseCount:
-    case Kind::ArrayUniqueAgg: case Kind::BoolXorAgg: case Kind::ByteLength: case Kind::Hex:
-    case Kind::LowerHex: case Kind::Unicode: case Kind::IsNan: case Kind::IsInf:
-    case Kind::DayOfWeekIso: case Kind::TimeStrToUnix: case Kind::SessionUser: case Kind::SHA:
-    case Kind::SHA1Digest: case Kind::TimeToUnix: case Kind::ExplodingGenerateSeries:
-    case Kind::ToArray: case Kind::StarMap: case Kind::HexStringExpr:
-    case Kind::AutoIncrementColumnConstraint: case Kind::CommentColumnConstraint:
-    case Kind::DefaultColumnConstraint: case Kind::Pad: case Kind::Int64: case Kind::StringFunc:
-    case Kind::JSONObject: case Kind::JSONBExtract: case Kind::JSONBool:
-    case Kind::MD5NumberLower64: case Kind::MD5NumberUpper64: case Kind::Ntile:
+    case Kind::PreWhere:
+    case Kind::Stream:
+    case Kind::UsingData:
+    case Kind::XmlNamespace:
+    case Kind::Join:
+    case Kind::With:
+    case Kind::LateralView:
+    case Kind::Hint:
+    case Kind::Over:
+    case Kind::CurrentTimestampLTZ:
+    case Kind::DateFromUnixDate:
+    case Kind::UnixDate:
+    case Kind::UnixSeconds:
+    case Kind::UnixMillis:
+    case Kind::UnixMicros:
+    case Kind::UnixToTimeStr:
+    case Kind::TimeStrToDate:
+    case Kind::DateToDi:
+    case Kind::DiToDate:
+    case Kind::TsOrDiToDi:
+    case Kind::TsOrDsToDatetime:
+    case Kind::TsOrDsToTimestamp:
+    case Kind::YearOfWeek:
+    case Kind::YearOfWeekIso:
+    case Kind::BitwiseCount:
+    case Kind::ArrayUniqueAgg:
+    case Kind::BoolXorAgg:
+    case Kind::ByteLength:
+    case Kind::Hex:
+    case Kind::LowerHex:
+    case Kind::Unicode:
+    case Kind::IsNan:
+    case Kind::IsInf:
+    case Kind::DayOfWeekIso:
+    case Kind::TimeStrToUnix:
+    case Kind::SessionUser:
+    case Kind::SHA:
+    case Kind::SHA1Digest:
+    case Kind::TimeToUnix:
+    case Kind::ExplodingGenerateSeries:
+    case Kind::ToArray:
+    case Kind::StarMap:
+    case Kind::HexStringExpr:
+    case Kind::AutoIncrementColumnConstraint:
+    case Kind::CommentColumnConstraint:
+    case Kind::DefaultColumnConstraint:
+    case Kind::Pad:
+    case Kind::Int64:
+    case Kind::StringFunc:
+    case Kind::JSONObject:
+    case Kind::JSONBExtract:
+    case Kind::JSONBool:
+    case Kind::MD5NumberLower64:
+    case Kind::MD5NumberUpper64:
+    case Kind::Ntile:
     case Kind::ReturnStmt: return true;
     default: return false;
   }
@@ -146,8 +198,7 @@ std::string_view function_name(const Generator& g, const Expression& e) {
       if (f.original_name) return *f.original_name;
       break;
     }
-    case Kind::StartsWith:
-      return g.is_any(D::Spark, D::Databricks) ? "STARTSWITH" : "STARTS_WITH";
+    case Kind::StartsWith: return g.is_any(D::Spark, D::Databricks) ? "STARTSWITH" : "STARTS_WITH";
     case Kind::EndsWith:
       if (g.is_any(D::Snowflake, D::Spark, D::Databricks)) return "ENDSWITH";
       return g.is(D::ClickHouse) ? "endsWith" : "ENDS_WITH";
@@ -160,7 +211,7 @@ std::string_view function_name(const Generator& g, const Expression& e) {
       return g.is_any(D::Trino, D::Presto, D::Athena) ? "DAY_OF_YEAR" : "DAYOFYEAR";
     case Kind::WeekOfYear:
       return g.is_any(D::MySql, D::DuckDb, D::Hive, D::Spark, D::Databricks) ? "WEEKOFYEAR"
-                                                                               : "WEEK_OF_YEAR";
+                                                                             : "WEEK_OF_YEAR";
     case Kind::VarPop: return g.is(D::Snowflake) ? "VARIANCE_POP" : "VAR_POP";
     case Kind::Skewness: return g.is(D::Snowflake) ? "SKEW" : "SKEWNESS";
     case Kind::LogicalAnd:
@@ -215,9 +266,7 @@ Status Generator::generate_generic_call(const Expression& e) {
   if (void* payload = const_cast<void*>(e.raw())) {
     ast::ops_of(e.kind()).each_child(
         payload,
-        [](void* ctx, Expression& child) {
-          static_cast<Collect*>(ctx)->args.push_back(&child);
-        },
+        [](void* ctx, Expression& child) { static_cast<Collect*>(ctx)->args.push_back(&child); },
         &collect);
   }
   return generate_call(gen::function_name_of(e.kind()), collect.args);
@@ -394,10 +443,9 @@ Status Generator::dispatch_expression(const Expression& e) {
       const auto& op = e.as<ast::BinaryOp>();
       const bool left = k == Kind::BitwiseLeftShift;
       if (is_any(D::Trino, D::Presto))
-        return two_argument_call(*this,
-                                 left ? "BITWISE_ARITHMETIC_SHIFT_LEFT"
-                                      : "BITWISE_ARITHMETIC_SHIFT_RIGHT",
-                                 op.left, op.right);
+        return two_argument_call(
+            *this, left ? "BITWISE_ARITHMETIC_SHIFT_LEFT" : "BITWISE_ARITHMETIC_SHIFT_RIGHT",
+            op.left, op.right);
       if (is_any(D::Spark, D::Databricks))
         return two_argument_call(*this, left ? "SHIFTLEFT" : "SHIFTRIGHT", op.left, op.right);
       return generate_binary_op(op, binary_operator(*this, k));
@@ -476,8 +524,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
     case Kind::Filter: return generate_filter(e.get<Kind::Filter>());
     case Kind::Var: return generate_var(e.get<Kind::Var>());
-    case Kind::SessionParameter:
-      return generate_session_parameter(e.get<Kind::SessionParameter>());
+    case Kind::SessionParameter: return generate_session_parameter(e.get<Kind::SessionParameter>());
     case Kind::PseudoType: return generate_expression(e.get<Kind::PseudoType>().this_);
     case Kind::ObjectIdentifier: return generate_expression(e.get<Kind::ObjectIdentifier>().this_);
     case Kind::DPipe: return generate_d_pipe(e.get<Kind::DPipe>());
@@ -508,8 +555,7 @@ Status Generator::dispatch_expression(const Expression& e) {
       if (u.unit) write_keyword(*u.unit);
       return {};
     }
-    case Kind::ScopeResolution:
-      return generate_scope_resolution(e.get<Kind::ScopeResolution>());
+    case Kind::ScopeResolution: return generate_scope_resolution(e.get<Kind::ScopeResolution>());
     case Kind::JSONBContains: {
       const auto& op = e.as<ast::BinaryFunc>();
       TESSORAN_GEN_TRY(generate_expression(op.this_));
@@ -519,8 +565,14 @@ Status Generator::dispatch_expression(const Expression& e) {
 
     // ---- functions written by the dispatch itself
     case Kind::CurrentDate: write_keyword("CURRENT_DATE"); return {};
-    case Kind::Random: write_keyword("RANDOM"); write("()"); return {};
-    case Kind::Pi: write_keyword("PI"); write("()"); return {};
+    case Kind::Random:
+      write_keyword("RANDOM");
+      write("()");
+      return {};
+    case Kind::Pi:
+      write_keyword("PI");
+      write("()");
+      return {};
     case Kind::RowNumber:
       if (is(D::ClickHouse))
         write("row_number");
@@ -632,8 +684,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::OnCondition: return generate_on_condition(e.get<Kind::OnCondition>());
     case Kind::JsonExtractPath:
       return generate_json_path_func(e.get<Kind::JsonExtractPath>(), "JSON_EXTRACT_PATH");
-    case Kind::JsonRemove:
-      return generate_json_path_func(e.get<Kind::JsonRemove>(), "JSON_REMOVE");
+    case Kind::JsonRemove: return generate_json_path_func(e.get<Kind::JsonRemove>(), "JSON_REMOVE");
     case Kind::JsonSet: return generate_json_modify_func(e.get<Kind::JsonSet>(), "JSON_SET");
     case Kind::JsonInsert:
       return generate_json_modify_func(e.get<Kind::JsonInsert>(), "JSON_INSERT");
@@ -760,8 +811,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::CurrentUser: {
       write_keyword("CURRENT_USER");
       if (e.get<Kind::CurrentUser>().this_ ||
-          is_any(D::MySql, D::BigQuery, D::Snowflake, D::DuckDb, D::Hive, D::Spark,
-                 D::Databricks))
+          is_any(D::MySql, D::BigQuery, D::Snowflake, D::DuckDb, D::Hive, D::Spark, D::Databricks))
         write("()");
       return {};
     }
@@ -835,16 +885,16 @@ Status Generator::dispatch_expression(const Expression& e) {
   if (Status s = generate_ddl_statement(*this, e, handled); handled || !s) return s;
   if (Status s = generate_ddl_object_statement(*this, e, handled); handled || !s) return s;
   if (is_statement_group(k)) return generate_unsupported(e);
-  if (binary_operator(*this, k).data()) return generate_binary_op(e.as<ast::BinaryOp>(),
-                                                                   binary_operator(*this, k));
-  if (e.holds<ast::UnaryFunc>()) return generate_unary_func(e.as<ast::UnaryFunc>(),
-                                                            function_name(*this, e));
-  if (e.holds<ast::BinaryFunc>()) return generate_binary_func(e.as<ast::BinaryFunc>(),
-                                                              function_name(*this, e));
-  if (e.holds<ast::VarArgFunc>()) return generate_vararg_func(e.as<ast::VarArgFunc>(),
-                                                              function_name(*this, e));
-  if (e.holds<ast::AggFunc>()) return generate_agg_func(e.as<ast::AggFunc>(),
-                                                        function_name(*this, e));
+  if (binary_operator(*this, k).data())
+    return generate_binary_op(e.as<ast::BinaryOp>(), binary_operator(*this, k));
+  if (e.holds<ast::UnaryFunc>())
+    return generate_unary_func(e.as<ast::UnaryFunc>(), function_name(*this, e));
+  if (e.holds<ast::BinaryFunc>())
+    return generate_binary_func(e.as<ast::BinaryFunc>(), function_name(*this, e));
+  if (e.holds<ast::VarArgFunc>())
+    return generate_vararg_func(e.as<ast::VarArgFunc>(), function_name(*this, e));
+  if (e.holds<ast::AggFunc>())
+    return generate_agg_func(e.as<ast::AggFunc>(), function_name(*this, e));
   return generate_generic_call(e);
 }
 

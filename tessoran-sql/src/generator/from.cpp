@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "ast/from.h"
-#include "ast/names.h"
 #include "ast/func1.h"
+#include "ast/names.h"
 #include "ast/query.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
@@ -735,7 +735,7 @@ Status Generator::generate_table_sample(const ast::TableSample& t) {
       if (s.seed) {
         write_space();
         write_keyword(s.use_seed_keyword && !is_any(D::Spark, D::Databricks) ? "SEED"
-                                                                              : "REPEATABLE");
+                                                                             : "REPEATABLE");
         write(" (");
         TESSORAN_GEN_TRY(generate_expression(*s.seed));
         write(')');
@@ -1099,8 +1099,8 @@ Status Generator::generate_connect(const ast::Connect& c) {
 namespace {
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' ||
-                        s.front() == '\r'))
+  while (!s.empty() &&
+         (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
     s.remove_prefix(1);
   while (!s.empty() &&
          (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
@@ -1160,8 +1160,7 @@ void split_raw_hint(std::string_view text, bool pretty, uint64_t width,
     while (i < text.size() && is_hint_separator(text[i])) ++i;
     if (i == text.size()) break;
     const size_t start = i;
-    while (i < text.size() && !is_hint_separator(text[i]) && text[i] != '(' && text[i] != ')')
-      ++i;
+    while (i < text.size() && !is_hint_separator(text[i]) && text[i] != '(' && text[i] != ')') ++i;
     const size_t word_end = i;
     size_t next = i;
     while (next < text.size() && trim(text.substr(next, 1)).empty()) ++next;
@@ -1194,8 +1193,7 @@ void split_raw_hint(std::string_view text, bool pretty, uint64_t width,
 }  // namespace
 
 Status Generator::generate_hint(const ast::Hint& h) {
-  if (config.dialect && !is_any(D::Postgres, D::MySql, D::Hive, D::Spark, D::Oracle,
-                                D::Databricks))
+  if (config.dialect && !is_any(D::Postgres, D::MySql, D::Hive, D::Spark, D::Oracle, D::Databricks))
     return {};
   if (h.expressions.empty()) return {};
   std::vector<std::string> hints;

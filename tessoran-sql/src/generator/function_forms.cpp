@@ -15,11 +15,13 @@ using D = DialectType;
 
 namespace {
 
-constexpr std::string_view kIntervalUnits[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",
-                                               "DAY",    "HOUR",    "MINUTE",      "SECOND",
+constexpr std::string_view kIntervalUnits[] = {"YEAR",        "QUARTER",    "MONTH",  "WEEK",
+                                               "DAY",         "HOUR",       "MINUTE", "SECOND",
                                                "MILLISECOND", "MICROSECOND"};
 
-std::string_view interval_unit(ast::IntervalUnit u) { return kIntervalUnits[static_cast<size_t>(u)]; }
+std::string_view interval_unit(ast::IntervalUnit u) {
+  return kIntervalUnits[static_cast<size_t>(u)];
+}
 
 // A value that is known to be an integer without evaluating it.
 bool expression_is_integer(const Expression& e) {
@@ -422,8 +424,8 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", ");
         return generate_expression(*a);
       };
-      if (is_any(D::MySql, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks,
-                 D::SingleStore, D::Snowflake, D::TSql)) {
+      if (is_any(D::MySql, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore,
+                 D::Snowflake, D::TSql)) {
         write_keyword(is_any(D::Snowflake, D::TSql) ? "CHARINDEX" : "LOCATE");
         write('(');
         if (f.substr) {

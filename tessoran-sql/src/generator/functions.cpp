@@ -14,8 +14,7 @@ using D = DialectType;
 
 // ---- the named call ----------------------------------------------------------------------
 
-Status Generator::generate_call(std::string_view name,
-                                std::span<const Expression* const> args) {
+Status Generator::generate_call(std::string_view name, std::span<const Expression* const> args) {
   write_function_name(name);
   write('(');
   bool first = true;
@@ -156,8 +155,7 @@ Status Generator::generate_function_rewrite(const ast::Function& f, std::string_
   handled = true;
   const size_t n = f.args.size();
   const auto& a = f.args;
-  if (upper == "STRUCT" && config.dialect &&
-      !is_any(D::BigQuery, D::Hive, D::Spark, D::Databricks))
+  if (upper == "STRUCT" && config.dialect && !is_any(D::BigQuery, D::Hive, D::Spark, D::Databricks))
     return generate_struct_call(f);
   if (upper == "__PG_BITWISE_XOR__" && n == 2) {
     TESSORAN_GEN_TRY(generate_expression(a[0]));
@@ -262,9 +260,9 @@ Status Generator::generate_function(const ast::Function& f) {
   } else {
     write_function_name(f.name);
   }
-  const bool bare_user = (upper == "CURRENT_USER" || upper == "SESSION_USER" ||
-                          upper == "SYSTEM_USER") &&
-                         is_any(D::Snowflake, D::Hive, D::Spark, D::Databricks);
+  const bool bare_user =
+      (upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER") &&
+      is_any(D::Snowflake, D::Hive, D::Spark, D::Databricks);
   if (f.no_parens && f.args.empty() && !f.distinct && !bare_user) {
     write_comments(f.trailing_comments);
     return {};
@@ -626,8 +624,8 @@ Status Generator::generate_cast(const ast::Cast& c) {
   const auto* custom = c.to.if_<DataType::Custom>();
   if (custom && is_any(D::MySql, D::SingleStore, D::TiDb)) {
     const std::string upper = gen::to_upper(custom->name);
-    if (upper == "LONGTEXT" || upper == "TINYTEXT" || upper == "LONGBLOB" ||
-        upper == "TINYBLOB" || upper == "MEDIUMTEXT" || upper == "MEDIUMBLOB")
+    if (upper == "LONGTEXT" || upper == "TINYTEXT" || upper == "LONGBLOB" || upper == "TINYBLOB" ||
+        upper == "MEDIUMTEXT" || upper == "MEDIUMBLOB")
       write_keyword("CHAR");
     else
       TESSORAN_GEN_TRY(generate_data_type(c.to));
@@ -720,11 +718,26 @@ Status Generator::generate_convert(const ast::ConvertFunc& c) {
 
 void Generator::write_date_time_unit(const ast::DateTimeField& f) {
   using F = ast::DateTimeField;
-  static constexpr std::string_view kNames[] = {
-      "YEAR",        "MONTH",       "DAY",      "HOUR",          "MINUTE",          "SECOND",
-      "MILLISECOND", "MICROSECOND", "DOW",      "DOY",           "WEEK",            "WEEK",
-      "QUARTER",     "EPOCH",       "TIMEZONE", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "DATE",
-      "TIME",        ""};
+  static constexpr std::string_view kNames[] = {"YEAR",
+                                                "MONTH",
+                                                "DAY",
+                                                "HOUR",
+                                                "MINUTE",
+                                                "SECOND",
+                                                "MILLISECOND",
+                                                "MICROSECOND",
+                                                "DOW",
+                                                "DOY",
+                                                "WEEK",
+                                                "WEEK",
+                                                "QUARTER",
+                                                "EPOCH",
+                                                "TIMEZONE",
+                                                "TIMEZONE_HOUR",
+                                                "TIMEZONE_MINUTE",
+                                                "DATE",
+                                                "TIME",
+                                                ""};
   if (const auto* c = f.if_<F::Custom>()) {
     write(c->value);
   } else if (const auto* w = f.if_<F::WeekWithModifier>()) {
@@ -753,11 +766,26 @@ Status Generator::generate_extract(const ast::ExtractFunc& e) {
   write_keyword("EXTRACT");
   write('(');
   if (is_any(D::Hive, D::Spark, D::Databricks)) {
-    static constexpr std::string_view kLower[] = {
-        "year",        "month",       "day",      "hour",          "minute",          "second",
-        "millisecond", "microsecond", "dow",      "doy",           "week",            "week",
-        "quarter",     "epoch",       "timezone", "timezone_hour", "timezone_minute", "date",
-        "time",        ""};
+    static constexpr std::string_view kLower[] = {"year",
+                                                  "month",
+                                                  "day",
+                                                  "hour",
+                                                  "minute",
+                                                  "second",
+                                                  "millisecond",
+                                                  "microsecond",
+                                                  "dow",
+                                                  "doy",
+                                                  "week",
+                                                  "week",
+                                                  "quarter",
+                                                  "epoch",
+                                                  "timezone",
+                                                  "timezone_hour",
+                                                  "timezone_minute",
+                                                  "date",
+                                                  "time",
+                                                  ""};
     if (const auto* c = e.field.if_<F::Custom>()) {
       write(c->value);
     } else if (const auto* w = e.field.if_<F::WeekWithModifier>()) {
@@ -794,9 +822,8 @@ Status Generator::generate_trim(const ast::TrimFunc& t) {
     write(')');
     return {};
   }
-  const bool standard =
-      t.sql_standard_syntax &&
-      !(!t.characters && t.position == TrimPosition::Both && t.position_explicit);
+  const bool standard = t.sql_standard_syntax &&
+                        !(!t.characters && t.position == TrimPosition::Both && t.position_explicit);
   if (!standard) {
     write_keyword("TRIM");
     write('(');
@@ -869,8 +896,14 @@ Status Generator::generate_interval(const ast::Interval& i) {
   const auto operator_amount = [&] {
     if (!i.this_) return false;
     switch (i.this_->kind()) {
-      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod:
-      case Kind::BitwiseAnd: case Kind::BitwiseOr: case Kind::BitwiseXor: return true;
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul:
+      case Kind::Div:
+      case Kind::Mod:
+      case Kind::BitwiseAnd:
+      case Kind::BitwiseOr:
+      case Kind::BitwiseXor: return true;
       default: return false;
     }
   }();
@@ -895,8 +928,8 @@ Status Generator::generate_interval(const ast::Interval& i) {
     }
   }
   if (!i.unit) return {};
-  static constexpr std::string_view kUnits[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",
-                                                "DAY",    "HOUR",    "MINUTE",      "SECOND",
+  static constexpr std::string_view kUnits[] = {"YEAR",        "QUARTER",    "MONTH",  "WEEK",
+                                                "DAY",         "HOUR",       "MINUTE", "SECOND",
                                                 "MILLISECOND", "MICROSECOND"};
   const auto unit_name = [&](ast::IntervalUnit u, bool plural) {
     write_keyword(kUnits[static_cast<size_t>(u)]);

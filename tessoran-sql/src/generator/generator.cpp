@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "ast/ops.h"
-#include "tessoran/big_stack.h"
 #include "generator/text_case.h"
+#include "tessoran/big_stack.h"
 #include "tokens/unicode.h"
 
 namespace tessoran {
@@ -175,7 +175,15 @@ std::optional<std::int64_t> eval_integer_constant(const Expression& e) {
 
 namespace {
 
-enum class Escapes : std::uint8_t { Standard, Postgres, Redshift, MySql, Hive, BigQuery, Snowflake };
+enum class Escapes : std::uint8_t {
+  Standard,
+  Postgres,
+  Redshift,
+  MySql,
+  Hive,
+  BigQuery,
+  Snowflake
+};
 
 Escapes escapes_for(const Generator& g) {
   if (!g.config.dialect) return Escapes::Standard;

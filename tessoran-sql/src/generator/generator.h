@@ -6,18 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "ast/expression.h"
 #include "ast/fwd.h"
-#include "tessoran/stack_guard.h"
 #include "tessoran/error.h"
 #include "tessoran/generator_config.h"
 #include "tessoran/stack_guard.h"
@@ -30,9 +29,9 @@ struct DateTimeField;
 
 using Status = Result<void>;
 
-#define TESSORAN_GEN_TRY(expr)                                          \
-  do {                                                                  \
-    if (auto gen_status_ = (expr); !gen_status_) return gen_status_;    \
+#define TESSORAN_GEN_TRY(expr)                                       \
+  do {                                                               \
+    if (auto gen_status_ = (expr); !gen_status_) return gen_status_; \
   } while (false)
 
 class Generator {
@@ -90,9 +89,9 @@ class Generator {
   // " KEYWORD expression": the shape of most optional clauses inside calls and queries.
   Status write_keyword_clause(std::string_view keyword, const ast::Expression& e);
   Status generate_limit_value(const ast::Expression& e);
-  Status generate_default(const ast::Expression& e);             // the "unimplemented" comment
-  Status generate_generic_call(const ast::Expression& e);        // NAME(children...)
-  Status generate_unsupported(const ast::Expression& e);         // statement writers to come
+  Status generate_default(const ast::Expression& e);       // the "unimplemented" comment
+  Status generate_generic_call(const ast::Expression& e);  // NAME(children...)
+  Status generate_unsupported(const ast::Expression& e);   // statement writers to come
 
   // ---- identifiers, names and literals ---------------------------------------------------
   Status generate_identifier(const ast::Identifier& id);
@@ -156,7 +155,8 @@ class Generator {
   Status generate_filter(const ast::Filter& f);
   Status generate_array_func(const ast::ArrayConstructor& a);
   Status generate_map_func(const ast::MapConstructor& m);
-  Status generate_map(std::span<const ast::Expression> keys, std::span<const ast::Expression> values);
+  Status generate_map(std::span<const ast::Expression> keys,
+                      std::span<const ast::Expression> values);
   Status generate_struct_func(const ast::StructConstructor& s);
   Status generate_struct_extract(const ast::StructExtractFunc& s);
   Status generate_array_slice(const ast::ArraySlice& s);

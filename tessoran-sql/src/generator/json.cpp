@@ -156,8 +156,8 @@ Status Generator::generate_json_array_agg(const ast::JSONArrayAgg& a) {
 Status Generator::generate_json_object_agg(const ast::JSONObjectAgg& a) {
   write_keyword("JSON_OBJECTAGG");
   write('(');
-  const auto* pair = a.expressions.size() == 1 ? a.expressions.front().try_get<Kind::JSONKeyValue>()
-                                               : nullptr;
+  const auto* pair =
+      a.expressions.size() == 1 ? a.expressions.front().try_get<Kind::JSONKeyValue>() : nullptr;
   if (pair && pairs_as_arguments(*this)) {
     TESSORAN_GEN_TRY(generate_expression(pair->this_));
     write(", ");
@@ -393,9 +393,7 @@ Status Generator::generate_plain_json_call(const Expression& e, bool& handled) {
       if (r.scalar) write_keyword(" SCALAR_ONLY");
       return {};
     }
-    default:
-      handled = false;
-      return {};
+    default: handled = false; return {};
   }
 }
 

@@ -43,12 +43,12 @@ std::optional<std::uint64_t> hex_value(std::string_view text) {
 
 bool names_time_zone(std::string_view text) {
   static constexpr std::array<std::string_view, 16> kRegions = {
-      "africa/",  "america/", "antarctica/", "arctic/", "asia/",   "atlantic/",
-      "australia/", "europe/", "indian/",    "pacific/", "etc/",  "brazil/",
-      "canada/",  "chile/",   "mexico/",     "us/"};
+      "africa/",    "america/", "antarctica/", "arctic/",  "asia/", "atlantic/",
+      "australia/", "europe/",  "indian/",     "pacific/", "etc/",  "brazil/",
+      "canada/",    "chile/",   "mexico/",     "us/"};
   static constexpr std::array<std::string_view, 27> kZones = {
-      " utc", " gmt", " cet", " cest", " eet", " eest", " wet",  " west", " est",
-      " edt", " cst", " cdt", " mst",  " mdt", " pst",  " pdt",  " ist",  " bst",
+      " utc", " gmt", " cet", " cest", " eet",  " eest", " wet",  " west", " est",
+      " edt", " cst", " cdt", " mst",  " mdt",  " pst",  " pdt",  " ist",  " bst",
       " jst", " kst", " hkt", " sgt",  " aest", " aedt", " acst", " acdt", " awst"};
   const std::string lower = gen::to_lower(text);
   for (std::string_view r : kRegions)
@@ -135,10 +135,10 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     case LiteralKind::HexNumber:
       // The readers that take 0x numbers get them back as written.
-      if (is(D::BigQuery) || (!config.dialect && !text.empty() &&
-                              std::all_of(text.begin(), text.end(), [](char c) {
-                                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-                              }))) {
+      if (is(D::BigQuery) ||
+          (!config.dialect && !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+          }))) {
         quoted(*this, "0x", text, "");
       } else if (auto v = hex_value(text)) {
         write(std::to_string(*v));
@@ -167,8 +167,7 @@ Status Generator::generate_literal(const ast::Literal& lit) {
         // The same form as a cast to DATE, so that the text reads back to what it writes.
         write_string_literal(text);
         write(" :> DATE");
-      }
-      else
+      } else
         typed_literal(*this, "DATE", text);
       return {};
     case LiteralKind::Time:
@@ -193,8 +192,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
         cast_text(*this, text, "Nullable(DateTime)");
       else if (is(D::Databricks))
         cast_text(*this, text, "TIMESTAMP_NTZ");
-      else if (is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Sqlite, D::Hive, D::Spark,
-                      D::Athena, D::Teradata, D::Drill, D::Dremio, D::Exasol))
+      else if (is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Sqlite, D::Hive, D::Spark, D::Athena,
+                      D::Teradata, D::Drill, D::Dremio, D::Exasol))
         cast_text(*this, text, "TIMESTAMP");
       else
         typed_literal(*this, "TIMESTAMP", text);
@@ -264,11 +263,11 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     }
     case LiteralKind::RawString: {
-      const bool backslash = is_any(D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark,
-                                    D::Redshift, D::ClickHouse, D::Databricks, D::SingleStore,
-                                    D::TiDb, D::Drill);
-      const bool backslash_quote = is_any(D::BigQuery, D::Snowflake, D::Hive, D::Spark,
-                                          D::Redshift, D::Databricks, D::Drill);
+      const bool backslash =
+          is_any(D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::ClickHouse,
+                 D::Databricks, D::SingleStore, D::TiDb, D::Drill);
+      const bool backslash_quote = is_any(D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift,
+                                          D::Databricks, D::Drill);
       write('\'');
       for (char c : text) {
         if (c == '\'') {

@@ -17,16 +17,11 @@ constexpr std::array kMatchRecognizeDialects = {D::Snowflake, D::Trino, D::Prest
 std::string_view rows_keyword(ast::MatchRecognizeRows rows) {
   using R = ast::MatchRecognizeRows;
   switch (rows) {
-    case R::OneRowPerMatch:
-      return "ONE ROW PER MATCH";
-    case R::AllRowsPerMatch:
-      return "ALL ROWS PER MATCH";
-    case R::AllRowsPerMatchShowEmptyMatches:
-      return "ALL ROWS PER MATCH SHOW EMPTY MATCHES";
-    case R::AllRowsPerMatchOmitEmptyMatches:
-      return "ALL ROWS PER MATCH OMIT EMPTY MATCHES";
-    case R::AllRowsPerMatchWithUnmatchedRows:
-      return "ALL ROWS PER MATCH WITH UNMATCHED ROWS";
+    case R::OneRowPerMatch: return "ONE ROW PER MATCH";
+    case R::AllRowsPerMatch: return "ALL ROWS PER MATCH";
+    case R::AllRowsPerMatchShowEmptyMatches: return "ALL ROWS PER MATCH SHOW EMPTY MATCHES";
+    case R::AllRowsPerMatchOmitEmptyMatches: return "ALL ROWS PER MATCH OMIT EMPTY MATCHES";
+    case R::AllRowsPerMatchWithUnmatchedRows: return "ALL ROWS PER MATCH WITH UNMATCHED ROWS";
   }
   return {};
 }

@@ -93,7 +93,8 @@ bool reads_back_bare(std::string_view name) {
 bool name_reads_back_bare(std::string_view name) {
   return std::none_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || std::string_view("'\"`\\").find(c) != std::string_view::npos;
+    return byte < 0x20 || byte == 0x7F ||
+           std::string_view("'\"`\\").find(c) != std::string_view::npos;
   });
 }
 

@@ -288,7 +288,8 @@ Status Generator::generate_select(const ast::Select& s) {
   if (s.qualify_after_window) TESSORAN_GEN_TRY(windows());
   if (s.qualify) TESSORAN_GEN_TRY(generate_condition_clause("QUALIFY", s.qualify->this_));
   if (!s.qualify_after_window) TESSORAN_GEN_TRY(windows());
-  if (s.distribute_by) TESSORAN_GEN_TRY(generate_distribute_by_clause(s.distribute_by->expressions));
+  if (s.distribute_by)
+    TESSORAN_GEN_TRY(generate_distribute_by_clause(s.distribute_by->expressions));
   if (s.cluster_by)
     TESSORAN_GEN_TRY(generate_order_by_clause("CLUSTER BY", s.cluster_by->expressions));
   if (s.sort_by) TESSORAN_GEN_TRY(generate_order_by_clause("SORT BY", s.sort_by->expressions));
@@ -332,8 +333,7 @@ Status Generator::generate_select(const ast::Select& s) {
         write_space();
         write_keyword("PERCENT");
       }
-    } else if (!s.limit && s.top && !top_dialect(*this) && !s.top->percent &&
-               !s.top->with_ties) {
+    } else if (!s.limit && s.top && !top_dialect(*this) && !s.top->percent && !s.top->with_ties) {
       write_clause_break();
       write_keyword("LIMIT");
       write_space();

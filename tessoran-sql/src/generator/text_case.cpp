@@ -33,11 +33,11 @@ void append_mapped(std::string& out, std::string_view text, bool upper) {
   }
   std::vector<UChar> mapped(static_cast<size_t>(wide_len) * 3 + 4);
   status = U_ZERO_ERROR;
-  const int32_t mapped_len =
-      upper ? u_strToUpper(mapped.data(), static_cast<int32_t>(mapped.size()), wide.data(),
-                           wide_len, "", &status)
-            : u_strToLower(mapped.data(), static_cast<int32_t>(mapped.size()), wide.data(),
-                           wide_len, "", &status);
+  const int32_t mapped_len = upper
+                                 ? u_strToUpper(mapped.data(), static_cast<int32_t>(mapped.size()),
+                                                wide.data(), wide_len, "", &status)
+                                 : u_strToLower(mapped.data(), static_cast<int32_t>(mapped.size()),
+                                                wide.data(), wide_len, "", &status);
   if (U_FAILURE(status)) {
     out.append(text);
     return;

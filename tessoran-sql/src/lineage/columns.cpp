@@ -22,29 +22,94 @@ constexpr std::array<std::string_view, 13> kDatePartFunctions = {
     "DATEADD",   "DATE_ADD", "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
 
 // The one-argument functions whose argument is followed.
-constexpr Kind kFollowedFunctions[] = {
-    Kind::Upper,           Kind::Lower,           Kind::Length,           Kind::LTrim,
-    Kind::RTrim,           Kind::Reverse,         Kind::Abs,              Kind::Sqrt,
-    Kind::Cbrt,            Kind::Ln,              Kind::Exp,              Kind::Sign,
-    Kind::Date,            Kind::Time,            Kind::DateFromUnixDate, Kind::UnixDate,
-    Kind::UnixSeconds,     Kind::UnixMillis,      Kind::UnixMicros,       Kind::TimeStrToDate,
-    Kind::DateToDi,        Kind::DiToDate,        Kind::TsOrDiToDi,       Kind::TsOrDsToDatetime,
-    Kind::TsOrDsToTimestamp, Kind::YearOfWeek,    Kind::YearOfWeekIso,    Kind::BitwiseCount,
-    Kind::Initcap,         Kind::Ascii,           Kind::Chr,              Kind::Soundex,
-    Kind::ByteLength,      Kind::Hex,             Kind::LowerHex,         Kind::Unicode,
-    Kind::Radians,         Kind::Degrees,         Kind::Sin,              Kind::Cos,
-    Kind::Tan,             Kind::Asin,            Kind::Acos,             Kind::Atan,
-    Kind::IsNan,           Kind::IsInf,           Kind::Year,             Kind::Month,
-    Kind::Day,             Kind::Hour,            Kind::Minute,           Kind::Second,
-    Kind::DayOfWeek,       Kind::DayOfMonth,      Kind::DayOfYear,        Kind::WeekOfYear,
-    Kind::Quarter,         Kind::Epoch,           Kind::EpochMs,          Kind::TimeStrToUnix,
-    Kind::SHA,             Kind::SHA1Digest,      Kind::TimeToUnix,       Kind::ArrayLength,
-    Kind::ArraySize,       Kind::Cardinality,     Kind::ArrayReverse,     Kind::ArrayDistinct,
-    Kind::Explode,         Kind::ExplodeOuter,    Kind::ArrayFlatten,     Kind::ArrayCompact,
-    Kind::ToArray,         Kind::MapFromEntries,  Kind::MapKeys,          Kind::MapValues,
-    Kind::JsonArrayLength, Kind::JsonKeys,        Kind::JsonType,         Kind::ParseJson,
-    Kind::ToJson,          Kind::Typeof,          Kind::Int64,            Kind::JSONBool,
-    Kind::MD5NumberLower64, Kind::MD5NumberUpper64, Kind::DateStrToDate,  Kind::DateToDateStr};
+constexpr Kind kFollowedFunctions[] = {Kind::Upper,
+                                       Kind::Lower,
+                                       Kind::Length,
+                                       Kind::LTrim,
+                                       Kind::RTrim,
+                                       Kind::Reverse,
+                                       Kind::Abs,
+                                       Kind::Sqrt,
+                                       Kind::Cbrt,
+                                       Kind::Ln,
+                                       Kind::Exp,
+                                       Kind::Sign,
+                                       Kind::Date,
+                                       Kind::Time,
+                                       Kind::DateFromUnixDate,
+                                       Kind::UnixDate,
+                                       Kind::UnixSeconds,
+                                       Kind::UnixMillis,
+                                       Kind::UnixMicros,
+                                       Kind::TimeStrToDate,
+                                       Kind::DateToDi,
+                                       Kind::DiToDate,
+                                       Kind::TsOrDiToDi,
+                                       Kind::TsOrDsToDatetime,
+                                       Kind::TsOrDsToTimestamp,
+                                       Kind::YearOfWeek,
+                                       Kind::YearOfWeekIso,
+                                       Kind::BitwiseCount,
+                                       Kind::Initcap,
+                                       Kind::Ascii,
+                                       Kind::Chr,
+                                       Kind::Soundex,
+                                       Kind::ByteLength,
+                                       Kind::Hex,
+                                       Kind::LowerHex,
+                                       Kind::Unicode,
+                                       Kind::Radians,
+                                       Kind::Degrees,
+                                       Kind::Sin,
+                                       Kind::Cos,
+                                       Kind::Tan,
+                                       Kind::Asin,
+                                       Kind::Acos,
+                                       Kind::Atan,
+                                       Kind::IsNan,
+                                       Kind::IsInf,
+                                       Kind::Year,
+                                       Kind::Month,
+                                       Kind::Day,
+                                       Kind::Hour,
+                                       Kind::Minute,
+                                       Kind::Second,
+                                       Kind::DayOfWeek,
+                                       Kind::DayOfMonth,
+                                       Kind::DayOfYear,
+                                       Kind::WeekOfYear,
+                                       Kind::Quarter,
+                                       Kind::Epoch,
+                                       Kind::EpochMs,
+                                       Kind::TimeStrToUnix,
+                                       Kind::SHA,
+                                       Kind::SHA1Digest,
+                                       Kind::TimeToUnix,
+                                       Kind::ArrayLength,
+                                       Kind::ArraySize,
+                                       Kind::Cardinality,
+                                       Kind::ArrayReverse,
+                                       Kind::ArrayDistinct,
+                                       Kind::Explode,
+                                       Kind::ExplodeOuter,
+                                       Kind::ArrayFlatten,
+                                       Kind::ArrayCompact,
+                                       Kind::ToArray,
+                                       Kind::MapFromEntries,
+                                       Kind::MapKeys,
+                                       Kind::MapValues,
+                                       Kind::JsonArrayLength,
+                                       Kind::JsonKeys,
+                                       Kind::JsonType,
+                                       Kind::ParseJson,
+                                       Kind::ToJson,
+                                       Kind::Typeof,
+                                       Kind::Int64,
+                                       Kind::JSONBool,
+                                       Kind::MD5NumberLower64,
+                                       Kind::MD5NumberUpper64,
+                                       Kind::DateStrToDate,
+                                       Kind::DateToDateStr};
 
 // The typed calls (SUM, COUNT, EXTRACT, SUBSTRING ...): their value is computed from every operand
 // they hold. Their units and other settings are no nodes, so only value operands are met.
@@ -181,7 +246,8 @@ std::vector<NestedQuery> lineage_nested_queries(const Expression& root) {
       case Kind::In: {
         const auto& in = e.get<Kind::In>();
         if (in.query) stack.push_back({&*in.query, true});
-        for (auto it = in.expressions.rbegin(); it != in.expressions.rend(); ++it) stack.push_back({&*it, false});
+        for (auto it = in.expressions.rbegin(); it != in.expressions.rend(); ++it)
+          stack.push_back({&*it, false});
         stack.push_back({&in.this_, false});
         break;
       }
@@ -191,7 +257,9 @@ std::vector<NestedQuery> lineage_nested_queries(const Expression& root) {
       case Kind::Except: break;
       default: {
         const std::size_t first = stack.size();
-        ast::for_each_child(const_cast<Expression&>(e), [&](Expression& child) { stack.push_back({&child, false}); });
+        ast::for_each_child(const_cast<Expression&>(e), [&](Expression& child) {
+          stack.push_back({&child, false});
+        });
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
         break;
       }
@@ -228,10 +296,23 @@ void lineage_collect_columns(const Expression& expression, std::vector<ColumnRef
       case Kind::Neg:
       case Kind::BitwiseNot: stack.push_back(&e.as<ast::UnaryOp>().this_); break;
       case Kind::Trim: stack.push_back(&e.get<Kind::Trim>().this_); break;
-      case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
-      case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
-      case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::BitwiseAnd:
-      case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::Concat: {
+      case Kind::And:
+      case Kind::Or:
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul:
+      case Kind::Div:
+      case Kind::Mod:
+      case Kind::Eq:
+      case Kind::Neq:
+      case Kind::Lt:
+      case Kind::Lte:
+      case Kind::Gt:
+      case Kind::Gte:
+      case Kind::BitwiseAnd:
+      case Kind::BitwiseOr:
+      case Kind::BitwiseXor:
+      case Kind::Concat: {
         const auto& op = e.as<ast::BinaryOp>();
         push_in_order({&op.left, &op.right});
         break;
@@ -259,8 +340,10 @@ void lineage_collect_columns(const Expression& expression, std::vector<ColumnRef
         const std::size_t before = out.size();
         lineage_collect_columns(w.this_, out, value_columns_only);
         if (out.size() == before) {
-          for (const Expression& p : w.over.partition_by) lineage_collect_columns(p, out, value_columns_only);
-          for (const ast::Ordered& o : w.over.order_by) lineage_collect_columns(o.this_, out, value_columns_only);
+          for (const Expression& p : w.over.partition_by)
+            lineage_collect_columns(p, out, value_columns_only);
+          for (const ast::Ordered& o : w.over.order_by)
+            lineage_collect_columns(o.this_, out, value_columns_only);
         }
         break;
       }
@@ -287,7 +370,8 @@ void lineage_collect_columns(const Expression& expression, std::vector<ColumnRef
           stack.push_back(&e.as<ast::UnaryFunc>().this_);
         } else if (is_typed_call(e.kind())) {
           const std::size_t first = stack.size();
-          ast::for_each_child(const_cast<Expression&>(e), [&](Expression& child) { stack.push_back(&child); });
+          ast::for_each_child(const_cast<Expression&>(e),
+                              [&](Expression& child) { stack.push_back(&child); });
           std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
         }
         break;

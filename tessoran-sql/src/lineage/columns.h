@@ -50,8 +50,9 @@ struct ColumnReference {
 // Appends the column references an expression's value is computed from, in walking order (a
 // column referenced twice comes twice). Typed calls (SUM, EXTRACT, SUBSTRING ...) give the columns
 // of all their operands; a window function its own operands, or its PARTITION BY and ORDER BY when
-// it reads none; subqueries, IN, EXISTS, LIKE and other predicates give none. With `value_columns_only`, the columns that only choose
-// a value (CASE operand and conditions, the first argument of IFF and DECODE) are left out.
+// it reads none; subqueries, IN, EXISTS, LIKE and other predicates give none. With
+// `value_columns_only`, the columns that only choose a value (CASE operand and conditions, the
+// first argument of IFF and DECODE) are left out.
 void lineage_collect_columns(const ast::Expression& expression, std::vector<ColumnReference>& out,
                              bool value_columns_only);
 

@@ -34,7 +34,8 @@ std::string after_last_dot(const std::string& name) {
 // The dotted name of the table a star leaf stands over: its source, or the first FROM item of
 // the query it was found in.
 std::string star_table(const Expression& source) {
-  if (source.is(Kind::Table)) return column_lineage::lineage_qualified_name(source.get<Kind::Table>());
+  if (source.is(Kind::Table))
+    return column_lineage::lineage_qualified_name(source.get<Kind::Table>());
   if (source.is(Kind::Select)) {
     const auto& from = source.get<Kind::Select>().from;
     if (from && !from->expressions.empty() && from->expressions.front() &&
@@ -69,7 +70,8 @@ void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
     }
     path.push_back({step_sql(e), kind});
     for (const LineageTreeNode& child : node.children)
-      lineage_classify_node(child, name == "*" ? after_last_dot(child.name) : name, transform, path, out);
+      lineage_classify_node(child, name == "*" ? after_last_dot(child.name) : name, transform, path,
+                            out);
     return;
   }
 
@@ -103,13 +105,13 @@ void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
   out.push_back(std::move(record));
 }
 
-void select_lineage(const column_lineage::Scope& root, const ast::Select& select, bool value_columns_only,
-                    LineageResult& result) {
+void select_lineage(const column_lineage::Scope& root, const ast::Select& select,
+                    bool value_columns_only, LineageResult& result) {
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     const std::string name =
         column_lineage::lineage_output_name(select.expressions[i]).value_or(fmt::format("_{}", i));
     auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
-                                                value_columns_only);
+                                                       value_columns_only);
     if (!tree) {  // only the size limit fails a column at the top
       result.errors.push_back({name, tree.error().to_string()});
       continue;
@@ -128,7 +130,7 @@ void set_operation_lineage(const column_lineage::Scope& root, const Expression& 
     const auto name = column_lineage::lineage_output_name(projections[i]);
     if (!name) continue;
     auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
-                                                value_columns_only);
+                                                       value_columns_only);
     if (tree)
       lineage_classify_node(*tree, *name, LineageTransform::Passthrough, {}, result.nodes);
     else
@@ -149,14 +151,16 @@ LineageResult lineage(std::string_view sql, DialectType dialect, const LineageSe
     result.errors.push_back({"*", "No SQL statements found"});
     return result;
   }
-  const column_lineage::ScopeTree scopes = column_lineage::build_scope(std::move(statements->front()));
+  const column_lineage::ScopeTree scopes =
+      column_lineage::build_scope(std::move(statements->front()));
   if (scopes.too_deep) {
     result.errors.push_back({"*", "Column lineage recursion depth exceeded"});
     return result;
   }
   const bool value_columns_only = settings && settings->value_columns_only;
   const Expression& statement = *scopes.root.query;
-  const Expression& query = statement && statement.is(Kind::Cte) ? statement.get<Kind::Cte>().this_ : statement;
+  const Expression& query =
+      statement && statement.is(Kind::Cte) ? statement.get<Kind::Cte>().this_ : statement;
   if (query && query.is(Kind::Select))
     select_lineage(scopes.root, query.get<Kind::Select>(), value_columns_only, result);
   else if (column_lineage::is_set_operation(query))

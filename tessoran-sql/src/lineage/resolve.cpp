@@ -53,7 +53,8 @@ const Scope* cte_scope_named(const Scopes& scopes, const std::string& name, Get 
 }
 
 const Scope* own_cte_named(const Scope& scope, const std::string& name) {
-  return cte_scope_named(scope.cte_children, name, [](const Scope& s) -> const Scope& { return s; });
+  return cte_scope_named(scope.cte_children, name,
+                         [](const Scope& s) -> const Scope& { return s; });
 }
 
 // The derived-table scope of the source registered under `name`, when it is a subquery.
@@ -78,7 +79,8 @@ const Scope* lineage_find_cte(const Scope& scope, const std::string& name) {
 const Scope* lineage_find_cte_by_name(const VisibleCtes& visible, const Scope& scope,
                                       const std::string& name) {
   if (const Scope* own = own_cte_named(scope, name)) return own;
-  if (const Scope* outer = cte_scope_named(visible, name, [](const Scope* s) -> const Scope& { return *s; }))
+  if (const Scope* outer =
+          cte_scope_named(visible, name, [](const Scope* s) -> const Scope& { return *s; }))
     return outer;
   auto found = scope.source_map.find(name);
   if (found == scope.source_map.end()) return nullptr;
@@ -128,7 +130,8 @@ class Resolver {
         }
       }
       if (!projection)
-        return std::unexpected(SqlError::parse(fmt::format("Cannot find column '{}' in query", *wanted)));
+        return std::unexpected(
+            SqlError::parse(fmt::format("Cannot find column '{}' in query", *wanted)));
       name = *wanted;
     } else {
       const std::size_t i = std::get<std::size_t>(ref.which);
@@ -176,8 +179,9 @@ class Resolver {
       if (!leftmost || !leftmost.is(Kind::Select))
         return std::unexpected(SqlError::parse("Expected SELECT or set operation"));
       const auto& projections = leftmost.get<Kind::Select>().expressions;
-      auto found = std::find_if(projections.begin(), projections.end(),
-                                [&](const Expression& p) { return lineage_output_name(p) == *wanted; });
+      auto found = std::find_if(projections.begin(), projections.end(), [&](const Expression& p) {
+        return lineage_output_name(p) == *wanted;
+      });
       if (found == projections.end())
         return std::unexpected(
             SqlError::parse(fmt::format("Cannot find column '{}' in set operation", *wanted)));

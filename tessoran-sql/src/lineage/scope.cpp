@@ -55,7 +55,8 @@ class ScopeBuilder {
     if (select.with) {
       for (const ast::Cte& cte : select.with->ctes) {
         // The CTE's scope and its registration share one Cte node holding a copy of the CTE.
-        const Expression& node = tree_.owned.emplace_back(Expression::make<Kind::Cte>(ast::Cte(cte)));
+        const Expression& node =
+            tree_.owned.emplace_back(Expression::make<Kind::Cte>(ast::Cte(cte)));
         Scope child = child_for(scope, node.get<Kind::Cte>().this_);
         child.query = &node;
         register_cte(scope, cte.alias.name, node);
@@ -93,7 +94,8 @@ class ScopeBuilder {
     } else if (e->is(Kind::Subquery)) {
       const auto& subquery = e->get<Kind::Subquery>();
       Scope child = child_for(scope, subquery.this_);
-      scope.source_map[subquery.alias ? subquery.alias->name : std::string()] = ScopeSource{e, true};
+      scope.source_map[subquery.alias ? subquery.alias->name : std::string()] =
+          ScopeSource{e, true};
       scope.derived_children.push_back(std::move(child));
     }
   }

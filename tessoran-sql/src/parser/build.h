@@ -26,11 +26,11 @@ inline Expression identifier_expr(std::string name, bool quoted = false) {
 
 inline Expression column(ast::Identifier name, std::optional<ast::Identifier> table = std::nullopt,
                          std::vector<std::string> trailing_comments = {}) {
-  return Expression::make<Kind::Column>(ast::Column{.name = std::move(name),
-                                                    .table = std::move(table),
-                                                    .join_mark = false,
-                                                    .trailing_comments =
-                                                        std::move(trailing_comments)});
+  return Expression::make<Kind::Column>(
+      ast::Column{.name = std::move(name),
+                  .table = std::move(table),
+                  .join_mark = false,
+                  .trailing_comments = std::move(trailing_comments)});
 }
 
 inline Expression literal(ast::LiteralKind kind, std::string text) {
@@ -50,12 +50,12 @@ inline Expression binary(Kind kind, Expression left, Expression right,
                          std::vector<std::string> left_comments = {},
                          std::vector<std::string> operator_comments = {},
                          std::vector<std::string> trailing_comments = {}) {
-  Expression e = Expression::make<Kind::Add>(
-      ast::BinaryOp{.left = std::move(left),
-                    .right = std::move(right),
-                    .left_comments = std::move(left_comments),
-                    .operator_comments = std::move(operator_comments),
-                    .trailing_comments = std::move(trailing_comments)});
+  Expression e =
+      Expression::make<Kind::Add>(ast::BinaryOp{.left = std::move(left),
+                                                .right = std::move(right),
+                                                .left_comments = std::move(left_comments),
+                                                .operator_comments = std::move(operator_comments),
+                                                .trailing_comments = std::move(trailing_comments)});
   e.retag(kind);
   return e;
 }
@@ -69,9 +69,8 @@ inline Expression unary(Kind kind, Expression operand) {
 
 // A plain call: no DISTINCT, no comments, written with parentheses unless `no_parens`.
 inline Expression function(std::string name, std::vector<Expression> args, bool no_parens = false) {
-  return Expression::make<Kind::Function>(ast::Function{.name = std::move(name),
-                                                        .args = std::move(args),
-                                                        .no_parens = no_parens});
+  return Expression::make<Kind::Function>(
+      ast::Function{.name = std::move(name), .args = std::move(args), .no_parens = no_parens});
 }
 
 }  // namespace tessoran::build

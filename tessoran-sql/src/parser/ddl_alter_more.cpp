@@ -35,7 +35,8 @@ Result<Expression> parse_system_versioning_item(Parser& p) {
   p.advance();
   TESSORAN_TRY_VOID(p.expect(T::Eq));
   ast::WithSystemVersioningProperty versioning;
-  if (p.match_identifier("OFF")) return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
+  if (p.match_identifier("OFF"))
+    return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
   if (p.match_token(T::On) || p.match_identifier("ON"))
     versioning.on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
   TESSORAN_TRY_VOID(parse_system_versioning_options(p, versioning));
@@ -43,7 +44,8 @@ Result<Expression> parse_system_versioning_item(Parser& p) {
 }
 
 // name = value, ... ; with `properties_word` a string name and a DEFAULT value are read too.
-Result<std::vector<std::pair<std::string, Expression>>> parse_property_list(Parser& p, bool properties_word) {
+Result<std::vector<std::pair<std::string, Expression>>> parse_property_list(Parser& p,
+                                                                            bool properties_word) {
   std::vector<std::pair<std::string, Expression>> properties;
   do {
     std::string name;
@@ -99,7 +101,8 @@ OptExpr parse_stage_option_value(Parser& p) {
   if (p.check(T::String)) return OptExpr(build::string_literal(p.advance().text));
   if (p.check(T::Number)) return OptExpr(build::number_literal(p.advance().text));
   if (p.check(T::True) || p.check(T::False))
-    return OptExpr(Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = p.advance().token_type == T::True}));
+    return OptExpr(Expression::make<Kind::Boolean>(
+        ast::BooleanLiteral{.value = p.advance().token_type == T::True}));
   if (p.check_next(T::Eq)) return OptExpr();
   return OptExpr(Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text}));
 }
@@ -107,7 +110,8 @@ OptExpr parse_stage_option_value(Parser& p) {
 bool is_stage_key(const Token& t) {
   if (t.token_type == T::Identifier || t.token_type == T::Var) return true;
   for (char c : t.text) {
-    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    bool word =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!word) return false;
   }
   return true;
@@ -137,7 +141,8 @@ OptExpr parse_stage_options(Parser& p) {
       value = parse_stage_option_value(p);
       if (!value) value = Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text});
     }
-    properties.push_back(Expression::make<Kind::Property>(ast::Property{.this_ = std::move(key), .value = std::move(value)}));
+    properties.push_back(Expression::make<Kind::Property>(
+        ast::Property{.this_ = std::move(key), .value = std::move(value)}));
   }
   p.match_token(T::RParen);
   if (properties.empty()) return OptExpr();
@@ -180,7 +185,8 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
     return A{A::SetAttribute{"WITHOUT " + name}};
   }
   if (p.match_identifier("ACCESS")) {
-    if (!p.match_identifier("METHOD")) return std::unexpected(SqlError::parse("Expected METHOD after ACCESS"));
+    if (!p.match_identifier("METHOD"))
+      return std::unexpected(SqlError::parse("Expected METHOD after ACCESS"));
     TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
     return A{A::SetAttribute{"ACCESS METHOD " + name}};
   }
@@ -188,8 +194,10 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
     TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
     return A{A::SetAttribute{"TABLESPACE " + name}};
   }
-  if (p.match_identifier("STAGE_FILE_FORMAT")) return A{A::SetStageFileFormat{parse_stage_options(p)}};
-  if (p.match_identifier("STAGE_COPY_OPTIONS")) return A{A::SetStageCopyOptions{parse_stage_options(p)}};
+  if (p.match_identifier("STAGE_FILE_FORMAT"))
+    return A{A::SetStageFileFormat{parse_stage_options(p)}};
+  if (p.match_identifier("STAGE_COPY_OPTIONS"))
+    return A{A::SetStageCopyOptions{parse_stage_options(p)}};
   if (p.match_token(T::Authorization)) {
     TESSORAN_TRY(std::string text, parse_authorization_text(p));
     return A{A::SetAttribute{"AUTHORIZATION " + text}};
@@ -241,14 +249,18 @@ Result<AlterTableAction> parse_alter_table_unset(Parser& p) {
   return A{std::move(properties)};
 }
 
-Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algorithm, std::optional<std::string> definer,
+Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algorithm,
+                                    std::optional<std::string> definer,
                                     std::optional<std::string> sql_security) {
   TESSORAN_TRY_VOID(p.expect(T::View));
-  ast::AlterView view{.algorithm = std::move(algorithm), .definer = std::move(definer), .sql_security = std::move(sql_security)};
+  ast::AlterView view{.algorithm = std::move(algorithm),
+                      .definer = std::move(definer),
+                      .sql_security = std::move(sql_security)};
   TESSORAN_TRY(view.name, parse_table_name(p));
   const Token* next = p.peek_at(1);
   if (p.check(T::LParen) && next != nullptr &&
-      (next->token_type == T::Identifier || next->token_type == T::QuotedIdentifier || next->token_type == T::Var)) {
+      (next->token_type == T::Identifier || next->token_type == T::QuotedIdentifier ||
+       next->token_type == T::Var)) {
     p.advance();
     do {
       ast::ViewColumn column;
@@ -286,7 +298,8 @@ Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algori
       view.actions.push_back(A{A::SetSchema{build::identifier(std::move(schema))}});
     }
   } else if (p.match_identifier("UNSET")) {
-    if (!p.match_identifier("TBLPROPERTIES")) return std::unexpected(SqlError::parse("Expected TBLPROPERTIES after UNSET"));
+    if (!p.match_identifier("TBLPROPERTIES"))
+      return std::unexpected(SqlError::parse("Expected TBLPROPERTIES after UNSET"));
     TESSORAN_TRY(auto keys, parse_wrapped_string_list(p));
     view.actions.push_back(A{A::UnsetTblproperties{std::move(keys)}});
   } else if (p.match_token(T::As)) {
@@ -296,7 +309,8 @@ Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algori
     p.match_token(T::Column);
     TESSORAN_TRY(std::string name, p.expect_identifier());
     TESSORAN_TRY(ast::AlterColumnAction action, parse_alter_column(p));
-    view.actions.push_back(A{A::AlterColumn{.name = build::identifier(std::move(name)), .action = std::move(action)}});
+    view.actions.push_back(
+        A{A::AlterColumn{.name = build::identifier(std::move(name)), .action = std::move(action)}});
   }
   return Expression::make<Kind::AlterView>(std::move(view));
 }
@@ -337,7 +351,8 @@ Result<Expression> parse_alter_sequence(Parser& p) {
       TESSORAN_TRY(sequence.cache, parse_sequence_number(p));
     } else if (p.match_token(T::Cycle)) {
       sequence.cycle = true;
-    } else if (p.match_token(T::NoCycle) || (p.check(T::No) && p.check_next(T::Cycle) && (p.current += 2, true))) {
+    } else if (p.match_token(T::NoCycle) ||
+               (p.check(T::No) && p.check_next(T::Cycle) && (p.current += 2, true))) {
       sequence.cycle = false;
     } else if (p.match_token(T::Owned)) {
       TESSORAN_TRY_VOID(p.expect(T::By));
@@ -398,7 +413,8 @@ Result<ast::OptExpr> parse_alter_other(Parser& p) {
     }
   }
   if (p.check(T::View)) {
-    TESSORAN_TRY(Expression view, parse_alter_view(p, std::move(algorithm), std::move(definer), std::move(security)));
+    TESSORAN_TRY(Expression view, parse_alter_view(p, std::move(algorithm), std::move(definer),
+                                                   std::move(security)));
     return ast::OptExpr(std::move(view));
   }
   p.current = saved;

@@ -22,7 +22,9 @@ using T = TokenType;
 
 namespace {
 
-Expression boolean_true() { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}); }
+Expression boolean_true() {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+}
 
 Expression not_null_node(bool allow_null) {
   ast::NotNullColumnConstraint node;
@@ -50,7 +52,9 @@ Result<Expression> parse_identity_kind(Parser& p) {
       increment = std::move(step);
     }
   }
-  if (!seed && !increment) return Expression::make<Kind::AutoIncrementColumnConstraint>(ast::AutoIncrementColumnConstraint{});
+  if (!seed && !increment)
+    return Expression::make<Kind::AutoIncrementColumnConstraint>(
+        ast::AutoIncrementColumnConstraint{});
   ast::GeneratedAsIdentityColumnConstraint identity;
   identity.this_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = false});
   identity.start = std::move(seed);
@@ -63,7 +67,8 @@ Result<OptExpr> parse_primary_key_columns(Parser& p, bool allow_missing_list, bo
   bool desc = p.match_token(T::Desc);
   if (!desc) p.match_token(T::Asc);
   OptExpr name;
-  if ((p.check(T::Identifier) || p.check(T::Var)) && p.check_next(T::LParen)) name = p.parse_identifier_like();
+  if ((p.check(T::Identifier) || p.check(T::Var)) && p.check_next(T::LParen))
+    name = p.parse_identifier_like();
   if (list_required || p.check(T::LParen)) {
     ast::PrimaryKey key{.this_ = std::move(name)};
     if (p.match_token(T::LParen)) {
@@ -125,18 +130,21 @@ Result<OptExpr> parse_column_constraint_kind(Parser& p) {
     return OptExpr(std::move(unique));
   }
   if (p.match_text_seq({"FOREIGN", "KEY"})) {
-    if (p.match_text_seq({"NO", "ACTION"})) return OptExpr(Expression::make<Kind::ForeignKey>(ast::ForeignKey{}));
+    if (p.match_text_seq({"NO", "ACTION"}))
+      return OptExpr(Expression::make<Kind::ForeignKey>(ast::ForeignKey{}));
     return OptExpr();
   }
   if (p.match_text("CHECK")) {
     if (OptExpr condition = parse_wrapped_condition(p))
-      return OptExpr(Expression::make<Kind::CheckColumnConstraint>(ast::CheckColumnConstraint{.this_ = condition.take()}));
+      return OptExpr(Expression::make<Kind::CheckColumnConstraint>(
+          ast::CheckColumnConstraint{.this_ = condition.take()}));
   }
   if (p.match_text_seq({"NOT", "NULL"})) return OptExpr(not_null_node(false));
   if (p.match_text("NULL")) return OptExpr(not_null_node(true));
   if (p.match_token(T::Default)) {
     TESSORAN_TRY(Expression value, p.parse_bitwise_or());
-    return OptExpr(Expression::make<Kind::DefaultColumnConstraint>(ast::DefaultColumnConstraint{.this_ = std::move(value)}));
+    return OptExpr(Expression::make<Kind::DefaultColumnConstraint>(
+        ast::DefaultColumnConstraint{.this_ = std::move(value)}));
   }
   if (p.match_text("REFERENCES")) {
     if (!p.match_token(T::References)) return OptExpr();
@@ -156,7 +164,8 @@ Result<OptExpr> parse_column_constraint(Parser& p) {
         ast::Property{.this_ = build::identifier_expr("NOT FOR REPLICATION")}));
   if (p.match_text("NULL")) return OptExpr(not_null_node(true));
   if (p.match_text_seq({"PRIMARY", "KEY"}))
-    return OptExpr(Expression::make<Kind::PrimaryKeyColumnConstraint>(ast::PrimaryKeyColumnConstraint{}));
+    return OptExpr(
+        Expression::make<Kind::PrimaryKeyColumnConstraint>(ast::PrimaryKeyColumnConstraint{}));
   if (p.match_text("UNIQUE")) {
     if (!p.match_text("KEY")) p.match_text("INDEX");
     ast::UniqueColumnConstraint unique;
@@ -166,18 +175,21 @@ Result<OptExpr> parse_column_constraint(Parser& p) {
   if (p.match_text("DEFAULT")) {
     TESSORAN_TRY(OptExpr value, parse_select_or_expression(p));
     if (!value) return OptExpr();
-    return OptExpr(Expression::make<Kind::DefaultColumnConstraint>(ast::DefaultColumnConstraint{.this_ = value.take()}));
+    return OptExpr(Expression::make<Kind::DefaultColumnConstraint>(
+        ast::DefaultColumnConstraint{.this_ = value.take()}));
   }
   if (p.match_text("CHECK")) {
     if (!p.match_token(T::LParen)) return OptExpr();
     TESSORAN_TRY(OptExpr condition, parse_select_or_expression(p));
     p.match_token(T::RParen);
     if (!condition) return OptExpr();
-    return OptExpr(Expression::make<Kind::CheckColumnConstraint>(ast::CheckColumnConstraint{.this_ = condition.take()}));
+    return OptExpr(Expression::make<Kind::CheckColumnConstraint>(
+        ast::CheckColumnConstraint{.this_ = condition.take()}));
   }
   if (p.match_text("REFERENCES")) {
     ast::ForeignKey key;
-    if (auto target = p.parse_qualified_name()) key.reference = Expression::make<Kind::Table>(std::move(*target));
+    if (auto target = p.parse_qualified_name())
+      key.reference = Expression::make<Kind::Table>(std::move(*target));
     if (p.match_token(T::LParen)) {
       while (OptExpr column = p.parse_identifier_like()) {
         key.expressions.push_back(column.take());
@@ -198,19 +210,22 @@ Result<OptExpr> parse_column_constraint(Parser& p) {
   if (p.match_text("COLLATE")) {
     OptExpr collation = p.parse_identifier_like();
     if (!collation) return OptExpr();
-    return OptExpr(Expression::make<Kind::CollateProperty>(ast::CollateProperty{.this_ = collation.take()}));
+    return OptExpr(
+        Expression::make<Kind::CollateProperty>(ast::CollateProperty{.this_ = collation.take()}));
   }
   if (p.match_text("GENERATED")) {
     if (!p.match_text("ALWAYS")) p.match_text_seq({"BY", "DEFAULT"});
     ast::GeneratedAsIdentityColumnConstraint identity;
     if (p.match_text_seq({"ON", "NULL"})) identity.on_null = boolean_true();
     if (!p.match_text_seq({"AS", "IDENTITY"})) return OptExpr();
-    return OptExpr(Expression::make<Kind::GeneratedAsIdentityColumnConstraint>(std::move(identity)));
+    return OptExpr(
+        Expression::make<Kind::GeneratedAsIdentityColumnConstraint>(std::move(identity)));
   }
   if (p.match_text("PATH")) {
     OptExpr path = p.parse_string_literal();
     if (!path) return OptExpr();
-    return OptExpr(Expression::make<Kind::PathColumnConstraint>(ast::PathColumnConstraint{.this_ = path.take()}));
+    return OptExpr(Expression::make<Kind::PathColumnConstraint>(
+        ast::PathColumnConstraint{.this_ = path.take()}));
   }
   if (name && name->is(Kind::Identifier)) return name;
   return OptExpr();
@@ -225,7 +240,8 @@ void fold_column_constraint(ast::ColumnDef& column, Expression constraint) {
   };
   switch (constraint.kind()) {
     case Kind::NotNullColumnConstraint: {
-      bool allow_null = static_cast<bool>(constraint.get<Kind::NotNullColumnConstraint>().allow_null);
+      bool allow_null =
+          static_cast<bool>(constraint.get<Kind::NotNullColumnConstraint>().allow_null);
       column.nullable = allow_null;
       if (allow_null) {
         keep(C{C::Null{}}, CT::Null);
@@ -252,7 +268,8 @@ void fold_column_constraint(ast::ColumnDef& column, Expression constraint) {
       return;
     case Kind::UniqueColumnConstraint:
       column.unique = true;
-      column.unique_nulls_not_distinct = static_cast<bool>(constraint.get<Kind::UniqueColumnConstraint>().nulls);
+      column.unique_nulls_not_distinct =
+          static_cast<bool>(constraint.get<Kind::UniqueColumnConstraint>().nulls);
       column.constraint_order.push_back(CT::Unique);
       return;
     case Kind::AutoIncrementColumnConstraint:
@@ -295,7 +312,8 @@ Result<OptExpr> parse_schema(Parser& p, OptExpr table) {
     }
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
-  return OptExpr(Expression::make<Kind::Schema>(ast::Schema{.this_ = std::move(table), .expressions = std::move(items)}));
+  return OptExpr(Expression::make<Kind::Schema>(
+      ast::Schema{.this_ = std::move(table), .expressions = std::move(items)}));
 }
 
 Result<OptExpr> parse_optional_row_format(Parser& p) {

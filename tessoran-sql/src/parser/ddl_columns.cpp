@@ -23,7 +23,9 @@ using T = TokenType;
 
 namespace {
 
-bool check_pair(const Parser& p, T first, T second) { return p.check(first) && p.check_next(second); }
+bool check_pair(const Parser& p, T first, T second) {
+  return p.check(first) && p.check_next(second);
+}
 
 // A constraint kept in a record of its own, with its place among the column's constraints.
 template <class Payload>
@@ -32,9 +34,7 @@ void add_constraint(ColumnDef& column, ConstraintType type, Payload payload) {
   column.constraint_order.push_back(type);
 }
 
-ast::DataType no_data_type() {
-  return ast::DataType{ast::DataType::Custom{.name = ""}};
-}
+ast::DataType no_data_type() { return ast::DataType{ast::DataType::Custom{.name = ""}}; }
 
 // AUTO_INCREMENT / IDENTITY [START n [INCREMENT m] [ORDER | NOORDER]] | [(start [, increment])].
 Result<void> parse_auto_increment_clause(Parser& p, ColumnDef& column) {
@@ -126,7 +126,8 @@ Result<void> parse_generated_clause(Parser& p, ColumnDef& column) {
     if (!start) TESSORAN_TRY_VOID(p.expect(T::End));
     bool hidden = p.match_identifier("HIDDEN");
     add_constraint(column, ConstraintType::GeneratedAsRow,
-                   ast::ColumnConstraint::GeneratedAsRow{ast::GeneratedAsRow{.start = start, .hidden = hidden}});
+                   ast::ColumnConstraint::GeneratedAsRow{
+                       ast::GeneratedAsRow{.start = start, .hidden = hidden}});
     return {};
   }
   add_constraint(column, ConstraintType::GeneratedAsIdentity,
@@ -191,7 +192,8 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     if (p.match_token(T::LParen)) {
       TESSORAN_TRY(Expression condition, p.parse_expression());
       TESSORAN_TRY_VOID(p.expect(T::RParen));
-      column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Check{std::move(condition)}});
+      column.constraints.push_back(
+          ast::ColumnConstraint{ast::ColumnConstraint::Check{std::move(condition)}});
     }
     column.constraint_order.push_back(ConstraintType::Check);
   }
@@ -464,7 +466,8 @@ Result<void> parse_column_def_into(Parser& p, ColumnDef& column) {
   } else {
     TESSORAN_TRY(column.data_type, p.parse_column_data_type());
   }
-  while (p.match_identifier("UNSIGNED") || p.match_identifier("ZEROFILL") || p.match_identifier("SIGNED")) {
+  while (p.match_identifier("UNSIGNED") || p.match_identifier("ZEROFILL") ||
+         p.match_identifier("SIGNED")) {
     std::string word = upper_text(p.previous().text);
     if (word == "UNSIGNED") column.unsigned_ = true;
     if (word == "ZEROFILL") column.zerofill = true;
@@ -558,12 +561,15 @@ Result<ast::ReferentialAction> parse_referential_action(Parser& p) {
     if (p.check(T::Var) && upper_text(p.peek().text) == "ACTION") p.advance();
     return ast::ReferentialAction::NoAction;
   }
-  return std::unexpected(SqlError::parse("Expected CASCADE, SET NULL, SET DEFAULT, RESTRICT, or NO ACTION"));
+  return std::unexpected(
+      SqlError::parse("Expected CASCADE, SET NULL, SET DEFAULT, RESTRICT, or NO ACTION"));
 }
 
 std::vector<Expression> parse_reference_options(Parser& p) {
   std::vector<Expression> options;
-  auto var = [](std::string text) { return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}); };
+  auto var = [](std::string text) {
+    return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
+  };
   while (!p.at_end()) {
     if (p.match_token(T::On)) {
       if (p.at_end()) break;

@@ -22,7 +22,9 @@ using T = TokenType;
 
 namespace {
 
-bool check_pair(const Parser& p, T first, T second) { return p.check(first) && p.check_next(second); }
+bool check_pair(const Parser& p, T first, T second) {
+  return p.check(first) && p.check_next(second);
+}
 
 ast::OptBox<std::string> parse_clustered_word(Parser& p) {
   if (p.match_identifier("CLUSTERED")) return "CLUSTERED";
@@ -44,7 +46,8 @@ Result<std::vector<ast::Identifier>> parse_wrapped_index_columns(Parser& p) {
   return names;
 }
 
-Result<TableConstraint> parse_primary_key_constraint(Parser& p, std::optional<ast::Identifier> name) {
+Result<TableConstraint> parse_primary_key_constraint(Parser& p,
+                                                     std::optional<ast::Identifier> name) {
   bool named = name.has_value();
   ast::OptBox<std::string> clustered = parse_clustered_word(p);
   if (!name) {
@@ -100,7 +103,8 @@ Result<TableConstraint> parse_unique_constraint(Parser& p, std::optional<ast::Id
                                                  .nulls_not_distinct = nulls_not_distinct}};
 }
 
-Result<TableConstraint> parse_foreign_key_constraint(Parser& p, std::optional<ast::Identifier> name) {
+Result<TableConstraint> parse_foreign_key_constraint(Parser& p,
+                                                     std::optional<ast::Identifier> name) {
   TableConstraint::ForeignKey key{.name = std::move(name)};
   TESSORAN_TRY(key.columns, parse_wrapped_identifier_list(p));
   if (p.match_token(T::References)) {
@@ -166,7 +170,8 @@ Result<TableConstraint> parse_exclude_constraint(Parser& p, std::optional<ast::I
     std::string expression = exclude_element_text(p);
     TESSORAN_TRY_VOID(p.expect(T::With));
     std::string op = p.advance().text;
-    exclude.elements.push_back(ast::ExcludeElement{.expression = std::move(expression), .operator_ = std::move(op)});
+    exclude.elements.push_back(
+        ast::ExcludeElement{.expression = std::move(expression), .operator_ = std::move(op)});
   } while (p.match_token(T::Comma));
   TESSORAN_TRY_VOID(p.expect(T::RParen));
   if (p.match_identifier("INCLUDE")) {
@@ -218,10 +223,12 @@ Result<TableConstraint> parse_table_constraint(Parser& p, std::optional<ast::Ide
     TESSORAN_TRY_VOID(p.expect(T::LParen));
     TESSORAN_TRY(Expression condition, p.parse_expression());
     TESSORAN_TRY_VOID(p.expect(T::RParen));
-    return TableConstraint{TableConstraint::Check{
-        .name = std::move(name), .expression = std::move(condition), .modifiers = parse_constraint_attributes(p)}};
+    return TableConstraint{TableConstraint::Check{.name = std::move(name),
+                                                  .expression = std::move(condition),
+                                                  .modifiers = parse_constraint_attributes(p)}};
   }
-  return std::unexpected(SqlError::parse("Expected PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK, or EXCLUDE"));
+  return std::unexpected(
+      SqlError::parse("Expected PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK, or EXCLUDE"));
 }
 
 ast::ConstraintModifiers parse_constraint_attributes(Parser& p) {
@@ -326,7 +333,8 @@ Result<std::vector<ast::Identifier>> parse_index_column_names(Parser& p) {
     } else if (p.match_token(T::Desc)) {
       text += " DESC";
     }
-    names.push_back(ast::Identifier{.name = std::move(text), .quoted = quoted, .trailing_comments = std::move(comments)});
+    names.push_back(ast::Identifier{
+        .name = std::move(text), .quoted = quoted, .trailing_comments = std::move(comments)});
     if (!p.match_token(T::Comma)) return names;
   }
 }
@@ -338,8 +346,8 @@ Result<std::vector<Expression>> parse_property_assignments(Parser& p) {
     TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
     TESSORAN_TRY_VOID(p.expect(T::Eq));
     TESSORAN_TRY(Expression value, p.parse_primary());
-    properties.push_back(Expression::make<Kind::Property>(
-        ast::Property{.this_ = build::identifier_expr(std::move(name)), .value = std::move(value)}));
+    properties.push_back(Expression::make<Kind::Property>(ast::Property{
+        .this_ = build::identifier_expr(std::move(name)), .value = std::move(value)}));
     if (!p.match_token(T::Comma)) break;
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
@@ -463,8 +471,8 @@ Result<void> parse_column_or_word_entry(Parser& p, Elements& out) {
       TESSORAN_TRY_VOID(p.expect(T::Comma));
       TESSORAN_TRY(ast::Identifier end, p.parse_identifier_or_safe_keyword());
       TESSORAN_TRY_VOID(p.expect(T::RParen));
-      out.second.push_back(TableConstraint{
-          TableConstraint::PeriodForSystemTime{.start_col = std::move(start), .end_col = std::move(end)}});
+      out.second.push_back(TableConstraint{TableConstraint::PeriodForSystemTime{
+          .start_col = std::move(start), .end_col = std::move(end)}});
       return {};
     }
     p.current = saved;
@@ -479,8 +487,8 @@ Result<void> parse_column_or_word_entry(Parser& p, Elements& out) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));
     TESSORAN_TRY(Expression query, p.parse_statement());
     TESSORAN_TRY_VOID(p.expect(T::RParen));
-    out.second.push_back(
-        TableConstraint{TableConstraint::Projection{.name = std::move(name), .expression = std::move(query)}});
+    out.second.push_back(TableConstraint{
+        TableConstraint::Projection{.name = std::move(name), .expression = std::move(query)}});
     return {};
   }
   ast::ColumnDef& column = out.first.emplace_back();
@@ -523,8 +531,9 @@ namespace {
 // so the column list is sized once rather than grown.
 std::size_t count_columns(const Parser& p) {
   auto is_column_start = [](TokenType t) {
-    return t != T::Constraint && t != T::PrimaryKey && t != T::ForeignKey && t != T::Unique && t != T::Check &&
-           t != T::Exclude && t != T::Like && t != T::Index && t != T::Key && t != T::RParen;
+    return t != T::Constraint && t != T::PrimaryKey && t != T::ForeignKey && t != T::Unique &&
+           t != T::Check && t != T::Exclude && t != T::Like && t != T::Index && t != T::Key &&
+           t != T::RParen;
   };
   std::size_t count = 0;
   int depth = 0;

@@ -38,7 +38,9 @@ std::string rest_of_statement(Parser& p) {
   return join_token_texts_with_layout(p.tokens, start, p.current);
 }
 
-Expression raw(std::string sql) { return Expression::make<Kind::Raw>(ast::Raw{.sql = std::move(sql)}); }
+Expression raw(std::string sql) {
+  return Expression::make<Kind::Raw>(ast::Raw{.sql = std::move(sql)});
+}
 
 std::string flags_text(const CreateModifiers& m, bool with_materialized) {
   std::string text = "CREATE";
@@ -62,8 +64,9 @@ std::string stage_text(Parser& p) {
   };
   for (std::size_t i = start; i < end; ++i) {
     const Token& t = p.tokens[i];
-    bool file_format = (t.token_type == T::Identifier || t.token_type == T::Var) && upper_text(t.text) == "FILE_FORMAT" &&
-                       i + 1 < end && p.tokens[i + 1].token_type == T::Eq &&
+    bool file_format = (t.token_type == T::Identifier || t.token_type == T::Var) &&
+                       upper_text(t.text) == "FILE_FORMAT" && i + 1 < end &&
+                       p.tokens[i + 1].token_type == T::Eq &&
                        (i + 2 >= end || p.tokens[i + 2].token_type != T::LParen);
     if (file_format) {
       if (!text.empty() && previous != T::LParen) text += ' ';
@@ -77,7 +80,8 @@ std::string stage_text(Parser& p) {
         } else if (value.token_type == T::Identifier || value.token_type == T::Var) {
           text += value.text;
           ++i;
-          if (i + 2 < end + 1 && i + 1 < end && p.tokens[i + 1].token_type == T::Dot && i + 2 < end) {
+          if (i + 2 < end + 1 && i + 1 < end && p.tokens[i + 1].token_type == T::Dot &&
+              i + 2 < end) {
             text += "." + p.tokens[i + 2].text;
             i += 2;
           }
@@ -88,8 +92,8 @@ std::string stage_text(Parser& p) {
       continue;
     }
     bool glue_before = previous == T::LParen || previous == T::Dot || previous == T::Eq;
-    bool glue_token = t.token_type == T::LParen || t.token_type == T::RParen || t.token_type == T::Comma ||
-                      t.token_type == T::Dot || t.token_type == T::Eq;
+    bool glue_token = t.token_type == T::LParen || t.token_type == T::RParen ||
+                      t.token_type == T::Comma || t.token_type == T::Dot || t.token_type == T::Eq;
     if (!text.empty() && !glue_before && !glue_token) text += ' ';
     text += t.token_type == T::String ? quoted(t) : t.text;
     previous = t.token_type;
@@ -137,7 +141,8 @@ Result<CreateModifiers> parse_create_modifiers(Parser& p) {
     }
   }
   m.secure = p.match_identifier("SECURE");
-  for (std::string_view word : {"DYNAMIC", "ICEBERG", "EXTERNAL", "HYBRID", "TRANSIENT", "UNLOGGED", "DICTIONARY"}) {
+  for (std::string_view word :
+       {"DYNAMIC", "ICEBERG", "EXTERNAL", "HYBRID", "TRANSIENT", "UNLOGGED", "DICTIONARY"}) {
     if (p.match_identifier(word)) {
       m.table_modifier = std::string(word);
       break;
@@ -146,8 +151,9 @@ Result<CreateModifiers> parse_create_modifiers(Parser& p) {
   if (!m.table_modifier && p.match_token(T::Dictionary)) m.table_modifier = "DICTIONARY";
   if (p.is_dialect(DialectType::Teradata)) {
     std::string words;
-    while (p.check(T::Set) || p.check_identifier_text("MULTISET") || p.check_identifier_text("VOLATILE") ||
-           p.check_identifier_text("GLOBAL") || p.check(T::Temporary)) {
+    while (p.check(T::Set) || p.check_identifier_text("MULTISET") ||
+           p.check_identifier_text("VOLATILE") || p.check_identifier_text("GLOBAL") ||
+           p.check(T::Temporary)) {
       if (!words.empty()) words += ' ';
       words += upper_text(p.advance().text);
     }
@@ -163,7 +169,8 @@ Result<Expression> parse_index_after_unique(Parser& p, bool unique) {
   } else if (p.match_identifier("NONCLUSTERED")) {
     clustered = "NONCLUSTERED";
   }
-  if (p.match_identifier("COLUMNSTORE")) clustered = clustered ? *clustered + " COLUMNSTORE" : "COLUMNSTORE";
+  if (p.match_identifier("COLUMNSTORE"))
+    clustered = clustered ? *clustered + " COLUMNSTORE" : "COLUMNSTORE";
   return parse_create_index(p, unique, std::move(clustered));
 }
 
@@ -187,8 +194,8 @@ Result<Expression> parse_create_object_word(Parser& p, CreateModifiers& m) {
     return raw(text + rest_of_statement(p));
   }
   const Token* next = p.peek_at(1);
-  if ((p.check_identifier_text("FILE") || p.check(T::File)) && next != nullptr && next->text.size() == 6 &&
-      upper_text(next->text) == "FORMAT") {
+  if ((p.check_identifier_text("FILE") || p.check(T::File)) && next != nullptr &&
+      next->text.size() == 6 && upper_text(next->text) == "FORMAT") {
     p.current += 2;
     std::string text = flags_text(m, false) + " FILE FORMAT ";
     return raw(text + rest_of_statement(p));
@@ -202,37 +209,29 @@ Result<Expression> parse_create_object_word(Parser& p, CreateModifiers& m) {
 Result<Expression> parse_create(Parser& p) {
   TESSORAN_TRY(CreateModifiers m, parse_create_modifiers(p));
   if (m.table_modifier == "DICTIONARY")
-    return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments), m.table_modifier);
+    return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments),
+                              m.table_modifier);
   switch (p.peek().token_type) {
-    case T::Database:
-      return parse_create_database(p);
-    case T::Schema:
-      return parse_create_schema(p, std::move(m.leading_comments));
+    case T::Database: return parse_create_database(p);
+    case T::Schema: return parse_create_schema(p, std::move(m.leading_comments));
     case T::Table:
       if (p.check_next(T::Function)) {
         p.advance();
         return parse_create_function(p, m.or_replace, m.temporary, true);
       }
-      return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments), m.table_modifier);
+      return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments),
+                                m.table_modifier);
     case T::Dictionary:
-      return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments), "DICTIONARY");
-    case T::Index:
-      return parse_create_index(p, false, std::nullopt);
-    case T::Function:
-      return parse_create_function(p, m.or_replace, m.temporary, false);
-    case T::Procedure:
-      return parse_create_procedure(p, m.or_replace);
-    case T::Constraint:
-      p.advance();
-      return parse_create_trigger(p, m.or_replace, true);
-    case T::Trigger:
-      return parse_create_trigger(p, m.or_replace, false);
-    case T::Type:
-      return parse_create_type(p);
-    case T::Domain:
-      return parse_create_domain(p);
-    case T::Sequence:
-      return parse_create_sequence(p, m.temporary);
+      return parse_create_table(p, m.or_replace, m.temporary, std::move(m.leading_comments),
+                                "DICTIONARY");
+    case T::Index: return parse_create_index(p, false, std::nullopt);
+    case T::Function: return parse_create_function(p, m.or_replace, m.temporary, false);
+    case T::Procedure: return parse_create_procedure(p, m.or_replace);
+    case T::Constraint: p.advance(); return parse_create_trigger(p, m.or_replace, true);
+    case T::Trigger: return parse_create_trigger(p, m.or_replace, false);
+    case T::Type: return parse_create_type(p);
+    case T::Domain: return parse_create_domain(p);
+    case T::Sequence: return parse_create_sequence(p, m.temporary);
     case T::View:
       return parse_create_view(p, ViewModifiers{.or_replace = m.or_replace,
                                                 .materialized = m.materialized,
@@ -241,11 +240,8 @@ Result<Expression> parse_create(Parser& p) {
                                                 .algorithm = std::move(m.algorithm),
                                                 .definer = std::move(m.definer),
                                                 .security = m.security});
-    case T::Unique:
-      p.advance();
-      return parse_index_after_unique(p, true);
-    default:
-      break;
+    case T::Unique: p.advance(); return parse_index_after_unique(p, true);
+    default: break;
   }
   return parse_create_object_word(p, m);
 }

@@ -28,7 +28,8 @@ namespace {
 bool is_bare_option_kind(const Parser& p, const std::optional<std::string>& modifier) {
   if (!modifier) return false;
   if (p.is_dialect(D::Teradata)) return true;
-  for (std::string_view kind : {"HYBRID", "DYNAMIC", "ICEBERG", "EXTERNAL", "UNLOGGED", "DICTIONARY"})
+  for (std::string_view kind :
+       {"HYBRID", "DYNAMIC", "ICEBERG", "EXTERNAL", "UNLOGGED", "DICTIONARY"})
     if (*modifier == kind) return true;
   return false;
 }
@@ -37,10 +38,12 @@ bool is_bare_option_kind(const Parser& p, const std::optional<std::string>& modi
 // of it is lost. Returns the query and whether it stays marked as parenthesised.
 Result<std::pair<Expression, bool>> parse_parenthesized_query(Parser& p) {
   TESSORAN_TRY(Expression query, p.parse_primary());
-  if (query.is(Kind::Union) || query.is(Kind::Intersect) || query.is(Kind::Except)) return std::pair{std::move(query), false};
+  if (query.is(Kind::Union) || query.is(Kind::Intersect) || query.is(Kind::Except))
+    return std::pair{std::move(query), false};
   if (auto* paren = query.try_get<Kind::Paren>()) return std::pair{std::move(paren->this_), true};
   if (auto* subquery = query.try_get<Kind::Subquery>()) {
-    if (!subquery->order_by && !subquery->limit && !subquery->offset) return std::pair{std::move(subquery->this_), true};
+    if (!subquery->order_by && !subquery->limit && !subquery->offset)
+      return std::pair{std::move(subquery->this_), true};
   }
   return std::pair{std::move(query), true};
 }
@@ -48,7 +51,9 @@ Result<std::pair<Expression, bool>> parse_parenthesized_query(Parser& p) {
 // key [=] value pairs written bare after the name of a table of a bare-option kind.
 std::vector<std::pair<std::string, std::string>> parse_bare_options(Parser& p) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  auto value_token = [&p] { return p.is_identifier_token() || (!p.at_end() && p.check_safe_keyword()); };
+  auto value_token = [&p] {
+    return p.is_identifier_token() || (!p.at_end() && p.check_safe_keyword());
+  };
   while (!p.at_end()) {
     if (p.check(T::Semicolon) || p.check(T::As) || p.check(T::LParen)) break;
     if (!value_token()) break;
@@ -86,10 +91,17 @@ std::string parse_stage_path(Parser& p, const IsKey& is_key) {
 
 // key [=] value pairs with the keys bare-option tables may carry after their column list; a key
 // whose value cannot be read is left unread for the clauses that follow.
-void parse_listed_options(Parser& p, bool after_cluster_by, std::vector<std::pair<std::string, std::string>>& out) {
-  static constexpr std::string_view kKeys[] = {"TARGET_LAG",     "CATALOG",    "EXTERNAL_VOLUME",
-                                               "BASE_LOCATION",  "REFRESH_MODE", "INITIALIZE",
-                                               "DATA_RETENTION_TIME_IN_DAYS", "LOCATION", "FILE_FORMAT",
+void parse_listed_options(Parser& p, bool after_cluster_by,
+                          std::vector<std::pair<std::string, std::string>>& out) {
+  static constexpr std::string_view kKeys[] = {"TARGET_LAG",
+                                               "CATALOG",
+                                               "EXTERNAL_VOLUME",
+                                               "BASE_LOCATION",
+                                               "REFRESH_MODE",
+                                               "INITIALIZE",
+                                               "DATA_RETENTION_TIME_IN_DAYS",
+                                               "LOCATION",
+                                               "FILE_FORMAT",
                                                "AUTO_REFRESH"};
   auto listed = [&p, after_cluster_by] {
     if (p.check_text("WAREHOUSE")) return true;
@@ -99,7 +111,10 @@ void parse_listed_options(Parser& p, bool after_cluster_by, std::vector<std::pai
       if (p.check_identifier_text(key)) return true;
     return false;
   };
-  auto word = [&p] { return p.is_identifier_token() || p.check_text("WAREHOUSE") || (!p.at_end() && p.check_safe_keyword()); };
+  auto word = [&p] {
+    return p.is_identifier_token() || p.check_text("WAREHOUSE") ||
+           (!p.at_end() && p.check_safe_keyword());
+  };
   while (!p.at_end() && !p.check(T::Semicolon) && !p.check(T::As) && listed()) {
     std::size_t saved = p.current;
     std::string key = p.advance().text;
@@ -113,7 +128,8 @@ void parse_listed_options(Parser& p, bool after_cluster_by, std::vector<std::pai
           const Token& t = p.advance();
           if (t.token_type == T::LParen) ++depth;
           if (t.token_type == T::RParen) --depth;
-          if (t.token_type != T::RParen && !text.ends_with(" ") && !text.ends_with("(")) text += ' ';
+          if (t.token_type != T::RParen && !text.ends_with(" ") && !text.ends_with("("))
+            text += ' ';
           text += t.text;
         }
         value = std::move(text);
@@ -146,7 +162,8 @@ std::vector<std::string> parse_teradata_post_name_options(Parser& p) {
     TokenType previous = T::Comma;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       TokenType kind = pieces[i].second;
-      bool no_space_before = kind == T::LParen || kind == T::RParen || kind == T::Comma || kind == T::Dot || kind == T::Eq;
+      bool no_space_before = kind == T::LParen || kind == T::RParen || kind == T::Comma ||
+                             kind == T::Dot || kind == T::Eq;
       bool no_space_after = previous == T::LParen || previous == T::Dot || previous == T::Eq;
       if (i > 0 && !no_space_before && !no_space_after) text += ' ';
       text += pieces[i].first;
@@ -156,8 +173,9 @@ std::vector<std::string> parse_teradata_post_name_options(Parser& p) {
     pieces.clear();
     seen_eq = false;
   };
-  static constexpr std::string_view kEndWords[] = {"NO",      "OFF",     "NEVER",   "BYTES",     "ALWAYS", "KBYTES",
-                                                   "DEFAULT", "MINIMUM", "MAXIMUM", "KILOBYTES", "PERCENT"};
+  static constexpr std::string_view kEndWords[] = {"NO",      "OFF",       "NEVER",   "BYTES",
+                                                   "ALWAYS",  "KBYTES",    "DEFAULT", "MINIMUM",
+                                                   "MAXIMUM", "KILOBYTES", "PERCENT"};
   while (!p.at_end()) {
     if (p.check(T::LParen) && depth == 0) {
       if (!seen_eq) break;
@@ -211,7 +229,8 @@ Result<Expression> parse_on_property(Parser& p) {
   } while (p.match_token(T::Comma));
   TESSORAN_TRY_VOID(p.expect(T::RParen));
   return Expression::make<Kind::Schema>(
-      ast::Schema{.this_ = Expression::make<Kind::Identifier>(std::move(name)), .expressions = std::move(names)});
+      ast::Schema{.this_ = Expression::make<Kind::Identifier>(std::move(name)),
+                  .expressions = std::move(names)});
 }
 
 // Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (names), PARTITION BY, ON COMMIT after the column list.
@@ -256,8 +275,8 @@ Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
       p.advance();
       p.advance();
       TESSORAN_TRY(Expression value, p.parse_primary());
-      table.properties.push_back(
-          Expression::make<Kind::PartitionedByProperty>(ast::PartitionedByProperty{.this_ = std::move(value)}));
+      table.properties.push_back(Expression::make<Kind::PartitionedByProperty>(
+          ast::PartitionedByProperty{.this_ = std::move(value)}));
       continue;
     }
     if (p.check(T::On) && p.check_next(T::Commit)) {
@@ -271,12 +290,14 @@ Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
 
 // OPTIONS ( assignments ), or for doris and starrocks PROPERTIES ( ... ) when not empty.
 Result<bool> parse_options_clause(Parser& p, CreateTable& table) {
-  bool properties_word = p.is_dialect_any({D::Doris, D::StarRocks}) && p.check_identifier_text("PROPERTIES");
+  bool properties_word =
+      p.is_dialect_any({D::Doris, D::StarRocks}) && p.check_identifier_text("PROPERTIES");
   if (!properties_word && !p.check_identifier_text("OPTIONS")) return false;
   p.advance();
   TESSORAN_TRY(std::vector<Expression> assignments, p.parse_wrapped_assignments());
   if (!properties_word || !assignments.empty())
-    table.properties.push_back(Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(assignments)}));
+    table.properties.push_back(
+        Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(assignments)}));
   return true;
 }
 
@@ -288,8 +309,8 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
   if (dynamic_names) {
     do {
       TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_safe_keyword());
-      table.columns.push_back(ast::ColumnDef{.name = std::move(name),
-                                             .data_type = ast::DataType{ast::DataType::Custom{.name = ""}}});
+      table.columns.push_back(ast::ColumnDef{
+          .name = std::move(name), .data_type = ast::DataType{ast::DataType::Custom{.name = ""}}});
     } while (p.match_token(T::Comma));
   } else {
     TESSORAN_TRY(auto elements, parse_table_elements(p));
@@ -348,18 +369,21 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
   if (p.match_token(T::Default) && p.match_token(T::Collate)) {
     TESSORAN_TRY(Expression collation, p.parse_primary());
     table.properties.push_back(Expression::make<Kind::CollateProperty>(ast::CollateProperty{
-        .this_ = std::move(collation), .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
+        .this_ = std::move(collation),
+        .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
   }
   TESSORAN_TRY(bool options_read, parse_options_clause(p, table));
   TESSORAN_TRY_VOID(parse_distribution_attributes(p, table.properties, true));
   if (p.is_dialect(D::Teradata)) TESSORAN_TRY_VOID(parse_teradata_trailing_loop(p, table));
   if (p.is_dialect(D::ClickHouse)) {
     TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
-    if (p.match_identifier("EMPTY")) table.properties.push_back(Expression::make<Kind::Var>(ast::Var{.this_ = "EMPTY"}));
+    if (p.match_identifier("EMPTY"))
+      table.properties.push_back(Expression::make<Kind::Var>(ast::Var{.this_ = "EMPTY"}));
   }
   if (p.match_token(T::As)) {
     TESSORAN_TRY(table.as_select, p.parse_statement());
-    if (p.is_dialect(D::ClickHouse)) TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
+    if (p.is_dialect(D::ClickHouse))
+      TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
   }
   if (!p.is_dialect(D::Teradata)) {
     bool partition = p.match_token(T::PartitionBy);
@@ -410,16 +434,18 @@ Result<void> parse_teradata_query_options(Parser& p, CreateTable& table) {
     if (p.match_token(T::Index)) {
       index.kind = ast::TeradataIndexKind::Secondary;
     } else if (p.match_token(T::PrimaryKey)) {
-      index.kind = p.match_identifier("AMP") ? ast::TeradataIndexKind::PrimaryAmp : ast::TeradataIndexKind::Primary;
+      index.kind = p.match_identifier("AMP") ? ast::TeradataIndexKind::PrimaryAmp
+                                             : ast::TeradataIndexKind::Primary;
       p.match_token(T::Index);
     } else if (p.match_token(T::Unique)) {
-      index.kind = p.match_token(T::PrimaryKey) ? ast::TeradataIndexKind::UniquePrimary : ast::TeradataIndexKind::Unique;
+      index.kind = p.match_token(T::PrimaryKey) ? ast::TeradataIndexKind::UniquePrimary
+                                                : ast::TeradataIndexKind::Unique;
       p.match_token(T::Index);
     } else if (p.is_dialect(D::Teradata) && p.check(T::Partition) && p.check_next(T::By)) {
       p.current += 2;
       TESSORAN_TRY(Expression value, p.parse_primary());
-      table.properties.push_back(
-          Expression::make<Kind::PartitionedByProperty>(ast::PartitionedByProperty{.this_ = std::move(value)}));
+      table.properties.push_back(Expression::make<Kind::PartitionedByProperty>(
+          ast::PartitionedByProperty{.this_ = std::move(value)}));
       continue;
     } else if (p.match_token(T::No)) {
       index.kind = ast::TeradataIndexKind::NoPrimary;
@@ -458,13 +484,15 @@ Result<void> parse_query_form_storage(Parser& p, CreateTable& table) {
     TESSORAN_TRY(Expression value, parse_cluster_by_text(p));
     table.properties.push_back(std::move(value));
   }
-  if (auto options = parse_options_clause(p, table); !options) return std::unexpected(options.error());
+  if (auto options = parse_options_clause(p, table); !options)
+    return std::unexpected(options.error());
   return {};
 }
 
 }  // namespace
 
-Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary, ast::Comments leading_comments,
+Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary,
+                                      ast::Comments leading_comments,
                                       std::optional<std::string> modifier) {
   bool dictionary = modifier == "DICTIONARY";
   if (dictionary) {
@@ -538,8 +566,8 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
     return done();
   }
   if (p.is_dialect(D::ClickHouse) && !p.check(T::LParen) &&
-      (p.check_identifier_text("ENGINE") || p.check(T::Settings) || p.check(T::Sample) || p.check(T::Order) ||
-       p.check(T::Comment))) {
+      (p.check_identifier_text("ENGINE") || p.check(T::Settings) || p.check(T::Sample) ||
+       p.check(T::Order) || p.check(T::Comment))) {
     TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
     if (p.match_token(T::As)) {
       // The query is kept unwrapped and written back in parentheses.
@@ -563,21 +591,22 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
   }
   if (p.match_token(T::Like)) {
     TESSORAN_TRY(ast::TableRef source, parse_table_name(p));
-    table.constraints.push_back(ast::TableConstraint{ast::TableConstraint::Like{.source = std::move(source)}});
+    table.constraints.push_back(
+        ast::TableConstraint{ast::TableConstraint::Like{.source = std::move(source)}});
     return done();
   }
   bool tag = p.match_text("TAG");
   if (!tag && p.match_token(T::With)) tag = p.match_text("TAG");
   if (tag) {
     TESSORAN_TRY(std::vector<Expression> tags, parse_property_assignments(p));
-    table.constraints.push_back(
-        ast::TableConstraint{ast::TableConstraint::Tags{ast::Tags{.expressions = std::move(tags)}}});
+    table.constraints.push_back(ast::TableConstraint{
+        ast::TableConstraint::Tags{ast::Tags{.expressions = std::move(tags)}}});
     return done();
   }
   if (p.check_identifier_text("TBLPROPERTIES") || p.check_identifier_text("LOCATION") ||
       p.check_identifier_text("STORED") || p.check_identifier_text("CLUSTERED") ||
-      p.check_identifier_text("PARTITIONED") || p.check_identifier_text("COMMENT") || p.check(T::Row) ||
-      p.check(T::Using)) {
+      p.check_identifier_text("PARTITIONED") || p.check_identifier_text("COMMENT") ||
+      p.check(T::Row) || p.check(T::Using)) {
     TESSORAN_TRY(table.properties, parse_hive_table_properties(p));
     if (p.match_token(T::As)) {
       TESSORAN_TRY(table.as_select, p.parse_statement());

@@ -75,8 +75,8 @@ Result<Expression> parse_drop_qualified(Parser& p) {
 // names in the dialect's identifier quotes, so that the text reads back.
 Expression command_of_rest(Parser& p, std::size_t start) {
   while (!p.at_end() && !p.check(T::Semicolon)) p.advance();
-  bool backticks = p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
-                                     DialectType::SingleStore});
+  bool backticks = p.is_dialect_any(
+      {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
   std::vector<std::pair<std::string, TokenType>> pieces;
   for (std::size_t i = start; i < p.current; ++i) {
     const Token& t = p.tokens[i];
@@ -136,10 +136,12 @@ Result<ast::AlterColumnAction> parse_alter_column(Parser& p) {
     }
     if (p.match_identifier("VISIBLE")) return A{A::SetVisible{}};
     if (p.match_identifier("INVISIBLE")) return A{A::SetInvisible{}};
-    return std::unexpected(SqlError::parse("Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"));
+    return std::unexpected(
+        SqlError::parse("Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"));
   }
   // A bare type keyword (ALTER COLUMN c INT, the T-SQL form) is a type change as well.
-  if (p.match_token(T::Type) || p.match_identifier("TYPE") || p.is_identifier_token() || p.is_data_type_word())
+  if (p.match_token(T::Type) || p.match_identifier("TYPE") || p.is_identifier_token() ||
+      p.is_data_type_word())
     return parse_type_tail(p);
   return std::unexpected(SqlError::parse("Expected SET, DROP, or TYPE in ALTER COLUMN"));
 }
@@ -184,8 +186,9 @@ Result<AlterTableAction> parse_add_partition(Parser& p, bool if_not_exists) {
     }
   } while (p.match_token(T::Comma));
   TESSORAN_TRY_VOID(p.expect(T::RParen));
-  AlterTableAction::AddPartition add{.partition = Expression::make<Kind::Partition>(std::move(partition)),
-                                     .if_not_exists = if_not_exists};
+  AlterTableAction::AddPartition add{
+      .partition = Expression::make<Kind::Partition>(std::move(partition)),
+      .if_not_exists = if_not_exists};
   if (p.match_text("LOCATION")) {
     TESSORAN_TRY(add.location, p.parse_primary());
   }
@@ -207,7 +210,8 @@ Result<AlterTableAction> parse_drop_partition(Parser& p, bool if_exists) {
       } while (p.match_token(T::Comma));
       TESSORAN_TRY_VOID(p.expect(T::RParen));
     } else if (p.match_text("ALL")) {
-      spec.emplace_back(build::identifier("ALL"), Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}));
+      spec.emplace_back(build::identifier("ALL"),
+                        Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}));
     } else if (p.match_text("ID")) {
       TESSORAN_TRY(Expression value, p.parse_expression());
       spec.emplace_back(build::identifier("ID"), std::move(value));
@@ -230,8 +234,8 @@ Result<AlterTableAction> parse_add_action(Parser& p) {
     TESSORAN_TRY(ast::TableConstraint constraint, parse_table_constraint(p, std::nullopt));
     return AlterTableAction{AlterTableAction::AddConstraint{std::move(constraint)}};
   }
-  if (p.check(T::Index) || p.check(T::Key) || p.check(T::Unique) || p.check_identifier_text("FULLTEXT") ||
-      p.check_identifier_text("SPATIAL")) {
+  if (p.check(T::Index) || p.check(T::Key) || p.check(T::Unique) ||
+      p.check_identifier_text("FULLTEXT") || p.check_identifier_text("SPATIAL")) {
     ast::TableConstraint::Index index;
     if (p.match_token(T::Unique)) {
       index.kind = "UNIQUE";
@@ -248,15 +252,18 @@ Result<AlterTableAction> parse_add_action(Parser& p) {
     TESSORAN_TRY(index.columns, parse_index_column_names(p));
     TESSORAN_TRY_VOID(p.expect(T::RParen));
     index.modifiers = parse_constraint_attributes(p);
-    return AlterTableAction{AlterTableAction::AddConstraint{ast::TableConstraint{std::move(index)}}};
+    return AlterTableAction{
+        AlterTableAction::AddConstraint{ast::TableConstraint{std::move(index)}}};
   }
   if (p.match_identifier("COLUMNS")) {
     TESSORAN_TRY(std::vector<ast::ColumnDef> columns, parse_wrapped_column_defs(p));
     bool cascade = p.match_token(T::Cascade);
-    return AlterTableAction{AlterTableAction::AddColumns{.columns = std::move(columns), .cascade = cascade}};
+    return AlterTableAction{
+        AlterTableAction::AddColumns{.columns = std::move(columns), .cascade = cascade}};
   }
   if (p.match_token(T::Partition)) return parse_add_partition(p, false);
-  if (p.check(T::If) && p.check_next(T::Not) && p.check_at(2, T::Exists) && p.check_at(3, T::Partition)) {
+  if (p.check(T::If) && p.check_next(T::Not) && p.check_at(2, T::Exists) &&
+      p.check_at(3, T::Partition)) {
     p.current += 4;
     return parse_add_partition(p, true);
   }
@@ -277,13 +284,16 @@ Result<AlterTableAction> parse_alter_action(Parser& p) {
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
     bool visible = p.match_identifier("VISIBLE");
     if (!visible && !p.match_identifier("INVISIBLE"))
-      return std::unexpected(SqlError::parse("Expected VISIBLE or INVISIBLE after ALTER INDEX name"));
-    return AlterTableAction{AlterTableAction::AlterIndex{.name = std::move(name), .visible = visible}};
+      return std::unexpected(
+          SqlError::parse("Expected VISIBLE or INVISIBLE after ALTER INDEX name"));
+    return AlterTableAction{
+        AlterTableAction::AlterIndex{.name = std::move(name), .visible = visible}};
   }
   p.match_token(T::Column);
   TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
   TESSORAN_TRY(ast::AlterColumnAction action, parse_alter_column(p));
-  return AlterTableAction{AlterTableAction::AlterColumn{.name = std::move(name), .action = std::move(action)}};
+  return AlterTableAction{
+      AlterTableAction::AlterColumn{.name = std::move(name), .action = std::move(action)}};
 }
 
 Result<AlterTableAction> parse_drop_action(Parser& p) {
@@ -292,14 +302,16 @@ Result<AlterTableAction> parse_drop_action(Parser& p) {
     if_exists = match_if_exists(p) || if_exists;
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
     bool cascade = p.match_token(T::Cascade);
-    return AlterTableAction{AlterTableAction::DropColumn{.name = std::move(name), .if_exists = if_exists, .cascade = cascade}};
+    return AlterTableAction{AlterTableAction::DropColumn{
+        .name = std::move(name), .if_exists = if_exists, .cascade = cascade}};
   }
   if (p.match_token(T::Constraint)) {
     // IF EXISTS may also follow CONSTRAINT, as PostgreSQL writes it.
     if_exists = match_if_exists(p) || if_exists;
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
     match_cascade_or_restrict(p);
-    return AlterTableAction{AlterTableAction::DropConstraint{.name = std::move(name), .if_exists = if_exists}};
+    return AlterTableAction{
+        AlterTableAction::DropConstraint{.name = std::move(name), .if_exists = if_exists}};
   }
   if (p.match_token(T::Partition)) return parse_drop_partition(p, if_exists);
   if (p.match_token(T::PrimaryKey)) {
@@ -311,7 +323,8 @@ Result<AlterTableAction> parse_drop_action(Parser& p) {
       !p.check_next(T::Semicolon) && p.peek_at(1) != nullptr) {
     p.advance();
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
-    return AlterTableAction{AlterTableAction::DropIndex{.name = std::move(name), .use_key_keyword = key_word}};
+    return AlterTableAction{
+        AlterTableAction::DropIndex{.name = std::move(name), .use_key_keyword = key_word}};
   }
   if (p.check(T::ForeignKey) && p.check_next(T::Key)) {
     p.current += 2;
@@ -330,7 +343,8 @@ Result<AlterTableAction> parse_drop_action(Parser& p) {
   }
   TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
   bool cascade = p.match_token(T::Cascade);
-  return AlterTableAction{AlterTableAction::DropColumn{.name = std::move(name), .if_exists = if_exists, .cascade = cascade}};
+  return AlterTableAction{AlterTableAction::DropColumn{
+      .name = std::move(name), .if_exists = if_exists, .cascade = cascade}};
 }
 
 Result<AlterTableAction> parse_rename_action(Parser& p) {
@@ -352,8 +366,8 @@ Result<AlterTableAction> parse_rename_action(Parser& p) {
   TESSORAN_TRY(ast::Identifier old_name, p.parse_identifier());
   TESSORAN_TRY_VOID(p.expect(T::To));
   TESSORAN_TRY(ast::Identifier new_name, p.parse_identifier());
-  return AlterTableAction{
-      AlterTableAction::RenameColumn{.old_name = std::move(old_name), .new_name = std::move(new_name), .if_exists = if_exists}};
+  return AlterTableAction{AlterTableAction::RenameColumn{
+      .old_name = std::move(old_name), .new_name = std::move(new_name), .if_exists = if_exists}};
 }
 
 Result<AlterTableAction> parse_alter_table_action(Parser& p) {
@@ -366,8 +380,10 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     TESSORAN_TRY(std::string name, p.expect_identifier());
     TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
     ast::AlterColumnAction::SetDataType set{.data_type = std::move(type)};
-    return AlterTableAction{AlterTableAction::AlterColumn{
-        .name = build::identifier(std::move(name)), .action = {std::move(set)}, .use_modify_keyword = true}};
+    return AlterTableAction{
+        AlterTableAction::AlterColumn{.name = build::identifier(std::move(name)),
+                                      .action = {std::move(set)},
+                                      .use_modify_keyword = true}};
   }
   if (p.match_identifier("CHANGE")) {
     p.match_token(T::Column);
@@ -411,12 +427,14 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     TESSORAN_TRY(std::vector<ast::Ordered> keys, parse_ordered_list(p));
     TESSORAN_TRY_VOID(p.expect(T::RParen));
     AlterTableAction::ClusterBy cluster;
-    for (auto& key : keys) cluster.expressions.push_back(Expression::make<Kind::Ordered>(std::move(key)));
+    for (auto& key : keys)
+      cluster.expressions.push_back(Expression::make<Kind::Ordered>(std::move(key)));
     return AlterTableAction{std::move(cluster)};
   }
-  return std::unexpected(SqlError::parse(
-      "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got " +
-      std::string(p.current_kind_name())));
+  return std::unexpected(
+      SqlError::parse("Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in "
+                      "ALTER TABLE, got " +
+                      std::string(p.current_kind_name())));
 }
 
 Result<Expression> parse_alter_table(Parser& p) {
@@ -452,7 +470,8 @@ Result<Expression> parse_alter_table(Parser& p) {
         --p.current;
       }
     }
-    bool action_word = p.check(T::Add) || p.check(T::Alter) || p.check(T::Drop) || p.check(T::Rename) || p.check(T::Set);
+    bool action_word = p.check(T::Add) || p.check(T::Alter) || p.check(T::Drop) ||
+                       p.check(T::Rename) || p.check(T::Set);
     if (after_add_column && !action_word && !p.at_end()) {
       p.match_token(T::Column);
       AlterTableAction::AddColumn add{.column = {}};
@@ -553,10 +572,8 @@ Result<Expression> parse_drop(Parser& p) {
       drop.purge = p.match_identifier("PURGE");
       return Expression::make<Kind::DropTable>(std::move(drop));
     }
-    case T::Function:
-      return parse_drop_routine<Kind::DropFunction, ast::DropFunction>(p);
-    case T::Procedure:
-      return parse_drop_routine<Kind::DropProcedure, ast::DropProcedure>(p);
+    case T::Function: return parse_drop_routine<Kind::DropFunction, ast::DropFunction>(p);
+    case T::Procedure: return parse_drop_routine<Kind::DropProcedure, ast::DropProcedure>(p);
     case T::Index: {
       p.advance();
       ast::DropIndex drop;
@@ -569,13 +586,9 @@ Result<Expression> parse_drop(Parser& p) {
       }
       return Expression::make<Kind::DropIndex>(std::move(drop));
     }
-    case T::Materialized:
-      p.advance();
-      return parse_drop_view(p, true);
-    case T::Sequence:
-      return parse_drop_qualified<Kind::DropSequence, ast::DropSequence>(p);
-    case T::View:
-      return parse_drop_view(p, false);
+    case T::Materialized: p.advance(); return parse_drop_view(p, true);
+    case T::Sequence: return parse_drop_qualified<Kind::DropSequence, ast::DropSequence>(p);
+    case T::View: return parse_drop_view(p, false);
     case T::Namespace: {
       p.advance();
       ast::DropNamespace drop;
@@ -598,13 +611,13 @@ Result<Expression> parse_drop(Parser& p) {
       return Expression::make<Kind::DropTrigger>(std::move(drop));
     }
     case T::Type:
-    case T::Domain:
-      return parse_drop_qualified<Kind::DropType, ast::DropType>(p);
+    case T::Domain: return parse_drop_qualified<Kind::DropType, ast::DropType>(p);
     default:
-      return std::unexpected(SqlError::parse(
-          "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or "
-          "NAMESPACE after DROP, got " +
-          std::string(token_type_name(p.peek().token_type))));
+      return std::unexpected(
+          SqlError::parse("Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, "
+                          "SEQUENCE, TRIGGER, TYPE, or "
+                          "NAMESPACE after DROP, got " +
+                          std::string(token_type_name(p.peek().token_type))));
   }
 }
 

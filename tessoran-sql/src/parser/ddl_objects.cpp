@@ -78,9 +78,9 @@ Result<Expression> parse_at_before_text(Parser& p, std::string keyword) {
     if (t.token_type == T::RParen && depth == 1) break;
     if (t.token_type == T::RParen) --depth;
     if (t.token_type == T::LParen) ++depth;
-    bool blank = !text.ends_with("(") && previous != T::LParen && previous != T::Dash && previous != T::Arrow &&
-                 previous != T::Comma && t.token_type != T::LParen && t.token_type != T::RParen &&
-                 t.token_type != T::Comma;
+    bool blank = !text.ends_with("(") && previous != T::LParen && previous != T::Dash &&
+                 previous != T::Arrow && previous != T::Comma && t.token_type != T::LParen &&
+                 t.token_type != T::RParen && t.token_type != T::Comma;
     if (blank) text += ' ';
     if (t.token_type == T::String) {
       text += '\'';
@@ -199,7 +199,8 @@ Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
   return Expression::make<Kind::CreateView>(std::move(view));
 }
 
-Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std::string> clustered) {
+Result<Expression> parse_create_index(Parser& p, bool unique,
+                                      std::optional<std::string> clustered) {
   TESSORAN_TRY_VOID(p.expect(T::Index));
   ast::CreateIndex index{.unique = unique, .clustered = clustered};
   index.concurrently = p.match_identifier("CONCURRENTLY");
@@ -225,7 +226,8 @@ Result<Expression> parse_create_index(Parser& p, bool unique, std::optional<std:
         // An expression the simple rendering does not cover (lower(x) reads as a node of its
         // own) is named by its text as written rather than by "?".
         std::string text = simple_expression_text(e);
-        if (text.find('?') != std::string::npos) text = join_token_texts_with_layout(p.tokens, start, p.current);
+        if (text.find('?') != std::string::npos)
+          text = join_token_texts_with_layout(p.tokens, start, p.current);
         column.column = build::identifier(std::move(text));
       }
       if (p.is_identifier_token()) {
@@ -312,8 +314,8 @@ Result<Expression> parse_create_schema(Parser& p, ast::Comments leading_comments
       }
       TESSORAN_TRY_VOID(p.expect(T::Eq));
       TESSORAN_TRY(Expression value, p.parse_expression());
-      schema.properties.push_back(
-          Expression::make<Kind::Property>(ast::Property{.this_ = std::move(key), .value = std::move(value)}));
+      schema.properties.push_back(Expression::make<Kind::Property>(
+          ast::Property{.this_ = std::move(key), .value = std::move(value)}));
       if (!p.match_token(T::Comma)) break;
     }
     TESSORAN_TRY_VOID(p.expect(T::RParen));
@@ -321,7 +323,8 @@ Result<Expression> parse_create_schema(Parser& p, ast::Comments leading_comments
   if (p.match_token(T::Default) && p.match_token(T::Collate)) {
     TESSORAN_TRY(Expression collation, p.parse_primary());
     schema.properties.push_back(Expression::make<Kind::CollateProperty>(ast::CollateProperty{
-        .this_ = std::move(collation), .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
+        .this_ = std::move(collation),
+        .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
   }
   return Expression::make<Kind::CreateSchema>(std::move(schema));
 }

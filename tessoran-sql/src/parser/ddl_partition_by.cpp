@@ -62,8 +62,8 @@ Result<OptExpr> parse_list_partitions(Parser& p) {
     Expression name = partition_name(p);
     p.match_text_seq({"VALUES", "IN"});
     TESSORAN_TRY(std::vector<Expression> values, parse_partition_values(p));
-    partitions.push_back(partition_of(
-        Expression::make<Kind::PartitionList>(ast::PartitionList{.this_ = std::move(name), .expressions = std::move(values)})));
+    partitions.push_back(partition_of(Expression::make<Kind::PartitionList>(
+        ast::PartitionList{.this_ = std::move(name), .expressions = std::move(values)})));
     if (!p.match_token(T::Comma)) break;
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
@@ -118,10 +118,10 @@ Result<Expression> parse_partition_by_property(Parser& p, const std::string& met
     TESSORAN_TRY(definitions, list ? parse_list_partitions(p) : parse_range_partitions(p));
   }
   if (list)
-    return Expression::make<Kind::PartitionByListProperty>(
-        ast::PartitionByListProperty{.partition_expressions = std::move(columns), .create_expressions = std::move(definitions)});
-  return Expression::make<Kind::PartitionByRangeProperty>(
-      ast::PartitionByRangeProperty{.partition_expressions = std::move(columns), .create_expressions = std::move(definitions)});
+    return Expression::make<Kind::PartitionByListProperty>(ast::PartitionByListProperty{
+        .partition_expressions = std::move(columns), .create_expressions = std::move(definitions)});
+  return Expression::make<Kind::PartitionByRangeProperty>(ast::PartitionByRangeProperty{
+      .partition_expressions = std::move(columns), .create_expressions = std::move(definitions)});
 }
 
 }  // namespace tessoran

@@ -18,7 +18,9 @@ using T = TokenType;
 
 namespace {
 
-Expression var(std::string text) { return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}); }
+Expression var(std::string text) {
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
+}
 
 // One value, or a Tuple of several.
 Expression one_or_tuple(std::vector<Expression> values) {
@@ -36,7 +38,8 @@ Result<Expression> parse_bound_list(Parser& p, bool bound_values) {
   TESSORAN_TRY_VOID(p.expect(T::LParen));
   std::vector<Expression> values;
   do {
-    TESSORAN_TRY(Expression value, bound_values ? parse_partition_bound_value(p) : p.parse_expression());
+    TESSORAN_TRY(Expression value,
+                 bound_values ? parse_partition_bound_value(p) : p.parse_expression());
     values.push_back(std::move(value));
   } while (p.match_token(T::Comma));
   TESSORAN_TRY_VOID(p.expect(T::RParen));
@@ -60,7 +63,8 @@ Result<Expression> parse_partition_of_bounds(Parser& p) {
   } else if (p.match_token(T::In)) {
     TESSORAN_TRY(bound.this_, parse_bound_list(p, false));
   } else {
-    return std::unexpected(SqlError::parse("Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF"));
+    return std::unexpected(
+        SqlError::parse("Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF"));
   }
   return Expression::make<Kind::PartitionBoundSpec>(std::move(bound));
 }
@@ -71,12 +75,14 @@ Result<Expression> parse_partition_of_bounds(Parser& p) {
 Result<ast::ColumnDef> parse_partition_column(Parser& p) {
   using CT = ast::ConstraintType;
   TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_safe_keyword());
-  ast::ColumnDef column{.name = std::move(name), .data_type = ast::DataType{ast::DataType::Unknown{}}};
+  ast::ColumnDef column{.name = std::move(name),
+                        .data_type = ast::DataType{ast::DataType::Unknown{}}};
   for (;;) {
     if (p.match_token(T::Default)) {
       TESSORAN_TRY(Expression value, p.parse_bitwise_or());
       column.default_ = value.clone();
-      column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Default{std::move(value)}});
+      column.constraints.push_back(
+          ast::ColumnConstraint{ast::ColumnConstraint::Default{std::move(value)}});
       column.constraint_order.push_back(CT::Default);
     } else if (p.check(T::Not) && p.check_next(T::Null)) {
       p.current += 2;
@@ -95,14 +101,16 @@ Result<ast::ColumnDef> parse_partition_column(Parser& p) {
       } else if (p.match_token(T::Default)) {
         TESSORAN_TRY(Expression value, p.parse_expression());
         column.default_ = value.clone();
-        column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Default{std::move(value)}});
+        column.constraints.push_back(
+            ast::ColumnConstraint{ast::ColumnConstraint::Default{std::move(value)}});
         column.constraint_order.push_back(CT::Default);
       } else if (p.match_token(T::Check)) {
         column.check_constraint_name = std::move(name);
         if (p.match_token(T::LParen)) {
           TESSORAN_TRY(Expression condition, p.parse_expression());
           TESSORAN_TRY_VOID(p.expect(T::RParen));
-          column.constraints.push_back(ast::ColumnConstraint{ast::ColumnConstraint::Check{std::move(condition)}});
+          column.constraints.push_back(
+              ast::ColumnConstraint{ast::ColumnConstraint::Check{std::move(condition)}});
         }
         column.constraint_order.push_back(CT::Check);
       }
@@ -120,8 +128,8 @@ Result<void> parse_partition_of_elements(Parser& p, ast::CreateTable& table) {
     if (p.match_token(T::Constraint)) {
       TESSORAN_TRY(name, p.parse_identifier());
     }
-    if (name || p.check(T::PrimaryKey) || p.check(T::ForeignKey) || p.check(T::Unique) || p.check(T::Check) ||
-        p.check(T::Exclude)) {
+    if (name || p.check(T::PrimaryKey) || p.check(T::ForeignKey) || p.check(T::Unique) ||
+        p.check(T::Check) || p.check(T::Exclude)) {
       TESSORAN_TRY(ast::TableConstraint constraint, parse_table_constraint(p, std::move(name)));
       table.constraints.push_back(std::move(constraint));
     } else {

@@ -39,7 +39,8 @@ Result<ast::AlterTableAction> parse_alter_table_unset(Parser& p);
 Result<ast::AlterColumnAction> parse_alter_column(Parser& p);
 // ALTER VIEW at the `View` token with the MySQL view options read before it.
 Result<ast::Expression> parse_alter_view(Parser& p, std::optional<std::string> algorithm,
-                                         std::optional<std::string> definer, std::optional<std::string> sql_security);
+                                         std::optional<std::string> definer,
+                                         std::optional<std::string> sql_security);
 // After ALTER: SEQUENCE, or [view options] VIEW; empty (nothing consumed) for other objects.
 Result<ast::OptExpr> parse_alter_other(Parser& p);
 
@@ -66,7 +67,8 @@ Result<ast::Expression> parse_create_view(Parser& p, ViewModifiers modifiers);
 Result<ast::Expression> parse_create_index(Parser& p, bool unique,
                                            std::optional<std::string> clustered);
 // CREATE [TABLE] FUNCTION and CREATE PROCEDURE, at the `Function` / `Procedure` token.
-Result<ast::Expression> parse_create_function(Parser& p, bool or_replace, bool temporary, bool is_table_function);
+Result<ast::Expression> parse_create_function(Parser& p, bool or_replace, bool temporary,
+                                              bool is_table_function);
 Result<ast::Expression> parse_create_procedure(Parser& p, bool or_replace);
 // [IN | OUT | INOUT] [name] type [DEFAULT value], ... inside a routine's parentheses.
 Result<std::vector<ast::FunctionParameter>> parse_routine_parameters(Parser& p);
@@ -134,14 +136,16 @@ Result<ast::OptExpr> parse_distributed_by(Parser& p);
 Result<std::vector<ast::Expression>> parse_with_table_options(Parser& p);
 // The ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, ... ) list after SYSTEM_VERSIONING = ON,
 // read into `versioning` when a parenthesis follows; unknown items are skipped.
-Result<void> parse_system_versioning_options(Parser& p, ast::WithSystemVersioningProperty& versioning);
+Result<void> parse_system_versioning_options(Parser& p,
+                                             ast::WithSystemVersioningProperty& versioning);
 // ON CLUSTER name (clickhouse only).
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p);
 // ENGINE, ORDER BY, PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT (clickhouse).
 Result<void> parse_clickhouse_properties(Parser& p, std::vector<ast::Expression>& properties);
 // DISTKEY, [COMPOUND | INTERLEAVED] SORTKEY, DISTSTYLE, BACKUP; appends what it reads. After a
 // column list the readers are lenient and INTERLEAVED is not read.
-Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out, bool after_column_list);
+Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out,
+                                           bool after_column_list);
 // PARTITION BY after the two words, as text or (doris, starrocks) the partitioning node.
 Result<ast::Expression> parse_partition_by_text(Parser& p);
 // The partition columns and definitions after PARTITION BY RANGE | LIST (doris, starrocks).

@@ -24,7 +24,9 @@ using D = DialectType;
 
 namespace {
 
-ast::DataType custom_type(std::string name) { return ast::DataType{ast::DataType::Custom{.name = std::move(name)}}; }
+ast::DataType custom_type(std::string name) {
+  return ast::DataType{ast::DataType::Custom{.name = std::move(name)}};
+}
 
 // name type, ... up to `closing`, as "name TYPE" texts.
 Result<std::string> parse_table_columns_text(Parser& p, TokenType closing) {
@@ -48,8 +50,8 @@ Result<std::string> parse_table_variable_columns(Parser& p) {
     if (p.check(T::LParen)) ++depth;
     if (p.check(T::RParen) && --depth == 0) break;
     const Token& t = p.advance();
-    bool glue = t.token_type == T::LParen || t.token_type == T::RParen || t.token_type == T::Comma ||
-                previous == T::LParen || text.empty();
+    bool glue = t.token_type == T::LParen || t.token_type == T::RParen ||
+                t.token_type == T::Comma || previous == T::LParen || text.empty();
     if (!glue) text += ' ';
     text += t.text;
     previous = t.token_type;
@@ -63,7 +65,8 @@ Result<void> parse_function_returns(Parser& p, ast::CreateFunction& function) {
   if (p.match_token(T::Table)) {
     if (p.match_token(T::Lt)) {
       TESSORAN_TRY(std::string columns, parse_table_columns_text(p, T::Gt));
-      if (!p.match_token(T::Gt)) return std::unexpected(SqlError::parse("Expected > after TABLE column definitions"));
+      if (!p.match_token(T::Gt))
+        return std::unexpected(SqlError::parse("Expected > after TABLE column definitions"));
       function.returns_table_body = "TABLE <" + columns + ">";
     } else if (p.match_token(T::LParen)) {
       TESSORAN_TRY(std::string columns, parse_table_columns_text(p, T::RParen));
@@ -88,7 +91,8 @@ Result<void> parse_function_returns(Parser& p, ast::CreateFunction& function) {
     }
     return {};
   }
-  if ((p.check(T::Identifier) || p.check(T::Var)) && !p.check_next(T::LParen) && !p.check_next(T::LBracket)) {
+  if ((p.check(T::Identifier) || p.check(T::Var)) && !p.check_next(T::LParen) &&
+      !p.check_next(T::LBracket)) {
     function.return_type = custom_type(p.advance().text);
     return {};
   }
@@ -111,7 +115,8 @@ Result<FunctionBody> parse_function_body(Parser& p) {
   if (p.check(T::String)) return FunctionBody{FunctionBody::StringLiteral{p.advance().text}};
   if (p.check(T::DollarString)) {
     DollarStringParts parts = split_dollar_string(p.advance().text);
-    return FunctionBody{FunctionBody::DollarQuoted{.content = std::move(parts.body), .tag = std::move(parts.tag)}};
+    return FunctionBody{
+        FunctionBody::DollarQuoted{.content = std::move(parts.body), .tag = std::move(parts.tag)}};
   }
   if (p.check(T::Select) || p.check(T::With)) {
     TESSORAN_TRY(Expression statement, p.parse_statement());
@@ -138,19 +143,23 @@ Result<FunctionBody> parse_function_body(Parser& p) {
 Result<ast::FunctionSetOption> parse_set_option(Parser& p) {
   TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
   if (p.match_token(T::From)) {
-    if (!p.match_token(T::Current)) return std::unexpected(SqlError::parse("Expected CURRENT after FROM in SET option"));
-    return ast::FunctionSetOption{.name = std::move(name), .value = {ast::FunctionSetValue::FromCurrent{}}};
+    if (!p.match_token(T::Current))
+      return std::unexpected(SqlError::parse("Expected CURRENT after FROM in SET option"));
+    return ast::FunctionSetOption{.name = std::move(name),
+                                  .value = {ast::FunctionSetValue::FromCurrent{}}};
   }
   bool use_to = p.match_token(T::To);
-  if (!use_to && !p.match_token(T::Eq)) return std::unexpected(SqlError::parse("Expected = or TO after SET key"));
+  if (!use_to && !p.match_token(T::Eq))
+    return std::unexpected(SqlError::parse("Expected = or TO after SET key"));
   std::string value;
   if (p.check(T::String)) {
     value = "'" + p.advance().text + "'";
   } else {
     TESSORAN_TRY(value, p.expect_identifier_or_keyword());
   }
-  return ast::FunctionSetOption{.name = std::move(name),
-                                .value = {ast::FunctionSetValue::Value{.value = std::move(value), .use_to = use_to}}};
+  return ast::FunctionSetOption{
+      .name = std::move(name),
+      .value = {ast::FunctionSetValue::Value{.value = std::move(value), .use_to = use_to}}};
 }
 
 // One routine clause; false when none starts here.
@@ -186,7 +195,8 @@ Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
   } else if (p.match_identifier("DETERMINISTIC") || p.match_identifier("IMMUTABLE")) {
     f.deterministic = true;
     record(K::Determinism);
-  } else if (p.match_identifier("STABLE") || p.match_identifier("VOLATILE") || p.match_token(T::Volatile)) {
+  } else if (p.match_identifier("STABLE") || p.match_identifier("VOLATILE") ||
+             p.match_token(T::Volatile)) {
     f.deterministic = false;
     record(K::Determinism);
   } else if (p.match_identifier("STRICT")) {
@@ -214,7 +224,8 @@ Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
     bool reads = upper_text(p.previous().text) == "READS";
     p.match_identifier("SQL");
     p.match_identifier("DATA");
-    f.sql_data_access = reads ? ast::SqlDataAccessKind::ReadsSqlData : ast::SqlDataAccessKind::ModifiesSqlData;
+    f.sql_data_access =
+        reads ? ast::SqlDataAccessKind::ReadsSqlData : ast::SqlDataAccessKind::ModifiesSqlData;
     record(K::SqlDataAccess);
   } else if (p.check(T::No) && p.check_next_identifier("SQL")) {
     p.current += 2;
@@ -259,7 +270,9 @@ bool match_out(Parser& p) {
   if (p.match_token(T::Out)) return true;
   const Token* next = p.peek_at(1);
   if (!p.check_identifier_text("OUT") || next == nullptr) return false;
-  if (next->token_type == T::RParen || next->token_type == T::Comma || next->token_type == T::Default) return false;
+  if (next->token_type == T::RParen || next->token_type == T::Comma ||
+      next->token_type == T::Default)
+    return false;
   p.advance();
   return true;
 }
@@ -300,9 +313,12 @@ Result<std::vector<ast::FunctionParameter>> parse_routine_parameters(Parser& p) 
   return parameters;
 }
 
-Result<Expression> parse_create_function(Parser& p, bool or_replace, bool temporary, bool is_table_function) {
+Result<Expression> parse_create_function(Parser& p, bool or_replace, bool temporary,
+                                         bool is_table_function) {
   TESSORAN_TRY_VOID(p.expect(T::Function));
-  ast::CreateFunction f{.or_replace = or_replace, .temporary = temporary, .has_parens = false,
+  ast::CreateFunction f{.or_replace = or_replace,
+                        .temporary = temporary,
+                        .has_parens = false,
                         .is_table_function = is_table_function};
   f.if_not_exists = match_if_not_exists(p);
   TESSORAN_TRY(f.name, parse_table_name(p));
@@ -373,7 +389,8 @@ Result<Expression> parse_create_procedure(Parser& p, bool or_replace) {
         procedure.body = FunctionBody{FunctionBody::StringLiteral{p.advance().text}};
       } else if (p.check(T::DollarString)) {
         DollarStringParts parts = split_dollar_string(p.advance().text);
-        procedure.body = FunctionBody{FunctionBody::DollarQuoted{.content = std::move(parts.body), .tag = std::move(parts.tag)}};
+        procedure.body = FunctionBody{FunctionBody::DollarQuoted{.content = std::move(parts.body),
+                                                                 .tag = std::move(parts.tag)}};
       } else if (p.match_token(T::Begin)) {
         std::vector<Expression> statements;
         while (!p.at_end() && !p.check(T::End)) {

@@ -9,8 +9,8 @@
 #include "ast/coldef.h"
 #include "ast/dml.h"
 #include "ast/func2_a.h"
-#include "ast/query.h"
 #include "ast/props.h"
+#include "ast/query.h"
 #include "parser/build.h"
 #include "parser/ddl_readers.h"
 #include "parser/expressions.h"
@@ -30,7 +30,9 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-Expression boolean_true() { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}); }
+Expression boolean_true() {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+}
 Expression null_node() { return Expression::make<Kind::Null>(ast::Null{}); }
 std::string quoted_string(const Token& t) { return "'" + t.text + "'"; }
 bool is_name_token(const Parser& p) { return p.is_identifier_token(); }
@@ -80,23 +82,32 @@ Result<Expression> parse_wrapped_expressions_tuple(Parser& p) {
 }
 
 constexpr std::string_view kPartitionTypeWords[] = {
-    "INT",     "MAP",     "CHAR",    "DATE",    "FLOAT",   "ARRAY",    "BIGINT",    "DOUBLE",  "STRING",  "BINARY",
-    "STRUCT",  "INTEGER", "TINYINT", "DECIMAL", "NUMERIC", "VARCHAR",  "BOOLEAN",   "SMALLINT", "DATETIME", "TIMESTAMP"};
+    "INT",     "MAP",     "CHAR",    "DATE",     "FLOAT",    "ARRAY",    "BIGINT",
+    "DOUBLE",  "STRING",  "BINARY",  "STRUCT",   "INTEGER",  "TINYINT",  "DECIMAL",
+    "NUMERIC", "VARCHAR", "BOOLEAN", "SMALLINT", "DATETIME", "TIMESTAMP"};
 
 bool is_partition_name_kind(TokenType t) {
   switch (t) {
-    case T::Identifier: case T::Var: case T::Boolean: case T::TinyInt: case T::SmallInt: case T::Int:
-    case T::BigInt: case T::Float: case T::Double: case T::Timestamp: case T::Date:
-      return true;
-    default:
-      return false;
+    case T::Identifier:
+    case T::Var:
+    case T::Boolean:
+    case T::TinyInt:
+    case T::SmallInt:
+    case T::Int:
+    case T::BigInt:
+    case T::Float:
+    case T::Double:
+    case T::Timestamp:
+    case T::Date: return true;
+    default: return false;
   }
 }
 
 bool at_typed_partition_column(const Parser& p) {
   const Token* next = p.peek_at(1);
   if (p.at_end() || next == nullptr) return false;
-  if (!is_partition_name_kind(p.peek().token_type) || !is_partition_name_kind(next->token_type)) return false;
+  if (!is_partition_name_kind(p.peek().token_type) || !is_partition_name_kind(next->token_type))
+    return false;
   std::string word = upper_text(next->text);
   for (std::string_view type : kPartitionTypeWords)
     if (word == type) return true;
@@ -125,8 +136,8 @@ Result<Expression> parse_partitioned_by(Parser& p) {
     if (!p.match_token(T::Comma)) break;
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
-  return Expression::make<Kind::PartitionedByProperty>(
-      ast::PartitionedByProperty{.this_ = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)})});
+  return Expression::make<Kind::PartitionedByProperty>(ast::PartitionedByProperty{
+      .this_ = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)})});
 }
 
 Result<Expression> parse_clustered_by(Parser& p) {
@@ -141,7 +152,8 @@ Result<Expression> parse_clustered_by(Parser& p) {
   }
   if (p.match_token(T::Into)) {
     TESSORAN_TRY(clustered.buckets, p.parse_expression());
-    if (!p.match_identifier("BUCKETS")) return std::unexpected(SqlError::parse("Expected BUCKETS after INTO <n>"));
+    if (!p.match_identifier("BUCKETS"))
+      return std::unexpected(SqlError::parse("Expected BUCKETS after INTO <n>"));
   }
   return Expression::make<Kind::ClusteredByProperty>(std::move(clustered));
 }
@@ -170,7 +182,8 @@ Result<bool> parse_hive_clause(Parser& p, std::vector<Expression>& out) {
       } else if (p.match_token(T::InputFormat)) {
         ast::InputOutputFormat formats{.input_format = p.parse_string_literal()};
         if (p.match_identifier("OUTPUTFORMAT")) formats.output_format = p.parse_string_literal();
-        out.push_back(file_format(Expression::make<Kind::InputOutputFormat>(std::move(formats)), true));
+        out.push_back(
+            file_format(Expression::make<Kind::InputOutputFormat>(std::move(formats)), true));
       } else if (!p.at_end() && p.check_safe_keyword()) {
         out.push_back(file_format(build::identifier_expr(p.advance().text), true));
       } else {
@@ -204,7 +217,8 @@ Result<bool> parse_hive_clause(Parser& p, std::vector<Expression>& out) {
   }
   if (p.match_identifier("TBLPROPERTIES")) {
     TESSORAN_TRY(std::vector<Expression> items, parse_key_value_primaries(p));
-    out.push_back(Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(items)}));
+    out.push_back(
+        Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(items)}));
     return true;
   }
   if (p.match_identifier("DISTRIBUTED")) {
@@ -239,7 +253,8 @@ Result<std::string> parse_option_value_text(Parser& p) {
       const Token& t = p.advance();
       if (t.token_type == T::LParen) ++depth;
       if (t.token_type == T::RParen) --depth;
-      bool punctuation = t.token_type == T::Comma || t.token_type == T::LParen || t.token_type == T::RParen;
+      bool punctuation =
+          t.token_type == T::Comma || t.token_type == T::LParen || t.token_type == T::RParen;
       bool after_paren = previous == T::LParen || previous == T::RParen;
       if (!punctuation && !after_paren) text += ' ';
       text += t.token_type == T::String ? quoted_string(t) : t.text;
@@ -292,10 +307,13 @@ Result<bool> parse_distribution_attribute_after_list(Parser& p, std::vector<Expr
       p.match_token(T::RParen);
     }
     if (names.empty()) return {};
-    Expression key = names.size() == 1 ? std::move(names.front())
-                                       : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
+    Expression key =
+        names.size() == 1
+            ? std::move(names.front())
+            : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
     ast::SortKeyProperty property{.this_ = std::move(key)};
-    if (compound) property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    if (compound)
+      property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
     out.push_back(Expression::make<Kind::SortKeyProperty>(std::move(property)));
     return {};
   };
@@ -303,7 +321,9 @@ Result<bool> parse_distribution_attribute_after_list(Parser& p, std::vector<Expr
     if (p.match_token(T::LParen)) {
       OptExpr name = p.parse_identifier_like();
       p.match_token(T::RParen);
-      if (name) out.push_back(Expression::make<Kind::DistKeyProperty>(ast::DistKeyProperty{.this_ = name.take()}));
+      if (name)
+        out.push_back(
+            Expression::make<Kind::DistKeyProperty>(ast::DistKeyProperty{.this_ = name.take()}));
     }
     return true;
   }
@@ -315,7 +335,8 @@ Result<bool> parse_distribution_attribute_after_list(Parser& p, std::vector<Expr
     TESSORAN_TRY_VOID(sort_key(false));
     return true;
   }
-  if (p.check_identifier_text("DISTSTYLE") || p.check_identifier_text("BACKUP")) return parse_distribution_attribute(p, out);
+  if (p.check_identifier_text("DISTSTYLE") || p.check_identifier_text("BACKUP"))
+    return parse_distribution_attribute(p, out);
   return false;
 }
 
@@ -332,10 +353,13 @@ Result<bool> parse_distribution_attribute(Parser& p, std::vector<Expression>& ou
     return names;
   };
   auto sort_key = [](std::vector<Expression> names, bool compound) {
-    Expression key = names.size() == 1 ? std::move(names.front())
-                                       : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
+    Expression key =
+        names.size() == 1
+            ? std::move(names.front())
+            : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
     ast::SortKeyProperty property{.this_ = std::move(key)};
-    if (compound) property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    if (compound)
+      property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
     return Expression::make<Kind::SortKeyProperty>(std::move(property));
   };
   if (p.match_identifier("DISTKEY")) {
@@ -392,8 +416,9 @@ Result<Expression> parse_merge_tree_ttl(Parser& p) {
       p.current = saved;
       int depth = 0;
       while (!p.at_end()) {
-        if (depth == 0 && (p.check(T::Comma) || p.check_text("TO") || p.check_text("SET") || p.check_text("GROUP") ||
-                           p.check_text("WHERE") || p.check_text("DELETE") || p.check_text("RECOMPRESS")))
+        if (depth == 0 && (p.check(T::Comma) || p.check_text("TO") || p.check_text("SET") ||
+                           p.check_text("GROUP") || p.check_text("WHERE") ||
+                           p.check_text("DELETE") || p.check_text("RECOMPRESS")))
           break;
         if (p.check(T::RParen) && depth-- == 0) break;
         if (p.check(T::LParen)) ++depth;
@@ -457,20 +482,25 @@ Result<OptExpr> parse_dictionary_property(Parser& p, std::string word) {
   if (kind_name && kind_name->is(Kind::Identifier)) kind = kind_name->get<Kind::Identifier>().name;
   if (kind_name && kind_name->is(Kind::Var)) kind = kind_name->get<Kind::Var>().this_;
   if (kind.empty()) return std::unexpected(SqlError::parse("Expected dictionary property kind"));
-  ast::DictProperty property{.this_ = build::identifier_expr(std::move(word)), .kind = std::move(kind)};
+  ast::DictProperty property{.this_ = build::identifier_expr(std::move(word)),
+                             .kind = std::move(kind)};
   if (p.match_token(T::LParen)) {
     std::vector<Expression> pairs;
     for (;;) {
       OptExpr key = p.parse_identifier_like();
-      if (!key && !p.at_end() && !p.check(T::RParen) && !p.check(T::Comma)) key = build::identifier_expr(p.advance().text);
+      if (!key && !p.at_end() && !p.check(T::RParen) && !p.check(T::Comma))
+        key = build::identifier_expr(p.advance().text);
       OptExpr value = parse_primary_or_placeholder(p);
       if (!key && !value) break;
       if (key && value)
-        pairs.push_back(Expression::make<Kind::Tuple>(ast::Tuple{.expressions = {key.take(), value.take()}}));
+        pairs.push_back(
+            Expression::make<Kind::Tuple>(ast::Tuple{.expressions = {key.take(), value.take()}}));
       if (!p.match_token(T::Comma)) break;
     }
     TESSORAN_TRY_VOID(p.expect(T::RParen));
-    if (!pairs.empty()) property.settings = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pairs)});
+    if (!pairs.empty())
+      property.settings =
+          Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pairs)});
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
   return OptExpr(Expression::make<Kind::DictProperty>(std::move(property)));
@@ -603,8 +633,10 @@ Result<Expression> parse_row_format(Parser& p) {
     delimited.fields = p.parse_string_literal();
     if (p.match_text_seq({"ESCAPED", "BY"})) delimited.escaped = p.parse_string_literal();
   }
-  if (p.match_text_seq({"COLLECTION", "ITEMS", "TERMINATED", "BY"})) delimited.collection_items = p.parse_string_literal();
-  if (p.match_text_seq({"MAP", "KEYS", "TERMINATED", "BY"})) delimited.map_keys = p.parse_string_literal();
+  if (p.match_text_seq({"COLLECTION", "ITEMS", "TERMINATED", "BY"}))
+    delimited.collection_items = p.parse_string_literal();
+  if (p.match_text_seq({"MAP", "KEYS", "TERMINATED", "BY"}))
+    delimited.map_keys = p.parse_string_literal();
   if (p.match_text_seq({"LINES", "TERMINATED", "BY"})) delimited.lines = p.parse_string_literal();
   if (p.match_text_seq({"NULL", "DEFINED", "AS"})) delimited.null = p.parse_string_literal();
   TESSORAN_TRY(delimited.serde, parse_serde_properties(p));
@@ -648,10 +680,11 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
       }
       TESSORAN_TRY_VOID(p.expect(T::RParen));
       if (unique) {
-        out.push_back(Expression::make<Kind::UniqueKeyProperty>(ast::UniqueKeyProperty{.expressions = std::move(keys)}));
+        out.push_back(Expression::make<Kind::UniqueKeyProperty>(
+            ast::UniqueKeyProperty{.expressions = std::move(keys)}));
       } else {
-        out.push_back(
-            Expression::make<Kind::DuplicateKeyProperty>(ast::DuplicateKeyProperty{.expressions = std::move(keys)}));
+        out.push_back(Expression::make<Kind::DuplicateKeyProperty>(
+            ast::DuplicateKeyProperty{.expressions = std::move(keys)}));
       }
     }
     if (p.match_identifier("DISTRIBUTED")) {
@@ -661,7 +694,8 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
     if (p.match_identifier("PROPERTIES")) {
       TESSORAN_TRY(std::vector<Expression> assignments, p.parse_wrapped_assignments());
       if (!assignments.empty())
-        out.push_back(Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(assignments)}));
+        out.push_back(Expression::make<Kind::Properties>(
+            ast::Properties{.expressions = std::move(assignments)}));
     }
   }
   if (p.check(T::With) && p.check_next(T::LParen)) {
@@ -686,7 +720,8 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
   return out;
 }
 
-Result<void> parse_system_versioning_options(Parser& p, ast::WithSystemVersioningProperty& versioning) {
+Result<void> parse_system_versioning_options(Parser& p,
+                                             ast::WithSystemVersioningProperty& versioning) {
   if (!p.match_token(T::LParen)) return {};
   while (!p.at_end() && !p.check(T::RParen)) {
     if (p.match_identifier("HISTORY_TABLE")) {
@@ -706,12 +741,14 @@ Result<void> parse_system_versioning_options(Parser& p, ast::WithSystemVersionin
 }
 
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p) {
-  if (!p.is_dialect(D::ClickHouse) || !p.check(T::On) || !p.check_next(T::Cluster)) return std::nullopt;
+  if (!p.is_dialect(D::ClickHouse) || !p.check(T::On) || !p.check_next(T::Cluster))
+    return std::nullopt;
   p.advance();
   p.advance();
   if (p.check(T::String)) return ast::OnCluster{.this_ = build::string_literal(p.advance().text)};
   if (OptExpr name = p.parse_identifier_like()) return ast::OnCluster{.this_ = name.take()};
-  if (!p.at_end() && p.check_safe_keyword()) return ast::OnCluster{.this_ = build::identifier_expr(p.advance().text)};
+  if (!p.at_end() && p.check_safe_keyword())
+    return ast::OnCluster{.this_ = build::identifier_expr(p.advance().text)};
   return std::unexpected(SqlError::parse("Expected cluster name after ON CLUSTER"));
 }
 
@@ -728,9 +765,11 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
           TESSORAN_TRY(args, p.parse_expression_list());
         }
         TESSORAN_TRY_VOID(p.expect(T::RParen));
-        engine = Expression::make<Kind::Anonymous>(ast::Anonymous{.this_ = std::move(engine), .expressions = std::move(args)});
+        engine = Expression::make<Kind::Anonymous>(
+            ast::Anonymous{.this_ = std::move(engine), .expressions = std::move(args)});
       }
-      properties.push_back(Expression::make<Kind::EngineProperty>(ast::EngineProperty{.this_ = std::move(engine)}));
+      properties.push_back(
+          Expression::make<Kind::EngineProperty>(ast::EngineProperty{.this_ = std::move(engine)}));
     } else if (p.match_token(T::Comment)) {
       Expression comment;
       if (p.check(T::String)) {
@@ -738,8 +777,8 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
       } else {
         TESSORAN_TRY(comment, p.parse_expression());
       }
-      properties.push_back(
-          Expression::make<Kind::SchemaCommentProperty>(ast::SchemaCommentProperty{.this_ = std::move(comment)}));
+      properties.push_back(Expression::make<Kind::SchemaCommentProperty>(
+          ast::SchemaCommentProperty{.this_ = std::move(comment)}));
     } else if (p.match_token(T::Partition)) {
       TESSORAN_TRY_VOID(p.expect(T::By));
       TESSORAN_TRY(OptExpr value, p.parse_assignment());
@@ -754,7 +793,8 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
           items.push_back(std::move(item));
         } while (p.match_token(T::Comma));
         TESSORAN_TRY_VOID(p.expect(T::RParen));
-        properties.push_back(Expression::make<Kind::PrimaryKey>(ast::PrimaryKey{.expressions = std::move(items)}));
+        properties.push_back(
+            Expression::make<Kind::PrimaryKey>(ast::PrimaryKey{.expressions = std::move(items)}));
       } else {
         TESSORAN_TRY(Expression value, p.parse_bitwise_or());
         properties.push_back(
@@ -762,12 +802,13 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
       }
     } else if (p.match_token(T::Settings)) {
       TESSORAN_TRY(std::vector<Expression> settings, p.parse_expression_list());
-      properties.push_back(
-          Expression::make<Kind::SettingsProperty>(ast::SettingsProperty{.expressions = std::move(settings)}));
+      properties.push_back(Expression::make<Kind::SettingsProperty>(
+          ast::SettingsProperty{.expressions = std::move(settings)}));
     } else if (p.match_token(T::Sample)) {
       p.match_token(T::By);
       TESSORAN_TRY(Expression sample, p.parse_expression());
-      properties.push_back(Expression::make<Kind::SampleProperty>(ast::SampleProperty{.this_ = std::move(sample)}));
+      properties.push_back(
+          Expression::make<Kind::SampleProperty>(ast::SampleProperty{.this_ = std::move(sample)}));
     } else if (p.match_token(T::Order)) {
       TESSORAN_TRY_VOID(p.expect(T::By));
       if (p.check(T::LParen)) {
@@ -777,9 +818,10 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
           TESSORAN_TRY(keys, p.parse_expression_list());
         }
         TESSORAN_TRY_VOID(p.expect(T::RParen));
-        Expression key = keys.size() == 1
-                             ? Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(keys.front())})
-                             : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(keys)});
+        Expression key =
+            keys.size() == 1
+                ? Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(keys.front())})
+                : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(keys)});
         ast::OrderBy order;
         order.expressions.push_back(ast::Ordered{.this_ = std::move(key)});
         properties.push_back(Expression::make<Kind::OrderBy>(std::move(order)));
@@ -806,7 +848,8 @@ Result<void> parse_clickhouse_properties(Parser& p, std::vector<Expression>& pro
   }
 }
 
-Result<void> parse_distribution_attributes(Parser& p, std::vector<Expression>& out, bool after_column_list) {
+Result<void> parse_distribution_attributes(Parser& p, std::vector<Expression>& out,
+                                           bool after_column_list) {
   for (;;) {
     TESSORAN_TRY(bool read, after_column_list ? parse_distribution_attribute_after_list(p, out)
                                               : parse_distribution_attribute(p, out));
@@ -824,7 +867,8 @@ Result<Expression> parse_partition_by_text(Parser& p) {
     method = "RANGE";
   }
   bool structured = method && (*method == "LIST" || *method == "RANGE");
-  if (structured && p.is_dialect_any({D::Doris, D::StarRocks})) return parse_partition_by_property(p, *method);
+  if (structured && p.is_dialect_any({D::Doris, D::StarRocks}))
+    return parse_partition_by_property(p, *method);
   auto group_text = [&p](std::string& text) {
     p.advance();
     text += "(";
@@ -837,7 +881,8 @@ Result<Expression> parse_partition_by_text(Parser& p) {
         break;
       }
       const Token& t = p.advance();
-      if (previous == T::Comma || (t.token_type == T::Identifier && previous == T::Identifier)) text += ' ';
+      if (previous == T::Comma || (t.token_type == T::Identifier && previous == T::Identifier))
+        text += ' ';
       text += t.token_type == T::String ? quoted_string(t) : t.text;
       previous = t.token_type;
     }
@@ -849,7 +894,9 @@ Result<Expression> parse_partition_by_text(Parser& p) {
   } else if (!method) {
     bool first = true;
     do {
-      if (p.at_end() || p.check(T::RParen) || p.check(T::Semicolon) || p.check(T::Cluster) || p.check(T::As)) break;
+      if (p.at_end() || p.check(T::RParen) || p.check(T::Semicolon) || p.check(T::Cluster) ||
+          p.check(T::As))
+        break;
       if (!first) text += ", ";
       first = false;
       text += p.advance().text;

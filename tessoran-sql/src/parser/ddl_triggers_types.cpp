@@ -141,7 +141,8 @@ Result<ast::TypeDefinition> parse_type_definition(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(T::RParen));
     return Def{Def::Enum{std::move(labels)}};
   }
-  return std::unexpected(SqlError::parse("Expected ENUM, composite type definition, or RANGE after AS"));
+  return std::unexpected(
+      SqlError::parse("Expected ENUM, composite type definition, or RANGE after AS"));
 }
 
 Result<ast::TypeDefinition> parse_domain_definition(Parser& p) {
@@ -163,12 +164,13 @@ Result<ast::TypeDefinition> parse_domain_definition(Parser& p) {
       TESSORAN_TRY(std::string name, p.expect_identifier());
       TESSORAN_TRY_VOID(p.expect(T::Check));
       TESSORAN_TRY(Expression condition, check());
-      domain.constraints.push_back(
-          ast::DomainConstraint{.name = build::identifier(std::move(name)), .check = std::move(condition)});
+      domain.constraints.push_back(ast::DomainConstraint{.name = build::identifier(std::move(name)),
+                                                         .check = std::move(condition)});
     } else if (p.check(T::Not) && p.check_next(T::Null)) {
       p.current += 2;
-      domain.constraints.push_back(ast::DomainConstraint{.check = Expression::make<Kind::IsNull>(
-                                                             ast::IsNull{.this_ = build::identifier_expr("VALUE"), .not_ = true})});
+      domain.constraints.push_back(
+          ast::DomainConstraint{.check = Expression::make<Kind::IsNull>(ast::IsNull{
+                                    .this_ = build::identifier_expr("VALUE"), .not_ = true})});
     } else {
       break;
     }
@@ -182,7 +184,8 @@ Result<Expression> parse_create_type_or_domain(Parser& p, TokenType kind) {
   type.if_not_exists = match_if_not_exists(p);
   TESSORAN_TRY(type.name, parse_table_name(p));
   TESSORAN_TRY_VOID(p.expect(T::As));
-  TESSORAN_TRY(type.definition, kind == T::Domain ? parse_domain_definition(p) : parse_type_definition(p));
+  TESSORAN_TRY(type.definition,
+               kind == T::Domain ? parse_domain_definition(p) : parse_type_definition(p));
   return Expression::make<Kind::CreateType>(std::move(type));
 }
 
@@ -226,8 +229,9 @@ Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constra
   trigger.for_each = ast::TriggerForEach::Statement;
   if (p.match_token(T::For)) {
     p.match_token(T::Each);
-    trigger.for_each = p.match_token(T::Row) || !p.match_token(T::Statement) ? ast::TriggerForEach::Row
-                                                                            : ast::TriggerForEach::Statement;
+    trigger.for_each = p.match_token(T::Row) || !p.match_token(T::Statement)
+                           ? ast::TriggerForEach::Row
+                           : ast::TriggerForEach::Statement;
   }
   if (p.match_token(T::When)) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));
@@ -239,6 +243,8 @@ Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constra
 }
 
 Result<Expression> parse_create_type(Parser& p) { return parse_create_type_or_domain(p, T::Type); }
-Result<Expression> parse_create_domain(Parser& p) { return parse_create_type_or_domain(p, T::Domain); }
+Result<Expression> parse_create_domain(Parser& p) {
+  return parse_create_type_or_domain(p, T::Domain);
+}
 
 }  // namespace tessoran

@@ -44,7 +44,9 @@ bool prepend_hint(Expression& statement, const std::string& comment) {
 }
 
 std::string trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return std::string(s);
@@ -63,19 +65,15 @@ Result<Expression> Parser::parse_statement() {
   TokenType kind = peek().token_type;
   const Token* next = peek_at(1);
   switch (kind) {
-    case T::Create:
-      return parse_create(*this);
-    case T::Drop:
-      return parse_drop(*this);
-    case T::Alter:
-      return parse_alter(*this);
+    case T::Create: return parse_create(*this);
+    case T::Drop: return parse_drop(*this);
+    case T::Alter: return parse_alter(*this);
     case T::Select:
     case T::With:
-    case T::From:
-      return parse_select_or_query(*this);
+    case T::From: return parse_select_or_query(*this);
     case T::Values:
-      if (next != nullptr &&
-          (next->token_type == T::LParen || next->token_type == T::String || next->token_type == T::Number))
+      if (next != nullptr && (next->token_type == T::LParen || next->token_type == T::String ||
+                              next->token_type == T::Number))
         return parse_values(*this);
       expression_statement_at_ = current;
       return parse_expression();
@@ -92,8 +90,10 @@ Result<Expression> Parser::parse_statement() {
     case T::Hint: {
       std::string comment = "/* + " + trim(advance().text) + " */";
       TESSORAN_TRY(Expression statement, parse_statement());
-      (void)(prepend_hint<Kind::Select>(statement, comment) || prepend_hint<Kind::Insert>(statement, comment) ||
-             prepend_hint<Kind::Update>(statement, comment) || prepend_hint<Kind::Delete>(statement, comment) ||
+      (void)(prepend_hint<Kind::Select>(statement, comment) ||
+             prepend_hint<Kind::Insert>(statement, comment) ||
+             prepend_hint<Kind::Update>(statement, comment) ||
+             prepend_hint<Kind::Delete>(statement, comment) ||
              prepend_hint<Kind::CreateTable>(statement, comment));
       return statement;
     }
@@ -124,8 +124,7 @@ Result<Expression> Parser::parse_statement() {
       }
       return parse_statement_alias(std::move(e), std::move(pre));
     }
-    default:
-      break;
+    default: break;
   }
   return parse_expression_statement();
 }
@@ -142,7 +141,7 @@ Result<Expression> Parser::parse_expression_statement() {
                  previous_trailing_comments());
   }
   bool literal = e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null);
-  std::vector<std::string>* kept = !trailing.empty() ? (literal ? &trailing : nullptr)
+  std::vector<std::string>* kept = !trailing.empty()  ? (literal ? &trailing : nullptr)
                                    : !leading.empty() ? &leading
                                                       : nullptr;
   if (kept == nullptr) return e;
@@ -150,7 +149,8 @@ Result<Expression> Parser::parse_expression_statement() {
       ast::Annotated{.this_ = std::move(e), .trailing_comments = std::move(*kept)});
 }
 
-Result<Expression> Parser::parse_statement_alias(Expression e, std::vector<std::string> pre_comments) {
+Result<Expression> Parser::parse_statement_alias(Expression e,
+                                                 std::vector<std::string> pre_comments) {
   if (match_token(T::LParen)) {
     std::vector<ast::Identifier> columns;
     do {
@@ -162,7 +162,8 @@ Result<Expression> Parser::parse_statement_alias(Expression e, std::vector<std::
                  previous_trailing_comments(), std::move(columns));
   }
   TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
-  return alias(std::move(e), std::move(name), std::move(pre_comments), previous_trailing_comments());
+  return alias(std::move(e), std::move(name), std::move(pre_comments),
+               previous_trailing_comments());
 }
 
 }  // namespace tessoran

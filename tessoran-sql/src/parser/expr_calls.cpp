@@ -24,23 +24,92 @@ using D = DialectType;
 
 namespace {
 
-constexpr std::string_view kGenericAggregateNames[] = {
-    "SUM", "AVG", "MIN", "MAX", "CORR", "MODE", "LAST", "FAVG", "FSUM", "LIST", "COUNT", "EVERY",
-    "SUMIF", "FIRST", "STDDEV", "BIT_OR", "SUM_IF", "MEDIAN", "XMLAGG", "ARGMIN", "ARGMAX",
-    "MIN_BY", "MAX_BY", "LISTAGG", "VAR_POP", "BOOL_OR", "BIT_AND", "BIT_XOR", "COUNTIF",
-    "ARG_MIN", "ARG_MAX", "REGR_R2", "ENTROPY", "VARIANCE", "VAR_SAMP", "BOOL_AND", "COUNT_IF",
-    "JSON_AGG", "REGR_SXX", "REGR_SYY", "REGR_SXY", "KURTOSIS", "SKEWNESS", "ARRAY_AGG",
-    "COVAR_POP", "ANY_VALUE", "JSONB_AGG", "REGR_AVGX", "REGR_AVGY", "HISTOGRAM", "ARBITRARY",
-    "STRING_AGG", "STDDEV_POP", "COVAR_SAMP", "LAST_VALUE", "LOGICAL_OR", "REGR_SLOPE",
-    "REGR_COUNT", "STDDEV_SAMP", "COLLECT_SET", "FIRST_VALUE", "LOGICAL_AND", "GROUP_CONCAT",
-    "COLLECT_LIST", "JSON_ARRAYAGG", "BITWISE_OR_AGG", "JSON_OBJECTAGG", "REGR_INTERCEPT",
-    "BITWISE_AND_AGG", "BITWISE_XOR_AGG", "PERCENTILE_CONT", "PERCENTILE_DISC", "APPROX_DISTINCT",
-    "JSON_OBJECT_AGG", "ARRAY_CONCAT_AGG", "JSONB_OBJECT_AGG", "APPROX_QUANTILES",
-    "APPROX_TOP_COUNT", "RESERVOIR_SAMPLE", "APPROX_PERCENTILE", "APPROX_COUNT_DISTINCT"};
+constexpr std::string_view kGenericAggregateNames[] = {"SUM",
+                                                       "AVG",
+                                                       "MIN",
+                                                       "MAX",
+                                                       "CORR",
+                                                       "MODE",
+                                                       "LAST",
+                                                       "FAVG",
+                                                       "FSUM",
+                                                       "LIST",
+                                                       "COUNT",
+                                                       "EVERY",
+                                                       "SUMIF",
+                                                       "FIRST",
+                                                       "STDDEV",
+                                                       "BIT_OR",
+                                                       "SUM_IF",
+                                                       "MEDIAN",
+                                                       "XMLAGG",
+                                                       "ARGMIN",
+                                                       "ARGMAX",
+                                                       "MIN_BY",
+                                                       "MAX_BY",
+                                                       "LISTAGG",
+                                                       "VAR_POP",
+                                                       "BOOL_OR",
+                                                       "BIT_AND",
+                                                       "BIT_XOR",
+                                                       "COUNTIF",
+                                                       "ARG_MIN",
+                                                       "ARG_MAX",
+                                                       "REGR_R2",
+                                                       "ENTROPY",
+                                                       "VARIANCE",
+                                                       "VAR_SAMP",
+                                                       "BOOL_AND",
+                                                       "COUNT_IF",
+                                                       "JSON_AGG",
+                                                       "REGR_SXX",
+                                                       "REGR_SYY",
+                                                       "REGR_SXY",
+                                                       "KURTOSIS",
+                                                       "SKEWNESS",
+                                                       "ARRAY_AGG",
+                                                       "COVAR_POP",
+                                                       "ANY_VALUE",
+                                                       "JSONB_AGG",
+                                                       "REGR_AVGX",
+                                                       "REGR_AVGY",
+                                                       "HISTOGRAM",
+                                                       "ARBITRARY",
+                                                       "STRING_AGG",
+                                                       "STDDEV_POP",
+                                                       "COVAR_SAMP",
+                                                       "LAST_VALUE",
+                                                       "LOGICAL_OR",
+                                                       "REGR_SLOPE",
+                                                       "REGR_COUNT",
+                                                       "STDDEV_SAMP",
+                                                       "COLLECT_SET",
+                                                       "FIRST_VALUE",
+                                                       "LOGICAL_AND",
+                                                       "GROUP_CONCAT",
+                                                       "COLLECT_LIST",
+                                                       "JSON_ARRAYAGG",
+                                                       "BITWISE_OR_AGG",
+                                                       "JSON_OBJECTAGG",
+                                                       "REGR_INTERCEPT",
+                                                       "BITWISE_AND_AGG",
+                                                       "BITWISE_XOR_AGG",
+                                                       "PERCENTILE_CONT",
+                                                       "PERCENTILE_DISC",
+                                                       "APPROX_DISTINCT",
+                                                       "JSON_OBJECT_AGG",
+                                                       "ARRAY_CONCAT_AGG",
+                                                       "JSONB_OBJECT_AGG",
+                                                       "APPROX_QUANTILES",
+                                                       "APPROX_TOP_COUNT",
+                                                       "RESERVOIR_SAMPLE",
+                                                       "APPROX_PERCENTILE",
+                                                       "APPROX_COUNT_DISTINCT"};
 
 // Literal-like arguments keep the comments that followed them.
 Expression annotate(Expression item, std::vector<std::string> comments) {
-  if (comments.empty() || !(item.is(Kind::Literal) || item.is(Kind::Boolean) || item.is(Kind::Null)))
+  if (comments.empty() ||
+      !(item.is(Kind::Literal) || item.is(Kind::Boolean) || item.is(Kind::Null)))
     return item;
   return Expression::make<Kind::Annotated>(
       ast::Annotated{.this_ = std::move(item), .trailing_comments = std::move(comments)});
@@ -107,10 +176,10 @@ Result<Expression> Parser::parse_generic_function_call(std::string name, bool qu
     TESSORAN_TRY_VOID(expect(T::By));
     TESSORAN_TRY(std::vector<ast::Ordered> within, parse_ordered_list(*this));
     TESSORAN_TRY_VOID(expect(T::RParen));
-    Expression group = Expression::make<Kind::WithinGroup>(ast::WithinGroup{
-        .this_ = Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
-            .name = name, .args = std::move(args), .distinct = distinct}),
-        .order_by = std::move(within)});
+    Expression group = Expression::make<Kind::WithinGroup>(
+        ast::WithinGroup{.this_ = Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
+                             .name = name, .args = std::move(args), .distinct = distinct}),
+                         .order_by = std::move(within)});
     TESSORAN_TRY(OptExpr filter, parse_filter_clause());
     if (!filter) return group;
     std::vector<Expression> wrapped;
@@ -121,13 +190,14 @@ Result<Expression> Parser::parse_generic_function_call(std::string name, bool qu
   }
   TESSORAN_TRY(OptExpr filter, parse_filter_clause());
   if (aggregate || filter)
-    return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{.name = std::move(name),
-                                                                            .args = std::move(args),
-                                                                            .distinct = distinct,
-                                                                            .filter = std::move(filter),
-                                                                            .order_by = std::move(order_by),
-                                                                            .limit = std::move(limit),
-                                                                            .ignore_nulls = ignore_nulls});
+    return Expression::make<Kind::AggregateFunction>(
+        ast::AggregateFunction{.name = std::move(name),
+                               .args = std::move(args),
+                               .distinct = distinct,
+                               .filter = std::move(filter),
+                               .order_by = std::move(order_by),
+                               .limit = std::move(limit),
+                               .ignore_nulls = ignore_nulls});
   return Expression::make<Kind::Function>(ast::Function{.name = std::move(name),
                                                         .args = std::move(args),
                                                         .distinct = distinct,
@@ -151,8 +221,9 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
       std::string prefix = upper_text(advance().text);
       if (!at_end() && !check(T::ColonEq) && !check(T::FArrow)) {
         if (auto table = parse_qualified_name()) {
-          arg = Expression::make<Kind::TableArgument>(ast::TableArgument{
-              .prefix = std::move(prefix), .this_ = Expression::make<Kind::Table>(std::move(*table))});
+          arg = Expression::make<Kind::TableArgument>(
+              ast::TableArgument{.prefix = std::move(prefix),
+                                 .this_ = Expression::make<Kind::Table>(std::move(*table))});
         } else {
           current = mark;
           TESSORAN_TRY(arg, parse_expression());
@@ -172,19 +243,22 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
           parameters.push_back(build::identifier(std::move(name)));
           std::vector<std::optional<ast::DataType>> types;
           types.emplace_back(std::move(type));
-          arg = Expression::make<Kind::Lambda>(ast::LambdaExpr{.parameters = std::move(parameters),
-                                                               .body = std::move(body),
-                                                               .colon = false,
-                                                               .parameter_types = std::move(types)});
+          arg =
+              Expression::make<Kind::Lambda>(ast::LambdaExpr{.parameters = std::move(parameters),
+                                                             .body = std::move(body),
+                                                             .colon = false,
+                                                             .parameter_types = std::move(types)});
         } else {
           current = mark;
         }
       } else if (check(T::ColonEq) || check(T::FArrow)) {
         auto separator = advance().token_type == T::ColonEq ? ast::NamedArgSeparator::ColonEq
-                                                             : ast::NamedArgSeparator::DArrow;
+                                                            : ast::NamedArgSeparator::DArrow;
         TESSORAN_TRY(Expression value, parse_expression());
-        arg = Expression::make<Kind::NamedArgument>(ast::NamedArgument{
-            .name = build::identifier(std::move(name)), .value = std::move(value), .separator = separator});
+        arg = Expression::make<Kind::NamedArgument>(
+            ast::NamedArgument{.name = build::identifier(std::move(name)),
+                               .value = std::move(value),
+                               .separator = separator});
       } else {
         current = mark;
       }
@@ -198,7 +272,8 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
          peek_at(1)->token_type == T::Var)) {
       advance();
       const Token& name = advance();
-      item = alias(std::move(item), build::identifier(name.text, name.token_type == T::QuotedIdentifier));
+      item = alias(std::move(item),
+                   build::identifier(name.text, name.token_type == T::QuotedIdentifier));
     }
     args.push_back(annotate(std::move(item), previous_trailing_comments()));
     if (!match_token(T::Comma)) break;
@@ -232,10 +307,10 @@ Result<OptExpr> Parser::parse_simple_function_call() {
     std::string name = advance().text;
     return OptExpr(build::function(std::move(name), {}, true));
   }
-  static constexpr TokenType kCallNames[] = {T::Identifier, T::Var, T::If, T::Replace, T::Right,
-                                             T::Row, T::Index, T::Insert, T::Left};
-  if (!check_next(T::LParen) ||
-      std::find(std::begin(kCallNames), std::end(kCallNames), tok.token_type) == std::end(kCallNames))
+  static constexpr TokenType kCallNames[] = {
+      T::Identifier, T::Var, T::If, T::Replace, T::Right, T::Row, T::Index, T::Insert, T::Left};
+  if (!check_next(T::LParen) || std::find(std::begin(kCallNames), std::end(kCallNames),
+                                          tok.token_type) == std::end(kCallNames))
     return OptExpr();
   std::string name = advance().text;
   advance();  // (
@@ -294,7 +369,8 @@ Result<OptExpr> Parser::parse_position() {
   if (!first) return OptExpr();
   if (match_token(T::In)) {
     auto haystack = parse_bitwise_or();
-    if (!haystack) return std::unexpected(SqlError::parse("Expected expression after IN in POSITION"));
+    if (!haystack)
+      return std::unexpected(SqlError::parse("Expected expression after IN in POSITION"));
     return OptExpr(Expression::make<Kind::StrPosition>(
         ast::StrPosition{.this_ = std::move(*haystack), .substr = std::move(*first)}));
   }
@@ -311,12 +387,16 @@ Result<OptExpr> Parser::parse_position() {
   if (is_dialect(D::ClickHouse)) {
     OptExpr substr;
     if (operands.size() >= 2) substr = std::move(operands[1]);
-    return OptExpr(Expression::make<Kind::StrPosition>(ast::StrPosition{
-        .this_ = std::move(operands[0]), .substr = std::move(substr), .position = std::move(position)}));
+    return OptExpr(
+        Expression::make<Kind::StrPosition>(ast::StrPosition{.this_ = std::move(operands[0]),
+                                                             .substr = std::move(substr),
+                                                             .position = std::move(position)}));
   }
   Expression haystack = operands.size() >= 2 ? std::move(operands[1]) : build::string_literal("");
-  return OptExpr(Expression::make<Kind::StrPosition>(ast::StrPosition{
-      .this_ = std::move(haystack), .substr = std::move(operands[0]), .position = std::move(position)}));
+  return OptExpr(
+      Expression::make<Kind::StrPosition>(ast::StrPosition{.this_ = std::move(haystack),
+                                                           .substr = std::move(operands[0]),
+                                                           .position = std::move(position)}));
 }
 
 Result<OptExpr> Parser::parse_xml_element_args() {
@@ -360,7 +440,7 @@ Result<std::vector<Expression>> Parser::parse_expression_list() {
       TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
       if (check(T::ColonEq) || check(T::FArrow)) {
         auto separator = advance().token_type == T::ColonEq ? ast::NamedArgSeparator::ColonEq
-                                                             : ast::NamedArgSeparator::DArrow;
+                                                            : ast::NamedArgSeparator::DArrow;
         TESSORAN_TRY(Expression value, parse_expression());
         item = Expression::make<Kind::NamedArgument>(ast::NamedArgument{
             .name = std::move(name), .value = std::move(value), .separator = separator});
@@ -408,7 +488,8 @@ Result<std::vector<Expression>> Parser::parse_wrapped_aliased_expressions() {
     Expression value = item.take();
     if (match_token(T::As)) {
       const Token& name = advance();
-      value = alias(std::move(value), build::identifier(name.text, name.token_type == T::QuotedIdentifier));
+      value = alias(std::move(value),
+                    build::identifier(name.text, name.token_type == T::QuotedIdentifier));
     }
     items.push_back(std::move(value));
   } while (match_token(T::Comma));

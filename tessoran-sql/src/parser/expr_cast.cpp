@@ -20,23 +20,23 @@ using D = DialectType;
 namespace {
 
 constexpr std::string_view kTypedLiteralWords[] = {
-    "BOX",       "XML",       "BIT",       "LINE",      "LSEG",      "PATH",      "INET",
-    "CIDR",      "UUID",      "JSON",      "POINT",     "JSONB",     "CIRCLE",    "VARBIT",
-    "POLYGON",   "MACADDR",   "TSRANGE",   "MACADDR8",  "NUMRANGE",  "INT4RANGE", "INT8RANGE",
-    "TSTZRANGE", "DATERANGE"};
+    "BOX",     "XML",      "BIT",      "LINE",      "LSEG",      "PATH",      "INET",     "CIDR",
+    "UUID",    "JSON",     "POINT",    "JSONB",     "CIRCLE",    "VARBIT",    "POLYGON",  "MACADDR",
+    "TSRANGE", "MACADDR8", "NUMRANGE", "INT4RANGE", "INT8RANGE", "TSTZRANGE", "DATERANGE"};
 
 // Type names that also make typed literals in the PostgreSQL family; elsewhere a word before a
 // string there is a column with a string alias.
 constexpr std::string_view kPostgresTypedLiteralWords[] = {
-    "BOOL",   "BOOLEAN", "TEXT",     "INT2",   "INT4",    "INT8", "FLOAT4", "FLOAT8",
-    "BYTEA",  "NUMERIC", "SMALLINT", "BIGINT", "INTEGER", "REAL", "TIMESTAMPTZ"};
+    "BOOL",  "BOOLEAN", "TEXT",     "INT2",   "INT4",    "INT8", "FLOAT4",     "FLOAT8",
+    "BYTEA", "NUMERIC", "SMALLINT", "BIGINT", "INTEGER", "REAL", "TIMESTAMPTZ"};
 
 bool is_typed_literal_word(const Parser& p, std::string_view word) {
   auto listed = [&](const auto& words) {
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
   };
   if (listed(kTypedLiteralWords)) return true;
-  return p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}) &&
+  return p.is_dialect_any(
+             {D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}) &&
          listed(kPostgresTypedLiteralWords);
 }
 
@@ -94,18 +94,20 @@ Result<Expression> parse_checked_cast(Parser& p, TokenType opening, Kind kind) {
     TESSORAN_TRY(format, p.parse_expression());
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
-  Expression cast = Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
-                                                           .to = std::move(type),
-                                                           .trailing_comments =
-                                                               p.previous_trailing_comments(),
-                                                           .format = std::move(format)});
+  Expression cast =
+      Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
+                                             .to = std::move(type),
+                                             .trailing_comments = p.previous_trailing_comments(),
+                                             .format = std::move(format)});
   cast.retag(kind);
   return cast;
 }
 
 }  // namespace
 
-Result<Expression> Parser::parse_try_cast() { return parse_checked_cast(*this, T::TryCast, Kind::TryCast); }
+Result<Expression> Parser::parse_try_cast() {
+  return parse_checked_cast(*this, T::TryCast, Kind::TryCast);
+}
 
 Result<Expression> Parser::parse_safe_cast() {
   return parse_checked_cast(*this, T::SafeCast, Kind::SafeCast);
@@ -118,8 +120,8 @@ OptExpr Parser::parse_typed_literal() {
   if (!is_typed_literal_word(*this, word)) return OptExpr();
   std::size_t start = current;
   // The PostgreSQL-family names read as in a cast, so `bool 't'` and `CAST('t' AS bool)` agree.
-  const bool cast_type = std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords), word) ==
-                         std::end(kTypedLiteralWords);
+  const bool cast_type = std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords),
+                                   word) == std::end(kTypedLiteralWords);
   if (!cast_type) advance();
   auto type = cast_type ? parse_cast_type() : parse_nested_type(word);
   if (!type || !check(T::String)) {

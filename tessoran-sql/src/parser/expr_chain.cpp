@@ -27,10 +27,10 @@ Expression if_func(Expression condition, Expression true_value, Expression false
 
 Expression binary_func(Kind kind, Expression left, Expression right,
                        std::optional<std::string> original_name = std::nullopt) {
-  Expression e = Expression::make<Kind::Power>(ast::BinaryFunc{.this_ = std::move(left),
-                                                               .expression = std::move(right),
-                                                               .original_name =
-                                                                   std::move(original_name)});
+  Expression e =
+      Expression::make<Kind::Power>(ast::BinaryFunc{.this_ = std::move(left),
+                                                    .expression = std::move(right),
+                                                    .original_name = std::move(original_name)});
   e.retag(kind);
   return e;
 }
@@ -65,9 +65,8 @@ Result<Expression> Parser::parse_expression() {
     current += 2;
     TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
     TESSORAN_TRY_VOID(expect(T::RParen));
-    left = Expression::make<Kind::Apply>(
-        ast::Apply{.this_ = std::move(left),
-                   .expression = build::column(build::identifier(std::move(name)))});
+    left = Expression::make<Kind::Apply>(ast::Apply{
+        .this_ = std::move(left), .expression = build::column(build::identifier(std::move(name)))});
   }
   return left;
 }
@@ -265,8 +264,7 @@ Result<Expression> Parser::parse_unary() {
         TESSORAN_TRY(Expression operand, parse_unary());
         return build::unary(Kind::BitwiseNot, std::move(operand));
       }
-      default:
-        break;
+      default: break;
     }
     if (kind == T::DAt && is_dialect(D::DuckDb)) {
       advance();
@@ -277,8 +275,8 @@ Result<Expression> Parser::parse_unary() {
         peek().text.front() == '@') {
       std::string name = advance().text.substr(1);
       Expression operand = build::column(build::identifier(std::move(name)));
-      static constexpr TokenType kTailOperators[] = {T::Dash, T::Plus,  T::Star, T::Slash,
-                                                     T::Amp,  T::Pipe,  T::Caret, T::LtLt,
+      static constexpr TokenType kTailOperators[] = {T::Dash, T::Plus,   T::Star,  T::Slash,
+                                                     T::Amp,  T::Pipe,   T::Caret, T::LtLt,
                                                      T::GtGt, T::Percent};
       for (TokenType op : kTailOperators) {
         if (check(op)) {

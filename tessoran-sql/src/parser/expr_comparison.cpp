@@ -38,10 +38,9 @@ constexpr SimpleOperator kBinaryPredicates[] = {
 };
 
 // Tokens before which OVERLAPS is a name (an alias, or the end of a projection item).
-constexpr TokenSet kOverlapsStops{T::RParen, T::Comma, T::Semicolon, T::As,    T::From,
-                                  T::Where,  T::GroupBy, T::Having, T::OrderBy, T::Limit,
-                                  T::Join,   T::On,     T::Union,   T::Intersect, T::Except,
-                                  T::Eof};
+constexpr TokenSet kOverlapsStops{
+    T::RParen,  T::Comma, T::Semicolon, T::As, T::From,  T::Where,     T::GroupBy, T::Having,
+    T::OrderBy, T::Limit, T::Join,      T::On, T::Union, T::Intersect, T::Except,  T::Eof};
 
 std::optional<std::pair<Kind, ast::QuantifiedOp>> comparison_of(TokenType t) {
   switch (t) {
@@ -94,7 +93,8 @@ Expression regexp_ilike(Expression left, Expression right) {
 Result<OptExpr> Parser::parse_escape() {
   if (!match_token(T::Escape)) return OptExpr();
   if (OptExpr literal = parse_string_literal()) return literal;
-  if (match_token(T::Unknown) || match_token(T::Null)) return Expression::make<Kind::Null>(ast::Null{});
+  if (match_token(T::Unknown) || match_token(T::Null))
+    return Expression::make<Kind::Null>(ast::Null{});
   return OptExpr();
 }
 
@@ -193,9 +193,9 @@ Result<Expression> Parser::parse_comparison() {
         std::optional<std::string> quantifier = match_like_quantifier(*this);
         TESSORAN_TRY(Expression right, parse_bitwise_or());
         TESSORAN_TRY(OptExpr escape, escape_operand());
-        left = build::unary(Kind::Not, like(kind == T::NotLike ? Kind::Like : Kind::ILike,
-                                            std::move(left), std::move(right), std::move(escape),
-                                            std::move(quantifier)));
+        left = build::unary(Kind::Not,
+                            like(kind == T::NotLike ? Kind::Like : Kind::ILike, std::move(left),
+                                 std::move(right), std::move(escape), std::move(quantifier)));
         continue;
       }
       case T::Adjacent:
@@ -203,7 +203,9 @@ Result<Expression> Parser::parse_comparison() {
       case T::Match: {
         advance();
         TESSORAN_TRY(Expression right, parse_bitwise_or());
-        Kind node = kind == T::Adjacent ? Kind::Adjacent : kind == T::Glob ? Kind::Glob : Kind::Match;
+        Kind node = kind == T::Adjacent ? Kind::Adjacent
+                    : kind == T::Glob   ? Kind::Glob
+                                        : Kind::Match;
         left = build::binary(node, std::move(left), std::move(right));
         continue;
       }
@@ -212,8 +214,8 @@ Result<Expression> Parser::parse_comparison() {
         TESSORAN_TRY(Expression low, parse_bitwise_or());
         TESSORAN_TRY_VOID(expect(T::And));
         TESSORAN_TRY(Expression high, parse_bitwise_or());
-        left = Expression::make<Kind::Between>(ast::Between{
-            .this_ = std::move(left), .low = std::move(low), .high = std::move(high)});
+        left = Expression::make<Kind::Between>(
+            ast::Between{.this_ = std::move(left), .low = std::move(low), .high = std::move(high)});
         continue;
       }
       case T::In: {
@@ -235,8 +237,7 @@ Result<Expression> Parser::parse_comparison() {
             ast::OverlapsExpr{.this_ = std::move(left), .expression = std::move(right)});
         continue;
       }
-      default:
-        break;
+      default: break;
     }
 
     if (match_token(T::IsNull) || match_token(T::NotNull)) {
@@ -347,10 +348,11 @@ Result<OptExpr> Parser::parse_not_forms(Expression& left, bool global) {
     current += 2;
     TESSORAN_TRY(Expression pattern, parse_bitwise_or());
     TESSORAN_TRY(OptExpr escape, escape_operand());
-    return OptExpr(Expression::make<Kind::SimilarTo>(ast::SimilarToExpr{.this_ = std::move(left),
-                                                                        .pattern = std::move(pattern),
-                                                                        .escape = std::move(escape),
-                                                                        .not_ = true}));
+    return OptExpr(
+        Expression::make<Kind::SimilarTo>(ast::SimilarToExpr{.this_ = std::move(left),
+                                                             .pattern = std::move(pattern),
+                                                             .escape = std::move(escape),
+                                                             .not_ = true}));
   }
   if (match_token(T::RLike)) {
     TESSORAN_TRY(Expression right, parse_bitwise_or());

@@ -23,7 +23,8 @@ Expression array_constructor(std::vector<Expression> elements) {
       .expressions = std::move(elements), .bracket_notation = true, .use_list_keyword = false});
 }
 
-Expression brace_map(std::vector<Expression> keys, std::vector<Expression> values, bool map_keyword) {
+Expression brace_map(std::vector<Expression> keys, std::vector<Expression> values,
+                     bool map_keyword) {
   return Expression::make<Kind::MapFunc>(ast::MapConstructor{.keys = std::move(keys),
                                                              .values = std::move(values),
                                                              .curly_brace_syntax = true,
@@ -50,11 +51,12 @@ Result<Expression> Parser::parse_comprehension_tail(Expression element, TokenTyp
     TESSORAN_TRY(condition, parse_expression());
   }
   TESSORAN_TRY_VOID(expect(closing));
-  return Expression::make<Kind::Comprehension>(ast::Comprehension{.this_ = std::move(element),
-                                                                  .expression = std::move(variable),
-                                                                  .position = std::move(position),
-                                                                  .iterator = std::move(iterator),
-                                                                  .condition = std::move(condition)});
+  return Expression::make<Kind::Comprehension>(
+      ast::Comprehension{.this_ = std::move(element),
+                         .expression = std::move(variable),
+                         .position = std::move(position),
+                         .iterator = std::move(iterator),
+                         .condition = std::move(condition)});
 }
 
 Result<Expression> Parser::parse_bracket_form() {
@@ -179,7 +181,8 @@ Result<OptExpr> Parser::parse_typed_constructor() {
         } while (match_token(T::Comma));
       }
       TESSORAN_TRY_VOID(expect(T::RParen));
-      Expression value = Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elements)});
+      Expression value =
+          Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elements)});
       TESSORAN_TRY(Expression cast, parse_cast_postfix(cast_to(std::move(value), std::move(type))));
       return OptExpr(std::move(cast));
     }
@@ -189,7 +192,8 @@ Result<OptExpr> Parser::parse_typed_constructor() {
         TESSORAN_TRY(elements, parse_expression_list());
       }
       TESSORAN_TRY_VOID(expect(T::RBracket));
-      Expression value = Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elements)});
+      Expression value =
+          Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elements)});
       TESSORAN_TRY(Expression cast, parse_cast_postfix(cast_to(std::move(value), std::move(type))));
       return OptExpr(std::move(cast));
     }
@@ -210,7 +214,8 @@ Result<OptExpr> Parser::parse_typed_constructor() {
       }
       TESSORAN_TRY_VOID(expect(T::RBrace));
     }
-    TESSORAN_TRY(Expression map, parse_cast_postfix(brace_map(std::move(keys), std::move(values), true)));
+    TESSORAN_TRY(Expression map,
+                 parse_cast_postfix(brace_map(std::move(keys), std::move(values), true)));
     return OptExpr(std::move(map));
   }
   return OptExpr();

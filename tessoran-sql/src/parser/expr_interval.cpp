@@ -18,15 +18,15 @@ using T = TokenType;
 namespace {
 
 // Tokens after INTERVAL that show the word is a name, not the start of an interval.
-constexpr TokenSet kNotAfterKeyword{T::RParen, T::Comma, T::Lt,   T::Lte,  T::Gt,   T::Gte,
-                                    T::Eq,     T::Neq,   T::And,  T::Or,   T::Between, T::Else,
-                                    T::End,    T::ILike, T::In,   T::Is,   T::Like, T::Then,
-                                    T::When};
+constexpr TokenSet kNotAfterKeyword{
+    T::RParen,  T::Comma, T::Lt,  T::Lte,   T::Gt, T::Gte, T::Eq,   T::Neq,  T::And, T::Or,
+    T::Between, T::Else,  T::End, T::ILike, T::In, T::Is,  T::Like, T::Then, T::When};
 
 // Tokens that cannot begin an interval value.
-constexpr TokenSet kNotAValue{T::RParen, T::RBracket, T::Comma, T::Semicolon, T::Else, T::End,
-                              T::Except, T::From,     T::GroupBy, T::Having,  T::Intersect,
-                              T::Limit,  T::OrderBy,  T::Then,    T::Union,   T::When, T::Where};
+constexpr TokenSet kNotAValue{T::RParen,    T::RBracket, T::Comma,   T::Semicolon, T::Else,
+                              T::End,       T::Except,   T::From,    T::GroupBy,   T::Having,
+                              T::Intersect, T::Limit,    T::OrderBy, T::Then,      T::Union,
+                              T::When,      T::Where};
 
 struct UnitWord {
   std::string_view word;
@@ -34,19 +34,26 @@ struct UnitWord {
   bool plural;
 };
 
-constexpr UnitWord kUnitWords[] = {
-    {"YEAR", ast::IntervalUnit::Year, false},       {"YEARS", ast::IntervalUnit::Year, true},
-    {"QUARTER", ast::IntervalUnit::Quarter, false}, {"QUARTERS", ast::IntervalUnit::Quarter, true},
-    {"MONTH", ast::IntervalUnit::Month, false},     {"MONTHS", ast::IntervalUnit::Month, true},
-    {"WEEK", ast::IntervalUnit::Week, false},       {"WEEKS", ast::IntervalUnit::Week, true},
-    {"DAY", ast::IntervalUnit::Day, false},         {"DAYS", ast::IntervalUnit::Day, true},
-    {"HOUR", ast::IntervalUnit::Hour, false},       {"HOURS", ast::IntervalUnit::Hour, true},
-    {"MINUTE", ast::IntervalUnit::Minute, false},   {"MINUTES", ast::IntervalUnit::Minute, true},
-    {"SECOND", ast::IntervalUnit::Second, false},   {"SECONDS", ast::IntervalUnit::Second, true},
-    {"MILLISECOND", ast::IntervalUnit::Millisecond, false},
-    {"MILLISECONDS", ast::IntervalUnit::Millisecond, true},
-    {"MICROSECOND", ast::IntervalUnit::Microsecond, false},
-    {"MICROSECONDS", ast::IntervalUnit::Microsecond, true}};
+constexpr UnitWord kUnitWords[] = {{"YEAR", ast::IntervalUnit::Year, false},
+                                   {"YEARS", ast::IntervalUnit::Year, true},
+                                   {"QUARTER", ast::IntervalUnit::Quarter, false},
+                                   {"QUARTERS", ast::IntervalUnit::Quarter, true},
+                                   {"MONTH", ast::IntervalUnit::Month, false},
+                                   {"MONTHS", ast::IntervalUnit::Month, true},
+                                   {"WEEK", ast::IntervalUnit::Week, false},
+                                   {"WEEKS", ast::IntervalUnit::Week, true},
+                                   {"DAY", ast::IntervalUnit::Day, false},
+                                   {"DAYS", ast::IntervalUnit::Day, true},
+                                   {"HOUR", ast::IntervalUnit::Hour, false},
+                                   {"HOURS", ast::IntervalUnit::Hour, true},
+                                   {"MINUTE", ast::IntervalUnit::Minute, false},
+                                   {"MINUTES", ast::IntervalUnit::Minute, true},
+                                   {"SECOND", ast::IntervalUnit::Second, false},
+                                   {"SECONDS", ast::IntervalUnit::Second, true},
+                                   {"MILLISECOND", ast::IntervalUnit::Millisecond, false},
+                                   {"MILLISECONDS", ast::IntervalUnit::Millisecond, true},
+                                   {"MICROSECOND", ast::IntervalUnit::Microsecond, false},
+                                   {"MICROSECONDS", ast::IntervalUnit::Microsecond, true}};
 
 const UnitWord* unit_word(const Parser& p) {
   if (p.at_end()) return nullptr;
@@ -93,21 +100,23 @@ Result<OptExpr> Parser::parse_interval(bool keyword_required) {
   if (!at_end()) {
     const Token& tok = peek();
     bool clickhouse_now = is_dialect(DialectType::ClickHouse);
-    bool expression_unit =
-        (no_paren_function_tokens().contains(tok.token_type) &&
-         !(clickhouse_now && tok.token_type == T::CurrentTimestamp)) ||
-        tok.token_type == T::Cast || tok.token_type == T::TryCast || tok.token_type == T::SafeCast;
+    bool expression_unit = (no_paren_function_tokens().contains(tok.token_type) &&
+                            !(clickhouse_now && tok.token_type == T::CurrentTimestamp)) ||
+                           tok.token_type == T::Cast || tok.token_type == T::TryCast ||
+                           tok.token_type == T::SafeCast;
     if (!expression_unit) {
       std::string upper = upper_text(tok.text);
-      expression_unit = (is_no_paren_function(upper) && !(clickhouse_now && upper == "CURRENT_TIMESTAMP")) ||
-                        (is_identifier_token() && check_next(T::LParen));
+      expression_unit =
+          (is_no_paren_function(upper) && !(clickhouse_now && upper == "CURRENT_TIMESTAMP")) ||
+          (is_identifier_token() && check_next(T::LParen));
     }
     if (expression_unit) {
       TESSORAN_TRY(Expression e, parse_primary());
       unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Expr{std::move(e)}};
     } else if (const UnitWord* first = unit_word(*this)) {
       advance();
-      unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{.unit = first->unit, .use_plural = first->plural}};
+      unit = ast::IntervalUnitSpec{
+          ast::IntervalUnitSpec::Simple{.unit = first->unit, .use_plural = first->plural}};
       if (check_text("TO")) {
         std::size_t before_to = current;
         advance();
@@ -122,11 +131,12 @@ Result<OptExpr> Parser::parse_interval(bool keyword_required) {
     }
   }
   if (unit) {
-    if (auto* lit = value.try_get<Kind::Literal>(); lit != nullptr && lit->kind == ast::LiteralKind::Number)
+    if (auto* lit = value.try_get<Kind::Literal>();
+        lit != nullptr && lit->kind == ast::LiteralKind::Number)
       lit->kind = ast::LiteralKind::String;
   }
-  Expression interval =
-      Expression::make<Kind::Interval>(ast::Interval{.this_ = std::move(value), .unit = std::move(unit)});
+  Expression interval = Expression::make<Kind::Interval>(
+      ast::Interval{.this_ = std::move(value), .unit = std::move(unit)});
 
   std::size_t before_chain = current;
   match_token(T::Plus);

@@ -36,7 +36,8 @@ void append_name(std::string& path, std::string_view name) {
 
 bool takes_colon_path(const Expression& e) {
   return e.is(Kind::Identifier) || e.is(Kind::Column) || e.is(Kind::Function) ||
-         e.is(Kind::ParseJson) || e.is(Kind::Parameter) || e.is(Kind::Dot) || e.is(Kind::JSONExtract);
+         e.is(Kind::ParseJson) || e.is(Kind::Parameter) || e.is(Kind::Dot) ||
+         e.is(Kind::JSONExtract);
 }
 
 }  // namespace
@@ -126,7 +127,8 @@ Result<Expression> Parser::parse_json_path_segment() {
       TESSORAN_TRY(ast::Identifier second, parse_identifier());
       return build::column(std::move(second), std::move(first));
     }
-    if (check_safe_keyword()) return build::column(build::identifier(advance().text), std::move(first));
+    if (check_safe_keyword())
+      return build::column(build::identifier(advance().text), std::move(first));
     return build::column(std::move(first));
   };
   if (!at_end()) {

@@ -25,12 +25,12 @@ namespace {
 
 // Character sets that may introduce a string literal (_utf8mb4'abc'), sorted.
 constexpr std::array<std::string_view, 42> kCharsetIntroducers = {
-    "_ARMSCII8", "_ASCII",   "_BIG5",    "_BINARY",  "_CP1250",  "_CP1251",  "_CP1256",
-    "_CP1257",   "_CP850",   "_CP852",   "_CP866",   "_CP932",   "_DEC8",    "_EUCJPMS",
-    "_EUCKR",    "_GB18030", "_GB2312",  "_GBK",     "_GEOSTD8", "_GREEK",   "_HEBREW",
-    "_HP8",      "_KEYBCS2", "_KOI8R",   "_KOI8U",   "_LATIN1",  "_LATIN2",  "_LATIN5",
+    "_ARMSCII8", "_ASCII",   "_BIG5",     "_BINARY", "_CP1250",  "_CP1251",  "_CP1256",
+    "_CP1257",   "_CP850",   "_CP852",    "_CP866",  "_CP932",   "_DEC8",    "_EUCJPMS",
+    "_EUCKR",    "_GB18030", "_GB2312",   "_GBK",    "_GEOSTD8", "_GREEK",   "_HEBREW",
+    "_HP8",      "_KEYBCS2", "_KOI8R",    "_KOI8U",  "_LATIN1",  "_LATIN2",  "_LATIN5",
     "_LATIN7",   "_MACCE",   "_MACROMAN", "_SJIS",   "_SWE7",    "_TIS620",  "_UCS2",
-    "_UJIS",     "_UTF16",   "_UTF16LE", "_UTF32",   "_UTF8",    "_UTF8MB3", "_UTF8MB4"};
+    "_UJIS",     "_UTF16",   "_UTF16LE",  "_UTF32",  "_UTF8",    "_UTF8MB3", "_UTF8MB4"};
 
 bool is_charset_introducer(std::string_view upper) {
   return std::find(kCharsetIntroducers.begin(), kCharsetIntroducers.end(), upper) !=
@@ -131,7 +131,8 @@ Result<Expression> Parser::parse_timestamp_word() {
   if (check(T::LParen)) {
     const Token* after = peek_at(2);
     if (check_at(1, T::Number) && after != nullptr &&
-        (with_or_without(after) || (after->token_type == T::RParen && with_or_without(peek_at(3))))) {
+        (with_or_without(after) ||
+         (after->token_type == T::RParen && with_or_without(peek_at(3))))) {
       advance();
       TESSORAN_TRY(std::int64_t precision, expect_number());
       TESSORAN_TRY_VOID(expect(T::RParen));
@@ -155,8 +156,8 @@ Result<OptExpr> Parser::parse_approximate() {
   advance();
   TESSORAN_TRY(Expression operand, parse_primary());
   if (auto* count = operand.try_get<Kind::Count>(); count != nullptr && count->distinct) {
-    Expression argument = count->this_ ? count->this_->clone()
-                                       : Expression::make<Kind::Star>(ast::Star{});
+    Expression argument =
+        count->this_ ? count->this_->clone() : Expression::make<Kind::Star>(ast::Star{});
     return OptExpr(Expression::make<Kind::ApproxDistinct>(
         ast::AggFunc{.this_ = std::move(argument), .name = "APPROX_DISTINCT"}));
   }
@@ -232,7 +233,8 @@ Result<OptExpr> Parser::parse_next_value_for() {
     return OptExpr();
   }
   OptExpr first = parse_identifier_like();
-  if (!first) return std::unexpected(SqlError::parse("Expected sequence name after NEXT VALUE FOR"));
+  if (!first)
+    return std::unexpected(SqlError::parse("Expected sequence name after NEXT VALUE FOR"));
   std::vector<ast::Identifier> parts;
   if (auto* id = first->try_get<Kind::Identifier>())
     parts.push_back(std::move(*id));

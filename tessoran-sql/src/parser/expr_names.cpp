@@ -28,7 +28,8 @@ bool is_digits(std::string_view s) {
 
 }  // namespace
 
-// ---- Text readers --------------------------------------------------------------------------------
+// ---- Text readers
+// --------------------------------------------------------------------------------
 
 Result<std::string> Parser::expect_identifier_or_keyword() {
   if (!(is_identifier_token() || check_keyword()))
@@ -62,11 +63,13 @@ Result<std::int64_t> Parser::expect_number() {
 
 Result<std::string> Parser::expect_string() {
   if (!(check(T::String) || check(T::DollarString)))
-    return std::unexpected(SqlError::parse(fmt::format("Expected string, got {}", current_kind_name())));
+    return std::unexpected(
+        SqlError::parse(fmt::format("Expected string, got {}", current_kind_name())));
   return advance().text;
 }
 
-// ---- Identifier readers --------------------------------------------------------------------------
+// ---- Identifier readers
+// --------------------------------------------------------------------------
 
 bool Parser::at_number_led_identifier() const {
   if (!is_dialect(D::MySql) || !check(T::Number)) return false;
@@ -93,14 +96,24 @@ bool Parser::check_word() const {
   if (at_end()) return false;
   const Token& tok = tokens[current];
   switch (tok.token_type) {
-    case T::String: case T::DollarString: case T::TripleDoubleQuotedString:
-    case T::TripleSingleQuotedString: case T::BitString: case T::HexString: case T::HexNumber:
-    case T::ByteString: case T::NationalString: case T::EscapeString: case T::RawString:
-    case T::HeredocString: case T::HeredocStringAlternative: case T::UnicodeString:
-    case T::Number: case T::Parameter: case T::QuotedIdentifier:
-      return false;
-    default:
-      break;
+    case T::String:
+    case T::DollarString:
+    case T::TripleDoubleQuotedString:
+    case T::TripleSingleQuotedString:
+    case T::BitString:
+    case T::HexString:
+    case T::HexNumber:
+    case T::ByteString:
+    case T::NationalString:
+    case T::EscapeString:
+    case T::RawString:
+    case T::HeredocString:
+    case T::HeredocStringAlternative:
+    case T::UnicodeString:
+    case T::Number:
+    case T::Parameter:
+    case T::QuotedIdentifier: return false;
+    default: break;
   }
   std::string_view text = tok.text;
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
@@ -155,8 +168,8 @@ Result<ast::Identifier> Parser::parse_table_part() {
     while (check_dash_name()) {
       advance();
       name.name += "-" + advance().text;
-      while (!at_end() && peek().start == previous().end && !check(T::LParen) && !check(T::RParen) &&
-             !check(T::Dot) && !check(T::Dash))
+      while (!at_end() && peek().start == previous().end && !check(T::LParen) &&
+             !check(T::RParen) && !check(T::Dot) && !check(T::Dash))
         name.name += advance().text;
     }
   }
@@ -209,7 +222,8 @@ Result<std::vector<ast::Identifier>> Parser::parse_identifier_list() {
   return names;
 }
 
-// ---- Literal readers -----------------------------------------------------------------------------
+// ---- Literal readers
+// -----------------------------------------------------------------------------
 
 OptExpr Parser::parse_number_literal() {
   if (!check(T::Number)) return OptExpr();

@@ -66,14 +66,14 @@ Result<Expression> Parser::parse_parameter_form() {
     }
     case T::Parameter: {
       const std::string& text = previous().text;
-      bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      });
+      bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; });
       // A number too large for an index is refused rather than turned into an anonymous "?".
       if (digits && !marker_number(text))
         return std::unexpected(fail(fmt::format("Invalid dollar parameter: ${}", text)));
       if (auto index = marker_number(text)) {
-        TESSORAN_TRY(Expression path, parse_colon_json_path(parameter(Style::Dollar, std::nullopt, index)));
+        TESSORAN_TRY(Expression path,
+                     parse_colon_json_path(parameter(Style::Dollar, std::nullopt, index)));
         return parse_cast_postfix(std::move(path));
       }
       return Expression::make<Kind::Placeholder>(ast::Placeholder{});
@@ -101,13 +101,16 @@ Result<Expression> Parser::parse_parameter_form() {
           type_text = advance().text;
         }
         TESSORAN_TRY_VOID(expect(T::RBrace));
-        return parameter(Style::DollarBrace, std::move(name), std::nullopt, false, std::move(type_text));
+        return parameter(Style::DollarBrace, std::move(name), std::nullopt, false,
+                         std::move(type_text));
       }
       if (check(T::Number)) {
         const std::string& text = advance().text;
         auto index = marker_number(text);
-        if (!index) return std::unexpected(fail(fmt::format("Invalid dollar parameter: ${}", text)));
-        TESSORAN_TRY(Expression path, parse_colon_json_path(parameter(Style::Dollar, std::nullopt, index)));
+        if (!index)
+          return std::unexpected(fail(fmt::format("Invalid dollar parameter: ${}", text)));
+        TESSORAN_TRY(Expression path,
+                     parse_colon_json_path(parameter(Style::Dollar, std::nullopt, index)));
         return parse_cast_postfix(std::move(path));
       }
       if (check(T::Identifier) || check(T::Var) || check_safe_keyword())
@@ -158,7 +161,8 @@ Result<OptExpr> Parser::parse_query_parameter() {
       return std::unexpected(fail("Expected } in ClickHouse query parameter"));
     advance();
   }
-  if (current == type_start) return std::unexpected(fail("Expected } in ClickHouse query parameter"));
+  if (current == type_start)
+    return std::unexpected(fail("Expected } in ClickHouse query parameter"));
   std::string type_text = join_token_texts_with_layout(tokens, type_start, current);
   advance();  // }
   auto not_space = [](char c) { return c != ' ' && c != '\n' && c != '\t' && c != '\r'; };
@@ -172,8 +176,7 @@ Result<OptExpr> Parser::parse_query_parameter() {
 }
 
 OptExpr Parser::parse_placeholder() {
-  if (check(T::Parameter))
-    return parameter(ast::ParameterStyle::Colon, advance().text);
+  if (check(T::Parameter)) return parameter(ast::ParameterStyle::Colon, advance().text);
   if (match_token(T::Placeholder)) return Expression::make<Kind::Placeholder>(ast::Placeholder{});
   return OptExpr();
 }

@@ -71,8 +71,8 @@ Result<Expression> Parser::parse_parenthesized() {
   if (check(T::Values)) {
     TESSORAN_TRY(Expression values, parse_values(*this));
     TESSORAN_TRY_VOID(expect(T::RParen));
-    return Expression::make<Kind::Subquery>(
-        ast::Subquery{.this_ = std::move(values), .trailing_comments = previous_trailing_comments()});
+    return Expression::make<Kind::Subquery>(ast::Subquery{
+        .this_ = std::move(values), .trailing_comments = previous_trailing_comments()});
   }
   if (check(T::LParen)) {
     TESSORAN_TRY(Expression inner, parse_expression());
@@ -140,8 +140,8 @@ Result<Expression> Parser::parse_parenthesized() {
 
 Result<Expression> Parser::parse_lambda_body(std::vector<ast::Identifier> parameters) {
   TESSORAN_TRY(Expression body, parse_expression());
-  return Expression::make<Kind::Lambda>(
-      ast::LambdaExpr{.parameters = std::move(parameters), .body = std::move(body), .colon = false});
+  return Expression::make<Kind::Lambda>(ast::LambdaExpr{
+      .parameters = std::move(parameters), .body = std::move(body), .colon = false});
 }
 
 Result<Expression> Parser::parse_lambda_keyword() {

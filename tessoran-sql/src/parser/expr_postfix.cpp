@@ -22,17 +22,19 @@ using D = DialectType;
 namespace {
 
 Expression cast_node(Kind kind, Expression operand, ast::DataType to, bool double_colon) {
-  Expression e = Expression::make<Kind::Cast>(
-      ast::Cast{.this_ = std::move(operand), .to = std::move(to), .double_colon_syntax = double_colon});
+  Expression e = Expression::make<Kind::Cast>(ast::Cast{
+      .this_ = std::move(operand), .to = std::move(to), .double_colon_syntax = double_colon});
   e.retag(kind);
   return e;
 }
 
-Expression json_extract(Kind kind, Expression operand, Expression path, bool arrow, bool hash_arrow) {
-  Expression e = Expression::make<Kind::JsonExtract>(ast::JsonExtractFunc{.this_ = std::move(operand),
-                                                                          .path = std::move(path),
-                                                                          .arrow_syntax = arrow,
-                                                                          .hash_arrow_syntax = hash_arrow});
+Expression json_extract(Kind kind, Expression operand, Expression path, bool arrow,
+                        bool hash_arrow) {
+  Expression e =
+      Expression::make<Kind::JsonExtract>(ast::JsonExtractFunc{.this_ = std::move(operand),
+                                                               .path = std::move(path),
+                                                               .arrow_syntax = arrow,
+                                                               .hash_arrow_syntax = hash_arrow});
   e.retag(kind);
   return e;
 }
@@ -91,15 +93,15 @@ Result<Expression> Parser::parse_cast_postfix(Expression operand) {
           bool quoted_ok = kind == T::DColon;
           if (!(check(T::Number) || check(T::Identifier) || check(T::Var) ||
                 (quoted_ok && check(T::QuotedIdentifier)))) {
-            std::string_view op = kind == T::DColon         ? "::"
-                                  : kind == T::DColonDollar ? "::$"
+            std::string_view op = kind == T::DColon          ? "::"
+                                  : kind == T::DColonDollar  ? "::$"
                                   : kind == T::DColonPercent ? "::%"
                                                              : "::?";
-            return std::unexpected(SqlError::parse(
-                "Expected identifier or number after " + std::string(op) + " in JSON path"));
+            return std::unexpected(SqlError::parse("Expected identifier or number after " +
+                                                   std::string(op) + " in JSON path"));
           }
-          std::string name = kind == T::DColon         ? "JSON_EXTRACT_JSON"
-                             : kind == T::DColonDollar ? "JSON_EXTRACT_STRING"
+          std::string name = kind == T::DColon          ? "JSON_EXTRACT_JSON"
+                             : kind == T::DColonDollar  ? "JSON_EXTRACT_STRING"
                              : kind == T::DColonPercent ? "JSON_EXTRACT_DOUBLE"
                                                         : "__SS_JSON_PATH_QMARK__";
           operand = json_call(std::move(name), std::move(operand), advance().text);
@@ -151,8 +153,7 @@ Result<Expression> Parser::parse_cast_postfix(Expression operand) {
         operand = Expression::make<Kind::Collation>(std::move(collation));
         continue;
       }
-      default:
-        return operand;
+      default: return operand;
     }
   }
   return operand;
@@ -184,8 +185,8 @@ Result<Expression> Parser::parse_operand_postfix(Expression operand) {
       advance();
       bool number_ok = kind == T::DColon;
       if (!(check(T::Identifier) || check(T::Var) || (number_ok && check(T::Number)))) {
-        std::string_view op = kind == T::DColon         ? "::"
-                              : kind == T::DColonDollar ? "::$"
+        std::string_view op = kind == T::DColon          ? "::"
+                              : kind == T::DColonDollar  ? "::$"
                               : kind == T::DColonPercent ? "::%"
                                                          : "::?";
         return std::unexpected(SqlError::parse("Expected identifier after " + std::string(op)));
@@ -222,8 +223,10 @@ Result<Expression> Parser::parse_bracket_postfix(Expression operand) {
       TESSORAN_TRY(elements, parse_expression_list());
       TESSORAN_TRY_VOID(expect(T::RBracket));
     }
-    return Expression::make<Kind::ArrayFunc>(ast::ArrayConstructor{
-        .expressions = std::move(elements), .bracket_notation = false, .use_list_keyword = name == "LIST"});
+    return Expression::make<Kind::ArrayFunc>(
+        ast::ArrayConstructor{.expressions = std::move(elements),
+                              .bracket_notation = false,
+                              .use_list_keyword = name == "LIST"});
   }
   if (name == "MAP") {
     if (is_dialect(D::Materialize)) {
@@ -233,7 +236,8 @@ Result<Expression> Parser::parse_bracket_postfix(Expression operand) {
           TESSORAN_TRY(Expression key, parse_expression());
           TESSORAN_TRY_VOID(expect(T::FArrow));
           TESSORAN_TRY(Expression value, parse_expression());
-          fields.emplace_back(std::nullopt, build::binary(Kind::PropertyEQ, std::move(key), std::move(value)));
+          fields.emplace_back(std::nullopt,
+                              build::binary(Kind::PropertyEQ, std::move(key), std::move(value)));
           if (!match_token(T::Comma)) break;
         }
         TESSORAN_TRY_VOID(expect(T::RBracket));
@@ -268,12 +272,12 @@ Result<Expression> Parser::parse_bracket_postfix(Expression operand) {
   if (match_token(T::Colon)) step = parse_slice_bound();
   TESSORAN_TRY_VOID(expect(T::RBracket));
   if (!step)
-    return Expression::make<Kind::ArraySlice>(
-        ast::ArraySlice{.this_ = std::move(operand), .start = std::move(start), .end = std::move(end)});
+    return Expression::make<Kind::ArraySlice>(ast::ArraySlice{
+        .this_ = std::move(operand), .start = std::move(start), .end = std::move(end)});
   return Expression::make<Kind::Subscript>(ast::Subscript{
       .this_ = std::move(operand),
-      .index = Expression::make<Kind::Slice>(
-          ast::Slice{.this_ = std::move(start), .expression = std::move(end), .step = std::move(step)})});
+      .index = Expression::make<Kind::Slice>(ast::Slice{
+          .this_ = std::move(start), .expression = std::move(end), .step = std::move(step)})});
 }
 
 OptExpr Parser::parse_slice_bound() {
@@ -300,8 +304,8 @@ Result<OptExpr> Parser::parse_slice(OptExpr start) {
   if (match_token(T::Colon) && !check(T::RBracket)) {
     TESSORAN_TRY(step, parse_unary());
   }
-  return OptExpr(Expression::make<Kind::Slice>(
-      ast::Slice{.this_ = std::move(start), .expression = std::move(end), .step = std::move(step)}));
+  return OptExpr(Expression::make<Kind::Slice>(ast::Slice{
+      .this_ = std::move(start), .expression = std::move(end), .step = std::move(step)}));
 }
 
 OptExpr Parser::parse_comprehension_argument() {
@@ -319,10 +323,13 @@ OptExpr Parser::parse_comprehension_argument() {
   ast::Identifier name;
   if (auto* id = key->try_get<Kind::Identifier>())
     name = std::move(*id);
-  else if (auto* lit = key->try_get<Kind::Literal>(); lit != nullptr && lit->kind == ast::LiteralKind::String)
+  else if (auto* lit = key->try_get<Kind::Literal>();
+           lit != nullptr && lit->kind == ast::LiteralKind::String)
     name = build::identifier(std::move(lit->text));
-  return Expression::make<Kind::NamedArgument>(ast::NamedArgument{
-      .name = std::move(name), .value = std::move(*value), .separator = ast::NamedArgSeparator::DArrow});
+  return Expression::make<Kind::NamedArgument>(
+      ast::NamedArgument{.name = std::move(name),
+                         .value = std::move(*value),
+                         .separator = ast::NamedArgSeparator::DArrow});
 }
 
 Result<OptExpr> Parser::parse_bracket(OptExpr base) {
@@ -375,7 +382,8 @@ Result<OptExpr> Parser::parse_bracket(OptExpr base) {
     }
   }
   TESSORAN_TRY_VOID(expect(T::RBracket));
-  if (!base) return OptExpr(Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elements)}));
+  if (!base)
+    return OptExpr(Expression::make<Kind::Array>(ast::Array{.expressions = std::move(elements)}));
   Expression result = base.take();
   for (Expression& element : elements)
     result = Expression::make<Kind::Subscript>(
@@ -407,10 +415,11 @@ Result<Expression> Parser::parse_dot_postfix(Expression operand) {
       TESSORAN_TRY(args, parse_expression_list());
     }
     TESSORAN_TRY_VOID(expect(T::RParen));
-    return Expression::make<Kind::MethodCall>(
-        ast::MethodCall{.this_ = std::move(operand), .method = std::move(field), .args = std::move(args)});
+    return Expression::make<Kind::MethodCall>(ast::MethodCall{
+        .this_ = std::move(operand), .method = std::move(field), .args = std::move(args)});
   }
-  return Expression::make<Kind::Dot>(ast::DotAccess{.this_ = std::move(operand), .field = std::move(field)});
+  return Expression::make<Kind::Dot>(
+      ast::DotAccess{.this_ = std::move(operand), .field = std::move(field)});
 }
 
 Result<OptExpr> Parser::parse_subscripts_and_fields(OptExpr operand) {
@@ -425,7 +434,8 @@ Result<OptExpr> Parser::parse_subscripts_and_fields(OptExpr operand) {
     if (!operand || !(is_identifier_token() || check_keyword() || check_word())) break;
     const Token& tok = advance();
     operand = Expression::make<Kind::Dot>(ast::DotAccess{
-        .this_ = operand.take(), .field = build::identifier(tok.text, tok.token_type == T::QuotedIdentifier)});
+        .this_ = operand.take(),
+        .field = build::identifier(tok.text, tok.token_type == T::QuotedIdentifier)});
   }
   if (match_token(T::Exclamation) && operand) {
     TESSORAN_TRY(Expression attribute, parse_unary());
@@ -434,7 +444,8 @@ Result<OptExpr> Parser::parse_subscripts_and_fields(OptExpr operand) {
   }
   if (match_token(T::DColon)) {
     if (match_text_seq({"SYSUDTLIB", "."}) && operand) return operand;
-    (void)(match_text_seq({"WITH", "TIME", "ZONE"}) || match_text_seq({"WITH", "LOCAL", "TIME", "ZONE"}));
+    (void)(match_text_seq({"WITH", "TIME", "ZONE"}) ||
+           match_text_seq({"WITH", "LOCAL", "TIME", "ZONE"}));
   }
   if (is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format)) {
     current += 2;

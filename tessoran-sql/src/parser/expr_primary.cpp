@@ -53,13 +53,19 @@ ast::LiteralKind literal_kind_of(TokenType t) {
 
 bool is_literal_token(TokenType t) {
   switch (t) {
-    case T::String: case T::DollarString: case T::TripleDoubleQuotedString:
-    case T::TripleSingleQuotedString: case T::BitString: case T::HexString: case T::HexNumber:
-    case T::ByteString: case T::NationalString: case T::EscapeString: case T::RawString:
-    case T::Number:
-      return true;
-    default:
-      return false;
+    case T::String:
+    case T::DollarString:
+    case T::TripleDoubleQuotedString:
+    case T::TripleSingleQuotedString:
+    case T::BitString:
+    case T::HexString:
+    case T::HexNumber:
+    case T::ByteString:
+    case T::NationalString:
+    case T::EscapeString:
+    case T::RawString:
+    case T::Number: return true;
+    default: return false;
   }
 }
 
@@ -165,7 +171,8 @@ Result<Expression> Parser::parse_primary() {
 
   if (!at_end()) {
     TokenType kind = peek().token_type;
-    if ((kind == T::Insert || kind == T::RLike) && check_next(T::LParen)) return parse_keyword_call();
+    if ((kind == T::Insert || kind == T::RLike) && check_next(T::LParen))
+      return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
       return parse_keyword_qualified_column();
     if (kind == T::Var && ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
@@ -187,9 +194,9 @@ Result<Expression> Parser::parse_primary() {
           equals_ignoring_case(text, "BIGNUMERIC") || equals_ignoring_case(text, "BIGDECIMAL")) {
         advance();
         std::string text = advance().text;
-        return Expression::make<Kind::Cast>(ast::Cast{
-            .this_ = build::string_literal(std::move(text)),
-            .to = ast::DataType{ast::DataType::Decimal{}}});
+        return Expression::make<Kind::Cast>(
+            ast::Cast{.this_ = build::string_literal(std::move(text)),
+                      .to = ast::DataType{ast::DataType::Decimal{}}});
       }
     }
     if (is_identifier_token()) return parse_name_form();
@@ -208,9 +215,12 @@ Result<Expression> Parser::parse_primary() {
     }
     if (check_safe_keyword()) return parse_keyword_as_name();
     switch (kind) {
-      case T::AtAt: case T::DAt: case T::Parameter: case T::Colon: case T::Dollar:
-      case T::Percent:
-        return parse_parameter_form();
+      case T::AtAt:
+      case T::DAt:
+      case T::Parameter:
+      case T::Colon:
+      case T::Dollar:
+      case T::Percent: return parse_parameter_form();
       default: break;
     }
   }
@@ -240,13 +250,12 @@ Result<Expression> Parser::parse_literal_token() {
       if (is_dialect(D::MySql) && is_hex_like_name(text))
         return build::identifier_expr(std::move(text), true);
       return build::literal(ast::LiteralKind::HexNumber, std::move(text));
-    case T::Number:
-      break;
-    default:
-      return build::literal(literal_kind_of(kind), std::move(text));
+    case T::Number: break;
+    default: return build::literal(literal_kind_of(kind), std::move(text));
   }
   // Numbers.
-  if (is_dialect(D::MySql) && is_hex_like_name(text)) return build::identifier_expr(std::move(text), true);
+  if (is_dialect(D::MySql) && is_hex_like_name(text))
+    return build::identifier_expr(std::move(text), true);
   const Token& number = previous();
   const Token* next = peek_at(0);
   bool adjacent_word = next != nullptr && next->start == number.end &&
@@ -302,7 +311,8 @@ Result<Expression> Parser::parse_name_form() {
   if (!check_next(T::LParen) && !check_next(T::Dot)) {
     const UpperText upper_form(tok.text);
     const std::string_view upper = upper_form.view();
-    if (is_no_paren_function(upper) && !(is_dialect(D::ClickHouse) && upper == "CURRENT_TIMESTAMP")) {
+    if (is_no_paren_function(upper) &&
+        !(is_dialect(D::ClickHouse) && upper == "CURRENT_TIMESTAMP")) {
       std::string name = advance().text;
       return parse_cast_postfix(build::function(std::move(name), {}, true));
     }
@@ -318,9 +328,8 @@ Result<Expression> Parser::parse_name_form() {
     if (match_token(T::Star)) return parse_star_modifiers(*this, std::move(name), {});
     if (check(T::Number)) {
       std::string field = advance().text;
-      Expression dot = Expression::make<Kind::Dot>(
-          ast::DotAccess{.this_ = build::column(std::move(name)),
-                         .field = build::identifier(std::move(field))});
+      Expression dot = Expression::make<Kind::Dot>(ast::DotAccess{
+          .this_ = build::column(std::move(name)), .field = build::identifier(std::move(field))});
       return parse_cast_postfix(std::move(dot));
     }
     TESSORAN_TRY(ast::Identifier second, parse_identifier_or_keyword());
@@ -342,8 +351,10 @@ Result<Expression> Parser::parse_name_form() {
         TESSORAN_TRY(args, parse_expression_list());
       }
       TESSORAN_TRY_VOID(expect(T::RParen));
-      Expression call = Expression::make<Kind::MethodCall>(ast::MethodCall{
-          .this_ = build::column(std::move(name)), .method = std::move(second), .args = std::move(args)});
+      Expression call = Expression::make<Kind::MethodCall>(
+          ast::MethodCall{.this_ = build::column(std::move(name)),
+                          .method = std::move(second),
+                          .args = std::move(args)});
       return parse_cast_postfix(std::move(call));
     }
     return parse_cast_postfix(
@@ -359,7 +370,8 @@ Result<Expression> Parser::parse_name_form() {
     parameters.push_back(std::move(name));
     return parse_lambda_body(std::move(parameters));
   }
-  return parse_cast_postfix(build::column(std::move(name), std::nullopt, previous_trailing_comments()));
+  return parse_cast_postfix(
+      build::column(std::move(name), std::nullopt, previous_trailing_comments()));
 }
 
 Result<Expression> Parser::parse_keyword_as_name() {
@@ -371,9 +383,10 @@ Result<Expression> Parser::parse_keyword_as_name() {
     return parse_call_handoff(std::move(text), std::move(upper), false);
   }
   if (!match_token(T::Dot))
-    return parse_cast_postfix(
-        build::column(build::identifier(std::move(text)), std::nullopt, previous_trailing_comments()));
-  if (match_token(T::Star)) return parse_star_modifiers(*this, build::identifier(std::move(text)), {});
+    return parse_cast_postfix(build::column(build::identifier(std::move(text)), std::nullopt,
+                                            previous_trailing_comments()));
+  if (match_token(T::Star))
+    return parse_star_modifiers(*this, build::identifier(std::move(text)), {});
   TESSORAN_TRY(ast::Identifier second, parse_identifier_or_keyword());
   if (check(T::LParen) && check_next(T::Plus)) {
     std::size_t mark = current;
@@ -404,7 +417,8 @@ Result<Expression> Parser::parse_keyword_as_name() {
 Result<Expression> Parser::parse_keyword_qualified_column() {
   std::string text = advance().text;
   TESSORAN_TRY_VOID(expect(T::Dot));
-  if (match_token(T::Star)) return parse_star_modifiers(*this, build::identifier(std::move(text)), {});
+  if (match_token(T::Star))
+    return parse_star_modifiers(*this, build::identifier(std::move(text)), {});
   TESSORAN_TRY(ast::Identifier second, parse_identifier_or_keyword());
   bool join_mark = false;
   if (check(T::LParen) && check_next(T::Plus)) {

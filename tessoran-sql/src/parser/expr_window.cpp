@@ -25,8 +25,8 @@ bool is_unit_word(std::string_view upper) {
 
 // A spec keyword that may follow a window name inside OVER (...).
 bool is_window_spec_start(TokenType k) {
-  return k == T::Partition || k == T::Distribute || k == T::Order || k == T::Sort ||
-         k == T::Rows || k == T::Range || k == T::Groups;
+  return k == T::Partition || k == T::Distribute || k == T::Order || k == T::Sort || k == T::Rows ||
+         k == T::Range || k == T::Groups;
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ Result<Expression> Parser::parse_window_suffixes(Expression node) {
       TESSORAN_TRY_VOID(expect(T::RParen));
       std::vector<Expression> args;
       args.push_back(std::move(precision));
-      return Expression::make<Kind::Anonymous>(
-          ast::Anonymous{.this_ = build::identifier_expr(std::move(word)), .expressions = std::move(args)});
+      return Expression::make<Kind::Anonymous>(ast::Anonymous{
+          .this_ = build::identifier_expr(std::move(word)), .expressions = std::move(args)});
     };
     TESSORAN_TRY(Expression leading, unit());
     if (match_text("TO") && !at_end() && is_unit_word(upper_text(peek().text))) {
@@ -105,12 +105,12 @@ Result<Expression> Parser::parse_window_suffixes(Expression node) {
       advance();
       TESSORAN_TRY(over, parse_over_body());
     }
-    return Expression::make<Kind::WindowFunction>(
-        ast::WindowFunction{.this_ = std::move(node), .over = std::move(over), .keep = std::move(keep)});
+    return Expression::make<Kind::WindowFunction>(ast::WindowFunction{
+        .this_ = std::move(node), .over = std::move(over), .keep = std::move(keep)});
   }
   if (keep)
-    return Expression::make<Kind::WindowFunction>(
-        ast::WindowFunction{.this_ = std::move(node), .over = ast::Over{}, .keep = std::move(keep)});
+    return Expression::make<Kind::WindowFunction>(ast::WindowFunction{
+        .this_ = std::move(node), .over = ast::Over{}, .keep = std::move(keep)});
   return node;
 }
 
@@ -121,7 +121,8 @@ Result<ast::Over> Parser::parse_over_body() {
                    (check_keyword() && !is_window_spec_start(peek().token_type));
   if (candidate) {
     const Token* next = peek_at(1);
-    if (next != nullptr && (next->token_type == T::RParen || is_window_spec_start(next->token_type)))
+    if (next != nullptr &&
+        (next->token_type == T::RParen || is_window_spec_start(next->token_type)))
       over.window_name = build::identifier(advance().text, quoted);
   }
   if ((check(T::Partition) || check(T::Distribute)) && check_next(T::By)) {

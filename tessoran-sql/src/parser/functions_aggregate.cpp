@@ -105,8 +105,11 @@ Result<Expression> aggregate_form(Parser& p, const FunctionCall& call) {
   if (p.check(TT::RParen)) {
     p.advance();
     TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
-    if (call.kind != Kind::Mode) return query_detail::parse_error(fmt::format("{} cannot have zero arguments", call.upper));
-    return make_agg(Kind::Mode, ast::AggFunc{.this_ = null_node(), .filter = std::move(filter), .name = call.name});
+    if (call.kind != Kind::Mode)
+      return query_detail::parse_error(fmt::format("{} cannot have zero arguments", call.upper));
+    return make_agg(
+        Kind::Mode,
+        ast::AggFunc{.this_ = null_node(), .filter = std::move(filter), .name = call.name});
   }
   TESSORAN_TRY(agg.this_, p.parse_expression());
   // Directly after the first argument: IGNORE [NULLS], a second argument, or RESPECT [NULLS].
@@ -116,7 +119,8 @@ Result<Expression> aggregate_form(Parser& p, const FunctionCall& call) {
   } else {
     if (!ignore_seen && p.match_token(TT::Comma)) {
       TESSORAN_TRY(Expression second, p.parse_expression());
-      bool flag_form = call.kind == Kind::First || call.kind == Kind::Last || call.kind == Kind::AnyValue;
+      bool flag_form =
+          call.kind == Kind::First || call.kind == Kind::Last || call.kind == Kind::AnyValue;
       if (flag_form && p.check(TT::RParen) && is_true_literal(second)) {
         p.advance();
         TESSORAN_TRY(agg.filter, p.parse_filter_clause());
@@ -248,8 +252,9 @@ Result<Expression> count_if_form(Parser& p, const FunctionCall& call) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
-  return make_agg(Kind::CountIf,
-                  ast::AggFunc{.this_ = std::move(condition), .filter = std::move(filter), .name = call.name});
+  return make_agg(
+      Kind::CountIf,
+      ast::AggFunc{.this_ = std::move(condition), .filter = std::move(filter), .name = call.name});
 }
 
 Result<Expression> hll_form(Parser& p, const FunctionCall& call) {
@@ -262,8 +267,11 @@ Result<Expression> hll_form(Parser& p, const FunctionCall& call) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
-  return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
-      .name = call.name, .args = std::move(args), .distinct = distinct, .filter = std::move(filter)});
+  return Expression::make<Kind::AggregateFunction>(
+      ast::AggregateFunction{.name = call.name,
+                             .args = std::move(args),
+                             .distinct = distinct,
+                             .filter = std::move(filter)});
 }
 
 Result<Expression> rank_form(Parser& p, const FunctionCall& call) {
@@ -290,8 +298,10 @@ Result<Expression> row_number_form(Parser& p, const FunctionCall& call) {
   if (p.match_token(TT::RParen)) return Expression::make<Kind::RowNumber>({});
   TESSORAN_TRY(auto args, p.parse_wrapped_aliased_expressions());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return Expression::make<Kind::Function>(ast::Function{
-      .name = call.name, .args = std::move(args), .trailing_comments = p.previous().trailing_comments});
+  return Expression::make<Kind::Function>(
+      ast::Function{.name = call.name,
+                    .args = std::move(args),
+                    .trailing_comments = p.previous().trailing_comments});
 }
 
 Result<Expression> lead_lag_form(Parser& p, const FunctionCall& call) {

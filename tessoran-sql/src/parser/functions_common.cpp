@@ -21,7 +21,8 @@ Expression plain_call(const FunctionCall& call, std::vector<Expression> args) {
 }
 
 Expression named_call(std::string name, std::vector<Expression> args) {
-  return Expression::make<Kind::Function>(ast::Function{.name = std::move(name), .args = std::move(args)});
+  return Expression::make<Kind::Function>(
+      ast::Function{.name = std::move(name), .args = std::move(args)});
 }
 
 Expression unary(Kind kind, Expression arg, std::optional<std::string> original_name) {
@@ -31,18 +32,25 @@ Expression unary(Kind kind, Expression arg, std::optional<std::string> original_
   return e;
 }
 
-Expression binary(Kind kind, Expression first, Expression second, std::optional<std::string> original_name) {
-  Expression e = Expression::make<Kind::Atan2>(ast::BinaryFunc{
-      .this_ = std::move(first), .expression = std::move(second), .original_name = std::move(original_name)});
+Expression binary(Kind kind, Expression first, Expression second,
+                  std::optional<std::string> original_name) {
+  Expression e =
+      Expression::make<Kind::Atan2>(ast::BinaryFunc{.this_ = std::move(first),
+                                                    .expression = std::move(second),
+                                                    .original_name = std::move(original_name)});
   e.retag(kind);
   return e;
 }
 
-Expression boolean(bool value) { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value}); }
+Expression boolean(bool value) {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
+}
 
 Expression null_node() { return Expression::make<Kind::Null>({}); }
 
-Expression var(std::string text) { return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}); }
+Expression var(std::string text) {
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
+}
 
 bool is_true_literal(const Expression& e) {
   const auto* b = e.try_get<Kind::Boolean>();
@@ -64,17 +72,26 @@ Result<ast::DateTimeField> parse_datetime_unit(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     return F{F::WeekWithModifier{std::move(modifier)}};
   }
-  static const auto& kUnits = *new std::vector<std::pair<std::string_view, F>>{
-      {"YEAR", F::Year{}},         {"MONTH", F::Month{}},
-      {"DAY", F::Day{}},           {"HOUR", F::Hour{}},
-      {"MINUTE", F::Minute{}},     {"SECOND", F::Second{}},
-      {"MILLISECOND", F::Millisecond{}}, {"MICROSECOND", F::Microsecond{}},
-      {"DOW", F::DayOfWeek{}},     {"DAYOFWEEK", F::DayOfWeek{}},
-      {"DOY", F::DayOfYear{}},     {"DAYOFYEAR", F::DayOfYear{}},
-      {"QUARTER", F::Quarter{}},   {"EPOCH", F::Epoch{}},
-      {"TIMEZONE", F::Timezone{}}, {"TIMEZONE_HOUR", F::TimezoneHour{}},
-      {"TIMEZONE_MINUTE", F::TimezoneMinute{}}, {"DATE", F::Date{}},
-      {"TIME", F::Time{}}};
+  static const auto& kUnits =
+      *new std::vector<std::pair<std::string_view, F>>{{"YEAR", F::Year{}},
+                                                       {"MONTH", F::Month{}},
+                                                       {"DAY", F::Day{}},
+                                                       {"HOUR", F::Hour{}},
+                                                       {"MINUTE", F::Minute{}},
+                                                       {"SECOND", F::Second{}},
+                                                       {"MILLISECOND", F::Millisecond{}},
+                                                       {"MICROSECOND", F::Microsecond{}},
+                                                       {"DOW", F::DayOfWeek{}},
+                                                       {"DAYOFWEEK", F::DayOfWeek{}},
+                                                       {"DOY", F::DayOfYear{}},
+                                                       {"DAYOFYEAR", F::DayOfYear{}},
+                                                       {"QUARTER", F::Quarter{}},
+                                                       {"EPOCH", F::Epoch{}},
+                                                       {"TIMEZONE", F::Timezone{}},
+                                                       {"TIMEZONE_HOUR", F::TimezoneHour{}},
+                                                       {"TIMEZONE_MINUTE", F::TimezoneMinute{}},
+                                                       {"DATE", F::Date{}},
+                                                       {"TIME", F::Time{}}};
   for (const auto& [word, unit] : kUnits)
     if (upper == word) return unit;
   return F{F::Custom{token.text}};

@@ -284,8 +284,8 @@ const std::unordered_map<std::string_view, FormEntry>& form_table() {
 
 }  // namespace
 
-Result<ast::Expression> parse_function_call(Parser& p, std::string name, std::string_view upper_name,
-                                            bool quoted) {
+Result<ast::Expression> parse_function_call(Parser& p, std::string name,
+                                            std::string_view upper_name, bool quoted) {
   const auto& table = form_table();
   auto it = table.find(upper_name);
   if (it == table.end()) return p.parse_generic_function_call(std::move(name), quoted);

@@ -87,9 +87,13 @@ constexpr std::pair<std::string_view, GenericForm> kGenericNames[] = {
 };
 // clang-format on
 
-Expression aggregate(const FunctionCall& call, std::vector<Expression> args, bool distinct, OptExpr filter) {
-  return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
-      .name = call.name, .args = std::move(args), .distinct = distinct, .filter = std::move(filter)});
+Expression aggregate(const FunctionCall& call, std::vector<Expression> args, bool distinct,
+                     OptExpr filter) {
+  return Expression::make<Kind::AggregateFunction>(
+      ast::AggregateFunction{.name = call.name,
+                             .args = std::move(args),
+                             .distinct = distinct,
+                             .filter = std::move(filter)});
 }
 
 bool ends_with_agg(std::string_view upper) { return upper.size() > 3 && upper.ends_with("_AGG"); }
@@ -103,11 +107,15 @@ Result<Expression> generic_form(Parser& p, const FunctionCall& call) {
   std::vector<Expression> args;
   bool distinct = false;
   switch (form) {
-    case G::L: case G::F: case G::G: case G::AG: {
+    case G::L:
+    case G::F:
+    case G::G:
+    case G::AG: {
       TESSORAN_TRY(args, p.parse_expression_list());
       break;
     }
-    case G::L0: case G::F0: {
+    case G::L0:
+    case G::F0: {
       TESSORAN_TRY(args, arguments_or_none(p));
       break;
     }
@@ -152,8 +160,12 @@ Result<Expression> generic_form(Parser& p, const FunctionCall& call) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   switch (form) {
-    case G::L: case G::L0: case G::N: case G::T: case G::A: case G::S:
-      return plain_call(call, std::move(args));
+    case G::L:
+    case G::L0:
+    case G::N:
+    case G::T:
+    case G::A:
+    case G::S: return plain_call(call, std::move(args));
     default: break;
   }
   TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());

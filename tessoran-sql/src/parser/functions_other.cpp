@@ -34,7 +34,9 @@ using namespace query_detail;
 
 namespace {
 
-Expression data_type_node(ast::DataType type) { return Expression::make<Kind::DataType>(std::move(type)); }
+Expression data_type_node(ast::DataType type) {
+  return Expression::make<Kind::DataType>(std::move(type));
+}
 
 // One operand below the comparison level, optionally FORMAT JSON; NULL when nothing is there.
 Expression json_value(Parser& p, bool allow_format) {
@@ -58,14 +60,16 @@ Result<OptExpr> returning_clause(Parser& p) {
   return OptExpr(data_type_node(std::move(type)));
 }
 
-OptExpr strict_clause(Parser& p) { return p.match_text_seq({"STRICT"}) ? OptExpr(boolean(true)) : OptExpr{}; }
+OptExpr strict_clause(Parser& p) {
+  return p.match_text_seq({"STRICT"}) ? OptExpr(boolean(true)) : OptExpr{};
+}
 
 // One SQL/JSON behaviour followed by ON EMPTY or ON ERROR (and, where `words` allow it,
 // ON NULL): a word of `words`, or DEFAULT value. The behaviour is stored as a Var of its word or
 // as a DefaultColumnConstraint holding the value. Returns false, consuming nothing, when no
 // behaviour starts here.
-Result<bool> read_behaviour(Parser& p, ast::OnCondition& into, std::span<const std::string_view> words,
-                            bool allow_default) {
+Result<bool> read_behaviour(Parser& p, ast::OnCondition& into,
+                            std::span<const std::string_view> words, bool allow_default) {
   OptExpr behaviour;
   const std::size_t start = p.current;
   if (allow_default && p.match_token(TT::Default)) {
@@ -85,9 +89,12 @@ Result<bool> read_behaviour(Parser& p, ast::OnCondition& into, std::span<const s
     p.current = start;
     return false;
   }
-  if (p.match_text("EMPTY")) into.empty = behaviour.take();
-  else if (p.match_text("ERROR")) into.error = behaviour.take();
-  else return parse_error("Expected EMPTY or ERROR after ON");
+  if (p.match_text("EMPTY"))
+    into.empty = behaviour.take();
+  else if (p.match_text("ERROR"))
+    into.error = behaviour.take();
+  else
+    return parse_error("Expected EMPTY or ERROR after ON");
   return true;
 }
 
@@ -140,14 +147,19 @@ Result<Expression> json_extract_form(Parser& p, const FunctionCall& call) {
     return plain_call(call, std::move(args));
   }
   using Words = std::vector<std::string_view>;
-  static const auto& kWrappers = *new std::vector<Words>{
-      {"WITH", "UNCONDITIONAL", "ARRAY", "WRAPPER"}, {"WITH", "CONDITIONAL", "ARRAY", "WRAPPER"},
-      {"WITH", "UNCONDITIONAL", "WRAPPER"},          {"WITH", "CONDITIONAL", "WRAPPER"},
-      {"WITH", "ARRAY", "WRAPPER"},                  {"WITH", "WRAPPER"},
-      {"WITHOUT", "CONDITIONAL", "ARRAY", "WRAPPER"}, {"WITHOUT", "CONDITIONAL", "WRAPPER"},
-      {"WITHOUT", "ARRAY", "WRAPPER"},               {"WITHOUT", "WRAPPER"}};
-  static const auto& kOnError =
-      *new std::vector<Words>{{"NULL", "ON", "ERROR"}, {"ERROR", "ON", "ERROR"}, {"EMPTY", "ON", "ERROR"}};
+  static const auto& kWrappers =
+      *new std::vector<Words>{{"WITH", "UNCONDITIONAL", "ARRAY", "WRAPPER"},
+                              {"WITH", "CONDITIONAL", "ARRAY", "WRAPPER"},
+                              {"WITH", "UNCONDITIONAL", "WRAPPER"},
+                              {"WITH", "CONDITIONAL", "WRAPPER"},
+                              {"WITH", "ARRAY", "WRAPPER"},
+                              {"WITH", "WRAPPER"},
+                              {"WITHOUT", "CONDITIONAL", "ARRAY", "WRAPPER"},
+                              {"WITHOUT", "CONDITIONAL", "WRAPPER"},
+                              {"WITHOUT", "ARRAY", "WRAPPER"},
+                              {"WITHOUT", "WRAPPER"}};
+  static const auto& kOnError = *new std::vector<Words>{
+      {"NULL", "ON", "ERROR"}, {"ERROR", "ON", "ERROR"}, {"EMPTY", "ON", "ERROR"}};
   auto joined = [](const Words& words) {
     std::string text;
     for (std::string_view w : words) {
@@ -247,7 +259,8 @@ Result<Expression> map_list_form(Parser& p, const FunctionCall& call) {
   if (p.is_dialect(DialectType::Materialize) && p.check(TT::Select)) {
     TESSORAN_TRY(Expression query, parse_select(p));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    if (call.kind == Kind::ToMap) return Expression::make<Kind::ToMap>(ast::ToMap{.this_ = std::move(query)});
+    if (call.kind == Kind::ToMap)
+      return Expression::make<Kind::ToMap>(ast::ToMap{.this_ = std::move(query)});
     std::vector<Expression> items;
     items.push_back(std::move(query));
     return Expression::make<Kind::List>(ast::List{.expressions = std::move(items)});
@@ -262,9 +275,11 @@ Result<Expression> map_list_form(Parser& p, const FunctionCall& call) {
     TESSORAN_TRY(std::vector<ast::Ordered> order_by, parse_ordered_list(p));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
-    return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
-        .name = call.name, .args = std::move(args), .filter = std::move(filter),
-        .order_by = std::move(order_by)});
+    return Expression::make<Kind::AggregateFunction>(
+        ast::AggregateFunction{.name = call.name,
+                               .args = std::move(args),
+                               .filter = std::move(filter),
+                               .order_by = std::move(order_by)});
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return plain_call(call, std::move(args));
@@ -275,8 +290,8 @@ Result<Expression> get_path_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
   if (!filter) return plain_call(call, std::move(args));
-  return Expression::make<Kind::AggregateFunction>(
-      ast::AggregateFunction{.name = call.name, .args = std::move(args), .filter = std::move(filter)});
+  return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
+      .name = call.name, .args = std::move(args), .filter = std::move(filter)});
 }
 
 Result<Expression> json_array_form(Parser& p, const FunctionCall&) {
@@ -347,7 +362,8 @@ Result<Expression> json_object_form(Parser& p, const FunctionCall&) {
         TESSORAN_TRY(key, parse_value_with_postfix(p));
       }
       Expression value;
-      if (p.match_token(TT::Colon) || p.match_identifier("VALUE") || (key_keyword && p.match_token(TT::Is))) {
+      if (p.match_token(TT::Colon) || p.match_identifier("VALUE") ||
+          (key_keyword && p.match_token(TT::Is))) {
         value = json_value(p, true);
       } else if (p.match_token(TT::Comma)) {
         value = json_value(p, false);
@@ -415,7 +431,8 @@ Result<Expression> if_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   if (args.size() < 2) return plain_call(call, std::move(args));
-  ast::IfFunc f{.condition = std::move(args[0]), .true_value = std::move(args[1]),
+  ast::IfFunc f{.condition = std::move(args[0]),
+                .true_value = std::move(args[1]),
                 .original_name = std::string(call.upper)};
   if (args.size() >= 3) f.false_value = std::move(args[2]);
   return Expression::make<Kind::IfFunc>(std::move(f));
@@ -425,15 +442,17 @@ Result<Expression> nvl2_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   if (args.size() < 3) return plain_call(call, std::move(args));
-  return Expression::make<Kind::Nvl2>(ast::Nvl2Func{
-      .this_ = std::move(args[0]), .true_value = std::move(args[1]), .false_value = std::move(args[2])});
+  return Expression::make<Kind::Nvl2>(ast::Nvl2Func{.this_ = std::move(args[0]),
+                                                    .true_value = std::move(args[1]),
+                                                    .false_value = std::move(args[2])});
 }
 
 Result<Expression> ifnull_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   if (args.size() < 2) return plain_call(call, std::move(args));
-  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(args), .original_name = "IFNULL"});
+  return Expression::make<Kind::Coalesce>(
+      ast::VarArgFunc{.expressions = std::move(args), .original_name = "IFNULL"});
 }
 
 Result<Expression> try_cast_form(Parser& p, const FunctionCall&) {
@@ -490,8 +509,9 @@ Result<Expression> convert_form(Parser& p, const FunctionCall& call) {
   if (p.match_token(TT::Using)) {
     TESSORAN_TRY(std::string charset, p.expect_identifier());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    return Expression::make<Kind::Cast>(ast::Cast{
-        .this_ = std::move(value), .to = ast::DataType{ast::DataType::CharacterSet{.name = std::move(charset)}}});
+    return Expression::make<Kind::Cast>(
+        ast::Cast{.this_ = std::move(value),
+                  .to = ast::DataType{ast::DataType::CharacterSet{.name = std::move(charset)}}});
   }
   std::vector<Expression> args;
   args.push_back(std::move(value));
@@ -508,8 +528,8 @@ Result<Expression> hash_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   TESSORAN_TRY(OptExpr filter, p.parse_filter_clause());
   if (!filter && call.kind != Kind::AggregateFunction) return plain_call(call, std::move(args));
-  return Expression::make<Kind::AggregateFunction>(
-      ast::AggregateFunction{.name = call.name, .args = std::move(args), .filter = std::move(filter)});
+  return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
+      .name = call.name, .args = std::move(args), .filter = std::move(filter)});
 }
 
 Result<Expression> xmltable_form(Parser& p, const FunctionCall&) {
@@ -588,7 +608,8 @@ Result<Expression> xmlattributes_form(Parser& p, const FunctionCall&) {
       TESSORAN_TRY(Expression item, p.parse_expression());
       if (p.match_token(TT::As)) {
         TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
-        item = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(item), .alias = std::move(name)});
+        item = Expression::make<Kind::Alias>(
+            ast::Alias{.this_ = std::move(item), .alias = std::move(name)});
       }
       items.push_back(std::move(item));
     } while (p.match_token(TT::Comma));

@@ -40,7 +40,8 @@ std::vector<Expression> list_of(Expression a, Expression b) {
   return v;
 }
 
-Expression str_position(Expression haystack, Expression needle, OptExpr position, OptExpr occurrence) {
+Expression str_position(Expression haystack, Expression needle, OptExpr position,
+                        OptExpr occurrence) {
   return Expression::make<Kind::StrPosition>(ast::StrPosition{.this_ = std::move(haystack),
                                                               .substr = std::move(needle),
                                                               .position = std::move(position),
@@ -91,15 +92,16 @@ Result<Expression> log_form(Parser& p, const FunctionCall&) {
     // LOG(value, base) in these dialects, LOG(base, value) everywhere else.
     bool value_first = p.is_dialect_any(
         {DialectType::BigQuery, DialectType::TSql, DialectType::Tableau, DialectType::Fabric});
-    ast::LogFunc log = value_first ? ast::LogFunc{.this_ = std::move(first), .base = std::move(second)}
-                                   : ast::LogFunc{.this_ = std::move(second), .base = std::move(first)};
+    ast::LogFunc log = value_first
+                           ? ast::LogFunc{.this_ = std::move(first), .base = std::move(second)}
+                           : ast::LogFunc{.this_ = std::move(second), .base = std::move(first)};
     return Expression::make<Kind::Log>(std::move(log));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   // A one-argument LOG is the natural logarithm in these dialects.
-  if (p.is_dialect_any({DialectType::MySql, DialectType::BigQuery, DialectType::Hive, DialectType::Spark,
-                        DialectType::TSql, DialectType::ClickHouse, DialectType::Databricks,
-                        DialectType::Drill, DialectType::Dremio}))
+  if (p.is_dialect_any({DialectType::MySql, DialectType::BigQuery, DialectType::Hive,
+                        DialectType::Spark, DialectType::TSql, DialectType::ClickHouse,
+                        DialectType::Databricks, DialectType::Drill, DialectType::Dremio}))
     return unary(Kind::Ln, std::move(first));
   return Expression::make<Kind::Log>(ast::LogFunc{.this_ = std::move(first)});
 }
@@ -309,8 +311,8 @@ Result<Expression> char_form(Parser& p, const FunctionCall& call) {
   if (!charset) return plain_call(call, std::move(args));
   std::optional<std::string> name;
   if (call.upper == "CHR") name = "CHR";
-  return Expression::make<Kind::CharFunc>(
-      ast::CharFunc{.args = std::move(args), .charset = std::move(charset), .name = std::move(name)});
+  return Expression::make<Kind::CharFunc>(ast::CharFunc{
+      .args = std::move(args), .charset = std::move(charset), .name = std::move(name)});
 }
 
 Result<Expression> length_form(Parser& p, const FunctionCall& call) {
@@ -378,7 +380,8 @@ Result<Expression> extract_form(Parser& p, const FunctionCall& call) {
     return parse_error("Expected FROM or comma after EXTRACT field");
   TESSORAN_TRY(Expression value, p.parse_expression());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return Expression::make<Kind::Extract>(ast::ExtractFunc{.this_ = std::move(value), .field = std::move(field)});
+  return Expression::make<Kind::Extract>(
+      ast::ExtractFunc{.this_ = std::move(value), .field = std::move(field)});
 }
 
 Result<Expression> date_part_form(Parser& p, const FunctionCall&) {
@@ -443,8 +446,9 @@ Result<Expression> match_against_form(Parser& p, const FunctionCall&) {
     modifier = var("WITH QUERY EXPANSION");
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return Expression::make<Kind::MatchAgainst>(ast::MatchAgainst{
-      .this_ = std::move(search), .expressions = std::move(columns), .modifier = std::move(modifier)});
+  return Expression::make<Kind::MatchAgainst>(ast::MatchAgainst{.this_ = std::move(search),
+                                                                .expressions = std::move(columns),
+                                                                .modifier = std::move(modifier)});
 }
 
 Result<Expression> array_form(Parser& p, const FunctionCall& call) {

@@ -118,14 +118,14 @@ class Parser {
     ++current;
     return true;
   }
-  bool check_keyword() const;                       // any of the keyword kinds
-  bool check_word() const;  // any bare word, ORDER or RESPECT (no keyword kinds) included
-  bool check_safe_keyword() const;                  // keywords that do not start or join clauses
-  bool check_name_part_keyword() const;             // keywords allowed as parts of dotted names
-  bool check_column_keyword() const;                // keywords taken as column names
-  bool check_reserved_keyword() const;              // reserved words usable as JSON path keys
-  bool match_text(std::string_view upper_word);     // any kind, word given in upper case
-  bool check_text(std::string_view word) const;     // any kind, word upper-cased here
+  bool check_keyword() const;       // any of the keyword kinds
+  bool check_word() const;          // any bare word, ORDER or RESPECT (no keyword kinds) included
+  bool check_safe_keyword() const;  // keywords that do not start or join clauses
+  bool check_name_part_keyword() const;          // keywords allowed as parts of dotted names
+  bool check_column_keyword() const;             // keywords taken as column names
+  bool check_reserved_keyword() const;           // reserved words usable as JSON path keys
+  bool match_text(std::string_view upper_word);  // any kind, word given in upper case
+  bool check_text(std::string_view word) const;  // any kind, word upper-cased here
   bool match_texts(std::initializer_list<std::string_view> words);
   bool check_text_seq(std::initializer_list<std::string_view> upper_words) const;
   bool match_text_seq(std::initializer_list<std::string_view> upper_words);
@@ -329,8 +329,7 @@ class Parser {
   Result<ast::OptExpr> parse_introducer();
   Result<ast::Expression> parse_interval_word();
   Result<ast::Expression> parse_lambda_body(std::vector<ast::Identifier> parameters);
-  Result<ast::Expression> parse_comprehension_tail(ast::Expression element,
-                                                   TokenType closing);
+  Result<ast::Expression> parse_comprehension_tail(ast::Expression element, TokenType closing);
   Result<ast::Expression> parse_in_forms(ast::Expression left, bool negated, bool global);
   Result<ast::Expression> parse_is_forms(ast::Expression left);
   Result<ast::OptExpr> parse_not_forms(ast::Expression& left, bool global);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "parser/parser.h"
-#include "tessoran/big_stack.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
 #include "parser/token_text.h"
@@ -18,30 +17,31 @@ using T = TokenType;
 
 // Keywords that begin or join clauses: never taken as names where a safe keyword is asked for.
 constexpr TokenSet kClauseKeywords{
-    T::Alter, T::Create, T::Cross,     T::Delete,  T::Drop,    T::Except, T::From,  T::GroupBy,
-    T::Having, T::Inner, T::Insert,    T::Intersect, T::Into,  T::Join,   T::Lateral, T::Natural,
-    T::On,    T::OrderBy, T::Select,   T::Set,     T::Union,   T::Where,  T::With};
+    T::Alter,  T::Create,  T::Cross,  T::Delete,    T::Drop,  T::Except, T::From,    T::GroupBy,
+    T::Having, T::Inner,   T::Insert, T::Intersect, T::Into,  T::Join,   T::Lateral, T::Natural,
+    T::On,     T::OrderBy, T::Select, T::Set,       T::Union, T::Where,  T::With};
 
 constexpr TokenSet kNamePartKeywords{
-    T::Database, T::Column,    T::Schema,    T::Table,     T::All,       T::Anti,     T::Apply,
-    T::Asc,      T::Begin,     T::Cache,     T::Cluster,   T::Comment,   T::Commit,   T::Constraint,
-    T::Copy,     T::Cube,      T::Delete,    T::Desc,      T::Describe,  T::End,      T::Execute,
-    T::Filter,   T::First,     T::Format,    T::Full,      T::Function,  T::Index,    T::Keep,
-    T::Left,     T::Limit,     T::Load,      T::Match,     T::Merge,     T::Natural,  T::Next,
-    T::Offset,   T::Over,      T::Partition, T::Pivot,     T::Procedure, T::Range,    T::Recursive,
-    T::Refresh,  T::Rename,    T::Replace,   T::References, T::Right,    T::Rollup,   T::Row,
-    T::Rows,     T::Semi,      T::Sequence,  T::Set,       T::Show,      T::Temporary, T::Top,
-    T::Truncate, T::Unpivot,   T::Update,    T::Use,       T::View,      T::Volatile, T::Window,
-    T::Unique,   T::Analyze,   T::Last,      T::Type};
+    T::Database, T::Column,  T::Schema,    T::Table,      T::All,       T::Anti,      T::Apply,
+    T::Asc,      T::Begin,   T::Cache,     T::Cluster,    T::Comment,   T::Commit,    T::Constraint,
+    T::Copy,     T::Cube,    T::Delete,    T::Desc,       T::Describe,  T::End,       T::Execute,
+    T::Filter,   T::First,   T::Format,    T::Full,       T::Function,  T::Index,     T::Keep,
+    T::Left,     T::Limit,   T::Load,      T::Match,      T::Merge,     T::Natural,   T::Next,
+    T::Offset,   T::Over,    T::Partition, T::Pivot,      T::Procedure, T::Range,     T::Recursive,
+    T::Refresh,  T::Rename,  T::Replace,   T::References, T::Right,     T::Rollup,    T::Row,
+    T::Rows,     T::Semi,    T::Sequence,  T::Set,        T::Show,      T::Temporary, T::Top,
+    T::Truncate, T::Unpivot, T::Update,    T::Use,        T::View,      T::Volatile,  T::Window,
+    T::Unique,   T::Analyze, T::Last,      T::Type};
 
 constexpr TokenSet kReservedKeywords{
-    T::Not,    T::And,    T::Or,      T::Table,  T::Alter,     T::All,    T::Between, T::Case,
-    T::Constraint, T::Create, T::Cross, T::Default, T::Delete, T::Distinct, T::Drop,  T::Else,
-    T::End,    T::Except, T::Exists,  T::False,  T::From,      T::Full,   T::Having,  T::In,
-    T::Index,  T::Inner,  T::Insert,  T::Intersect, T::Into,   T::Is,     T::Join,    T::Key,
-    T::Left,   T::Like,   T::Limit,   T::Null,   T::Offset,    T::On,     T::Outer,   T::References,
-    T::Right,  T::Select, T::Set,     T::Then,   T::True,      T::Union,  T::Update,  T::Values,
-    T::View,   T::When,   T::Where,   T::Unique, T::As,        T::By,     T::Group,   T::Order,
+    T::Not,  T::And,        T::Or,     T::Table,  T::Alter,      T::All,    T::Between,
+    T::Case, T::Constraint, T::Create, T::Cross,  T::Default,    T::Delete, T::Distinct,
+    T::Drop, T::Else,       T::End,    T::Except, T::Exists,     T::False,  T::From,
+    T::Full, T::Having,     T::In,     T::Index,  T::Inner,      T::Insert, T::Intersect,
+    T::Into, T::Is,         T::Join,   T::Key,    T::Left,       T::Like,   T::Limit,
+    T::Null, T::Offset,     T::On,     T::Outer,  T::References, T::Right,  T::Select,
+    T::Set,  T::Then,       T::True,   T::Union,  T::Update,     T::Values, T::View,
+    T::When, T::Where,      T::Unique, T::As,     T::By,         T::Group,  T::Order,
     T::Check};
 
 const Token& empty_list_token() {
@@ -70,7 +70,8 @@ SqlError Parser::expected_error(TokenType type) const {
   std::size_t to = std::min(current + 4, tokens.size());
   std::string context = join_token_texts_with_layout(tokens, from, to);
   std::replace(context.begin(), context.end(), '\n', ' ');
-  std::string_view got_text = at_end() ? std::string_view() : std::string_view(tokens[current].text);
+  std::string_view got_text =
+      at_end() ? std::string_view() : std::string_view(tokens[current].text);
   return SqlError::parse(fmt::format("Expected {}, got {} ('{}') near [{}]", token_type_name(type),
                                      current_kind_name(), got_text, context));
 }

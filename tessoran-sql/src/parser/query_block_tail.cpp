@@ -24,7 +24,9 @@ Expression boolean(bool value) {
   return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
 }
 
-Expression var(std::string text) { return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}); }
+Expression var(std::string text) {
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
+}
 
 Expression identifier(std::string name) {
   return Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(name)});
@@ -69,7 +71,7 @@ Result<std::vector<Expression>> parse_for_xml(Parser& p) {
     } else if (p.match_text("ELEMENTS")) {
       name = p.match_text("XSINIL")   ? "ELEMENTS XSINIL"
              : p.match_text("ABSENT") ? "ELEMENTS ABSENT"
-                                            : "ELEMENTS";
+                                      : "ELEMENTS";
     } else if (p.match_text("ROOT")) {
       name = "ROOT";
       TESSORAN_TRY(argument, parse_xml_option_argument(p));
@@ -233,10 +235,9 @@ Result<std::vector<ast::NamedWindow>> parse_named_window(Parser& p) {
     // A window built on an earlier one: WINDOW w2 AS (w1 ORDER BY b).
     if (p.check(TT::Identifier) || p.check(TT::Var) || p.check(TT::QuotedIdentifier)) {
       const Token* next = p.peek_at(1);
-      if (next != nullptr &&
-          (next->token_type == TT::RParen || next->token_type == TT::Partition ||
-           next->token_type == TT::Order || next->token_type == TT::Rows ||
-           next->token_type == TT::Range || next->token_type == TT::Groups)) {
+      if (next != nullptr && (next->token_type == TT::RParen || next->token_type == TT::Partition ||
+                              next->token_type == TT::Order || next->token_type == TT::Rows ||
+                              next->token_type == TT::Range || next->token_type == TT::Groups)) {
         const Token& base = p.advance();
         spec.window_name = build::identifier(base.text, base.token_type == TT::QuotedIdentifier);
       }
@@ -250,7 +251,8 @@ Result<std::vector<ast::NamedWindow>> parse_named_window(Parser& p) {
     }
     TESSORAN_TRY(spec.frame, p.parse_window_frame());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    windows.push_back(ast::NamedWindow{.name = ast::Identifier{.name = std::move(name)}, .spec = std::move(spec)});
+    windows.push_back(ast::NamedWindow{.name = ast::Identifier{.name = std::move(name)},
+                                       .spec = std::move(spec)});
   } while (p.match_token(TT::Comma));
   return windows;
 }
@@ -278,14 +280,14 @@ Result<OptExpr> parse_recursive_with_search(Parser& p) {
     TESSORAN_TRY(std::string column, p.expect_identifier());
     columns.push_back(identifier(std::move(column)));
   } while (p.match_token(TT::Comma));
-  Expression by = columns.size() == 1
-                      ? std::move(columns.front())
-                      : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(columns)});
+  Expression by =
+      columns.size() == 1
+          ? std::move(columns.front())
+          : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(columns)});
   if (!p.match_text_seq({"SET"})) return parse_error("Expected SET in CYCLE/SEARCH clause");
   TESSORAN_TRY(std::string target, p.expect_identifier());
-  ast::RecursiveWithSearch search{.kind = std::move(kind),
-                                  .this_ = std::move(by),
-                                  .expression = identifier(std::move(target))};
+  ast::RecursiveWithSearch search{
+      .kind = std::move(kind), .this_ = std::move(by), .expression = identifier(std::move(target))};
   if (p.match_token(TT::Using)) {
     TESSORAN_TRY(std::string path, p.expect_identifier());
     search.using_ = identifier(std::move(path));

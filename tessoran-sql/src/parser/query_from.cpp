@@ -7,15 +7,15 @@
 
 #include <fmt/core.h>
 
-#include "ast/props.h"
-#include "ast/dml.h"
-#include "ast/func2_c.h"
-#include "ast/func2_b.h"
 #include "ast/clauses.h"
+#include "ast/dml.h"
 #include "ast/from.h"
 #include "ast/func1.h"
+#include "ast/func2_b.h"
+#include "ast/func2_c.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "ast/props.h"
 #include "ast/query.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
@@ -35,22 +35,25 @@ namespace {
 constexpr TokenSet kNameKeywords{TT::Only, TT::Outer, TT::Right, TT::If,
                                  TT::Full, TT::Left,  TT::Next,  TT::All};
 
-constexpr TokenSet kListEndAfterComma{TT::RParen, TT::Semicolon, TT::Cluster,   TT::Distribute,
-                                      TT::Except, TT::GroupBy,   TT::Having,    TT::Intersect,
-                                      TT::Limit,  TT::Offset,    TT::Pivot,     TT::Qualify,
-                                      TT::Union,  TT::Where,     TT::Window,    TT::Order};
+constexpr TokenSet kListEndAfterComma{TT::RParen, TT::Semicolon, TT::Cluster, TT::Distribute,
+                                      TT::Except, TT::GroupBy,   TT::Having,  TT::Intersect,
+                                      TT::Limit,  TT::Offset,    TT::Pivot,   TT::Qualify,
+                                      TT::Union,  TT::Where,     TT::Window,  TT::Order};
 
 bool at_name_start(const Parser& p) {
   if (p.at_end()) return false;
   TT k = p.peek().token_type;
   return p.check_safe_keyword() || kNameKeywords.contains(k) ||
-         (p.is_dialect(DialectType::BigQuery) && k == TT::Number) ||
-         check_number_led_identifier(p);
+         (p.is_dialect(DialectType::BigQuery) && k == TT::Number) || check_number_led_identifier(p);
 }
 
-bool is_name_token(TT k) { return k == TT::Identifier || k == TT::QuotedIdentifier || k == TT::Var; }
+bool is_name_token(TT k) {
+  return k == TT::Identifier || k == TT::QuotedIdentifier || k == TT::Var;
+}
 
-Expression make_subquery(ast::Subquery sub) { return Expression::make<Kind::Subquery>(std::move(sub)); }
+Expression make_subquery(ast::Subquery sub) {
+  return Expression::make<Kind::Subquery>(std::move(sub));
+}
 
 Expression make_paren(Expression inner) {
   return Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(inner)});
@@ -100,7 +103,8 @@ Result<Expression> parse_json_table_factor(Parser& p) {
   OptExpr doc = p.parse_bitwise();
   table.this_ = doc ? doc.take() : Expression::make<Kind::Null>({});
   if (p.match_text_seq({"FORMAT", "JSON"})) {
-    table.this_ = Expression::make<Kind::JSONFormat>(ast::JSONFormat{.this_ = std::move(table.this_)});
+    table.this_ =
+        Expression::make<Kind::JSONFormat>(ast::JSONFormat{.this_ = std::move(table.this_)});
   }
   if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
   TESSORAN_TRY(table.passing, parse_passing_clause(p));
@@ -144,16 +148,18 @@ Result<Expression> parse_single_name_function(Parser& p, ast::Identifier name) {
   TESSORAN_TRY(auto args, parse_call_arguments(p));
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   if (upper == "UNNEST") {
-    bool ordinality = match_pair(p, TT::With, TT::Ordinality) || p.match_text_seq({"WITH", "OFFSET"});
+    bool ordinality =
+        match_pair(p, TT::With, TT::Ordinality) || p.match_text_seq({"WITH", "OFFSET"});
     std::optional<ast::Identifier> offset_alias;
     if (ordinality) offset_alias = parse_offset_alias(p);
     return make_unnest(std::move(args), ordinality, std::move(offset_alias));
   }
   std::string fn_name = std::move(name.name);
   if (match_pair(p, TT::With, TT::Ordinality)) fn_name += " WITH ORDINALITY";
-  return Expression::make<Kind::Function>(ast::Function{.name = std::move(fn_name),
-                                                        .args = std::move(args),
-                                                        .trailing_comments = p.previous().trailing_comments});
+  return Expression::make<Kind::Function>(
+      ast::Function{.name = std::move(fn_name),
+                    .args = std::move(args),
+                    .trailing_comments = p.previous().trailing_comments});
 }
 
 // A dotted name: a table, or the name of a table function when "(" follows.
@@ -165,16 +171,16 @@ Result<FactorStart> parse_name_factor(Parser& p) {
       return FactorStart{std::move(fn)};
     }
     if (match_touching_star(p)) first.name += "*";
-    return FactorStart{Expression::make<Kind::Table>(
-        ast::TableRef{.name = std::move(first), .trailing_comments = p.previous().trailing_comments})};
+    return FactorStart{Expression::make<Kind::Table>(ast::TableRef{
+        .name = std::move(first), .trailing_comments = p.previous().trailing_comments})};
   }
   if (p.match_token(TT::Dot)) {
     TESSORAN_TRY(ast::Identifier name, p.parse_table_part());
-    return FactorStart{Expression::make<Kind::Table>(ast::TableRef{
-                           .name = std::move(name),
-                           .schema = ast::Identifier{},
-                           .catalog = std::move(first),
-                           .trailing_comments = p.previous().trailing_comments}),
+    return FactorStart{Expression::make<Kind::Table>(
+                           ast::TableRef{.name = std::move(name),
+                                         .schema = ast::Identifier{},
+                                         .catalog = std::move(first),
+                                         .trailing_comments = p.previous().trailing_comments}),
                        true};
   }
   if (p.is_dialect(DialectType::BigQuery) && p.match_token(TT::Star)) {
@@ -240,7 +246,8 @@ Result<Expression> parse_prefix_alias_factor(Parser& p) {
     sub->alias = std::move(alias);
     return inner;
   }
-  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(inner), .alias = std::move(alias)});
+  return Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(inner), .alias = std::move(alias)});
 }
 
 // LATERAL name(args) [WITH ORDINALITY | WITH OFFSET] [alias [(columns)]] or LATERAL ( query ).
@@ -276,7 +283,8 @@ Result<Expression> parse_lateral_factor(Parser& p) {
       p.current = with_at;
     }
   }
-  if (ordinality) lateral.ordinality = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  if (ordinality)
+    lateral.ordinality = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
   if (is_unnest) {
     lateral.this_ = make_unnest(std::move(args), ordinality, std::move(offset_alias));
   } else {
@@ -307,9 +315,11 @@ Result<Expression> parse_lateral_factor(Parser& p) {
 Result<Expression> parse_template_placeholder(Parser& p, bool dollar) {
   auto name_token = [&p]() { return p.is_identifier_token() || p.check_safe_keyword(); };
   p.current += dollar ? 2 : 1;
-  if (!name_token()) return parse_error(dollar ? "Expected identifier after ${" : "Expected identifier after {");
-  ast::Parameter param{.name = p.advance().text,
-                       .style = dollar ? ast::ParameterStyle::DollarBrace : ast::ParameterStyle::Brace};
+  if (!name_token())
+    return parse_error(dollar ? "Expected identifier after ${" : "Expected identifier after {");
+  ast::Parameter param{
+      .name = p.advance().text,
+      .style = dollar ? ast::ParameterStyle::DollarBrace : ast::ParameterStyle::Brace};
   if (dollar && p.match_token(TT::Colon)) {
     if (!name_token()) return parse_error("Expected identifier after : in ${...}");
     param.expression = p.advance().text;
@@ -325,8 +335,8 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
   if (p.at_end()) {
     TESSORAN_TRY(Expression query, p.parse_statement());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    return FactorStart{make_subquery(ast::Subquery{.this_ = std::move(query),
-                                                   .trailing_comments = p.previous().trailing_comments})};
+    return FactorStart{make_subquery(ast::Subquery{
+        .this_ = std::move(query), .trailing_comments = p.previous().trailing_comments})};
   }
   TT k = p.peek().token_type;
   if (is_name_token(k) || ((p.check_safe_keyword() || kNameKeywords.contains(k)) &&
@@ -335,10 +345,12 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
     TESSORAN_TRY(auto with_joins, parse_table_with_joins(p));
     TESSORAN_TRY(auto laterals, parse_lateral_view(p));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    if (with_joins.second.empty() && laterals.empty()) return FactorStart{make_paren(std::move(with_joins.first))};
-    return FactorStart{Expression::make<Kind::JoinedTable>(ast::JoinedTable{
-        .left = std::move(with_joins.first), .joins = std::move(with_joins.second),
-        .lateral_views = std::move(laterals)})};
+    if (with_joins.second.empty() && laterals.empty())
+      return FactorStart{make_paren(std::move(with_joins.first))};
+    return FactorStart{Expression::make<Kind::JoinedTable>(
+        ast::JoinedTable{.left = std::move(with_joins.first),
+                         .joins = std::move(with_joins.second),
+                         .lateral_views = std::move(laterals)})};
   }
   if (k == TT::LParen) {
     TESSORAN_TRY(Expression current, parse_table_factor(p));
@@ -354,7 +366,8 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
       if (auto* sub = current.try_get<Kind::Subquery>()) {
         sub->alias = std::move(alias);
       } else {
-        current = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(current), .alias = std::move(*alias)});
+        current = Expression::make<Kind::Alias>(
+            ast::Alias{.this_ = std::move(current), .alias = std::move(*alias)});
       }
     }
     if (is_set_operator(p)) {
@@ -362,8 +375,10 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
     } else if (check_any(p, {TT::Full, TT::Inner, TT::Join, TT::Left, TT::Cross, TT::Right})) {
       TESSORAN_TRY(auto joins, parse_join(p));
       TESSORAN_TRY(auto laterals, parse_lateral_view(p));
-      current = Expression::make<Kind::JoinedTable>(ast::JoinedTable{
-          .left = std::move(current), .joins = std::move(joins), .lateral_views = std::move(laterals)});
+      current = Expression::make<Kind::JoinedTable>(
+          ast::JoinedTable{.left = std::move(current),
+                           .joins = std::move(joins),
+                           .lateral_views = std::move(laterals)});
     }
     bool modifiers = false;
     std::optional<ast::OrderBy> order_by;
@@ -414,7 +429,8 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
     sub.this_ = std::move(values);
     return FactorStart{make_subquery(std::move(sub))};
   }
-  bool query_start = check_any(p, {TT::Select, TT::With, TT::From, TT::Merge, TT::Pivot, TT::Unpivot});
+  bool query_start =
+      check_any(p, {TT::Select, TT::With, TT::From, TT::Merge, TT::Pivot, TT::Unpivot});
   TESSORAN_TRY(Expression query, p.parse_statement());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   std::vector<std::string> comments = p.previous().trailing_comments;
@@ -422,9 +438,11 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
     TESSORAN_TRY(Expression combined,
                  parse_set_operations(p, make_subquery(ast::Subquery{.this_ = std::move(query)})));
     // Given back unchanged when the set operation continues the enclosing query instead.
-    query = combined.is(Kind::Subquery) ? std::move(combined.get<Kind::Subquery>().this_) : std::move(combined);
+    query = combined.is(Kind::Subquery) ? std::move(combined.get<Kind::Subquery>().this_)
+                                        : std::move(combined);
   }
-  return FactorStart{make_subquery(ast::Subquery{.this_ = std::move(query), .trailing_comments = std::move(comments)})};
+  return FactorStart{make_subquery(
+      ast::Subquery{.this_ = std::move(query), .trailing_comments = std::move(comments)})};
 }
 
 Result<FactorStart> parse_factor_start(Parser& p) {
@@ -454,7 +472,8 @@ Result<FactorStart> parse_factor_start(Parser& p) {
       [[fallthrough]];
     case TT::Identifier:
     case TT::QuotedIdentifier:
-      if (p.is_dialect(DialectType::DuckDb) && p.check_next(TT::Colon) && !p.check_at(2, TT::Colon)) {
+      if (p.is_dialect(DialectType::DuckDb) && p.check_next(TT::Colon) &&
+          !p.check_at(2, TT::Colon)) {
         TESSORAN_TRY(Expression aliased, parse_prefix_alias_factor(p));
         return FactorStart{std::move(aliased), true};
       }

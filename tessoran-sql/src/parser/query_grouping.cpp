@@ -21,7 +21,7 @@ using namespace query_detail;
 namespace {
 
 // Clause starts that end GROUP BY ALL / DISTINCT with no elements.
-constexpr TokenSet kBareQuantifierEnd{TT::RParen, TT::Semicolon, TT::Union, TT::Intersect,
+constexpr TokenSet kBareQuantifierEnd{TT::RParen, TT::Semicolon, TT::Union,  TT::Intersect,
                                       TT::Except, TT::Where,     TT::Having, TT::Qualify,
                                       TT::Window, TT::Order,     TT::Limit,  TT::Offset,
                                       TT::Fetch,  TT::For,       TT::Lock};
@@ -96,8 +96,8 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
     }
     if (p.match_token(TT::Comma)) {
       // DuckDB accepts a comma after the last element.
-      bool trailing = p.at_end() || kBareQuantifierEnd.contains(p.peek().token_type) ||
-                      p.check(TT::OrderBy);
+      bool trailing =
+          p.at_end() || kBareQuantifierEnd.contains(p.peek().token_type) || p.check(TT::OrderBy);
       if (trailing && p.is_dialect(DialectType::DuckDb)) break;
       continue;
     }

@@ -21,9 +21,13 @@ using namespace query_detail;
 
 namespace {
 
-Expression var(std::string text) { return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}); }
+Expression var(std::string text) {
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
+}
 
-Expression boolean_true() { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}); }
+Expression boolean_true() {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+}
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 
 #include "ast/expression.h"
 #include "parser/parser.h"
+#include "parser/text_case.h"
 #include "parser/try.h"
 #include "tessoran/error.h"
-#include "parser/text_case.h"
 #include "tessoran/token.h"
 
 namespace tessoran::query_detail {
@@ -68,8 +68,9 @@ inline bool is_set_operator(const Parser& p, std::size_t offset = 0) {
 inline bool starts_clickhouse_join_prefix(const Parser& p) {
   if (p.check_identifier_text("ARRAY")) return p.check_next(TT::Join);
   if (!p.check_identifier_text("GLOBAL")) return false;
-  return check_any_at(p, 1, {TT::Join, TT::Any, TT::Anti, TT::AsOf, TT::Semi, TT::Full, TT::Inner,
-                             TT::Left, TT::Right}) ||
+  return check_any_at(p, 1,
+                      {TT::Join, TT::Any, TT::Anti, TT::AsOf, TT::Semi, TT::Full, TT::Inner,
+                       TT::Left, TT::Right}) ||
          (p.peek_at(1) != nullptr && upper_equals(p.peek_at(1)->text, "ARRAY"));
 }
 

@@ -48,7 +48,8 @@ bool side_of_set_operation(const Parser& p) {
 // or JOIN follows.
 std::optional<JoinPrefix> parse_clickhouse_join_kind(Parser& p) {
   std::size_t start = p.current;
-  bool global = p.match_token(TT::Global) || (starts_clickhouse_join_prefix(p) && p.match_identifier("GLOBAL"));
+  bool global = p.match_token(TT::Global) ||
+                (starts_clickhouse_join_prefix(p) && p.match_identifier("GLOBAL"));
   std::optional<std::string> strictness;
   std::optional<JoinKind> direction;
   JoinPrefix prefix;
@@ -120,8 +121,8 @@ std::optional<JoinPrefix> parse_join_kind(Parser& p) {
         prefix.kind = p.advance().token_type == TT::Left ? JoinKind::AsOfLeft : JoinKind::AsOfRight;
         prefix.use_outer_keyword = p.match_token(TT::Outer);
       } else {
-        prefix.kind = with_semi_anti(p, JoinKind::AsOf, JoinKind::AsOfSemi, JoinKind::AsOfAnti,
-                                     std::nullopt);
+        prefix.kind =
+            with_semi_anti(p, JoinKind::AsOf, JoinKind::AsOfSemi, JoinKind::AsOfAnti, std::nullopt);
       }
       return prefix;
     case TT::Cross:
@@ -155,16 +156,16 @@ std::optional<JoinPrefix> parse_join_kind(Parser& p) {
       prefix.join_hint = parse_join_hint(p);
       prefix.kind = left ? with_semi_anti(p, JoinKind::Left, JoinKind::LeftSemi, JoinKind::LeftAnti,
                                           JoinKind::LeftLateral)
-                         : with_semi_anti(p, JoinKind::Right, JoinKind::RightSemi, JoinKind::RightAnti,
-                                          std::nullopt);
+                         : with_semi_anti(p, JoinKind::Right, JoinKind::RightSemi,
+                                          JoinKind::RightAnti, std::nullopt);
       return prefix;
     }
     default: break;
   }
   if (p.match_token(TT::Natural)) {
     static constexpr std::pair<TT, JoinKind> kNatural[] = {{TT::Left, JoinKind::NaturalLeft},
-                                                            {TT::Right, JoinKind::NaturalRight},
-                                                            {TT::Full, JoinKind::NaturalFull}};
+                                                           {TT::Right, JoinKind::NaturalRight},
+                                                           {TT::Full, JoinKind::NaturalFull}};
     prefix.kind = JoinKind::Natural;
     for (auto [token, kind] : kNatural) {
       if (p.match_token(token)) {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "ast/query.h"
 #include "ast/clauses.h"
 #include "ast/from.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "ast/query.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 
@@ -22,11 +22,13 @@ using namespace query_detail;
 namespace {
 
 Expression column_of(std::string name) {
-  return Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier{.name = std::move(name)}});
+  return Expression::make<Kind::Column>(
+      ast::Column{.name = ast::Identifier{.name = std::move(name)}});
 }
 
 Expression pivot_alias(Expression value, Expression label) {
-  return Expression::make<Kind::PivotAlias>(ast::PivotAlias{.this_ = std::move(value), .alias = std::move(label)});
+  return Expression::make<Kind::PivotAlias>(
+      ast::PivotAlias{.this_ = std::move(value), .alias = std::move(label)});
 }
 
 // One aggregate of PIVOT with its optional alias.
@@ -35,14 +37,14 @@ Result<Expression> parse_pivot_aggregate(Parser& p) {
   if (check_any(p, {TT::For, TT::RParen, TT::Comma})) return aggregate;
   if (p.match_token(TT::As)) {
     TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
-    return Expression::make<Kind::Alias>(
-        ast::Alias{.this_ = std::move(aggregate), .alias = ast::Identifier{.name = std::move(name)}});
+    return Expression::make<Kind::Alias>(ast::Alias{
+        .this_ = std::move(aggregate), .alias = ast::Identifier{.name = std::move(name)}});
   }
   OptExpr name = p.parse_identifier_like();
   if (name && name->is(Kind::Identifier) && !name->get<Kind::Identifier>().name.empty()) {
     std::string text = std::move(name->get<Kind::Identifier>().name);
-    return Expression::make<Kind::Alias>(
-        ast::Alias{.this_ = std::move(aggregate), .alias = ast::Identifier{.name = std::move(text)}});
+    return Expression::make<Kind::Alias>(ast::Alias{
+        .this_ = std::move(aggregate), .alias = ast::Identifier{.name = std::move(text)}});
   }
   return aggregate;
 }
@@ -84,7 +86,8 @@ Result<Expression> parse_pivot_field(Parser& p) {
   p.advance();
   if (p.match_text_seq({"ANY"})) {
     TESSORAN_TRY(OptExpr order, parse_order_by_clause(p));
-    in.expressions.push_back(Expression::make<Kind::PivotAny>(ast::PivotAny{.this_ = std::move(order)}));
+    in.expressions.push_back(
+        Expression::make<Kind::PivotAny>(ast::PivotAny{.this_ = std::move(order)}));
   } else {
     TESSORAN_TRY(in.expressions, parse_pivot_in_values(p));
   }
@@ -181,11 +184,13 @@ Result<std::optional<ast::MatchRecognizeRows>> parse_rows_per_match(Parser& p) {
   TESSORAN_TRY_VOID(expect_word(p, "PER", "Expected PER after ALL ROWS"));
   TESSORAN_TRY_VOID(expect_kind(p, TT::Match, "Expected MATCH after ALL ROWS PER"));
   if (p.match_text("SHOW")) {
-    if (!p.match_text_seq({"EMPTY", "MATCHES"})) return parse_error("Expected EMPTY MATCHES after SHOW");
+    if (!p.match_text_seq({"EMPTY", "MATCHES"}))
+      return parse_error("Expected EMPTY MATCHES after SHOW");
     return Rows::AllRowsPerMatchShowEmptyMatches;
   }
   if (p.match_text("OMIT")) {
-    if (!p.match_text_seq({"EMPTY", "MATCHES"})) return parse_error("Expected EMPTY MATCHES after OMIT");
+    if (!p.match_text_seq({"EMPTY", "MATCHES"}))
+      return parse_error("Expected EMPTY MATCHES after OMIT");
     return Rows::AllRowsPerMatchOmitEmptyMatches;
   }
   if (p.match_token(TT::With)) {
@@ -201,10 +206,12 @@ Result<ast::MatchRecognizeAfter> parse_after_match_skip(Parser& p) {
   TESSORAN_TRY_VOID(expect_kind(p, TT::Match, "Expected MATCH after AFTER"));
   TESSORAN_TRY_VOID(expect_word(p, "SKIP", "Expected SKIP after AFTER MATCH"));
   if (p.match_text("PAST")) {
-    if (!p.match_token(TT::Last) || !p.match_token(TT::Row)) return parse_error("Expected LAST ROW after PAST");
+    if (!p.match_token(TT::Last) || !p.match_token(TT::Row))
+      return parse_error("Expected LAST ROW after PAST");
     return After{After::PastLastRow{}};
   }
-  if (!p.match_token(TT::To)) return parse_error("Expected PAST LAST ROW or TO ... after AFTER MATCH SKIP");
+  if (!p.match_token(TT::To))
+    return parse_error("Expected PAST LAST ROW or TO ... after AFTER MATCH SKIP");
   if (p.match_text("NEXT")) {
     if (!p.match_token(TT::Row)) return parse_error("Expected ROW after NEXT");
     return After{After::ToNextRow{}};
@@ -296,7 +303,9 @@ Result<Expression> parse_unpivot_clause(Parser& p, Expression subject) {
     TESSORAN_TRY(OptExpr entry, parse_unpivot_entry(p));
     if (entry && p.match_token(TT::As)) {
       auto label = p.parse_bitwise_or();
-      if (!label) return std::unexpected(SqlError::parse("Expected expression after AS in UNPIVOT IN clause"));
+      if (!label)
+        return std::unexpected(
+            SqlError::parse("Expected expression after AS in UNPIVOT IN clause"));
       entry = pivot_alias(entry.take(), std::move(*label));
     }
     if (entry) unpivot.columns.push_back(entry.take());
@@ -326,8 +335,9 @@ Result<OptExpr> parse_unpivot_columns(Parser& p) {
     } while (p.match_token(TT::Comma));
   }
   if (!name && values.empty()) return OptExpr{};
-  return OptExpr(Expression::make<Kind::UnpivotColumns>(ast::UnpivotColumns{
-      .this_ = name ? name.take() : Expression::make<Kind::Null>({}), .expressions = std::move(values)}));
+  return OptExpr(Expression::make<Kind::UnpivotColumns>(
+      ast::UnpivotColumns{.this_ = name ? name.take() : Expression::make<Kind::Null>({}),
+                          .expressions = std::move(values)}));
 }
 
 Result<Expression> parse_match_recognize(Parser& p, OptExpr subject) {
@@ -352,10 +362,11 @@ Result<Expression> parse_match_recognize(Parser& p, OptExpr subject) {
       TESSORAN_TRY(Expression value, p.parse_expression());
       if (p.match_token(TT::As)) {
         TESSORAN_TRY(std::string name, p.expect_identifier());
-        value = Expression::make<Kind::Alias>(
-            ast::Alias{.this_ = std::move(value), .alias = ast::Identifier{.name = std::move(name)}});
+        value = Expression::make<Kind::Alias>(ast::Alias{
+            .this_ = std::move(value), .alias = ast::Identifier{.name = std::move(name)}});
       }
-      measures.push_back(ast::MatchRecognizeMeasure{.this_ = std::move(value), .window_frame = semantics});
+      measures.push_back(
+          ast::MatchRecognizeMeasure{.this_ = std::move(value), .window_frame = semantics});
     } while (p.match_token(TT::Comma));
     m.measures = std::move(measures);
   }

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "ast/func2_a.h"
 #include "ast/names.h"
 #include "ast/query.h"
-#include "ast/func2_a.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/token_set.h"
@@ -29,13 +29,22 @@ bool at_list_end(const Parser& p) {
 // Kinds whose trailing comments stay with the expression instead of an `Annotated` wrapper.
 constexpr bool keeps_own_comments(Kind k) {
   switch (k) {
-    case Kind::Subquery: case Kind::Cast: case Kind::Add: case Kind::Sub: case Kind::Mul:
-    case Kind::Div: case Kind::Mod: case Kind::BitwiseAnd: case Kind::BitwiseOr:
-    case Kind::BitwiseXor: case Kind::Concat: case Kind::Function: case Kind::Paren:
-    case Kind::Annotated: case Kind::Column:
-      return true;
-    default:
-      return false;
+    case Kind::Subquery:
+    case Kind::Cast:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::BitwiseAnd:
+    case Kind::BitwiseOr:
+    case Kind::BitwiseXor:
+    case Kind::Concat:
+    case Kind::Function:
+    case Kind::Paren:
+    case Kind::Annotated:
+    case Kind::Column: return true;
+    default: return false;
   }
 }
 
@@ -43,11 +52,12 @@ Expression make_alias(Expression value, ast::Identifier name,
                       std::vector<ast::Identifier> column_aliases,
                       std::vector<std::string> pre_alias_comments,
                       std::vector<std::string> trailing_comments) {
-  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(value),
-                                                  .alias = std::move(name),
-                                                  .column_aliases = std::move(column_aliases),
-                                                  .pre_alias_comments = std::move(pre_alias_comments),
-                                                  .trailing_comments = std::move(trailing_comments)});
+  return Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(value),
+                 .alias = std::move(name),
+                 .column_aliases = std::move(column_aliases),
+                 .pre_alias_comments = std::move(pre_alias_comments),
+                 .trailing_comments = std::move(trailing_comments)});
 }
 
 bool is_implicit_alias_candidate(const Parser& p) {
@@ -78,7 +88,8 @@ Result<Expression> parse_star_item(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     Expression fn = Expression::make<Kind::Column>(
         ast::Column{.name = ast::Identifier{.name = std::move(name)}});
-    item = Expression::make<Kind::Apply>(ast::Apply{.this_ = std::move(item), .expression = std::move(fn)});
+    item = Expression::make<Kind::Apply>(
+        ast::Apply{.this_ = std::move(item), .expression = std::move(fn)});
   }
   return item;
 }
@@ -172,7 +183,8 @@ Result<std::pair<ast::Identifier, ast::Identifier>> parse_rename_pair(Parser& p)
   TESSORAN_TRY(std::string from, p.expect_identifier());
   TESSORAN_TRY_VOID(p.expect(TT::As));
   TESSORAN_TRY(std::string to, p.expect_identifier());
-  return std::pair{ast::Identifier{.name = std::move(from)}, ast::Identifier{.name = std::move(to)}};
+  return std::pair{ast::Identifier{.name = std::move(from)},
+                   ast::Identifier{.name = std::move(to)}};
 }
 
 }  // namespace
@@ -191,7 +203,8 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
       TESSORAN_TRY(Expression e, p.parse_expression());
       TESSORAN_TRY_VOID(p.expect(TT::As));
       TESSORAN_TRY(std::string name, p.expect_identifier());
-      replace.push_back(ast::Alias{.this_ = std::move(e), .alias = ast::Identifier{.name = std::move(name)}});
+      replace.push_back(
+          ast::Alias{.this_ = std::move(e), .alias = ast::Identifier{.name = std::move(name)}});
     } while (p.match_token(TT::Comma));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     star.replace = std::move(replace);

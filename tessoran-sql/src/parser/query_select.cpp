@@ -197,9 +197,7 @@ std::string parse_option_text(Parser& p) {
         }
         text += '\'';
         break;
-      default:
-        space();
-        text += t.text;
+      default: space(); text += t.text;
     }
   }
   return text + ")";
@@ -366,7 +364,8 @@ Result<Expression> parse_select_block(Parser& p) {
   TESSORAN_TRY(auto for_clause, parse_for_clause(p));
   sel.locks = std::move(for_clause.first);
   sel.for_xml = std::move(for_clause.second);
-  if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) sel.option = parse_option_text(p);
+  if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
+    sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
   return Expression::make<Kind::Select>(std::move(sel));
 }

@@ -154,17 +154,49 @@ void lift_trailing_clauses(Expression& chain) {
 // continues the enclosing query, not the parenthesised one.
 bool is_operand_position(TT kind) {
   switch (kind) {
-    case TT::Lt: case TT::Lte: case TT::Gt: case TT::Gte: case TT::Eq: case TT::Neq:
-    case TT::NullsafeEq: case TT::Plus: case TT::Dash: case TT::Star: case TT::Slash:
-    case TT::Percent: case TT::Mod: case TT::Div: case TT::DPipe: case TT::Amp: case TT::Pipe:
-    case TT::Caret: case TT::LtLt: case TT::GtGt: case TT::Tilde: case TT::And: case TT::Or:
-    case TT::Not: case TT::Xor: case TT::Comma: case TT::Select: case TT::Distinct:
-    case TT::From: case TT::Join: case TT::Where: case TT::Having: case TT::Qualify:
-    case TT::Prewhere: case TT::On: case TT::When: case TT::Then: case TT::Else:
-    case TT::Between: case TT::Like: case TT::ILike: case TT::Is:
-      return true;
-    default:
-      return false;
+    case TT::Lt:
+    case TT::Lte:
+    case TT::Gt:
+    case TT::Gte:
+    case TT::Eq:
+    case TT::Neq:
+    case TT::NullsafeEq:
+    case TT::Plus:
+    case TT::Dash:
+    case TT::Star:
+    case TT::Slash:
+    case TT::Percent:
+    case TT::Mod:
+    case TT::Div:
+    case TT::DPipe:
+    case TT::Amp:
+    case TT::Pipe:
+    case TT::Caret:
+    case TT::LtLt:
+    case TT::GtGt:
+    case TT::Tilde:
+    case TT::And:
+    case TT::Or:
+    case TT::Not:
+    case TT::Xor:
+    case TT::Comma:
+    case TT::Select:
+    case TT::Distinct:
+    case TT::From:
+    case TT::Join:
+    case TT::Where:
+    case TT::Having:
+    case TT::Qualify:
+    case TT::Prewhere:
+    case TT::On:
+    case TT::When:
+    case TT::Then:
+    case TT::Else:
+    case TT::Between:
+    case TT::Like:
+    case TT::ILike:
+    case TT::Is: return true;
+    default: return false;
   }
 }
 
@@ -239,7 +271,8 @@ Result<Expression> fold_set_operations(Parser& p, Expression left, int min_bindi
       op.all = true;
     }
     TESSORAN_TRY(op.modifiers, parse_set_operation_modifiers(p));
-    if (op.modifiers.corresponding && !op.modifiers.strict && !op.side && !op.kind) op.kind = "INNER";
+    if (op.modifiers.corresponding && !op.modifiers.strict && !op.side && !op.kind)
+      op.kind = "INNER";
     TESSORAN_TRY(op.right, parse_set_operand(p));
     int binding = binding_of(p, operator_kind);
     if (auto after = upcoming_set_operator(p); after && binding_of(p, *after) > binding) {
@@ -283,7 +316,8 @@ Result<Expression> parse_from_first_block(Parser& p) {
     // WINDOW ...), over the FROM read first.
     TESSORAN_TRY(Expression block, parse_select_block(p));
     ast::Select& select = block.get<Kind::Select>();
-    if (select.from) return std::unexpected(SqlError::parse("FROM given twice in a FROM-first query"));
+    if (select.from)
+      return std::unexpected(SqlError::parse("FROM given twice in a FROM-first query"));
     select.from = std::move(sel.from);
     return block;
   }

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "ast/func1.h"
 #include "ast/clauses.h"
 #include "ast/coldef.h"
 #include "ast/ddl.h"
 #include "ast/dml.h"
 #include "ast/from.h"
+#include "ast/func1.h"
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
@@ -93,10 +93,12 @@ Result<ast::Cte> parse_cte(Parser& p) {
 // mostly such literals and the precedence chain would give the same node.
 OptExpr parse_bare_literal(Parser& p) {
   const Token* next = p.peek_at(1);
-  if (next == nullptr || (next->token_type != TT::Comma && next->token_type != TT::RParen)) return OptExpr();
+  if (next == nullptr || (next->token_type != TT::Comma && next->token_type != TT::RParen))
+    return OptExpr();
   const Token& t = p.peek();
   if (t.token_type == TT::String) return build::string_literal(p.advance().text);
-  if (t.token_type != TT::Number || t.text.empty() || t.text[0] < '0' || t.text[0] > '9') return OptExpr();
+  if (t.token_type != TT::Number || t.text.empty() || t.text[0] < '0' || t.text[0] > '9')
+    return OptExpr();
   for (char c : t.text)
     if (!((c >= '0' && c <= '9') || c == '.')) return OptExpr();
   return build::number_literal(p.advance().text);
@@ -140,7 +142,8 @@ Result<std::vector<Expression>> parse_values_item(Parser& p) {
     TESSORAN_TRY(Expression item, parse_value(p));
     if (p.match_token(TT::As)) {
       TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_safe_keyword());
-      item = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(item), .alias = std::move(name)});
+      item = Expression::make<Kind::Alias>(
+          ast::Alias{.this_ = std::move(item), .alias = std::move(name)});
     }
     items.push_back(std::move(item));
   } while (p.match_token(TT::Comma));

@@ -4,9 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "ast/props.h"
-#include "ast/dml.h"
 #include "ast/coldef.h"
+#include "ast/dml.h"
 #include "ast/from.h"
 #include "ast/func1.h"
 #include "ast/func2_a.h"
@@ -14,8 +13,9 @@
 #include "ast/func2_c.h"
 #include "ast/names.h"
 #include "ast/ops.h"
-#include "parser/expressions.h"
+#include "ast/props.h"
 #include "parser/ddl_readers.h"
+#include "parser/expressions.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/query_table.h"
@@ -29,7 +29,9 @@ using namespace query_detail;
 
 namespace {
 
-Expression boolean_true() { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}); }
+Expression boolean_true() {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+}
 
 Expression tuple(std::vector<Expression> items) {
   return Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
@@ -49,7 +51,8 @@ OptExpr parse_column_name_value(Parser& p) {
 
 // A column type where one may stand; a type that does not parse counts as absent.
 std::optional<ast::DataType> try_column_type(Parser& p) {
-  if (!(p.check(TT::Identifier) || p.check(TT::Var) || p.check_keyword()) || p.check_identifier_text("PATH"))
+  if (!(p.check(TT::Identifier) || p.check(TT::Var) || p.check_keyword()) ||
+      p.check_identifier_text("PATH"))
     return std::nullopt;
   std::size_t start = p.current;
   auto type = p.parse_column_data_type();
@@ -121,8 +124,8 @@ Result<OptExpr> parse_xml_namespace_item(Parser& p, OptExpr item) {
       }
       p.match_token(TT::RParen);
       if (!names.empty()) {
-        return OptExpr(Expression::make<Kind::Alias>(
-            ast::Alias{.this_ = item.take(), .alias = ast::Identifier{}, .column_aliases = std::move(names)}));
+        return OptExpr(Expression::make<Kind::Alias>(ast::Alias{
+            .this_ = item.take(), .alias = ast::Identifier{}, .column_aliases = std::move(names)}));
       }
     }
   }
@@ -172,7 +175,8 @@ Result<void> parse_stage_options(Parser& p, ast::StageReference& stage) {
     } else if (p.match_identifier("PATTERN") || p.match_token(TT::Pattern)) {
       TESSORAN_TRY_VOID(p.expect(TT::FArrow));
       TESSORAN_TRY(Expression value, p.parse_primary());
-      if (auto* literal = value.try_get<Kind::Literal>(); literal && literal->kind == ast::LiteralKind::String)
+      if (auto* literal = value.try_get<Kind::Literal>();
+          literal && literal->kind == ast::LiteralKind::String)
         stage.pattern = literal->text;
     } else {
       break;
@@ -248,7 +252,8 @@ Result<OptExpr> parse_passing_clause(Parser& p) {
   if (!p.match_text_seq({"PASSING"})) return OptExpr{};
   p.match_text_seq({"BY", "VALUE"});
   std::vector<Expression> passing;
-  while (!p.at_end() && !p.check(TT::RParen) && !p.check_text("RETURNING") && !p.check_text("COLUMNS")) {
+  while (!p.at_end() && !p.check(TT::RParen) && !p.check_text("RETURNING") &&
+         !p.check_text("COLUMNS")) {
     TESSORAN_TRY(OptExpr argument, p.parse_assignment());
     if (!argument) break;
     // JSON_TABLE names its arguments for the path: PASSING 1 AS x.
@@ -298,7 +303,8 @@ Result<Expression> parse_rows_from(Parser& p) {
       TESSORAN_TRY(args, p.parse_function_args());
     }
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    Expression fn = Expression::make<Kind::Function>(ast::Function{.name = std::move(name), .args = std::move(args)});
+    Expression fn = Expression::make<Kind::Function>(
+        ast::Function{.name = std::move(name), .args = std::move(args)});
     if (p.match_token(TT::As)) {
       TESSORAN_TRY(Expression alias, parse_table_alias_columns(p));
       std::vector<Expression> pair;

@@ -31,34 +31,141 @@ using namespace query_detail;
 
 namespace {
 
-constexpr TokenSet kDataTypeTokens{
-    TT::Bit, TT::Boolean, TT::TinyInt, TT::UTinyInt, TT::SmallInt, TT::USmallInt, TT::MediumInt,
-    TT::UMediumInt, TT::Int, TT::UInt, TT::BigInt, TT::UBigInt, TT::BigNum, TT::Int128,
-    TT::UInt128, TT::Int256, TT::UInt256, TT::Float, TT::Double, TT::UDouble, TT::Decimal,
-    TT::Decimal32, TT::Decimal64, TT::Decimal128, TT::Decimal256, TT::DecFloat, TT::UDecimal,
-    TT::BigDecimal, TT::Char, TT::NChar, TT::VarChar, TT::NVarChar, TT::BpChar, TT::Text,
-    TT::MediumText, TT::LongText, TT::Blob, TT::MediumBlob, TT::LongBlob, TT::TinyBlob,
-    TT::TinyText, TT::Name, TT::Binary, TT::VarBinary, TT::Json, TT::JsonB, TT::Time, TT::TimeTz,
-    TT::TimeNs, TT::Timestamp, TT::TimestampTz, TT::TimestampLtz, TT::TimestampNtz,
-    TT::TimestampS, TT::TimestampMs, TT::TimestampNs, TT::DateTime, TT::DateTime2,
-    TT::DateTime64, TT::SmallDateTime, TT::Date, TT::Date32, TT::Int4Range, TT::Int4MultiRange,
-    TT::Int8Range, TT::Int8MultiRange, TT::NumRange, TT::NumMultiRange, TT::TsRange,
-    TT::TsMultiRange, TT::TsTzRange, TT::TsTzMultiRange, TT::DateRange, TT::DateMultiRange,
-    TT::Uuid, TT::Geography, TT::GeographyPoint, TT::Nullable, TT::Geometry, TT::Point, TT::Ring,
-    TT::LineString, TT::MultiLineString, TT::Polygon, TT::MultiPolygon, TT::HllSketch, TT::HStore,
-    TT::Super, TT::Serial, TT::SmallSerial, TT::BigSerial, TT::Xml, TT::Year, TT::UserDefined,
-    TT::Money, TT::SmallMoney, TT::RowVersion, TT::Image, TT::Variant, TT::Object, TT::Inet,
-    TT::IpAddress, TT::IpPrefix, TT::Ipv4, TT::Ipv6, TT::Enum, TT::Enum8, TT::Enum16,
-    TT::FixedString, TT::LowCardinality, TT::Nested, TT::AggregateFunction,
-    TT::SimpleAggregateFunction, TT::TDigest, TT::Unknown, TT::Vector, TT::Dynamic, TT::Void,
-    TT::Array, TT::File, TT::Interval, TT::List, TT::Map, TT::Null, TT::ObjectIdentifier,
-    TT::PseudoType, TT::Range, TT::Struct};
+constexpr TokenSet kDataTypeTokens{TT::Bit,
+                                   TT::Boolean,
+                                   TT::TinyInt,
+                                   TT::UTinyInt,
+                                   TT::SmallInt,
+                                   TT::USmallInt,
+                                   TT::MediumInt,
+                                   TT::UMediumInt,
+                                   TT::Int,
+                                   TT::UInt,
+                                   TT::BigInt,
+                                   TT::UBigInt,
+                                   TT::BigNum,
+                                   TT::Int128,
+                                   TT::UInt128,
+                                   TT::Int256,
+                                   TT::UInt256,
+                                   TT::Float,
+                                   TT::Double,
+                                   TT::UDouble,
+                                   TT::Decimal,
+                                   TT::Decimal32,
+                                   TT::Decimal64,
+                                   TT::Decimal128,
+                                   TT::Decimal256,
+                                   TT::DecFloat,
+                                   TT::UDecimal,
+                                   TT::BigDecimal,
+                                   TT::Char,
+                                   TT::NChar,
+                                   TT::VarChar,
+                                   TT::NVarChar,
+                                   TT::BpChar,
+                                   TT::Text,
+                                   TT::MediumText,
+                                   TT::LongText,
+                                   TT::Blob,
+                                   TT::MediumBlob,
+                                   TT::LongBlob,
+                                   TT::TinyBlob,
+                                   TT::TinyText,
+                                   TT::Name,
+                                   TT::Binary,
+                                   TT::VarBinary,
+                                   TT::Json,
+                                   TT::JsonB,
+                                   TT::Time,
+                                   TT::TimeTz,
+                                   TT::TimeNs,
+                                   TT::Timestamp,
+                                   TT::TimestampTz,
+                                   TT::TimestampLtz,
+                                   TT::TimestampNtz,
+                                   TT::TimestampS,
+                                   TT::TimestampMs,
+                                   TT::TimestampNs,
+                                   TT::DateTime,
+                                   TT::DateTime2,
+                                   TT::DateTime64,
+                                   TT::SmallDateTime,
+                                   TT::Date,
+                                   TT::Date32,
+                                   TT::Int4Range,
+                                   TT::Int4MultiRange,
+                                   TT::Int8Range,
+                                   TT::Int8MultiRange,
+                                   TT::NumRange,
+                                   TT::NumMultiRange,
+                                   TT::TsRange,
+                                   TT::TsMultiRange,
+                                   TT::TsTzRange,
+                                   TT::TsTzMultiRange,
+                                   TT::DateRange,
+                                   TT::DateMultiRange,
+                                   TT::Uuid,
+                                   TT::Geography,
+                                   TT::GeographyPoint,
+                                   TT::Nullable,
+                                   TT::Geometry,
+                                   TT::Point,
+                                   TT::Ring,
+                                   TT::LineString,
+                                   TT::MultiLineString,
+                                   TT::Polygon,
+                                   TT::MultiPolygon,
+                                   TT::HllSketch,
+                                   TT::HStore,
+                                   TT::Super,
+                                   TT::Serial,
+                                   TT::SmallSerial,
+                                   TT::BigSerial,
+                                   TT::Xml,
+                                   TT::Year,
+                                   TT::UserDefined,
+                                   TT::Money,
+                                   TT::SmallMoney,
+                                   TT::RowVersion,
+                                   TT::Image,
+                                   TT::Variant,
+                                   TT::Object,
+                                   TT::Inet,
+                                   TT::IpAddress,
+                                   TT::IpPrefix,
+                                   TT::Ipv4,
+                                   TT::Ipv6,
+                                   TT::Enum,
+                                   TT::Enum8,
+                                   TT::Enum16,
+                                   TT::FixedString,
+                                   TT::LowCardinality,
+                                   TT::Nested,
+                                   TT::AggregateFunction,
+                                   TT::SimpleAggregateFunction,
+                                   TT::TDigest,
+                                   TT::Unknown,
+                                   TT::Vector,
+                                   TT::Dynamic,
+                                   TT::Void,
+                                   TT::Array,
+                                   TT::File,
+                                   TT::Interval,
+                                   TT::List,
+                                   TT::Map,
+                                   TT::Null,
+                                   TT::ObjectIdentifier,
+                                   TT::PseudoType,
+                                   TT::Range,
+                                   TT::Struct};
 
 // Tokens that end the operand of FOR SYSTEM_TIME AS OF and the second BETWEEN operand.
 constexpr TokenSet kSystemTimeStops{
-    TT::RParen, TT::Comma, TT::Semicolon, TT::Cross, TT::Except, TT::Full, TT::Having,
-    TT::Inner, TT::Intersect, TT::Join, TT::Left, TT::Limit, TT::Outer, TT::Pivot, TT::Right,
-    TT::Union, TT::Unpivot, TT::Where, TT::With, TT::As, TT::Group, TT::Order};
+    TT::RParen, TT::Comma, TT::Semicolon, TT::Cross, TT::Except,  TT::Full,
+    TT::Having, TT::Inner, TT::Intersect, TT::Join,  TT::Left,    TT::Limit,
+    TT::Outer,  TT::Pivot, TT::Right,     TT::Union, TT::Unpivot, TT::Where,
+    TT::With,   TT::As,    TT::Group,     TT::Order};
 
 std::string tokens_until(Parser& p, const TokenSet& stops) {
   std::size_t start = p.current;
@@ -113,9 +220,10 @@ bool is_version_word(const Token& t) {
 std::optional<ast::Version> read_version_value(Parser& p, std::string word) {
   OptExpr value = p.parse_bitwise();
   if (!value) return std::nullopt;
-  return ast::Version{.this_ = Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(word)}),
-                      .kind = "AS OF",
-                      .expression = std::move(value)};
+  return ast::Version{
+      .this_ = Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(word)}),
+      .kind = "AS OF",
+      .expression = std::move(value)};
 }
 
 std::optional<ast::Version> parse_version(Parser& p) {
@@ -212,11 +320,16 @@ Result<std::vector<ast::Identifier>> parse_alias_columns(Parser& p, bool allow_e
 bool starts_count(const Token* t) {
   if (t == nullptr) return false;
   switch (t->token_type) {
-    case TT::Number: case TT::LParen: case TT::Dash: case TT::Plus: case TT::Parameter:
-    case TT::Placeholder: case TT::Var: case TT::Identifier: case TT::SessionParameter:
-      return true;
-    default:
-      return false;
+    case TT::Number:
+    case TT::LParen:
+    case TT::Dash:
+    case TT::Plus:
+    case TT::Parameter:
+    case TT::Placeholder:
+    case TT::Var:
+    case TT::Identifier:
+    case TT::SessionParameter: return true;
+    default: return false;
   }
 }
 
@@ -255,9 +368,7 @@ void apply_alias(Expression& factor, ast::Identifier alias, std::vector<ast::Ide
       s.column_aliases = std::move(columns);
       return;
     }
-    case Kind::Pivot:
-      factor.get<Kind::Pivot>().alias = std::move(alias);
-      return;
+    case Kind::Pivot: factor.get<Kind::Pivot>().alias = std::move(alias); return;
     case Kind::Unpivot: factor.get<Kind::Unpivot>().alias = std::move(alias); return;
     case Kind::JoinedTable: factor.get<Kind::JoinedTable>().alias = std::move(alias); return;
     case Kind::MatchRecognize: {
@@ -297,8 +408,9 @@ Result<void> parse_alias(Parser& p, Expression& factor) {
         TESSORAN_TRY_VOID(p.expect(TT::RParen));
         std::vector<Expression> pair;
         pair.push_back(std::move(factor));
-        pair.push_back(Expression::make<Kind::TableAlias>(ast::TableAlias{
-            .this_ = Expression::make<Kind::Identifier>(std::move(alias)), .columns = std::move(defs)}));
+        pair.push_back(Expression::make<Kind::TableAlias>(
+            ast::TableAlias{.this_ = Expression::make<Kind::Identifier>(std::move(alias)),
+                            .columns = std::move(defs)}));
         factor = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pair)});
         return {};
       }
@@ -371,20 +483,24 @@ Expression at_index_subject(Expression factor) {
     if (!name.empty()) name += '.';
     name += part->name;
   }
-  Expression column = Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier{.name = std::move(name)}});
+  Expression column =
+      Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier{.name = std::move(name)}});
   if (!table->alias) return column;
-  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(column), .alias = std::move(*table->alias)});
+  return Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(column), .alias = std::move(*table->alias)});
 }
 
 void rewrite_information_schema(ast::TableRef& t) {
-  if (!t.schema && !t.catalog && !t.alias && upper_text(t.name.name).starts_with("INFORMATION_SCHEMA.")) {
+  if (!t.schema && !t.catalog && !t.alias &&
+      upper_text(t.name.name).starts_with("INFORMATION_SCHEMA.")) {
     t.alias = t.name;
     t.alias_explicit_as = true;
     return;
   }
   if (t.schema && ascii_iequals(t.schema->name, "INFORMATION_SCHEMA")) {
     std::string old_name = t.name.name;
-    t.name = ast::Identifier{.name = fmt::format("{}.{}", t.schema->name, old_name), .quoted = true};
+    t.name =
+        ast::Identifier{.name = fmt::format("{}.{}", t.schema->name, old_name), .quoted = true};
     if (!t.alias) {
       t.alias = ast::Identifier{.name = std::move(old_name)};
       t.alias_explicit_as = true;
@@ -399,12 +515,20 @@ void rewrite_information_schema(ast::TableRef& t) {
 bool check_implicit_alias_keyword(const Parser& p) {
   if (p.at_end()) return false;
   switch (p.peek().token_type) {
-    case TT::Enum: case TT::Add: case TT::Collate: case TT::Copy: case TT::Get: case TT::Put:
-    case TT::Rename: case TT::Show: case TT::Sample:
-      return true;
+    case TT::Enum:
+    case TT::Add:
+    case TT::Collate:
+    case TT::Copy:
+    case TT::Get:
+    case TT::Put:
+    case TT::Rename:
+    case TT::Show:
+    case TT::Sample: return true;
     case TT::Format: return !p.is_dialect(DialectType::ClickHouse);
-    case TT::Limit: case TT::Offset:
-      return p.is_dialect_any({DialectType::Hive, DialectType::Spark}) && !starts_count(p.peek_at(1));
+    case TT::Limit:
+    case TT::Offset:
+      return p.is_dialect_any({DialectType::Hive, DialectType::Spark}) &&
+             !starts_count(p.peek_at(1));
     default: return false;
   }
 }
@@ -412,14 +536,16 @@ bool check_implicit_alias_keyword(const Parser& p) {
 bool check_unpivot_clause_start(const Parser& p) {
   if (!p.check(TT::Unpivot)) return false;
   const Token* next = p.peek_at(1);
-  return next != nullptr && (next->token_type == TT::LParen || upper_equals(next->text, "INCLUDE") ||
-                             upper_equals(next->text, "EXCLUDE"));
+  return next != nullptr &&
+         (next->token_type == TT::LParen || upper_equals(next->text, "INCLUDE") ||
+          upper_equals(next->text, "EXCLUDE"));
 }
 
 bool check_column_def_start(const Parser& p) {
   if (!p.is_identifier_token()) return false;
   const Token* next = p.peek_at(1);
-  if (next == nullptr || next->token_type == TT::RParen || next->token_type == TT::Comma) return false;
+  if (next == nullptr || next->token_type == TT::RParen || next->token_type == TT::Comma)
+    return false;
   return kDataTypeTokens.contains(next->token_type) || next->token_type == TT::Identifier ||
          next->token_type == TT::Var;
 }
@@ -448,7 +574,8 @@ Result<OptExpr> parse_table_hints(Parser& p) {
       p.match_token(TT::RParen);
       if (hints.empty()) return OptExpr{};
       std::vector<Expression> tuple;
-      tuple.push_back(Expression::make<Kind::WithTableHint>(ast::WithTableHint{.expressions = std::move(hints)}));
+      tuple.push_back(Expression::make<Kind::WithTableHint>(
+          ast::WithTableHint{.expressions = std::move(hints)}));
       return OptExpr(Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(tuple)}));
     }
   }
@@ -482,7 +609,8 @@ OptExpr parse_historical_data(Parser& p) {
   std::size_t start = p.current;
   if (p.at_end() || !p.match_texts({"AT", "BEFORE", "END"})) return {};
   std::string point = upper_text(p.previous().text);
-  if (!p.match_token(TT::LParen) || !p.match_texts({"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"})) {
+  if (!p.match_token(TT::LParen) ||
+      !p.match_texts({"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"})) {
     p.current = start;
     return {};
   }
@@ -497,8 +625,10 @@ OptExpr parse_historical_data(Parser& p) {
     return {};
   }
   p.match_token(TT::RParen);
-  return Expression::make<Kind::HistoricalData>(ast::HistoricalData{
-      .this_ = hint_identifier(std::move(point)), .kind = std::move(kind), .expression = std::move(*value)});
+  return Expression::make<Kind::HistoricalData>(
+      ast::HistoricalData{.this_ = hint_identifier(std::move(point)),
+                          .kind = std::move(kind),
+                          .expression = std::move(*value)});
 }
 
 Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, bool only) {
@@ -568,21 +698,25 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
     TESSORAN_TRY(OptExpr hints, parse_table_hints(p));
     if (hints) table->hints = std::move(hints->get<Kind::Tuple>().expressions);
   }
-  if (p.is_dialect(DialectType::ClickHouse) && p.match_token(TT::Final) && table) table->final_ = true;
+  if (p.is_dialect(DialectType::ClickHouse) && p.match_token(TT::Final) && table)
+    table->final_ = true;
   TESSORAN_TRY(auto indexed_after_alias, parse_indexed_by(p));
-  if (indexed_after_alias && table) table->hints.push_back(hint_identifier(std::move(*indexed_after_alias)));
+  if (indexed_after_alias && table)
+    table->hints.push_back(hint_identifier(std::move(*indexed_after_alias)));
   TESSORAN_TRY_VOID(parse_pivots(p, factor));
   if (p.match_identifier("AT")) {
     TESSORAN_TRY(std::string index, p.expect_identifier_or_keyword());
     factor = Expression::make<Kind::AtIndex>(
-        ast::AtIndex{.this_ = at_index_subject(std::move(factor)), .expression = hint_identifier(std::move(index))});
+        ast::AtIndex{.this_ = at_index_subject(std::move(factor)),
+                     .expression = hint_identifier(std::move(index))});
   }
   if (p.check(TT::TableSample) || p.check(TT::Sample)) {
     TESSORAN_TRY(auto sample, parse_table_sample(p));
     if (sample) {
       apply_sample(factor, std::move(*sample));
       if (auto* t = factor.try_get<Kind::Table>()) {
-        for (const std::string& c : p.previous().trailing_comments) t->trailing_comments.push_back(c);
+        for (const std::string& c : p.previous().trailing_comments)
+          t->trailing_comments.push_back(c);
       }
     }
   }
@@ -611,8 +745,10 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
         values.push_back(std::move(v));
       } while (p.match_token(TT::Comma));
       sample.method = ast::SampleMethod::Percent;
-      sample.size = values.size() == 1 ? std::move(values.front())
-                                       : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
+      sample.size =
+          values.size() == 1
+              ? std::move(values.front())
+              : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
       return sample;
     }
   } else if (!p.match_token(TT::TableSample)) {

@@ -29,7 +29,8 @@ bool at_location(const Parser& p) {
 }
 
 Expression plain_column(std::string name, bool quoted = false) {
-  return Expression::make<Kind::Column>(ast::Column{.name = build::identifier(std::move(name), quoted)});
+  return Expression::make<Kind::Column>(
+      ast::Column{.name = build::identifier(std::move(name), quoted)});
 }
 
 Expression table_node(ast::TableRef t) { return Expression::make<Kind::Table>(std::move(t)); }

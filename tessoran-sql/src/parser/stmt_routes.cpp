@@ -29,8 +29,9 @@ Result<OptExpr> routed(Parser& p, Reader reader) {
 }
 
 // Statement words that arrive as plain words; those not listed in `route_word` are kept as text.
-constexpr std::string_view kCommandWords[] = {"RM",   "REMOVE", "CALL",  "LOCK",  "UNLOCK", "PRINT",
-                                              "ATTACH", "LOOP", "REPEAT", "WHILE", "UNLOAD"};
+constexpr std::string_view kCommandWords[] = {"RM",     "REMOVE", "CALL",   "LOCK",
+                                              "UNLOCK", "PRINT",  "ATTACH", "LOOP",
+                                              "REPEAT", "WHILE",  "UNLOAD"};
 
 Result<OptExpr> route_word(Parser& p) {
   std::string_view text = p.peek().text;

@@ -34,19 +34,19 @@ bool is_value_kind(TokenType k) {
 
 // Keywords after which a parenthesis is written with a blank before it: "IN (", "CHECK (".
 constexpr TokenSet kSpacedBeforeParen{
-    T::Not,     T::Table,   T::Between, T::Case,   T::Constraint, T::Create, T::Cross,
-    T::Default, T::Delete,  T::Else,    T::End,    T::Exists,     T::ForeignKey, T::From,
-    T::Full,    T::Grant,   T::Having,  T::In,     T::Index,      T::Inner,  T::Insert,
-    T::Into,    T::Join,    T::Key,     T::Left,   T::Like,       T::Null,   T::On,
-    T::Outer,   T::Over,    T::Partition, T::PrimaryKey, T::Replace, T::Revoke, T::References,
-    T::Right,   T::Select,  T::Set,     T::Then,   T::Update,     T::Using,  T::Values,
-    T::View,    T::When,    T::Where,   T::Unique, T::If,         T::Check};
+    T::Not,     T::Table,  T::Between,   T::Case,       T::Constraint, T::Create,     T::Cross,
+    T::Default, T::Delete, T::Else,      T::End,        T::Exists,     T::ForeignKey, T::From,
+    T::Full,    T::Grant,  T::Having,    T::In,         T::Index,      T::Inner,      T::Insert,
+    T::Into,    T::Join,   T::Key,       T::Left,       T::Like,       T::Null,       T::On,
+    T::Outer,   T::Over,   T::Partition, T::PrimaryKey, T::Replace,    T::Revoke,     T::References,
+    T::Right,   T::Select, T::Set,       T::Then,       T::Update,     T::Using,      T::Values,
+    T::View,    T::When,   T::Where,     T::Unique,     T::If,         T::Check};
 
 bool wants_space_before_paren(const Token& t) {
   if (kSpacedBeforeParen.contains(t.token_type)) return true;
   std::string upper = upper_text(t.text);
-  for (std::string_view w : {"HASH", "RANGE", "INCLUDE", "CLUSTERED", "PAD_INDEX", "FILLFACTOR",
-                             "NONCLUSTERED"})
+  for (std::string_view w :
+       {"HASH", "RANGE", "INCLUDE", "CLUSTERED", "PAD_INDEX", "FILLFACTOR", "NONCLUSTERED"})
     if (upper == w) return true;
   return false;
 }

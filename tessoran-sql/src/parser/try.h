@@ -9,14 +9,14 @@
 
 // TESSORAN_TRY(auto x, parse_something()); binds the value or returns the error.
 #define TESSORAN_TRY(decl, expr) TESSORAN_TRY_I(decl, expr, TESSORAN_TRY_CAT(try_result_, __LINE__))
-#define TESSORAN_TRY_I(decl, expr, tmp)                               \
-  auto tmp = (expr);                                                  \
-  if (!tmp) return std::unexpected(std::move(tmp).error());           \
+#define TESSORAN_TRY_I(decl, expr, tmp)                     \
+  auto tmp = (expr);                                        \
+  if (!tmp) return std::unexpected(std::move(tmp).error()); \
   decl = std::move(*tmp)
 
 // For `Result<void>` steps such as `expect`.
-#define TESSORAN_TRY_VOID(expr)                                                  \
-  do {                                                                           \
-    auto try_void_result_ = (expr);                                              \
+#define TESSORAN_TRY_VOID(expr)                                                         \
+  do {                                                                                  \
+    auto try_void_result_ = (expr);                                                     \
     if (!try_void_result_) return std::unexpected(std::move(try_void_result_).error()); \
   } while (false)

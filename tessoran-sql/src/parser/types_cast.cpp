@@ -223,21 +223,24 @@ Result<DataType> Parser::parse_cast_type() {
         TESSORAN_TRY_VOID(expect(T::Comma));
         TESSORAN_TRY(DataType value, parse_cast_type());
         TESSORAN_TRY_VOID(expect(T::RParen));
-        return plain(DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))});
+        return plain(
+            DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))});
       }
       if (match_token(T::Lt)) {
         TESSORAN_TRY(DataType key, parse_column_data_type());
         TESSORAN_TRY_VOID(expect(T::Comma));
         TESSORAN_TRY(DataType value, parse_column_data_type());
         TESSORAN_TRY_VOID(expect_gt());
-        return plain(DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))});
+        return plain(
+            DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))});
       }
       if (match_token(T::LBracket)) {
         TESSORAN_TRY(DataType key, parse_cast_type());
         TESSORAN_TRY_VOID(expect(T::FArrow));
         TESSORAN_TRY(DataType value, parse_cast_type());
         TESSORAN_TRY_VOID(expect(T::RBracket));
-        return plain(DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))});
+        return plain(
+            DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))});
       }
     }
     if ((name == "ROW" || name == "RECORD" || name == "STRUCT") && match_token(T::LParen)) {
@@ -282,7 +285,8 @@ Result<DataType> Parser::parse_cast_type() {
       type = DT::List{.element_type = boxed(std::move(type))};
     }
   }
-  if (is_dialect_any({D::Postgres, D::DuckDb, D::Redshift})) return parse_array_type_suffix(std::move(type));
+  if (is_dialect_any({D::Postgres, D::DuckDb, D::Redshift}))
+    return parse_array_type_suffix(std::move(type));
   return type;
 }
 
@@ -351,7 +355,8 @@ Result<DataType> Parser::parse_nested_type(std::string_view upper_word) {
     TESSORAN_TRY_VOID(expect(T::Comma));
     TESSORAN_TRY(DataType value, parse_column_data_type());
     TESSORAN_TRY_VOID(expect_gt());
-    return DataType{DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))}};
+    return DataType{
+        DT::Map{.key_type = boxed(std::move(key)), .value_type = boxed(std::move(value))}};
   }
   if (upper_word == "ARRAY") {
     if (!match_token(T::Lt)) return DataType{DT::Custom{.name = "ARRAY"}};

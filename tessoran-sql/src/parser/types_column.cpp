@@ -23,18 +23,67 @@ using D = DialectType;
 namespace {
 
 // Names kept as upper-cased `Custom` types with their argument text.
-constexpr std::string_view kCustomTypeNames[] = {
-    "XML",        "RAW",         "CLOB",         "INT2",          "INT4",           "INT8",
-    "YEAR",       "IPV4",        "IPV6",         "RING",          "MONEY",          "SUPER",
-    "IMAGE",      "TABLE",       "NCLOB",        "FIXED",         "UINT8",          "CURSOR",
-    "NUMBER",     "FLOAT4",      "FLOAT8",       "SERIAL",        "INT128",         "INT256",
-    "UINT16",     "UINT32",      "UINT64",       "NESTED",        "BYTEINT",        "SYSNAME",
-    "VARIANT",    "UINT128",     "UINT256",      "FLOAT32",       "FLOAT64",        "DATETIME",
-    "VARCHAR2",   "LONGTEXT",    "LONGBLOB",     "TINYTEXT",      "TINYBLOB",       "DATETIME2",
-    "NVARCHAR2",  "MEDIUMINT",   "HLLSKETCH",    "BIGSERIAL",     "IPADDRESS",      "SMALLMONEY",
-    "ROWVERSION", "MEDIUMTEXT",  "MEDIUMBLOB",   "SQL_VARIANT",   "HIERARCHYID",    "SMALLSERIAL",
-    "FIXEDSTRING", "SMALLDATETIME", "DATETIMEOFFSET", "LOWCARDINALITY", "UNIQUEIDENTIFIER",
-    "AGGREGATEFUNCTION", "SIMPLEAGGREGATEFUNCTION"};
+constexpr std::string_view kCustomTypeNames[] = {"XML",
+                                                 "RAW",
+                                                 "CLOB",
+                                                 "INT2",
+                                                 "INT4",
+                                                 "INT8",
+                                                 "YEAR",
+                                                 "IPV4",
+                                                 "IPV6",
+                                                 "RING",
+                                                 "MONEY",
+                                                 "SUPER",
+                                                 "IMAGE",
+                                                 "TABLE",
+                                                 "NCLOB",
+                                                 "FIXED",
+                                                 "UINT8",
+                                                 "CURSOR",
+                                                 "NUMBER",
+                                                 "FLOAT4",
+                                                 "FLOAT8",
+                                                 "SERIAL",
+                                                 "INT128",
+                                                 "INT256",
+                                                 "UINT16",
+                                                 "UINT32",
+                                                 "UINT64",
+                                                 "NESTED",
+                                                 "BYTEINT",
+                                                 "SYSNAME",
+                                                 "VARIANT",
+                                                 "UINT128",
+                                                 "UINT256",
+                                                 "FLOAT32",
+                                                 "FLOAT64",
+                                                 "DATETIME",
+                                                 "VARCHAR2",
+                                                 "LONGTEXT",
+                                                 "LONGBLOB",
+                                                 "TINYTEXT",
+                                                 "TINYBLOB",
+                                                 "DATETIME2",
+                                                 "NVARCHAR2",
+                                                 "MEDIUMINT",
+                                                 "HLLSKETCH",
+                                                 "BIGSERIAL",
+                                                 "IPADDRESS",
+                                                 "SMALLMONEY",
+                                                 "ROWVERSION",
+                                                 "MEDIUMTEXT",
+                                                 "MEDIUMBLOB",
+                                                 "SQL_VARIANT",
+                                                 "HIERARCHYID",
+                                                 "SMALLSERIAL",
+                                                 "FIXEDSTRING",
+                                                 "SMALLDATETIME",
+                                                 "DATETIMEOFFSET",
+                                                 "LOWCARDINALITY",
+                                                 "UNIQUEIDENTIFIER",
+                                                 "AGGREGATEFUNCTION",
+                                                 "SIMPLEAGGREGATEFUNCTION"};
 
 bool is_custom_type_name(std::string_view upper) {
   return std::find(std::begin(kCustomTypeNames), std::end(kCustomTypeNames), upper) !=
@@ -42,20 +91,20 @@ bool is_custom_type_name(std::string_view upper) {
 }
 
 constexpr std::array<std::string_view, 34> kDataTypeWords = {
-    "INT",     "MAP",      "REAL",     "CHAR",    "TEXT",    "BOOL",      "DATE",
-    "TIME",    "BLOB",     "JSON",     "FLOAT",   "NCHAR",   "ARRAY",     "BIGINT",
-    "DOUBLE",  "STRING",   "BINARY",   "STRUCT",  "OBJECT",  "NUMBER",    "INTEGER",
-    "TINYINT", "DECIMAL",  "NUMERIC",  "VARCHAR", "BOOLEAN", "VARIANT",   "SMALLINT",
+    "INT",      "MAP",      "REAL",     "CHAR",     "TEXT",      "BOOL",     "DATE",
+    "TIME",     "BLOB",     "JSON",     "FLOAT",    "NCHAR",     "ARRAY",    "BIGINT",
+    "DOUBLE",   "STRING",   "BINARY",   "STRUCT",   "OBJECT",    "NUMBER",   "INTEGER",
+    "TINYINT",  "DECIMAL",  "NUMERIC",  "VARCHAR",  "BOOLEAN",   "VARIANT",  "SMALLINT",
     "NVARCHAR", "DATETIME", "INTERVAL", "VARCHAR2", "TIMESTAMP", "VARBINARY"};
 
 constexpr std::array<std::string_view, 7> kSpatialSubtypes = {
-    "POINT", "LINESTRING", "POLYGON", "MULTIPOINT", "MULTILINESTRING", "MULTIPOLYGON",
-    "GEOMETRYCOLLECTION"};
+    "POINT",           "LINESTRING",   "POLYGON",           "MULTIPOINT",
+    "MULTILINESTRING", "MULTIPOLYGON", "GEOMETRYCOLLECTION"};
 
 // Keyword kinds that end a column definition's type rather than name an interval unit.
-constexpr TokenSet kNotIntervalUnits{T::Not,        T::Collate, T::Comment,    T::Constraint,
-                                     T::Default,    T::Null,    T::PrimaryKey, T::References,
-                                     T::Unique,     T::As,      T::Generated,  T::Check};
+constexpr TokenSet kNotIntervalUnits{T::Not,     T::Collate, T::Comment,    T::Constraint,
+                                     T::Default, T::Null,    T::PrimaryKey, T::References,
+                                     T::Unique,  T::As,      T::Generated,  T::Check};
 
 std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
 
@@ -94,13 +143,36 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
       if (k == T::RParen && depth == 0) break;
       advance();
       switch (k) {
-        case T::LParen: text += "("; ++depth; blank_before_text = false; continue;
-        case T::RParen: text += ")"; --depth; blank_before_text = true; continue;
-        case T::Comma: text += ", "; blank_before_text = false; continue;
-        case T::Plus: text += " + "; blank_before_text = false; continue;
-        case T::Eq: text += " = "; blank_before_text = false; continue;
-        case T::Dot: text += "."; blank_before_text = false; continue;
-        case T::Dash: text += "-"; blank_before_text = false; continue;
+        case T::LParen:
+          text += "(";
+          ++depth;
+          blank_before_text = false;
+          continue;
+        case T::RParen:
+          text += ")";
+          --depth;
+          blank_before_text = true;
+          continue;
+        case T::Comma:
+          text += ", ";
+          blank_before_text = false;
+          continue;
+        case T::Plus:
+          text += " + ";
+          blank_before_text = false;
+          continue;
+        case T::Eq:
+          text += " = ";
+          blank_before_text = false;
+          continue;
+        case T::Dot:
+          text += ".";
+          blank_before_text = false;
+          continue;
+        case T::Dash:
+          text += "-";
+          blank_before_text = false;
+          continue;
         default: break;
       }
       if (blank_before_text) text += ' ';
@@ -136,7 +208,8 @@ Result<DataType> Parser::parse_column_data_type() {
   TESSORAN_TRY(auto scope, enter_nested());
   if (match_token(T::Geometry)) {
     TESSORAN_TRY(auto spatial, parse_wrapped_number_or_identifier_list());
-    return DataType{DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}};
+    return DataType{
+        DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}};
   }
   TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
   while (match_token(T::Dot)) {
@@ -252,8 +325,10 @@ Result<DataType> Parser::parse_column_data_type() {
       if (inner) TESSORAN_TRY_VOID(expect(T::RParen));
       TESSORAN_TRY_VOID(expect(T::RParen));
       if (n_tsql)
-        return final_type(DataType{DataType::Custom{.name = fmt::format("NVARCHAR({})", low32(n))}});
-      return ReadType{DataType{DataType::VarChar{.length = low32(n), .parenthesized_length = inner}}};
+        return final_type(
+            DataType{DataType::Custom{.name = fmt::format("NVARCHAR({})", low32(n))}});
+      return ReadType{
+          DataType{DataType::VarChar{.length = low32(n), .parenthesized_length = inner}}};
     }
     if (name == "STRING") {
       TESSORAN_TRY(OptU32 n, paren_number());
@@ -313,8 +388,8 @@ Result<DataType> Parser::parse_column_data_type() {
     }
     if (name == "TIMESTAMPLTZ" || name == "TIMESTAMP_LTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      return ReadType{DataType{DataType::Custom{
-          .name = n ? fmt::format("TIMESTAMPLTZ({})", *n) : std::string("TIMESTAMPLTZ")}}};
+      return ReadType{DataType{DataType::Custom{.name = n ? fmt::format("TIMESTAMPLTZ({})", *n)
+                                                          : std::string("TIMESTAMPLTZ")}}};
     }
     if (name == "INTERVAL") {
       DataType::Interval interval;
@@ -363,7 +438,8 @@ Result<DataType> Parser::parse_column_data_type() {
       } else {
         TESSORAN_TRY_VOID(expect(closing));
       }
-      return ReadType{DataType{DataType::Map{.key_type = std::move(key), .value_type = std::move(value)}}};
+      return ReadType{
+          DataType{DataType::Map{.key_type = std::move(key), .value_type = std::move(value)}}};
     }
     if (name == "STRUCT" || name == "ROW" || name == "RECORD") {
       if (name == "STRUCT" && match_token(T::Lt)) {
@@ -382,7 +458,8 @@ Result<DataType> Parser::parse_column_data_type() {
       if (!match_token(T::LParen)) return custom(written);
       TESSORAN_TRY(auto fields, parse_type_parameters(TypeParameterMode::Paren));
       TESSORAN_TRY_VOID(expect(T::RParen));
-      return ReadType{DataType{DataType::Union{.fields = data_type_collect_fields(std::move(fields))}}};
+      return ReadType{
+          DataType{DataType::Union{.fields = data_type_collect_fields(std::move(fields))}}};
     }
     if (name == "OBJECT") {
       if (!match_token(T::LParen)) return plain_custom("OBJECT");
@@ -449,8 +526,8 @@ Result<DataType> Parser::parse_column_data_type() {
         TESSORAN_TRY_VOID(expect(T::RParen));
       }
       if (name == "SET") return ReadType{DataType{DataType::Set{.values = std::move(values)}}};
-      return ReadType{DataType{DataType::Enum{.values = std::move(values),
-                                              .assignments = std::move(assignments)}}};
+      return ReadType{DataType{
+          DataType::Enum{.values = std::move(values), .assignments = std::move(assignments)}}};
     }
     if (name == "NULLABLE") {
       TESSORAN_TRY_VOID(expect(T::LParen));
@@ -461,10 +538,13 @@ Result<DataType> Parser::parse_column_data_type() {
     if (name == "GEOMETRY" || name == "GEOGRAPHY") {
       TESSORAN_TRY(auto spatial, parse_wrapped_number_or_identifier_list());
       if (name == "GEOGRAPHY")
-        return ReadType{DataType{DataType::Geography{.subtype = std::move(spatial.first), .srid = spatial.second}}};
-      return ReadType{DataType{DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}}};
+        return ReadType{DataType{
+            DataType::Geography{.subtype = std::move(spatial.first), .srid = spatial.second}}};
+      return ReadType{DataType{
+          DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}}};
     }
-    if (std::find(kSpatialSubtypes.begin(), kSpatialSubtypes.end(), name) != kSpatialSubtypes.end()) {
+    if (std::find(kSpatialSubtypes.begin(), kSpatialSubtypes.end(), name) !=
+        kSpatialSubtypes.end()) {
       OptU32 srid;
       if (match_identifier("SRID")) {
         TESSORAN_TRY(std::int64_t n, expect_number());
@@ -511,7 +591,8 @@ std::string to_text(const DataType& type, bool shallow) {
   if (auto* t = type.if_<DT::TinyInt>()) return sized("TINYINT", t->length);
   if (auto* t = type.if_<DT::SmallInt>()) return sized("SMALLINT", t->length);
   if (auto* t = type.if_<DT::BigInt>()) return sized("BIGINT", t->length);
-  if (auto* t = type.if_<DT::Int>()) return sized(t->integer_spelling ? "INTEGER" : "INT", t->length);
+  if (auto* t = type.if_<DT::Int>())
+    return sized(t->integer_spelling ? "INTEGER" : "INT", t->length);
   if (auto* t = type.if_<DT::Float>()) return precise("FLOAT", t->precision, t->scale);
   if (auto* t = type.if_<DT::Double>()) return precise("DOUBLE", t->precision, t->scale);
   if (auto* t = type.if_<DT::Decimal>()) return precise("DECIMAL", t->precision, t->scale);
@@ -532,8 +613,10 @@ std::string to_text(const DataType& type, bool shallow) {
   } else {
     if (auto* t = type.if_<DT::String>()) return sized("STRING", t->length);
     if (type.is<DT::JsonB>()) return "JSONB";
-    if (auto* t = type.if_<DT::Array>()) return fmt::format("ARRAY({})", to_text(*t->element_type, false));
-    if (auto* t = type.if_<DT::Nullable>()) return fmt::format("Nullable({})", to_text(*t->inner, false));
+    if (auto* t = type.if_<DT::Array>())
+      return fmt::format("ARRAY({})", to_text(*t->element_type, false));
+    if (auto* t = type.if_<DT::Nullable>())
+      return fmt::format("Nullable({})", to_text(*t->inner, false));
   }
   // Every other type shows its structure: the debug text of the node without the node wrapper.
   std::string debug = ast::debug_text(ast::Expression::make<ast::Kind::DataType>(DataType(type)));

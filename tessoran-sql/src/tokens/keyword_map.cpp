@@ -46,8 +46,7 @@ uint32_t first_char_bit(unsigned char c) {
 
 // The key's first bytes, loaded as words and, when `fold`, upper-cased; the size is the whole
 // word's.
-void load_key(std::string_view word, bool fold, std::array<uint64_t, 4>& words,
-                     uint32_t& size) {
+void load_key(std::string_view word, bool fold, std::array<uint64_t, 4>& words, uint32_t& size) {
   words = {};
   size = static_cast<uint32_t>(word.size());
   std::memcpy(words.data(), word.data(), std::min(word.size(), sizeof words));
@@ -139,8 +138,7 @@ int32_t KeywordMap::position(const Key& folded, std::string_view word, bool exac
     // Keys longer than the loaded words compare their remaining bytes one by one.
     const bool rest_equal = std::equal(
         word.begin() + std::min(word.size(), sizeof key.words), word.end(),
-        text.begin() + std::min(text.size(), sizeof key.words),
-        [](char c, char k) {
+        text.begin() + std::min(text.size(), sizeof key.words), [](char c, char k) {
           return ascii_upper(static_cast<unsigned char>(c)) == static_cast<unsigned char>(k);
         });
     if (rest_equal) return index_[slot];

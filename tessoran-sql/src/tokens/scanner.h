@@ -123,24 +123,24 @@ class Scanner {
   void add_body_token(TokenType type, std::string& body, size_t from, size_t to);
 
   const TokenizerConfig& config_;
-  std::string_view source_;         // well-formed UTF-8
-  std::string repaired_;            // owns source_ when the input was not valid UTF-8
+  std::string_view source_;  // well-formed UTF-8
+  std::string repaired_;     // owns source_ when the input was not valid UTF-8
   const unsigned char* bytes_ = nullptr;
   size_t size_ = 0;
-  bool ascii_ = true;               // every character is one byte
+  bool ascii_ = true;  // every character is one byte
   std::vector<Token> tokens_;
   std::vector<std::string> pending_comments_;
-  size_t start_ = 0;                // byte offset where the token being scanned began
-  size_t pos_ = 0;                  // byte offset of the current character
+  size_t start_ = 0;  // byte offset where the token being scanned began
+  size_t pos_ = 0;    // byte offset of the current character
   size_t line_ = 1;
-  size_t line_start_ = 0;           // byte offset where the current line begins
+  size_t line_start_ = 0;  // byte offset where the current line begins
 
   // Byte-to-character bookkeeping for texts that are not ASCII: the last offset converted and
   // its character offset, and the character offset of the current line's start.
   size_t counted_bytes_ = 0;
   size_t counted_chars_ = 0;
   size_t line_start_chars_ = 0;
-  size_t line_start_counted_ = 0;   // the line start that line_start_chars_ belongs to
+  size_t line_start_counted_ = 0;  // the line start that line_start_chars_ belongs to
 
   // Settings consulted per token, looked up once per call.
   bool backslash_escapes_ = false;

@@ -34,30 +34,53 @@ struct Operator {
 };
 constexpr std::array kOperators = {
     Operator{"!~~*", TokenType::NotILike},
-    Operator{"-|-", TokenType::Adjacent},   Operator{"||/", TokenType::DPipeSlash},
-    Operator{"#>>", TokenType::DHashArrow}, Operator{"->>", TokenType::DArrow},
-    Operator{"<=>", TokenType::NullsafeEq}, Operator{"<->", TokenType::LrArrow},
-    Operator{"~~~", TokenType::Glob},       Operator{"~~*", TokenType::ILike},
-    Operator{"!~~", TokenType::NotLike},    Operator{"!~*", TokenType::NotIRLike},
-    Operator{"!:>", TokenType::NColonGt},   Operator{"?::", TokenType::QDColon},
-    Operator{"::$", TokenType::DColonDollar}, Operator{"::%", TokenType::DColonPercent},
+    Operator{"-|-", TokenType::Adjacent},
+    Operator{"||/", TokenType::DPipeSlash},
+    Operator{"#>>", TokenType::DHashArrow},
+    Operator{"->>", TokenType::DArrow},
+    Operator{"<=>", TokenType::NullsafeEq},
+    Operator{"<->", TokenType::LrArrow},
+    Operator{"~~~", TokenType::Glob},
+    Operator{"~~*", TokenType::ILike},
+    Operator{"!~~", TokenType::NotLike},
+    Operator{"!~*", TokenType::NotIRLike},
+    Operator{"!:>", TokenType::NColonGt},
+    Operator{"?::", TokenType::QDColon},
+    Operator{"::$", TokenType::DColonDollar},
+    Operator{"::%", TokenType::DColonPercent},
     Operator{"::?", TokenType::DColonQMark},
-    Operator{"<@", TokenType::LtAt},   Operator{"@>", TokenType::AtGt},
-    Operator{"!~", TokenType::NotRLike}, Operator{"~~", TokenType::Like},
-    Operator{"~*", TokenType::IRLike}, Operator{"!=", TokenType::Neq},
-    Operator{"#-", TokenType::HashDash}, Operator{"#>", TokenType::HashArrow},
-    Operator{"&&", TokenType::DAmp},   Operator{"&<", TokenType::AmpLt},
-    Operator{"&>", TokenType::AmpGt},  Operator{"**", TokenType::DStar},
-    Operator{"->", TokenType::Arrow},  Operator{".:", TokenType::DotColon},
-    Operator{"::", TokenType::DColon}, Operator{":=", TokenType::ColonEq},
-    Operator{":>", TokenType::ColonGt}, Operator{"<<", TokenType::LtLt},
-    Operator{"<=", TokenType::Lte},    Operator{"<>", TokenType::Neq},
-    Operator{"==", TokenType::Eq},     Operator{"=>", TokenType::FArrow},
-    Operator{">=", TokenType::Gte},    Operator{">>", TokenType::GtGt},
-    Operator{"?&", TokenType::QMarkAmp}, Operator{"??", TokenType::DQMark},
-    Operator{"?|", TokenType::QMarkPipe}, Operator{"@@", TokenType::AtAt},
-    Operator{"^=", TokenType::Neq},    Operator{"^@", TokenType::CaretAt},
-    Operator{"|/", TokenType::PipeSlash}, Operator{"|>", TokenType::PipeGt},
+    Operator{"<@", TokenType::LtAt},
+    Operator{"@>", TokenType::AtGt},
+    Operator{"!~", TokenType::NotRLike},
+    Operator{"~~", TokenType::Like},
+    Operator{"~*", TokenType::IRLike},
+    Operator{"!=", TokenType::Neq},
+    Operator{"#-", TokenType::HashDash},
+    Operator{"#>", TokenType::HashArrow},
+    Operator{"&&", TokenType::DAmp},
+    Operator{"&<", TokenType::AmpLt},
+    Operator{"&>", TokenType::AmpGt},
+    Operator{"**", TokenType::DStar},
+    Operator{"->", TokenType::Arrow},
+    Operator{".:", TokenType::DotColon},
+    Operator{"::", TokenType::DColon},
+    Operator{":=", TokenType::ColonEq},
+    Operator{":>", TokenType::ColonGt},
+    Operator{"<<", TokenType::LtLt},
+    Operator{"<=", TokenType::Lte},
+    Operator{"<>", TokenType::Neq},
+    Operator{"==", TokenType::Eq},
+    Operator{"=>", TokenType::FArrow},
+    Operator{">=", TokenType::Gte},
+    Operator{">>", TokenType::GtGt},
+    Operator{"?&", TokenType::QMarkAmp},
+    Operator{"??", TokenType::DQMark},
+    Operator{"?|", TokenType::QMarkPipe},
+    Operator{"@@", TokenType::AtAt},
+    Operator{"^=", TokenType::Neq},
+    Operator{"^@", TokenType::CaretAt},
+    Operator{"|/", TokenType::PipeSlash},
+    Operator{"|>", TokenType::PipeGt},
     Operator{"||", TokenType::DPipe},
 };
 
@@ -95,8 +118,8 @@ constexpr std::array<bool, 128> kWordChars = word_chars();
 // be a keyword.
 std::string_view ascii_upper_expansion(char32_t c) {
   switch (c) {
-    case 0x0131: return "I";    // dotless i
-    case 0x017F: return "S";    // long s
+    case 0x0131: return "I";  // dotless i
+    case 0x017F: return "S";  // long s
     case 0xFB00: return "FF";
     case 0xFB01: return "FI";
     case 0xFB02: return "FL";
@@ -523,7 +546,8 @@ Status Scanner::scan_word() {
       const auto lead = static_cast<unsigned char>(word[i]);
       const size_t length = char_length(lead);
       const auto expansion =
-          lead < 0x80 ? std::string_view() : ascii_upper_expansion(unicode::decode_valid(bytes_ + start_ + i));
+          lead < 0x80 ? std::string_view()
+                      : ascii_upper_expansion(unicode::decode_valid(bytes_ + start_ + i));
       spelled.append(expansion.empty() ? word.substr(i, length) : expansion);
       i += length;
     }

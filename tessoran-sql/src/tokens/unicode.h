@@ -49,7 +49,9 @@ constexpr bool is_hex_digit(char32_t c) {
 }
 
 // Alphabetic letters (Unicode included).
-inline bool is_alphabetic(char32_t c) { return c < 128 ? is_ascii_alpha(c) : is_alphabetic_slow(c); }
+inline bool is_alphabetic(char32_t c) {
+  return c < 128 ? is_ascii_alpha(c) : is_alphabetic_slow(c);
+}
 // Letters and digits (Unicode alphabetic and numeric characters included).
 inline bool is_alphanumeric(char32_t c) {
   return c < 128 ? is_ascii_alnum(c) : is_alphanumeric_slow(c);

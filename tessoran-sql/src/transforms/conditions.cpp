@@ -12,14 +12,28 @@ using ast::Kind;
 
 bool is_predicate(Kind k) {
   switch (k) {
-    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte:
-    case Kind::Like: case Kind::ILike: case Kind::In: case Kind::Between: case Kind::IsNull:
-    case Kind::IsTrue: case Kind::IsFalse: case Kind::Is: case Kind::Exists:
-    case Kind::RegexpLike: case Kind::Glob: case Kind::SimilarTo: case Kind::Any: case Kind::All:
-    case Kind::EqualNull:
-      return true;
-    default:
-      return false;
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::Like:
+    case Kind::ILike:
+    case Kind::In:
+    case Kind::Between:
+    case Kind::IsNull:
+    case Kind::IsTrue:
+    case Kind::IsFalse:
+    case Kind::Is:
+    case Kind::Exists:
+    case Kind::RegexpLike:
+    case Kind::Glob:
+    case Kind::SimilarTo:
+    case Kind::Any:
+    case Kind::All:
+    case Kind::EqualNull: return true;
+    default: return false;
   }
 }
 
@@ -81,8 +95,7 @@ Expression boolean_projection_to_case(Expression e) {
       if (c.else_) c.else_ = boolean_projection_to_case(c.else_.take());
       return e;
     }
-    default:
-      return e;
+    default: return e;
   }
 }
 
@@ -131,7 +144,8 @@ Result<Expression> tsql_rewrite_booleans(Expression statement) {
   }
   if (auto* select = e.try_get<Kind::Select>()) {
     if (select->where_clause) {
-      select->where_clause->this_ = boolean_value_to_condition(std::move(select->where_clause->this_));
+      select->where_clause->this_ =
+          boolean_value_to_condition(std::move(select->where_clause->this_));
     }
     if (select->having) {
       select->having->this_ = boolean_value_to_condition(std::move(select->having->this_));

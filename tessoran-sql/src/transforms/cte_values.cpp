@@ -15,12 +15,18 @@ ast::Select* naming_select(Expression& query) {
   Expression* e = &query;
   while (e && *e) {
     if (auto* select = e->try_get<Kind::Select>()) return select;
-    if (auto* u = e->try_get<Kind::Union>()) e = &u->left;
-    else if (auto* i = e->try_get<Kind::Intersect>()) e = &i->left;
-    else if (auto* x = e->try_get<Kind::Except>()) e = &x->left;
-    else if (auto* p = e->try_get<Kind::Paren>()) e = &p->this_;
-    else if (auto* q = e->try_get<Kind::Subquery>(); q && !q->alias) e = &q->this_;
-    else return nullptr;
+    if (auto* u = e->try_get<Kind::Union>())
+      e = &u->left;
+    else if (auto* i = e->try_get<Kind::Intersect>())
+      e = &i->left;
+    else if (auto* x = e->try_get<Kind::Except>())
+      e = &x->left;
+    else if (auto* p = e->try_get<Kind::Paren>())
+      e = &p->this_;
+    else if (auto* q = e->try_get<Kind::Subquery>(); q && !q->alias)
+      e = &q->this_;
+    else
+      return nullptr;
   }
   return nullptr;
 }

@@ -39,13 +39,13 @@ void append_columns(std::vector<Expression>& out, const Expression& array, const
   std::vector<Expression> args;
   args.push_back(array.clone());
   args.push_back(nodes::number("1"));
-  out.push_back(nodes::alias(nodes::binary(Kind::Sub,
-                                           nodes::function("GENERATE_SUBSCRIPTS", std::move(args)),
-                                           nodes::number("1")),
-                             nodes::name(names.position)));
-  out.push_back(nodes::alias(
-      Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = array.clone()}),
-      nodes::name(names.value)));
+  out.push_back(
+      nodes::alias(nodes::binary(Kind::Sub, nodes::function("GENERATE_SUBSCRIPTS", std::move(args)),
+                                 nodes::number("1")),
+                   nodes::name(names.position)));
+  out.push_back(
+      nodes::alias(Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = array.clone()}),
+                   nodes::name(names.value)));
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ ast::Join cross_join(Expression source, const std::string& alias,
 
 // ARRAY_SIZE(INPUT => x) - 1, in parentheses.
 Expression last_index(const Expression& array) {
-  return nodes::paren(nodes::binary(Kind::Sub, call("ARRAY_SIZE", input_argument(array)),
-                                    nodes::number("1")));
+  return nodes::paren(
+      nodes::binary(Kind::Sub, call("ARRAY_SIZE", input_argument(array)), nodes::number("1")));
 }
 
 void add_alignment(ast::Select& select, const Expression& array, const InputNames& n) {
@@ -95,21 +95,22 @@ void add_alignment(ast::Select& select, const Expression& array, const InputName
                                  nodes::number("1"))),
       nodes::number("1")));
   Expression range = nodes::function("ARRAY_GENERATE_RANGE", std::move(range_args));
-  Expression series = call("FLATTEN", Expression::make<Kind::NamedArgument>(ast::NamedArgument{
-                                          .name = nodes::name("INPUT"), .value = std::move(range)}));
+  Expression series =
+      call("FLATTEN", Expression::make<Kind::NamedArgument>(ast::NamedArgument{
+                          .name = nodes::name("INPUT"), .value = std::move(range)}));
   select.joins.push_back(cross_join(std::move(series), n.series_source,
                                     {"seq", "key", "path", "index", n.series_column, "this"}));
-  select.joins.push_back(cross_join(call("FLATTEN", input_argument(array)), n.array_source,
-                                    {"seq", "key", "path", n.array_position, n.array_element,
-                                     "this"}));
+  select.joins.push_back(
+      cross_join(call("FLATTEN", input_argument(array)), n.array_source,
+                 {"seq", "key", "path", n.array_position, n.array_element, "this"}));
 
   auto series_pos = [&] { return Expression::qualified_column(n.series_source, n.series_column); };
   auto array_pos = [&] { return Expression::qualified_column(n.array_source, n.array_position); };
-  Expression condition = nodes::binary(
-      Kind::Or, nodes::binary(Kind::Eq, series_pos(), array_pos()),
-      nodes::paren(nodes::binary(Kind::And,
-                                 nodes::binary(Kind::Gt, series_pos(), last_index(array)),
-                                 nodes::binary(Kind::Eq, array_pos(), last_index(array)))));
+  Expression condition =
+      nodes::binary(Kind::Or, nodes::binary(Kind::Eq, series_pos(), array_pos()),
+                    nodes::paren(nodes::binary(
+                        Kind::And, nodes::binary(Kind::Gt, series_pos(), last_index(array)),
+                        nodes::binary(Kind::Eq, array_pos(), last_index(array)))));
   nodes::and_into(select.where_clause, std::move(condition));
 }
 

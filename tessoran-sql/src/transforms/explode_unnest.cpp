@@ -45,17 +45,17 @@ void alias_name_of(const Expression& source, Names& taken) {
       if (const auto& alias = source.get<Kind::Subquery>().alias) taken.insert(alias->name);
       break;
     case Kind::Alias:
-      if (const auto& name = source.get<Kind::Alias>().alias.name; !name.empty()) taken.insert(name);
+      if (const auto& name = source.get<Kind::Alias>().alias.name; !name.empty())
+        taken.insert(name);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 bool is_posexplode(const Expression& e) {
   const auto* call = e.try_get<Kind::Function>();
-  return call && (gen::iequals(call->name, "POSEXPLODE") ||
-                  gen::iequals(call->name, "POSEXPLODE_OUTER"));
+  return call &&
+         (gen::iequals(call->name, "POSEXPLODE") || gen::iequals(call->name, "POSEXPLODE_OUTER"));
 }
 
 bool is_explode(const Expression& e) { return e.is(Kind::Explode) || e.is(Kind::ExplodeOuter); }
@@ -91,8 +91,8 @@ void add_own_name(const Expression& e, Names& taken) {
 std::string name_text(std::string_view name) {
   bool plain = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
   for (char c : name) {
-    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      (c >= '0' && c <= '9') || c == '_');
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_');
   }
   if (plain) return std::string(name);
   std::string quoted = "\"";
@@ -241,14 +241,13 @@ Result<Expression> explode_to_unnest(Expression statement, DialectType target) {
                                    ? fmt::format("CARDINALITY({})", entry.array)
                                    : fmt::format("ARRAY_LENGTH({})", entry.array);
     lengths.push_back(length);
-    array_sources.push_back(fmt::format("CROSS JOIN UNNEST({}) WITH ORDINALITY AS {}({}, {})",
-                                        entry.array, w, e, pos));
-    conditions.push_back(
-        flavour == Flavour::Sequence
-            ? fmt::format("{}.{} = {}.{} OR ({}.{} > {} AND {}.{} = {})", u, s, w, pos, u, s,
-                          length, w, pos, length)
-            : fmt::format("{} = {} OR ({} > ({} - 1) AND {} = ({} - 1))", s, pos, s, length, pos,
-                          length));
+    array_sources.push_back(
+        fmt::format("CROSS JOIN UNNEST({}) WITH ORDINALITY AS {}({}, {})", entry.array, w, e, pos));
+    conditions.push_back(flavour == Flavour::Sequence
+                             ? fmt::format("{}.{} = {}.{} OR ({}.{} > {} AND {}.{} = {})", u, s, w,
+                                           pos, u, s, length, w, pos, length)
+                             : fmt::format("{} = {} OR ({} > ({} - 1) AND {} = ({} - 1))", s, pos,
+                                           s, length, pos, length));
   }
   const std::string greatest = fmt::format("GREATEST({})", join(lengths, ", "));
   const std::string series_text =
@@ -262,11 +261,10 @@ Result<Expression> explode_to_unnest(Expression statement, DialectType target) {
     for (std::string& c : conditions) c = "(" + c + ")";
     where = join(conditions, " AND ");
   }
-  const std::string from =
-      from_texts.empty()
-          ? fmt::format("FROM {} {}", series_text, join(array_sources, " "))
-          : fmt::format("FROM {} CROSS JOIN {} {}", join(from_texts, ", "), series_text,
-                        join(array_sources, " "));
+  const std::string from = from_texts.empty()
+                               ? fmt::format("FROM {} {}", series_text, join(array_sources, " "))
+                               : fmt::format("FROM {} CROSS JOIN {} {}", join(from_texts, ", "),
+                                             series_text, join(array_sources, " "));
   const std::string sql =
       fmt::format("SELECT {} {} WHERE {}", join(projections, ", "), from, where);
 

@@ -26,20 +26,46 @@ bool is_full(const ast::Join& j) { return j.kind == JoinKind::Full; }
 
 bool is_aggregate(Kind k) {
   switch (k) {
-    case Kind::AggregateFunction: case Kind::WindowFunction: case Kind::Count: case Kind::Sum:
-    case Kind::Avg: case Kind::Min: case Kind::Max: case Kind::StringAgg: case Kind::ListAgg:
-    case Kind::ArrayAgg: case Kind::CountIf: case Kind::SumIf: case Kind::Stddev:
-    case Kind::StddevPop: case Kind::StddevSamp: case Kind::Variance: case Kind::VarPop:
-    case Kind::VarSamp: case Kind::Median: case Kind::Mode: case Kind::First: case Kind::Last:
-    case Kind::AnyValue: case Kind::ApproxDistinct: case Kind::ApproxCountDistinct:
-    case Kind::LogicalAnd: case Kind::LogicalOr: case Kind::Skewness: case Kind::ArrayConcatAgg:
-    case Kind::ArrayUniqueAgg: case Kind::BoolXorAgg: case Kind::JsonArrayAgg:
-    case Kind::JsonObjectAgg: case Kind::BitwiseAndAgg: case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg: case Kind::GroupConcat: case Kind::ArgMax:
-    case Kind::ParameterizedAgg:
-      return true;
-    default:
-      return false;
+    case Kind::AggregateFunction:
+    case Kind::WindowFunction:
+    case Kind::Count:
+    case Kind::Sum:
+    case Kind::Avg:
+    case Kind::Min:
+    case Kind::Max:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::ArrayAgg:
+    case Kind::CountIf:
+    case Kind::SumIf:
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::VarPop:
+    case Kind::VarSamp:
+    case Kind::Median:
+    case Kind::Mode:
+    case Kind::First:
+    case Kind::Last:
+    case Kind::AnyValue:
+    case Kind::ApproxDistinct:
+    case Kind::ApproxCountDistinct:
+    case Kind::LogicalAnd:
+    case Kind::LogicalOr:
+    case Kind::Skewness:
+    case Kind::ArrayConcatAgg:
+    case Kind::ArrayUniqueAgg:
+    case Kind::BoolXorAgg:
+    case Kind::JsonArrayAgg:
+    case Kind::JsonObjectAgg:
+    case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg:
+    case Kind::GroupConcat:
+    case Kind::ArgMax:
+    case Kind::ParameterizedAgg: return true;
+    default: return false;
   }
 }
 
@@ -52,11 +78,14 @@ bool is_query(Kind k) {
 std::vector<Expression*> outer_slots(ast::Select& s) {
   std::vector<Expression*> slots;
   for (Expression& e : s.expressions) slots.push_back(&e);
-  if (s.group_by) for (Expression& e : s.group_by->expressions) slots.push_back(&e);
+  if (s.group_by)
+    for (Expression& e : s.group_by->expressions) slots.push_back(&e);
   if (s.having) slots.push_back(&s.having->this_);
   if (s.qualify) slots.push_back(&s.qualify->this_);
-  if (s.order_by) for (ast::Ordered& o : s.order_by->expressions) slots.push_back(&o.this_);
-  if (s.distinct_on) for (Expression& e : *s.distinct_on) slots.push_back(&e);
+  if (s.order_by)
+    for (ast::Ordered& o : s.order_by->expressions) slots.push_back(&o.this_);
+  if (s.distinct_on)
+    for (Expression& e : *s.distinct_on) slots.push_back(&e);
   if (s.windows) {
     for (ast::NamedWindow& w : *s.windows) {
       for (Expression& e : w.spec.partition_by) slots.push_back(&e);
@@ -109,8 +138,8 @@ Expression union_of_arms(Expression arm, std::size_t at) {
     Expression probe = nodes::select(std::move(projection), std::move(sources), on->clone());
     auto& probe_joins = probe.get<Kind::Select>().joins;
     probe_joins.assign(left.joins.begin(), left.joins.begin() + static_cast<std::ptrdiff_t>(at));
-    Expression not_matched = Expression::make<Kind::Not>(
-        ast::UnaryOp{.this_ = nodes::exists(std::move(probe))});
+    Expression not_matched =
+        Expression::make<Kind::Not>(ast::UnaryOp{.this_ = nodes::exists(std::move(probe))});
     nodes::and_into(right.where_clause, std::move(not_matched));
   }
   return Expression::make<Kind::Union>(

@@ -41,7 +41,8 @@ inline Expression paren(Expression inner) {
 }
 
 inline Expression alias(Expression inner, ast::Identifier as) {
-  return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(inner), .alias = std::move(as)});
+  return Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(inner), .alias = std::move(as)});
 }
 
 inline Expression function(std::string_view fn, std::vector<Expression> args) {

@@ -13,8 +13,7 @@ Result<ast::Expression> explode_to_unnest_for(ast::Expression statement) {
 constexpr Pass kPostgres[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists};
 constexpr Pass kMySql[] = {rewrite_qualify_as_subquery, rewrite_full_outer_join_as_union,
                            rewrite_semi_anti_joins_as_exists};
-constexpr Pass kBigQuery[] = {rewrite_semi_anti_joins_as_exists,
-                              push_cte_column_aliases_into_query,
+constexpr Pass kBigQuery[] = {rewrite_semi_anti_joins_as_exists, push_cte_column_aliases_into_query,
                               explode_to_unnest_for<DialectType::BigQuery>};
 constexpr Pass kSnowflake[] = {rewrite_semi_anti_joins_as_exists, inline_named_windows,
                                explode_to_flatten};
@@ -44,7 +43,8 @@ std::span<const Pass> statement_passes(DialectType target) {
     case D::BigQuery: return kBigQuery;
     case D::Snowflake: return kSnowflake;
     case D::DuckDb: return kDuckDb;
-    case D::Sqlite: case D::Hive: return kQualifyOnly;
+    case D::Sqlite:
+    case D::Hive: return kQualifyOnly;
     case D::Spark: return kSpark;
     case D::Trino: return kTrino;
     case D::Presto: return kPresto;

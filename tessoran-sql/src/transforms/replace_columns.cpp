@@ -12,12 +12,20 @@ using ast::Kind;
 
 bool is_rebuilt_operator(Kind k) {
   switch (k) {
-    case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
-    case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
-    case Kind::Lte: case Kind::Gt: case Kind::Gte:
-      return true;
-    default:
-      return false;
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte: return true;
+    default: return false;
   }
 }
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "tessoran/stack_guard.h"
 #include "tessoran/error.h"
+#include "tessoran/stack_guard.h"
 
 namespace tessoran::transforms {
 
@@ -32,15 +32,31 @@ using Status = Result<void>;
 // The two-operand operators whose operands the walk enters (the record holds a few more kinds).
 inline bool is_walked_binary_op(Kind k) {
   switch (k) {
-    case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul:
-    case Kind::Div: case Kind::Mod: case Kind::Eq: case Kind::Neq: case Kind::Lt:
-    case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::BitwiseAnd: case Kind::BitwiseOr:
-    case Kind::BitwiseXor: case Kind::Concat: case Kind::Adjacent: case Kind::TsMatch:
-    case Kind::ArrayContainsAll: case Kind::ArrayContainedBy: case Kind::ArrayOverlaps:
-    case Kind::Is: case Kind::MemberOf:
-      return true;
-    default:
-      return false;
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::BitwiseAnd:
+    case Kind::BitwiseOr:
+    case Kind::BitwiseXor:
+    case Kind::Concat:
+    case Kind::Adjacent:
+    case Kind::TsMatch:
+    case Kind::ArrayContainsAll:
+    case Kind::ArrayContainedBy:
+    case Kind::ArrayOverlaps:
+    case Kind::Is:
+    case Kind::MemberOf: return true;
+    default: return false;
   }
 }
 
@@ -55,7 +71,8 @@ inline Expression& chain_left_operand(Expression& op) {
 template <class Step>
 class Walker {
  public:
-  explicit Walker(Step& step, bool step_can_fail = true) : step_(step), keep_backups_(step_can_fail) {}
+  explicit Walker(Step& step, bool step_can_fail = true)
+      : step_(step), keep_backups_(step_can_fail) {}
 
   Result<Expression> walk(Expression node);
 
@@ -123,7 +140,8 @@ class Walker {
   unsigned depth_ = 0;
 };
 
-// ---- the walk ------------------------------------------------------------------------------------
+// ---- the walk
+// ------------------------------------------------------------------------------------
 
 template <class Step>
 Result<Expression> Walker<Step>::walk(Expression node) {
@@ -134,7 +152,8 @@ Result<Expression> Walker<Step>::walk(Expression node) {
     explicit Level(unsigned& d) : depth(++d) {}
     ~Level() { --depth; }
   } level(depth_);
-  if (guard_.exceeded(depth_)) return std::unexpected(SqlError::parse("Nesting too deep to transform"));
+  if (guard_.exceeded(depth_))
+    return std::unexpected(SqlError::parse("Nesting too deep to transform"));
   if (is_walked_chain_op(node.kind())) return walk_operator_chain(std::move(node));
   return walk_node(std::move(node));
 }
@@ -174,23 +193,36 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
   using namespace ast;
   Status s;
   switch (node.kind()) {
-    case Kind::Like: case Kind::ILike:
-      s = fields<LikeOp, &LikeOp::left, &LikeOp::right>(node);
-      break;
+    case Kind::Like:
+    case Kind::ILike: s = fields<LikeOp, &LikeOp::left, &LikeOp::right>(node); break;
     case Kind::AtTimeZone:
       s = fields<AtTimeZone, &AtTimeZone::this_, &AtTimeZone::zone>(node);
       break;
-    case Kind::Not: case Kind::Neg:
-      s = fields<UnaryOp, &UnaryOp::this_>(node);
-      break;
-    case Kind::Upper: case Kind::Lower: case Kind::Length: case Kind::LTrim: case Kind::RTrim:
-    case Kind::Reverse: case Kind::Abs: case Kind::Sqrt: case Kind::Cbrt: case Kind::Ln:
-    case Kind::Exp: case Kind::Sign: case Kind::Date: case Kind::Explode: case Kind::ParseJson:
-    case Kind::ToJson:
-      s = fields<UnaryFunc, &UnaryFunc::this_>(node);
-      break;
-    case Kind::Power: case Kind::IfNull: case Kind::Nvl: case Kind::ModFunc:
-    case Kind::MapFromArrays: case Kind::MapContainsKey: case Kind::ElementAt:
+    case Kind::Not:
+    case Kind::Neg: s = fields<UnaryOp, &UnaryOp::this_>(node); break;
+    case Kind::Upper:
+    case Kind::Lower:
+    case Kind::Length:
+    case Kind::LTrim:
+    case Kind::RTrim:
+    case Kind::Reverse:
+    case Kind::Abs:
+    case Kind::Sqrt:
+    case Kind::Cbrt:
+    case Kind::Ln:
+    case Kind::Exp:
+    case Kind::Sign:
+    case Kind::Date:
+    case Kind::Explode:
+    case Kind::ParseJson:
+    case Kind::ToJson: s = fields<UnaryFunc, &UnaryFunc::this_>(node); break;
+    case Kind::Power:
+    case Kind::IfNull:
+    case Kind::Nvl:
+    case Kind::ModFunc:
+    case Kind::MapFromArrays:
+    case Kind::MapContainsKey:
+    case Kind::ElementAt:
       s = fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>(node);
       break;
     case Kind::Union: s = set_operation<Union>(node); break;
@@ -206,7 +238,9 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::Paren: s = fields<Paren, &Paren::this_>(node); break;
     case Kind::TableArgument: s = fields<TableArgument, &TableArgument::this_>(node); break;
     case Kind::Ordered: s = fields<Ordered, &Ordered::this_>(node); break;
-    case Kind::Cast: case Kind::TryCast: case Kind::SafeCast: {
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: {
       s = fields<Cast, &Cast::this_>(node);
       if (!s) break;
       Cast& cast = node.as<Cast>();
@@ -253,18 +287,21 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::Replace:
       s = fields<ReplaceFunc, &ReplaceFunc::this_, &ReplaceFunc::old, &ReplaceFunc::new_>(node);
       break;
-    case Kind::Left: case Kind::Right:
+    case Kind::Left:
+    case Kind::Right:
       s = fields<LeftRightFunc, &LeftRightFunc::this_, &LeftRightFunc::length>(node);
       break;
     case Kind::Repeat: s = fields<RepeatFunc, &RepeatFunc::this_, &RepeatFunc::times>(node); break;
-    case Kind::Lpad: case Kind::Rpad:
+    case Kind::Lpad:
+    case Kind::Rpad:
       s = fields<PadFunc, &PadFunc::this_, &PadFunc::length, &PadFunc::fill>(node);
       break;
     case Kind::Split: s = fields<SplitFunc, &SplitFunc::this_, &SplitFunc::delimiter>(node); break;
     case Kind::Floor: s = fields<FloorFunc, &FloorFunc::this_>(node); break;
     case Kind::Ceil: s = fields<CeilFunc, &CeilFunc::this_>(node); break;
     case Kind::Log: s = fields<LogFunc, &LogFunc::this_, &LogFunc::base>(node); break;
-    case Kind::DateAdd: case Kind::DateSub:
+    case Kind::DateAdd:
+    case Kind::DateSub:
       s = fields<DateAddFunc, &DateAddFunc::this_, &DateAddFunc::interval>(node);
       break;
     case Kind::DateDiff:
@@ -278,17 +315,20 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::GroupConcat: s = fields<GroupConcatFunc, &GroupConcatFunc::this_>(node); break;
     case Kind::StringAgg: s = fields<StringAggFunc, &StringAggFunc::this_>(node); break;
     case Kind::ListAgg: s = fields<ListAggFunc, &ListAggFunc::this_>(node); break;
-    case Kind::ArrayAgg: case Kind::Stddev: case Kind::Variance: case Kind::BitwiseAndAgg:
-    case Kind::BitwiseOrAgg: case Kind::BitwiseXorAgg:
-      s = fields<AggFunc, &AggFunc::this_>(node);
-      break;
+    case Kind::ArrayAgg:
+    case Kind::Stddev:
+    case Kind::Variance:
+    case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg: s = fields<AggFunc, &AggFunc::this_>(node); break;
     case Kind::Unnest:
       s = fields<UnnestFunc, &UnnestFunc::this_, &UnnestFunc::expressions>(node);
       break;
     case Kind::MapFunc:
       s = fields<MapConstructor, &MapConstructor::keys, &MapConstructor::values>(node);
       break;
-    case Kind::JsonExtract: case Kind::JsonExtractScalar:
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar:
       s = fields<JsonExtractFunc, &JsonExtractFunc::this_, &JsonExtractFunc::path>(node);
       break;
     case Kind::JsonObject: s = expression_pairs(node.as<JsonObjectFunc>().pairs); break;
@@ -309,9 +349,7 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::StrToTime: s = fields<StrToTime, &StrToTime::this_>(node); break;
     case Kind::UnixToTime: s = fields<UnixToTime, &UnixToTime::this_>(node); break;
     case Kind::Lateral: s = fields<Lateral, &Lateral::this_>(node); break;
-    case Kind::HistoricalData:
-      s = fields<HistoricalData, &HistoricalData::expression>(node);
-      break;
+    case Kind::HistoricalData: s = fields<HistoricalData, &HistoricalData::expression>(node); break;
     case Kind::Changes: s = fields<Changes, &Changes::at_before, &Changes::end>(node); break;
     case Kind::Table: s = table(node.as<TableRef>()); break;
     case Kind::Select: s = select(node.as<Select>()); break;
@@ -348,8 +386,7 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     }
     case Kind::CreateFunction: s = function_body(node.as<CreateFunction>().body); break;
     case Kind::CreateProcedure: s = function_body(node.as<CreateProcedure>().body); break;
-    default:
-      break;
+    default: break;
   }
   if (!s) return std::unexpected(std::move(s).error());
   return step_(std::move(node));
@@ -414,7 +451,8 @@ Status Walker<Step>::function_body(std::optional<ast::FunctionBody>& body) {
   return {};
 }
 
-// ---- list transforms ------------------------------------------------------------------------------
+// ---- list transforms
+// ------------------------------------------------------------------------------
 
 template <class Step>
 Status Walker<Step>::expression_vec(std::vector<Expression>& items) {
@@ -475,13 +513,15 @@ Status Walker<Step>::ordered_list_lenient(std::vector<ast::Ordered>& items) {
     if (r && r->is(Kind::Ordered))
       item = std::move(*r).template take<ast::Ordered>();
     else if (!keep_backups_)  // a step that turned it into another kind: what it was is gone
-      return std::unexpected(SqlError::parse("Ordered transformation returned non-Ordered expression"));
+      return std::unexpected(
+          SqlError::parse("Ordered transformation returned non-Ordered expression"));
   }
   return {};
 }
 
 template <class Step>
-Status Walker<Step>::expression_pairs_lenient(std::vector<std::pair<Expression, Expression>>& pairs) {
+Status Walker<Step>::expression_pairs_lenient(
+    std::vector<std::pair<Expression, Expression>>& pairs) {
   for (auto& [first, second] : pairs) {
     if (Status s = rebuild_or_keep(first); !s) return s;
     if (Status s = rebuild_or_keep(second); !s) return s;

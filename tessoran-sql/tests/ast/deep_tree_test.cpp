@@ -21,7 +21,9 @@ constexpr std::size_t kStackScale = 8;
 constexpr std::size_t kStackScale = 1;
 #endif
 
-Expression col(const char* name) { return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)}); }
+Expression col(const char* name) {
+  return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)});
+}
 
 // a AND a AND ... AND a, nested to the left: `terms - 1` levels.
 Expression and_chain(std::size_t terms) {
@@ -60,7 +62,8 @@ TEST(DeepTree, ReleaseNeedsNoBigStack) {
     EXPECT_EQ(deep.kind(), Kind::And);
   });
   worker.join();
-  const auto result = run_on_big_stack("small", (std::size_t{1} << 20) * kStackScale, [] { Expression tree = and_chain(200'000); });
+  const auto result = run_on_big_stack("small", (std::size_t{1} << 20) * kStackScale,
+                                       [] { Expression tree = and_chain(200'000); });
   EXPECT_TRUE(result.has_value()) << result.error();
 }
 

@@ -10,9 +10,15 @@
 namespace tessoran::ast {
 namespace {
 
-Identifier id(const char* name, bool quoted = false) { return Identifier{.name = name, .quoted = quoted}; }
-Expression col(const char* name) { return Expression::make<Kind::Column>(Column{.name = id(name)}); }
-Expression lit(LiteralKind k, std::string text) { return Expression::make<Kind::Literal>(Literal::make(k, std::move(text))); }
+Identifier id(const char* name, bool quoted = false) {
+  return Identifier{.name = name, .quoted = quoted};
+}
+Expression col(const char* name) {
+  return Expression::make<Kind::Column>(Column{.name = id(name)});
+}
+Expression lit(LiteralKind k, std::string text) {
+  return Expression::make<Kind::Literal>(Literal::make(k, std::move(text)));
+}
 
 TEST(DebugText, Records) {
   const struct {
@@ -22,27 +28,34 @@ TEST(DebugText, Records) {
       {Expression::qualified_column("t", "a"),
        R"(Column(Column { name: Identifier { name: "a", quoted: false, trailing_comments: [] }, )"
        R"(table: Some(Identifier { name: "t", quoted: false, trailing_comments: [] }), join_mark: false, trailing_comments: [] }))"},
-      {Expression::make<Kind::Sub>(BinaryOp{.left = lit(LiteralKind::Number, "1"), .right = lit(LiteralKind::Number, "2"),
+      {Expression::make<Kind::Sub>(BinaryOp{.left = lit(LiteralKind::Number, "1"),
+                                            .right = lit(LiteralKind::Number, "2"),
                                             .trailing_comments = {"c"}}),
        R"(Sub(BinaryOp { left: Literal(Number("1")), right: Literal(Number("2")), left_comments: [], )"
        R"(operator_comments: [], trailing_comments: ["c"] }))"},
-      {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'"')), R"(Literal(TripleQuotedString("a", '\"')))"},
-      {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'\'')), R"(Literal(TripleQuotedString("a", '\'')))"},
+      {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'"')),
+       R"(Literal(TripleQuotedString("a", '\"')))"},
+      {Expression::make<Kind::Literal>(Literal::triple_quoted("a", U'\'')),
+       R"(Literal(TripleQuotedString("a", '\'')))"},
       {Expression::make<Kind::DataType>(DataType::VarChar{.length = 10}),
        "DataType(VarChar { length: Some(10), parenthesized_length: false })"},
       {Expression::make<Kind::DataType>(DataType{}), "DataType(Unknown)"},
-      {Expression::make<Kind::Case>(Case{.whens = [] {
-         std::vector<std::pair<Expression, Expression>> w;
-         w.emplace_back(col("x"), Expression::make<Kind::Null>({}));
-         return w;
-       }()}),
+      {Expression::make<Kind::Case>(Case{.whens =
+                                             [] {
+                                               std::vector<std::pair<Expression, Expression>> w;
+                                               w.emplace_back(col("x"),
+                                                              Expression::make<Kind::Null>({}));
+                                               return w;
+                                             }()}),
        R"(Case(Case { operand: None, whens: [(Column(Column { name: Identifier { name: "x", quoted: false, )"
        R"(trailing_comments: [] }, table: None, join_mark: false, trailing_comments: [] }), Null(Null))], else_: None }))"},
-      {Expression::make<Kind::WindowSpec>(WindowSpec{.frame = WindowFrame{
-           .kind = WindowFrameKind::Groups, .start = WindowFrameBound::Value{lit(LiteralKind::Number, "3")}}}),
+      {Expression::make<Kind::WindowSpec>(WindowSpec{
+           .frame = WindowFrame{.kind = WindowFrameKind::Groups,
+                                .start = WindowFrameBound::Value{lit(LiteralKind::Number, "3")}}}),
        R"(WindowSpec(WindowSpec { partition_by: [], order_by: [], frame: Some(WindowFrame { kind: Groups, )"
        R"(start: Value(Literal(Number("3"))), end: None, exclude: None, kind_text: None, start_side_text: None, end_side_text: None }) }))"},
-      {Expression::make<Kind::Hint>(Hint{.expressions = {HintExpression::Function{.name = "F"}, HintExpression::Raw{"r"}}}),
+      {Expression::make<Kind::Hint>(
+           Hint{.expressions = {HintExpression::Function{.name = "F"}, HintExpression::Raw{"r"}}}),
        R"(Hint(Hint { expressions: [Function { name: "F", args: [] }, Raw("r")] }))"},
       {Expression::make<Kind::Pseudocolumn>(Pseudocolumn{.kind = PseudocolumnType::ObjectValue}),
        "Pseudocolumn(Pseudocolumn { kind: ObjectValue })"},
@@ -62,7 +75,8 @@ TEST(DebugText, EscapesTexts) {
       {"\x7f\xc2\xa0\xe2\x80\x8b", R"(Var(Var { this: "\u{7f}\u{a0}\u{200b}" }))"},
       {"\xff", R"(Var(Var { this: "\xff" }))"},
   };
-  for (const auto& c : cases) EXPECT_EQ(debug_text(Expression::make<Kind::Var>(Var{c.text})), c.shown);
+  for (const auto& c : cases)
+    EXPECT_EQ(debug_text(Expression::make<Kind::Var>(Var{c.text})), c.shown);
 }
 
 TEST(ShortDisplay, NamesSimpleKindsAndFallsBackToDebugText) {
@@ -82,7 +96,8 @@ TEST(ShortDisplay, NamesSimpleKindsAndFallsBackToDebugText) {
       {Expression::make<Kind::Identifier>(id("Order", true)), R"("Order")"},
       {Expression::make<Kind::Identifier>(id("Order")), "Order"},
       {Expression::qualified_column("t", "c"), "t.c"},
-      {Expression::make<Kind::Column>(Column{.name = id("c", true), .table = id("t", true)}), R"("t"."c")"},
+      {Expression::make<Kind::Column>(Column{.name = id("c", true), .table = id("t", true)}),
+       R"("t"."c")"},
       {Expression::make<Kind::Star>(std::move(star)), "*"},
       {Expression::make<Kind::Select>(std::move(query)), "SELECT ..."},
       {Expression::make<Kind::Var>(Var{"v"}), R"(Var(Var { this: "v" }))"},
@@ -98,13 +113,20 @@ TEST(LiteralSql, PrefixAndSuffixPerKind) {
     LiteralKind kind;
     const char* sql;
   } cases[] = {
-      {LiteralKind::String, "'x'"},          {LiteralKind::Number, "x"},
-      {LiteralKind::HexString, "X'x'"},      {LiteralKind::HexNumber, "0xx"},
-      {LiteralKind::BitString, "B'x'"},      {LiteralKind::ByteString, "b'x'"},
-      {LiteralKind::NationalString, "N'x'"}, {LiteralKind::Date, "DATE 'x'"},
-      {LiteralKind::Time, "TIME 'x'"},       {LiteralKind::Timestamp, "TIMESTAMP 'x'"},
-      {LiteralKind::Datetime, "DATETIME 'x'"}, {LiteralKind::EscapeString, "E'x'"},
-      {LiteralKind::DollarString, "$$x$$"},  {LiteralKind::RawString, "r'x'"},
+      {LiteralKind::String, "'x'"},
+      {LiteralKind::Number, "x"},
+      {LiteralKind::HexString, "X'x'"},
+      {LiteralKind::HexNumber, "0xx"},
+      {LiteralKind::BitString, "B'x'"},
+      {LiteralKind::ByteString, "b'x'"},
+      {LiteralKind::NationalString, "N'x'"},
+      {LiteralKind::Date, "DATE 'x'"},
+      {LiteralKind::Time, "TIME 'x'"},
+      {LiteralKind::Timestamp, "TIMESTAMP 'x'"},
+      {LiteralKind::Datetime, "DATETIME 'x'"},
+      {LiteralKind::EscapeString, "E'x'"},
+      {LiteralKind::DollarString, "$$x$$"},
+      {LiteralKind::RawString, "r'x'"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -127,7 +149,8 @@ TEST(Displays, EmptyHandleIsShownNotDereferenced) {
   EXPECT_EQ(debug_text(moved), "<empty>");
   EXPECT_EQ(short_text(moved), "<empty>");
   Alias alias{.this_ = Expression()};
-  EXPECT_NE(debug_text(Expression::make<Kind::Alias>(std::move(alias))).find("<empty>"), std::string::npos);
+  EXPECT_NE(debug_text(Expression::make<Kind::Alias>(std::move(alias))).find("<empty>"),
+            std::string::npos);
   EXPECT_TRUE(serialize(Expression()).is_null());
 }
 

@@ -11,7 +11,9 @@
 namespace tessoran::ast {
 namespace {
 
-Expression col(const char* name) { return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)}); }
+Expression col(const char* name) {
+  return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)});
+}
 Expression num(const char* text) { return Expression::make<Kind::Literal>(Literal::number(text)); }
 Expression binary(Kind k, Expression l, Expression r) {
   Expression e = Expression::make<Kind::And>(BinaryOp{.left = std::move(l), .right = std::move(r)});
@@ -38,13 +40,13 @@ TEST(Expression, CopiesAreIndependent) {
 
 TEST(Expression, EqualityComparesKindAndEveryField) {
   const auto column = [](const char* name, bool quoted, Comments comments) {
-    return Expression::make<Kind::Column>(
-        Column{.name = Identifier{.name = name, .quoted = quoted}, .trailing_comments = std::move(comments)});
+    return Expression::make<Kind::Column>(Column{.name = Identifier{.name = name, .quoted = quoted},
+                                                 .trailing_comments = std::move(comments)});
   };
   EXPECT_EQ(column("a", false, {}), column("a", false, {}));
-  EXPECT_NE(column("a", false, {}), column("A", false, {}));          // case matters
-  EXPECT_NE(column("a", false, {}), column("a", true, {}));           // quoting matters
-  EXPECT_NE(column("a", false, {}), column("a", false, {"-- note"})); // comments matter
+  EXPECT_NE(column("a", false, {}), column("A", false, {}));           // case matters
+  EXPECT_NE(column("a", false, {}), column("a", true, {}));            // quoting matters
+  EXPECT_NE(column("a", false, {}), column("a", false, {"-- note"}));  // comments matter
 
   // Same payload, different kinds of one family.
   EXPECT_NE(binary(Kind::And, col("x"), col("y")), binary(Kind::Or, col("x"), col("y")));
@@ -52,8 +54,10 @@ TEST(Expression, EqualityComparesKindAndEveryField) {
   EXPECT_EQ(Expression::make<Kind::Null>({}), Expression::make<Kind::Null>({}));
   EXPECT_NE(Expression::make<Kind::Null>({}), Expression::make<Kind::CurrentDate>({}));
   // Two kinds named alike but with their own records.
-  const Expression null_if = Expression::make<Kind::NullIf>(BinaryFunc{.this_ = col("a"), .expression = col("b")});
-  EXPECT_NE(null_if, Expression::make<Kind::Nullif>(Nullif{.this_ = col("a"), .expression = col("b")}));
+  const Expression null_if =
+      Expression::make<Kind::NullIf>(BinaryFunc{.this_ = col("a"), .expression = col("b")});
+  EXPECT_NE(null_if,
+            Expression::make<Kind::Nullif>(Nullif{.this_ = col("a"), .expression = col("b")}));
   // Lists compare by length and position.
   const auto tuple = [](std::vector<Expression> items) {
     return Expression::make<Kind::Tuple>(Tuple{.expressions = std::move(items)});
@@ -88,7 +92,8 @@ TEST(Expression, FamilyAccessRetagAndTake) {
 }
 
 TEST(Expression, UnwrapsAChildInPlace) {
-  Expression e = Expression::make<Kind::Paren>(Paren{.this_ = binary(Kind::Add, col("a"), num("1"))});
+  Expression e =
+      Expression::make<Kind::Paren>(Paren{.this_ = binary(Kind::Add, col("a"), num("1"))});
   e = std::move(e.get<Kind::Paren>().this_);
   ASSERT_EQ(e.kind(), Kind::Add);
   EXPECT_EQ(e.as<BinaryOp>().left.get<Kind::Column>().name.name, "a");
@@ -115,8 +120,10 @@ TEST(Expression, CheckFindsHandlesLeftEmptyByARewrite) {
 TEST(Builders, NodesFromPlainText) {
   EXPECT_EQ(month_identifier(), Expression::make<Kind::Identifier>(Identifier{.name = "month"}));
   EXPECT_EQ(Expression::qualified_column("t", "c"),
-            Expression::make<Kind::Column>(Column{.name = Identifier{.name = "c"}, .table = Identifier{.name = "t"}}));
-  EXPECT_EQ(Expression::string_literal("x"), Expression::make<Kind::Literal>(Literal{.kind = LiteralKind::String, .text = "x"}));
+            Expression::make<Kind::Column>(
+                Column{.name = Identifier{.name = "c"}, .table = Identifier{.name = "t"}}));
+  EXPECT_EQ(Expression::string_literal("x"),
+            Expression::make<Kind::Literal>(Literal{.kind = LiteralKind::String, .text = "x"}));
   std::vector<Expression> args;
   args.push_back(col("a"));
   const Function f = new_function("coalesce", std::move(args));

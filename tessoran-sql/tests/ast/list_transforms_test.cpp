@@ -11,7 +11,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Expression col(const char* name) { return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)}); }
+Expression col(const char* name) {
+  return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)});
+}
 Expression num(const char* text) { return Expression::make<Kind::Literal>(Literal::number(text)); }
 
 Texts shown(const std::vector<Expression>& items) {
@@ -28,7 +30,8 @@ TEST(ListTransforms, ObjectConstructArguments) {
   std::vector<StructFieldValue> fields;
   fields.emplace_back("a", num("1"));
   fields.emplace_back(std::nullopt, num("2"));
-  EXPECT_EQ(shown(struct_fields_to_object_construct_args(std::move(fields))), (Texts{"'a'", "1", "NULL", "2"}));
+  EXPECT_EQ(shown(struct_fields_to_object_construct_args(std::move(fields))),
+            (Texts{"'a'", "1", "NULL", "2"}));
 
   std::vector<Expression> keys, values;
   for (const char* k : {"k1", "k2", "k3"}) keys.push_back(col(k));
@@ -52,7 +55,8 @@ TEST(ListTransforms, ClonesAndCollects) {
   std::vector<Expression> select_list;
   select_list.push_back(col("x"));
   select_list.push_back(Expression::make<Kind::Alias>(
-      Alias{.this_ = num("1"), .alias = Identifier{.name = "one", .quoted = true, .trailing_comments = {"c"}}}));
+      Alias{.this_ = num("1"),
+            .alias = Identifier{.name = "one", .quoted = true, .trailing_comments = {"c"}}}));
   const auto aliases = collect_alias_pairs(select_list);
   ASSERT_EQ(aliases.size(), 1u);
   EXPECT_EQ(short_text(aliases[0].first), "1");
@@ -60,8 +64,9 @@ TEST(ListTransforms, ClonesAndCollects) {
 
   const auto columns = collect_strings_as_columns({"a", "b"});
   EXPECT_EQ(shown(columns), (Texts{"a", "b"}));
-  EXPECT_EQ(collect_identifiers_as_columns({Identifier{.name = "q", .quoted = true}})[0],
-            Expression::make<Kind::Column>(Column{.name = Identifier{.name = "q", .quoted = true}}));
+  EXPECT_EQ(
+      collect_identifiers_as_columns({Identifier{.name = "q", .quoted = true}})[0],
+      Expression::make<Kind::Column>(Column{.name = Identifier{.name = "q", .quoted = true}}));
   EXPECT_EQ(collect_unnamed_struct_fields(std::move(values))[0].first, std::nullopt);
 }
 
@@ -69,7 +74,8 @@ TEST(ListTransforms, SelectItemsInPlace) {
   std::vector<Expression> items;
   items.push_back(col("a"));
   items.push_back(Expression::make<Kind::Star>(Star{}));
-  items.push_back(Expression::make<Kind::Alias>(Alias{.this_ = col("b"), .alias = Identifier::new_("c")}));
+  items.push_back(
+      Expression::make<Kind::Alias>(Alias{.this_ = col("b"), .alias = Identifier::new_("c")}));
   items.push_back(Expression::make<Kind::Identifier>(Identifier{.name = "Q", .quoted = true}));
   const Expression star = items[1].clone(), aliased = items[2].clone();
   map_select_items_in_place(items, [](Expression e) { return e; });

@@ -13,9 +13,13 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-Expression col(const char* name) { return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)}); }
+Expression col(const char* name) {
+  return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)});
+}
 Expression num(const char* text) { return Expression::make<Kind::Literal>(Literal::number(text)); }
-Expression table(const char* name) { return Expression::make<Kind::Table>(TableRef{.name = Identifier::new_(name)}); }
+Expression table(const char* name) {
+  return Expression::make<Kind::Table>(TableRef{.name = Identifier::new_(name)});
+}
 Expression eq(Expression l, Expression r) {
   return Expression::make<Kind::Eq>(BinaryOp{.left = std::move(l), .right = std::move(r)});
 }
@@ -63,10 +67,11 @@ TEST(Walk, SkipsOrderByCaseBranchesAndTypedFunctionArguments) {
   Case c{.operand = col("op")};
   c.whens.emplace_back(col("w"), col("t"));
   c.else_ = col("e");
-  s.expressions = list(Expression::make<Kind::Case>(std::move(c)),
-                       Expression::make<Kind::Count>(CountFunc{.this_ = col("counted")}),
-                       Expression::make<Kind::Function>(Function{.name = "f", .args = list(col("arg"))}),
-                       Expression::make<Kind::Cast>(Cast{.this_ = col("cast"), .to = DataType::Int{}}));
+  s.expressions =
+      list(Expression::make<Kind::Case>(std::move(c)),
+           Expression::make<Kind::Count>(CountFunc{.this_ = col("counted")}),
+           Expression::make<Kind::Function>(Function{.name = "f", .args = list(col("arg"))}),
+           Expression::make<Kind::Cast>(Cast{.this_ = col("cast"), .to = DataType::Int{}}));
   s.order_by = OrderBy{.expressions = {}};
   s.order_by->expressions.push_back(Ordered{.this_ = col("y")});
   const Expression root = Expression::make<Kind::Select>(std::move(s));
@@ -83,7 +88,9 @@ TEST(Walk, JoinsAndSetOperations) {
   Select s;
   s.expressions = list(Expression::make<Kind::Star>(Star{}));
   s.from = From{list(table("b"))};
-  s.joins.push_back(Join{.this_ = table("a"), .on = eq(Expression::qualified_column("a", "x"), Expression::qualified_column("b", "x"))});
+  s.joins.push_back(Join{
+      .this_ = table("a"),
+      .on = eq(Expression::qualified_column("a", "x"), Expression::qualified_column("b", "x"))});
   s.joins.push_back(Join{.this_ = table("b")});
   const Expression join_query = Expression::make<Kind::Select>(std::move(s));
   std::vector<ChildRef> kids;
@@ -97,7 +104,8 @@ TEST(Walk, JoinsAndSetOperations) {
   // The CTE queries of a set operation come after both sides.
   With with;
   with.ctes.push_back(Cte{.alias = Identifier::new_("w"), .this_ = col("cte")});
-  const Expression u = Expression::make<Kind::Union>(Union{.left = col("l"), .right = col("r"), .with = std::move(with)});
+  const Expression u = Expression::make<Kind::Union>(
+      Union{.left = col("l"), .right = col("r"), .with = std::move(with)});
   EXPECT_EQ(get_column_names(u), (Names{"l", "r", "cte"}));
 }
 
@@ -109,7 +117,8 @@ TEST(Walk, UpdateOrder) {
   u.set.emplace_back(Identifier::new_("c"), col("v"));
   u.from_clause = From{list(table("f"))};
   const Expression e = Expression::make<Kind::Update>(std::move(u));
-  EXPECT_EQ(walk(e), (Names{"Update(Updat", "Table(TableR", "Table(TableR", "Table(TableR", "w", "v"}));
+  EXPECT_EQ(walk(e),
+            (Names{"Update(Updat", "Table(TableR", "Table(TableR", "Table(TableR", "w", "v"}));
   const Names tables = get_table_names(e);
   EXPECT_EQ(tables, (Names{"f", "from_join", "t", "table_join"}));
 }
@@ -120,7 +129,8 @@ TEST(TableNames, DmlTargetsQualifiersAndCase) {
   inner.from = From{list(Expression::make<Kind::Table>(
       TableRef{.name = Identifier::new_("t2"), .schema = Identifier::new_("s")}))};
   const Expression insert = Expression::make<Kind::Insert>(
-      Insert{.table = TableRef{.name = Identifier::new_("t1")}, .query = Expression::make<Kind::Select>(std::move(inner))});
+      Insert{.table = TableRef{.name = Identifier::new_("t1")},
+             .query = Expression::make<Kind::Select>(std::move(inner))});
   EXPECT_EQ(get_table_names(insert), (Names{"t1", "t2"}));
 
   Delete del{.table = TableRef{.name = Identifier::new_("t1")}};

@@ -119,7 +119,9 @@ TEST(DialectTokenizer, Switches) {
       {D::Teradata, "0x1F", "HexString(1F)"},
       {D::Generic, "0x1F B'01'", "HexNumber(1F) BitString(01)"},
       // numbers and words
-      {D::Hive, "10L 2S 3y 4D 5F 1.5BD", "Number(10::BIGINT) Number(2::SMALLINT) Number(3::TINYINT) Number(4::DOUBLE) Number(5::FLOAT) Number(1.5::DECIMAL)"},
+      {D::Hive, "10L 2S 3y 4D 5F 1.5BD",
+       "Number(10::BIGINT) Number(2::SMALLINT) Number(3::TINYINT) Number(4::DOUBLE) "
+       "Number(5::FLOAT) Number(1.5::DECIMAL)"},
       {D::Spark, "1abc 10L", "Identifier(1abc) Number(10::BIGINT)"},
       {D::MySql, "1abc", "Identifier(1abc)"},
       {D::ClickHouse, "1abc", "Identifier(1abc)"},

@@ -28,29 +28,45 @@ TEST(ReservedWords, Membership) {
     bool reserved;
   };
   const Case cases[] = {
-      {D::Postgres, "table", false},  {D::Postgres, "offset", false},
-      {D::Postgres, "default", false}, {D::Postgres, "select", true},
-      {D::Postgres, "ilike", true},   {D::DuckDb, "table", true},
-      {D::DuckDb, "at", false},       {D::DuckDb, "row", false},
-      {D::DuckDb, "qualify", true},   {D::MySql, "table", false},
-      {D::TiDb, "table", false},      {D::MySql, "straight_join", true},
-      {D::SingleStore, "table", false}, {D::SingleStore, "all", false},
-      {D::Doris, "all", true},        {D::Doris, "table", false},
-      {D::BigQuery, "values", false}, {D::BigQuery, "key", false},
-      {D::BigQuery, "index", false},  {D::BigQuery, "grant", false},
-      {D::BigQuery, "table", false},  {D::BigQuery, "struct", true},
-      {D::BigQuery, "qualify", true}, {D::Athena, "unnest", true},
-      {D::Presto, "listagg", true},   {D::Materialize, "ilike", true},
-      {D::CockroachDb, "returning", true}, {D::DataFusion, "select", true},
-      {D::Dune, "unnest", false},     {D::Postgres, "ORDER", true},
-      {D::Sqlite, "Vacuum", true},    {D::Redshift, "sysdate", true},
+      {D::Postgres, "table", false},
+      {D::Postgres, "offset", false},
+      {D::Postgres, "default", false},
+      {D::Postgres, "select", true},
+      {D::Postgres, "ilike", true},
+      {D::DuckDb, "table", true},
+      {D::DuckDb, "at", false},
+      {D::DuckDb, "row", false},
+      {D::DuckDb, "qualify", true},
+      {D::MySql, "table", false},
+      {D::TiDb, "table", false},
+      {D::MySql, "straight_join", true},
+      {D::SingleStore, "table", false},
+      {D::SingleStore, "all", false},
+      {D::Doris, "all", true},
+      {D::Doris, "table", false},
+      {D::BigQuery, "values", false},
+      {D::BigQuery, "key", false},
+      {D::BigQuery, "index", false},
+      {D::BigQuery, "grant", false},
+      {D::BigQuery, "table", false},
+      {D::BigQuery, "struct", true},
+      {D::BigQuery, "qualify", true},
+      {D::Athena, "unnest", true},
+      {D::Presto, "listagg", true},
+      {D::Materialize, "ilike", true},
+      {D::CockroachDb, "returning", true},
+      {D::DataFusion, "select", true},
+      {D::Dune, "unnest", false},
+      {D::Postgres, "ORDER", true},
+      {D::Sqlite, "Vacuum", true},
+      {D::Redshift, "sysdate", true},
       {D::StarRocks, "largeint", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_reserved_word(c.dialect, c.word), c.reserved) << c.dialect << " " << c.word;
   }
-  for (D dialect : {D::Generic, D::Snowflake, D::TSql, D::Oracle, D::ClickHouse, D::Hive,
-                    D::Spark, D::Databricks, D::Solr, D::Fabric}) {
+  for (D dialect : {D::Generic, D::Snowflake, D::TSql, D::Oracle, D::ClickHouse, D::Hive, D::Spark,
+                    D::Databricks, D::Solr, D::Fabric}) {
     EXPECT_EQ(reserved_words(dialect), nullptr) << dialect;
     EXPECT_FALSE(is_reserved_word(dialect, "select")) << dialect;
   }

@@ -40,7 +40,8 @@ std::string edit_text(const TreeEdit& edit) {
   return out;
 }
 
-std::vector<std::string> diff_texts(std::string_view a, std::string_view b, bool changes_only = true) {
+std::vector<std::string> diff_texts(std::string_view a, std::string_view b,
+                                    bool changes_only = true) {
   std::vector<std::string> out;
   for (const TreeEdit& edit : diff_trees(parse(a), parse(b), changes_only, TreeDiffConfig{}))
     out.push_back(edit_text(edit));
@@ -70,19 +71,22 @@ TEST(TreeDiff, EditListsOfQueryPairs) {
       {"added join",
        "SELECT o.id, o.total FROM orders AS o",
        "SELECT o.id, o.total FROM orders AS o JOIN customers AS c ON o.cust = c.id",
-       {"Insert <join>", "Insert customers AS c",
-        "Insert o.cust = c.id", "Insert o.cust", "Insert c.id"}},
-      {"equal scores take the later pair",
-       "SELECT a, a FROM t",
-       "SELECT a FROM t",
-       {"Remove a"}},
-      {"sort direction", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a DESC",
+       {"Insert <join>", "Insert customers AS c", "Insert o.cust = c.id", "Insert o.cust",
+        "Insert c.id"}},
+      {"equal scores take the later pair", "SELECT a, a FROM t", "SELECT a FROM t", {"Remove a"}},
+      {"sort direction",
+       "SELECT a FROM t ORDER BY a",
+       "SELECT a FROM t ORDER BY a DESC",
        {"Update a -> a DESC"}},
-      {"explicit ascending is no change", "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a ASC", {}},
+      {"explicit ascending is no change",
+       "SELECT a FROM t ORDER BY a",
+       "SELECT a FROM t ORDER BY a ASC",
+       {}},
       {"set operation flag",
        "SELECT a FROM t UNION SELECT a FROM u",
        "SELECT a FROM t UNION ALL SELECT a FROM u",
-       {"Update SELECT a FROM t UNION SELECT a FROM u -> SELECT a FROM t UNION ALL SELECT a FROM u"}},
+       {"Update SELECT a FROM t UNION SELECT a FROM u -> SELECT a FROM t UNION ALL SELECT a FROM "
+        "u"}},
       {"changed alias target updates the alias and its child",
        "SELECT price * qty1 AS amount FROM t",
        "SELECT price * qty2 AS amount FROM t",
@@ -90,13 +94,15 @@ TEST(TreeDiff, EditListsOfQueryPairs) {
       {"names too far apart are removed and inserted",
        "SELECT price * qty AS amount FROM t",
        "SELECT price * quantity AS amount FROM t",
-       {"Remove qty", "Insert quantity", "Update price * qty AS amount -> price * quantity AS amount"}},
+       {"Remove qty", "Insert quantity",
+        "Update price * qty AS amount -> price * quantity AS amount"}},
   };
   for (const Case& c : cases) EXPECT_EQ(diff_texts(c.source, c.target), c.expected) << c.name;
 }
 
 TEST(TreeDiff, IdenticalTreesKeepEveryIndexedNode) {
-  const char* sql = "WITH c AS (SELECT x FROM s) SELECT a, SUM(b) FROM c JOIN t ON c.x = t.x GROUP BY a";
+  const char* sql =
+      "WITH c AS (SELECT x FROM s) SELECT a, SUM(b) FROM c JOIN t ON c.x = t.x GROUP BY a";
   Expression tree = parse(sql);
   diff::TreeIndex index;
   diff::diff_index_tree(index, tree);
@@ -113,13 +119,14 @@ TEST(TreeDiff, RootsOfDifferentKindsNeverMatch) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Insert SELECT a FROM t UNION SELECT a FROM u");
   // The source SELECT is matched below the union; only the second branch is new.
-  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Remove"); }),
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) { return t.starts_with("Remove"); }),
             0);
 }
 
 TEST(TreeDiff, JoinsOfDifferentKindsDoNotMatchButTheirLeavesDo) {
-  Texts texts = diff_texts("SELECT a FROM t LEFT JOIN u ON t.k = u.k",
-                           "SELECT a FROM t JOIN u ON t.k = u.k");
+  Texts texts =
+      diff_texts("SELECT a FROM t LEFT JOIN u ON t.k = u.k", "SELECT a FROM t JOIN u ON t.k = u.k");
   EXPECT_EQ(texts, (Texts{"Remove <join>", "Insert <join>"}));
 }
 
@@ -132,7 +139,8 @@ TEST(TreeDiff, IdentifierRootGivesNoEdits) {
 
 TEST(TreeDiff, SwappedChildrenMoveTheFirst) {
   // Function arguments swapped: the walk keeps the later one in place.
-  EXPECT_EQ(diff_texts("SELECT f(alpha, beta)", "SELECT f(beta, alpha)"), (Texts{"Move alpha -> alpha"}));
+  EXPECT_EQ(diff_texts("SELECT f(alpha, beta)", "SELECT f(beta, alpha)"),
+            (Texts{"Move alpha -> alpha"}));
   // A child that changed parents moves even when it is the only one.
   EXPECT_EQ(diff_texts("SELECT f(alpha, beta), g(gamma)", "SELECT f(alpha), g(gamma, beta)"),
             (Texts{"Move beta -> beta"}));
@@ -171,7 +179,8 @@ TEST(TreeDiff, EmptyHandlesLeftInATreeAreSkipped) {
   broken.get<ast::Kind::Select>().expressions[1] = Expression();
   broken.get<ast::Kind::Select>().where_clause->this_.get<ast::Kind::Gt>().right = Expression();
   Texts texts;
-  for (const TreeEdit& e : diff_trees(broken, parse("SELECT a, b FROM t WHERE a > 1"), true, TreeDiffConfig{}))
+  for (const TreeEdit& e :
+       diff_trees(broken, parse("SELECT a, b FROM t WHERE a > 1"), true, TreeDiffConfig{}))
     texts.push_back(edit_text(e));
   // The broken SELECT and comparison cannot be written, so they compare as empty texts and
   // stay unmatched; everything below them still matches.

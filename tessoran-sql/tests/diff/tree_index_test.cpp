@@ -33,7 +33,8 @@ TEST(TreeIndex, NumbersNodesInPreOrderWithParentsAndChildren) {
   Expression tree = parse("SELECT a FROM t WHERE a = 1");
   TreeIndex index;
   diff_index_tree(index, tree);
-  EXPECT_EQ(kinds(index), (std::vector<std::string>{"Select", "Column", "Table", "Eq", "Column", "Literal"}));
+  EXPECT_EQ(kinds(index),
+            (std::vector<std::string>{"Select", "Column", "Table", "Eq", "Column", "Literal"}));
   EXPECT_EQ(index.children[0], (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_EQ(index.children[3], (std::vector<std::size_t>{4, 5}));
   EXPECT_EQ(index.parents[4], 3u);
@@ -54,11 +55,11 @@ TEST(TreeIndex, WrapsClauseRecordsAndSkipsUnvisitedClauses) {
   TreeIndex index;
   diff_index_tree(index, tree);
   // DISTINCT ON is not visited.
-  EXPECT_EQ(kinds(index), (std::vector<std::string>{
-                              "Select", "Cte", "Select", "Column", "Table", "Column", "Table",
-                              "Join", "Table", "Eq", "Column", "Column", "Gt", "Column", "Literal",
-                              "Column", "Eq", "Column", "Literal", "Ordered", "Column", "Literal",
-                              "Literal"}));
+  EXPECT_EQ(kinds(index),
+            (std::vector<std::string>{
+                "Select", "Cte",    "Select",  "Column",  "Table",  "Column",  "Table",   "Join",
+                "Table",  "Eq",     "Column",  "Column",  "Gt",     "Column",  "Literal", "Column",
+                "Eq",     "Column", "Literal", "Ordered", "Column", "Literal", "Literal"}));
 }
 
 TEST(TreeIndex, IdentifiersAndEmptyHandlesAddNothing) {
@@ -77,8 +78,8 @@ TEST(TreeIndex, IdentifiersAndEmptyHandlesAddNothing) {
 
   // An operator with a missing operand keeps the operand it has.
   TreeIndex partial;
-  diff_index_tree(partial, Expression::make<Kind::Add>(ast::BinaryOp{
-                               .left = Expression::qualified_column("t", "a")}));
+  diff_index_tree(partial, Expression::make<Kind::Add>(
+                               ast::BinaryOp{.left = Expression::qualified_column("t", "a")}));
   EXPECT_EQ(partial.size(), 2u);
 }
 
@@ -98,9 +99,9 @@ TEST(BigramSimilarity, DiceCoefficientOverBigramCounts) {
     std::string a, b;
     double expected;
   } cases[] = {
-      {"select", "select", 1.0}, {"a", "a", 1.0},        {"a", "b", 0.0},
+      {"select", "select", 1.0}, {"a", "a", 1.0},           {"a", "b", 0.0},
       {"a", "ab", 0.0},          {"col1", "col2", 4.0 / 6}, {"aaa", "aa", 2.0 / 3},
-      {"AB", "ab", 0.0},         {"é", "è", 1.0},          {"", "", 1.0},
+      {"AB", "ab", 0.0},         {"é", "è", 1.0},           {"", "", 1.0},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(bigram_similarity(c.a, c.b), c.expected) << c.a << " / " << c.b;

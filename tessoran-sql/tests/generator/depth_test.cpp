@@ -31,7 +31,8 @@ TEST(GeneratorDepth, DeepTreesFailCleanly) {
   std::thread([&] {  // an ordinary thread, far from a big stack
     auto text = try_generate_sql(tree, DialectType::Postgres);
     outcome = text ? "ok" : text.error().message;
-  }).join();
+  })
+      .join();
   EXPECT_EQ(outcome, "Nesting too deep to write");
 }
 

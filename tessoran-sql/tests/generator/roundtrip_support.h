@@ -42,8 +42,7 @@ inline std::string check_round_trip(std::string_view sql, D read, D write, bool 
   EXPECT_TRUE(first.has_value()) << sql << "\n" << (first ? "" : first.error().to_string());
   if (!first) return {};
   auto second = transpile_joined(*first, write, write);
-  EXPECT_TRUE(second.has_value()) << *first << "\n"
-                                  << (second ? "" : second.error().to_string());
+  EXPECT_TRUE(second.has_value()) << *first << "\n" << (second ? "" : second.error().to_string());
   if (!second) return *first;
   EXPECT_EQ(*first, *second) << "not idempotent for " << sql;
   if (read == write && same_tree) {

@@ -99,8 +99,7 @@ TEST(RoundTrip, Table) {
       // not read as a hint list stays whole.
       {"SELECT /*+ ALL_ROWS FULL(t) INDEX (t idx_a) */ a FROM t", D::Oracle, D::Spark,
        "SELECT /*+ ALL_ROWS, FULL(t), INDEX (t idx_a) */ a FROM t"},
-      {"SELECT /*+ FULL(t) x */ a FROM t", D::Oracle, D::Spark,
-       "SELECT /*+ FULL(t) x */ a FROM t"},
+      {"SELECT /*+ FULL(t) x */ a FROM t", D::Oracle, D::Spark, "SELECT /*+ FULL(t) x */ a FROM t"},
       {"SELECT /*+ FULL(t) LEADING(t u */ a FROM t", D::Oracle, D::Oracle,
        "SELECT /*+ FULL(t) LEADING(t u */ a FROM t"},
       {"SELECT a FROM t FOR UPDATE SKIP LOCKED", D::Postgres, D::Postgres,
@@ -228,15 +227,15 @@ TEST(RoundTrip, Table) {
 TEST(RoundTrip, QueriesAsPeopleWriteThem) {
   static const Case kCases[] = {
       {"SELECT b::bit(15), b::varbit(10), CAST(b AS bit varying(5)) FROM t", D::Postgres,
-       D::Postgres, "SELECT CAST(b AS BIT(15)), CAST(b AS VARBIT(10)), CAST(b AS VARBIT(5)) FROM t"},
+       D::Postgres,
+       "SELECT CAST(b AS BIT(15)), CAST(b AS VARBIT(10)), CAST(b AS VARBIT(5)) FROM t"},
       {"SELECT timestamp without time zone '2020-01-01', time with time zone '10:00+01'",
        D::Postgres, D::Postgres,
        "SELECT CAST('2020-01-01' AS TIMESTAMP), CAST('10:00+01' AS TIMETZ)"},
       {"SELECT timestamp with time zone '2020-01-01' AS x", D::Postgres, D::Generic,
        "SELECT CAST('2020-01-01' AS TIMESTAMPTZ) AS x"},
       {"SELECT x.order, x.respect, x.statement FROM t AS x WHERE x.order > 1", D::Postgres,
-       D::Postgres,
-       R"(SELECT x."order", x.respect, x.statement FROM t AS x WHERE x."order" > 1)"},
+       D::Postgres, R"(SELECT x."order", x.respect, x.statement FROM t AS x WHERE x."order" > 1)"},
       {"SELECT j @? '$.a', j @@ '$.a == 1' FROM t", D::Postgres, D::Postgres,
        "SELECT j @? '$.a', j @@ '$.a == 1' FROM t"},
       {"SELECT f(x) -> 'a', (x) ->> 'b' FROM t", D::Postgres, D::Postgres,
@@ -251,14 +250,14 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT COUNT(*) FROM t GROUP BY ()"},
       {"SELECT a, COUNT(*) FROM t GROUP BY a, ORDER BY a", D::DuckDb, D::DuckDb,
        "SELECT a, COUNT(*) FROM t GROUP BY a ORDER BY a"},
-      {"FROM t SELECT DISTINCT ON (a) a, b QUALIFY ROW_NUMBER() OVER () = 1", D::DuckDb,
-       D::DuckDb, "SELECT DISTINCT ON (a) a, b FROM t QUALIFY ROW_NUMBER() OVER () = 1"},
+      {"FROM t SELECT DISTINCT ON (a) a, b QUALIFY ROW_NUMBER() OVER () = 1", D::DuckDb, D::DuckDb,
+       "SELECT DISTINCT ON (a) a, b FROM t QUALIFY ROW_NUMBER() OVER () = 1"},
       {"FROM t SELECT a UNION ALL FROM u SELECT b", D::DuckDb, D::DuckDb,
        "SELECT a FROM t UNION ALL SELECT b FROM u"},
       {"SELECT list(x ORDER BY y DESC) FROM t", D::DuckDb, D::DuckDb,
        "SELECT LIST(x ORDER BY y DESC) FROM t"},
-      {"SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)", D::Trino,
-       D::Trino, "SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)"},
+      {"SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)", D::Trino, D::Trino,
+       "SELECT a FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY b)"},
       {"SELECT d, CURSOR(SELECT e FROM emp WHERE emp.d = dept.d) AS c FROM dept", D::Oracle,
        D::Oracle, "SELECT d, CURSOR(SELECT e FROM emp WHERE emp.d = dept.d) AS c FROM dept"},
       {"SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1", D::Oracle, D::Oracle,
@@ -426,12 +425,14 @@ TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
     const char* message;
   };
   static const Refused kCases[] = {
-      {"SELECT a[1] FROM t", D::Postgres, D::Sqlite, "Unsupported: Subscript is not supported in sqlite"},
+      {"SELECT a[1] FROM t", D::Postgres, D::Sqlite,
+       "Unsupported: Subscript is not supported in sqlite"},
       {"SELECT ARRAY[1, 2]", D::Postgres, D::TSql, "Unsupported: Array is not supported in tsql"},
       {"SELECT [1, 2]", D::DuckDb, D::Exasol, "Unsupported: Array is not supported in exasol"},
       {"SELECT a[1:2] FROM t", D::DuckDb, D::Fabric,
        "Unsupported: Array slice is not supported in fabric"},
-      {"SELECT a[1] FROM t", D::DuckDb, D::Tableau, "Unsupported: Subscript is not supported in tableau"},
+      {"SELECT a[1] FROM t", D::DuckDb, D::Tableau,
+       "Unsupported: Subscript is not supported in tableau"},
   };
   for (const Refused& c : kCases) {
     auto out = transpile_joined(c.sql, c.read, c.write);

@@ -58,19 +58,19 @@ TEST(Primitives, KeywordAndFunctionNameCase) {
 }
 
 TEST(Primitives, IntegerLiteralTest) {
-  for (auto [text, expected] : std::initializer_list<std::pair<const char*, bool>>{
-           {"42", true},
-           {"+0", true},
-           {"-7", true},
-           {"9223372036854775807", true},
-           {"-9223372036854775808", true},
-           {"9223372036854775808", false},
-           {"-9223372036854775809", false},
-           {"-", false},
-           {"", false},
-           {"1.0", false},
-           {"1e3", false},
-           {" 1", false}}) {
+  for (auto [text, expected] :
+       std::initializer_list<std::pair<const char*, bool>>{{"42", true},
+                                                           {"+0", true},
+                                                           {"-7", true},
+                                                           {"9223372036854775807", true},
+                                                           {"-9223372036854775808", true},
+                                                           {"9223372036854775808", false},
+                                                           {"-9223372036854775809", false},
+                                                           {"-", false},
+                                                           {"", false},
+                                                           {"1.0", false},
+                                                           {"1e3", false},
+                                                           {" 1", false}}) {
     EXPECT_EQ(is_integer_number_literal(num(text)), expected) << text;
   }
   EXPECT_FALSE(is_integer_number_literal(str("42")));
@@ -81,12 +81,12 @@ TEST(Primitives, IntegerLiteralTest) {
 
 TEST(Primitives, ConstantFolding) {
   const auto ten_times = binary<Kind::Mul>(
-      num("10"), Expression::make<Kind::Paren>(ast::Paren{.this_ = binary<Kind::Add>(num("2"), num("3"))}));
+      num("10"),
+      Expression::make<Kind::Paren>(ast::Paren{.this_ = binary<Kind::Add>(num("2"), num("3"))}));
   EXPECT_EQ(eval_integer_constant(ten_times), 50);
   EXPECT_EQ(eval_integer_constant(binary<Kind::Div>(num("7"), num("0"))), std::nullopt);
   EXPECT_EQ(eval_integer_constant(binary<Kind::Div>(num("-7"), num("2"))), -3);
-  EXPECT_EQ(eval_integer_constant(
-                binary<Kind::Div>(num("-9223372036854775808"), num("-1"))),
+  EXPECT_EQ(eval_integer_constant(binary<Kind::Div>(num("-9223372036854775808"), num("-1"))),
             std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(eval_integer_constant(num("99999999999999999999")), std::nullopt);
 
@@ -156,8 +156,7 @@ TEST(Literals, PerDialectForms) {
       {LK::String, "a\\b\n", D::MySql, "'a\\\\b\\n'"},
       {LK::String, "a\\b\n", D::Postgres, "'a\\b\n'"},
   };
-  for (const Row& r : rows)
-    EXPECT_EQ(sql(lit(r.kind, r.text), r.dialect), r.expected) << r.text;
+  for (const Row& r : rows) EXPECT_EQ(sql(lit(r.kind, r.text), r.dialect), r.expected) << r.text;
 
   // A tagged dollar string keeps only its body.
   EXPECT_EQ(sql(lit(LK::DollarString, std::string("tag\0it's", 8))), "'it''s'");
@@ -179,8 +178,8 @@ TEST(Operators, ChainsUnaryAndDialectForms) {
   EXPECT_EQ(sql(binary<Kind::Mod>(col("a"), col("b")), D::Teradata), "a MOD b");
   EXPECT_EQ(sql(binary<Kind::BitwiseXor>(col("a"), col("b")), D::Postgres), "a # b");
   EXPECT_EQ(sql(binary<Kind::BitwiseAnd>(col("a"), col("b")), D::Trino), "BITWISE_AND(a, b)");
-  const auto int_div = Expression::make<Kind::IntDiv>(ast::BinaryFunc{.this_ = col("a"),
-                                                                      .expression = col("b")});
+  const auto int_div =
+      Expression::make<Kind::IntDiv>(ast::BinaryFunc{.this_ = col("a"), .expression = col("b")});
   EXPECT_EQ(sql(int_div, D::Hive), "a DIV b");
   EXPECT_EQ(sql(int_div, D::DuckDb), "a // b");
   EXPECT_EQ(sql(int_div), "DIV(a, b)");
@@ -293,9 +292,9 @@ TEST(Functions, NamedCallForms) {
     return call("F", std::move(args));
   };
   const auto pretty = [](GeneratorConfig& c) { c.pretty = true; };
-  EXPECT_EQ(sql(wide(27), std::nullopt, pretty),
-            "F(\n  " + std::string(27, 'a') + ",\n  " + std::string(27, 'b') + ",\n  " +
-                std::string(27, 'c') + "\n)");
+  EXPECT_EQ(sql(wide(27), std::nullopt, pretty), "F(\n  " + std::string(27, 'a') + ",\n  " +
+                                                     std::string(27, 'b') + ",\n  " +
+                                                     std::string(27, 'c') + "\n)");
   const std::string narrow = sql(wide(26), std::nullopt, pretty);
   EXPECT_EQ(narrow.find('\n'), std::string::npos) << narrow;
 
@@ -381,8 +380,8 @@ TEST(Json, ClausesAndDialectForms) {
   EXPECT_EQ(sql(Expression::make<Kind::JsonObject>(object)), "JSON_OBJECT('a': 1)");
   EXPECT_EQ(sql(Expression::make<Kind::JsonObject>(object), D::BigQuery), "JSON_OBJECT('a', 1)");
 
-  ast::JsonObjectAggFunc agg{.key = col("k"), .value = col("v"),
-                             .null_handling = ast::JsonNullHandling::AbsentOnNull};
+  ast::JsonObjectAggFunc agg{
+      .key = col("k"), .value = col("v"), .null_handling = ast::JsonNullHandling::AbsentOnNull};
   agg.filter = binary<Kind::Gt>(col("v"), num("0"));
   EXPECT_EQ(sql(Expression::make<Kind::JsonObjectAgg>(std::move(agg)), D::Postgres),
             "JSON_OBJECTAGG(k: v ABSENT ON NULL) FILTER(WHERE v > 0)");
@@ -407,8 +406,9 @@ TEST(Documents, XmlTableLayouts) {
   x.passing = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = exprs(col("x"), col("y"))});
   x.by_ref = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
   const Expression e = Expression::make<Kind::XMLTable>(std::move(x));
-  EXPECT_EQ(sql(e), "XMLTABLE(XMLNAMESPACES('u' AS p, DEFAULT 'd'), '/r' PASSING x, y RETURNING "
-                    "SEQUENCE BY REF COLUMNS c1, c2)");
+  EXPECT_EQ(sql(e),
+            "XMLTABLE(XMLNAMESPACES('u' AS p, DEFAULT 'd'), '/r' PASSING x, y RETURNING "
+            "SEQUENCE BY REF COLUMNS c1, c2)");
   EXPECT_EQ(sql(e, std::nullopt, [](GeneratorConfig& c) { c.pretty = true; }),
             "XMLTABLE(\n"
             "  XMLNAMESPACES('u' AS p, DEFAULT 'd'), '/r'\n"
@@ -433,8 +433,8 @@ TEST(Documents, JsonColumnsBreakPastTheLineWidth) {
   };
   const auto schema = [&](std::size_t width) {
     // Each column text is `name INT PATH '$.p'`: the name plus 15 bytes.
-    return Expression::make<Kind::JSONSchema>(ast::JSONSchema{
-        .expressions = exprs(column(std::string(width - 15, 'a')), column("b"))});
+    return Expression::make<Kind::JSONSchema>(
+        ast::JSONSchema{.expressions = exprs(column(std::string(width - 15, 'a')), column("b"))});
   };
   const auto pretty = [](GeneratorConfig& c) { c.pretty = true; };
   EXPECT_EQ(sql(schema(64), std::nullopt, pretty),
@@ -553,12 +553,12 @@ TEST(CallForms, StoredNumbersMethodsAndSetOperations) {
   EXPECT_EQ(sql(Expression::make<Kind::DecompressString>(
                 ast::DecompressString{.this_ = col("x"), .method = "zlib"})),
             "DECOMPRESS(x, 'zlib')");
-  EXPECT_EQ(sql(Expression::make<Kind::SHA2Digest>(
-                ast::SHA2Digest{.this_ = col("x"), .length = 256})),
-            "SHA2_DIGEST(x, 256)");
-  EXPECT_EQ(sql(Expression::make<Kind::NumberToStr>(
-                ast::NumberToStr{.this_ = col("x"), .format = "N2"})),
-            "FORMAT(x, 'N2')");
+  EXPECT_EQ(
+      sql(Expression::make<Kind::SHA2Digest>(ast::SHA2Digest{.this_ = col("x"), .length = 256})),
+      "SHA2_DIGEST(x, 256)");
+  EXPECT_EQ(
+      sql(Expression::make<Kind::NumberToStr>(ast::NumberToStr{.this_ = col("x"), .format = "N2"})),
+      "FORMAT(x, 'N2')");
 
   ast::DecodeFunc decode{.this_ = col("x")};
   decode.search_results.emplace_back(num("1"), str("one"));
@@ -627,9 +627,9 @@ TEST(EntryPoints, GenericAddsTerminator) {
   s.expressions.push_back(num("1"));
   const Expression q = Expression::make<Kind::Select>(std::move(s));
   EXPECT_EQ(generate_sql_generic(q).value(), "SELECT\n  1;");
-  EXPECT_EQ(generate_sql_generic(Expression::make<Kind::Command>(ast::Command{.this_ = "X;"}))
-                .value(),
-            "X;");
+  EXPECT_EQ(
+      generate_sql_generic(Expression::make<Kind::Command>(ast::Command{.this_ = "X;"})).value(),
+      "X;");
   EXPECT_EQ(generate_sql_generic(Expression::make<Kind::Command>(ast::Command{})).value(), ";");
 }
 

@@ -72,7 +72,8 @@ TEST(Lineage, RecordsOfSimpleSelects) {
         "_2 <- t|z passthrough [table:t.z > passthrough:1 + z]"}},
       {"SELECT * FROM t", {"* <- t|* passthrough [star:* > passthrough:*]"}},
       {"SELECT * FROM sch.t", {"* <- sch.t|* passthrough [star:* > passthrough:*]"}},
-      {"SELECT a FROM t1 JOIN t2 ON t1.k = t2.k", {"a <- |a passthrough [unknown:a > passthrough:a]"}},
+      {"SELECT a FROM t1 JOIN t2 ON t1.k = t2.k",
+       {"a <- |a passthrough [unknown:a > passthrough:a]"}},
       {"SELECT x.a FROM t", {"a <- x|a passthrough [table:x.a > passthrough:x.a]"}},
       {"SELECT o.id FROM db.sales.orders AS o",
        {"id <- db.sales.orders|id passthrough [table:o.id > passthrough:o.id]"}},
@@ -88,17 +89,23 @@ TEST(Lineage, RecordsThroughQueries) {
     Texts expected;  // sorted
   } cases[] = {
       {"SELECT * FROM t1, t2",
-       {"* <- t1|* transform [star:* > transform:*]", "* <- t2|* transform [star:* > transform:*]"}},
+       {"* <- t1|* transform [star:* > transform:*]",
+        "* <- t2|* transform [star:* > transform:*]"}},
       {"SELECT a FROM t1 UNION SELECT b FROM t2",
-       {"a <- t1|a transform [table:t1.a > passthrough:a > transform:SELECT a FROM t1 UNION SELECT b FROM t2]",
-        "a <- t2|b transform [table:t2.b > passthrough:b > transform:SELECT a FROM t1 UNION SELECT b FROM t2]"}},
+       {"a <- t1|a transform [table:t1.a > passthrough:a > transform:SELECT a FROM t1 UNION SELECT "
+        "b FROM t2]",
+        "a <- t2|b transform [table:t2.b > passthrough:b > transform:SELECT a FROM t1 UNION SELECT "
+        "b FROM t2]"}},
       {"SELECT x + 1, y FROM t1 UNION SELECT p + 1, q FROM t2",
-       {"y <- t1|y transform [table:t1.y > passthrough:y > transform:SELECT x + 1, y FROM t1 UNION SELECT p + 1, q FROM t2]",
-        "y <- t2|q transform [table:t2.q > passthrough:q > transform:SELECT x + 1, y FROM t1 UNION SELECT p + 1, q FROM t2]"}},
+       {"y <- t1|y transform [table:t1.y > passthrough:y > transform:SELECT x + 1, y FROM t1 UNION "
+        "SELECT p + 1, q FROM t2]",
+        "y <- t2|q transform [table:t2.q > passthrough:q > transform:SELECT x + 1, y FROM t1 UNION "
+        "SELECT p + 1, q FROM t2]"}},
       {"WITH c AS (SELECT a, b FROM t) SELECT * FROM c",
        {"a <- t|a transform [table:t.a > passthrough:a > transform:*]",
         "b <- t|b transform [table:t.b > passthrough:b > transform:*]"}},
-      {"WITH c AS (SELECT * FROM t) SELECT * FROM c", {"* <- c|* passthrough [star:* > passthrough:*]"}},
+      {"WITH c AS (SELECT * FROM t) SELECT * FROM c",
+       {"* <- c|* passthrough [star:* > passthrough:*]"}},
       {"WITH c AS (SELECT a AS x FROM t) SELECT c.x AS y FROM c",
        {"y <- t|a alias [table:t.a > alias:a AS x > alias:c.x AS y]"}},
       {"WITH c AS (SELECT a FROM t), d AS (SELECT a FROM c) SELECT a FROM d",
@@ -106,22 +113,28 @@ TEST(Lineage, RecordsThroughQueries) {
       {"SELECT s.total FROM (SELECT price * qty AS total FROM items) AS s",
        {"total <- items|price transform [table:items.price > transform:price * qty AS total > "
         "passthrough:s.total]",
-        "total <- items|qty transform [table:items.qty > transform:price * qty AS total > passthrough:s.total]"}},
+        "total <- items|qty transform [table:items.qty > transform:price * qty AS total > "
+        "passthrough:s.total]"}},
       {"SELECT a FROM (SELECT a FROM t1 UNION SELECT a FROM t2) AS s",
-       {"a <- t1|a transform [table:t1.a > passthrough:a > transform:SELECT a FROM t1 UNION SELECT a FROM t2 > "
+       {"a <- t1|a transform [table:t1.a > passthrough:a > transform:SELECT a FROM t1 UNION SELECT "
+        "a FROM t2 > "
         "passthrough:a]",
-        "a <- t2|a transform [table:t2.a > passthrough:a > transform:SELECT a FROM t1 UNION SELECT a FROM t2 > "
+        "a <- t2|a transform [table:t2.a > passthrough:a > transform:SELECT a FROM t1 UNION SELECT "
+        "a FROM t2 > "
         "passthrough:a]"}},
       // The right branch has no second column: only the left one contributes.
       {"SELECT b FROM (SELECT a, b FROM t1 UNION SELECT c FROM t2) AS s",
-       {"b <- t1|b passthrough [table:t1.b > passthrough:b > passthrough:SELECT a, b FROM t1 UNION SELECT c FROM "
+       {"b <- t1|b passthrough [table:t1.b > passthrough:b > passthrough:SELECT a, b FROM t1 UNION "
+        "SELECT c FROM "
         "t2 > passthrough:b]"}},
       {"SELECT (SELECT b FROM u) AS m FROM t",
        {"m <- u|b transform [table:u.b > passthrough:b > transform:(SELECT b FROM u) AS m]"}},
       {"SELECT (SELECT u.x FROM u WHERE u.k = t.k) AS m, t.a FROM t",
        {"a <- t|a passthrough [table:t.a > passthrough:t.a]",
-        "m <- u|x transform [table:u.x > passthrough:u.x > transform:(SELECT u.x FROM u WHERE u.k = t.k) AS m]"}},
-      {"SELECT A FROM (SELECT a FROM t) AS s", {"A <- s|A passthrough [unknown:s.A > passthrough:A]"}},
+        "m <- u|x transform [table:u.x > passthrough:u.x > transform:(SELECT u.x FROM u WHERE u.k "
+        "= t.k) AS m]"}},
+      {"SELECT A FROM (SELECT a FROM t) AS s",
+       {"A <- s|A passthrough [unknown:s.A > passthrough:A]"}},
       {"SELECT a + a AS d FROM t",
        {"d <- t|a transform [table:t.a > transform:a + a AS d]",
         "d <- t|a transform [table:t.a > transform:a + a AS d]"}},
@@ -130,7 +143,8 @@ TEST(Lineage, RecordsThroughQueries) {
 }
 
 TEST(Lineage, ReadsTheGivenDialect) {
-  LineageResult r = lineage("SELECT TOP 5 [o].[id] AS [key] FROM [dbo].[orders] AS [o]", DialectType::TSql);
+  LineageResult r =
+      lineage("SELECT TOP 5 [o].[id] AS [key] FROM [dbo].[orders] AS [o]", DialectType::TSql);
   ASSERT_EQ(r.nodes.size(), 1u);
   EXPECT_EQ(r.nodes[0].table, "dbo.orders");
   EXPECT_EQ(r.nodes[0].column, "id");
@@ -142,9 +156,10 @@ TEST(Lineage, ReadsTheGivenDialect) {
 TEST(Lineage, ValueColumnsOnly) {
   const char* sql = "SELECT CASE WHEN x > 0 THEN a ELSE b END AS c FROM t";
   EXPECT_EQ(records(sql, false).size(), 3u);
-  EXPECT_EQ(records(sql, true),
-            (Texts{"c <- t|a transform [table:t.a > transform:CASE WHEN x > 0 THEN a ELSE b END AS c]",
-                   "c <- t|b transform [table:t.b > transform:CASE WHEN x > 0 THEN a ELSE b END AS c]"}));
+  EXPECT_EQ(
+      records(sql, true),
+      (Texts{"c <- t|a transform [table:t.a > transform:CASE WHEN x > 0 THEN a ELSE b END AS c]",
+             "c <- t|b transform [table:t.b > transform:CASE WHEN x > 0 THEN a ELSE b END AS c]"}));
 }
 
 TEST(Lineage, BadInputAndOtherStatements) {
@@ -200,8 +215,9 @@ TEST(Lineage, TreesThatDoubleAtEveryLevelStopAtTheirLimit) {
   sql += " SELECT a, 1 AS one FROM c30";
   LineageResult r = lineage(sql, DialectType::Generic);
   EXPECT_TRUE(r.nodes.empty());
-  EXPECT_EQ(r.errors, (std::vector<LineageError>{
-                          {"a", "Parse error: Column lineage too large: more than 10000 resolutions"}}));
+  EXPECT_EQ(r.errors,
+            (std::vector<LineageError>{
+                {"a", "Parse error: Column lineage too large: more than 10000 resolutions"}}));
 
   // A few levels stay well inside the limit.
   LineageResult small = lineage(
@@ -248,8 +264,8 @@ bool names_query(const std::string& lower_sql, const std::string& name) {
 // The columns of every table of a corpus, read from its CREATE TABLE script.
 std::map<std::string, std::set<std::string>> corpus_schema(const char* suite) {
   std::map<std::string, std::set<std::string>> tables;
-  auto statements =
-      parse_sql_generic(read_file(std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "schema.sql"));
+  auto statements = parse_sql_generic(
+      read_file(std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "schema.sql"));
   EXPECT_TRUE(statements.has_value());
   if (!statements) return tables;
   for (const ast::Expression& s : *statements) {
@@ -266,20 +282,49 @@ std::map<std::string, std::set<std::string>> corpus_schema(const char* suite) {
 TEST(Lineage, EveryCorpusOutputColumnGivesLineage) {
   const std::set<std::string> no_column = {
       // Row counts and sums of row counts.
-      "tpcds/06.sql cnt", "tpcds/10.sql cnt1", "tpcds/10.sql cnt2", "tpcds/10.sql cnt3",
-      "tpcds/10.sql cnt4", "tpcds/10.sql cnt5", "tpcds/10.sql cnt6", "tpcds/14.sql sum_number_sales",
-      "tpcds/35.sql cnt1", "tpcds/35.sql cnt2", "tpcds/35.sql cnt3", "tpcds/38.sql _0",
-      "tpcds/54.sql num_customers", "tpcds/69.sql cnt1", "tpcds/69.sql cnt2", "tpcds/69.sql cnt3",
-      "tpcds/72.sql total_cnt", "tpcds/76.sql sales_cnt", "tpcds/87.sql _0", "tpcds/88.sql *",
-      "tpcds/96.sql _0", "tpch/q01.sql count_order", "tpch/q04.sql order_count", "tpch/q13.sql custdist",
-      "tpch/q21.sql numwait", "tpch/q22.sql numcust",
+      "tpcds/06.sql cnt",
+      "tpcds/10.sql cnt1",
+      "tpcds/10.sql cnt2",
+      "tpcds/10.sql cnt3",
+      "tpcds/10.sql cnt4",
+      "tpcds/10.sql cnt5",
+      "tpcds/10.sql cnt6",
+      "tpcds/14.sql sum_number_sales",
+      "tpcds/35.sql cnt1",
+      "tpcds/35.sql cnt2",
+      "tpcds/35.sql cnt3",
+      "tpcds/38.sql _0",
+      "tpcds/54.sql num_customers",
+      "tpcds/69.sql cnt1",
+      "tpcds/69.sql cnt2",
+      "tpcds/69.sql cnt3",
+      "tpcds/72.sql total_cnt",
+      "tpcds/76.sql sales_cnt",
+      "tpcds/87.sql _0",
+      "tpcds/88.sql *",
+      "tpcds/96.sql _0",
+      "tpch/q01.sql count_order",
+      "tpch/q04.sql order_count",
+      "tpch/q13.sql custdist",
+      "tpch/q21.sql numwait",
+      "tpch/q22.sql numcust",
       // Constants.
-      "tpcds/05.sql channel", "tpcds/14.sql channel", "tpcds/27.sql g_state", "tpcds/36.sql lochierarchy",
-      "tpcds/49.sql channel", "tpcds/66.sql ship_carriers", "tpcds/76.sql channel", "tpcds/76.sql col_name",
-      "tpcds/77.sql channel", "tpcds/80.sql channel",
+      "tpcds/05.sql channel",
+      "tpcds/14.sql channel",
+      "tpcds/27.sql g_state",
+      "tpcds/36.sql lochierarchy",
+      "tpcds/49.sql channel",
+      "tpcds/66.sql ship_carriers",
+      "tpcds/76.sql channel",
+      "tpcds/76.sql col_name",
+      "tpcds/77.sql channel",
+      "tpcds/80.sql channel",
       // Sums of constants that an IS [NOT] NULL test chooses between.
-      "tpcds/72.sql no_promo", "tpcds/72.sql promo", "tpcds/97.sql catalog_only",
-      "tpcds/97.sql store_and_catalog", "tpcds/97.sql store_only",
+      "tpcds/72.sql no_promo",
+      "tpcds/72.sql promo",
+      "tpcds/97.sql catalog_only",
+      "tpcds/97.sql store_and_catalog",
+      "tpcds/97.sql store_only",
   };
   std::set<std::string> without_records;
   std::size_t columns = 0;
@@ -287,7 +332,8 @@ TEST(Lineage, EveryCorpusOutputColumnGivesLineage) {
     const auto schema = corpus_schema(suite);
     ASSERT_FALSE(schema.empty()) << suite;
     const auto has_column = [&](const std::string& column) {
-      return std::any_of(schema.begin(), schema.end(), [&](const auto& t) { return t.second.contains(column); });
+      return std::any_of(schema.begin(), schema.end(),
+                         [&](const auto& t) { return t.second.contains(column); });
     };
     const auto dir = std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries";
     std::size_t files = 0;
@@ -312,11 +358,13 @@ TEST(Lineage, EveryCorpusOutputColumnGivesLineage) {
               if (table != schema.end())
                 EXPECT_TRUE(table->second.contains(n.column)) << file << ": " << record_text(n);
               else
-                EXPECT_TRUE(names_query(lower_sql, ascii_lower(n.table))) << file << ": " << record_text(n);
+                EXPECT_TRUE(names_query(lower_sql, ascii_lower(n.table)))
+                    << file << ": " << record_text(n);
             } else {
               // A name the query text cannot place (an unqualified column over several sources):
               // a schema column or a column some derived table or CTE of the query puts out.
-              EXPECT_EQ(n.source_kind, LineageSourceKind::Unknown) << file << ": " << record_text(n);
+              EXPECT_EQ(n.source_kind, LineageSourceKind::Unknown)
+                  << file << ": " << record_text(n);
               EXPECT_TRUE(has_column(n.column) || sql.find(n.column) != std::string::npos)
                   << file << ": " << record_text(n);
             }
@@ -324,10 +372,11 @@ TEST(Lineage, EveryCorpusOutputColumnGivesLineage) {
           if (value_columns_only) continue;
           auto statements = parse_sql_generic(sql);
           ASSERT_TRUE(statements && !statements->empty());
-          const ast::Expression& query = column_lineage::leftmost_query(
-              statements->front().is(ast::Kind::Cte) ? statements->front().get<ast::Kind::Cte>().this_
-                                                     : statements->front(),
-              true);
+          const ast::Expression& query =
+              column_lineage::leftmost_query(statements->front().is(ast::Kind::Cte)
+                                                 ? statements->front().get<ast::Kind::Cte>().this_
+                                                 : statements->front(),
+                                             true);
           ASSERT_TRUE(query.is(ast::Kind::Select)) << file;
           const auto& projections = query.get<ast::Kind::Select>().expressions;
           for (std::size_t i = 0; i < projections.size(); ++i) {

@@ -25,7 +25,8 @@ TEST(LineageScope, SourceKeys) {
   EXPECT_TRUE(a.root.source_map.contains("items"));
   EXPECT_FALSE(a.root.source_map.at("o").is_query);
 
-  ScopeTree b = scopes("SELECT 1 FROM (SELECT x FROM t), (SELECT y FROM u) AS s, (SELECT z FROM v) AS s");
+  ScopeTree b =
+      scopes("SELECT 1 FROM (SELECT x FROM t), (SELECT y FROM u) AS s, (SELECT z FROM v) AS s");
   EXPECT_TRUE(b.root.source_map.contains(""));
   EXPECT_EQ(b.root.source_map.size(), 2u);  // the second s replaced the first
   EXPECT_EQ(b.root.derived_children.size(), 3u);
@@ -77,9 +78,8 @@ TEST(LineageScope, NestingDeeperThanTheStackStopsTheWalk) {
   });
   ASSERT_TRUE(parsed.has_value());
   bool too_deep = false;
-  auto walked = run_on_big_stack("scope-small", std::size_t{1} << 20, [&] {
-    too_deep = build_scope(std::move(statement)).too_deep;
-  });
+  auto walked = run_on_big_stack("scope-small", std::size_t{1} << 20,
+                                 [&] { too_deep = build_scope(std::move(statement)).too_deep; });
   ASSERT_TRUE(walked.has_value());
   EXPECT_TRUE(too_deep);
 }

@@ -20,19 +20,19 @@ Parser parser_for(std::string_view sql) {
 
 TEST(TokenTests, WordsAndKinds) {
   Parser p = parser_for("\"select\" 'select' with unique keys");
-  EXPECT_TRUE(p.check_identifier_text("select"));   // a quoted name passes the name-word test
+  EXPECT_TRUE(p.check_identifier_text("select"));  // a quoted name passes the name-word test
   EXPECT_TRUE(p.match_identifier("SELECT"));
-  EXPECT_FALSE(p.match_identifier("SELECT"));        // a string is not name-like ...
-  EXPECT_TRUE(p.check_text("select"));               // ... but passes the any-kind test
-  EXPECT_FALSE(p.match_text("select"));              // match_text takes its word upper-cased
+  EXPECT_FALSE(p.match_identifier("SELECT"));  // a string is not name-like ...
+  EXPECT_TRUE(p.check_text("select"));         // ... but passes the any-kind test
+  EXPECT_FALSE(p.match_text("select"));        // match_text takes its word upper-cased
   EXPECT_TRUE(p.match_text("SELECT"));
   EXPECT_FALSE(p.match_text_seq({"WITH", "UNIQUE", "ROWS"}));
-  EXPECT_EQ(p.current, 2u);                          // a failed sequence consumes nothing
+  EXPECT_EQ(p.current, 2u);  // a failed sequence consumes nothing
   EXPECT_TRUE(p.match_text_seq({"WITH", "UNIQUE", "KEYS"}));
   EXPECT_TRUE(p.at_end());
   EXPECT_FALSE(p.match_token(T::With));
   EXPECT_FALSE(p.check_keyword());
-  EXPECT_EQ(&p.advance(), &p.advance());             // at the end the last token again
+  EXPECT_EQ(&p.advance(), &p.advance());  // at the end the last token again
   EXPECT_EQ(p.current, p.tokens.size());
 }
 
@@ -85,8 +85,13 @@ TEST(TokenText, LayoutKeepsLinesAndQuotes) {
 }
 
 TEST(TokenText, CommandText) {
-  EXPECT_EQ(join_token_texts({{"@stage", T::Var}, {"/", T::Slash}, {"path", T::Var}, {"/", T::Slash},
-                              {"file", T::Var}, {".", T::Dot}, {"csv", T::Var}}),
+  EXPECT_EQ(join_token_texts({{"@stage", T::Var},
+                              {"/", T::Slash},
+                              {"path", T::Var},
+                              {"/", T::Slash},
+                              {"file", T::Var},
+                              {".", T::Dot},
+                              {"csv", T::Var}}),
             "@stage/path/file.csv");
   EXPECT_EQ(join_token_texts({{"NAME", T::Var}, {"=", T::Eq}, {"'x'", T::String}}), "NAME='x'");
   EXPECT_EQ(join_token_texts({{"NAME", T::Var}, {"=", T::Eq}, {"'x'", T::String}, {",", T::Comma}}),
@@ -132,7 +137,8 @@ TEST(Names, DialectForms) {
   ASSERT_TRUE(from_string.has_value());
   EXPECT_TRUE(from_string->quoted);
   Parser postgres = dialect_parser("'tbl'", DialectType::Postgres);
-  EXPECT_EQ(postgres.parse_identifier_or_string().error().message, "Expected identifier, got String");
+  EXPECT_EQ(postgres.parse_identifier_or_string().error().message,
+            "Expected identifier, got String");
 
   Parser keyword = parser_for("select");
   EXPECT_EQ(keyword.parse_identifier_or_keyword()->name, "select");

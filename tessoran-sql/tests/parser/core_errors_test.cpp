@@ -24,51 +24,62 @@ TEST_P(ErrorTable, FailsWithMessage) {
   EXPECT_EQ(parse_rendered(c.sql, c.dialect), std::string("error: ") + c.message) << c.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
-    ErrorCase{"f(a, b", {}, "Parse error: Expected RParen, got end of input ('') near [a, b]"},
-    ErrorCase{")", {}, "Parse error: Unexpected token: RParen"},
-    ErrorCase{"1 +", {}, "Parse error: Unexpected token: Plus"},
-    ErrorCase{"()", {}, "Parse error: Unexpected token: RParen"},
-    ErrorCase{"SELECT 1;;", {}, "Parse error: Unexpected end of input"},
-    ErrorCase{";", {}, "Parse error: Unexpected end of input"},
-    ErrorCase{"x AT LOCAL", {}, "Parse error: Expected TIME after AT"},
-    ErrorCase{"x AT TIME 'UTC'", {}, "Parse error: Expected ZONE after AT TIME"},
-    ErrorCase{"CASE WHEN a THEN 1", {},
-              "Parse error: Expected End, got end of input ('') near [a THEN 1]"},
-    ErrorCase{"a NOT IN b", {}, "Parse error: Expected LParen, got Var ('b') near [a NOT IN b]"},
-    ErrorCase{"LAMBDA: 1", {}, "Parse error: LAMBDA requires at least one parameter"},
-    ErrorCase{"LAMBDA x 1", {}, "Parse error: Expected ':' after LAMBDA parameters"},
-    ErrorCase{"(1) -> x", {}, "Parse error: Expected identifier as lambda parameter"},
-    ErrorCase{"[x FOR x l]", {}, "Parse error: Expected IN in comprehension"},
-    ErrorCase{"$99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},
-    ErrorCase{"$ 99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},
-    ErrorCase{":select", {}, "Parse error: Expected parameter name after :"},
-    ErrorCase{"${}", {}, "Parse error: Expected identifier after ${"},
-    ErrorCase{"%S", {}, "Parse error: Expected 's' or '(' after % for parameter"},
-    ErrorCase{"CAST(a AS INT DEFAULT 0)", {}, "Parse error: Expected ON CONVERSION ERROR"},
-    ErrorCase{"f(x) KEEP (RANK FIRST ORDER BY y)", {}, "Parse error: Expected DENSE_RANK in KEEP clause"},
-    ErrorCase{"f(x) OVER (ORDER BY x NULLS)", {}, "Parse error: Expected FIRST or LAST after NULLS"},
-    ErrorCase{"f(x) OVER", {}, "Parse error: Expected identifier, got end of input"},
-    ErrorCase{"f(x) OVER (ROWS UNBOUNDED x)", {},
-              "Parse error: Expected PRECEDING or FOLLOWING after UNBOUNDED"},
-    ErrorCase{"f(x) OVER (ROWS 1 PRECEDING EXCLUDE OTHERS)", {},
-              "Parse error: Expected CURRENT ROW, GROUP, TIES, or NO OTHERS after EXCLUDE"},
-    ErrorCase{"x.", {}, "Parse error: Expected identifier, got end of input"},
-    ErrorCase{"(x).", {}, "Parse error: Expected field name after dot"},
-    ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
-    ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
-    ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
-    ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
-    // Forms the writer could not write back: a star takes no name, a pivot's IN needs a list or
-    // a name.
-    ErrorCase{"SELECT name: * FROM t", {}, "Parse error: Expected an expression to name, got *"},
-    ErrorCase{"SELECT * FROM t PIVOT (SUM(v) FOR k IN) AS p", {},
-              "Parse error: Expected a list or a name after IN in PIVOT"},
-    // Refused rather than misread (as an alias, as an unknown order).
-    ErrorCase{"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb,
-              "Parse error: Unsupported: EXPORT_STATE on aggregates"},
-    ErrorCase{"SELECT a FROM t ORDER BY a USING ~<~", D::Postgres,
-              "Parse error: Unsupported: ORDER BY USING an operator other than < or >"}));
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ErrorTable,
+    testing::Values(
+        ErrorCase{"f(a, b", {}, "Parse error: Expected RParen, got end of input ('') near [a, b]"},
+        ErrorCase{")", {}, "Parse error: Unexpected token: RParen"},
+        ErrorCase{"1 +", {}, "Parse error: Unexpected token: Plus"},
+        ErrorCase{"()", {}, "Parse error: Unexpected token: RParen"},
+        ErrorCase{"SELECT 1;;", {}, "Parse error: Unexpected end of input"},
+        ErrorCase{";", {}, "Parse error: Unexpected end of input"},
+        ErrorCase{"x AT LOCAL", {}, "Parse error: Expected TIME after AT"},
+        ErrorCase{"x AT TIME 'UTC'", {}, "Parse error: Expected ZONE after AT TIME"},
+        ErrorCase{"CASE WHEN a THEN 1",
+                  {},
+                  "Parse error: Expected End, got end of input ('') near [a THEN 1]"},
+        ErrorCase{
+            "a NOT IN b", {}, "Parse error: Expected LParen, got Var ('b') near [a NOT IN b]"},
+        ErrorCase{"LAMBDA: 1", {}, "Parse error: LAMBDA requires at least one parameter"},
+        ErrorCase{"LAMBDA x 1", {}, "Parse error: Expected ':' after LAMBDA parameters"},
+        ErrorCase{"(1) -> x", {}, "Parse error: Expected identifier as lambda parameter"},
+        ErrorCase{"[x FOR x l]", {}, "Parse error: Expected IN in comprehension"},
+        ErrorCase{"$99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},
+        ErrorCase{"$ 99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},
+        ErrorCase{":select", {}, "Parse error: Expected parameter name after :"},
+        ErrorCase{"${}", {}, "Parse error: Expected identifier after ${"},
+        ErrorCase{"%S", {}, "Parse error: Expected 's' or '(' after % for parameter"},
+        ErrorCase{"CAST(a AS INT DEFAULT 0)", {}, "Parse error: Expected ON CONVERSION ERROR"},
+        ErrorCase{"f(x) KEEP (RANK FIRST ORDER BY y)",
+                  {},
+                  "Parse error: Expected DENSE_RANK in KEEP clause"},
+        ErrorCase{
+            "f(x) OVER (ORDER BY x NULLS)", {}, "Parse error: Expected FIRST or LAST after NULLS"},
+        ErrorCase{"f(x) OVER", {}, "Parse error: Expected identifier, got end of input"},
+        ErrorCase{"f(x) OVER (ROWS UNBOUNDED x)",
+                  {},
+                  "Parse error: Expected PRECEDING or FOLLOWING after UNBOUNDED"},
+        ErrorCase{"f(x) OVER (ROWS 1 PRECEDING EXCLUDE OTHERS)",
+                  {},
+                  "Parse error: Expected CURRENT ROW, GROUP, TIES, or NO OTHERS after EXCLUDE"},
+        ErrorCase{"x.", {}, "Parse error: Expected identifier, got end of input"},
+        ErrorCase{"(x).", {}, "Parse error: Expected field name after dot"},
+        ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
+        ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
+        ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
+        ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
+        // Forms the writer could not write back: a star takes no name, a pivot's IN needs a list or
+        // a name.
+        ErrorCase{
+            "SELECT name: * FROM t", {}, "Parse error: Expected an expression to name, got *"},
+        ErrorCase{"SELECT * FROM t PIVOT (SUM(v) FOR k IN) AS p",
+                  {},
+                  "Parse error: Expected a list or a name after IN in PIVOT"},
+        // Refused rather than misread (as an alias, as an unknown order).
+        ErrorCase{"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb,
+                  "Parse error: Unsupported: EXPORT_STATE on aggregates"},
+        ErrorCase{"SELECT a FROM t ORDER BY a USING ~<~", D::Postgres,
+                  "Parse error: Unsupported: ORDER BY USING an operator other than < or >"}));
 
 // Statements must be separated by `;`, except where a dialect's scripts run statements together;
 // there the next one must start with a statement word. Text the first statement could not read
@@ -76,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorTable, testing::Values(
 struct SplitCase {
   const char* sql;
   std::optional<DialectType> dialect;
-  std::size_t statements;   // 0: a parse error
+  std::size_t statements;    // 0: a parse error
   std::uint64_t column = 0;  // of the error: just after the token where the first statement stopped
 };
 
@@ -98,17 +109,19 @@ TEST_P(StatementSplitTable, SplitsOnlyWhereAllowed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loop, StatementSplitTable, testing::Values(
-    SplitCase{"SELECT 2 SELECT 3", D::Postgres, 0, 16},
-    SplitCase{"SELECT 2 SELECT 3", {}, 0, 16},
-    SplitCase{"SELECT 2; SELECT 3", D::Postgres, 2},
-    SplitCase{"SELECT 1; 2 AS x", {}, 2},
-    SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::MySql, 0, 32},
-    SplitCase{"SELECT 2 SELECT 3", D::TSql, 2},
-    SplitCase{"SELECT a FROM t WHERE b = 1 UPDATE t SET a = 1 DELETE FROM t", D::TSql, 3},
-    SplitCase{"SELECT 2 'x' AS y", D::TSql, 0, 13},
-    SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::Fabric, 0, 32},
-    SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Loop, StatementSplitTable,
+    testing::Values(SplitCase{"SELECT 2 SELECT 3", D::Postgres, 0, 16},
+                    SplitCase{"SELECT 2 SELECT 3", {}, 0, 16},
+                    SplitCase{"SELECT 2; SELECT 3", D::Postgres, 2},
+                    SplitCase{"SELECT 1; 2 AS x", {}, 2},
+                    SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::MySql, 0, 32},
+                    SplitCase{"SELECT 2 SELECT 3", D::TSql, 2},
+                    SplitCase{"SELECT a FROM t WHERE b = 1 UPDATE t SET a = 1 DELETE FROM t",
+                              D::TSql, 3},
+                    SplitCase{"SELECT 2 'x' AS y", D::TSql, 0, 13},
+                    SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::Fabric, 0, 32},
+                    SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2}));
 
 }  // namespace
 }  // namespace tessoran

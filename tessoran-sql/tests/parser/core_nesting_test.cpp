@@ -34,7 +34,8 @@ bool is_nesting_error(const std::string& outcome) {
 TEST(Nesting, ModerateDepthParses) {
   EXPECT_EQ(parse_deep(repeat("(", 1000) + "1" + repeat(")", 1000)), "ok");
   EXPECT_EQ(parse_deep(repeat("[", 300) + "1" + repeat("]", 300)), "ok");
-  EXPECT_EQ(parse_deep("CAST(x AS " + repeat("ARRAY<", 200) + "INT" + repeat(">", 200) + ")"), "ok");
+  EXPECT_EQ(parse_deep("CAST(x AS " + repeat("ARRAY<", 200) + "INT" + repeat(">", 200) + ")"),
+            "ok");
 }
 
 TEST(Nesting, ExcessiveDepthFailsCleanly) {

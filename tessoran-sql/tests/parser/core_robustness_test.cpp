@@ -23,20 +23,26 @@ TEST(Dialects, CommonFormsParseEverywhere) {
   for (DialectType d : all_dialects()) {
     for (const char* sql : forms) {
       std::string outcome = test::parse_rendered(sql, d);
-      EXPECT_FALSE(outcome.starts_with("error:")) << dialect_name(d) << ": " << sql << " -> " << outcome;
+      EXPECT_FALSE(outcome.starts_with("error:"))
+          << dialect_name(d) << ": " << sql << " -> " << outcome;
     }
   }
 }
 
 TEST(Robustness, RandomTokenSoupNeverCrashes) {
   const char* const vocabulary[] = {
-      "(", ")", "[", "]", "{", "}", ",", ".", ";", ":", "::", "->", "->>", "=>", ":=", "+", "-",
-      "*", "/", "%", "||", "|", "&", "^", "~", "<", ">", ">>", "<=", "=", "!=", "?", "$1", "@x",
-      "@@v", "'str'", "1", "1.5", "x", "\"q\"", "SELECT", "FROM", "WHERE", "CASE", "WHEN", "THEN",
-      "ELSE", "END", "AND", "OR", "NOT", "IN", "IS", "NULL", "LIKE", "BETWEEN", "CAST", "AS",
-      "INTERVAL", "DAY", "OVER", "PARTITION", "BY", "ORDER", "ROWS", "ARRAY", "MAP", "STRUCT",
-      "LAMBDA", "EXISTS", "DATE", "TIMESTAMP", "WITH", "FILTER", "KEEP", "FOR", "IF", "NEXT",
-      "VALUE", "PRIOR", "COLLATE", "INT", "VARCHAR", "<", ">", "UNION", "VALUES", "#", "$", "%s"};
+      "(",       ")",      "[",        "]",      "{",      "}",         ",",      ".",
+      ";",       ":",      "::",       "->",     "->>",    "=>",        ":=",     "+",
+      "-",       "*",      "/",        "%",      "||",     "|",         "&",      "^",
+      "~",       "<",      ">",        ">>",     "<=",     "=",         "!=",     "?",
+      "$1",      "@x",     "@@v",      "'str'",  "1",      "1.5",       "x",      "\"q\"",
+      "SELECT",  "FROM",   "WHERE",    "CASE",   "WHEN",   "THEN",      "ELSE",   "END",
+      "AND",     "OR",     "NOT",      "IN",     "IS",     "NULL",      "LIKE",   "BETWEEN",
+      "CAST",    "AS",     "INTERVAL", "DAY",    "OVER",   "PARTITION", "BY",     "ORDER",
+      "ROWS",    "ARRAY",  "MAP",      "STRUCT", "LAMBDA", "EXISTS",    "DATE",   "TIMESTAMP",
+      "WITH",    "FILTER", "KEEP",     "FOR",    "IF",     "NEXT",      "VALUE",  "PRIOR",
+      "COLLATE", "INT",    "VARCHAR",  "<",      ">",      "UNION",     "VALUES", "#",
+      "$",       "%s"};
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> word(0, std::size(vocabulary) - 1);
   std::uniform_int_distribution<int> length(1, 24);

@@ -65,7 +65,9 @@ inline void render(const ast::Expression& e, std::string& out) {
     }
     case Kind::Null: out += "NULL"; return;
     case Kind::Boolean: out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE"; return;
-    case Kind::Identifier: out += "Identifier(" + name_text(e.get<Kind::Identifier>()) + ")"; return;
+    case Kind::Identifier:
+      out += "Identifier(" + name_text(e.get<Kind::Identifier>()) + ")";
+      return;
     case Kind::Column: {
       const auto& col = e.get<Kind::Column>();
       if (col.table) out += name_text(*col.table) + ".";
@@ -90,7 +92,9 @@ inline void render(const ast::Expression& e, std::string& out) {
       out += " AS " + data_type_to_text(c.to) + ")";
       return;
     }
-    case Kind::DataType: out += "DataType(" + data_type_to_text(e.get<Kind::DataType>()) + ")"; return;
+    case Kind::DataType:
+      out += "DataType(" + data_type_to_text(e.get<Kind::DataType>()) + ")";
+      return;
     default: out += ast::kind_name(e.kind()); break;
   }
   render_children(e, out);

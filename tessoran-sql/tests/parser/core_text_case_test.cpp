@@ -18,12 +18,12 @@ struct WordCase {
 
 TEST(TextCase, EqualsIgnoringCase) {
   const WordCase cases[] = {
-      {"select", "SELECT", true},    {"SeLeCt", "select", true},   {"", "", true},
-      {"selec", "SELECT", false},    {"selects", "SELECT", false}, {"", "A", false},
-      {"xelect", "SELECT", false},   {"a_b", "A_B", true},         {"a-b", "A_B", false},
-      {"straße", "STRASSE", true},   {"STRASSE", "straße", true},  {"ﬁle", "file", true},
-      {"fi", "ﬁ", true},             {"xﬁ", "FILE", false},        {"ab", "abé", false},
-      {"abé", "ABÉ", true},          {"ab", "ABß", false},
+      {"select", "SELECT", true},  {"SeLeCt", "select", true},   {"", "", true},
+      {"selec", "SELECT", false},  {"selects", "SELECT", false}, {"", "A", false},
+      {"xelect", "SELECT", false}, {"a_b", "A_B", true},         {"a-b", "A_B", false},
+      {"straße", "STRASSE", true}, {"STRASSE", "straße", true},  {"ﬁle", "file", true},
+      {"fi", "ﬁ", true},           {"xﬁ", "FILE", false},        {"ab", "abé", false},
+      {"abé", "ABÉ", true},        {"ab", "ABß", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(equals_ignoring_case(c.text, c.word), c.equal) << c.text << " / " << c.word;

@@ -36,50 +36,49 @@ std::string cast_type(const TypeCase& c) {
 class ColumnTypes : public testing::TestWithParam<TypeCase> {};
 TEST_P(ColumnTypes, Read) { EXPECT_EQ(column_type(GetParam()), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, ColumnTypes, testing::Values(
-    TypeCase{"int", {}, "INT"},
-    TypeCase{"Integer(11)", {}, "INTEGER(11)"},
-    TypeCase{"NUMERIC", {}, "DECIMAL"},
-    TypeCase{"DECIMAL(10, 2)", {}, "DECIMAL(10, 2)"},
-    TypeCase{"DOUBLE PRECISION", {}, "DOUBLE"},
-    TypeCase{"REAL(5)", {}, "FLOAT(5)"},
-    TypeCase{"VARCHAR(MAX)", {}, "VARCHAR(MAX)"},
-    TypeCase{"VARCHAR((20))", {}, "VARCHAR(20)"},
-    TypeCase{"VARCHAR()", {}, "VARCHAR"},
-    TypeCase{"NVARCHAR(10)", D::Postgres, "VARCHAR(10)"},
-    TypeCase{"NVARCHAR(10)", D::TSql, "NVARCHAR(10)"},
-    TypeCase{"CHARACTER VARYING(30)", {}, "VARCHAR(30)"},
-    TypeCase{"TIMESTAMP(3) WITH TIME ZONE", {}, "TIMESTAMPTZ(3)"},
-    TypeCase{"TIMESTAMP WITH LOCAL TIME ZONE", {}, "TIMESTAMPLTZ"},
-    TypeCase{"TIMESTAMP_LTZ(9)", {}, "TIMESTAMPLTZ(9)"},
-    TypeCase{"ARRAY<INT>[]", {}, "ARRAY(ARRAY(INT))"},
-    TypeCase{"INT[3][4]", {}, "ARRAY(ARRAY(INT))"},
-    TypeCase{"my_schema.MyType", {}, "my_schema.MyType"},
-    TypeCase{"number(10,2)", {}, "NUMBER(10, 2)"},
-    TypeCase{"VARCHAR2(10 CHAR)", {}, "VARCHAR2(10 CHAR)"},
-    TypeCase{"LowCardinality(String)", D::ClickHouse, "LOWCARDINALITY(String)"},
-    TypeCase{"Nullable(Int32)", D::ClickHouse, "Nullable(Int32)"},
-    TypeCase{"Enum8('a' = 1, 'b' = 2)", D::ClickHouse, "Enum8('a' = 1, 'b' = 2)"},
-    TypeCase{"UNSIGNED INTEGER", {}, "UNSIGNED"},
-    TypeCase{"VARCHAR(4294967297)", {}, "VARCHAR(1)"},
-    TypeCase{"STRUCT<DECIMAL(10, 2)>", {}, "error: Parse error: Expected identifier, got LParen"},
-    TypeCase{"STRUCT<a INT,>", {}, "error: Parse error: Expected identifier, got Gt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, ColumnTypes,
+    testing::Values(
+        TypeCase{"int", {}, "INT"}, TypeCase{"Integer(11)", {}, "INTEGER(11)"},
+        TypeCase{"NUMERIC", {}, "DECIMAL"}, TypeCase{"DECIMAL(10, 2)", {}, "DECIMAL(10, 2)"},
+        TypeCase{"DOUBLE PRECISION", {}, "DOUBLE"}, TypeCase{"REAL(5)", {}, "FLOAT(5)"},
+        TypeCase{"VARCHAR(MAX)", {}, "VARCHAR(MAX)"}, TypeCase{"VARCHAR((20))", {}, "VARCHAR(20)"},
+        TypeCase{"VARCHAR()", {}, "VARCHAR"}, TypeCase{"NVARCHAR(10)", D::Postgres, "VARCHAR(10)"},
+        TypeCase{"NVARCHAR(10)", D::TSql, "NVARCHAR(10)"},
+        TypeCase{"CHARACTER VARYING(30)", {}, "VARCHAR(30)"},
+        TypeCase{"TIMESTAMP(3) WITH TIME ZONE", {}, "TIMESTAMPTZ(3)"},
+        TypeCase{"TIMESTAMP WITH LOCAL TIME ZONE", {}, "TIMESTAMPLTZ"},
+        TypeCase{"TIMESTAMP_LTZ(9)", {}, "TIMESTAMPLTZ(9)"},
+        TypeCase{"ARRAY<INT>[]", {}, "ARRAY(ARRAY(INT))"},
+        TypeCase{"INT[3][4]", {}, "ARRAY(ARRAY(INT))"},
+        TypeCase{"my_schema.MyType", {}, "my_schema.MyType"},
+        TypeCase{"number(10,2)", {}, "NUMBER(10, 2)"},
+        TypeCase{"VARCHAR2(10 CHAR)", {}, "VARCHAR2(10 CHAR)"},
+        TypeCase{"LowCardinality(String)", D::ClickHouse, "LOWCARDINALITY(String)"},
+        TypeCase{"Nullable(Int32)", D::ClickHouse, "Nullable(Int32)"},
+        TypeCase{"Enum8('a' = 1, 'b' = 2)", D::ClickHouse, "Enum8('a' = 1, 'b' = 2)"},
+        TypeCase{"UNSIGNED INTEGER", {}, "UNSIGNED"},
+        TypeCase{"VARCHAR(4294967297)", {}, "VARCHAR(1)"},
+        TypeCase{
+            "STRUCT<DECIMAL(10, 2)>", {}, "error: Parse error: Expected identifier, got LParen"},
+        TypeCase{"STRUCT<a INT,>", {}, "error: Parse error: Expected identifier, got Gt"}));
 
 class CastTypes : public testing::TestWithParam<TypeCase> {};
 TEST_P(CastTypes, Read) { EXPECT_EQ(cast_type(GetParam()), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, CastTypes, testing::Values(
-    TypeCase{"int", {}, "INT"},
-    TypeCase{"integer(8)", {}, "INTEGER(8)"},
-    TypeCase{"string", {}, "TEXT"},
-    TypeCase{"mytype", {}, "MYTYPE"},
-    TypeCase{"\"mytype\"", {}, "\"mytype\""},
-    TypeCase{"varchar(max)", {}, "VARCHAR(MAX)"},
-    TypeCase{"character varying(20)", {}, "VARCHAR(20)"},
-    TypeCase{"decimal(10, 2)", {}, "DECIMAL(10, 2)"},
-    TypeCase{"timestamp with local time zone", {}, "TIMESTAMPLTZ"},
-    TypeCase{"int[]", D::Postgres, "ARRAY(INT)"},
-    TypeCase{"nullable int", {}, "error: Parse error: Expected LParen, got Var ('int') near [x::nullable int]"}));
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, CastTypes,
+    testing::Values(
+        TypeCase{"int", {}, "INT"}, TypeCase{"integer(8)", {}, "INTEGER(8)"},
+        TypeCase{"string", {}, "TEXT"}, TypeCase{"mytype", {}, "MYTYPE"},
+        TypeCase{"\"mytype\"", {}, "\"mytype\""}, TypeCase{"varchar(max)", {}, "VARCHAR(MAX)"},
+        TypeCase{"character varying(20)", {}, "VARCHAR(20)"},
+        TypeCase{"decimal(10, 2)", {}, "DECIMAL(10, 2)"},
+        TypeCase{"timestamp with local time zone", {}, "TIMESTAMPLTZ"},
+        TypeCase{"int[]", D::Postgres, "ARRAY(INT)"},
+        TypeCase{"nullable int",
+                 {},
+                 "error: Parse error: Expected LParen, got Var ('int') near [x::nullable int]"}));
 
 TEST(DataTypes, FieldsAndFlags) {
   auto e = test::parse_single("CAST(x AS STRUCT<a INT COMMENT 'x', b ARRAY<TEXT>>)");

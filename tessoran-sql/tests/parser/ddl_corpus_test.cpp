@@ -49,7 +49,8 @@ TEST(DdlCorpus, TpcSchemasParseInEveryDialect) {
       std::vector<Kind> kinds = statement_kinds(sql, dialect, &error);
       EXPECT_TRUE(error.empty()) << file << " in " << dialect_name(dialect) << ": " << error;
       EXPECT_EQ(kinds.size(), std::string(file) == "tpch/schema.sql" ? 8u : 24u) << file;
-      for (Kind kind : kinds) EXPECT_EQ(kind, Kind::CreateTable) << file << " in " << dialect_name(dialect);
+      for (Kind kind : kinds)
+        EXPECT_EQ(kind, Kind::CreateTable) << file << " in " << dialect_name(dialect);
     }
   }
 }
@@ -76,7 +77,8 @@ struct FamilyFixture {
 
 TEST(DdlCorpus, FamilyFixturesParseWhole) {
   const std::vector<FamilyFixture> fixtures = {
-      {"ddl/postgres.sql", {D::Postgres, D::Redshift, D::CockroachDb, D::Materialize, D::RisingWave}},
+      {"ddl/postgres.sql",
+       {D::Postgres, D::Redshift, D::CockroachDb, D::Materialize, D::RisingWave}},
       {"ddl/mysql.sql", {D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks}},
       {"ddl/tsql.sql", {D::TSql, D::Fabric}},
       {"ddl/snowflake.sql", {D::Snowflake}},

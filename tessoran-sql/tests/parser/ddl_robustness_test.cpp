@@ -28,9 +28,15 @@ std::string read_fixture(const std::string& relative) {
 
 TEST(DdlRobustness, EveryPrefixOfTheFixturesParsesOrFails) {
   const std::vector<std::pair<const char*, D>> files = {
-      {"ddl/postgres.sql", D::Postgres},   {"ddl/mysql.sql", D::MySql},         {"ddl/tsql.sql", D::TSql},
-      {"ddl/snowflake.sql", D::Snowflake}, {"ddl/bigquery.sql", D::BigQuery},   {"ddl/hive_spark.sql", D::Hive},
-      {"ddl/clickhouse.sql", D::ClickHouse}, {"ddl/oracle_teradata.sql", D::Oracle}, {"ddl/teradata.sql", D::Teradata},
+      {"ddl/postgres.sql", D::Postgres},
+      {"ddl/mysql.sql", D::MySql},
+      {"ddl/tsql.sql", D::TSql},
+      {"ddl/snowflake.sql", D::Snowflake},
+      {"ddl/bigquery.sql", D::BigQuery},
+      {"ddl/hive_spark.sql", D::Hive},
+      {"ddl/clickhouse.sql", D::ClickHouse},
+      {"ddl/oracle_teradata.sql", D::Oracle},
+      {"ddl/teradata.sql", D::Teradata},
   };
   for (const auto& [file, dialect] : files) {
     std::string sql = read_fixture(file);
@@ -69,11 +75,13 @@ TEST(DdlRobustness, UnbalancedParentheses) {
   // Clauses kept as text take the rest of the input when their parenthesis is never closed.
   auto partition = parse_sql_generic("CREATE TABLE t (a INT) PARTITION BY RANGE (a");
   ASSERT_TRUE(partition.has_value());
-  EXPECT_EQ(partition->front().get<ast::Kind::CreateTable>().properties[0].get<ast::Kind::Raw>().sql,
-            "PARTITION BY RANGE(a)");
+  EXPECT_EQ(
+      partition->front().get<ast::Kind::CreateTable>().properties[0].get<ast::Kind::Raw>().sql,
+      "PARTITION BY RANGE(a)");
 }
 
-std::string repeated(std::string_view head, std::string_view item, std::size_t count, std::string_view tail) {
+std::string repeated(std::string_view head, std::string_view item, std::size_t count,
+                     std::string_view tail) {
   std::string out(head);
   out.reserve(out.size() + count * (item.size() + 8) + tail.size());
   for (std::size_t i = 0; i < count; ++i) {
@@ -91,13 +99,16 @@ TEST(DdlRobustness, HugeTables) {
   ASSERT_TRUE(wide.has_value());
   EXPECT_EQ(wide->front().get<ast::Kind::CreateTable>().columns.size(), 10000u);
 
-  auto key = parse_sql_generic(repeated("CREATE TABLE t (a INT, PRIMARY KEY (", "c#", 100000, "))"));
+  auto key =
+      parse_sql_generic(repeated("CREATE TABLE t (a INT, PRIMARY KEY (", "c#", 100000, "))"));
   ASSERT_TRUE(key.has_value());
-  EXPECT_EQ(std::get<ast::TableConstraint::PrimaryKey>(key->front().get<ast::Kind::CreateTable>().constraints[0].value)
+  EXPECT_EQ(std::get<ast::TableConstraint::PrimaryKey>(
+                key->front().get<ast::Kind::CreateTable>().constraints[0].value)
                 .columns.size(),
             100000u);
 
-  auto checks = parse_sql_generic(repeated("CREATE TABLE t (a INT, ", "CONSTRAINT k# CHECK (a > #)", 100000, ")"));
+  auto checks = parse_sql_generic(
+      repeated("CREATE TABLE t (a INT, ", "CONSTRAINT k# CHECK (a > #)", 100000, ")"));
   ASSERT_TRUE(checks.has_value());
   EXPECT_EQ(checks->front().get<ast::Kind::CreateTable>().constraints.size(), 100000u);
 

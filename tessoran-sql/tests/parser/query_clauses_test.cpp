@@ -3,9 +3,9 @@
 // MATCH_RECOGNIZE, WINDOW and the recursive SEARCH/CYCLE clause; and their errors.
 #include <gtest/gtest.h>
 
+#include "ast/coldef.h"
 #include "ast/display.h"
 #include "ast/dml.h"
-#include "ast/coldef.h"
 #include "ast/func2_b.h"
 #include "ast/func2_c.h"
 #include "ast/props.h"
@@ -55,13 +55,15 @@ TEST(SelectClauses, TopDistinctAndModifiers) {
   ASSERT_TRUE(on);
   ASSERT_TRUE(on->distinct_on);
   EXPECT_EQ(on->distinct_on->size(), 2u);
-  EXPECT_EQ(error_of("SELECT DISTINCT ON a"), "Expected LParen, got Var ('a') near [SELECT DISTINCT ON a]");
+  EXPECT_EQ(error_of("SELECT DISTINCT ON a"),
+            "Expected LParen, got Var ('a') near [SELECT DISTINCT ON a]");
 
   EXPECT_TRUE(select_of("SELECT UNIQUE a FROM t", D::Oracle)->distinct);
 
   auto mysql = select_of("SELECT STRAIGHT_JOIN SQL_NO_CACHE a FROM t", D::MySql);
   ASSERT_TRUE(mysql);
-  EXPECT_EQ(mysql->operation_modifiers, (std::vector<std::string>{"STRAIGHT_JOIN", "SQL_NO_CACHE"}));
+  EXPECT_EQ(mysql->operation_modifiers,
+            (std::vector<std::string>{"STRAIGHT_JOIN", "SQL_NO_CACHE"}));
   EXPECT_TRUE(select_of("SELECT SQL_NO_CACHE a FROM t", D::Postgres)->operation_modifiers.empty());
 
   EXPECT_EQ(select_of("SELECT AS STRUCT 1 AS a")->kind, "STRUCT");
@@ -129,7 +131,8 @@ TEST(SelectClauses, LocksAndForXml) {
   ASSERT_EQ(two->locks.size(), 2u);
   EXPECT_TRUE(two->locks[0].update && two->locks[0].key);
   EXPECT_TRUE(!two->locks[1].update && two->locks[1].key);
-  EXPECT_EQ(test::query_text(*select_of("SELECT a FROM t FOR SHARE SKIP LOCKED")->locks[0].wait), "FALSE");
+  EXPECT_EQ(test::query_text(*select_of("SELECT a FROM t FOR SHARE SKIP LOCKED")->locks[0].wait),
+            "FALSE");
 
   auto xml = select_of("SELECT a FROM t FOR UPDATE FOR XML PATH('row'), ROOT('rows'), TYPE");
   ASSERT_TRUE(xml);
@@ -145,8 +148,10 @@ TEST(SelectClauses, QuerySample) {
   EXPECT_EQ(using_sample->sample->method, ast::SampleMethod::Bernoulli);
   EXPECT_TRUE(using_sample->sample->is_using_sample && using_sample->sample->is_percent);
   EXPECT_FALSE(using_sample->sample->use_seed_keyword);
-  EXPECT_EQ(select_of("SELECT * FROM t USING SAMPLE 10%")->sample->method, ast::SampleMethod::System);
-  EXPECT_EQ(select_of("SELECT * FROM t USING SAMPLE 100 ROWS")->sample->method, ast::SampleMethod::Reservoir);
+  EXPECT_EQ(select_of("SELECT * FROM t USING SAMPLE 10%")->sample->method,
+            ast::SampleMethod::System);
+  EXPECT_EQ(select_of("SELECT * FROM t USING SAMPLE 100 ROWS")->sample->method,
+            ast::SampleMethod::Reservoir);
 }
 
 TEST(SelectClauses, NamedWindowsAndQualifyPlace) {
@@ -168,7 +173,8 @@ TEST(SelectClauses, NamedWindowsAndQualifyPlace) {
 }
 
 TEST(SelectClauses, HierarchyAndComments) {
-  auto connect = select_of("SELECT a FROM t CONNECT BY NOCYCLE PRIOR id = parent START WITH parent IS NULL");
+  auto connect =
+      select_of("SELECT a FROM t CONNECT BY NOCYCLE PRIOR id = parent START WITH parent IS NULL");
   ASSERT_TRUE(connect && connect->connect);
   EXPECT_TRUE(connect->connect->nocycle && connect->connect->start);
   EXPECT_EQ(error_of("SELECT a FROM t START WITH x = 1"), "START WITH without CONNECT BY");
@@ -181,17 +187,22 @@ TEST(SelectClauses, HierarchyAndComments) {
 }
 
 TEST(RecursiveWith, SearchAndCycle) {
-  auto cycle = select_of("WITH RECURSIVE r (n) AS (SELECT 1) CYCLE n SET is_cycle USING path SELECT * FROM r");
+  auto cycle = select_of(
+      "WITH RECURSIVE r (n) AS (SELECT 1) CYCLE n SET is_cycle USING path SELECT * FROM r");
   ASSERT_TRUE(cycle && cycle->with && cycle->with->search);
   EXPECT_TRUE(cycle->with->recursive);
   const auto& search = cycle->with->search->get<Kind::RecursiveWithSearch>();
   EXPECT_EQ(search.kind, "CYCLE");
   EXPECT_TRUE(search.using_);
   EXPECT_EQ(select_of("WITH r AS (SELECT 1) SEARCH BREADTH BY id SET ord SELECT 1")
-                ->with->search->get<Kind::RecursiveWithSearch>().kind,
+                ->with->search->get<Kind::RecursiveWithSearch>()
+                .kind,
             "BREADTH");
-  EXPECT_EQ(error_of("WITH r AS (SELECT 1) CYCLE id SELECT 1"), "Expected SET in CYCLE/SEARCH clause");
-  EXPECT_EQ(select_of("WITH a (x) AS NOT MATERIALIZED (SELECT 1) SELECT 1")->with->ctes[0].materialized, false);
+  EXPECT_EQ(error_of("WITH r AS (SELECT 1) CYCLE id SELECT 1"),
+            "Expected SET in CYCLE/SEARCH clause");
+  EXPECT_EQ(
+      select_of("WITH a (x) AS NOT MATERIALIZED (SELECT 1) SELECT 1")->with->ctes[0].materialized,
+      false);
 }
 
 TEST(TableSuffixes, SamplingHintsAndTimeTravel) {
@@ -228,11 +239,13 @@ TEST(TableSuffixes, SamplingHintsAndTimeTravel) {
 
   auto system_time = select_of("SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01' WHERE x");
   ASSERT_TRUE(system_time);
-  EXPECT_EQ(first_from(system_time).get<Kind::Table>().system_time, "FOR SYSTEM_TIME AS OF '2024-01-01'");
+  EXPECT_EQ(first_from(system_time).get<Kind::Table>().system_time,
+            "FOR SYSTEM_TIME AS OF '2024-01-01'");
 
   auto typed = select_of("SELECT * FROM t AS x(a INT, b TEXT)");
   ASSERT_TRUE(typed);
-  EXPECT_EQ(test::render(first_from(typed)), "Tuple(Table(), TableAlias(Identifier(x), ColumnDef(), ColumnDef()))");
+  EXPECT_EQ(test::render(first_from(typed)),
+            "Tuple(Table(), TableAlias(Identifier(x), ColumnDef(), ColumnDef()))");
 }
 
 TEST(TableSuffixes, StagesAndTableFunctions) {
@@ -242,28 +255,33 @@ TEST(TableSuffixes, StagesAndTableFunctions) {
   EXPECT_EQ(ref.name, "@db.sch.stg");
   EXPECT_EQ(ref.path, "/dir/file-1.csv");
   EXPECT_EQ(ref.pattern, ".*csv");
-  EXPECT_EQ(first_from(select_of("SELECT * FROM '@stg/a/b.csv'")).get<Kind::StageReference>().path, "/a/b.csv");
+  EXPECT_EQ(first_from(select_of("SELECT * FROM '@stg/a/b.csv'")).get<Kind::StageReference>().path,
+            "/a/b.csv");
 
   auto unnest = select_of("SELECT * FROM UNNEST(arr) WITH ORDINALITY AS u(x, n)");
   ASSERT_TRUE(unnest);
   EXPECT_EQ(test::render(first_from(unnest)), "Alias(Unnest(arr))");
   EXPECT_TRUE(first_from(unnest).get<Kind::Alias>().this_.get<Kind::Unnest>().with_ordinality);
 
-  auto rows_from = select_of("SELECT * FROM ROWS FROM (generate_series(1, 3), unnest(arr) AS u(v int)) WITH ORDINALITY AS t(a, b, n)");
+  auto rows_from = select_of(
+      "SELECT * FROM ROWS FROM (generate_series(1, 3), unnest(arr) AS u(v int)) WITH ORDINALITY AS "
+      "t(a, b, n)");
   ASSERT_TRUE(rows_from);
   const auto& rf = first_from(rows_from).get<Kind::RowsFrom>();
   EXPECT_EQ(rf.expressions.size(), 2u);
   EXPECT_TRUE(rf.ordinality && rf.alias);
 
   auto json_table = select_of(
-      "SELECT * FROM JSON_TABLE(doc, '$' COLUMNS (id FOR ORDINALITY, name VARCHAR(20) PATH '$.name', "
+      "SELECT * FROM JSON_TABLE(doc, '$' COLUMNS (id FOR ORDINALITY, name VARCHAR(20) PATH "
+      "'$.name', "
       "NESTED PATH '$.items[*]' COLUMNS (sku TEXT PATH '$.sku')))");
   ASSERT_TRUE(json_table);
   const auto& jt = first_from(json_table).get<Kind::JSONTable>();
   ASSERT_TRUE(jt.schema);
   EXPECT_EQ(jt.schema->get<Kind::JSONSchema>().expressions.size(), 3u);
 
-  auto xml = select_of("SELECT * FROM XMLTABLE('/rows/row' PASSING doc COLUMNS a INT PATH 'a', b TEXT)");
+  auto xml =
+      select_of("SELECT * FROM XMLTABLE('/rows/row' PASSING doc COLUMNS a INT PATH 'a', b TEXT)");
   ASSERT_TRUE(xml);
   const auto& xt = first_from(xml).get<Kind::XMLTable>();
   ASSERT_EQ(xt.columns.size(), 2u);
@@ -272,8 +290,9 @@ TEST(TableSuffixes, StagesAndTableFunctions) {
   EXPECT_EQ(test::render(*xt.passing), "Tuple(doc)");
   EXPECT_EQ(error_of("SELECT * FROM XMLTABLE(PASSING doc)"), "Failed to parse XMLTABLE");
 
-  auto openjson = select_of("SELECT * FROM OPENJSON(doc, '$.items') WITH (id INT '$.id', info NVARCHAR(MAX) AS JSON)",
-                            D::TSql);
+  auto openjson = select_of(
+      "SELECT * FROM OPENJSON(doc, '$.items') WITH (id INT '$.id', info NVARCHAR(MAX) AS JSON)",
+      D::TSql);
   ASSERT_TRUE(openjson);
   const auto& oj = first_from(openjson).get<Kind::OpenJSON>();
   ASSERT_EQ(oj.expressions.size(), 2u);
@@ -292,7 +311,8 @@ TEST(TableSuffixes, StagesAndTableFunctions) {
   EXPECT_EQ(lf.column_aliases, (std::vector<std::string>{"a", "n"}));
   EXPECT_TRUE(lf.ordinality);
 
-  auto changes = select_of("SELECT * FROM t CHANGES (INFORMATION => DEFAULT) AT (OFFSET => -60)", D::Snowflake);
+  auto changes = select_of("SELECT * FROM t CHANGES (INFORMATION => DEFAULT) AT (OFFSET => -60)",
+                           D::Snowflake);
   ASSERT_TRUE(changes);
   const auto& tracked = first_from(changes).get<Kind::Table>();
   ASSERT_TRUE(tracked.changes);
@@ -301,7 +321,8 @@ TEST(TableSuffixes, StagesAndTableFunctions) {
 }
 
 TEST(PivotClauses, PivotAndUnpivot) {
-  auto pivot = select_of("SELECT * FROM t PIVOT (SUM(a) AS total FOR q IN ('Q1' AS q1, 'Q2', , 3)) AS p");
+  auto pivot =
+      select_of("SELECT * FROM t PIVOT (SUM(a) AS total FOR q IN ('Q1' AS q1, 'Q2', , 3)) AS p");
   ASSERT_TRUE(pivot);
   const auto& pv = first_from(pivot).get<Kind::Pivot>();
   EXPECT_EQ(pv.alias->name, "p");
@@ -309,7 +330,8 @@ TEST(PivotClauses, PivotAndUnpivot) {
   EXPECT_EQ(test::render(pv.fields[0]), "In(q, PivotAlias('Q1', q1), 'Q2', 3)");
   EXPECT_TRUE(pv.expressions[0].is(Kind::Alias));
 
-  auto any = select_of("SELECT * FROM t PIVOT (SUM(a) FOR q IN (ANY ORDER BY q) DEFAULT ON NULL (0) GROUP BY k)");
+  auto any = select_of(
+      "SELECT * FROM t PIVOT (SUM(a) FOR q IN (ANY ORDER BY q) DEFAULT ON NULL (0) GROUP BY k)");
   ASSERT_TRUE(any);
   const auto& pa = first_from(any).get<Kind::Pivot>();
   EXPECT_TRUE(pa.default_on_null && pa.group);
@@ -318,7 +340,8 @@ TEST(PivotClauses, PivotAndUnpivot) {
   EXPECT_EQ(error_of("SELECT * FROM t PIVOT (SUM(a) FOR q IN (1 AS ))"),
             "Expected expression after AS in PIVOT/UNPIVOT IN clause");
 
-  auto unpivot = select_of("SELECT * FROM t UNPIVOT ((sales, cost) FOR n IN ((a, b) AS 'x', (c, d))) u");
+  auto unpivot =
+      select_of("SELECT * FROM t UNPIVOT ((sales, cost) FOR n IN ((a, b) AS 'x', (c, d))) u");
   ASSERT_TRUE(unpivot);
   const auto& up = first_from(unpivot).get<Kind::Unpivot>();
   EXPECT_TRUE(up.value_column_parenthesized);
@@ -326,7 +349,9 @@ TEST(PivotClauses, PivotAndUnpivot) {
   EXPECT_EQ(up.alias->name, "u");
   EXPECT_EQ(test::render(up.columns[0]), "PivotAlias(Tuple(a, b), 'x')");
   EXPECT_EQ(select_of("SELECT * FROM t UNPIVOT INCLUDE NULLS (v FOR n IN (a, b))")
-                ->from->expressions[0].get<Kind::Unpivot>().include_nulls,
+                ->from->expressions[0]
+                .get<Kind::Unpivot>()
+                .include_nulls,
             true);
 
   auto after_join = select_of("SELECT * FROM a JOIN b ON a.id = b.id PIVOT (SUM(x) FOR y IN (1))");
@@ -336,8 +361,10 @@ TEST(PivotClauses, PivotAndUnpivot) {
 
 TEST(PivotClauses, MatchRecognize) {
   auto m = select_of(
-      "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a, b ORDER BY t MEASURES FINAL COUNT(*) AS n, x "
-      "ONE ROW PER MATCH AFTER MATCH SKIP TO LAST b PATTERN (A B+ (C | D)*) DEFINE A AS price > 10) m");
+      "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a, b ORDER BY t MEASURES FINAL COUNT(*) AS n, "
+      "x "
+      "ONE ROW PER MATCH AFTER MATCH SKIP TO LAST b PATTERN (A B+ (C | D)*) DEFINE A AS price > "
+      "10) m");
   ASSERT_TRUE(m);
   const auto& mr = first_from(m).get<Kind::MatchRecognize>();
   EXPECT_EQ(mr.partition_by->size(), 2u);
@@ -358,7 +385,8 @@ TEST(PivotClauses, MatchRecognize) {
            ErrorCase{"ONE ROW MATCH", "Expected PER after ONE ROW"},
            ErrorCase{"PATTERN (A B", "Unclosed parenthesis in PATTERN clause"},
        }) {
-    EXPECT_EQ(error_of(std::string("SELECT * FROM t MATCH_RECOGNIZE (") + c.body), c.message) << c.body;
+    EXPECT_EQ(error_of(std::string("SELECT * FROM t MATCH_RECOGNIZE (") + c.body), c.message)
+        << c.body;
   }
 }
 

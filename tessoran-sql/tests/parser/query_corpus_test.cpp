@@ -18,8 +18,8 @@ namespace {
 
 std::vector<std::filesystem::path> query_files(const char* suite) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries"))
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(QUENLITH_FIXTURE_DIR) / suite / "queries"))
     if (entry.path().extension() == ".sql") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -44,7 +44,9 @@ std::size_t empty_handles(const ast::Expression& e) {
   if (e.raw() != nullptr) {
     ast::ops_of(e.kind()).each_child(
         const_cast<void*>(e.raw()),
-        [](void* ctx, ast::Expression& child) { *static_cast<std::size_t*>(ctx) += empty_handles(child); },
+        [](void* ctx, ast::Expression& child) {
+          *static_cast<std::size_t*>(ctx) += empty_handles(child);
+        },
         &count);
   }
   return count;
@@ -77,18 +79,24 @@ void expect_suite_reads_alike_in_every_dialect(const char* suite) {
     std::string expected = ast::debug_text(generic->front());
     for (DialectType dialect : all_dialects()) {
       auto statements = parse_sql_in_dialect(sql, dialect);
-      ASSERT_TRUE(statements.has_value()) << file.filename() << " in " << dialect << ": " << statements.error().message;
+      ASSERT_TRUE(statements.has_value())
+          << file.filename() << " in " << dialect << ": " << statements.error().message;
       ASSERT_EQ(statements->size(), 1u) << file.filename() << " in " << dialect;
-      EXPECT_EQ(ast::debug_text(statements->front()), expected) << file.filename() << " in " << dialect;
+      EXPECT_EQ(ast::debug_text(statements->front()), expected)
+          << file.filename() << " in " << dialect;
     }
   }
 }
 
 TEST(QueryCorpus, TpchQueriesParse) { expect_suite_parses("tpch", 22); }
 
-TEST(QueryCorpus, TpchQueriesReadAlikeInEveryDialect) { expect_suite_reads_alike_in_every_dialect("tpch"); }
+TEST(QueryCorpus, TpchQueriesReadAlikeInEveryDialect) {
+  expect_suite_reads_alike_in_every_dialect("tpch");
+}
 
-TEST(QueryCorpus, TpcdsQueriesReadAlikeInEveryDialect) { expect_suite_reads_alike_in_every_dialect("tpcds"); }
+TEST(QueryCorpus, TpcdsQueriesReadAlikeInEveryDialect) {
+  expect_suite_reads_alike_in_every_dialect("tpcds");
+}
 
 TEST(QueryCorpus, TpcdsQueriesParse) { expect_suite_parses("tpcds", 99); }
 

@@ -41,10 +41,12 @@ const Nesting kNestings[] = {
      [](int n) { return "SELECT * FROM " + repeat("(a JOIN ", n) + "b" + repeat(" ON x)", n); }},
     {"IN subqueries",
      [](int n) { return repeat("SELECT a FROM t WHERE a IN (", n) + "SELECT 1" + repeat(")", n); }},
-    {"parenthesised set operations", [](int n) { return repeat("(SELECT 1 UNION ", n) + "SELECT 2" + repeat(")", n); }},
+    {"parenthesised set operations",
+     [](int n) { return repeat("(SELECT 1 UNION ", n) + "SELECT 2" + repeat(")", n); }},
     {"common table expressions",
      [](int n) { return repeat("WITH a AS (", n) + "SELECT 1" + repeat(") SELECT * FROM a", n); }},
-    {"function calls", [](int n) { return "SELECT " + repeat("COALESCE(", n) + "1" + repeat(")", n); }},
+    {"function calls",
+     [](int n) { return "SELECT " + repeat("COALESCE(", n) + "1" + repeat(")", n); }},
 };
 
 TEST(QueryNesting, ModerateDepthParses) {
@@ -56,7 +58,8 @@ TEST(QueryNesting, ModerateDepthParses) {
 // Past what the stack holds the parse stops with the nesting error instead of overflowing.
 TEST(QueryNesting, ExcessiveDepthFailsCleanly) {
   for (const Nesting& nesting : kNestings) {
-    EXPECT_EQ(outcome_on_big_stack(nesting.make(50000)), "Nesting too deep to parse") << nesting.name;
+    EXPECT_EQ(outcome_on_big_stack(nesting.make(50000)), "Nesting too deep to parse")
+        << nesting.name;
   }
 }
 
@@ -66,17 +69,21 @@ TEST(QueryNesting, LongFlatChainsParse) {
   std::string joins = "SELECT * FROM t0" + repeat(" JOIN t ON a = b", 2000);
   EXPECT_EQ(outcome_on_big_stack(joins), "ok");
   // A set-operation chain is read in a loop, whatever its length, like a chain of ANDs.
-  std::string long_chain = "SELECT 1" + repeat(" UNION SELECT 1 INTERSECT SELECT 2", 50000) + " ORDER BY 1";
+  std::string long_chain =
+      "SELECT 1" + repeat(" UNION SELECT 1 INTERSECT SELECT 2", 50000) + " ORDER BY 1";
   EXPECT_EQ(outcome_on_big_stack(long_chain), "ok");
 }
 
 // Random runs of query words and punctuation: every text must come back with some result.
 TEST(QueryNesting, RandomTokenSoupTerminates) {
   static const char* const kWords[] = {
-      "SELECT", "FROM", "WHERE", "(", ")", ",", "JOIN", "ON", "UNION", "ALL", "a", "t", "1", "AS",
-      "GROUP", "BY", "ORDER", "LIMIT", "OFFSET", "WITH", "PIVOT", "UNPIVOT", "FOR", "IN", "VALUES",
-      "LATERAL", "TABLESAMPLE", "MATCH_RECOGNIZE", "PATTERN", "COUNT", "*", ".", "LEFT", "INNER",
-      "USING", "EXCEPT", "FETCH", "FIRST", "ROWS", "ONLY", "QUALIFY", "WINDOW", "OVER", "SAMPLE"};
+      "SELECT",  "FROM",  "WHERE", "(",      ")",       ",",           "JOIN",
+      "ON",      "UNION", "ALL",   "a",      "t",       "1",           "AS",
+      "GROUP",   "BY",    "ORDER", "LIMIT",  "OFFSET",  "WITH",        "PIVOT",
+      "UNPIVOT", "FOR",   "IN",    "VALUES", "LATERAL", "TABLESAMPLE", "MATCH_RECOGNIZE",
+      "PATTERN", "COUNT", "*",     ".",      "LEFT",    "INNER",       "USING",
+      "EXCEPT",  "FETCH", "FIRST", "ROWS",   "ONLY",    "QUALIFY",     "WINDOW",
+      "OVER",    "SAMPLE"};
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
   std::uniform_int_distribution<int> length(1, 40);

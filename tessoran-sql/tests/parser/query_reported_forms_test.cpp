@@ -21,30 +21,49 @@ TEST_P(ReportedForms, ParsesToTree) {
   EXPECT_EQ(test::parse_rendered(c.sql, c.dialect), c.expected) << c.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(JsonClauses, ReportedForms, testing::Values(
-    Case{"JSON_VALUE(j, '$.a' DEFAULT 0 ON EMPTY)", {}, "JSONValue(j, '$.a', OnCondition(DefaultColumnConstraint(0)))"},
-    Case{"JSON_VALUE(j, '$.a' RETURNING INT NULL ON EMPTY DEFAULT -1 ON ERROR)", {},
-         "JSONValue(j, '$.a', DataType(INT), OnCondition(DefaultColumnConstraint(Neg(1)), Var()))"},
-    Case{"JSON_VALUE(j, '$.a' ERROR ON EMPTY NULL ON ERROR)", {}, "JSONValue(j, '$.a', OnCondition(Var(), Var()))"},
-    Case{"JSON_VALUE(j, '$.a' NULL ON ERROR)", {}, "JsonValue(j, '$.a')"},
-    Case{"JSON_VALUE(j, '$.a' DEFAULT 0 ON NOTHING)", {}, "error: Parse error: Expected EMPTY or ERROR after ON"},
-    Case{"JSON_VALUE(j, '$.a' WITH WRAPPER NULL ON EMPTY)", {},
-         "error: Parse error: JSON_VALUE cannot combine ON EMPTY or DEFAULT with wrapper or quotes clauses"},
-    Case{"JSON_EXISTS(j, '$.a' ERROR ON ERROR)", {}, "JSONExists(j, '$.a', OnCondition(Var()))"},
-    Case{"JSON_EXISTS(j, '$.a')", {}, "JSONExists(j, '$.a')"},
-    Case{"JSON_EXISTS(j, '$.a' FALSE ON ERROR TRUE)", {},
-         "error: Parse error: Expected RParen, got True ('TRUE') near [FALSE ON ERROR TRUE)]"}));
+INSTANTIATE_TEST_SUITE_P(
+    JsonClauses, ReportedForms,
+    testing::Values(
+        Case{"JSON_VALUE(j, '$.a' DEFAULT 0 ON EMPTY)",
+             {},
+             "JSONValue(j, '$.a', OnCondition(DefaultColumnConstraint(0)))"},
+        Case{"JSON_VALUE(j, '$.a' RETURNING INT NULL ON EMPTY DEFAULT -1 ON ERROR)",
+             {},
+             "JSONValue(j, '$.a', DataType(INT), OnCondition(DefaultColumnConstraint(Neg(1)), "
+             "Var()))"},
+        Case{"JSON_VALUE(j, '$.a' ERROR ON EMPTY NULL ON ERROR)",
+             {},
+             "JSONValue(j, '$.a', OnCondition(Var(), Var()))"},
+        Case{"JSON_VALUE(j, '$.a' NULL ON ERROR)", {}, "JsonValue(j, '$.a')"},
+        Case{"JSON_VALUE(j, '$.a' DEFAULT 0 ON NOTHING)",
+             {},
+             "error: Parse error: Expected EMPTY or ERROR after ON"},
+        Case{"JSON_VALUE(j, '$.a' WITH WRAPPER NULL ON EMPTY)",
+             {},
+             "error: Parse error: JSON_VALUE cannot combine ON EMPTY or DEFAULT with wrapper or "
+             "quotes clauses"},
+        Case{
+            "JSON_EXISTS(j, '$.a' ERROR ON ERROR)", {}, "JSONExists(j, '$.a', OnCondition(Var()))"},
+        Case{"JSON_EXISTS(j, '$.a')", {}, "JSONExists(j, '$.a')"},
+        Case{
+            "JSON_EXISTS(j, '$.a' FALSE ON ERROR TRUE)",
+            {},
+            "error: Parse error: Expected RParen, got True ('TRUE') near [FALSE ON ERROR TRUE)]"}));
 
 // These names have no typed form in the name table: they stay calls under the name as written.
-INSTANTIATE_TEST_SUITE_P(GenericCalls, ReportedForms, testing::Values(
-    Case{"STR_TO_DATE(s, '%Y')", D::MySql, "Function:STR_TO_DATE(s, '%Y')"},
-    Case{"TO_CHAR(d, 'YYYY')", D::Oracle, "Function:TO_CHAR(d, 'YYYY')"},
-    Case{"DATE_FORMAT(d, '%Y')", D::MySql, "Function:DATE_FORMAT(d, '%Y')"},
-    Case{"TIMESTAMP_DIFF(a, b, DAY)", D::BigQuery, "Function:TIMESTAMP_DIFF(a, b, DAY)"},
-    Case{"DATETIME_ADD(d, INTERVAL 1 DAY)", D::BigQuery, "Function:DATETIME_ADD(d, Interval('1'))"},
-    Case{"JSON_EXTRACT_PATH(j, 'a', 'b')", D::Postgres, "Function:JSON_EXTRACT_PATH(j, 'a', 'b')"},
-    Case{"DECODE(x, 1, 'a', 'b')", D::Oracle, "Function:DECODE(x, 1, 'a', 'b')"},
-    Case{"NAMED_STRUCT('a', 1)", D::Spark, "Function:NAMED_STRUCT('a', 1)"}));
+INSTANTIATE_TEST_SUITE_P(
+    GenericCalls, ReportedForms,
+    testing::Values(Case{"STR_TO_DATE(s, '%Y')", D::MySql, "Function:STR_TO_DATE(s, '%Y')"},
+                    Case{"TO_CHAR(d, 'YYYY')", D::Oracle, "Function:TO_CHAR(d, 'YYYY')"},
+                    Case{"DATE_FORMAT(d, '%Y')", D::MySql, "Function:DATE_FORMAT(d, '%Y')"},
+                    Case{"TIMESTAMP_DIFF(a, b, DAY)", D::BigQuery,
+                         "Function:TIMESTAMP_DIFF(a, b, DAY)"},
+                    Case{"DATETIME_ADD(d, INTERVAL 1 DAY)", D::BigQuery,
+                         "Function:DATETIME_ADD(d, Interval('1'))"},
+                    Case{"JSON_EXTRACT_PATH(j, 'a', 'b')", D::Postgres,
+                         "Function:JSON_EXTRACT_PATH(j, 'a', 'b')"},
+                    Case{"DECODE(x, 1, 'a', 'b')", D::Oracle, "Function:DECODE(x, 1, 'a', 'b')"},
+                    Case{"NAMED_STRUCT('a', 1)", D::Spark, "Function:NAMED_STRUCT('a', 1)"}));
 
 // The row pattern is rebuilt from its tokens: quantifiers stay on their variable, and a token
 // starting with "{" is glued to what precedes it, while the tokens inside the braces are spaced.
@@ -74,7 +93,8 @@ TEST(ReportedForms, JsonBehaviourWords) {
 TEST(ReportedForms, TableHintsWithIndex) {
   auto statement = test::first_statement("SELECT * FROM t WITH (NOLOCK, INDEX(ix))", D::TSql);
   ASSERT_TRUE(statement);
-  const auto& table = statement->get<ast::Kind::Select>().from->expressions.front().get<ast::Kind::Table>();
+  const auto& table =
+      statement->get<ast::Kind::Select>().from->expressions.front().get<ast::Kind::Table>();
   ASSERT_EQ(table.hints.size(), 1u);
   EXPECT_EQ(test::render(table.hints.front()), "WithTableHint(Var(), Function:INDEX(ix))");
 }

@@ -153,16 +153,18 @@ inline std::string query_text(const ast::Expression& e) {
     }
     case Kind::Values: {
       std::string out = "Values[";
-      for (const auto& row : e.get<Kind::Values>().expressions) out += "(" + list_text(row.expressions) + ")";
-      return out + "]" + alias_text(e.get<Kind::Values>().alias, e.get<Kind::Values>().column_aliases);
+      for (const auto& row : e.get<Kind::Values>().expressions)
+        out += "(" + list_text(row.expressions) + ")";
+      return out + "]" +
+             alias_text(e.get<Kind::Values>().alias, e.get<Kind::Values>().column_aliases);
     }
     default: return render(e);
   }
 }
 
 // The first statement of `sql`, or a failed test with the error.
-inline std::optional<ast::Expression> first_statement(std::string_view sql,
-                                                      std::optional<DialectType> dialect = std::nullopt) {
+inline std::optional<ast::Expression> first_statement(
+    std::string_view sql, std::optional<DialectType> dialect = std::nullopt) {
   auto statements = dialect ? parse_sql_in_dialect(sql, *dialect) : parse_sql_generic(sql);
   if (!statements) {
     ADD_FAILURE() << sql << ": " << statements.error().to_string();
@@ -176,7 +178,8 @@ inline std::optional<ast::Expression> first_statement(std::string_view sql,
 }
 
 // The query of `sql` rendered, or "error: <message>".
-inline std::string parse_query_text(std::string_view sql, std::optional<DialectType> dialect = std::nullopt) {
+inline std::string parse_query_text(std::string_view sql,
+                                    std::optional<DialectType> dialect = std::nullopt) {
   auto statements = dialect ? parse_sql_in_dialect(sql, *dialect) : parse_sql_generic(sql);
   if (!statements) return "error: " + statements.error().message;
   std::string out;

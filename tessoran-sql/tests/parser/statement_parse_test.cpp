@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "ast/all.h"
+#include "parser/expressions.h"
 #include "query_support.h"
 #include "tessoran/dialect.h"
-#include "parser/expressions.h"
 
 namespace tessoran {
 namespace {

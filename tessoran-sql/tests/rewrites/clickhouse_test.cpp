@@ -25,8 +25,8 @@ TEST(ClickHouseRewrites, OperatorsAndPredicates) {
 
 TEST(ClickHouseRewrites, CallsAndAggregates) {
   const Case cases[] = {
-      {"SELECT levenshtein(a, b), RANDOM(), DATE_TRUNC('day', d), STARTS_WITH(a, b)",
-       D::Generic, D::ClickHouse,
+      {"SELECT levenshtein(a, b), RANDOM(), DATE_TRUNC('day', d), STARTS_WITH(a, b)", D::Generic,
+       D::ClickHouse,
        "SELECT editDistance(a, b), randCanonical(), dateTrunc('day', d), startsWith(a, b)"},
       {"SELECT COUNT_IF(x > 1), STRING_AGG(x, ';'), GROUP_CONCAT(x), ARRAY_AGG(x)", D::Generic,
        D::ClickHouse,

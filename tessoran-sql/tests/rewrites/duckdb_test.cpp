@@ -201,8 +201,8 @@ TEST(DuckdbRewrites, BitmapConstructAggregate) {
 
 // SQL functions (macros) take untyped parameters and no return type; a table result is marked.
 TEST(DuckdbRewrites, CreateFunctionParametersLoseTheirTypes) {
-  auto parsed = parse_one("CREATE FUNCTION f(a INT, b INT) RETURNS TABLE (x INT) AS 'SELECT 1'",
-                          D::Postgres);
+  auto parsed =
+      parse_one("CREATE FUNCTION f(a INT, b INT) RETURNS TABLE (x INT) AS 'SELECT 1'", D::Postgres);
   ASSERT_TRUE(parsed) << parsed.error().to_string();
   auto out = rewrites::duckdb_transform_expr(std::move(*parsed));
   ASSERT_TRUE(out);

@@ -33,8 +33,8 @@ TEST(MySqlFamilyRewrites, OwnRules) {
       // StarRocks DELETE has no BETWEEN: two comparisons, grouped where AND/OR would regroup them.
       {"DELETE FROM t WHERE x = 1 AND a NOT BETWEEN 1 AND 2", D::Generic, D::StarRocks,
        "DELETE FROM t WHERE x = 1 AND (a < 1 OR a > 2)"},
-      {"DELETE FROM t WHERE a BETWEEN 1 AND 2 OR NOT b BETWEEN c AND d", D::Generic,
-       D::StarRocks, "DELETE FROM t WHERE a >= 1 AND a <= 2 OR NOT (b >= c AND b <= d)"},
+      {"DELETE FROM t WHERE a BETWEEN 1 AND 2 OR NOT b BETWEEN c AND d", D::Generic, D::StarRocks,
+       "DELETE FROM t WHERE a >= 1 AND a <= 2 OR NOT (b >= c AND b <= d)"},
       {"SELECT * FROM t WHERE a BETWEEN 1 AND 2", D::Generic, D::StarRocks,
        "SELECT * FROM t WHERE a BETWEEN 1 AND 2"},
       {"SELECT JSON_EXTRACT(j, '$.a')", D::MySql, D::StarRocks, "SELECT j -> '$.a'"},
@@ -64,7 +64,8 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
        "SELECT NOW(), NOW(), (DAYOFWEEK(d) + 5) % 7, DATE_FORMAT(d, '%Y'), TIME_BUCKET(i, ts)"},
       {"SELECT GET_JSON_OBJECT(j, '$.a'), MONTHNAME(d), TIME_FORMAT(t, '%H')", D::Generic,
        D::SingleStore,
-       "SELECT JSON_EXTRACT_STRING(j, '$.a'), DATE_FORMAT(d, '%M'), DATE_FORMAT(t :> TIME(6), '%H')"},
+       "SELECT JSON_EXTRACT_STRING(j, '$.a'), DATE_FORMAT(d, '%M'), DATE_FORMAT(t :> TIME(6), "
+       "'%H')"},
       {"SHOW KEYS FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
       // The collation applies to the cast's result, so the cast is wrapped in another.
       {"SELECT CAST(x AS TEXT) COLLATE utf8_bin", D::Postgres, D::SingleStore,

@@ -21,8 +21,8 @@ TEST(MySqlRewrites, Nodes) {
        "d DESC NULLS FIRST",
        D::Postgres, D::MySql,
        "SELECT a FROM t ORDER BY a, b DESC, c IS NULL, c, d IS NULL DESC, d DESC"},
-      {"SELECT a AS x, b FROM t ORDER BY 1 NULLS LAST, 2 DESC NULLS FIRST", D::Postgres,
-       D::MySql, "SELECT a AS x, b FROM t ORDER BY a IS NULL, 1, b IS NULL DESC, 2 DESC"},
+      {"SELECT a AS x, b FROM t ORDER BY 1 NULLS LAST, 2 DESC NULLS FIRST", D::Postgres, D::MySql,
+       "SELECT a AS x, b FROM t ORDER BY a IS NULL, 1, b IS NULL DESC, 2 DESC"},
       {"SELECT COUNT(*) AS n FROM t ORDER BY n DESC NULLS FIRST", D::Postgres, D::MySql,
        "SELECT COUNT(*) AS n FROM t ORDER BY COUNT(*) IS NULL DESC, n DESC"},
       // ROLLUP as WITH ROLLUP (none beside other keys); a star beside projections named.
@@ -99,7 +99,8 @@ TEST(MySqlRewrites, Calls) {
 TEST(MySqlRewrites, Casts) {
   const Case cases[] = {
       {"SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
-      {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql, "SELECT CAST(x AS DECIMAL(10, 2))"},
+      {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql,
+       "SELECT CAST(x AS DECIMAL(10, 2))"},
       {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
       {"SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySql, "SELECT TIMESTAMP(x)"},
       {"SELECT CAST(x AS TEXT)", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},

@@ -108,10 +108,10 @@ TEST(PostgresRewrites, TypedTimeTruncAndSetNodes) {
   EXPECT_EQ(written(Expression::make<Kind::TimestampTrunc>(ast::DateTruncFunc{
                 .this_ = rewrites::make_identifier("ts"), .unit = ast::DateTimeField::Month{}})),
             "DATE_TRUNC('month', ts)");
-  EXPECT_EQ(written(Expression::make<Kind::TimestampTrunc>(
-                ast::DateTruncFunc{.this_ = rewrites::make_identifier("ts"),
-                                   .unit = ast::DateTimeField::Custom{"Decade"}})),
-            "DATE_TRUNC('decade', ts)");
+  EXPECT_EQ(
+      written(Expression::make<Kind::TimestampTrunc>(ast::DateTruncFunc{
+          .this_ = rewrites::make_identifier("ts"), .unit = ast::DateTimeField::Custom{"Decade"}})),
+      "DATE_TRUNC('decade', ts)");
   EXPECT_EQ(written(Expression::make<Kind::JsonObjectAgg>(ast::JsonObjectAggFunc{
                 .key = rewrites::make_identifier("k"), .value = rewrites::make_identifier("v")})),
             "JSON_OBJECT_AGG(k, v)");

@@ -7,8 +7,7 @@ namespace {
 
 TEST(PrestoRewrites, NodesAndCalls) {
   const Case cases[] = {
-      {"SELECT a / b, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(10, 2)) / b", D::Generic,
-       D::Presto,
+      {"SELECT a / b, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(10, 2)) / b", D::Generic, D::Presto,
        "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b, "
        "CAST(CAST(a AS DECIMAL(10, 2)) AS DOUBLE) / b"},
       {"SELECT x ILIKE 'A%' ESCAPE '!'", D::Generic, D::Presto,

@@ -64,8 +64,7 @@ TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
        "CREATE TABLE t (a INT DEFAULT COALESCE(x, 1))"},
       {"ALTER TABLE t ADD COLUMN c BYTEA", D::Postgres, D::Snowflake,
        "ALTER TABLE t ADD COLUMN c VARBINARY"},
-      {"SELECT TIMESTAMP('2024-01-01'), TIMESTAMP('2024-01-01', 'UTC')", D::BigQuery,
-       D::Snowflake,
+      {"SELECT TIMESTAMP('2024-01-01'), TIMESTAMP('2024-01-01', 'UTC')", D::BigQuery, D::Snowflake,
        "SELECT CAST('2024-01-01' AS TIMESTAMPTZ), CONVERT_TIMEZONE('UTC', CAST('2024-01-01' AS "
        "TIMESTAMP))"},
   };

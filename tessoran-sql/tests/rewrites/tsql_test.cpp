@@ -37,7 +37,8 @@ TEST(TsqlRewrites, Nodes) {
        "CAST(a AS UNIQUEIDENTIFIER), CAST(a AS VARCHAR(20))"},
       {"SELECT COALESCE(a, b), COALESCE(a, b, c)", D::Generic, D::TSql,
        "SELECT ISNULL(a, b), COALESCE(a, b, c)"},
-      {"SELECT LENGTH(s), LN(x), CEIL(x)", D::Generic, D::TSql, "SELECT LEN(s), LOG(x), CEILING(x)"},
+      {"SELECT LENGTH(s), LN(x), CEIL(x)", D::Generic, D::TSql,
+       "SELECT LEN(s), LOG(x), CEILING(x)"},
       {"SELECT CURRENT_TIMESTAMP, CURRENT_DATE", D::Generic, D::TSql,
        "SELECT GETDATE(), CAST(GETDATE() AS DATE)"},
       {"SELECT STDDEV(x), VARIANCE(x), VAR_POP(x)", D::Generic, D::TSql,
@@ -54,7 +55,8 @@ TEST(TsqlRewrites, ApplyJoinsAsLateralJoins) {
       {"SELECT * FROM a CROSS APPLY (SELECT b.y FROM b WHERE b.x = a.x) AS s", D::TSql, D::DuckDb,
        "SELECT * FROM a CROSS JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x) AS s"},
       {"SELECT * FROM a OUTER APPLY (SELECT TOP 1 b.y FROM b WHERE b.x = a.x) AS s", D::TSql,
-       D::DuckDb, "SELECT * FROM a LEFT JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x LIMIT 1) "
+       D::DuckDb,
+       "SELECT * FROM a LEFT JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x LIMIT 1) "
        "AS s ON TRUE"},
       {"SELECT * FROM a OUTER APPLY (SELECT b.y FROM b WHERE b.x = a.x) AS s", D::TSql, D::MySql,
        "SELECT * FROM a LEFT JOIN LATERAL (SELECT b.y FROM b WHERE b.x = a.x) AS s ON TRUE"},

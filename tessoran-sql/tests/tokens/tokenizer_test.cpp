@@ -36,7 +36,8 @@ TEST(Tokenizer, DefaultSettings) {
       {"select x minus y Except", "Select(select) Var(x) Except(minus) Var(y) Except(Except)"},
       {"GROUP BY", "Group(GROUP) By(BY)"},
       {"a REGEXP b rlike c", "Var(a) RLike(REGEXP) Var(b) RLike(rlike) Var(c)"},
-      {"x IS NOT NULL and y ISNULL", "Var(x) Is(IS) Not(NOT) Null(NULL) And(and) Var(y) IsNull(ISNULL)"},
+      {"x IS NOT NULL and y ISNULL",
+       "Var(x) Is(IS) Not(NOT) Null(NULL) And(and) Var(y) IsNull(ISNULL)"},
       {"qualify temp proc", "Qualify(qualify) Temporary(temp) Procedure(proc)"},
       {"tbl_1 $x a$b c@d e#f", "Var(tbl_1) Dollar($) Var(x) Var(a$b) Var(c@d) Var(e#f)"},
       {"café", "Var(café)"},
@@ -61,9 +62,12 @@ TEST(Tokenizer, DefaultSettings) {
       {"a::b", "Var(a) DColon(::) Var(b)"},
       {"a !~~* b", "Var(a) NotILike(!~~*) Var(b)"},
       {"a !~x", "Var(a) NotRLike(!~) Var(x)"},
-      {"j->>'k' j->'k' j#>>p j#>p", "Var(j) DArrow(->>) String(k) Var(j) Arrow(->) String(k) Var(j) DHashArrow(#>>) Var(p) Var(j) HashArrow(#>) Var(p)"},
+      {"j->>'k' j->'k' j#>>p j#>p",
+       "Var(j) DArrow(->>) String(k) Var(j) Arrow(->) String(k) Var(j) DHashArrow(#>>) Var(p) "
+       "Var(j) HashArrow(#>) Var(p)"},
       {"a||b || c", "Var(a) DPipe(||) Var(b) DPipe(||) Var(c)"},
-      {"<> != ^= == >= <= => := ::$", "Neq(<>) Neq(!=) Neq(^=) Eq(==) Gte(>=) Lte(<=) FArrow(=>) ColonEq(:=) DColonDollar(::$)"},
+      {"<> != ^= == >= <= => := ::$",
+       "Neq(<>) Neq(!=) Neq(^=) Eq(==) Gte(>=) Lte(<=) FArrow(=>) ColonEq(:=) DColonDollar(::$)"},
       {"not= 1", "Neq(not=) Number(1)"},
       {"NOT =1", "Not(NOT) Eq(=) Number(1)"},
       // strings and quoted identifiers
@@ -82,7 +86,8 @@ TEST(Tokenizer, DefaultSettings) {
       {"E'a\\'b' e'x'", "EscapeString(E:a\\'b) EscapeString(e:x)"},
       {"R'a\\'b' r\"x\"\"y\"", "RawString(a'b) RawString(x\"y)"},
       {"R'''a'b'''", "RawString(a'b)"},
-      {"B'0101' X'FF' N'n' U&'u'", "BitString(0101) HexString(FF) NationalString(n) UnicodeString(u)"},
+      {"B'0101' X'FF' N'n' U&'u'",
+       "BitString(0101) HexString(FF) NationalString(n) UnicodeString(u)"},
       {"N'it''s'", "NationalString(it's)"},
       {"b \"q\"", "Var(b) QuotedIdentifier(q)"},
       {"x'", "error: Tokenization error at line 1, column 3: Unterminated string"},
@@ -271,7 +276,8 @@ TEST(Tokenizer, TaggedDollarStrings) {
 
 TEST(Tokenizer, HostileInputNeverCrashes) {
   // Invalid UTF-8 reads as U+FFFD; NUL bytes inside strings are kept.
-  EXPECT_EQ(render(defaults(), "SELECT 'a\xFF\xC3'"), "Select(SELECT) String(a\xEF\xBF\xBD\xEF\xBF\xBD)");
+  EXPECT_EQ(render(defaults(), "SELECT 'a\xFF\xC3'"),
+            "Select(SELECT) String(a\xEF\xBF\xBD\xEF\xBF\xBD)");
   auto tokens = tokenize(defaults(), std::string_view("'a\0b'", 5));
   ASSERT_TRUE(tokens);
   EXPECT_EQ((*tokens)[0].text, std::string("a\0b", 3));
@@ -291,7 +297,8 @@ TEST(Tokenizer, HostileInputNeverCrashes) {
 
   // Random bytes under every switch combination: tokens or an error, nothing else.
   std::mt19937 random(7);
-  const std::string alphabet = "'\"`$/*-+\\#@?:!~<>=|&^%()[]{}.,;0123456789xXeEbBnNrRuU& \n\t\xC3\xA9\xFF";
+  const std::string alphabet =
+      "'\"`$/*-+\\#@?:!~<>=|&^%()[]{}.,;0123456789xXeEbBnNrRuU& \n\t\xC3\xA9\xFF";
   TokenizerConfig all_on = TokenizerConfig::default_();
   all_on.string_escapes.push_back(U'\\');
   all_on.quotes["\""] = "\"";
@@ -303,7 +310,8 @@ TEST(Tokenizer, HostileInputNeverCrashes) {
     std::string sql;
     const size_t length = random() % 40;
     for (size_t i = 0; i < length; ++i) sql += alphabet[random() % alphabet.size()];
-    for (const TokenizerConfig* config : {&defaults(), static_cast<const TokenizerConfig*>(&all_on)}) {
+    for (const TokenizerConfig* config :
+         {&defaults(), static_cast<const TokenizerConfig*>(&all_on)}) {
       auto result = tokenize(*config, sql);
       if (result) {
         for (const Token& token : *result) EXPECT_LE(token.start, token.end) << sql;

@@ -195,14 +195,15 @@ TEST(Passes, SnowflakeFlattenAlignment) {
       "t.arr)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) CROSS JOIN "
       "TABLE(FLATTEN(INPUT => t.arr)) AS _u_2(seq, key, path, pos_2, entity, this)";
   const std::string expected =
-      std::string("SELECT (SELECT f.value FROM LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) "
-                  "AS f(SEQ, KEY, PATH, INDEX, VALUE, THIS)) FROM t") +
+      std::string(
+          "SELECT (SELECT f.value FROM LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) "
+          "AS f(SEQ, KEY, PATH, INDEX, VALUE, THIS)) FROM t") +
       joins +
       " WHERE w AND (_u.pos = _u_2.pos_2 OR (_u.pos > (ARRAY_SIZE(INPUT => t.arr) - 1) AND "
       "_u_2.pos_2 = (ARRAY_SIZE(INPUT => t.arr) - 1)))";
-  auto out = transpile_sql(
-      "SELECT (SELECT f.value FROM LATERAL FLATTEN(input => t.arr) f) FROM t WHERE w",
-      D::Snowflake, D::Snowflake);
+  auto out =
+      transpile_sql("SELECT (SELECT f.value FROM LATERAL FLATTEN(input => t.arr) f) FROM t WHERE w",
+                    D::Snowflake, D::Snowflake);
   ASSERT_TRUE(out) << out.error().to_string();
   EXPECT_EQ(out->front(), expected);
   // Two projections: a second pair of sources named after input number 2.
@@ -217,8 +218,7 @@ TEST(Passes, SnowflakeFlattenAlignment) {
             std::string::npos)
       << out->front();
   // Not projected: the pass leaves it, and the Snowflake rewrite names FLATTEN's columns.
-  check_all({{"SELECT a FROM t, LATERAL FLATTEN(input => t.arr) AS f", D::Snowflake,
-              D::Snowflake,
+  check_all({{"SELECT a FROM t, LATERAL FLATTEN(input => t.arr) AS f", D::Snowflake, D::Snowflake,
               "SELECT a FROM t, LATERAL FLATTEN(input => t.arr) AS f(SEQ, KEY, PATH, INDEX, VALUE, "
               "THIS)"}});
 }

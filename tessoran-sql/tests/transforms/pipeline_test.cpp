@@ -151,8 +151,8 @@ TEST(Pipeline, PreprocessHookReplacesThePasses) {
 
   snowflake.preprocess_hook = std::make_shared<Keep>();
   snowflake.transform = nullptr;
-  auto kept = dialect_transform(snowflake, *parse_one("SELECT 1 FROM a SEMI JOIN b ON p",
-                                                      D::DuckDb));
+  auto kept =
+      dialect_transform(snowflake, *parse_one("SELECT 1 FROM a SEMI JOIN b ON p", D::DuckDb));
   ASSERT_TRUE(kept);
   EXPECT_EQ(generate_sql(*kept, D::DuckDb), "SELECT 1 FROM a SEMI JOIN b ON p");
 }
@@ -198,8 +198,8 @@ TEST(Pipeline, EmptyHandlesGiveTheLibrarysError) {
 }
 
 TEST(Pipeline, GenericTargetKeepsTheTree) {
-  auto tree = parse_one("SELECT a FROM t SEMI JOIN u ON p QUALIFY ROW_NUMBER() OVER () = 1",
-                        D::DuckDb);
+  auto tree =
+      parse_one("SELECT a FROM t SEMI JOIN u ON p QUALIFY ROW_NUMBER() OVER () = 1", D::DuckDb);
   ASSERT_TRUE(tree);
   const ast::Expression before = tree->clone();
   auto out = dialect_transform(Dialect::get(D::Generic), std::move(*tree));

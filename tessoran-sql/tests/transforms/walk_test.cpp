@@ -85,8 +85,8 @@ TEST(TransformRecursive, EntersTimeZoneAndDPipeOperands) {
 
   Expression pipe = Expression::qualified_column("t", "a");
   for (const char* name : {"b", "c"}) {
-    pipe = Expression::make<Kind::DPipe>(
-        ast::DPipe{.this_ = std::move(pipe), .expression = Expression::qualified_column("t", name)});
+    pipe = Expression::make<Kind::DPipe>(ast::DPipe{
+        .this_ = std::move(pipe), .expression = Expression::qualified_column("t", name)});
   }
   Recorder rec;
   auto walked = transform_recursive(std::move(pipe), rec.fn());
@@ -109,8 +109,8 @@ TEST(TransformRecursive, SelectClausesInTheirOrderWithQualifyLast) {
 TEST(TransformRecursive, StrictErrorStopsTheWalkAndIsTheResult) {
   Recorder rec;
   rec.fail_on = [](const Expression& e) { return is_column_named(e, "bad"); };
-  auto out = transform_recursive(parse("SELECT a FROM t WHERE bad GROUP BY c ORDER BY d"),
-                                 rec.fn());
+  auto out =
+      transform_recursive(parse("SELECT a FROM t WHERE bad GROUP BY c ORDER BY d"), rec.fn());
   ASSERT_FALSE(out);
   EXPECT_EQ(out.error(), SqlError::generate("refused Column"));
   EXPECT_EQ(rec.seen, (Seen{"Column", "Table", "Column"}));
@@ -133,8 +133,9 @@ TEST(TransformRecursive, WithoutBackupsLenientFailuresFailTheWalk) {
   Recorder rec;
   rec.fail_on = [](const Expression& e) { return is_column_named(e, "bad"); };
   const TransformFn step = rec.fn();
-  for (const char* sql : {"WITH c AS (SELECT bad) SELECT 1", "SELECT CASE WHEN bad THEN 1 END FROM t",
-                          "SELECT a FROM t ORDER BY bad"}) {
+  for (const char* sql :
+       {"WITH c AS (SELECT bad) SELECT 1", "SELECT CASE WHEN bad THEN 1 END FROM t",
+        "SELECT a FROM t ORDER BY bad"}) {
     transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false);
     auto out = walker.walk(parse(sql));
     ASSERT_FALSE(out) << sql;
@@ -226,11 +227,11 @@ TEST(TransformRecursive, StatementArmsAndTableClauses) {
   std::vector<std::pair<ast::Identifier, Expression>> set;
   set.emplace_back(ast::Identifier::new_("a"), column("bad"));
   set.emplace_back(ast::Identifier::new_("b"), column("ok"));
-  auto update = transform_recursive(
-      Expression::make<Kind::Update>(ast::Update{.table = ast::TableRef{.name = ast::Identifier::new_("t")},
-                                                 .set = std::move(set),
-                                                 .where_clause = ast::Where{.this_ = column("w")}}),
-      rec.fn());
+  auto update = transform_recursive(Expression::make<Kind::Update>(ast::Update{
+                                        .table = ast::TableRef{.name = ast::Identifier::new_("t")},
+                                        .set = std::move(set),
+                                        .where_clause = ast::Where{.this_ = column("w")}}),
+                                    rec.fn());
   ASSERT_TRUE(update);
   EXPECT_EQ(update->get<Kind::Update>().set[0].second, column("bad"));
   EXPECT_EQ(rec.seen, (Seen{"Column", "Column", "Column", "Update"}));
@@ -238,11 +239,11 @@ TEST(TransformRecursive, StatementArmsAndTableClauses) {
   // A function body of kind Return is walked; a table's AT clause turned into another kind
   // is dropped without an error.
   rec.seen.clear();
-  auto function = transform_recursive(
-      Expression::make<Kind::CreateFunction>(ast::CreateFunction{
-          .name = ast::TableRef{.name = ast::Identifier::new_("f")},
-          .body = ast::FunctionBody(ast::FunctionBody::Return{column("r")})}),
-      rec.fn());
+  auto function =
+      transform_recursive(Expression::make<Kind::CreateFunction>(ast::CreateFunction{
+                              .name = ast::TableRef{.name = ast::Identifier::new_("f")},
+                              .body = ast::FunctionBody(ast::FunctionBody::Return{column("r")})}),
+                          rec.fn());
   ASSERT_TRUE(function);
   EXPECT_EQ(rec.seen, (Seen{"Column", "CreateFunction"}));
 
@@ -250,12 +251,12 @@ TEST(TransformRecursive, StatementArmsAndTableClauses) {
     if (e.is(Kind::HistoricalData)) return Expression::qualified_column("x", "y");
     return e;
   };
-  auto table = transform_recursive(
-      Expression::make<Kind::Table>(ast::TableRef{
-          .name = ast::Identifier::new_("t"),
-          .when = ast::HistoricalData{.this_ = column("at"), .kind = "AT",
-                                      .expression = column("ts")}}),
-      drop_history);
+  auto table = transform_recursive(Expression::make<Kind::Table>(ast::TableRef{
+                                       .name = ast::Identifier::new_("t"),
+                                       .when = ast::HistoricalData{.this_ = column("at"),
+                                                                   .kind = "AT",
+                                                                   .expression = column("ts")}}),
+                                   drop_history);
   ASSERT_TRUE(table);
   EXPECT_FALSE(table->get<Kind::Table>().when.has_value());
 }

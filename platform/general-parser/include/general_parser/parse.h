@@ -28,8 +28,8 @@ struct ParseOptions {
 };
 
 // The statements of the text, or the parser's error text ("Parse error: ...").
-std::expected<std::vector<tessoran::ast::Expression>, std::string> parse_statements(std::string_view sql,
-                                                                                    const ParseOptions& options);
+std::expected<std::vector<tessoran::ast::Expression>, std::string> parse_statements(
+    std::string_view sql, const ParseOptions& options);
 
 // The header group of a node kind ("query", "dml", "ops", "func1" ...): the family it belongs to.
 std::string_view kind_group(tessoran::ast::Kind kind);
@@ -41,6 +41,7 @@ bool is_statement(const tessoran::ast::Expression& node);
 // Runs `work` on a thread with a 32 MiB stack and waits for it. Each calling thread keeps one
 // such helper thread for its lifetime, so repeated calls do not pay for a new stack each time.
 // An exception escaping `work`, or a failure to start the helper, comes back as the error text.
-std::expected<void, std::string> run_on_big_stack(std::string_view name, const std::function<void()>& work);
+std::expected<void, std::string> run_on_big_stack(std::string_view name,
+                                                  const std::function<void()>& work);
 
 }  // namespace general_parser

@@ -71,7 +71,8 @@ State await(std::atomic<State>& state, std::chrono::microseconds budget, Ready r
       if (ready(seen)) return seen;
       // The clock is read after every yield (one can last a whole time slice), and every few
       // busy polls.
-      if ((polls >= kBusyPolls || polls % 16 == 0) && std::chrono::steady_clock::now() >= give_up) break;
+      if ((polls >= kBusyPolls || polls % 16 == 0) && std::chrono::steady_clock::now() >= give_up)
+        break;
     }
   }
   for (;;) {
@@ -100,7 +101,8 @@ class BigStackWorker {
   ~BigStackWorker() {
     if (!runner_.joinable()) return;
     State idle = State::Idle;
-    if (state_.compare_exchange_strong(idle, State::Stopping, std::memory_order_release)) state_.notify_one();
+    if (state_.compare_exchange_strong(idle, State::Stopping, std::memory_order_release))
+      state_.notify_one();
     runner_.join();
   }
 
@@ -113,7 +115,8 @@ class BigStackWorker {
       return std::unexpected(failure_);
     }
     state_.notify_one();
-    const State end = await(state_, spin_budget(kCallerSpin), [](State s) { return s == State::Done || s == State::Failed; });
+    const State end = await(state_, spin_budget(kCallerSpin),
+                            [](State s) { return s == State::Done || s == State::Failed; });
     if (end == State::Failed) return std::unexpected(failure_);
     state_.store(State::Idle, std::memory_order_relaxed);
     return std::move(outcome_);
@@ -125,8 +128,9 @@ class BigStackWorker {
   void serve() {
     auto ran = tessoran::run_on_big_stack("big-stack", tessoran::kBigStackBytes, [this] {
       for (;;) {
-        const State next =
-            await(state_, spin_budget(kHelperSpin), [](State s) { return s == State::Posted || s == State::Stopping; });
+        const State next = await(state_, spin_budget(kHelperSpin), [](State s) {
+          return s == State::Posted || s == State::Stopping;
+        });
         if (next == State::Stopping) return;
         outcome_ = run_caught(*job_);
         state_.store(State::Done, std::memory_order_release);
@@ -151,7 +155,8 @@ class BigStackWorker {
 
 }  // namespace
 
-std::expected<void, std::string> run_on_big_stack(std::string_view, const std::function<void()>& work) {
+std::expected<void, std::string> run_on_big_stack(std::string_view,
+                                                  const std::function<void()>& work) {
   if (tessoran::on_big_stack_thread()) return run_caught(work);
   thread_local BigStackWorker worker;
   return worker.run(work);

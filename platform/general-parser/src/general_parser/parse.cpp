@@ -23,8 +23,8 @@ constexpr std::array<std::string_view, tessoran::ast::kKindCount> kKindGroups{
 };
 
 bool is_expression_group(std::string_view group) {
-  return group == "names" || group == "ops" || group == "func1" || group == "func2_a" || group == "func2_b" ||
-         group == "func2_c" || group == "clauses" || group == "from";
+  return group == "names" || group == "ops" || group == "func1" || group == "func2_a" ||
+         group == "func2_b" || group == "func2_c" || group == "clauses" || group == "from";
 }
 
 // Leading semicolons and semicolons right after another one carry no statement.
@@ -32,7 +32,8 @@ std::vector<Token> drop_stray_semicolons(std::vector<Token> tokens) {
   std::vector<Token> kept;
   kept.reserve(tokens.size());
   for (Token& t : tokens) {
-    if (t.token_type == TokenType::Semicolon && (kept.empty() || kept.back().token_type == TokenType::Semicolon)) {
+    if (t.token_type == TokenType::Semicolon &&
+        (kept.empty() || kept.back().token_type == TokenType::Semicolon)) {
       continue;
     }
     kept.push_back(std::move(t));
@@ -45,7 +46,8 @@ bool nesting_exceeds(const std::vector<Token>& tokens, std::size_t limit) {
   for (const Token& t : tokens) {
     if (t.token_type == TokenType::LParen || t.token_type == TokenType::LBracket) {
       if (++depth > limit) return true;
-    } else if ((t.token_type == TokenType::RParen || t.token_type == TokenType::RBracket) && depth > 0) {
+    } else if ((t.token_type == TokenType::RParen || t.token_type == TokenType::RBracket) &&
+               depth > 0) {
       --depth;
     }
   }
@@ -75,7 +77,8 @@ std::expected<std::vector<Expression>, std::string> parse_statements(std::string
   tessoran::Parser parser(std::move(kept), std::string(sql), options.dialect);
   auto not_a_statement = [](const Expression& statement) {
     return std::unexpected(
-        SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement)).to_string());
+        SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement))
+            .to_string());
   };
   auto statements = parser.parse();
   if (!statements) {

@@ -50,7 +50,8 @@ TEST(ParseStatements, StatementsAndStraySemicolons) {
 TEST(ParseStatements, ErrorTextsComeFromTheParser) {
   auto parsed = parse_statements("SELEC 1", ParseOptions{});
   ASSERT_FALSE(parsed);
-  EXPECT_TRUE(parsed.error().starts_with("Parse error: Expected an SQL statement, found ")) << parsed.error();
+  EXPECT_TRUE(parsed.error().starts_with("Parse error: Expected an SQL statement, found "))
+      << parsed.error();
 }
 
 TEST(ParseStatements, NestingLimit) {
@@ -80,8 +81,8 @@ TEST(ParseStatements, LongFlatChainsParse) {
 }
 
 TEST(ParseStatements, HostileBytesFailCleanly) {
-  for (std::string sql : {std::string("SELECT \xff\xfe 1"), std::string("SELECT \0 1", 10), std::string("\"\0", 2),
-                          std::string("SELECT 'unterminated")}) {
+  for (std::string sql : {std::string("SELECT \xff\xfe 1"), std::string("SELECT \0 1", 10),
+                          std::string("\"\0", 2), std::string("SELECT 'unterminated")}) {
     EXPECT_EQ(statement_count(sql), -1) << sql;
   }
 }
@@ -116,7 +117,8 @@ TEST(RunOnBigStack, ConcurrentCallersGetTheirOwnResults) {
     callers.emplace_back([&totals, t] {
       for (int i = 0; i < kCalls; ++i) {
         int value = 0;
-        if (run_on_big_stack("test", [&] { value = t * 1000 + i; })) totals[t] += value == t * 1000 + i ? 1 : 0;
+        if (run_on_big_stack("test", [&] { value = t * 1000 + i; }))
+          totals[t] += value == t * 1000 + i ? 1 : 0;
       }
     });
   }

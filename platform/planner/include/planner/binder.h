@@ -11,6 +11,7 @@ struct Expression;
 
 namespace planner {
 
-PlanResult<PlanRef> plan_statement(const PlanningContext& context, const tessoran::ast::Expression& statement);
+PlanResult<PlanRef> plan_statement(const PlanningContext& context,
+                                   const tessoran::ast::Expression& statement);
 
 }  // namespace planner

@@ -33,7 +33,9 @@ class TableProvider {
   // Reading rows; providers without data refuse.
   virtual PlanResult<void> scan() const = 0;
   virtual bool supports_filter_pushdown() const { return false; }
-  virtual PlanResult<void> insert_into() const { return fail(PlanError::not_implemented("Insert into not implemented for this table")); }
+  virtual PlanResult<void> insert_into() const {
+    return fail(PlanError::not_implemented("Insert into not implemented for this table"));
+  }
 };
 using TableProviderRef = std::shared_ptr<const TableProvider>;
 
@@ -50,7 +52,8 @@ class SchemaProvider {
     return fail(PlanError::not_implemented("schema provider does not support registering tables"));
   }
   virtual PlanResult<void> deregister_table(std::string_view) const {
-    return fail(PlanError::not_implemented("schema provider does not support deregistering tables"));
+    return fail(
+        PlanError::not_implemented("schema provider does not support deregistering tables"));
   }
   virtual bool table_exist(std::string_view name) const = 0;
 };

@@ -9,12 +9,25 @@
 namespace planner {
 
 enum class TypeId : std::uint8_t {
-  Null, Boolean,
-  Int8, Int16, Int32, Int64,
-  UInt8, UInt16, UInt32, UInt64,
-  Float32, Float64, Decimal128,
-  Utf8, Binary,
-  Date32, Time64, Timestamp, Interval,
+  Null,
+  Boolean,
+  Int8,
+  Int16,
+  Int32,
+  Int64,
+  UInt8,
+  UInt16,
+  UInt32,
+  UInt64,
+  Float32,
+  Float64,
+  Decimal128,
+  Utf8,
+  Binary,
+  Date32,
+  Time64,
+  Timestamp,
+  Interval,
   List,
 };
 
@@ -40,7 +53,8 @@ struct DataType {
     return DataType{.id = TypeId::Timestamp, .unit = unit, .time_zone = std::move(tz)};
   }
   static DataType list(DataType element) {
-    return DataType{.id = TypeId::List, .element = std::make_shared<const DataType>(std::move(element))};
+    return DataType{.id = TypeId::List,
+                    .element = std::make_shared<const DataType>(std::move(element))};
   }
 
   bool is_integer() const;

@@ -16,7 +16,9 @@ struct PlanError {
 
   static PlanError plan(std::string m) { return {Category::Plan, std::move(m)}; }
   static PlanError schema(std::string m) { return {Category::Schema, std::move(m)}; }
-  static PlanError not_implemented(std::string m) { return {Category::NotImplemented, std::move(m)}; }
+  static PlanError not_implemented(std::string m) {
+    return {Category::NotImplemented, std::move(m)};
+  }
   static PlanError internal(std::string m) { return {Category::Internal, std::move(m)}; }
 
   std::string display() const {
@@ -33,6 +35,8 @@ struct PlanError {
 template <class T>
 using PlanResult = std::expected<T, PlanError>;
 
-inline std::unexpected<PlanError> fail(PlanError e) { return std::unexpected<PlanError>(std::move(e)); }
+inline std::unexpected<PlanError> fail(PlanError e) {
+  return std::unexpected<PlanError>(std::move(e));
+}
 
 }  // namespace planner

@@ -29,24 +29,24 @@ enum class ExprKind : std::uint8_t {
   IsFalse,
   IsNotTrue,
   IsNotFalse,
-  Between,               // args[0] [NOT] BETWEEN args[1] AND args[2]
-  Like,                  // args[0] [NOT] LIKE|ILIKE args[1] [ESCAPE args[2]]
+  Between,  // args[0] [NOT] BETWEEN args[1] AND args[2]
+  Like,     // args[0] [NOT] LIKE|ILIKE args[1] [ESCAPE args[2]]
   SimilarTo,
-  InList,                // args[0] [NOT] IN (args[1..])
-  Case,                  // operand (has_operand), WHEN/THEN pairs, optional ELSE (has_else)
+  InList,  // args[0] [NOT] IN (args[1..])
+  Case,    // operand (has_operand), WHEN/THEN pairs, optional ELSE (has_else)
   Cast,
   TryCast,
-  ScalarFunction,        // name(args)
-  AggregateFunction,     // name([DISTINCT] args) [FILTER (filter)] [ORDER BY order_by]
-  WindowFunction,        // name(args) PARTITION BY partition_by ORDER BY order_by
-  InSubquery,            // args[0] [NOT] IN (subquery)
+  ScalarFunction,     // name(args)
+  AggregateFunction,  // name([DISTINCT] args) [FILTER (filter)] [ORDER BY order_by]
+  WindowFunction,     // name(args) PARTITION BY partition_by ORDER BY order_by
+  InSubquery,         // args[0] [NOT] IN (subquery)
   Exists,
   ScalarSubquery,
-  Wildcard,              // * or qualifier.*
-  Placeholder,           // a parameter, text as written
-  Interval,              // INTERVAL literal, text as written
-  Tuple,                 // (args)
-  GroupingSet,           // ROLLUP / CUBE / GROUPING SETS: name, args
+  Wildcard,     // * or qualifier.*
+  Placeholder,  // a parameter, text as written
+  Interval,     // INTERVAL literal, text as written
+  Tuple,        // (args)
+  GroupingSet,  // ROLLUP / CUBE / GROUPING SETS: name, args
 };
 
 struct Expr;
@@ -74,8 +74,8 @@ struct Expr {
   ExprRef filter;                 // aggregate FILTER (WHERE ...)
   std::vector<ExprRef> partition_by;
   std::vector<SortExpr> order_by;
-  std::string frame;              // window frame as written, "" when absent
-  PlanRef subquery;               // InSubquery, Exists, ScalarSubquery
+  std::string frame;  // window frame as written, "" when absent
+  PlanRef subquery;   // InSubquery, Exists, ScalarSubquery
 };
 
 // The expression's text form: deterministic, single-line, SQL-like ("users.id = 1",

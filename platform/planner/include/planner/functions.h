@@ -12,13 +12,13 @@ namespace planner {
 enum class FunctionKind : std::uint8_t { Scalar, Aggregate, Window };
 
 enum class ReturnRule : std::uint8_t {
-  Fixed,       // `fixed`
-  FirstArg,    // the first argument's type (Null without arguments)
-  CommonArgs,  // the common type of all arguments
-  Sum,         // Int64 for integers, Float64 for floats, Decimal128(38, s) for decimals
-  Avg,         // Float64, Decimal128(38, s) for decimals
-  ListOfFirst, // List of the first argument's type
-  SecondArg,   // the second argument's type (IF-style, NVL2)
+  Fixed,        // `fixed`
+  FirstArg,     // the first argument's type (Null without arguments)
+  CommonArgs,   // the common type of all arguments
+  Sum,          // Int64 for integers, Float64 for floats, Decimal128(38, s) for decimals
+  Avg,          // Float64, Decimal128(38, s) for decimals
+  ListOfFirst,  // List of the first argument's type
+  SecondArg,    // the second argument's type (IF-style, NVL2)
 };
 
 struct FunctionSignature {

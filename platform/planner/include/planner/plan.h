@@ -16,12 +16,44 @@
 namespace planner {
 
 enum class PlanKind : std::uint8_t {
-  Projection, Filter, Window, Aggregate, Sort, Join, Repartition, Union, TableScan, EmptyRelation,
-  Subquery, SubqueryAlias, Limit, Statement, Values, Explain, Analyze, Extension, Distinct, Dml, Ddl,
-  Copy, DescribeTable, Unnest, RecursiveQuery,
+  Projection,
+  Filter,
+  Window,
+  Aggregate,
+  Sort,
+  Join,
+  Repartition,
+  Union,
+  TableScan,
+  EmptyRelation,
+  Subquery,
+  SubqueryAlias,
+  Limit,
+  Statement,
+  Values,
+  Explain,
+  Analyze,
+  Extension,
+  Distinct,
+  Dml,
+  Ddl,
+  Copy,
+  DescribeTable,
+  Unnest,
+  RecursiveQuery,
 };
 
-enum class JoinType : std::uint8_t { Inner, Left, Right, Full, LeftSemi, RightSemi, LeftAnti, RightAnti, LeftMark };
+enum class JoinType : std::uint8_t {
+  Inner,
+  Left,
+  Right,
+  Full,
+  LeftSemi,
+  RightSemi,
+  LeftAnti,
+  RightAnti,
+  LeftMark
+};
 enum class JoinConstraint : std::uint8_t { On, Using };
 enum class WriteOp : std::uint8_t { Insert, Update, Delete };
 enum class DdlKind : std::uint8_t { CreateTable, CreateView, DropTable, DropView };
@@ -93,8 +125,9 @@ class LogicalPlan {
   static PlanRef distinct_all(PlanRef input);
   static PlanRef distinct_on_of(PlanRef input, std::vector<ExprRef> on, std::vector<ExprRef> select,
                                 std::vector<SortExpr> sort);
-  static PlanRef join(PlanRef left, PlanRef right, JoinType type, std::vector<std::pair<ExprRef, ExprRef>> on,
-                      ExprRef filter, JoinConstraint constraint);
+  static PlanRef join(PlanRef left, PlanRef right, JoinType type,
+                      std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
+                      JoinConstraint constraint);
   static PlanRef union_of(std::vector<PlanRef> inputs);
   static PlanRef subquery_alias(PlanRef input, TableReference alias);
   // The input's fields renamed positionally (column lists of aliases and CTEs).
@@ -110,10 +143,12 @@ class LogicalPlan {
   // `expr`, its output fields given by the caller.
   static PlanRef table_function(std::string name, std::vector<ExprRef> args, PlanSchema schema);
   // WITH RECURSIVE: the static term, then the recursive term that reads the work table `name`.
-  static PlanRef recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term, bool distinct);
+  static PlanRef recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term,
+                                 bool distinct);
 
  private:
-  LogicalPlan(PlanKind kind, std::vector<PlanRef> inputs) : kind_(kind), inputs_(std::move(inputs)) {}
+  LogicalPlan(PlanKind kind, std::vector<PlanRef> inputs)
+      : kind_(kind), inputs_(std::move(inputs)) {}
 
   PlanKind kind_;
   std::vector<PlanRef> inputs_;

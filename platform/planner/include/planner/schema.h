@@ -18,7 +18,9 @@ struct TableReference {
   std::optional<std::string> schema;
   std::string table;
 
-  static TableReference bare(std::string table) { return {std::nullopt, std::nullopt, std::move(table)}; }
+  static TableReference bare(std::string table) {
+    return {std::nullopt, std::nullopt, std::move(table)};
+  }
   // The parts joined by ".".
   std::string to_string() const;
   // True when this reference names `other` (a qualifier written with fewer parts matches the

@@ -32,7 +32,8 @@ std::string_view operator_text(Kind k) {
     case Kind::Lte: return "<=";
     case Kind::Gt: return ">";
     case Kind::Gte: return ">=";
-    case Kind::Concat: case Kind::DPipe: return "||";
+    case Kind::Concat:
+    case Kind::DPipe: return "||";
     case Kind::BitwiseAnd: return "&";
     case Kind::BitwiseOr: return "|";
     case Kind::BitwiseXor: return "^";
@@ -47,7 +48,8 @@ std::string_view operator_text(Kind k) {
 DataType binary_type(std::string_view op, const DataType& l, const DataType& r) {
   if (op == "+" || op == "-" || op == "*" || op == "/" || op == "%") return numeric_promotion(l, r);
   if (op == "||") return DataType::of(TypeId::Utf8);
-  if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>") return numeric_promotion(l, r);
+  if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>")
+    return numeric_promotion(l, r);
   return boolean();
 }
 
@@ -65,18 +67,23 @@ ExprRef bind_literal(const ast::Literal& lit) {
   switch (lit.kind) {
     case LiteralKind::Number: {
       const std::string& t = lit.text;
-      if (t.find_first_of(".eE") != std::string::npos) return make_literal(t, DataType::of(TypeId::Float64));
+      if (t.find_first_of(".eE") != std::string::npos)
+        return make_literal(t, DataType::of(TypeId::Float64));
       std::int64_t v = 0;
       auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-      if (ec == std::errc() && ptr == t.data() + t.size()) return make_literal(t, DataType::of(TypeId::Int64));
+      if (ec == std::errc() && ptr == t.data() + t.size())
+        return make_literal(t, DataType::of(TypeId::Int64));
       std::uint64_t u = 0;
       auto [uptr, uec] = std::from_chars(t.data(), t.data() + t.size(), u);
-      if (uec == std::errc() && uptr == t.data() + t.size()) return make_literal(t, DataType::of(TypeId::UInt64));
+      if (uec == std::errc() && uptr == t.data() + t.size())
+        return make_literal(t, DataType::of(TypeId::UInt64));
       return make_literal(t, DataType::of(TypeId::Float64));
     }
-    case LiteralKind::Date: return make_literal("DATE " + quote_string(lit.text), DataType::of(TypeId::Date32));
+    case LiteralKind::Date:
+      return make_literal("DATE " + quote_string(lit.text), DataType::of(TypeId::Date32));
     case LiteralKind::Time:
-      return make_literal("TIME " + quote_string(lit.text), DataType::time64(TimeUnit::Microsecond));
+      return make_literal("TIME " + quote_string(lit.text),
+                          DataType::time64(TimeUnit::Microsecond));
     case LiteralKind::Timestamp:
     case LiteralKind::Datetime:
       return make_literal("TIMESTAMP " + quote_string(lit.text),
@@ -93,8 +100,7 @@ ExprRef bind_literal(const ast::Literal& lit) {
       lit.to_sql(text);
       return make_literal(text, DataType::of(TypeId::Int64));
     }
-    default:
-      return make_literal(quote_string(lit.text), DataType::of(TypeId::Utf8));
+    default: return make_literal(quote_string(lit.text), DataType::of(TypeId::Utf8));
   }
 }
 
@@ -106,7 +112,8 @@ std::optional<std::vector<std::string>> dotted_parts(const ast::Expression& e) {
     parts.push_back(normalize(c->name));
     return parts;
   }
-  if (const auto* id = e.try_get<Kind::Identifier>()) return std::vector<std::string>{normalize(*id)};
+  if (const auto* id = e.try_get<Kind::Identifier>())
+    return std::vector<std::string>{normalize(*id)};
   if (const auto* dot = e.try_get<Kind::Dot>()) {
     auto parts = dotted_parts(dot->this_);
     if (!parts) return std::nullopt;
@@ -124,7 +131,8 @@ std::string frame_text(const ast::Over& over) {
 
 }  // namespace
 
-PlanResult<std::vector<ExprRef>> Binder::bind_list(const std::vector<ast::Expression>& items, const Scope& scope) {
+PlanResult<std::vector<ExprRef>> Binder::bind_list(const std::vector<ast::Expression>& items,
+                                                   const Scope& scope) {
   std::vector<ExprRef> out;
   out.reserve(items.size());
   for (const ast::Expression& item : items) {
@@ -196,9 +204,12 @@ PlanResult<ExprRef> Binder::bind_binary(const ast::Expression& e, const Scope& s
   if (e.is(Kind::Is)) {
     auto operand = bind_expr(b.left, scope);
     if (!operand) return operand;
-    if (b.right.is(Kind::Null)) return node(Expr{.kind = ExprKind::IsNull, .args = {*operand}, .type = boolean()});
+    if (b.right.is(Kind::Null))
+      return node(Expr{.kind = ExprKind::IsNull, .args = {*operand}, .type = boolean()});
     if (const auto* value = b.right.try_get<Kind::Boolean>()) {
-      return node(Expr{.kind = value->value ? ExprKind::IsTrue : ExprKind::IsFalse, .args = {*operand}, .type = boolean()});
+      return node(Expr{.kind = value->value ? ExprKind::IsTrue : ExprKind::IsFalse,
+                       .args = {*operand},
+                       .type = boolean()});
     }
   }
   auto left = bind_expr(b.left, scope);
@@ -211,8 +222,8 @@ PlanResult<ExprRef> Binder::bind_binary(const ast::Expression& e, const Scope& s
   return make_binary(std::move(*left), std::move(op), std::move(*right), std::move(type));
 }
 
-PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> args, bool distinct, ExprRef filter,
-                                      std::vector<SortExpr> order_by, bool typed) {
+PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> args, bool distinct,
+                                      ExprRef filter, std::vector<SortExpr> order_by, bool typed) {
   const FunctionSignature* signature = find_function(name);
   std::vector<DataType> types;
   for (const ExprRef& a : args) types.push_back(a->type);
@@ -220,12 +231,16 @@ PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> arg
     // The parser knows more typed functions than the registry; their arguments were checked
     // when they were read.
     if (!typed) return fail(PlanError::plan("Invalid function " + name));
-    return node(Expr{.kind = ExprKind::ScalarFunction, .name = std::move(name), .args = std::move(args),
+    return node(Expr{.kind = ExprKind::ScalarFunction,
+                     .name = std::move(name),
+                     .args = std::move(args),
                      .type = DataType::of(TypeId::Utf8)});
   }
   const auto count = static_cast<std::int64_t>(args.size());
-  if (!typed && (count < signature->min_args || (signature->max_args >= 0 && count > signature->max_args))) {
-    return fail(PlanError::plan("Function " + name + " does not accept " + std::to_string(count) + " arguments"));
+  if (!typed &&
+      (count < signature->min_args || (signature->max_args >= 0 && count > signature->max_args))) {
+    return fail(PlanError::plan("Function " + name + " does not accept " + std::to_string(count) +
+                                " arguments"));
   }
   const ExprKind kind = signature->kind == FunctionKind::Aggregate ? ExprKind::AggregateFunction
                         : signature->kind == FunctionKind::Window  ? ExprKind::WindowFunction
@@ -273,7 +288,8 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!s) return std::unexpected(s.error());
       order_by.push_back(*s);
     }
-    auto call = bind_call(name, {*arg}, agg->distinct, std::move(filter), std::move(order_by), true);
+    auto call =
+        bind_call(name, {*arg}, agg->distinct, std::move(filter), std::move(order_by), true);
     if (call && (*call)->kind == ExprKind::ScalarFunction) {
       // An aggregate the registry does not list: keep it an aggregate, typed like its argument.
       Expr copy = **call;
@@ -289,7 +305,10 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
   } collect;
   ast::ops_of(e.kind()).each_child(
       const_cast<void*>(e.raw()),
-      [](void* ctx, ast::Expression& child) { static_cast<Collect*>(ctx)->children.push_back(&child); }, &collect);
+      [](void* ctx, ast::Expression& child) {
+        static_cast<Collect*>(ctx)->children.push_back(&child);
+      },
+      &collect);
   std::vector<ExprRef> args;
   for (const ast::Expression* child : collect.children) {
     auto arg = bind_expr(*child, scope);
@@ -307,7 +326,8 @@ PlanResult<ExprRef> Binder::bind_window(const ast::WindowFunction& w, const Scop
     return fail(PlanError::plan("Invalid function " + inner.name + " in a window"));
   }
   const ast::Over* over = &w.over;
-  if (over->window_name && over->partition_by.empty() && over->order_by.empty() && scope.windows != nullptr) {
+  if (over->window_name && over->partition_by.empty() && over->order_by.empty() &&
+      scope.windows != nullptr) {
     const std::string wanted = normalize(*over->window_name);
     over = nullptr;
     for (const ast::NamedWindow& named : *scope.windows) {
@@ -331,8 +351,8 @@ PlanResult<ExprRef> Binder::bind_window(const ast::WindowFunction& w, const Scop
   return node(std::move(window));
 }
 
-PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Scope& scope, ExprKind kind,
-                                          ExprRef operand, bool negated) {
+PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Scope& scope,
+                                          ExprKind kind, ExprRef operand, bool negated) {
   auto plan = bind_query(query, &scope);
   if (!plan) return std::unexpected(plan.error());
   const std::size_t width = (*plan)->schema().size();
@@ -340,8 +360,11 @@ PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Sc
     return fail(PlanError::plan("A subquery used as a value must return one value per row, not " +
                                 std::to_string(width)));
   }
-  Expr e{.kind = kind, .type = kind == ExprKind::ScalarSubquery ? (*plan)->schema().at(0).field.data_type : boolean(),
-         .negated = negated, .subquery = *plan};
+  Expr e{.kind = kind,
+         .type =
+             kind == ExprKind::ScalarSubquery ? (*plan)->schema().at(0).field.data_type : boolean(),
+         .negated = negated,
+         .subquery = *plan};
   if (operand) e.args.push_back(std::move(operand));
   return node(std::move(e));
 }
@@ -363,8 +386,9 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
     case Kind::Dot: {
       auto parts = dotted_parts(e);
       if (!parts) break;
-      if (parts->size() > 4) return fail(PlanError::plan("Unsupported compound identifier with " +
-                                                         std::to_string(parts->size()) + " parts"));
+      if (parts->size() > 4)
+        return fail(PlanError::plan("Unsupported compound identifier with " +
+                                    std::to_string(parts->size()) + " parts"));
       std::string name = std::move(parts->back());
       parts->pop_back();
       std::optional<TableReference> qualifier;
@@ -376,8 +400,9 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       return bind_column(qualifier ? &*qualifier : nullptr, name, scope);
     }
     case Kind::Pseudocolumn:
-      return bind_column(nullptr,
-                         unicode_lower(ast::pseudocolumn_sql_name(e.get<Kind::Pseudocolumn>().kind)), scope);
+      return bind_column(
+          nullptr, unicode_lower(ast::pseudocolumn_sql_name(e.get<Kind::Pseudocolumn>().kind)),
+          scope);
     case Kind::Literal: return bind_literal(e.get<Kind::Literal>());
     case Kind::Boolean:
       return make_literal(e.get<Kind::Boolean>().value ? "true" : "false", boolean());
@@ -385,7 +410,9 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
     case Kind::Star: {
       const auto& star = e.get<Kind::Star>();
       Expr w{.kind = ExprKind::Wildcard};
-      if (star.table) w.qualifier = std::make_shared<const TableReference>(TableReference::bare(normalize(*star.table)));
+      if (star.table)
+        w.qualifier =
+            std::make_shared<const TableReference>(TableReference::bare(normalize(*star.table)));
       return node(std::move(w));
     }
     case Kind::And:
@@ -411,7 +438,10 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       if (!left) return left;
       auto right = bind_expr(like.right, scope);
       if (!right) return right;
-      Expr out{.kind = ExprKind::Like, .args = {*left, *right}, .type = boolean(), .case_insensitive = e.is(Kind::ILike)};
+      Expr out{.kind = ExprKind::Like,
+               .args = {*left, *right},
+               .type = boolean(),
+               .case_insensitive = e.is(Kind::ILike)};
       if (like.escape) {
         auto esc = bind_expr(*like.escape, scope);
         if (!esc) return esc;
@@ -425,7 +455,10 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       if (!left) return left;
       auto right = bind_expr(s.pattern, scope);
       if (!right) return right;
-      return node(Expr{.kind = ExprKind::SimilarTo, .args = {*left, *right}, .type = boolean(), .negated = s.not_});
+      return node(Expr{.kind = ExprKind::SimilarTo,
+                       .args = {*left, *right},
+                       .type = boolean(),
+                       .negated = s.not_});
     }
     case Kind::In: {
       const auto& in = e.get<Kind::In>();
@@ -433,10 +466,12 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       if (!operand) return operand;
       if (in.query) {
         const ast::Expression* q = &*in.query;
-        if (q->is(Kind::Subquery) && !q->get<Kind::Subquery>().alias) q = &q->get<Kind::Subquery>().this_;
+        if (q->is(Kind::Subquery) && !q->get<Kind::Subquery>().alias)
+          q = &q->get<Kind::Subquery>().this_;
         return bind_subquery(*q, scope, ExprKind::InSubquery, *operand, in.not_);
       }
-      if (in.unnest) return fail(PlanError::not_implemented("Unsupported SQL expression: IN UNNEST"));
+      if (in.unnest)
+        return fail(PlanError::not_implemented("Unsupported SQL expression: IN UNNEST"));
       auto list = bind_list(in.expressions, scope);
       if (!list) return std::unexpected(list.error());
       Expr out{.kind = ExprKind::InList, .args = {*operand}, .type = boolean(), .negated = in.not_};
@@ -451,13 +486,16 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       if (!lo) return lo;
       auto hi = bind_expr(b.high, scope);
       if (!hi) return hi;
-      return node(Expr{.kind = ExprKind::Between, .args = {*v, *lo, *hi}, .type = boolean(), .negated = b.not_});
+      return node(Expr{
+          .kind = ExprKind::Between, .args = {*v, *lo, *hi}, .type = boolean(), .negated = b.not_});
     }
     case Kind::IsNull: {
       const auto& n = e.get<Kind::IsNull>();
       auto v = bind_expr(n.this_, scope);
       if (!v) return v;
-      return node(Expr{.kind = n.not_ ? ExprKind::IsNotNull : ExprKind::IsNull, .args = {*v}, .type = boolean()});
+      return node(Expr{.kind = n.not_ ? ExprKind::IsNotNull : ExprKind::IsNull,
+                       .args = {*v},
+                       .type = boolean()});
     }
     case Kind::IsTrue:
     case Kind::IsFalse: {
@@ -472,18 +510,19 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
     case Kind::Exists: {
       const auto& x = e.get<Kind::Exists>();
       const ast::Expression* q = &x.this_;
-      if (q->is(Kind::Subquery) && !q->get<Kind::Subquery>().alias) q = &q->get<Kind::Subquery>().this_;
+      if (q->is(Kind::Subquery) && !q->get<Kind::Subquery>().alias)
+        q = &q->get<Kind::Subquery>().this_;
       return bind_subquery(*q, scope, ExprKind::Exists, nullptr, x.not_);
     }
     case Kind::Subquery: {
       const auto& sq = e.get<Kind::Subquery>();
-      return bind_subquery(sq.alias ? e : sq.this_, scope, ExprKind::ScalarSubquery, nullptr, false);
+      return bind_subquery(sq.alias ? e : sq.this_, scope, ExprKind::ScalarSubquery, nullptr,
+                           false);
     }
     case Kind::Select:
     case Kind::Union:
     case Kind::Intersect:
-    case Kind::Except:
-      return bind_subquery(e, scope, ExprKind::ScalarSubquery, nullptr, false);
+    case Kind::Except: return bind_subquery(e, scope, ExprKind::ScalarSubquery, nullptr, false);
     case Kind::Case: {
       const auto& c = e.get<Kind::Case>();
       Expr out{.kind = ExprKind::Case};
@@ -519,7 +558,8 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       const auto& c = e.as<ast::Cast>();
       auto v = bind_expr(c.this_, scope);
       if (!v) return v;
-      return node(Expr{.kind = e.is(Kind::Cast) ? ExprKind::Cast : ExprKind::TryCast, .args = {*v},
+      return node(Expr{.kind = e.is(Kind::Cast) ? ExprKind::Cast : ExprKind::TryCast,
+                       .args = {*v},
                        .type = data_type_of(c.to)});
     }
     case Kind::Interval: {
@@ -536,7 +576,9 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
           text += unicode_lower(ast::ast_enum_name(simple->unit));
         }
       }
-      return node(Expr{.kind = ExprKind::Interval, .name = std::move(text), .type = DataType::of(TypeId::Interval)});
+      return node(Expr{.kind = ExprKind::Interval,
+                       .name = std::move(text),
+                       .type = DataType::of(TypeId::Interval)});
     }
     case Kind::Parameter:
     case Kind::Placeholder: {
@@ -549,14 +591,17 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
     case Kind::Tuple: {
       auto items = bind_list(e.get<Kind::Tuple>().expressions, scope);
       if (!items) return std::unexpected(items.error());
-      return node(Expr{.kind = ExprKind::Tuple, .args = std::move(*items), .type = DataType::of(TypeId::Utf8)});
+      return node(Expr{
+          .kind = ExprKind::Tuple, .args = std::move(*items), .type = DataType::of(TypeId::Utf8)});
     }
     case Kind::Array: {
       auto items = bind_list(e.get<Kind::Array>().expressions, scope);
       if (!items) return std::unexpected(items.error());
       DataType element;
       for (const ExprRef& i : *items) element = common_type(element, i->type);
-      return node(Expr{.kind = ExprKind::ScalarFunction, .name = "make_array", .args = std::move(*items),
+      return node(Expr{.kind = ExprKind::ScalarFunction,
+                       .name = "make_array",
+                       .args = std::move(*items),
                        .type = DataType::list(element)});
     }
     case Kind::Alias: return bind_expr(e.get<Kind::Alias>().this_, scope);
@@ -565,7 +610,8 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       const auto& f = e.get<Kind::Function>();
       auto args = bind_list(f.args, scope);
       if (!args) return std::unexpected(args.error());
-      return bind_call(f.quoted ? f.name : unicode_lower(f.name), std::move(*args), f.distinct, nullptr, {}, false);
+      return bind_call(f.quoted ? f.name : unicode_lower(f.name), std::move(*args), f.distinct,
+                       nullptr, {}, false);
     }
     case Kind::AggregateFunction: {
       const auto& f = e.get<Kind::AggregateFunction>();
@@ -583,8 +629,8 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
         if (!s) return std::unexpected(s.error());
         order_by.push_back(*s);
       }
-      return bind_call(unicode_lower(f.name), std::move(*args), f.distinct, std::move(filter), std::move(order_by),
-                       false);
+      return bind_call(unicode_lower(f.name), std::move(*args), f.distinct, std::move(filter),
+                       std::move(order_by), false);
     }
     case Kind::Filter: {
       const auto& f = e.get<Kind::Filter>();
@@ -596,18 +642,19 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       copy.filter = *cond;
       return node(std::move(copy));
     }
-    default:
-      break;
+    default: break;
   }
   if (e.holds<ast::BinaryOp>()) return bind_binary(e, scope);
-  if (e.holds<ast::AggFunc>() || e.holds<ast::UnaryFunc>() || e.holds<ast::BinaryFunc>() || e.holds<ast::VarArgFunc>()) {
+  if (e.holds<ast::AggFunc>() || e.holds<ast::UnaryFunc>() || e.holds<ast::BinaryFunc>() ||
+      e.holds<ast::VarArgFunc>()) {
     return bind_typed_function(e, scope);
   }
   const std::string_view group = kind_group(e.kind());
   if (group == "func1" || group == "func2_a" || group == "func2_b" || group == "func2_c") {
     return bind_typed_function(e, scope);
   }
-  return fail(PlanError::not_implemented("Unsupported SQL expression: " + std::string(ast::kind_name(e.kind()))));
+  return fail(PlanError::not_implemented("Unsupported SQL expression: " +
+                                         std::string(ast::kind_name(e.kind()))));
 }
 
 }  // namespace planner

@@ -14,18 +14,23 @@ DataType boolean() { return DataType::of(TypeId::Boolean); }
 
 ExprRef aliased(ExprRef e, std::string name) {
   DataType type = e->type;
-  return std::make_shared<const Expr>(Expr{.kind = ExprKind::Alias, .name = std::move(name), .args = {std::move(e)},
+  return std::make_shared<const Expr>(Expr{.kind = ExprKind::Alias,
+                                           .name = std::move(name),
+                                           .args = {std::move(e)},
                                            .type = std::move(type)});
 }
 
 // The source of a recursive CTE's work table: the rows of the previous iteration.
 class WorkTable final : public TableProvider {
  public:
-  WorkTable(std::string name, SchemaRef schema) : name_(std::move(name)), schema_(std::move(schema)) {}
+  WorkTable(std::string name, SchemaRef schema)
+      : name_(std::move(name)), schema_(std::move(schema)) {}
   std::string debug_form() const override { return "WorkTable(" + name_ + ")"; }
   SchemaRef schema() const override { return schema_; }
   TableType table_type() const override { return TableType::Temporary; }
-  PlanResult<void> scan() const override { return fail(PlanError::not_implemented("Scanning a work table")); }
+  PlanResult<void> scan() const override {
+    return fail(PlanError::not_implemented("Scanning a work table"));
+  }
 
  private:
   std::string name_;
@@ -59,12 +64,13 @@ const std::vector<TableFunction>& table_functions() {
   return kFunctions;
 }
 
-std::optional<PlanSchema> table_function_schema(std::string_view name, const std::vector<ExprRef>& args) {
+std::optional<PlanSchema> table_function_schema(std::string_view name,
+                                                const std::vector<ExprRef>& args) {
   for (const TableFunction& f : table_functions()) {
     if (f.name != name || args.size() < f.min_args || args.size() > f.max_args) continue;
     std::vector<QualifiedField> fields;
     for (const auto& [column, type] : f.columns) {
-      DataType t = type != TypeId::Null            ? DataType::of(type)
+      DataType t = type != TypeId::Null          ? DataType::of(type)
                    : args[0]->type.is_temporal() ? args[0]->type
                                                  : DataType::of(TypeId::Int64);
       fields.push_back({nullptr, Field{std::string(column), std::move(t), false}});
@@ -87,7 +93,8 @@ std::string pivot_value_name(const ast::Expression& value, const ExprRef& bound)
     if (const auto* id = a->alias.try_get<Kind::Identifier>()) return normalize(*id);
   }
   std::string text = to_string(*bound);
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    text = text.substr(1, text.size() - 2);
   return text;
 }
 
@@ -118,7 +125,8 @@ PlanResult<PlanRef> Binder::bind_unnest(const ast::UnnestFunc& unnest, const Sco
     names.push_back(normalize(*unnest.offset_alias));
     plan = LogicalPlan::renamed(plan, names);
   }
-  if (unnest.alias) plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*unnest.alias)));
+  if (unnest.alias)
+    plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*unnest.alias)));
   return plan;
 }
 
@@ -132,13 +140,15 @@ PlanResult<PlanRef> Binder::bind_table_function(const ast::Function& function, c
 }
 
 PlanResult<PlanRef> Binder::bind_lateral(const ast::Lateral& lateral, const Scope* scope) {
-  if (lateral.view || lateral.cross_apply) return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
+  if (lateral.view || lateral.cross_apply)
+    return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
   auto plan = bind_from_item(lateral.this_, scope, nullptr, true);
   if (!plan) return plan;
   PlanRef p = *plan;
   // The lateral's names are kept as plain texts; unquoted ones resolve lower-cased.
   std::vector<std::string> columns;
-  for (const std::string& c : lateral.column_aliases) columns.push_back(lateral.alias_quoted ? c : unicode_lower(c));
+  for (const std::string& c : lateral.column_aliases)
+    columns.push_back(lateral.alias_quoted ? c : unicode_lower(c));
   if (!columns.empty()) p = LogicalPlan::renamed(p, columns);
   if (lateral.alias) {
     const std::string alias = lateral.alias_quoted ? *lateral.alias : unicode_lower(*lateral.alias);
@@ -151,8 +161,8 @@ PlanResult<PlanRef> Binder::bind_lateral(const ast::Lateral& lateral, const Scop
 // neither the aggregates nor the pivot column read, with one aggregate per value and aggregate,
 // each filtered to its value.
 PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* outer) {
-  if (pivot.unpivot || pivot.fields.size() != 1 || !pivot.fields[0].is(Kind::In) || !pivot.using_.empty() ||
-      pivot.group) {
+  if (pivot.unpivot || pivot.fields.size() != 1 || !pivot.fields[0].is(Kind::In) ||
+      !pivot.using_.empty() || pivot.group) {
     return fail(PlanError::not_implemented("Unsupported PIVOT form"));
   }
   auto input = bind_from_item(pivot.this_, outer);
@@ -191,7 +201,8 @@ PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* out
   }
   std::vector<ExprRef> aggr;
   for (const ast::Expression& value : in.expressions) {
-    const ast::Expression& written = value.is(Kind::PivotAlias) ? value.get<Kind::PivotAlias>().this_ : value;
+    const ast::Expression& written =
+        value.is(Kind::PivotAlias) ? value.get<Kind::PivotAlias>().this_ : value;
     auto bound = bind_expr(written, scope);
     if (!bound) return std::unexpected(bound.error());
     const std::string value_name = pivot_value_name(value, *bound);
@@ -199,12 +210,15 @@ PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* out
       Expr call = *a.call;
       ExprRef match = make_binary(*column, "=", *bound, boolean());
       call.filter = call.filter ? make_binary(call.filter, "AND", match, boolean()) : match;
-      const std::string name = aggregates.size() == 1 ? value_name : value_name + "_" + a.alias.value_or(to_string(*a.call));
+      const std::string name = aggregates.size() == 1
+                                   ? value_name
+                                   : value_name + "_" + a.alias.value_or(to_string(*a.call));
       aggr.push_back(aliased(std::make_shared<const Expr>(std::move(call)), name));
     }
   }
   PlanRef plan = LogicalPlan::aggregate(*input, std::move(group), std::move(aggr));
-  if (pivot.alias) plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*pivot.alias)));
+  if (pivot.alias)
+    plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*pivot.alias)));
   return plan;
 }
 
@@ -227,7 +241,8 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
     const ast::Expression& written = c.is(Kind::PivotAlias) ? c.get<Kind::PivotAlias>().this_ : c;
     auto bound = bind_expr(written, scope);
     if (!bound) return std::unexpected(bound.error());
-    if ((*bound)->kind != ExprKind::Column) return fail(PlanError::plan("UNPIVOT lists columns, got " + to_string(**bound)));
+    if ((*bound)->kind != ExprKind::Column)
+      return fail(PlanError::plan("UNPIVOT lists columns, got " + to_string(**bound)));
     std::string label = (*bound)->name;
     if (const auto* a = c.try_get<Kind::PivotAlias>()) {
       if (const auto* s = a->alias.try_get<Kind::Literal>()) label = s->text;
@@ -248,23 +263,28 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
   std::vector<PlanRef> branches;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     std::vector<ExprRef> exprs = kept;
-    exprs.push_back(aliased(make_literal("'" + labels[i] + "'", DataType::of(TypeId::Utf8)), label_name));
+    exprs.push_back(
+        aliased(make_literal("'" + labels[i] + "'", DataType::of(TypeId::Utf8)), label_name));
     ExprRef value = columns[i];
     if (!(value->type == value_type)) {
-      value = std::make_shared<const Expr>(Expr{.kind = ExprKind::Cast, .args = {value}, .type = value_type});
+      value = std::make_shared<const Expr>(
+          Expr{.kind = ExprKind::Cast, .args = {value}, .type = value_type});
     }
     exprs.push_back(aliased(value, value_name));
     branches.push_back(LogicalPlan::projection(*input, std::move(exprs)));
   }
-  PlanRef plan = branches.size() == 1 ? branches.front() : LogicalPlan::union_of(std::move(branches));
+  PlanRef plan =
+      branches.size() == 1 ? branches.front() : LogicalPlan::union_of(std::move(branches));
   if (!unpivot.include_nulls.value_or(false)) {
     const QualifiedField& v = plan->schema().fields().back();
-    plan = LogicalPlan::filter_of(plan, std::make_shared<const Expr>(Expr{
-                                            .kind = ExprKind::IsNotNull,
-                                            .args = {make_column(v.qualifier, v.field.name, v.field.data_type)},
-                                            .type = boolean()}));
+    plan = LogicalPlan::filter_of(
+        plan, std::make_shared<const Expr>(
+                  Expr{.kind = ExprKind::IsNotNull,
+                       .args = {make_column(v.qualifier, v.field.name, v.field.data_type)},
+                       .type = boolean()}));
   }
-  if (unpivot.alias) plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*unpivot.alias)));
+  if (unpivot.alias)
+    plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*unpivot.alias)));
   return plan;
 }
 
@@ -275,8 +295,8 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
 PlanResult<PlanRef> Binder::bind_recursive_cte(const ast::Cte& cte, const Scope* outer) {
   const std::string name = normalize(cte.alias);
   const auto* body = cte.this_.try_get<Kind::Union>();
-  if (body == nullptr || body->with || body->order_by || body->limit || body->offset || body->by_name ||
-      body->corresponding) {
+  if (body == nullptr || body->with || body->order_by || body->limit || body->offset ||
+      body->by_name || body->corresponding) {
     return PlanRef{};
   }
   auto static_term = bind_query(body->left, outer);
@@ -292,9 +312,10 @@ PlanResult<PlanRef> Binder::bind_recursive_cte(const ast::Cte& cte, const Scope*
   ctes_.pop_back();
   if (!recursive_term) return recursive_term;
   if ((*recursive_term)->schema().size() != seed->schema().size()) {
-    return fail(PlanError::plan("Recursive query " + name + " has " + std::to_string(seed->schema().size()) +
-                                " columns in its static term and " +
-                                std::to_string((*recursive_term)->schema().size()) + " in its recursive term"));
+    return fail(PlanError::plan(
+        "Recursive query " + name + " has " + std::to_string(seed->schema().size()) +
+        " columns in its static term and " + std::to_string((*recursive_term)->schema().size()) +
+        " in its recursive term"));
   }
   if (!reads_work_table(**recursive_term, work_table.get())) return PlanRef{};
   return LogicalPlan::recursive_query(name, seed, *recursive_term, !body->all);

@@ -89,7 +89,8 @@ ExprRef rebase(const ExprRef& e, const DistinctExprs& computed) {
 std::optional<std::string> ungrouped_column(const ExprRef& e, const PlanSchema& schema) {
   if (e->kind == ExprKind::Column) {
     auto found = schema.find(e->qualifier.get(), e->name);
-    if (!found || !*found) return e->qualifier ? e->qualifier->to_string() + "." + e->name : e->name;
+    if (!found || !*found)
+      return e->qualifier ? e->qualifier->to_string() + "." + e->name : e->name;
     return std::nullopt;
   }
   for (const ExprRef& a : e->args) {
@@ -121,7 +122,9 @@ std::optional<std::int64_t> integer_literal(const ast::Expression& e) {
   return v;
 }
 
-ExprRef output_column(const QualifiedField& f) { return make_column(f.qualifier, f.field.name, f.field.data_type); }
+ExprRef output_column(const QualifiedField& f) {
+  return make_column(f.qualifier, f.field.name, f.field.data_type);
+}
 
 // The columns of one input that an expression refers to: 1 left only, 2 right only, 0 neither,
 // 3 both.
@@ -184,7 +187,8 @@ PlanResult<PlanRef> Binder::bind_query(const ast::Expression& query, const Scope
   switch (query.kind()) {
     case Kind::Select: return bind_select(query.get<Kind::Select>(), outer);
     case Kind::Union: return bind_set_operation(query.get<Kind::Union>(), Kind::Union, outer);
-    case Kind::Intersect: return bind_set_operation(query.get<Kind::Intersect>(), Kind::Intersect, outer);
+    case Kind::Intersect:
+      return bind_set_operation(query.get<Kind::Intersect>(), Kind::Intersect, outer);
     case Kind::Except: return bind_set_operation(query.get<Kind::Except>(), Kind::Except, outer);
     case Kind::Values: return bind_values(query.get<Kind::Values>(), outer);
     case Kind::Paren: return bind_query(query.get<Kind::Paren>().this_, outer);
@@ -196,7 +200,8 @@ PlanResult<PlanRef> Binder::bind_query(const ast::Expression& query, const Scope
                               sq.offset ? &sq.offset->this_ : nullptr, outer);
     }
     default:
-      return fail(PlanError::not_implemented("Unsupported query: " + std::string(ast::kind_name(query.kind()))));
+      return fail(PlanError::not_implemented("Unsupported query: " +
+                                             std::string(ast::kind_name(query.kind()))));
   }
 }
 
@@ -211,10 +216,13 @@ PlanResult<PlanRef> Binder::bind_values(const ast::Values& values, const Scope* 
     }
     rows.push_back(std::move(*items));
   }
-  if (rows.empty() || rows.front().empty()) return fail(PlanError::plan("Values list cannot be empty"));
+  if (rows.empty() || rows.front().empty())
+    return fail(PlanError::plan("Values list cannot be empty"));
   PlanRef plan = LogicalPlan::values_of(std::move(rows));
-  if (!values.column_aliases.empty()) plan = LogicalPlan::renamed(plan, names_of(values.column_aliases));
-  if (values.alias) plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*values.alias)));
+  if (!values.column_aliases.empty())
+    plan = LogicalPlan::renamed(plan, names_of(values.column_aliases));
+  if (values.alias)
+    plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*values.alias)));
   return plan;
 }
 
@@ -224,7 +232,8 @@ PlanResult<PlanRef> Binder::bind_set_operation(const SetOp& op, Kind kind, const
     if (auto pushed = push_ctes(*op.with, outer); !pushed) return std::unexpected(pushed.error());
   }
   auto result = [&]() -> PlanResult<PlanRef> {
-    if (op.by_name || op.corresponding) return fail(PlanError::not_implemented("Set operations by name"));
+    if (op.by_name || op.corresponding)
+      return fail(PlanError::not_implemented("Set operations by name"));
     auto left = bind_query(op.left, outer);
     if (!left) return left;
     auto right = bind_query(op.right, outer);
@@ -232,8 +241,9 @@ PlanResult<PlanRef> Binder::bind_set_operation(const SetOp& op, Kind kind, const
     const std::size_t l = (*left)->schema().size();
     const std::size_t r = (*right)->schema().size();
     if (l != r) {
-      return fail(PlanError::plan("Set operation inputs must have the same number of values per row (left " +
-                                  std::to_string(l) + ", right " + std::to_string(r) + ")"));
+      return fail(PlanError::plan(
+          "Set operation inputs must have the same number of values per row (left " +
+          std::to_string(l) + ", right " + std::to_string(r) + ")"));
     }
     PlanRef plan;
     if (kind == Kind::Union) {
@@ -242,20 +252,23 @@ PlanResult<PlanRef> Binder::bind_set_operation(const SetOp& op, Kind kind, const
     } else {
       std::vector<std::pair<ExprRef, ExprRef>> keys;
       for (std::size_t i = 0; i < l; ++i) {
-        keys.emplace_back(output_column((*left)->schema().at(i)), output_column((*right)->schema().at(i)));
+        keys.emplace_back(output_column((*left)->schema().at(i)),
+                          output_column((*right)->schema().at(i)));
       }
-      plan = LogicalPlan::join(*left, *right, kind == Kind::Intersect ? JoinType::LeftSemi : JoinType::LeftAnti,
+      plan = LogicalPlan::join(*left, *right,
+                               kind == Kind::Intersect ? JoinType::LeftSemi : JoinType::LeftAnti,
                                std::move(keys), nullptr, JoinConstraint::On);
       if (!op.all) plan = LogicalPlan::distinct_all(plan);
     }
-    return apply_query_tail(plan, op.order_by, op.limit ? &*op.limit : nullptr, op.offset ? &*op.offset : nullptr,
-                            outer);
+    return apply_query_tail(plan, op.order_by, op.limit ? &*op.limit : nullptr,
+                            op.offset ? &*op.offset : nullptr, outer);
   }();
   pop_ctes(op.with);
   return result;
 }
 
-PlanResult<ExprRef> Binder::bind_limit_count(const ast::Expression& e, const Scope* outer, const char* clause) {
+PlanResult<ExprRef> Binder::bind_limit_count(const ast::Expression& e, const Scope* outer,
+                                             const char* clause) {
   // LIMIT ALL reaches the binder as a column named ALL: no row count.
   if (const auto* c = e.try_get<Kind::Column>();
       c != nullptr && !c->table && !c->name.quoted && unicode_lower(c->name.name) == "all") {
@@ -271,9 +284,10 @@ PlanResult<ExprRef> Binder::bind_limit_count(const ast::Expression& e, const Sco
 
 // ORDER BY, LIMIT and OFFSET of a set operation or parenthesised query: keys resolve against its
 // output by name or position.
-PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan, const std::optional<ast::OrderBy>& order_by,
-                                             const ast::Expression* limit, const ast::Expression* offset,
-                                             const Scope* outer) {
+PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan,
+                                             const std::optional<ast::OrderBy>& order_by,
+                                             const ast::Expression* limit,
+                                             const ast::Expression* offset, const Scope* outer) {
   if (order_by && !order_by->expressions.empty()) {
     const Scope scope{&plan->schema(), outer};
     std::vector<SortExpr> keys;
@@ -281,10 +295,11 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan, const std::optional<a
       SortExpr key;
       if (auto pos = integer_literal(o.this_)) {
         if (*pos < 1 || static_cast<std::size_t>(*pos) > plan->schema().size()) {
-          return fail(PlanError::plan("Order by position " + std::to_string(*pos) + " is out of range"));
+          return fail(
+              PlanError::plan("Order by position " + std::to_string(*pos) + " is out of range"));
         }
-        key = SortExpr{output_column(plan->schema().at(static_cast<std::size_t>(*pos) - 1)), !o.desc,
-                       o.nulls_first.value_or(o.desc)};
+        key = SortExpr{output_column(plan->schema().at(static_cast<std::size_t>(*pos) - 1)),
+                       !o.desc, o.nulls_first.value_or(o.desc)};
       } else {
         auto bound = bind_sort(o, scope);
         if (!bound) return std::unexpected(bound.error());
@@ -314,7 +329,8 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan, const std::optional<a
 PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
   // Sampling and time travel change which rows a scan reads, not its columns: the scan is planned
   // as written without them.
-  if (table.identifier_func) return fail(PlanError::not_implemented("Unsupported table reference modifier"));
+  if (table.identifier_func)
+    return fail(PlanError::not_implemented("Unsupported table reference modifier"));
   TableReference ref = TableReference::bare(normalize(table.name));
   if (table.schema) ref.schema = normalize(*table.schema);
   if (table.catalog) ref.catalog = normalize(*table.catalog);
@@ -332,14 +348,17 @@ PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
     if (!provider) return std::unexpected(provider.error());
     plan = LogicalPlan::table_scan(ref, *provider);
   }
-  if (!table.column_aliases.empty()) plan = LogicalPlan::renamed(plan, names_of(table.column_aliases));
-  if (table.alias) plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*table.alias)));
-  else if (!table.column_aliases.empty()) plan = LogicalPlan::subquery_alias(plan, ref);
+  if (!table.column_aliases.empty())
+    plan = LogicalPlan::renamed(plan, names_of(table.column_aliases));
+  if (table.alias)
+    plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*table.alias)));
+  else if (!table.column_aliases.empty())
+    plan = LogicalPlan::subquery_alias(plan, ref);
   return plan;
 }
 
-PlanResult<PlanRef> Binder::bind_from_item(const ast::Expression& item, const Scope* outer, const PlanSchema* left,
-                                           bool lateral) {
+PlanResult<PlanRef> Binder::bind_from_item(const ast::Expression& item, const Scope* outer,
+                                           const PlanSchema* left, bool lateral) {
   // A lateral item, and a table function (lateral by nature), sees the FROM items on its left.
   const Scope left_scope{left, outer};
   const Scope* beside = left != nullptr ? &left_scope : outer;
@@ -376,18 +395,21 @@ PlanResult<PlanRef> Binder::bind_from_item(const ast::Expression& item, const Sc
     case Kind::Values: return bind_values(item.get<Kind::Values>(), outer);
     case Kind::JoinedTable: {
       const auto& jt = item.get<Kind::JoinedTable>();
-      if (!jt.lateral_views.empty()) return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
+      if (!jt.lateral_views.empty())
+        return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
       auto plan = bind_from_item(jt.left, outer);
       if (!plan) return plan;
       for (const ast::Join& join : jt.joins) {
         plan = bind_join(*plan, join, outer);
         if (!plan) return plan;
       }
-      if (jt.alias) return LogicalPlan::subquery_alias(*plan, TableReference::bare(normalize(*jt.alias)));
+      if (jt.alias)
+        return LogicalPlan::subquery_alias(*plan, TableReference::bare(normalize(*jt.alias)));
       return plan;
     }
     default:
-      return fail(PlanError::not_implemented("Unsupported FROM item: " + std::string(ast::kind_name(item.kind()))));
+      return fail(PlanError::not_implemented("Unsupported FROM item: " +
+                                             std::string(ast::kind_name(item.kind()))));
   }
 }
 
@@ -396,22 +418,39 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
   JoinType type = JoinType::Inner;
   bool natural = false;
   switch (join.kind) {
-    case JoinKind::Inner: case JoinKind::Cross: case JoinKind::Implicit: case JoinKind::Straight: break;
+    case JoinKind::Inner:
+    case JoinKind::Cross:
+    case JoinKind::Implicit:
+    case JoinKind::Straight: break;
     case JoinKind::Left: type = JoinType::Left; break;
     case JoinKind::Right: type = JoinType::Right; break;
-    case JoinKind::Full: case JoinKind::Outer: type = JoinType::Full; break;
+    case JoinKind::Full:
+    case JoinKind::Outer: type = JoinType::Full; break;
     case JoinKind::Natural: natural = true; break;
-    case JoinKind::NaturalLeft: natural = true; type = JoinType::Left; break;
-    case JoinKind::NaturalRight: natural = true; type = JoinType::Right; break;
-    case JoinKind::NaturalFull: natural = true; type = JoinType::Full; break;
-    case JoinKind::Semi: case JoinKind::LeftSemi: type = JoinType::LeftSemi; break;
-    case JoinKind::Anti: case JoinKind::LeftAnti: type = JoinType::LeftAnti; break;
+    case JoinKind::NaturalLeft:
+      natural = true;
+      type = JoinType::Left;
+      break;
+    case JoinKind::NaturalRight:
+      natural = true;
+      type = JoinType::Right;
+      break;
+    case JoinKind::NaturalFull:
+      natural = true;
+      type = JoinType::Full;
+      break;
+    case JoinKind::Semi:
+    case JoinKind::LeftSemi: type = JoinType::LeftSemi; break;
+    case JoinKind::Anti:
+    case JoinKind::LeftAnti: type = JoinType::LeftAnti; break;
     case JoinKind::RightSemi: type = JoinType::RightSemi; break;
     case JoinKind::RightAnti: type = JoinType::RightAnti; break;
     default:
-      return fail(PlanError::not_implemented("Unsupported join: " + std::string(ast::ast_enum_name(join.kind))));
+      return fail(PlanError::not_implemented("Unsupported join: " +
+                                             std::string(ast::ast_enum_name(join.kind))));
   }
-  if (join.match_condition) return fail(PlanError::not_implemented("Unsupported join: MATCH_CONDITION"));
+  if (join.match_condition)
+    return fail(PlanError::not_implemented("Unsupported join: MATCH_CONDITION"));
   auto right = bind_from_item(join.this_, outer, &left->schema());
   if (!right) return right;
   const PlanSchema& ls = left->schema();
@@ -421,8 +460,9 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
     for (const QualifiedField& g : ls.fields()) {
       if (same_qualifier(g.qualifier, f.qualifier) && g.field.name == f.field.name) {
         // Worded without "relation" or "table": the text must read as a plain planning error.
-        return fail(PlanError::plan(f.qualifier->to_string() +
-                                    " appears twice in one FROM clause; give one of them an alias"));
+        return fail(
+            PlanError::plan(f.qualifier->to_string() +
+                            " appears twice in one FROM clause; give one of them an alias"));
       }
     }
   }
@@ -451,7 +491,8 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
       keys.emplace_back(*l, *r);
     }
   } else if (join.on) {
-    PlanRef both = LogicalPlan::join(left, *right, JoinType::Inner, {}, nullptr, JoinConstraint::On);
+    PlanRef both =
+        LogicalPlan::join(left, *right, JoinType::Inner, {}, nullptr, JoinConstraint::On);
     auto predicate = bind_expr(*join.on, Scope{&both->schema(), outer});
     if (!predicate) return std::unexpected(predicate.error());
     std::vector<ExprRef> conjuncts;
@@ -472,7 +513,8 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
       filter = filter ? make_binary(filter, "AND", c, DataType::of(TypeId::Boolean)) : c;
     }
   }
-  return LogicalPlan::join(std::move(left), *right, type, std::move(keys), std::move(filter), constraint);
+  return LogicalPlan::join(std::move(left), *right, type, std::move(keys), std::move(filter),
+                           constraint);
 }
 
 PlanResult<PlanRef> Binder::bind_from(const ast::Select& select, const Scope* outer) {
@@ -480,7 +522,8 @@ PlanResult<PlanRef> Binder::bind_from(const ast::Select& select, const Scope* ou
     if (!select.joins.empty()) return fail(PlanError::plan("A join needs a FROM clause"));
     return LogicalPlan::empty_relation(true);
   }
-  if (!select.lateral_views.empty()) return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
+  if (!select.lateral_views.empty())
+    return fail(PlanError::not_implemented("Unsupported FROM item: LATERAL VIEW"));
   PlanResult<PlanRef> plan = bind_from_item(select.from->expressions.front(), outer);
   for (std::size_t i = 1; plan && i < select.from->expressions.size(); ++i) {
     auto right = bind_from_item(select.from->expressions[i], outer, &(*plan)->schema());
@@ -500,7 +543,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     return fail(PlanError::not_implemented("Unsupported SELECT clause"));
   }
   if (select.with) {
-    if (auto pushed = push_ctes(*select.with, outer); !pushed) return std::unexpected(pushed.error());
+    if (auto pushed = push_ctes(*select.with, outer); !pushed)
+      return std::unexpected(pushed.error());
   }
   struct PopOnExit {
     Binder* b;
@@ -529,7 +573,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       }
       Expr w{.kind = ExprKind::Wildcard};
       if (star->table) {
-        w.qualifier = std::make_shared<const TableReference>(TableReference::bare(normalize(*star->table)));
+        w.qualifier =
+            std::make_shared<const TableReference>(TableReference::bare(normalize(*star->table)));
         if (!plan->schema().has_qualifier(*w.qualifier)) {
           return fail(PlanError::plan("Invalid qualifier " + w.qualifier->to_string()));
         }
@@ -540,7 +585,10 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     auto bound = bind_expr(item, input);
     if (!bound) return std::unexpected(bound.error());
     if (const auto* alias = item.try_get<Kind::Alias>()) {
-      bound = node(Expr{.kind = ExprKind::Alias, .name = normalize(alias->alias), .args = {*bound}, .type = (*bound)->type});
+      bound = node(Expr{.kind = ExprKind::Alias,
+                        .name = normalize(alias->alias),
+                        .args = {*bound},
+                        .type = (*bound)->type});
     }
     items.push_back(*bound);
   }
@@ -575,7 +623,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       ExprRef key;
       if (auto pos = integer_literal(*k)) {
         if (*pos < 1 || static_cast<std::size_t>(*pos) > items.size()) {
-          return fail(PlanError::plan("GROUP BY position " + std::to_string(*pos) + " is out of range"));
+          return fail(
+              PlanError::plan("GROUP BY position " + std::to_string(*pos) + " is out of range"));
         }
         key = strip_alias(items[static_cast<std::size_t>(*pos) - 1]);
       } else {
@@ -609,7 +658,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   std::vector<std::size_t> first_field;
   for (std::size_t i = 0, at = 0; i < items.size(); ++i) {
     first_field.push_back(at);
-    at += items[i]->kind == ExprKind::Wildcard ? projected_schema(plan->schema(), {items[i]}).size() : 1;
+    at += items[i]->kind == ExprKind::Wildcard ? projected_schema(plan->schema(), {items[i]}).size()
+                                               : 1;
   }
   struct OrderKey {
     SortExpr key;
@@ -622,7 +672,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       const bool nulls_first = o.nulls_first.value_or(!asc);
       if (auto pos = integer_literal(o.this_)) {
         if (*pos < 1 || static_cast<std::size_t>(*pos) > visible_schema.size()) {
-          return fail(PlanError::plan("Order by position " + std::to_string(*pos) + " is out of range"));
+          return fail(
+              PlanError::plan("Order by position " + std::to_string(*pos) + " is out of range"));
         }
         order.push_back({SortExpr{nullptr, asc, nulls_first}, static_cast<std::size_t>(*pos) - 1});
         continue;
@@ -659,7 +710,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     computed.append(aggregates);
     auto rebase_checked = [&](ExprRef& e) -> PlanResult<void> {
       e = rebase(e, computed);
-      if (e->kind == ExprKind::Wildcard) return fail(PlanError::plan("SELECT * cannot be combined with GROUP BY"));
+      if (e->kind == ExprKind::Wildcard)
+        return fail(PlanError::plan("SELECT * cannot be combined with GROUP BY"));
       if (auto missing = ungrouped_column(e, plan->schema())) {
         return fail(PlanError::plan("Projection references non-aggregate values: " + *missing));
       }
@@ -700,17 +752,21 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     if (!k.output) {
       if (item_texts.empty()) {
         for (std::size_t i = 0; i < first_field.size(); ++i) {
-          item_texts.push_back(items[i]->kind == ExprKind::Wildcard ? std::string() : to_string(*strip_alias(items[i])));
+          item_texts.push_back(items[i]->kind == ExprKind::Wildcard
+                                   ? std::string()
+                                   : to_string(*strip_alias(items[i])));
         }
       }
       const std::string text = to_string(*k.key.expr);
       for (std::size_t i = 0; i < first_field.size() && !k.output; ++i) {
-        if (items[i]->kind != ExprKind::Wildcard && item_texts[i] == text) k.output = first_field[i];
+        if (items[i]->kind != ExprKind::Wildcard && item_texts[i] == text)
+          k.output = first_field[i];
       }
     }
     if (!k.output) {
       if (select.distinct) {
-        return fail(PlanError::plan("For SELECT DISTINCT, ORDER BY expressions must appear in the select list"));
+        return fail(PlanError::plan(
+            "For SELECT DISTINCT, ORDER BY expressions must appear in the select list"));
       }
       items.push_back(k.key.expr);
       k.output = visible_fields + (items.size() - first_field.size()) - 1;
@@ -718,13 +774,14 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     sort_keys.push_back(k.key);
   }
   const PlanSchema projected = projected_schema(plan->schema(), items);
-  for (std::size_t i = 0; i < order.size(); ++i) sort_keys[i].expr = output_column(projected.at(*order[i].output));
+  for (std::size_t i = 0; i < order.size(); ++i)
+    sort_keys[i].expr = output_column(projected.at(*order[i].output));
 
   if (select.distinct_on) {
     auto on = bind_list(*select.distinct_on, input);
     if (!on) return std::unexpected(on.error());
-    plan = LogicalPlan::distinct_on_of(plan, std::move(*on), std::vector<ExprRef>(items.begin(), items.end()),
-                                       sort_keys);
+    plan = LogicalPlan::distinct_on_of(plan, std::move(*on),
+                                       std::vector<ExprRef>(items.begin(), items.end()), sort_keys);
   } else {
     plan = LogicalPlan::projection(plan, items);
     if (select.distinct) plan = LogicalPlan::distinct_all(plan);
@@ -732,14 +789,16 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   if (!sort_keys.empty()) plan = LogicalPlan::sort(plan, std::move(sort_keys));
   if (items.size() > first_field.size()) {
     std::vector<ExprRef> kept;
-    for (std::size_t i = 0; i < visible_fields; ++i) kept.push_back(output_column(plan->schema().at(i)));
+    for (std::size_t i = 0; i < visible_fields; ++i)
+      kept.push_back(output_column(plan->schema().at(i)));
     plan = LogicalPlan::projection(plan, std::move(kept));
   }
 
   const ast::Expression* limit = select.limit ? &select.limit->this_ : nullptr;
   if (select.top) limit = &select.top->this_;
   if (select.fetch && select.fetch->count) limit = &*select.fetch->count;
-  return apply_query_tail(plan, std::nullopt, limit, select.offset ? &select.offset->this_ : nullptr, outer);
+  return apply_query_tail(plan, std::nullopt, limit,
+                          select.offset ? &select.offset->this_ : nullptr, outer);
 }
 
 }  // namespace planner

@@ -5,7 +5,8 @@ namespace planner {
 
 using ast::Kind;
 
-PlanResult<PlanRef> plan_statement(const PlanningContext& context, const ast::Expression& statement) {
+PlanResult<PlanRef> plan_statement(const PlanningContext& context,
+                                   const ast::Expression& statement) {
   Binder binder(context);
   return binder.bind_statement(statement);
 }
@@ -18,8 +19,7 @@ PlanResult<PlanRef> Binder::bind_statement(const ast::Expression& statement) {
     case Kind::Except:
     case Kind::Values:
     case Kind::Subquery:
-    case Kind::Paren:
-      return bind_query(statement, nullptr);
+    case Kind::Paren: return bind_query(statement, nullptr);
     case Kind::Insert: return bind_insert(statement.get<Kind::Insert>());
     case Kind::Update: return bind_update(statement.get<Kind::Update>());
     case Kind::Delete: return bind_delete(statement.get<Kind::Delete>());
@@ -41,11 +41,13 @@ PlanResult<PlanRef> Binder::bind_statement(const ast::Expression& statement) {
     }
     case Kind::DropTable: {
       const auto& drop = statement.get<Kind::DropTable>();
-      if (drop.names.size() != 1) return fail(PlanError::not_implemented("DROP TABLE of several tables"));
+      if (drop.names.size() != 1)
+        return fail(PlanError::not_implemented("DROP TABLE of several tables"));
       return LogicalPlan::ddl(DdlKind::DropTable, reference_of(drop.names.front()), nullptr);
     }
     case Kind::DropView:
-      return LogicalPlan::ddl(DdlKind::DropView, reference_of(statement.get<Kind::DropView>().name), nullptr);
+      return LogicalPlan::ddl(DdlKind::DropView, reference_of(statement.get<Kind::DropView>().name),
+                              nullptr);
     case Kind::Set:
     case Kind::SetStatement: return LogicalPlan::statement("SET");
     case Kind::Describe: {
@@ -64,7 +66,8 @@ PlanResult<PlanRef> Binder::bind_statement(const ast::Expression& statement) {
     case Kind::Commit: return LogicalPlan::statement("COMMIT");
     case Kind::Rollback: return LogicalPlan::statement("ROLLBACK");
     default:
-      return fail(PlanError::not_implemented("Unsupported SQL statement: " + std::string(ast::kind_name(statement.kind()))));
+      return fail(PlanError::not_implemented("Unsupported SQL statement: " +
+                                             std::string(ast::kind_name(statement.kind()))));
   }
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "planner/binder.h"
 #include "general_parser/parse.h"
+#include "planner/binder.h"
 #include "planner/functions.h"
 #include "tessoran/stack_guard.h"
 
@@ -71,7 +71,8 @@ class Binder {
                                        const Scope* outer);
   PlanResult<void> push_ctes(const ast::With& with, const Scope* outer);
   void pop_ctes(const std::optional<ast::With>& with);
-  PlanResult<ExprRef> bind_limit_count(const ast::Expression& e, const Scope* outer, const char* clause);
+  PlanResult<ExprRef> bind_limit_count(const ast::Expression& e, const Scope* outer,
+                                       const char* clause);
 
   // Statements.
   PlanResult<PlanRef> bind_insert(const ast::Insert& insert);
@@ -83,16 +84,18 @@ class Binder {
 
   // Expressions.
   // `qualifier` is the reference as written, or null.
-  PlanResult<ExprRef> bind_column(const TableReference* qualifier, std::string_view name, const Scope& scope);
+  PlanResult<ExprRef> bind_column(const TableReference* qualifier, std::string_view name,
+                                  const Scope& scope);
   PlanResult<ExprRef> bind_chain(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_binary(const ast::Expression& e, const Scope& scope);
-  PlanResult<ExprRef> bind_call(std::string name, std::vector<ExprRef> args, bool distinct, ExprRef filter,
-                                std::vector<SortExpr> order_by, bool typed);
+  PlanResult<ExprRef> bind_call(std::string name, std::vector<ExprRef> args, bool distinct,
+                                ExprRef filter, std::vector<SortExpr> order_by, bool typed);
   PlanResult<ExprRef> bind_typed_function(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_window(const ast::WindowFunction& w, const Scope& scope);
   PlanResult<ExprRef> bind_subquery(const ast::Expression& query, const Scope& scope, ExprKind kind,
                                     ExprRef operand, bool negated);
-  PlanResult<std::vector<ExprRef>> bind_list(const std::vector<ast::Expression>& items, const Scope& scope);
+  PlanResult<std::vector<ExprRef>> bind_list(const std::vector<ast::Expression>& items,
+                                             const Scope& scope);
 
   const PlanningContext& context_;
   // Visible common table expressions, innermost last.
@@ -117,6 +120,8 @@ class DepthGuard {
   std::size_t chain_links_;
 };
 
-inline PlanError too_deep() { return PlanError::plan("expression nesting exceeds the planner's limit"); }
+inline PlanError too_deep() {
+  return PlanError::plan("expression nesting exceeds the planner's limit");
+}
 
 }  // namespace planner

@@ -13,10 +13,13 @@ class EmptySchema final : public SchemaProvider {
 
 class SingleSchemaCatalog final : public CatalogProvider {
  public:
-  explicit SingleSchemaCatalog(std::string name) : name_(std::move(name)), schema_(std::make_shared<EmptySchema>()) {}
+  explicit SingleSchemaCatalog(std::string name)
+      : name_(std::move(name)), schema_(std::make_shared<EmptySchema>()) {}
   std::string debug_form() const override { return "MemoryCatalog { schemas: [" + name_ + "] }"; }
   std::vector<std::string> schema_names() const override { return {name_}; }
-  SchemaProviderRef schema(std::string_view name) const override { return name == name_ ? schema_ : nullptr; }
+  SchemaProviderRef schema(std::string_view name) const override {
+    return name == name_ ? schema_ : nullptr;
+  }
 
  private:
   std::string name_;
@@ -43,8 +46,8 @@ CatalogProviderRef PlanningContext::catalog(std::string_view name) const {
 }
 
 TableReference PlanningContext::resolve(const TableReference& ref) const {
-  return TableReference{ref.catalog.value_or(config_.default_catalog), ref.schema.value_or(config_.default_schema),
-                        ref.table};
+  return TableReference{ref.catalog.value_or(config_.default_catalog),
+                        ref.schema.value_or(config_.default_schema), ref.table};
 }
 
 PlanResult<TableProviderRef> PlanningContext::table(const TableReference& ref) const {

@@ -8,18 +8,24 @@ namespace planner {
 namespace {
 
 constexpr std::array<std::string_view, 20> kTypeNames{
-    "Null",    "Boolean", "Int8",    "Int16",      "Int32", "Int64",  "UInt8",  "UInt16",    "UInt32",   "UInt64",
-    "Float32", "Float64", "Decimal128", "Utf8",    "Binary", "Date32", "Time64", "Timestamp", "Interval", "List"};
+    "Null",   "Boolean", "Int8",   "Int16",     "Int32",    "Int64",      "UInt8",
+    "UInt16", "UInt32",  "UInt64", "Float32",   "Float64",  "Decimal128", "Utf8",
+    "Binary", "Date32",  "Time64", "Timestamp", "Interval", "List"};
 
-constexpr std::array<std::string_view, 4> kUnitNames{"Second", "Millisecond", "Microsecond", "Nanosecond"};
+constexpr std::array<std::string_view, 4> kUnitNames{"Second", "Millisecond", "Microsecond",
+                                                     "Nanosecond"};
 
 // Rank of the numeric types for promotion: wider integers, then floats.
 int numeric_rank(TypeId id) {
   switch (id) {
-    case TypeId::Int8: case TypeId::UInt8: return 1;
-    case TypeId::Int16: case TypeId::UInt16: return 2;
-    case TypeId::Int32: case TypeId::UInt32: return 3;
-    case TypeId::Int64: case TypeId::UInt64: return 4;
+    case TypeId::Int8:
+    case TypeId::UInt8: return 1;
+    case TypeId::Int16:
+    case TypeId::UInt16: return 2;
+    case TypeId::Int32:
+    case TypeId::UInt32: return 3;
+    case TypeId::Int64:
+    case TypeId::UInt64: return 4;
     case TypeId::Decimal128: return 5;
     case TypeId::Float32: return 6;
     case TypeId::Float64: return 7;
@@ -29,10 +35,10 @@ int numeric_rank(TypeId id) {
 
 }  // namespace
 
-bool DataType::is_integer() const {
-  return id >= TypeId::Int8 && id <= TypeId::UInt64;
+bool DataType::is_integer() const { return id >= TypeId::Int8 && id <= TypeId::UInt64; }
+bool DataType::is_numeric() const {
+  return is_integer() || (id >= TypeId::Float32 && id <= TypeId::Decimal128);
 }
-bool DataType::is_numeric() const { return is_integer() || (id >= TypeId::Float32 && id <= TypeId::Decimal128); }
 bool DataType::is_temporal() const { return id >= TypeId::Date32 && id <= TypeId::Interval; }
 
 bool operator==(const DataType& a, const DataType& b) {
@@ -41,7 +47,8 @@ bool operator==(const DataType& a, const DataType& b) {
     case TypeId::Decimal128: return a.precision == b.precision && a.scale == b.scale;
     case TypeId::Time64: return a.unit == b.unit;
     case TypeId::Timestamp: return a.unit == b.unit && a.time_zone == b.time_zone;
-    case TypeId::List: return a.element && b.element ? *a.element == *b.element : a.element == b.element;
+    case TypeId::List:
+      return a.element && b.element ? *a.element == *b.element : a.element == b.element;
     default: return true;
   }
 }
@@ -62,8 +69,7 @@ std::string to_string(const DataType& type) {
     case TypeId::List:
       out += "(" + (type.element ? to_string(*type.element) : std::string("Null")) + ")";
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }

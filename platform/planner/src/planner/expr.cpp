@@ -58,9 +58,7 @@ void write(const Expr& e, std::string& out) {
       return;
     case ExprKind::Literal:
     case ExprKind::Placeholder:
-    case ExprKind::Interval:
-      out += e.name;
-      return;
+    case ExprKind::Interval: out += e.name; return;
     case ExprKind::Alias:
       write(*e.args[0], out);
       out += " AS " + e.name;
@@ -87,7 +85,7 @@ void write(const Expr& e, std::string& out) {
     case ExprKind::IsFalse:
     case ExprKind::IsNotTrue:
     case ExprKind::IsNotFalse: {
-      static constexpr std::string_view kSuffix[] = {" IS NULL", " IS NOT NULL", " IS TRUE",
+      static constexpr std::string_view kSuffix[] = {" IS NULL",  " IS NOT NULL", " IS TRUE",
                                                      " IS FALSE", " IS NOT TRUE", " IS NOT FALSE"};
       write_operand(*e.args[0], 4, out);
       out += kSuffix[static_cast<int>(e.kind) - static_cast<int>(ExprKind::IsNull)];
@@ -104,7 +102,9 @@ void write(const Expr& e, std::string& out) {
     case ExprKind::SimilarTo:
       write_operand(*e.args[0], 4, out);
       if (e.negated) out += " NOT";
-      out += e.kind == ExprKind::SimilarTo ? " SIMILAR TO " : e.case_insensitive ? " ILIKE " : " LIKE ";
+      out += e.kind == ExprKind::SimilarTo ? " SIMILAR TO "
+             : e.case_insensitive          ? " ILIKE "
+                                           : " LIKE ";
       write_operand(*e.args[1], 4, out);
       if (e.args.size() > 2) {
         out += " ESCAPE ";
@@ -144,9 +144,7 @@ void write(const Expr& e, std::string& out) {
       write(*e.args[0], out);
       out += " AS " + to_string(e.type) + ")";
       return;
-    case ExprKind::ScalarFunction:
-      write_call(e, out);
-      return;
+    case ExprKind::ScalarFunction: write_call(e, out); return;
     case ExprKind::AggregateFunction:
       write_call(e, out);
       if (e.filter) {
@@ -181,9 +179,7 @@ void write(const Expr& e, std::string& out) {
     case ExprKind::Exists:
       out += e.negated ? "NOT EXISTS (<subquery>)" : "EXISTS (<subquery>)";
       return;
-    case ExprKind::ScalarSubquery:
-      out += "(<subquery>)";
-      return;
+    case ExprKind::ScalarSubquery: out += "(<subquery>)"; return;
     case ExprKind::Wildcard:
       if (e.qualifier) out += e.qualifier->to_string() + ".";
       out += '*';
@@ -232,7 +228,8 @@ std::string to_string(const SortExpr& s) {
 }
 
 std::string output_name(const Expr& e) {
-  if (e.kind == ExprKind::Alias || e.kind == ExprKind::Column || e.kind == ExprKind::OuterReferenceColumn) {
+  if (e.kind == ExprKind::Alias || e.kind == ExprKind::Column ||
+      e.kind == ExprKind::OuterReferenceColumn) {
     return e.name;
   }
   return to_string(e);
@@ -274,19 +271,22 @@ struct ReleaseExpr {
 ExprRef make_expr(Expr e) { return ExprRef(new Expr(std::move(e)), ReleaseExpr{}); }
 
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
-  return make_expr(
-      Expr{.kind = ExprKind::Column, .name = std::move(name), .qualifier = std::move(qualifier), .type = std::move(type)});
+  return make_expr(Expr{.kind = ExprKind::Column,
+                        .name = std::move(name),
+                        .qualifier = std::move(qualifier),
+                        .type = std::move(type)});
 }
 
 ExprRef make_literal(std::string text, DataType type) {
-  return make_expr(Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
+  return make_expr(
+      Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
   return make_expr(Expr{.kind = ExprKind::BinaryExpr,
-                                           .name = std::move(op),
-                                           .args = {std::move(left), std::move(right)},
-                                           .type = std::move(type)});
+                        .name = std::move(op),
+                        .args = {std::move(left), std::move(right)},
+                        .type = std::move(type)});
 }
 
 }  // namespace planner

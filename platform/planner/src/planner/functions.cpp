@@ -241,11 +241,12 @@ DataType decimal_sum(const DataType& arg, bool average) {
 }  // namespace
 
 const FunctionSignature* find_function(std::string_view lower_name) {
-  static const auto& kIndex = *new std::unordered_map<std::string_view, const FunctionSignature*>([] {
-    std::unordered_map<std::string_view, const FunctionSignature*> index;
-    for (const FunctionSignature& f : kFunctions) index.emplace(f.name, &f);
-    return index;
-  }());
+  static const auto& kIndex =
+      *new std::unordered_map<std::string_view, const FunctionSignature*>([] {
+        std::unordered_map<std::string_view, const FunctionSignature*> index;
+        for (const FunctionSignature& f : kFunctions) index.emplace(f.name, &f);
+        return index;
+      }());
   auto it = kIndex.find(lower_name);
   return it == kIndex.end() ? nullptr : it->second;
 }
@@ -254,24 +255,20 @@ DataType return_type(const FunctionSignature& signature, const std::vector<DataT
   const DataType first = args.empty() ? DataType() : args.front();
   switch (signature.rule) {
     case Fixed:
-      if (signature.fixed == TypeId::Timestamp) return DataType::timestamp(TimeUnit::Microsecond, std::nullopt);
+      if (signature.fixed == TypeId::Timestamp)
+        return DataType::timestamp(TimeUnit::Microsecond, std::nullopt);
       if (signature.fixed == TypeId::Time64) return DataType::time64(TimeUnit::Microsecond);
       return DataType::of(signature.fixed);
-    case FirstArg:
-      return first;
-    case SecondArg:
-      return args.size() > 1 ? args[1] : first;
+    case FirstArg: return first;
+    case SecondArg: return args.size() > 1 ? args[1] : first;
     case CommonArgs: {
       DataType type;
       for (const DataType& a : args) type = common_type(type, a);
       return type;
     }
-    case Sum:
-      return decimal_sum(first, false);
-    case Avg:
-      return decimal_sum(first, true);
-    case ListOfFirst:
-      return DataType::list(first);
+    case Sum: return decimal_sum(first, false);
+    case Avg: return decimal_sum(first, true);
+    case ListOfFirst: return DataType::list(first);
   }
   return first;
 }

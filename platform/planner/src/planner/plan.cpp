@@ -5,7 +5,9 @@
 namespace planner {
 namespace {
 
-PlanSchemaRef share(PlanSchema schema) { return std::make_shared<const PlanSchema>(std::move(schema)); }
+PlanSchemaRef share(PlanSchema schema) {
+  return std::make_shared<const PlanSchema>(std::move(schema));
+}
 
 QualifiedField field_of(const Expr& e) {
   if (e.kind == ExprKind::Column) return {e.qualifier, Field{e.name, e.type, true}};
@@ -16,16 +18,18 @@ QualifiedField field_of(const Expr& e) {
 
 std::string_view to_string(PlanKind kind) {
   static constexpr std::array<std::string_view, 25> kNames{
-      "Projection", "Filter",    "Window",   "Aggregate", "Sort",         "Join",          "Repartition",
-      "Union",      "TableScan", "EmptyRelation", "Subquery", "SubqueryAlias", "Limit",   "Statement",
-      "Values",     "Explain",   "Analyze",  "Extension", "Distinct",     "Dml",           "Ddl",
-      "Copy",       "DescribeTable", "Unnest", "RecursiveQuery"};
+      "Projection", "Filter",        "Window",        "Aggregate", "Sort",
+      "Join",       "Repartition",   "Union",         "TableScan", "EmptyRelation",
+      "Subquery",   "SubqueryAlias", "Limit",         "Statement", "Values",
+      "Explain",    "Analyze",       "Extension",     "Distinct",  "Dml",
+      "Ddl",        "Copy",          "DescribeTable", "Unnest",    "RecursiveQuery"};
   return kNames[static_cast<std::size_t>(kind)];
 }
 
 std::string_view to_string(JoinType type) {
-  static constexpr std::array<std::string_view, 9> kNames{"Inner",     "Left",     "Right",     "Full",    "LeftSemi",
-                                                          "RightSemi", "LeftAnti", "RightAnti", "LeftMark"};
+  static constexpr std::array<std::string_view, 9> kNames{"Inner",    "Left",      "Right",
+                                                          "Full",     "LeftSemi",  "RightSemi",
+                                                          "LeftAnti", "RightAnti", "LeftMark"};
   return kNames[static_cast<std::size_t>(type)];
 }
 
@@ -37,7 +41,8 @@ PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>&
       continue;
     }
     for (const QualifiedField& f : input.fields()) {
-      if (!e->qualifier || (f.qualifier && e->qualifier->resolves_to(*f.qualifier))) fields.push_back(f);
+      if (!e->qualifier || (f.qualifier && e->qualifier->resolves_to(*f.qualifier)))
+        fields.push_back(f);
     }
   }
   return PlanSchema(std::move(fields));
@@ -45,7 +50,8 @@ PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>&
 
 PlanRef LogicalPlan::table_scan(TableReference name, TableProviderRef source) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::TableScan, {}));
-  p->schema_ = share(PlanSchema::of_table(std::make_shared<const TableReference>(name), *source->schema()));
+  p->schema_ =
+      share(PlanSchema::of_table(std::make_shared<const TableReference>(name), *source->schema()));
   p->table_name_ = std::move(name);
   p->source_ = std::move(source);
   return p;
@@ -85,7 +91,8 @@ PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
   return p;
 }
 
-PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr) {
+PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
+                               std::vector<ExprRef> aggr) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Aggregate, {input}));
   std::vector<QualifiedField> fields;
   for (const ExprRef& e : group) fields.push_back(field_of(*e));
@@ -126,8 +133,8 @@ PlanRef LogicalPlan::distinct_all(PlanRef input) {
   return p;
 }
 
-PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on, std::vector<ExprRef> select,
-                                    std::vector<SortExpr> sort) {
+PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on,
+                                    std::vector<ExprRef> select, std::vector<SortExpr> sort) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Distinct, {input}));
   p->schema_ = share(projected_schema(input->schema(), select));
   p->exprs_ = std::move(select);
@@ -137,8 +144,9 @@ PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on, std:
   return p;
 }
 
-PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type, std::vector<std::pair<ExprRef, ExprRef>> on,
-                          ExprRef filter, JoinConstraint constraint) {
+PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
+                          std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
+                          JoinConstraint constraint) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Join, {left, right}));
   std::vector<QualifiedField> fields;
   if (type != JoinType::RightSemi && type != JoinType::RightAnti) {
@@ -157,10 +165,12 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type, std::vecto
 
 PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
   std::vector<QualifiedField> fields;
-  for (const QualifiedField& f : inputs.front()->schema().fields()) fields.push_back({nullptr, f.field});
+  for (const QualifiedField& f : inputs.front()->schema().fields())
+    fields.push_back({nullptr, f.field});
   for (std::size_t i = 1; i < inputs.size(); ++i) {
     for (std::size_t c = 0; c < fields.size(); ++c) {
-      fields[c].field.data_type = common_type(fields[c].field.data_type, inputs[i]->schema().at(c).field.data_type);
+      fields[c].field.data_type =
+          common_type(fields[c].field.data_type, inputs[i]->schema().at(c).field.data_type);
     }
   }
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Union, std::move(inputs)));
@@ -178,11 +188,13 @@ PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
 PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with_ordinality) {
   std::vector<QualifiedField> fields;
   for (const ExprRef& e : exprs) {
-    // Arrays give their elements; other values (array columns the catalog types as text) pass as they are.
+    // Arrays give their elements; other values (array columns the catalog types as text) pass as
+    // they are.
     DataType element = e->type.id == TypeId::List && e->type.element ? *e->type.element : e->type;
     fields.push_back({nullptr, Field{"unnest", std::move(element), true}});
   }
-  if (with_ordinality) fields.push_back({nullptr, Field{"ordinality", DataType::of(TypeId::Int64), false}});
+  if (with_ordinality)
+    fields.push_back({nullptr, Field{"ordinality", DataType::of(TypeId::Int64), false}});
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Unnest, {std::move(input)}));
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->exprs_ = std::move(exprs);
@@ -190,7 +202,8 @@ PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with
   return p;
 }
 
-PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args, PlanSchema schema) {
+PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args,
+                                    PlanSchema schema) {
   auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Extension, {}));
   p->schema_ = share(std::move(schema));
   p->exprs_ = std::move(args);
@@ -198,11 +211,13 @@ PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args,
   return p;
 }
 
-PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term, bool distinct) {
+PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term,
+                                     bool distinct) {
   std::vector<QualifiedField> fields;
-  for (const QualifiedField& f : static_term->schema().fields()) fields.push_back({nullptr, f.field});
-  auto p = std::shared_ptr<LogicalPlan>(
-      new LogicalPlan(PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)}));
+  for (const QualifiedField& f : static_term->schema().fields())
+    fields.push_back({nullptr, f.field});
+  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(
+      PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)}));
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->statement_name_ = std::move(name);
   p->distinct_on_ = distinct;
@@ -216,8 +231,8 @@ PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& name
     const QualifiedField& f = in.at(i);
     ExprRef column = make_column(f.qualifier, f.field.name, f.field.data_type);
     if (i < names.size()) {
-      column = make_expr(
-          Expr{.kind = ExprKind::Alias, .name = names[i], .args = {column}, .type = f.field.data_type});
+      column = make_expr(Expr{
+          .kind = ExprKind::Alias, .name = names[i], .args = {column}, .type = f.field.data_type});
     }
     exprs.push_back(std::move(column));
   }

@@ -18,14 +18,12 @@ std::string join_texts(const std::vector<ExprRef>& exprs) {
 std::string describe(const LogicalPlan& p) {
   std::string out(to_string(p.kind()));
   switch (p.kind()) {
-    case PlanKind::Projection:
-      return out + ": " + join_texts(p.expr());
-    case PlanKind::Filter:
-      return out + ": " + to_string(*p.predicate());
+    case PlanKind::Projection: return out + ": " + join_texts(p.expr());
+    case PlanKind::Filter: return out + ": " + to_string(*p.predicate());
     case PlanKind::Aggregate:
-      return out + ": groupBy=[" + join_texts(p.group_expr()) + "], aggr=[" + join_texts(p.aggr_expr()) + "]";
-    case PlanKind::Window:
-      return out + ": windowExpr=[" + join_texts(p.window_expr()) + "]";
+      return out + ": groupBy=[" + join_texts(p.group_expr()) + "], aggr=[" +
+             join_texts(p.aggr_expr()) + "]";
+    case PlanKind::Window: return out + ": windowExpr=[" + join_texts(p.window_expr()) + "]";
     case PlanKind::Sort: {
       out += ":";
       for (const SortExpr& s : p.sort_expr()) {
@@ -48,15 +46,12 @@ std::string describe(const LogicalPlan& p) {
       if (p.filter()) out += " Filter: " + to_string(*p.filter());
       return out;
     }
-    case PlanKind::TableScan:
-      return out + ": " + p.table_name().to_string();
-    case PlanKind::SubqueryAlias:
-      return out + ": " + p.alias().to_string();
-    case PlanKind::EmptyRelation:
-      return p.produce_one_row() ? out + ": rows=1" : out;
+    case PlanKind::TableScan: return out + ": " + p.table_name().to_string();
+    case PlanKind::SubqueryAlias: return out + ": " + p.alias().to_string();
+    case PlanKind::EmptyRelation: return p.produce_one_row() ? out + ": rows=1" : out;
     case PlanKind::Distinct:
-      return p.distinct_on() ? "DistinctOn: on_expr=[" + join_texts(p.on_expr()) + "], select_expr=[" +
-                                   join_texts(p.expr()) + "]"
+      return p.distinct_on() ? "DistinctOn: on_expr=[" + join_texts(p.on_expr()) +
+                                   "], select_expr=[" + join_texts(p.expr()) + "]"
                              : out;
     case PlanKind::Values: {
       out += ":";
@@ -65,22 +60,22 @@ std::string describe(const LogicalPlan& p) {
     }
     case PlanKind::Dml: {
       static constexpr const char* kOps[] = {"Insert", "Update", "Delete"};
-      return out + ": op=" + kOps[static_cast<int>(p.write_op())] + " table=" + p.table_name().to_string();
+      return out + ": op=" + kOps[static_cast<int>(p.write_op())] +
+             " table=" + p.table_name().to_string();
     }
     case PlanKind::Ddl: {
-      static constexpr const char* kKinds[] = {"CreateTable", "CreateView", "DropTable", "DropView"};
+      static constexpr const char* kKinds[] = {"CreateTable", "CreateView", "DropTable",
+                                               "DropView"};
       return out + ": " + kKinds[static_cast<int>(p.ddl_kind())] + " " + p.table_name().to_string();
     }
-    case PlanKind::Statement:
-      return out + ": " + p.statement_name();
+    case PlanKind::Statement: return out + ": " + p.statement_name();
     case PlanKind::Unnest:
       return out + ": " + join_texts(p.expr()) + (p.with_ordinality() ? " WITH ORDINALITY" : "");
     case PlanKind::Extension:
       return "TableFunction: " + p.statement_name() + "(" + join_texts(p.expr()) + ")";
     case PlanKind::RecursiveQuery:
       return out + ": " + p.statement_name() + (p.recursive_distinct() ? " distinct" : "");
-    default:
-      return out;
+    default: return out;
   }
 }
 

@@ -5,7 +5,8 @@ namespace {
 
 bool is_plain_name(std::string_view text) {
   for (unsigned char c : text) {
-    if (!(c == '_' || c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+    if (!(c == '_' || c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+          (c >= 'A' && c <= 'Z'))) {
       return false;
     }
   }
@@ -55,7 +56,8 @@ PlanResult<std::optional<std::size_t>> PlanSchema::find(const TableReference* qu
       return std::optional<std::size_t>(i);
     }
     if (found && !same_qualifier(fields_[*found].qualifier, f.qualifier)) {
-      return fail(PlanError::schema("Ambiguous reference to unqualified field " + std::string(name)));
+      return fail(
+          PlanError::schema("Ambiguous reference to unqualified field " + std::string(name)));
     }
     if (!found) found = i;
   }
@@ -86,10 +88,12 @@ std::string PlanSchema::valid_fields_text() const {
 
 PlanError field_not_found(const TableReference* qualifier, std::string_view name,
                           const PlanSchema& schema) {
-  std::string ref = qualifier ? qualifier->to_string() + "." + std::string(name) : std::string(name);
+  std::string ref =
+      qualifier ? qualifier->to_string() + "." + std::string(name) : std::string(name);
   bool plain = is_plain_name(name);
   if (qualifier) {
-    plain = plain && is_plain_name(qualifier->table) && (!qualifier->schema || is_plain_name(*qualifier->schema)) &&
+    plain = plain && is_plain_name(qualifier->table) &&
+            (!qualifier->schema || is_plain_name(*qualifier->schema)) &&
             (!qualifier->catalog || is_plain_name(*qualifier->catalog));
   }
   if (!plain) ref = "\"" + ref + "\"";

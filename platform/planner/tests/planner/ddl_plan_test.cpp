@@ -38,8 +38,9 @@ TEST(DdlPlan, QueriesAreCheckedAgainstTheSchema) {
 }
 
 TEST(DdlPlan, OtherDdlIsNotImplemented) {
-  for (const char* sql : {"CREATE INDEX i ON users (id)", "DROP TABLE a, b", "ALTER TABLE users ADD COLUMN c INT",
-                          "CREATE SCHEMA s", "CREATE FUNCTION f() RETURNS INT AS 'select 1'", "CREATE SEQUENCE s"}) {
+  for (const char* sql :
+       {"CREATE INDEX i ON users (id)", "DROP TABLE a, b", "ALTER TABLE users ADD COLUMN c INT",
+        "CREATE SCHEMA s", "CREATE FUNCTION f() RETURNS INT AS 'select 1'", "CREATE SEQUENCE s"}) {
     std::string text = plan_text(sql);
     EXPECT_EQ(text.rfind("error: This feature is not implemented: ", 0), 0u) << sql << ": " << text;
   }

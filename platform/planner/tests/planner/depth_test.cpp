@@ -31,7 +31,8 @@ bool is_depth_error(const std::string& text) {
 // On the big-stack thread validation plans on.
 TEST(Depth, NestingWithinTheStackPlans) {
   const auto ran = tessoran::run_on_big_stack("plan-depth", tessoran::kBigStackBytes, [] {
-    EXPECT_FALSE(is_depth_error(plan_text("SELECT id FROM users WHERE " + repeat("NOT ", 500) + "id = 1")));
+    EXPECT_FALSE(
+        is_depth_error(plan_text("SELECT id FROM users WHERE " + repeat("NOT ", 500) + "id = 1")));
     EXPECT_FALSE(is_depth_error(plan_text(or_chain(2000))));
     EXPECT_FALSE(is_depth_error(plan_text("SELECT " + repeat("id + ", 1000) + "id FROM users")));
   });
@@ -40,8 +41,9 @@ TEST(Depth, NestingWithinTheStackPlans) {
 
 TEST(Depth, DeeperInputFailsCleanly) {
   // Each plans on an ordinary 8 MiB thread; no fixed level count, the stack decides.
-  for (const std::string& sql : {"SELECT id FROM users WHERE " + repeat("NOT ", 200000) + "id = 1",
-                                 "SELECT " + repeat("id + ", 200000) + "id FROM users", or_chain(1000000)}) {
+  for (const std::string& sql :
+       {"SELECT id FROM users WHERE " + repeat("NOT ", 200000) + "id = 1",
+        "SELECT " + repeat("id + ", 200000) + "id FROM users", or_chain(1000000)}) {
     std::string outcome;
     std::thread([&] { outcome = plan_text(sql); }).join();
     EXPECT_TRUE(is_depth_error(outcome)) << sql.substr(0, 60) << ": " << outcome.substr(0, 200);

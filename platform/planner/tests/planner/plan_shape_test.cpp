@@ -42,8 +42,7 @@ TEST(PlanShape, Sources) {
        "    SubqueryAlias: c\n"
        "      Projection: users.id\n"
        "        TableScan: users\n"},
-      {"VALUES (1, 'a'), (2, 'b')",
-       "Values: (1, 'a') (2, 'b')\n"},
+      {"VALUES (1, 'a'), (2, 'b')", "Values: (1, 'a') (2, 'b')\n"},
   });
 }
 
@@ -96,7 +95,8 @@ TEST(PlanShape, Aggregates) {
        "      TableScan: users\n"},
       {"SELECT count(DISTINCT user_id), sum(amount), avg(amount) FROM orders",
        "Projection: count(DISTINCT orders.user_id), sum(orders.amount), avg(orders.amount)\n"
-       "  Aggregate: groupBy=[], aggr=[count(DISTINCT orders.user_id), sum(orders.amount), avg(orders.amount)]\n"
+       "  Aggregate: groupBy=[], aggr=[count(DISTINCT orders.user_id), sum(orders.amount), "
+       "avg(orders.amount)]\n"
        "    TableScan: orders\n"},
       {"SELECT id, count(*) FROM users",
        "Projection: users.id, count(*)\n"
@@ -111,8 +111,10 @@ TEST(PlanShape, Aggregates) {
 TEST(PlanShape, Windows) {
   expect_shapes({
       {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users",
-       "Projection: users.id, row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS LAST]\n"
-       "  Window: windowExpr=[row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS LAST]]\n"
+       "Projection: users.id, row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS "
+       "LAST]\n"
+       "  Window: windowExpr=[row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS "
+       "LAST]]\n"
        "    TableScan: users\n"},
   });
 }

@@ -20,7 +20,8 @@ TEST(Resolution, TableReferences) {
       {"SELECT * FROM public.users", "Projection: *\n  TableScan: public.users\n"},
       {"SELECT * FROM \"quenlith-core\".public.users",
        "Projection: *\n  TableScan: quenlith-core.public.users\n"},
-      {"SELECT total FROM archive.sales", "Projection: archive.sales.total\n  TableScan: archive.sales\n"},
+      {"SELECT total FROM archive.sales",
+       "Projection: archive.sales.total\n  TableScan: archive.sales\n"},
       {"SELECT entry FROM warehouse.public.ledger",
        "Projection: warehouse.public.ledger.entry\n  TableScan: warehouse.public.ledger\n"},
       // Column names keep the description's case; a quoted reference reaches them.
@@ -40,7 +41,8 @@ TEST(Resolution, CommonTableExpressionsAndDerivedTables) {
        "  SubqueryAlias: users\n"
        "    Projection: 1 AS one\n"
        "      EmptyRelation: rows=1\n"},
-      {"WITH users AS (SELECT 1 AS one) SELECT * FROM public.users", "Projection: *\n  TableScan: public.users\n"},
+      {"WITH users AS (SELECT 1 AS one) SELECT * FROM public.users",
+       "Projection: *\n  TableScan: public.users\n"},
       // A later CTE sees an earlier one.
       {"WITH a AS (SELECT id FROM users), b AS (SELECT id FROM a) SELECT b.id FROM b",
        "Projection: b.id\n"
@@ -79,7 +81,8 @@ const Expr* find_kind(const Expr& e, ExprKind kind) {
 
 TEST(Resolution, CorrelatedSubqueriesSeeTheEnclosingQuery) {
   auto plan = plan_sql(
-      "SELECT id FROM users WHERE id = (SELECT max(user_id) FROM orders WHERE orders.user_id = users.id)");
+      "SELECT id FROM users WHERE id = (SELECT max(user_id) FROM orders WHERE orders.user_id = "
+      "users.id)");
   ASSERT_TRUE(plan) << plan.error().display();
   const LogicalPlan& filter = *(*plan)->inputs()[0];
   ASSERT_EQ(filter.kind(), PlanKind::Filter);
@@ -99,7 +102,8 @@ TEST(Resolution, CorrelatedSubqueriesSeeTheEnclosingQuery) {
   ASSERT_TRUE(shadowed);
   const Expr* exists = find_kind(*(*shadowed)->inputs()[0]->predicate(), ExprKind::Exists);
   ASSERT_NE(exists, nullptr);
-  EXPECT_EQ(find_kind(*exists->subquery->inputs()[0]->predicate(), ExprKind::OuterReferenceColumn), nullptr);
+  EXPECT_EQ(find_kind(*exists->subquery->inputs()[0]->predicate(), ExprKind::OuterReferenceColumn),
+            nullptr);
 }
 
 // Each failure's display text, and what the validator's classifier makes of it.
@@ -113,27 +117,35 @@ TEST(Resolution, ErrorsClassify) {
   } cases[] = {
       {"SELECT * FROM userz", "Error during planning: table 'quenlith-core.public.userz' not found",
        ValidationErrorCode::E001, "Table 'userz' not found"},
-      {"SELECT * FROM \"Users\"", "Error during planning: table 'quenlith-core.public.Users' not found",
+      {"SELECT * FROM \"Users\"",
+       "Error during planning: table 'quenlith-core.public.Users' not found",
        ValidationErrorCode::E001, "Table 'Users' not found"},
-      {"SELECT * FROM nope.users", "Error during planning: table 'quenlith-core.nope.users' not found",
+      {"SELECT * FROM nope.users",
+       "Error during planning: table 'quenlith-core.nope.users' not found",
        ValidationErrorCode::E001, "Table 'users' not found"},
-      {"SELECT * FROM users.users", "Error during planning: table 'quenlith-core.users.users' not found",
+      {"SELECT * FROM users.users",
+       "Error during planning: table 'quenlith-core.users.users' not found",
        ValidationErrorCode::E001, "Table 'users' not found"},
-      {"SELECT total FROM sales", "Error during planning: table 'quenlith-core.public.sales' not found",
+      {"SELECT total FROM sales",
+       "Error during planning: table 'quenlith-core.public.sales' not found",
        ValidationErrorCode::E001, "Table 'sales' not found"},
       {"SELECT * FROM information_schema.tables",
-       "Error during planning: table 'quenlith-core.information_schema.tables' not found", ValidationErrorCode::E001,
-       "Table 'tables' not found"},
-      {"SELECT nme FROM users", "Schema error: No field named nme. Valid fields are users.id, users.name.",
+       "Error during planning: table 'quenlith-core.information_schema.tables' not found",
+       ValidationErrorCode::E001, "Table 'tables' not found"},
+      {"SELECT nme FROM users",
+       "Schema error: No field named nme. Valid fields are users.id, users.name.",
        ValidationErrorCode::E002, "Column 'nme' not found"},
-      {"SELECT u.nme FROM users u", "Schema error: No field named u.nme. Valid fields are u.id, u.name.",
+      {"SELECT u.nme FROM users u",
+       "Schema error: No field named u.nme. Valid fields are u.id, u.name.",
        ValidationErrorCode::E002, "Column 'nme' not found in table 'u'"},
-      {"SELECT x.id FROM users", "Schema error: No field named x.id. Valid fields are users.id, users.name.",
+      {"SELECT x.id FROM users",
+       "Schema error: No field named x.id. Valid fields are users.id, users.name.",
        ValidationErrorCode::E002, "Column 'id' not found in table 'x'"},
       {"SELECT \"my col\" FROM users",
-       "Schema error: No field named \"my col\". Valid fields are users.id, users.name.", ValidationErrorCode::E002,
-       "Column 'my col' not found"},
-      {"SELECT UserId FROM events", "Schema error: No field named userid. Valid fields are events.UserId.",
+       "Schema error: No field named \"my col\". Valid fields are users.id, users.name.",
+       ValidationErrorCode::E002, "Column 'my col' not found"},
+      {"SELECT UserId FROM events",
+       "Schema error: No field named userid. Valid fields are events.UserId.",
        ValidationErrorCode::E002, "Column 'userid' not found"},
       {"SELECT id FROM users, orders", "Schema error: Ambiguous reference to unqualified field id",
        ValidationErrorCode::E004,
@@ -141,16 +153,18 @@ TEST(Resolution, ErrorsClassify) {
       {"SELECT users.id FROM users JOIN users ON true",
        "Error during planning: users appears twice in one FROM clause; give one of them an alias",
        ValidationErrorCode::E099, ""},
-      {"SELECT a.b.c.d.e FROM users", "Error during planning: Unsupported compound identifier with 5 parts",
+      {"SELECT a.b.c.d.e FROM users",
+       "Error during planning: Unsupported compound identifier with 5 parts",
        ValidationErrorCode::E099, ""},
-      {"SELECT nosuch(id) FROM users", "Error during planning: Invalid function nosuch", ValidationErrorCode::E099,
-       ""},
+      {"SELECT nosuch(id) FROM users", "Error during planning: Invalid function nosuch",
+       ValidationErrorCode::E099, ""},
       {"SELECT id FROM users UNION SELECT id, name FROM users",
-       "Error during planning: Set operation inputs must have the same number of values per row (left 1, right 2)",
+       "Error during planning: Set operation inputs must have the same number of values per row "
+       "(left 1, right 2)",
        ValidationErrorCode::E099, ""},
       {"SELECT name, count(*) FROM users GROUP BY id",
-       "Error during planning: Projection references non-aggregate values: users.name", ValidationErrorCode::E099,
-       ""},
+       "Error during planning: Projection references non-aggregate values: users.name",
+       ValidationErrorCode::E099, ""},
       {"SELECT id FROM users LIMIT -1", "Error during planning: LIMIT must not be negative",
        ValidationErrorCode::E099, ""},
       {"SELECT id FROM users WHERE id IN (SELECT id, name FROM users)",

@@ -13,7 +13,15 @@
 
 namespace quenlith {
 
-enum class CompletionKind : std::uint8_t { table, column, function, keyword, alias, join_condition, schema };
+enum class CompletionKind : std::uint8_t {
+  table,
+  column,
+  function,
+  keyword,
+  alias,
+  join_condition,
+  schema
+};
 
 struct CompletionItem {
   std::string label;
@@ -31,7 +39,8 @@ struct CompletionResult {
 
 // `cursor_offset` is a byte offset into the UTF-8 text; one inside a character moves back to
 // the character's start.
-CompletionResult complete_query(std::string_view sql, std::uint64_t cursor_offset, const SchemaDefinition& schema);
+CompletionResult complete_query(std::string_view sql, std::uint64_t cursor_offset,
+                                const SchemaDefinition& schema);
 
 // 0.8 for an empty prefix, 1.0 for equal texts, 0.95 for a candidate starting with the prefix,
 // else the Jaro-Winkler similarity (all ignoring case).

@@ -13,7 +13,13 @@
 
 namespace quenlith {
 
-enum class ContextLevel : std::uint8_t { fingerprint, table_list, column_names, full_relevant, full };
+enum class ContextLevel : std::uint8_t {
+  fingerprint,
+  table_list,
+  column_names,
+  full_relevant,
+  full
+};
 
 std::string_view context_level_name(ContextLevel level);
 
@@ -47,7 +53,8 @@ std::string render_compact_schema(const SchemaDefinition& schema, ContextLevel l
 // How many schema table names occur in the text (exact bytes).
 std::uint64_t count_tables_mentioned(std::string_view text, const SchemaDefinition& schema);
 
-ContextOptimization optimize_schema_context(const SchemaDefinition& schema, const ContextOptions& options);
+ContextOptimization optimize_schema_context(const SchemaDefinition& schema,
+                                            const ContextOptions& options);
 
 // Reads the query in the schema's dialect; a query that cannot be read only leaves the
 // relevant set without the query's tables.

@@ -52,7 +52,8 @@ struct CorrectionResult {
 CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& schema,
                                const CorrectionConfig& config = {});
 
-QueryScore score_query_heuristics(std::string_view sql, const SchemaDefinition& schema, const CorrectionConfig& config);
+QueryScore score_query_heuristics(std::string_view sql, const SchemaDefinition& schema,
+                                  const CorrectionConfig& config);
 
 // 1 less a penalty for joins, nested SELECTs, window functions, UNION and CROSS JOIN found in
 // the upper-cased text; not below 0.

@@ -15,7 +15,8 @@ namespace quenlith {
 enum class DifferenceSeverity : std::uint8_t { structural, semantic, minor };
 
 struct EquivalenceDifference {
-  std::string aspect;  // "columns", "tables", "filters", "joins", "aggregation", "ordering", "limit"
+  std::string
+      aspect;  // "columns", "tables", "filters", "joins", "aggregation", "ordering", "limit"
   std::string description;
   DifferenceSeverity severity = DifferenceSeverity::minor;
 };
@@ -34,12 +35,17 @@ using Differences = std::vector<EquivalenceDifference>;
 EquivalenceResult check_query_equivalence(std::string_view sql_a, std::string_view sql_b,
                                           const SchemaDefinition& schema);
 
-bool compare_output_columns(const planner::LogicalPlan& a, const planner::LogicalPlan& b, Differences& out);
+bool compare_output_columns(const planner::LogicalPlan& a, const planner::LogicalPlan& b,
+                            Differences& out);
 void compare_tables(const planner::LogicalPlan& a, const planner::LogicalPlan& b, Differences& out);
-void compare_filters(const planner::LogicalPlan& a, const planner::LogicalPlan& b, Differences& out);
-void compare_join_structure(const planner::LogicalPlan& a, const planner::LogicalPlan& b, Differences& out);
-void compare_aggregation(const planner::LogicalPlan& a, const planner::LogicalPlan& b, Differences& out);
-void compare_ordering_and_limit(const planner::LogicalPlan& a, const planner::LogicalPlan& b, Differences& out);
+void compare_filters(const planner::LogicalPlan& a, const planner::LogicalPlan& b,
+                     Differences& out);
+void compare_join_structure(const planner::LogicalPlan& a, const planner::LogicalPlan& b,
+                            Differences& out);
+void compare_aggregation(const planner::LogicalPlan& a, const planner::LogicalPlan& b,
+                         Differences& out);
+void compare_ordering_and_limit(const planner::LogicalPlan& a, const planner::LogicalPlan& b,
+                                Differences& out);
 EquivalenceResult equivalence_verdict(Differences differences, bool output_compatible);
 
 // Lower-cased, doubled spaces halved in one pass, surrounding white space removed.

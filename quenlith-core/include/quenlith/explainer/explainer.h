@@ -17,7 +17,15 @@
 namespace quenlith {
 
 enum class PlanJoinType : std::uint8_t {
-  inner, left, right, full, cross, left_semi, left_anti, right_semi, right_anti
+  inner,
+  left,
+  right,
+  full,
+  cross,
+  left_semi,
+  left_anti,
+  right_semi,
+  right_anti
 };
 
 struct ExplainSortKey {
@@ -75,8 +83,8 @@ struct PlanOperation {
   };
   struct Distinct {};
   struct EmptyRelation {};
-  std::variant<TableScan, Join, Filter, Aggregate, Sort, Limit, Projection, Window, Subquery, Union, Distinct,
-               EmptyRelation>
+  std::variant<TableScan, Join, Filter, Aggregate, Sort, Limit, Projection, Window, Subquery, Union,
+               Distinct, EmptyRelation>
       value;
 };
 
@@ -148,7 +156,11 @@ struct CostSignals {
 };
 
 enum class ExplainSuggestionKind : std::uint8_t {
-  add_filter, add_limit, avoid_cross_join, remove_select_star, remove_redundant_distinct
+  add_filter,
+  add_limit,
+  avoid_cross_join,
+  remove_select_star,
+  remove_redundant_distinct
 };
 enum class SuggestionPriority : std::uint8_t { low, medium, high };
 

@@ -18,7 +18,8 @@ std::optional<std::string> plan_side_name(const planner::LogicalPlan& plan);
 
 // Every node in pre-order: the node, then each input in order. Subquery plans inside expressions
 // are not visited.
-void for_each_plan_node(const planner::LogicalPlan& plan, const std::function<void(const planner::LogicalPlan&)>& visit);
+void for_each_plan_node(const planner::LogicalPlan& plan,
+                        const std::function<void(const planner::LogicalPlan&)>& visit);
 
 // Runs `work` on a thread with a large stack and waits for it: validating, walking and freeing a
 // deeply nested plan recurse once per level, so analyses do all three inside `work`. Throws

@@ -21,7 +21,12 @@ struct FixConfig {
 };
 
 enum class FixAction : std::uint8_t {
-  replace_table, replace_column, qualify_column, remove_alias, add_alias, use_alternative
+  replace_table,
+  replace_column,
+  qualify_column,
+  remove_alias,
+  add_alias,
+  use_alternative
 };
 
 struct Fix {
@@ -74,8 +79,10 @@ class SqlRewriter {
 // Never fails.
 FixResult fix_query(std::string_view sql, const SchemaDefinition& schema, const FixConfig& config);
 
-std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefinition& schema, const FixConfig& config);
-std::optional<std::pair<std::string, double>> best_did_you_mean(const ValidationError& error, double min_confidence);
+std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefinition& schema,
+                                 const FixConfig& config);
+std::optional<std::pair<std::string, double>> best_did_you_mean(const ValidationError& error,
+                                                                double min_confidence);
 
 std::string_view fix_action_name(FixAction action);
 nlohmann::json serialize_fix(const Fix& fix);

@@ -16,7 +16,7 @@ namespace quenlith {
 
 struct AuditRecord {
   std::string timestamp;  // UTC, "2025-03-01T09:05:07.042Z"
-  std::string sql_hash;  // first 16 hexadecimal digits of the SHA-256 of the SQL text
+  std::string sql_hash;   // first 16 hexadecimal digits of the SHA-256 of the SQL text
   bool allowed = false;
   std::uint64_t violation_count = 0;
   std::uint64_t warning_count = 0;
@@ -34,10 +34,11 @@ struct PolicyCheckResult {
 
 // The explainer as the check sees it: the facts of a query that validated and was planned, or
 // nothing when it did not validate or no plan was built.
-using ExplainFacts = std::function<std::optional<PolicyFacts>(std::string_view sql, const SchemaDefinition& schema)>;
+using ExplainFacts =
+    std::function<std::optional<PolicyFacts>(std::string_view sql, const SchemaDefinition& schema)>;
 
-PolicyCheckResult check_query_policy(std::string_view sql, const SchemaDefinition& schema, const PolicyConfig& policy,
-                                     const ExplainFacts& explain);
+PolicyCheckResult check_query_policy(std::string_view sql, const SchemaDefinition& schema,
+                                     const PolicyConfig& policy, const ExplainFacts& explain);
 
 // The whole task: the JSON value of the result, or "invalid policy JSON: {}" when the policy text
 // cannot be read (the query is then not explained), or "serialization error: {}".

@@ -21,7 +21,7 @@ struct PolicyColumnRef {
 };
 
 struct PolicyFacts {
-  bool has_filter_step = false;  // some plan step filters rows
+  bool has_filter_step = false;     // some plan step filters rows
   std::vector<std::string> tables;  // the tables the query reads, in the explanation's order
   std::vector<PolicyColumnRef> columns_read;
   std::uint64_t join_count = 0;
@@ -32,7 +32,13 @@ struct PolicyFacts {
   bool uses_select_star = false;
 };
 
-enum class PolicyCategory : std::uint8_t { cost_control, data_protection, query_patterns, tag_rules, custom };
+enum class PolicyCategory : std::uint8_t {
+  cost_control,
+  data_protection,
+  query_patterns,
+  tag_rules,
+  custom
+};
 enum class ViolationSeverity : std::uint8_t { error, warning, info };
 
 struct ViolationDetail {
@@ -62,8 +68,8 @@ struct ViolationDetail {
   struct CustomRule {
     std::string detail;
   };
-  std::variant<BlockedColumn, BlockedTable, ExceededLimit, BlockedStatement, BlockedPattern, TagViolation,
-               CustomRule>
+  std::variant<BlockedColumn, BlockedTable, ExceededLimit, BlockedStatement, BlockedPattern,
+               TagViolation, CustomRule>
       value;
 };
 
@@ -102,9 +108,9 @@ class PolicyRule {
 // The twelve rules in their fixed order, tag_rules last.
 std::vector<std::unique_ptr<PolicyRule>> default_policy_rules();
 
-PolicyEvaluation evaluate_policy_rules(const std::vector<std::unique_ptr<PolicyRule>>& rules, std::string_view sql,
-                                       const PolicyFacts& facts, const SchemaDefinition& schema,
-                                       const PolicyConfig& policy);
+PolicyEvaluation evaluate_policy_rules(const std::vector<std::unique_ptr<PolicyRule>>& rules,
+                                       std::string_view sql, const PolicyFacts& facts,
+                                       const SchemaDefinition& schema, const PolicyConfig& policy);
 
 // The first word of the statement after leading comments, upper-cased; WITH counts as SELECT.
 std::string extract_statement_type(std::string_view sql);

@@ -20,7 +20,7 @@ struct LintFinding {
   LintSeverity severity = LintSeverity::Warning;
   std::string message;
   std::optional<std::string> suggestion;
-  std::optional<std::uint64_t> line;  // 1-based line of the rule's keyword; absent for tags
+  std::optional<std::uint64_t> line;    // 1-based line of the rule's keyword; absent for tags
   std::optional<std::uint64_t> column;  // never set
 };
 

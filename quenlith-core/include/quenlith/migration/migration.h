@@ -38,7 +38,8 @@ struct MigrationAnalysis {
 MigrationAnalysis analyze_migration_sql(std::string_view sql);
 
 // Appends the findings of one parsed statement, and the lines it adds to the rollback script.
-void classify_migration_statement(const tessoran::ast::Expression& statement, std::vector<MigrationFinding>& findings,
+void classify_migration_statement(const tessoran::ast::Expression& statement,
+                                  std::vector<MigrationFinding>& findings,
                                   std::vector<std::string>& rollback_lines);
 
 void to_json(nlohmann::json& out, const MigrationAnalysis& analysis);

@@ -45,7 +45,8 @@ struct ForeignKeyEdge {
 };
 
 // The ten rules in their fixed order.
-SemanticReport run_semantic_checks(const planner::LogicalPlan& plan, const SchemaDefinition& schema);
+SemanticReport run_semantic_checks(const planner::LogicalPlan& plan,
+                                   const SchemaDefinition& schema);
 
 // Validates `sql` and, when it is valid, checks its plan. Never fails.
 SemanticCheckResponse check_query_semantics(std::string_view sql, const SchemaDefinition& schema);

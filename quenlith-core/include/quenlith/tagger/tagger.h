@@ -16,7 +16,7 @@ struct Expression;
 namespace quenlith {
 
 struct TagDetail {
-  std::string snippet;  // the SQL text of the place found
+  std::string snippet;                                     // the SQL text of the place found
   std::optional<std::vector<std::string>> function_texts;  // filter_has_func, join_has_func only
 };
 
@@ -52,8 +52,10 @@ TagAnalysis tag_analysis_on_this_thread(std::string_view sql, tessoran::DialectT
                                         const std::vector<std::string>& skip);
 
 // The analysis of a text the SQL library has already parsed in `dialect` into `statements`.
-TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<tessoran::ast::Expression>& statements,
-                                  tessoran::DialectType dialect, const std::vector<std::string>& skip);
+TagAnalysis tag_parsed_statements(std::string_view sql,
+                                  const std::vector<tessoran::ast::Expression>& statements,
+                                  tessoran::DialectType dialect,
+                                  const std::vector<std::string>& skip);
 
 // The text rule: the words "create or replace table" anywhere, whatever the case and spacing.
 Tag tag_create_or_replace_table(std::string_view sql);

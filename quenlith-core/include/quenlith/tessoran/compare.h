@@ -24,7 +24,8 @@ struct CompareResult {
 
 // Each text must hold exactly one statement. Fails with "Left query: {}", "Right query: {}" or
 // a thread failure.
-Result<CompareResult> compare_query_trees(std::string_view left, std::string_view right, SqlDialect dialect);
+Result<CompareResult> compare_query_trees(std::string_view left, std::string_view right,
+                                          SqlDialect dialect);
 
 void to_json(nlohmann::json& out, const CompareResult& result);
 

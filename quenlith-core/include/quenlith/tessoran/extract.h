@@ -26,7 +26,8 @@ struct ExtractedMetadata {
 Result<ExtractedMetadata> extract_query_metadata(std::string_view sql, SqlDialect dialect);
 
 // The output column names of the first SELECT statement, in projection order.
-Result<std::vector<std::string>> extract_query_output_columns(std::string_view sql, SqlDialect dialect);
+Result<std::vector<std::string>> extract_query_output_columns(std::string_view sql,
+                                                              SqlDialect dialect);
 
 // Bare table / column names over all statements, sorted byte-wise without duplicates.
 Result<std::vector<std::string>> extract_query_tables(std::string_view sql, SqlDialect dialect);

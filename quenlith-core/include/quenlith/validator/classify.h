@@ -13,7 +13,8 @@
 namespace quenlith {
 
 // Always exactly one error.
-std::vector<ValidationError> classify_planning_error(std::string_view error_text, const SchemaDefinition& schema);
+std::vector<ValidationError> classify_planning_error(std::string_view error_text,
+                                                     const SchemaDefinition& schema);
 
 // The first non-empty text between the first two double quotes, else between the first two
 // single quotes.
@@ -21,10 +22,10 @@ std::optional<std::string> extract_quoted_name(std::string_view text);
 
 // Up to three candidates scoring at least `threshold` (Jaro-Winkler of the lower-cased texts),
 // best first; equal scores keep candidate order.
-std::vector<ValidationSuggestion> rank_name_suggestions(std::string_view wanted,
-                                                        const std::vector<std::string_view>& candidates,
-                                                        double threshold);
+std::vector<ValidationSuggestion> rank_name_suggestions(
+    std::string_view wanted, const std::vector<std::string_view>& candidates, double threshold);
 std::vector<ValidationSuggestion> rank_column_suggestions(
-    std::string_view wanted, const std::vector<std::pair<std::string_view, std::string_view>>& pairs);
+    std::string_view wanted,
+    const std::vector<std::pair<std::string_view, std::string_view>>& pairs);
 
 }  // namespace quenlith

@@ -42,8 +42,8 @@ struct ValidationErrorKind {
   struct Other {
     std::string detail;
   };
-  std::variant<SyntaxError, TableNotFound, ColumnNotFound, TypeMismatch, AmbiguousColumn, InvalidJoin,
-               UnsupportedDialectFeature, Other>
+  std::variant<SyntaxError, TableNotFound, ColumnNotFound, TypeMismatch, AmbiguousColumn,
+               InvalidJoin, UnsupportedDialectFeature, Other>
       value;
 };
 

@@ -43,7 +43,8 @@ class SchemaOnlySchemaProvider final : public planner::SchemaProvider {
 
 class SchemaOnlyCatalog final : public planner::CatalogProvider {
  public:
-  using SchemaMap = std::unordered_map<std::string, std::shared_ptr<const SchemaOnlySchemaProvider>>;
+  using SchemaMap =
+      std::unordered_map<std::string, std::shared_ptr<const SchemaOnlySchemaProvider>>;
   explicit SchemaOnlyCatalog(SchemaMap schemas) : schemas_(std::move(schemas)) {}
   std::string debug_form() const override;
   std::vector<std::string> schema_names() const override;

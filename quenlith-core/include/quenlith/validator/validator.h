@@ -15,20 +15,21 @@
 namespace quenlith {
 
 // The result and, when it is valid, the plan of the text's first statement.
-std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(std::string_view sql,
-                                                                       const SchemaDefinition& schema);
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(
+    std::string_view sql, const SchemaDefinition& schema);
 
 ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema);
 
 // validate_query_with_plan for callers that already run on a big-stack thread and go on to walk
 // the plan there: parses and plans on the calling thread.
-std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(std::string_view sql,
-                                                                            const SchemaDefinition& schema);
+std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(
+    std::string_view sql, const SchemaDefinition& schema);
 
 // One "E000" syntax error with the given message and location.
 ValidationResult syntax_error_result(std::string message, std::optional<ErrorLocation> location);
 
-planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig config, std::string_view catalog,
+planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig config,
+                                                      std::string_view catalog,
                                                       std::string_view schema);
 
 }  // namespace quenlith

@@ -12,9 +12,9 @@ namespace {
 using ast::Kind;
 
 constexpr Kind kBacktickStatements[] = {
-    Kind::DropTable,     Kind::AlterTable,   Kind::DropIndex,      Kind::AlterView,
-    Kind::AlterIndex,    Kind::CreateSchema, Kind::DropSchema,     Kind::CreateDatabase,
-    Kind::DropDatabase,  Kind::DropFunction, Kind::DropProcedure,  Kind::DropSequence,
+    Kind::DropTable,     Kind::AlterTable,   Kind::DropIndex,     Kind::AlterView,
+    Kind::AlterIndex,    Kind::CreateSchema, Kind::DropSchema,    Kind::CreateDatabase,
+    Kind::DropDatabase,  Kind::DropFunction, Kind::DropProcedure, Kind::DropSequence,
     Kind::AlterSequence, Kind::Describe,     Kind::Show,
 };
 

@@ -13,14 +13,15 @@ using ast::Kind;
 
 // Aggregates written as plain ClickHouse calls.
 constexpr Rename kCalls[] = {
-    {"ANY_VALUE", "any"},        {"APPROX_COUNT_DISTINCT", "uniq"}, {"APPROX_DISTINCT", "uniq"},
-    {"ARRAY_AGG", "groupArray"}, {"AVG_IF", "avgIf"},               {"COUNT_IF", "countIf"},
+    {"ANY_VALUE", "any"},        {"APPROX_COUNT_DISTINCT", "uniq"},
+    {"APPROX_DISTINCT", "uniq"}, {"ARRAY_AGG", "groupArray"},
+    {"AVG_IF", "avgIf"},         {"COUNT_IF", "countIf"},
     {"SUM_IF", "sumIf"},
 };
 // Aggregates that keep their clauses under a ClickHouse name.
 constexpr Rename kAggregates[] = {
-    {"MEDIAN", "median"},       {"STDDEV", "stddevSamp"}, {"STDDEV_POP", "stddevPop"},
-    {"VARIANCE", "varSamp"},    {"VAR_POP", "varPop"},
+    {"MEDIAN", "median"},    {"STDDEV", "stddevSamp"}, {"STDDEV_POP", "stddevPop"},
+    {"VARIANCE", "varSamp"}, {"VAR_POP", "varPop"},
 };
 
 }  // namespace
@@ -31,11 +32,11 @@ Expression clickhouse_rewrite_aggregate(ast::AggregateFunction agg) {
   if (std::string_view to = find_rename(kCalls, name); !to.empty())
     return make_call(to, std::move(agg.args));
   if (std::string_view to = find_rename(kAggregates, name); !to.empty()) {
-    return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
-        .name = std::string(to),
-        .args = std::move(agg.args),
-        .distinct = agg.distinct,
-        .filter = std::move(agg.filter)});
+    return Expression::make<Kind::AggregateFunction>(
+        ast::AggregateFunction{.name = std::string(to),
+                               .args = std::move(agg.args),
+                               .distinct = agg.distinct,
+                               .filter = std::move(agg.filter)});
   }
   if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") {
     auto& a = agg.args;

@@ -17,18 +17,17 @@ using ast::Kind;
 constexpr Kind kOperandKinds[] = {Kind::Case, Kind::And, Kind::Or,  Kind::Add,    Kind::Sub,
                                   Kind::Mul,  Kind::Div, Kind::Mod, Kind::Concat, Kind::Not};
 constexpr Kind kPredicateKinds[] = {
-    Kind::Like,   Kind::ILike,    Kind::In,         Kind::Between, Kind::IsNull,
-    Kind::IsTrue, Kind::IsFalse,  Kind::IsJson,     Kind::Is,      Kind::MemberOf,
-    Kind::RegexpLike, Kind::Glob, Kind::SimilarTo,  Kind::RegexpILike};
+    Kind::Like,       Kind::ILike,   Kind::In,        Kind::Between,    Kind::IsNull,
+    Kind::IsTrue,     Kind::IsFalse, Kind::IsJson,    Kind::Is,         Kind::MemberOf,
+    Kind::RegexpLike, Kind::Glob,    Kind::SimilarTo, Kind::RegexpILike};
 
 // Function nodes that become one ClickHouse call of their operand.
 struct KindCall {
   Kind kind;
   std::string_view name;
 };
-constexpr KindCall kUnaryCalls[] = {{Kind::Explode, "arrayJoin"},
-                                    {Kind::ExplodeOuter, "arrayJoin"},
-                                    {Kind::Typeof, "toTypeName"}};
+constexpr KindCall kUnaryCalls[] = {
+    {Kind::Explode, "arrayJoin"}, {Kind::ExplodeOuter, "arrayJoin"}, {Kind::Typeof, "toTypeName"}};
 
 // Calls renamed to ClickHouse's spelling (case-sensitive), arguments kept.
 constexpr Rename kCallNames[] = {
@@ -64,8 +63,8 @@ Expression fold(Kind op, std::vector<Expression> args) {
 }
 
 Expression like(Kind kind, std::vector<Expression>& a) {
-  Expression node = Expression::make<Kind::Like>(
-      ast::LikeOp{.left = std::move(a[0]), .right = std::move(a[1])});
+  Expression node =
+      Expression::make<Kind::Like>(ast::LikeOp{.left = std::move(a[0]), .right = std::move(a[1])});
   node.retag(kind);
   return node;
 }
@@ -74,7 +73,8 @@ Expression rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
-  if (name == "OR" && n >= 2) return std::move(*clickhouse_transform_expr(fold(Kind::Or, std::move(a))));
+  if (name == "OR" && n >= 2)
+    return std::move(*clickhouse_transform_expr(fold(Kind::Or, std::move(a))));
   if (name == "AND" && n >= 2) return fold(Kind::And, std::move(a));
   if (name == "LIKE" && n == 2) return like(Kind::Like, a);
   if (name == "ILIKE" && n == 2) return like(Kind::ILike, a);
@@ -115,8 +115,7 @@ Expression clickhouse_parenthesize_predicate(Expression node) {
 
 std::vector<Expression> clickhouse_unwrap_single_array_arg(std::vector<Expression> list,
                                                            bool has_query, bool has_unnest) {
-  if (has_query || has_unnest || list.size() != 1 || list[0].kind() != Kind::ArrayFunc)
-    return list;
+  if (has_query || has_unnest || list.size() != 1 || list[0].kind() != Kind::ArrayFunc) return list;
   return std::move(list[0].get<Kind::ArrayFunc>().expressions);
 }
 
@@ -196,7 +195,8 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return make_call("map", std::move(args));
     }
     case Kind::Unnest: return make_call("arrayJoin", std::move(node.get<Kind::Unnest>().this_));
-    case Kind::ArrayAgg: return make_call("groupArray", std::move(node.get<Kind::ArrayAgg>().this_));
+    case Kind::ArrayAgg:
+      return make_call("groupArray", std::move(node.get<Kind::ArrayAgg>().this_));
     case Kind::GroupConcat: return string_aggregate<ast::GroupConcatFunc>(std::move(node));
     case Kind::StringAgg: return string_aggregate<ast::StringAggFunc>(std::move(node));
     case Kind::ListAgg: return string_aggregate<ast::ListAggFunc>(std::move(node));

@@ -17,7 +17,7 @@ ast::Expression clickhouse_parenthesize_operand(ast::Expression node);
 // The node in parentheses when it is a predicate (LIKE, IN, BETWEEN, IS ...); else unchanged.
 ast::Expression clickhouse_parenthesize_predicate(ast::Expression node);
 // An IN list that is one array literal (and no subquery or UNNEST) as the array's elements.
-std::vector<ast::Expression> clickhouse_unwrap_single_array_arg(
-    std::vector<ast::Expression> list, bool has_query, bool has_unnest);
+std::vector<ast::Expression> clickhouse_unwrap_single_array_arg(std::vector<ast::Expression> list,
+                                                                bool has_query, bool has_unnest);
 
 }  // namespace tessoran::rewrites

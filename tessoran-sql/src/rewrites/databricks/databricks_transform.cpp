@@ -71,7 +71,8 @@ Expression uniform(std::vector<Expression> a) {
   std::vector<Expression> args;
   args.push_back(std::move(a[0]));
   args.push_back(std::move(a[1]));
-  if (auto* call = generator.try_get<Kind::Function>(); call && upper_name(call->name) == "RANDOM") {
+  if (auto* call = generator.try_get<Kind::Function>();
+      call && upper_name(call->name) == "RANDOM") {
     if (call->args.size() == 1) args.push_back(std::move(call->args[0]));
   } else if (auto* rand = generator.try_get<Kind::Rand>()) {
     if (rand->seed) args.push_back(std::move(*rand->seed));

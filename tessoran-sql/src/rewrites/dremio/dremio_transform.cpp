@@ -14,13 +14,15 @@ using ast::Kind;
 
 // Both tables sorted by the upper-cased source name.
 constexpr Rename kCalls[] = {
-    {"DATE_FORMAT", "TO_CHAR"},    {"GENERATE_SERIES", "ARRAY_GENERATE_RANGE"},
+    {"DATE_FORMAT", "TO_CHAR"},        {"GENERATE_SERIES", "ARRAY_GENERATE_RANGE"},
     {"REGEXP_MATCHES", "REGEXP_LIKE"}, {"REPEATSTR", "REPEAT"},
-    {"STRFTIME", "TO_CHAR"},       {"TIME_TO_STR", "TO_CHAR"},
+    {"STRFTIME", "TO_CHAR"},           {"TIME_TO_STR", "TO_CHAR"},
 };
 constexpr Rename kAggregates[] = {
-    {"BITWISE_AND_AGG", "BIT_AND"}, {"BITWISE_OR_AGG", "BIT_OR"},
-    {"BIT_AND_AGG", "BIT_AND"},     {"BIT_OR_AGG", "BIT_OR"},
+    {"BITWISE_AND_AGG", "BIT_AND"},
+    {"BITWISE_OR_AGG", "BIT_OR"},
+    {"BIT_AND_AGG", "BIT_AND"},
+    {"BIT_OR_AGG", "BIT_OR"},
 };
 
 }  // namespace

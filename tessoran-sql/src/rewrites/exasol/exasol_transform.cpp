@@ -90,7 +90,8 @@ Expression rewrite_function(Expression node) {
   if (name == "STR_TO_TIME" && n >= 2) return with_format_model("TO_DATE", std::move(a));
   if ((name == "DATESUB" || name == "DATE_SUB") && n == 2) {
     // Exasol only adds days: the amount is negated so the date still moves back.
-    Expression back = Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_paren(std::move(a[1]))});
+    Expression back =
+        Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_paren(std::move(a[1]))});
     return make_call("ADD_DAYS", std::move(a[0]), std::move(back));
   }
   if (name == "TO_DATE" && n >= 2) {

@@ -29,10 +29,10 @@ DataType custom(std::string base, std::uint32_t precision) {
 Expression epoch(Expression seconds) {
   std::vector<Expression> args;
   args.push_back(make_identifier("MICROSECONDS"));
-  args.push_back(make_cast(
-      make_call("ROUND", make_binary(Kind::Mul, std::move(seconds), make_number("1e6")),
-                make_number("0")),
-      DataType(DataType::BigInt{})));
+  args.push_back(
+      make_cast(make_call("ROUND", make_binary(Kind::Mul, std::move(seconds), make_number("1e6")),
+                          make_number("0")),
+                DataType(DataType::BigInt{})));
   args.push_back(make_cast(make_string("1970-01-01"), custom("DATETIME2", 6)));
   return make_call("DATEADD", std::move(args));
 }

@@ -57,8 +57,8 @@ CustomName split_custom(std::string upper) {
   if (open == std::string::npos) return out;
   const std::size_t close = upper.find(')', open + 1);
   if (close == std::string::npos) return out;
-  const std::vector<std::string_view> pieces = ast::collect_trimmed_split(
-      std::string_view(upper).substr(open + 1, close - open - 1), U',');
+  const std::vector<std::string_view> pieces =
+      ast::collect_trimmed_split(std::string_view(upper).substr(open + 1, close - open - 1), U',');
   out.p1 = parameter(pieces[0]);
   if (pieces.size() >= 2) out.p2 = parameter(pieces[1]);
   return out;
@@ -90,13 +90,15 @@ Result<Expression> fabric_rewrite_data_type(DataType type) {
   if (type.is<DataType::Int>()) return custom("INT");
   if (const auto* d = type.if_<DataType::Decimal>())
     return custom(with_args("DECIMAL", d->precision, d->precision ? d->scale : std::nullopt));
-  if (const auto* t = type.if_<DataType::Time>()) return custom(with_args("TIME", capped(t->precision)));
+  if (const auto* t = type.if_<DataType::Time>())
+    return custom(with_args("TIME", capped(t->precision)));
   if (const auto* ts = type.if_<DataType::Timestamp>())
     return custom(with_args("DATETIME2", capped(ts->precision)));
   if (type.is<DataType::Json>()) return custom("VARCHAR");
   if (type.is<DataType::Uuid>()) return custom("UNIQUEIDENTIFIER");
   if (const auto* c = type.if_<DataType::Custom>()) {
-    if (std::optional<std::string> name = custom_type_name(c->name)) return custom(std::move(*name));
+    if (std::optional<std::string> name = custom_type_name(c->name))
+      return custom(std::move(*name));
   }
   return Expression::make<Kind::DataType>(std::move(type));
 }

@@ -46,8 +46,8 @@ bool is_string_aggregate(std::string_view upper) {
 // CONCAT_WS(separator, COLLECT_LIST(x)): Hive's string aggregation.
 Expression joined_collect_list(std::string_view upper, std::vector<Expression> args) {
   Expression list = make_call("COLLECT_LIST", std::move(args.front()));
-  Expression separator = args.size() > 1 ? std::move(args.back())
-                                         : make_string(upper == "GROUP_CONCAT" ? "," : "");
+  Expression separator =
+      args.size() > 1 ? std::move(args.back()) : make_string(upper == "GROUP_CONCAT" ? "," : "");
   return make_call("CONCAT_WS", std::move(separator), std::move(list));
 }
 

@@ -20,14 +20,15 @@ struct UnaryCall {
   std::string_view name;
 };
 constexpr UnaryCall kUnaryCalls[] = {
-    {Kind::DayOfWeek, "DAYOFWEEK"},   {Kind::DayOfMonth, "DAYOFMONTH"},
-    {Kind::DayOfYear, "DAYOFYEAR"},   {Kind::WeekOfYear, "WEEKOFYEAR"},
+    {Kind::DayOfWeek, "DAYOFWEEK"},    {Kind::DayOfMonth, "DAYOFMONTH"},
+    {Kind::DayOfYear, "DAYOFYEAR"},    {Kind::WeekOfYear, "WEEKOFYEAR"},
     {Kind::BitwiseCount, "BIT_COUNT"}, {Kind::TimeStrToUnix, "UNIX_TIMESTAMP"},
 };
 // Aggregates MySQL has under another name, or approximates with one.
 constexpr UnaryCall kAggregateCalls[] = {
-    {Kind::ArrayAgg, "GROUP_CONCAT"}, {Kind::LogicalAnd, "MIN"},   {Kind::LogicalOr, "MAX"},
-    {Kind::BitwiseAndAgg, "BIT_AND"}, {Kind::BitwiseOrAgg, "BIT_OR"}, {Kind::BitwiseXorAgg, "BIT_XOR"},
+    {Kind::ArrayAgg, "GROUP_CONCAT"}, {Kind::LogicalAnd, "MIN"},
+    {Kind::LogicalOr, "MAX"},         {Kind::BitwiseAndAgg, "BIT_AND"},
+    {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
 std::string_view call_name(std::span<const UnaryCall> table, Kind kind) {
@@ -85,11 +86,16 @@ Expression rewrite_show(Expression node) {
 ast::Select* leading_select(Expression& query) {
   Expression* at = &query;
   for (;;) {
-    if (auto* u = at->try_get<Kind::Union>()) at = &u->left;
-    else if (auto* i = at->try_get<Kind::Intersect>()) at = &i->left;
-    else if (auto* e = at->try_get<Kind::Except>()) at = &e->left;
-    else if (auto* set = at->try_get<Kind::SetOperation>()) at = &set->this_;
-    else return at->try_get<Kind::Select>();
+    if (auto* u = at->try_get<Kind::Union>())
+      at = &u->left;
+    else if (auto* i = at->try_get<Kind::Intersect>())
+      at = &i->left;
+    else if (auto* e = at->try_get<Kind::Except>())
+      at = &e->left;
+    else if (auto* set = at->try_get<Kind::SetOperation>())
+      at = &set->this_;
+    else
+      return at->try_get<Kind::Select>();
   }
 }
 
@@ -168,7 +174,8 @@ bool reads_grouping(Expression& key) {
     stack.pop_back();
     if (e->empty()) continue;
     if (e->is(Kind::Grouping) || e->is(Kind::GroupingId)) return true;
-    if (const auto* call = e->try_get<Kind::Function>(); call && upper_name(call->name) == "GROUPING")
+    if (const auto* call = e->try_get<Kind::Function>();
+        call && upper_name(call->name) == "GROUPING")
       return true;
     ast::for_each_child(*e, [&](Expression& child) { stack.push_back(&child); });
   }
@@ -208,8 +215,8 @@ Expression order_outside_rollup(Expression node) {
     // A key over GROUPING() is computed inside as an extra column the outer query does not show.
     if (named && reads_grouping(key.this_)) {
       ast::Identifier name = ast::Identifier::new_("_k" + std::to_string(hidden++));
-      inner.expressions.push_back(Expression::make<Kind::Alias>(
-          ast::Alias{.this_ = std::move(key.this_), .alias = name}));
+      inner.expressions.push_back(
+          Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(key.this_), .alias = name}));
       key.this_ = Expression::make<Kind::Column>(ast::Column{.name = std::move(name)});
     }
   }

@@ -148,9 +148,7 @@ Result<Expression> starrocks_transform_expr(Expression node) {
       return rewrite_function(std::move(node), kStarRocksCalls);
     }
     case Kind::JsonExtract:
-    case Kind::JsonExtractScalar:
-      node.as<ast::JsonExtractFunc>().arrow_syntax = true;
-      return node;
+    case Kind::JsonExtractScalar: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;
     case Kind::Lateral: return name_lateral_unnest(std::move(node));
     case Kind::AggregateFunction: {
       // COLLECT_LIST is read as an aggregate call.

@@ -41,7 +41,9 @@ constexpr Rename kFormatTokens[] = {
     {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"},
 };
 
-Expression cast_to(Expression value, DataType to) { return make_cast(std::move(value), std::move(to)); }
+Expression cast_to(Expression value, DataType to) {
+  return make_cast(std::move(value), std::move(to));
+}
 
 Expression to_unixtime(Expression value) {
   return make_call("TO_UNIXTIME", cast_to(std::move(value), DataType(DataType::Timestamp{})));

@@ -64,8 +64,8 @@ Result<Expression> presto_transform_expr(Expression node) {
     }
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
-      Expression div = make_binary(Kind::Div, to_double(std::move(f.this_)),
-                                   std::move(f.expression));
+      Expression div =
+          make_binary(Kind::Div, to_double(std::move(f.this_)), std::move(f.expression));
       return make_cast(std::move(div), DataType(DataType::Int{.integer_spelling = true}));
     }
     case Kind::ILike: {

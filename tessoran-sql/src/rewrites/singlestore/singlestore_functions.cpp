@@ -39,8 +39,9 @@ Expression as_time(Expression x) {
 }  // namespace
 
 Expression singlestore_time_part(Expression x, std::string_view format) {
-  return make_cast(make_call("DATE_FORMAT", as_time(std::move(x)), make_string(std::string(format))),
-                   DataType(DataType::Int{}));
+  return make_cast(
+      make_call("DATE_FORMAT", as_time(std::move(x)), make_string(std::string(format))),
+      DataType(DataType::Int{}));
 }
 
 Expression singlestore_rewrite_function(ast::Function call) {
@@ -57,8 +58,8 @@ Expression singlestore_rewrite_function(ast::Function call) {
     if (name == "DAYNAME") return make_call("DATE_FORMAT", std::move(a[0]), make_string("%W"));
     if (name == "WEEKDAY") {
       // DAYOFWEEK counts from Sunday = 1; WEEKDAY from Monday = 0.
-      Expression shifted = make_binary(Kind::Add, make_call("DAYOFWEEK", std::move(a[0])),
-                                       make_number("5"));
+      Expression shifted =
+          make_binary(Kind::Add, make_call("DAYOFWEEK", std::move(a[0])), make_number("5"));
       return make_binary(Kind::Mod, make_paren(std::move(shifted)), make_number("7"));
     }
   }

@@ -45,15 +45,13 @@ Result<Expression> singlestore_transform_expr(Expression node) {
   switch (node.kind()) {
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
-    case Kind::Function:
-      return singlestore_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: return singlestore_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
     case Kind::CountIf: {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
     }
-    case Kind::Variance:
-      return make_call("VAR_SAMP", std::move(node.get<Kind::Variance>().this_));
+    case Kind::Variance: return make_call("VAR_SAMP", std::move(node.get<Kind::Variance>().this_));
     case Kind::Hour: return singlestore_time_part(std::move(node.get<Kind::Hour>().this_), "%k");
     case Kind::Minute:
       return singlestore_time_part(std::move(node.get<Kind::Minute>().this_), "%i");

@@ -13,12 +13,18 @@ using ast::Kind;
 
 // Sorted by the upper-cased source name.
 constexpr Rename kCalls[] = {
-    {"ARRAY_CONTAINS", "REPEATED_CONTAINS"}, {"ARRAY_LENGTH", "REPEATED_COUNT"},
-    {"ARRAY_SIZE", "REPEATED_COUNT"},        {"CARDINALITY", "REPEATED_COUNT"},
-    {"CONTAINS", "REPEATED_CONTAINS"},       {"DATE_FORMAT", "TO_CHAR"},
-    {"LEVENSHTEIN", "LEVENSHTEIN_DISTANCE"}, {"POSITION", "STRPOS"},
-    {"POWER", "POW"},                        {"REGEXP_LIKE", "REGEXP_MATCHES"},
-    {"RLIKE", "REGEXP_MATCHES"},             {"SIZE", "REPEATED_COUNT"},
+    {"ARRAY_CONTAINS", "REPEATED_CONTAINS"},
+    {"ARRAY_LENGTH", "REPEATED_COUNT"},
+    {"ARRAY_SIZE", "REPEATED_COUNT"},
+    {"CARDINALITY", "REPEATED_COUNT"},
+    {"CONTAINS", "REPEATED_CONTAINS"},
+    {"DATE_FORMAT", "TO_CHAR"},
+    {"LEVENSHTEIN", "LEVENSHTEIN_DISTANCE"},
+    {"POSITION", "STRPOS"},
+    {"POWER", "POW"},
+    {"REGEXP_LIKE", "REGEXP_MATCHES"},
+    {"RLIKE", "REGEXP_MATCHES"},
+    {"SIZE", "REPEATED_COUNT"},
     {"STRFTIME", "TO_CHAR"},
 };
 

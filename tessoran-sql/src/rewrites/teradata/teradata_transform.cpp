@@ -16,21 +16,17 @@ constexpr std::size_t N = kAnyCount;
 
 // Applied one after the other, each to the whole text: longer tokens before their prefixes.
 constexpr Rename kFormatTokens[] = {
-    {"YYYY", "%Y"}, {"Y4", "%Y"},   {"YY", "%y"},   {"MMMM", "%B"},   {"MMM", "%b"}, {"MM", "%m"},
-    {"M4", "%B"},   {"M3", "%b"},   {"EEEE", "%A"}, {"EEE", "%a"},    {"EE", "%a"},  {"E4", "%A"},
-    {"E3", "%a"},   {"DDD", "%j"},  {"DD", "%d"},   {"D3", "%j"},     {"HH24", "%H"}, {"HH", "%H"},
-    {"SSSSSS", "%f"}, {"SS", "%S"}, {"MI", "%M"},
+    {"YYYY", "%Y"},   {"Y4", "%Y"},  {"YY", "%y"},   {"MMMM", "%B"}, {"MMM", "%b"},  {"MM", "%m"},
+    {"M4", "%B"},     {"M3", "%b"},  {"EEEE", "%A"}, {"EEE", "%a"},  {"EE", "%a"},   {"E4", "%A"},
+    {"E3", "%a"},     {"DDD", "%j"}, {"DD", "%d"},   {"D3", "%j"},   {"HH24", "%H"}, {"HH", "%H"},
+    {"SSSSSS", "%f"}, {"SS", "%S"},  {"MI", "%M"},
 };
 
 constexpr CallRule kCalls[] = {
-    {"SIZE", 1, 1, "CARDINALITY"},
-    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
-    {"STRPOS", 2, N, "INSTR"},
-    {"LOCATE", 2, N, "INSTR", "21"},
-    {"CHARINDEX", 2, N, "INSTR", "21"},
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"STRFTIME", 2, N, "TO_CHAR", "21"},
-    {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"SIZE", 1, 1, "CARDINALITY"},       {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"STRPOS", 2, N, "INSTR"},           {"LOCATE", 2, N, "INSTR", "21"},
+    {"CHARINDEX", 2, N, "INSTR", "21"},  {"SUBSTR", 0, N, "SUBSTRING"},
+    {"STRFTIME", 2, N, "TO_CHAR", "21"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
 };
 
 Expression rewrite_cast(Expression node) {

@@ -21,7 +21,10 @@ struct KindCall {
 };
 // One-operand nodes written as a T-SQL call of the same operand.
 constexpr KindCall kUnaryCalls[] = {
-    {Kind::Length, "LEN"}, {Kind::Ln, "LOG"}, {Kind::Chr, "CHAR"}, {Kind::Explode, "OPENJSON"},
+    {Kind::Length, "LEN"},
+    {Kind::Ln, "LOG"},
+    {Kind::Chr, "CHAR"},
+    {Kind::Explode, "OPENJSON"},
 };
 constexpr KindCall kAggregateCalls[] = {
     {Kind::Stddev, "STDEV"}, {Kind::Variance, "VAR"}, {Kind::VarPop, "VARP"}};
@@ -61,8 +64,8 @@ Expression projection_assignment(Expression p) {
   if (const auto* column = eq->left.try_get<Kind::Column>(); column && !column->table)
     name = &column->name;
   if (!name || (!name->name.empty() && name->name.front() == '@')) return p;
-  ast::Identifier alias{.name = name->name, .quoted = name->quoted,
-                        .trailing_comments = name->trailing_comments};
+  ast::Identifier alias{
+      .name = name->name, .quoted = name->quoted, .trailing_comments = name->trailing_comments};
   return Expression::make<Kind::Alias>(
       ast::Alias{.this_ = std::move(eq->right), .alias = std::move(alias)});
 }
@@ -97,13 +100,12 @@ Result<Expression> tsql_transform_expr(Expression node) {
   if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {
-    case Kind::Boolean:
-      return make_number(node.get<Kind::Boolean>().value ? "1" : "0");
+    case Kind::Boolean: return make_number(node.get<Kind::Boolean>().value ? "1" : "0");
     case Kind::IsTrue:
     case Kind::IsFalse: {
       auto t = std::move(node).take<ast::IsTrueFalse>();
-      Expression eq = make_binary(Kind::Eq, std::move(t.this_),
-                                  make_number(kind == Kind::IsTrue ? "1" : "0"));
+      Expression eq =
+          make_binary(Kind::Eq, std::move(t.this_), make_number(kind == Kind::IsTrue ? "1" : "0"));
       if (!t.not_) return eq;
       return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(eq)});
     }
@@ -170,8 +172,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       const std::string name = upper_name(agg.name);
-      if ((name == "LISTAGG" || name == "ARRAY_AGG" || name == "GROUP_CONCAT") &&
-          !agg.args.empty())
+      if ((name == "LISTAGG" || name == "ARRAY_AGG" || name == "GROUP_CONCAT") && !agg.args.empty())
         return make_call("STRING_AGG", std::move(agg.args));
       return node;
     }
@@ -198,8 +199,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
       std::vector<Expression> args;
       args.push_back(std::move(f.condition));
       args.push_back(std::move(f.true_value));
-      args.push_back(f.false_value ? std::move(*f.false_value)
-                                   : Expression::make<Kind::Null>({}));
+      args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
       return make_call("IIF", std::move(args));
     }
     case Kind::Unnest: return make_call("OPENJSON", std::move(node.get<Kind::Unnest>().this_));
