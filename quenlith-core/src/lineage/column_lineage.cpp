@@ -11,6 +11,7 @@
 #include "lineage/library_bridge.h"
 #include "lineage/names.h"
 #include "lineage/query_names.h"
+#include "lineage/statement_search.h"
 #include "lineage/tree_lineage.h"
 #include "tessoran/dialect_type.h"
 
@@ -135,23 +136,129 @@ PickedQuery pick_lineage_query(const std::vector<Expression>& statements) {
   return picked;
 }
 
-// Where the library's own reading names a source, on the catalog when it knows the table.
-void add_library_node(const lineage::LibraryLineageNode& node, const KnownTables& tables,
-                      SqlDialect dialect, ColumnSources& sources) {
-  using lineage::LibrarySourceKind;
-  if (node.source_kind == LibrarySourceKind::placeholder) return;
-  const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
-  KeySet& keys = sources[output];
-  if (node.source_table.empty()) {
-    for (const std::string& table : lineage::tables_with_column(tables, node.source_column))
-      keys.insert(lineage::qualified_column_key(table, node.source_column, dialect));
-  } else {
-    const auto known = lineage::find_known_table_name(tables, node.source_table);
-    keys.insert(lineage::qualified_column_key(known ? *known : node.source_table,
-                                              node.source_column, dialect));
+// Places the source a library record names as the query names it (a CTE, derived table, alias,
+// catalog table or nothing) on the catalog, through the names of the chosen query and then the
+// definitions elsewhere in the text. An empty list adds nothing.
+class LibraryNodePlacer {
+ public:
+  LibraryNodePlacer(lineage::StatementSearch& search, const lineage::QueryScope& scope,
+                    const KnownTables& tables, SqlDialect dialect, bool have_query)
+      : search_(search),
+        scope_(scope),
+        tables_(tables),
+        dialect_(dialect),
+        have_query_(have_query) {}
+
+  void add(const lineage::LibraryLineageNode& node, ColumnSources& sources) {
+    using lineage::LibrarySourceKind;
+    // A star the library could not expand: the tree expands what the catalog knows.
+    if (node.source_kind == LibrarySourceKind::placeholder) return;
+    const std::string output = lineage::normalize_identifier_case(node.output_column, dialect_);
+    lineage::KeyList keys = place(node);
+    if (!keys.empty()) sources[output].insert(keys.begin(), keys.end());
   }
-  if (keys.empty()) sources.erase(output);
-}
+
+ private:
+  lineage::KeyList place(const lineage::LibraryLineageNode& node) {
+    const std::string& table = node.source_table;
+    const std::string& column = node.source_column;
+    if (table.empty()) return unqualified(column);
+    const bool table_node = node.source_kind == lineage::LibrarySourceKind::table;
+    const auto all_known = [&](const lineage::KeyList& keys) {
+      return lineage::all_sources_have_known_table(keys, tables_);
+    };
+    if (const auto cte = find_cte(table)) {
+      if (table_node && !in_left_branch(*cte)) return {};
+      if (auto keys = search_.through_cte(*cte, column); !keys.empty()) return keys;
+      if (table_node) {
+        if (!have_query_) return {};
+        auto keys = search_.cte_column(*cte, column);
+        return all_known(keys) ? keys : lineage::KeyList{};
+      }
+    }
+    if (const auto derived = find_key(scope_.derived_sources, table)) {
+      if (auto keys = search_.through_derived(*derived, column); !keys.empty()) return keys;
+      if (auto keys = search_.in_statement_sources(*derived, column); all_known(keys)) return keys;
+    }
+    if (have_query_) {
+      if (const auto alias = find_key(scope_.from_aliases, table)) {
+        const std::string& value = scope_.from_aliases.find(*alias)->second;
+        if (value == lineage::kSubqueryMarker) {
+          if (auto keys = search_.through_derived(table, column); !keys.empty()) return keys;
+          if (auto keys = search_.in_statement_sources(table, column); all_known(keys)) return keys;
+        } else if (const auto cte = find_cte(value)) {
+          if (auto keys = search_.through_cte(*cte, column); !keys.empty()) return keys;
+        } else if (lineage::find_known_table_name(tables_, value)) {
+          return {search_.catalog_key(value, column)};
+        }
+      }
+      // An alias declared inside a CTE's body.
+      if (table_node)
+        for (const auto& [name, scope] : scope_.cte_scopes) {
+          const auto alias = find_key(scope, table);
+          if (!alias) continue;
+          const std::string& value = scope.find(*alias)->second;
+          if (value == lineage::kSubqueryMarker) continue;
+          if (lineage::find_known_table_name(tables_, value))
+            return {search_.catalog_key(value, column)};
+          if (const auto cte = find_cte(value))
+            if (auto keys = search_.through_cte(*cte, column); !keys.empty()) return keys;
+        }
+    }
+    if (table_node && !in_left_branch(table)) return {};
+    if (const auto known = lineage::find_known_table_name(tables_, table)) {
+      if (lineage::table_has_column(tables_, *known, column))
+        return {lineage::qualified_column_key(*known, column, dialect_)};
+      if (auto keys = search_.column_in_statements(column); !keys.empty()) return keys;
+      return {lineage::qualified_column_key(*known, column, dialect_)};
+    }
+    if (auto keys = search_.table_column_in_statements(table, column); !keys.empty()) return keys;
+    if (const auto owners = lineage::tables_with_column(tables_, column); owners.size() == 1)
+      return {lineage::qualified_column_key(owners.front(), column, dialect_)};
+    return {lineage::qualified_column_key(table, column, dialect_)};
+  }
+
+  // A column the library could not tie to a table: every catalog table that has it, those that
+  // are not also names of derived tables first.
+  lineage::KeyList unqualified(const std::string& column) const {
+    const auto owners = lineage::tables_with_column(tables_, column);
+    std::vector<std::string> preferred;
+    for (const std::string& owner : owners)
+      if (!find_key(scope_.derived_sources, owner)) preferred.push_back(owner);
+    lineage::KeyList keys;
+    for (const std::string& owner : preferred.empty() ? owners : preferred)
+      keys.push_back(lineage::qualified_column_key(owner, column, dialect_));
+    return keys;
+  }
+
+  // In a set operation only the first branch's tables name the outputs: the further branches
+  // are added by position.
+  bool in_left_branch(std::string_view table) const {
+    const auto& left = scope_.left_branch_tables;
+    return !scope_.is_set_operation || left.empty() ||
+           std::any_of(left.begin(), left.end(),
+                       [&](const std::string& t) { return lineage::ascii_iequal(t, table); });
+  }
+
+  std::optional<std::string> find_cte(std::string_view name) const {
+    for (const std::string& cte : scope_.cte_names)
+      if (lineage::ascii_iequal(cte, name)) return cte;
+    return std::nullopt;
+  }
+
+  template <class Map>
+  static std::optional<std::string> find_key(const Map& map, std::string_view name) {
+    for (const auto& entry : map)
+      if (lineage::ascii_iequal(entry.first, name)) return entry.first;
+    return std::nullopt;
+  }
+
+  lineage::StatementSearch& search_;
+  const lineage::QueryScope& scope_;
+  const KnownTables& tables_;
+  SqlDialect dialect_;
+  bool have_query_;
+};
 
 // An INSERT writes its query's outputs into its target columns, by position.
 void map_insert_targets(const PickedQuery& picked, const lineage::OutputEntries& entries,
@@ -230,56 +337,52 @@ Result<ColumnLineageResult> resolve_complete_lineage(
   if (!library) return std::unexpected(library.error());
   const KnownTables tables = lineage::known_tables_of(schema);
 
-  // The parse and the tree walk recurse with the query's nesting.
+  // The parse, the tree walk and the searches of the text recurse with the query's nesting.
   ColumnSources sources;
-  bool have_query = false;
-  bool several_statements = false;
-  std::set<std::string> unplaced;  // outputs of the tree without a source
   std::vector<std::string> cte_names;
-  std::vector<std::string> intermediates;  // CTEs and derived tables of the query
   auto walked = general_parser::run_on_big_stack("lineage-tree", [&] {
     const std::vector<Expression> statements = parse_for_lineage(text, dialect);
-    several_statements = statements.size() > 1;
     const PickedQuery picked = pick_lineage_query(statements);
-    if (!picked.query) return;
-    have_query = true;
-    cte_names = lineage::cte_names_of(*picked.query);
-    intermediates = lineage::intermediate_names_of(*picked.query);
+    const lineage::QueryScope scope = lineage::query_scope_of(picked.query);
+    lineage::StatementSearch search(statements, picked.query, scope, tables, dialect);
+    LibraryNodePlacer placer(search, scope, tables, dialect, picked.query != nullptr);
+    // Without a tree the library's reading is all there is.
+    if (!picked.query) {
+      for (const auto& node : library->nodes) placer.add(node, sources);
+      return;
+    }
+    cte_names = scope.cte_names;
     lineage::OutputEntries entries = lineage::tree_query_lineage(*picked.query, tables, dialect);
     // A star whose tables' columns nobody knows stands for no output.
     std::erase_if(entries, lineage::is_star_placeholder);
     for (const auto& entry : entries)
       if (!entry.keys.empty()) sources[entry.name].insert(entry.keys.begin(), entry.keys.end());
+    std::set<std::string> unplaced;  // outputs of the tree without a source
     for (const auto& entry : entries)
       if (!sources.contains(entry.name)) unplaced.insert(entry.name);
     map_insert_targets(picked, entries, tables, dialect, sources);
-  });
-  if (!walked) {  // the tree walk failed part way: keep none of it
-    have_query = false;
-    sources.clear();
-  }
-
-  // Without a tree the library's reading is all there is. With one, the library still names the
-  // outputs the tree could not place (a column no known table has, the outputs of another
-  // statement: the tree reads the last query of the text, the library the first).
-  if (!have_query) {
-    for (const auto& node : library->nodes) add_library_node(node, tables, dialect, sources);
-  } else {
-    // What a CTE of the query provides the tree has traced already; a name it could not place
-    // there stays unplaced.
-    const auto names_cte = [&](const std::string& table) {
-      return std::any_of(cte_names.begin(), cte_names.end(),
-                         [&](const std::string& cte) { return lineage::ascii_iequal(cte, table); });
-    };
+    // The library still names the outputs the tree could not place (a column no known table
+    // has, the outputs of another statement: the tree reads the last query of the text, the
+    // library the first).
+    const bool several_statements = statements.size() > 1;
     ColumnSources others;
     for (const auto& node : library->nodes) {
       const std::string output = lineage::normalize_identifier_case(node.output_column, dialect);
       if (node.source_kind != lineage::LibrarySourceKind::star && !sources.contains(output) &&
-          (several_statements || unplaced.contains(output)) && !names_cte(node.source_table))
-        add_library_node(node, tables, dialect, others);
+          (several_statements || unplaced.contains(output)))
+        placer.add(node, others);
     }
     sources.merge(others);
-    lineage::prune_intermediate_sources(sources, intermediates, tables);
+    lineage::prune_intermediate_sources(sources, lineage::intermediate_names_of(*picked.query),
+                                        tables);
+  });
+  if (!walked) {  // the tree walk failed part way: keep none of it, only the library's reading
+    sources.clear();
+    const std::vector<Expression> none;
+    const lineage::QueryScope scope;
+    lineage::StatementSearch search(none, nullptr, scope, tables, dialect);
+    LibraryNodePlacer placer(search, scope, tables, dialect, false);
+    for (const auto& node : library->nodes) placer.add(node, sources);
   }
 
   if (!tables.empty()) {
@@ -314,9 +417,8 @@ Result<ColumnLineageResult> resolve_complete_lineage(
   std::map<std::pair<std::string, std::string>, Lens> lens_table;
   for (const auto& node : library->nodes) {
     if (node.source_kind != lineage::LibrarySourceKind::table) continue;
-    const auto known = lineage::find_known_table_name(tables, node.source_table);
-    std::string key = lineage::qualified_column_key(known ? *known : node.source_table,
-                                                    node.source_column, dialect);
+    // Only a source the library itself named so gets its steps and lens.
+    std::string key = lineage::qualified_column_key(node.source_table, node.source_column, dialect);
     if (qualify) key = lineage::qualify_table_name(default_database, default_schema, dialect, key);
     lens_table.insert_or_assign(
         {lineage::normalize_identifier_case(node.output_column, dialect), key},

@@ -183,4 +183,11 @@ std::optional<std::string> key_table(std::string_view key) {
   return table;
 }
 
+bool all_sources_have_known_table(const std::vector<std::string>& keys, const KnownTables& tables) {
+  return !keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
+    const auto table = key_table(key);
+    return table && find_known_table_name(tables, *table).has_value();
+  });
+}
+
 }  // namespace quenlith::lineage

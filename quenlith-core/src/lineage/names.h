@@ -51,4 +51,7 @@ void shorten_source_keys(std::map<std::string, KeySet>& column_map, const KnownT
 // The table part of a source key ("a"."b"."c" -> a.b, quotes removed), none for a bare name.
 std::optional<std::string> key_table(std::string_view key);
 
+// True when the table part of every key names a catalog table (false for no keys).
+bool all_sources_have_known_table(const std::vector<std::string>& keys, const KnownTables& tables);
+
 }  // namespace quenlith::lineage

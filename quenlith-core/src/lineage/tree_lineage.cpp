@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ast/all.h"
-#include "ast/kind_ops.h"
+#include "lineage/tree_walk.h"
 #include "tessoran/big_stack.h"
 
 namespace quenlith::lineage {
@@ -46,16 +46,6 @@ std::string dotted_name(const ast::TableRef& table) {
     out += part->name;
   }
   return out;
-}
-
-// Calls fn on every node that the payload of `e` holds directly.
-template <class F>
-void each_child(const Expression& e, F&& fn) {
-  void* payload = const_cast<void*>(e.raw());
-  if (!payload) return;
-  ast::ops_of(e.kind()).each_child(
-      payload, [](void* ctx, Expression& child) { (*static_cast<F*>(ctx))(std::as_const(child)); },
-      &fn);
 }
 
 bool is_query_body(const Expression& e) {
@@ -100,97 +90,6 @@ bool is_object_star_call(const Expression& e) {
     case Kind::AggregateFunction: return is_object_star_function(e.get<Kind::AggregateFunction>());
     default: return false;
   }
-}
-
-// The first argument of a date function that names a date part (DATEADD(day, 1, d)) or is a
-// quoted text is no column.
-const Expression* date_part_argument(const ast::Function& call) {
-  static constexpr std::string_view kDateFunctions[] = {
-      "DATE_PART", "DATEPART", "EXTRACT",  "DATE_TRUNC",   "DATETRUNC",     "DATEDIFF",
-      "DATEADD",   "DATE_ADD", "DATE_SUB", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIME_SLICE"};
-  static constexpr std::string_view kDateParts[] = {"D",
-                                                    "H",
-                                                    "M",
-                                                    "Q",
-                                                    "S",
-                                                    "W",
-                                                    "Y",
-                                                    "YY",
-                                                    "MM",
-                                                    "DD",
-                                                    "DW",
-                                                    "DY",
-                                                    "WK",
-                                                    "WY",
-                                                    "HH",
-                                                    "MI",
-                                                    "SS",
-                                                    "MS",
-                                                    "US",
-                                                    "NS",
-                                                    "YYY",
-                                                    "MON",
-                                                    "DAY",
-                                                    "DOW",
-                                                    "DOY",
-                                                    "WOY",
-                                                    "QTR",
-                                                    "SEC",
-                                                    "TZH",
-                                                    "TZM",
-                                                    "YEAR",
-                                                    "YYYY",
-                                                    "DAYS",
-                                                    "WEEK",
-                                                    "HOUR",
-                                                    "MSEC",
-                                                    "USEC",
-                                                    "NSEC",
-                                                    "YEARS",
-                                                    "MONTH",
-                                                    "WEEKS",
-                                                    "HOURS",
-                                                    "EPOCH",
-                                                    "MONTHS",
-                                                    "DOWISO",
-                                                    "DW_ISO",
-                                                    "MINUTE",
-                                                    "SECOND",
-                                                    "WEEKISO",
-                                                    "QUARTER",
-                                                    "MINUTES",
-                                                    "SECONDS",
-                                                    "QUARTERS",
-                                                    "TIMEZONE",
-                                                    "DAYOFWEEK",
-                                                    "DAYOFYEAR",
-                                                    "DAYOFMONTH",
-                                                    "WEEKOFYEAR",
-                                                    "NANOSECOND",
-                                                    "MILLISECOND",
-                                                    "MICROSECOND",
-                                                    "NANOSECONDS",
-                                                    "DAYOFWEEKISO",
-                                                    "MILLISECONDS",
-                                                    "MICROSECONDS",
-                                                    "EPOCH_SECOND",
-                                                    "TIMEZONE_HOUR",
-                                                    "TIMEZONE_MINUTE",
-                                                    "EPOCH_NANOSECOND",
-                                                    "EPOCH_MILLISECOND",
-                                                    "EPOCH_MICROSECOND"};
-  if (call.args.empty() || !call.args.front()) return nullptr;
-  const std::string_view name = call.name;
-  const auto dot = name.rfind('.');
-  const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
-  if (!contains(kDateFunctions, ascii_upper(last))) return nullptr;
-  const Expression& first = call.args.front();
-  if (first.is(Kind::Column) && !first.get<Kind::Column>().table &&
-      contains(kDateParts, ascii_upper(first.get<Kind::Column>().name.name)))
-    return &first;
-  if (first.is(Kind::Literal) && first.get<Kind::Literal>().kind == ast::LiteralKind::String)
-    return &first;
-  return nullptr;
 }
 
 // The key of `column` in every table a star placeholder stands for.

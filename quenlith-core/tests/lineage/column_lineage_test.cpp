@@ -406,6 +406,15 @@ TEST(ColumnLineage, DefaultQualificationAndLens) {
   auto star = compute_column_lineage("SELECT * FROM orders", G, shop(), std::nullopt);
   ASSERT_TRUE(star);
   EXPECT_EQ(star->column_lineage.at(0).lens_type, LensType::not_sure);
+  // Keys placed on the catalog's name rather than the one the library gave carry no lens.
+  for (const char* sql : {"SELECT id FROM ORDERS", "SELECT o.id FROM sales.orders o"}) {
+    auto renamed = compute_column_lineage(sql, G, shop(), std::nullopt);
+    ASSERT_TRUE(renamed);
+    ASSERT_EQ(renamed->column_lineage.size(), 1u) << sql;
+    EXPECT_EQ(renamed->column_lineage[0].source, R"("orders"."id")") << sql;
+    EXPECT_EQ(renamed->column_lineage[0].lens_type, LensType::not_sure) << sql;
+    EXPECT_TRUE(renamed->column_lineage[0].lens_code.empty()) << sql;
+  }
 }
 
 TEST(ColumnLineage, CommentsAndEmptyTexts) {
