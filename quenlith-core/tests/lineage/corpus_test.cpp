@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "general_parser/parse.h"
+#include "lineage/tree_lineage.h"
 #include "lineage_test_support.h"
 #include "quenlith/schema/loader.h"
 
@@ -35,22 +38,73 @@ const Corpus& corpus(const std::string& name) {
   return loaded.emplace(name, std::move(c)).first->second;
 }
 
-// Every output column reaches schema columns; every key names a schema table and column.
+// Outputs that read no column (row counts, constants, sums of counts): they have no lineage.
+const std::map<std::string, std::set<std::string>>& outputs_reading_no_column() {
+  static const std::map<std::string, std::set<std::string>> outputs = {
+      {"tpch/q01.sql", {"count_order"}},
+      {"tpch/q04.sql", {"order_count"}},
+      {"tpch/q13.sql", {"custdist"}},
+      {"tpch/q21.sql", {"numwait"}},
+      {"tpch/q22.sql", {"numcust"}},
+      {"tpcds/05.sql", {"channel"}},
+      {"tpcds/06.sql", {"cnt"}},
+      {"tpcds/10.sql", {"cnt1", "cnt2", "cnt3", "cnt4", "cnt5", "cnt6"}},
+      {"tpcds/14.sql", {"channel", "sum_number_sales"}},
+      {"tpcds/27.sql", {"g_state"}},
+      {"tpcds/34.sql", {"cnt"}},
+      {"tpcds/35.sql", {"cnt1", "cnt2", "cnt3"}},
+      {"tpcds/36.sql", {"lochierarchy"}},
+      {"tpcds/38.sql", {"_col_0"}},
+      {"tpcds/49.sql", {"channel"}},
+      {"tpcds/54.sql", {"num_customers"}},
+      {"tpcds/64.sql", {"cnt", "cs1cnt"}},
+      {"tpcds/66.sql", {"ship_carriers"}},
+      {"tpcds/69.sql", {"cnt1", "cnt2", "cnt3"}},
+      {"tpcds/72.sql", {"total_cnt"}},
+      {"tpcds/73.sql", {"cnt"}},
+      {"tpcds/76.sql", {"channel", "col_name", "sales_cnt"}},
+      {"tpcds/77.sql", {"channel"}},
+      {"tpcds/80.sql", {"channel"}},
+      {"tpcds/87.sql", {"_col_0"}},
+      {"tpcds/88.sql",
+       {"h10_30_to_11", "h10_to_10_30", "h11_30_to_12", "h11_to_11_30", "h12_to_12_30",
+        "h8_30_to_9", "h9_30_to_10", "h9_to_9_30"}},
+      {"tpcds/90.sql", {"am_pm_ratio"}},
+      {"tpcds/96.sql", {"_col_0"}},
+  };
+  return outputs;
+}
+
+// The output names of the text's last statement.
+std::set<std::string> output_names(const std::string& sql, const LineageSchema& schema) {
+  auto statements = general_parser::parse_statements(sql, {.max_nesting = 200});
+  std::set<std::string> names;
+  if (!statements || statements->empty()) return names;
+  for (const auto& entry : lineage::tree_query_lineage(
+           statements->back(), lineage::known_tables_of(schema), SqlDialect::generic))
+    names.insert(entry.name);
+  return names;
+}
+
+// Every output column that reads a column has lineage, and only those; every key names a schema
+// table and column.
 void expect_complete(const std::string& name, std::size_t expected_queries) {
   const Corpus& c = corpus(name);
   ASSERT_EQ(c.queries.size(), expected_queries);
   for (const auto& [file, sql] : c.queries) {
+    const auto pinned = outputs_reading_no_column().find(name + "/" + file);
+    std::set<std::string> expected = output_names(sql, c.schema);
+    if (pinned != outputs_reading_no_column().end())
+      for (const std::string& output : pinned->second) EXPECT_EQ(expected.erase(output), 1u);
     for (LineageDepth depth : {LineageDepth::basic, LineageDepth::deep, LineageDepth::full}) {
       auto result = compute_column_lineage(sql, SqlDialect::generic, c.schema,
                                            LineageOptions{.depth = depth});
       ASSERT_TRUE(result) << name << "/" << file << ": " << result.error();
       EXPECT_EQ(result->depth, depth);
-      // These queries put out row counts only, which read no column.
-      const bool counts_only =
-          name == "tpcds" && (file == "38.sql" || file == "87.sql" || file == "88.sql" ||
-                              file == "90.sql" || file == "96.sql");
-      EXPECT_EQ(result->column_dict.empty(), counts_only) << name << "/" << file;
-      EXPECT_EQ(result->source_tables.empty(), counts_only) << name << "/" << file;
+      std::set<std::string> outputs;
+      for (const auto& [output, sources] : result->column_dict) outputs.insert(output);
+      EXPECT_EQ(outputs, expected) << name << "/" << file;
+      EXPECT_EQ(result->source_tables.empty(), expected.empty()) << name << "/" << file;
       for (const LineageEdge& edge : result->column_lineage) {
         const std::string key = lineage_test::unquoted(edge.source);
         const auto dot = key.find('.');
