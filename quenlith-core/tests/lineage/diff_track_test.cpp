@@ -55,6 +55,67 @@ TEST(LineageDiff, EditedVersions) {
   }
 }
 
+// TPC-H q3 against edited versions of itself.
+TEST(LineageDiff, EditedTpchQuery) {
+  auto schema = load_schema_file(std::string(QUENLITH_FIXTURE_DIR) + "/tpch/schema.yaml");
+  ASSERT_TRUE(schema);
+  const LineageSchema lookup = lineage_schema_of(*schema);
+  std::ifstream in(std::string(QUENLITH_FIXTURE_DIR) + "/tpch/queries/q03.sql");
+  const std::string base(std::istreambuf_iterator<char>(in), {});
+  using Edits = std::vector<std::pair<std::string_view, std::string_view>>;
+  const auto edited = [&](const Edits& edits) {
+    std::string text = base;
+    for (const auto& [from, to] : edits) {
+      const auto at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  struct Case {
+    std::string after;
+    Names added, removed, modified, downstream_targets;
+  };
+  const std::vector<Case> cases = {
+      // A column renamed.
+      {edited({{"AS revenue,", "AS net_revenue,"}}),
+       {"net_revenue"},
+       {"revenue"},
+       {},
+       {"net_revenue", "net_revenue"}},
+      // A join added, with a column from it.
+      {edited({{"    o_shippriority\nFROM", "    o_shippriority,\n    n_name\nFROM"},
+               {"    lineitem\nWHERE", "    lineitem\n    JOIN nation ON n_nationkey = 1\nWHERE"}}),
+       {"n_name"},
+       {},
+       {},
+       {"n_name"}},
+      // A join added that no output reads.
+      {edited({{"    lineitem\nWHERE", "    lineitem\n    JOIN nation ON n_nationkey = 1\nWHERE"}}),
+       {},
+       {},
+       {},
+       {}},
+      // A source swapped.
+      {edited({{"    o_orderdate,\n    o_shippriority\nFROM",
+                "    l_commitdate AS o_orderdate,\n    o_shippriority\nFROM"}}),
+       {},
+       {},
+       {"o_orderdate"},
+       {"o_orderdate"}},
+  };
+  for (const Case& c : cases) {
+    auto d = diff_query_lineage(base, c.after, SqlDialect::generic, lookup, std::nullopt);
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(d->added_columns, c.added) << c.after;
+    EXPECT_EQ(d->removed_columns, c.removed) << c.after;
+    EXPECT_EQ(d->modified_columns, c.modified) << c.after;
+    Names targets;
+    for (const LineageEdge& edge : d->affected_downstream) targets.push_back(edge.target);
+    EXPECT_EQ(targets, c.downstream_targets) << c.after;
+  }
+}
+
 TEST(LineageDiff, SameTextAndErrors) {
   const LineageDiff same = diff("SELECT id FROM orders", " \n SELECT id FROM orders\t\u3000");
   EXPECT_TRUE(same.added_columns.empty() && same.removed_columns.empty() &&
