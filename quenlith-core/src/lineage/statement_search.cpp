@@ -4,7 +4,6 @@
 #include <set>
 
 #include "lineage/tree_walk.h"
-#include "tessoran/stack_guard.h"
 
 namespace quenlith::lineage {
 namespace {
@@ -244,13 +243,21 @@ auto find_ascii(const Map& map, std::string_view name) {
                       [&](const auto& entry) { return ascii_iequal(entry.first, name); });
 }
 
-class MentionWalk {
- public:
-  explicit MentionWalk(bool window_parts) : window_parts_(window_parts) {}
-
-  void walk(const Expression& e, std::vector<ColumnMention>& out) {
-    if (!e || guard_.exceeded(depth_)) return;
-    ++depth_;
+// The walk keeps its own stack: operator chains nest as deep as the text is long.
+void collect_mentions(const Expression& root, bool window_parts, std::vector<ColumnMention>& out) {
+  std::vector<const Expression*> pending{&root};
+  std::vector<const Expression*> children;
+  const auto push_children = [&](const Expression& e, const Expression* skipped) {
+    children.clear();
+    each_child(e, [&](const Expression& child) {
+      if (&child != skipped) children.push_back(&child);
+    });
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  };
+  while (!pending.empty()) {
+    const Expression& e = *pending.back();
+    pending.pop_back();
+    if (!e) continue;
     switch (e.kind()) {
       case Kind::Column: {
         const auto& column = e.get<Kind::Column>();
@@ -266,41 +273,31 @@ class MentionWalk {
       case Kind::SetOperation:
       case Kind::Exists:
       case Kind::Star: break;
-      case Kind::In: {
+      case Kind::In: {  // of x IN (subquery) only x
         const auto& in = e.get<Kind::In>();
-        walk(in.this_, out);
-        for (const Expression& element : in.expressions) walk(element, out);
+        for (auto it = in.expressions.rbegin(); it != in.expressions.rend(); ++it)
+          pending.push_back(&*it);
+        pending.push_back(&in.this_);
         break;
       }
-      case Kind::Function: {
-        const Expression* part = date_part_argument(e.get<Kind::Function>());
-        each_child(e, [&](const Expression& child) {
-          if (&child != part) walk(child, out);
-        });
-        break;
-      }
+      case Kind::Function: push_children(e, date_part_argument(e.get<Kind::Function>())); break;
       case Kind::WindowFunction:
-        if (!window_parts_) {
-          walk(e.get<Kind::WindowFunction>().this_, out);
+        if (!window_parts) {
+          pending.push_back(&e.get<Kind::WindowFunction>().this_);
           break;
         }
-        [[fallthrough]];
-      default: each_child(e, [&](const Expression& child) { walk(child, out); }); break;
+        push_children(e, nullptr);
+        break;
+      default: push_children(e, nullptr); break;
     }
-    --depth_;
   }
-
- private:
-  bool window_parts_;
-  tessoran::StackGuard guard_;
-  unsigned depth_ = 0;
-};
+}
 
 }  // namespace
 
 std::vector<ColumnMention> collect_column_mentions(const Expression& e, bool window_parts) {
   std::vector<ColumnMention> out;
-  MentionWalk(window_parts).walk(e, out);
+  collect_mentions(e, window_parts, out);
   return out;
 }
 

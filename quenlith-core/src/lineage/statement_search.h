@@ -22,7 +22,7 @@ struct ColumnMention {
 
 // The columns an expression reads, in walk order. Subqueries and EXISTS are not entered (of
 // x IN (subquery) only x counts); without `window_parts` PARTITION BY and ORDER BY of windows are
-// left out. Deep expressions give what was read before the stack ran short.
+// left out.
 std::vector<ColumnMention> collect_column_mentions(const tessoran::ast::Expression& e,
                                                    bool window_parts);
 

@@ -120,6 +120,15 @@ TEST(StatementSearch, RingsOfCtesAndDerivedTablesEnd) {
   EXPECT_TRUE(search.column_in_statements("z").empty());
 }
 
+TEST(StatementSearch, LongOperatorChains) {
+  std::string sum = "b";
+  for (int i = 0; i < 100000; ++i) sum += " + b";
+  Text text("WITH c AS (SELECT " + sum + " AS z FROM t) SELECT z FROM c");
+  auto search = text.search();
+  EXPECT_EQ(unquoted(search.cte_column("c", "z")), KeyList(100001, "t.b"));
+  EXPECT_EQ(unquoted(search.column_in_statements("z")), KeyList(100001, "t.b"));
+}
+
 // Library records that name a CTE, derived table or alias of another statement, or a catalog
 // table that lacks the column, are placed through the text's definitions.
 TEST(StatementSearch, LibraryRecordsPlacedThroughDefinitions) {
