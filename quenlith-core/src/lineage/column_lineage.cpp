@@ -162,8 +162,12 @@ class LibraryNodePlacer {
   lineage::KeyList place(const lineage::LibraryLineageNode& node) {
     const std::string& table = node.source_table;
     const std::string& column = node.source_column;
-    if (table.empty()) return unqualified(column);
     const bool table_node = node.source_kind == lineage::LibrarySourceKind::table;
+    if (node.source_kind == lineage::LibrarySourceKind::star) {
+      if (!in_left_branch(table)) return {};
+      return {lineage::qualified_column_key(table, column, dialect_)};
+    }
+    if (table.empty()) return unqualified(column);
     const auto all_known = [&](const lineage::KeyList& keys) {
       return lineage::all_sources_have_known_table(keys, tables_);
     };
@@ -185,7 +189,9 @@ class LibraryNodePlacer {
         const std::string& value = scope_.from_aliases.find(*alias)->second;
         if (value == lineage::kSubqueryMarker) {
           if (auto keys = search_.through_derived(table, column); !keys.empty()) return keys;
-          if (auto keys = search_.in_statement_sources(table, column); all_known(keys)) return keys;
+          if (table_node)
+            if (auto keys = search_.in_statement_sources(table, column); all_known(keys))
+              return keys;
         } else if (const auto cte = find_cte(value)) {
           if (auto keys = search_.through_cte(*cte, column); !keys.empty()) return keys;
         } else if (lineage::find_known_table_name(tables_, value)) {
