@@ -44,7 +44,7 @@ struct Dialect {
   // afterwards. Copy the result to attach a custom transform for one call.
   static const Dialect& get(DialectType type);
 
-  Result<std::vector<Token>> tokenize(std::string_view sql) const {
+  Result<TokenList> tokenize(std::string_view sql) const {
     return Tokenizer(tokenizer_config).tokenize(sql);
   }
 };

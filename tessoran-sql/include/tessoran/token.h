@@ -1,5 +1,6 @@
 #pragma once
 // Lexical tokens: the kinds the tokenizer produces and the parser consumes, and the token record.
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -7,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -234,13 +236,128 @@ class TokenComments {
   std::unique_ptr<List> list_;
 };
 
+// A token's text. For a token spelled as written it views the tokenized text, which the token
+// list keeps (see `TokenList`); a text that differs from its source bytes (an unescaped string
+// body, a text built or changed after scanning) is the token's own copy. It reads like a const
+// std::string and converts to one.
+class TokenText {
+ public:
+  using size_type = std::size_t;
+  using value_type = char;
+  using const_iterator = const char*;
+  using iterator = const char*;
+  static constexpr size_type npos = std::string_view::npos;
+
+  TokenText() = default;
+  // An own copy of `text`.
+  explicit TokenText(std::string_view text) { copy_from(text); }
+  explicit TokenText(const std::string& text) : TokenText(std::string_view(text)) {}
+  explicit TokenText(const char* text) : TokenText(std::string_view(text)) {}
+  // A view of `text`, which must outlive this text and its copies.
+  static TokenText view_of(std::string_view text) {
+    TokenText result;
+    result.data_ = text.data();
+    result.size_ = text.size();
+    return result;
+  }
+
+  TokenText(const TokenText& other) {
+    if (other.owned()) {
+      copy_from(other.view());
+    } else {
+      data_ = other.data_, size_ = other.size_;
+    }
+  }
+  TokenText(TokenText&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = "", other.size_ = 0;
+  }
+  TokenText& operator=(const TokenText& other) {
+    if (this != &other) *this = TokenText(other);
+    return *this;
+  }
+  TokenText& operator=(TokenText&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
+  TokenText& operator=(std::string_view text) { return *this = TokenText(text); }
+  ~TokenText() {
+    if (owned()) delete[] data_;
+  }
+
+  std::string_view view() const { return {data_, size()}; }
+  operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  std::string str() const { return std::string(view()); }
+
+  size_type size() const { return size_ & ~kOwned; }
+  size_type length() const { return size(); }
+  bool empty() const { return size() == 0; }
+  const char* data() const { return data_; }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size(); }
+  char operator[](size_type i) const { return data_[i]; }
+  char front() const { return data_[0]; }
+  char back() const { return data_[size() - 1]; }
+  std::string substr(size_type pos = 0, size_type count = npos) const {
+    return std::string(view().substr(pos, count));
+  }
+  size_type find(std::string_view s, size_type pos = 0) const { return view().find(s, pos); }
+  size_type find(char c, size_type pos = 0) const { return view().find(c, pos); }
+  size_type rfind(std::string_view s, size_type pos = npos) const { return view().rfind(s, pos); }
+  size_type rfind(char c, size_type pos = npos) const { return view().rfind(c, pos); }
+  size_type find_first_of(std::string_view s, size_type pos = 0) const {
+    return view().find_first_of(s, pos);
+  }
+  size_type find_first_not_of(std::string_view s, size_type pos = 0) const {
+    return view().find_first_not_of(s, pos);
+  }
+  size_type find_last_of(std::string_view s, size_type pos = npos) const {
+    return view().find_last_of(s, pos);
+  }
+  size_type find_last_not_of(std::string_view s, size_type pos = npos) const {
+    return view().find_last_not_of(s, pos);
+  }
+  bool starts_with(std::string_view s) const { return view().starts_with(s); }
+  bool starts_with(char c) const { return view().starts_with(c); }
+  bool ends_with(std::string_view s) const { return view().ends_with(s); }
+  bool ends_with(char c) const { return view().ends_with(c); }
+  bool contains(std::string_view s) const { return view().find(s) != npos; }
+  bool contains(char c) const { return view().find(c) != npos; }
+  int compare(std::string_view s) const { return view().compare(s); }
+
+  friend bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
+  friend bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+  friend auto operator<=>(const TokenText& a, const TokenText& b) { return a.view() <=> b.view(); }
+  friend auto operator<=>(const TokenText& a, std::string_view b) { return a.view() <=> b; }
+  friend std::string operator+(const TokenText& a, const TokenText& b) { return a.str() += b; }
+  friend std::string operator+(const TokenText& a, std::string_view b) { return a.str() += b; }
+  friend std::string operator+(std::string_view a, const TokenText& b) {
+    return std::string(a) += b.view();
+  }
+  friend std::string operator+(const TokenText& a, char b) { return a.str() += b; }
+  friend std::string operator+(char a, const TokenText& b) { return std::string(1, a) += b.view(); }
+  friend std::ostream& operator<<(std::ostream& out, const TokenText& text) {
+    return out << text.view();
+  }
+
+ private:
+  // Set in size_ when data_ is this text's own allocation.
+  static constexpr size_type kOwned = size_type{1} << (sizeof(size_type) * 8 - 1);
+  bool owned() const { return (size_ & kOwned) != 0; }
+  void copy_from(std::string_view text);
+
+  const char* data_ = "";
+  size_type size_ = 0;
+};
+
 // One lexical token. Offsets count Unicode code points from 0; `line` and `column` are those of
 // the tokenizer's position just after the token (1-based), so "SELECT" at the start of a text
 // carries line 1, column 7.
 struct Token {
   // Source characters for words, numbers and operators; the decoded body for strings and
   // quoted identifiers.
-  std::string text;
+  TokenText text;
   // Comments that stood before this token and were not attached to an earlier token.
   TokenComments comments;
   // Comments that followed this token before the next token began.
@@ -252,7 +369,57 @@ struct Token {
   TokenType token_type = TokenType::Eof;
 };
 
+// The tokens of one text, together with the copy of that text their texts view: a token is read
+// while its list lives. Reads like a std::vector<Token>.
+class TokenList {
+ public:
+  using value_type = Token;
+  using size_type = std::size_t;
+  using iterator = Token*;
+  using const_iterator = const Token*;
+
+  TokenList() = default;
+  // Tokens whose texts own their characters or view text that outlives the list.
+  TokenList(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}  // implicit, as a vector
+  // Tokens whose texts may view `source`, which the list keeps.
+  TokenList(std::unique_ptr<char[]> source, std::vector<Token> tokens)
+      : source_(std::move(source)), tokens_(std::move(tokens)) {}
+  TokenList(TokenList&&) noexcept = default;
+  TokenList& operator=(TokenList&&) noexcept = default;
+
+  size_type size() const { return tokens_.size(); }
+  bool empty() const { return tokens_.empty(); }
+  Token& operator[](size_type i) { return tokens_[i]; }
+  const Token& operator[](size_type i) const { return tokens_[i]; }
+  Token& front() { return tokens_.front(); }
+  const Token& front() const { return tokens_.front(); }
+  Token& back() { return tokens_.back(); }
+  const Token& back() const { return tokens_.back(); }
+  Token* data() { return tokens_.data(); }
+  const Token* data() const { return tokens_.data(); }
+  Token* begin() { return tokens_.data(); }
+  Token* end() { return tokens_.data() + tokens_.size(); }
+  const Token* begin() const { return tokens_.data(); }
+  const Token* end() const { return tokens_.data() + tokens_.size(); }
+  // Removes the tokens [first, last).
+  void erase(const Token* first, const Token* last) {
+    tokens_.erase(tokens_.begin() + (first - data()), tokens_.begin() + (last - data()));
+  }
+
+ private:
+  std::unique_ptr<char[]> source_;
+  std::vector<Token> tokens_;
+};
+
 }  // namespace tessoran
+
+template <>
+struct fmt::formatter<tessoran::TokenText> : fmt::formatter<std::string_view> {
+  template <class FormatContext>
+  auto format(const tessoran::TokenText& text, FormatContext& ctx) const {
+    return fmt::formatter<std::string_view>::format(text.view(), ctx);
+  }
+};
 
 template <>
 struct fmt::formatter<tessoran::TokenType> : fmt::formatter<std::string_view> {

@@ -154,14 +154,15 @@ class Tokenizer {
   explicit Tokenizer(const TokenizerConfig& config) : config_(config) {}
 
   // The tokens in source order (no end-of-input token), or a Tokenize error carrying the line
-  // and column at which scanning stopped. Invalid UTF-8 sequences read as U+FFFD.
-  Result<std::vector<Token>> tokenize(std::string_view sql) const;
+  // and column at which scanning stopped. Invalid UTF-8 sequences read as U+FFFD. The list keeps
+  // its own copy of `sql`, which the token texts spelled as written view.
+  Result<TokenList> tokenize(std::string_view sql) const;
 
  private:
   const TokenizerConfig& config_;
 };
 
-inline Result<std::vector<Token>> tokenize(const TokenizerConfig& config, std::string_view sql) {
+inline Result<TokenList> tokenize(const TokenizerConfig& config, std::string_view sql) {
   return Tokenizer(config).tokenize(sql);
 }
 

@@ -12,7 +12,7 @@ namespace tessoran {
 using ast::Expression;
 
 Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::string_view sql) {
-  TESSORAN_TRY(std::vector<Token> tokens, dialect.tokenize(sql));
+  TESSORAN_TRY(TokenList tokens, dialect.tokenize(sql));
   Parser parser(std::move(tokens), std::string(sql), dialect.dialect_type);
   return parser.parse();
 }

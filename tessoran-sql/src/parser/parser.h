@@ -54,10 +54,9 @@ class Parser {
   // may use is bounded as well (see enter_nested), so on any thread the tighter limit applies.
   static constexpr unsigned kMaxNesting = 100000;
 
-  Parser(std::vector<Token> tokens, std::optional<std::string> sql,
-         std::optional<DialectType> dialect);
+  Parser(TokenList tokens, std::optional<std::string> sql, std::optional<DialectType> dialect);
 
-  std::vector<Token> tokens;
+  TokenList tokens;
   std::optional<std::string> sql;
   std::size_t current = 0;
   std::optional<DialectType> dialect;

@@ -51,7 +51,7 @@ const Token& empty_list_token() {
 
 }  // namespace
 
-Parser::Parser(std::vector<Token> tokens_in, std::optional<std::string> sql_in,
+Parser::Parser(TokenList tokens_in, std::optional<std::string> sql_in,
                std::optional<DialectType> dialect_in)
     : tokens(std::move(tokens_in)), sql(std::move(sql_in)), dialect(dialect_in) {}
 

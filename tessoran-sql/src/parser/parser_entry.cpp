@@ -54,7 +54,7 @@ namespace {
 
 Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::string_view sql,
                                            std::optional<DialectType> dialect) {
-  TESSORAN_TRY(std::vector<Token> tokens, Tokenizer(config).tokenize(sql));
+  TESSORAN_TRY(TokenList tokens, Tokenizer(config).tokenize(sql));
   Parser parser(std::move(tokens), std::string(sql), dialect);
   return parser.parse();
 }

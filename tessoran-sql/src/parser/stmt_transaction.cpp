@@ -111,7 +111,7 @@ Result<Expression> parse_rollback(Parser& p) {
     p.match_token(TT::Savepoint);
     if (name_like(p)) rollback.savepoint = build::identifier_expr(p.advance().text);
   } else if (keyword) {
-    rollback.this_ = build::identifier_expr(name_like(p) ? p.advance().text : "TRANSACTION");
+    rollback.this_ = build::identifier_expr(name_like(p) ? p.advance().text.str() : "TRANSACTION");
   }
   return Expression::make<Kind::Rollback>(std::move(rollback));
 }
@@ -130,7 +130,7 @@ Result<Expression> parse_commit(Parser& p) {
   if (match_transaction_word(p)) {
     bool named = p.is_identifier_token() ||
                  (p.check_safe_keyword() && !p.check(TT::And) && !p.check(TT::With));
-    commit.this_ = build::identifier_expr(named ? p.advance().text : "TRANSACTION");
+    commit.this_ = build::identifier_expr(named ? p.advance().text.str() : "TRANSACTION");
   }
   if (p.match_token(TT::With) && p.match_token(TT::LParen)) {
     if (p.match_identifier("DELAYED_DURABILITY") && p.match_token(TT::Eq)) {

@@ -53,7 +53,7 @@ bool wants_space_before_paren(const Token& t) {
 
 }  // namespace
 
-std::string join_token_texts_with_layout(const std::vector<Token>& tokens, std::size_t start,
+std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t start,
                                          std::size_t end) {
   std::string out;
   end = std::min(end, tokens.size());

@@ -12,7 +12,7 @@ namespace tessoran {
 
 // The tokens [start, end) with their source layout: line breaks and indentation between lines,
 // one blank between tokens that did not touch, strings re-quoted.
-std::string join_token_texts_with_layout(const std::vector<Token>& tokens, std::size_t start,
+std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t start,
                                          std::size_t end);
 
 // (text, kind) pairs joined with the spacing of command text: no blanks around dots, brackets,

@@ -3,6 +3,7 @@
 // text; positions are byte offsets, turned into the character offsets and columns tokens carry
 // only when a token or an error is made.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +22,7 @@ class Scanner {
  public:
   Scanner(const TokenizerConfig& config, std::string_view sql);
 
-  Result<std::vector<Token>> run();
+  Result<TokenList> run();
 
  private:
   // ---- Bytes and characters. The text is well-formed UTF-8, so a lead byte tells the length
@@ -79,9 +80,11 @@ class Scanner {
     return from < to ? source_.substr(from, to - from) : std::string_view();
   }
   std::string text(size_t from, size_t to) const { return std::string(source_text(from, to)); }
-  // Adds a token spanning start_ to pos_, taking the pending comments.
+  // Adds a token spanning start_ to pos_, taking the pending comments: with its own `text`, or
+  // with `text` viewing the source.
   void add_token(TokenType type, std::string text);
   void add_token(TokenType type, std::string_view text);
+  void add_token(TokenType type, TokenText text);
   // A token whose text is its own source bytes.
   void add_source_token(TokenType type) { add_token(type, source_text(start_, pos_)); }
   // The comments before the token just added are its own.
@@ -123,8 +126,8 @@ class Scanner {
   void add_body_token(TokenType type, std::string& body, size_t from, size_t to);
 
   const TokenizerConfig& config_;
-  std::string_view source_;  // well-formed UTF-8
-  std::string repaired_;     // owns source_ when the input was not valid UTF-8
+  std::unique_ptr<char[]> owned_source_;  // the tokens' texts view this copy of the input
+  std::string_view source_;               // owned_source_'s text, well-formed UTF-8
   const unsigned char* bytes_ = nullptr;
   size_t size_ = 0;
   bool ascii_ = true;  // every character is one byte

@@ -13,7 +13,7 @@
 
 namespace tessoran {
 
-Result<std::vector<Token>> Tokenizer::tokenize(std::string_view sql) const {
+Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
   return tokens::Scanner(config_, sql).run();
 }
 
@@ -139,17 +139,20 @@ bool is_not_word(std::string_view word) {
 }  // namespace
 
 Scanner::Scanner(const TokenizerConfig& config, std::string_view sql) : config_(config) {
-  source_ = sql;
+  std::string repaired;
   if (unicode::ascii_prefix(sql) < sql.size()) {
     ascii_ = false;
     if (!unicode::is_valid_utf8(sql)) {
       // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD.
       const unicode::Decoded decoded = unicode::decode(sql);
-      repaired_.reserve(sql.size() + 16);
-      for (char32_t c : decoded.chars) unicode::append_utf8(repaired_, c);
-      source_ = repaired_;
+      repaired.reserve(sql.size() + 16);
+      for (char32_t c : decoded.chars) unicode::append_utf8(repaired, c);
+      sql = repaired;
     }
   }
+  owned_source_ = std::make_unique_for_overwrite<char[]>(sql.size());
+  if (!sql.empty()) std::memcpy(owned_source_.get(), sql.data(), sql.size());
+  source_ = std::string_view(owned_source_.get(), sql.size());
   bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
   size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
@@ -192,15 +195,14 @@ size_t Scanner::count_column() {
   return char_index(pos_) - line_start_chars_ + 1;
 }
 
-void Scanner::add_token(TokenType type, std::string text) {
-  Token& token = tokens_.emplace_back(std::move(text), TokenComments(), TokenComments(),
-                                      char_index(start_), char_index(pos_), line_, column(), type);
-  if (!pending_comments_.empty()) take_pending_comments(token);
-}
+void Scanner::add_token(TokenType type, std::string text) { add_token(type, TokenText(text)); }
 
 void Scanner::add_token(TokenType type, std::string_view text) {
-  // Built in place: constructing the text costs less than assigning it.
-  Token& token = tokens_.emplace_back(std::string(text), TokenComments(), TokenComments(),
+  add_token(type, TokenText::view_of(text));
+}
+
+void Scanner::add_token(TokenType type, TokenText text) {
+  Token& token = tokens_.emplace_back(std::move(text), TokenComments(), TokenComments(),
                                       char_index(start_), char_index(pos_), line_, column(), type);
   if (!pending_comments_.empty()) take_pending_comments(token);
 }
@@ -236,7 +238,7 @@ void Scanner::take_char(std::string& out) {
   out.append(source_text(from, pos_));
 }
 
-Result<std::vector<Token>> Scanner::run() {
+Result<TokenList> Scanner::run() {
   // Dense expressions average under three characters per token; reserving a little more than
   // that spares the copies of a growing list. The memory past the last token is never touched,
   // so over-estimating costs address space only; the cap bounds even that for huge inputs, which
@@ -259,7 +261,7 @@ Result<std::vector<Token>> Scanner::run() {
       if (auto status = scan_token(); !status) return std::unexpected(status.error());
     }
   }
-  return std::move(tokens_);
+  return TokenList(std::move(owned_source_), std::move(tokens_));
 }
 
 void Scanner::scan_line_comment() {

@@ -28,20 +28,21 @@ bool is_expression_group(std::string_view group) {
 }
 
 // Leading semicolons and semicolons right after another one carry no statement.
-std::vector<Token> drop_stray_semicolons(std::vector<Token> tokens) {
-  std::vector<Token> kept;
-  kept.reserve(tokens.size());
+// The list is edited in place, as its tokens' texts view the text it keeps.
+void drop_stray_semicolons(tessoran::TokenList& tokens) {
+  std::size_t kept = 0;
   for (Token& t : tokens) {
     if (t.token_type == TokenType::Semicolon &&
-        (kept.empty() || kept.back().token_type == TokenType::Semicolon)) {
+        (kept == 0 || tokens[kept - 1].token_type == TokenType::Semicolon)) {
       continue;
     }
-    kept.push_back(std::move(t));
+    if (&t != &tokens[kept]) tokens[kept] = std::move(t);
+    ++kept;
   }
-  return kept;
+  tokens.erase(tokens.begin() + kept, tokens.end());
 }
 
-bool nesting_exceeds(const std::vector<Token>& tokens, std::size_t limit) {
+bool nesting_exceeds(const tessoran::TokenList& tokens, std::size_t limit) {
   std::size_t depth = 0;
   for (const Token& t : tokens) {
     if (t.token_type == TokenType::LParen || t.token_type == TokenType::LBracket) {
@@ -70,11 +71,11 @@ std::expected<std::vector<Expression>, std::string> parse_statements(std::string
   const tessoran::Dialect& dialect = tessoran::Dialect::get(options.dialect);
   auto tokens = dialect.tokenize(sql);
   if (!tokens) return std::unexpected(tokens.error().to_string());
-  std::vector<Token> kept = drop_stray_semicolons(std::move(*tokens));
-  if (nesting_exceeds(kept, options.max_nesting)) {
+  drop_stray_semicolons(*tokens);
+  if (nesting_exceeds(*tokens, options.max_nesting)) {
     return std::unexpected(SqlError::parse("recursion limit exceeded").to_string());
   }
-  tessoran::Parser parser(std::move(kept), std::string(sql), options.dialect);
+  tessoran::Parser parser(std::move(*tokens), std::string(sql), options.dialect);
   auto not_a_statement = [](const Expression& statement) {
     return std::unexpected(
         SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement))
