@@ -27,18 +27,20 @@ bool is_expression_group(std::string_view group) {
          group == "func2_b" || group == "func2_c" || group == "clauses" || group == "from";
 }
 
-// Leading semicolons and semicolons right after another one carry no statement.
-std::vector<Token> drop_stray_semicolons(std::vector<Token> tokens) {
-  std::vector<Token> kept;
-  kept.reserve(tokens.size());
-  for (Token& t : tokens) {
-    if (t.token_type == TokenType::Semicolon &&
-        (kept.empty() || kept.back().token_type == TokenType::Semicolon)) {
-      continue;
+// Leading semicolons and semicolons right after another one carry no statement. Dropped in place:
+// the token list is the largest allocation of a parse, and a copy of it doubles the peak.
+void drop_stray_semicolons(std::vector<Token>& tokens) {
+  std::size_t kept = 0;
+  bool after_semicolon = true;  // the start of the text counts as one
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool semicolon = tokens[i].token_type == TokenType::Semicolon;
+    if (!(semicolon && after_semicolon)) {
+      if (kept != i) tokens[kept] = std::move(tokens[i]);
+      ++kept;
     }
-    kept.push_back(std::move(t));
+    after_semicolon = semicolon;
   }
-  return kept;
+  tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
 }
 
 bool nesting_exceeds(const std::vector<Token>& tokens, std::size_t limit) {
@@ -70,11 +72,11 @@ std::expected<std::vector<Expression>, std::string> parse_statements(std::string
   const tessoran::Dialect& dialect = tessoran::Dialect::get(options.dialect);
   auto tokens = dialect.tokenize(sql);
   if (!tokens) return std::unexpected(tokens.error().to_string());
-  std::vector<Token> kept = drop_stray_semicolons(std::move(*tokens));
-  if (nesting_exceeds(kept, options.max_nesting)) {
+  drop_stray_semicolons(*tokens);
+  if (nesting_exceeds(*tokens, options.max_nesting)) {
     return std::unexpected(SqlError::parse("recursion limit exceeded").to_string());
   }
-  tessoran::Parser parser(std::move(kept), std::string(sql), options.dialect);
+  tessoran::Parser parser(std::move(*tokens), std::string(sql), options.dialect);
   auto not_a_statement = [](const Expression& statement) {
     return std::unexpected(
         SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement))
