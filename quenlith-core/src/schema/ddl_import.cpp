@@ -143,7 +143,7 @@ std::vector<std::string> key_column_names(const std::vector<ast::Identifier>& id
     for (std::string_view suffix : {" ASC", " DESC"}) {
       if (name.size() > suffix.size() &&
           unicode_upper(name.substr(name.size() - suffix.size())) == suffix) {
-        name.resize(name.size() - suffix.size());
+        name.erase(name.size() - suffix.size());
         break;
       }
     }

@@ -1,4 +1,5 @@
 // Bad and extreme input: errors or results, never a crash or a hang.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "lineage/library_bridge.h"
@@ -51,7 +52,7 @@ TEST(LineageHostileInput, UnparsableAndUnknown) {
 
 TEST(LineageHostileInput, FiveThousandColumnStars) {
   std::vector<std::string> columns;
-  for (int i = 0; i < 5000; ++i) columns.push_back("c" + std::to_string(i));
+  for (int i = 0; i < 5000; ++i) columns.push_back(fmt::format("c{}", i));
   const LineageSchema schema = schema_of({{"wide", columns}});
   auto result =
       compute_column_lineage("SELECT * FROM wide", SqlDialect::generic, schema, std::nullopt);

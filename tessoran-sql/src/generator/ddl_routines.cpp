@@ -136,8 +136,12 @@ Status RoutineWriter::body(const FunctionBody& b, bool function, bool returns_ta
     g_.write_keyword("AS");
     g_.write_space();
     if (g_.is_any(D::Postgres, D::DuckDb, D::Redshift, D::Databricks)) {
-      const std::string fence = "$" + d->tag.value_or("") + "$";
-      g_.write(fence + d->content + fence);
+      std::string fence = "$";
+      fence += d->tag.value_or("");
+      fence += '$';
+      g_.write(fence);
+      g_.write(d->content);
+      g_.write(fence);
     } else {
       g_.write_string_literal(d->content);
     }

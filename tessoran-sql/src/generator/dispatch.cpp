@@ -242,13 +242,11 @@ Status two_argument_call(Generator& g, std::string_view name, const Expression& 
 }  // namespace
 
 Status Generator::generate_default(const Expression& e) {
-  std::string text = ast::debug_text(e);
-  // The debug text may hold "*/" (inside a string or comment); it must not end the comment.
-  for (size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at))
-    text.insert(at + 1, " ");
-  write("/* unimplemented: ");
-  write(text);
-  write(" */");
+  // The debug text may hold "*/" or "/*" (inside a string or comment): written as a comment, so
+  // that neither ends or nests it.
+  std::string text = "unimplemented: ";
+  text += ast::debug_text(e);
+  write_comment(text);
   return {};
 }
 

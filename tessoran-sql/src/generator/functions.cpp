@@ -102,7 +102,12 @@ Status Generator::generate_struct_call(const ast::Function& f) {
   };
   const auto key = [&](size_t i) {
     write('\'');
-    write(fields[i].first ? *fields[i].first : "_" + std::to_string(i));
+    if (fields[i].first) {
+      write(*fields[i].first);
+    } else {
+      write('_');
+      write(std::to_string(i));
+    }
     write('\'');
   };
   if (is_any(D::Trino, D::Presto) && all_named) {

@@ -277,16 +277,17 @@ void Generator::write_comment(std::string_view text) {
   size_t begin = 0, end = chars.chars.size();
   while (begin < end && unicode::is_whitespace(chars.chars[begin])) ++begin;
   while (end > begin && unicode::is_whitespace(chars.chars[end - 1])) --end;
-  std::string body;
-  for (size_t i = begin; i < end; ++i) unicode::append_utf8(body, chars.chars[i]);
-  write("/* ");
   // A "*/" inside the text (from a line comment) would close the block early and let the rest
   // be read as SQL; a "/*" would open a nested comment where comments nest, so that the block
-  // never closes.
-  for (size_t at = body.find("*/"); at != std::string::npos; at = body.find("*/", at))
-    body.insert(at + 1, " ");
-  for (size_t at = body.find("/*"); at != std::string::npos; at = body.find("/*", at))
-    body.insert(at + 1, " ");
+  // never closes. A blank goes between the two characters of each.
+  std::string body;
+  for (size_t i = begin; i < end; ++i) {
+    const char32_t c = chars.chars[i];
+    unicode::append_utf8(body, c);
+    const char32_t next = i + 1 < end ? chars.chars[i + 1] : U'\0';
+    if ((c == U'*' && next == U'/') || (c == U'/' && next == U'*')) body += ' ';
+  }
+  write("/* ");
   write(body);
   write(" */");
 }

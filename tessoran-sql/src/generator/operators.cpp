@@ -653,7 +653,12 @@ Status Generator::generate_tuple(const ast::Tuple& t) {
 Status Generator::generate_struct(const ast::Struct& s) {
   const auto key = [&](const std::optional<std::string>& name, size_t i) {
     write('\'');
-    write(name ? *name : "_" + std::to_string(i));
+    if (name) {
+      write(*name);
+    } else {
+      write('_');
+      write(std::to_string(i));
+    }
     write('\'');
   };
   if (is(D::Snowflake) || config.struct_literal_braces) {

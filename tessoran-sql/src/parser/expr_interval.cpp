@@ -95,8 +95,11 @@ Result<OptExpr> Parser::parse_interval(bool keyword_required) {
     }
   }
 
-  // The unit: a function-like expression, a unit word, or a unit range.
-  std::optional<ast::IntervalUnitSpec> unit;
+  // The unit: a function-like expression, a unit word, or a unit range. Read into the node
+  // itself: a separate optional moved into it draws a false maybe-uninitialized warning.
+  Expression interval = Expression::make<Kind::Interval>(ast::Interval{.this_ = std::move(value)});
+  ast::Interval& read = interval.get<Kind::Interval>();
+  std::optional<ast::IntervalUnitSpec>& unit = read.unit;
   if (!at_end()) {
     const Token& tok = peek();
     bool clickhouse_now = is_dialect(DialectType::ClickHouse);
@@ -131,12 +134,10 @@ Result<OptExpr> Parser::parse_interval(bool keyword_required) {
     }
   }
   if (unit) {
-    if (auto* lit = value.try_get<Kind::Literal>();
+    if (auto* lit = read.this_->try_get<Kind::Literal>();
         lit != nullptr && lit->kind == ast::LiteralKind::Number)
       lit->kind = ast::LiteralKind::String;
   }
-  Expression interval = Expression::make<Kind::Interval>(
-      ast::Interval{.this_ = std::move(value), .unit = std::move(unit)});
 
   std::size_t before_chain = current;
   match_token(T::Plus);

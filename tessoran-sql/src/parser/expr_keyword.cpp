@@ -181,9 +181,10 @@ Result<OptExpr> Parser::parse_introducer() {
   if (!is_charset_introducer(upper_text(peek().text))) return OptExpr();
   std::string name = advance().text;
   TESSORAN_TRY(Expression literal, parse_primary());
+  Expression charset =
+      Expression::make<Kind::Column>(ast::Column{.name = build::identifier(std::move(name))});
   return OptExpr(Expression::make<Kind::Introducer>(
-      ast::Introducer{.this_ = build::column(build::identifier(std::move(name))),
-                      .expression = std::move(literal)}));
+      ast::Introducer{.this_ = std::move(charset), .expression = std::move(literal)}));
 }
 
 Result<Expression> Parser::parse_interval_word() {

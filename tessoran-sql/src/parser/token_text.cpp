@@ -78,8 +78,12 @@ std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t st
     } else if (tok.token_type == T::DollarString) {
       // The body between its dollar quotes, so that a text rebuilt from tokens reads back.
       DollarStringParts parts = split_dollar_string(tok.text);
-      std::string quote = "$" + parts.tag.value_or("") + "$";
-      out += quote + parts.body + quote;
+      std::string fence = "$";
+      fence += parts.tag.value_or("");
+      fence += '$';
+      out += fence;
+      out += parts.body;
+      out += fence;
     } else {
       out += tok.text;
     }

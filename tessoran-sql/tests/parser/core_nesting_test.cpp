@@ -51,9 +51,9 @@ TEST(Nesting, ExcessiveDepthFailsCleanly) {
 }
 
 TEST(Nesting, LongFlatChainsParseWithoutRecursion) {
-  EXPECT_EQ(parse_deep("1" + repeat(" + 1", 100000)), "ok");
+  EXPECT_EQ(parse_deep(repeat("1 + ", 100000) + "1"), "ok");
   EXPECT_EQ(parse_deep(repeat("NOT ", 100000) + "a"), "ok");
-  EXPECT_EQ(parse_deep("a" + repeat(" AND a", 100000)), "ok");
+  EXPECT_EQ(parse_deep(repeat("a AND ", 100000) + "a"), "ok");
   EXPECT_EQ(parse_deep(repeat("'s' ", 100000)), "ok");
 }
 

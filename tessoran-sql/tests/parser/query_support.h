@@ -58,10 +58,16 @@ inline std::string join_text(const ast::Join& j) {
   if (j.on) out += " ON " + query_text(*j.on);
   if (!j.using_.empty()) {
     out += " USING";
-    for (const auto& u : j.using_) out += " " + name_text(u);
+    for (const auto& u : j.using_) {
+      out += ' ';
+      out += name_text(u);
+    }
   }
   if (j.deferred_condition) out += " (deferred)";
-  for (const auto& pivot : j.pivots) out += " " + query_text(pivot);
+  for (const auto& pivot : j.pivots) {
+    out += ' ';
+    out += query_text(pivot);
+  }
   return out;
 }
 

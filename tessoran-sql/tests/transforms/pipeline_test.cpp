@@ -192,7 +192,9 @@ TEST(Pipeline, EmptyHandlesGiveTheLibrarysError) {
       auto out = dialect_transform(Dialect::get(target), std::move(*tree));
       if (!out) continue;
       auto text = dialect_generate(Dialect::get(target), *out);
-      if (target == D::Generic) EXPECT_FALSE(text);
+      if (target == D::Generic) {
+        EXPECT_FALSE(text);
+      }
     }
   }
 }

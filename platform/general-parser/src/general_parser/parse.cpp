@@ -27,19 +27,21 @@ bool is_expression_group(std::string_view group) {
          group == "func2_b" || group == "func2_c" || group == "clauses" || group == "from";
 }
 
-// Leading semicolons and semicolons right after another one carry no statement.
-// The list is edited in place, as its tokens' texts view the text it keeps.
+// Leading semicolons and semicolons right after another one carry no statement. Dropped in place:
+// the token list is the largest allocation of a parse (and its tokens' texts view the text it
+// keeps), so a copy would double the peak.
 void drop_stray_semicolons(tessoran::TokenList& tokens) {
   std::size_t kept = 0;
-  for (Token& t : tokens) {
-    if (t.token_type == TokenType::Semicolon &&
-        (kept == 0 || tokens[kept - 1].token_type == TokenType::Semicolon)) {
-      continue;
+  bool after_semicolon = true;  // the start of the text counts as one
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool semicolon = tokens[i].token_type == TokenType::Semicolon;
+    if (!(semicolon && after_semicolon)) {
+      if (kept != i) tokens[kept] = std::move(tokens[i]);
+      ++kept;
     }
-    if (&t != &tokens[kept]) tokens[kept] = std::move(t);
-    ++kept;
+    after_semicolon = semicolon;
   }
-  tokens.erase(tokens.begin() + kept, tokens.end());
+  tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
 }
 
 bool nesting_exceeds(const tessoran::TokenList& tokens, std::size_t limit) {

@@ -566,6 +566,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
 
   // The select list, bound against the FROM input.
   std::vector<ExprRef> items;
+  items.reserve(select.expressions.size());
   for (const ast::Expression& item : select.expressions) {
     if (const auto* star = item.try_get<Kind::Star>()) {
       if (plan->schema().size() == 0 && !select.from) {
@@ -654,12 +655,14 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // ORDER BY keys bound against the input; positions and select aliases name output fields.
-  const PlanSchema visible_schema = projected_schema(plan->schema(), items);
+  // The output is only counted here: its schema is built once, by the projection.
   std::vector<std::size_t> first_field;
-  for (std::size_t i = 0, at = 0; i < items.size(); ++i) {
-    first_field.push_back(at);
-    at += items[i]->kind == ExprKind::Wildcard ? projected_schema(plan->schema(), {items[i]}).size()
-                                               : 1;
+  first_field.reserve(items.size());
+  std::size_t visible_fields = 0;
+  for (const ExprRef& item : items) {
+    first_field.push_back(visible_fields);
+    visible_fields +=
+        item->kind == ExprKind::Wildcard ? projected_schema(plan->schema(), {item}).size() : 1;
   }
   struct OrderKey {
     SortExpr key;
@@ -671,7 +674,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       const bool asc = !o.desc;
       const bool nulls_first = o.nulls_first.value_or(!asc);
       if (auto pos = integer_literal(o.this_)) {
-        if (*pos < 1 || static_cast<std::size_t>(*pos) > visible_schema.size()) {
+        if (*pos < 1 || static_cast<std::size_t>(*pos) > visible_fields) {
           return fail(
               PlanError::plan("Order by position " + std::to_string(*pos) + " is out of range"));
         }
@@ -745,7 +748,6 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // Projection, with hidden sort keys appended and removed again afterwards.
-  const std::size_t visible_fields = visible_schema.size();
   std::vector<SortExpr> sort_keys;
   std::vector<std::string> item_texts;  // printed on first need
   for (OrderKey& k : order) {
@@ -773,9 +775,11 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     }
     sort_keys.push_back(k.key);
   }
-  const PlanSchema projected = projected_schema(plan->schema(), items);
-  for (std::size_t i = 0; i < order.size(); ++i)
-    sort_keys[i].expr = output_column(projected.at(*order[i].output));
+  if (!order.empty()) {
+    const PlanSchema projected = projected_schema(plan->schema(), items);
+    for (std::size_t i = 0; i < order.size(); ++i)
+      sort_keys[i].expr = output_column(projected.at(*order[i].output));
+  }
 
   if (select.distinct_on) {
     auto on = bind_list(*select.distinct_on, input);

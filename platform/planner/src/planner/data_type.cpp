@@ -1,5 +1,7 @@
 #include "planner/data_type.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -57,17 +59,17 @@ std::string to_string(const DataType& type) {
   std::string out(kTypeNames[static_cast<std::size_t>(type.id)]);
   switch (type.id) {
     case TypeId::Decimal128:
-      out += "(" + std::to_string(type.precision) + ", " + std::to_string(type.scale) + ")";
+      out += fmt::format("({}, {})", int{type.precision}, int{type.scale});
       break;
     case TypeId::Time64:
-      out += "(" + std::string(kUnitNames[static_cast<std::size_t>(type.unit)]) + ")";
+      out += fmt::format("({})", kUnitNames[static_cast<std::size_t>(type.unit)]);
       break;
     case TypeId::Timestamp:
-      out += "(" + std::string(kUnitNames[static_cast<std::size_t>(type.unit)]) + ", ";
-      out += type.time_zone ? "Some(\"" + *type.time_zone + "\"))" : std::string("None)");
+      out += fmt::format("({}, ", kUnitNames[static_cast<std::size_t>(type.unit)]);
+      out += type.time_zone ? fmt::format("Some(\"{}\"))", *type.time_zone) : std::string("None)");
       break;
     case TypeId::List:
-      out += "(" + (type.element ? to_string(*type.element) : std::string("Null")) + ")";
+      out += fmt::format("({})", type.element ? to_string(*type.element) : std::string("Null"));
       break;
     default: break;
   }

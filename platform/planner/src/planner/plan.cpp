@@ -35,6 +35,7 @@ std::string_view to_string(JoinType type) {
 
 PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs) {
   std::vector<QualifiedField> fields;
+  fields.reserve(exprs.size());
   for (const ExprRef& e : exprs) {
     if (e->kind != ExprKind::Wildcard) {
       fields.push_back(field_of(*e));

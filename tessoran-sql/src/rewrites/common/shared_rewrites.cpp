@@ -171,9 +171,10 @@ ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view 
 }
 
 std::string json_path_with_root(std::string_view text) {
-  if (!text.empty() && text.front() == '[') return "$" + std::string(text);
   if (!text.empty() && text.front() == '$') return std::string(text);
-  return "$." + std::string(text);
+  std::string path = text.starts_with('[') ? "$" : "$.";
+  path += text;
+  return path;
 }
 
 namespace {

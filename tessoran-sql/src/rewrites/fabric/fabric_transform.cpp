@@ -61,9 +61,13 @@ Expression rewrite_data_type(Expression node) {
   } else if (const auto* d = type.if_<DataType::Decimal>()) {
     std::string name = "DECIMAL";
     if (d->precision) {
-      name += "(" + std::to_string(*d->precision);
-      if (d->scale) name += ", " + std::to_string(*d->scale);
-      name += ")";
+      name += '(';
+      name += std::to_string(*d->precision);
+      if (d->scale) {
+        name += ", ";
+        name += std::to_string(*d->scale);
+      }
+      name += ')';
     }
     type = DataType::Custom{std::move(name)};
   }

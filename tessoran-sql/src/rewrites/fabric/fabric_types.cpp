@@ -25,9 +25,14 @@ std::string with_args(std::string_view base, std::optional<std::uint32_t> a,
                       std::optional<std::uint32_t> b = std::nullopt) {
   std::string out(base);
   if (!a) return out;
-  out += "(" + std::to_string(*a);
-  if (b) out += ", " + std::to_string(*b);
-  return out + ")";
+  out += '(';
+  out += std::to_string(*a);
+  if (b) {
+    out += ", ";
+    out += std::to_string(*b);
+  }
+  out += ')';
+  return out;
 }
 
 Expression custom(std::string name) {

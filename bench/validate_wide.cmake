@@ -1,0 +1,1 @@
+quenlith_bench(validate_wide quenlith_validator)
