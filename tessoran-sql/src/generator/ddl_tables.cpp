@@ -224,9 +224,13 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
+  const Expression* previous = nullptr;
   for (const Expression& p : c.properties) {
-    if (!(comment_first && is_comment(p)))
-      TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    if (comment_first && is_comment(p)) continue;
+    // Teradata separates the index definitions after the column list by commas.
+    if (previous != nullptr && previous->is(Kind::Index) && p.is(Kind::Index)) g_.write(',');
+    TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    previous = &p;
   }
   if (!query_form) {
     for (const Expression& p : c.post_table_properties)
@@ -1131,6 +1135,7 @@ Status generate_ddl_statement(Generator& g, const Expression& e, bool& handled) 
     case Kind::DropTable: return writer.drop_table(e.get<Kind::DropTable>());
     case Kind::AlterTable: return writer.alter_table(e.get<Kind::AlterTable>());
     case Kind::ColumnDef: return writer.column(e.get<Kind::ColumnDef>());
+    case Kind::RangeN: return generate_range_n(g, e.get<Kind::RangeN>());
     default: handled = false; return {};
   }
 }
