@@ -928,7 +928,8 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return {};
   }
   if (const auto* options = a.if_<A::SetOptions>()) {
-    g_.write_keyword("SET");
+    // BigQuery names the list; the others write SET ( ... ) alone.
+    g_.write_keyword(g_.is_any(DialectType::BigQuery) ? "SET OPTIONS" : "SET");
     return expressions(options->expressions);
   }
   if (const auto* index = a.if_<A::AlterIndex>()) {
@@ -977,8 +978,11 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return {};
   }
   if (const auto* dist = a.if_<A::AlterDistStyle>()) {
-    g_.write_keyword("ALTER DISTSTYLE");
-    keyword(dist->style);
+    g_.write_keyword("ALTER");
+    if (!dist->style.empty()) {
+      keyword("DISTSTYLE");
+      keyword(dist->style);
+    }
     if (!dist->distkey) return {};
     keyword("DISTKEY");
     g_.write_space();

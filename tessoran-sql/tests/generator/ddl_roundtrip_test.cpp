@@ -171,6 +171,13 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "BACKUP NO",
        {D::Redshift}},
       {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
+      {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", {D::Redshift}},
+      {"ALTER TABLE t ALTER DISTSTYLE ALL", {D::Redshift}},
+      {"ALTER TABLE t ALTER DISTKEY a", {D::Redshift}},
+      {"ALTER TABLE t ALTER COMPOUND SORTKEY (a, b)", {D::Redshift}},
+      {"ALTER TABLE t ALTER SORTKEY NONE", {D::Redshift}},
+      {"ALTER TABLE t ALTER COLUMN a TYPE VARCHAR(10)", {D::Redshift}},
+      {"ALTER TABLE ds.t SET OPTIONS (description = 'x', labels = [('a', 'b')])", {D::BigQuery}},
       {"CREATE TABLE t (a INT, b INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10 "
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
