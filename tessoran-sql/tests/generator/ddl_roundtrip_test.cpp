@@ -171,6 +171,17 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "BACKUP NO",
        {D::Redshift}},
       {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
+      {"ALTER VIEW v RENAME TO w", {D::Generic, D::Postgres}},
+      {"ALTER VIEW s.v OWNER TO bob", {D::Postgres}},
+      {"ALTER VIEW v SET SCHEMA s", {D::Postgres}},
+      {"ALTER ALGORITHM=MERGE DEFINER=CURRENT_USER SQL SECURITY INVOKER VIEW v (a, b) AS SELECT 1, "
+       "2",
+       {D::MySql}},
+      {"ALTER VIEW v WITH SCHEMABINDING AS SELECT a FROM dbo.t", {D::TSql}},
+      {"ALTER VIEW v SET TBLPROPERTIES ('k'='v', 'x'='y')", {D::Databricks}},
+      {"ALTER VIEW v UNSET TBLPROPERTIES ('k')", {D::Databricks}},
+      {"ALTER INDEX i RENAME TO j", {D::Postgres}},
+      {"ALTER INDEX i SET TABLESPACE ts", {D::Postgres}},
       {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", {D::Redshift}},
       {"ALTER TABLE t ALTER DISTSTYLE ALL", {D::Redshift}},
       {"ALTER TABLE t ALTER DISTKEY a", {D::Redshift}},
@@ -330,6 +341,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::ClickHouse},
       {"CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))",
        D::Doris},
+      {"ALTER VIEW v ALTER COLUMN a SET DEFAULT 1", D::Postgres},
   };
   for (const auto& [sql, dialect] : cases) {
     auto trees = parse_sql(sql, dialect);
