@@ -1,7 +1,11 @@
 // DDL parser throughput beside the query parser's: the DDL fixtures of the dialect families and
 // the TPC schemas, each repeated to about 1 MB and read in its own dialect, against the TPC queries
-// repeated to 8 MB; prints MB/s for both and how DDL compares with queries per byte.
+// repeated to 8 MB; prints MB/s for both and how DDL compares with queries per byte. An optional
+// argument scales both corpora (0.05: small enough for a profiler run) and a second one sets the
+// number of rounds.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "parse_corpus.h"
@@ -10,10 +14,15 @@ namespace {
 
 using tessoran::DialectType;
 
+double g_scale = 1.0;
+int g_rounds = 5;
+
+std::size_t scaled(std::size_t bytes) { return static_cast<std::size_t>(bytes * g_scale); }
+
 void run() {
-  constexpr int kRounds = 5;
+  const int kRounds = g_rounds;
   const bench::ParseSpeed queries = bench::measure_parse(
-      bench::repeated(bench::read_queries("tpch") + bench::read_queries("tpcds"), 8u << 20),
+      bench::repeated(bench::read_queries("tpch") + bench::read_queries("tpcds"), scaled(8u << 20)),
       kRounds);
   if (!queries.ok) return;
 
@@ -35,8 +44,10 @@ void run() {
   for (const auto& [file, dialect] : files) {
     const std::string text = bench::read_file(std::filesystem::path(QUENLITH_FIXTURE_DIR) / file);
     const bench::ParseSpeed ddl =
-        bench::measure_parse(bench::repeated(text, 1u << 20), kRounds, dialect);
+        bench::measure_parse(bench::repeated(text, scaled(1u << 20)), kRounds, dialect);
     if (!ddl.ok) return;
+    std::printf("  %-24s parser %6.1f MB/s, tokenize + parse %6.1f MB/s\n", file, ddl.parser_mb_s,
+                ddl.total_mb_s);
     megabytes += ddl.megabytes;
     statements += ddl.statements;
     parser_seconds += ddl.megabytes / ddl.parser_mb_s;
@@ -55,7 +66,9 @@ void run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) g_scale = std::atof(argv[1]);
+  if (argc > 2) g_rounds = std::max(1, std::atoi(argv[2]));
   bench::run_on_big_stack(run);
   return 0;
 }

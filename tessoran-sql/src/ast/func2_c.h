@@ -110,12 +110,15 @@ struct Randstr {
   TESSORAN_FIELDS(Randstr, (this_, "this"), generator)
 };
 
-// RANGE_N(this BETWEEN expressions [EACH each]).
+// RANGE_N(this BETWEEN expressions [EACH each] [, no_range]); `no_range` holds the partitions
+// for values outside the ranges as written: "NO RANGE", "NO RANGE OR UNKNOWN", "UNKNOWN" or
+// "NO RANGE, UNKNOWN".
 struct RangeN {
   Expression this_;
   std::vector<Expression> expressions;
   OptExpr each;
-  TESSORAN_FIELDS(RangeN, (this_, "this"), expressions, each)
+  std::optional<std::string> no_range;
+  TESSORAN_FIELDS(RangeN, (this_, "this"), expressions, each, no_range)
 };
 
 TESSORAN_TWO_OPERAND_RECORD(RangeBucket)

@@ -32,6 +32,8 @@ class ObjectWriter {
   Status create_database(const ast::CreateDatabase& d);
   Status drop_database(const ast::DropDatabase& d);
   Status drop_sequence(const ast::DropSequence& d);
+  Status alter_view(const ast::AlterView& v);
+  Status alter_index(const ast::AlterIndex& i);
 
  private:
   void keyword(std::string_view text) {
@@ -418,6 +420,116 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   return g_.generate_identifier(d.name);
 }
 
+Status ObjectWriter::alter_view(const ast::AlterView& v) {
+  using A = ast::AlterViewAction;
+  g_.write_keyword("ALTER");
+  if (v.algorithm) {
+    keyword("ALGORITHM");
+    g_.write('=');
+    g_.write_keyword(*v.algorithm);
+  }
+  if (v.definer) {
+    keyword("DEFINER");
+    g_.write("=" + *v.definer);
+  }
+  if (v.sql_security) {
+    keyword("SQL SECURITY");
+    keyword(*v.sql_security);
+  }
+  keyword("VIEW");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(v.name));
+  if (!v.columns.empty()) {
+    g_.write(" (");
+    for (std::size_t i = 0; i < v.columns.size(); ++i) {
+      const ast::ViewColumn& column = v.columns[i];
+      if (!column.options.empty()) return unsupported();
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_identifier(column.name));
+      if (column.comment) {
+        keyword("COMMENT");
+        g_.write_space();
+        g_.write_string_literal(*column.comment);
+      }
+    }
+    g_.write(')');
+  }
+  if (v.with_option) {
+    keyword("WITH");
+    keyword(*v.with_option);
+  }
+  for (const A& action : v.actions) {
+    if (const auto* rename = action.if_<A::Rename>()) {
+      keyword("RENAME TO");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_table(rename->value));
+    } else if (const auto* owner = action.if_<A::OwnerTo>()) {
+      keyword("OWNER TO");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(owner->value));
+    } else if (const auto* schema = action.if_<A::SetSchema>()) {
+      keyword("SET SCHEMA");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(schema->value));
+    } else if (const auto* authorization = action.if_<A::SetAuthorization>()) {
+      keyword("SET AUTHORIZATION");
+      g_.write(" " + authorization->value);
+    } else if (const auto* query = action.if_<A::AsSelect>()) {
+      keyword("AS");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_expression(query->value));
+    } else if (const auto* set = action.if_<A::SetTblproperties>()) {
+      keyword("SET TBLPROPERTIES");
+      g_.write(" (");
+      for (std::size_t i = 0; i < set->value.size(); ++i) {
+        if (i > 0) g_.write(", ");
+        g_.write_string_literal(set->value[i].first);
+        g_.write('=');
+        g_.write_string_literal(set->value[i].second);
+      }
+      g_.write(')');
+    } else if (const auto* unset = action.if_<A::UnsetTblproperties>()) {
+      keyword("UNSET TBLPROPERTIES");
+      g_.write(" (");
+      for (std::size_t i = 0; i < unset->value.size(); ++i) {
+        if (i > 0) g_.write(", ");
+        g_.write_string_literal(unset->value[i]);
+      }
+      g_.write(')');
+    } else {
+      // ALTER COLUMN inside ALTER VIEW is not written.
+      return unsupported();
+    }
+  }
+  return {};
+}
+
+Status ObjectWriter::alter_index(const ast::AlterIndex& i) {
+  using A = ast::AlterIndexAction;
+  g_.write_keyword("ALTER INDEX");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(i.name));
+  if (i.table) {
+    keyword("ON");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*i.table));
+  }
+  for (const A& action : i.actions) {
+    if (const auto* rename = action.if_<A::Rename>()) {
+      keyword("RENAME TO");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(rename->value));
+    } else if (const auto* tablespace = action.if_<A::SetTablespace>()) {
+      keyword("SET TABLESPACE");
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_identifier(tablespace->value));
+    } else if (const auto* visible = action.if_<A::Visible>()) {
+      keyword(visible->value ? "VISIBLE" : "INVISIBLE");
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& handled) {
@@ -434,6 +546,8 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
     case Kind::CreateDatabase: return writer.create_database(e.get<Kind::CreateDatabase>());
     case Kind::DropDatabase: return writer.drop_database(e.get<Kind::DropDatabase>());
+    case Kind::AlterView: return writer.alter_view(e.get<Kind::AlterView>());
+    case Kind::AlterIndex: return writer.alter_index(e.get<Kind::AlterIndex>());
     default: return generate_routine_statement(g, e, handled);
   }
 }

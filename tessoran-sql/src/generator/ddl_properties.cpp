@@ -9,6 +9,7 @@
 
 #include "ast/coldef.h"
 #include "ast/ddl.h"
+#include "ast/func2_c.h"
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "generator/statement_writers.h"
@@ -122,6 +123,16 @@ Status PropertyWriter::write(const Expression& p) {
       const auto& s = p.get<Kind::SerdeProperties>();
       g_.write_keyword(s.with_ ? "WITH SERDEPROPERTIES" : "SERDEPROPERTIES");
       return list(s.expressions);
+    }
+    case Kind::Index: {
+      // Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list.
+      const auto& index = p.get<Kind::Index>();
+      if (!g_.is_any(D::Teradata) || index.this_ || index.table) return unsupported();
+      if (index.unique) g_.write_keyword("UNIQUE ");
+      if (index.primary) g_.write_keyword("PRIMARY ");
+      if (index.amp) g_.write_keyword("AMP ");
+      g_.write_keyword("INDEX");
+      return index.params.empty() ? Status{} : list(index.params);
     }
     case Kind::PartitionedByProperty: {
       const Expression& by = p.get<Kind::PartitionedByProperty>().this_;
@@ -344,6 +355,30 @@ Status PropertyWriter::system_versioning(const ast::WithSystemVersioningProperty
 }
 
 }  // namespace
+
+Status generate_range_n(Generator& g, const ast::RangeN& range) {
+  g.write_keyword("RANGE_N");
+  g.write('(');
+  TESSORAN_GEN_TRY(g.generate_expression(range.this_));
+  g.write_space();
+  g.write_keyword("BETWEEN");
+  for (std::size_t i = 0; i < range.expressions.size(); ++i) {
+    g.write(i == 0 ? " " : ", ");
+    TESSORAN_GEN_TRY(g.generate_expression(range.expressions[i]));
+  }
+  if (range.each) {
+    g.write_space();
+    g.write_keyword("EACH");
+    g.write_space();
+    TESSORAN_GEN_TRY(g.generate_expression(*range.each));
+  }
+  if (range.no_range) {
+    g.write(", ");
+    g.write_keyword(*range.no_range);
+  }
+  g.write(')');
+  return {};
+}
 
 Status generate_table_property(Generator& g, const Expression& property,
                                const Expression& statement) {

@@ -224,9 +224,13 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
+  const Expression* previous = nullptr;
   for (const Expression& p : c.properties) {
-    if (!(comment_first && is_comment(p)))
-      TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    if (comment_first && is_comment(p)) continue;
+    // Teradata separates the index definitions after the column list by commas.
+    if (previous != nullptr && previous->is(Kind::Index) && p.is(Kind::Index)) g_.write(',');
+    TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    previous = &p;
   }
   if (!query_form) {
     for (const Expression& p : c.post_table_properties)
@@ -924,7 +928,8 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return {};
   }
   if (const auto* options = a.if_<A::SetOptions>()) {
-    g_.write_keyword("SET");
+    // BigQuery names the list; the others write SET ( ... ) alone.
+    g_.write_keyword(g_.is_any(DialectType::BigQuery) ? "SET OPTIONS" : "SET");
     return expressions(options->expressions);
   }
   if (const auto* index = a.if_<A::AlterIndex>()) {
@@ -973,8 +978,11 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return {};
   }
   if (const auto* dist = a.if_<A::AlterDistStyle>()) {
-    g_.write_keyword("ALTER DISTSTYLE");
-    keyword(dist->style);
+    g_.write_keyword("ALTER");
+    if (!dist->style.empty()) {
+      keyword("DISTSTYLE");
+      keyword(dist->style);
+    }
     if (!dist->distkey) return {};
     keyword("DISTKEY");
     g_.write_space();
@@ -1131,6 +1139,7 @@ Status generate_ddl_statement(Generator& g, const Expression& e, bool& handled) 
     case Kind::DropTable: return writer.drop_table(e.get<Kind::DropTable>());
     case Kind::AlterTable: return writer.alter_table(e.get<Kind::AlterTable>());
     case Kind::ColumnDef: return writer.column(e.get<Kind::ColumnDef>());
+    case Kind::RangeN: return generate_range_n(g, e.get<Kind::RangeN>());
     default: handled = false; return {};
   }
 }

@@ -22,6 +22,8 @@ Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& hand
 // it does not know refuses `statement`.
 Status generate_table_property(Generator& g, const ast::Expression& property,
                                const ast::Expression& statement);
+// RANGE_N(column BETWEEN ranges [EACH step] [, NO RANGE ...]), the Teradata partitioning call.
+Status generate_range_n(Generator& g, const ast::RangeN& range);
 // Likewise for views, indexes, schemas, databases, sequences (CREATE and DROP) and routines.
 Status generate_ddl_object_statement(Generator& g, const ast::Expression& e, bool& handled);
 // Likewise for CREATE FUNCTION and CREATE PROCEDURE.

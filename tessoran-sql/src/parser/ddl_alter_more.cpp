@@ -153,6 +153,12 @@ OptExpr parse_stage_options(Parser& p) {
 
 Result<AlterTableAction> parse_alter_table_set(Parser& p) {
   using A = AlterTableAction;
+  if (p.check_identifier_text("OPTIONS") && p.check_next(T::LParen)) {
+    p.advance();
+    A::SetOptions options;
+    TESSORAN_TRY(options.expressions, p.parse_wrapped_assignments());
+    return A{std::move(options)};
+  }
   if (p.match_token(T::LParen)) {
     A::SetOptions options;
     while (!p.check(T::RParen) && !p.at_end()) {

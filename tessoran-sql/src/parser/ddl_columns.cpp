@@ -200,8 +200,15 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
   return {};
 }
 
+// Whether the column definition ends at the cursor: most end here, so the option readers below
+// are not tried one by one on the closing comma or parenthesis.
+bool at_column_end(const Parser& p) {
+  return p.at_end() || p.check(T::Comma) || p.check(T::RParen) || p.check(T::Semicolon);
+}
+
 // One pass of the option loop: true when an option was read.
 Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
+  if (at_column_end(p)) return false;
   if (check_pair(p, T::Not, T::Null)) {
     p.advance();
     p.advance();
@@ -466,6 +473,9 @@ Result<void> parse_column_def_into(Parser& p, ColumnDef& column) {
   } else {
     TESSORAN_TRY(column.data_type, p.parse_column_data_type());
   }
+  if (at_column_end(p)) return {};
+  // Room for the usual few clauses at once instead of growing the order list one by one.
+  column.constraint_order.reserve(4);
   while (p.match_identifier("UNSIGNED") || p.match_identifier("ZEROFILL") ||
          p.match_identifier("SIGNED")) {
     std::string word = upper_text(p.previous().text);

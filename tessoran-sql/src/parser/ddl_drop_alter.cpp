@@ -279,7 +279,45 @@ Result<AlterTableAction> parse_add_action(Parser& p) {
   return AlterTableAction{std::move(add)};
 }
 
+// Redshift ALTER DISTSTYLE ALL | EVEN | AUTO | KEY DISTKEY column, ALTER DISTKEY column and
+// ALTER [COMPOUND] SORTKEY (columns) | AUTO | NONE; none when no such word follows ALTER.
+Result<std::optional<AlterTableAction>> parse_redshift_alter_action(Parser& p) {
+  using A = AlterTableAction;
+  if (p.match_identifier("DISTSTYLE")) {
+    A::AlterDistStyle dist;
+    TESSORAN_TRY(std::string style, p.expect_identifier_or_keyword());
+    dist.style = upper_text(style);
+    if (p.match_identifier("DISTKEY")) {
+      TESSORAN_TRY(dist.distkey, p.parse_identifier());
+    }
+    return A{std::move(dist)};
+  }
+  if (p.match_identifier("DISTKEY")) {
+    // The short form keeps no style word: it is written back as it was read.
+    A::AlterDistStyle dist;
+    TESSORAN_TRY(dist.distkey, p.parse_identifier());
+    return A{std::move(dist)};
+  }
+  const bool compound = p.check_identifier_text("COMPOUND") && p.check_next_identifier("SORTKEY");
+  if (compound) p.advance();
+  if (!p.match_identifier("SORTKEY")) return std::optional<A>();
+  A::AlterSortKey sort{.compound = compound};
+  if (p.match_token(T::LParen)) {
+    TESSORAN_TRY(std::vector<ast::Identifier> names, p.parse_identifier_list());
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+    for (auto& name : names) sort.expressions.push_back(build::column(std::move(name)));
+  } else {
+    TESSORAN_TRY(std::string word, p.expect_identifier_or_keyword());
+    sort.this_ = upper_text(word);
+  }
+  return A{std::move(sort)};
+}
+
 Result<AlterTableAction> parse_alter_action(Parser& p) {
+  if (p.is_dialect(DialectType::Redshift)) {
+    TESSORAN_TRY(std::optional<AlterTableAction> action, parse_redshift_alter_action(p));
+    if (action) return std::move(*action);
+  }
   if (p.match_token(T::Index)) {
     TESSORAN_TRY(ast::Identifier name, p.parse_identifier());
     bool visible = p.match_identifier("VISIBLE");

@@ -539,19 +539,52 @@ Result<Expression> xmltable_form(Parser& p, const FunctionCall&) {
   return table.take();
 }
 
+namespace {
+
+// The partitions for values outside the ranges of RANGE_N, after its comma:
+// NO RANGE [OR UNKNOWN] [, UNKNOWN] | UNKNOWN.
+Result<std::string> parse_range_n_outside(Parser& p) {
+  std::string text;
+  if (p.match_token(TT::No)) {
+    TESSORAN_TRY_VOID(p.expect(TT::Range));
+    text = "NO RANGE";
+    if (p.match_token(TT::Or)) {
+      if (!p.match_text("UNKNOWN")) return parse_error("Expected UNKNOWN after NO RANGE OR");
+      return text + " OR UNKNOWN";
+    }
+    if (!p.match_token(TT::Comma)) return text;
+    text += ", ";
+  }
+  if (!p.match_text("UNKNOWN")) return parse_error("Expected NO RANGE or UNKNOWN in RANGE_N");
+  return text + "UNKNOWN";
+}
+
+bool at_range_n_outside(const Parser& p) { return p.check(TT::No) || p.check_text("UNKNOWN"); }
+
+}  // namespace
+
 Result<Expression> range_n_form(Parser& p, const FunctionCall&) {
   ast::RangeN range;
   TESSORAN_TRY(range.this_, p.parse_bitwise_or());
   TESSORAN_TRY_VOID(p.expect(TT::Between));
+  bool outside = false;
   if (!p.check(TT::RParen) && !p.check(TT::Each)) {
     do {
       if (p.check(TT::RParen) || p.check(TT::Each)) break;
+      if (!range.expressions.empty() && at_range_n_outside(p)) {
+        outside = true;
+        break;
+      }
       TESSORAN_TRY(Expression e, p.parse_expression());
       range.expressions.push_back(std::move(e));
     } while (p.match_token(TT::Comma));
   }
-  if (p.match_token(TT::Each)) {
+  if (!outside && p.match_token(TT::Each)) {
     TESSORAN_TRY(range.each, p.parse_expression());
+    outside = p.match_token(TT::Comma);
+  }
+  if (outside) {
+    TESSORAN_TRY(range.no_range, parse_range_n_outside(p));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return Expression::make<Kind::RangeN>(std::move(range));

@@ -217,6 +217,9 @@ Result<DataType> Parser::parse_column_data_type() {
     written += "." + part;
   }
   std::string name = upper_text(written);
+  // Compared as a view, whose length is checked before its bytes: the name meets many spellings
+  // below, and most differ in length.
+  const std::string_view upper_name = name;
 
   auto paren_number = [this]() -> Result<OptU32> {
     if (!match_token(T::LParen)) return OptU32();
@@ -257,32 +260,34 @@ Result<DataType> Parser::parse_column_data_type() {
 
   auto read = [&]() -> Result<ReadType> {
     if (name.size() < 3 || name.size() > 23) return custom(written);
-    if (name == "BOOL" || name == "BOOLEAN") return ReadType{DataType{DataType::Boolean{}}};
-    if (name == "TINYINT" || name == "SMALLINT" || name == "BIGINT" || name == "INT" ||
-        name == "INTEGER") {
+    if (upper_name == "BOOL" || upper_name == "BOOLEAN")
+      return ReadType{DataType{DataType::Boolean{}}};
+    if (upper_name == "TINYINT" || upper_name == "SMALLINT" || upper_name == "BIGINT" ||
+        upper_name == "INT" || upper_name == "INTEGER") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      if (name == "TINYINT") return ReadType{DataType{DataType::TinyInt{n}}};
-      if (name == "SMALLINT") return ReadType{DataType{DataType::SmallInt{n}}};
-      if (name == "BIGINT") return ReadType{DataType{DataType::BigInt{n}}};
-      return ReadType{DataType{DataType::Int{.length = n, .integer_spelling = name == "INTEGER"}}};
+      if (upper_name == "TINYINT") return ReadType{DataType{DataType::TinyInt{n}}};
+      if (upper_name == "SMALLINT") return ReadType{DataType{DataType::SmallInt{n}}};
+      if (upper_name == "BIGINT") return ReadType{DataType{DataType::BigInt{n}}};
+      return ReadType{
+          DataType{DataType::Int{.length = n, .integer_spelling = upper_name == "INTEGER"}}};
     }
-    if (name == "FLOAT" || name == "REAL") {
+    if (upper_name == "FLOAT" || upper_name == "REAL") {
       TESSORAN_TRY(auto ps, precision_scale());
       return ReadType{DataType{DataType::Float{
-          .precision = ps.first, .scale = ps.second, .real_spelling = name == "REAL"}}};
+          .precision = ps.first, .scale = ps.second, .real_spelling = upper_name == "REAL"}}};
     }
-    if (name == "BINARY_FLOAT") return ReadType{DataType{DataType::Float{}}};
-    if (name == "DOUBLE") {
+    if (upper_name == "BINARY_FLOAT") return ReadType{DataType{DataType::Float{}}};
+    if (upper_name == "DOUBLE") {
       match_identifier("PRECISION");
       TESSORAN_TRY(auto ps, precision_scale());
       return ReadType{DataType{DataType::Double{.precision = ps.first, .scale = ps.second}}};
     }
-    if (name == "BINARY_DOUBLE") return ReadType{DataType{DataType::Double{}}};
-    if (name == "DECIMAL" || name == "NUMERIC") {
+    if (upper_name == "BINARY_DOUBLE") return ReadType{DataType{DataType::Double{}}};
+    if (upper_name == "DECIMAL" || upper_name == "NUMERIC") {
       TESSORAN_TRY(auto ps, precision_scale());
       return ReadType{DataType{DataType::Decimal{.precision = ps.first, .scale = ps.second}}};
     }
-    if (name == "CHAR" || name == "CHARACTER" || name == "NCHAR") {
+    if (upper_name == "CHAR" || upper_name == "CHARACTER" || upper_name == "NCHAR") {
       if (match_identifier("VARYING")) {
         OptU32 length;
         if (match_token(T::LParen) && !match_token(T::RParen)) {
@@ -303,13 +308,13 @@ Result<DataType> Parser::parse_column_data_type() {
           return final_type(DataType{DataType::CharacterSet{.name = std::move(charset)}});
         }
       }
-      if (name == "NCHAR" && tsql)
+      if (upper_name == "NCHAR" && tsql)
         return final_type(DataType{DataType::Custom{
             .name = length ? fmt::format("NCHAR({})", *length) : std::string("NCHAR")}});
       return ReadType{DataType{DataType::Char{length}}};
     }
-    if (name == "VARCHAR" || name == "NVARCHAR") {
-      bool n_tsql = name == "NVARCHAR" && tsql;
+    if (upper_name == "VARCHAR" || upper_name == "NVARCHAR") {
+      bool n_tsql = upper_name == "NVARCHAR" && tsql;
       if (!match_token(T::LParen)) {
         if (n_tsql) return final_type(DataType{DataType::Custom{.name = "NVARCHAR"}});
         return ReadType{DataType{DataType::VarChar{}}};
@@ -330,49 +335,49 @@ Result<DataType> Parser::parse_column_data_type() {
       return ReadType{
           DataType{DataType::VarChar{.length = low32(n), .parenthesized_length = inner}}};
     }
-    if (name == "STRING") {
+    if (upper_name == "STRING") {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::String{n}}};
     }
-    if (name == "TEXT" || name == "NTEXT") return ReadType{DataType{DataType::Text{}}};
-    if (name == "LONG") {
+    if (upper_name == "TEXT" || upper_name == "NTEXT") return ReadType{DataType{DataType::Text{}}};
+    if (upper_name == "LONG") {
       if (match_identifier("VARCHAR")) return ReadType{DataType{DataType::Text{}}};
       return plain_custom("LONG");
     }
-    if (name == "BINARY") {
+    if (upper_name == "BINARY") {
       bool varying = match_identifier("VARYING");
       TESSORAN_TRY(OptU32 n, paren_number());
       if (varying) return ReadType{DataType{DataType::VarBinary{n}}};
       return ReadType{DataType{DataType::Binary{n}}};
     }
-    if (name == "VARBINARY") {
+    if (upper_name == "VARBINARY") {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::VarBinary{n}}};
     }
-    if (name == "BYTEA") return ReadType{DataType{DataType::VarBinary{}}};
-    if (name == "BLOB") return ReadType{DataType{DataType::Blob{}}};
-    if (name == "BIT" && !check_identifier_text("VARYING")) {
+    if (upper_name == "BYTEA") return ReadType{DataType{DataType::VarBinary{}}};
+    if (upper_name == "BLOB") return ReadType{DataType{DataType::Blob{}}};
+    if (upper_name == "BIT" && !check_identifier_text("VARYING")) {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::Bit{n}}};
     }
-    if (name == "VARBIT" || (name == "BIT" && match_identifier("VARYING"))) {
+    if (upper_name == "VARBIT" || (upper_name == "BIT" && match_identifier("VARYING"))) {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::VarBit{n}}};
     }
-    if (name == "DATE") return ReadType{DataType{DataType::Date{}}};
-    if (name == "TIME" || name == "TIMETZ") {
+    if (upper_name == "DATE") return ReadType{DataType{DataType::Date{}}};
+    if (upper_name == "TIME" || upper_name == "TIMETZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      bool tz = name == "TIMETZ";
-      if (name == "TIME") {
+      bool tz = upper_name == "TIMETZ";
+      if (upper_name == "TIME") {
         tz = match_token(T::With);
         if (tz || match_text("WITHOUT")) time_zone_words();
       }
       return ReadType{DataType{DataType::Time{.precision = n, .timezone = tz}}};
     }
-    if (name == "TIMESTAMP" || name == "TIMESTAMPTZ") {
+    if (upper_name == "TIMESTAMP" || upper_name == "TIMESTAMPTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      bool tz = name == "TIMESTAMPTZ";
-      if (name == "TIMESTAMP") {
+      bool tz = upper_name == "TIMESTAMPTZ";
+      if (upper_name == "TIMESTAMP") {
         if (match_token(T::With)) {
           if (match_token(T::Local)) {
             time_zone_words();
@@ -386,12 +391,12 @@ Result<DataType> Parser::parse_column_data_type() {
       }
       return ReadType{DataType{DataType::Timestamp{.precision = n, .timezone = tz}}};
     }
-    if (name == "TIMESTAMPLTZ" || name == "TIMESTAMP_LTZ") {
+    if (upper_name == "TIMESTAMPLTZ" || upper_name == "TIMESTAMP_LTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
       return ReadType{DataType{DataType::Custom{.name = n ? fmt::format("TIMESTAMPLTZ({})", *n)
                                                           : std::string("TIMESTAMPLTZ")}}};
     }
-    if (name == "INTERVAL") {
+    if (upper_name == "INTERVAL") {
       DataType::Interval interval;
       auto unit_token = [this](bool restricted) {
         if (at_end()) return false;
@@ -403,10 +408,10 @@ Result<DataType> Parser::parse_column_data_type() {
       if (match_token(T::To) && unit_token(false)) interval.to = upper_text(advance().text);
       return ReadType{DataType{std::move(interval)}};
     }
-    if (name == "JSON") return ReadType{DataType{DataType::Json{}}};
-    if (name == "JSONB") return ReadType{DataType{DataType::JsonB{}}};
-    if (name == "UUID") return ReadType{DataType{DataType::Uuid{}}};
-    if (name == "ARRAY") {
+    if (upper_name == "JSON") return ReadType{DataType{DataType::Json{}}};
+    if (upper_name == "JSONB") return ReadType{DataType{DataType::JsonB{}}};
+    if (upper_name == "UUID") return ReadType{DataType{DataType::Uuid{}}};
+    if (upper_name == "ARRAY") {
       if (match_token(T::Lt)) {
         TESSORAN_TRY(Box<DataType> element, nested());
         TESSORAN_TRY_VOID(expect_gt());
@@ -419,7 +424,7 @@ Result<DataType> Parser::parse_column_data_type() {
       }
       return plain_custom("ARRAY");
     }
-    if (name == "MAP") {
+    if (upper_name == "MAP") {
       TokenType closing;
       TokenType separator = T::Comma;
       if (match_token(T::Lt))
@@ -441,8 +446,8 @@ Result<DataType> Parser::parse_column_data_type() {
       return ReadType{
           DataType{DataType::Map{.key_type = std::move(key), .value_type = std::move(value)}}};
     }
-    if (name == "STRUCT" || name == "ROW" || name == "RECORD") {
-      if (name == "STRUCT" && match_token(T::Lt)) {
+    if (upper_name == "STRUCT" || upper_name == "ROW" || upper_name == "RECORD") {
+      if (upper_name == "STRUCT" && match_token(T::Lt)) {
         TESSORAN_TRY(auto fields, parse_type_parameters(TypeParameterMode::Angle));
         TESSORAN_TRY_VOID(expect_gt());
         return ReadType{DataType{DataType::Struct{.fields = std::move(fields), .nested = false}}};
@@ -454,14 +459,14 @@ Result<DataType> Parser::parse_column_data_type() {
       }
       return plain_custom(name);
     }
-    if (name == "UNION") {
+    if (upper_name == "UNION") {
       if (!match_token(T::LParen)) return custom(written);
       TESSORAN_TRY(auto fields, parse_type_parameters(TypeParameterMode::Paren));
       TESSORAN_TRY_VOID(expect(T::RParen));
       return ReadType{
           DataType{DataType::Union{.fields = data_type_collect_fields(std::move(fields))}}};
     }
-    if (name == "OBJECT") {
+    if (upper_name == "OBJECT") {
       if (!match_token(T::LParen)) return plain_custom("OBJECT");
       DataType::Object object;
       if (!match_token(T::RParen)) {
@@ -480,7 +485,7 @@ Result<DataType> Parser::parse_column_data_type() {
         object.modifier = match_text("FIELDS") ? "ADD FIELDS" : "ADD";
       return ReadType{DataType{std::move(object)}};
     }
-    if (name == "VECTOR") {
+    if (upper_name == "VECTOR") {
       if (!match_token(T::LParen)) return plain_custom("VECTOR");
       DataType::Vector vector;
       if (check(T::Number)) {
@@ -508,7 +513,7 @@ Result<DataType> Parser::parse_column_data_type() {
       TESSORAN_TRY_VOID(expect(T::RParen));
       return ReadType{DataType{std::move(vector)}};
     }
-    if (name == "ENUM" || name == "SET") {
+    if (upper_name == "ENUM" || upper_name == "SET") {
       if (!match_token(T::LParen)) return plain_custom(name);
       std::vector<std::string> values;
       std::vector<std::optional<std::string>> assignments;
@@ -516,7 +521,7 @@ Result<DataType> Parser::parse_column_data_type() {
         do {
           TESSORAN_TRY(std::string value, expect_string());
           values.push_back(std::move(value));
-          if (name == "ENUM") {
+          if (upper_name == "ENUM") {
             if (match_token(T::Eq))
               assignments.emplace_back(advance().text);
             else
@@ -525,19 +530,20 @@ Result<DataType> Parser::parse_column_data_type() {
         } while (match_token(T::Comma));
         TESSORAN_TRY_VOID(expect(T::RParen));
       }
-      if (name == "SET") return ReadType{DataType{DataType::Set{.values = std::move(values)}}};
+      if (upper_name == "SET")
+        return ReadType{DataType{DataType::Set{.values = std::move(values)}}};
       return ReadType{DataType{
           DataType::Enum{.values = std::move(values), .assignments = std::move(assignments)}}};
     }
-    if (name == "NULLABLE") {
+    if (upper_name == "NULLABLE") {
       TESSORAN_TRY_VOID(expect(T::LParen));
       TESSORAN_TRY(Box<DataType> inner, nested());
       TESSORAN_TRY_VOID(expect(T::RParen));
       return ReadType{DataType{DataType::Nullable{.inner = std::move(inner)}}};
     }
-    if (name == "GEOMETRY" || name == "GEOGRAPHY") {
+    if (upper_name == "GEOMETRY" || upper_name == "GEOGRAPHY") {
       TESSORAN_TRY(auto spatial, parse_wrapped_number_or_identifier_list());
-      if (name == "GEOGRAPHY")
+      if (upper_name == "GEOGRAPHY")
         return ReadType{DataType{
             DataType::Geography{.subtype = std::move(spatial.first), .srid = spatial.second}}};
       return ReadType{DataType{
@@ -552,11 +558,11 @@ Result<DataType> Parser::parse_column_data_type() {
       }
       return ReadType{DataType{DataType::Geometry{.subtype = name, .srid = srid}}};
     }
-    if (name == "UNSIGNED" || name == "SIGNED") {
+    if (upper_name == "UNSIGNED" || upper_name == "SIGNED") {
       (void)(match_identifier("INTEGER") || match_text("INTEGER") || match_text("INT"));
       return plain_custom(name);
     }
-    if (name == "ANY") return plain_custom(match_token(T::Type) ? "ANY TYPE" : "ANY");
+    if (upper_name == "ANY") return plain_custom(match_token(T::Type) ? "ANY TYPE" : "ANY");
     if (is_custom_type_name(name)) return custom(name);
     return custom(written);
   };

@@ -104,6 +104,13 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE MULTISET TABLE t, NO FALLBACK (a INT)", {D::Teradata}},
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND NO STATISTICS PRIMARY INDEX (a)",
        {D::Teradata}},
+      {"CREATE TABLE t (d DATE) PRIMARY INDEX (d) PARTITION BY RANGE_N(d BETWEEN DATE '2020-01-01' "
+       "AND DATE '2030-12-31' EACH INTERVAL '1' MONTH, NO RANGE OR UNKNOWN)",
+       {D::Teradata}},
+      {"CREATE TABLE t (d DATE, e INT) UNIQUE PRIMARY INDEX (d), INDEX (e)", {D::Teradata}},
+      {"CREATE TABLE t (d INT) PRIMARY INDEX (d) PARTITION BY RANGE_N(d BETWEEN 1 AND 10, 11 AND "
+       "20, NO RANGE, UNKNOWN)",
+       {D::Teradata}},
       {"ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT USING CAST(a AS BIGINT), ALTER COLUMN b "
        "SET DEFAULT 0, "
        "ALTER COLUMN c DROP DEFAULT, ALTER COLUMN d SET NOT NULL, ALTER COLUMN e DROP NOT NULL",
@@ -164,6 +171,24 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "BACKUP NO",
        {D::Redshift}},
       {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
+      {"ALTER VIEW v RENAME TO w", {D::Generic, D::Postgres}},
+      {"ALTER VIEW s.v OWNER TO bob", {D::Postgres}},
+      {"ALTER VIEW v SET SCHEMA s", {D::Postgres}},
+      {"ALTER ALGORITHM=MERGE DEFINER=CURRENT_USER SQL SECURITY INVOKER VIEW v (a, b) AS SELECT 1, "
+       "2",
+       {D::MySql}},
+      {"ALTER VIEW v WITH SCHEMABINDING AS SELECT a FROM dbo.t", {D::TSql}},
+      {"ALTER VIEW v SET TBLPROPERTIES ('k'='v', 'x'='y')", {D::Databricks}},
+      {"ALTER VIEW v UNSET TBLPROPERTIES ('k')", {D::Databricks}},
+      {"ALTER INDEX i RENAME TO j", {D::Postgres}},
+      {"ALTER INDEX i SET TABLESPACE ts", {D::Postgres}},
+      {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", {D::Redshift}},
+      {"ALTER TABLE t ALTER DISTSTYLE ALL", {D::Redshift}},
+      {"ALTER TABLE t ALTER DISTKEY a", {D::Redshift}},
+      {"ALTER TABLE t ALTER COMPOUND SORTKEY (a, b)", {D::Redshift}},
+      {"ALTER TABLE t ALTER SORTKEY NONE", {D::Redshift}},
+      {"ALTER TABLE t ALTER COLUMN a TYPE VARCHAR(10)", {D::Redshift}},
+      {"ALTER TABLE ds.t SET OPTIONS (description = 'x', labels = [('a', 'b')])", {D::BigQuery}},
       {"CREATE TABLE t (a INT, b INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10 "
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
@@ -316,6 +341,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::ClickHouse},
       {"CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))",
        D::Doris},
+      {"ALTER VIEW v ALTER COLUMN a SET DEFAULT 1", D::Postgres},
   };
   for (const auto& [sql, dialect] : cases) {
     auto trees = parse_sql(sql, dialect);

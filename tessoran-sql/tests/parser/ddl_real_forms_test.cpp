@@ -1,7 +1,7 @@
 // Forms of real DDL files beyond the base grammar: qualified schema and index names, ON COMMIT
 // DROP, BigQuery CREATE TABLE ... PARTITION BY ... AS, MySQL DROP INDEX / KEY / PRIMARY KEY,
 // T-SQL clustering words on column keys, sequence types and NOCACHE, WITH [NO] DATA, GLOBAL
-// TEMPORARY, Teradata RANGE_N partitions and expression index columns.
+// TEMPORARY, Teradata RANGE_N partitions (with NO RANGE / UNKNOWN) and expression index columns.
 #include <gtest/gtest.h>
 
 #include "ddl_support.h"
@@ -68,6 +68,14 @@ TEST(DdlRealForms, ReadIntoTheRecords) {
        D::Teradata,
        "/create_table/properties/0/partitioned_by_property/this/range_n/each/literal/value",
        R"j("1")j"},
+      {"CREATE TABLE t (d INT) PRIMARY INDEX (d) PARTITION BY RANGE_N(d BETWEEN 1 AND 100 EACH 10, "
+       "NO RANGE OR UNKNOWN)",
+       D::Teradata, "/create_table/properties/1/partitioned_by_property/this/range_n/no_range",
+       R"j("NO RANGE OR UNKNOWN")j"},
+      {"SELECT RANGE_N(d BETWEEN 1 AND 10, 11 AND 20, NO RANGE, UNKNOWN) FROM t", D::Teradata,
+       "/select/expressions/0/range_n/no_range", R"j("NO RANGE, UNKNOWN")j"},
+      {"SELECT RANGE_N(d BETWEEN 1 AND 10 EACH 1, UNKNOWN) FROM t", D::Teradata,
+       "/select/expressions/0/range_n/no_range", R"j("UNKNOWN")j"},
       {"CREATE INDEX i ON t (lower(email))", D::Postgres, "/create_index/columns/0/column/name",
        R"j("lower(email)")j"},
       {"CREATE INDEX i ON t (f(a, 'x') DESC)", D::Postgres, "/create_index/columns/0/column/name",
