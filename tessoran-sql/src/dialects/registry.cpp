@@ -126,7 +126,7 @@ const DialectRecipe kRecipes[] = {
        g.outer_join_marks = true;
        g.tz_spelled_out = true;
      }},
-    {D::TSql, bracket_identifier_tokenizer_config,
+    {D::TSql, tsql_tokenizer_config,
      [](G& g) {
        bracket_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
@@ -194,7 +194,7 @@ const DialectRecipe kRecipes[] = {
     {D::Solr, kDefault, backtick_quotes},
     {D::Tableau, bracket_identifier_tokenizer_config, bracket_quotes},
     {D::Dune, presto_tokenizer_config, no_changes},
-    {D::Fabric, bracket_identifier_tokenizer_config, bracket_quotes},
+    {D::Fabric, tsql_tokenizer_config, bracket_quotes},
     {D::Drill, kDefault,
      [](G& g) {
        backtick_quotes(g);

@@ -145,6 +145,12 @@ TokenizerConfig bracket_identifier_tokenizer_config() {
   return config;
 }
 
+TokenizerConfig tsql_tokenizer_config() {
+  TokenizerConfig config = bracket_identifier_tokenizer_config();
+  config.hex_number_literals = true;  // 0x1F is a binary value
+  return config;
+}
+
 TokenizerConfig sqlite_tokenizer_config() {
   TokenizerConfig config = bracket_identifier_tokenizer_config();
   config.nested_comments = false;

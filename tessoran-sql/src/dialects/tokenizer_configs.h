@@ -18,7 +18,8 @@ TokenizerConfig presto_tokenizer_config();  // Presto, Trino and Dune
 
 // Default settings with small changes.
 TokenizerConfig generic_tokenizer_config();  // hexadecimal numbers (0x1F) read as numbers
-TokenizerConfig bracket_identifier_tokenizer_config();  // TSQL, Tableau, Fabric, Exasol
+TokenizerConfig bracket_identifier_tokenizer_config();  // Tableau, Exasol
+TokenizerConfig tsql_tokenizer_config();                // TSQL, Fabric: [names], 0x binaries
 TokenizerConfig sqlite_tokenizer_config();
 TokenizerConfig flat_comment_tokenizer_config();  // Oracle, Doris, SingleStore, TiDB
 TokenizerConfig clickhouse_tokenizer_config();

@@ -123,9 +123,14 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     }
     case Kind::RegexpILike: {
       const auto& f = e.get<Kind::RegexpILike>();
-      if (f.flag || !is(D::Snowflake)) {
+      if (f.flag || !is_any(D::Snowflake, D::Postgres)) {
         handled = false;
         return {};
+      }
+      if (is(D::Postgres)) {
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(" ~* ");
+        return generate_expression(f.expression);
       }
       write_function_name("REGEXP_LIKE");
       write('(');

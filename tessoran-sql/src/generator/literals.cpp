@@ -131,7 +131,11 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       write(text);
       return {};
     case LiteralKind::HexString:
-      quoted(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? "X'" : "x'", text, "'");
+      if (is_any(D::TSql, D::Fabric)) {
+        quoted(*this, "0x", text, "");
+      } else {
+        quoted(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? "X'" : "x'", text, "'");
+      }
       return {};
     case LiteralKind::HexNumber:
       // The readers that take 0x numbers get them back as written.

@@ -90,6 +90,7 @@ Result<ast::Expression> substring_form(Parser&, const FunctionCall&);
 Result<ast::Expression> overlay_form(Parser&, const FunctionCall&);
 Result<ast::Expression> position_form(Parser&, const FunctionCall&);
 Result<ast::Expression> strpos_form(Parser&, const FunctionCall&);
+Result<ast::Expression> regexp_like_form(Parser&, const FunctionCall&);
 Result<ast::Expression> char_form(Parser&, const FunctionCall&);
 Result<ast::Expression> length_form(Parser&, const FunctionCall&);
 Result<ast::Expression> initcap_form(Parser&, const FunctionCall&);

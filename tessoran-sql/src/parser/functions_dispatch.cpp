@@ -54,7 +54,8 @@ constexpr NamedForm kForms[] = {
     {"ACOSH", {f::generic_form, Kind::Function, V(G::L)}},
     {"ATANH", {f::generic_form, Kind::Function, V(G::L)}},
     {"BITOR", {f::generic_form, Kind::Function, V(G::L)}},
-    {"RLIKE", {f::generic_form, Kind::Function, V(G::L)}},
+    {"RLIKE", {f::regexp_like_form}},
+    {"REGEXP_LIKE", {f::regexp_like_form}},
     {"ILIKE", {f::generic_form, Kind::Function, V(G::L)}},
     {"MATCH", {f::match_against_form, Kind::MatchAgainst}},
     // The shared aggregate grammar.

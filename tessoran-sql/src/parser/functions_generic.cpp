@@ -47,7 +47,7 @@ constexpr std::pair<std::string_view, GenericForm> kGenericNames[] = {
     {"STRTOK", G::L}, {"SPLIT_PART", G::L}, {"SOUNDEX", G::L}, {"SOUNDEX_P123", G::L},
     {"RTRIMMED_LENGTH", G::L}, {"BIT_LENGTH", G::L}, {"UNICODE", G::L}, {"EDITDISTANCE", G::L},
     {"JAROWINKLER_SIMILARITY", G::L}, {"RANDSTR", G::L},
-    {"LIKE", G::L}, {"REGEXP_LIKE", G::L}, {"REGEXP_REPLACE", G::L}, {"REGEXP_SUBSTR", G::L},
+    {"LIKE", G::L}, {"REGEXP_REPLACE", G::L}, {"REGEXP_SUBSTR", G::L},
     {"REGEXP_SUBSTR_ALL", G::L}, {"REGEXP_INSTR", G::L}, {"REGEXP_COUNT", G::L},
     {"SQUARE", G::L}, {"WIDTH_BUCKET", G::L}, {"NORMAL", G::L}, {"UNIFORM", G::L}, {"ZIPF", G::L},
     {"BITAND", G::L}, {"BITXOR", G::L}, {"BITNOT", G::L}, {"BITSHIFTLEFT", G::L},

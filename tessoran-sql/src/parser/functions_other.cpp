@@ -400,24 +400,7 @@ Result<Expression> json_object_form(Parser& p, const FunctionCall&) {
   return Expression::make<Kind::JsonObject>(std::move(object));
 }
 
-Result<Expression> json_table_form(Parser& p, const FunctionCall&) {
-  ast::JSONTable table{.this_ = json_value(p, true)};
-  if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
-  TESSORAN_TRY(table.passing, parse_passing_clause(p));
-  if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
-    table.error_handling = var("ERROR ON ERROR");
-  } else if (p.match_text_seq({"NULL", "ON", "ERROR"})) {
-    table.error_handling = var("NULL ON ERROR");
-  }
-  if (p.match_text_seq({"ERROR", "ON", "EMPTY"})) {
-    table.empty_handling = var("ERROR ON EMPTY");
-  } else if (p.match_text_seq({"NULL", "ON", "EMPTY"})) {
-    table.empty_handling = var("NULL ON EMPTY");
-  }
-  TESSORAN_TRY(table.schema, parse_json_table_columns(p));
-  TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return Expression::make<Kind::JSONTable>(std::move(table));
-}
+Result<Expression> json_table_form(Parser& p, const FunctionCall&) { return parse_json_table(p); }
 
 Result<Expression> nvl_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());

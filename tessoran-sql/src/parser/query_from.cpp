@@ -97,38 +97,11 @@ std::optional<ast::Identifier> parse_offset_alias(Parser& p) {
   return std::nullopt;
 }
 
-// JSON_TABLE( doc [FORMAT JSON] [, path] [ERROR|NULL ON ERROR] [ERROR|NULL ON EMPTY] COLUMNS ...)
-Result<Expression> parse_json_table_factor(Parser& p) {
-  ast::JSONTable table;
-  OptExpr doc = p.parse_bitwise();
-  table.this_ = doc ? doc.take() : Expression::make<Kind::Null>({});
-  if (p.match_text_seq({"FORMAT", "JSON"})) {
-    table.this_ =
-        Expression::make<Kind::JSONFormat>(ast::JSONFormat{.this_ = std::move(table.this_)});
-  }
-  if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
-  TESSORAN_TRY(table.passing, parse_passing_clause(p));
-  auto var = [](const char* text) { return Expression::make<Kind::Var>(ast::Var{.this_ = text}); };
-  if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
-    table.error_handling = var("ERROR ON ERROR");
-  } else if (p.match_text_seq({"NULL", "ON", "ERROR"})) {
-    table.error_handling = var("NULL ON ERROR");
-  }
-  if (p.match_text_seq({"ERROR", "ON", "EMPTY"})) {
-    table.empty_handling = var("ERROR ON EMPTY");
-  } else if (p.match_text_seq({"NULL", "ON", "EMPTY"})) {
-    table.empty_handling = var("NULL ON EMPTY");
-  }
-  TESSORAN_TRY(table.schema, parse_json_table_columns(p));
-  TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return Expression::make<Kind::JSONTable>(std::move(table));
-}
-
 // name ( ... ): a table function of one name part; "(" is current.
 Result<Expression> parse_single_name_function(Parser& p, ast::Identifier name) {
   p.advance();
   std::string upper = upper_text(name.name);
-  if (upper == "JSON_TABLE") return parse_json_table_factor(p);
+  if (upper == "JSON_TABLE") return parse_json_table(p);
   if (upper == "XMLTABLE") {
     TESSORAN_TRY(OptExpr table, parse_xmltable(p));
     if (!table) return parse_error("Failed to parse XMLTABLE");

@@ -30,6 +30,9 @@ Result<ast::Expression> parse_stage_file_options(Parser& p);
 Result<ast::Expression> parse_semantic_view(Parser& p);
 
 // Table functions.
+// JSON_TABLE( doc [FORMAT JSON] [, path] [PASSING ...] [ERROR|NULL ON ERROR] [ERROR|NULL ON EMPTY]
+// COLUMNS (...) ) after the "(": the same reader in FROM and in expressions.
+Result<ast::Expression> parse_json_table(Parser& p);
 Result<ast::OptExpr> parse_json_table_columns(Parser& p);
 Result<ast::OptExpr> parse_openjson(Parser& p);
 Result<ast::OptExpr> parse_xmltable(Parser& p);

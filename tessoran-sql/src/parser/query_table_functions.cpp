@@ -269,6 +269,32 @@ Result<OptExpr> parse_passing_clause(Parser& p) {
   return OptExpr(tuple(std::move(passing)));
 }
 
+Result<Expression> parse_json_table(Parser& p) {
+  ast::JSONTable table;
+  OptExpr doc = p.parse_bitwise();
+  table.this_ = doc ? doc.take() : Expression::make<Kind::Null>({});
+  if (p.match_text_seq({"FORMAT", "JSON"})) {
+    table.this_ =
+        Expression::make<Kind::JSONFormat>(ast::JSONFormat{.this_ = std::move(table.this_)});
+  }
+  if (p.match_token(TT::Comma)) table.path = p.parse_string_literal();
+  TESSORAN_TRY(table.passing, parse_passing_clause(p));
+  auto var = [](const char* text) { return Expression::make<Kind::Var>(ast::Var{.this_ = text}); };
+  if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
+    table.error_handling = var("ERROR ON ERROR");
+  } else if (p.match_text_seq({"NULL", "ON", "ERROR"})) {
+    table.error_handling = var("NULL ON ERROR");
+  }
+  if (p.match_text_seq({"ERROR", "ON", "EMPTY"})) {
+    table.empty_handling = var("ERROR ON EMPTY");
+  } else if (p.match_text_seq({"NULL", "ON", "EMPTY"})) {
+    table.empty_handling = var("NULL ON EMPTY");
+  }
+  TESSORAN_TRY(table.schema, parse_json_table_columns(p));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  return Expression::make<Kind::JSONTable>(std::move(table));
+}
+
 Result<OptExpr> parse_xmltable(Parser& p) {
   ast::XMLTable table;
   if (p.match_text_seq({"XMLNAMESPACES", "("})) {

@@ -360,6 +360,21 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "LOCKING ROW FOR ACCESS SELECT a FROM t"},
       {"LOCKING TABLE s.t FOR WRITE OVERRIDE SELECT a FROM s.t", D::Teradata, D::Teradata,
        "LOCKING TABLE s.t FOR WRITE OVERRIDE SELECT a FROM s.t"},
+      // T-SQL binary values, as arguments too; other dialects get their hex strings.
+      {"SELECT CONVERT(INT, 0x1F), f(0x1F, 0xab) FROM t WHERE b = 0x00", D::TSql, D::TSql,
+       "SELECT CONVERT(INTEGER, 0x1F), F(0x1F, 0xab) FROM t WHERE b = 0x00"},
+      {"SELECT 0x1F AS a", D::TSql, D::Spark, "SELECT X'1F' AS a"},
+      {"SELECT x'1F'", D::MySql, D::Fabric, "SELECT 0x1F"},
+      // Snowflake's REGEXP_LIKE is the regular expression match; 'i' asks for any case.
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t",
+       D::Snowflake, D::Snowflake,
+       "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t"},
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Postgres,
+       "SELECT a ~ 'x', a ~* 'x' FROM t"},
+      {"SELECT a ~* 'x', a !~* 'y' FROM t", D::Postgres, D::Postgres,
+       "SELECT a ~* 'x', NOT a ~* 'y' FROM t"},
+      {"SELECT REGEXP_LIKE(a, 'x') FROM t", D::Oracle, D::Oracle,
+       "SELECT REGEXP_LIKE(a, 'x') FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
