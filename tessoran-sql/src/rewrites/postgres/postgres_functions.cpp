@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/postgres/postgres_transform.h"
@@ -99,8 +100,7 @@ Expression postgres_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "DATE_FORMAT")
     if (ast::OptExpr out = date_format_as_to_char(call)) return std::move(*out);
-  if (name == "NOW" || name == "GETDATE" || name == "SYSDATETIME")
-    return Expression::make<Kind::CurrentTimestamp>({});
+  if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
   if (name == "RAND") return Expression::make<Kind::Random>({});
   if (name == "UUID" || name == "NEWID")
     return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});

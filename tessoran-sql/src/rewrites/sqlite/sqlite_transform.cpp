@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -81,7 +82,7 @@ Expression rewrite_function(ast::Function call) {
                               : rename_call(std::move(call), r.to);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
-  if ((name == "NOW" || name == "GETDATE")) return current_timestamp();
+  if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "LIKE" && (n == 2 || n == 3)) {
