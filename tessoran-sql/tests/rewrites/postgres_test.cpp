@@ -126,5 +126,17 @@ TEST(PostgresRewrites, TypedTimeTruncAndSetNodes) {
             "CURRENT_TIMESTAMP(3)");
 }
 
+// A function body that is an expression is PostgreSQL's RETURN form (run on PostgreSQL in
+// tests/engines/functions.test.js).
+TEST(PostgresRewrites, ExpressionBodiesReturn) {
+  const Case cases[] = {
+      {"CREATE FUNCTION add_two(x INT64) RETURNS INT64 AS (x + 2)", D::BigQuery, D::Postgres,
+       "CREATE FUNCTION add_two(x BIGINT) RETURNS BIGINT RETURN x + 2"},
+      {"CREATE FUNCTION f(x INT) RETURNS INT AS 'SELECT x' LANGUAGE sql", D::Postgres, D::Postgres,
+       "CREATE FUNCTION f(x INT) RETURNS INT AS 'SELECT x' LANGUAGE sql"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test
