@@ -240,7 +240,7 @@ Result<Expression> duckdb_transform_expr(Expression node) {
     case Kind::AggregateFunction:
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::GroupConcat:
-      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>());
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
     case Kind::AddMonths:
       return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
     case Kind::NextDay:

@@ -8,6 +8,7 @@
 #include "generator/text_case.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/postgres/postgres_transform.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -159,6 +160,10 @@ Expression redshift_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   if (name == "RAND") return Expression::make<Kind::Random>({});
   if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
+  if (name == "DATE_FORMAT")
+    if (ast::OptExpr out = postgres_date_format_call(call)) return std::move(*out);
+  if (name == "STRFTIME")
+    if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
   if ((name == "RLIKE" || name == "REGEXP") && n == 2)
     return Expression::make<Kind::RegexpLike>(
         ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});

@@ -230,7 +230,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return make_call("DATE_PART", make_string("epoch"),
                        std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::GroupConcat:
-      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>());
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), true);
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));

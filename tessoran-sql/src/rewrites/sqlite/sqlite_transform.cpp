@@ -8,6 +8,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -102,6 +103,11 @@ Expression rewrite_function(ast::Function call) {
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "COALESCE")
     return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (name == "STRFTIME" && n == 2) {
+    // DuckDB's order (value, format) as SQLite's (format, value).
+    if (auto parts = strftime_arguments(call))
+      return make_call("STRFTIME", std::move(parts->format), std::move(parts->value));
+  }
   if (name == "STRFTIME" && n == 1) {
     a.push_back(current_timestamp());
     return rename_call(std::move(call), "STRFTIME");
