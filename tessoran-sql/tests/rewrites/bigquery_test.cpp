@@ -41,5 +41,32 @@ TEST(BigqueryRewrites, DateParsingFormatsUseShorthands) {
   check_all(cases);
 }
 
+// BigQuery functions: BigQuery types, a returned table's columns as TABLE <...>, a table
+// function's text body parsed (its first statement), a SQL scalar body as a parenthesised
+// expression; other languages keep their text.
+TEST(BigqueryRewrites, CreateFunction) {
+  const Case cases[] = {
+      {"CREATE FUNCTION f(a INT, b VARCHAR) RETURNS TABLE (a INT, b TEXT) AS 'SELECT 1, 2'",
+       D::Postgres, D::BigQuery,
+       "CREATE TABLE FUNCTION f(a INT64, b STRING) RETURNS TABLE <a INT64, b STRING> AS SELECT 1, "
+       "2"},
+      // Only INTEGER before a comma or parenthesis is respelt, and the list ends before ")".
+      {"CREATE FUNCTION f(a INT) RETURNS TABLE(x INTEGER) AS 'SELECT 1'", D::Postgres, D::BigQuery,
+       "CREATE TABLE FUNCTION f(a INT64) RETURNS TABLE <x INTEGER> AS SELECT 1"},
+      {"CREATE FUNCTION f(a INT) RETURNS TABLE(x INT) AS 'SELECT 1; SELECT 2'", D::Postgres,
+       D::BigQuery, "CREATE TABLE FUNCTION f(a INT64) RETURNS TABLE <x INT64> AS SELECT 1"},
+      {"CREATE FUNCTION f(a INT) RETURNS TABLE (x INT) AS 'SELEC ((' LANGUAGE sql", D::Postgres,
+       D::BigQuery, "CREATE TABLE FUNCTION f(a INT64) RETURNS TABLE <x INT64> AS 'SELEC (('"},
+      {"CREATE FUNCTION f(x TEXT) RETURNS BOOLEAN AS $$ SELECT x IS NULL $$ LANGUAGE sql",
+       D::Postgres, D::BigQuery,
+       "CREATE FUNCTION f(x STRING) RETURNS BOOLEAN AS ((SELECT x IS NULL))"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::BigQuery,
+       "CREATE FUNCTION f(a INT64) RETURNS INT AS (a + 1)"},
+      {"CREATE FUNCTION f(x FLOAT64) RETURNS FLOAT64 LANGUAGE js AS 'return x;'", D::BigQuery,
+       D::BigQuery, "CREATE FUNCTION f(x FLOAT64) RETURNS FLOAT64 LANGUAGE js AS 'return x;'"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

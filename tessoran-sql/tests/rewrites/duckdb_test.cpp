@@ -218,5 +218,38 @@ TEST(DuckdbRewrites, CreateFunctionParametersLoseTheirTypes) {
   EXPECT_EQ(f.returns_table_body, std::optional<std::string>(""));
 }
 
+// Macros from other dialects' functions: a SQL body written as text becomes the statement it
+// holds (as text it would be the macro's constant value), a table function names its outputs
+// as declared, and LANGUAGE SQL and TABLE FUNCTION, which DuckDB refuses, are dropped. Outputs
+// run on DuckDB (tests/engines/functions.test.js).
+TEST(DuckdbRewrites, FunctionsBecomeMacros) {
+  const Case cases[] = {
+      {"CREATE FUNCTION f(a INT, b VARCHAR) RETURNS INT AS 'SELECT a + 1'", D::Postgres, D::DuckDb,
+       "CREATE FUNCTION f(a, b) AS (SELECT a + 1)"},
+      {"CREATE FUNCTION f(x INT) RETURNS INT AS $$ SELECT NVL(x, 0) $$ LANGUAGE sql", D::Postgres,
+       D::DuckDb, "CREATE FUNCTION f(x) AS (SELECT COALESCE(x, 0))"},
+      {"CREATE FUNCTION f(n INT) RETURNS TABLE (a INT, b DECIMAL(10, 2)) AS $$ SELECT n, 1.5 "
+       "UNION ALL SELECT n + 1, 2 $$ LANGUAGE sql",
+       D::Postgres, D::DuckDb,
+       "CREATE FUNCTION f(n) AS TABLE SELECT n AS a, 1.5 AS b UNION ALL SELECT n + 1, 2"},
+      {"CREATE FUNCTION f(n INT) RETURNS TABLE (a INT) AS 'SELECT * FROM t' LANGUAGE sql",
+       D::Postgres, D::DuckDb, "CREATE FUNCTION f(n) AS TABLE SELECT * FROM t"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::DuckDb,
+       "CREATE FUNCTION f(a) AS a + 1"},
+      {"CREATE TABLE FUNCTION ds.tf(n INT64) AS SELECT n AS a", D::BigQuery, D::DuckDb,
+       "CREATE FUNCTION ds.tf(n) AS TABLE SELECT n AS a"},
+      {"CREATE TEMP FUNCTION add1(x INT64) AS (x + 1)", D::BigQuery, D::DuckDb,
+       "CREATE TEMPORARY FUNCTION add1(x) AS (x + 1)"},
+      // Bodies that are no single SQL statement, and other languages, stay as written.
+      {"CREATE FUNCTION f(x INT) RETURNS INT AS 'begin return x; end' LANGUAGE plpgsql",
+       D::Postgres, D::DuckDb, "CREATE FUNCTION f(x) AS 'begin return x; end' LANGUAGE plpgsql"},
+      {"CREATE FUNCTION f(x INT) RETURNS INT AS 'SELEC x +' LANGUAGE sql", D::Postgres, D::DuckDb,
+       "CREATE FUNCTION f(x) AS 'SELEC x +'"},
+      {"CREATE FUNCTION f(x INT) RETURNS INT AS 'SELECT x; SELECT 2' LANGUAGE sql", D::Postgres,
+       D::DuckDb, "CREATE FUNCTION f(x) AS 'SELECT x; SELECT 2'"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

@@ -29,7 +29,7 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       {"SELECT COUNT_IF(x > 1)", D::Generic, D::Postgres,
        "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
       {"SELECT VARIANCE(x), STDEV(y)", D::Generic, D::Postgres, "SELECT VAR_SAMP(x), STDDEV(y)"},
-      {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(x, ',')"},
+      {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(CAST(x AS TEXT), ',')"},
       {"SELECT a ^ b", D::MySql, D::Postgres, "SELECT a # b"},
       {"SELECT TRY_CAST(a AS INT)", D::Generic, D::Postgres, "SELECT CAST(a AS INT)"},
       {"SELECT LAST_DAY(d)", D::Snowflake, D::Postgres,
@@ -47,9 +47,22 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
 TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
   const Case cases[] = {
       {"SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM t", D::MySql, D::Postgres,
-       "SELECT STRING_AGG(name, ';' ORDER BY id DESC) FROM t"},
+       "SELECT STRING_AGG(CAST(name AS TEXT), ';' ORDER BY id DESC) FROM t"},
+      // PostgreSQL aggregates only text; under DISTINCT with ORDER BY the value stays as named.
       {"SELECT GROUP_CONCAT(DISTINCT name ORDER BY name) FROM t", D::MySql, D::Postgres,
        "SELECT STRING_AGG(DISTINCT name, ',' ORDER BY name) FROM t"},
+      {"SELECT GROUP_CONCAT(DISTINCT id) FROM t", D::MySql, D::Postgres,
+       "SELECT STRING_AGG(DISTINCT CAST(id AS TEXT), ',') FROM t"},
+      {"SELECT GROUP_CONCAT(CAST(id AS CHAR)) FROM t", D::MySql, D::Postgres,
+       "SELECT STRING_AGG(CAST(id AS CHAR), ',') FROM t"},
+      // STRFTIME with the format first (SQLite) or second (DuckDB).
+      {"SELECT STRFTIME('%Y-%m-%d %H:%M', d)", D::Sqlite, D::Postgres,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI')"},
+      {"SELECT STRFTIME(d, '%Y-%m-%d')", D::DuckDb, D::Postgres, "SELECT TO_CHAR(d, 'YYYY-MM-DD')"},
+      {"SELECT STRFTIME(d, '%d.%m.%Y')", D::DuckDb, D::Redshift, "SELECT TO_CHAR(d, 'DD.MM.YYYY')"},
+      {"SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i')", D::MySql, D::Redshift,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI')"},
+      {"SELECT STRFTIME(d, '%Y-%m-%d')", D::DuckDb, D::Sqlite, "SELECT STRFTIME('%Y-%m-%d', d)"},
       {"SELECT date_format(d, 'yyyy-MM-dd HH:mm:ss'), date_format(d, 'd MMMM yy ''at'' h a')",
        D::Spark, D::Postgres,
        "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS'), TO_CHAR(d, 'FMDD FMMonth YY \"at\" FMHH12 "
@@ -67,7 +80,7 @@ TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
 TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
   const Case cases[] = {
       {"SELECT NVL(a, b, c)", D::Generic, D::Redshift, "SELECT COALESCE(a, b, c)"},
-      {"SELECT STRFTIME('%Y', d)", D::Generic, D::Redshift, "SELECT TO_CHAR(d, '%Y')"},
+      {"SELECT STRFTIME('%Y', d)", D::Generic, D::Redshift, "SELECT TO_CHAR(d, 'YYYY')"},
       {"SELECT CONVERT_TIMEZONE('PST', ts)", D::Generic, D::Redshift,
        "SELECT CONVERT_TIMEZONE('UTC', 'PST', ts)"},
       {"SELECT TOP 5 a FROM t", D::TSql, D::Redshift, "SELECT a FROM t LIMIT 5"},
@@ -124,6 +137,18 @@ TEST(PostgresRewrites, TypedTimeTruncAndSetNodes) {
             "CURRENT_TIMESTAMP");
   EXPECT_EQ(written(Expression::make<Kind::CurrentTimestamp>({.precision = 3})),
             "CURRENT_TIMESTAMP(3)");
+}
+
+// A function body that is an expression is PostgreSQL's RETURN form (run on PostgreSQL in
+// tests/engines/functions.test.js).
+TEST(PostgresRewrites, ExpressionBodiesReturn) {
+  const Case cases[] = {
+      {"CREATE FUNCTION add_two(x INT64) RETURNS INT64 AS (x + 2)", D::BigQuery, D::Postgres,
+       "CREATE FUNCTION add_two(x BIGINT) RETURNS BIGINT RETURN x + 2"},
+      {"CREATE FUNCTION f(x INT) RETURNS INT AS 'SELECT x' LANGUAGE sql", D::Postgres, D::Postgres,
+       "CREATE FUNCTION f(x INT) RETURNS INT AS 'SELECT x' LANGUAGE sql"},
+  };
+  check_all(cases);
 }
 
 }  // namespace

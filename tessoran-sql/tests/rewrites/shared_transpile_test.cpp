@@ -1,6 +1,7 @@
 // The shared routines as the targets apply them, through `transpile_sql`: null replacements a
 // target lacks become COALESCE, and positions searched from a start become offset arithmetic
-// where the target's POSITION takes no start (outputs checked on PostgreSQL and DuckDB).
+// where the target's POSITION takes no start, and calls that read the clock are written in a form
+// each target accepts (outputs checked on PostgreSQL, DuckDB and SQLite).
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -61,6 +62,50 @@ TEST(SharedRoutines, PositionsFromAStartKeepTheirStart) {
       // Without a start the plain forms stay.
       {"SELECT CHARINDEX('a', s)", D::TSql, D::Postgres, "SELECT POSITION('a' IN s)"},
       {"SELECT LOCATE('a', s)", D::MySql, D::RisingWave, "SELECT STRPOS(s, 'a')"},
+  };
+  check_all(cases);
+}
+
+TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
+  const Case cases[] = {
+      // Oracle's SYSDATE, read without parentheses.
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Postgres, "SELECT CURRENT_TIMESTAMP FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::DuckDb,
+       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Sqlite, "SELECT CURRENT_TIMESTAMP FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Snowflake, "SELECT SYSDATE() FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::BigQuery, "SELECT CURRENT_DATETIME() FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Redshift, "SELECT SYSDATE FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::CockroachDb, "SELECT CURRENT_TIMESTAMP FROM dual"},
+      // Arguments of SYSDATE-like calls are dropped; SYSDATE() is no Redshift form.
+      {"SELECT SYSDATE()", D::MySql, D::DuckDb, "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"},
+      {"SELECT SYSDATE()", D::MySql, D::Redshift, "SELECT SYSDATE"},
+      {"SELECT SYSTIMESTAMP FROM dual", D::Oracle, D::Sqlite, "SELECT CURRENT_TIMESTAMP FROM dual"},
+      {"SELECT SYSTIMESTAMP FROM dual", D::Oracle, D::Redshift, "SELECT GETDATE() FROM dual"},
+      {"SELECT SYSDATETIME()", D::TSql, D::BigQuery, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT GETDATE()", D::TSql, D::Snowflake, "SELECT CURRENT_TIMESTAMP()"},
+      {"SELECT NOW()", D::MySql, D::Redshift, "SELECT GETDATE()"},
+      // MySQL's UTC values: SQLite's clock is already UTC.
+      {"SELECT UTC_TIMESTAMP()", D::MySql, D::Postgres,
+       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"},
+      {"SELECT UTC_DATE()", D::MySql, D::DuckDb,
+       "SELECT CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS DATE)"},
+      {"SELECT UTC_TIME()", D::MySql, D::Sqlite, "SELECT CURRENT_TIME"},
+      {"SELECT UTC_DATE()", D::MySql, D::Snowflake, "SELECT CAST(SYSDATE() AS DATE)"},
+      {"SELECT UTC_TIMESTAMP()", D::MySql, D::BigQuery, "SELECT CURRENT_DATETIME('UTC')"},
+      {"SELECT UTC_TIME()", D::MySql, D::BigQuery, "SELECT CURRENT_TIME('UTC')"},
+      {"SELECT CURDATE()", D::MySql, D::Sqlite, "SELECT CURRENT_DATE"},
+      // A precision is not a clock-reading argument every target understands: left as written.
+      {"SELECT UTC_TIMESTAMP(3)", D::MySql, D::Postgres, "SELECT UTC_TIMESTAMP(3)"},
+      // Local values: kept where the target has them.
+      {"SELECT LOCALTIMESTAMP", D::Postgres, D::DuckDb, "SELECT LOCALTIMESTAMP"},
+      {"SELECT LOCALTIMESTAMP", D::Postgres, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT LOCALTIME", D::Postgres, D::BigQuery, "SELECT CURRENT_TIME()"},
+      {"SELECT LOCALTIMESTAMP", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT CURRENT_DATETIME()", D::BigQuery, D::Postgres, "SELECT LOCALTIMESTAMP"},
+      {"SELECT PI", D::Generic, D::Sqlite, "SELECT PI()"},
+      // Names that are no clock calls are untouched.
+      {"SELECT sysdate_col FROM t", D::Oracle, D::Postgres, "SELECT sysdate_col FROM t"},
   };
   check_all(cases);
 }

@@ -183,5 +183,27 @@ TEST(SnowflakeRewrites, DateCalls) {
   check_all(cases);
 }
 
+// External tables read from SQL text: WITH properties become Snowflake's KEY=value options.
+TEST(SnowflakeRewrites, ExternalTablesFromText) {
+  const Case cases[] = {
+      {"CREATE EXTERNAL TABLE ext (a INT) WITH (location = 'landing/logs/', file_format = (TYPE "
+       "= CSV skip_header=1 EMPTY_FIELD_AS_NULL = true))",
+       D::Generic, D::Snowflake,
+       "CREATE EXTERNAL TABLE ext (a INT) LOCATION='landing/logs/' FILE_FORMAT=(TYPE=CSV "
+       "skip_header=1 EMPTY_FIELD_AS_NULL=TRUE)"},
+      {"CREATE EXTERNAL TABLE ext (a INT) WITH (file_format = (FORMAT_NAME = my_format))",
+       D::Generic, D::Snowflake,
+       "CREATE EXTERNAL TABLE ext (a INT) FILE_FORMAT=(FORMAT_NAME=my_format)"},
+      // Outside FILE_FORMAT the value is not normalised.
+      {"CREATE EXTERNAL TABLE ext (a INT) WITH (file_format = my_format, AUTO_REFRESH = true)",
+       D::Hive, D::Snowflake,
+       "CREATE EXTERNAL TABLE ext (a INT) FILE_FORMAT=my_format AUTO_REFRESH=true"},
+      // A table that is not external keeps its WITH list.
+      {"CREATE TABLE t (a INT) WITH (location = 'x')", D::Generic, D::Snowflake,
+       "CREATE TABLE t (a INT) WITH (location='x')"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

@@ -3,6 +3,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -85,6 +86,7 @@ Expression bigquery_rewrite_function(ast::Function call) {
   auto& a = call.args;
   const std::size_t n = a.size();
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {})) return std::move(*out);
+  if (ast::OptExpr out = current_value_call(DialectType::BigQuery, call)) return std::move(*out);
   if (is_date_parsing(name) || (name.starts_with("SAFE.") && is_date_parsing(name.substr(5)))) {
     call.args = collapse_strftime_shorthands(std::move(call.args));
     return Expression::make<Kind::Function>(std::move(call));
@@ -93,7 +95,6 @@ Expression bigquery_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "CEILING" && n == 1)
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "RANDOM") return Expression::make<Kind::Rand>({});
   if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

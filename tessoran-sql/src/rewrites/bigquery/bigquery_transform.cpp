@@ -121,6 +121,7 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       return node;
     }
     case Kind::Select: return group_by_aliases(std::move(node));
+    case Kind::CreateFunction: return bigquery_create_function(std::move(node));
     case Kind::ArrayContains: return array_contains_as_exists(std::move(node));
     case Kind::Explode:
     case Kind::ExplodeOuter:

@@ -11,6 +11,8 @@ Result<ast::Expression> bigquery_transform_expr(ast::Expression node);
 ast::Expression bigquery_rewrite_function(ast::Function call);
 ast::Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg);
 ast::DataType bigquery_rewrite_data_type(ast::DataType type);
+// CREATE FUNCTION with BigQuery types, table columns as TABLE <...> and SQL text bodies parsed.
+ast::Expression bigquery_create_function(ast::Expression node);
 // SAFE.PARSE_DATE, SAFE.PARSE_DATETIME and SAFE.PARSE_TIMESTAMP with their format shortened.
 ast::Expression bigquery_rewrite_method_call(ast::MethodCall call);
 // The first argument, a format text, with %Y-%m-%d written %F and %H:%M:%S written %T.

@@ -301,4 +301,17 @@ Expression expand_fractional_seconds_format(Expression node) {
   });
 }
 
+std::optional<StrftimeArguments> strftime_arguments(ast::Function& call) {
+  if (call.args.size() != 2) return std::nullopt;
+  auto is_format = [](const ast::Expression& node) {
+    const std::string* text = string_literal_text(node);
+    return text && text->find('%') != std::string::npos;
+  };
+  const bool first = is_format(call.args[0]);
+  if (first == is_format(call.args[1])) return std::nullopt;
+  ast::Expression& format = call.args[first ? 0 : 1];
+  ast::Expression& value = call.args[first ? 1 : 0];
+  return StrftimeArguments{.value = std::move(value), .format = std::move(format)};
+}
+
 }  // namespace tessoran::rewrites

@@ -2,6 +2,7 @@
 // notation (`YYYY-MM-DD`), as text and as string-literal nodes. None fails; none keeps state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,15 @@ enum class DateNotation { kJavaPattern, kFormatModel };
 // already (shorthands expanded as below), any other string literal is read as `otherwise`;
 // every other node is copied.
 ast::Expression duckdb_strftime_argument(const ast::Expression& node, DateNotation otherwise);
+
+// STRFTIME's value and format in either order (SQLite writes the format first, DuckDB second):
+// the format is the string literal holding a `%`. Null, the call untouched, unless exactly one of
+// its two arguments is such a literal.
+struct StrftimeArguments {
+  ast::Expression value;
+  ast::Expression format;
+};
+std::optional<StrftimeArguments> strftime_arguments(ast::Function& call);
 
 // A string literal with the shorthands %F, %T and %i expanded; any other node copied.
 ast::Expression duckdb_expand_format_shorthands(const ast::Expression& node);

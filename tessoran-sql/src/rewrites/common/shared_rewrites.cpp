@@ -194,9 +194,20 @@ Expression coalesce_of(std::vector<Expression> items) {
 
 }  // namespace
 
-Expression group_concat_as_string_agg(ast::GroupConcatFunc concat) {
+Expression as_text(Expression value) {
+  if (string_literal_text(value)) return value;
+  if (const auto* cast = value.try_get<Kind::Cast>()) {
+    using T = ast::DataType;
+    if (cast->to.is<T::Text>() || cast->to.is<T::VarChar>() || cast->to.is<T::Char>()) return value;
+  }
+  return make_cast(std::move(value), ast::DataType::Text{});
+}
+
+Expression group_concat_as_string_agg(ast::GroupConcatFunc concat, bool text_only) {
+  // With DISTINCT the ordering must use the aggregated expression itself: no cast there.
+  if (concat.distinct && concat.order_by && !concat.order_by->empty()) text_only = false;
   return Expression::make<Kind::StringAgg>(ast::StringAggFunc{
-      .this_ = std::move(concat.this_),
+      .this_ = text_only ? as_text(std::move(concat.this_)) : std::move(concat.this_),
       .separator = concat.separator ? std::move(*concat.separator) : make_string(","),
       .order_by = std::move(concat.order_by),
       .distinct = concat.distinct,

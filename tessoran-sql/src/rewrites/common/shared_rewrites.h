@@ -96,9 +96,14 @@ ast::OptExpr null_replacement_as_coalesce(ast::Expression& node, NullReplacement
 // The same for a plain call alone, for function rewrites that receive the call record.
 ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacementNames target);
 
+// CAST(value AS TEXT) unless the value is a string literal or already a cast to a text type: the
+// argument of a STRING_AGG where the target aggregates only text (GROUP_CONCAT takes any value).
+ast::Expression as_text(ast::Expression value);
+
 // GROUP_CONCAT as STRING_AGG with its DISTINCT, ORDER BY and FILTER kept; a missing separator
-// becomes GROUP_CONCAT's default comma (STRING_AGG has no default).
-ast::Expression group_concat_as_string_agg(ast::GroupConcatFunc concat);
+// becomes GROUP_CONCAT's default comma (STRING_AGG has no default). `text_only`: the value is
+// cast with `as_text`, except under DISTINCT with an ORDER BY, which must name the value itself.
+ast::Expression group_concat_as_string_agg(ast::GroupConcatFunc concat, bool text_only);
 
 // The 1-based position of `substring` in `string` from `start` on (0 when absent), for targets
 // whose POSITION takes no start: CASE WHEN p > 0 THEN p + start - 1 ELSE 0 END over

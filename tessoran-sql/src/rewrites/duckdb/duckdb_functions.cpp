@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -185,6 +186,7 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, kDuckDbNullReplacements))
     return std::move(*out);
+  if (ast::OptExpr out = current_value_call(DialectType::DuckDb, call)) return std::move(*out);
   if (ast::OptExpr out = duckdb_calendar_call(name, call)) return std::move(*out);
   if (ast::OptExpr out = duckdb_value_call(name, call)) return std::move(*out);
   if (name == "IFF" && n == 3) return case_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
@@ -204,7 +206,6 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   if (name == "TO_HEX" && n == 1)
     return Expression::make<Kind::Lower>(
         ast::UnaryFunc{.this_ = make_call("HEX", std::move(a[0]))});
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
   if (name == "DATE_ADD" && n == 2) return make_binary(Kind::Add, std::move(a[0]), std::move(a[1]));
   if (name == "DATE_SUB" && n == 2) return make_binary(Kind::Sub, std::move(a[0]), std::move(a[1]));
   if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1)

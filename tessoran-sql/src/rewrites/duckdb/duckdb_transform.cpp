@@ -2,10 +2,16 @@
 // function rewrite, and the type and interval forms DuckDB reads.
 #include "rewrites/duckdb/duckdb_transform.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
+#include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "tessoran/transform.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -74,6 +80,113 @@ Expression as_call(std::string_view name, Expression node) {
   return make_call(name, std::move(f.this_), std::move(f.expression));
 }
 
+// The column names of a "TABLE (a INT, b DECIMAL(10, 2))" text, in order; empty when the text
+// has no such list.
+std::vector<std::string> table_column_names(std::string_view text) {
+  std::vector<std::string> names;
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos || !text.ends_with(')')) return names;
+  int depth = 0;
+  bool at_name = true;
+  std::string name;
+  for (std::size_t i = open + 1; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    if (at_name && name.empty() && c == ' ') continue;
+    if (at_name && c == '"') {
+      const std::size_t close = text.find('"', i + 1);
+      if (close == std::string_view::npos) return {};
+      name.assign(text.substr(i + 1, close - i - 1));
+      i = close;
+      at_name = false;
+      continue;
+    }
+    if (at_name && c != ' ') {
+      name += c;
+      continue;
+    }
+    if (at_name) at_name = false;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      names.push_back(std::move(name));
+      name.clear();
+      at_name = true;
+    }
+  }
+  if (!name.empty()) names.push_back(std::move(name));
+  return names;
+}
+
+// The outputs of the query's first SELECT named `names` (a set operation takes its names from
+// there), when there is one name for each output and no star.
+void name_outputs(Expression& query, const std::vector<std::string>& names) {
+  Expression* first = &query;
+  for (;;) {
+    if (auto* u = first->try_get<Kind::Union>())
+      first = &u->left;
+    else if (auto* i = first->try_get<Kind::Intersect>())
+      first = &i->left;
+    else if (auto* e = first->try_get<Kind::Except>())
+      first = &e->left;
+    else
+      break;
+  }
+  auto* select = first->try_get<Kind::Select>();
+  if (!select || select->expressions.size() != names.size()) return;
+  for (const Expression& item : select->expressions)
+    if (item.kind() == Kind::Star) return;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Expression& item = select->expressions[i];
+    if (auto* alias = item.try_get<Kind::Alias>()) {
+      alias->alias = ast::Identifier::new_(names[i]);
+      continue;
+    }
+    Expression value = std::move(item);
+    item = Expression::make<Kind::Alias>(
+        ast::Alias{.this_ = std::move(value), .alias = ast::Identifier::new_(names[i])});
+  }
+}
+
+// DuckDB's SQL functions (macros) take untyped parameters and declare no return type, no
+// language and no TABLE FUNCTION: a table macro is marked by AS TABLE before its query, a scalar
+// one holds an expression. A SQL body written as text becomes the statement it holds (a text
+// would be the macro's constant value).
+Result<Expression> duckdb_macro(Expression node) {
+  auto& f = node.get<Kind::CreateFunction>();
+  for (ast::FunctionParameter& p : f.parameters) {
+    p.data_type = DataType::Custom{};
+    p.mode.reset();
+  }
+  const auto* returned = f.return_type ? f.return_type->if_<DataType::Custom>() : nullptr;
+  const bool returns_table =
+      f.is_table_function || f.returns_table_body || (returned && returned->name == "TABLE");
+  const std::vector<std::string> columns =
+      f.returns_table_body ? table_column_names(*f.returns_table_body) : std::vector<std::string>{};
+  f.return_type.reset();
+  f.returns_table_body.reset();
+  f.is_table_function = false;
+  if (returns_table) f.returns_table_body.emplace();
+  if (!f.body || !is_sql_function(f)) return node;
+  f.language.reset();
+  using Body = ast::FunctionBody;
+  if (auto statements = text_body_statements(*f.body); statements && statements->size() == 1) {
+    TESSORAN_TRY(Expression statement,
+                 transform_recursive(std::move(statements->front()), duckdb_transform_expr));
+    f.body = Body::Expression{std::move(statement)};
+  }
+  auto* held = f.body->if_<Body::Expression>();
+  if (!held || !is_query(held->value)) return node;
+  Expression query = std::move(held->value);
+  if (returns_table) {
+    // A macro's table has the query's column names, not the declared ones.
+    name_outputs(query, columns);
+    f.body = Body::Return{std::move(query)};
+  } else
+    f.body = Body::Expression{
+        Expression::make<Kind::Subquery>(ast::Subquery{.this_ = std::move(query)})};
+  return node;
+}
+
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
@@ -127,7 +240,7 @@ Result<Expression> duckdb_transform_expr(Expression node) {
     case Kind::AggregateFunction:
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::GroupConcat:
-      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>());
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
     case Kind::AddMonths:
       return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
     case Kind::NextDay:
@@ -160,21 +273,7 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       if (d.default_) call.args.push_back(std::move(*d.default_));
       return duckdb_rewrite_function(std::move(call));
     }
-    case Kind::CreateFunction: {
-      // DuckDB's SQL functions (macros) take untyped parameters and declare no return type;
-      // a table function is marked by AS TABLE.
-      auto& f = node.get<Kind::CreateFunction>();
-      for (ast::FunctionParameter& p : f.parameters) {
-        p.data_type = DataType::Custom{};
-        p.mode.reset();
-      }
-      const auto* returned = f.return_type ? f.return_type->if_<DataType::Custom>() : nullptr;
-      const bool returns_table = f.returns_table_body || (returned && returned->name == "TABLE");
-      f.return_type.reset();
-      f.returns_table_body.reset();
-      if (returns_table) f.returns_table_body.emplace();
-      return node;
-    }
+    case Kind::CreateFunction: return duckdb_macro(std::move(node));
     case Kind::WindowFunction: {
       auto& w = node.get<Kind::WindowFunction>();
       if (is_corr_case(w.this_))

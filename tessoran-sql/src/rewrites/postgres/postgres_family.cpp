@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/postgres/postgres_transform.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -30,8 +32,6 @@ constexpr CallRule kRedshiftCalls[] = {
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
     {"JSON_EXTRACT_SCALAR", 2, N, "JSON_EXTRACT_PATH_TEXT"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
-    {"NOW", 0, N, "GETDATE", "-"},
-    {"GETDATE", 0, N, "GETDATE", "-"},
     {"INSTR", 2, 2, "CHARINDEX", "21"},
     {"STRPOS", 2, 2, "CHARINDEX", "21"},
     {"LOCATE", 2, 2, "CHARINDEX", "12"},
@@ -139,7 +139,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
     case Kind::Function: {
       auto& call = node.get<Kind::Function>();
       const std::string name = upper_name(call.name);
-      if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+      if (ast::OptExpr out = current_value_call(DialectType::Postgres, call))
+        return std::move(*out);
       if (name == "RAND") return Expression::make<Kind::Random>({});
       if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
@@ -158,6 +159,11 @@ Expression redshift_rewrite_function(ast::Function call) {
   auto& a = call.args;
   const std::size_t n = a.size();
   if (name == "RAND") return Expression::make<Kind::Random>({});
+  if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
+  if (name == "DATE_FORMAT")
+    if (ast::OptExpr out = postgres_date_format_call(call)) return std::move(*out);
+  if (name == "STRFTIME")
+    if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
   if ((name == "RLIKE" || name == "REGEXP") && n == 2)
     return Expression::make<Kind::RegexpLike>(
         ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/postgres/postgres_transform.h"
@@ -62,21 +63,28 @@ constexpr std::array<AggTarget, 5> kAggregates{{
     {"VARP", Kind::VarPop},
 }};
 
-// DATE_FORMAT with a literal format as TO_CHAR: a format holding `%` is MySQL's strftime-like
-// notation, kept as a time-to-string node (written TO_CHAR with its codes translated); any other
-// is a Java pattern of the Spark family; a computed format is left alone.
-ast::OptExpr date_format_as_to_char(ast::Function& call) {
+}  // namespace
+
+Expression postgres_time_to_char(Expression value, const Expression& strftime_format) {
+  const Expression expanded = duckdb_expand_format_shorthands(strftime_format);
+  return Expression::make<Kind::TimeToStr>(
+      ast::TimeToStr{.this_ = std::move(value), .format = *string_literal_text(expanded)});
+}
+
+ast::OptExpr postgres_date_format_call(ast::Function& call) {
   const std::string* text = call.args.size() == 2 ? string_literal_text(call.args[1]) : nullptr;
   if (!text) return std::nullopt;
   if (text->find('%') == std::string::npos)
     return make_call("TO_CHAR", std::move(call.args[0]),
                      make_string(java_pattern_to_format_model(*text)));
-  const Expression strftime = duckdb_expand_format_shorthands(call.args[1]);
-  return Expression::make<Kind::TimeToStr>(
-      ast::TimeToStr{.this_ = std::move(call.args[0]), .format = *string_literal_text(strftime)});
+  return postgres_time_to_char(std::move(call.args[0]), call.args[1]);
 }
 
-}  // namespace
+ast::OptExpr postgres_strftime_call(ast::Function& call) {
+  auto parts = strftime_arguments(call);
+  if (!parts) return std::nullopt;
+  return postgres_time_to_char(std::move(parts->value), parts->format);
+}
 
 Expression postgres_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
@@ -98,9 +106,10 @@ Expression postgres_rewrite_function(ast::Function call) {
   if (name == "CEILING" && n == 1)
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "DATE_FORMAT")
-    if (ast::OptExpr out = date_format_as_to_char(call)) return std::move(*out);
-  if (name == "NOW" || name == "GETDATE" || name == "SYSDATETIME")
-    return Expression::make<Kind::CurrentTimestamp>({});
+    if (ast::OptExpr out = postgres_date_format_call(call)) return std::move(*out);
+  if (name == "STRFTIME")
+    if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
+  if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
   if (name == "RAND") return Expression::make<Kind::Random>({});
   if (name == "UUID" || name == "NEWID")
     return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
@@ -145,6 +154,7 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
   if (name == "GROUP_CONCAT" || name == "LISTAGG") {
     if (agg.args.size() == 1) agg.args.push_back(make_string(","));
+    if (!agg.distinct || agg.order_by.empty()) agg.args[0] = as_text(std::move(agg.args[0]));
     agg.name = "STRING_AGG";
     return Expression::make<Kind::AggregateFunction>(std::move(agg));
   }

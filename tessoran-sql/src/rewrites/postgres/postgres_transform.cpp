@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -89,6 +90,21 @@ Expression keyword_call(std::string_view name) {
 Expression interval_of(Expression value, ast::IntervalUnit unit) {
   return Expression::make<Kind::Interval>(ast::Interval{
       .this_ = std::move(value), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
+}
+
+// A function body that is a bare expression (`AS (x + 1)`) is PostgreSQL's RETURN x + 1; a body
+// of statements or text stays.
+Expression expression_body_as_return(Expression node) {
+  auto& f = node.get<Kind::CreateFunction>();
+  auto* held = f.body ? f.body->if_<ast::FunctionBody::Expression>() : nullptr;
+  if (!held || is_query(held->value)) return node;
+  Expression value = std::move(held->value);
+  if (auto* paren = value.try_get<Kind::Paren>()) {
+    Expression inner = std::move(paren->this_);
+    value = std::move(inner);
+  }
+  f.body = ast::FunctionBody::Return{std::move(value)};
+  return node;
 }
 
 }  // namespace
@@ -214,7 +230,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return make_call("DATE_PART", make_string("epoch"),
                        std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::GroupConcat:
-      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>());
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), true);
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
@@ -297,6 +313,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::DateTruncFunc>();
       return make_call("DATE_TRUNC", make_string(trunc_unit(f.unit)), std::move(f.this_));
     }
+    case Kind::CreateFunction: return expression_body_as_return(std::move(node));
     case Kind::JsonObjectAgg: {
       auto f = std::move(node).take<ast::JsonObjectAggFunc>();
       return make_call("JSON_OBJECT_AGG", std::move(f.key), std::move(f.value));

@@ -21,6 +21,18 @@ ast::Expression postgres_build_age_call(const ast::Expression& a, const ast::Exp
 ast::Expression postgres_build_extract(ast::DateTimeField field, ast::Expression e);
 ast::Expression postgres_build_cast_bigint(ast::Expression e);
 
+// The time-to-text node PostgreSQL and Redshift write as TO_CHAR, its strftime format (a string
+// literal) translated there.
+ast::Expression postgres_time_to_char(ast::Expression value,
+                                      const ast::Expression& strftime_format);
+// DATE_FORMAT with a literal format as TO_CHAR: a format holding `%` is MySQL's strftime-like
+// notation (as `postgres_time_to_char`), any other a Java pattern of the Spark family; null for a
+// computed format.
+ast::OptExpr postgres_date_format_call(ast::Function& call);
+// STRFTIME with its format in either argument (`strftime_arguments`) as `postgres_time_to_char`;
+// null when the format is not a literal.
+ast::OptExpr postgres_strftime_call(ast::Function& call);
+
 // The difference `end - start` in `unit` (upper case) as a BIGINT; null when the unit has no
 // formula.
 ast::OptExpr postgres_date_difference(std::string_view unit, const ast::Expression& end,

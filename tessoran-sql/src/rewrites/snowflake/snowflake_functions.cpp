@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/snowflake/snowflake_dates.h"
 #include "rewrites/snowflake/snowflake_transform.h"
@@ -298,8 +299,7 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return rename_call(std::move(call), name);
   }
   if (ast::OptExpr out = timestamp_call(name, call)) return std::move(*out);
-  if (name == "NOW" || name == "GETDATE" || name == "LOCALTIMESTAMP" || name == "SYSTIMESTAMP")
-    return rename_call(std::move(call), "CURRENT_TIMESTAMP");
+  if (ast::OptExpr out = current_value_call(DialectType::Snowflake, call)) return std::move(*out);
   if (name == "DATE_ADD" || name == "DATE_SUB") {
     if (n != 2) return Expression::make<Kind::Function>(std::move(call));
     if (ast::OptExpr out = interval_arithmetic(name, call)) return std::move(*out);

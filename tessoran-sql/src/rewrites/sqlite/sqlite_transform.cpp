@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/current_values.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -81,7 +83,7 @@ Expression rewrite_function(ast::Function call) {
                               : rename_call(std::move(call), r.to);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
-  if ((name == "NOW" || name == "GETDATE")) return current_timestamp();
+  if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "LIKE" && (n == 2 || n == 3)) {
@@ -101,6 +103,11 @@ Expression rewrite_function(ast::Function call) {
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "COALESCE")
     return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (name == "STRFTIME" && n == 2) {
+    // DuckDB's order (value, format) as SQLite's (format, value).
+    if (auto parts = strftime_arguments(call))
+      return make_call("STRFTIME", std::move(parts->format), std::move(parts->value));
+  }
   if (name == "STRFTIME" && n == 1) {
     a.push_back(current_timestamp());
     return rename_call(std::move(call), "STRFTIME");

@@ -1,0 +1,181 @@
+// One table: a row per call name, a column per target. A target's cell says how the call is
+// written there; every target of a row is written in a form its engine accepts.
+#include "rewrites/common/current_values.h"
+
+#include <optional>
+#include <string_view>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+enum class Form : uint8_t {
+  Keep,          // the target has the call under this name
+  Timestamp,     // the current-timestamp node, spelt by each writer
+  Date,          // the current-date node
+  Time,          // the current-time node
+  UtcTimestamp,  // CURRENT_TIMESTAMP AT TIME ZONE 'UTC'
+  Word,          // `text` without parentheses
+  Call,          // `text()`
+  CallUtc,       // `text('UTC')`
+  Rename,        // `text` with the call's arguments and parentheses (or their absence) kept
+};
+
+enum class CastTo : uint8_t { None, Date, Time };
+
+struct Spelling {
+  Form form = Form::Keep;
+  std::string_view text = {};
+  CastTo cast = CastTo::None;
+};
+
+struct CurrentValueRow {
+  std::string_view name;
+  bool drops_arguments;  // arguments are ignored (and dropped) rather than refusing the row
+  Spelling duckdb, postgres, redshift, sqlite, snowflake, bigquery;
+};
+
+constexpr Spelling kKeep{};
+constexpr Spelling kTimestamp{Form::Timestamp};
+constexpr Spelling kDate{Form::Date};
+constexpr Spelling kTime{Form::Time};
+constexpr Spelling kUtcTimestamp{Form::UtcTimestamp};
+constexpr Spelling kGetDate{Form::Call, "GETDATE"};
+constexpr Spelling kLocalTimestamp{Form::Word, "LOCALTIMESTAMP"};
+constexpr Spelling kPi{Form::Call, "PI"};
+constexpr Spelling kSnowflakeNow{Form::Rename, "CURRENT_TIMESTAMP"};
+
+// SQLite's clock is UTC, and so are Snowflake's SYSDATE() and Redshift's GETDATE(); PostgreSQL
+// and DuckDB read UTC through AT TIME ZONE. BigQuery's DATETIME values (SYSDATE, local
+// timestamps) come from CURRENT_DATETIME.
+constexpr CurrentValueRow kRows[] = {
+    // name, drops arguments, duckdb, postgres, redshift, sqlite, snowflake, bigquery
+    {"CURDATE", true, kDate, kDate, kDate, kDate, kDate, kDate},
+    {"CURRENT_DATETIME", false, kLocalTimestamp, kLocalTimestamp, kGetDate, kTimestamp,
+     kLocalTimestamp, kKeep},
+    {"GETDATE", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kSnowflakeNow, kTimestamp},
+    {"LOCALTIME",
+     false,
+     kKeep,
+     kKeep,
+     {Form::Call, "GETDATE", CastTo::Time},
+     kTime,
+     kKeep,
+     {Form::Call, "CURRENT_TIME"}},
+    {"LOCALTIMESTAMP",
+     false,
+     kKeep,
+     kKeep,
+     kGetDate,
+     kTimestamp,
+     kSnowflakeNow,
+     {Form::Call, "CURRENT_DATETIME"}},
+    {"NOW", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kSnowflakeNow, kTimestamp},
+    {"PI", false, kPi, kPi, kPi, kPi, kPi, kKeep},
+    {"SYSDATE",
+     true,
+     kUtcTimestamp,
+     kTimestamp,
+     {Form::Word, "SYSDATE"},
+     kTimestamp,
+     {Form::Call, "SYSDATE"},
+     {Form::Call, "CURRENT_DATETIME"}},
+    {"SYSDATETIME", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kTimestamp, kTimestamp},
+    {"SYSTIMESTAMP", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kSnowflakeNow, kTimestamp},
+    {"UTC_DATE",
+     false,
+     {Form::UtcTimestamp, {}, CastTo::Date},
+     {Form::UtcTimestamp, {}, CastTo::Date},
+     kDate,
+     kDate,
+     {Form::Call, "SYSDATE", CastTo::Date},
+     {Form::CallUtc, "CURRENT_DATE"}},
+    {"UTC_TIME",
+     false,
+     {Form::UtcTimestamp, {}, CastTo::Time},
+     {Form::UtcTimestamp, {}, CastTo::Time},
+     {Form::Call, "GETDATE", CastTo::Time},
+     kTime,
+     {Form::Call, "SYSDATE", CastTo::Time},
+     {Form::CallUtc, "CURRENT_TIME"}},
+    {"UTC_TIMESTAMP",
+     false,
+     kUtcTimestamp,
+     kUtcTimestamp,
+     kGetDate,
+     kTimestamp,
+     {Form::Call, "SYSDATE"},
+     {Form::CallUtc, "CURRENT_DATETIME"}},
+};
+
+const Spelling* spelling_for(DialectType target, const CurrentValueRow& row) {
+  using D = DialectType;
+  switch (target) {
+    case D::DuckDb: return &row.duckdb;
+    case D::Postgres:
+    case D::RisingWave:
+    case D::Materialize:
+    case D::CockroachDb: return &row.postgres;
+    case D::Redshift: return &row.redshift;
+    case D::Sqlite: return &row.sqlite;
+    case D::Snowflake: return &row.snowflake;
+    case D::BigQuery: return &row.bigquery;
+    default: return nullptr;
+  }
+}
+
+Expression no_paren_word(std::string_view text) {
+  ast::Function word = ast::new_function(std::string(text), {});
+  word.no_parens = true;
+  return Expression::make<Kind::Function>(std::move(word));
+}
+
+Expression build(const Spelling& s) {
+  switch (s.form) {
+    case Form::Keep:
+    case Form::Rename:
+    case Form::Timestamp: return Expression::make<Kind::CurrentTimestamp>({});
+    case Form::Date: return Expression::make<Kind::CurrentDate>({});
+    case Form::Time: return Expression::make<Kind::CurrentTime>({});
+    case Form::UtcTimestamp:
+      return Expression::make<Kind::AtTimeZone>(ast::AtTimeZone{
+          .this_ = Expression::make<Kind::CurrentTimestamp>({}), .zone = make_string("UTC")});
+    case Form::Word: return no_paren_word(s.text);
+    case Form::Call: return make_call(s.text, std::vector<Expression>{});
+    case Form::CallUtc: return make_call(s.text, make_string("UTC"));
+  }
+  return Expression::make<Kind::CurrentTimestamp>({});
+}
+
+}  // namespace
+
+ast::OptExpr current_value_call(DialectType target, ast::Function& call) {
+  const std::string name = upper_name(call.name);
+  for (const CurrentValueRow& row : kRows) {
+    if (row.name != name) continue;
+    const Spelling* spelling = spelling_for(target, row);
+    if (!spelling || spelling->form == Form::Keep) return std::nullopt;
+    if (spelling->form == Form::Rename) {
+      const bool no_parens = call.no_parens;
+      Expression renamed = rename_call(std::move(call), spelling->text);
+      renamed.get<Kind::Function>().no_parens = no_parens;
+      return renamed;
+    }
+    if (!call.args.empty() && !row.drops_arguments) return std::nullopt;
+    Expression value = build(*spelling);
+    switch (spelling->cast) {
+      case CastTo::None: return value;
+      case CastTo::Date: return make_cast(std::move(value), DataType::Date{});
+      case CastTo::Time: return make_cast(std::move(value), DataType::Time{});
+    }
+    return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tessoran::rewrites

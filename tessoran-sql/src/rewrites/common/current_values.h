@@ -1,0 +1,15 @@
+// Calls without arguments that read the clock or a constant (SYSDATE, NOW, UTC_TIMESTAMP, PI
+// ...), each written in a form the target accepts.
+#pragma once
+
+#include "ast/all.h"
+#include "tessoran/dialect_type.h"
+
+namespace tessoran::rewrites {
+
+// The call in the target's own form when the target lacks its name, or null when the call is
+// none of them, the target keeps it, or the target has no column in the table (a call with
+// arguments counts only for the names whose arguments every dialect drops: SYSDATE, NOW ...).
+ast::OptExpr current_value_call(DialectType target, ast::Function& call);
+
+}  // namespace tessoran::rewrites

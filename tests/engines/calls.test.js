@@ -1,0 +1,117 @@
+'use strict';
+// Calls spelt differently across dialects, transpiled and run on DuckDB, PostgreSQL and SQLite.
+// Calls that read the clock (Oracle's SYSDATE without parentheses, MySQL's UTC values, T-SQL's
+// GETDATE ...) must run, every value reading as a time after 2024 (or a time of day, or pi);
+// date formats and string aggregation must return the rows written beside them.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const ENGINES = require('./engines');
+const { compareRows } = require('./compare');
+
+const ROOT = path.resolve(__dirname, '../..');
+const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
+
+const after2024 = (call) => `CASE WHEN ${call} > '2024-01-01' THEN 1 ELSE 0 END`;
+const timeOfDay = (call) => `CASE WHEN ${call} >= '00:00:00' THEN 1 ELSE 0 END`;
+
+// {read, checks}: every check is an expression that must give 1.
+const CASES = [
+  { read: 'oracle', checks: [after2024('SYSDATE'), after2024('SYSTIMESTAMP')] },
+  {
+    read: 'mysql',
+    checks: [after2024('SYSDATE()'), after2024('NOW()'), after2024('UTC_TIMESTAMP()'),
+      after2024('UTC_TIMESTAMP'), after2024('UTC_DATE()'), timeOfDay('UTC_TIME()'),
+      after2024('CURDATE()')],
+  },
+  { read: 'tsql', checks: [after2024('GETDATE()'), after2024('SYSDATETIME()')] },
+  { read: 'bigquery', checks: [after2024('CURRENT_DATETIME()')] },
+  { read: 'postgres', checks: [after2024('LOCALTIMESTAMP'), timeOfDay('LOCALTIME')] },
+  { read: 'generic', checks: ['CASE WHEN PI > 3.14 THEN 1 ELSE 0 END'] },
+];
+
+const FIXTURE = [
+  'CREATE TABLE ev (id INTEGER, d TIMESTAMP)',
+  "INSERT INTO ev VALUES (1, '2024-03-05 14:07:00'), (2, '2024-11-20 08:30:00')",
+];
+
+// {read, sql, rows, engines (all three when absent)}
+const ROW_CASES = [
+  { read: 'sqlite', sql: "SELECT STRFTIME('%Y-%m-%d %H:%M', d) FROM ev ORDER BY id",
+    rows: [['2024-03-05 14:07'], ['2024-11-20 08:30']] },
+  { read: 'duckdb', sql: "SELECT STRFTIME(d, '%d.%m.%Y') FROM ev ORDER BY id",
+    rows: [['05.03.2024'], ['20.11.2024']] },
+  { read: 'mysql', sql: "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i') FROM ev ORDER BY id",
+    rows: [['2024-03-05 14:07'], ['2024-11-20 08:30']], engines: ['duckdb', 'postgres'] },
+  // GROUP_CONCAT takes numbers; SQLite's shell predates ORDER BY inside aggregates.
+  { read: 'mysql', sql: "SELECT GROUP_CONCAT(id ORDER BY id DESC SEPARATOR ';') FROM ev",
+    rows: [['2;1']], engines: ['duckdb', 'postgres'] },
+  { read: 'mysql', sql: 'SELECT GROUP_CONCAT(DISTINCT id * 0) FROM ev', rows: [['0']] },
+];
+
+function transpile(read, write, sql) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clock-calls-'));
+  try {
+    const file = path.join(dir, 'q.sql');
+    fs.writeFileSync(file, sql);
+    const out = execFileSync(TOOL, [read, write, file], { encoding: 'utf8' });
+    const body = out.slice(out.indexOf('\n') + 1).trim();
+    assert.ok(!body.startsWith('-- error: '), `${read} -> ${write}: ${body}`);
+    return body.replace(/;$/, '');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function threeEngines() {
+  assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
+  const engines = ENGINES.filter((e) => ['duckdb', 'postgres', 'sqlite'].includes(e.name));
+  assert.deepStrictEqual(engines.filter((e) => !e.available()).map((e) => e.name), [],
+    'engines missing: run scripts/setup.sh');
+  return engines;
+}
+
+test('clock calls run on DuckDB, PostgreSQL and SQLite', { timeout: 120000 }, async () => {
+  const engines = threeEngines();
+  const failures = [];
+  for (const engine of engines) {
+    const db = await engine.start();
+    try {
+      for (const { read, checks } of CASES) {
+        const sql = transpile(read, engine.dialect, `SELECT ${checks.join(', ')}`);
+        const result = await db.query(sql);
+        if (result.error) failures.push(`${engine.name} ${read}: ${sql}: ${result.error.split('\n')[0]}`);
+        else if (!result.rows[0].every((v) => Number(v) === 1)) {
+          failures.push(`${engine.name} ${read}: ${sql}: ${JSON.stringify(result.rows)}`);
+        }
+      }
+    } finally {
+      await db.stop();
+    }
+  }
+  assert.deepStrictEqual(failures, []);
+});
+
+test('date formats and string aggregation give the same rows', { timeout: 120000 }, async () => {
+  const failures = [];
+  for (const engine of threeEngines()) {
+    const db = await engine.start();
+    try {
+      await db.exec(FIXTURE);
+      for (const c of ROW_CASES) {
+        if (c.engines && !c.engines.includes(engine.name)) continue;
+        const sql = transpile(c.read, engine.dialect, c.sql);
+        const result = await db.query(sql);
+        const problem = result.error || compareRows(result.rows, c.rows, true);
+        if (problem) failures.push(`${engine.name} ${c.read}: ${sql}: ${problem}`);
+      }
+    } finally {
+      await db.stop();
+    }
+  }
+  assert.deepStrictEqual(failures, []);
+});
