@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -77,6 +78,8 @@ Expression as_call(std::string_view name, Expression node) {
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
+  if (ast::OptExpr out = foreign_idiom_in_standard_form(node, {.charindex = true}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
     return std::move(*out);
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
