@@ -84,6 +84,9 @@ TEST(DateFormatting, EachTargetsCall) {
        "SELECT TO_CHAR(d, 'DD.MM.YYYY HH:MI')"},
       {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::DataFusion,
        "SELECT to_char(d, '%d.%m.%Y %H:%M')"},
+      // Redshift's writer spells the tree's own node as TO_CHAR.
+      {"SELECT STRFTIME('%d', d), TIME_TO_STR(d, '%A %H:%M'), DATE_FORMAT(d, '%Y %i')", D::Generic,
+       D::Redshift, "SELECT TO_CHAR(d, 'DD'), TO_CHAR(d, 'TMDay HH24:MI'), TO_CHAR(d, 'YYYY MI')"},
       // A pattern without %-codes is the Hive family's own: untouched.
       {"SELECT DATE_FORMAT(d, 'yyyy-MM')", D::Spark, D::Databricks,
        "SELECT DATE_FORMAT(d, 'yyyy-MM')"},

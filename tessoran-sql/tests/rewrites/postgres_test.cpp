@@ -67,7 +67,7 @@ TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
 TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
   const Case cases[] = {
       {"SELECT NVL(a, b, c)", D::Generic, D::Redshift, "SELECT COALESCE(a, b, c)"},
-      {"SELECT STRFTIME('%Y', d)", D::Generic, D::Redshift, "SELECT TO_CHAR(d, '%Y')"},
+      {"SELECT STRFTIME('%Y', d)", D::Generic, D::Redshift, "SELECT TO_CHAR(d, 'YYYY')"},
       {"SELECT CONVERT_TIMEZONE('PST', ts)", D::Generic, D::Redshift,
        "SELECT CONVERT_TIMEZONE('UTC', 'PST', ts)"},
       {"SELECT TOP 5 a FROM t", D::TSql, D::Redshift, "SELECT a FROM t LIMIT 5"},

@@ -78,7 +78,8 @@ struct DateFormatting {
 // with one string-literal argument holding %-codes (the format, first or second) and DATE_FORMAT(x,
 // f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
 // notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
-// itself.
+// itself. An empty `function` gives the tree's own time-to-string node (format in strftime), for
+// targets whose writer spells that node.
 ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
 
 }  // namespace tessoran::rewrites

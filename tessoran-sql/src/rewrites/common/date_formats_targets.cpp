@@ -164,7 +164,7 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
   Expression* value = nullptr;
   std::string strftime;
   if (auto* typed = node.try_get<Kind::TimeToStr>()) {
-    if (typed->culture || typed->zone) return std::nullopt;
+    if (typed->culture || typed->zone || target.function.empty()) return std::nullopt;
     value = &typed->this_;
     strftime = typed->format;
   } else if (auto* call = node.try_get<Kind::Function>(); call && call->args.size() == 2) {
@@ -187,6 +187,9 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
   } else {
     return std::nullopt;
   }
+  if (target.function.empty())
+    return Expression::make<Kind::TimeToStr>(
+        ast::TimeToStr{.this_ = std::move(*value), .format = std::move(strftime)});
   return make_call(target.function, std::move(*value),
                    make_string(strftime_to_codes(strftime, target.codes)));
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -179,6 +180,8 @@ Expression redshift_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> redshift_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"", DateCodes::kStrftime}))
+    return std::move(*out);
   if (node.is(Kind::AggregateFunction)) {
     auto& agg = node.get<Kind::AggregateFunction>();
     const std::string name = upper_name(agg.name);
