@@ -362,6 +362,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return name_derived_table_columns(std::move(node));
     }
     case Kind::Select: {
+      mysql_match_qualifier_case(node);
       auto& select = node.get<Kind::Select>();
       if (select.group_by) group_with_rollup(select.group_by->expressions);
       qualify_mixed_star(select);

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ast/tree_check.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -19,19 +19,6 @@ using ast::PseudocolumnType;
 bool is_pseudocolumn(const Expression& e, PseudocolumnType type) {
   const auto* p = e.try_get<Kind::Pseudocolumn>();
   return p && p->kind == type;
-}
-
-// Calls `fn` on `root` and every node below it, depth first without recursion, and entering no
-// node for which `fn` returns false.
-template <class F>
-void visit_nodes(Expression& root, F&& fn) {
-  std::vector<Expression*> stack{&root};
-  while (!stack.empty()) {
-    Expression* e = stack.back();
-    stack.pop_back();
-    if (e->empty() || !fn(*e)) continue;
-    ast::for_each_child(*e, [&](Expression& child) { stack.push_back(&child); });
-  }
 }
 
 std::size_t count_pseudocolumns(Expression& root, PseudocolumnType type) {
