@@ -25,10 +25,6 @@ const FIXTURE = [
   "INSERT INTO sales VALUES (1, 1, '2024-01-15', 3), (2, 1, '2024-02-01', 1), (3, 3, '2024-02-10', 2)",
 ];
 
-const TYPELESS_PLUS = 'the T-SQL reader cannot tell string + from numeric + without column types';
-const CLICKHOUSE_CALL = 'the ClickHouse reader keeps the function as a plain call';
-const ORACLE_DECODE = "DECODE is kept as a call; PostgreSQL has no Oracle DECODE";
-const CONNECT_BY = 'CONNECT BY is not rewritten as a recursive CTE';
 const NONE_RIPE_NONE = [['none'], ['ripe'], ['none']];
 
 // {read, sql, rows, known: {engine: reason}}
@@ -56,23 +52,24 @@ const CASES = [
     read: 'tsql',
     sql: "SELECT name + '-' + code FROM items ORDER BY id",
     rows: [['apple-A1'], ['banana-B2'], ['cherry-C3']],
-    known: { duckdb: TYPELESS_PLUS, postgres: TYPELESS_PLUS },
   },
   {
     read: 'tsql',
     sql: "SELECT LEN(name), CHARINDEX('a', name), DATEDIFF(day, '2024-01-01', sold_on) " +
       'FROM items, sales WHERE items.id = 1 AND sales.id = 1',
     rows: [[5, 1, 14]],
-    known: { duckdb: 'CHARINDEX is kept as a call; DuckDB has none' },
   },
+  { read: 'tsql', sql: "SELECT CHARINDEX('a', name, 3) FROM items WHERE id = 2", rows: [[4]] },
   {
     read: 'spark',
     sql: 'SELECT id, x FROM items LATERAL VIEW EXPLODE(ARRAY(1, 2)) t AS x WHERE id = 1 ORDER BY x',
     rows: [[1, 1], [1, 2]],
-    known: {
-      duckdb: 'ARRAY(1, 2) is kept as a call, which DuckDB reads as an array of a subquery',
-      postgres: 'EXPLODE stays a function in a LATERAL join and ARRAY(1, 2) a call',
-    },
+  },
+  {
+    read: 'hive',
+    sql: 'SELECT i.id, x FROM items i LATERAL VIEW OUTER EXPLODE(ARRAY(i.id)) t AS x ' +
+      'WHERE i.id < 3 ORDER BY i.id',
+    rows: [[1, 1], [2, 2]],
   },
   {
     read: 'spark',
@@ -88,14 +85,8 @@ const CASES = [
     read: 'clickhouse',
     sql: 'SELECT arrayJoin([1, 2, 3]) AS x ORDER BY x',
     rows: [[1], [2], [3]],
-    known: { duckdb: CLICKHOUSE_CALL, postgres: CLICKHOUSE_CALL },
   },
-  {
-    read: 'clickhouse',
-    sql: "SELECT toDate('2024-01-05')",
-    rows: [['2024-01-05']],
-    known: { duckdb: CLICKHOUSE_CALL, postgres: CLICKHOUSE_CALL },
-  },
+  { read: 'clickhouse', sql: "SELECT toDate('2024-01-05')", rows: [['2024-01-05']] },
   { read: 'clickhouse', sql: 'SELECT countIf(price > 10) FROM items', rows: [[2]] },
   {
     read: 'oracle',
@@ -106,20 +97,12 @@ const CASES = [
     read: 'oracle',
     sql: "SELECT DECODE(id, 1, 'one', 2, 'two', 'many') FROM items ORDER BY id",
     rows: [['one'], ['two'], ['many']],
-    known: { postgres: ORACLE_DECODE },
   },
-  {
-    read: 'oracle',
-    sql: 'SELECT id FROM items WHERE ROWNUM <= 2 ORDER BY id',
-    rows: [[1], [2]],
-    known: { duckdb: 'ROWNUM is kept as a column', postgres: 'ROWNUM is kept as a column' },
-  },
-  {
-    read: 'oracle',
-    sql: 'SELECT LEVEL AS n FROM dual CONNECT BY LEVEL <= 3',
-    rows: [[1], [2], [3]],
-    known: { duckdb: CONNECT_BY, postgres: CONNECT_BY },
-  },
+  { read: 'oracle', sql: "SELECT DECODE(note, NULL, 'none', note) FROM items ORDER BY id", rows: NONE_RIPE_NONE },
+  // Oracle numbers the rows before it sorts them: any two rows, sorted, are a right answer.
+  { read: 'oracle', sql: 'SELECT id FROM items WHERE ROWNUM <= 2 ORDER BY id', rows: [[1], [2]] },
+  { read: 'oracle', sql: 'SELECT id FROM items WHERE price > 10 AND ROWNUM < 2', rows: [[2]] },
+  { read: 'oracle', sql: 'SELECT LEVEL AS n FROM dual CONNECT BY LEVEL <= 3', rows: [[1], [2], [3]] },
   { read: 'oracle', sql: "SELECT SUBSTR(name, 1, 2) || 'x' FROM items WHERE id = 1", rows: [['apx']] },
   {
     read: 'oracle',

@@ -10,8 +10,6 @@ module.exports = {
           'standard ROLLUP (DuckDB) gives one; the fixture leaves these groups empty'])),
       ...Object.fromEntries(['18', '70', '86'].map((q) =>
         [q, 'MariaDB has no GROUPING() function (MySQL 8 has)'])),
-      49: 'the query names a derived table CATALOG and reads it as catalog.item; MariaDB table ' +
-        'aliases are case-sensitive (lower_case_table_names=0)',
     },
   },
 };

@@ -43,6 +43,24 @@ Expression unary_func(Kind kind, Expression operand,
   return e;
 }
 
+// An operand that makes T-SQL's `+` a string concatenation: a concatenation, or a string literal
+// that does not read as a number or a date or time ('' and '12:00' convert; '-' or 'x' do not).
+bool is_text_operand(const Expression& e) {
+  if (e.is(Kind::Concat)) return true;
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || (literal->kind != ast::LiteralKind::String &&
+                   literal->kind != ast::LiteralKind::NationalString))
+    return false;
+  bool digit = false, other = false, blank = true;
+  for (unsigned char c : literal->text) {
+    digit |= c >= '0' && c <= '9';
+    blank &= c == ' ' || c == '\t';
+    other |=
+        !(c >= '0' && c <= '9') && std::string_view(" \t+-.:/eE").find(c) == std::string_view::npos;
+  }
+  return !blank && (!digit || other);
+}
+
 }  // namespace
 
 Result<Expression> Parser::parse_expression() {
@@ -176,6 +194,9 @@ Result<Expression> Parser::parse_additive_from(Expression left) {
     advance();
     std::vector<std::string> operator_comments = previous_trailing_comments();
     TESSORAN_TRY(Expression right, parse_multiplicative());
+    if (kind == Kind::Add && is_dialect_any({D::TSql, D::Fabric}) &&
+        (is_text_operand(left) || is_text_operand(right)))
+      kind = Kind::Concat;
     left = build::binary(kind, std::move(left), std::move(right), std::move(left_comments),
                          std::move(operator_comments), previous_trailing_comments());
   }

@@ -16,7 +16,7 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
        "SELECT ADD_DAYS(d, -(3)), DAYS_BETWEEN(a, b), EDIT_DISTANCE(a, b)"},
       {"SELECT TIME_TO_STR(t, '%Y-%m-%d %H:%M:%S', x), TIME_TO_STR(t, f), STRFTIME(t, '%Y')",
        D::Generic, D::Exasol,
-       "SELECT TO_CHAR(t, 'YYYY-MM-DD HH:MI:SS'), TO_CHAR(t, f), TO_CHAR(t, '%Y')"},
+       "SELECT TO_CHAR(t, 'YYYY-MM-DD HH:MI:SS'), TO_CHAR(t, f), TO_CHAR(t, 'YYYY')"},
       {"SELECT TO_DATE(s, 'yyyy-mm-dd'), TO_DATE(s)", D::Generic, D::Exasol,
        "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"},
       {"SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';')", D::MySql, D::Exasol,

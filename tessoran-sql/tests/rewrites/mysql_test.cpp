@@ -109,5 +109,20 @@ TEST(MySqlRewrites, Casts) {
   check_all(cases);
 }
 
+// MySQL compares aliases with their case: qualifiers take the spelling of the FROM item.
+TEST(MySqlRewrites, QualifierCase) {
+  const Case cases[] = {
+      {"SELECT catalog.item FROM (SELECT 1 AS item) CATALOG WHERE catalog.item > 0", D::Generic,
+       D::MySql, "SELECT CATALOG.item FROM (SELECT 1 AS item) AS CATALOG WHERE CATALOG.item > 0"},
+      {"SELECT T.a, x.c FROM t JOIN u AS X ON X.c = x.c ORDER BY T.a", D::Generic, D::MySql,
+       "SELECT t.a, X.c FROM t JOIN u AS X ON X.c = X.c ORDER BY t.a"},
+      // Two items differing only by case, or a qualifier quoted: left as written.
+      {"SELECT a.x FROM t AS A, u AS a", D::Generic, D::MySql, "SELECT a.x FROM t AS A, u AS a"},
+      {"SELECT A.x FROM t AS B, u AS b", D::Generic, D::MySql, "SELECT A.x FROM t AS B, u AS b"},
+      {"SELECT \"T\".a FROM t", D::Postgres, D::MySql, "SELECT `T`.a FROM t"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

@@ -44,7 +44,7 @@ TEST(DatabricksRewrites, NodesAndCalls) {
       {"SELECT DATEDIFF(e, s), DATEDIFF(month, s, e)", D::Generic, D::Databricks,
        "SELECT DATEDIFF(DAY, s, e), DATEDIFF(MONTH, s, e)"},
       {"SELECT STRFTIME('%Y', d), CHARINDEX('a', s, 3)", D::Generic, D::Databricks,
-       "SELECT DATE_FORMAT(d, '%Y'), LOCATE('a', s)"},
+       "SELECT DATE_FORMAT(d, 'yyyy'), LOCATE('a', s)"},
       {"SELECT FROM_UTC_TIMESTAMP(ts, 'UTC')", D::Generic, D::Databricks,
        "SELECT FROM_UTC_TIMESTAMP(CAST(ts AS TIMESTAMP), 'UTC')"},
       {"SELECT UNIFORM(1, 10, RANDOM()), UNIFORM(1, 10, 42)", D::Generic, D::Databricks,

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/trino/trino_transform.h"
 
@@ -69,6 +70,8 @@ Expression rewrite_aggregate(Expression node) {
 }  // namespace
 
 Result<Expression> athena_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -120,6 +121,8 @@ std::vector<Expression> clickhouse_unwrap_single_array_arg(std::vector<Expressio
 }
 
 Result<Expression> clickhouse_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"formatDateTime", DateCodes::kClickHouse}))
+    return std::move(*out);
   const Kind kind = node.kind();
   for (const KindCall& row : kUnaryCalls)
     if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));

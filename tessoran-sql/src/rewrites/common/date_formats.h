@@ -53,4 +53,43 @@ ast::Expression duckdb_expand_format_shorthands(const ast::Expression& node);
 // A string literal with "%E6S" and then "%E*S" replaced by "%S.%f"; any other node unchanged.
 ast::Expression expand_fractional_seconds_format(ast::Expression node);
 
+// ---- formatting calls of the targets (date_formats_targets.cpp) ------------------------------
+
+// The notations of the targets' date-formatting calls: Oracle-style format models (TO_CHAR),
+// Java/Joda patterns (Spark's DATE_FORMAT), MySQL's %-codes (%i minutes, %M month name), the
+// codes of ClickHouse's formatDateTime (MySQL's but for %S/%I/%F), .NET patterns (T-SQL's
+// FORMAT), strftime itself and Exasol's format model (`strftime_to_format_model`).
+enum class DateCodes {
+  kFormatModel,
+  kJavaPattern,
+  kMySql,
+  kClickHouse,
+  kDotNet,
+  kStrftime,
+  kExasolModel
+};
+
+// strftime text in `codes`: each directive with a field in the notation becomes that field, the
+// text between fields is written as the notation's literal text (quoted or escaped where the
+// notation would read it as fields); other directives are copied as written.
+std::string strftime_to_codes(std::string_view strftime, DateCodes codes);
+
+// MySQL's DATE_FORMAT codes as strftime (%i → %M, %M → %B, %W → %A, %h → %I, %s → %S, %T and %r
+// spelt out); other codes and text copied.
+std::string mysql_codes_to_strftime(std::string_view text);
+
+// A target's call that formats a date or time as text, and the notation it takes.
+struct DateFormatting {
+  std::string_view function;
+  DateCodes codes;
+};
+
+// TIME_TO_STR(x, f) (the typed node, or a call with a string-literal f; f strftime), STRFTIME
+// with one string-literal argument holding %-codes (the format, first or second) and DATE_FORMAT(x,
+// f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
+// notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
+// itself. An empty `function` gives the tree's own time-to-string node (format in strftime), for
+// targets whose writer spells that node.
+ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
+
 }  // namespace tessoran::rewrites

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
 
@@ -138,6 +139,8 @@ Expression databricks_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> databricks_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return databricks_rewrite_function(std::move(node).take<ast::Function>());

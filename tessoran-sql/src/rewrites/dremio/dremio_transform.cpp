@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -28,6 +29,8 @@ constexpr Rename kAggregates[] = {
 }  // namespace
 
 Result<Expression> dremio_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
+    return std::move(*out);
   if (auto* call = node.try_get<Kind::Function>()) {
     if (std::string_view to = find_rename(kCalls, upper_name(call->name)); !to.empty())
       return make_call(to, std::move(call->args));

@@ -9,6 +9,7 @@
 
 #include "generator/text_case.h"
 #include "parser/try.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "tessoran/transform.h"
@@ -190,6 +191,8 @@ Result<Expression> duckdb_macro(Expression node) {
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
+  if (ast::OptExpr out = foreign_idiom_in_standard_form(node, {.charindex = true}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
     return std::move(*out);
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);

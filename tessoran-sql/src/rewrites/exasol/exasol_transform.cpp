@@ -105,6 +105,8 @@ Expression rewrite_function(Expression node) {
 }  // namespace
 
 Result<Expression> exasol_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kExasolModel}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   const Kind kind = node.kind();
   for (const KindCall& row : kOperatorCalls) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/fabric/fabric_transform.h"
 #include "rewrites/tsql/tsql_transform.h"
@@ -77,6 +78,8 @@ Expression rewrite_data_type(Expression node) {
 }  // namespace
 
 Result<Expression> fabric_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::CreateTable: return rewrite_create_table(std::move(node));
     case Kind::DataType: {

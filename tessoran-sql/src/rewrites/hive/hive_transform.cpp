@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
 
@@ -94,6 +95,8 @@ Expression hive_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> hive_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return hive_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: {

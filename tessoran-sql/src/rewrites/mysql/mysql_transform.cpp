@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ast/tree_check.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -239,6 +240,8 @@ Expression order_set_operation_nulls(Expression node) {
 }  // namespace
 
 Result<Expression> mysql_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = call_name(kUnaryCalls, kind); !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
@@ -359,6 +362,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return name_derived_table_columns(std::move(node));
     }
     case Kind::Select: {
+      mysql_match_qualifier_case(node);
       auto& select = node.get<Kind::Select>();
       if (select.group_by) group_with_rollup(select.group_by->expressions);
       qualify_mixed_star(select);

@@ -14,6 +14,10 @@ Result<ast::Expression> mysql_transform_expr(ast::Expression node);
 ast::Expression mysql_rewrite_function(ast::Function call);
 ast::Expression mysql_rewrite_cast(ast::Cast cast);
 
+// Column qualifiers of the SELECT's own clauses spelt as the FROM item they name (MySQL compares
+// aliases with their case).
+void mysql_match_qualifier_case(ast::Expression& select);
+
 // An ORDER BY list without NULLS FIRST/LAST, which MySQL lacks, in the same order: a clause
 // that MySQL's own NULL order already gives is dropped, another becomes a `key IS NULL` key in
 // front. `select` resolves positions (ORDER BY 2); null where the list belongs to no SELECT.

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -101,12 +102,16 @@ Expression name_lateral_unnest(Expression node) {
 }  // namespace
 
 Result<Expression> tidb_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
   if (node.is(Kind::Function)) return rewrite_function(std::move(node), kTidbCalls);
   return node;
 }
 
 Result<Expression> doris_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {
@@ -139,6 +144,8 @@ Result<Expression> doris_transform_expr(Expression node) {
 }
 
 Result<Expression> starrocks_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {

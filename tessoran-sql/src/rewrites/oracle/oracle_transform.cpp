@@ -6,6 +6,7 @@
 #include <charconv>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -108,6 +109,8 @@ Expression oracle_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> oracle_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();

@@ -7,6 +7,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/postgres/postgres_transform.h"
 
@@ -185,6 +186,8 @@ Expression redshift_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> redshift_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"", DateCodes::kStrftime}))
+    return std::move(*out);
   if (node.is(Kind::AggregateFunction)) {
     auto& agg = node.get<Kind::AggregateFunction>();
     const std::string name = upper_name(agg.name);

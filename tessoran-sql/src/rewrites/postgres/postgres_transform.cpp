@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -165,6 +166,9 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
 }
 
 Result<Expression> postgres_transform_expr(Expression node) {
+  if (ast::OptExpr out =
+          foreign_idiom_in_standard_form(node, {.decode = true, .unnest_lateral_views = true}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   const Kind kind = node.kind();

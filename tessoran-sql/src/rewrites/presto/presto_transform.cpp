@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -55,6 +56,8 @@ Expression rewrite_aggregate(Expression node) {
 }  // namespace
 
 Result<Expression> presto_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
     case Kind::Div: {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -42,6 +43,8 @@ Expression collate_cast(Expression node) {
 }  // namespace
 
 Result<Expression> singlestore_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;

@@ -2,6 +2,7 @@
 // string aggregation as string_agg.
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/small_dialects/small_dialects.h"
 
@@ -23,6 +24,8 @@ constexpr Rename kAggregates[] = {{"GROUP_CONCAT", "string_agg"}, {"LISTAGG", "s
 }  // namespace
 
 Result<Expression> datafusion_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"to_char", DateCodes::kStrftime}))
+    return std::move(*out);
   // IFNULL is read as a COALESCE that remembers its name; GROUP_CONCAT as its own node.
   if (auto* coalesce = node.try_get<Kind::Coalesce>()) {
     coalesce->original_name.reset();

@@ -2,6 +2,7 @@
 // timestamp without precision.
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/small_dialects/small_dialects.h"
 
@@ -31,6 +32,8 @@ constexpr Rename kCalls[] = {
 }  // namespace
 
 Result<Expression> drill_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kJavaPattern}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::CurrentTimestamp: return Expression::make<Kind::CurrentTimestamp>({});
     case Kind::TryCast:

@@ -1,12 +1,15 @@
 // Druid: % as MOD and the current timestamp without precision.
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/small_dialects/small_dialects.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> druid_transform_expr(ast::Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"TIME_FORMAT", DateCodes::kJavaPattern}))
+    return std::move(*out);
   using ast::Expression;
   using ast::Kind;
   switch (node.kind()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -27,6 +28,8 @@ Expression rewrite_aggregate(Expression node) {
 }  // namespace
 
 Result<Expression> spark_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return spark_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -73,6 +74,8 @@ std::string teradata_format_to_strftime(std::string_view format) {
 }
 
 Result<Expression> teradata_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
+    return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
     case Kind::Cast: return rewrite_cast(std::move(node));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ast/list_transforms.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -133,6 +134,8 @@ std::optional<std::pair<std::string, ast::IntervalUnitSpec>> trino_interval_unit
 }
 
 Result<Expression> trino_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+    return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));

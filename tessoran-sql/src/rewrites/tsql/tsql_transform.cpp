@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -94,6 +95,8 @@ Expression hashbytes(std::string algorithm, Expression value) {
 }  // namespace
 
 Result<Expression> tsql_transform_expr(Expression node) {
+  if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
+    return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = call_name(kUnaryCalls, kind); !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));

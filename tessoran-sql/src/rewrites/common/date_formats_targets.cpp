@@ -1,0 +1,197 @@
+// strftime formats in the notations of the targets' date-formatting calls.
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "rewrites/common/date_formats.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+
+// A strftime directive and its field in each notation, in the order of `DateCodes`; an empty
+// field means the notation has none (the directive is then copied).
+struct Field {
+  char directive;
+  std::array<std::string_view, 5> in;  // model, Java, MySQL, ClickHouse, .NET
+};
+
+// Oracle pads month and day names to the longest name; FM...FM writes them without padding and
+// leaves the fields after them padded.
+constexpr std::array<Field, 17> kFields{{
+    {'Y', {"YYYY", "yyyy", "%Y", "%Y", "yyyy"}},
+    {'y', {"YY", "yy", "%y", "%y", "yy"}},
+    {'m', {"MM", "MM", "%m", "%m", "MM"}},
+    {'d', {"DD", "dd", "%d", "%d", "dd"}},
+    {'H', {"HH24", "HH", "%H", "%H", "HH"}},
+    {'I', {"HH12", "hh", "%h", "%I", "hh"}},
+    {'M', {"MI", "mm", "%i", "%i", "mm"}},
+    {'S', {"SS", "ss", "%S", "%S", "ss"}},
+    {'f', {"FF6", "SSSSSS", "%f", "%f", "ffffff"}},
+    {'p', {"AM", "a", "%p", "%p", "tt"}},
+    {'b', {"Mon", "MMM", "%b", "%b", "MMM"}},
+    {'B', {"FMMonthFM", "MMMM", "%M", "%M", "MMMM"}},
+    {'a', {"Dy", "EEE", "%a", "%a", "ddd"}},
+    {'A', {"FMDayFM", "EEEE", "%W", "%W", "dddd"}},
+    {'j', {"DDD", "DDD", "%j", "%j", ""}},
+    {'F', {"YYYY-MM-DD", "yyyy-MM-dd", "%Y-%m-%d", "%F", "yyyy-MM-dd"}},
+    {'T', {"HH24:MI:SS", "HH:mm:ss", "%T", "%T", "HH\\:mm\\:ss"}},
+}};
+
+std::string_view field_of(char directive, DateCodes codes) {
+  for (const Field& f : kFields)
+    if (f.directive == directive) return f.in[static_cast<std::size_t>(codes)];
+  return {};
+}
+
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Literal text between fields, in the notation's quoting: text with letters (or, in a Java
+// pattern, a quote) is quoted whole where the notation would read letters as fields; elsewhere
+// the characters the notation reads are escaped.
+void append_literal(std::string& out, std::string_view text, DateCodes codes) {
+  const bool java = codes == DateCodes::kJavaPattern;
+  const bool quotes_letters =
+      java || codes == DateCodes::kFormatModel || codes == DateCodes::kDotNet;
+  bool has_letter = false;
+  for (char c : text) has_letter |= ascii_letter(c) || (java && c == '\'');
+  if (has_letter && quotes_letters) {
+    const char quote = java ? '\'' : '"';
+    out += quote;
+    for (char c : text) {
+      out += c;
+      if (java && c == quote) out += c;  // a quote inside a quoted section is written twice
+    }
+    out += quote;
+    return;
+  }
+  for (char c : text) {
+    const bool percent_code = codes == DateCodes::kMySql || codes == DateCodes::kClickHouse;
+    if (codes == DateCodes::kDotNet &&
+        std::string_view(":/%\\\"'").find(c) != std::string_view::npos)
+      out += '\\';
+    out += c;
+    if (percent_code && c == '%') out += c;
+  }
+}
+
+// MySQL codes whose strftime spelling differs.
+struct MySqlCode {
+  char code;
+  std::string_view strftime;
+};
+constexpr std::array<MySqlCode, 7> kMySqlCodes{{
+    {'i', "%M"},
+    {'M', "%B"},
+    {'W', "%A"},
+    {'h', "%I"},
+    {'s', "%S"},
+    {'T', "%H:%M:%S"},
+    {'r', "%I:%M:%S %p"},
+}};
+
+bool has_percent_code(std::string_view text) {
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 2))
+    if (at + 1 < text.size() && ascii_letter(text[at + 1])) return true;
+  return false;
+}
+
+bool is_percent_format(const Expression& e) {
+  const std::string* text = string_literal_text(e);
+  return text && has_percent_code(*text);
+}
+
+}  // namespace
+
+std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
+  if (codes == DateCodes::kStrftime) return std::string(strftime);
+  if (codes == DateCodes::kExasolModel) return strftime_to_format_model(strftime);
+  std::string out;
+  std::string literal;
+  auto flush = [&] {
+    append_literal(out, literal, codes);
+    literal.clear();
+  };
+  for (std::size_t i = 0; i < strftime.size(); ++i) {
+    if (strftime[i] != '%' || i + 1 == strftime.size()) {
+      literal += strftime[i];
+      continue;
+    }
+    const char directive = strftime[++i];
+    if (directive == '%') {
+      literal += '%';
+      continue;
+    }
+    flush();
+    const std::string_view field = field_of(directive, codes);
+    if (field.empty()) {
+      out += '%';
+      out += directive;
+    } else {
+      out += field;
+    }
+  }
+  flush();
+  return out;
+}
+
+std::string mysql_codes_to_strftime(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char code = text[++i];
+    std::string_view spelt;
+    for (const MySqlCode& m : kMySqlCodes)
+      if (m.code == code) spelt = m.strftime;
+    if (spelt.empty()) {
+      out += '%';
+      out += code;
+    } else {
+      out += spelt;
+    }
+  }
+  return out;
+}
+
+ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
+  Expression* value = nullptr;
+  std::string strftime;
+  if (auto* typed = node.try_get<Kind::TimeToStr>()) {
+    if (typed->culture || typed->zone || target.function.empty()) return std::nullopt;
+    value = &typed->this_;
+    strftime = typed->format;
+  } else if (auto* call = node.try_get<Kind::Function>(); call && call->args.size() == 2) {
+    const std::string name = upper_name(call->name);
+    // STRFTIME takes the format first in some dialects and second in others: the one string
+    // literal with %-codes is the format.
+    if (name == "STRFTIME" && is_percent_format(call->args[0]) && !is_percent_format(call->args[1]))
+      std::swap(call->args[0], call->args[1]);
+    const std::string* format = string_literal_text(call->args[1]);
+    if (!format) return std::nullopt;
+    const bool reads_mysql_codes =
+        target.codes == DateCodes::kMySql || target.codes == DateCodes::kClickHouse;
+    if (name == "TIME_TO_STR" || (name == "STRFTIME" && has_percent_code(*format)))
+      strftime = *format;
+    else if (name == "DATE_FORMAT" && !reads_mysql_codes && has_percent_code(*format))
+      strftime = mysql_codes_to_strftime(*format);
+    else
+      return std::nullopt;
+    value = &call->args[0];
+  } else {
+    return std::nullopt;
+  }
+  if (target.function.empty())
+    return Expression::make<Kind::TimeToStr>(
+        ast::TimeToStr{.this_ = std::move(*value), .format = std::move(strftime)});
+  return make_call(target.function, std::move(*value),
+                   make_string(strftime_to_codes(strftime, target.codes)));
+}
+
+}  // namespace tessoran::rewrites

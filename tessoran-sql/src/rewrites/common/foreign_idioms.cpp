@@ -1,0 +1,85 @@
+#include "rewrites/common/foreign_idioms.h"
+
+#include <string>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/oracle/oracle_idioms.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+
+// ARRAY(a, b, ...) read as a call (the Hive family's array constructor) as the bracketed
+// constructor; ARRAY over a query and the empty ARRAY() stay calls.
+ast::OptExpr array_call_as_constructor(ast::Function& call) {
+  if (call.args.empty()) return std::nullopt;
+  for (const Expression& arg : call.args)
+    if (arg.is(Kind::Subquery) || arg.is(Kind::Select)) return std::nullopt;
+  ast::ArrayConstructor array{.expressions = std::move(call.args), .bracket_notation = true};
+  return Expression::make<Kind::ArrayFunc>(std::move(array));
+}
+
+Expression array_argument(Expression arg) {
+  if (auto* call = arg.try_get<Kind::Function>(); call && upper_name(call->name) == "ARRAY")
+    if (ast::OptExpr array = array_call_as_constructor(*call)) return std::move(*array);
+  return arg;
+}
+
+ast::OptExpr call_in_standard_form(Expression& node, ForeignIdiomTarget target) {
+  auto& call = node.as<ast::Function>();
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  if (name == "ARRAY") return array_call_as_constructor(call);
+  if (name == "DECODE") return target.decode ? decode_as_case(node) : std::nullopt;
+  // ClickHouse: arrayJoin(a) gives a row per element, as UNNEST in a projection does.
+  if (name == "ARRAYJOIN" && a.size() == 1)
+    return Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(a[0])});
+  if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
+  if (name == "TODATETIME" && a.size() == 1)
+    return make_cast(std::move(a[0]), DataType::Timestamp{});
+  if (target.charindex && name == "CHARINDEX") {
+    if (ast::OptExpr out = position_call_with_start(name, call)) return out;
+    if (a.size() != 2) return std::nullopt;
+    return Expression::make<Kind::Position>(
+        ast::PositionFunc{.substring = std::move(a[0]), .string = std::move(a[1])});
+  }
+  return std::nullopt;
+}
+
+// EXPLODE in the LATERAL VIEWs of a SELECT (which the node walk does not enter) with its array
+// argument in the constructor form, and over UNNEST when the target asks for it.
+void rewrite_lateral_views(ast::Select& select, ForeignIdiomTarget target) {
+  for (ast::LateralView& view : select.lateral_views) {
+    Expression* argument = nullptr;
+    if (view.this_.is(Kind::Explode) || view.this_.is(Kind::ExplodeOuter))
+      argument = &view.this_.as<ast::UnaryFunc>().this_;
+    else if (auto* call = view.this_.try_get<Kind::Function>();
+             call && call->args.size() == 1 && upper_name(call->name) == "EXPLODE")
+      argument = &call->args[0];
+    if (!argument) continue;
+    *argument = array_argument(std::move(*argument));
+    if (target.unnest_lateral_views)
+      view.this_ = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(*argument)});
+  }
+}
+
+}  // namespace
+
+ast::OptExpr foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget target) {
+  switch (node.kind()) {
+    case Kind::Function: return call_in_standard_form(node, target);
+    case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
+    case Kind::Select: {
+      rewrite_lateral_views(node.as<ast::Select>(), target);
+      if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
+      return connect_by_level_as_series(node);
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace tessoran::rewrites

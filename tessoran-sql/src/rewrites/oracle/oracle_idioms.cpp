@@ -1,0 +1,238 @@
+#include "rewrites/oracle/oracle_idioms.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+using ast::PseudocolumnType;
+
+bool is_pseudocolumn(const Expression& e, PseudocolumnType type) {
+  const auto* p = e.try_get<Kind::Pseudocolumn>();
+  return p && p->kind == type;
+}
+
+std::size_t count_pseudocolumns(Expression& root, PseudocolumnType type) {
+  std::size_t n = 0;
+  visit_nodes(root, [&](const Expression& e) {
+    n += is_pseudocolumn(e, type);
+    return true;
+  });
+  return n;
+}
+
+// Calls that work on groups of rows (and plain calls, which may), whose result would change if
+// the rows were cut before them.
+bool works_on_row_groups(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Function:
+    case Kind::AggregateFunction:
+    case Kind::AnonymousAggFunc:
+    case Kind::CombinedAggFunc:
+    case Kind::WindowFunction:
+    case Kind::Count:
+    case Kind::Sum:
+    case Kind::Avg:
+    case Kind::Min:
+    case Kind::Max:
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::ArrayAgg:
+    case Kind::CountIf:
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::VarPop:
+    case Kind::VarSamp:
+    case Kind::Median:
+    case Kind::Mode:
+    case Kind::First:
+    case Kind::Last:
+    case Kind::AnyValue:
+    case Kind::ApproxDistinct:
+    case Kind::ApproxCountDistinct:
+    case Kind::LogicalAnd:
+    case Kind::LogicalOr:
+    case Kind::Skewness:
+    case Kind::ArrayConcatAgg:
+    case Kind::ArrayUniqueAgg:
+    case Kind::BoolXorAgg:
+    case Kind::JsonArrayAgg:
+    case Kind::JsonObjectAgg:
+    case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg: return true;
+    default: return false;
+  }
+}
+
+bool works_on_row_groups_below(Expression& root) {
+  bool found = false;
+  visit_nodes(root, [&](const Expression& n) {
+    found = found || works_on_row_groups(n);
+    return !found;
+  });
+  return found;
+}
+
+std::optional<long long> whole_number(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
+  long long value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [at, error] = std::from_chars(literal->text.data(), end, value);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+// The largest value of `pseudo` that `test` admits, for `pseudo <= n`, `pseudo < n` and
+// `pseudo = n` in either order of operands, n a whole number.
+std::optional<long long> upper_bound_of(const Expression& test, PseudocolumnType pseudo) {
+  Kind kind = test.kind();
+  if (!(kind == Kind::Lte || kind == Kind::Lt || kind == Kind::Gte || kind == Kind::Gt ||
+        kind == Kind::Eq))
+    return std::nullopt;
+  const auto* op = &test.as<ast::BinaryOp>();
+  const bool left_is_pseudo = is_pseudocolumn(op->left, pseudo);
+  if (!left_is_pseudo && !is_pseudocolumn(op->right, pseudo)) return std::nullopt;
+  std::optional<long long> n = whole_number(left_is_pseudo ? op->right : op->left);
+  if (!n) return std::nullopt;
+  if (kind == Kind::Eq) return *n == 1 ? n : std::nullopt;
+  if (!left_is_pseudo) kind = kind == Kind::Gte ? Kind::Lte : kind == Kind::Gt ? Kind::Lt : kind;
+  if (kind == Kind::Lte) return n;
+  if (kind == Kind::Lt) return *n - 1;
+  return std::nullopt;
+}
+
+// The first conjunct of `condition` (its operands through AND) bounding `pseudo`, taken out of
+// it: the bound, and the rest of the condition (empty when nothing is left); null when no
+// conjunct bounds it, `condition` then untouched.
+std::optional<long long> take_bound(Expression& condition, PseudocolumnType pseudo) {
+  struct At {
+    Expression* node;
+    Expression* parent;  // the AND holding `node`; null for the whole condition
+  };
+  std::vector<At> stack{{&condition, nullptr}};
+  while (!stack.empty()) {
+    auto [node, parent] = stack.back();
+    stack.pop_back();
+    if (std::optional<long long> bound = upper_bound_of(*node, pseudo)) {
+      if (!parent) {
+        condition = Expression();
+      } else {
+        auto& op = parent->as<ast::BinaryOp>();
+        Expression other = std::move(node == &op.left ? op.right : op.left);
+        *parent = std::move(other);
+      }
+      return bound;
+    }
+    if (node->is(Kind::And)) {
+      auto& op = node->as<ast::BinaryOp>();
+      stack.push_back({&op.right, node});
+      stack.push_back({&op.left, node});
+    }
+  }
+  return std::nullopt;
+}
+
+bool is_dual(const Expression& e) {
+  const auto* table = e.try_get<Kind::Table>();
+  return table && !table->schema && !table->alias && upper_name(table->name.name) == "DUAL";
+}
+
+}  // namespace
+
+ast::OptExpr decode_as_case(Expression& node) {
+  ast::DecodeFunc decode;
+  if (auto* typed = node.try_get<Kind::Decode>()) {
+    decode = std::move(*typed);
+  } else if (auto* call = node.try_get<Kind::Function>();
+             call && call->args.size() >= 3 && upper_name(call->name) == "DECODE") {
+    auto& a = call->args;
+    decode.this_ = std::move(a[0]);
+    std::size_t i = 1;
+    for (; i + 1 < a.size(); i += 2)
+      decode.search_results.emplace_back(std::move(a[i]), std::move(a[i + 1]));
+    if (i < a.size()) decode.default_ = std::move(a[i]);
+  } else {
+    return std::nullopt;
+  }
+  auto operand = [](const Expression& e) {
+    return e.is(Kind::Literal) || e.is(Kind::Column) || e.is(Kind::Paren) ? e.clone()
+                                                                          : make_paren(e.clone());
+  };
+  auto is_null = [](Expression e) {
+    return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
+  };
+  ast::Case c;
+  for (auto& [search, result] : decode.search_results) {
+    Expression test;
+    if (search.is(Kind::Null))
+      test = is_null(operand(decode.this_));
+    else if (search.is(Kind::Literal))
+      test = make_binary(Kind::Eq, operand(decode.this_), std::move(search));
+    else
+      test = make_binary(Kind::Or, make_binary(Kind::Eq, operand(decode.this_), operand(search)),
+                         make_paren(make_binary(Kind::And, is_null(operand(decode.this_)),
+                                                is_null(operand(search)))));
+    c.whens.emplace_back(std::move(test), std::move(result));
+  }
+  if (decode.default_) c.else_ = std::move(*decode.default_);
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+ast::OptExpr rownum_filter_as_limit(Expression& node) {
+  auto* sel = node.try_get<Kind::Select>();
+  if (!sel || !sel->where_clause || sel->limit || sel->offset || sel->fetch || sel->top ||
+      sel->distinct || sel->distinct_on || sel->group_by || sel->having || sel->qualify ||
+      sel->windows || sel->connect)
+    return std::nullopt;
+  if (count_pseudocolumns(node, PseudocolumnType::Rownum) != 1) return std::nullopt;
+  for (Expression& e : sel->expressions)
+    if (works_on_row_groups_below(e)) return std::nullopt;
+  if (sel->order_by)
+    for (ast::Ordered& key : sel->order_by->expressions)
+      if (works_on_row_groups_below(key.this_)) return std::nullopt;
+  std::optional<long long> bound = take_bound(sel->where_clause->this_, PseudocolumnType::Rownum);
+  if (!bound) return std::nullopt;
+  if (sel->where_clause->this_.empty()) sel->where_clause.reset();
+  sel->limit = ast::Limit{.this_ = make_number(std::to_string(*bound < 0 ? 0 : *bound))};
+  return std::move(node);
+}
+
+ast::OptExpr connect_by_level_as_series(Expression& node) {
+  auto* sel = node.try_get<Kind::Select>();
+  if (!sel || !sel->connect || sel->connect->start || sel->connect->nocycle ||
+      !sel->joins.empty() || !sel->lateral_views.empty())
+    return std::nullopt;
+  if (sel->from && !(sel->from->expressions.size() == 1 && is_dual(sel->from->expressions[0])))
+    return std::nullopt;
+  std::optional<long long> levels = upper_bound_of(sel->connect->connect, PseudocolumnType::Level);
+  if (!levels) return std::nullopt;
+  sel->connect.reset();
+  visit_nodes(node, [](Expression& e) {
+    if (!is_pseudocolumn(e, PseudocolumnType::Level)) return true;
+    e = Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("level")});
+    return false;
+  });
+  Expression series = make_call("GENERATE_SERIES", make_number("1"),
+                                make_number(std::to_string(*levels < 1 ? 1 : *levels)));
+  ast::Alias alias{.this_ = std::move(series), .alias = ast::Identifier::new_("_levels")};
+  alias.column_aliases.push_back(ast::Identifier::new_("level"));
+  sel->from = ast::From{};
+  sel->from->expressions.push_back(Expression::make<Kind::Alias>(std::move(alias)));
+  return std::move(node);
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,25 @@
+// Oracle forms that targets without them can express in standard SQL: DECODE as CASE, a ROWNUM
+// bound as LIMIT, and the CONNECT BY LEVEL row generator as a series of numbers. Each returns
+// null when the node is not such a form or cannot be rewritten without changing its result.
+#pragma once
+
+#include "ast/all.h"
+
+namespace tessoran::rewrites {
+
+// DECODE(e, s1, r1, ... [, default]), typed or as a call of three or more arguments, as a CASE
+// whose tests also match NULL with NULL.
+ast::OptExpr decode_as_case(ast::Expression& node);
+
+// A SELECT filtered by `ROWNUM <= n`, `ROWNUM < n` or `ROWNUM = 1` (n a whole number, one
+// conjunct of WHERE) with LIMIT instead. Oracle numbers rows before sorting, so the SELECT must
+// not group, aggregate, deduplicate or use window functions; a sorted one keeps a set of rows
+// Oracle could return too (any n rows, sorted).
+ast::OptExpr rownum_filter_as_limit(ast::Expression& node);
+
+// `SELECT ... FROM dual CONNECT BY LEVEL <= n` (or `< n`, no START WITH, no PRIOR) as a SELECT
+// over GENERATE_SERIES(1, n) whose column `level` stands for LEVEL. Oracle always returns the
+// first level, so n below 1 still gives one row.
+ast::OptExpr connect_by_level_as_series(ast::Expression& node);
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,98 @@
+// Formatting a date as text in each target's call and notation: the conversions from strftime and
+// MySQL's codes, and TIME_TO_STR, STRFTIME and DATE_FORMAT through `transpile_sql`.
+#include "rewrites/common/date_formats.h"
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+using rewrites::DateCodes;
+
+TEST(DateFormatting, StrftimeInEachNotation) {
+  struct Row {
+    const char* strftime;
+    DateCodes codes;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"%Y-%m-%d %H:%M:%S.%f", DateCodes::kFormatModel, "YYYY-MM-DD HH24:MI:SS.FF6"},
+      {"%Y-%m-%d %H:%M:%S.%f", DateCodes::kJavaPattern, "yyyy-MM-dd HH:mm:ss.SSSSSS"},
+      {"%Y-%m-%d %H:%M:%S.%f", DateCodes::kMySql, "%Y-%m-%d %H:%i:%S.%f"},
+      {"%Y-%m-%d %H:%M:%S.%f", DateCodes::kClickHouse, "%Y-%m-%d %H:%i:%S.%f"},
+      {"%Y-%m-%d %H:%M:%S.%f", DateCodes::kDotNet, "yyyy-MM-dd HH\\:mm\\:ss.ffffff"},
+      {"%Y-%m-%d %H:%M", DateCodes::kExasolModel, "YYYY-MM-DD HH:MI"},
+      // Names, 12-hour clocks and the shorthands.
+      {"%A %d %B, %I %p", DateCodes::kFormatModel, "FMDayFM DD FMMonthFM, HH12 AM"},
+      {"%a %b %j %F %T", DateCodes::kJavaPattern, "EEE MMM DDD yyyy-MM-dd HH:mm:ss"},
+      {"%A %B %I %T", DateCodes::kMySql, "%W %M %h %T"},
+      {"%a %A %I %p", DateCodes::kDotNet, "ddd dddd hh tt"},
+      // Literal text in each notation's quoting; %% is a percent sign; unknown codes copied.
+      {"%Y at %H o'clock", DateCodes::kFormatModel, "YYYY\" at \"HH24\" o'clock\""},
+      {"%Y at %H o'clock", DateCodes::kJavaPattern, "yyyy' at 'HH' o''clock'"},
+      {"%H:%M 'h'", DateCodes::kJavaPattern, "HH:mm' ''h'''"},
+      {"%d/%m 100%%", DateCodes::kDotNet, "dd\\/MM 100\\%"},
+      {"%d 100%% %Q", DateCodes::kMySql, "%d 100%% %Q"},
+      {"%d 100%%", DateCodes::kFormatModel, "DD 100%"},
+      {"%Y-%m", DateCodes::kStrftime, "%Y-%m"},
+      {"", DateCodes::kJavaPattern, ""},
+      {"50%", DateCodes::kJavaPattern, "50%"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(rewrites::strftime_to_codes(r.strftime, r.codes), r.expected) << r.strftime;
+}
+
+TEST(DateFormatting, MySqlCodesAsStrftime) {
+  EXPECT_EQ(rewrites::mysql_codes_to_strftime("%d.%m.%Y %H:%i:%s"), "%d.%m.%Y %H:%M:%S");
+  EXPECT_EQ(rewrites::mysql_codes_to_strftime("%W, %M %e %T %r"), "%A, %B %e %H:%M:%S %I:%M:%S %p");
+  EXPECT_EQ(rewrites::mysql_codes_to_strftime("%h 100%% %"), "%I 100%% %");
+}
+
+TEST(DateFormatting, EachTargetsCall) {
+  const Case cases[] = {
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Teradata,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Oracle,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Spark,
+       "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Trino,
+       "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::MySql,
+       "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::TSql,
+       "SELECT FORMAT(d, 'yyyy-MM-dd HH\\:mm')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::ClickHouse,
+       "SELECT formatDateTime(d, '%Y-%m-%d %H:%i')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Exasol,
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD HH:MI')"},
+      {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Druid,
+       "SELECT TIME_FORMAT(d, 'yyyy-MM-dd HH:mm')"},
+      // STRFTIME's format is the string literal with %-codes, whichever side it is on.
+      {"SELECT STRFTIME(d, '%Y/%m'), STRFTIME('%d', d), STRFTIME(d, f)", D::Generic, D::Teradata,
+       "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), TO_CHAR(f, d)"},
+      {"SELECT STRFTIME('%Y', d)", D::Sqlite, D::Databricks, "SELECT DATE_FORMAT(d, 'yyyy')"},
+      // DATE_FORMAT with MySQL's codes (%i minutes) for targets that read other notations.
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Oracle,
+       "SELECT TO_CHAR(d, 'DD.MM.YYYY HH24:MI')"},
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Hive,
+       "SELECT DATE_FORMAT(d, 'dd.MM.yyyy HH:mm')"},
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Presto,
+       "SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')"},
+      {"SELECT DATE_FORMAT(d, '%M %e, %Y')", D::MySql, D::Fabric,
+       "SELECT FORMAT(d, 'MMMM %e, yyyy')"},
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Exasol,
+       "SELECT TO_CHAR(d, 'DD.MM.YYYY HH:MI')"},
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::DataFusion,
+       "SELECT to_char(d, '%d.%m.%Y %H:%M')"},
+      // Redshift's writer spells the tree's own node as TO_CHAR.
+      {"SELECT STRFTIME('%d', d), TIME_TO_STR(d, '%A %H:%M'), DATE_FORMAT(d, '%Y %i')", D::Generic,
+       D::Redshift, "SELECT TO_CHAR(d, 'DD'), TO_CHAR(d, 'TMDay HH24:MI'), TO_CHAR(d, 'YYYY MI')"},
+      // A pattern without %-codes is the Hive family's own: untouched.
+      {"SELECT DATE_FORMAT(d, 'yyyy-MM')", D::Spark, D::Databricks,
+       "SELECT DATE_FORMAT(d, 'yyyy-MM')"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test

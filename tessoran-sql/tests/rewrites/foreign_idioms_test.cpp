@@ -1,0 +1,99 @@
+// Idioms of T-SQL, the Hive family, ClickHouse and Oracle written for PostgreSQL and DuckDB,
+// through `transpile_sql`; forms that cannot be rewritten without changing the result stay.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(ForeignIdioms, TsqlStringPlus) {
+  const Case cases[] = {
+      {"SELECT name + '-' + code FROM t", D::TSql, D::Postgres,
+       "SELECT name || '-' || code FROM t"},
+      {"SELECT N'x' + a, a + b, a + '', a + '1', d + '12:00'", D::TSql, D::DuckDb,
+       "SELECT 'x' || a, a + b, a + '', a + '1', d + '12:00'"},
+      {"SELECT (a + 'x') + b, 'ab' + 1 + 2", D::TSql, D::Postgres,
+       "SELECT (a || 'x') + b, 'ab' || 1 || 2"},
+      // Read back as T-SQL writes the same text.
+      {"SELECT name + '-' + code FROM t", D::TSql, D::TSql, "SELECT name + '-' + code FROM t"},
+      {"SELECT a + '-' FROM t", D::Generic, D::Postgres, "SELECT a + '-' FROM t"},
+      {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3)", D::TSql, D::DuckDb,
+       "SELECT POSITION('a' IN s), CASE WHEN POSITION('a' IN SUBSTRING(s, 3)) > 0 THEN "
+       "POSITION('a' IN SUBSTRING(s, 3)) + 3 - 1 ELSE 0 END"},
+  };
+  check_all(cases);
+}
+
+TEST(ForeignIdioms, ArraysAndLateralViews) {
+  const Case cases[] = {
+      {"SELECT ARRAY(1, 2), ARRAY()", D::Spark, D::Postgres, "SELECT ARRAY[1, 2], ARRAY()"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(ARRAY(1, 2)) e AS x", D::Spark, D::DuckDb,
+       "SELECT x FROM t CROSS JOIN UNNEST([1, 2]) AS e(x)"},
+      {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::Postgres,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
+      {"SELECT arrayJoin([1, 2]) AS x, toDate(s), toDateTime(s)", D::ClickHouse, D::Postgres,
+       "SELECT UNNEST(ARRAY[1, 2]) AS x, CAST(s AS DATE), CAST(s AS TIMESTAMP)"},
+      {"SELECT arrayJoin([1, 2]) AS x", D::ClickHouse, D::DuckDb, "SELECT UNNEST([1, 2]) AS x"},
+  };
+  check_all(cases);
+}
+
+TEST(ForeignIdioms, OracleDecode) {
+  const Case cases[] = {
+      {"SELECT DECODE(a, 1, 'one', NULL, 'none', b, 'b', 'many')", D::Oracle, D::Postgres,
+       "SELECT CASE WHEN a = 1 THEN 'one' WHEN a IS NULL THEN 'none' WHEN a = b OR (a IS NULL "
+       "AND b IS NULL) THEN 'b' ELSE 'many' END"},
+      {"SELECT DECODE(a + 1, 2, 'two')", D::Oracle, D::Postgres,
+       "SELECT CASE WHEN (a + 1) = 2 THEN 'two' END"},
+      // PostgreSQL's own two-argument DECODE stays.
+      {"SELECT DECODE(s, 'base64')", D::Postgres, D::Postgres, "SELECT DECODE(s, 'base64')"},
+  };
+  check_all(cases);
+}
+
+TEST(ForeignIdioms, OracleRownumAsLimit) {
+  const Case cases[] = {
+      {"SELECT id FROM t WHERE ROWNUM <= 2 ORDER BY id", D::Oracle, D::Postgres,
+       "SELECT id FROM t ORDER BY id LIMIT 2"},
+      {"SELECT id FROM t WHERE a > 1 AND ROWNUM < 3 AND b = 2", D::Oracle, D::DuckDb,
+       "SELECT id FROM t WHERE a > 1 AND b = 2 LIMIT 2"},
+      {"SELECT id FROM t WHERE 5 >= ROWNUM", D::Oracle, D::Postgres, "SELECT id FROM t LIMIT 5"},
+      {"SELECT id FROM t WHERE ROWNUM = 1", D::Oracle, D::Postgres, "SELECT id FROM t LIMIT 1"},
+      {"SELECT * FROM (SELECT id FROM t WHERE ROWNUM <= 1) s", D::Oracle, D::Postgres,
+       "SELECT * FROM (SELECT id FROM t LIMIT 1) AS s"},
+      // Rows counted before aggregation, deduplication or a second use of ROWNUM: unchanged.
+      {"SELECT COUNT(*) FROM t WHERE ROWNUM <= 2", D::Oracle, D::Postgres,
+       "SELECT COUNT(*) FROM t WHERE ROWNUM <= 2"},
+      {"SELECT DISTINCT a FROM t WHERE ROWNUM <= 2", D::Oracle, D::Postgres,
+       "SELECT DISTINCT a FROM t WHERE ROWNUM <= 2"},
+      {"SELECT ROWNUM, a FROM t WHERE ROWNUM <= 2", D::Oracle, D::Postgres,
+       "SELECT ROWNUM, a FROM t WHERE ROWNUM <= 2"},
+      {"SELECT a FROM t WHERE ROWNUM <= 2 OR a = 1", D::Oracle, D::Postgres,
+       "SELECT a FROM t WHERE ROWNUM <= 2 OR a = 1"},
+      {"SELECT a FROM t WHERE ROWNUM > 2", D::Oracle, D::Postgres,
+       "SELECT a FROM t WHERE ROWNUM > 2"},
+  };
+  check_all(cases);
+}
+
+TEST(ForeignIdioms, OracleConnectByLevel) {
+  const Case cases[] = {
+      {"SELECT LEVEL AS n FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::Postgres,
+       "SELECT level AS n FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
+      {"SELECT LEVEL * 2 FROM dual WHERE LEVEL > 1 CONNECT BY LEVEL < 4 ORDER BY LEVEL DESC",
+       D::Oracle, D::DuckDb,
+       "SELECT level * 2 FROM GENERATE_SERIES(1, 3) AS _levels(level) WHERE level > 1 ORDER BY "
+       "level DESC"},
+      // The first level is always there.
+      {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 0", D::Oracle, D::Postgres,
+       "SELECT level FROM GENERATE_SERIES(1, 1) AS _levels(level)"},
+  };
+  check_all(cases);
+  // A hierarchy walk is no row generator: still CONNECT BY.
+  auto out = transpile_sql("SELECT id FROM emp START WITH mgr IS NULL CONNECT BY PRIOR id = mgr",
+                           D::Oracle, D::Postgres);
+  ASSERT_TRUE(out);
+  EXPECT_NE(out->front().find("CONNECT BY"), std::string::npos) << out->front();
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
