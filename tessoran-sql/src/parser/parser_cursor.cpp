@@ -91,7 +91,7 @@ Result<void> Parser::expect_gt() {
     // Split ">>" in place: the remaining ">" closes the enclosing parameter list.
     Token& tok = tokens[current];
     tok.token_type = T::Gt;
-    tok.text.erase(1);  // the text was ">>"
+    tok.text = TokenText::view_of(">");
     tok.comments.clear();
     tok.trailing_comments.clear();
     tok.start += 1;

@@ -71,6 +71,17 @@ TEST(ForeignIdioms, OracleRownumAsLimit) {
        "SELECT a FROM t WHERE ROWNUM <= 2 OR a = 1"},
       {"SELECT a FROM t WHERE ROWNUM > 2", D::Oracle, D::Postgres,
        "SELECT a FROM t WHERE ROWNUM > 2"},
+      // Elsewhere ROWNUM is mostly a numbered column of a subquery or CTE: a filter, not a limit.
+      {"SELECT * FROM (SELECT x, ROW_NUMBER() OVER (ORDER BY y) AS rownum FROM t) s "
+       "WHERE rownum <= 10",
+       D::Postgres, D::Postgres,
+       "SELECT * FROM (SELECT x, ROW_NUMBER() OVER (ORDER BY y) AS rownum FROM t) AS s "
+       "WHERE ROWNUM <= 10"},
+      {"WITH n AS (SELECT x, ROW_NUMBER() OVER (ORDER BY y) AS RowNum FROM t) "
+       "SELECT x FROM n WHERE RowNum = 1",
+       D::TSql, D::DuckDb,
+       "WITH n AS (SELECT x, ROW_NUMBER() OVER (ORDER BY y) AS RowNum FROM t) "
+       "SELECT x FROM n WHERE ROWNUM = 1"},
   };
   check_all(cases);
 }

@@ -30,6 +30,25 @@ std::size_t count_pseudocolumns(Expression& root, PseudocolumnType type) {
   return n;
 }
 
+bool is_rownum_name(const ast::Identifier& id) { return upper_name(id.name) == "ROWNUM"; }
+
+// Whether a select list or derived table below `root` names an output ROWNUM, as the usual
+// `ROW_NUMBER() OVER (…) AS rownum` of a subquery does. Dialects other than Oracle read an
+// unquoted ROWNUM as the pseudocolumn too, and there it is that column, not a row count.
+bool names_a_rownum_column(Expression& root) {
+  bool found = false;
+  visit_nodes(root, [&](const Expression& e) {
+    if (const auto* alias = e.try_get<Kind::Alias>()) {
+      found = found || is_rownum_name(alias->alias);
+      for (const ast::Identifier& c : alias->column_aliases) found = found || is_rownum_name(c);
+    } else if (const auto* sub = e.try_get<Kind::Subquery>()) {
+      for (const ast::Identifier& c : sub->column_aliases) found = found || is_rownum_name(c);
+    }
+    return !found;
+  });
+  return found;
+}
+
 // Calls that work on groups of rows (and plain calls, which may), whose result would change if
 // the rows were cut before them.
 bool works_on_row_groups(const Expression& e) {
@@ -199,6 +218,7 @@ ast::OptExpr rownum_filter_as_limit(Expression& node) {
       sel->windows || sel->connect)
     return std::nullopt;
   if (count_pseudocolumns(node, PseudocolumnType::Rownum) != 1) return std::nullopt;
+  if (names_a_rownum_column(node)) return std::nullopt;
   for (Expression& e : sel->expressions)
     if (works_on_row_groups_below(e)) return std::nullopt;
   if (sel->order_by)
