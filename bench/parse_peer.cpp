@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DialectType kDialect = DialectType::Postgres;
 // Samples per side; the first argument overrides it (1 for a run under a profiler). A second
-// argument "short" or "tpc" runs that corpus only; a third, "library" or "peer", times that parser
-// only (parse and release, nothing else), for a profile of one side.
+// argument "short" or "tpc" runs that corpus only; a third, "library", "peer", "generate" or
+// "transpile", times that step only (with the release of what it made), for a profile of one side.
 int samples = 15;
 std::string only;
 std::string side;
@@ -193,41 +193,51 @@ void compare(const char* label, const std::vector<std::string>& offered) {
     trees.push_back(std::move(tessoran::parse_sql(sql, kDialect)->front()));
 
   double library = 1e300, peer = 1e300, generate = 1e300, transpile = 1e300;
+  auto timed = [&](const char* name) { return side.empty() || side == name; };
   std::size_t sink = 0;
   for (int sample = 0; sample < samples; ++sample) {
-    if (side != "peer") {
+    if (timed("library")) {
       library = std::min(library, time_each(statements, [&](const std::string& sql) {
                            sink += tessoran::parse_sql(sql, kDialect)->size();
                          }));
     }
-    if (side != "library") {
+    if (timed("peer")) {
       peer = std::min(peer, time_each(statements, [&](const std::string& sql) {
                         PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
                         sink += static_cast<std::size_t>(result.n_stmts);
                         pg_query_free_split_result(result);
                       }));
     }
-    if (!side.empty()) continue;
-    const auto start = Clock::now();
-    for (const auto& tree : trees) sink += tessoran::generate_sql(tree, kDialect).size();
-    generate = std::min(generate, seconds_since(start));
-    transpile = std::min(transpile, time_each(statements, [&](const std::string& sql) {
-                           sink += tessoran::transpile_sql(sql, kDialect, kDialect)->size();
-                         }));
+    if (timed("generate")) {
+      const auto start = Clock::now();
+      for (const auto& tree : trees) sink += tessoran::generate_sql(tree, kDialect).size();
+      generate = std::min(generate, seconds_since(start));
+    }
+    if (timed("transpile")) {
+      transpile = std::min(transpile, time_each(statements, [&](const std::string& sql) {
+                             sink += tessoran::transpile_sql(sql, kDialect, kDialect)->size();
+                           }));
+    }
   }
   std::printf(
       "%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples\n",
       label, statements.size(), offered.size(), mb, samples);
-  std::printf("  library tokenize + parse: %7.1f MB/s  %6.2f us/statement\n", mb / library,
-              1e6 * library / static_cast<double>(statements.size()));
-  std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
-              1e6 * peer / static_cast<double>(statements.size()));
-  if (!side.empty()) return;
-  std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
-  std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate,
-              library / generate);
-  std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n",
-              mb / transpile, library / transpile);
+  const double count = static_cast<double>(statements.size());
+  if (timed("library")) {
+    std::printf("  library tokenize + parse: %7.1f MB/s  %6.2f us/statement\n", mb / library,
+                1e6 * library / count);
+  }
+  if (timed("peer")) {
+    std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
+                1e6 * peer / count);
+  }
+  if (side.empty()) {
+    std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
+    std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate,
+                library / generate);
+    std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n",
+                mb / transpile, library / transpile);
+  }
   if (sink == 0) std::printf("(nothing measured)\n");
 }
 

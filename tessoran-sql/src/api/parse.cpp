@@ -13,7 +13,7 @@ using ast::Expression;
 
 Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::string_view sql) {
   TESSORAN_TRY(TokenList tokens, dialect.tokenize(sql));
-  Parser parser(std::move(tokens), std::string(sql), dialect.dialect_type);
+  Parser parser(std::move(tokens), std::nullopt, dialect.dialect_type);  // reads the tokens only
   return parser.parse();
 }
 

@@ -56,7 +56,7 @@ Result<Expression> Parser::parse_colon_json_path(Expression operand) {
     if (check(T::Identifier) || check(T::Var) || path_keyword()) {
       append_name(path, advance().text);
     } else if (check(T::QuotedIdentifier)) {
-      const std::string& key = advance().text;
+      const auto& key = advance().text;
       if (is_dialect(DialectType::Snowflake)) {
         if (key.find(' ') != std::string::npos || key.find('\'') != std::string::npos)
           path += quoted_key(key);

@@ -50,7 +50,7 @@ Result<std::string> Parser::expect_identifier() {
 
 Result<std::int64_t> Parser::expect_number() {
   if (!check(T::Number)) return std::unexpected(SqlError::parse("Expected number"));
-  const std::string& text = advance().text;
+  const auto& text = advance().text;
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   std::int64_t value = 0;
@@ -129,7 +129,7 @@ Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
     return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
   }
   if (check(T::Parameter)) {
-    const std::string& text = advance().text;
+    const auto& text = advance().text;
     return build::identifier(is_digits(text) ? "$" + text : std::string("?"));
   }
   if (check_keyword() || check_word()) return build::identifier(advance().text);

@@ -65,7 +65,7 @@ Result<Expression> Parser::parse_parameter_form() {
       return parameter(Style::At, tok.text, std::nullopt, tok.token_type == T::QuotedIdentifier);
     }
     case T::Parameter: {
-      const std::string& text = previous().text;
+      const auto& text = previous().text;
       bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; });
       // A number too large for an index is refused rather than turned into an anonymous "?".
@@ -82,7 +82,7 @@ Result<Expression> Parser::parse_parameter_form() {
       if (check(T::Identifier) || check(T::QuotedIdentifier))
         return parameter(Style::Colon, advance().text);
       if (check(T::Number)) {
-        const std::string& text = advance().text;
+        const auto& text = advance().text;
         auto index = marker_number(text);
         if (!index) return std::unexpected(fail(fmt::format("Invalid colon parameter: :{}", text)));
         return parameter(Style::Colon, std::nullopt, index);
@@ -105,7 +105,7 @@ Result<Expression> Parser::parse_parameter_form() {
                          std::move(type_text));
       }
       if (check(T::Number)) {
-        const std::string& text = advance().text;
+        const auto& text = advance().text;
         auto index = marker_number(text);
         if (!index)
           return std::unexpected(fail(fmt::format("Invalid dollar parameter: ${}", text)));

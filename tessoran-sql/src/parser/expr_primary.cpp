@@ -160,7 +160,7 @@ Result<Expression> Parser::parse_primary() {
     }
     // Typed constructors ARRAY<...>(...), STRUCT<...>(...), MAP {...}.
     if (is_identifier_token() || check_safe_keyword()) {
-      const std::string& text = peek().text;
+      const auto& text = peek().text;
       if (equals_ignoring_case(text, "ARRAY") || equals_ignoring_case(text, "STRUCT") ||
           equals_ignoring_case(text, "MAP")) {
         TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
@@ -189,7 +189,7 @@ Result<Expression> Parser::parse_primary() {
         kind == T::CurrentTimestamp)
       return parse_current_datetime_function();
     if (is_identifier_token() && check_next(T::String)) {
-      const std::string& text = peek().text;
+      const auto& text = peek().text;
       if (equals_ignoring_case(text, "NUMERIC") || equals_ignoring_case(text, "DECIMAL") ||
           equals_ignoring_case(text, "BIGNUMERIC") || equals_ignoring_case(text, "BIGDECIMAL")) {
         advance();

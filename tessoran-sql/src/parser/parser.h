@@ -132,7 +132,7 @@ class Parser {
   // folding with 0x20 merges a few non-letter pairs too, which only defers those to the full test.
   bool check_identifier_text(std::string_view word) const {
     if (!is_identifier_token()) return false;
-    const std::string& text = tokens[current].text;
+    std::string_view text = tokens[current].text;
     if (!text.empty() && !word.empty()) {
       const auto a = static_cast<unsigned char>(text[0]);
       const auto b = static_cast<unsigned char>(word[0]);

@@ -55,7 +55,7 @@ namespace {
 Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::string_view sql,
                                            std::optional<DialectType> dialect) {
   TESSORAN_TRY(TokenList tokens, Tokenizer(config).tokenize(sql));
-  Parser parser(std::move(tokens), std::string(sql), dialect);
+  Parser parser(std::move(tokens), std::nullopt, dialect);  // reads the tokens only
   return parser.parse();
 }
 

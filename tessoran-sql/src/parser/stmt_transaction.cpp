@@ -194,7 +194,7 @@ Expression parse_deallocate_text(Parser& p) {
   if (p.match_identifier("PREPARE")) {
     text += " PREPARE";
     if (!p.at_end() && !p.check(TT::Semicolon)) {
-      const std::string& name = p.advance().text;
+      const auto& name = p.advance().text;
       if (!name.empty()) text += " " + name;
     }
   } else {

@@ -191,7 +191,7 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
     std::vector<std::string> items;
     bool new_item = true;
     while (!at_end() && !check(T::RParen)) {
-      const std::string& piece = advance().text;
+      const auto& piece = advance().text;
       if (new_item)
         items.push_back(piece);
       else

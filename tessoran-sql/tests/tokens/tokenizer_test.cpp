@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tessoran/tokenizer.h"
 
@@ -272,6 +274,28 @@ TEST(Tokenizer, TaggedDollarStrings) {
   EXPECT_EQ((*tokens)[0].column, 2u);
   EXPECT_EQ((*tokens)[1].text, "fn");
   EXPECT_EQ((*tokens)[1].column, 4u);
+}
+
+TEST(Tokenizer, TextsOutliveTheTokenizedString) {
+  // Texts spelled as written view the list's own copy of the input; unescaped and changed texts
+  // are the token's own. Either must stay readable after the caller's string, a move of the list
+  // and the token list itself are gone.
+  auto sql = std::make_unique<std::string>("SELECT abc, 'it''s', '\xFF' FROM t");
+  auto tokens = tokenize(defaults(), *sql);
+  ASSERT_TRUE(tokens);
+  sql.reset();
+  TokenList moved = std::move(*tokens);
+  std::vector<Token> copies(moved.begin(), moved.end());
+  copies[1].text = "changed";
+  EXPECT_EQ(moved[1].text, "abc");
+  EXPECT_EQ(moved[3].text, "it's");
+  EXPECT_EQ(moved[5].text, "\xEF\xBF\xBD");  // the invalid byte reads as U+FFFD
+  EXPECT_EQ(moved[7].text, "t");
+  const Token owned_copy = moved[3];
+  moved = TokenList();
+  EXPECT_EQ(owned_copy.text, "it's");
+  EXPECT_EQ(copies[1].text, "changed");
+  EXPECT_EQ(copies[1].text + "!" + TokenText::view_of("?"), "changed!?");
 }
 
 TEST(Tokenizer, HostileInputNeverCrashes) {
