@@ -7,7 +7,8 @@
 //
 //   fuzz_<target> [-max_total_time=S] [-seed=N] [-max_len=N] [-timeout=S] DIR_OR_FILE...
 //
-// With files only (no directory), each file is run once: how a saved input is replayed.
+// With files only (no directory), each file is run once and nothing is saved: how a saved input
+// is replayed.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -164,8 +165,12 @@ std::string hash_name(const Bytes& data) {
   return text;
 }
 
+// Cleared when replaying saved inputs: they are files already.
+bool g_save_failures = true;
+
 // Async-signal-safe: open, write and close only.
 void save_current(const char* kind) {
+  if (!g_save_failures) return;
   char path[512];
   std::snprintf(path, sizeof path, "%s%s-%s", g_artifact_prefix.c_str(), kind,
                 hash_name(g_current).c_str());
@@ -334,6 +339,7 @@ int main_impl(int argc, char** argv) {
   watch_for_timeouts(std::chrono::seconds(timeout));
 
   if (dirs.empty()) {  // replay
+    g_save_failures = false;
     for (const auto& file : files) {
       std::cerr << "fuzz: running " << file.string() << "\n";
       run_one(read_file(file));
