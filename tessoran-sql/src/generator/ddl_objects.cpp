@@ -9,6 +9,7 @@
 #include "ast/ddl.h"
 #include "ast/names.h"
 #include "ast/props.h"
+#include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -18,9 +19,9 @@ using ast::Kind;
 
 namespace {
 
-class ObjectWriter {
+class ObjectWriter : DdlWriter {
  public:
-  ObjectWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+  ObjectWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status create_view(const ast::CreateView& v);
   Status create_index(const ast::CreateIndex& i);
@@ -36,11 +37,6 @@ class ObjectWriter {
   Status alter_index(const ast::AlterIndex& i);
 
  private:
-  void keyword(std::string_view text) {
-    g_.write_space();
-    g_.write_keyword(text);
-  }
-  Status unsupported() { return g_.generate_unsupported(statement_); }
   void number(std::string_view name, std::optional<std::int64_t> value) {
     keyword(name);
     g_.write_space();
@@ -54,9 +50,6 @@ class ObjectWriter {
     }
     number(name, given->value);
   }
-
-  Generator& g_;
-  const Expression& statement_;
 };
 
 // The clauses of a materialized view's schema, unique key and refresh are not written.
@@ -70,13 +63,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   };
   auto options = [&](const std::vector<Expression>& items) -> Status {
     keyword("OPTIONS");
-    g_.write(" (");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) g_.write(", ");
-      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
-    }
-    g_.write(')');
-    return {};
+    return list(items);
   };
   g_.write_keyword("CREATE");
   // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY.
