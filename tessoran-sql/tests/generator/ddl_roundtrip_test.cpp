@@ -270,6 +270,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TRIGGER trg AFTER DELETE ON t REFERENCING OLD TABLE AS o FOR EACH STATEMENT EXECUTE "
        "FUNCTION f()",
        {D::Postgres}},
+      {"CREATE TRIGGER trg BEFORE UPDATE ON t FOR EACH ROW WHEN (OLD.a IS DISTINCT FROM NEW.a AND "
+       "(new.b + 1) > old.b) EXECUTE FUNCTION f()",
+       {D::Postgres}},
       {"DROP TRIGGER IF EXISTS trg ON t CASCADE", {D::Postgres}},
       {"DROP TYPE IF EXISTS s.mood CASCADE", {D::Postgres}},
       {"DROP FUNCTION IF EXISTS f (INT, TEXT)", {D::Postgres}},
