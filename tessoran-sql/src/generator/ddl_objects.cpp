@@ -34,6 +34,7 @@ class ObjectWriter : DdlWriter {
   Status drop_database(const ast::DropDatabase& d);
   Status drop_sequence(const ast::DropSequence& d);
   Status alter_view(const ast::AlterView& v);
+  Status refresh_trigger(const ast::RefreshTriggerProperty& r);
   Status alter_index(const ast::AlterIndex& i);
 
  private:
@@ -52,8 +53,8 @@ class ObjectWriter : DdlWriter {
   }
 };
 
-// The clauses of a materialized view's schema, unique key and refresh are not written.
-bool written_view(const ast::CreateView& v) { return !v.refresh && !v.schema && !v.unique_key; }
+// The clauses of a materialized view's schema and unique key are not written.
+bool written_view(const ast::CreateView& v) { return !v.schema && !v.unique_key; }
 
 Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (!written_view(v) || v.query.is(Kind::Null)) return unsupported();
@@ -141,6 +142,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     keyword("BUILD");
     keyword(*v.build);
   }
+  if (v.refresh) TESSORAN_GEN_TRY(refresh_trigger(*v.refresh));
   if (v.auto_refresh) {
     keyword("AUTO REFRESH");
     keyword(*v.auto_refresh ? "YES" : "NO");
@@ -405,6 +407,29 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
   return g_.generate_identifier(d.name);
+}
+
+// REFRESH method [ON kind ...]: only where the clause has this shape.
+Status ObjectWriter::refresh_trigger(const ast::RefreshTriggerProperty& r) {
+  using D = DialectType;
+  if (!g_.is_any(D::Doris, D::StarRocks, D::Oracle)) return unsupported();
+  keyword("REFRESH");
+  keyword(r.method);
+  if (!r.kind) return (r.every || r.starts) ? unsupported() : Status{};
+  keyword("ON");
+  keyword(*r.kind);
+  if (r.every) {
+    keyword("EVERY");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*r.every));
+    if (r.unit) keyword(*r.unit);
+  }
+  if (r.starts) {
+    keyword("STARTS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*r.starts));
+  }
+  return {};
 }
 
 Status ObjectWriter::alter_view(const ast::AlterView& v) {
