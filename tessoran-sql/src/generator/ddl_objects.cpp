@@ -9,6 +9,7 @@
 #include "ast/ddl.h"
 #include "ast/names.h"
 #include "ast/props.h"
+#include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -18,9 +19,9 @@ using ast::Kind;
 
 namespace {
 
-class ObjectWriter {
+class ObjectWriter : DdlWriter {
  public:
-  ObjectWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+  ObjectWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status create_view(const ast::CreateView& v);
   Status create_index(const ast::CreateIndex& i);
@@ -33,14 +34,10 @@ class ObjectWriter {
   Status drop_database(const ast::DropDatabase& d);
   Status drop_sequence(const ast::DropSequence& d);
   Status alter_view(const ast::AlterView& v);
+  Status refresh_trigger(const ast::RefreshTriggerProperty& r);
   Status alter_index(const ast::AlterIndex& i);
 
  private:
-  void keyword(std::string_view text) {
-    g_.write_space();
-    g_.write_keyword(text);
-  }
-  Status unsupported() { return g_.generate_unsupported(statement_); }
   void number(std::string_view name, std::optional<std::int64_t> value) {
     keyword(name);
     g_.write_space();
@@ -54,13 +51,10 @@ class ObjectWriter {
     }
     number(name, given->value);
   }
-
-  Generator& g_;
-  const Expression& statement_;
 };
 
-// The clauses of a materialized view's schema, unique key and refresh are not written.
-bool written_view(const ast::CreateView& v) { return !v.refresh && !v.schema && !v.unique_key; }
+// The clauses of a materialized view's schema and unique key are not written.
+bool written_view(const ast::CreateView& v) { return !v.schema && !v.unique_key; }
 
 Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (!written_view(v) || v.query.is(Kind::Null)) return unsupported();
@@ -70,13 +64,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   };
   auto options = [&](const std::vector<Expression>& items) -> Status {
     keyword("OPTIONS");
-    g_.write(" (");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) g_.write(", ");
-      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
-    }
-    g_.write(')');
-    return {};
+    return list(items);
   };
   g_.write_keyword("CREATE");
   // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY.
@@ -154,6 +142,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     keyword("BUILD");
     keyword(*v.build);
   }
+  if (v.refresh) TESSORAN_GEN_TRY(refresh_trigger(*v.refresh));
   if (v.auto_refresh) {
     keyword("AUTO REFRESH");
     keyword(*v.auto_refresh ? "YES" : "NO");
@@ -418,6 +407,29 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
   return g_.generate_identifier(d.name);
+}
+
+// REFRESH method [ON kind ...]: only where the clause has this shape.
+Status ObjectWriter::refresh_trigger(const ast::RefreshTriggerProperty& r) {
+  using D = DialectType;
+  if (!g_.is_any(D::Doris, D::StarRocks, D::Oracle)) return unsupported();
+  keyword("REFRESH");
+  keyword(r.method);
+  if (!r.kind) return (r.every || r.starts) ? unsupported() : Status{};
+  keyword("ON");
+  keyword(*r.kind);
+  if (r.every) {
+    keyword("EVERY");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*r.every));
+    if (r.unit) keyword(*r.unit);
+  }
+  if (r.starts) {
+    keyword("STARTS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*r.starts));
+  }
+  return {};
 }
 
 Status ObjectWriter::alter_view(const ast::AlterView& v) {

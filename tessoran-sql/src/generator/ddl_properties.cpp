@@ -12,6 +12,7 @@
 #include "ast/func2_c.h"
 #include "ast/ops.h"
 #include "ast/props.h"
+#include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -21,36 +22,22 @@ using ast::Kind;
 
 namespace {
 
-class PropertyWriter {
+class PropertyWriter : DdlWriter {
  public:
-  PropertyWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+  PropertyWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status write(const Expression& p);
 
  private:
-  void keyword(std::string_view text) {
-    g_.write_space();
-    g_.write_keyword(text);
-  }
   Status value(const Expression& e) {
     g_.write_space();
     return g_.generate_expression(e);
-  }
-  Status list(std::span<const Expression> items) {
-    g_.write(" (");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) g_.write(", ");
-      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
-    }
-    g_.write(')');
-    return {};
   }
   // A tuple is written as its parenthesised items, anything else inside parentheses.
   Status wrapped(const Expression& e) {
     if (const auto* tuple = e.try_get<Kind::Tuple>()) return list(tuple->expressions);
     return list(std::span<const Expression>(&e, 1));
   }
-  Status unsupported() { return g_.generate_unsupported(statement_); }
   Status row_format(const ast::RowFormatDelimitedProperty& r);
   Status merge_tree_ttl(const ast::MergeTreeTTL& t);
   Status system_versioning(const ast::WithSystemVersioningProperty& v);
@@ -61,9 +48,6 @@ class PropertyWriter {
     if (g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena)) return "TBLPROPERTIES";
     return "OPTIONS";
   }
-
-  Generator& g_;
-  const Expression& statement_;
 };
 
 Status PropertyWriter::write(const Expression& p) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ast/ddl.h"
+#include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -18,19 +19,14 @@ using ast::Kind;
 
 namespace {
 
-class RoutineWriter {
+class RoutineWriter : DdlWriter {
  public:
-  RoutineWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+  RoutineWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status create_function(const ast::CreateFunction& f);
   Status create_procedure(const ast::CreateProcedure& p);
 
  private:
-  void keyword(std::string_view text) {
-    g_.write_space();
-    g_.write_keyword(text);
-  }
-  Status unsupported() { return g_.generate_unsupported(statement_); }
   Status parameters(const std::vector<ast::FunctionParameter>& list, bool parens);
   Status body(const FunctionBody& b, bool function, bool returns_table);
   Status function_body(const ast::CreateFunction& f);
@@ -41,17 +37,8 @@ class RoutineWriter {
   void set_options(const std::vector<ast::FunctionSetOption>& options);
   Status assignments(std::string_view word, const std::vector<Expression>& items) {
     keyword(word);
-    g_.write(" (");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) g_.write(", ");
-      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
-    }
-    g_.write(')');
-    return {};
+    return list(items);
   }
-
-  Generator& g_;
-  const Expression& statement_;
 };
 
 Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list, bool parens) {

@@ -11,6 +11,7 @@
 #include "ast/ddl.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -20,9 +21,9 @@ using ast::Kind;
 
 namespace {
 
-class TableWriter {
+class TableWriter : DdlWriter {
  public:
-  TableWriter(Generator& g, const Expression& statement) : g_(g), statement_(statement) {}
+  TableWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status create_table(const ast::CreateTable& c);
   Status partition_of(const ast::CreateTable& c);
@@ -31,11 +32,6 @@ class TableWriter {
   Status column(const ast::ColumnDef& c);
 
  private:
-  void keyword(std::string_view text) {
-    g_.write_space();
-    g_.write_keyword(text);
-  }
-  Status unsupported() { return g_.generate_unsupported(statement_); }
   Status column_constraint(const ast::ColumnConstraint& c);
   Status table_constraint(const ast::TableConstraint& c);
   Status references(const ast::ForeignKeyRef& r);
@@ -49,6 +45,11 @@ class TableWriter {
     return {};
   }
   void referential_action(std::string_view on, ast::ReferentialAction action);
+  // `word` name<equals>value, name<equals>value ...: the SET forms of properties and tags. A
+  // name holding a blank is written as a string.
+  Status named_values(std::string_view word,
+                      const std::vector<std::pair<std::string, Expression>>& pairs,
+                      std::string_view equals);
   Status alter_action(const ast::AlterTableAction& a);
   Status storage_action(const ast::AlterTableAction& a);
   Status change_column(const ast::AlterTableAction::ChangeColumn& c);
@@ -61,9 +62,6 @@ class TableWriter {
   void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
   Status alter_column_action(const ast::AlterColumnAction& a);
-
-  Generator& g_;
-  const Expression& statement_;
 };
 
 // The column clauses written here; any other field set means the tree says more than this
@@ -822,15 +820,6 @@ Status TableWriter::partition_pairs(
 // storage clauses.
 Status TableWriter::storage_action(const ast::AlterTableAction& a) {
   using A = ast::AlterTableAction;
-  auto expressions = [&](const std::vector<Expression>& items) -> Status {
-    g_.write(" (");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) g_.write(", ");
-      TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
-    }
-    g_.write(')');
-    return {};
-  };
   auto words = [&](const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) g_.write((i > 0 ? ", " : " ") + names[i]);
   };
@@ -889,21 +878,7 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
   }
   if (const auto* set = a.if_<A::SetProperty>()) {
     const bool trino = g_.is_any(DialectType::Trino, DialectType::Presto);
-    g_.write_keyword("SET");
-    if (trino) keyword("PROPERTIES");
-    for (std::size_t i = 0; i < set->properties.size(); ++i) {
-      if (i > 0) g_.write(',');
-      g_.write_space();
-      const std::string& key = set->properties[i].first;
-      if (key.find(' ') != std::string::npos) {
-        g_.write_string_literal(key);
-      } else {
-        g_.write(key);
-      }
-      g_.write(trino ? " = " : "=");
-      TESSORAN_GEN_TRY(g_.generate_expression(set->properties[i].second));
-    }
-    return {};
+    return named_values(trino ? "SET PROPERTIES" : "SET", set->properties, trino ? " = " : "=");
   }
   if (const auto* unset = a.if_<A::UnsetProperty>()) {
     g_.write_keyword("UNSET");
@@ -912,16 +887,9 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
   }
   if (const auto* cluster = a.if_<A::ClusterBy>()) {
     g_.write_keyword("CLUSTER BY");
-    return expressions(cluster->expressions);
+    return list(cluster->expressions);
   }
-  if (const auto* tag = a.if_<A::SetTag>()) {
-    g_.write_keyword("SET TAG");
-    for (std::size_t i = 0; i < tag->expressions.size(); ++i) {
-      g_.write((i > 0 ? ", " : " ") + tag->expressions[i].first + " = ");
-      TESSORAN_GEN_TRY(g_.generate_expression(tag->expressions[i].second));
-    }
-    return {};
-  }
+  if (const auto* tag = a.if_<A::SetTag>()) return named_values("SET TAG", tag->expressions, " = ");
   if (const auto* untag = a.if_<A::UnsetTag>()) {
     g_.write_keyword("UNSET TAG");
     words(untag->names);
@@ -930,7 +898,7 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
   if (const auto* options = a.if_<A::SetOptions>()) {
     // BigQuery names the list; the others write SET ( ... ) alone.
     g_.write_keyword(g_.is_any(DialectType::BigQuery) ? "SET OPTIONS" : "SET");
-    return expressions(options->expressions);
+    return list(options->expressions);
   }
   if (const auto* index = a.if_<A::AlterIndex>()) {
     g_.write_keyword("ALTER INDEX");
@@ -1053,6 +1021,24 @@ Status TableWriter::change_column(const ast::AlterTableAction::ChangeColumn& c) 
   }
   if (c.comment) comment();
   if (c.cascade) keyword("CASCADE");
+  return {};
+}
+
+Status TableWriter::named_values(std::string_view word,
+                                 const std::vector<std::pair<std::string, Expression>>& pairs,
+                                 std::string_view equals) {
+  g_.write_keyword(word);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    g_.write(i > 0 ? ", " : " ");
+    const std::string& name = pairs[i].first;
+    if (name.find(' ') != std::string::npos) {
+      g_.write_string_literal(name);
+    } else {
+      g_.write(name);
+    }
+    g_.write(equals);
+    TESSORAN_GEN_TRY(g_.generate_expression(pairs[i].second));
+  }
   return {};
 }
 

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "ast/ddl.h"
+#include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -11,9 +12,9 @@ using ast::Kind;
 
 namespace {
 
-class TypeTriggerWriter {
+class TypeTriggerWriter : DdlWriter {
  public:
-  explicit TypeTriggerWriter(Generator& g) : g_(g) {}
+  TypeTriggerWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status create_type(const ast::CreateType& t);
   Status create_trigger(const ast::CreateTrigger& t);
@@ -24,13 +25,7 @@ class TypeTriggerWriter {
   Status drop_routine(std::string_view statement, const Drop& d);
 
  private:
-  void keyword(std::string_view text) {
-    g_.write_space();
-    g_.write_keyword(text);
-  }
   Status definition(const ast::TypeDefinition& d);
-
-  Generator& g_;
 };
 
 Status TypeTriggerWriter::create_type(const ast::CreateType& t) {
@@ -244,7 +239,7 @@ Status TypeTriggerWriter::drop_routine(std::string_view statement, const Drop& d
 
 Status generate_type_trigger_statement(Generator& g, const Expression& e, bool& handled) {
   handled = true;
-  TypeTriggerWriter writer(g);
+  TypeTriggerWriter writer(g, e);
   switch (e.kind()) {
     case Kind::CreateType: return writer.create_type(e.get<Kind::CreateType>());
     case Kind::CreateTrigger: return writer.create_trigger(e.get<Kind::CreateTrigger>());

@@ -42,6 +42,26 @@ Result<std::vector<ast::ViewColumn>> parse_view_columns(Parser& p) {
   return columns;
 }
 
+// After a materialized view's REFRESH: method [ON MANUAL | COMMIT | SCHEDULE [EVERY n unit]
+// [STARTS 'time']].
+Result<ast::RefreshTriggerProperty> parse_refresh_trigger(Parser& p) {
+  ast::RefreshTriggerProperty refresh;
+  TESSORAN_TRY(std::string method, p.expect_identifier_or_keyword());
+  refresh.method = upper_text(method);
+  if (!p.match_token(T::On)) return refresh;
+  TESSORAN_TRY(std::string kind, p.expect_identifier_or_keyword());
+  refresh.kind = upper_text(kind);
+  if (p.match_text("EVERY")) {
+    TESSORAN_TRY(refresh.every, p.parse_primary());
+    TESSORAN_TRY(std::string unit, p.expect_identifier_or_keyword());
+    refresh.unit = upper_text(unit);
+  }
+  if (p.match_text("STARTS")) {
+    TESSORAN_TRY(refresh.starts, p.parse_primary());
+  }
+  return refresh;
+}
+
 // AT | BEFORE ( ... ) of a clone; the keyword upper-cased.
 Result<OptExpr> parse_at_before_clause(Parser& p) {
   if (!p.check_identifier_text("AT") && !p.check(T::Before)) return OptExpr();
@@ -152,6 +172,9 @@ Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
   if (p.match_identifier("BUILD")) {
     TESSORAN_TRY(std::string build, p.expect_identifier_or_keyword());
     view.build = upper_text(build);
+  }
+  if (view.materialized && p.match_token(T::Refresh)) {
+    TESSORAN_TRY(view.refresh, parse_refresh_trigger(p));
   }
   if (p.match_text_seq({"AUTO", "REFRESH"})) {
     if (p.match_text("YES")) {

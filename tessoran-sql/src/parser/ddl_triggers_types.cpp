@@ -191,6 +191,25 @@ Result<Expression> parse_create_type_or_domain(Parser& p, TokenType kind) {
 
 }  // namespace
 
+namespace {
+
+// In a trigger's WHEN condition OLD.column and NEW.column name the rows before and after the
+// change; the two words are keywords elsewhere, so up to the condition's closing parenthesis they
+// are read as table names when a dot follows.
+void read_transition_rows_as_names(Parser& p) {
+  int depth = 1;
+  for (std::size_t i = p.current; i + 1 < p.tokens.size(); ++i) {
+    Token& token = p.tokens[i];
+    if (token.token_type == T::LParen) ++depth;
+    if (token.token_type == T::RParen && --depth == 0) return;
+    if ((token.token_type == T::Old || token.token_type == T::New) &&
+        p.tokens[i + 1].token_type == T::Dot)
+      token.token_type = T::Var;
+  }
+}
+
+}  // namespace
+
 Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constraint) {
   TESSORAN_TRY_VOID(p.expect(T::Trigger));
   ast::CreateTrigger trigger{.or_replace = or_replace, .constraint = constraint};
@@ -235,6 +254,7 @@ Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constra
   }
   if (p.match_token(T::When)) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));
+    read_transition_rows_as_names(p);
     TESSORAN_TRY(trigger.when, p.parse_expression());
     TESSORAN_TRY_VOID(p.expect(T::RParen));
   }

@@ -171,6 +171,13 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "BACKUP NO",
        {D::Redshift}},
       {"CREATE TABLE t DISTKEY(a) SORTKEY(a) AS SELECT 1 AS a", {D::Redshift}},
+      {"CREATE MATERIALIZED VIEW mv BUILD IMMEDIATE REFRESH AUTO ON MANUAL AS SELECT 1 AS a",
+       {D::Doris}},
+      {"CREATE MATERIALIZED VIEW mv REFRESH COMPLETE ON SCHEDULE EVERY 1 DAY STARTS '2024-01-01 "
+       "00:00:00' AS SELECT 1 AS a",
+       {D::Doris}},
+      {"CREATE MATERIALIZED VIEW mv REFRESH ASYNC AS SELECT 1 AS a", {D::StarRocks}},
+      {"CREATE MATERIALIZED VIEW mv REFRESH FAST ON COMMIT AS SELECT a FROM t", {D::Oracle}},
       {"ALTER VIEW v RENAME TO w", {D::Generic, D::Postgres}},
       {"ALTER VIEW s.v OWNER TO bob", {D::Postgres}},
       {"ALTER VIEW v SET SCHEMA s", {D::Postgres}},
@@ -269,6 +276,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        {D::Postgres}},
       {"CREATE TRIGGER trg AFTER DELETE ON t REFERENCING OLD TABLE AS o FOR EACH STATEMENT EXECUTE "
        "FUNCTION f()",
+       {D::Postgres}},
+      {"CREATE TRIGGER trg BEFORE UPDATE ON t FOR EACH ROW WHEN (OLD.a IS DISTINCT FROM NEW.a AND "
+       "(new.b + 1) > old.b) EXECUTE FUNCTION f()",
        {D::Postgres}},
       {"DROP TRIGGER IF EXISTS trg ON t CASCADE", {D::Postgres}},
       {"DROP TYPE IF EXISTS s.mood CASCADE", {D::Postgres}},
