@@ -264,6 +264,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1", D::Oracle, D::Oracle,
        "SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1"},
       {"SELECT * FROM t AS OF SCN 123 x", D::Oracle, D::Oracle, "SELECT * FROM t AS OF SCN 123 x"},
+      {"SELECT * FROM t AS OF SNAPSHOT 'snap1' s", D::Oracle, D::Oracle,
+       "SELECT * FROM t AS OF SNAPSHOT 'snap1' s"},
       // Query-level sampling keeps its keyword, method, unit and seed.
       {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
        "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
