@@ -415,6 +415,31 @@ struct XMLTable {
 
 TESSORAN_OPERAND_AND_OPTIONAL_RECORD(XMLKeyValueOption)
 
+// XMLPARSE(DOCUMENT|CONTENT this).
+struct XMLParse {
+  Expression this_;
+  bool document = false;  // false: CONTENT
+  TESSORAN_FIELDS(XMLParse, (this_, "this"), document)
+};
+
+// XMLSERIALIZE(DOCUMENT|CONTENT this [AS to] [[NO] INDENT]).
+struct XMLSerialize {
+  Expression this_;
+  OptExpr to;
+  bool document = false;       // false: CONTENT
+  std::optional<bool> indent;  // true: INDENT, false: NO INDENT, none: not written
+  TESSORAN_FIELDS(XMLSerialize, (this_, "this"), to, document, indent)
+};
+
+// SUBSTRING(this SIMILAR pattern ESCAPE escape): the part of this matched between the escaped
+// double quotes of a SIMILAR TO pattern.
+struct SubstringSimilar {
+  Expression this_;
+  Expression pattern;
+  Expression escape;
+  TESSORAN_FIELDS(SubstringSimilar, (this_, "this"), pattern, escape)
+};
+
 struct Zipf {
   Expression this_;
   OptExpr elementcount;

@@ -333,6 +333,28 @@ struct FormatPhrase {
   TESSORAN_FIELDS(FormatPhrase, (this_, "this"), format)
 };
 
+// Teradata's column heading after a value: this (TITLE 'title').
+struct TitlePhrase {
+  Expression this_;
+  std::string title;
+  TESSORAN_FIELDS(TitlePhrase, (this_, "this"), title)
+};
+
+// One type of an IS OF test; `only` leaves out its subtypes.
+struct TypeTestEntry {
+  DataType type;
+  bool only = false;
+  TESSORAN_FIELDS(TypeTestEntry, type, only)
+};
+
+// this IS [NOT] OF TYPE ([ONLY] type, ...): whether an object value is of one of the types.
+struct IsOfType {
+  Expression this_;
+  std::vector<TypeTestEntry> types;
+  bool not_ = false;
+  TESSORAN_FIELDS(IsOfType, (this_, "this"), types, (not_, "not"))
+};
+
 // ---- intervals and time units ---------------------------------------------------------
 
 struct IntervalSpan {

@@ -42,8 +42,13 @@ std::vector<Expression> propagate_struct_field_names(std::span<const Expression>
 
 Status Generator::refuse_brackets(std::string_view feature) const {
   if (!is_any(D::Sqlite, D::TSql, D::Fabric, D::Tableau, D::Exasol)) return {};
-  return std::unexpected(
-      SqlError::unsupported(std::string(feature), std::string(dialect_name(*config.dialect))));
+  return refuse(feature);
+}
+
+Status Generator::refuse(std::string_view feature) const {
+  return std::unexpected(SqlError::unsupported(
+      std::string(feature),
+      std::string(config.dialect ? dialect_name(*config.dialect) : "generic")));
 }
 
 Status Generator::generate_array(const ast::Array& a) {

@@ -413,7 +413,16 @@ Status Generator::dispatch_expression(const Expression& e) {
       return generate_match_recognize_measure(e.get<Kind::MatchRecognizeMeasure>());
 
     // ---- operators
-    case Kind::Not: return generate_unary_op(e.as<ast::UnaryOp>(), "NOT");
+    case Kind::Not: {
+      const auto& op = e.as<ast::UnaryOp>();
+      // A star's name pattern is negated after the star: * NOT LIKE 'a%'.
+      if ((op.this_.is(Kind::Like) || op.this_.is(Kind::ILike)) &&
+          op.this_.as<ast::LikeOp>().left.is(Kind::Star)) {
+        return generate_like_op(op.this_.as<ast::LikeOp>(),
+                                op.this_.is(Kind::Like) ? "NOT LIKE" : "NOT ILIKE");
+      }
+      return generate_unary_op(op, "NOT");
+    }
     case Kind::Neg: return generate_unary_op(e.as<ast::UnaryOp>(), "-");
     case Kind::BitwiseNot:
       if (is_any(D::Trino, D::Presto)) {
@@ -835,12 +844,39 @@ Status Generator::dispatch_expression(const Expression& e) {
       return {};
     }
     case Kind::FormatPhrase: {
+      // Elsewhere "(FORMAT ...)" would read as a call of the value.
+      if (config.dialect && !is_any(D::Teradata, D::Generic)) return refuse("FORMAT phrase");
       const auto& r = e.get<Kind::FormatPhrase>();
       TESSORAN_GEN_TRY(generate_expression(r.this_));
       write(" (");
       write_keyword("FORMAT");
       write_space();
       write_string_literal(r.format);
+      write(')');
+      return {};
+    }
+    case Kind::TitlePhrase: {
+      // A column heading only Teradata reads; elsewhere "(TITLE ...)" would read as a call.
+      if (config.dialect && !is_any(D::Teradata, D::Generic)) return refuse("TITLE");
+      const auto& r = e.get<Kind::TitlePhrase>();
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      write(" (");
+      write_keyword("TITLE");
+      write_space();
+      write_string_literal(r.title);
+      write(')');
+      return {};
+    }
+    case Kind::IsOfType: {
+      if (config.dialect && !is_any(D::Oracle, D::Generic)) return refuse("IS OF TYPE");
+      const auto& r = e.get<Kind::IsOfType>();
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      write_keyword(r.not_ ? " IS NOT OF TYPE (" : " IS OF TYPE (");
+      for (std::size_t i = 0; i < r.types.size(); ++i) {
+        if (i > 0) write(", ");
+        if (r.types[i].only) write_keyword("ONLY ");
+        TESSORAN_GEN_TRY(generate_data_type(r.types[i].type));
+      }
       write(')');
       return {};
     }

@@ -562,6 +562,42 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write(interval_unit(r.expression));
       return {};
     }
+    case Kind::XMLParse: {
+      const auto& x = e.get<Kind::XMLParse>();
+      write_keyword("XMLPARSE");
+      write('(');
+      write_keyword(x.document ? "DOCUMENT " : "CONTENT ");
+      TESSORAN_GEN_TRY(generate_expression(x.this_));
+      write(')');
+      return {};
+    }
+    case Kind::XMLSerialize: {
+      const auto& x = e.get<Kind::XMLSerialize>();
+      write_keyword("XMLSERIALIZE");
+      write('(');
+      write_keyword(x.document ? "DOCUMENT " : "CONTENT ");
+      TESSORAN_GEN_TRY(generate_expression(x.this_));
+      if (x.to) {
+        TESSORAN_GEN_TRY(write_keyword_clause("AS", *x.to));
+      }
+      if (x.indent) write_keyword(*x.indent ? " INDENT" : " NO INDENT");
+      write(')');
+      return {};
+    }
+    case Kind::SubstringSimilar: {
+      // Only the PostgreSQL reader knows the form; elsewhere the pattern would be a position.
+      if (config.dialect && !is_any(D::Postgres, D::Generic)) {
+        return refuse("SUBSTRING with SIMILAR");
+      }
+      const auto& f = e.get<Kind::SubstringSimilar>();
+      write_function_name("SUBSTRING");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      TESSORAN_GEN_TRY(write_keyword_clause("SIMILAR", f.pattern));
+      TESSORAN_GEN_TRY(write_keyword_clause("ESCAPE", f.escape));
+      write(')');
+      return {};
+    }
     default: handled = false; return {};
   }
 }

@@ -77,6 +77,10 @@ class Generator {
   // Dialects that read `[...]` as a quoted name: arrays and subscripts have no written form
   // there, so they fail with the unsupported error instead of changing meaning.
   Status refuse_brackets(std::string_view feature) const;
+  // The unsupported error for `feature` in the dialect being written.
+  Status refuse(std::string_view feature) const;
+  // DuckDB's `* LIKE 'a%'` picks columns by name; other readers have no such form.
+  Status refuse_star_pattern(const ast::Expression& operand) const;
   // `OFFSET n ROWS` keeps its ROWS only where the dialect's grammar has it (generic: as read).
   bool offset_keeps_rows() const {
     return !config.dialect || is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle,

@@ -287,7 +287,13 @@ Status Generator::generate_between(const ast::Between& b) {
   return generate_expression(b.high);
 }
 
+Status Generator::refuse_star_pattern(const ast::Expression& operand) const {
+  if (!operand.is(Kind::Star) || !config.dialect || is_any(D::DuckDb, D::Generic)) return {};
+  return refuse("a name pattern on a star");
+}
+
 Status Generator::generate_like_op(const ast::LikeOp& l, std::string_view text) {
+  TESSORAN_GEN_TRY(refuse_star_pattern(l.left));
   TESSORAN_GEN_TRY(generate_expression(l.left));
   write_space();
   write_keyword(text);
@@ -400,6 +406,7 @@ Status Generator::generate_overlaps(const ast::OverlapsExpr& o) {
 }
 
 Status Generator::generate_similar_to(const ast::SimilarToExpr& s) {
+  TESSORAN_GEN_TRY(refuse_star_pattern(s.this_));
   TESSORAN_GEN_TRY(generate_expression(s.this_));
   if (s.not_) {
     write_space();

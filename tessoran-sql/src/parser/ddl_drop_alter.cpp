@@ -71,10 +71,9 @@ Result<Expression> parse_drop_qualified(Parser& p) {
   return Expression::make<K>(std::move(drop));
 }
 
-// The whole statement from `start` to its end as a `Command`: strings in single quotes, quoted
+// The tokens from `start` to the current one as a `Command`: strings in single quotes, quoted
 // names in the dialect's identifier quotes, so that the text reads back.
-Expression command_of_rest(Parser& p, std::size_t start) {
-  while (!p.at_end() && !p.check(T::Semicolon)) p.advance();
+Expression command_of(Parser& p, std::size_t start) {
   bool backticks = p.is_dialect_any(
       {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
   std::vector<std::pair<std::string, TokenType>> pieces;
@@ -89,6 +88,29 @@ Expression command_of_rest(Parser& p, std::size_t start) {
     pieces.emplace_back(std::move(text), t.token_type);
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
+}
+
+// The whole statement from `start` to its end as a `Command`.
+Expression command_of_rest(Parser& p, std::size_t start) {
+  while (!p.at_end() && !p.check(T::Semicolon)) p.advance();
+  return command_of(p, start);
+}
+
+// DROP ROLE [IF EXISTS] name, ... with ROLE current: kept as its text, which reads the same
+// wherever roles exist.
+Result<Expression> parse_drop_role(Parser& p, std::size_t start) {
+  p.advance();
+  match_if_exists(p);
+  do {
+    for (bool host = false;; host = true) {  // MySQL's 'name'@'host'
+      if (!p.match_token(T::String)) {
+        auto name = p.parse_identifier_or_keyword();
+        if (!name) return std::unexpected(name.error());
+      }
+      if (host || !p.match_token(T::DAt)) break;
+    }
+  } while (p.match_token(T::Comma));
+  return command_of(p, start);
 }
 
 // ---- ALTER COLUMN ------------------------------------------------------------------------------
@@ -571,7 +593,9 @@ Result<Expression> parse_drop_view(Parser& p, bool materialized) {
 }
 
 Result<Expression> parse_drop(Parser& p) {
+  std::size_t start = p.current;
   TESSORAN_TRY_VOID(p.expect(T::Drop));
+  if (p.check_text("ROLE")) return parse_drop_role(p, start);
   switch (p.peek().token_type) {
     case T::Database: {
       p.advance();

@@ -100,6 +100,10 @@ Result<OptExpr> Parser::parse_escape() {
 
 Result<Expression> Parser::parse_comparison() {
   TESSORAN_TRY(Expression left, parse_bitwise_or());
+  return parse_predicates(std::move(left));
+}
+
+Result<Expression> Parser::parse_predicates(Expression left) {
   // An optional ESCAPE operand of LIKE forms, read at the primary level.
   auto escape_operand = [this]() -> Result<OptExpr> {
     if (!match_token(T::Escape)) return OptExpr();
@@ -401,6 +405,18 @@ Result<Expression> Parser::parse_in_forms(Expression left, bool negated, bool gl
 
 Result<Expression> Parser::parse_is_forms(Expression left) {
   bool negated = match_token(T::Not);
+  if (match_token(T::Of)) {
+    match_token(T::Type);
+    TESSORAN_TRY_VOID(expect(T::LParen));
+    ast::IsOfType test{.this_ = std::move(left), .not_ = negated};
+    do {
+      ast::TypeTestEntry entry{.only = match_token(T::Only)};
+      TESSORAN_TRY(entry.type, parse_column_data_type());
+      test.types.push_back(std::move(entry));
+    } while (match_token(T::Comma));
+    TESSORAN_TRY_VOID(expect(T::RParen));
+    return Expression::make<Kind::IsOfType>(std::move(test));
+  }
   if (match_token(T::Distinct)) {
     TESSORAN_TRY_VOID(expect(T::From));
     TESSORAN_TRY(Expression right, parse_bitwise_or());

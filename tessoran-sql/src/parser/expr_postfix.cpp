@@ -6,6 +6,7 @@
 #include "ast/func2_c.h"
 #include "ast/query.h"
 #include "parser/build.h"
+#include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/statements.h"
 #include "parser/text_case.h"
@@ -58,6 +59,34 @@ std::string constructor_name(const Expression& operand) {
 Expression neg_one() { return build::unary(Kind::Neg, build::number_literal("1")); }
 
 }  // namespace
+
+bool check_teradata_attributes(const Parser& p) {
+  return p.is_dialect(D::Teradata) && p.check(T::LParen) &&
+         (p.check_next(T::Format) || p.check_next_identifier("TITLE"));
+}
+
+Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
+  while (check_teradata_attributes(p)) {
+    p.advance();
+    do {
+      bool format = p.match_token(T::Format);
+      if (!format && !p.match_identifier("TITLE")) {
+        return std::unexpected(
+            SqlError::parse("Expected FORMAT or TITLE in a data attribute list"));
+      }
+      TESSORAN_TRY(std::string text, p.expect_string());
+      if (format) {
+        operand = Expression::make<Kind::FormatPhrase>(
+            ast::FormatPhrase{.this_ = std::move(operand), .format = std::move(text)});
+      } else {
+        operand = Expression::make<Kind::TitlePhrase>(
+            ast::TitlePhrase{.this_ = std::move(operand), .title = std::move(text)});
+      }
+    } while (p.match_token(T::Comma));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  }
+  return operand;
+}
 
 Result<Expression> Parser::parse_cast_postfix(Expression operand) {
   while (!at_end()) {
@@ -204,14 +233,7 @@ Result<Expression> Parser::parse_operand_postfix(Expression operand) {
       operand = cast_node(Kind::Cast, std::move(operand), std::move(type), true);
     }
   }
-  if (is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format)) {
-    current += 2;
-    TESSORAN_TRY(std::string format, expect_string());
-    TESSORAN_TRY_VOID(expect(T::RParen));
-    operand = Expression::make<Kind::FormatPhrase>(
-        ast::FormatPhrase{.this_ = std::move(operand), .format = std::move(format)});
-  }
-  return operand;
+  return parse_teradata_attributes(*this, std::move(operand));
 }
 
 Result<Expression> Parser::parse_bracket_postfix(Expression operand) {
@@ -447,13 +469,8 @@ Result<OptExpr> Parser::parse_subscripts_and_fields(OptExpr operand) {
     (void)(match_text_seq({"WITH", "TIME", "ZONE"}) ||
            match_text_seq({"WITH", "LOCAL", "TIME", "ZONE"}));
   }
-  if (is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format)) {
-    current += 2;
-    TESSORAN_TRY(std::string format, expect_string());
-    TESSORAN_TRY_VOID(expect(T::RParen));
-    if (operand)
-      operand = Expression::make<Kind::FormatPhrase>(
-          ast::FormatPhrase{.this_ = operand.take(), .format = std::move(format)});
+  if (operand) {
+    TESSORAN_TRY(operand, parse_teradata_attributes(*this, operand.take()));
   }
   return operand;
 }

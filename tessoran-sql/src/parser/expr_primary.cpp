@@ -318,8 +318,7 @@ Result<Expression> Parser::parse_name_form() {
     }
   }
   TESSORAN_TRY(ast::Identifier name, parse_identifier());
-  bool teradata_format = is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format);
-  if (check(T::LParen) && !teradata_format) {
+  if (check(T::LParen) && !check_teradata_attributes(*this)) {
     advance();
     std::string upper = upper_text(name.name);
     return parse_call_handoff(std::move(name.name), std::move(upper), name.quoted);
@@ -376,8 +375,7 @@ Result<Expression> Parser::parse_name_form() {
 
 Result<Expression> Parser::parse_keyword_as_name() {
   std::string text = advance().text;
-  bool teradata_format = is_dialect(D::Teradata) && check(T::LParen) && check_next(T::Format);
-  if (check(T::LParen) && !teradata_format) {
+  if (check(T::LParen) && !check_teradata_attributes(*this)) {
     advance();
     std::string upper = upper_text(text);
     return parse_call_handoff(std::move(text), std::move(upper), false);

@@ -29,6 +29,11 @@ struct FrameBound {
   std::optional<std::string> side_text;
 };
 
+// Teradata's data attributes after a value: "(" followed by FORMAT or TITLE, never a call.
+bool check_teradata_attributes(const Parser& p);
+// Every attribute group `(FORMAT 'f' [, TITLE 't'] ...)` after `operand`, each wrapping it.
+Result<ast::Expression> parse_teradata_attributes(Parser& p, ast::Expression operand);
+
 // True for the upper-case names of functions written without parentheses (CURRENT_DATE, NOW).
 bool is_no_paren_function(std::string_view upper_name);
 // True for the upper-case names that make a generic call an aggregate (SUM, LISTAGG, ...).

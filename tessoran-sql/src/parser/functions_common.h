@@ -132,6 +132,8 @@ Result<ast::Expression> transform_form(Parser&, const FunctionCall&);
 Result<ast::Expression> xmlelement_form(Parser&, const FunctionCall&);
 Result<ast::Expression> xmlattributes_form(Parser&, const FunctionCall&);
 Result<ast::Expression> xmlcomment_form(Parser&, const FunctionCall&);
+Result<ast::Expression> xmlparse_form(Parser&, const FunctionCall&);
+Result<ast::Expression> xmlserialize_form(Parser&, const FunctionCall&);
 
 }  // namespace functions
 }  // namespace tessoran

@@ -268,6 +268,8 @@ constexpr NamedForm kForms[] = {
     {"XMLELEMENT", {f::xmlelement_form}},
     {"XMLATTRIBUTES", {f::xmlattributes_form}},
     {"XMLCOMMENT", {f::xmlcomment_form}},
+    {"XMLPARSE", {f::xmlparse_form, Kind::XMLParse}},
+    {"XMLSERIALIZE", {f::xmlserialize_form, Kind::XMLSerialize}},
 };
 // clang-format on
 

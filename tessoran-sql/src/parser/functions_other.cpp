@@ -634,6 +634,38 @@ Result<Expression> xmlattributes_form(Parser& p, const FunctionCall&) {
   return named_call("XMLATTRIBUTES", std::move(items));
 }
 
+// DOCUMENT or CONTENT at the start of XMLPARSE and XMLSERIALIZE: true for DOCUMENT.
+Result<bool> xml_document_or_content(Parser& p, std::string_view function) {
+  if (p.match_identifier("DOCUMENT")) return true;
+  if (p.match_identifier("CONTENT")) return false;
+  return parse_error(fmt::format("Expected DOCUMENT or CONTENT in {}", function));
+}
+
+Result<Expression> xmlparse_form(Parser& p, const FunctionCall&) {
+  ast::XMLParse parse;
+  TESSORAN_TRY(parse.document, xml_document_or_content(p, "XMLPARSE"));
+  TESSORAN_TRY(parse.this_, p.parse_expression());
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  return Expression::make<Kind::XMLParse>(std::move(parse));
+}
+
+Result<Expression> xmlserialize_form(Parser& p, const FunctionCall&) {
+  ast::XMLSerialize serialize;
+  TESSORAN_TRY(serialize.document, xml_document_or_content(p, "XMLSERIALIZE"));
+  TESSORAN_TRY(serialize.this_, p.parse_expression());
+  if (p.match_token(TT::As)) {
+    TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
+    serialize.to = data_type_node(std::move(type));
+  }
+  if (p.match_identifier("INDENT")) {
+    serialize.indent = true;
+  } else if (p.match_text_seq({"NO", "INDENT"})) {
+    serialize.indent = false;
+  }
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  return Expression::make<Kind::XMLSerialize>(std::move(serialize));
+}
+
 Result<Expression> xmlcomment_form(Parser& p, const FunctionCall&) {
   TESSORAN_TRY(auto args, arguments_or_none(p));
   TESSORAN_TRY_VOID(p.expect(TT::RParen));

@@ -210,6 +210,14 @@ Result<Expression> trim_form(Parser& p, const FunctionCall&) {
 Result<Expression> substring_form(Parser& p, const FunctionCall& call) {
   ast::SubstringFunc sub;
   TESSORAN_TRY(sub.this_, p.parse_expression());
+  if (p.match_identifier("SIMILAR")) {
+    ast::SubstringSimilar similar{.this_ = std::move(sub.this_)};
+    TESSORAN_TRY(similar.pattern, p.parse_expression());
+    TESSORAN_TRY_VOID(p.expect(TT::Escape));
+    TESSORAN_TRY(similar.escape, p.parse_expression());
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    return Expression::make<Kind::SubstringSimilar>(std::move(similar));
+  }
   if (p.match_token(TT::From)) {
     TESSORAN_TRY(sub.start, p.parse_expression());
     if (p.match_token(TT::For)) {

@@ -215,6 +215,8 @@ class Parser {
   Result<ast::Expression> parse_logical_from(int min_level);
   Result<ast::Expression> parse_not();
   Result<ast::Expression> parse_comparison();
+  // The comparisons and predicates (LIKE, IN, IS, ...) that follow an operand already read.
+  Result<ast::Expression> parse_predicates(ast::Expression left);
   Result<ast::OptExpr> parse_escape();
   Result<ast::Expression> parse_bitwise_or();
   // The bitwise operators binding at least as tightly as `min_level`: 1 OR, 2 XOR, 3 AND, 4 shifts.

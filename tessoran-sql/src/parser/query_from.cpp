@@ -135,6 +135,17 @@ Result<Expression> parse_single_name_function(Parser& p, ast::Identifier name) {
                     .trailing_comments = p.previous().trailing_comments});
 }
 
+// The server and database of a four-part name held as one catalog name ("srv.db", or "srv."
+// for srv..schema.table). A quoted part would be written back as one quoted name holding the
+// dot, a different table, so it is refused.
+Result<ast::Identifier> server_catalog(ast::Identifier server, const ast::Identifier& database) {
+  if (server.quoted || database.quoted) {
+    return parse_error("Unsupported: quoted server or database in a four-part name");
+  }
+  server.name = fmt::format("{}.{}", server.name, database.name);
+  return server;
+}
+
 // A dotted name: a table, or the name of a table function when "(" follows.
 Result<FactorStart> parse_name_factor(Parser& p) {
   TESSORAN_TRY(ast::Identifier first, p.parse_table_part());
@@ -149,12 +160,22 @@ Result<FactorStart> parse_name_factor(Parser& p) {
   }
   if (p.match_token(TT::Dot)) {
     TESSORAN_TRY(ast::Identifier name, p.parse_table_part());
+    // server..schema.table: the server and its default database are the catalog, as in
+    // server.db.schema.table.
+    if (p.match_token(TT::Dot)) {
+      TESSORAN_TRY(ast::Identifier catalog, server_catalog(std::move(first), ast::Identifier{}));
+      TESSORAN_TRY(ast::Identifier table, p.parse_table_part());
+      return FactorStart{Expression::make<Kind::Table>(
+          ast::TableRef{.name = std::move(table),
+                        .schema = std::move(name),
+                        .catalog = std::move(catalog),
+                        .trailing_comments = p.previous().trailing_comments})};
+    }
     return FactorStart{Expression::make<Kind::Table>(
-                           ast::TableRef{.name = std::move(name),
-                                         .schema = ast::Identifier{},
-                                         .catalog = std::move(first),
-                                         .trailing_comments = p.previous().trailing_comments}),
-                       true};
+        ast::TableRef{.name = std::move(name),
+                      .schema = ast::Identifier{},
+                      .catalog = std::move(first),
+                      .trailing_comments = p.previous().trailing_comments})};
   }
   if (p.is_dialect(DialectType::BigQuery) && p.match_token(TT::Star)) {
     return FactorStart{Expression::make<Kind::Table>(
@@ -176,11 +197,21 @@ Result<FactorStart> parse_name_factor(Parser& p) {
                                            .trailing_comments = p.previous().trailing_comments}),
                          true};
     }
+    // server.db..table: the schema left to its default.
+    if (p.match_token(TT::Dot)) {
+      TESSORAN_TRY(ast::Identifier catalog, server_catalog(std::move(parts[0]), parts[1]));
+      TESSORAN_TRY(ast::Identifier table, p.parse_table_part());
+      return FactorStart{Expression::make<Kind::Table>(
+          ast::TableRef{.name = std::move(table),
+                        .schema = ast::Identifier{},
+                        .catalog = std::move(catalog),
+                        .trailing_comments = p.previous().trailing_comments})};
+    }
     TESSORAN_TRY(ast::Identifier third, p.parse_table_part());
     parts.push_back(std::move(third));
     if (p.match_token(TT::Dot)) {
       TESSORAN_TRY(ast::Identifier fourth, p.parse_table_part());
-      parts[0].name = fmt::format("{}.{}", parts[0].name, parts[1].name);
+      TESSORAN_TRY(parts[0], server_catalog(std::move(parts[0]), parts[1]));
       parts.erase(parts.begin() + 1);
       parts.push_back(std::move(fourth));
     }

@@ -8,6 +8,7 @@
 #include "ast/query.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
+#include "parser/text_case.h"
 #include "parser/token_set.h"
 
 namespace tessoran {
@@ -77,10 +78,24 @@ bool implicit_alias_refused(const Parser& p) {
   return p.check_text_seq({"GROUP", "BY"});
 }
 
+// DuckDB picks the columns of a star by name: * [NOT] LIKE|ILIKE|GLOB|SIMILAR TO pattern.
+bool starts_column_pattern(const Parser& p) {
+  auto pattern_at = [&p](std::size_t offset) {
+    return p.check_at(offset, TT::Like) || p.check_at(offset, TT::ILike) ||
+           p.check_at(offset, TT::Glob) ||
+           (p.peek_at(offset) && upper_equals(p.peek_at(offset)->text, "SIMILAR") &&
+            p.check_at(offset + 1, TT::To));
+  };
+  return pattern_at(0) || (p.check(TT::Not) && pattern_at(1));
+}
+
 Result<Expression> parse_star_item(Parser& p) {
   p.advance();
   TESSORAN_TRY(Expression item,
                parse_star_modifiers(p, std::nullopt, p.previous().trailing_comments));
+  if (p.is_dialect(DialectType::DuckDb) && starts_column_pattern(p)) {
+    return p.parse_predicates(std::move(item));
+  }
   if (!p.is_dialect(DialectType::ClickHouse)) return item;
   while (check_pair(p, TT::Apply, TT::LParen)) {
     p.current += 2;

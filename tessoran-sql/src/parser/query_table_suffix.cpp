@@ -237,10 +237,11 @@ std::optional<ast::Version> parse_version(Parser& p) {
     p.current = start;
     return std::nullopt;
   }
-  // Oracle's flashback query: t AS OF TIMESTAMP expr, t AS OF SCN expr.
+  // Oracle's flashback query: t AS OF TIMESTAMP|SCN|SNAPSHOT expr.
   if (p.is_dialect(DialectType::Oracle) && p.check(TT::As) && p.peek_at(2) &&
       upper_equals(p.peek_at(1)->text, "OF") &&
-      (upper_equals(p.peek_at(2)->text, "TIMESTAMP") || upper_equals(p.peek_at(2)->text, "SCN"))) {
+      (upper_equals(p.peek_at(2)->text, "TIMESTAMP") || upper_equals(p.peek_at(2)->text, "SCN") ||
+       upper_equals(p.peek_at(2)->text, "SNAPSHOT"))) {
     std::size_t start = p.current;
     p.current += 2;
     std::string word = upper_text(p.advance().text);

@@ -110,7 +110,9 @@ std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>
       if (prev == T::Dot || prev == T::DAt || prev == T::LBracket || prev == T::LParen ||
           kind == T::LParen || kind == T::RParen || kind == T::Dot || kind == T::LBracket ||
           kind == T::RBracket || kind == T::Comma || tight(prev) || tight(kind) ||
-          prev == T::DColon || kind == T::DColon) {
+          prev == T::DColon || kind == T::DColon ||
+          // MySQL accounts: 'name'@'host'
+          (kind == T::DAt && (prev == T::String || prev == T::QuotedIdentifier))) {
         space = false;
       } else if (kind == T::Eq && option_var(k - 1) && k + 1 < pairs.size() &&
                  is_value_kind(pairs[k + 1].second) && ends_option(k + 1)) {

@@ -37,6 +37,7 @@ TEST(Kinds, PositionsNamesAndJsonKeys) {
       {638, Kind::AtIndex, "AtIndex", "at_index"},
       {908, Kind::Merge, "Merge", "merge"},
       {912, Kind::ReturnStmt, "ReturnStmt", "return_stmt"},
+      {917, Kind::IsOfType, "IsOfType", "is_of_type"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -44,7 +45,7 @@ TEST(Kinds, PositionsNamesAndJsonKeys) {
     EXPECT_EQ(kind_name(c.kind), c.name);
     EXPECT_EQ(json_name(c.kind), c.json);
   }
-  EXPECT_EQ(kKindCount, index(Kind::ReturnStmt) + 1);
+  EXPECT_EQ(kKindCount, index(Kind::IsOfType) + 1);
 }
 
 TEST(Kinds, JsonKeysSplitEveryCapitalAndNeverDigits) {

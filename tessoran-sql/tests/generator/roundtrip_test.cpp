@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "ast/expression.h"
@@ -263,6 +264,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1", D::Oracle, D::Oracle,
        "SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1 WHERE a = 1"},
       {"SELECT * FROM t AS OF SCN 123 x", D::Oracle, D::Oracle, "SELECT * FROM t AS OF SCN 123 x"},
+      {"SELECT * FROM t AS OF SNAPSHOT 'snap1' s", D::Oracle, D::Oracle,
+       "SELECT * FROM t AS OF SNAPSHOT 'snap1' s"},
       // Query-level sampling keeps its keyword, method, unit and seed.
       {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
        "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
@@ -375,6 +378,38 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT a ~* 'x', NOT a ~* 'y' FROM t"},
       {"SELECT REGEXP_LIKE(a, 'x') FROM t", D::Oracle, D::Oracle,
        "SELECT REGEXP_LIKE(a, 'x') FROM t"},
+      // XML documents parsed from and serialised to text.
+      {"SELECT XMLPARSE(DOCUMENT '<a/>'), XMLPARSE(content x) FROM t", D::Postgres, D::Postgres,
+       "SELECT XMLPARSE(DOCUMENT '<a/>'), XMLPARSE(CONTENT x) FROM t"},
+      {"SELECT XMLSERIALIZE(DOCUMENT x AS text INDENT), XMLSERIALIZE(CONTENT x AS varchar NO "
+       "INDENT), XMLSERIALIZE(CONTENT x AS text) FROM t",
+       D::Postgres, D::Postgres,
+       "SELECT XMLSERIALIZE(DOCUMENT x AS TEXT INDENT), XMLSERIALIZE(CONTENT x AS VARCHAR NO "
+       "INDENT), XMLSERIALIZE(CONTENT x AS TEXT) FROM t"},
+      // Object type tests.
+      {"SELECT * FROM t WHERE x IS OF (ONLY hr.person_t, emp_t) AND y IS NOT OF TYPE (emp_t)",
+       D::Oracle, D::Oracle,
+       "SELECT * FROM t WHERE x IS OF TYPE (ONLY hr.person_t, emp_t) AND y IS NOT OF TYPE "
+       "(emp_t)"},
+      // The part of a string between the escaped quotes of a SIMILAR TO pattern.
+      {R"(SELECT SUBSTRING(a SIMILAR '%#"o_b#"%' ESCAPE '#'), a NOT SIMILAR TO 'x!%' ESCAPE '!' FROM t)",
+       D::Postgres, D::Postgres,
+       R"(SELECT SUBSTRING(a SIMILAR '%#"o_b#"%' ESCAPE '#'), a NOT SIMILAR TO 'x!%' ESCAPE '!' FROM t)"},
+      // DuckDB picks a star's columns by a pattern on their names.
+      {"SELECT * SIMILAR TO 'a.*', * NOT LIKE 'b%' FROM t", D::DuckDb, D::DuckDb,
+       "SELECT * SIMILAR TO 'a.*', * NOT LIKE 'b%' FROM t"},
+      {"SELECT * EXCLUDE (c) ILIKE 'a%' FROM t", D::DuckDb, D::DuckDb,
+       "SELECT * EXCLUDE (c) ILIKE 'a%' FROM t"},
+      // Teradata column headings and formats, together or one after the other.
+      {"SELECT a (TITLE 'Name'), b (FORMAT 'X(5)') (TITLE 'B'), c (TITLE 'C', FORMAT '9') FROM t",
+       D::Teradata, D::Teradata,
+       "SELECT a (TITLE 'Name'), b (FORMAT 'X(5)') (TITLE 'B'), c (TITLE 'C') (FORMAT '9') FROM t"},
+      // Names of four parts, the database or schema left to its default.
+      {"SELECT * FROM srv.db.dbo.t AS x JOIN srv..dbo.u y ON x.a = y.a JOIN srv.db..v ON 1 = 1 "
+       "JOIN db..w z ON 1 = 1",
+       D::TSql, D::TSql,
+       "SELECT * FROM srv.db.dbo.t AS x JOIN srv..dbo.u AS y ON x.a = y.a JOIN srv.db..v ON 1 = 1 "
+       "JOIN db..w AS z ON 1 = 1"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -433,12 +468,21 @@ TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
 }
 
 // Targets that read `[...]` as a quoted name get the unsupported error, never a bracket form.
+struct Refused {
+  const char* sql;
+  D read, write;
+  const char* message;
+};
+
+void expect_refused(std::span<const Refused> cases) {
+  for (const Refused& c : cases) {
+    auto out = transpile_joined(c.sql, c.read, c.write);
+    ASSERT_FALSE(out.has_value()) << c.sql << " -> " << *out;
+    EXPECT_EQ(out.error().to_string(), c.message) << c.sql;
+  }
+}
+
 TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
-  struct Refused {
-    const char* sql;
-    D read, write;
-    const char* message;
-  };
   static const Refused kCases[] = {
       {"SELECT a[1] FROM t", D::Postgres, D::Sqlite,
        "Unsupported: Subscript is not supported in sqlite"},
@@ -449,11 +493,24 @@ TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
       {"SELECT a[1] FROM t", D::DuckDb, D::Tableau,
        "Unsupported: Subscript is not supported in tableau"},
   };
-  for (const Refused& c : kCases) {
-    auto out = transpile_joined(c.sql, c.read, c.write);
-    ASSERT_FALSE(out.has_value()) << c.sql << " -> " << *out;
-    EXPECT_EQ(out.error().to_string(), c.message) << c.sql;
-  }
+  expect_refused(kCases);
+}
+
+// Forms only one family reads: elsewhere they would read as something else or not at all.
+TEST(RoundTrip, FormsOnlyTheirDialectReads) {
+  static const Refused kCases[] = {
+      {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Postgres,
+       "Unsupported: TITLE is not supported in postgres"},
+      {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
+       "Unsupported: IS OF TYPE is not supported in postgres"},
+      {"SELECT SUBSTRING(a SIMILAR 'x#\"y#\"' ESCAPE '#') FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: SUBSTRING with SIMILAR is not supported in duckdb"},
+      {"SELECT * LIKE 'a%', * SIMILAR TO 'b' FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: a name pattern on a star is not supported in postgres"},
+      {"SELECT a (FORMAT '9.99') FROM t", D::Teradata, D::Oracle,
+       "Unsupported: FORMAT phrase is not supported in oracle"},
+  };
+  expect_refused(kCases);
 }
 
 // The LOCKING modifier means nothing to other readers, so it is refused for them.

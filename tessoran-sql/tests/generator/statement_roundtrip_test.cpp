@@ -172,6 +172,9 @@ TEST(StatementRoundTrip, StatementsKeptAsText) {
       {"DEALLOCATE ALL", {D::Postgres}},
       {"VACUUM", {D::Postgres}},
       {"ANALYZE TABLE t VALIDATE STRUCTURE CASCADE FAST", {D::Oracle}},
+      {"DROP ROLE r", {D::Postgres, D::Snowflake, D::TSql, D::Oracle}},
+      {"DROP ROLE IF EXISTS r1, r2", {D::Postgres, D::MySql}},
+      {"DROP ROLE 'app'@'%', 'ro'", {D::MySql}},
   });
 }
 

@@ -79,7 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb,
                   "Parse error: Unsupported: EXPORT_STATE on aggregates"},
         ErrorCase{"SELECT a FROM t ORDER BY a USING ~<~", D::Postgres,
-                  "Parse error: Unsupported: ORDER BY USING an operator other than < or >"}));
+                  "Parse error: Unsupported: ORDER BY USING an operator other than < or >"},
+        ErrorCase{"SELECT * FROM [srv].[db].dbo.t", D::TSql,
+                  "Parse error: Unsupported: quoted server or database in a four-part name"},
+        ErrorCase{"SELECT * FROM [srv]..dbo.t", D::TSql,
+                  "Parse error: Unsupported: quoted server or database in a four-part name"},
+        // Forms with their own lists of words.
+        ErrorCase{"SELECT XMLPARSE(x)", D::Postgres,
+                  "Parse error: Expected DOCUMENT or CONTENT in XMLPARSE"},
+        ErrorCase{"SELECT a (TITLE 'x', NAMED y) FROM t", D::Teradata,
+                  "Parse error: Expected FORMAT or TITLE in a data attribute list"}));
 
 // Statements must be separated by `;`, except where a dialect's scripts run statements together;
 // there the next one must start with a statement word. Text the first statement could not read
