@@ -104,6 +104,14 @@ TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
       {"SELECT LOCALTIMESTAMP", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT CURRENT_DATETIME()", D::BigQuery, D::Postgres, "SELECT LOCALTIMESTAMP"},
       {"SELECT PI", D::Generic, D::Sqlite, "SELECT PI()"},
+      // A precision where the target takes none; BigQuery's argument is a time zone.
+      {"SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(2)", D::Postgres, D::DuckDb,
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIME"},
+      {"SELECT CURRENT_TIMESTAMP(3)", D::Postgres, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT CURRENT_TIMESTAMP(3)", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP(3)"},
+      {"SELECT CURRENT_TIME(2)", D::Postgres, D::BigQuery, "SELECT CURRENT_TIME()"},
+      {"SELECT CURRENT_TIME('America/New_York')", D::BigQuery, D::BigQuery,
+       "SELECT CURRENT_TIME('America/New_York')"},
       // Names that are no clock calls are untouched.
       {"SELECT sysdate_col FROM t", D::Oracle, D::Postgres, "SELECT sysdate_col FROM t"},
   };

@@ -223,6 +223,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
+      // BINARY and VARBINARY would give numeric affinity in SQLite.
+      if (cast.to.is<DataType::Binary>() || cast.to.is<DataType::VarBinary>())
+        cast.to = DataType::Blob{};
       std::string_view fn = date_function_of(cast.to);
       if (fn.empty() || cast.format) return node;
       std::vector<Expression> args;
