@@ -118,5 +118,21 @@ TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
   check_all(cases);
 }
 
+// JSON_OBJECTAGG as each target's own object aggregate (checked on DuckDB and SQLite); NULL and
+// UNIQUE clauses, which those cannot express, keep the standard form.
+TEST(SharedRoutines, ObjectAggregatesTakeTheTargetsName) {
+  const Case cases[] = {
+      {"SELECT JSON_OBJECTAGG(KEY k VALUE v) FROM t", D::Oracle, D::DuckDb,
+       "SELECT JSON_GROUP_OBJECT(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Sqlite,
+       "SELECT JSON_GROUP_OBJECT(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Snowflake,
+       "SELECT OBJECT_AGG(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(KEY k VALUE v ABSENT ON NULL) FROM t", D::Oracle, D::DuckDb,
+       "SELECT JSON_OBJECTAGG(k, v ABSENT ON NULL) FROM t"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

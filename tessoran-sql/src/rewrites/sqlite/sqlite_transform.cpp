@@ -266,6 +266,10 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::Subquery: return move_column_aliases_inside(std::move(node));
+    case Kind::JSONObjectAgg:
+      if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
+        return std::move(*out);
+      return node;
     case Kind::Random:
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
