@@ -30,7 +30,10 @@ const CASES = [
   },
   { read: 'tsql', checks: [after2024('GETDATE()'), after2024('SYSDATETIME()')] },
   { read: 'bigquery', checks: [after2024('CURRENT_DATETIME()')] },
-  { read: 'postgres', checks: [after2024('LOCALTIMESTAMP'), timeOfDay('LOCALTIME')] },
+  {
+    read: 'postgres',
+    checks: [after2024('LOCALTIMESTAMP'), timeOfDay('LOCALTIME'), after2024('CURRENT_TIMESTAMP(3)')],
+  },
   { read: 'generic', checks: ['CASE WHEN PI > 3.14 THEN 1 ELSE 0 END'] },
 ];
 

@@ -104,8 +104,32 @@ TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
       {"SELECT LOCALTIMESTAMP", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT CURRENT_DATETIME()", D::BigQuery, D::Postgres, "SELECT LOCALTIMESTAMP"},
       {"SELECT PI", D::Generic, D::Sqlite, "SELECT PI()"},
+      // A precision where the target takes none; BigQuery's argument is a time zone.
+      {"SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(2)", D::Postgres, D::DuckDb,
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIME"},
+      {"SELECT CURRENT_TIMESTAMP(3)", D::Postgres, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT CURRENT_TIMESTAMP(3)", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP(3)"},
+      {"SELECT CURRENT_TIME(2)", D::Postgres, D::BigQuery, "SELECT CURRENT_TIME()"},
+      {"SELECT CURRENT_TIME('America/New_York')", D::BigQuery, D::BigQuery,
+       "SELECT CURRENT_TIME('America/New_York')"},
       // Names that are no clock calls are untouched.
       {"SELECT sysdate_col FROM t", D::Oracle, D::Postgres, "SELECT sysdate_col FROM t"},
+  };
+  check_all(cases);
+}
+
+// JSON_OBJECTAGG as each target's own object aggregate (checked on DuckDB and SQLite); NULL and
+// UNIQUE clauses, which those cannot express, keep the standard form.
+TEST(SharedRoutines, ObjectAggregatesTakeTheTargetsName) {
+  const Case cases[] = {
+      {"SELECT JSON_OBJECTAGG(KEY k VALUE v) FROM t", D::Oracle, D::DuckDb,
+       "SELECT JSON_GROUP_OBJECT(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Sqlite,
+       "SELECT JSON_GROUP_OBJECT(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Snowflake,
+       "SELECT OBJECT_AGG(k, v) FROM t"},
+      {"SELECT JSON_OBJECTAGG(KEY k VALUE v ABSENT ON NULL) FROM t", D::Oracle, D::DuckDb,
+       "SELECT JSON_OBJECTAGG(k, v ABSENT ON NULL) FROM t"},
   };
   check_all(cases);
 }

@@ -11,6 +11,8 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
   const Case cases[] = {
       {"SELECT DATE '2020-01-01'", D::Generic, D::Snowflake, "SELECT CAST('2020-01-01' AS DATE)"},
       {"SELECT a::INT", D::Postgres, D::Snowflake, "SELECT CAST(a AS INT)"},
+      // Snowflake's binary type has no BLOB name.
+      {"SELECT CAST(a AS BLOB)", D::MySql, D::Snowflake, "SELECT CAST(a AS VARBINARY)"},
       {"SELECT a FROM t ORDER BY a, b DESC", D::Generic, D::Snowflake,
        "SELECT a FROM t ORDER BY a, b DESC"},
       {"SELECT a & b, a | b", D::Generic, D::Snowflake, "SELECT BITAND(a, b), BITOR(a, b)"},

@@ -52,6 +52,8 @@ TEST(SqliteRewrites, DatesAndQueryShapes) {
        "SELECT x FROM (SELECT a AS x, COUNT(b) AS y FROM t GROUP BY a) AS s"},
       {"SELECT x FROM (SELECT * FROM t) AS s(x)", D::Generic, D::Sqlite,
        "SELECT x FROM (SELECT * FROM t) AS s(x)"},
+      // BINARY and VARBINARY would give numeric affinity.
+      {"SELECT CAST(a AS BYTEA)", D::Postgres, D::Sqlite, "SELECT CAST(a AS BLOB)"},
   };
   check_all(cases);
 }

@@ -34,9 +34,16 @@ struct Spelling {
   CastTo cast = CastTo::None;
 };
 
+// Which arguments a row accepts (and drops); a call with others is left as it is.
+enum class Args : uint8_t {
+  None,
+  Any,        // SYSDATE, NOW ...: every dialect ignores them
+  Precision,  // one number: fractional digits, which the row's targets do not take
+};
+
 struct CurrentValueRow {
   std::string_view name;
-  bool drops_arguments;  // arguments are ignored (and dropped) rather than refusing the row
+  Args args;
   Spelling duckdb, postgres, redshift, sqlite, snowflake, bigquery;
 };
 
@@ -45,73 +52,50 @@ constexpr Spelling kTimestamp{Form::Timestamp};
 constexpr Spelling kDate{Form::Date};
 constexpr Spelling kTime{Form::Time};
 constexpr Spelling kUtcTimestamp{Form::UtcTimestamp};
-constexpr Spelling kGetDate{Form::Call, "GETDATE"};
+constexpr Spelling kUtcDate{Form::UtcTimestamp, {}, CastTo::Date};
+constexpr Spelling kUtcTime{Form::UtcTimestamp, {}, CastTo::Time};
 constexpr Spelling kLocalTimestamp{Form::Word, "LOCALTIMESTAMP"};
 constexpr Spelling kPi{Form::Call, "PI"};
+// Redshift
+constexpr Spelling kGetDate{Form::Call, "GETDATE"};
+constexpr Spelling kGetDateTime{Form::Call, "GETDATE", CastTo::Time};
+constexpr Spelling kSysdateWord{Form::Word, "SYSDATE"};
+// Snowflake
 constexpr Spelling kSnowflakeNow{Form::Rename, "CURRENT_TIMESTAMP"};
+constexpr Spelling kSysdate{Form::Call, "SYSDATE"};
+constexpr Spelling kSysdateDate{Form::Call, "SYSDATE", CastTo::Date};
+constexpr Spelling kSysdateTime{Form::Call, "SYSDATE", CastTo::Time};
+// BigQuery
+constexpr Spelling kDatetime{Form::Call, "CURRENT_DATETIME"};
+constexpr Spelling kTimeCall{Form::Call, "CURRENT_TIME"};
+constexpr Spelling kUtcDatetimeCall{Form::CallUtc, "CURRENT_DATETIME"};
+constexpr Spelling kUtcDateCall{Form::CallUtc, "CURRENT_DATE"};
+constexpr Spelling kUtcTimeCall{Form::CallUtc, "CURRENT_TIME"};
 
 // SQLite's clock is UTC, and so are Snowflake's SYSDATE() and Redshift's GETDATE(); PostgreSQL
 // and DuckDB read UTC through AT TIME ZONE. BigQuery's DATETIME values (SYSDATE, local
-// timestamps) come from CURRENT_DATETIME.
+// timestamps) come from CURRENT_DATETIME. A precision argument is dropped where the target takes
+// none (BigQuery's argument of CURRENT_TIME is a time zone).
+// clang-format off
 constexpr CurrentValueRow kRows[] = {
-    // name, drops arguments, duckdb, postgres, redshift, sqlite, snowflake, bigquery
-    {"CURDATE", true, kDate, kDate, kDate, kDate, kDate, kDate},
-    {"CURRENT_DATETIME", false, kLocalTimestamp, kLocalTimestamp, kGetDate, kTimestamp,
-     kLocalTimestamp, kKeep},
-    {"GETDATE", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kSnowflakeNow, kTimestamp},
-    {"LOCALTIME",
-     false,
-     kKeep,
-     kKeep,
-     {Form::Call, "GETDATE", CastTo::Time},
-     kTime,
-     kKeep,
-     {Form::Call, "CURRENT_TIME"}},
-    {"LOCALTIMESTAMP",
-     false,
-     kKeep,
-     kKeep,
-     kGetDate,
-     kTimestamp,
-     kSnowflakeNow,
-     {Form::Call, "CURRENT_DATETIME"}},
-    {"NOW", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kSnowflakeNow, kTimestamp},
-    {"PI", false, kPi, kPi, kPi, kPi, kPi, kKeep},
-    {"SYSDATE",
-     true,
-     kUtcTimestamp,
-     kTimestamp,
-     {Form::Word, "SYSDATE"},
-     kTimestamp,
-     {Form::Call, "SYSDATE"},
-     {Form::Call, "CURRENT_DATETIME"}},
-    {"SYSDATETIME", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kTimestamp, kTimestamp},
-    {"SYSTIMESTAMP", true, kTimestamp, kTimestamp, kGetDate, kTimestamp, kSnowflakeNow, kTimestamp},
-    {"UTC_DATE",
-     false,
-     {Form::UtcTimestamp, {}, CastTo::Date},
-     {Form::UtcTimestamp, {}, CastTo::Date},
-     kDate,
-     kDate,
-     {Form::Call, "SYSDATE", CastTo::Date},
-     {Form::CallUtc, "CURRENT_DATE"}},
-    {"UTC_TIME",
-     false,
-     {Form::UtcTimestamp, {}, CastTo::Time},
-     {Form::UtcTimestamp, {}, CastTo::Time},
-     {Form::Call, "GETDATE", CastTo::Time},
-     kTime,
-     {Form::Call, "SYSDATE", CastTo::Time},
-     {Form::CallUtc, "CURRENT_TIME"}},
-    {"UTC_TIMESTAMP",
-     false,
-     kUtcTimestamp,
-     kUtcTimestamp,
-     kGetDate,
-     kTimestamp,
-     {Form::Call, "SYSDATE"},
-     {Form::CallUtc, "CURRENT_DATETIME"}},
+    // name                arguments        duckdb         postgres         redshift       sqlite      snowflake        bigquery
+    {"CURDATE",           Args::Any,       kDate,          kDate,           kDate,         kDate,      kDate,           kDate},
+    {"CURRENT_DATETIME",  Args::None,      kLocalTimestamp, kLocalTimestamp, kGetDate,     kTimestamp, kLocalTimestamp, kKeep},
+    {"CURRENT_TIME",      Args::Precision, kTime,          kKeep,           kKeep,         kTime,      kKeep,           kTimeCall},
+    {"CURRENT_TIMESTAMP", Args::Precision, kTimestamp,     kKeep,           kKeep,         kTimestamp, kKeep,           kTimestamp},
+    {"GETDATE",           Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kSnowflakeNow,   kTimestamp},
+    {"LOCALTIME",         Args::None,      kKeep,          kKeep,           kGetDateTime,  kTime,      kKeep,           kTimeCall},
+    {"LOCALTIMESTAMP",    Args::None,      kKeep,          kKeep,           kGetDate,      kTimestamp, kSnowflakeNow,   kDatetime},
+    {"NOW",               Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kSnowflakeNow,   kTimestamp},
+    {"PI",                Args::None,      kPi,            kPi,             kPi,           kPi,        kPi,             kKeep},
+    {"SYSDATE",           Args::Any,       kUtcTimestamp,  kTimestamp,      kSysdateWord,  kTimestamp, kSysdate,        kDatetime},
+    {"SYSDATETIME",       Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kTimestamp,      kTimestamp},
+    {"SYSTIMESTAMP",      Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kSnowflakeNow,   kTimestamp},
+    {"UTC_DATE",          Args::None,      kUtcDate,       kUtcDate,        kDate,         kDate,      kSysdateDate,    kUtcDateCall},
+    {"UTC_TIME",          Args::None,      kUtcTime,       kUtcTime,        kGetDateTime,  kTime,      kSysdateTime,    kUtcTimeCall},
+    {"UTC_TIMESTAMP",     Args::None,      kUtcTimestamp,  kUtcTimestamp,   kGetDate,      kTimestamp, kSysdate,        kUtcDatetimeCall},
 };
+// clang-format on
 
 const Spelling* spelling_for(DialectType target, const CurrentValueRow& row) {
   using D = DialectType;
@@ -127,6 +111,19 @@ const Spelling* spelling_for(DialectType target, const CurrentValueRow& row) {
     case D::BigQuery: return &row.bigquery;
     default: return nullptr;
   }
+}
+
+bool accepts(Args accepted, const std::vector<Expression>& args) {
+  switch (accepted) {
+    case Args::None: return args.empty();
+    case Args::Any: return true;
+    case Args::Precision: {
+      if (args.empty()) return true;
+      const auto* number = args.size() == 1 ? args[0].try_get<Kind::Literal>() : nullptr;
+      return number && number->kind == ast::LiteralKind::Number;
+    }
+  }
+  return false;
 }
 
 Expression no_paren_word(std::string_view text) {
@@ -166,7 +163,7 @@ ast::OptExpr current_value_call(DialectType target, ast::Function& call) {
       renamed.get<Kind::Function>().no_parens = no_parens;
       return renamed;
     }
-    if (!call.args.empty() && !row.drops_arguments) return std::nullopt;
+    if (!accepts(row.args, call.args)) return std::nullopt;
     Expression value = build(*spelling);
     switch (spelling->cast) {
       case CastTo::None: return value;

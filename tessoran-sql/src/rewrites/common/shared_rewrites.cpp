@@ -307,4 +307,14 @@ ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& cal
   return std::nullopt;
 }
 
+ast::OptExpr json_objectagg_as_call(Expression& node, std::string_view name) {
+  auto* agg = node.try_get<Kind::JSONObjectAgg>();
+  if (!agg || agg->expressions.size() != 1 || agg->null_handling || agg->unique_keys ||
+      agg->return_type || agg->encoding)
+    return std::nullopt;
+  auto* pair = agg->expressions.front().try_get<Kind::JSONKeyValue>();
+  if (!pair) return std::nullopt;
+  return make_call(name, std::move(pair->this_), std::move(pair->expression));
+}
+
 }  // namespace tessoran::rewrites

@@ -121,6 +121,11 @@ ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& cal
 // other node.
 ast::OptExpr str_position_with_start(ast::Expression& node);
 
+// JSON_OBJECTAGG(k, v) (also KEY k VALUE v, k : v) as the target's own aggregate `name(k, v)`;
+// null when it carries more than one pair or a NULL, UNIQUE KEYS or RETURNING clause, which the
+// plain aggregates cannot express.
+ast::OptExpr json_objectagg_as_call(ast::Expression& node, std::string_view name);
+
 // A JSON path text rooted at `$`: "[0]" gives "$[0]", "$.a" stays, anything else (the empty
 // text included) gets "$." in front.
 std::string json_path_with_root(std::string_view text);

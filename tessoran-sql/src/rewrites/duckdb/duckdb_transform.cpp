@@ -277,6 +277,10 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return duckdb_rewrite_function(std::move(call));
     }
     case Kind::CreateFunction: return duckdb_macro(std::move(node));
+    case Kind::JSONObjectAgg:
+      if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
+        return std::move(*out);
+      return node;
     case Kind::WindowFunction: {
       auto& w = node.get<Kind::WindowFunction>();
       if (is_corr_case(w.this_))

@@ -339,6 +339,7 @@ Expression snowflake_rewrite_aggregate(ast::AggregateFunction agg) {
 }
 
 Expression snowflake_rewrite_data_type(DataType type) {
+  if (type.is<DataType::Blob>()) type = DataType::VarBinary{};
   if (auto* c = type.if_<DataType::Custom>()) {
     std::string_view to = find_rename(kTypeNames, gen::to_upper(c->name));
     if (!to.empty()) type = DataType::Custom{.name = std::string(to)};

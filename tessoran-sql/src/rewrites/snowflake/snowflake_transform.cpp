@@ -129,6 +129,9 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       return node;
     }
     case Kind::Function: return snowflake_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::JSONObjectAgg:
+      if (ast::OptExpr out = json_objectagg_as_call(node, "OBJECT_AGG")) return std::move(*out);
+      return node;
     case Kind::AggregateFunction:
       return snowflake_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::DataType: return snowflake_rewrite_data_type(std::move(node).take<DataType>());

@@ -223,6 +223,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
+      // BINARY and VARBINARY would give numeric affinity in SQLite.
+      if (cast.to.is<DataType::Binary>() || cast.to.is<DataType::VarBinary>())
+        cast.to = DataType::Blob{};
       std::string_view fn = date_function_of(cast.to);
       if (fn.empty() || cast.format) return node;
       std::vector<Expression> args;
@@ -263,6 +266,10 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::Subquery: return move_column_aliases_inside(std::move(node));
+    case Kind::JSONObjectAgg:
+      if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
+        return std::move(*out);
+      return node;
     case Kind::Random:
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
