@@ -12,7 +12,7 @@ TEST(ForeignIdioms, TsqlStringPlus) {
       {"SELECT N'x' + a, a + b, a + '', a + '1', d + '12:00'", D::TSql, D::DuckDb,
        "SELECT 'x' || a, a + b, a + '', a + '1', d + '12:00'"},
       {"SELECT (a + 'x') + b, 'ab' + 1 + 2", D::TSql, D::Postgres,
-       "SELECT (a || 'x') + b, 'ab' || 1 || 2"},
+       "SELECT (a || 'x') || b, 'ab' || 1 || 2"},
       // Read back as T-SQL writes the same text.
       {"SELECT name + '-' + code FROM t", D::TSql, D::TSql, "SELECT name + '-' + code FROM t"},
       {"SELECT a + '-' FROM t", D::Generic, D::Postgres, "SELECT a + '-' FROM t"},
