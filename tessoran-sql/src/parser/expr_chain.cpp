@@ -43,10 +43,12 @@ Expression unary_func(Kind kind, Expression operand,
   return e;
 }
 
-// An operand that makes T-SQL's `+` a string concatenation: a concatenation, or a string literal
-// that does not read as a number or a date or time ('' and '12:00' convert; '-' or 'x' do not).
+// An operand that makes T-SQL's `+` a string concatenation: a concatenation (in parentheses or
+// not), or a string literal that does not read as a number or a date or time ('' and '12:00'
+// convert; '-' or 'x' do not).
 bool is_text_operand(const Expression& e) {
   if (e.is(Kind::Concat)) return true;
+  if (const auto* paren = e.try_get<Kind::Paren>()) return paren->this_.is(Kind::Concat);
   const auto* literal = e.try_get<Kind::Literal>();
   if (!literal || (literal->kind != ast::LiteralKind::String &&
                    literal->kind != ast::LiteralKind::NationalString))

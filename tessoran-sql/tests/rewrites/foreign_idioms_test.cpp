@@ -12,7 +12,7 @@ TEST(ForeignIdioms, TsqlStringPlus) {
       {"SELECT N'x' + a, a + b, a + '', a + '1', d + '12:00'", D::TSql, D::DuckDb,
        "SELECT 'x' || a, a + b, a + '', a + '1', d + '12:00'"},
       {"SELECT (a + 'x') + b, 'ab' + 1 + 2", D::TSql, D::Postgres,
-       "SELECT (a || 'x') + b, 'ab' || 1 || 2"},
+       "SELECT (a || 'x') || b, 'ab' || 1 || 2"},
       // Read back as T-SQL writes the same text.
       {"SELECT name + '-' + code FROM t", D::TSql, D::TSql, "SELECT name + '-' + code FROM t"},
       {"SELECT a + '-' FROM t", D::Generic, D::Postgres, "SELECT a + '-' FROM t"},
@@ -33,6 +33,11 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
       {"SELECT arrayJoin([1, 2]) AS x, toDate(s), toDateTime(s)", D::ClickHouse, D::Postgres,
        "SELECT UNNEST(ARRAY[1, 2]) AS x, CAST(s AS DATE), CAST(s AS TIMESTAMP)"},
       {"SELECT arrayJoin([1, 2]) AS x", D::ClickHouse, D::DuckDb, "SELECT UNNEST([1, 2]) AS x"},
+      {"SELECT (SELECT arrayJoin(a)) FROM t WHERE arrayJoin(b) > 1", D::ClickHouse, D::DuckDb,
+       "SELECT (SELECT UNNEST(a)) FROM t WHERE ARRAYJOIN(b) > 1"},
+      // Two arrayJoin give every pair, two UNNEST the elements side by side: kept.
+      {"SELECT arrayJoin([1, 2]) AS x, arrayJoin([3, 4]) AS y", D::ClickHouse, D::Postgres,
+       "SELECT ARRAYJOIN(ARRAY[1, 2]) AS x, ARRAYJOIN(ARRAY[3, 4]) AS y"},
   };
   check_all(cases);
 }

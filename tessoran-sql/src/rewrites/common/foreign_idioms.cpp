@@ -2,8 +2,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 #include "rewrites/oracle/oracle_idioms.h"
 
 namespace tessoran::rewrites {
@@ -35,9 +37,6 @@ ast::OptExpr call_in_standard_form(Expression& node, ForeignIdiomTarget target) 
   auto& a = call.args;
   if (name == "ARRAY") return array_call_as_constructor(call);
   if (name == "DECODE") return target.decode ? decode_as_case(node) : std::nullopt;
-  // ClickHouse: arrayJoin(a) gives a row per element, as UNNEST in a projection does.
-  if (name == "ARRAYJOIN" && a.size() == 1)
-    return Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(a[0])});
   if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
   if (name == "TODATETIME" && a.size() == 1)
     return make_cast(std::move(a[0]), DataType::Timestamp{});
@@ -48,6 +47,36 @@ ast::OptExpr call_in_standard_form(Expression& node, ForeignIdiomTarget target) 
         ast::PositionFunc{.substring = std::move(a[0]), .string = std::move(a[1])});
   }
   return std::nullopt;
+}
+
+bool is_query(const Expression& e) {
+  return e.is(Kind::Select) || e.is(Kind::Subquery) || e.is(Kind::Union) || e.is(Kind::Intersect) ||
+         e.is(Kind::Except);
+}
+
+// ClickHouse's arrayJoin(a) in a projection gives a row per element, as UNNEST(a) there does. Two
+// of them give every pair of elements in ClickHouse and the elements side by side with UNNEST, so
+// a SELECT with more than one (in any of its own clauses) keeps them.
+void array_join_as_unnest(Expression& select) {
+  // The arrayJoin calls below `root` that belong to this SELECT (not to a nested query).
+  auto calls_below = [&](Expression& root) {
+    std::vector<Expression*> calls;
+    visit_nodes(root, [&](Expression& e) {
+      if (&e != &select && is_query(e)) return false;
+      const auto* call = e.try_get<Kind::Function>();
+      if (!call || call->args.size() != 1 || upper_name(call->name) != "ARRAYJOIN") return true;
+      calls.push_back(&e);
+      return false;
+    });
+    return calls;
+  };
+  std::size_t in_projection = 0;
+  for (Expression& e : select.as<ast::Select>().expressions) in_projection += calls_below(e).size();
+  if (in_projection != 1) return;
+  std::vector<Expression*> calls = calls_below(select);
+  if (calls.size() != 1) return;
+  Expression array = std::move(calls.front()->as<ast::Function>().args[0]);
+  *calls.front() = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(array)});
 }
 
 // EXPLODE in the LATERAL VIEWs of a SELECT (which the node walk does not enter) with its array
@@ -75,6 +104,7 @@ ast::OptExpr foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget
     case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
     case Kind::Select: {
       rewrite_lateral_views(node.as<ast::Select>(), target);
+      array_join_as_unnest(node);
       if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
       return connect_by_level_as_series(node);
     }

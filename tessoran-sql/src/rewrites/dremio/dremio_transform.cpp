@@ -1,4 +1,4 @@
-// Dremio node transform: calls it names otherwise (formats keep their position and text) and the
+// Dremio node transform: calls it names otherwise (literal %-formats in its format model) and the
 // bitwise aggregates of other dialects as BIT_AND and BIT_OR.
 #include "rewrites/dremio/dremio_transform.h"
 

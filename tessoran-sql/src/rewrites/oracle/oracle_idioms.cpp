@@ -134,35 +134,40 @@ std::optional<long long> upper_bound_of(const Expression& test, PseudocolumnType
   return std::nullopt;
 }
 
-// The first conjunct of `condition` (its operands through AND) bounding `pseudo`, taken out of
-// it: the bound, and the rest of the condition (empty when nothing is left); null when no
-// conjunct bounds it, `condition` then untouched.
-std::optional<long long> take_bound(Expression& condition, PseudocolumnType pseudo) {
-  struct At {
-    Expression* node;
-    Expression* parent;  // the AND holding `node`; null for the whole condition
-  };
-  std::vector<At> stack{{&condition, nullptr}};
+// A conjunct of a condition (an operand through AND) that bounds a pseudocolumn.
+struct BoundConjunct {
+  Expression* node;
+  Expression* parent;  // the AND holding `node`; null when `node` is the whole condition
+  long long bound;
+};
+
+// The first conjunct of `condition` bounding `pseudo`; only the AND chain is searched.
+std::optional<BoundConjunct> find_bound(Expression& condition, PseudocolumnType pseudo) {
+  std::vector<std::pair<Expression*, Expression*>> stack{{&condition, nullptr}};
   while (!stack.empty()) {
     auto [node, parent] = stack.back();
     stack.pop_back();
-    if (std::optional<long long> bound = upper_bound_of(*node, pseudo)) {
-      if (!parent) {
-        condition = Expression();
-      } else {
-        auto& op = parent->as<ast::BinaryOp>();
-        Expression other = std::move(node == &op.left ? op.right : op.left);
-        *parent = std::move(other);
-      }
-      return bound;
-    }
+    if (std::optional<long long> bound = upper_bound_of(*node, pseudo))
+      return BoundConjunct{node, parent, *bound};
     if (node->is(Kind::And)) {
       auto& op = node->as<ast::BinaryOp>();
-      stack.push_back({&op.right, node});
-      stack.push_back({&op.left, node});
+      stack.emplace_back(&op.right, node);
+      stack.emplace_back(&op.left, node);
     }
   }
   return std::nullopt;
+}
+
+// `condition` without the conjunct: its AND is replaced by the other operand; the whole
+// condition becomes empty when it was the conjunct.
+void remove_conjunct(Expression& condition, const BoundConjunct& at) {
+  if (!at.parent) {
+    condition = Expression();
+    return;
+  }
+  auto& op = at.parent->as<ast::BinaryOp>();
+  Expression other = std::move(at.node == &op.left ? op.right : op.left);
+  *at.parent = std::move(other);
 }
 
 bool is_dual(const Expression& e) {
@@ -217,17 +222,19 @@ ast::OptExpr rownum_filter_as_limit(Expression& node) {
       sel->distinct || sel->distinct_on || sel->group_by || sel->having || sel->qualify ||
       sel->windows || sel->connect)
     return std::nullopt;
-  if (count_pseudocolumns(node, PseudocolumnType::Rownum) != 1) return std::nullopt;
+  Expression& condition = sel->where_clause->this_;
+  std::optional<BoundConjunct> at = find_bound(condition, PseudocolumnType::Rownum);
+  if (!at || count_pseudocolumns(node, PseudocolumnType::Rownum) != 1) return std::nullopt;
   if (names_a_rownum_column(node)) return std::nullopt;
   for (Expression& e : sel->expressions)
     if (works_on_row_groups_below(e)) return std::nullopt;
   if (sel->order_by)
     for (ast::Ordered& key : sel->order_by->expressions)
       if (works_on_row_groups_below(key.this_)) return std::nullopt;
-  std::optional<long long> bound = take_bound(sel->where_clause->this_, PseudocolumnType::Rownum);
-  if (!bound) return std::nullopt;
-  if (sel->where_clause->this_.empty()) sel->where_clause.reset();
-  sel->limit = ast::Limit{.this_ = make_number(std::to_string(*bound < 0 ? 0 : *bound))};
+  const long long bound = at->bound;
+  remove_conjunct(condition, *at);
+  if (condition.empty()) sel->where_clause.reset();
+  sel->limit = ast::Limit{.this_ = make_number(std::to_string(bound < 0 ? 0 : bound))};
   return std::move(node);
 }
 
