@@ -1,4 +1,6 @@
 // Operators, predicates, CASE, ordered items, lambdas and the small expression forms.
+#include <algorithm>
+
 #include "ast/clauses.h"
 #include "ast/ops.h"
 #include "ast/query.h"
@@ -542,13 +544,22 @@ Status Generator::generate_lambda(const ast::LambdaExpr& l) {
     write_space();
     TESSORAN_GEN_TRY(generate_identifiers(l.parameters));
     write(" : ");
-  } else if (l.parameters.size() == 1) {
-    TESSORAN_GEN_TRY(generate_identifier(l.parameters.front()));
-    write(" -> ");
   } else {
-    write('(');
-    TESSORAN_GEN_TRY(generate_identifiers(l.parameters));
-    write(") -> ");
+    // Parameter types are Snowflake's; other readers take untyped parameters.
+    const bool typed = (!config.dialect || is_any(D::Snowflake, D::Generic)) &&
+                       std::any_of(l.parameter_types.begin(), l.parameter_types.end(),
+                                   [](const auto& t) { return t.has_value(); });
+    const bool parens = l.parameters.size() != 1 || (typed && l.parameter_types.size() > 1);
+    if (parens) write('(');
+    for (std::size_t i = 0; i < l.parameters.size(); ++i) {
+      if (i > 0) write(", ");
+      TESSORAN_GEN_TRY(generate_identifier(l.parameters[i]));
+      if (typed && i < l.parameter_types.size() && l.parameter_types[i]) {
+        write_space();
+        TESSORAN_GEN_TRY(generate_data_type(*l.parameter_types[i]));
+      }
+    }
+    write(parens ? ") -> " : " -> ");
   }
   return generate_expression(l.body);
 }

@@ -205,6 +205,38 @@ Result<Expression> Parser::parse_generic_function_call(std::string name, bool qu
                                                         .quoted = quoted});
 }
 
+// (name type, ...) -> body: a lambda with typed parameters, or none (the position unchanged)
+// when the parenthesis holds anything else.
+Result<OptExpr> Parser::parse_typed_lambda() {
+  std::size_t mark = current;
+  advance();
+  std::vector<ast::Identifier> parameters;
+  std::vector<std::optional<ast::DataType>> types;
+  bool typed = false;
+  do {
+    if (!is_identifier_token()) break;
+    const Token& tok = advance();
+    parameters.push_back(build::identifier(tok.text, tok.token_type == T::QuotedIdentifier));
+    types.emplace_back();
+    if (!at_end() && is_data_type_word()) {
+      auto type = parse_column_data_type();
+      if (!type) break;
+      types.back() = std::move(*type);
+      typed = true;
+    }
+  } while (match_token(T::Comma));
+  if (!typed || !match_token(T::RParen) || !match_token(T::Arrow)) {
+    current = mark;
+    return OptExpr();
+  }
+  TESSORAN_TRY(Expression body, parse_expression());
+  return OptExpr(
+      Expression::make<Kind::Lambda>(ast::LambdaExpr{.parameters = std::move(parameters),
+                                                     .body = std::move(body),
+                                                     .colon = false,
+                                                     .parameter_types = std::move(types)}));
+}
+
 Result<std::vector<Expression>> Parser::parse_function_args() {
   std::vector<Expression> args;
   for (;;) {
@@ -231,6 +263,9 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
       } else {
         current = mark;
       }
+    }
+    if (!arg && check(T::LParen)) {
+      TESSORAN_TRY(arg, parse_typed_lambda());
     }
     if (!arg && (is_identifier_token() || check_safe_keyword())) {
       std::size_t mark = current;

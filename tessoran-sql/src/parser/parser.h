@@ -330,6 +330,7 @@ class Parser {
   Result<ast::OptExpr> parse_introducer();
   Result<ast::Expression> parse_interval_word();
   Result<ast::Expression> parse_lambda_body(std::vector<ast::Identifier> parameters);
+  Result<ast::OptExpr> parse_typed_lambda();
   Result<ast::Expression> parse_comprehension_tail(ast::Expression element, TokenType closing);
   Result<ast::Expression> parse_in_forms(ast::Expression left, bool negated, bool global);
   Result<ast::Expression> parse_is_forms(ast::Expression left);

@@ -266,6 +266,13 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT * FROM t AS OF SCN 123 x", D::Oracle, D::Oracle, "SELECT * FROM t AS OF SCN 123 x"},
       {"SELECT * FROM t AS OF SNAPSHOT 'snap1' s", D::Oracle, D::Oracle,
        "SELECT * FROM t AS OF SNAPSHOT 'snap1' s"},
+      // Snowflake lambdas with typed parameters; other dialects take the names only.
+      {"SELECT REDUCE(arr, 0, (acc INT, v INT) -> acc + v), ARRAY_SORT_BY(arr, a INT -> -a) FROM t",
+       D::Snowflake, D::Snowflake,
+       "SELECT REDUCE(arr, 0, (acc INT, v INT) -> acc + v), ARRAY_SORT_BY(arr, a INT -> -a) FROM "
+       "t"},
+      {"SELECT REDUCE(arr, 0, (acc INT, v INT) -> acc + v) FROM t", D::Snowflake, D::DuckDb,
+       "SELECT REDUCE(arr, 0, (acc, v) -> acc + v) FROM t"},
       // Query-level sampling keeps its keyword, method, unit and seed.
       {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
        "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
