@@ -6,6 +6,7 @@
 #include "ast/kind_ops.h"
 #include "binder_internal.h"
 #include "generator/kind_names.h"
+#include "pool.h"
 
 namespace planner {
 namespace {
@@ -412,7 +413,7 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       Expr w{.kind = ExprKind::Wildcard};
       if (star.table)
         w.qualifier =
-            std::make_shared<const TableReference>(TableReference::bare(normalize(*star.table)));
+            make_pooled<const TableReference>(TableReference::bare(normalize(*star.table)));
       return node(std::move(w));
     }
     case Kind::And:

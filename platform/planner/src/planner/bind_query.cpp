@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "binder_internal.h"
+#include "pool.h"
 
 namespace planner {
 namespace {
@@ -574,7 +575,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       Expr w{.kind = ExprKind::Wildcard};
       if (star->table) {
         w.qualifier =
-            std::make_shared<const TableReference>(TableReference::bare(normalize(*star->table)));
+            make_pooled<const TableReference>(TableReference::bare(normalize(*star->table)));
         if (!plan->schema().has_qualifier(*w.qualifier)) {
           return fail(PlanError::plan("Invalid qualifier " + w.qualifier->to_string()));
         }
