@@ -15,7 +15,7 @@ using ast::Kind;
 
 DataType boolean() { return DataType::of(TypeId::Boolean); }
 
-ExprRef node(Expr e) { return make_expr(std::move(e)); }
+ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
 
 // The operator text of a binary-operator kind; empty for kinds bound elsewhere.
 std::string_view operator_text(Kind k) {

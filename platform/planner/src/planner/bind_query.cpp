@@ -1,7 +1,6 @@
 // Binding of queries: FROM items and joins, WHERE, grouping and aggregates, windows, the select
 // list, DISTINCT, ORDER BY, LIMIT, set operations, VALUES and common table expressions.
 #include <algorithm>
-#include <functional>
 
 #include "binder_internal.h"
 #include "pool.h"
@@ -11,11 +10,12 @@ namespace {
 
 using ast::Kind;
 
-ExprRef node(Expr e) { return make_expr(std::move(e)); }
+ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
 
 // Rewrites an expression bottom-up: `replace` may substitute a node before its children are
 // visited; subquery plans are left alone.
-ExprRef rewrite(const ExprRef& e, const std::function<ExprRef(const ExprRef&)>& replace) {
+template <class Replace>
+ExprRef rewrite(const ExprRef& e, const Replace& replace) {
   if (ExprRef r = replace(e)) return r;
   if (e->args.empty() && !e->filter && e->partition_by.empty() && e->order_by.empty()) return e;
   Expr copy = *e;

@@ -271,7 +271,7 @@ struct ReleaseExpr {
 
 }  // namespace
 
-ExprRef make_expr(Expr e) {
+ExprRef make_expr(Expr&& e) {
   return ExprRef(tessoran::ast::new_node<Expr>(std::move(e)), ReleaseExpr{}, PoolAllocator<Expr>{});
 }
 
