@@ -39,6 +39,7 @@ std::string_view to_string(JoinType type) {
 
 PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs) {
   std::vector<QualifiedField> fields;
+  fields.reserve(exprs.size());
   for (const ExprRef& e : exprs) {
     if (e->kind != ExprKind::Wildcard) {
       fields.push_back(field_of(*e));
@@ -99,6 +100,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
                                std::vector<ExprRef> aggr) {
   auto p = make(PlanKind::Aggregate, {input});
   std::vector<QualifiedField> fields;
+  fields.reserve(group.size() + aggr.size());
   for (const ExprRef& e : group) fields.push_back(field_of(*e));
   for (const ExprRef& e : aggr) fields.push_back(field_of(*e));
   p->schema_ = share(PlanSchema(std::move(fields)));
@@ -152,13 +154,15 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
                           std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
                           JoinConstraint constraint) {
   auto p = make(PlanKind::Join, {left, right});
+  const bool keep_left = type != JoinType::RightSemi && type != JoinType::RightAnti;
+  const bool keep_right =
+      type != JoinType::LeftSemi && type != JoinType::LeftAnti && type != JoinType::LeftMark;
+  const auto& left_fields = left->schema().fields();
+  const auto& right_fields = right->schema().fields();
   std::vector<QualifiedField> fields;
-  if (type != JoinType::RightSemi && type != JoinType::RightAnti) {
-    fields = left->schema().fields();
-  }
-  if (type != JoinType::LeftSemi && type != JoinType::LeftAnti && type != JoinType::LeftMark) {
-    fields.insert(fields.end(), right->schema().fields().begin(), right->schema().fields().end());
-  }
+  fields.reserve((keep_left ? left_fields.size() : 0) + (keep_right ? right_fields.size() : 0));
+  if (keep_left) fields.insert(fields.end(), left_fields.begin(), left_fields.end());
+  if (keep_right) fields.insert(fields.end(), right_fields.begin(), right_fields.end());
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->join_type_ = type;
   p->on_ = std::move(on);
