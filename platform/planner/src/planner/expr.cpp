@@ -288,10 +288,11 @@ ExprRef make_literal(std::string text, DataType type) {
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  return make_expr(Expr{.kind = ExprKind::BinaryExpr,
-                        .name = std::move(op),
-                        .args = {std::move(left), std::move(right)},
-                        .type = std::move(type)});
+  Expr e{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
+  e.args.reserve(2);
+  e.args.push_back(std::move(left));
+  e.args.push_back(std::move(right));
+  return make_expr(std::move(e));
 }
 
 }  // namespace planner
