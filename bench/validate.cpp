@@ -2,17 +2,23 @@
 // the same queries against the same tables in the same run. Only queries that SQLite accepts
 // are timed, on both sides. Each side is measured twice in one run: on a thread pinned to one core
 // (as in containers limited to one core) and on a thread free to use every core the process may.
+//
+// `bench_validate profile ROUNDS [QUERY]` only validates (then only prepares) the timed queries, or
+// the one named (e.g. q05), ROUNDS times each, for instruction counts under callgrind: the machine
+// is shared, so wall times are noisy.
 #include <fmt/format.h>
 #include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -85,9 +91,30 @@ Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDe
   return timing;
 }
 
+// Each side in its own function, so a profile gives each one's inclusive count.
+[[gnu::noinline]] std::size_t validate_all(const std::vector<std::string>& queries,
+                                           const quenlith::SchemaDefinition& schema, int rounds) {
+  std::size_t valid = 0;
+  for (int round = 0; round < rounds; ++round) {
+    for (const std::string& sql : queries) valid += quenlith::validate_query(sql, schema).valid;
+  }
+  return valid;
+}
+
+[[gnu::noinline]] void prepare_all(const std::vector<std::string>& queries, sqlite3* db,
+                                   int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    for (const std::string& sql : queries) {
+      sqlite3_stmt* statement = nullptr;
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+      sqlite3_finalize(statement);
+    }
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const fs::path root = fs::path(QUENLITH_FIXTURE_DIR) / "tpch";
   auto schema = quenlith::load_schema_file(root / "schema.yaml");
   if (!schema) {
@@ -113,6 +140,22 @@ int main() {
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
       queries.push_back(std::move(sql));
     sqlite3_finalize(statement);
+  }
+
+  if (argc > 1 && std::string_view(argv[1]) == "profile") {
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    if (argc > 3) {
+      std::vector<std::string> chosen;
+      for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].stem() == argv[3]) chosen.push_back(read_file(paths[i]));
+      }
+      queries = std::move(chosen);
+    }
+    const std::size_t valid = validate_all(queries, *schema, rounds);
+    prepare_all(queries, db, rounds);
+    sqlite3_close(db);
+    fmt::print("profiled {} queries x {} rounds; {} valid\n", queries.size(), rounds, valid);
+    return 0;
   }
 
   cpu_set_t all_cores;

@@ -1,5 +1,7 @@
 #include "quenlith/validator/validator.h"
 
+#include <optional>
+
 #include "general_parser/parse.h"
 #include "planner/binder.h"
 #include "quenlith/validator/classify.h"
@@ -11,29 +13,53 @@ namespace {
 // The deepest parenthesis nesting the front end accepts.
 constexpr std::size_t kRecursionLimit = 50;
 
-// The catalogs of the description last validated against on this thread. Callers usually validate
-// many queries against one schema; a full comparison is far cheaper than rebuilding the catalogs,
-// and the providers are immutable, so plans that still hold them stay sound after a rebuild.
-const SchemaCatalogs& catalogs_for(const SchemaDefinition& schema) {
+// True when both descriptions give the same catalogs: the same default names, table keys and
+// places, and columns of the same names, types and nullability.
+bool same_catalogs(const SchemaDefinition& a, const SchemaDefinition& b) {
+  if (a.database != b.database || a.schema_name != b.schema_name ||
+      a.tables.size() != b.tables.size()) {
+    return false;
+  }
+  for (auto i = a.tables.begin(), j = b.tables.begin(); i != a.tables.end(); ++i, ++j) {
+    const TableDef& x = i->second;
+    const TableDef& y = j->second;
+    if (i->first != j->first || x.database != y.database || x.schema != y.schema ||
+        x.columns.size() != y.columns.size()) {
+      return false;
+    }
+    for (std::size_t c = 0; c < x.columns.size(); ++c) {
+      const schema::ColumnDef& u = x.columns[c];
+      const schema::ColumnDef& v = y.columns[c];
+      if (u.name != v.name || u.type != v.type || u.nullable != v.nullable) return false;
+    }
+  }
+  return true;
+}
+
+// The planning context of the description last validated against on this thread. Callers usually
+// validate many queries against one schema; comparing the parts the catalogs are built from is
+// far cheaper than rebuilding them. Planning only reads the context, and the providers are
+// immutable, so plans that still hold them stay sound after a rebuild.
+const planner::PlanningContext& context_for(const SchemaDefinition& schema) {
   struct Built {
     SchemaDefinition schema;
-    SchemaCatalogs catalogs;
+    planner::PlanningContext context;
   };
   thread_local std::optional<Built> last;
-  if (!last || !(last->schema == schema)) {
+  if (!last || !same_catalogs(last->schema, schema)) {
     last.reset();
-    last.emplace(Built{schema, build_schema_catalogs(schema)});
+    planner::PlannerConfig config = set_default_catalog_and_schema({}, default_catalog_name(schema),
+                                                                   default_schema_name(schema));
+    config.information_schema = false;
+    last.emplace(Built{schema, planner::PlanningContext(std::move(config))});
+    register_schema_catalog(last->context, build_schema_catalogs(schema));
   }
-  return last->catalogs;
+  return last->context;
 }
 
 std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(
     std::string_view sql, const SchemaDefinition& schema) {
-  planner::PlannerConfig config =
-      set_default_catalog_and_schema({}, default_catalog_name(schema), default_schema_name(schema));
-  config.information_schema = false;
-  planner::PlanningContext context(std::move(config));
-  register_schema_catalog(context, catalogs_for(schema));
+  const planner::PlanningContext& context = context_for(schema);
 
   auto statements = general_parser::parse_statements(
       sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic,

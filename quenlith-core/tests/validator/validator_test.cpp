@@ -1,6 +1,8 @@
 // The validator end to end: front end, name resolution, classification and the JSON form.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "planner/plan.h"
 #include "quenlith/schema/loader.h"
 #include "quenlith/validator/validator.h"
@@ -177,6 +179,47 @@ TEST(Validator, EachCallSeesTheSchemaItIsGiven) {
   ASSERT_NE(plan, nullptr);
   EXPECT_EQ(planner::format_plan(*plan), "Projection: users.email\n  TableScan: users\n");
   EXPECT_EQ(plan->inputs()[0]->source()->schema()->fields.back().name, "email");
+}
+
+// Every part of the description the catalogs are built from is seen when it alone changes between
+// two calls on one thread.
+TEST(Validator, CatalogsFollowEachPartOfTheDescription) {
+  struct Case {
+    const char* sql;
+    std::function<void(SchemaDefinition&)> change;
+  };
+  const Case cases[] = {
+      {"SELECT name FROM users", [](auto& s) { s.tables.at("users").columns[1].name = "nom"; }},
+      {"SELECT * FROM public.users", [](auto& s) { s.schema_name = "crm"; }},
+      {"SELECT * FROM \"quenlith-core\".public.users", [](auto& s) { s.database = "shop"; }},
+      {"SELECT * FROM archive.sales", [](auto& s) { s.tables.at("sales").schema = "old"; }},
+      {"SELECT * FROM warehouse.public.ledger",
+       [](auto& s) { s.tables.at("ledger").database = "lake"; }},
+      {"SELECT * FROM users", [](auto& s) { s.tables.erase("users"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    SchemaDefinition changed = shop();
+    c.change(changed);
+    EXPECT_TRUE(validate_query(c.sql, shop()).valid);
+    EXPECT_FALSE(validate_query(c.sql, changed).valid);
+    EXPECT_TRUE(validate_query(c.sql, shop()).valid);
+  }
+
+  // Types and nullability reach the plan.
+  const SchemaDefinition original = shop();
+  SchemaDefinition changed = shop();
+  changed.tables.at("users").columns[0].type = "BIGINT";
+  changed.tables.at("users").columns[0].nullable = false;
+  const SchemaDefinition* schemas[] = {&original, &changed};
+  for (const SchemaDefinition* schema : schemas) {
+    auto [result, plan] = validate_query_with_plan("SELECT id FROM users", *schema);
+    ASSERT_NE(plan, nullptr);
+    const planner::Field& id = plan->inputs()[0]->source()->schema()->fields[0];
+    const bool is_changed = schema == &changed;
+    EXPECT_EQ(id.data_type.id, is_changed ? planner::TypeId::Int64 : planner::TypeId::Int32);
+    EXPECT_EQ(id.nullable, !is_changed);
+  }
 }
 
 TEST(Validator, MessagesAreDeterministic) {

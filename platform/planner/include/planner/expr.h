@@ -91,7 +91,7 @@ bool contains_kind(const Expr& e, ExprKind kind);
 
 // Shared builders. Every expression is made by `make_expr`: such expressions are released without
 // recursion, so dropping a plan with a very long chain cannot exhaust the stack.
-ExprRef make_expr(Expr e);
+ExprRef make_expr(Expr&& e);
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type);
 ExprRef make_literal(std::string text, DataType type);
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type);

@@ -63,7 +63,15 @@ std::string_view to_string(PlanKind kind);
 std::string_view to_string(JoinType type);
 
 class LogicalPlan {
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  // Only the builders below make plans (the key is private).
+  LogicalPlan(Key, PlanKind kind, std::vector<PlanRef> inputs)
+      : kind_(kind), inputs_(std::move(inputs)) {}
+
   PlanKind kind() const { return kind_; }
   // The node's inputs in order; subquery plans inside expressions are not inputs.
   const std::vector<PlanRef>& inputs() const { return inputs_; }
@@ -147,8 +155,7 @@ class LogicalPlan {
                                  bool distinct);
 
  private:
-  LogicalPlan(PlanKind kind, std::vector<PlanRef> inputs)
-      : kind_(kind), inputs_(std::move(inputs)) {}
+  static std::shared_ptr<LogicalPlan> make(PlanKind kind, std::vector<PlanRef> inputs);
 
   PlanKind kind_;
   std::vector<PlanRef> inputs_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "binder_internal.h"
+#include "pool.h"
 
 namespace planner {
 
@@ -79,7 +80,7 @@ PlanResult<PlanRef> Binder::bind_insert(const ast::Insert& insert) {
   std::size_t width = schema.fields.size();
   if (!insert.columns.empty()) {
     const PlanSchema fields =
-        PlanSchema::of_table(std::make_shared<const TableReference>(target), schema);
+        PlanSchema::of_table(make_pooled<const TableReference>(target), schema);
     for (const ast::Identifier& c : insert.columns) {
       auto found = fields.find(nullptr, normalize(c));
       if (!found) return std::unexpected(found.error());
@@ -143,10 +144,10 @@ PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {
     if (!written) return std::unexpected(written.error());
     auto bound = bind_expr(value, scope);
     if (!bound) return std::unexpected(bound.error());
-    assignments.push_back(std::make_shared<const Expr>(Expr{.kind = ExprKind::Alias,
-                                                            .name = (*written)->name,
-                                                            .args = {*bound},
-                                                            .type = (*bound)->type}));
+    assignments.push_back(make_expr(Expr{.kind = ExprKind::Alias,
+                                         .name = (*written)->name,
+                                         .args = {*bound},
+                                         .type = (*bound)->type}));
   }
   return LogicalPlan::dml(reference_of(update.table), WriteOp::Update,
                           LogicalPlan::projection(plan, assignments));

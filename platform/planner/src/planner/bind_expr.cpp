@@ -6,6 +6,7 @@
 #include "ast/kind_ops.h"
 #include "binder_internal.h"
 #include "generator/kind_names.h"
+#include "pool.h"
 
 namespace planner {
 namespace {
@@ -14,7 +15,7 @@ using ast::Kind;
 
 DataType boolean() { return DataType::of(TypeId::Boolean); }
 
-ExprRef node(Expr e) { return make_expr(std::move(e)); }
+ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
 
 // The operator text of a binary-operator kind; empty for kinds bound elsewhere.
 std::string_view operator_text(Kind k) {
@@ -412,7 +413,7 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       Expr w{.kind = ExprKind::Wildcard};
       if (star.table)
         w.qualifier =
-            std::make_shared<const TableReference>(TableReference::bare(normalize(*star.table)));
+            make_pooled<const TableReference>(TableReference::bare(normalize(*star.table)));
       return node(std::move(w));
     }
     case Kind::And:

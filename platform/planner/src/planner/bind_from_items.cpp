@@ -14,10 +14,10 @@ DataType boolean() { return DataType::of(TypeId::Boolean); }
 
 ExprRef aliased(ExprRef e, std::string name) {
   DataType type = e->type;
-  return std::make_shared<const Expr>(Expr{.kind = ExprKind::Alias,
-                                           .name = std::move(name),
-                                           .args = {std::move(e)},
-                                           .type = std::move(type)});
+  return make_expr(Expr{.kind = ExprKind::Alias,
+                        .name = std::move(name),
+                        .args = {std::move(e)},
+                        .type = std::move(type)});
 }
 
 // The source of a recursive CTE's work table: the rows of the previous iteration.
@@ -213,7 +213,7 @@ PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* out
       const std::string name = aggregates.size() == 1
                                    ? value_name
                                    : value_name + "_" + a.alias.value_or(to_string(*a.call));
-      aggr.push_back(aliased(std::make_shared<const Expr>(std::move(call)), name));
+      aggr.push_back(aliased(make_expr(std::move(call)), name));
     }
   }
   PlanRef plan = LogicalPlan::aggregate(*input, std::move(group), std::move(aggr));
@@ -267,8 +267,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
         aliased(make_literal("'" + labels[i] + "'", DataType::of(TypeId::Utf8)), label_name));
     ExprRef value = columns[i];
     if (!(value->type == value_type)) {
-      value = std::make_shared<const Expr>(
-          Expr{.kind = ExprKind::Cast, .args = {value}, .type = value_type});
+      value = make_expr(Expr{.kind = ExprKind::Cast, .args = {value}, .type = value_type});
     }
     exprs.push_back(aliased(value, value_name));
     branches.push_back(LogicalPlan::projection(*input, std::move(exprs)));
@@ -278,10 +277,9 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
   if (!unpivot.include_nulls.value_or(false)) {
     const QualifiedField& v = plan->schema().fields().back();
     plan = LogicalPlan::filter_of(
-        plan, std::make_shared<const Expr>(
-                  Expr{.kind = ExprKind::IsNotNull,
-                       .args = {make_column(v.qualifier, v.field.name, v.field.data_type)},
-                       .type = boolean()}));
+        plan, make_expr(Expr{.kind = ExprKind::IsNotNull,
+                             .args = {make_column(v.qualifier, v.field.name, v.field.data_type)},
+                             .type = boolean()}));
   }
   if (unpivot.alias)
     plan = LogicalPlan::subquery_alias(plan, TableReference::bare(normalize(*unpivot.alias)));

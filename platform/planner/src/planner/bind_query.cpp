@@ -1,20 +1,21 @@
 // Binding of queries: FROM items and joins, WHERE, grouping and aggregates, windows, the select
 // list, DISTINCT, ORDER BY, LIMIT, set operations, VALUES and common table expressions.
 #include <algorithm>
-#include <functional>
 
 #include "binder_internal.h"
+#include "pool.h"
 
 namespace planner {
 namespace {
 
 using ast::Kind;
 
-ExprRef node(Expr e) { return make_expr(std::move(e)); }
+ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
 
 // Rewrites an expression bottom-up: `replace` may substitute a node before its children are
 // visited; subquery plans are left alone.
-ExprRef rewrite(const ExprRef& e, const std::function<ExprRef(const ExprRef&)>& replace) {
+template <class Replace>
+ExprRef rewrite(const ExprRef& e, const Replace& replace) {
   if (ExprRef r = replace(e)) return r;
   if (e->args.empty() && !e->filter && e->partition_by.empty() && e->order_by.empty()) return e;
   Expr copy = *e;
@@ -575,7 +576,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       Expr w{.kind = ExprKind::Wildcard};
       if (star->table) {
         w.qualifier =
-            std::make_shared<const TableReference>(TableReference::bare(normalize(*star->table)));
+            make_pooled<const TableReference>(TableReference::bare(normalize(*star->table)));
         if (!plan->schema().has_qualifier(*w.qualifier)) {
           return fail(PlanError::plan("Invalid qualifier " + w.qualifier->to_string()));
         }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pool.h"
+
 namespace planner {
 namespace {
 
@@ -250,11 +252,12 @@ void move_children(Expr& e, std::vector<ExprRef>& out) {
 // descendant it owns alone.
 struct ReleaseExpr {
   void operator()(const Expr* root) const noexcept {
-    // Made non-const by `make_expr`: the children may be moved out before it goes.
+    // Made non-const by `make_expr`: the children may be moved out before it goes. The root's
+    // argument list becomes the work list, so most releases allocate nothing.
     Expr* owned = const_cast<Expr*>(root);
-    std::vector<ExprRef> pending;
+    std::vector<ExprRef> pending = std::move(owned->args);
     move_children(*owned, pending);
-    delete owned;
+    tessoran::ast::delete_node(owned);
     while (!pending.empty()) {
       ExprRef next = std::move(pending.back());
       pending.pop_back();
@@ -268,7 +271,9 @@ struct ReleaseExpr {
 
 }  // namespace
 
-ExprRef make_expr(Expr e) { return ExprRef(new Expr(std::move(e)), ReleaseExpr{}); }
+ExprRef make_expr(Expr&& e) {
+  return ExprRef(tessoran::ast::new_node<Expr>(std::move(e)), ReleaseExpr{}, PoolAllocator<Expr>{});
+}
 
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
   return make_expr(Expr{.kind = ExprKind::Column,
@@ -283,10 +288,11 @@ ExprRef make_literal(std::string text, DataType type) {
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  return make_expr(Expr{.kind = ExprKind::BinaryExpr,
-                        .name = std::move(op),
-                        .args = {std::move(left), std::move(right)},
-                        .type = std::move(type)});
+  Expr e{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
+  e.args.reserve(2);
+  e.args.push_back(std::move(left));
+  e.args.push_back(std::move(right));
+  return make_expr(std::move(e));
 }
 
 }  // namespace planner

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "pool.h"
+
 namespace planner {
 namespace {
 
-PlanSchemaRef share(PlanSchema schema) {
-  return std::make_shared<const PlanSchema>(std::move(schema));
-}
+PlanSchemaRef share(PlanSchema schema) { return make_pooled<const PlanSchema>(std::move(schema)); }
 
 QualifiedField field_of(const Expr& e) {
   if (e.kind == ExprKind::Column) return {e.qualifier, Field{e.name, e.type, true}};
@@ -15,6 +15,10 @@ QualifiedField field_of(const Expr& e) {
 }
 
 }  // namespace
+
+std::shared_ptr<LogicalPlan> LogicalPlan::make(PlanKind kind, std::vector<PlanRef> inputs) {
+  return make_pooled<LogicalPlan>(Key(), kind, std::move(inputs));
+}
 
 std::string_view to_string(PlanKind kind) {
   static constexpr std::array<std::string_view, 25> kNames{
@@ -50,23 +54,23 @@ PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>&
 }
 
 PlanRef LogicalPlan::table_scan(TableReference name, TableProviderRef source) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::TableScan, {}));
+  auto p = make(PlanKind::TableScan, {});
   p->schema_ =
-      share(PlanSchema::of_table(std::make_shared<const TableReference>(name), *source->schema()));
+      share(PlanSchema::of_table(make_pooled<const TableReference>(name), *source->schema()));
   p->table_name_ = std::move(name);
   p->source_ = std::move(source);
   return p;
 }
 
 PlanRef LogicalPlan::empty_relation(bool produce_one_row) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::EmptyRelation, {}));
+  auto p = make(PlanKind::EmptyRelation, {});
   p->schema_ = share(PlanSchema());
   p->produce_one_row_ = produce_one_row;
   return p;
 }
 
 PlanRef LogicalPlan::values_of(std::vector<std::vector<ExprRef>> rows) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Values, {}));
+  auto p = make(PlanKind::Values, {});
   std::vector<QualifiedField> fields;
   for (std::size_t c = 0; c < rows.front().size(); ++c) {
     DataType type;
@@ -79,14 +83,14 @@ PlanRef LogicalPlan::values_of(std::vector<std::vector<ExprRef>> rows) {
 }
 
 PlanRef LogicalPlan::projection(PlanRef input, std::vector<ExprRef> exprs) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Projection, {input}));
+  auto p = make(PlanKind::Projection, {input});
   p->schema_ = share(projected_schema(input->schema(), exprs));
   p->exprs_ = std::move(exprs);
   return p;
 }
 
 PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Filter, {input}));
+  auto p = make(PlanKind::Filter, {input});
   p->schema_ = input->schema_ref();
   p->predicate_ = std::move(predicate);
   return p;
@@ -94,8 +98,9 @@ PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
 
 PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
                                std::vector<ExprRef> aggr) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Aggregate, {input}));
+  auto p = make(PlanKind::Aggregate, {input});
   std::vector<QualifiedField> fields;
+  fields.reserve(group.size() + aggr.size());
   for (const ExprRef& e : group) fields.push_back(field_of(*e));
   for (const ExprRef& e : aggr) fields.push_back(field_of(*e));
   p->schema_ = share(PlanSchema(std::move(fields)));
@@ -105,7 +110,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
 }
 
 PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Window, {input}));
+  auto p = make(PlanKind::Window, {input});
   std::vector<QualifiedField> fields = input->schema().fields();
   for (const ExprRef& e : window_exprs) fields.push_back(field_of(*e));
   p->schema_ = share(PlanSchema(std::move(fields)));
@@ -114,14 +119,14 @@ PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
 }
 
 PlanRef LogicalPlan::sort(PlanRef input, std::vector<SortExpr> keys) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Sort, {input}));
+  auto p = make(PlanKind::Sort, {input});
   p->schema_ = input->schema_ref();
   p->sort_ = std::move(keys);
   return p;
 }
 
 PlanRef LogicalPlan::limit(PlanRef input, ExprRef skip, ExprRef fetch) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Limit, {input}));
+  auto p = make(PlanKind::Limit, {input});
   p->schema_ = input->schema_ref();
   p->skip_ = std::move(skip);
   p->fetch_ = std::move(fetch);
@@ -129,14 +134,14 @@ PlanRef LogicalPlan::limit(PlanRef input, ExprRef skip, ExprRef fetch) {
 }
 
 PlanRef LogicalPlan::distinct_all(PlanRef input) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Distinct, {input}));
+  auto p = make(PlanKind::Distinct, {input});
   p->schema_ = input->schema_ref();
   return p;
 }
 
 PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on,
                                     std::vector<ExprRef> select, std::vector<SortExpr> sort) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Distinct, {input}));
+  auto p = make(PlanKind::Distinct, {input});
   p->schema_ = share(projected_schema(input->schema(), select));
   p->exprs_ = std::move(select);
   p->exprs2_ = std::move(on);
@@ -148,14 +153,16 @@ PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on,
 PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
                           std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
                           JoinConstraint constraint) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Join, {left, right}));
+  auto p = make(PlanKind::Join, {left, right});
+  const bool keep_left = type != JoinType::RightSemi && type != JoinType::RightAnti;
+  const bool keep_right =
+      type != JoinType::LeftSemi && type != JoinType::LeftAnti && type != JoinType::LeftMark;
+  const auto& left_fields = left->schema().fields();
+  const auto& right_fields = right->schema().fields();
   std::vector<QualifiedField> fields;
-  if (type != JoinType::RightSemi && type != JoinType::RightAnti) {
-    fields = left->schema().fields();
-  }
-  if (type != JoinType::LeftSemi && type != JoinType::LeftAnti && type != JoinType::LeftMark) {
-    fields.insert(fields.end(), right->schema().fields().begin(), right->schema().fields().end());
-  }
+  fields.reserve((keep_left ? left_fields.size() : 0) + (keep_right ? right_fields.size() : 0));
+  if (keep_left) fields.insert(fields.end(), left_fields.begin(), left_fields.end());
+  if (keep_right) fields.insert(fields.end(), right_fields.begin(), right_fields.end());
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->join_type_ = type;
   p->on_ = std::move(on);
@@ -174,14 +181,14 @@ PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
           common_type(fields[c].field.data_type, inputs[i]->schema().at(c).field.data_type);
     }
   }
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Union, std::move(inputs)));
+  auto p = make(PlanKind::Union, std::move(inputs));
   p->schema_ = share(PlanSchema(std::move(fields)));
   return p;
 }
 
 PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::SubqueryAlias, {input}));
-  p->schema_ = share(input->schema().requalified(std::make_shared<const TableReference>(alias)));
+  auto p = make(PlanKind::SubqueryAlias, {input});
+  p->schema_ = share(input->schema().requalified(make_pooled<const TableReference>(alias)));
   p->table_name_ = std::move(alias);
   return p;
 }
@@ -196,7 +203,7 @@ PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with
   }
   if (with_ordinality)
     fields.push_back({nullptr, Field{"ordinality", DataType::of(TypeId::Int64), false}});
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Unnest, {std::move(input)}));
+  auto p = make(PlanKind::Unnest, {std::move(input)});
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->exprs_ = std::move(exprs);
   p->produce_one_row_ = with_ordinality;
@@ -205,7 +212,7 @@ PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with
 
 PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args,
                                     PlanSchema schema) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Extension, {}));
+  auto p = make(PlanKind::Extension, {});
   p->schema_ = share(std::move(schema));
   p->exprs_ = std::move(args);
   p->statement_name_ = std::move(name);
@@ -217,8 +224,7 @@ PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, Plan
   std::vector<QualifiedField> fields;
   for (const QualifiedField& f : static_term->schema().fields())
     fields.push_back({nullptr, f.field});
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(
-      PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)}));
+  auto p = make(PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)});
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->statement_name_ = std::move(name);
   p->distinct_on_ = distinct;
@@ -241,7 +247,7 @@ PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& name
 }
 
 PlanRef LogicalPlan::dml(TableReference table, WriteOp op, PlanRef input) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Dml, {input}));
+  auto p = make(PlanKind::Dml, {input});
   p->schema_ = share(PlanSchema({{nullptr, Field{"count", DataType::of(TypeId::UInt64), false}}}));
   p->table_name_ = std::move(table);
   p->write_op_ = op;
@@ -251,7 +257,7 @@ PlanRef LogicalPlan::dml(TableReference table, WriteOp op, PlanRef input) {
 PlanRef LogicalPlan::ddl(DdlKind kind, TableReference name, PlanRef input) {
   std::vector<PlanRef> inputs;
   if (input) inputs.push_back(std::move(input));
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Ddl, std::move(inputs)));
+  auto p = make(PlanKind::Ddl, std::move(inputs));
   p->schema_ = share(PlanSchema());
   p->ddl_kind_ = kind;
   p->table_name_ = std::move(name);
@@ -259,14 +265,14 @@ PlanRef LogicalPlan::ddl(DdlKind kind, TableReference name, PlanRef input) {
 }
 
 PlanRef LogicalPlan::statement(std::string name) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Statement, {}));
+  auto p = make(PlanKind::Statement, {});
   p->schema_ = share(PlanSchema());
   p->statement_name_ = std::move(name);
   return p;
 }
 
 PlanRef LogicalPlan::explain(PlanRef input) {
-  auto p = std::shared_ptr<LogicalPlan>(new LogicalPlan(PlanKind::Explain, {input}));
+  auto p = make(PlanKind::Explain, {input});
   p->schema_ = share(PlanSchema({{nullptr, Field{"plan_type", DataType::of(TypeId::Utf8), false}},
                                  {nullptr, Field{"plan", DataType::of(TypeId::Utf8), false}}}));
   return p;

@@ -13,6 +13,12 @@ bool is_plain_name(std::string_view text) {
   return !text.empty();
 }
 
+// Equal texts; names of one table often share their length and first letters, so the last letter
+// is checked before the bytes are compared in full.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a.back() == b.back() && a == b));
+}
+
 }  // namespace
 
 std::string TableReference::to_string() const {
@@ -50,7 +56,7 @@ PlanResult<std::optional<std::size_t>> PlanSchema::find(const TableReference* qu
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const QualifiedField& f = fields_[i];
-    if (f.field.name != name) continue;
+    if (!same_name(f.field.name, name)) continue;
     if (qualifier) {
       if (!f.qualifier || !qualifier->resolves_to(*f.qualifier)) continue;
       return std::optional<std::size_t>(i);
