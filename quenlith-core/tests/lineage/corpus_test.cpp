@@ -94,8 +94,9 @@ void expect_complete(const std::string& name, std::size_t expected_queries) {
   for (const auto& [file, sql] : c.queries) {
     const auto pinned = outputs_reading_no_column().find(name + "/" + file);
     std::set<std::string> expected = output_names(sql, c.schema);
-    if (pinned != outputs_reading_no_column().end())
+    if (pinned != outputs_reading_no_column().end()) {
       for (const std::string& output : pinned->second) EXPECT_EQ(expected.erase(output), 1u);
+    }
     for (LineageDepth depth : {LineageDepth::basic, LineageDepth::deep, LineageDepth::full}) {
       auto result = compute_column_lineage(sql, SqlDialect::generic, c.schema,
                                            LineageOptions{.depth = depth});
