@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ast/aggregate_kinds.h"
 #include "ast/tree_check.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
@@ -24,50 +25,7 @@ using ast::Kind;
 
 bool is_full(const ast::Join& j) { return j.kind == JoinKind::Full; }
 
-bool is_aggregate(Kind k) {
-  switch (k) {
-    case Kind::AggregateFunction:
-    case Kind::WindowFunction:
-    case Kind::Count:
-    case Kind::Sum:
-    case Kind::Avg:
-    case Kind::Min:
-    case Kind::Max:
-    case Kind::StringAgg:
-    case Kind::ListAgg:
-    case Kind::ArrayAgg:
-    case Kind::CountIf:
-    case Kind::SumIf:
-    case Kind::Stddev:
-    case Kind::StddevPop:
-    case Kind::StddevSamp:
-    case Kind::Variance:
-    case Kind::VarPop:
-    case Kind::VarSamp:
-    case Kind::Median:
-    case Kind::Mode:
-    case Kind::First:
-    case Kind::Last:
-    case Kind::AnyValue:
-    case Kind::ApproxDistinct:
-    case Kind::ApproxCountDistinct:
-    case Kind::LogicalAnd:
-    case Kind::LogicalOr:
-    case Kind::Skewness:
-    case Kind::ArrayConcatAgg:
-    case Kind::ArrayUniqueAgg:
-    case Kind::BoolXorAgg:
-    case Kind::JsonArrayAgg:
-    case Kind::JsonObjectAgg:
-    case Kind::BitwiseAndAgg:
-    case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg:
-    case Kind::GroupConcat:
-    case Kind::ArgMax:
-    case Kind::ParameterizedAgg: return true;
-    default: return false;
-  }
-}
+bool is_aggregate(Kind k) { return k == Kind::WindowFunction || ast::is_aggregate_kind(k); }
 
 bool is_query(Kind k) {
   return k == Kind::Select || k == Kind::Subquery || k == Kind::Union || k == Kind::Intersect ||

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast/aggregate_kinds.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 
@@ -52,48 +53,8 @@ bool names_a_rownum_column(Expression& root) {
 // Calls that work on groups of rows (and plain calls, which may), whose result would change if
 // the rows were cut before them.
 bool works_on_row_groups(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Function:
-    case Kind::AggregateFunction:
-    case Kind::AnonymousAggFunc:
-    case Kind::CombinedAggFunc:
-    case Kind::WindowFunction:
-    case Kind::Count:
-    case Kind::Sum:
-    case Kind::Avg:
-    case Kind::Min:
-    case Kind::Max:
-    case Kind::GroupConcat:
-    case Kind::StringAgg:
-    case Kind::ListAgg:
-    case Kind::ArrayAgg:
-    case Kind::CountIf:
-    case Kind::Stddev:
-    case Kind::StddevPop:
-    case Kind::StddevSamp:
-    case Kind::Variance:
-    case Kind::VarPop:
-    case Kind::VarSamp:
-    case Kind::Median:
-    case Kind::Mode:
-    case Kind::First:
-    case Kind::Last:
-    case Kind::AnyValue:
-    case Kind::ApproxDistinct:
-    case Kind::ApproxCountDistinct:
-    case Kind::LogicalAnd:
-    case Kind::LogicalOr:
-    case Kind::Skewness:
-    case Kind::ArrayConcatAgg:
-    case Kind::ArrayUniqueAgg:
-    case Kind::BoolXorAgg:
-    case Kind::JsonArrayAgg:
-    case Kind::JsonObjectAgg:
-    case Kind::BitwiseAndAgg:
-    case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg: return true;
-    default: return false;
-  }
+  const Kind k = e.kind();
+  return k == Kind::Function || k == Kind::WindowFunction || ast::is_aggregate_kind(k);
 }
 
 bool works_on_row_groups_below(Expression& root) {
