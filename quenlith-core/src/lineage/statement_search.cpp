@@ -63,17 +63,6 @@ std::pair<const Expression*, const Expression*> set_operands(const Expression& e
   }
 }
 
-std::string table_text(const ast::TableRef& table) {
-  std::string out;
-  for (const ast::Identifier* part : {table.catalog ? &*table.catalog : nullptr,
-                                      table.schema ? &*table.schema : nullptr, &table.name}) {
-    if (!part || part->name.empty()) continue;
-    if (!out.empty()) out.push_back('.');
-    out += part->name;
-  }
-  return out;
-}
-
 // A derived table among FROM items: its query and alias.
 struct Derived {
   const Expression* body = nullptr;
@@ -100,12 +89,12 @@ std::optional<std::pair<std::string, std::optional<std::string>>> named_table_of
   if (!item) return std::nullopt;
   if (item.is(Kind::Table)) {
     const auto& table = item.get<Kind::Table>();
-    return std::pair{table_text(table),
+    return std::pair{dotted_name(table),
                      table.alias ? std::optional(table.alias->name) : std::nullopt};
   }
   if (item.is(Kind::Alias) && item.get<Kind::Alias>().this_ &&
       item.get<Kind::Alias>().this_.is(Kind::Table))
-    return std::pair{table_text(item.get<Kind::Alias>().this_.get<Kind::Table>()),
+    return std::pair{dotted_name(item.get<Kind::Alias>().this_.get<Kind::Table>()),
                      std::optional(item.get<Kind::Alias>().alias.name)};
   return std::nullopt;
 }

@@ -37,33 +37,10 @@ struct Cte {
   OutputEntries columns;
 };
 
-std::string dotted_name(const ast::TableRef& table) {
-  std::string out;
-  for (const ast::Identifier* part : {table.catalog ? &*table.catalog : nullptr,
-                                      table.schema ? &*table.schema : nullptr, &table.name}) {
-    if (!part || part->name.empty()) continue;
-    if (!out.empty()) out.push_back('.');
-    out += part->name;
-  }
-  return out;
-}
-
 bool is_query_body(const Expression& e) {
   return e &&
          (e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except) ||
           e.is(Kind::Subquery) || e.is(Kind::Paren) || e.is(Kind::SetOperation));
-}
-
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-template <std::size_t N>
-bool contains(const std::string_view (&words)[N], std::string_view word) {
-  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 bool is_bare_star(const Expression& e) {

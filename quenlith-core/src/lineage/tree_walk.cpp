@@ -11,18 +11,6 @@ using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 namespace ast = tessoran::ast;
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-template <std::size_t N>
-bool contains(const std::string_view (&words)[N], std::string_view word) {
-  return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
-
 }  // namespace
 
 const Expression* date_part_argument(const ast::Function& call) {
@@ -112,6 +100,24 @@ const Expression* date_part_argument(const ast::Function& call) {
   if (first.is(Kind::Literal) && first.get<Kind::Literal>().kind == ast::LiteralKind::String)
     return &first;
   return nullptr;
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string dotted_name(const ast::TableRef& table) {
+  std::string out;
+  for (const ast::Identifier* part : {table.catalog ? &*table.catalog : nullptr,
+                                      table.schema ? &*table.schema : nullptr, &table.name}) {
+    if (!part || part->name.empty()) continue;
+    if (!out.empty()) out.push_back('.');
+    out += part->name;
+  }
+  return out;
 }
 
 }  // namespace quenlith::lineage

@@ -1,5 +1,9 @@
 #pragma once
 // Small reads of the syntax tree shared by the lineage walks.
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ast/all.h"
@@ -19,6 +23,18 @@ void each_child(const tessoran::ast::Expression& e, F&& fn) {
       },
       &fn);
 }
+
+// The text upper-cased in ASCII letters only.
+std::string ascii_upper(std::string_view text);
+
+// Whether `word` is one of `words`.
+template <std::size_t N>
+bool contains(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// A table's name with its schema and catalog, joined by dots, unquoted.
+std::string dotted_name(const tessoran::ast::TableRef& table);
 
 // The first argument of a date function that names a date part (DATEADD(day, 1, d)) or is a
 // quoted text is no column: that argument, or null.
