@@ -250,18 +250,14 @@ Status ObjectWriter::create_schema(const ast::CreateSchema& s) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(s.name));
   if (s.clone_from) {
-    keyword("CLONE");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_identifier(*s.clone_from));
+    TESSORAN_GEN_TRY(keyword_then_name("CLONE", *s.clone_from));
   }
   if (s.at_clause) {
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_expression(*s.at_clause));
   }
   if (s.authorization) {
-    keyword("AUTHORIZATION");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_identifier(*s.authorization));
+    TESSORAN_GEN_TRY(keyword_then_name("AUTHORIZATION", *s.authorization));
   }
   // key = value entries in one WITH list, then the other properties.
   bool first = true;
@@ -476,13 +472,9 @@ Status ObjectWriter::alter_view(const ast::AlterView& v) {
       g_.write_space();
       TESSORAN_GEN_TRY(g_.generate_table(rename->value));
     } else if (const auto* owner = action.if_<A::OwnerTo>()) {
-      keyword("OWNER TO");
-      g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(owner->value));
+      TESSORAN_GEN_TRY(keyword_then_name("OWNER TO", owner->value));
     } else if (const auto* schema = action.if_<A::SetSchema>()) {
-      keyword("SET SCHEMA");
-      g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(schema->value));
+      TESSORAN_GEN_TRY(keyword_then_name("SET SCHEMA", schema->value));
     } else if (const auto* authorization = action.if_<A::SetAuthorization>()) {
       keyword("SET AUTHORIZATION");
       g_.write(" " + authorization->value);
@@ -528,13 +520,9 @@ Status ObjectWriter::alter_index(const ast::AlterIndex& i) {
   }
   for (const A& action : i.actions) {
     if (const auto* rename = action.if_<A::Rename>()) {
-      keyword("RENAME TO");
-      g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(rename->value));
+      TESSORAN_GEN_TRY(keyword_then_name("RENAME TO", rename->value));
     } else if (const auto* tablespace = action.if_<A::SetTablespace>()) {
-      keyword("SET TABLESPACE");
-      g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(tablespace->value));
+      TESSORAN_GEN_TRY(keyword_then_name("SET TABLESPACE", tablespace->value));
     } else if (const auto* visible = action.if_<A::Visible>()) {
       keyword(visible->value ? "VISIBLE" : "INVISIBLE");
     }

@@ -405,9 +405,8 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     g_.write(')');
   } else if (const auto* r = c.if_<C::References>()) {
     if (r->value->constraint_name) {
-      keyword("CONSTRAINT");
-      g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*r->value->constraint_name)));
+      TESSORAN_GEN_TRY(
+          keyword_then_name("CONSTRAINT", ast::Identifier::new_(*r->value->constraint_name)));
     }
     return references(*r->value);
   } else if (const auto* i = c.if_<C::GeneratedAsIdentity>()) {
@@ -542,9 +541,7 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
     g_.write(')');
   }
   if (m.on_filegroup) {
-    keyword("ON");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_identifier(*m.on_filegroup));
+    TESSORAN_GEN_TRY(keyword_then_name("ON", *m.on_filegroup));
   }
   return {};
 }

@@ -59,9 +59,7 @@ Status TypeTriggerWriter::definition(const ast::TypeDefinition& d) {
       g_.write_space();
       TESSORAN_GEN_TRY(g_.generate_data_type(a.data_type));
       if (a.collate) {
-        keyword("COLLATE");
-        g_.write_space();
-        TESSORAN_GEN_TRY(g_.generate_identifier(*a.collate));
+        TESSORAN_GEN_TRY(keyword_then_name("COLLATE", *a.collate));
       }
     }
     g_.write(')');
@@ -103,9 +101,7 @@ Status TypeTriggerWriter::definition(const ast::TypeDefinition& d) {
     }
     for (const ast::DomainConstraint& c : domain->constraints) {
       if (c.name) {
-        keyword("CONSTRAINT");
-        g_.write_space();
-        TESSORAN_GEN_TRY(g_.generate_identifier(*c.name));
+        TESSORAN_GEN_TRY(keyword_then_name("CONSTRAINT", *c.name));
       }
       keyword("CHECK");
       g_.write(" (");
@@ -120,9 +116,7 @@ Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
   g_.write_keyword("CREATE");
   if (t.or_replace) keyword("OR REPLACE");
   if (t.constraint) keyword("CONSTRAINT");
-  keyword("TRIGGER");
-  g_.write_space();
-  TESSORAN_GEN_TRY(g_.generate_identifier(t.name));
+  TESSORAN_GEN_TRY(keyword_then_name("TRIGGER", t.name));
   using Timing = ast::TriggerTiming;
   keyword(t.timing == Timing::Before  ? "BEFORE"
           : t.timing == Timing::After ? "AFTER"

@@ -12,4 +12,10 @@ Status DdlWriter::list(std::span<const ast::Expression> items) {
   return {};
 }
 
+Status DdlWriter::keyword_then_name(std::string_view text, const ast::Identifier& name) {
+  keyword(text);
+  g_.write_space();
+  return g_.generate_identifier(name);
+}
+
 }  // namespace tessoran

@@ -19,6 +19,8 @@ class DdlWriter {
     g_.write_space();
     g_.write_keyword(text);
   }
+  // " KEYWORD name".
+  Status keyword_then_name(std::string_view text, const ast::Identifier& name);
   // Refuses the whole statement: a writer never writes a tree short.
   Status unsupported() { return g_.generate_unsupported(statement_); }
   // " (a, b, ...)".
