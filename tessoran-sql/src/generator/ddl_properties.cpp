@@ -12,6 +12,7 @@
 #include "ast/func2_c.h"
 #include "ast/ops.h"
 #include "ast/props.h"
+#include "ast/query.h"
 #include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
@@ -38,8 +39,14 @@ class PropertyWriter : DdlWriter {
     if (const auto* tuple = e.try_get<Kind::Tuple>()) return list(tuple->expressions);
     return list(std::span<const Expression>(&e, 1));
   }
+  // "(items)", one per line when pretty and `may_break`.
+  Status items(std::span<const Expression> list, bool may_break) {
+    return parenthesized(list.size(), may_break && g_.pretty(),
+                         [&](std::size_t i) { return g_.generate_expression(list[i]); });
+  }
   Status row_format(const ast::RowFormatDelimitedProperty& r);
   Status merge_tree_ttl(const ast::MergeTreeTTL& t);
+  Status ttl_item(const Expression& item);
   Status system_versioning(const ast::WithSystemVersioningProperty& v);
   // The word in front of a key = value list: OPTIONS, TBLPROPERTIES or PROPERTIES.
   std::string_view properties_word() const {
@@ -52,12 +59,15 @@ class PropertyWriter : DdlWriter {
 
 Status PropertyWriter::write(const Expression& p) {
   using D = DialectType;
-  g_.write_space();
   switch (p.kind()) {
     case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
-    case Kind::Properties:
-      g_.write_keyword(properties_word());
-      return list(p.get<Kind::Properties>().expressions);
+    case Kind::Properties: {
+      const std::string_view word = properties_word();
+      g_.write_keyword(word);
+      g_.write_space();
+      // TBLPROPERTIES puts one item per line in pretty output.
+      return items(p.get<Kind::Properties>().expressions, word == "TBLPROPERTIES");
+    }
     case Kind::SchemaCommentProperty:
       g_.write_keyword("COMMENT");
       return value(p.get<Kind::SchemaCommentProperty>().this_);
@@ -101,6 +111,7 @@ Status PropertyWriter::write(const Expression& p) {
       g_.write_keyword("ROW FORMAT SERDE");
       TESSORAN_GEN_TRY(value(r.this_));
       if (!r.serde_properties) return {};
+      g_.write_space();
       return write(*r.serde_properties);
     }
     case Kind::SerdeProperties: {
@@ -126,7 +137,8 @@ Status PropertyWriter::write(const Expression& p) {
         return value(by);
       }
       g_.write_keyword("PARTITIONED BY");
-      return wrapped(by);
+      g_.write_space();
+      return items(by.get<Kind::Tuple>().expressions, true);
     }
     case Kind::ClusteredByProperty: {
       const auto& c = p.get<Kind::ClusteredByProperty>();
@@ -177,11 +189,20 @@ Status PropertyWriter::write(const Expression& p) {
       return value(p.get<Kind::SampleProperty>().this_);
     case Kind::SettingsProperty: {
       g_.write_keyword("SETTINGS");
-      const auto& items = p.get<Kind::SettingsProperty>().expressions;
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        g_.write(i > 0 ? ", " : " ");
-        TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
+      const auto& settings = p.get<Kind::SettingsProperty>().expressions;
+      // Two or more settings stand one per line in pretty output.
+      const bool one_per_line = g_.pretty() && settings.size() >= 2;
+      if (one_per_line) ++g_.indent_level;
+      for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (i > 0) g_.write(',');
+        if (one_per_line) {
+          new_line();
+        } else {
+          g_.write_space();
+        }
+        TESSORAN_GEN_TRY(g_.generate_expression(settings[i]));
       }
+      if (one_per_line) --g_.indent_level;
       return {};
     }
     case Kind::MergeTreeTTL: return merge_tree_ttl(p.get<Kind::MergeTreeTTL>());
@@ -276,37 +297,80 @@ Status PropertyWriter::row_format(const ast::RowFormatDelimitedProperty& r) {
   TESSORAN_GEN_TRY(clause("LINES TERMINATED BY", r.lines));
   TESSORAN_GEN_TRY(clause("NULL DEFINED AS", r.null));
   if (!r.serde) return {};
+  g_.write_space();
   return write(*r.serde);
 }
 
+// TTL items [WHERE condition] [GROUP BY keys [SET assignments]]. Pretty ClickHouse output puts
+// each item, and each part of the WHERE, GROUP BY and SET clauses, on a line of its own.
 Status PropertyWriter::merge_tree_ttl(const ast::MergeTreeTTL& t) {
-  if (t.group || t.aggregates) return unsupported();
+  const bool lines = g_.pretty() && g_.is(DialectType::ClickHouse);
+  // `items` joined by ", " after a blank, or one per line one level deeper.
+  auto block = [&](std::span<const Expression> items) -> Status {
+    if (lines) ++g_.indent_level;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) g_.write(',');
+      if (lines) {
+        new_line();
+      } else {
+        g_.write_space();
+      }
+      TESSORAN_GEN_TRY(ttl_item(items[i]));
+    }
+    if (lines) --g_.indent_level;
+    return {};
+  };
+  // A clause keyword: on its own line, or after a blank.
+  auto clause = [&](std::string_view word) {
+    if (lines) {
+      new_line();
+      g_.write_keyword(word);
+    } else {
+      keyword(word);
+    }
+  };
   g_.write_keyword("TTL");
-  for (std::size_t i = 0; i < t.expressions.size(); ++i) {
-    g_.write(i > 0 ? ", " : " ");
-    const auto* action = t.expressions[i].try_get<Kind::MergeTreeTTLAction>();
-    if (action == nullptr) {
-      TESSORAN_GEN_TRY(g_.generate_expression(t.expressions[i]));
-      continue;
-    }
-    TESSORAN_GEN_TRY(g_.generate_expression(action->this_));
-    if (action->delete_) keyword("DELETE");
-    if (action->to_disk) {
-      keyword("TO DISK");
-      TESSORAN_GEN_TRY(value(*action->to_disk));
-    }
-    if (action->to_volume) {
-      keyword("TO VOLUME");
-      TESSORAN_GEN_TRY(value(*action->to_volume));
-    }
-    if (action->recompress) {
-      keyword("RECOMPRESS");
-      TESSORAN_GEN_TRY(value(*action->recompress));
-    }
-  }
+  TESSORAN_GEN_TRY(block(t.expressions));
+  // The parts of a clause: the condition of a WHERE, the keys of a GROUP BY, the items of a
+  // tuple, or the expression itself.
+  auto parts = [](const Expression& e) -> std::span<const Expression> {
+    if (const auto* where = e.try_get<Kind::Where>()) return {&where->this_, 1};
+    if (const auto* group = e.try_get<Kind::Group>()) return group->expressions;
+    if (const auto* tuple = e.try_get<Kind::Tuple>()) return tuple->expressions;
+    return {&e, 1};
+  };
   if (t.where_) {
-    keyword("WHERE");
-    TESSORAN_GEN_TRY(value(t.where_->get<Kind::Where>().this_));
+    clause("WHERE");
+    TESSORAN_GEN_TRY(block(parts(*t.where_)));
+  }
+  if (t.group) {
+    clause("GROUP BY");
+    TESSORAN_GEN_TRY(block(parts(*t.group)));
+  }
+  if (t.aggregates) {
+    clause("SET");
+    TESSORAN_GEN_TRY(block(parts(*t.aggregates)));
+  }
+  return {};
+}
+
+// One TTL entry: time [DELETE | TO DISK d | TO VOLUME v | RECOMPRESS codec].
+Status PropertyWriter::ttl_item(const Expression& item) {
+  const auto* action = item.try_get<Kind::MergeTreeTTLAction>();
+  if (action == nullptr) return g_.generate_expression(item);
+  TESSORAN_GEN_TRY(g_.generate_expression(action->this_));
+  if (action->delete_) keyword("DELETE");
+  if (action->to_disk) {
+    keyword("TO DISK");
+    TESSORAN_GEN_TRY(value(*action->to_disk));
+  }
+  if (action->to_volume) {
+    keyword("TO VOLUME");
+    TESSORAN_GEN_TRY(value(*action->to_volume));
+  }
+  if (action->recompress) {
+    keyword("RECOMPRESS");
+    TESSORAN_GEN_TRY(value(*action->recompress));
   }
   return {};
 }
@@ -365,7 +429,12 @@ Status generate_range_n(Generator& g, const ast::RangeN& range) {
 }
 
 Status generate_table_property(Generator& g, const Expression& property,
-                               const Expression& statement) {
+                               const Expression& statement, bool own_line) {
+  if (own_line) {
+    g.write_clause_break();
+  } else {
+    g.write_space();
+  }
   return PropertyWriter(g, statement).write(property);
 }
 

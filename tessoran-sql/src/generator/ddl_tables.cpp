@@ -27,6 +27,8 @@ class TableWriter : DdlWriter {
 
   Status create_table(const ast::CreateTable& c);
   Status partition_of(const ast::CreateTable& c);
+  Status elements(const ast::CreateTable& c, bool one_per_line);
+  Status with_options(const ast::CreateTable& c);
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
@@ -34,7 +36,9 @@ class TableWriter : DdlWriter {
  private:
   Status column_constraint(const ast::ColumnConstraint& c);
   Status table_constraint(const ast::TableConstraint& c);
-  Status references(const ast::ForeignKeyRef& r);
+  // REFERENCES table (columns) and its tail; the columns one per line when `one_per_line` (a
+  // table-level foreign key in pretty output).
+  Status references(const ast::ForeignKeyRef& r, bool one_per_line = false);
   void references_tail(const ast::ForeignKeyRef& r);
   Status modifiers(const ast::ConstraintModifiers& m, bool index);
   Status identity(const ast::GeneratedAsIdentity& i);
@@ -163,47 +167,17 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     return {};
   }
   if (c.partition_of) return partition_of(c);
-  if (!c.columns.empty() || !c.constraints.empty()) {
-    g_.write(" (");
-    bool first = true;
-    for (const ast::ColumnDef& column_def : c.columns) {
-      if (!first) g_.write(", ");
-      first = false;
-      TESSORAN_GEN_TRY(column(column_def));
-    }
-    for (const ast::TableConstraint& constraint : c.constraints) {
-      if (!first) g_.write(", ");
-      first = false;
-      TESSORAN_GEN_TRY(table_constraint(constraint));
-    }
-    g_.write(')');
-  }
+  TESSORAN_GEN_TRY(elements(c, g_.pretty()));
   // A comment right after the column list is read before the other properties but kept after
   // the storage clauses; elsewhere properties are written in the order kept.
   const bool comment_first = !c.columns.empty() && !g_.is(D::ClickHouse);
   auto is_comment = [](const Expression& p) { return p.is(Kind::SchemaCommentProperty); };
   if (comment_first) {
     for (const Expression& p : c.properties) {
-      if (is_comment(p)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+      if (is_comment(p)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_, true));
     }
   }
-  if (!c.with_properties.empty()) {
-    const bool bare =
-        g_.is(D::Snowflake) && (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC");
-    if (!bare) {
-      keyword("WITH");
-      g_.write(" (");
-    }
-    for (std::size_t i = 0; i < c.with_properties.size(); ++i) {
-      if (bare) {
-        g_.write_space();
-      } else if (i > 0) {
-        g_.write(", ");
-      }
-      g_.write(c.with_properties[i].first + "=" + c.with_properties[i].second);
-    }
-    if (!bare) g_.write(')');
-  }
+  if (!c.with_properties.empty()) TESSORAN_GEN_TRY(with_options(c));
   const bool mysql_options =
       g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
   const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
@@ -211,7 +185,12 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   const bool comment_equals = g_.is(D::Snowflake);
   for (const auto& [key, value] : c.mysql_table_options) {
     if (!mysql_options && !((comment_only || comment_equals) && key == "COMMENT")) continue;
-    keyword(key);
+    if (g_.is(D::MySql)) {
+      g_.write_clause_break();
+    } else {
+      g_.write_space();
+    }
+    g_.write_keyword(key);
     // The Hive family writes COMMENT 'text' without the equals sign.
     g_.write(key == "COMMENT" && comment_only ? " " : "=");
     g_.write(value);
@@ -227,7 +206,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     if (comment_first && is_comment(p)) continue;
     // Teradata separates the index definitions after the column list by commas.
     if (previous != nullptr && previous->is(Kind::Index) && p.is(Kind::Index)) g_.write(',');
-    TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+    TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_, true));
     previous = &p;
   }
   if (!query_form) {
@@ -275,21 +254,7 @@ Status TableWriter::partition_of(const ast::CreateTable& c) {
   keyword("PARTITION OF");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_expression(of->this_));
-  if (!c.columns.empty() || !c.constraints.empty()) {
-    g_.write(" (");
-    bool first = true;
-    for (const ast::ColumnDef& column_def : c.columns) {
-      if (!first) g_.write(", ");
-      first = false;
-      TESSORAN_GEN_TRY(column(column_def));
-    }
-    for (const ast::TableConstraint& constraint : c.constraints) {
-      if (!first) g_.write(", ");
-      first = false;
-      TESSORAN_GEN_TRY(table_constraint(constraint));
-    }
-    g_.write(')');
-  }
+  TESSORAN_GEN_TRY(elements(c, false));
   if (of->expression.is(Kind::PartitionBoundSpec)) {
     keyword("FOR VALUES");
     TESSORAN_GEN_TRY(generate_table_property(g_, of->expression, statement_));
@@ -299,6 +264,35 @@ Status TableWriter::partition_of(const ast::CreateTable& c) {
   for (const Expression& p : c.properties)
     TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   return {};
+}
+
+// WITH (key=value, ...), one pair per line when pretty; Snowflake's Iceberg and dynamic tables
+// take the pairs bare.
+Status TableWriter::with_options(const ast::CreateTable& c) {
+  const auto& pairs = c.with_properties;
+  if (g_.is(DialectType::Snowflake) &&
+      (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC")) {
+    for (const auto& [key, value] : pairs) g_.write(" " + key + "=" + value);
+    return {};
+  }
+  g_.write_clause_break();
+  g_.write_keyword("WITH");
+  g_.write_space();
+  return parenthesized(pairs.size(), g_.pretty(), [&](std::size_t i) -> Status {
+    g_.write(pairs[i].first + "=" + pairs[i].second);
+    return {};
+  });
+}
+
+// " (columns and constraints)", one per line when `one_per_line`.
+Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
+  if (c.columns.empty() && c.constraints.empty()) return {};
+  g_.write_space();
+  return parenthesized(c.columns.size() + c.constraints.size(), one_per_line,
+                       [&](std::size_t i) -> Status {
+                         if (i < c.columns.size()) return column(c.columns[i]);
+                         return table_constraint(c.constraints[i - c.columns.size()]);
+                       });
 }
 
 void TableWriter::teradata_index(const ast::TeradataIndex& index) {
@@ -469,12 +463,17 @@ void TableWriter::referential_action(std::string_view on, ast::ReferentialAction
   }
 }
 
-Status TableWriter::references(const ast::ForeignKeyRef& r) {
+Status TableWriter::references(const ast::ForeignKeyRef& r, bool one_per_line) {
   if (r.has_foreign_key_keywords) return unsupported();
   keyword("REFERENCES");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(r.table));
-  if (!r.columns.empty()) TESSORAN_GEN_TRY(column_list(r.columns));
+  if (!r.columns.empty()) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(parenthesized(r.columns.size(), one_per_line, [&](std::size_t i) {
+      return g_.generate_identifier(r.columns[i]);
+    }));
+  }
   references_tail(r);
   return {};
 }
@@ -608,7 +607,7 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     g_.write_keyword("FOREIGN KEY");
     TESSORAN_GEN_TRY(column_list(fk->columns));
     if (fk->references) {
-      TESSORAN_GEN_TRY(references(*fk->references));
+      TESSORAN_GEN_TRY(references(*fk->references, g_.pretty()));
     } else {
       if (fk->on_delete) referential_action("ON DELETE", *fk->on_delete);
       if (fk->on_update) referential_action("ON UPDATE", *fk->on_update);
@@ -704,11 +703,14 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
     TESSORAN_GEN_TRY(partition_pairs(*a.partition));
   }
   if (a.with_check) keyword(*a.with_check);
+  // One action per line, indented, when pretty.
+  if (g_.pretty()) ++g_.indent_level;
   for (std::size_t i = 0; i < a.actions.size(); ++i) {
     if (i > 0) g_.write(',');
-    g_.write_space();
+    g_.write_clause_break();
     TESSORAN_GEN_TRY(alter_action(a.actions[i]));
   }
+  if (g_.pretty()) --g_.indent_level;
   if (a.algorithm) {
     g_.write(", ");
     g_.write_keyword("ALGORITHM");

@@ -3,13 +3,9 @@
 namespace tessoran {
 
 Status DdlWriter::list(std::span<const ast::Expression> items) {
-  g_.write(" (");
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) g_.write(", ");
-    TESSORAN_GEN_TRY(g_.generate_expression(items[i]));
-  }
-  g_.write(')');
-  return {};
+  g_.write_space();
+  return parenthesized(items.size(), false,
+                       [&](std::size_t i) { return g_.generate_expression(items[i]); });
 }
 
 Status DdlWriter::keyword_then_name(std::string_view text, const ast::Identifier& name) {

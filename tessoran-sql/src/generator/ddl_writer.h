@@ -25,6 +25,30 @@ class DdlWriter {
   Status unsupported() { return g_.generate_unsupported(statement_); }
   // " (a, b, ...)".
   Status list(std::span<const ast::Expression> items);
+  // "(" the `count` items written by `item(i)` ")": joined by ", ", or with `one_per_line` each
+  // on its own line one level deeper, commas at the line ends, and the closing parenthesis on a
+  // line of its own.
+  template <class WriteItem>
+  Status parenthesized(std::size_t count, bool one_per_line, WriteItem&& item) {
+    g_.write('(');
+    if (one_per_line) ++g_.indent_level;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) g_.write(one_per_line ? "," : ", ");
+      if (one_per_line) new_line();
+      TESSORAN_GEN_TRY(item(i));
+    }
+    if (one_per_line) {
+      --g_.indent_level;
+      new_line();
+    }
+    g_.write(')');
+    return {};
+  }
+  // A line break and the indent of the current level.
+  void new_line() {
+    g_.write_newline();
+    g_.write_indent();
+  }
 
   Generator& g_;
   const ast::Expression& statement_;

@@ -18,10 +18,10 @@ Status generate_utility_statement(Generator& g, const ast::Expression& e, bool& 
 
 // Likewise for CREATE, ALTER and DROP TABLE and column definitions.
 Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& handled);
-// Writes one table or storage property of CREATE TABLE (led by a space); a property kind or field
-// it does not know refuses `statement`.
+// Writes one table or storage property of CREATE TABLE, led by a space, or by a line break in
+// pretty output when `own_line`; a property kind or field it does not know refuses `statement`.
 Status generate_table_property(Generator& g, const ast::Expression& property,
-                               const ast::Expression& statement);
+                               const ast::Expression& statement, bool own_line = false);
 // RANGE_N(column BETWEEN ranges [EACH step] [, NO RANGE ...]), the Teradata partitioning call.
 Status generate_range_n(Generator& g, const ast::RangeN& range);
 // Likewise for views, indexes, schemas, databases, sequences (CREATE and DROP) and routines.

@@ -166,6 +166,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "'1' DAY, "
        "b Int32 ALIAS a + 1, c String EPHEMERAL) ENGINE=MergeTree() ORDER BY d",
        {D::ClickHouse}},
+      {"CREATE TABLE t (k Int32, x Int32, d DATE) ENGINE=MergeTree() ORDER BY k TTL d + INTERVAL "
+       "'1' MONTH GROUP BY k SET x = max(x), y = min(y)",
+       {D::ClickHouse}},
       {"CREATE TABLE t (a INT) COMMENT='x' CLUSTER BY (a)", {D::Snowflake}},
       {"CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) COMPOUND SORTKEY(a, b) "
        "BACKUP NO",
