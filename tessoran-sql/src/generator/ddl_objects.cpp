@@ -32,6 +32,7 @@ class ObjectWriter : DdlWriter {
   Status create_sequence(const ast::CreateSequence& s);
   Status create_database(const ast::CreateDatabase& d);
   Status drop_database(const ast::DropDatabase& d);
+  Status alter_sequence(const ast::AlterSequence& s);
   Status drop_sequence(const ast::DropSequence& d);
   Status alter_view(const ast::AlterView& v);
   Status refresh_trigger(const ast::RefreshTriggerProperty& r);
@@ -362,6 +363,32 @@ Status ObjectWriter::create_sequence(const ast::CreateSequence& s) {
   return {};
 }
 
+// ALTER SEQUENCE: the options in a fixed order (the reader keeps no order for them).
+Status ObjectWriter::alter_sequence(const ast::AlterSequence& s) {
+  g_.write_keyword("ALTER SEQUENCE");
+  if (s.if_exists) keyword("IF EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_table(s.name));
+  if (s.increment) number("INCREMENT BY", s.increment);
+  if (s.minvalue) bound("MINVALUE", s.minvalue);
+  if (s.maxvalue) bound("MAXVALUE", s.maxvalue);
+  if (s.start) number("START WITH", s.start);
+  if (s.restart) {
+    keyword("RESTART");
+    if (*s.restart) number("WITH", *s.restart);
+  }
+  if (s.cache) number("CACHE", s.cache);
+  if (s.cycle) keyword(*s.cycle ? "CYCLE" : g_.is(DialectType::Oracle) ? "NOCYCLE" : "NO CYCLE");
+  if (!s.owned_by) return {};
+  keyword("OWNED BY");
+  g_.write_space();
+  if (!*s.owned_by) {
+    g_.write_keyword("NONE");
+    return {};
+  }
+  return g_.generate_table(**s.owned_by);
+}
+
 Status ObjectWriter::drop_sequence(const ast::DropSequence& d) {
   g_.write_keyword("DROP SEQUENCE");
   if (d.if_exists) keyword("IF EXISTS");
@@ -500,9 +527,10 @@ Status ObjectWriter::alter_view(const ast::AlterView& v) {
         g_.write_string_literal(unset->value[i]);
       }
       g_.write(')');
-    } else {
-      // ALTER COLUMN inside ALTER VIEW is not written.
-      return unsupported();
+    } else if (const auto* column = action.if_<A::AlterColumn>()) {
+      TESSORAN_GEN_TRY(keyword_then_name("ALTER COLUMN", column->name));
+      g_.write_space();
+      TESSORAN_GEN_TRY(generate_alter_column_action(g_, column->action));
     }
   }
   return {};
@@ -543,6 +571,7 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::DropIndex: return writer.drop_index(e.get<Kind::DropIndex>());
     case Kind::DropSchema: return writer.drop_schema(e.get<Kind::DropSchema>());
     case Kind::CreateSequence: return writer.create_sequence(e.get<Kind::CreateSequence>());
+    case Kind::AlterSequence: return writer.alter_sequence(e.get<Kind::AlterSequence>());
     case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());
     case Kind::CreateDatabase: return writer.create_database(e.get<Kind::CreateDatabase>());
     case Kind::DropDatabase: return writer.drop_database(e.get<Kind::DropDatabase>());

@@ -44,6 +44,9 @@ class PropertyWriter : DdlWriter {
     return parenthesized(list.size(), may_break && g_.pretty(),
                          [&](std::size_t i) { return g_.generate_expression(list[i]); });
   }
+  Status partition_by(std::string_view word, const ast::OptExpr& columns,
+                      const ast::OptExpr& definitions);
+  Status partition_definition(const Expression& d);
   Status row_format(const ast::RowFormatDelimitedProperty& r);
   Status merge_tree_ttl(const ast::MergeTreeTTL& t);
   Status ttl_item(const Expression& item);
@@ -272,6 +275,14 @@ Status PropertyWriter::write(const Expression& p) {
       g_.write(')');
       return {};
     }
+    case Kind::PartitionByRangeProperty: {
+      const auto& r = p.get<Kind::PartitionByRangeProperty>();
+      return partition_by("PARTITION BY RANGE", r.partition_expressions, r.create_expressions);
+    }
+    case Kind::PartitionByListProperty: {
+      const auto& l = p.get<Kind::PartitionByListProperty>();
+      return partition_by("PARTITION BY LIST", l.partition_expressions, l.create_expressions);
+    }
     case Kind::WithSystemVersioningProperty:
       return system_versioning(p.get<Kind::WithSystemVersioningProperty>());
     case Kind::Var:
@@ -299,6 +310,85 @@ Status PropertyWriter::row_format(const ast::RowFormatDelimitedProperty& r) {
   if (!r.serde) return {};
   g_.write_space();
   return write(*r.serde);
+}
+
+// PARTITION BY RANGE | LIST (columns) (definitions): the partitions named one by one, or a range
+// cut into equal steps (FROM (start) TO (end) INTERVAL n unit).
+Status PropertyWriter::partition_by(std::string_view word, const ast::OptExpr& columns,
+                                    const ast::OptExpr& definitions) {
+  g_.write_keyword(word);
+  if (columns) TESSORAN_GEN_TRY(wrapped(*columns));
+  if (!definitions) return {};
+  const auto* tuple = definitions->try_get<Kind::Tuple>();
+  const std::span<const Expression> items = tuple != nullptr
+                                                ? std::span<const Expression>(tuple->expressions)
+                                                : std::span<const Expression>(&*definitions, 1);
+  g_.write_space();
+  return parenthesized(items.size(), false, [&](std::size_t i) -> Status {
+    // Each named partition is held in a PARTITION node of its own.
+    const auto* partition = items[i].try_get<Kind::Partition>();
+    if (partition == nullptr) return partition_definition(items[i]);
+    if (partition->subpartition || partition->expressions.size() != 1) return unsupported();
+    return partition_definition(partition->expressions[0]);
+  });
+}
+
+// PARTITION p VALUES LESS THAN (...) | VALUES [(low), (high)) | VALUES IN (...), or the steps of
+// a dynamic range.
+Status PropertyWriter::partition_definition(const Expression& d) {
+  auto head = [&](const Expression& name) -> Status {
+    g_.write_keyword("PARTITION");
+    if (name.is(Kind::Null)) return {};
+    return value(name);
+  };
+  if (const auto* list = d.try_get<Kind::PartitionList>()) {
+    TESSORAN_GEN_TRY(head(list->this_));
+    keyword("VALUES IN");
+    return this->list(list->expressions);
+  }
+  if (const auto* range = d.try_get<Kind::PartitionRange>()) {
+    if (range->expression) return unsupported();
+    TESSORAN_GEN_TRY(head(range->this_));
+    if (range->expressions.empty()) return {};
+    // Bounds held as tuples are the half-open form [(low), (high)); plain values, one per
+    // partition column, are the upper bound.
+    const bool bounds = range->expressions.front().is(Kind::Tuple);
+    if (!bounds) {
+      keyword("VALUES LESS THAN");
+      return this->list(range->expressions);
+    }
+    keyword("VALUES");
+    g_.write(" [");
+    for (std::size_t i = 0; i < range->expressions.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      const auto* bound = range->expressions[i].try_get<Kind::Tuple>();
+      if (bound == nullptr) return unsupported();
+      TESSORAN_GEN_TRY(items(bound->expressions, false));
+    }
+    g_.write(')');
+    return {};
+  }
+  if (const auto* dynamic = d.try_get<Kind::PartitionByRangePropertyDynamic>()) {
+    if (!dynamic->start || !dynamic->end) return unsupported();
+    g_.write_keyword("FROM");
+    TESSORAN_GEN_TRY(wrapped(*dynamic->start));
+    keyword("TO");
+    TESSORAN_GEN_TRY(wrapped(*dynamic->end));
+    if (!dynamic->every) return {};
+    // The step count is a bare integer there, whatever form the interval was read in.
+    const auto* interval = dynamic->every->try_get<Kind::Interval>();
+    const auto* count = interval != nullptr && interval->this_
+                            ? interval->this_->try_get<Kind::Literal>()
+                            : nullptr;
+    if (count == nullptr || count->text.empty() ||
+        count->text.find_first_not_of("0123456789") != std::string::npos) {
+      return value(*dynamic->every);
+    }
+    ast::Interval step = *interval;
+    step.this_ = Expression::make<Kind::Literal>(ast::Literal::number(count->text));
+    return value(Expression::make<Kind::Interval>(std::move(step)));
+  }
+  return unsupported();
 }
 
 // TTL items [WHERE condition] [GROUP BY keys [SET assignments]]. Pretty ClickHouse output puts

@@ -65,7 +65,6 @@ class TableWriter : DdlWriter {
   void table_modifier(const std::optional<std::string>& modifier);
   void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
-  Status alter_column_action(const ast::AlterColumnAction& a);
 };
 
 // The column clauses written here; any other field set means the tree says more than this
@@ -1049,7 +1048,7 @@ Status TableWriter::alter_column(const ast::AlterTableAction::AlterColumn& a) {
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
     g_.write_space();
-    if (set_type == nullptr) return alter_column_action(a.action);
+    if (set_type == nullptr) return generate_alter_column_action(g_, a.action);
     TESSORAN_GEN_TRY(g_.generate_data_type(set_type->data_type));
     if (set_type->collate) {
       keyword("COLLATE");
@@ -1070,51 +1069,53 @@ Status TableWriter::alter_column(const ast::AlterTableAction::AlterColumn& a) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(a.name));
   g_.write_space();
-  return alter_column_action(a.action);
+  return generate_alter_column_action(g_, a.action);
 }
 
-Status TableWriter::alter_column_action(const ast::AlterColumnAction& a) {
+}  // namespace
+
+Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& a) {
   using C = ast::AlterColumnAction;
   if (const auto* set = a.if_<C::SetDataType>()) {
-    if (g_.is_any(DialectType::Spark, DialectType::Redshift, DialectType::Databricks)) {
-      g_.write_keyword("TYPE");
-      g_.write_space();
-    } else if (!g_.is_any(DialectType::Hive, DialectType::TSql, DialectType::Fabric)) {
-      g_.write_keyword("SET DATA TYPE");
-      g_.write_space();
+    if (g.is_any(DialectType::Spark, DialectType::Redshift, DialectType::Databricks)) {
+      g.write_keyword("TYPE");
+      g.write_space();
+    } else if (!g.is_any(DialectType::Hive, DialectType::TSql, DialectType::Fabric)) {
+      g.write_keyword("SET DATA TYPE");
+      g.write_space();
     }
-    TESSORAN_GEN_TRY(g_.generate_data_type(set->data_type));
+    TESSORAN_GEN_TRY(g.generate_data_type(set->data_type));
     if (set->collate) {
-      keyword("COLLATE");
-      g_.write(" " + *set->collate);
+      g.write_space();
+      g.write_keyword("COLLATE");
+      g.write(" " + *set->collate);
     }
     if (set->using_) {
-      keyword("USING");
-      g_.write_space();
-      TESSORAN_GEN_TRY(g_.generate_expression(*set->using_));
+      g.write_space();
+      g.write_keyword("USING");
+      g.write_space();
+      TESSORAN_GEN_TRY(g.generate_expression(*set->using_));
     }
     return {};
   }
   if (const auto* set = a.if_<C::SetDefault>()) {
-    g_.write_keyword("SET DEFAULT");
-    g_.write_space();
-    return g_.generate_expression(set->value);
+    g.write_keyword("SET DEFAULT");
+    g.write_space();
+    return g.generate_expression(set->value);
   }
   if (const auto* comment = a.if_<C::Comment>()) {
-    g_.write_keyword("COMMENT");
-    g_.write_space();
-    g_.write_string_literal(comment->value);
+    g.write_keyword("COMMENT");
+    g.write_space();
+    g.write_string_literal(comment->value);
     return {};
   }
-  if (a.is<C::DropDefault>()) g_.write_keyword("DROP DEFAULT");
-  if (a.is<C::SetNotNull>()) g_.write_keyword("SET NOT NULL");
-  if (a.is<C::DropNotNull>()) g_.write_keyword("DROP NOT NULL");
-  if (a.is<C::SetVisible>()) g_.write_keyword("SET VISIBLE");
-  if (a.is<C::SetInvisible>()) g_.write_keyword("SET INVISIBLE");
+  if (a.is<C::DropDefault>()) g.write_keyword("DROP DEFAULT");
+  if (a.is<C::SetNotNull>()) g.write_keyword("SET NOT NULL");
+  if (a.is<C::DropNotNull>()) g.write_keyword("DROP NOT NULL");
+  if (a.is<C::SetVisible>()) g.write_keyword("SET VISIBLE");
+  if (a.is<C::SetInvisible>()) g.write_keyword("SET INVISIBLE");
   return {};
 }
-
-}  // namespace
 
 Status generate_ddl_statement(Generator& g, const Expression& e, bool& handled) {
   handled = true;

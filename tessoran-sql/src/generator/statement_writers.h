@@ -7,6 +7,10 @@
 
 namespace tessoran {
 
+namespace ast {
+struct AlterColumnAction;
+}
+
 // Writes `e` when it is one of the data-change kinds (INSERT, UPDATE, DELETE, MERGE and their
 // clauses); `handled` tells whether it was.
 Status generate_dml_statement(Generator& g, const ast::Expression& e, bool& handled);
@@ -22,6 +26,9 @@ Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& hand
 // pretty output when `own_line`; a property kind or field it does not know refuses `statement`.
 Status generate_table_property(Generator& g, const ast::Expression& property,
                                const ast::Expression& statement, bool own_line = false);
+// The words after the column name of an ALTER COLUMN action (SET DATA TYPE, SET DEFAULT, ...),
+// shared by ALTER TABLE and ALTER VIEW.
+Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& a);
 // RANGE_N(column BETWEEN ranges [EACH step] [, NO RANGE ...]), the Teradata partitioning call.
 Status generate_range_n(Generator& g, const ast::RangeN& range);
 // Likewise for views, indexes, schemas, databases, sequences (CREATE and DROP) and routines.

@@ -79,6 +79,11 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE SEQUENCE s START WITH 1 NOCYCLE NOORDER", {D::Oracle}},
       {"CREATE SEQUENCE s START WITH 1 ORDER COMMENT = 'ids'", {D::Snowflake}},
       {"DROP SEQUENCE IF EXISTS s CASCADE", {D::Generic, D::Postgres}},
+      {"ALTER SEQUENCE IF EXISTS s.q INCREMENT BY -2 NO MINVALUE MAXVALUE 100 START WITH 3 RESTART "
+       "WITH 5 CACHE 10 NO CYCLE OWNED BY t.c",
+       {D::Generic, D::Postgres}},
+      {"ALTER SEQUENCE q RESTART CYCLE OWNED BY NONE", {D::Postgres}},
+      {"ALTER SEQUENCE q INCREMENT BY 2 MINVALUE 1 NOCYCLE", {D::Oracle}},
       {"CREATE DATABASE IF NOT EXISTS d", {D::Generic, D::MySql, D::Snowflake, D::ClickHouse}},
       {"DROP DATABASE IF EXISTS d", {D::Generic, D::MySql, D::Postgres}},
       {"CREATE DATABASE d CHARACTER SET = 'utf8mb4' COLLATE = 'utf8mb4_bin'", {D::MySql}},
@@ -190,6 +195,8 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"ALTER VIEW v WITH SCHEMABINDING AS SELECT a FROM dbo.t", {D::TSql}},
       {"ALTER VIEW v SET TBLPROPERTIES ('k'='v', 'x'='y')", {D::Databricks}},
       {"ALTER VIEW v UNSET TBLPROPERTIES ('k')", {D::Databricks}},
+      {"ALTER VIEW v ALTER COLUMN a SET DEFAULT 1", {D::Postgres}},
+      {"ALTER VIEW v ALTER COLUMN a DROP DEFAULT", {D::Postgres}},
       {"ALTER INDEX i RENAME TO j", {D::Postgres}},
       {"ALTER INDEX i SET TABLESPACE ts", {D::Postgres}},
       {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", {D::Redshift}},
@@ -203,6 +210,19 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
       {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", {D::StarRocks}},
+      {"CREATE TABLE t (a INT, d DATE) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10), "
+       "PARTITION p2 VALUES LESS THAN (MAXVALUE)) DISTRIBUTED BY HASH (a) BUCKETS 10",
+       {D::Doris, D::StarRocks}},
+      // Two partition columns: an upper bound of two values, and a half-open range of tuples.
+      {"CREATE TABLE t (a INT, b INT) PARTITION BY RANGE (a, b) (PARTITION p1 VALUES LESS THAN "
+       "(10, 20), PARTITION p2 VALUES [(10, 20), (30, 40)), PARTITION p3)",
+       {D::Doris, D::StarRocks}},
+      {"CREATE TABLE t (c VARCHAR(10)) PARTITION BY LIST (c) (PARTITION p1 VALUES IN ('a', 'b'), "
+       "PARTITION p2 VALUES IN ('c'))",
+       {D::Doris, D::StarRocks}},
+      {"CREATE TABLE t (d DATE) PARTITION BY RANGE (d) (FROM ('2000-01-01') TO ('2021-01-01') "
+       "INTERVAL 1 YEAR)",
+       {D::Doris, D::StarRocks}},
       {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
        "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
        {D::TSql}},
@@ -352,9 +372,6 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        "LAYOUT(FLAT()) "
        "LIFETIME(MIN 0 MAX 1000)",
        D::ClickHouse},
-      {"CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10))",
-       D::Doris},
-      {"ALTER VIEW v ALTER COLUMN a SET DEFAULT 1", D::Postgres},
   };
   for (const auto& [sql, dialect] : cases) {
     auto trees = parse_sql(sql, dialect);
