@@ -28,7 +28,9 @@ class ObjectWriter : DdlWriter {
   Status create_schema(const ast::CreateSchema& s);
   Status drop_view(const ast::DropView& d);
   Status drop_index(const ast::DropIndex& d);
-  Status drop_schema(const ast::DropSchema& d);
+  // DROP SCHEMA and DROP NAMESPACE.
+  template <class Drop>
+  Status drop_schema(std::string_view statement, const Drop& d);
   Status create_sequence(const ast::CreateSequence& s);
   Status create_database(const ast::CreateDatabase& d);
   Status drop_database(const ast::DropDatabase& d);
@@ -307,8 +309,9 @@ Status ObjectWriter::drop_index(const ast::DropIndex& d) {
   return {};
 }
 
-Status ObjectWriter::drop_schema(const ast::DropSchema& d) {
-  g_.write_keyword("DROP SCHEMA");
+template <class Drop>
+Status ObjectWriter::drop_schema(std::string_view statement, const Drop& d) {
+  g_.write_keyword(statement);
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
@@ -569,7 +572,9 @@ Status generate_ddl_object_statement(Generator& g, const Expression& e, bool& ha
     case Kind::CreateSchema: return writer.create_schema(e.get<Kind::CreateSchema>());
     case Kind::DropView: return writer.drop_view(e.get<Kind::DropView>());
     case Kind::DropIndex: return writer.drop_index(e.get<Kind::DropIndex>());
-    case Kind::DropSchema: return writer.drop_schema(e.get<Kind::DropSchema>());
+    case Kind::DropSchema: return writer.drop_schema("DROP SCHEMA", e.get<Kind::DropSchema>());
+    case Kind::DropNamespace:
+      return writer.drop_schema("DROP NAMESPACE", e.get<Kind::DropNamespace>());
     case Kind::CreateSequence: return writer.create_sequence(e.get<Kind::CreateSequence>());
     case Kind::AlterSequence: return writer.alter_sequence(e.get<Kind::AlterSequence>());
     case Kind::DropSequence: return writer.drop_sequence(e.get<Kind::DropSequence>());

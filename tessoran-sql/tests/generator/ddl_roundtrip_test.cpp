@@ -61,6 +61,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP INDEX IF EXISTS i", {D::Generic, D::Postgres}},
       {"DROP INDEX i ON t", {D::MySql, D::TSql}},
       {"DROP SCHEMA IF EXISTS s CASCADE", {D::Generic, D::Postgres, D::Snowflake}},
+      {"DROP NAMESPACE IF EXISTS s CASCADE", {D::Spark, D::Databricks}},
       {"ALTER TABLE t ADD COLUMN c INT NOT NULL DEFAULT 0", {D::Generic, D::Postgres, D::MySql}},
       {"ALTER TABLE t ADD c INTEGER", {D::TSql}},
       {"ALTER TABLE IF EXISTS s.t DROP COLUMN IF EXISTS c CASCADE", {D::Postgres}},

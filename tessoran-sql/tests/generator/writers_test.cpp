@@ -606,7 +606,7 @@ TEST(Dispatch, CommentForKindsWithoutSqlForm) {
 TEST(Dispatch, StatementsWithoutWriterAreUnsupported) {
   const Expression stmt = Expression::make<Kind::Command>(ast::Command{.this_ = "VACUUM"});
   EXPECT_EQ(sql(stmt), "VACUUM");
-  const Expression create = Expression::make<Kind::AlterSequence>(ast::AlterSequence{});
+  const Expression create = Expression::make<Kind::Clone>(ast::Clone{});
   auto text = try_generate_sql(create, D::Postgres);
   ASSERT_FALSE(text.has_value());
   EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
