@@ -134,6 +134,8 @@ Status PropertyWriter::write(const Expression& p) {
     }
     case Kind::PartitionedByProperty: {
       const Expression& by = p.get<Kind::PartitionedByProperty>().this_;
+      // Teradata's range partitioning call has no counterpart elsewhere.
+      if (by.is(Kind::RangeN) && !g_.is(D::Teradata)) return unsupported();
       // Hive-family columns in parentheses; MergeTree and Teradata take an expression.
       if (g_.is_any(D::ClickHouse, D::Teradata) || !by.is(Kind::Tuple)) {
         g_.write_keyword("PARTITION BY");

@@ -99,6 +99,13 @@ bool written_table(const ast::CreateTable& c) {
          !c.rollup;
 }
 
+// A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
+// how rows are spread over the system, which other dialects leave to themselves.
+const ast::Index* distribution_index(const Expression& property) {
+  const auto* index = property.try_get<Kind::Index>();
+  return index != nullptr && !index->this_ && !index->table ? index : nullptr;
+}
+
 bool is_ascii_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) ==
@@ -203,6 +210,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   const Expression* previous = nullptr;
   for (const Expression& p : c.properties) {
     if (comment_first && is_comment(p)) continue;
+    if (!g_.is(D::Teradata) && distribution_index(p) != nullptr) continue;
     // Teradata separates the index definitions after the column list by commas.
     if (previous != nullptr && previous->is(Kind::Index) && p.is(Kind::Index)) g_.write(',');
     TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_, true));
@@ -229,7 +237,15 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     if (c.as_select_parenthesized) g_.write(')');
     if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
     if (c.with_statistics) keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
-    for (const ast::TeradataIndex& index : c.teradata_indexes) teradata_index(index);
+    for (const ast::TeradataIndex& index : c.teradata_indexes) {
+      if (g_.is(D::Teradata)) {
+        teradata_index(index);
+      } else if (index.kind == ast::TeradataIndexKind::Unique ||
+                 index.kind == ast::TeradataIndexKind::UniquePrimary) {
+        // A unique index after the query has no place to become a constraint.
+        return unsupported();
+      }
+    }
   }
   if (c.on_commit) {
     keyword("ON COMMIT");
@@ -283,14 +299,28 @@ Status TableWriter::with_options(const ast::CreateTable& c) {
   });
 }
 
-// " (columns and constraints)", one per line when `one_per_line`.
+// " (columns and constraints)", one per line when `one_per_line`. Elsewhere than Teradata, a
+// unique Teradata index keeps its uniqueness as a UNIQUE constraint among the elements.
 Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
-  if (c.columns.empty() && c.constraints.empty()) return {};
+  std::vector<const ast::Index*> unique_indexes;
+  if (!g_.is(DialectType::Teradata)) {
+    for (const Expression& p : c.properties) {
+      const ast::Index* index = distribution_index(p);
+      if (index != nullptr && index->unique) unique_indexes.push_back(index);
+    }
+  }
+  if (c.columns.empty() && c.constraints.empty()) {
+    return unique_indexes.empty() ? Status{} : unsupported();
+  }
+  const std::size_t columns = c.columns.size();
+  const std::size_t constraints = columns + c.constraints.size();
   g_.write_space();
-  return parenthesized(c.columns.size() + c.constraints.size(), one_per_line,
+  return parenthesized(constraints + unique_indexes.size(), one_per_line,
                        [&](std::size_t i) -> Status {
-                         if (i < c.columns.size()) return column(c.columns[i]);
-                         return table_constraint(c.constraints[i - c.columns.size()]);
+                         if (i < columns) return column(c.columns[i]);
+                         if (i < constraints) return table_constraint(c.constraints[i - columns]);
+                         g_.write_keyword("UNIQUE");
+                         return list(unique_indexes[i - constraints]->params);
                        });
 }
 

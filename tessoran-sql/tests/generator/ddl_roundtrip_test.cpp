@@ -358,6 +358,14 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (a INT) STORED AS PARQUET PROPERTIES ('k' = 'v')"},
       {"CREATE TABLE t (a INT64) OPTIONS (description='x')", D::BigQuery, D::Databricks,
        "CREATE TABLE t (a BIGINT) TBLPROPERTIES (description = 'x')"},
+      // Teradata's table kinds, options and distribution indexes have no counterpart: dropped,
+      // but a unique index keeps its uniqueness as a constraint.
+      {"CREATE MULTISET TABLE t, NO FALLBACK (d DATE, e INT) UNIQUE PRIMARY INDEX (d), INDEX (e)",
+       D::Teradata, D::Postgres, "CREATE TABLE t (d DATE, e INT, UNIQUE (d))"},
+      {"CREATE TABLE t (d DATE, e INT) PRIMARY INDEX (d)", D::Teradata, D::Snowflake,
+       "CREATE TABLE t (d DATE, e INT)"},
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a)", D::Teradata, D::Postgres,
+       "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -366,18 +374,27 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
 }
 
 TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
-  const std::vector<std::pair<const char*, D>> cases = {
-      {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql},
-      {"CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())", D::MySql},
-      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
-       "LAYOUT(FLAT()) "
-       "LIFETIME(MIN 0 MAX 1000)",
-       D::ClickHouse},
+  struct Refused {
+    const char* sql;
+    D read;
+    D write;
   };
-  for (const auto& [sql, dialect] : cases) {
-    auto trees = parse_sql(sql, dialect);
-    ASSERT_TRUE(trees) << sql;
-    auto text = try_generate_sql(trees->at(0), dialect);
+  const std::vector<Refused> cases = {
+      {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql, D::MySql},
+      {"CREATE TABLE t (a INT COMMENT 'x' ON UPDATE NOW())", D::MySql, D::MySql},
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
+       "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
+       D::ClickHouse, D::ClickHouse},
+      // A unique Teradata index after the query, and RANGE_N partitioning, elsewhere.
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA UNIQUE PRIMARY INDEX (a)", D::Teradata,
+       D::Postgres},
+      {"CREATE TABLE t (d INT) PRIMARY INDEX (d) PARTITION BY RANGE_N(d BETWEEN 1 AND 10)",
+       D::Teradata, D::Snowflake},
+  };
+  for (const Refused& c : cases) {
+    auto trees = parse_sql(c.sql, c.read);
+    ASSERT_TRUE(trees) << c.sql;
+    auto text = try_generate_sql(trees->at(0), c.write);
     ASSERT_FALSE(text) << *text;
     EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
   }
