@@ -247,7 +247,7 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
 }
 
 Status ObjectWriter::create_schema(const ast::CreateSchema& s) {
-  if (!s.leading_comments.empty()) return unsupported();
+  leading_comments(s.leading_comments);
   g_.write_keyword("CREATE SCHEMA");
   if (s.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();

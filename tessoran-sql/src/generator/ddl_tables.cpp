@@ -32,6 +32,13 @@ class TableWriter : DdlWriter {
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
+  // The type and the words that qualify it (UNSIGNED, CHARACTER SET, the Teradata attributes).
+  Status column_type(const ast::ColumnDef& c);
+  // The auto-increment form of the target.
+  Status column_identity(const ast::ColumnDef& c);
+  // A generated column: AS (expression) [PERSISTED], or GENERATED ALWAYS AS (expression)
+  // [STORED | VIRTUAL].
+  Status computed_column(const ast::ComputedColumn& c);
 
  private:
   Status column_constraint(const ast::ColumnConstraint& c);
@@ -67,17 +74,6 @@ class TableWriter : DdlWriter {
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };
 
-// The column clauses written here; any other field set means the tree says more than this
-// writer would keep.
-bool plain_column(const ast::ColumnDef& c) {
-  return !c.primary_key_order && !c.unique_nulls_not_distinct && !c.format && !c.title &&
-         !c.inline_length && !c.compress && !c.character_set && !c.uppercase && !c.casespecific &&
-         !c.auto_increment_start && !c.auto_increment_increment && !c.auto_increment_order &&
-         !c.unsigned_ && !c.zerofill && !c.on_update && !c.unique_constraint_name &&
-         !c.not_null_constraint_name && !c.primary_key_constraint_name &&
-         !c.check_constraint_name && !c.encoding && !c.not_for_replication;
-}
-
 std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   using C = ast::ColumnConstraint;
   using CT = ast::ConstraintType;
@@ -90,13 +86,15 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   if (c.is<C::Collate>()) return CT::Collate;
   if (c.is<C::Comment>()) return CT::Comment;
   if (c.is<C::Path>()) return CT::Path;
+  if (c.is<C::Tags>()) return CT::Tags;
+  if (c.is<C::ComputedColumn>()) return CT::ComputedColumn;
+  if (c.is<C::GeneratedAsRow>()) return CT::GeneratedAsRow;
   return std::nullopt;
 }
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) {
-  return c.leading_comments.empty() && !c.with_cte && !c.on_property && !c.using_template &&
-         !c.rollup;
+  return !c.with_cte && !c.on_property && !c.using_template && !c.rollup;
 }
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
@@ -144,6 +142,7 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
 Status TableWriter::create_table(const ast::CreateTable& c) {
   if (!written_table(c)) return unsupported();
   using D = DialectType;
+  leading_comments(c.leading_comments);
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
   if (c.temporary) keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
@@ -346,12 +345,8 @@ void TableWriter::teradata_index(const ast::TeradataIndex& index) {
 }
 
 Status TableWriter::column(const ast::ColumnDef& c) {
-  if (!plain_column(c)) return unsupported();
   TESSORAN_GEN_TRY(g_.generate_identifier(c.name));
-  if (!c.no_type && !c.data_type.is<ast::DataType::Unknown>()) {
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_data_type(c.data_type));
-  }
+  TESSORAN_GEN_TRY(column_type(c));
   // MergeTree column expressions stand where a default would.
   auto expression_clause = [&](std::string_view word, const ast::OptExpr& value) -> Status {
     keyword(word);
@@ -376,22 +371,45 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     keyword(word->this_);
     ++next_option;
   };
+  bool check_named = false;
   for (CT clause : c.constraint_order) {
+    // CONSTRAINT name before a clause that carries one.
+    auto named = [&](const ast::OptBox<std::string>& name) {
+      if (!name) return;
+      keyword("CONSTRAINT");
+      g_.write(" " + *name);
+    };
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
+      // The column keeps one CHECK name: the first CHECK's.
+      if (clause == CT::Check && !check_named) {
+        named(c.check_constraint_name);
+        check_named = true;
+      }
       TESSORAN_GEN_TRY(column_constraint(c.constraints[next++]));
       continue;
     }
     switch (clause) {
       case CT::PrimaryKey:
+        named(c.primary_key_constraint_name);
         keyword("PRIMARY KEY");
+        if (c.primary_key_order)
+          keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
         clustering();
         break;
       case CT::Unique:
+        named(c.unique_constraint_name);
         keyword("UNIQUE");
+        if (c.unique_nulls_not_distinct) g_.write(" NULLS NOT DISTINCT");
         clustering();
         break;
-      case CT::AutoIncrement: keyword("AUTO_INCREMENT"); break;
-      case CT::NotNull: keyword("NOT NULL"); break;
+      case CT::AutoIncrement:
+        // DuckDB has no auto-increment column (a sequence default is its way): left out.
+        if (!g_.is(DialectType::DuckDb)) TESSORAN_GEN_TRY(column_identity(c));
+        break;
+      case CT::NotNull:
+        named(c.not_null_constraint_name);
+        keyword("NOT NULL");
+        break;
       case CT::Null: keyword("NULL"); break;
       case CT::Default:
         if (!c.default_) return unsupported();
@@ -399,16 +417,184 @@ Status TableWriter::column(const ast::ColumnDef& c) {
         g_.write_space();
         TESSORAN_GEN_TRY(g_.generate_expression(*c.default_));
         break;
+      case CT::OnUpdate:
+        if (!c.on_update) return unsupported();
+        keyword("ON UPDATE");
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_expression(*c.on_update));
+        break;
+      case CT::Encode:
+        if (!c.encoding) return unsupported();
+        keyword("ENCODE");
+        g_.write(" " + *c.encoding);
+        break;
       default: return unsupported();
     }
   }
-  if (next != c.constraints.size() || next_option != c.options.size()) return unsupported();
+  if (next != c.constraints.size()) return unsupported();
+  // NOT FOR REPLICATION exists in T-SQL only: dropped elsewhere.
+  if (c.not_for_replication && g_.is_any(DialectType::TSql, DialectType::Fabric))
+    keyword("NOT FOR REPLICATION");
+  if (next_option < c.options.size()) {
+    const std::span<const Expression> rest(c.options.begin() + next_option, c.options.end());
+    keyword("OPTIONS");
+    TESSORAN_GEN_TRY(list(rest));
+  }
   if (c.codec) {
     keyword("CODEC");
     g_.write("(" + *c.codec + ")");
   }
   if (c.ttl_expr) TESSORAN_GEN_TRY(expression_clause("TTL", c.ttl_expr));
   return {};
+}
+
+Status TableWriter::column_type(const ast::ColumnDef& c) {
+  using T = ast::DataType;
+  // A generated column may stand without a type, held as an empty custom name.
+  const auto* custom = c.data_type.if_<T::Custom>();
+  const bool untyped =
+      c.no_type || c.data_type.is<T::Unknown>() || (custom != nullptr && custom->name.empty());
+  if (!untyped) {
+    g_.write_space();
+    // DuckDB spells the unsigned integers as types of their own.
+    std::string_view unsigned_type;
+    if (c.unsigned_ && g_.is(DialectType::DuckDb)) {
+      if (c.data_type.is<T::TinyInt>()) unsigned_type = "UTINYINT";
+      if (c.data_type.is<T::SmallInt>()) unsigned_type = "USMALLINT";
+      if (c.data_type.is<T::Int>()) unsigned_type = "UINTEGER";
+      if (c.data_type.is<T::BigInt>()) unsigned_type = "UBIGINT";
+    }
+    if (unsigned_type.empty()) {
+      TESSORAN_GEN_TRY(g_.generate_data_type(c.data_type));
+    } else {
+      g_.write_keyword(unsigned_type);
+    }
+  }
+  if (c.unsigned_ && !g_.is(DialectType::DuckDb)) keyword("UNSIGNED");
+  if (c.zerofill) keyword("ZEROFILL");
+  if (c.character_set) {
+    keyword("CHARACTER SET");
+    g_.write(" " + *c.character_set);
+  }
+  if (c.uppercase) keyword("UPPERCASE");
+  if (c.casespecific) keyword(*c.casespecific ? "CASESPECIFIC" : "NOT CASESPECIFIC");
+  auto quoted = [&](std::string_view word, const ast::OptBox<std::string>& text) {
+    if (!text) return;
+    keyword(word);
+    g_.write_space();
+    g_.write_string_literal(*text);
+  };
+  quoted("FORMAT", c.format);
+  quoted("TITLE", c.title);
+  if (c.inline_length) {
+    keyword("INLINE LENGTH");
+    g_.write(" " + std::to_string(*c.inline_length));
+  }
+  if (c.compress) {
+    keyword("COMPRESS");
+    const std::vector<Expression>& values = *c.compress;
+    const auto* only = values.size() == 1 ? values[0].try_get<Kind::Literal>() : nullptr;
+    if (only != nullptr && only->kind == ast::LiteralKind::String) {
+      g_.write_space();
+      return g_.generate_expression(values[0]);
+    }
+    if (!values.empty()) return list(values);
+  }
+  return {};
+}
+
+Status TableWriter::column_identity(const ast::ColumnDef& c) {
+  using D = DialectType;
+  const bool range = c.auto_increment_start || c.auto_increment_increment;
+  // START n INCREMENT m [ORDER | NOORDER] after AUTOINCREMENT or AUTO_INCREMENT.
+  auto words_tail = [&]() -> Status {
+    if (c.auto_increment_start) {
+      keyword("START");
+      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_start));
+    }
+    if (c.auto_increment_increment) {
+      keyword("INCREMENT");
+      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_increment));
+    }
+    if (c.auto_increment_order) keyword(*c.auto_increment_order ? "ORDER" : "NOORDER");
+    return {};
+  };
+  // (START WITH n INCREMENT BY m) after an identity.
+  auto sequence_tail = [&]() -> Status {
+    if (!range) return {};
+    g_.write(" (");
+    if (c.auto_increment_start) {
+      g_.write_keyword("START WITH");
+      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_start));
+    }
+    if (c.auto_increment_increment) {
+      if (c.auto_increment_start) g_.write_space();
+      g_.write_keyword("INCREMENT BY");
+      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_increment));
+    }
+    g_.write(')');
+    return {};
+  };
+  auto number = [&](const ast::OptExpr& value, std::string_view otherwise) -> Status {
+    if (!value) {
+      g_.write(otherwise);
+      return {};
+    }
+    return g_.generate_expression(*value);
+  };
+  if (g_.is_any(D::Snowflake, D::Sqlite)) {
+    keyword("AUTOINCREMENT");
+    return words_tail();
+  }
+  if (g_.is(D::Postgres)) {
+    keyword("GENERATED BY DEFAULT AS IDENTITY");
+    return sequence_tail();
+  }
+  if (g_.is(D::Databricks)) {
+    keyword("GENERATED ALWAYS AS IDENTITY");
+    return sequence_tail();
+  }
+  if (g_.is_any(D::Redshift, D::TSql, D::Fabric)) {
+    keyword("IDENTITY");
+    if (!range) return {};
+    g_.write('(');
+    TESSORAN_GEN_TRY(number(c.auto_increment_start, "0"));
+    g_.write(", ");
+    TESSORAN_GEN_TRY(number(c.auto_increment_increment, "1"));
+    g_.write(')');
+    return {};
+  }
+  keyword("AUTO_INCREMENT");
+  return words_tail();
+}
+
+Status TableWriter::computed_column(const ast::ComputedColumn& c) {
+  using D = DialectType;
+  auto expression = [&]() -> Status {
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_expression(c.expression));
+    g_.write(')');
+    return {};
+  };
+  if (c.persistence_kind == "PERSISTED") {
+    keyword("AS");
+    TESSORAN_GEN_TRY(expression());
+    keyword("PERSISTED");
+    if (c.data_type) {
+      g_.write_space();
+      TESSORAN_GEN_TRY(g_.generate_data_type(*c.data_type));
+    }
+    if (c.not_null) keyword("NOT NULL");
+    return {};
+  }
+  if (c.persistence_kind == "STORED" || c.persistence_kind == "VIRTUAL") {
+    keyword("GENERATED ALWAYS AS");
+    TESSORAN_GEN_TRY(expression());
+    keyword(c.persisted ? "STORED" : "VIRTUAL");
+    return {};
+  }
+  keyword(g_.is_any(D::Hive, D::Spark, D::Databricks) ? "GENERATED ALWAYS AS" : "AS");
+  return expression();
 }
 
 Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
@@ -442,6 +628,24 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     keyword("COMMENT");
     g_.write_space();
     g_.write_string_literal(comment->value);
+  } else if (const auto* tags = c.if_<C::Tags>()) {
+    keyword("TAG");
+    g_.write_space();
+    // Each tag is a name = 'value' pair.
+    const std::vector<Expression>& items = tags->value.expressions;
+    return parenthesized(items.size(), false, [&](std::size_t i) -> Status {
+      const auto* tag = items[i].try_get<Kind::Property>();
+      if (tag == nullptr || !tag->value) return g_.generate_expression(items[i]);
+      TESSORAN_GEN_TRY(g_.generate_expression(tag->this_));
+      g_.write(" = ");
+      return g_.generate_expression(*tag->value);
+    });
+  } else if (const auto* computed = c.if_<C::ComputedColumn>()) {
+    return computed_column(computed->value);
+  } else if (const auto* row = c.if_<C::GeneratedAsRow>()) {
+    keyword("GENERATED ALWAYS AS ROW");
+    keyword(row->value.start ? "START" : "END");
+    if (row->value.hidden) keyword("HIDDEN");
   } else if (const auto* path = c.if_<C::Path>()) {
     // A column of XMLTABLE / JSON_TABLE.
     keyword("PATH");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ast/expression.h"
@@ -43,6 +44,13 @@ class DdlWriter {
     }
     g_.write(')');
     return {};
+  }
+  // The comments read before the statement, each in block form and followed by a blank.
+  void leading_comments(std::span<const std::string> comments) {
+    for (const std::string& comment : comments) {
+      g_.write_comment(comment);
+      g_.write_space();
+    }
   }
   // A line break and the indent of the current level.
   void new_line() {
