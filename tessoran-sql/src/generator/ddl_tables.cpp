@@ -43,6 +43,7 @@ class TableWriter : DdlWriter {
  private:
   Status column_constraint(const ast::ColumnConstraint& c);
   Status table_constraint(const ast::TableConstraint& c);
+  Status exclusion(const ast::TableConstraint::Exclude& e);
   // REFERENCES table (columns) and its tail; the columns one per line when `one_per_line` (a
   // table-level foreign key in pretty output).
   Status references(const ast::ForeignKeyRef& r, bool one_per_line = false);
@@ -94,7 +95,7 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) {
-  return !c.with_cte && !c.on_property && !c.using_template && !c.rollup;
+  return !c.with_cte && !c.using_template && !c.rollup;
 }
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
@@ -173,6 +174,10 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   if (c.partition_of) return partition_of(c);
   TESSORAN_GEN_TRY(elements(c, g_.pretty()));
+  if (c.on_property) {
+    keyword("ON");
+    TESSORAN_GEN_TRY(value_after_space(c.on_property->this_));
+  }
   // A comment right after the column list is read before the other properties but kept after
   // the storage clauses; elsewhere properties are written in the order kept.
   const bool comment_first = !c.columns.empty() && !g_.is(D::ClickHouse);
@@ -310,6 +315,18 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
   }
   if (c.columns.empty() && c.constraints.empty()) {
     return unique_indexes.empty() ? Status{} : unsupported();
+  }
+  // MySQL copies a table's definition with a bare LIKE.
+  const bool only_like = c.columns.empty() && unique_indexes.empty() &&
+                         std::all_of(c.constraints.begin(), c.constraints.end(), [](const auto& k) {
+                           return k.template is<ast::TableConstraint::Like>();
+                         });
+  if (only_like && g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb)) {
+    for (std::size_t i = 0; i < c.constraints.size(); ++i) {
+      g_.write(i > 0 ? ", " : " ");
+      TESSORAN_GEN_TRY(table_constraint(c.constraints[i]));
+    }
+    return {};
   }
   const std::size_t columns = c.columns.size();
   const std::size_t constraints = columns + c.constraints.size();
@@ -887,6 +904,17 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     if (!m.using_before_columns && m.using_) using_phrase();
     return modifiers(m, true);
   }
+  if (const auto* like = c.if_<TC::Like>()) {
+    g_.write_keyword("LIKE");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*like->source));
+    for (const auto& [action, option] : like->options) {
+      keyword(action == ast::LikeOptionAction::Excluding ? "EXCLUDING" : "INCLUDING");
+      keyword(option);
+    }
+    return {};
+  }
+  if (const auto* exclude = c.if_<TC::Exclude>()) return exclusion(*exclude);
   if (const auto* period = c.if_<TC::PeriodForSystemTime>()) {
     g_.write_keyword("PERIOD FOR SYSTEM_TIME");
     g_.write(" (");
@@ -902,6 +930,54 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     return {};
   }
   return unsupported();
+}
+
+// EXCLUDE [USING method] (element WITH operator, ...) [INCLUDE (...)] [WITH (...)]
+// [USING INDEX TABLESPACE t] [WHERE (predicate)].
+Status TableWriter::exclusion(const ast::TableConstraint::Exclude& e) {
+  if (e.name) {
+    g_.write_keyword("CONSTRAINT");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*e.name));
+    g_.write_space();
+  }
+  g_.write_keyword("EXCLUDE");
+  if (e.using_) {
+    keyword("USING");
+    g_.write(" " + *e.using_);
+  }
+  g_.write(" (");
+  for (std::size_t i = 0; i < e.elements.size(); ++i) {
+    if (i > 0) g_.write(", ");
+    g_.write(e.elements[i].expression);
+    keyword("WITH");
+    g_.write(" " + e.elements[i].operator_);
+  }
+  g_.write(')');
+  if (!e.include_columns.empty()) {
+    keyword("INCLUDE");
+    TESSORAN_GEN_TRY(column_list(e.include_columns));
+  }
+  if (!e.with_params.empty()) {
+    keyword("WITH");
+    g_.write(" (");
+    for (std::size_t i = 0; i < e.with_params.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      g_.write(e.with_params[i].first + "=" + e.with_params[i].second);
+    }
+    g_.write(')');
+  }
+  if (e.using_index_tablespace) {
+    keyword("USING INDEX TABLESPACE");
+    g_.write(" " + *e.using_index_tablespace);
+  }
+  if (e.where_clause) {
+    keyword("WHERE");
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_expression(*e.where_clause));
+    g_.write(')');
+  }
+  return {};
 }
 
 Status TableWriter::drop_table(const ast::DropTable& d) {
@@ -938,10 +1014,25 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
   if (a.with_check) keyword(*a.with_check);
   // One action per line, indented, when pretty.
   if (g_.pretty()) ++g_.indent_level;
+  using A = ast::AlterTableAction;
   for (std::size_t i = 0; i < a.actions.size(); ++i) {
     if (i > 0) g_.write(',');
     g_.write_clause_break();
-    TESSORAN_GEN_TRY(alter_action(a.actions[i]));
+    // T-SQL adds several columns or constraints under one ADD, and Snowflake several columns:
+    // there a repeated ADD does not read.
+    const A& action = a.actions[i];
+    const bool run = i > 0 && a.actions[i - 1].index() == action.index() &&
+                     ((g_.is_any(DialectType::TSql, DialectType::Fabric) &&
+                       (action.is<A::AddColumn>() || action.is<A::AddConstraint>())) ||
+                      (g_.is(DialectType::Snowflake) && action.is<A::AddColumn>()));
+    if (run) {
+      const auto* add = action.if_<A::AddColumn>();
+      if (add != nullptr && (add->if_not_exists || add->position)) return unsupported();
+      TESSORAN_GEN_TRY(add != nullptr ? column(add->column)
+                                      : table_constraint(action.get<A::AddConstraint>().value));
+      continue;
+    }
+    TESSORAN_GEN_TRY(alter_action(action));
   }
   if (g_.pretty()) --g_.indent_level;
   if (a.algorithm) {
