@@ -157,7 +157,8 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
        {Case{"postgres.sql", SqlDialect::postgres}, Case{"mysql.sql", SqlDialect::mysql},
         Case{"snowflake.sql", SqlDialect::snowflake},
         Case{"clickhouse.sql", SqlDialect::clickhouse}, Case{"hive_spark.sql", SqlDialect::spark},
-        Case{"bigquery.sql", SqlDialect::bigquery}, Case{"tsql.sql", SqlDialect::tsql}}) {
+        Case{"bigquery.sql", SqlDialect::bigquery}, Case{"tsql.sql", SqlDialect::tsql},
+        Case{"oracle_teradata.sql", SqlDialect::oracle}}) {
     auto schema = load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / c.file, c.dialect);
     ASSERT_TRUE(schema) << c.file << ": " << schema.error().message();
     EXPECT_FALSE(schema->tables.empty()) << c.file;
