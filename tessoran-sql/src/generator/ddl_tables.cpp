@@ -65,6 +65,7 @@ class TableWriter : DdlWriter {
   Status alter_action(const ast::AlterTableAction& a);
   Status storage_action(const ast::AlterTableAction& a);
   Status change_column(const ast::AlterTableAction::ChangeColumn& c);
+  Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, Expression>>& pairs);
   Status value_after_space(const Expression& e) {
     g_.write_space();
@@ -1052,6 +1053,18 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
 
 Status TableWriter::alter_action(const ast::AlterTableAction& a) {
   using A = ast::AlterTableAction;
+  if (const auto* add = a.if_<A::AddColumn>(); add != nullptr && g_.is(DialectType::Athena)) {
+    // Athena's DDL adds columns as a parenthesised list only.
+    g_.write_keyword("ADD COLUMNS");
+    g_.write(" (");
+    if (add->if_not_exists) {
+      g_.write_keyword("IF NOT EXISTS");
+      g_.write_space();
+    }
+    TESSORAN_GEN_TRY(column(add->column));
+    g_.write(')');
+    return add->position ? unsupported() : Status{};
+  }
   if (const auto* add = a.if_<A::AddColumn>()) {
     // T-SQL and Oracle have no COLUMN keyword after ADD.
     g_.write_keyword(g_.is_any(DialectType::TSql, DialectType::Fabric, DialectType::Oracle)
@@ -1230,6 +1243,12 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     keyword(index->visible ? "VISIBLE" : "INVISIBLE");
     return {};
   }
+  if (const auto* format = a.if_<A::SetStageFileFormat>()) {
+    return stage_options("STAGE_FILE_FORMAT", format->options);
+  }
+  if (const auto* copy = a.if_<A::SetStageCopyOptions>()) {
+    return stage_options("STAGE_COPY_OPTIONS", copy->options);
+  }
   if (const auto* attribute = a.if_<A::SetAttribute>()) {
     g_.write_keyword("SET");
     keyword(attribute->attribute);
@@ -1303,6 +1322,32 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return {};
   }
   return unsupported();
+}
+
+// SET STAGE_FILE_FORMAT | STAGE_COPY_OPTIONS = (KEY = value KEY = (v, ...) ...): the pairs
+// separated by blanks.
+Status TableWriter::stage_options(std::string_view word, const ast::OptExpr& options) {
+  g_.write_keyword("SET");
+  keyword(word);
+  g_.write(" = (");
+  const auto* pairs = options ? options->try_get<Kind::Tuple>() : nullptr;
+  if (options && pairs == nullptr) return unsupported();
+  for (std::size_t i = 0; pairs != nullptr && i < pairs->expressions.size(); ++i) {
+    if (i > 0) g_.write_space();
+    const auto* pair = pairs->expressions[i].try_get<Kind::Property>();
+    if (pair == nullptr || !pair->value) return unsupported();
+    TESSORAN_GEN_TRY(g_.generate_expression(pair->this_));
+    g_.write(" = ");
+    if (const auto* values = pair->value->try_get<Kind::Tuple>()) {
+      g_.write('(');
+      TESSORAN_GEN_TRY(g_.generate_list(values->expressions));
+      g_.write(')');
+    } else {
+      TESSORAN_GEN_TRY(g_.generate_expression(*pair->value));
+    }
+  }
+  g_.write(')');
+  return {};
 }
 
 Status TableWriter::change_column(const ast::AlterTableAction::ChangeColumn& c) {

@@ -130,6 +130,10 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (r TSTZRANGE, CONSTRAINT x EXCLUDE USING gist (r WITH &&) WHERE (r IS NOT "
        "NULL))",
        {D::Postgres}},
+      {"ALTER TABLE t SET STAGE_FILE_FORMAT = (TYPE = CSV FIELD_DELIMITER = '|' NULL_IF = ('a', "
+       "'b'))",
+       {D::Snowflake}},
+      {"ALTER TABLE t SET STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE)", {D::Snowflake}},
       // One ADD for a run of columns or constraints.
       {"ALTER TABLE t ADD a INTEGER, b INTEGER", {D::TSql}},
       {"ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), CONSTRAINT c2 UNIQUE (b)", {D::TSql}},
@@ -403,6 +407,8 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", D::Postgres, D::TSql,
        "ALTER TABLE t ADD a INTEGER, b INTEGER"},
       {"CREATE TABLE t LIKE s", D::MySql, D::Postgres, "CREATE TABLE t (LIKE s)"},
+      {"ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", D::Postgres, D::Athena,
+       "ALTER TABLE t ADD COLUMNS (a INT), ADD COLUMNS (b INT)"},
       {"CREATE TABLE t (id INT UNSIGNED NOT NULL)", D::MySql, D::DuckDb,
        "CREATE TABLE t (id UINTEGER NOT NULL)"},
       {"CREATE TABLE t (id INT NOT NULL AUTO_INCREMENT)", D::MySql, D::DuckDb,
