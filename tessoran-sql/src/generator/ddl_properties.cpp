@@ -55,9 +55,11 @@ Status PropertyWriter::write(const Expression& p) {
   g_.write_space();
   switch (p.kind()) {
     case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
-    case Kind::Properties:
-      g_.write_keyword(properties_word());
-      return list(p.get<Kind::Properties>().expressions);
+    case Kind::Properties: {
+      const auto& properties = p.get<Kind::Properties>();
+      g_.write_keyword(properties.data_source_options ? "OPTIONS" : properties_word());
+      return list(properties.expressions);
+    }
     case Kind::SchemaCommentProperty:
       g_.write_keyword("COMMENT");
       return value(p.get<Kind::SchemaCommentProperty>().this_);
