@@ -159,6 +159,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"PercentRank", "args", Omit::IfEmpty},
     {"Pivot", "with", Omit::IfAbsent},
     {"Privilege", "columns", Omit::IfEmpty},
+    {"Properties", "data_source_options", Omit::IfFalse},
     {"RangeN", "no_range", Omit::IfAbsent},
     {"Rank", "order_by", Omit::IfAbsent},
     {"Rank", "args", Omit::IfEmpty},

@@ -19,10 +19,12 @@ struct Property {
   TESSORAN_FIELDS(Property, (this_, "this"), value)
 };
 
-// A group of options written together.
+// A group of options written together. `data_source_options` marks the OPTIONS list of a
+// Spark data source (after USING), which is not the table's TBLPROPERTIES.
 struct Properties {
   std::vector<Expression> expressions;
-  TESSORAN_FIELDS(Properties, expressions)
+  bool data_source_options = false;
+  TESSORAN_FIELDS(Properties, expressions, data_source_options)
 };
 
 // A privilege with its column list, as a node.

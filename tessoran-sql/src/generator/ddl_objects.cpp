@@ -60,7 +60,10 @@ class ObjectWriter : DdlWriter {
 bool written_view(const ast::CreateView& v) { return !v.schema && !v.unique_key; }
 
 Status ObjectWriter::create_view(const ast::CreateView& v) {
-  if (!written_view(v) || v.query.is(Kind::Null)) return unsupported();
+  // A view over a data source (USING format [OPTIONS (...)]) has no query.
+  const bool data_source = v.query.is(Kind::Null) && !v.table_properties.empty() &&
+                           v.table_properties.front().is(Kind::FileFormatProperty);
+  if (!written_view(v) || (v.query.is(Kind::Null) && !data_source)) return unsupported();
   auto security = [&](ast::SecurityMode mode) {
     using M = ast::SecurityMode;
     keyword(mode == M::Definer ? "DEFINER" : mode == M::Invoker ? "INVOKER" : "NONE");
@@ -152,6 +155,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   }
   for (const Expression& p : v.table_properties)
     TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  if (data_source) return {};
   keyword("AS");
   g_.write_space();
   if (v.locking_mode) {
@@ -441,7 +445,26 @@ Status ObjectWriter::refresh_trigger(const ast::RefreshTriggerProperty& r) {
   if (!g_.is_any(D::Doris, D::StarRocks, D::Oracle)) return unsupported();
   keyword("REFRESH");
   keyword(r.method);
-  if (!r.kind) return (r.every || r.starts) ? unsupported() : Status{};
+  if (!r.kind) {
+    if (!r.every && !r.starts) return {};
+    // StarRocks: START ('time') EVERY (INTERVAL n unit), without ON.
+    if (!g_.is(D::StarRocks)) return unsupported();
+    if (r.starts) {
+      keyword("START");
+      g_.write(" (");
+      TESSORAN_GEN_TRY(g_.generate_expression(*r.starts));
+      g_.write(')');
+    }
+    if (r.every) {
+      keyword("EVERY");
+      g_.write(" (");
+      g_.write_keyword("INTERVAL ");
+      TESSORAN_GEN_TRY(g_.generate_expression(*r.every));
+      if (r.unit) keyword(*r.unit);
+      g_.write(')');
+    }
+    return {};
+  }
   keyword("ON");
   keyword(*r.kind);
   if (r.every) {

@@ -65,11 +65,13 @@ Status PropertyWriter::write(const Expression& p) {
   switch (p.kind()) {
     case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
     case Kind::Properties: {
-      const std::string_view word = properties_word();
+      const auto& properties = p.get<Kind::Properties>();
+      const std::string_view word =
+          properties.data_source_options ? std::string_view("OPTIONS") : properties_word();
       g_.write_keyword(word);
       g_.write_space();
       // TBLPROPERTIES puts one item per line in pretty output.
-      return items(p.get<Kind::Properties>().expressions, word == "TBLPROPERTIES");
+      return items(properties.expressions, word == "TBLPROPERTIES");
     }
     case Kind::SchemaCommentProperty:
       g_.write_keyword("COMMENT");

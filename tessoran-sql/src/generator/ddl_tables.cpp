@@ -180,9 +180,15 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     TESSORAN_GEN_TRY(value_after_space(c.on_property->this_));
   }
   // A comment right after the column list is read before the other properties but kept after
-  // the storage clauses; elsewhere properties are written in the order kept.
-  const bool comment_first = !c.columns.empty() && !g_.is(D::ClickHouse);
+  // the storage clauses; elsewhere properties are written in the order kept. Spark takes no
+  // clause before USING format, so there the comment stays among the clauses after it.
   auto is_comment = [](const Expression& p) { return p.is(Kind::SchemaCommentProperty); };
+  auto is_data_source = [](const Expression& p) {
+    const auto* format = p.try_get<Kind::FileFormatProperty>();
+    return format != nullptr && !format->hive_format;
+  };
+  const bool comment_first = !c.columns.empty() && !g_.is(D::ClickHouse) &&
+                             std::ranges::none_of(c.properties, is_data_source);
   if (comment_first) {
     for (const Expression& p : c.properties) {
       if (is_comment(p)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_, true));

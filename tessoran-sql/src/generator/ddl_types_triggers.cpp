@@ -158,8 +158,11 @@ Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
   if (t.deferrable) keyword(*t.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
   if (t.initially_deferred)
     keyword(*t.initially_deferred ? "INITIALLY DEFERRED" : "INITIALLY IMMEDIATE");
-  keyword("FOR EACH");
-  keyword(t.for_each == ast::TriggerForEach::Row ? "ROW" : "STATEMENT");
+  // SQLite has row triggers only: a trigger read without FOR EACH is written without it.
+  if (t.for_each == ast::TriggerForEach::Row || !g_.is(DialectType::Sqlite)) {
+    keyword("FOR EACH");
+    keyword(t.for_each == ast::TriggerForEach::Row ? "ROW" : "STATEMENT");
+  }
   if (t.when) {
     keyword("WHEN");
     g_.write(" (");

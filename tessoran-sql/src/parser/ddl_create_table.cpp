@@ -1,6 +1,7 @@
 // The body of CREATE TABLE (and CREATE DICTIONARY): the prelude, the choice among the forms
 // (element list, AS query, LIKE, CLONE/COPY, storage clauses, bare options, ...) and the
 // trailing clauses of the element-list form in their fixed order.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -354,6 +355,10 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
     table.rollup = std::move(rollup);
   }
   TESSORAN_TRY(table.properties, parse_hive_table_properties(p));
+  // A comment among the storage clauses (Spark: USING delta COMMENT 'x') joins the one read
+  // after the column list, which is kept after them.
+  std::stable_partition(table.properties.begin(), table.properties.end(),
+                        [](const Expression& e) { return !e.is(Kind::SchemaCommentProperty); });
   if (!p.is_dialect(D::Teradata) && p.match_token(T::On)) {
     if (p.match_token(T::Commit)) {
       TESSORAN_TRY(table.on_commit, parse_on_commit_tail(p));
@@ -606,7 +611,7 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
   if (p.check_identifier_text("TBLPROPERTIES") || p.check_identifier_text("LOCATION") ||
       p.check_identifier_text("STORED") || p.check_identifier_text("CLUSTERED") ||
       p.check_identifier_text("PARTITIONED") || p.check_identifier_text("COMMENT") ||
-      p.check(T::Row) || p.check(T::Using)) {
+      (p.check(T::Comment) && p.check_next(T::String)) || p.check(T::Row) || p.check(T::Using)) {
     TESSORAN_TRY(table.properties, parse_hive_table_properties(p));
     if (p.match_token(T::As)) {
       TESSORAN_TRY(table.as_select, p.parse_statement());

@@ -43,21 +43,40 @@ Result<std::vector<ast::ViewColumn>> parse_view_columns(Parser& p) {
 }
 
 // After a materialized view's REFRESH: method [ON MANUAL | COMMIT | SCHEDULE [EVERY n unit]
-// [STARTS 'time']].
+// [STARTS 'time']], or StarRocks' [IMMEDIATE | DEFERRED] ASYNC [START ('time')]
+// [EVERY (INTERVAL n unit)], which fills the same fields without ON.
 Result<ast::RefreshTriggerProperty> parse_refresh_trigger(Parser& p) {
   ast::RefreshTriggerProperty refresh;
   TESSORAN_TRY(std::string method, p.expect_identifier_or_keyword());
   refresh.method = upper_text(method);
-  if (!p.match_token(T::On)) return refresh;
-  TESSORAN_TRY(std::string kind, p.expect_identifier_or_keyword());
-  refresh.kind = upper_text(kind);
-  if (p.match_text("EVERY")) {
+  if ((refresh.method == "IMMEDIATE" || refresh.method == "DEFERRED") &&
+      (p.check_text("ASYNC") || p.check_text("MANUAL")))
+    refresh.method += " " + upper_text(p.advance().text);
+  if (p.match_token(T::On)) {
+    TESSORAN_TRY(std::string kind, p.expect_identifier_or_keyword());
+    refresh.kind = upper_text(kind);
+    if (p.match_text("EVERY")) {
+      TESSORAN_TRY(refresh.every, p.parse_primary());
+      TESSORAN_TRY(std::string unit, p.expect_identifier_or_keyword());
+      refresh.unit = upper_text(unit);
+    }
+    if (p.match_text("STARTS")) {
+      TESSORAN_TRY(refresh.starts, p.parse_primary());
+    }
+    return refresh;
+  }
+  if (p.check_text("START") && p.check_next(T::LParen)) {
+    p.current += 2;
+    TESSORAN_TRY(refresh.starts, p.parse_primary());
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  }
+  if (p.check_text("EVERY") && p.check_next(T::LParen)) {
+    p.current += 2;
+    TESSORAN_TRY_VOID(p.expect(T::Interval));
     TESSORAN_TRY(refresh.every, p.parse_primary());
     TESSORAN_TRY(std::string unit, p.expect_identifier_or_keyword());
     refresh.unit = upper_text(unit);
-  }
-  if (p.match_text("STARTS")) {
-    TESSORAN_TRY(refresh.starts, p.parse_primary());
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
   }
   return refresh;
 }
@@ -143,6 +162,12 @@ Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
   }
   if (!view.copy_grants) view.copy_grants = p.match_text_seq({"COPY", "GRANTS"});
   view.security_sql_style = true;
+  // A view over a data source (Spark: USING parquet OPTIONS (path '/x')) has no query.
+  if (p.check(T::Using)) {
+    TESSORAN_TRY(view.table_properties, parse_hive_table_properties(p));
+    view.query = Expression::make<Kind::Null>(ast::Null{});
+    return Expression::make<Kind::CreateView>(std::move(view));
+  }
   if (!view.security && p.match_identifier("SECURITY")) {
     view.security_sql_style = false;
     if (p.match_identifier("DEFINER")) {

@@ -41,14 +41,43 @@ Expression eq(Expression left, Expression right) {
   return build::binary(Kind::Eq, std::move(left), std::move(right));
 }
 
-// ( key [= value], ... ) with primaries as keys and values; empty lists and a trailing comma pass.
+// The key of a key-value list: one string (never joined with a string after it), or a dotted
+// name whose parts may be keywords (delta.appendOnly, spark.sql.shuffle.partitions), read as a
+// column reference; any other key is a primary.
+Result<Expression> parse_property_key(Parser& p) {
+  if (p.check(T::String)) return build::string_literal(p.advance().text);
+  if (!p.is_identifier_token() && !p.check_keyword()) return p.parse_primary();
+  auto part = [&p] {
+    const Token& token = p.advance();
+    return build::identifier(token.text, token.token_type == T::QuotedIdentifier);
+  };
+  auto at_next_part = [&p] {
+    const Token* next = p.peek_at(1);
+    return p.check(T::Dot) && next != nullptr &&
+           (next->token_type == T::Identifier || next->token_type == T::QuotedIdentifier ||
+            next->token_type == T::Var || is_keyword(next->token_type));
+  };
+  ast::Identifier first = part();
+  if (!at_next_part()) return build::column(std::move(first));
+  p.advance();
+  Expression key = build::column(part(), std::move(first));
+  while (at_next_part()) {
+    p.advance();
+    key = Expression::make<Kind::Dot>(ast::DotAccess{.this_ = std::move(key), .field = part()});
+  }
+  return key;
+}
+
+// ( key [[=] value], ... ): a key alone, or an `Eq` of key and value; the equals sign may be
+// left out before a value, as Spark allows. Empty lists and a trailing comma pass.
 Result<std::vector<Expression>> parse_key_value_primaries(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(T::LParen));
   std::vector<Expression> items;
   while (!p.check(T::RParen)) {
-    TESSORAN_TRY(Expression key, p.parse_primary());
-    if (p.match_token(T::Eq)) {
-      TESSORAN_TRY(Expression value, p.parse_primary());
+    TESSORAN_TRY(Expression key, parse_property_key(p));
+    bool equals = p.match_token(T::Eq);
+    if (equals || (!p.check(T::Comma) && !p.check(T::RParen) && !p.at_end())) {
+      TESSORAN_TRY(Expression value, p.check(T::Dash) ? p.parse_unary() : p.parse_primary());
       items.push_back(eq(std::move(key), std::move(value)));
     } else {
       items.push_back(std::move(key));
@@ -219,6 +248,22 @@ Result<bool> parse_hive_clause(Parser& p, std::vector<Expression>& out) {
     TESSORAN_TRY(std::vector<Expression> items, parse_key_value_primaries(p));
     out.push_back(
         Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(items)}));
+    return true;
+  }
+  // Spark's data-source options; elsewhere OPTIONS is the table's own option list, read later.
+  if (p.is_dialect_any({D::Spark, D::Databricks}) && p.check_identifier_text("OPTIONS") &&
+      p.check_next(T::LParen)) {
+    p.advance();
+    TESSORAN_TRY(std::vector<Expression> items, parse_key_value_primaries(p));
+    out.push_back(Expression::make<Kind::Properties>(
+        ast::Properties{.expressions = std::move(items), .data_source_options = true}));
+    return true;
+  }
+  // A table comment among Spark's clauses (USING delta COMMENT 'x' TBLPROPERTIES ...).
+  if (p.check(T::Comment) && p.check_next(T::String)) {
+    p.advance();
+    out.push_back(Expression::make<Kind::SchemaCommentProperty>(
+        ast::SchemaCommentProperty{.this_ = build::string_literal(p.advance().text)}));
     return true;
   }
   if (p.match_identifier("DISTRIBUTED")) {

@@ -194,14 +194,17 @@ Result<Expression> parse_create_type_or_domain(Parser& p, TokenType kind) {
 namespace {
 
 // In a trigger's WHEN condition OLD.column and NEW.column name the rows before and after the
-// change; the two words are keywords elsewhere, so up to the condition's closing parenthesis they
-// are read as table names when a dot follows.
+// change; the two words are keywords elsewhere, so up to the trigger's body (or the closing
+// parenthesis of a wrapped condition) they are read as table names when a dot follows.
 void read_transition_rows_as_names(Parser& p) {
-  int depth = 1;
+  int depth = 0;
   for (std::size_t i = p.current; i + 1 < p.tokens.size(); ++i) {
     Token& token = p.tokens[i];
     if (token.token_type == T::LParen) ++depth;
-    if (token.token_type == T::RParen && --depth == 0) return;
+    if (token.token_type == T::RParen && --depth < 0) return;
+    if (depth == 0 && (token.token_type == T::Begin || token.token_type == T::Execute ||
+                       token.token_type == T::Semicolon))
+      return;
     if ((token.token_type == T::Old || token.token_type == T::New) &&
         p.tokens[i + 1].token_type == T::Dot)
       token.token_type = T::Var;
@@ -252,11 +255,16 @@ Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constra
                            ? ast::TriggerForEach::Row
                            : ast::TriggerForEach::Statement;
   }
+  // WHEN (condition), or SQLite's WHEN condition without parentheses; the parentheses of the
+  // first form are not kept.
   if (p.match_token(T::When)) {
-    TESSORAN_TRY_VOID(p.expect(T::LParen));
     read_transition_rows_as_names(p);
-    TESSORAN_TRY(trigger.when, p.parse_expression());
-    TESSORAN_TRY_VOID(p.expect(T::RParen));
+    TESSORAN_TRY(Expression condition, p.parse_expression());
+    if (auto* paren = condition.try_get<Kind::Paren>()) {
+      trigger.when = std::move(paren->this_);
+    } else {
+      trigger.when = std::move(condition);
+    }
   }
   TESSORAN_TRY(trigger.body, parse_trigger_body(p));
   return Expression::make<Kind::CreateTrigger>(std::move(trigger));

@@ -127,6 +127,7 @@ Result<ast::Expression> convert_form(Parser&, const FunctionCall&);
 Result<ast::Expression> hash_form(Parser&, const FunctionCall&);
 Result<ast::Expression> xmltable_form(Parser&, const FunctionCall&);
 Result<ast::Expression> range_n_form(Parser&, const FunctionCall&);
+Result<ast::Expression> case_n_form(Parser&, const FunctionCall&);
 Result<ast::Expression> current_schemas_form(Parser&, const FunctionCall&);
 Result<ast::Expression> transform_form(Parser&, const FunctionCall&);
 Result<ast::Expression> xmlelement_form(Parser&, const FunctionCall&);

@@ -263,6 +263,7 @@ constexpr NamedForm kForms[] = {
     {"CHECK_XML", {f::generic_form, Kind::Function, V(G::L)}},
     {"COMPRESS", {f::generic_form, Kind::Function, V(G::L)}},
     {"RANGE_N", {f::range_n_form, Kind::RangeN}},
+    {"CASE_N", {f::case_n_form}},
     {"CURRENT_SCHEMAS", {f::current_schemas_form, Kind::CurrentSchemas}},
     {"TRANSFORM", {f::transform_form, Kind::QueryTransform}},
     {"XMLELEMENT", {f::xmlelement_form}},

@@ -524,25 +524,28 @@ Result<Expression> xmltable_form(Parser& p, const FunctionCall&) {
 
 namespace {
 
-// The partitions for values outside the ranges of RANGE_N, after its comma:
-// NO RANGE [OR UNKNOWN] [, UNKNOWN] | UNKNOWN.
-Result<std::string> parse_range_n_outside(Parser& p) {
+// The partitions for rows outside every range of RANGE_N or every condition of CASE_N, after
+// its comma: NO word [OR UNKNOWN] [, UNKNOWN] | UNKNOWN, where word is RANGE or CASE.
+Result<std::string> parse_outside_partitions(Parser& p, TokenType word,
+                                             std::string_view word_text) {
+  const std::string no_word = "NO " + std::string(word_text);
   std::string text;
   if (p.match_token(TT::No)) {
-    TESSORAN_TRY_VOID(p.expect(TT::Range));
-    text = "NO RANGE";
+    TESSORAN_TRY_VOID(p.expect(word));
+    text = no_word;
     if (p.match_token(TT::Or)) {
-      if (!p.match_text("UNKNOWN")) return parse_error("Expected UNKNOWN after NO RANGE OR");
+      if (!p.match_text("UNKNOWN")) return parse_error("Expected UNKNOWN after " + no_word + " OR");
       return text + " OR UNKNOWN";
     }
     if (!p.match_token(TT::Comma)) return text;
     text += ", ";
   }
-  if (!p.match_text("UNKNOWN")) return parse_error("Expected NO RANGE or UNKNOWN in RANGE_N");
+  if (!p.match_text("UNKNOWN"))
+    return parse_error("Expected " + no_word + " or UNKNOWN in " + std::string(word_text) + "_N");
   return text + "UNKNOWN";
 }
 
-bool at_range_n_outside(const Parser& p) { return p.check(TT::No) || p.check_text("UNKNOWN"); }
+bool at_outside_partitions(const Parser& p) { return p.check(TT::No) || p.check_text("UNKNOWN"); }
 
 }  // namespace
 
@@ -554,7 +557,7 @@ Result<Expression> range_n_form(Parser& p, const FunctionCall&) {
   if (!p.check(TT::RParen) && !p.check(TT::Each)) {
     do {
       if (p.check(TT::RParen) || p.check(TT::Each)) break;
-      if (!range.expressions.empty() && at_range_n_outside(p)) {
+      if (!range.expressions.empty() && at_outside_partitions(p)) {
         outside = true;
         break;
       }
@@ -567,10 +570,28 @@ Result<Expression> range_n_form(Parser& p, const FunctionCall&) {
     outside = p.match_token(TT::Comma);
   }
   if (outside) {
-    TESSORAN_TRY(range.no_range, parse_range_n_outside(p));
+    TESSORAN_TRY(range.no_range, parse_outside_partitions(p, TT::Range, "RANGE"));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return Expression::make<Kind::RangeN>(std::move(range));
+}
+
+// CASE_N(condition, ... [, NO CASE [OR UNKNOWN] | UNKNOWN | NO CASE, UNKNOWN]): the partition
+// of the first condition that holds; the words for rows matching none end the arguments as a
+// `Var`.
+Result<Expression> case_n_form(Parser& p, const FunctionCall& call) {
+  std::vector<Expression> args;
+  do {
+    if (!args.empty() && at_outside_partitions(p)) {
+      TESSORAN_TRY(std::string outside, parse_outside_partitions(p, TT::Case, "CASE"));
+      args.push_back(Expression::make<Kind::Var>(ast::Var{.this_ = std::move(outside)}));
+      break;
+    }
+    TESSORAN_TRY(Expression condition, p.parse_expression());
+    args.push_back(std::move(condition));
+  } while (p.match_token(TT::Comma));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  return plain_call(call, std::move(args));
 }
 
 Result<Expression> current_schemas_form(Parser& p, const FunctionCall&) {

@@ -262,6 +262,31 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (d DATE) PARTITION BY RANGE (d) (FROM ('2000-01-01') TO ('2021-01-01') "
        "INTERVAL 1 YEAR)",
        {D::Doris, D::StarRocks}},
+      // Spark data sources: OPTIONS stays OPTIONS, beside TBLPROPERTIES.
+      {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x', 'k' = 1) TBLPROPERTIES "
+       "(delta.x.y = 'v')",
+       {D::Spark, D::Databricks}},
+      {"CREATE TABLE t USING csv OPTIONS (path = '/x') PARTITIONED BY (a) COMMENT 'c' AS SELECT 1 "
+       "AS a",
+       {D::Spark, D::Databricks}},
+      {"CREATE TABLE t (a INT) USING delta LOCATION '/x' COMMENT 'c'", {D::Databricks}},
+      {"CREATE OR REPLACE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')",
+       {D::Spark, D::Databricks}},
+      {"CREATE TABLE t (d DATE) PRIMARY INDEX (d) PARTITION BY CASE_N(d < DATE '2020-01-01', d < "
+       "DATE '2021-01-01', NO CASE OR UNKNOWN)",
+       {D::Teradata}},
+      {"CREATE TABLE t (a INT) PRIMARY INDEX (a) PARTITION BY CASE_N(a < 0, NO CASE, UNKNOWN)",
+       {D::Teradata}},
+      {"CREATE TABLE t (a INT) PRIMARY INDEX (a) PARTITION BY CASE_N(a < 0, UNKNOWN)",
+       {D::Teradata}},
+      {"CREATE MATERIALIZED VIEW mv REFRESH ASYNC START ('2024-01-01 00:00:00') EVERY (INTERVAL 1 "
+       "DAY) AS SELECT 1 AS a",
+       {D::StarRocks}},
+      {"CREATE MATERIALIZED VIEW mv REFRESH DEFERRED ASYNC EVERY (INTERVAL 10 MINUTE) AS SELECT 1 "
+       "AS a",
+       {D::StarRocks}},
+      {"CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END",
+       {D::Sqlite}},
       {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
        "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
        {D::TSql}},
@@ -427,6 +452,17 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (d DATE, e INT)"},
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a)", D::Teradata, D::Postgres,
        "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA"},
+      {"CREATE TABLE t (a INT) USING parquet OPTIONS (path '/x') TBLPROPERTIES ('k' 'v')", D::Spark,
+       D::Databricks,
+       "CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x') TBLPROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT) USING delta COMMENT 'c'", D::Databricks, D::Spark,
+       "CREATE TABLE t (a INT) USING delta COMMENT 'c'"},
+      {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
+       D::Sqlite, "CREATE TRIGGER trg AFTER INSERT ON t WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
+      {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
+       D::Postgres,
+       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH STATEMENT WHEN (NEW.a > 0) BEGIN SELECT 1 ; "
+       "END"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));

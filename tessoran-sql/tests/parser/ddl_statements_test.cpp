@@ -118,6 +118,12 @@ TEST(DdlStatements, TriggersTypesDomains) {
       {kTrigger, D::Postgres, "/create_trigger/body/Execute/args/1/literal/value", R"j("x")j"},
       {"CREATE TRIGGER tr INSTEAD OF DELETE ON v BEGIN DELETE FROM t; END", D::Sqlite,
        "/create_trigger/body", R"j({"Block":"DELETE FROM t ;"})j"},
+      {"CREATE TRIGGER tr AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
+       "/create_trigger/when/gt/left/column/table/name", R"j("NEW")j"},
+      {"CREATE TRIGGER tr AFTER INSERT ON t WHEN (NEW.a > 0) BEGIN SELECT 1; END", D::Sqlite,
+       "/create_trigger/when/gt/left/column/table/name", R"j("NEW")j"},
+      {"CREATE TRIGGER tr AFTER INSERT ON t WHEN (NEW.a > 0) OR old.b BEGIN SELECT 1; END",
+       D::Sqlite, "/create_trigger/when/or/right/column/table/name", R"j("old")j"},
       {"CREATE TRIGGER tr BEFORE TRUNCATE ON t EXECUTE PROCEDURE f()", D::Postgres,
        "/create_trigger/for_each", R"j("Statement")j"},
       {"CREATE CONSTRAINT TRIGGER tr AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
@@ -169,7 +175,18 @@ TEST(DdlStatements, Views) {
       {"CREATE MATERIALIZED VIEW mv TO t AS SELECT 1", D::ClickHouse,
        "/create_view/to_table/name/name", R"j("t")j"},
       {"CREATE VIEW v", G, "/create_view/query", R"j({"null":null})j"},
+      {"CREATE OR REPLACE TEMPORARY VIEW v USING parquet OPTIONS (path '/x')", D::Spark,
+       "/create_view/table_properties/1/properties/data_source_options", "true"},
+      {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path '/x')", D::Spark, "/create_view/query",
+       R"j({"null":null})j"},
+      {"CREATE MATERIALIZED VIEW mv REFRESH IMMEDIATE ASYNC START ('2024-01-01') EVERY (INTERVAL "
+       "1 DAY) AS SELECT 1",
+       D::StarRocks, "/create_view/refresh",
+       R"j({"every":{"literal":{"literal_type":"number","value":"1"}},"kind":null,"method":"IMMEDIATE ASYNC","starts":{"literal":{"literal_type":"string","value":"2024-01-01"}},"unit":"DAY"})j"},
   });
+  EXPECT_TRUE(test::error_of("CREATE MATERIALIZED VIEW mv REFRESH ASYNC EVERY (1 DAY) AS SELECT 1",
+                             D::StarRocks)
+                  .starts_with("Expected Interval"));
 }
 
 TEST(DdlStatements, IndexSchemaDatabaseSequence) {

@@ -253,7 +253,33 @@ TEST(DdlTables, FamilyOptions) {
       {"CREATE TABLE t (a INT) OPTIONS (description = 'x')", D::BigQuery,
        "/create_table/properties/0/properties/expressions/0/eq/left/column/name/name",
        R"j("description")j"},
+      // A data source's options are marked apart from TBLPROPERTIES; keys may be strings or
+      // dotted names and the equals sign may be left out.
+      {"CREATE TABLE t (a INT) USING parquet OPTIONS (path '/x')", D::Spark,
+       "/create_table/properties/1/properties",
+       R"j({"data_source_options":true,"expressions":[{"eq":{"left":{"column":{"join_mark":false,"name":{"name":"path","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"left_comments":[],"operator_comments":[],"right":{"literal":{"literal_type":"string","value":"/x"}},"trailing_comments":[]}}]})j"},
+      {"CREATE TABLE t USING csv OPTIONS ('header' 'true', spark.x.y = 2) AS SELECT 1",
+       D::Databricks, "/create_table/properties/1/properties/expressions/1/eq/left/dot/field/name",
+       R"j("y")j"},
+      {"CREATE TABLE t USING csv OPTIONS ('header' 'true', spark.x.y = 2) AS SELECT 1",
+       D::Databricks, "/create_table/properties/1/properties/expressions/0/eq/left/literal/value",
+       R"j("header")j"},
+      {"CREATE TABLE t (a INT) USING delta TBLPROPERTIES ('k' 'v', delta.appendOnly = true)",
+       D::Databricks, "/create_table/properties/1/properties",
+       R"j({"expressions":[{"eq":{"left":{"literal":{"literal_type":"string","value":"k"}},"left_comments":[],"operator_comments":[],"right":{"literal":{"literal_type":"string","value":"v"}},"trailing_comments":[]}},{"eq":{"left":{"column":{"join_mark":false,"name":{"name":"appendOnly","quoted":false,"trailing_comments":[]},"table":{"name":"delta","quoted":false,"trailing_comments":[]},"trailing_comments":[]}},"left_comments":[],"operator_comments":[],"right":{"boolean":{"value":true}},"trailing_comments":[]}}]})j"},
+      {"CREATE TABLE t (a INT) USING delta COMMENT 'c' LOCATION '/x'", D::Databricks,
+       "/create_table/properties/2/schema_comment_property/this/literal/value", R"j("c")j"},
+      {"CREATE TABLE t (a INT) PARTITION BY CASE_N(a < 10, NO CASE OR UNKNOWN)", D::Teradata,
+       "/create_table/properties/0/partitioned_by_property/this/function/args/1/var/this",
+       R"j("NO CASE OR UNKNOWN")j"},
   });
+  EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) PARTITION BY CASE_N(a < 1, NO CASE OR b)",
+                           D::Teradata),
+            "Expected UNKNOWN after NO CASE OR");
+  EXPECT_EQ(
+      test::error_of("CREATE TABLE t (a INT) PARTITION BY CASE_N(a < 1, NO RANGE)", D::Teradata)
+          .substr(0, 14),
+      "Expected Case,");
   EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) CLUSTERED BY (a) INTO 4", D::Hive),
             "Expected BUCKETS after INTO <n>");
   EXPECT_EQ(test::error_of("CREATE TABLE t (a INT) ON COMMIT KEEP ROWS", D::Postgres),
