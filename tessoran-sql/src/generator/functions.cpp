@@ -179,6 +179,9 @@ Status Generator::generate_function_rewrite(const ast::Function& f, std::string_
   }
   if (is_any(D::Hive, D::Spark, D::Databricks) && upper == "TRY" && n == 1)
     return generate_expression(a[0]);
+  if (upper == "CONVERT" && (n == 2 || n == 3) && a[0].is(Kind::DataType) &&
+      !is_any(D::TSql, D::Fabric))
+    return generate_convert_as_cast(f);
   if (is(D::Redshift)) {
     if (upper == "CONCAT" && n >= 2) return generate_list(a, " || ");
     if (upper == "CONCAT_WS" && n >= 2) {
@@ -690,6 +693,26 @@ Status Generator::generate_safe_cast(const ast::Cast& c) {
   if (c.format) {
     TESSORAN_GEN_TRY(write_keyword_clause("FORMAT", *c.format));
   }
+  write(')');
+  return {};
+}
+
+// T-SQL's CONVERT(type, x [, style]) where the target has no such call (the targets that spell
+// date styles with format models rewrite those before): a CAST when no style, or the default
+// style 0, changes the text; any other style is refused rather than dropped.
+Status Generator::generate_convert_as_cast(const ast::Function& f) {
+  if (f.args.size() == 3) {
+    const auto* style = f.args[2].try_get<Kind::Literal>();
+    if (!style || style->kind != ast::LiteralKind::Number || style->text != "0")
+      return refuse("CONVERT with this style");
+  }
+  write_keyword("CAST");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(f.args[1]));
+  write_space();
+  write_keyword("AS");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(f.args[0]));
   write(')');
   return {};
 }

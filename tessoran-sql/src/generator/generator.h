@@ -269,6 +269,7 @@ class Generator {
   Status generate_try_cast(const ast::Cast& c);
   Status generate_safe_cast(const ast::Cast& c);
   Status generate_convert(const ast::ConvertFunc& c);
+  Status generate_convert_as_cast(const ast::Function& f);
   Status generate_extract(const ast::ExtractFunc& e);
   void write_date_time_unit(const ast::DateTimeField& f);
   Status generate_date_trunc_func(const ast::DateTruncFunc& d);

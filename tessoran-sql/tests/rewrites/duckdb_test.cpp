@@ -63,6 +63,16 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
       {"SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM dual", D::Oracle, D::DuckDb,
        "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S') FROM dual"},
       {"SELECT a FROM t AS y WITH (NOLOCK)", D::TSql, D::DuckDb, "SELECT a FROM t AS y"},
+      // A match anywhere in the text, with its flags as DuckDB's options.
+      {"SELECT a ~ 'x', a ~* 'y', a !~ 'z'", D::Postgres, D::DuckDb,
+       "SELECT REGEXP_MATCHES(a, 'x'), REGEXP_MATCHES(a, 'y', 'i'), NOT REGEXP_MATCHES(a, 'z')"},
+      {"SELECT REGEXP_LIKE(a, 'x', 'c'), RLIKE(a, 'y', 'i')", D::Snowflake, D::DuckDb,
+       "SELECT REGEXP_MATCHES(a, 'x', 'c'), REGEXP_MATCHES(a, 'y', 'i')"},
+      // T-SQL's date styles as strftime codes.
+      {"SELECT CONVERT(VARCHAR(10), d, 103), CONVERT(DATE, s, 112), CONVERT(DATETIME, s, 120)",
+       D::TSql, D::DuckDb,
+       "SELECT STRFTIME(d, '%d/%m/%Y'), CAST(STRPTIME(s, '%Y%m%d') AS DATE), "
+       "STRPTIME(s, '%Y-%m-%d %H:%M:%S')"},
   };
   check_all(cases);
 }

@@ -92,6 +92,21 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
        "SELECT JSONB_EXTRACT_PATH(j, 'a')"},
       {"SELECT RLIKE(s, 'a')", D::Generic, D::CockroachDb, "SELECT REGEXP_LIKE(s, 'a')"},
       {"SELECT LEN(s)", D::Generic, D::CockroachDb, "SELECT LENGTH(s)"},
+      // Formats in strftime or MySQL codes take PostgreSQL's format models, in either order.
+      {"SELECT STRFTIME('%Y-%m %H', d)", D::Sqlite, D::RisingWave,
+       "SELECT TO_CHAR(d, 'YYYY-MM HH24')"},
+      {"SELECT STRFTIME(d, '%Y-%m'), DATE_FORMAT(d, '%Y')", D::DuckDb, D::CockroachDb,
+       "SELECT TO_CHAR(d, 'YYYY-MM'), TO_CHAR(d, 'YYYY')"},
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y')", D::MySql, D::Materialize,
+       "SELECT TO_CHAR(d, 'DD.MM.YYYY')"},
+      // T-SQL's CONVERT: a cast, or the format model of its date style.
+      {"SELECT CONVERT(VARCHAR(10), x, 112), CONVERT(INT, y), CONVERT(VARCHAR(20), z, 0)", D::TSql,
+       D::Redshift, "SELECT TO_CHAR(x, 'YYYYMMDD'), CAST(y AS INTEGER), CAST(z AS VARCHAR(20))"},
+      {"SELECT CONVERT(DATE, s, 103), CONVERT(DATETIME, s, 120), CONVERT(NVARCHAR(8), x, 23)",
+       D::TSql, D::Postgres,
+       "SELECT TO_DATE(s, 'DD/MM/YYYY'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS'), "
+       "TO_CHAR(x, 'YYYY-MM-DD')"},
+      {"SELECT CONVERT(INTEGER, x)", D::Redshift, D::Redshift, "SELECT CAST(x AS INTEGER)"},
   };
   check_all(cases);
 }
