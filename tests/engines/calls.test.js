@@ -66,6 +66,18 @@ const ROW_CASES = [
   { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT "
       + "REGEXP_LIKE('ABC', 'a.c', 'c') THEN 1 ELSE 0 END", rows: [['1']],
     engines: ['duckdb', 'postgres'] },
+  // Date arithmetic spelt as calls, in weeks, months and days.
+  { read: 'trino', sql: "SELECT CAST(DATE_ADD('week', 1, d) AS DATE), "
+      + "CAST(DATE_ADD('month', id, d) AS DATE), CAST(DATE_SUB('day', 2, d) AS DATE) FROM ev ORDER BY id",
+    rows: [['2024-03-12', '2024-04-05', '2024-03-03'], ['2024-11-27', '2025-01-20', '2024-11-18']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'tsql', sql: 'SELECT CAST(DATEADD(week, 2, d) AS DATE), CAST(DATEADD(qq, 1, d) AS DATE) '
+      + 'FROM ev ORDER BY id',
+    rows: [['2024-03-19', '2024-06-05'], ['2024-12-04', '2025-02-20']], engines: ['duckdb', 'postgres'] },
+  { read: 'bigquery', sql: 'SELECT CAST(DATE_ADD(d, INTERVAL 2 WEEK) AS DATE) FROM ev ORDER BY id',
+    rows: [['2024-03-19'], ['2024-12-04']], engines: ['duckdb', 'postgres'] },
+  { read: 'spark', sql: 'SELECT DATE_SUB(d, 2) FROM ev ORDER BY id',
+    rows: [['2024-03-03'], ['2024-11-18']], engines: ['duckdb', 'postgres'] },
   // Oracle and T-SQL count a number added to the clock in days.
   { read: 'oracle', sql: 'SELECT CASE WHEN SYSDATE - 7 < SYSDATE - 6 AND SYSDATE + 0.5 > SYSDATE '
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },

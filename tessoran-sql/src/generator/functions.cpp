@@ -1,5 +1,9 @@
 // Function calls: the named call, aggregates, casts, windows and the typed function forms
 // whose SQL shape is more than NAME(args).
+#include <fmt/format.h>
+
+#include <charconv>
+
 #include "ast/func1.h"
 #include "ast/ops.h"
 #include "ast/query.h"
@@ -919,6 +923,48 @@ Status Generator::generate_position(const ast::PositionFunc& p) {
   return {};
 }
 
+// PostgreSQL's field qualifiers name no weeks, quarters, milliseconds or microseconds, and it
+// reads `INTERVAL '2' WEEK` as two seconds: those units go inside the text ('2 week'), quarters
+// as months, and an amount that is not a literal multiplies one unit.
+bool Generator::write_pg_interval_without_qualifier(const ast::Interval& i, Status& status) {
+  using U = ast::IntervalUnit;
+  const auto* simple = i.unit ? i.unit->if_<ast::IntervalUnitSpec::Simple>() : nullptr;
+  if (!simple || !i.this_ ||
+      !is_any(D::Postgres, D::Redshift, D::RisingWave, D::Materialize, D::CockroachDb))
+    return false;
+  std::string_view word;
+  switch (simple->unit) {
+    case U::Week: word = "week"; break;
+    case U::Quarter: word = "month"; break;
+    case U::Millisecond: word = "millisecond"; break;
+    case U::Microsecond: word = "microsecond"; break;
+    default: return false;
+  }
+  const int factor = simple->unit == U::Quarter ? 3 : 1;
+  const auto* literal = i.this_->try_get<Kind::Literal>();
+  long long whole = 0;
+  const bool is_whole =
+      literal && !literal->text.empty() &&
+      std::from_chars(literal->text.data(), literal->text.data() + literal->text.size(), whole)
+              .ptr == literal->text.data() + literal->text.size();
+  if (literal && (factor == 1 || is_whole)) {
+    write_keyword("INTERVAL");
+    write_space();
+    write_string_literal(
+        fmt::format("{} {}", factor == 1 ? literal->text : std::to_string(whole * factor), word));
+    status = {};
+    return true;
+  }
+  write('(');
+  if (status = generate_expression(*i.this_); !status) return true;
+  write(") * ");
+  write_keyword("INTERVAL");
+  write_space();
+  write_string_literal(fmt::format("{} {}", factor, word));
+  status = {};
+  return true;
+}
+
 Status Generator::generate_interval(const ast::Interval& i) {
   using Spec = ast::IntervalUnitSpec;
   const auto operator_amount = [&] {
@@ -941,6 +987,7 @@ Status Generator::generate_interval(const ast::Interval& i) {
     if (operator_amount) write(')');
     return {};
   };
+  if (Status s; write_pg_interval_without_qualifier(i, s)) return s;
   const bool oracle_span = is(D::Oracle) && i.unit && i.unit->is<Spec::ExprSpan>() &&
                            !(i.this_ && i.this_->is(Kind::Literal));
   if (oracle_span) {

@@ -391,6 +391,10 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CAST(d AS VARCHAR(10)), CAST(x AS INT) FROM t"},
       {"SELECT CONVERT(VARCHAR(10), d, 112) FROM t", D::TSql, D::DuckDb,
        "SELECT STRFTIME(d, '%Y%m%d') FROM t"},
+      // PostgreSQL's distance operator; DuckDB's list distance.
+      {"SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'", D::Postgres, D::Postgres,
+       "SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'"},
+      {"SELECT a <-> b FROM t", D::Postgres, D::DuckDb, "SELECT LIST_DISTANCE(a, b) FROM t"},
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Postgres,
        "SELECT a ~ 'x', a ~* 'x' FROM t"},
       {"SELECT a ~* 'x', a !~* 'y' FROM t", D::Postgres, D::Postgres,

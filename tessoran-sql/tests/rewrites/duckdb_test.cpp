@@ -73,6 +73,11 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
        D::TSql, D::DuckDb,
        "SELECT STRFTIME(d, '%d/%m/%Y'), CAST(STRPTIME(s, '%Y%m%d') AS DATE), "
        "STRPTIME(s, '%Y-%m-%d %H:%M:%S')"},
+      // Other dialects' DATE_ADD and DATE_SUB add and subtract; DuckDB's DATE_SUB counts units.
+      {"SELECT DATE_ADD('week', n, d), DATE_SUB('MONTH', 2, d)", D::Trino, D::DuckDb,
+       "SELECT d + n * 7 * INTERVAL '1' DAY, d - INTERVAL '2' MONTH"},
+      {"SELECT DATE_SUB('month', a, b), DATE_SUB(d, INTERVAL 1 YEAR)", D::DuckDb, D::DuckDb,
+       "SELECT DATE_SUB('month', a, b), d - INTERVAL '1' YEAR"},
   };
   check_all(cases);
 }

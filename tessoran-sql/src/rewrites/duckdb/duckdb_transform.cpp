@@ -243,6 +243,10 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       if (f.flags) args.push_back(std::move(*f.flags));
       return make_call("REGEXP_MATCHES", std::move(args));
     }
+    case Kind::EuclideanDistance: {
+      auto d = std::move(node).take<ast::EuclideanDistance>();
+      return make_call("LIST_DISTANCE", std::move(d.this_), std::move(d.expression));
+    }
     case Kind::RegexpILike: {
       auto f = std::move(node).take<ast::RegexpILike>();
       Expression options = make_string("i");
