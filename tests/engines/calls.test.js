@@ -2,7 +2,8 @@
 // Calls spelt differently across dialects, transpiled and run on DuckDB, PostgreSQL and SQLite.
 // Calls that read the clock (Oracle's SYSDATE without parentheses, MySQL's UTC values, T-SQL's
 // GETDATE ...) must run, every value reading as a time after 2024 (or a time of day, or pi);
-// date formats and string aggregation must return the rows written beside them.
+// date formats, T-SQL's CONVERT styles, regular expression matches, days added to the clock and
+// string aggregation must return the rows written beside them.
 const { test } = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('node:child_process');
@@ -54,6 +55,34 @@ const ROW_CASES = [
   { read: 'mysql', sql: "SELECT GROUP_CONCAT(id ORDER BY id DESC SEPARATOR ';') FROM ev",
     rows: [['2;1']], engines: ['duckdb', 'postgres'] },
   { read: 'mysql', sql: 'SELECT GROUP_CONCAT(DISTINCT id * 0) FROM ev', rows: [['0']] },
+  // T-SQL's date styles as format models or strftime codes.
+  { read: 'tsql', sql: 'SELECT CONVERT(VARCHAR(10), d, 112), CONVERT(VARCHAR(10), d, 103), '
+      + "CONVERT(DATE, '20.11.2024', 104) FROM ev ORDER BY id",
+    rows: [['20240305', '05/03/2024', '2024-11-20'], ['20241120', '20/11/2024', '2024-11-20']],
+    engines: ['duckdb', 'postgres'] },
+  // Regular expression matches find the pattern anywhere; flags choose the case rule.
+  { read: 'postgres', sql: "SELECT CASE WHEN 'abc' ~ 'b' AND 'ABC' ~* 'b' AND NOT 'abc' ~ '^b' "
+      + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT "
+      + "REGEXP_LIKE('ABC', 'a.c', 'c') THEN 1 ELSE 0 END", rows: [['1']],
+    engines: ['duckdb', 'postgres'] },
+  // Date arithmetic spelt as calls, in weeks, months and days.
+  { read: 'trino', sql: "SELECT CAST(DATE_ADD('week', 1, d) AS DATE), "
+      + "CAST(DATE_ADD('month', id, d) AS DATE), CAST(DATE_SUB('day', 2, d) AS DATE) FROM ev ORDER BY id",
+    rows: [['2024-03-12', '2024-04-05', '2024-03-03'], ['2024-11-27', '2025-01-20', '2024-11-18']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'tsql', sql: 'SELECT CAST(DATEADD(week, 2, d) AS DATE), CAST(DATEADD(qq, 1, d) AS DATE) '
+      + 'FROM ev ORDER BY id',
+    rows: [['2024-03-19', '2024-06-05'], ['2024-12-04', '2025-02-20']], engines: ['duckdb', 'postgres'] },
+  { read: 'bigquery', sql: 'SELECT CAST(DATE_ADD(d, INTERVAL 2 WEEK) AS DATE) FROM ev ORDER BY id',
+    rows: [['2024-03-19'], ['2024-12-04']], engines: ['duckdb', 'postgres'] },
+  { read: 'spark', sql: 'SELECT DATE_SUB(d, 2) FROM ev ORDER BY id',
+    rows: [['2024-03-03'], ['2024-11-18']], engines: ['duckdb', 'postgres'] },
+  // Oracle and T-SQL count a number added to the clock in days.
+  { read: 'oracle', sql: 'SELECT CASE WHEN SYSDATE - 7 < SYSDATE - 6 AND SYSDATE + 0.5 > SYSDATE '
+      + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  { read: 'tsql', sql: "SELECT CASE WHEN CAST(GETDATE() - 1 AS DATE) < CAST(GETDATE() AS DATE) "
+      + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
 ];
 
 function transpile(read, write, sql) {

@@ -281,7 +281,7 @@ Status Generator::generate_str_to_time(const ast::StrToTime& s) {
 }
 
 Status Generator::generate_time_to_str(const ast::TimeToStr& t) {
-  if (is_any(D::Postgres, D::Redshift))
+  if (is_any(D::Postgres, D::Redshift, D::RisingWave, D::Materialize, D::CockroachDb))
     return write_formatted_call(*this, "TO_CHAR", t.this_, strftime_to_to_char(t.format));
   return write_formatted_call(*this, "TIME_TO_STR", t.this_, t.format);
 }

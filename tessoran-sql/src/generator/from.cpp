@@ -836,6 +836,14 @@ Status Generator::generate_changes(const ast::Changes& c) {
 
 Status Generator::generate_version(const ast::Version& v) {
   const auto* word = v.this_.try_get<Kind::Identifier>();
+  // Targets without reads of a table's past state, and Oracle's SCN and SNAPSHOT points, which
+  // only Oracle has: any text written for them would read as something else or not at all.
+  if (is_any(D::Postgres, D::Redshift, D::RisingWave, D::Materialize, D::CockroachDb, D::DuckDb,
+             D::Sqlite))
+    return refuse("AS OF");
+  if (!is(D::Oracle) && word &&
+      (gen::iequals(word->name, "SCN") || gen::iequals(word->name, "SNAPSHOT")))
+    return refuse("AS OF " + gen::to_upper(word->name));
   if (is(D::Oracle) && word && v.kind == "AS OF" && v.expression) {
     // Oracle's flashback order: AS OF TIMESTAMP expr.
     write_keyword("AS OF");

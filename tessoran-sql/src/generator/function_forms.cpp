@@ -121,6 +121,17 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write(is(D::Postgres) ? " ~ " : " RLIKE ");
       return generate_expression(f.pattern);
     }
+    case Kind::EuclideanDistance: {
+      // PostgreSQL's distance operator (geometric types and vector extensions alike).
+      if (!is(D::Postgres)) {
+        handled = false;
+        return {};
+      }
+      const auto& f = e.get<Kind::EuclideanDistance>();
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(" <-> ");
+      return generate_expression(f.expression);
+    }
     case Kind::RegexpILike: {
       const auto& f = e.get<Kind::RegexpILike>();
       if (f.flag || !is_any(D::Snowflake, D::Postgres)) {

@@ -1,5 +1,9 @@
 // Function calls: the named call, aggregates, casts, windows and the typed function forms
 // whose SQL shape is more than NAME(args).
+#include <fmt/format.h>
+
+#include <charconv>
+
 #include "ast/func1.h"
 #include "ast/ops.h"
 #include "ast/query.h"
@@ -179,6 +183,9 @@ Status Generator::generate_function_rewrite(const ast::Function& f, std::string_
   }
   if (is_any(D::Hive, D::Spark, D::Databricks) && upper == "TRY" && n == 1)
     return generate_expression(a[0]);
+  if (upper == "CONVERT" && (n == 2 || n == 3) && a[0].is(Kind::DataType) &&
+      !is_any(D::TSql, D::Fabric))
+    return generate_convert_as_cast(f);
   if (is(D::Redshift)) {
     if (upper == "CONCAT" && n >= 2) return generate_list(a, " || ");
     if (upper == "CONCAT_WS" && n >= 2) {
@@ -694,6 +701,26 @@ Status Generator::generate_safe_cast(const ast::Cast& c) {
   return {};
 }
 
+// T-SQL's CONVERT(type, x [, style]) where the target has no such call (the targets that spell
+// date styles with format models rewrite those before): a CAST when no style, or the default
+// style 0, changes the text; any other style is refused rather than dropped.
+Status Generator::generate_convert_as_cast(const ast::Function& f) {
+  if (f.args.size() == 3) {
+    const auto* style = f.args[2].try_get<Kind::Literal>();
+    if (!style || style->kind != ast::LiteralKind::Number || style->text != "0")
+      return refuse("CONVERT with this style");
+  }
+  write_keyword("CAST");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(f.args[1]));
+  write_space();
+  write_keyword("AS");
+  write_space();
+  TESSORAN_GEN_TRY(generate_expression(f.args[0]));
+  write(')');
+  return {};
+}
+
 Status Generator::generate_convert(const ast::ConvertFunc& c) {
   if (is(D::Redshift)) {
     write_keyword("CAST");
@@ -896,6 +923,48 @@ Status Generator::generate_position(const ast::PositionFunc& p) {
   return {};
 }
 
+// PostgreSQL's field qualifiers name no weeks, quarters, milliseconds or microseconds, and it
+// reads `INTERVAL '2' WEEK` as two seconds: those units go inside the text ('2 week'), quarters
+// as months, and an amount that is not a literal multiplies one unit.
+bool Generator::write_pg_interval_without_qualifier(const ast::Interval& i, Status& status) {
+  using U = ast::IntervalUnit;
+  const auto* simple = i.unit ? i.unit->if_<ast::IntervalUnitSpec::Simple>() : nullptr;
+  if (!simple || !i.this_ ||
+      !is_any(D::Postgres, D::Redshift, D::RisingWave, D::Materialize, D::CockroachDb))
+    return false;
+  std::string_view word;
+  switch (simple->unit) {
+    case U::Week: word = "week"; break;
+    case U::Quarter: word = "month"; break;
+    case U::Millisecond: word = "millisecond"; break;
+    case U::Microsecond: word = "microsecond"; break;
+    default: return false;
+  }
+  const int factor = simple->unit == U::Quarter ? 3 : 1;
+  const auto* literal = i.this_->try_get<Kind::Literal>();
+  long long whole = 0;
+  const bool is_whole =
+      literal && !literal->text.empty() &&
+      std::from_chars(literal->text.data(), literal->text.data() + literal->text.size(), whole)
+              .ptr == literal->text.data() + literal->text.size();
+  if (literal && (factor == 1 || is_whole)) {
+    write_keyword("INTERVAL");
+    write_space();
+    write_string_literal(
+        fmt::format("{} {}", factor == 1 ? literal->text : std::to_string(whole * factor), word));
+    status = {};
+    return true;
+  }
+  write('(');
+  if (status = generate_expression(*i.this_); !status) return true;
+  write(") * ");
+  write_keyword("INTERVAL");
+  write_space();
+  write_string_literal(fmt::format("{} {}", factor, word));
+  status = {};
+  return true;
+}
+
 Status Generator::generate_interval(const ast::Interval& i) {
   using Spec = ast::IntervalUnitSpec;
   const auto operator_amount = [&] {
@@ -918,6 +987,7 @@ Status Generator::generate_interval(const ast::Interval& i) {
     if (operator_amount) write(')');
     return {};
   };
+  if (Status s; write_pg_interval_without_qualifier(i, s)) return s;
   const bool oracle_span = is(D::Oracle) && i.unit && i.unit->is<Spec::ExprSpan>() &&
                            !(i.this_ && i.this_->is(Kind::Literal));
   if (oracle_span) {

@@ -269,6 +269,8 @@ class Generator {
   Status generate_try_cast(const ast::Cast& c);
   Status generate_safe_cast(const ast::Cast& c);
   Status generate_convert(const ast::ConvertFunc& c);
+  Status generate_convert_as_cast(const ast::Function& f);
+  bool write_pg_interval_without_qualifier(const ast::Interval& i, Status& status);
   Status generate_extract(const ast::ExtractFunc& e);
   void write_date_time_unit(const ast::DateTimeField& f);
   Status generate_date_trunc_func(const ast::DateTruncFunc& d);

@@ -596,6 +596,15 @@ Status Generator::generate_subscript(const ast::Subscript& s) {
 }
 
 Status Generator::generate_at_time_zone(const ast::AtTimeZone& a) {
+  if (is(D::Exasol)) {
+    write_keyword("CONVERT_TZ");
+    write('(');
+    TESSORAN_GEN_TRY(generate_expression(a.this_));
+    write(", 'UTC', ");
+    TESSORAN_GEN_TRY(generate_expression(a.zone));
+    write(')');
+    return {};
+  }
   TESSORAN_GEN_TRY(generate_expression(a.this_));
   write_space();
   write_keyword("AT TIME ZONE");

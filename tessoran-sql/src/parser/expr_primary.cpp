@@ -186,6 +186,12 @@ Result<Expression> Parser::parse_primary() {
 
   if (!at_end()) {
     TokenType kind = peek().token_type;
+    if (kind == T::RLike && check_next(T::LParen) && is_dialect(DialectType::Snowflake)) {
+      // Snowflake's RLIKE(s, p [, flags]) is its regular expression match, read as REGEXP_LIKE.
+      std::string name = advance().text;
+      advance();  // (
+      return parse_function_call(*this, std::move(name), "RLIKE", false);
+    }
     if ((kind == T::Insert || kind == T::RLike) && check_next(T::LParen))
       return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))

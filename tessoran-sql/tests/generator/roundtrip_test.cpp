@@ -383,7 +383,18 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // Snowflake's REGEXP_LIKE is the regular expression match; 'i' asks for any case.
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t",
        D::Snowflake, D::Snowflake,
-       "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t"},
+       "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, 'y', 'c') FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c'), RLIKE(a, 'z') FROM t", D::Snowflake,
+       D::Postgres, "SELECT a ~* 'x', REGEXP_LIKE(a, 'y', 'c'), a ~ 'z' FROM t"},
+      // T-SQL's CONVERT: a CAST where the target has no such call.
+      {"SELECT CONVERT(VARCHAR(10), d), CONVERT(INT, x, 0) FROM t", D::TSql, D::Generic,
+       "SELECT CAST(d AS VARCHAR(10)), CAST(x AS INT) FROM t"},
+      {"SELECT CONVERT(VARCHAR(10), d, 112) FROM t", D::TSql, D::DuckDb,
+       "SELECT STRFTIME(d, '%Y%m%d') FROM t"},
+      // PostgreSQL's distance operator; DuckDB's list distance.
+      {"SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'", D::Postgres, D::Postgres,
+       "SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'"},
+      {"SELECT a <-> b FROM t", D::Postgres, D::DuckDb, "SELECT LIST_DISTANCE(a, b) FROM t"},
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Postgres,
        "SELECT a ~ 'x', a ~* 'x' FROM t"},
       {"SELECT a ~* 'x', a !~* 'y' FROM t", D::Postgres, D::Postgres,
@@ -521,6 +532,20 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a name pattern on a star is not supported in postgres"},
       {"SELECT a (FORMAT '9.99') FROM t", D::Teradata, D::Oracle,
        "Unsupported: FORMAT phrase is not supported in oracle"},
+      // Reads of a table's past state: none in PostgreSQL, SCN and SNAPSHOT only in Oracle.
+      {"SELECT * FROM t AS OF SCN 123", D::Oracle, D::Postgres,
+       "Unsupported: AS OF is not supported in postgres"},
+      {"SELECT * FROM t AS OF TIMESTAMP SYSTIMESTAMP - 1", D::Oracle, D::DuckDb,
+       "Unsupported: AS OF is not supported in duckdb"},
+      {"SELECT * FROM t AS OF SNAPSHOT 'x'", D::Oracle, D::TSql,
+       "Unsupported: AS OF SNAPSHOT is not supported in tsql"},
+      // A CONVERT style of numbers, or of dates into a type without a format model.
+      {"SELECT CONVERT(VARCHAR(10), x, 1)", D::TSql, D::Redshift,
+       "Unsupported: CONVERT with this style is not supported in redshift"},
+      {"SELECT CONVERT(INT, x, 112)", D::TSql, D::Postgres,
+       "Unsupported: CONVERT with this style is not supported in postgres"},
+      {"SELECT CONVERT(VARCHAR(10), d, 112)", D::TSql, D::Snowflake,
+       "Unsupported: CONVERT with this style is not supported in snowflake"},
   };
   expect_refused(kCases);
 }

@@ -63,6 +63,21 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
       {"SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM dual", D::Oracle, D::DuckDb,
        "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S') FROM dual"},
       {"SELECT a FROM t AS y WITH (NOLOCK)", D::TSql, D::DuckDb, "SELECT a FROM t AS y"},
+      // A match anywhere in the text, with its flags as DuckDB's options.
+      {"SELECT a ~ 'x', a ~* 'y', a !~ 'z'", D::Postgres, D::DuckDb,
+       "SELECT REGEXP_MATCHES(a, 'x'), REGEXP_MATCHES(a, 'y', 'i'), NOT REGEXP_MATCHES(a, 'z')"},
+      {"SELECT REGEXP_LIKE(a, 'x', 'c'), RLIKE(a, 'y', 'i')", D::Snowflake, D::DuckDb,
+       "SELECT REGEXP_MATCHES(a, 'x', 'c'), REGEXP_MATCHES(a, 'y', 'i')"},
+      // T-SQL's date styles as strftime codes.
+      {"SELECT CONVERT(VARCHAR(10), d, 103), CONVERT(DATE, s, 112), CONVERT(DATETIME, s, 120)",
+       D::TSql, D::DuckDb,
+       "SELECT STRFTIME(d, '%d/%m/%Y'), CAST(STRPTIME(s, '%Y%m%d') AS DATE), "
+       "STRPTIME(s, '%Y-%m-%d %H:%M:%S')"},
+      // Other dialects' DATE_ADD and DATE_SUB add and subtract; DuckDB's DATE_SUB counts units.
+      {"SELECT DATE_ADD('week', n, d), DATE_SUB('MONTH', 2, d)", D::Trino, D::DuckDb,
+       "SELECT d + n * 7 * INTERVAL '1' DAY, d - INTERVAL '2' MONTH"},
+      {"SELECT DATE_SUB('month', a, b), DATE_SUB(d, INTERVAL 1 YEAR)", D::DuckDb, D::DuckDb,
+       "SELECT DATE_SUB('month', a, b), d - INTERVAL '1' YEAR"},
   };
   check_all(cases);
 }

@@ -23,6 +23,8 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
        "SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY y)"},
       {"SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b)", D::Generic, D::Exasol,
        "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
+      {"SELECT x AT TIME ZONE 'Europe/Berlin'", D::Postgres, D::Exasol,
+       "SELECT CONVERT_TZ(x, 'UTC', 'Europe/Berlin')"},
   };
   check_all(cases);
 }

@@ -42,6 +42,21 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
   check_all(cases);
 }
 
+// Oracle and T-SQL count a number added to the clock in days; the targets need an interval.
+TEST(ForeignIdioms, DaysAddedToTheClock) {
+  const Case cases[] = {
+      {"SELECT SYSDATE - 7, SYSTIMESTAMP + 1.5, hire_date - 1 FROM dual", D::Oracle, D::Postgres,
+       "SELECT CURRENT_TIMESTAMP - INTERVAL '7' DAY, CURRENT_TIMESTAMP + 1.5 * INTERVAL '1' DAY, "
+       "hire_date - 1 FROM dual"},
+      {"SELECT SYSDATE - 7, CURRENT_DATE - 7 FROM dual", D::Oracle, D::DuckDb,
+       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' - INTERVAL '7' DAY, CURRENT_DATE - 7 FROM "
+       "dual"},
+      {"SELECT GETDATE() + 1, GETDATE() + n", D::TSql, D::Postgres,
+       "SELECT CURRENT_TIMESTAMP + INTERVAL '1' DAY, CURRENT_TIMESTAMP + n"},
+  };
+  check_all(cases);
+}
+
 TEST(ForeignIdioms, OracleDecode) {
   const Case cases[] = {
       {"SELECT DECODE(a, 1, 'one', NULL, 'none', b, 'b', 'many')", D::Oracle, D::Postgres,

@@ -92,6 +92,35 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
        "SELECT JSONB_EXTRACT_PATH(j, 'a')"},
       {"SELECT RLIKE(s, 'a')", D::Generic, D::CockroachDb, "SELECT REGEXP_LIKE(s, 'a')"},
       {"SELECT LEN(s)", D::Generic, D::CockroachDb, "SELECT LENGTH(s)"},
+      // Formats in strftime or MySQL codes take PostgreSQL's format models, in either order.
+      {"SELECT STRFTIME('%Y-%m %H', d)", D::Sqlite, D::RisingWave,
+       "SELECT TO_CHAR(d, 'YYYY-MM HH24')"},
+      {"SELECT STRFTIME(d, '%Y-%m'), DATE_FORMAT(d, '%Y')", D::DuckDb, D::CockroachDb,
+       "SELECT TO_CHAR(d, 'YYYY-MM'), TO_CHAR(d, 'YYYY')"},
+      {"SELECT DATE_FORMAT(d, '%d.%m.%Y')", D::MySql, D::Materialize,
+       "SELECT TO_CHAR(d, 'DD.MM.YYYY')"},
+      // T-SQL's CONVERT: a cast, or the format model of its date style.
+      {"SELECT CONVERT(VARCHAR(10), x, 112), CONVERT(INT, y), CONVERT(VARCHAR(20), z, 0)", D::TSql,
+       D::Redshift, "SELECT TO_CHAR(x, 'YYYYMMDD'), CAST(y AS INTEGER), CAST(z AS VARCHAR(20))"},
+      {"SELECT CONVERT(DATE, s, 103), CONVERT(DATETIME, s, 120), CONVERT(NVARCHAR(8), x, 23)",
+       D::TSql, D::Postgres,
+       "SELECT TO_DATE(s, 'DD/MM/YYYY'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS'), "
+       "TO_CHAR(x, 'YYYY-MM-DD')"},
+      {"SELECT CONVERT(INTEGER, x)", D::Redshift, D::Redshift, "SELECT CAST(x AS INTEGER)"},
+      // Date arithmetic spelt as calls; PostgreSQL reads INTERVAL '2' WEEK as two seconds.
+      {"SELECT DATEADD(week, 1, d), DATEADD(mm, n, d), DATEADD(qq, 2, d)", D::TSql, D::Postgres,
+       "SELECT d + INTERVAL '7' DAY, d + n * INTERVAL '1' MONTH, d + INTERVAL '6' MONTH"},
+      {"SELECT DATE_ADD('day', 2, d), DATE_ADD('month', n + 1, d), DATE_ADD('day', 1.5, d)",
+       D::Trino, D::Postgres,
+       "SELECT d + INTERVAL '2' DAY, d + (n + 1) * INTERVAL '1' MONTH, d + 1.5 * INTERVAL '1' DAY"},
+      {"SELECT DATE_SUB('MONTH', 2, d)", D::Generic, D::Postgres, "SELECT d - INTERVAL '2' MONTH"},
+      {"SELECT DATE_SUB(d, 2), DATE_ADD(d, 3)", D::Spark, D::Postgres,
+       "SELECT CAST(d AS DATE) - 2, CAST(d AS DATE) + 3"},
+      {"SELECT DATE_SUB(d, INTERVAL 2 MONTH), DATE_ADD(d, INTERVAL 2 WEEK), "
+       "DATE_ADD(d, INTERVAL n QUARTER), d + INTERVAL 5 MILLISECOND",
+       D::MySql, D::Postgres,
+       "SELECT d - INTERVAL '2' MONTH, d + INTERVAL '2 week', d + (n) * INTERVAL '3 month', "
+       "d + INTERVAL '5 millisecond'"},
   };
   check_all(cases);
 }

@@ -102,6 +102,8 @@ ast::OptExpr foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget
   switch (node.kind()) {
     case Kind::Function: return call_in_standard_form(node, target);
     case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
+    case Kind::Add:
+    case Kind::Sub: return clock_day_arithmetic_as_interval(node);
     case Kind::Select: {
       rewrite_lateral_views(node.as<ast::Select>(), target);
       array_join_as_unnest(node);

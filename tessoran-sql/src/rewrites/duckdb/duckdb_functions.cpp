@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -110,18 +111,18 @@ constexpr AddUnit kAddUnits[] = {
     {"MS", ast::IntervalUnit::Millisecond, ""},
     {"MICROSECOND", ast::IntervalUnit::Microsecond, ""},
     {"US", ast::IntervalUnit::Microsecond, ""},
+    {"MCS", ast::IntervalUnit::Microsecond, ""},
+    {"DAY", ast::IntervalUnit::Day, ""},
+    {"DD", ast::IntervalUnit::Day, ""},
+    {"D", ast::IntervalUnit::Day, ""},
     {"WEEK", ast::IntervalUnit::Day, "7"},
     {"WK", ast::IntervalUnit::Day, "7"},
+    {"WW", ast::IntervalUnit::Day, "7"},
     {"QUARTER", ast::IntervalUnit::Month, "3"},
     {"QTR", ast::IntervalUnit::Month, "3"},
+    {"QQ", ast::IntervalUnit::Month, "3"},
+    {"Q", ast::IntervalUnit::Month, "3"},
 };
-
-std::string unit_text(const Expression& unit) {
-  if (auto* id = unit.try_get<Kind::Identifier>()) return upper_name(id->name);
-  if (auto* column = unit.try_get<Kind::Column>()) return upper_name(column->name.name);
-  if (const std::string* text = string_literal_text(unit)) return upper_name(*text);
-  return {};
-}
 
 DataType timestamp_ns() { return DataType::Custom{.name = "TIMESTAMP_NS"}; }
 
@@ -135,14 +136,20 @@ Expression date_add(std::vector<Expression> a) {
         "MAKE_TIMESTAMP_NS",
         make_binary(Kind::Add, make_call("EPOCH_NS", cast_to(std::move(ts), timestamp_ns())),
                     std::move(amount)));
-  ast::IntervalUnit interval_unit = ast::IntervalUnit::Day;
-  for (const AddUnit& u : kAddUnits) {
-    if (u.word != unit) continue;
-    interval_unit = u.unit;
-    if (!u.factor.empty())
-      amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(u.factor)));
-    break;
+  const AddUnit* found = nullptr;
+  for (const AddUnit& u : kAddUnits)
+    if (u.word == unit) found = &u;
+  if (!found) {
+    // A unit word not known here (a day of the year, a weekday ...) keeps the call as written.
+    std::vector<Expression> args;
+    args.push_back(std::move(a[0]));
+    args.push_back(std::move(amount));
+    args.push_back(std::move(ts));
+    return make_call("DATEADD", std::move(args));
   }
+  const ast::IntervalUnit interval_unit = found->unit;
+  if (!found->factor.empty())
+    amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(found->factor)));
   Expression interval = Expression::make<Kind::Interval>(ast::Interval{
       .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = interval_unit}});
   return make_binary(Kind::Add, std::move(ts), std::move(interval));
@@ -206,8 +213,6 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   if (name == "TO_HEX" && n == 1)
     return Expression::make<Kind::Lower>(
         ast::UnaryFunc{.this_ = make_call("HEX", std::move(a[0]))});
-  if (name == "DATE_ADD" && n == 2) return make_binary(Kind::Add, std::move(a[0]), std::move(a[1]));
-  if (name == "DATE_SUB" && n == 2) return make_binary(Kind::Sub, std::move(a[0]), std::move(a[1]));
   if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1)
     return cast_to(std::move(a[0]), name == "TO_DATE" ? DataType(DataType::Date{})
                                                       : DataType(DataType::Timestamp{}));
@@ -232,6 +237,12 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     Expression format = expand_fractional_seconds_format(std::move(a[0]));
     return make_call("STRPTIME", std::move(a[1]), std::move(format));
   }
+  // DuckDB's own DATE_SUB(unit, start, end) counts the units between two dates (a number as the
+  // amount marks the other dialects' subtraction); its DATE_ADD(d, INTERVAL ...) stays.
+  const bool own_form = (name == "DATE_SUB" && n == 3 && !a[1].is(Kind::Literal)) ||
+                        (name == "DATE_ADD" && n == 2 && a[1].is(Kind::Interval));
+  if ((name == "DATE_ADD" || name == "DATE_SUB") && !own_form)
+    if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   if ((name == "DATEADD" || name == "TIMEADD" || name == "TIMESTAMPADD") && n == 3)
     return date_add(std::move(a));
   if ((name == "DATEDIFF" || name == "TIMEDIFF" || name == "TIMESTAMPDIFF") && n == 3)

@@ -9,6 +9,7 @@
 
 #include "generator/text_case.h"
 #include "parser/try.h"
+#include "rewrites/common/convert_styles.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -191,6 +192,11 @@ Result<Expression> duckdb_macro(Expression node) {
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
+  if (auto* call = node.try_get<Kind::Function>()) {
+    TESSORAN_TRY(ast::OptExpr convert,
+                 convert_with_type_first(*call, "duckdb", StyleNotation::kStrftime));
+    if (convert) return std::move(*convert);
+  }
   if (ast::OptExpr out = foreign_idiom_in_standard_form(node, {.charindex = true}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
@@ -228,8 +234,33 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
     }
     case Kind::RegexpLike: {
+      // A match anywhere in the text, like the operators of the other dialects; the flags are
+      // DuckDB's options argument.
       auto f = std::move(node).take<ast::RegexpFunc>();
-      return make_call("REGEXP_FULL_MATCH", std::move(f.this_), std::move(f.pattern));
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      args.push_back(std::move(f.pattern));
+      if (f.flags) args.push_back(std::move(*f.flags));
+      return make_call("REGEXP_MATCHES", std::move(args));
+    }
+    case Kind::EuclideanDistance: {
+      auto d = std::move(node).take<ast::EuclideanDistance>();
+      return make_call("LIST_DISTANCE", std::move(d.this_), std::move(d.expression));
+    }
+    case Kind::RegexpILike: {
+      auto f = std::move(node).take<ast::RegexpILike>();
+      Expression options = make_string("i");
+      if (f.flag) {
+        const std::string* text = string_literal_text(*f.flag);
+        options = text ? make_string("i" + *text)
+                       : Expression::make<Kind::DPipe>(ast::DPipe{
+                             .this_ = std::move(options), .expression = std::move(*f.flag)});
+      }
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      args.push_back(std::move(f.expression));
+      args.push_back(std::move(options));
+      return make_call("REGEXP_MATCHES", std::move(args));
     }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {

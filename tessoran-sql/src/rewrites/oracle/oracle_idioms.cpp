@@ -223,4 +223,45 @@ ast::OptExpr connect_by_level_as_series(Expression& node) {
   return std::move(node);
 }
 
+namespace {
+
+bool reads_clock_timestamp(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::CurrentTimestamp:
+    case Kind::Localtimestamp:
+    case Kind::Systimestamp: return true;
+    case Kind::AtTimeZone: return reads_clock_timestamp(e.get<Kind::AtTimeZone>().this_);
+    case Kind::Function: {
+      static constexpr std::string_view kNames[] = {
+          "SYSDATE", "SYSTIMESTAMP",      "GETDATE",       "SYSDATETIME",
+          "NOW",     "CURRENT_TIMESTAMP", "LOCALTIMESTAMP"};
+      const std::string name = upper_name(e.get<Kind::Function>().name);
+      for (std::string_view n : kNames)
+        if (name == n) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+ast::OptExpr clock_day_arithmetic_as_interval(Expression& node) {
+  if (!node.is(Kind::Add) && !node.is(Kind::Sub)) return std::nullopt;
+  auto& op = node.as<ast::BinaryOp>();
+  const auto* days = op.right.try_get<Kind::Literal>();
+  if (!days || days->kind != ast::LiteralKind::Number || !reads_clock_timestamp(op.left))
+    return std::nullopt;
+  auto day = [](std::string amount) {
+    return Expression::make<Kind::Interval>(
+        ast::Interval{.this_ = make_string(std::move(amount)),
+                      .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Day}});
+  };
+  if (whole_number(op.right))
+    op.right = day(days->text);
+  else
+    op.right = make_binary(Kind::Mul, std::move(op.right), day("1"));
+  return std::move(node);
+}
+
 }  // namespace tessoran::rewrites

@@ -1,5 +1,6 @@
 // Oracle forms that targets without them can express in standard SQL: DECODE as CASE, a ROWNUM
-// bound as LIMIT, and the CONNECT BY LEVEL row generator as a series of numbers. Each returns
+// bound as LIMIT, the CONNECT BY LEVEL row generator as a series of numbers, and days added to
+// the clock as an interval. Each returns
 // null when the node is not such a form or cannot be rewritten without changing its result.
 #pragma once
 
@@ -21,5 +22,10 @@ ast::OptExpr rownum_filter_as_limit(ast::Expression& node);
 // over GENERATE_SERIES(1, n) whose column `level` stands for LEVEL. Oracle always returns the
 // first level, so n below 1 still gives one row.
 ast::OptExpr connect_by_level_as_series(ast::Expression& node);
+
+// `clock ± n` where the clock reads a timestamp (SYSDATE, SYSTIMESTAMP, GETDATE(), NOW() ... as
+// read or as already rewritten) and n is a number: Oracle and T-SQL count n in days, targets
+// without that arithmetic need `clock ± INTERVAL 'n' DAY` (`n * INTERVAL '1' DAY` for fractions).
+ast::OptExpr clock_day_arithmetic_as_interval(ast::Expression& node);
 
 }  // namespace tessoran::rewrites

@@ -3,9 +3,12 @@
 #include "rewrites/postgres/postgres_family.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
+#include "rewrites/common/convert_styles.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -121,7 +124,13 @@ ast::OptExpr common_node_rule(Expression& node) {
   }
 }
 
-Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> own_calls) {
+Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> own_calls,
+                                     std::string_view target) {
+  if (auto* call = node.try_get<Kind::Function>()) {
+    TESSORAN_TRY(ast::OptExpr convert,
+                 convert_with_type_first(*call, target, StyleNotation::kFormatModel));
+    if (convert) return std::move(*convert);
+  }
   if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
@@ -143,6 +152,10 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       if (ast::OptExpr out = current_value_call(DialectType::Postgres, call))
         return std::move(*out);
       if (name == "RAND") return Expression::make<Kind::Random>({});
+      if (name == "DATE_FORMAT")
+        if (ast::OptExpr out = postgres_date_format_call(call)) return std::move(*out);
+      if (name == "STRFTIME")
+        if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
       if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
         return std::move(*out);
@@ -186,6 +199,11 @@ Expression redshift_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> redshift_transform_expr(Expression node) {
+  if (auto* call = node.try_get<Kind::Function>()) {
+    TESSORAN_TRY(ast::OptExpr convert,
+                 convert_with_type_first(*call, "redshift", StyleNotation::kFormatModel));
+    if (convert) return std::move(*convert);
+  }
   if (ast::OptExpr out = date_formatting_call(node, {"", DateCodes::kStrftime}))
     return std::move(*out);
   if (node.is(Kind::AggregateFunction)) {
@@ -222,15 +240,15 @@ Result<Expression> redshift_transform_expr(Expression node) {
 }
 
 Result<Expression> risingwave_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls);
+  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls, "risingwave");
 }
 
 Result<Expression> materialize_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls);
+  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls, "materialize");
 }
 
 Result<Expression> cockroachdb_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), kCockroachCalls);
+  return pg_like_transform(std::move(node), kCockroachCalls, "cockroachdb");
 }
 
 }  // namespace tessoran::rewrites

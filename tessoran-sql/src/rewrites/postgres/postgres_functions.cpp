@@ -4,6 +4,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/postgres/postgres_transform.h"
@@ -125,7 +126,7 @@ Expression postgres_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Position>(
         ast::PositionFunc{.substring = std::move(a[0]), .string = std::move(a[1])});
   }
-  if (name == "DATEADD" && n == 3) return make_binary(Kind::Add, std::move(a[2]), std::move(a[1]));
+  if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
   if (name == "DATEDIFF" && n >= 3) {
     if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
+#include "rewrites/common/convert_styles.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -166,6 +168,11 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
 }
 
 Result<Expression> postgres_transform_expr(Expression node) {
+  if (auto* call = node.try_get<Kind::Function>()) {
+    TESSORAN_TRY(ast::OptExpr convert,
+                 convert_with_type_first(*call, "postgres", StyleNotation::kFormatModel));
+    if (convert) return std::move(*convert);
+  }
   if (ast::OptExpr out =
           foreign_idiom_in_standard_form(node, {.decode = true, .unnest_lateral_views = true}))
     return std::move(*out);

@@ -1,0 +1,98 @@
+#include "rewrites/common/date_arithmetic.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::IntervalUnit;
+using ast::Kind;
+
+struct UnitWord {
+  std::string_view word;
+  IntervalUnit unit;
+  long long factor;
+};
+constexpr UnitWord kUnitWords[] = {
+    {"YEAR", IntervalUnit::Year, 1},      {"YEARS", IntervalUnit::Year, 1},
+    {"YYYY", IntervalUnit::Year, 1},      {"YY", IntervalUnit::Year, 1},
+    {"QUARTER", IntervalUnit::Month, 3},  {"QTR", IntervalUnit::Month, 3},
+    {"QQ", IntervalUnit::Month, 3},       {"Q", IntervalUnit::Month, 3},
+    {"MONTH", IntervalUnit::Month, 1},    {"MONTHS", IntervalUnit::Month, 1},
+    {"MON", IntervalUnit::Month, 1},      {"MM", IntervalUnit::Month, 1},
+    {"WEEK", IntervalUnit::Day, 7},       {"WEEKS", IntervalUnit::Day, 7},
+    {"WK", IntervalUnit::Day, 7},         {"WW", IntervalUnit::Day, 7},
+    {"DAY", IntervalUnit::Day, 1},        {"DAYS", IntervalUnit::Day, 1},
+    {"DD", IntervalUnit::Day, 1},         {"D", IntervalUnit::Day, 1},
+    {"HOUR", IntervalUnit::Hour, 1},      {"HOURS", IntervalUnit::Hour, 1},
+    {"HH", IntervalUnit::Hour, 1},        {"MINUTE", IntervalUnit::Minute, 1},
+    {"MINUTES", IntervalUnit::Minute, 1}, {"MIN", IntervalUnit::Minute, 1},
+    {"MI", IntervalUnit::Minute, 1},      {"SECOND", IntervalUnit::Second, 1},
+    {"SECONDS", IntervalUnit::Second, 1}, {"SEC", IntervalUnit::Second, 1},
+    {"SS", IntervalUnit::Second, 1},
+};
+
+std::optional<long long> whole_number_literal(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
+  long long value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [at, error] = std::from_chars(literal->text.data(), end, value);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+Expression interval(std::string amount, IntervalUnit unit) {
+  return Expression::make<Kind::Interval>(
+      ast::Interval{.this_ = make_string(std::move(amount)),
+                    .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
+}
+
+}  // namespace
+
+std::string unit_text(const Expression& unit) {
+  if (auto* id = unit.try_get<Kind::Identifier>()) return upper_name(id->name);
+  if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
+    return upper_name(column->name.name);
+  if (const std::string* text = string_literal_text(unit)) return upper_name(*text);
+  return {};
+}
+
+ast::OptExpr interval_of_unit_word(std::string_view word, Expression& amount) {
+  for (const UnitWord& u : kUnitWords) {
+    if (u.word != word) continue;
+    if (std::optional<long long> n = whole_number_literal(amount))
+      return interval(std::to_string(*n * u.factor), u.unit);
+    Expression scaled = amount.is(Kind::Column) || amount.is(Kind::Literal)
+                            ? std::move(amount)
+                            : make_paren(std::move(amount));
+    if (u.factor != 1)
+      scaled = make_binary(Kind::Mul, std::move(scaled), make_number(std::to_string(u.factor)));
+    return make_binary(Kind::Mul, std::move(scaled), interval("1", u.unit));
+  }
+  return std::nullopt;
+}
+
+ast::OptExpr date_add_call_as_arithmetic(ast::Function& call) {
+  const std::string name = upper_name(call.name);
+  const bool add = name == "DATE_ADD" || name == "DATEADD";
+  if (!add && name != "DATE_SUB") return std::nullopt;
+  auto& a = call.args;
+  const Kind op = add ? Kind::Add : Kind::Sub;
+  if (a.size() == 3) {
+    ast::OptExpr amount = interval_of_unit_word(unit_text(a[0]), a[1]);
+    if (!amount) return std::nullopt;
+    return make_binary(op, std::move(a[2]), std::move(*amount));
+  }
+  if (a.size() != 2 || name == "DATEADD") return std::nullopt;
+  if (a[1].is(Kind::Interval)) return make_binary(op, std::move(a[0]), std::move(a[1]));
+  return make_binary(op, make_cast(std::move(a[0]), ast::DataType::Date{}), std::move(a[1]));
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,26 @@
+// Date arithmetic written as calls in other dialects (DATEADD(unit, n, d), DATE_ADD('unit', n, d),
+// DATE_ADD(d, INTERVAL ...), DATE_SUB(d, n) ...) as `d ± interval` for targets without those calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ast/all.h"
+
+namespace tessoran::rewrites {
+
+// The unit word of a DATEADD-style call (an identifier, column or string: `day`, 'MONTH', mm,
+// wk ...) upper-cased; empty for any other node.
+std::string unit_text(const ast::Expression& unit);
+
+// `INTERVAL 'n' UNIT` for a whole-number amount, `amount * INTERVAL '1' UNIT` otherwise, with
+// weeks as 7 days and quarters as 3 months; null for words other than YEAR, QUARTER, MONTH, WEEK,
+// DAY, HOUR, MINUTE, SECOND and their short forms.
+ast::OptExpr interval_of_unit_word(std::string_view word, ast::Expression& amount);
+
+// DATEADD(unit, n, d) and DATE_ADD / DATE_SUB(unit, n, d) with the unit first; DATE_ADD /
+// DATE_SUB(d, INTERVAL ...); DATE_ADD / DATE_SUB(d, n) counting days (the date stays a date:
+// CAST(d AS DATE) ± n). Null for other calls and units.
+ast::OptExpr date_add_call_as_arithmetic(ast::Function& call);
+
+}  // namespace tessoran::rewrites
