@@ -267,7 +267,7 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
     if (!arg && check(T::LParen)) {
       TESSORAN_TRY(arg, parse_typed_lambda());
     }
-    if (!arg && (is_identifier_token() || check_safe_keyword())) {
+    if (!arg && (is_identifier_token() || check_safe_keyword() || check_soft_word())) {
       std::size_t mark = current;
       std::string name = advance().text;
       if (!at_end() && is_data_type_word()) {
@@ -470,7 +470,7 @@ Result<std::vector<Expression>> Parser::parse_expression_list() {
   std::vector<Expression> items;
   do {
     OptExpr item;
-    if (is_identifier_token() || check_safe_keyword()) {
+    if (is_identifier_token() || check_safe_keyword() || check_soft_word()) {
       std::size_t mark = current;
       TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
       if (check(T::ColonEq) || check(T::FArrow)) {

@@ -10,6 +10,7 @@
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/statements.h"
+#include "parser/token_set.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -26,10 +27,53 @@ bool is_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Words the tokenizer gives a kind of their own for one clause but that no dialect reserves
+// everywhere: names wherever a name is expected.
+constexpr TokenSet kSoftWords{
+    T::Apply,     T::Authorization, T::AutoIncrement, T::Before,     T::Bernoulli,    T::Body,
+    T::Both,      T::Connect,       T::Cycle,         T::Declare,    T::Define,       T::Distribute,
+    T::Domain,    T::Each,          T::Ignore,        T::Increment,  T::Inpath,       T::Instead,
+    T::Keep,      T::Kill,          T::Language,      T::Leading,    T::Materialized, T::Maxvalue,
+    T::Measures,  T::Minvalue,      T::Namespace,     T::New,        T::NoCycle,      T::Of,
+    T::Old,       T::Others,        T::Output,        T::Owned,      T::Placing,      T::Pragma,
+    T::Prewhere,  T::Qualify,       T::Referencing,   T::Respect,    T::Restart,      T::Returning,
+    T::Rollback,  T::Running,       T::Savepoint,     T::Seed,       T::Separator,    T::Siblings,
+    T::Statement, T::TableSample,   T::Trailing,      T::Transaction};
+
+// Soft words that continue a statement after a table or an expression, or begin one in a
+// script without semicolons: never an alias without AS.
+constexpr TokenSet kClauseSoftWords{
+    T::Authorization, T::AutoIncrement, T::Connect,   T::Cycle,       T::Declare,
+    T::Distribute,    T::Increment,     T::Inpath,    T::Kill,        T::Maxvalue,
+    T::Minvalue,      T::NoCycle,       T::Of,        T::Output,      T::Placing,
+    T::Pragma,        T::Prewhere,      T::Qualify,   T::Referencing, T::Restart,
+    T::Returning,     T::Rollback,      T::Savepoint, T::Separator,   T::TableSample};
+
 }  // namespace
 
 // ---- Text readers
 // --------------------------------------------------------------------------------
+
+bool Parser::check_soft_word() const {
+  return !at_end() && kSoftWords.contains(tokens[current].token_type);
+}
+
+bool Parser::check_soft_alias_word() const {
+  if (!check_soft_word()) return false;
+  const TokenType kind = tokens[current].token_type;
+  if (kClauseSoftWords.contains(kind)) return false;
+  // KEEP (...), APPLY(f), BEFORE (...), SEED (n), IGNORE|RESPECT NULLS, IGNORE INDEX, OWNED BY.
+  const Token* next = peek_at(1);
+  if (next == nullptr) return true;
+  switch (next->token_type) {
+    case T::LParen: return false;
+    case T::Nulls:
+    case T::Index:
+    case T::Key: return kind != T::Ignore && kind != T::Respect;
+    case T::By: return kind != T::Owned;
+    default: return true;
+  }
+}
 
 Result<std::string> Parser::expect_identifier_or_keyword() {
   if (!(is_identifier_token() || check_keyword()))
@@ -38,7 +82,7 @@ Result<std::string> Parser::expect_identifier_or_keyword() {
 }
 
 Result<std::string> Parser::expect_identifier_or_safe_keyword() {
-  if (!(is_identifier_token() || check_safe_keyword()))
+  if (!(is_identifier_token() || check_safe_keyword() || check_soft_word()))
     return std::unexpected(expected_identifier_error());
   return advance().text;
 }
@@ -138,7 +182,7 @@ Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
 
 Result<ast::Identifier> Parser::parse_identifier_or_safe_keyword() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
-  if (is_identifier_token() || check_safe_keyword()) {
+  if (is_identifier_token() || check_safe_keyword() || check_soft_word()) {
     const Token& tok = advance();
     return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
   }
@@ -146,7 +190,7 @@ Result<ast::Identifier> Parser::parse_identifier_or_safe_keyword() {
 }
 
 Result<ast::Identifier> Parser::parse_identifier_or_string() {
-  if (is_identifier_token() || check_safe_keyword()) {
+  if (is_identifier_token() || check_safe_keyword() || check_soft_word()) {
     const Token& tok = advance();
     return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
   }

@@ -24,21 +24,6 @@ using D = DialectType;
 
 namespace {
 
-// Words that have a token of their own for one clause (IGNORE NULLS, KEEP (…), OWNED BY, FOR EACH
-// STATEMENT …) and are names everywhere else: where an operand starts, one is a column.
-bool is_word_usable_as_name(TokenType kind) {
-  switch (kind) {
-    case TokenType::Apply:
-    case TokenType::Ignore:
-    case TokenType::Keep:
-    case TokenType::Owned:
-    case TokenType::Respect:
-    case TokenType::Running:
-    case TokenType::Statement: return true;
-    default: return false;
-  }
-}
-
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -235,7 +220,7 @@ Result<Expression> Parser::parse_primary() {
       if (node) return std::move(*node);
     }
     if (check_safe_keyword()) return parse_keyword_as_name();
-    if (is_word_usable_as_name(kind) && !check_next(T::LParen)) return parse_keyword_as_name();
+    if (check_soft_word() && !check_next(T::LParen)) return parse_keyword_as_name();
     switch (kind) {
       case T::AtAt:
       case T::DAt:

@@ -120,8 +120,15 @@ class Parser {
   bool check_keyword() const;       // any of the keyword kinds
   bool check_word() const;          // any bare word, ORDER or RESPECT (no keyword kinds) included
   bool check_safe_keyword() const;  // keywords that do not start or join clauses
-  bool check_name_part_keyword() const;          // keywords allowed as parts of dotted names
-  bool check_column_keyword() const;             // keywords taken as column names
+  bool check_name_part_keyword() const;  // keywords allowed as parts of dotted names
+  bool check_column_keyword() const;     // keywords taken as column names
+  // Words with a token of their own for one clause (IGNORE NULLS, FOR EACH STATEMENT,
+  // TRIM(LEADING ...)) that are plain names everywhere else.
+  bool check_soft_word() const;
+  // A soft word that may stand as an alias without AS: none that continues the statement after
+  // a table or an expression (USING, RETURNING, IGNORE INDEX, CONNECT BY, a statement's first
+  // word in scripts without semicolons ...).
+  bool check_soft_alias_word() const;
   bool check_reserved_keyword() const;           // reserved words usable as JSON path keys
   bool match_text(std::string_view upper_word);  // any kind, word given in upper case
   bool check_text(std::string_view word) const;  // any kind, word upper-cased here

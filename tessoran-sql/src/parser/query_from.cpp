@@ -43,7 +43,7 @@ constexpr TokenSet kListEndAfterComma{TT::RParen, TT::Semicolon, TT::Cluster, TT
 bool at_name_start(const Parser& p) {
   if (p.at_end()) return false;
   TT k = p.peek().token_type;
-  return p.check_safe_keyword() || kNameKeywords.contains(k) ||
+  return p.check_safe_keyword() || p.check_soft_word() || kNameKeywords.contains(k) ||
          (p.is_dialect(DialectType::BigQuery) && k == TT::Number) || check_number_led_identifier(p);
 }
 
@@ -343,9 +343,10 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
         .this_ = std::move(query), .trailing_comments = p.previous().trailing_comments})};
   }
   TT k = p.peek().token_type;
-  if (is_name_token(k) || ((p.check_safe_keyword() || kNameKeywords.contains(k)) &&
-                           !check_any(p, {TT::Select, TT::With, TT::From, TT::Merge, TT::Pivot,
-                                          TT::Unpivot, TT::Values}))) {
+  if (is_name_token(k) ||
+      ((p.check_safe_keyword() || p.check_soft_word() || kNameKeywords.contains(k)) &&
+       !check_any(
+           p, {TT::Select, TT::With, TT::From, TT::Merge, TT::Pivot, TT::Unpivot, TT::Values}))) {
     TESSORAN_TRY(auto with_joins, parse_table_with_joins(p));
     TESSORAN_TRY(auto laterals, parse_lateral_view(p));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));

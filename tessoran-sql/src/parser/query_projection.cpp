@@ -65,6 +65,7 @@ bool is_implicit_alias_candidate(const Parser& p) {
   if (p.at_end()) return false;
   TT k = p.peek().token_type;
   if (k == TT::QuotedIdentifier || k == TT::Var || p.check_safe_keyword()) return true;
+  if (p.check_soft_alias_word()) return true;
   return k == TT::Apply && p.is_dialect(DialectType::ClickHouse) && !p.check_next(TT::LParen);
 }
 

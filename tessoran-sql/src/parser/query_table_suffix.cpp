@@ -346,7 +346,7 @@ bool at_implicit_alias(const Parser& p) {
     if (p.check_identifier_text("LOCK") && p.check_next(TT::In)) return false;
     return true;
   }
-  if (check_implicit_alias_keyword(p)) return true;
+  if (check_implicit_alias_keyword(p) || p.check_soft_alias_word()) return true;
   if (p.check(TT::Unpivot)) return !check_unpivot_clause_start(p);
   if (p.check(TT::Pivot)) return !p.check_next(TT::LParen);
   if (p.check(TT::Window)) return !check_any_at(p, 1, {TT::Identifier, TT::Var});

@@ -72,9 +72,9 @@ Result<void> parse_update_from(Parser& p, ast::Update& update) {
 // SET column = value, ...; a dotted column becomes one name joined by dots.
 Result<void> parse_update_assignments(Parser& p, ast::Update& update) {
   do {
-    TESSORAN_TRY(ast::Identifier column, p.parse_identifier());
+    TESSORAN_TRY(ast::Identifier column, p.parse_identifier_or_safe_keyword());
     while (p.match_token(TT::Dot)) {
-      TESSORAN_TRY(ast::Identifier part, p.parse_identifier());
+      TESSORAN_TRY(ast::Identifier part, p.parse_identifier_or_keyword());
       column.name += "." + part.name;
       column.quoted = column.quoted || part.quoted;
       column.trailing_comments = std::move(part.trailing_comments);

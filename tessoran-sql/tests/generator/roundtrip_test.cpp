@@ -240,6 +240,23 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT ignore, owned, keep, respect, running, statement, apply FROM t WHERE keep > 1",
        D::Postgres, D::Postgres,
        "SELECT ignore, owned, keep, respect, running, statement, apply FROM t WHERE keep > 1"},
+      // Words with a clause of their own are names elsewhere: aliases with and without AS, table
+      // names, SET targets and named arguments; where they continue the clause they stay words.
+      {"SELECT a statement, b AS ignore, old, new, language FROM keep AS respect JOIN apply owned "
+       "ON owned.a = respect.a",
+       D::Postgres, D::Postgres,
+       "SELECT a AS statement, b AS ignore, old, new, language FROM keep AS respect JOIN apply AS "
+       "owned ON owned.a = respect.a"},
+      {"WITH running AS (SELECT leading FROM t) SELECT f(statement => 1) FROM running AS x",
+       D::Postgres, D::Postgres,
+       R"(WITH running AS (SELECT "leading" FROM t) SELECT F(statement => 1) FROM running AS x)"},
+      {"UPDATE t SET keep = 1, date = 2, x.statement = 3 WHERE ignore", D::Postgres, D::Postgres,
+       "UPDATE t SET keep = 1, date = 2, x.statement = 3 WHERE ignore"},
+      {"SELECT * FROM t IGNORE INDEX (i) JOIN u keep ON u.a = keep.a", D::MySql, D::MySql,
+       "SELECT * FROM t IGNORE INDEX (i) JOIN u AS keep ON u.a = keep.a"},
+      {"SELECT MAX(a) KEEP (DENSE_RANK FIRST ORDER BY b) keep FROM t", D::Oracle, D::Oracle,
+       "SELECT MAX(a) KEEP (DENSE_RANK FIRST ORDER BY b) AS keep FROM t"},
+      {"SELECT a FROM t\nrollback", D::TSql, D::TSql, "SELECT a FROM t;\nROLLBACK TRANSACTION"},
       {"SELECT FIRST_VALUE(ignore) IGNORE NULLS OVER (ORDER BY statement) FROM t", D::Snowflake,
        D::Snowflake, "SELECT FIRST_VALUE(ignore) IGNORE NULLS OVER (ORDER BY statement) FROM t"},
       {"SELECT j @? '$.a', j @@ '$.a == 1' FROM t", D::Postgres, D::Postgres,
