@@ -129,7 +129,7 @@ ExprRef output_column(const QualifiedField& f) {
 
 // The columns of one input that an expression refers to: 1 left only, 2 right only, 0 neither,
 // 3 both.
-int sides_of(const ExprRef& e, const PlanSchema& left, const PlanSchema& right) {
+int sides_of(const ExprRef& e, const Scope& left, const Scope& right) {
   if (e->kind == ExprKind::Column) {
     auto l = left.find(e->qualifier.get(), e->name);
     if (l && *l) return 1;
@@ -498,10 +498,11 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
     if (!predicate) return std::unexpected(predicate.error());
     std::vector<ExprRef> conjuncts;
     split_conjuncts(*predicate, conjuncts);
+    const Scope left_side{&ls}, right_side{&rs};
     for (const ExprRef& c : conjuncts) {
       if (c->kind == ExprKind::BinaryExpr && c->name == "=") {
-        const int l = sides_of(c->args[0], ls, rs);
-        const int r = sides_of(c->args[1], ls, rs);
+        const int l = sides_of(c->args[0], left_side, right_side);
+        const int r = sides_of(c->args[1], left_side, right_side);
         if (l == 1 && r == 2) {
           keys.emplace_back(c->args[0], c->args[1]);
           continue;

@@ -1,5 +1,7 @@
 #include "planner/schema.h"
 
+#include "field_index.h"
+
 namespace planner {
 namespace {
 
@@ -53,21 +55,11 @@ PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
 
 PlanResult<std::optional<std::size_t>> PlanSchema::find(const TableReference* qualifier,
                                                         std::string_view name) const {
-  std::optional<std::size_t> found;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const QualifiedField& f = fields_[i];
-    if (!same_name(f.field.name, name)) continue;
-    if (qualifier) {
-      if (!f.qualifier || !qualifier->resolves_to(*f.qualifier)) continue;
-      return std::optional<std::size_t>(i);
+  return match_field(*this, qualifier, name, [&](auto&& visit) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (same_name(fields_[i].field.name, name) && visit(i)) return;
     }
-    if (found && !same_qualifier(fields_[*found].qualifier, f.qualifier)) {
-      return fail(
-          PlanError::schema("Ambiguous reference to unqualified field " + std::string(name)));
-    }
-    if (!found) found = i;
-  }
-  return found;
+  });
 }
 
 bool PlanSchema::has_qualifier(const TableReference& qualifier) const {
