@@ -161,11 +161,8 @@ PlanResult<ExprRef> Binder::bind_column(const TableReference* qualifier, std::st
       auto found = s->find(qualifier, name);
       if (!found) return std::unexpected(found.error());
       if (*found) {
-        const QualifiedField& f = s->schema->at(**found);
-        return node(Expr{.kind = outer ? ExprKind::OuterReferenceColumn : ExprKind::Column,
-                         .name = f.field.name,
-                         .qualifier = f.qualifier,
-                         .type = f.field.data_type});
+        return make_column_of(s->schema->at(**found),
+                              outer ? ExprKind::OuterReferenceColumn : ExprKind::Column);
       }
     }
     outer = true;

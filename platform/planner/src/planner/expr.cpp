@@ -281,24 +281,45 @@ ExprRef make_expr(Expr&& e) {
   return std::allocate_shared<Expr>(ExprAllocator<Expr>{}, std::move(e));
 }
 
+namespace {
+
+// A new expression built in place: cheaper than building one and moving it.
+std::shared_ptr<Expr> blank_expr(ExprKind kind, DataType&& type) {
+  auto e = std::allocate_shared<Expr>(ExprAllocator<Expr>{});
+  e->kind = kind;
+  e->type = std::move(type);
+  return e;
+}
+
+}  // namespace
+
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
-  return make_expr(Expr{.kind = ExprKind::Column,
-                        .name = std::move(name),
-                        .qualifier = std::move(qualifier),
-                        .type = std::move(type)});
+  auto e = blank_expr(ExprKind::Column, std::move(type));
+  e->name = std::move(name);
+  e->qualifier = std::move(qualifier);
+  return e;
+}
+
+ExprRef make_column_of(const QualifiedField& field, ExprKind kind) {
+  auto e = blank_expr(kind, DataType(field.field.data_type));
+  e->name = field.field.name;
+  e->qualifier = field.qualifier;
+  return e;
 }
 
 ExprRef make_literal(std::string text, DataType type) {
-  return make_expr(
-      Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
+  auto e = blank_expr(ExprKind::Literal, std::move(type));
+  e->name = std::move(text);
+  return e;
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  Expr e{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
-  e.args.reserve(2);
-  e.args.push_back(std::move(left));
-  e.args.push_back(std::move(right));
-  return make_expr(std::move(e));
+  auto e = blank_expr(ExprKind::BinaryExpr, std::move(type));
+  e->name = std::move(op);
+  e->args.reserve(2);
+  e->args.push_back(std::move(left));
+  e->args.push_back(std::move(right));
+  return e;
 }
 
 }  // namespace planner
