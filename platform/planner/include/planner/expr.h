@@ -93,6 +93,8 @@ bool contains_kind(const Expr& e, ExprKind kind);
 // recursion, so dropping a plan with a very long chain cannot exhaust the stack.
 ExprRef make_expr(Expr&& e);
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type);
+// A column (or outer reference) naming a field of an input.
+ExprRef make_column_of(const QualifiedField& field, ExprKind kind = ExprKind::Column);
 ExprRef make_literal(std::string text, DataType type);
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type);
 

@@ -76,7 +76,7 @@ class LogicalPlan {
   // The node's inputs in order; subquery plans inside expressions are not inputs.
   const std::vector<PlanRef>& inputs() const { return inputs_; }
   const PlanSchema& schema() const { return *schema_; }
-  PlanSchemaRef schema_ref() const { return schema_; }
+  const PlanSchemaRef& schema_ref() const { return schema_; }
 
   // Projection: `expr`. Aggregate: `group_expr`, `aggr_expr`. Window: `window_expr`.
   // Distinct On: `on_expr`, with the projected `expr` and `sort_expr`.

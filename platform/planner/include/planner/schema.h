@@ -1,6 +1,8 @@
 #pragma once
 // Names and schemas: table references, fields, table schemas, and the qualified output schema
 // of a plan node with the column lookup that binding uses.
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,17 +56,68 @@ struct QualifiedField {
   std::string qualified_name() const;
 };
 
-// The output of a plan node: ordered fields, each with its optional qualifier.
+class PlanSchema;
+using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
+
+// The fields of a plan schema, in order: a read-only range of `const QualifiedField&`.
+class FieldList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = QualifiedField;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const QualifiedField*;
+    using reference = const QualifiedField&;
+
+    iterator() = default;
+    explicit iterator(const QualifiedField* const* at) : at_(at) {}
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return *at_; }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) { return iterator(at_++); }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    const QualifiedField* const* at_ = nullptr;
+  };
+
+  FieldList(const QualifiedField* const* begin, std::size_t size) : begin_(begin), size_(size) {}
+  iterator begin() const { return iterator(begin_); }
+  iterator end() const { return iterator(begin_ + size_); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const QualifiedField& operator[](std::size_t i) const { return *begin_[i]; }
+  const QualifiedField& back() const { return *begin_[size_ - 1]; }
+
+ private:
+  const QualifiedField* const* begin_;
+  std::size_t size_;
+};
+
+// The output of a plan node: ordered fields, each with its optional qualifier. A schema that
+// passes on the fields of others (a join's) shares them instead of copying each field.
 class PlanSchema {
  public:
   PlanSchema() = default;
-  explicit PlanSchema(std::vector<QualifiedField> fields) : fields_(std::move(fields)) {}
+  explicit PlanSchema(std::vector<QualifiedField> fields);
+  PlanSchema(const PlanSchema& other);
+  PlanSchema(PlanSchema&&) noexcept = default;
+  PlanSchema& operator=(const PlanSchema& other);
+  PlanSchema& operator=(PlanSchema&&) noexcept = default;
   // Every field of `schema`, qualified by `qualifier`.
   static PlanSchema of_table(QualifierRef qualifier, const Schema& schema);
+  // The fields of `left` then those of `right`, shared with them.
+  static PlanSchema joined(const PlanSchemaRef& left, const PlanSchemaRef& right);
+  // The fields of `input`, shared, then `more`.
+  static PlanSchema extended(const PlanSchemaRef& input, std::vector<QualifiedField> more);
 
-  const std::vector<QualifiedField>& fields() const { return fields_; }
+  FieldList fields() const { return FieldList(fields_.data(), fields_.size()); }
   std::size_t size() const { return fields_.size(); }
-  const QualifiedField& at(std::size_t i) const { return fields_[i]; }
+  const QualifiedField& at(std::size_t i) const { return *fields_[i]; }
 
   // The index of the field a reference names. Nothing when no field matches; an ambiguity
   // error when an unqualified name matches fields of several qualifiers.
@@ -78,9 +131,18 @@ class PlanSchema {
   std::string valid_fields_text() const;
 
  private:
-  std::vector<QualifiedField> fields_;
+  // Appends the fields of `other`, keeping alive the schemas that hold them.
+  void share_fields_of(const PlanSchemaRef& other);
+  void point_at_own();
+
+  // The fields this schema made itself.
+  std::vector<QualifiedField> own_;
+  // Every field in order: in `own_` or in one of `sources_`.
+  std::vector<const QualifiedField*> fields_;
+  // The schemas whose own fields this one shows. Never a schema that only shares, so releasing a
+  // schema does not recurse through a chain of joins.
+  std::vector<PlanSchemaRef> sources_;
 };
-using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
 
 // "No field named x.y. Valid fields are ...": the error of a reference that resolves nowhere.
 // A reference with characters other than letters, digits and "_" is written in double quotes.

@@ -197,7 +197,7 @@ PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* out
   std::vector<ExprRef> group;
   for (const QualifiedField& f : (*input)->schema().fields()) {
     if (std::find(used.begin(), used.end(), f.field.name) != used.end()) continue;
-    group.push_back(make_column(f.qualifier, f.field.name, f.field.data_type));
+    group.push_back(make_column_of(f));
   }
   std::vector<ExprRef> aggr;
   for (const ast::Expression& value : in.expressions) {
@@ -255,7 +255,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
     const bool listed = std::any_of(columns.begin(), columns.end(), [&](const ExprRef& c) {
       return c->name == f.field.name && same_qualifier(c->qualifier, f.qualifier);
     });
-    if (!listed) kept.push_back(make_column(f.qualifier, f.field.name, f.field.data_type));
+    if (!listed) kept.push_back(make_column_of(f));
   }
   DataType value_type;
   for (const ExprRef& c : columns) value_type = common_type(value_type, c->type);

@@ -123,13 +123,9 @@ std::optional<std::int64_t> integer_literal(const ast::Expression& e) {
   return v;
 }
 
-ExprRef output_column(const QualifiedField& f) {
-  return make_column(f.qualifier, f.field.name, f.field.data_type);
-}
-
 // The columns of one input that an expression refers to: 1 left only, 2 right only, 0 neither,
 // 3 both.
-int sides_of(const ExprRef& e, const PlanSchema& left, const PlanSchema& right) {
+int sides_of(const ExprRef& e, const Scope& left, const Scope& right) {
   if (e->kind == ExprKind::Column) {
     auto l = left.find(e->qualifier.get(), e->name);
     if (l && *l) return 1;
@@ -253,8 +249,8 @@ PlanResult<PlanRef> Binder::bind_set_operation(const SetOp& op, Kind kind, const
     } else {
       std::vector<std::pair<ExprRef, ExprRef>> keys;
       for (std::size_t i = 0; i < l; ++i) {
-        keys.emplace_back(output_column((*left)->schema().at(i)),
-                          output_column((*right)->schema().at(i)));
+        keys.emplace_back(make_column_of((*left)->schema().at(i)),
+                          make_column_of((*right)->schema().at(i)));
       }
       plan = LogicalPlan::join(*left, *right,
                                kind == Kind::Intersect ? JoinType::LeftSemi : JoinType::LeftAnti,
@@ -299,7 +295,7 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan,
           return fail(
               PlanError::plan("Order by position " + std::to_string(*pos) + " is out of range"));
         }
-        key = SortExpr{output_column(plan->schema().at(static_cast<std::size_t>(*pos) - 1)),
+        key = SortExpr{make_column_of(plan->schema().at(static_cast<std::size_t>(*pos) - 1)),
                        !o.desc, o.nulls_first.value_or(o.desc)};
       } else {
         auto bound = bind_sort(o, scope);
@@ -492,16 +488,16 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
       keys.emplace_back(*l, *r);
     }
   } else if (join.on) {
-    PlanRef both =
-        LogicalPlan::join(left, *right, JoinType::Inner, {}, nullptr, JoinConstraint::On);
-    auto predicate = bind_expr(*join.on, Scope{&both->schema(), outer});
+    const PlanSchema both = PlanSchema::joined(left->schema_ref(), (*right)->schema_ref());
+    auto predicate = bind_expr(*join.on, Scope{&both, outer});
     if (!predicate) return std::unexpected(predicate.error());
     std::vector<ExprRef> conjuncts;
     split_conjuncts(*predicate, conjuncts);
+    const Scope left_side{&ls}, right_side{&rs};
     for (const ExprRef& c : conjuncts) {
       if (c->kind == ExprKind::BinaryExpr && c->name == "=") {
-        const int l = sides_of(c->args[0], ls, rs);
-        const int r = sides_of(c->args[1], ls, rs);
+        const int l = sides_of(c->args[0], left_side, right_side);
+        const int r = sides_of(c->args[1], left_side, right_side);
         if (l == 1 && r == 2) {
           keys.emplace_back(c->args[0], c->args[1]);
           continue;
@@ -779,7 +775,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   if (!order.empty()) {
     const PlanSchema projected = projected_schema(plan->schema(), items);
     for (std::size_t i = 0; i < order.size(); ++i)
-      sort_keys[i].expr = output_column(projected.at(*order[i].output));
+      sort_keys[i].expr = make_column_of(projected.at(*order[i].output));
   }
 
   if (select.distinct_on) {
@@ -795,7 +791,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   if (items.size() > first_field.size()) {
     std::vector<ExprRef> kept;
     for (std::size_t i = 0; i < visible_fields; ++i)
-      kept.push_back(output_column(plan->schema().at(i)));
+      kept.push_back(make_column_of(plan->schema().at(i)));
     plan = LogicalPlan::projection(plan, std::move(kept));
   }
 

@@ -3,11 +3,13 @@
 // the recursion guard. Query binding (bind_query.cpp) and expression binding (bind_expr.cpp)
 // are two halves of one class.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ast/all.h"
+#include "field_index.h"
 #include "general_parser/parse.h"
 #include "planner/binder.h"
 #include "planner/functions.h"
@@ -21,10 +23,22 @@ namespace ast = tessoran::ast;
 using general_parser::kind_group;
 
 struct Scope {
-  const PlanSchema* schema = nullptr;
-  const Scope* outer = nullptr;
+  Scope(const PlanSchema* schema = nullptr, const Scope* outer = nullptr,
+        const std::vector<ast::NamedWindow>* windows = nullptr)
+      : schema(schema), outer(outer), windows(windows) {}
+
+  const PlanSchema* schema;
+  const Scope* outer;
   // Named windows of the query block (WINDOW w AS (...)).
-  const std::vector<ast::NamedWindow>* windows = nullptr;
+  const std::vector<ast::NamedWindow>* windows;
+
+  // `schema->find`, through an index of the field names once a wide schema is searched again.
+  PlanResult<std::optional<std::size_t>> find(const TableReference* qualifier,
+                                              std::string_view name) const;
+
+ private:
+  mutable std::unique_ptr<const FieldIndex> index_;
+  mutable std::uint32_t lookups_ = 0;
 };
 
 // The full-Unicode lower case of an unquoted name; a quoted name as written.

@@ -248,23 +248,29 @@ void move_children(Expr& e, std::vector<ExprRef>& out) {
   for (SortExpr& s : e.order_by) out.push_back(std::move(s.expr));
 }
 
-// Deletes an expression made by `make_expr` and, with a work list instead of recursion, every
-// descendant it owns alone.
-struct ReleaseExpr {
-  void operator()(const Expr* root) const noexcept {
-    // Made non-const by `make_expr`: the children may be moved out before it goes. The root's
-    // argument list becomes the work list, so most releases allocate nothing.
-    Expr* owned = const_cast<Expr*>(root);
-    std::vector<ExprRef> pending = std::move(owned->args);
-    move_children(*owned, pending);
-    tessoran::ast::delete_node(owned);
+// Allocates an expression and its reference counts in one pooled block. Destroying an
+// expression releases, with a work list instead of recursion, every descendant it owns alone.
+template <class T>
+struct ExprAllocator : PoolAllocator<T> {
+  ExprAllocator() = default;
+  template <class U>
+  ExprAllocator(const ExprAllocator<U>&) noexcept {}
+
+  template <class U>
+  void destroy(U* p) noexcept {
+    p->~U();
+  }
+  void destroy(Expr* root) noexcept {
+    // The root's argument list becomes the work list, so most releases allocate nothing.
+    std::vector<ExprRef> pending = std::move(root->args);
+    move_children(*root, pending);
+    root->~Expr();
     while (!pending.empty()) {
       ExprRef next = std::move(pending.back());
       pending.pop_back();
-      // Sole owner: take its children first, so releasing it below does not recurse.
-      if (next.use_count() == 1 && std::get_deleter<ReleaseExpr>(next) != nullptr) {
-        move_children(const_cast<Expr&>(*next), pending);
-      }
+      // Sole owner: take its children first, so that releasing it below does not recurse. Every
+      // expression is built non-const by `make_expr`, so they may be moved out.
+      if (next.use_count() == 1) move_children(const_cast<Expr&>(*next), pending);
     }
   }
 };
@@ -272,27 +278,48 @@ struct ReleaseExpr {
 }  // namespace
 
 ExprRef make_expr(Expr&& e) {
-  return ExprRef(tessoran::ast::new_node<Expr>(std::move(e)), ReleaseExpr{}, PoolAllocator<Expr>{});
+  return std::allocate_shared<Expr>(ExprAllocator<Expr>{}, std::move(e));
 }
 
+namespace {
+
+// A new expression built in place: cheaper than building one and moving it.
+std::shared_ptr<Expr> blank_expr(ExprKind kind, DataType&& type) {
+  auto e = std::allocate_shared<Expr>(ExprAllocator<Expr>{});
+  e->kind = kind;
+  e->type = std::move(type);
+  return e;
+}
+
+}  // namespace
+
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
-  return make_expr(Expr{.kind = ExprKind::Column,
-                        .name = std::move(name),
-                        .qualifier = std::move(qualifier),
-                        .type = std::move(type)});
+  auto e = blank_expr(ExprKind::Column, std::move(type));
+  e->name = std::move(name);
+  e->qualifier = std::move(qualifier);
+  return e;
+}
+
+ExprRef make_column_of(const QualifiedField& field, ExprKind kind) {
+  auto e = blank_expr(kind, DataType(field.field.data_type));
+  e->name = field.field.name;
+  e->qualifier = field.qualifier;
+  return e;
 }
 
 ExprRef make_literal(std::string text, DataType type) {
-  return make_expr(
-      Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)});
+  auto e = blank_expr(ExprKind::Literal, std::move(type));
+  e->name = std::move(text);
+  return e;
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  Expr e{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
-  e.args.reserve(2);
-  e.args.push_back(std::move(left));
-  e.args.push_back(std::move(right));
-  return make_expr(std::move(e));
+  auto e = blank_expr(ExprKind::BinaryExpr, std::move(type));
+  e->name = std::move(op);
+  e->args.reserve(2);
+  e->args.push_back(std::move(left));
+  e->args.push_back(std::move(right));
+  return e;
 }
 
 }  // namespace planner

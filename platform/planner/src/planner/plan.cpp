@@ -111,9 +111,10 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
 
 PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
   auto p = make(PlanKind::Window, {input});
-  std::vector<QualifiedField> fields = input->schema().fields();
+  std::vector<QualifiedField> fields;
+  fields.reserve(window_exprs.size());
   for (const ExprRef& e : window_exprs) fields.push_back(field_of(*e));
-  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->schema_ = share(PlanSchema::extended(input->schema_ref(), std::move(fields)));
   p->exprs_ = std::move(window_exprs);
   return p;
 }
@@ -157,13 +158,10 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
   const bool keep_left = type != JoinType::RightSemi && type != JoinType::RightAnti;
   const bool keep_right =
       type != JoinType::LeftSemi && type != JoinType::LeftAnti && type != JoinType::LeftMark;
-  const auto& left_fields = left->schema().fields();
-  const auto& right_fields = right->schema().fields();
-  std::vector<QualifiedField> fields;
-  fields.reserve((keep_left ? left_fields.size() : 0) + (keep_right ? right_fields.size() : 0));
-  if (keep_left) fields.insert(fields.end(), left_fields.begin(), left_fields.end());
-  if (keep_right) fields.insert(fields.end(), right_fields.begin(), right_fields.end());
-  p->schema_ = share(PlanSchema(std::move(fields)));
+  if (keep_left && keep_right)
+    p->schema_ = share(PlanSchema::joined(left->schema_ref(), right->schema_ref()));
+  else
+    p->schema_ = keep_left ? left->schema_ref() : right->schema_ref();
   p->join_type_ = type;
   p->on_ = std::move(on);
   p->predicate_ = std::move(filter);
@@ -236,7 +234,7 @@ PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& name
   const PlanSchema& in = input->schema();
   for (std::size_t i = 0; i < in.size(); ++i) {
     const QualifiedField& f = in.at(i);
-    ExprRef column = make_column(f.qualifier, f.field.name, f.field.data_type);
+    ExprRef column = make_column_of(f);
     if (i < names.size()) {
       column = make_expr(Expr{
           .kind = ExprKind::Alias, .name = names[i], .args = {column}, .type = f.field.data_type});

@@ -106,6 +106,34 @@ TEST(Resolution, CorrelatedSubqueriesSeeTheEnclosingQuery) {
             nullptr);
 }
 
+// Wide FROM lists resolve through an index of their field names after the first lookup: the
+// same rules apply, whichever field of a name comes first.
+TEST(Resolution, WideScopesResolveLikeNarrowOnes) {
+  const std::string from = " FROM users a, orders c, orders d, users e, orders f";
+  struct Case {
+    std::string sql;
+    const char* first_line;
+  } cases[] = {
+      {"SELECT e.name, d.amount, a.id, f.user_id" + from,
+       "Projection: e.name, d.amount, a.id, f.user_id"},
+      {"SELECT d.id, user_id" + from,
+       "error: Schema error: Ambiguous reference to unqualified field user_id"},
+      {"SELECT d.id, name" + from,
+       "error: Schema error: Ambiguous reference to unqualified field name"},
+      {"SELECT d.id, a.nme" + from,
+       "error: Schema error: No field named a.nme. Valid fields are a.id, a.name, c.id, c.user_id, "
+       "c.amount, d.id, d.user_id, d.amount, e.id, e.name, f.id, f.user_id, f.amount."},
+      // A name of one table only, among many of another.
+      {"SELECT d.id, name, c.amount FROM orders c, orders d, users a, orders f, orders g "
+       "WHERE name = 'x'",
+       "Projection: d.id, a.name, c.amount"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = plan_text(c.sql);
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line) << c.sql;
+  }
+}
+
 // Each failure's display text, and what the validator's classifier makes of it.
 TEST(Resolution, ErrorsClassify) {
   using quenlith::ValidationErrorCode;
