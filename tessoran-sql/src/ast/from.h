@@ -98,8 +98,10 @@ struct Pivot {
   std::optional<bool> include_nulls;
   OptExpr default_on_null;
   std::optional<With> with;
+  // The name column of the object form UNPIVOT value AS alias AT name.
+  std::optional<Identifier> at_name;
   TESSORAN_FIELDS(Pivot, (this_, "this"), expressions, fields, (using_, "using"), group, unpivot,
-                  into, alias, include_nulls, default_on_null, with)
+                  into, alias, include_nulls, default_on_null, with, at_name)
 };
 
 struct PivotAlias {

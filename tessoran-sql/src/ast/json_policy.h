@@ -158,6 +158,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"PercentRank", "order_by", Omit::IfAbsent},
     {"PercentRank", "args", Omit::IfEmpty},
     {"Pivot", "with", Omit::IfAbsent},
+    {"Pivot", "at_name", Omit::IfAbsent},
     {"Privilege", "columns", Omit::IfEmpty},
     {"Properties", "data_source_options", Omit::IfFalse},
     {"RangeN", "no_range", Omit::IfAbsent},

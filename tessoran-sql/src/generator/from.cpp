@@ -561,7 +561,13 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
       write_space();
       write_keyword("AS");
       write_space();
-      write(p.alias->name);
+      TESSORAN_GEN_TRY(generate_identifier(*p.alias));
+      if (p.at_name) {
+        write_space();
+        write_keyword("AT");
+        write_space();
+        TESSORAN_GEN_TRY(generate_identifier(*p.at_name));
+      }
     }
     return {};
   }

@@ -528,20 +528,6 @@ bool check_number_led_identifier(const Parser& p) {
          (next->token_type == TT::Identifier || next->token_type == TT::Var);
 }
 
-Result<Expression> parse_object_unpivot(Parser& p) {
-  TESSORAN_TRY(Expression subject, p.parse_primary());
-  ast::Pivot pivot{.this_ = std::move(subject), .unpivot = true};
-  if (p.match_token(TT::As)) {
-    TESSORAN_TRY(std::string alias, p.expect_identifier_or_keyword());
-    if (p.match_identifier("AT")) {
-      TESSORAN_TRY(std::string at, p.expect_identifier_or_keyword());
-      alias = fmt::format("{} AT {}", alias, at);
-    }
-    pivot.alias = ast::Identifier{.name = std::move(alias)};
-  }
-  return Expression::make<Kind::Pivot>(std::move(pivot));
-}
-
 Result<Expression> parse_table_factor(Parser& p) {
   TESSORAN_TRY(auto depth, p.enter_nested());
   bool only = p.match_token(TT::Only);

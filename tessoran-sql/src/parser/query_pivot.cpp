@@ -11,6 +11,7 @@
 #include "ast/query.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
+#include "parser/query_table.h"
 
 namespace tessoran {
 
@@ -21,9 +22,16 @@ using namespace query_detail;
 
 namespace {
 
-Expression column_of(std::string name) {
-  return Expression::make<Kind::Column>(
-      ast::Column{.name = ast::Identifier{.name = std::move(name)}});
+// A name as `expect_identifier_or_keyword` reads it, with its quoting kept so that it is written
+// back the same way.
+Result<ast::Identifier> expect_name(Parser& p) {
+  const bool quoted = p.check(TT::QuotedIdentifier);
+  TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
+  return ast::Identifier{.name = std::move(name), .quoted = quoted};
+}
+
+Expression column_of(ast::Identifier name) {
+  return Expression::make<Kind::Column>(ast::Column{.name = std::move(name)});
 }
 
 Expression pivot_alias(Expression value, Expression label) {
@@ -36,15 +44,14 @@ Result<Expression> parse_pivot_aggregate(Parser& p) {
   TESSORAN_TRY(Expression aggregate, p.parse_primary());
   if (check_any(p, {TT::For, TT::RParen, TT::Comma})) return aggregate;
   if (p.match_token(TT::As)) {
-    TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
-    return Expression::make<Kind::Alias>(ast::Alias{
-        .this_ = std::move(aggregate), .alias = ast::Identifier{.name = std::move(name)}});
+    TESSORAN_TRY(ast::Identifier name, expect_name(p));
+    return Expression::make<Kind::Alias>(
+        ast::Alias{.this_ = std::move(aggregate), .alias = std::move(name)});
   }
   OptExpr name = p.parse_identifier_like();
   if (name && name->is(Kind::Identifier) && !name->get<Kind::Identifier>().name.empty()) {
-    std::string text = std::move(name->get<Kind::Identifier>().name);
     return Expression::make<Kind::Alias>(ast::Alias{
-        .this_ = std::move(aggregate), .alias = ast::Identifier{.name = std::move(text)}});
+        .this_ = std::move(aggregate), .alias = std::move(name->get<Kind::Identifier>())});
   }
   return aggregate;
 }
@@ -139,14 +146,14 @@ Result<OptExpr> parse_unpivot_entry(Parser& p) {
   std::size_t start = p.current;
   if (p.check(TT::LParen)) {
     p.advance();
-    std::vector<std::string> names;
-    while (auto name = p.expect_identifier_or_keyword()) {
+    std::vector<ast::Identifier> names;
+    while (auto name = expect_name(p)) {
       names.push_back(std::move(*name));
       if (!p.match_token(TT::Comma)) break;
     }
     if (names.size() >= 2 && p.match_token(TT::RParen)) {
       std::vector<Expression> columns;
-      for (std::string& n : names) columns.push_back(column_of(std::move(n)));
+      for (ast::Identifier& n : names) columns.push_back(column_of(std::move(n)));
       return OptExpr(Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(columns)}));
     }
     p.current = start;
@@ -282,21 +289,18 @@ Result<Expression> parse_unpivot_clause(Parser& p, Expression subject) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::LParen));
   if (p.match_token(TT::LParen)) {
-    TESSORAN_TRY(std::string first, p.expect_identifier_or_keyword());
-    unpivot.value_column = ast::Identifier{.name = std::move(first)};
+    TESSORAN_TRY(unpivot.value_column, expect_name(p));
     while (p.match_token(TT::Comma)) {
-      TESSORAN_TRY(std::string more, p.expect_identifier_or_keyword());
-      unpivot.extra_value_columns.push_back(ast::Identifier{.name = std::move(more)});
+      TESSORAN_TRY(ast::Identifier more, expect_name(p));
+      unpivot.extra_value_columns.push_back(std::move(more));
     }
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     unpivot.value_column_parenthesized = true;
   } else {
-    TESSORAN_TRY(std::string value, p.expect_identifier_or_keyword());
-    unpivot.value_column = ast::Identifier{.name = std::move(value)};
+    TESSORAN_TRY(unpivot.value_column, expect_name(p));
   }
   TESSORAN_TRY_VOID(p.expect(TT::For));
-  TESSORAN_TRY(std::string name_column, p.expect_identifier_or_keyword());
-  unpivot.name_column = ast::Identifier{.name = std::move(name_column)};
+  TESSORAN_TRY(unpivot.name_column, expect_name(p));
   TESSORAN_TRY_VOID(p.expect(TT::In));
   TESSORAN_TRY_VOID(p.expect(TT::LParen));
   while (!p.check(TT::RParen) && !p.at_end()) {
@@ -314,6 +318,19 @@ Result<Expression> parse_unpivot_clause(Parser& p, Expression subject) {
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return Expression::make<Kind::Unpivot>(std::move(unpivot));
+}
+
+Result<Expression> parse_object_unpivot(Parser& p) {
+  TESSORAN_TRY(Expression subject, p.parse_primary());
+  ast::Pivot pivot{.this_ = std::move(subject), .unpivot = true};
+  if (p.match_token(TT::As)) {
+    TESSORAN_TRY(pivot.alias, expect_name(p));
+    // A quoted "AT" is a name, not the keyword.
+    if (!p.check(TT::QuotedIdentifier) && p.match_identifier("AT")) {
+      TESSORAN_TRY(pivot.at_name, expect_name(p));
+    }
+  }
+  return Expression::make<Kind::Pivot>(std::move(pivot));
 }
 
 Result<OptExpr> parse_unpivot_columns(Parser& p) {

@@ -161,6 +161,21 @@ INSTANTIATE_TEST_SUITE_P(
             },
             R"({"join":{"deferred_condition":false,"kind":"LeftSemi","on":null,"this":{"column":{"join_mark":false,"name":{"name":"t","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"use_inner_keyword":false,"use_outer_keyword":false,"using":[]}})"},
         JsonCase{
+            "ObjectUnpivotKeepsTheAtNameApart",
+            [] {
+              return Expression::make<Kind::Pivot>(
+                  Pivot{.this_ = col("v"),
+                        .unpivot = true,
+                        .alias = id("a"),
+                        .at_name = Identifier{.name = "k", .quoted = true}});
+            },
+            s(R"({"pivot":{"alias":)", kIdA,
+              R"(,"at_name":{"name":"k","quoted":true,"trailing_comments":[]},"default_on_null":null,"expressions":[],"fields":[],"group":null,"include_nulls":null,"into":null,"this":{"column":{"join_mark":false,"name":{"name":"v","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"unpivot":true,"using":[]}})")},
+        JsonCase{
+            "PivotLeavesOutAbsentAtNameAndWith",
+            [] { return Expression::make<Kind::Pivot>(Pivot{.this_ = col("a")}); },
+            R"({"pivot":{"alias":null,"default_on_null":null,"expressions":[],"fields":[],"group":null,"include_nulls":null,"into":null,"this":{"column":{"join_mark":false,"name":{"name":"a","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"unpivot":false,"using":[]}})"},
+        JsonCase{
             "VariantShapes",
             [] {
               Hint h;
