@@ -69,6 +69,31 @@ bool rest_matches_upper(std::string_view word, std::string_view key) {
   return true;
 }
 
+// `find_upper` for words longer than eight bytes, which are rare: out of line, so that the
+// common path stays small. Keys of this size also differ by their last eight bytes.
+template <class Slots, class Entries>
+[[gnu::noinline]] std::optional<TokenType> find_long_upper(std::string_view word,
+                                                           const Slots& slots,
+                                                           const Entries& entries,
+                                                           const std::vector<uint32_t>& positions,
+                                                           unsigned shift) {
+  const size_t size = word.size();
+  const uint64_t loaded = load_bytes(word.data(), kHead);
+  const uint64_t tail = load_bytes(word.data() + size - kHead, kHead);
+  if ((loaded | tail) & kHighBits) return std::nullopt;
+  const uint64_t head = upper_bytes(loaded);
+  const auto size_plus_one = static_cast<uint32_t>(size + 1);
+  const size_t mask = slots.size() - 1;
+  for (size_t slot = key_hash(head, upper_bytes(tail), size) >> shift;; slot = (slot + 1) & mask) {
+    const auto& candidate = slots[slot];
+    if (candidate.size_plus_one == 0) return std::nullopt;
+    if (candidate.head == head && candidate.size_plus_one == size_plus_one &&
+        rest_matches_upper(word, entries[positions[slot]].first)) {
+      return candidate.type;
+    }
+  }
+}
+
 }  // namespace
 
 void KeywordMap::insert(std::string_view word, TokenType type) {
@@ -135,30 +160,21 @@ std::optional<TokenType> KeywordMap::find(std::string_view word) const {
 }
 
 std::optional<TokenType> KeywordMap::find_upper(std::string_view word) const {
-  // Most words are names: one hash and, at a quarter of the slots in use, about one probe.
+  // Most words are names, and most are short: one load, one hash and, at a quarter of the
+  // slots in use, about one probe settle them.
   const size_t size = word.size();
   if (size - 1 >= longest_) return std::nullopt;  // empty, or longer than every key
-  uint64_t head = 0;
-  uint64_t tail = 0;
-  if (size <= kHead) {
-    head = load_bytes(word.data(), size);
-  } else {
-    head = load_bytes(word.data(), kHead);
-    tail = load_bytes(word.data() + size - kHead, kHead);
-    if (tail & kHighBits) return std::nullopt;
-    tail = upper_bytes(tail);
-  }
-  if (head & kHighBits) return std::nullopt;
-  head = upper_bytes(head);
-  const size_t mask = slots_.size() - 1;
+  if (size > kHead) return find_long_upper(word, slots_, entries_, positions_, shift_);
+  const uint64_t loaded = load_bytes(word.data(), size);
+  if (loaded & kHighBits) return std::nullopt;
+  const uint64_t head = upper_bytes(loaded);
   const auto size_plus_one = static_cast<uint32_t>(size + 1);
-  for (size_t slot = key_hash(head, tail, size) >> shift_;; slot = (slot + 1) & mask) {
-    const Slot& candidate = slots_[slot];
+  const Slot* const slots = slots_.data();
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = key_hash(head, 0, size) >> shift_;; slot = (slot + 1) & mask) {
+    const Slot& candidate = slots[slot];
+    if (candidate.head == head && candidate.size_plus_one == size_plus_one) return candidate.type;
     if (candidate.size_plus_one == 0) return std::nullopt;
-    if (candidate.head != head || candidate.size_plus_one != size_plus_one) continue;
-    if (size <= kHead || rest_matches_upper(word, entries_[positions_[slot]].first)) {
-      return candidate.type;
-    }
   }
 }
 

@@ -121,8 +121,8 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
-// ASCII characters that may begin a string, number, operator, variable, parameter or hint; any
-// other begins a quoted name, a one-character token or a word, whatever the settings.
+// ASCII characters that may begin a string, number, operator, variable, parameter, hint or
+// comment; any other begins a quoted name, a one-character token or a word, whatever the settings.
 constexpr std::array<bool, 128> special_starts() {
   std::array<bool, 128> table{};
   for (const auto& op : kOperators) table[static_cast<unsigned char>(op.text[0])] = true;
@@ -270,6 +270,20 @@ Result<TokenList> Scanner::run() {
     } else if (c == '\n') {
       ++pos_;
       new_line(pos_);
+    } else if (c < 128 && !kSpecialStarts[c]) {
+      // Most tokens are words, names or one-character tokens; a character that begins no
+      // string, number, operator, variable, parameter or comment can only begin one of those.
+      start_ = pos_;
+      if (auto close = config_.identifiers.find(c)) {
+        if (auto status = scan_quoted_identifier(*close); !status) {
+          return std::unexpected(status.error());
+        }
+      } else if (auto type = config_.single_tokens.find(c)) {
+        ++pos_;  // never a line break: that is white space
+        add_source_token(*type);
+      } else if (auto status = scan_word(); !status) {
+        return std::unexpected(status.error());
+      }
     } else if (c == '-' && byte_at(pos_ + 1) == '-') {
       scan_line_comment();
     } else if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
@@ -322,19 +336,10 @@ Status Scanner::scan_block_comment() {
   return fail("Unterminated block comment");
 }
 
+// A token that begins with a character outside ASCII or one that may begin a string, number,
+// operator, variable or parameter; `run` takes the others.
 Status Scanner::scan_token() {
   const unsigned char c = bytes_[pos_];
-  // Most tokens are words, names or one-character tokens; a character that begins no string,
-  // number, operator, variable or parameter can only be one of those.
-  if (c < 128 && !kSpecialStarts[c]) {
-    if (auto close = config_.identifiers.find(c)) return scan_quoted_identifier(*close);
-    if (auto type = config_.single_tokens.find(c)) {
-      ++pos_;  // never a line break: that is white space
-      add_source_token(*type);
-      return {};
-    }
-    return scan_word();
-  }
   if (c >= 0x80) return scan_other(unicode::decode_valid(bytes_ + pos_));
   if (c == '"') {
     bool handled = false;
