@@ -121,6 +121,14 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
+// The white space between tokens: blank, tab, carriage return and line feed.
+constexpr std::array<bool, 256> blanks() {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\r\n")) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kBlanks = blanks();
+
 // ASCII characters that may begin a string, number, operator, variable, parameter, hint or
 // comment; any other begins a quoted name, a one-character token or a word, whatever the settings.
 constexpr std::array<bool, 128> special_starts() {
@@ -265,11 +273,15 @@ Result<TokenList> Scanner::run() {
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   while (pos_ < size_) {
     const unsigned char c = bytes_[pos_];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++pos_;
-    } else if (c == '\n') {
-      ++pos_;
-      new_line(pos_);
+    if (kBlanks[c]) {
+      // Runs of white space, such as the indentation of long queries, in one go.
+      const unsigned char* p = bytes_ + pos_;
+      const unsigned char* const end = bytes_ + size_;
+      do {
+        if (*p == '\n') new_line(static_cast<size_t>(p + 1 - bytes_));
+        ++p;
+      } while (p < end && kBlanks[*p]);
+      pos_ = static_cast<size_t>(p - bytes_);
     } else if (c < 128 && !kSpecialStarts[c]) {
       // Most tokens are words, names or one-character tokens; a character that begins no
       // string, number, operator, variable, parameter or comment can only begin one of those.
