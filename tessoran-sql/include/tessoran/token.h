@@ -272,7 +272,8 @@ class TokenText {
 
 // One lexical token. Offsets count Unicode code points from 0; `line` and `column` are those of
 // the tokenizer's position just after the token (1-based), so "SELECT" at the start of a text
-// carries line 1, column 7.
+// carries line 1, column 7. Positions are 32-bit: the tokenizer refuses texts longer than
+// `kMaxTokenizedBytes`, so every position of a text it reads fits.
 struct Token {
   // Source characters for words, numbers and operators; the decoded body for strings and
   // quoted identifiers.
@@ -281,15 +282,20 @@ struct Token {
   TokenComments comments;
   // Comments that followed this token before the next token began.
   TokenComments trailing_comments;
-  uint64_t start = 0;
-  uint64_t end = 0;
-  uint64_t line = 0;
-  uint64_t column = 0;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
   TokenType token_type = TokenType::Eof;
 };
 
+// Largest text the tokenizer reads, in bytes: with it, offsets, lines and columns stay within
+// a token's 32-bit positions.
+inline constexpr std::size_t kMaxTokenizedBytes = UINT32_MAX - 1;
+
 // The tokens of one text, together with the copy of that text their texts view: a token is read
-// while its list lives. Reads like a std::vector<Token>.
+// while its list lives. Reads like a std::vector<Token>. A list's storage goes back to its
+// thread when the list is destroyed, for the next list made there (see `storage`).
 class TokenList {
  public:
   using value_type = Token;
@@ -304,7 +310,22 @@ class TokenList {
   TokenList(std::unique_ptr<char[]> source, std::vector<Token> tokens)
       : source_(std::move(source)), tokens_(std::move(tokens)) {}
   TokenList(TokenList&&) noexcept = default;
-  TokenList& operator=(TokenList&&) noexcept = default;
+  TokenList& operator=(TokenList&& other) noexcept {
+    if (this != &other) {
+      if (tokens_.capacity() != 0) recycle(std::move(tokens_));
+      source_ = std::move(other.source_);
+      tokens_ = std::move(other.tokens_);
+    }
+    return *this;
+  }
+  ~TokenList() {
+    if (tokens_.capacity() != 0) recycle(std::move(tokens_));
+  }
+
+  // An empty vector with room for at least `count` tokens: the storage the calling thread's
+  // last destroyed list left when it is big enough, else a new reservation. Short texts parsed
+  // one after another thus reuse one block instead of allocating and freeing it per text.
+  static std::vector<Token> storage(size_type count);
 
   size_type size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
@@ -326,6 +347,9 @@ class TokenList {
   }
 
  private:
+  // Destroys the tokens and keeps their storage for the thread's next list.
+  static void recycle(std::vector<Token>&& tokens) noexcept;
+
   std::unique_ptr<char[]> source_;
   std::vector<Token> tokens_;
 };

@@ -34,24 +34,24 @@ class KeywordMap {
   const std::vector<std::pair<std::string, TokenType>>& entries() const { return entries_; }
 
  private:
-  // A key's first bytes as words (zero past its end), for comparing in a few word compares.
-  static constexpr size_t kKeyWords = 4;
-  struct Key {
-    std::array<uint64_t, kKeyWords> words{};
-    uint32_t size = 0;
+  // One place of the open-addressing index, where keys sit by the hash of their upper-cased
+  // form. It holds what settles nearly every lookup without leaving the slot: the key's first
+  // eight bytes as written (zero past its end), its size and its kind.
+  struct Slot {
+    uint64_t head = 0;
+    uint32_t size_plus_one = 0;  // 0 marks a free slot
+    TokenType type = TokenType::Eof;
   };
-  // Position in entries_ of the key equal to `word` (exact) or to its upper-cased form, given
-  // the word's upper-cased loaded form; -1 when there is none.
-  int32_t position(const Key& folded, std::string_view word, bool exact) const;
-  std::optional<TokenType> type_at(int32_t position) const;
+  // Index of the slot holding `word` exactly; -1 when there is none.
+  int64_t slot_of(std::string_view word) const;
+  void place(size_t position);
   void rebuild_index();
-  void note_key(std::string_view key);
 
   std::vector<std::pair<std::string, TokenType>> entries_;
-  std::vector<Key> keys_;       // entries_' keys as written, in the same order
-  std::vector<int32_t> index_;  // open-addressing slots holding positions in entries_, -1 if free
-  // Bit set, per key length, of the buckets of the keys' first characters.
-  std::vector<uint32_t> first_chars_by_length_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> positions_;  // per slot, the entry it holds
+  unsigned shift_ = 64;              // a hash shifted right by this many bits is a slot index
+  size_t longest_ = 0;               // size of the longest key
 };
 
 // Map keyed by a character (Unicode scalar value), with a direct table for ASCII keys.

@@ -9,8 +9,9 @@ namespace {
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr size_t kHead = sizeof(uint64_t);
 
-char32_t ascii_upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
+unsigned char ascii_upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // Eight bytes with the ASCII lower-case letters among them upper-cased, all at once: a byte's
 // high bit marks whether its low seven bits reach "a" and whether they pass "z".
@@ -22,7 +23,7 @@ uint64_t upper_bytes(uint64_t x) {
   return x ^ (lower >> 2);
 }
 
-// The `n` (1 to 8) bytes at `p` as one little-endian word, zero above them, read in at most two
+// The `n` (0 to 8) bytes at `p` as one little-endian word, zero above them, read in at most two
 // loads that stay within the bytes.
 uint64_t load_bytes(const char* p, size_t n) {
   auto load = [](const char* at, auto word) {
@@ -35,164 +36,146 @@ uint64_t load_bytes(const char* p, size_t n) {
     return load(p, uint32_t{}) | (load(p + n - 4, uint32_t{}) << ((n - 4) * 8));
   }
   if (n >= 2) return load(p, uint16_t{}) | (load(p + n - 2, uint16_t{}) << ((n - 2) * 8));
-  return static_cast<unsigned char>(*p);
+  return n == 0 ? 0 : static_cast<unsigned char>(*p);
 }
 
-// Which of 32 buckets a key's first character falls in (letters have their own).
-uint32_t first_char_bit(unsigned char c) {
-  c = static_cast<unsigned char>(ascii_upper(c));
-  return 1u << (c >= 'A' && c <= 'Z' ? c - 'A' : 26 + c % 6);
+// The first eight bytes of `word` (zero past its end) and, for a longer word, its last eight.
+struct Loaded {
+  uint64_t head;
+  uint64_t tail;
+};
+Loaded load_word(std::string_view word) {
+  if (word.size() <= kHead) return {load_bytes(word.data(), word.size()), 0};
+  return {load_bytes(word.data(), kHead), load_bytes(word.data() + word.size() - kHead, kHead)};
 }
 
-// The key's first bytes, loaded as words and, when `fold`, upper-cased; the size is the whole
-// word's.
-void load_key(std::string_view word, bool fold, std::array<uint64_t, 4>& words, uint32_t& size) {
-  words = {};
-  size = static_cast<uint32_t>(word.size());
-  std::memcpy(words.data(), word.data(), std::min(word.size(), sizeof words));
-  if (fold) {
-    for (auto& w : words) w = upper_bytes(w);
+// Hash of a key's upper-cased form; its top bits choose the slot.
+uint64_t key_hash(uint64_t head, uint64_t tail, size_t size) {
+  return (head ^ std::rotl(tail, 29) ^ size) * 0x9E3779B97F4A7C15ull;
+}
+
+uint64_t folded_hash(std::string_view word) {
+  const Loaded loaded = load_word(word);
+  return key_hash(upper_bytes(loaded.head), upper_bytes(loaded.tail), word.size());
+}
+
+// The bytes of `word` past the first eight, upper-cased, equal those of `key` (of equal size);
+// a byte outside ASCII matches nothing.
+bool rest_matches_upper(std::string_view word, std::string_view key) {
+  for (size_t i = kHead; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x80 || ascii_upper(c) != static_cast<unsigned char>(key[i])) return false;
   }
+  return true;
 }
 
-// Hash of a key's folded form: its size and its first and last loaded words.
-size_t key_hash(const std::array<uint64_t, 4>& words, uint32_t size) {
-  const size_t loaded = std::min<size_t>(size, sizeof words);
-  const uint64_t last = loaded == 0 ? 0 : words[(loaded - 1) / 8];
-  return static_cast<size_t>(((words[0] ^ (last >> 1) ^ size) * 0x9E3779B97F4A7C15ull) >> 32);
+// `find_upper` for words longer than eight bytes, which are rare: out of line, so that the
+// common path stays small. Keys of this size also differ by their last eight bytes.
+template <class Slots, class Entries>
+[[gnu::noinline]] std::optional<TokenType> find_long_upper(std::string_view word,
+                                                           const Slots& slots,
+                                                           const Entries& entries,
+                                                           const std::vector<uint32_t>& positions,
+                                                           unsigned shift) {
+  const size_t size = word.size();
+  const uint64_t loaded = load_bytes(word.data(), kHead);
+  const uint64_t tail = load_bytes(word.data() + size - kHead, kHead);
+  if ((loaded | tail) & kHighBits) return std::nullopt;
+  const uint64_t head = upper_bytes(loaded);
+  const auto size_plus_one = static_cast<uint32_t>(size + 1);
+  const size_t mask = slots.size() - 1;
+  for (size_t slot = key_hash(head, upper_bytes(tail), size) >> shift;; slot = (slot + 1) & mask) {
+    const auto& candidate = slots[slot];
+    if (candidate.size_plus_one == 0) return std::nullopt;
+    if (candidate.head == head && candidate.size_plus_one == size_plus_one &&
+        rest_matches_upper(word, entries[positions[slot]].first)) {
+      return candidate.type;
+    }
+  }
 }
 
 }  // namespace
 
 void KeywordMap::insert(std::string_view word, TokenType type) {
-  Key folded;
-  load_key(word, true, folded.words, folded.size);
-  if (const int32_t existing = position(folded, word, true); existing >= 0) {
-    entries_[static_cast<size_t>(existing)].second = type;
+  if (const int64_t slot = slot_of(word); slot >= 0) {
+    slots_[static_cast<size_t>(slot)].type = type;
+    entries_[positions_[static_cast<size_t>(slot)]].second = type;
     return;
   }
   entries_.emplace_back(std::string(word), type);
-  Key& key = keys_.emplace_back();
-  load_key(word, false, key.words, key.size);
-  if (entries_.size() * 2 <= index_.size()) {
-    const size_t mask = index_.size() - 1;
-    size_t slot = key_hash(folded.words, folded.size) & mask;
-    while (index_[slot] >= 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<int32_t>(entries_.size() - 1);
-    note_key(word);
-    return;
+  longest_ = std::max(longest_, word.size());
+  // At most a quarter of the slots in use keeps probe runs short, the misses of names above all.
+  if (entries_.size() * 4 > slots_.size()) {
+    rebuild_index();
+  } else {
+    place(entries_.size() - 1);
   }
-  rebuild_index();
 }
 
 bool KeywordMap::erase(std::string_view word) {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const auto& entry) { return entry.first == word; });
-  if (it == entries_.end()) return false;
-  keys_.erase(keys_.begin() + (it - entries_.begin()));
-  entries_.erase(it);
+  const int64_t slot = slot_of(word);
+  if (slot < 0) return false;
+  entries_.erase(entries_.begin() + positions_[static_cast<size_t>(slot)]);
+  longest_ = 0;
+  for (const auto& entry : entries_) longest_ = std::max(longest_, entry.first.size());
   rebuild_index();
   return true;
 }
 
-void KeywordMap::note_key(std::string_view key) {
-  if (key.empty()) return;
-  if (first_chars_by_length_.size() <= key.size()) first_chars_by_length_.resize(key.size() + 1);
-  first_chars_by_length_[key.size()] |= first_char_bit(static_cast<unsigned char>(key[0]));
+void KeywordMap::place(size_t position) {
+  const std::string& key = entries_[position].first;
+  const size_t mask = slots_.size() - 1;
+  size_t slot = folded_hash(key) >> shift_;
+  while (slots_[slot].size_plus_one != 0) slot = (slot + 1) & mask;
+  slots_[slot] = {load_word(key).head, static_cast<uint32_t>(key.size() + 1),
+                  entries_[position].second};
+  positions_[slot] = static_cast<uint32_t>(position);
 }
 
 void KeywordMap::rebuild_index() {
-  const size_t capacity = std::bit_ceil(std::max<size_t>(16, entries_.size() * 2));
-  index_.assign(capacity, -1);
-  first_chars_by_length_.clear();
-  const size_t mask = capacity - 1;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Key folded;
-    load_key(entries_[i].first, true, folded.words, folded.size);
-    size_t slot = key_hash(folded.words, folded.size) & mask;
-    while (index_[slot] >= 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<int32_t>(i);
-    note_key(entries_[i].first);
-  }
+  const size_t capacity = std::bit_ceil(std::max<size_t>(16, entries_.size() * 4));
+  shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+  slots_.assign(capacity, Slot{});
+  positions_.assign(capacity, 0);
+  for (size_t i = 0; i < entries_.size(); ++i) place(i);
 }
 
-// Keys are placed by the hash of their upper-cased form, so an exact lookup and an upper-case
-// one both start from the word's upper-cased form.
-int32_t KeywordMap::position(const Key& folded, std::string_view word, bool exact) const {
-  if (index_.empty()) return -1;
-  const size_t mask = index_.size() - 1;
-  const size_t compared = std::min<size_t>((folded.size + 7) / 8, kKeyWords);
-  for (size_t slot = key_hash(folded.words, folded.size) & mask; index_[slot] >= 0;
+int64_t KeywordMap::slot_of(std::string_view word) const {
+  if (slots_.empty() || word.size() > longest_) return -1;
+  const size_t mask = slots_.size() - 1;
+  const auto size_plus_one = static_cast<uint32_t>(word.size() + 1);
+  for (size_t slot = folded_hash(word) >> shift_; slots_[slot].size_plus_one != 0;
        slot = (slot + 1) & mask) {
-    const auto i = static_cast<size_t>(index_[slot]);
-    const Key& key = keys_[i];
-    if (key.size != folded.size) continue;
-    const std::string& text = entries_[i].first;
-    if (exact) {
-      if (text == word) return index_[slot];
-      continue;
+    if (slots_[slot].size_plus_one == size_plus_one && entries_[positions_[slot]].first == word) {
+      return static_cast<int64_t>(slot);
     }
-    if (!std::equal(folded.words.begin(), folded.words.begin() + compared, key.words.begin())) {
-      continue;
-    }
-    // Keys longer than the loaded words compare their remaining bytes one by one.
-    const bool rest_equal = std::equal(
-        word.begin() + std::min(word.size(), sizeof key.words), word.end(),
-        text.begin() + std::min(text.size(), sizeof key.words), [](char c, char k) {
-          return ascii_upper(static_cast<unsigned char>(c)) == static_cast<unsigned char>(k);
-        });
-    if (rest_equal) return index_[slot];
   }
   return -1;
 }
 
-std::optional<TokenType> KeywordMap::type_at(int32_t position) const {
-  if (position < 0) return std::nullopt;
-  return entries_[static_cast<size_t>(position)].second;
-}
-
 std::optional<TokenType> KeywordMap::find(std::string_view word) const {
-  Key folded;
-  load_key(word, true, folded.words, folded.size);
-  return type_at(position(folded, word, true));
+  const int64_t slot = slot_of(word);
+  if (slot < 0) return std::nullopt;
+  return slots_[static_cast<size_t>(slot)].type;
 }
 
 std::optional<TokenType> KeywordMap::find_upper(std::string_view word) const {
-  // Most words are names; the length and first character rule out nearly all of them.
+  // Most words are names, and most are short: one load, one hash and, at a quarter of the
+  // slots in use, about one probe settle them.
   const size_t size = word.size();
-  if (size == 0 || size >= first_chars_by_length_.size() ||
-      !(first_chars_by_length_[size] & first_char_bit(static_cast<unsigned char>(word[0])))) {
-    return std::nullopt;
+  if (size - 1 >= longest_) return std::nullopt;  // empty, or longer than every key
+  if (size > kHead) return find_long_upper(word, slots_, entries_, positions_, shift_);
+  const uint64_t loaded = load_bytes(word.data(), size);
+  if (loaded & kHighBits) return std::nullopt;
+  const uint64_t head = upper_bytes(loaded);
+  const auto size_plus_one = static_cast<uint32_t>(size + 1);
+  const Slot* const slots = slots_.data();
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = key_hash(head, 0, size) >> shift_;; slot = (slot + 1) & mask) {
+    const Slot& candidate = slots[slot];
+    if (candidate.head == head && candidate.size_plus_one == size_plus_one) return candidate.type;
+    if (candidate.size_plus_one == 0) return std::nullopt;
   }
-  if (size > sizeof(Key::words)) {
-    Key folded;
-    load_key(word, true, folded.words, folded.size);
-    for (char c : word) {
-      if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-    }
-    return type_at(position(folded, word, false));
-  }
-  Key folded;
-  folded.size = static_cast<uint32_t>(size);
-  uint64_t high = 0;
-  for (size_t w = 0; w * 8 < size; ++w) {
-    const uint64_t bytes = load_bytes(word.data() + w * 8, std::min<size_t>(8, size - w * 8));
-    high |= bytes;
-    folded.words[w] = upper_bytes(bytes);
-  }
-  if (high & kHighBits) return std::nullopt;
-  const size_t mask = index_.size() - 1;
-  const size_t compared = (size + 7) / 8;
-  for (size_t slot = key_hash(folded.words, folded.size) & mask; index_[slot] >= 0;
-       slot = (slot + 1) & mask) {
-    const Key& key = keys_[static_cast<size_t>(index_[slot])];
-    if (key.size != folded.size) continue;
-    // Word by word: a library compare of these few bytes would cost more than the comparing.
-    uint64_t differing = 0;
-    for (size_t w = 0; w < compared; ++w) differing |= key.words[w] ^ folded.words[w];
-    if (differing == 0) return entries_[static_cast<size_t>(index_[slot])].second;
-  }
-  return std::nullopt;
 }
 
 }  // namespace tessoran

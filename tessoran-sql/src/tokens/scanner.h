@@ -3,6 +3,7 @@
 // text; positions are byte offsets, turned into the character offsets and columns tokens carry
 // only when a token or an error is made.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,9 +71,12 @@ class Scanner {
     line_start_ = start;
   }
 
-  // Character offset of byte offset `i`, and the column just past the current position.
-  size_t char_index(size_t i) { return ascii_ ? i : count_chars(i); }
-  size_t column() { return ascii_ ? pos_ - line_start_ + 1 : count_column(); }
+  // Character offset of byte offset `i`, and the column just past the current position; both
+  // fit 32 bits, as the text is shorter than `kMaxTokenizedBytes`.
+  uint32_t char_index(size_t i) { return static_cast<uint32_t>(ascii_ ? i : count_chars(i)); }
+  uint32_t column() {
+    return static_cast<uint32_t>(ascii_ ? pos_ - line_start_ + 1 : count_column());
+  }
   size_t count_chars(size_t i);
   size_t count_column();
 
@@ -82,11 +86,15 @@ class Scanner {
   std::string text(size_t from, size_t to) const { return std::string(source_text(from, to)); }
   // Adds a token spanning start_ to pos_, taking the pending comments: with its own `text`, or
   // with `text` viewing the source.
-  void add_token(TokenType type, std::string text);
-  void add_token(TokenType type, std::string_view text);
-  void add_token(TokenType type, TokenText text);
+  void add_token(TokenType type, std::string text) { add_token(type, TokenText(text)); }
+  void add_token(TokenType type, std::string_view text) {
+    add_token(type, TokenText::view_of(text));
+  }
+  void add_token(TokenType type, TokenText&& text);
   // A token whose text is its own source bytes.
-  void add_source_token(TokenType type) { add_token(type, source_text(start_, pos_)); }
+  void add_source_token(TokenType type) {
+    add_token(type, TokenText::view_of(source_.substr(start_, pos_ - start_)));
+  }
   // The comments before the token just added are its own.
   void take_pending_comments(Token& token);
   void attach_comment(std::string text);
@@ -105,6 +113,9 @@ class Scanner {
   bool scan_operator();
   void scan_variable();
   Status scan_word();
+  Status fail_unexpected_character();
+  // The word's spelling for the keyword lookup when it holds characters outside ASCII.
+  std::string keyword_spelling(std::string_view word) const;
   Status scan_other(char32_t c);
 
   // Quoted text.

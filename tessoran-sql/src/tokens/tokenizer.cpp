@@ -14,6 +14,13 @@
 namespace tessoran {
 
 Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
+  // Checked before anything reads the text.
+  if (sql.size() > kMaxTokenizedBytes) {
+    return std::unexpected(
+        SqlError::tokenize(fmt::format("Text too long: {} bytes; at most {} can be read",
+                                       sql.size(), kMaxTokenizedBytes),
+                           1, 1));
+  }
   return tokens::Scanner(config_, sql).run();
 }
 
@@ -114,6 +121,25 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
+// The white space between tokens: blank, tab, carriage return and line feed.
+constexpr std::array<bool, 256> blanks() {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\r\n")) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kBlanks = blanks();
+
+// ASCII characters that may begin a string, number, operator, variable, parameter, hint or
+// comment; any other begins a quoted name, a one-character token or a word, whatever the settings.
+constexpr std::array<bool, 128> special_starts() {
+  std::array<bool, 128> table{};
+  for (const auto& op : kOperators) table[static_cast<unsigned char>(op.text[0])] = true;
+  for (unsigned char c : std::string_view("\"'./#@$")) table[c] = true;
+  for (unsigned char c = '0'; c <= '9'; ++c) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 128> kSpecialStarts = special_starts();
+
 // Characters whose upper-case form is plain ASCII, so that a word spelled with them can still
 // be a keyword.
 std::string_view ascii_upper_expansion(char32_t c) {
@@ -159,7 +185,7 @@ Scanner::Scanner(const TokenizerConfig& config, std::string_view sql) : config_(
   has_escape_sequence_chars_ = !config.escape_sequence_chars.empty();
   // A few keys at most: one pass over them costs less than hashing the three looked for.
   for (const auto& entry : config.quotes) {
-    const std::string& open = entry.first;
+    const std::string_view open = entry.first;
     double_quote_is_string_ |= open == "\"";
     triple_double_quotes_ |= open == "\"\"\"";
     triple_single_quotes_ |= open == "'''";
@@ -195,16 +221,16 @@ size_t Scanner::count_column() {
   return char_index(pos_) - line_start_chars_ + 1;
 }
 
-void Scanner::add_token(TokenType type, std::string text) { add_token(type, TokenText(text)); }
-
-void Scanner::add_token(TokenType type, std::string_view text) {
-  add_token(type, TokenText::view_of(text));
-}
-
-void Scanner::add_token(TokenType type, TokenText text) {
-  Token& token = tokens_.emplace_back(std::move(text), TokenComments(), TokenComments(),
-                                      char_index(start_), char_index(pos_), line_, column(), type);
-  if (!pending_comments_.empty()) take_pending_comments(token);
+// Flattened: the list's append is worth inlining here, where every token passes.
+[[gnu::flatten]] void Scanner::add_token(TokenType type, TokenText&& text) {
+  Token& token = tokens_.emplace_back(std::move(text));
+  token.start = char_index(start_);
+  token.end = char_index(pos_);
+  token.line = static_cast<uint32_t>(line_);
+  token.column = column();
+  token.token_type = type;
+  if (!pending_comments_.empty()) [[unlikely]]
+    take_pending_comments(token);
 }
 
 void Scanner::take_pending_comments(Token& token) {
@@ -243,15 +269,33 @@ Result<TokenList> Scanner::run() {
   // that spares the copies of a growing list. The memory past the last token is never touched,
   // so over-estimating costs address space only; the cap bounds even that for huge inputs, which
   // grow the list as they go.
-  tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
+  tokens_ = TokenList::storage(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   while (pos_ < size_) {
     const unsigned char c = bytes_[pos_];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++pos_;
-    } else if (c == '\n') {
-      ++pos_;
-      new_line(pos_);
+    if (kBlanks[c]) {
+      // Runs of white space, such as the indentation of long queries, in one go.
+      const unsigned char* p = bytes_ + pos_;
+      const unsigned char* const end = bytes_ + size_;
+      do {
+        if (*p == '\n') new_line(static_cast<size_t>(p + 1 - bytes_));
+        ++p;
+      } while (p < end && kBlanks[*p]);
+      pos_ = static_cast<size_t>(p - bytes_);
+    } else if (c < 128 && !kSpecialStarts[c]) {
+      // Most tokens are words, names or one-character tokens; a character that begins no
+      // string, number, operator, variable, parameter or comment can only begin one of those.
+      start_ = pos_;
+      if (auto close = config_.identifiers.find(c)) {
+        if (auto status = scan_quoted_identifier(*close); !status) {
+          return std::unexpected(status.error());
+        }
+      } else if (auto type = config_.single_tokens.find(c)) {
+        ++pos_;  // never a line break: that is white space
+        add_source_token(*type);
+      } else if (auto status = scan_word(); !status) {
+        return std::unexpected(status.error());
+      }
     } else if (c == '-' && byte_at(pos_ + 1) == '-') {
       scan_line_comment();
     } else if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
@@ -304,14 +348,10 @@ Status Scanner::scan_block_comment() {
   return fail("Unterminated block comment");
 }
 
+// A token that begins with a character outside ASCII or one that may begin a string, number,
+// operator, variable or parameter; `run` takes the others.
 Status Scanner::scan_token() {
   const unsigned char c = bytes_[pos_];
-  // Most tokens are words; a letter or "_" that no quote or one-character rule claims can only
-  // begin one.
-  if ((unicode::is_ascii_alpha(c) || c == '_') && !config_.identifiers.contains(c) &&
-      !config_.single_tokens.contains(c)) {
-    return scan_word();
-  }
   if (c >= 0x80) return scan_other(unicode::decode_valid(bytes_ + pos_));
   if (c == '"') {
     bool handled = false;
@@ -514,63 +554,73 @@ void Scanner::scan_variable() {
 }
 
 Status Scanner::scan_word() {
-  const char32_t first = peek();
-  if (!(is_alphanumeric(first) || first == U'_')) {
-    advance();
-    std::string shown;
-    unicode::append_utf8(shown, first);
-    return fail(fmt::format("Unexpected character: '{}'", shown));
-  }
+  const unsigned char* const begin = bytes_ + pos_;
+  const unsigned char* const end = bytes_ + size_;
+  const unsigned char* p = begin;
   bool ascii = true;
-  while (pos_ < size_) {
+  if (*p < 0x80) {
+    if (!(unicode::is_ascii_alnum(*p) || *p == '_')) return fail_unexpected_character();
+    ++p;
+  } else if (!is_alphanumeric(unicode::decode_valid(p))) {
+    return fail_unexpected_character();
+  }
+  while (p < end) {
     // Runs of ASCII word characters, the whole of nearly every word.
-    const unsigned char* p = bytes_ + pos_;
-    const unsigned char* const end = bytes_ + size_;
     while (p < end && *p < 128 && kWordChars[*p]) ++p;
-    pos_ = static_cast<size_t>(p - bytes_);
-    if (pos_ >= size_) break;
-    const unsigned char b = bytes_[pos_];
-    if (b < 128) {
-      if (!(b == '#' && byte_at(pos_ + 1) != '-' && byte_at(pos_ + 1) != '>')) break;
-      ++pos_;
+    if (p == end) break;
+    if (*p < 128) {
+      // "#" continues the word unless an operator ("#-", "#>") begins there.
+      const unsigned char after = p + 1 < end ? p[1] : 0;
+      if (*p != '#' || after == '-' || after == '>') break;
+      ++p;
     } else {
-      if (!is_alphanumeric(unicode::decode_valid(bytes_ + pos_))) break;
+      if (!is_alphanumeric(unicode::decode_valid(p))) break;
       ascii = false;
-      pos_ += char_length(b);
+      p += char_length(*p);
     }
   }
-  const std::string_view word = source_text(start_, pos_);
-  // A word with characters outside ASCII can still spell a keyword through the few characters
-  // whose upper-case form is ASCII; any other such character matches no keyword.
-  std::string spelled;
-  if (!ascii) {
-    for (size_t i = 0; i < word.size();) {
-      const auto lead = static_cast<unsigned char>(word[i]);
-      const size_t length = char_length(lead);
-      const auto expansion =
-          lead < 0x80 ? std::string_view()
-                      : ascii_upper_expansion(unicode::decode_valid(bytes_ + start_ + i));
-      spelled.append(expansion.empty() ? word.substr(i, length) : expansion);
-      i += length;
-    }
-  }
-  const std::string_view lookup = ascii ? word : std::string_view(spelled);
+  pos_ = static_cast<size_t>(p - bytes_);
+  const std::string_view word(reinterpret_cast<const char*>(begin), static_cast<size_t>(p - begin));
+  const unsigned char next = p < end ? *p : 0;
 
-  if (is_not_word(lookup) && byte_at(pos_) == '=') {
+  if (word.size() == 1 && (next == '\'' || next == '"' || next == '&')) {
+    bool handled = false;
+    const auto letter = static_cast<unsigned char>(unicode::ascii_upper(*begin));
+    if (auto status = try_prefixed_literal(letter, handled); !status || handled) return status;
+  }
+  if (next == '=' && is_not_word(word)) {
     ++pos_;
     add_source_token(TokenType::Neq);
     return {};
   }
-  if (word.size() == 1) {
-    bool handled = false;
-    const auto letter = static_cast<unsigned char>(unicode::ascii_upper(bytes_[start_]));
-    if (auto status = try_prefixed_literal(letter, handled); !status || handled) {
-      return status;
-    }
-  }
-  const auto keyword = config_.keywords.find_upper(lookup);
-  add_source_token(keyword.value_or(TokenType::Var));
+  // A word with characters outside ASCII can still spell a keyword through the few characters
+  // whose upper-case form is ASCII; any other such character matches no keyword.
+  const auto keyword = ascii ? config_.keywords.find_upper(word)
+                             : config_.keywords.find_upper(keyword_spelling(word));
+  add_token(keyword.value_or(TokenType::Var), TokenText::view_of(word));
   return {};
+}
+
+Status Scanner::fail_unexpected_character() {
+  const char32_t c = peek();
+  advance();
+  std::string shown;
+  unicode::append_utf8(shown, c);
+  return fail(fmt::format("Unexpected character: '{}'", shown));
+}
+
+std::string Scanner::keyword_spelling(std::string_view word) const {
+  std::string spelled;
+  for (size_t i = 0; i < word.size();) {
+    const auto lead = static_cast<unsigned char>(word[i]);
+    const size_t length = char_length(lead);
+    const auto expansion = lead < 0x80 ? std::string_view()
+                                       : ascii_upper_expansion(unicode::decode_valid(
+                                             reinterpret_cast<const unsigned char*>(&word[i])));
+    spelled.append(expansion.empty() ? word.substr(i, length) : expansion);
+    i += length;
+  }
+  return spelled;
 }
 
 }  // namespace tokens

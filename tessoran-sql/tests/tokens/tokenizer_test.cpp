@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tessoran/tokenizer.h"
@@ -296,6 +297,44 @@ TEST(Tokenizer, TextsOutliveTheTokenizedString) {
   EXPECT_EQ(owned_copy.text, "it's");
   EXPECT_EQ(copies[1].text, "changed");
   EXPECT_EQ(copies[1].text + "!" + TokenText::view_of("?"), "changed!?");
+}
+
+TEST(Tokenizer, ListsMadeOneAfterAnotherStayApart) {
+  // A destroyed list's storage serves the next list made on its thread; lists alive together,
+  // lists destroyed in any order and lists moved to and destroyed on other threads must each
+  // keep their own tokens.
+  auto texts = [](const TokenList& tokens) {
+    std::string out;
+    for (const Token& token : tokens) out += std::string(token.text) + " ";
+    return out;
+  };
+  auto first = tokenize(defaults(), "SELECT a, b FROM t WHERE c = 'x'");
+  auto second = tokenize(defaults(), "x");
+  ASSERT_TRUE(first && second);
+  *first = TokenList();
+  auto third = tokenize(defaults(), "VALUES (1, 2), (3, 4)");
+  std::thread([list = std::move(*third)]() mutable { list = TokenList(); }).join();
+  auto fourth = tokenize(defaults(), "DELETE FROM u");
+  std::string long_text;
+  for (int i = 0; i < 50'000; ++i) long_text += "abc, ";
+  auto fifth = tokenize(defaults(), long_text);
+  ASSERT_TRUE(fourth && fifth);
+  EXPECT_EQ(texts(*second), "x ");
+  EXPECT_EQ(texts(*fourth), "DELETE FROM u ");
+  EXPECT_EQ(fifth->size(), 100'000u);
+  *fifth = std::move(*fourth);
+  EXPECT_EQ(texts(*fifth), "DELETE FROM u ");
+  EXPECT_EQ(texts(*tokenize(defaults(), "y z")), "y z ");
+}
+
+TEST(Tokenizer, TextTooLongForPositions) {
+  // Refused before a byte is read, so the view need not point at that much memory.
+  const char byte = 'x';
+  const auto result = tokenize(defaults(), std::string_view(&byte, kMaxTokenizedBytes + 1));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, SqlError::Kind::Tokenize);
+  EXPECT_EQ(result.error().message,
+            "Text too long: 4294967295 bytes; at most 4294967294 can be read");
 }
 
 TEST(Tokenizer, HostileInputNeverCrashes) {
