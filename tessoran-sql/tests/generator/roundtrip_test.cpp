@@ -235,6 +235,14 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CAST('2020-01-01' AS TIMESTAMP), CAST('10:00+01' AS TIMETZ)"},
       {"SELECT timestamp with time zone '2020-01-01' AS x", D::Postgres, D::Generic,
        "SELECT CAST('2020-01-01' AS TIMESTAMPTZ) AS x"},
+      {"SELECT varchar 'x', char 'y', int '1', money '2', decimal '1.5'", D::Postgres, D::Postgres,
+       "SELECT CAST('x' AS VARCHAR), CAST('y' AS CHAR), CAST('1' AS INT), CAST('2' AS MONEY), "
+       "CAST('1.5' AS DECIMAL)"},
+      // Teradata's DATE and TIME alone are the current date and time, not columns.
+      {"SELECT a FROM t WHERE d >= ADD_MONTHS(DATE, -3) AND d < DATE AND t < TIME", D::Teradata,
+       D::Teradata,
+       "SELECT a FROM t WHERE d >= ADD_MONTHS(CURRENT_DATE, -3) AND d < CURRENT_DATE AND t < "
+       "CURRENT_TIME"},
       {"SELECT x.order, x.respect, x.statement FROM t AS x WHERE x.order > 1", D::Postgres,
        D::Postgres, R"(SELECT x."order", x.respect, x.statement FROM t AS x WHERE x."order" > 1)"},
       {"SELECT ignore, owned, keep, respect, running, statement, apply FROM t WHERE keep > 1",
@@ -295,6 +303,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "t"},
       {"SELECT REDUCE(arr, 0, (acc INT, v INT) -> acc + v) FROM t", D::Snowflake, D::DuckDb,
        "SELECT REDUCE(arr, 0, (acc, v) -> acc + v) FROM t"},
+      {"SELECT TRANSFORM(arr, (a INT) -> a + 1), FILTER(arr, (x NUMBER(10, 2)) -> x > 0) FROM t",
+       D::Snowflake, D::Snowflake,
+       "SELECT TRANSFORM(arr, a INT -> a + 1), FILTER(arr, x NUMBER(10, 2) -> x > 0) FROM t"},
       // Query-level sampling keeps its keyword, method, unit and seed.
       {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
        "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
@@ -387,6 +398,17 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT * FROM t DIRECTED JOIN u ON t.a = u.a LEFT OUTER DIRECTED JOIN v ON u.a = v.a"},
       {"SELECT * FROM t INNER DIRECTED JOIN u ON t.a = u.a", D::Snowflake, D::Postgres,
        "SELECT * FROM t INNER JOIN u ON t.a = u.a"},
+      // MySQL's \N is NULL; inside a string it is an unknown escape, the letter N.
+      {R"(SELECT \N, a <=> \N, '\N' FROM t)", D::MySql, D::MySql,
+       "SELECT NULL, a <=> NULL, 'N' FROM t"},
+      // T-SQL's IF reads its condition and one statement per branch and keeps their text; the
+      // guarded DROP is the DROP itself.
+      {"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2",
+       D::TSql, D::TSql,
+       "IF(SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2"},
+      {"IF EXISTS (SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 END", D::TSql, D::TSql,
+       "IF EXISTS(SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 END"},
+      {"IF OBJECT_ID('t') IS NOT NULL DROP TABLE t", D::TSql, D::TSql, "DROP TABLE IF EXISTS t"},
       // Teradata's request modifier in front of a query.
       {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,
        "LOCKING ROW FOR ACCESS SELECT a FROM t"},
