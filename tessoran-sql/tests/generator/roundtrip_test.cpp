@@ -238,6 +238,13 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT varchar 'x', char 'y', int '1', money '2', decimal '1.5'", D::Postgres, D::Postgres,
        "SELECT CAST('x' AS VARCHAR), CAST('y' AS CHAR), CAST('1' AS INT), CAST('2' AS MONEY), "
        "CAST('1.5' AS DECIMAL)"},
+      // Teradata's conversions (type) and (type, FORMAT 'f'), alone or after a format; written
+      // against the name they are calls.
+      {"SELECT a (CHAR(10)), d (DATE, FORMAT 'YYYY-MM-DD'), d (FORMAT 'YYYYMMDD') (CHAR(8)), "
+       "LAST_DAY(d), f(CHAR(10)) FROM t",
+       D::Teradata, D::Teradata,
+       "SELECT CAST(a AS CHAR(10)), CAST(d AS DATE FORMAT 'YYYY-MM-DD'), CAST(d (FORMAT "
+       "'YYYYMMDD') AS CHAR(8)), LAST_DAY(d), F(CHAR(10)) FROM t"},
       // Teradata's DATE and TIME alone are the current date and time, not columns.
       {"SELECT a FROM t WHERE d >= ADD_MONTHS(DATE, -3) AND d < DATE AND t < TIME", D::Teradata,
        D::Teradata,
@@ -283,6 +290,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT a, COUNT(*) FROM t GROUP BY a ORDER BY a"},
       {"FROM t SELECT DISTINCT ON (a) a, b QUALIFY ROW_NUMBER() OVER () = 1", D::DuckDb, D::DuckDb,
        "SELECT DISTINCT ON (a) a, b FROM t QUALIFY ROW_NUMBER() OVER () = 1"},
+      {"FROM t WHERE a > 0 QUALIFY ROW_NUMBER() OVER (PARTITION BY a) = 1", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t WHERE a > 0 QUALIFY ROW_NUMBER() OVER (PARTITION BY a) = 1"},
       {"FROM t SELECT a UNION ALL FROM u SELECT b", D::DuckDb, D::DuckDb,
        "SELECT a FROM t UNION ALL SELECT b FROM u"},
       {"SELECT list(x ORDER BY y DESC) FROM t", D::DuckDb, D::DuckDb,
