@@ -382,6 +382,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT x, o FROM UNNEST([1, 2]) AS x WITH OFFSET AS o"},
       {"SELECT x FROM UNNEST([1, 2]) x WITH OFFSET", D::BigQuery, D::BigQuery,
        "SELECT x FROM UNNEST([1, 2]) AS x WITH OFFSET AS `offset`"},
+      // Column definitions of a record-returning function, with or without a name for it.
+      {"SELECT * FROM f() AS (c int, d text), json_to_record(j) AS x(a int)", D::Postgres,
+       D::Postgres, "SELECT * FROM F() AS (c INT, d TEXT), JSON_TO_RECORD(j) AS x(a INT)"},
       // Column names of a table alias keep their quotes; DuckDB also names them with strings.
       {"SELECT * FROM t AS 't'('k', 'l')", D::DuckDb, D::DuckDb,
        R"(SELECT * FROM t AS "t"("k", "l"))"},
