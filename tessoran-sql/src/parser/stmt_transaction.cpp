@@ -92,8 +92,36 @@ bool quote_with_backticks(const Parser& p) {
       {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
 }
 
+// After T-SQL's BEGIN [TRY|CATCH]: the block's statements up to its END [TRY|CATCH]; false
+// (the cursor anywhere) when one does not read or the block does not close.
+bool read_tsql_block(Parser& p) {
+  auto depth = p.enter_nested();
+  if (!depth) return false;
+  (void)(p.match_identifier("TRY") || p.match_identifier("CATCH"));
+  for (;;) {
+    while (p.match_token(TT::Semicolon)) {
+    }
+    if (p.at_end()) return false;
+    if (p.match_token(TT::End)) {
+      (void)(p.match_identifier("TRY") || p.match_identifier("CATCH"));
+      return true;
+    }
+    if (!p.parse_statement()) return false;
+  }
+}
+
 Result<Expression> parse_begin(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Begin));
+  // A T-SQL block ends at its END, so that a script without semicolons goes on after it; one
+  // whose statements do not read is kept as text to the next semicolon, as elsewhere.
+  if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) && !p.check(TT::Transaction) &&
+      !p.check_identifier_text("TRAN") && !p.check_identifier_text("DISTRIBUTED") &&
+      !p.check_identifier_text("DIALOG") && !p.check_identifier_text("CONVERSATION") &&
+      !p.at_end() && !p.check(TT::Semicolon)) {
+    const std::size_t start = p.current - 1;
+    if (read_tsql_block(p)) return command_of_tokens(p, start, p.current);
+    p.current = start + 1;
+  }
   bool transaction_form = p.at_end() || p.check(TT::Semicolon) || p.check(TT::Transaction) ||
                           p.check_identifier_text("TRAN") || p.check_identifier_text("WORK") ||
                           p.check_identifier_text("DEFERRED") ||

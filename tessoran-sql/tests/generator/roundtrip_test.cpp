@@ -418,8 +418,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2",
        D::TSql, D::TSql,
        "IF(SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2"},
-      {"IF EXISTS (SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 END", D::TSql, D::TSql,
-       "IF EXISTS(SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 END"},
+      {"IF EXISTS (SELECT 1 FROM t) BEGIN UPDATE t SET a = 1; DELETE FROM u END\nSELECT 1", D::TSql,
+       D::TSql,
+       "IF EXISTS(SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 ; DELETE FROM u END;\nSELECT 1"},
       {"IF OBJECT_ID('t') IS NOT NULL DROP TABLE t", D::TSql, D::TSql, "DROP TABLE IF EXISTS t"},
       // Teradata's request modifier in front of a query.
       {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,

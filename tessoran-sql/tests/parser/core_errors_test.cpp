@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2},
                     // An IF ends with the statement of its last branch.
                     SplitCase{"IF @a > 0 SELECT 1 ELSE SELECT 2 SELECT 3", D::TSql, 2},
-                    SplitCase{"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 SELECT 2", D::TSql, 2}));
+                    SplitCase{"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 SELECT 2", D::TSql, 2},
+                    // A block ends at its END.
+                    SplitCase{"BEGIN SELECT 1 END SELECT 2 SELECT 3", D::TSql, 3},
+                    SplitCase{"BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH SELECT 3",
+                              D::TSql, 3}));
 
 }  // namespace
 }  // namespace tessoran
