@@ -143,6 +143,8 @@ struct TokenizerConfig {
   bool hex_literals_are_numbers = false;
   // Inside a raw string, a backslash before the string's quote stands for the quote.
   bool raw_string_escapes_quote = true;
+  // "\N" outside a string is NULL.
+  bool backslash_n_is_null = false;
 
   // The base settings every dialect starts from.
   static TokenizerConfig default_();

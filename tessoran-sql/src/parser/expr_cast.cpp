@@ -27,8 +27,9 @@ constexpr std::string_view kTypedLiteralWords[] = {
 // Type names that also make typed literals in the PostgreSQL family; elsewhere a word before a
 // string there is a column with a string alias.
 constexpr std::string_view kPostgresTypedLiteralWords[] = {
-    "BOOL",  "BOOLEAN", "TEXT",     "INT2",   "INT4",    "INT8", "FLOAT4",     "FLOAT8",
-    "BYTEA", "NUMERIC", "SMALLINT", "BIGINT", "INTEGER", "REAL", "TIMESTAMPTZ"};
+    "BOOL",    "BOOLEAN", "TEXT",    "INT2",      "INT4",        "INT8",   "FLOAT4",   "FLOAT8",
+    "BYTEA",   "NUMERIC", "DECIMAL", "SMALLINT",  "BIGINT",      "INT",    "INTEGER",  "REAL",
+    "VARCHAR", "CHAR",    "MONEY",   "CHARACTER", "TIMESTAMPTZ", "TIMETZ", "REGCLASS", "OID"};
 
 bool is_typed_literal_word(const Parser& p, std::string_view word) {
   auto listed = [&](const auto& words) {

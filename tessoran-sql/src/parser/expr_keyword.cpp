@@ -112,6 +112,9 @@ Result<Expression> Parser::parse_date_time_word() {
     std::string_view upper = kind == T::Date ? "DATE" : kind == T::Time ? "TIME" : "DATETIME";
     return parse_call_handoff(std::move(word), std::string(upper), false);
   }
+  // Teradata reserves both words: alone they are the current date and time.
+  if (is_dialect(D::Teradata) && kind != T::DateTime)
+    return build::function(kind == T::Date ? "CURRENT_DATE" : "CURRENT_TIME", {}, true);
   return build::identifier_expr(std::move(word));
 }
 

@@ -207,6 +207,13 @@ Result<std::vector<Expression>> Parser::parse_lambda() {
       }
       current = mark;
     }
+    if (check(T::LParen)) {
+      TESSORAN_TRY(OptExpr typed, parse_typed_lambda());
+      if (typed) {
+        items.push_back(typed.take());
+        continue;
+      }
+    }
     TESSORAN_TRY(Expression item, parse_expression());
     items.push_back(std::move(item));
   } while (match_token(T::Comma));

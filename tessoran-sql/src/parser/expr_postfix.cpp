@@ -60,13 +60,55 @@ Expression neg_one() { return build::unary(Kind::Neg, build::number_literal("1")
 
 }  // namespace
 
+namespace {
+
+// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: attributes the tree has no place for.
+bool check_case_attribute(const Parser& p) {
+  const std::size_t word = p.check_at(1, T::Not) ? 2 : 1;
+  const Token* t = p.peek_at(word);
+  return t != nullptr && p.check_at(word + 1, T::RParen) &&
+         (upper_equals(t->text, "CASESPECIFIC") || upper_equals(t->text, "CS") ||
+          upper_equals(t->text, "UPPERCASE") || upper_equals(t->text, "UC"));
+}
+
+}  // namespace
+
 bool check_teradata_attributes(const Parser& p) {
   return p.is_dialect(D::Teradata) && p.check(T::LParen) &&
-         (p.check_next(T::Format) || p.check_next_identifier("TITLE"));
+         (p.check_next(T::Format) || p.check_next_identifier("TITLE") || check_case_attribute(p));
+}
+
+bool check_teradata_conversion(Parser& p) {
+  if (!p.is_dialect(D::Teradata) || !p.check(T::LParen) || p.current == 0 ||
+      p.peek().start <= p.previous().end)
+    return false;
+  const std::size_t mark = p.current;
+  p.advance();
+  const bool conversion = p.is_data_type_word() && p.parse_column_data_type().has_value() &&
+                          (p.check(T::RParen) || (p.check(T::Comma) && p.check_next(T::Format)));
+  p.current = mark;
+  return conversion;
 }
 
 Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
-  while (check_teradata_attributes(p)) {
+  for (;;) {
+    if (check_teradata_conversion(p)) {
+      p.advance();
+      TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
+      OptExpr format;
+      if (p.match_token(T::Comma)) {
+        p.advance();  // FORMAT
+        TESSORAN_TRY(std::string text, p.expect_string());
+        format = build::string_literal(std::move(text));
+      }
+      TESSORAN_TRY_VOID(p.expect(T::RParen));
+      operand = Expression::make<Kind::Cast>(ast::Cast{
+          .this_ = std::move(operand), .to = std::move(type), .format = std::move(format)});
+      continue;
+    }
+    if (!check_teradata_attributes(p)) break;
+    if (check_case_attribute(p))
+      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC and UPPERCASE attributes"));
     p.advance();
     do {
       bool format = p.match_token(T::Format);

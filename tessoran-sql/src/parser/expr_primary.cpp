@@ -325,7 +325,7 @@ Result<Expression> Parser::parse_name_form() {
     }
   }
   TESSORAN_TRY(ast::Identifier name, parse_identifier());
-  if (check(T::LParen) && !check_teradata_attributes(*this)) {
+  if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
     std::string upper = upper_text(name.name);
     return parse_call_handoff(std::move(name.name), std::move(upper), name.quoted);
@@ -382,7 +382,7 @@ Result<Expression> Parser::parse_name_form() {
 
 Result<Expression> Parser::parse_keyword_as_name() {
   std::string text = advance().text;
-  if (check(T::LParen) && !check_teradata_attributes(*this)) {
+  if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
     std::string upper = upper_text(text);
     return parse_call_handoff(std::move(text), std::move(upper), false);

@@ -31,6 +31,9 @@ struct FrameBound {
 
 // Teradata's data attributes after a value: "(" followed by FORMAT or TITLE, never a call.
 bool check_teradata_attributes(const Parser& p);
+// Teradata's conversion "(type)" or "(type, FORMAT 'x')", written apart from what it converts
+// (f(DATE) stays a call); the cursor is left where it was.
+bool check_teradata_conversion(Parser& p);
 // Every attribute group `(FORMAT 'f' [, TITLE 't'] ...)` after `operand`, each wrapping it.
 Result<ast::Expression> parse_teradata_attributes(Parser& p, ast::Expression operand);
 

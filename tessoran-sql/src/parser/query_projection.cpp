@@ -73,7 +73,7 @@ bool implicit_alias_refused(const Parser& p) {
   if (p.check_text_seq({"BULK", "COLLECT", "INTO"})) return true;
   if (p.is_dialect(DialectType::ClickHouse) && (p.check(TT::Format) || p.check(TT::Settings)))
     return true;
-  if (p.check(TT::Fetch)) return true;
+  if (p.check(TT::Fetch) || p.check(TT::Else) || p.check(TT::End)) return true;
   // LIMIT and OFFSET stand as aliases under the same rule as after a table.
   if ((p.check(TT::Limit) || p.check(TT::Offset)) && !check_implicit_alias_keyword(p)) return true;
   return p.check_text_seq({"GROUP", "BY"});

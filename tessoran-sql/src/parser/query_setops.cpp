@@ -342,6 +342,10 @@ Result<Expression> parse_from_first_block(Parser& p) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.having = ast::Having{.this_ = std::move(e)};
   }
+  if (p.match_token(TT::Qualify)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.qualify = ast::Qualify{.this_ = std::move(e)};
+  }
   if (p.match_token(TT::Order)) {
     TESSORAN_TRY_VOID(p.expect(TT::By));
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));

@@ -385,9 +385,30 @@ void apply_alias(Expression& factor, ast::Identifier alias, std::vector<ast::Ide
   }
 }
 
+// After "(": the column definitions of a function returning records, AS q(a text, b int), paired
+// with the factor they describe.
+Result<void> parse_column_definition_alias(Parser& p, Expression& factor, ast::Identifier alias) {
+  std::vector<Expression> defs;
+  while (!p.check(TT::RParen)) {
+    TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
+    TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
+    defs.push_back(Expression::make<Kind::ColumnDef>(
+        ast::ColumnDef{.name = std::move(name), .data_type = std::move(type)}));
+    if (!p.match_token(TT::Comma)) break;
+  }
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  std::vector<Expression> pair;
+  pair.push_back(std::move(factor));
+  pair.push_back(Expression::make<Kind::TableAlias>(ast::TableAlias{
+      .this_ = Expression::make<Kind::Identifier>(std::move(alias)), .columns = std::move(defs)}));
+  factor = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pair)});
+  return {};
+}
+
 Result<void> parse_alias(Parser& p, Expression& factor) {
   if (p.match_token(TT::As)) {
     if (p.match_token(TT::LParen)) {
+      if (check_column_def_start(p)) return parse_column_definition_alias(p, factor, {});
       TESSORAN_TRY(auto columns, parse_alias_columns(p, true));
       factor = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(factor),
                                                         .alias = ast::Identifier{},
@@ -397,24 +418,8 @@ Result<void> parse_alias(Parser& p, Expression& factor) {
     TESSORAN_TRY(ast::Identifier alias, p.parse_identifier_or_string());
     std::vector<ast::Identifier> columns;
     if (p.match_token(TT::LParen)) {
-      if (check_column_def_start(p)) {
-        std::vector<Expression> defs;
-        while (!p.check(TT::RParen)) {
-          TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
-          TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
-          defs.push_back(Expression::make<Kind::ColumnDef>(
-              ast::ColumnDef{.name = std::move(name), .data_type = std::move(type)}));
-          if (!p.match_token(TT::Comma)) break;
-        }
-        TESSORAN_TRY_VOID(p.expect(TT::RParen));
-        std::vector<Expression> pair;
-        pair.push_back(std::move(factor));
-        pair.push_back(Expression::make<Kind::TableAlias>(
-            ast::TableAlias{.this_ = Expression::make<Kind::Identifier>(std::move(alias)),
-                            .columns = std::move(defs)}));
-        factor = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pair)});
-        return {};
-      }
+      if (check_column_def_start(p))
+        return parse_column_definition_alias(p, factor, std::move(alias));
       TESSORAN_TRY(columns, parse_alias_columns(p, true));
     } else if (is_generate_series_function(p, factor)) {
       columns.push_back(ast::Identifier{.name = "generate_series"});

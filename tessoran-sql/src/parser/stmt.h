@@ -45,7 +45,7 @@ Result<ast::Expression> parse_truncate(Parser& p);
 Result<ast::OptExpr> parse_small_statement(Parser& p);
 // LOAD DATA, PUT and EXPORT DATA at the current token; nothing for any other statement.
 Result<ast::OptExpr> parse_load_statement(Parser& p);
-// DECLARE and EXECUTE at the current token; nothing for any other statement.
+// DECLARE, EXECUTE and T-SQL's IF at the current token; nothing for any other statement.
 Result<ast::OptExpr> parse_procedural_statement(Parser& p);
 // PIVOT / UNPIVOT / PIVOT_WIDER statements, SUMMARIZE and FOR loops; nothing for any other
 // statement.
@@ -57,6 +57,8 @@ Result<ast::OptExpr> parse_analyze_statement(Parser& p);
 ast::OptExpr parse_partition_spec(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
+// The tokens from `first` (its word upper-cased) up to `end`, as a `Command`.
+ast::Expression command_of_tokens(const Parser& p, std::size_t first, std::size_t end);
 // RESET (or FORCE) just consumed: the word as written and the rest of the statement.
 ast::Expression parse_reset_text(Parser& p);
 // After DEALLOCATE: DEALLOCATE PREPARE name, or DEALLOCATE and the rest of the statement.

@@ -1,4 +1,6 @@
-// Procedural declarations and calls: DECLARE (variables, cursors, table variables) and EXECUTE.
+// Procedural statements: DECLARE (variables, cursors, table variables), EXECUTE and T-SQL's IF.
+#include <fmt/format.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,41 @@ Result<Expression> parse_execute(Parser& p) {
 
 }  // namespace
 
+namespace {
+
+// One branch of an IF: a statement or a BEGIN ... END block.
+Result<void> parse_if_branch(Parser& p) {
+  if (p.at_end() || p.check(TT::Semicolon) || p.check(TT::Else))
+    return parse_error(
+        fmt::format("Expected a statement after the IF condition, got {}", p.current_kind_name()));
+  TESSORAN_TRY(Expression branch, p.parse_statement());
+  (void)branch;
+  return {};
+}
+
+// T-SQL's IF condition statement [ELSE statement]. IF OBJECT_ID(...) IS NOT NULL DROP TABLE ...
+// is the DROP it guards; any other IF is read through (the condition, then one statement per
+// branch, so that it ends where its last branch ends) and kept as its text.
+Result<Expression> parse_tsql_if(Parser& p) {
+  const std::size_t start = p.current;
+  p.advance();
+  if (p.check_identifier_text("OBJECT_ID")) {
+    TESSORAN_TRY(OptExpr guarded, p.parse_if());
+    if (guarded && guarded->is(Kind::DropTable)) return guarded.take();
+    p.current = start + 1;
+  }
+  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_TRY(Expression condition, p.parse_expression());
+  (void)condition;
+  TESSORAN_TRY_VOID(parse_if_branch(p));
+  if (p.match_token(TT::Else)) {
+    TESSORAN_TRY_VOID(parse_if_branch(p));
+  }
+  return command_of_tokens(p, start, p.current);
+}
+
+}  // namespace
+
 Result<OptExpr> parse_procedural_statement(Parser& p) {
   auto done = [](Result<Expression> r) -> Result<OptExpr> {
     if (!r) return std::unexpected(std::move(r).error());
@@ -116,6 +153,8 @@ Result<OptExpr> parse_procedural_statement(Parser& p) {
   };
   if (p.match_token(TT::Declare)) return done(parse_declare(p));
   if (p.check(TT::Execute)) return done(parse_execute(p));
+  if (p.check(TT::If) && p.is_dialect_any({DialectType::TSql, DialectType::Fabric}))
+    return done(parse_tsql_if(p));
   return OptExpr();
 }
 

@@ -32,6 +32,35 @@ std::string quoted_string(const std::string& text) {
   return quoted + "'";
 }
 
+// A token as it reads back inside a statement kept as text: strings with their quotes (doubled
+// inside) and prefixes, quoted names with the dialect's quotes.
+std::string command_piece(const Parser& p, const Token& t, char quote) {
+  std::string out;
+  switch (t.token_type) {
+    case TT::String: return quoted_string(t.text);
+    case TT::NationalString:
+      out = "N";
+      out += quoted_string(t.text);
+      return out;
+    case TT::HexString:
+      if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric})) {
+        out = "0x";
+        out += t.text;
+        return out;
+      }
+      out = "X'";
+      out += t.text;
+      out += '\'';
+      return out;
+    case TT::QuotedIdentifier:
+      out += quote;
+      out += t.text;
+      out += quote;
+      return out;
+    default: return t.text;
+  }
+}
+
 bool name_like(const Parser& p) { return p.is_identifier_token() || p.check_safe_keyword(); }
 
 // TRANSACTION, TRAN or WORK.
@@ -63,8 +92,36 @@ bool quote_with_backticks(const Parser& p) {
       {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
 }
 
+// After T-SQL's BEGIN [TRY|CATCH]: the block's statements up to its END [TRY|CATCH]; false
+// (the cursor anywhere) when one does not read or the block does not close.
+bool read_tsql_block(Parser& p) {
+  auto depth = p.enter_nested();
+  if (!depth) return false;
+  (void)(p.match_identifier("TRY") || p.match_identifier("CATCH"));
+  for (;;) {
+    while (p.match_token(TT::Semicolon)) {
+    }
+    if (p.at_end()) return false;
+    if (p.match_token(TT::End)) {
+      (void)(p.match_identifier("TRY") || p.match_identifier("CATCH"));
+      return true;
+    }
+    if (!p.parse_statement()) return false;
+  }
+}
+
 Result<Expression> parse_begin(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Begin));
+  // A T-SQL block ends at its END, so that a script without semicolons goes on after it; one
+  // whose statements do not read is kept as text to the next semicolon, as elsewhere.
+  if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) && !p.check(TT::Transaction) &&
+      !p.check_identifier_text("TRAN") && !p.check_identifier_text("DISTRIBUTED") &&
+      !p.check_identifier_text("DIALOG") && !p.check_identifier_text("CONVERSATION") &&
+      !p.at_end() && !p.check(TT::Semicolon)) {
+    const std::size_t start = p.current - 1;
+    if (read_tsql_block(p)) return command_of_tokens(p, start, p.current);
+    p.current = start + 1;
+  }
   bool transaction_form = p.at_end() || p.check(TT::Semicolon) || p.check(TT::Transaction) ||
                           p.check_identifier_text("TRAN") || p.check_identifier_text("WORK") ||
                           p.check_identifier_text("DEFERRED") ||
@@ -156,22 +213,21 @@ Result<Expression> parse_end_as_commit(Parser& p) {
 
 }  // namespace
 
-Expression parse_command_text(Parser& p) {
+Expression command_of_tokens(const Parser& p, std::size_t first, std::size_t end) {
   std::vector<std::pair<std::string, TokenType>> pieces;
-  pieces.emplace_back(upper_text(p.previous().text), TT::Var);
+  pieces.emplace_back(upper_text(p.tokens[first].text), TT::Var);
   const char quote = quote_with_backticks(p) ? '`' : '"';
-  while (!p.at_end() && !p.check(TT::Semicolon)) {
-    const Token& t = p.advance();
-    if (t.token_type == TT::String) {
-      // Quotes inside the string are doubled so the text reads back as the same string.
-      pieces.emplace_back(quoted_string(t.text), t.token_type);
-    } else if (t.token_type == TT::QuotedIdentifier) {
-      pieces.emplace_back(quote + t.text + quote, t.token_type);
-    } else {
-      pieces.emplace_back(t.text, t.token_type);
-    }
+  for (std::size_t i = first + 1; i < end; ++i) {
+    const Token& t = p.tokens[i];
+    pieces.emplace_back(command_piece(p, t, quote), t.token_type);
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
+}
+
+Expression parse_command_text(Parser& p) {
+  const std::size_t first = p.current - 1;
+  while (!p.at_end() && !p.check(TT::Semicolon)) p.advance();
+  return command_of_tokens(p, first, p.current);
 }
 
 Expression parse_reset_text(Parser& p) {

@@ -399,6 +399,14 @@ Status Scanner::scan_token() {
       return {};
     }
   }
+  if (c == '\\' && next == 'N' && config_.backslash_n_is_null) {
+    const char32_t after = peek(2);
+    if (!(is_alphanumeric(after) || after == U'_')) {
+      pos_ += 2;
+      add_source_token(TokenType::Null);
+      return {};
+    }
+  }
   return scan_other(c);
 }
 

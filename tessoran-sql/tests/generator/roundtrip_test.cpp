@@ -251,6 +251,21 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CAST('2020-01-01' AS TIMESTAMP), CAST('10:00+01' AS TIMETZ)"},
       {"SELECT timestamp with time zone '2020-01-01' AS x", D::Postgres, D::Generic,
        "SELECT CAST('2020-01-01' AS TIMESTAMPTZ) AS x"},
+      {"SELECT varchar 'x', char 'y', int '1', money '2', decimal '1.5'", D::Postgres, D::Postgres,
+       "SELECT CAST('x' AS VARCHAR), CAST('y' AS CHAR), CAST('1' AS INT), CAST('2' AS MONEY), "
+       "CAST('1.5' AS DECIMAL)"},
+      // Teradata's conversions (type) and (type, FORMAT 'f'), alone or after a format; written
+      // against the name they are calls.
+      {"SELECT a (CHAR(10)), d (DATE, FORMAT 'YYYY-MM-DD'), d (FORMAT 'YYYYMMDD') (CHAR(8)), "
+       "LAST_DAY(d), f(CHAR(10)) FROM t",
+       D::Teradata, D::Teradata,
+       "SELECT CAST(a AS CHAR(10)), CAST(d AS DATE FORMAT 'YYYY-MM-DD'), CAST(d (FORMAT "
+       "'YYYYMMDD') AS CHAR(8)), LAST_DAY(d), F(CHAR(10)) FROM t"},
+      // Teradata's DATE and TIME alone are the current date and time, not columns.
+      {"SELECT a FROM t WHERE d >= ADD_MONTHS(DATE, -3) AND d < DATE AND t < TIME", D::Teradata,
+       D::Teradata,
+       "SELECT a FROM t WHERE d >= ADD_MONTHS(CURRENT_DATE, -3) AND d < CURRENT_DATE AND t < "
+       "CURRENT_TIME"},
       {"SELECT x.order, x.respect, x.statement FROM t AS x WHERE x.order > 1", D::Postgres,
        D::Postgres, R"(SELECT x."order", x.respect, x.statement FROM t AS x WHERE x."order" > 1)"},
       {"SELECT ignore, owned, keep, respect, running, statement, apply FROM t WHERE keep > 1",
@@ -291,6 +306,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT a, COUNT(*) FROM t GROUP BY a ORDER BY a"},
       {"FROM t SELECT DISTINCT ON (a) a, b QUALIFY ROW_NUMBER() OVER () = 1", D::DuckDb, D::DuckDb,
        "SELECT DISTINCT ON (a) a, b FROM t QUALIFY ROW_NUMBER() OVER () = 1"},
+      {"FROM t WHERE a > 0 QUALIFY ROW_NUMBER() OVER (PARTITION BY a) = 1", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t WHERE a > 0 QUALIFY ROW_NUMBER() OVER (PARTITION BY a) = 1"},
       {"FROM t SELECT a UNION ALL FROM u SELECT b", D::DuckDb, D::DuckDb,
        "SELECT a FROM t UNION ALL SELECT b FROM u"},
       {"SELECT list(x ORDER BY y DESC) FROM t", D::DuckDb, D::DuckDb,
@@ -311,6 +328,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "t"},
       {"SELECT REDUCE(arr, 0, (acc INT, v INT) -> acc + v) FROM t", D::Snowflake, D::DuckDb,
        "SELECT REDUCE(arr, 0, (acc, v) -> acc + v) FROM t"},
+      {"SELECT TRANSFORM(arr, (a INT) -> a + 1), FILTER(arr, (x NUMBER(10, 2)) -> x > 0) FROM t",
+       D::Snowflake, D::Snowflake,
+       "SELECT TRANSFORM(arr, a INT -> a + 1), FILTER(arr, x NUMBER(10, 2) -> x > 0) FROM t"},
       // Query-level sampling keeps its keyword, method, unit and seed.
       {"SELECT * FROM t USING SAMPLE 100 ROWS (system)", D::DuckDb, D::DuckDb,
        "SELECT * FROM t USING SAMPLE SYSTEM (100 ROWS)"},
@@ -378,6 +398,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT x, o FROM UNNEST([1, 2]) AS x WITH OFFSET AS o"},
       {"SELECT x FROM UNNEST([1, 2]) x WITH OFFSET", D::BigQuery, D::BigQuery,
        "SELECT x FROM UNNEST([1, 2]) AS x WITH OFFSET AS `offset`"},
+      // Column definitions of a record-returning function, with or without a name for it.
+      {"SELECT * FROM f() AS (c int, d text), json_to_record(j) AS x(a int)", D::Postgres,
+       D::Postgres, "SELECT * FROM F() AS (c INT, d TEXT), JSON_TO_RECORD(j) AS x(a INT)"},
       // Column names of a table alias keep their quotes; DuckDB also names them with strings.
       {"SELECT * FROM t AS 't'('k', 'l')", D::DuckDb, D::DuckDb,
        R"(SELECT * FROM t AS "t"("k", "l"))"},
@@ -403,6 +426,18 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT * FROM t DIRECTED JOIN u ON t.a = u.a LEFT OUTER DIRECTED JOIN v ON u.a = v.a"},
       {"SELECT * FROM t INNER DIRECTED JOIN u ON t.a = u.a", D::Snowflake, D::Postgres,
        "SELECT * FROM t INNER JOIN u ON t.a = u.a"},
+      // MySQL's \N is NULL; inside a string it is an unknown escape, the letter N.
+      {R"(SELECT \N, a <=> \N, '\N' FROM t)", D::MySql, D::MySql,
+       "SELECT NULL, a <=> NULL, 'N' FROM t"},
+      // T-SQL's IF reads its condition and one statement per branch and keeps their text; the
+      // guarded DROP is the DROP itself.
+      {"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2",
+       D::TSql, D::TSql,
+       "IF(SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2"},
+      {"IF EXISTS (SELECT 1 FROM t) BEGIN UPDATE t SET a = 1; DELETE FROM u END\nSELECT 1", D::TSql,
+       D::TSql,
+       "IF EXISTS(SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 ; DELETE FROM u END;\nSELECT 1"},
+      {"IF OBJECT_ID('t') IS NOT NULL DROP TABLE t", D::TSql, D::TSql, "DROP TABLE IF EXISTS t"},
       // Teradata's request modifier in front of a query.
       {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,
        "LOCKING ROW FOR ACCESS SELECT a FROM t"},

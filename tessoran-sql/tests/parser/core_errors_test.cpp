@@ -88,7 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SELECT XMLPARSE(x)", D::Postgres,
                   "Parse error: Expected DOCUMENT or CONTENT in XMLPARSE"},
         ErrorCase{"SELECT a (TITLE 'x', NAMED y) FROM t", D::Teradata,
-                  "Parse error: Expected FORMAT or TITLE in a data attribute list"}));
+                  "Parse error: Expected FORMAT or TITLE in a data attribute list"},
+        ErrorCase{"SELECT a FROM t WHERE a (NOT CASESPECIFIC) = 'x'", D::Teradata,
+                  "Parse error: Unsupported: CASESPECIFIC and UPPERCASE attributes"},
+        // T-SQL's IF needs a statement for each branch.
+        ErrorCase{"IF @a > 0", D::TSql,
+                  "Parse error: Expected a statement after the IF condition, got end of input"},
+        ErrorCase{"IF @a > 0 ELSE SELECT 1", D::TSql,
+                  "Parse error: Expected a statement after the IF condition, got Else"}));
 
 // Statements must be separated by `;`, except where a dialect's scripts run statements together;
 // there the next one must start with a statement word. Text the first statement could not read
@@ -130,7 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                               D::TSql, 3},
                     SplitCase{"SELECT 2 'x' AS y", D::TSql, 0, 13},
                     SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::Fabric, 0, 32},
-                    SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2}));
+                    SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2},
+                    // An IF ends with the statement of its last branch.
+                    SplitCase{"IF @a > 0 SELECT 1 ELSE SELECT 2 SELECT 3", D::TSql, 2},
+                    SplitCase{"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 SELECT 2", D::TSql, 2},
+                    // A block ends at its END.
+                    SplitCase{"BEGIN SELECT 1 END SELECT 2 SELECT 3", D::TSql, 3},
+                    SplitCase{"BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH SELECT 3",
+                              D::TSql, 3}));
 
 }  // namespace
 }  // namespace tessoran
