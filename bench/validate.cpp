@@ -194,6 +194,10 @@ int main(int argc, char** argv) {
   };
   const double unpinned_us = report("unpinned", unpinned, all_cores);
   const double pinned_us = report("pinned  ", pinned, one_core);
-  fmt::print("validate pinned/unpinned: {:.2f} (target: within 20 %)\n", pinned_us / unpinned_us);
+  // SQLite runs on the calling thread: its own ratio shows what the machine alone does to the two.
+  fmt::print(
+      "validate pinned/unpinned: {:.2f} (target: within 20 %); sqlite3_prepare_v2 pinned/unpinned: "
+      "{:.2f}\n",
+      pinned_us / unpinned_us, pinned.prepare_seconds / unpinned.prepare_seconds);
   return 0;
 }

@@ -3,6 +3,7 @@
 // loads the module): the `Schema` constructor and whether the environment is still alive.
 #include <node_api.h>
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
@@ -20,6 +21,11 @@ struct EnvLiveness {
 struct EnvState {
   napi_ref schema_constructor = nullptr;
   std::shared_ptr<EnvLiveness> liveness = std::make_shared<EnvLiveness>();
+  // The channel that settles Promise calls on this environment's thread: made by the first call
+  // and shared by all, it keeps the event loop alive only while `pending_calls` is not zero. Both
+  // are used on the environment's thread only.
+  napi_threadsafe_function settle = nullptr;
+  std::size_t pending_calls = 0;
 };
 
 // Creates the environment's state, owned by the environment from then on.

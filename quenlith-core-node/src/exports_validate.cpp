@@ -14,7 +14,7 @@ BindingResult<napi_value> validate_call(const CallArgs& args) {
     auto schema = shared_schema_from_js(args.env, args[1]);
     if (!schema) return std::unexpected(schema.error());
     return TaskBody([sql = std::move(*sql), schema = *schema]() mutable -> TaskOutcome {
-      ValidationResult result = validate_query(sql, *schema);
+      ValidationResult result = validate_query(sql, schema);
       // The inputs are released before the outcome is posted.
       sql.clear();
       schema.reset();

@@ -13,7 +13,7 @@ namespace {
 // One pending call, shared by the task, its fault guard and the posted message.
 struct PendingCall {
   napi_deferred deferred = nullptr;
-  napi_threadsafe_function settle = nullptr;
+  napi_threadsafe_function settle = nullptr;  // the environment's shared channel
   std::shared_ptr<EnvLiveness> liveness;
   std::mutex cleanup_mutex;
   napi_ref schema_ref = nullptr;  // the cleanup slot: released once the Promise is settled
@@ -33,12 +33,14 @@ void release_schema_ref(napi_env env, napi_ref ref) {
   }
 }
 
-// Runs on the JavaScript thread of the call. `env` is null when the environment is going away
-// and the queue is drained without a thread to run JavaScript on.
-void settle_deferred(napi_env env, napi_value, void*, void* data) noexcept {
+// Runs on the JavaScript thread of the call; `context` is the environment's state. `env` is null
+// when the environment is going away and the queue is drained without a thread to run
+// JavaScript on.
+void settle_deferred(napi_env env, napi_value, void* context, void* data) noexcept {
   std::unique_ptr<DeferredOutcome> message(static_cast<DeferredOutcome*>(data));
   if (env == nullptr) return;
   PendingCall& call = *message->call;
+  auto& state = *static_cast<EnvState*>(context);
   napi_ref schema_ref = nullptr;
   {
     std::lock_guard lock(call.cleanup_mutex);
@@ -48,9 +50,12 @@ void settle_deferred(napi_env env, napi_value, void*, void* data) noexcept {
     BindingResult<napi_value> value =
         message->outcome ? json_value_to_js(env, *message->outcome)
                          : BindingResult<napi_value>(generic_failure(message->outcome.error()));
-    napi_status status = napi_release_threadsafe_function(call.settle, napi_tsfn_release);
-    if (status != napi_ok)
-      value = binding_error(status, "Failed to release the thread-safe function");
+    napi_status status = napi_ok;
+    if (--state.pending_calls == 0) {
+      status = napi_unref_threadsafe_function(env, state.settle);
+      if (status != napi_ok)
+        value = binding_error(status, "Failed to release the thread-safe function");
+    }
     if (value) {
       status = napi_resolve_deferred(env, call.deferred, *value);
       if (status != napi_ok) value = binding_error(status, "Resolve deferred value failed");
@@ -80,19 +85,41 @@ void post_deferred_outcome(const std::shared_ptr<PendingCall>& call, TaskOutcome
     delete message;
 }
 
+// The environment's settle channel, made on first use. Creating and closing one per call cost
+// more than a short validation.
+BindingResult<napi_threadsafe_function> settle_channel(napi_env env, EnvState& state) {
+  if (state.settle != nullptr) return state.settle;
+  napi_value resource_name = nullptr;
+  napi_status status =
+      napi_create_string_utf8(env, "napi_resolve_deferred", NAPI_AUTO_LENGTH, &resource_name);
+  if (status != napi_ok) return binding_error(status, "Failed to create the async resource name");
+  status = napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, nullptr,
+                                           nullptr, &state, settle_deferred, &state.settle);
+  if (status != napi_ok) return binding_error(status, "Failed to create the thread-safe function");
+  // Made referenced; counted calls keep it so from here on.
+  status = napi_unref_threadsafe_function(env, state.settle);
+  if (status != napi_ok) return binding_error(status, "Failed to create the thread-safe function");
+  return state.settle;
+}
+
 BindingResult<std::shared_ptr<PendingCall>> create_pending_call(napi_env env, napi_value& promise) {
   auto state = env_state(env);
   if (!state) return std::unexpected(state.error());
+  auto settle = settle_channel(env, **state);
+  if (!settle) return std::unexpected(settle.error());
   auto call = std::make_shared<PendingCall>();
   call->liveness = (*state)->liveness;
+  call->settle = *settle;
   napi_status status = napi_create_promise(env, &call->deferred, &promise);
   if (status != napi_ok) return binding_error(status, "Failed to create the Promise");
-  napi_value resource_name = nullptr;
-  status = napi_create_string_utf8(env, "napi_resolve_deferred", NAPI_AUTO_LENGTH, &resource_name);
-  if (status != napi_ok) return binding_error(status, "Failed to create the async resource name");
-  status = napi_create_threadsafe_function(env, nullptr, nullptr, resource_name, 0, 1, nullptr,
-                                           nullptr, nullptr, settle_deferred, &call->settle);
-  if (status != napi_ok) return binding_error(status, "Failed to create the thread-safe function");
+  // From here the call is settled exactly once, which counts it off again.
+  if ((*state)->pending_calls++ == 0) {
+    status = napi_ref_threadsafe_function(env, *settle);
+    if (status != napi_ok) {
+      --(*state)->pending_calls;
+      return binding_error(status, "Failed to create the thread-safe function");
+    }
+  }
   return call;
 }
 

@@ -60,12 +60,15 @@ test('a schema dropped right after the call stays alive until the Promise settle
   assert.equal((await pending).valid, true);
 });
 
-test('a pending call keeps the process alive until it settles', { skip }, () => {
+test('a pending call keeps the process alive until it settles, also after an idle spell', { skip }, () => {
   const out = execFileSync(process.execPath, ['-e', `
     const { Schema, validate } = require(${JSON.stringify(INDEX)});
-    validate('SELECT id FROM orders', Schema.fromYaml(${JSON.stringify(YAML)}))
-      .then((r) => console.log('settled', r.valid));`], { encoding: 'utf8', timeout: 30000 });
-  assert.equal(out.trim(), 'settled true');
+    const schema = Schema.fromYaml(${JSON.stringify(YAML)});
+    validate('SELECT id FROM orders', schema).then((r) => {
+      console.log('settled', r.valid);
+      setTimeout(() => validate('SELECT x FROM orders', schema).then((s) => console.log('settled', s.valid)), 20);
+    });`], { encoding: 'utf8', timeout: 30000 });
+  assert.equal(out.trim(), 'settled true\nsettled false');
 });
 
 test('workers call Promise exports and may be terminated with calls pending', { skip }, async () => {

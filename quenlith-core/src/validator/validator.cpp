@@ -1,5 +1,6 @@
 #include "quenlith/validator/validator.h"
 
+#include <memory>
 #include <optional>
 
 #include "general_parser/parse.h"
@@ -39,27 +40,38 @@ bool same_catalogs(const SchemaDefinition& a, const SchemaDefinition& b) {
 // The planning context of the description last validated against on this thread. Callers usually
 // validate many queries against one schema; comparing the parts the catalogs are built from is
 // far cheaper than rebuilding them. Planning only reads the context, and the providers are
-// immutable, so plans that still hold them stay sound after a rebuild.
-const planner::PlanningContext& context_for(const SchemaDefinition& schema) {
+// immutable, so plans that still hold them stay sound after a rebuild. A description shared as
+// immutable (`frozen`) is known by its address: while it is held here, no other description can
+// take that address, so it is not compared again.
+const planner::PlanningContext& context_for(const SchemaDefinition& schema,
+                                            const FrozenSchema* frozen) {
   struct Built {
-    SchemaDefinition schema;
+    FrozenSchema frozen;                   // the description, when it came frozen
+    std::optional<SchemaDefinition> copy;  // else a copy of it
     planner::PlanningContext context;
+    const SchemaDefinition& schema() const { return frozen ? *frozen : *copy; }
   };
   thread_local std::optional<Built> last;
-  if (!last || !same_catalogs(last->schema, schema)) {
+  if (last && frozen != nullptr && last->frozen == *frozen) return last->context;
+  if (!last || !same_catalogs(last->schema(), schema)) {
     last.reset();
     planner::PlannerConfig config = set_default_catalog_and_schema({}, default_catalog_name(schema),
                                                                    default_schema_name(schema));
     config.information_schema = false;
-    last.emplace(Built{schema, planner::PlanningContext(std::move(config))});
+    last.emplace(Built{frozen != nullptr ? *frozen : nullptr,
+                       frozen != nullptr ? std::nullopt : std::optional(schema),
+                       planner::PlanningContext(std::move(config))});
     register_schema_catalog(last->context, build_schema_catalogs(schema));
+  } else if (frozen != nullptr) {
+    last->frozen = *frozen;
+    last->copy.reset();
   }
   return last->context;
 }
 
 std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(
-    std::string_view sql, const SchemaDefinition& schema) {
-  const planner::PlanningContext& context = context_for(schema);
+    std::string_view sql, const SchemaDefinition& schema, const FrozenSchema* frozen = nullptr) {
+  const planner::PlanningContext& context = context_for(schema, frozen);
 
   auto statements = general_parser::parse_statements(
       sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic,
@@ -112,10 +124,11 @@ namespace {
 // the caller does not want is dropped there too, by the thread that allocated it.
 std::pair<ValidationResult, planner::PlanRef> run_validation(std::string_view sql,
                                                              const SchemaDefinition& schema,
-                                                             bool keep_plan) {
+                                                             bool keep_plan,
+                                                             const FrozenSchema* frozen = nullptr) {
   std::pair<ValidationResult, planner::PlanRef> out;
   auto ran = general_parser::run_on_big_stack("validate", [&] {
-    out = validate_on_this_thread(sql, schema);
+    out = validate_on_this_thread(sql, schema, frozen);
     if (!keep_plan) out.second = nullptr;
   });
   if (!ran) {
@@ -138,6 +151,10 @@ std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(
 
 ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema) {
   return run_validation(sql, schema, false).first;
+}
+
+ValidationResult validate_query(std::string_view sql, const FrozenSchema& schema) {
+  return run_validation(sql, *schema, false, &schema).first;
 }
 
 std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(

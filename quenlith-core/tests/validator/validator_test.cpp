@@ -222,6 +222,34 @@ TEST(Validator, CatalogsFollowEachPartOfTheDescription) {
   }
 }
 
+// Frozen descriptions are known by address, and mix with descriptions passed by reference.
+TEST(Validator, FrozenDescriptionsAndCopiesTakeTurns) {
+  const SchemaDefinition with_users = shop();
+  SchemaDefinition without_users = shop();
+  without_users.tables.erase("users");
+  const FrozenSchema frozen_shop = std::make_shared<const SchemaDefinition>(shop());
+  const FrozenSchema frozen_without = std::make_shared<const SchemaDefinition>(without_users);
+  const FrozenSchema other_frozen_shop = std::make_shared<const SchemaDefinition>(shop());
+  struct Step {
+    const SchemaDefinition* by_reference;
+    const FrozenSchema* frozen;
+    bool valid;
+  } steps[] = {
+      {nullptr, &frozen_shop, true},    {nullptr, &frozen_without, false},
+      {nullptr, &frozen_shop, true},    {&without_users, nullptr, false},
+      {nullptr, &frozen_shop, true},    {nullptr, &other_frozen_shop, true},
+      {&with_users, nullptr, true},     {nullptr, &frozen_without, false},
+      {&without_users, nullptr, false}, {nullptr, &other_frozen_shop, true},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    const ValidationResult result =
+        step.frozen ? validate_query("SELECT id FROM users", *step.frozen)
+                    : validate_query("SELECT id FROM users", *step.by_reference);
+    EXPECT_EQ(result.valid, step.valid) << "step " << i;
+  }
+}
+
 TEST(Validator, MessagesAreDeterministic) {
   const SchemaDefinition schema = shop();
   const char* sql = "SELECT nme FROM users JOIN orders ON users.id = orders.user_id";

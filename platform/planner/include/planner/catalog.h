@@ -5,6 +5,7 @@
 // Providers are immutable once built and shared read-only between threads. A planning context is
 // built per validation; planning reads it through a const reference, so planning a statement
 // never changes it.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,19 @@ class TableProvider {
   virtual PlanResult<void> insert_into() const {
     return fail(PlanError::not_implemented("Insert into not implemented for this table"));
   }
+
+  // The fields a scan of this table under `name` outputs, qualified by `name`. Tables are read
+  // again and again under one name, so the last schema built is kept and shared while `schema()`
+  // stays the same.
+  PlanSchemaRef scan_schema(const TableReference& name) const;
+
+ private:
+  struct ScanSchema {
+    SchemaRef source;
+    TableReference name;
+    PlanSchemaRef fields;
+  };
+  mutable std::atomic<std::shared_ptr<const ScanSchema>> last_scan_;
 };
 using TableProviderRef = std::shared_ptr<const TableProvider>;
 

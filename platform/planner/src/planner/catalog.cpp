@@ -1,5 +1,7 @@
 #include "planner/catalog.h"
 
+#include "pool.h"
+
 namespace planner {
 namespace {
 
@@ -27,6 +29,18 @@ class SingleSchemaCatalog final : public CatalogProvider {
 };
 
 }  // namespace
+
+PlanSchemaRef TableProvider::scan_schema(const TableReference& name) const {
+  SchemaRef source = schema();
+  std::shared_ptr<const ScanSchema> last = last_scan_.load(std::memory_order_acquire);
+  if (last && last->source == source && last->name == name) return last->fields;
+  auto built = make_pooled<const ScanSchema>(
+      ScanSchema{source, name,
+                 make_pooled<const PlanSchema>(
+                     PlanSchema::of_table(make_pooled<const TableReference>(name), *source))});
+  last_scan_.store(built, std::memory_order_release);
+  return built->fields;
+}
 
 CatalogProviderRef empty_catalog(std::string schema_name) {
   return std::make_shared<SingleSchemaCatalog>(std::move(schema_name));

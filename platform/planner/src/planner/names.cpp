@@ -2,22 +2,47 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "binder_internal.h"
 
 namespace planner {
 
+namespace {
+
+// Lower-cases eight ASCII letters at once; false when a byte is not ASCII.
+bool lower_ascii_word(std::uint64_t& word) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kLow = 0x7f7f7f7f7f7f7f7full;
+  if (word & kHigh) return false;
+  const std::uint64_t from_a = (word & kLow) + 0x3f3f3f3f3f3f3f3full;  // high bit: byte >= 'A'
+  const std::uint64_t past_z = (word & kLow) + 0x2525252525252525ull;  // high bit: byte > 'Z'
+  word |= ((from_a & ~past_z) & kHigh) >> 2;
+  return true;
+}
+
+}  // namespace
+
 std::string unicode_lower(std::string_view text) {
-  // Nearly every name is ASCII: lowered while copied, in one pass.
-  std::string lowered(text.size(), '\0');
-  unsigned char seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    seen |= c;
-    lowered[i] = static_cast<char>(c + (static_cast<unsigned>(c - 'A') < 26u ? 'a' - 'A' : 0));
+  // Nearly every name is ASCII: lowered while copied, eight bytes at a time.
+  std::string out(text);
+  bool ascii = true;
+  std::size_t i = 0;
+  for (; ascii && i + 8 <= out.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, out.data() + i, 8);
+    ascii = lower_ascii_word(word);
+    std::memcpy(out.data() + i, &word, 8);
   }
-  const bool ascii = seen < 0x80;
-  if (ascii) return lowered;
-  std::string out;
+  if (ascii && i < out.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, out.data() + i, out.size() - i);
+    ascii = lower_ascii_word(word);
+    std::memcpy(out.data() + i, &word, out.size() - i);
+  }
+  if (ascii) return out;
+  out.clear();
   icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
       .toLower(icu::Locale::getRoot())

@@ -55,8 +55,7 @@ PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>&
 
 PlanRef LogicalPlan::table_scan(TableReference name, TableProviderRef source) {
   auto p = make(PlanKind::TableScan, {});
-  p->schema_ =
-      share(PlanSchema::of_table(make_pooled<const TableReference>(name), *source->schema()));
+  p->schema_ = source->scan_schema(name);
   p->table_name_ = std::move(name);
   p->source_ = std::move(source);
   return p;

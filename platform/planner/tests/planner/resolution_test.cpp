@@ -26,6 +26,10 @@ TEST(Resolution, TableReferences) {
        "Projection: warehouse.public.ledger.entry\n  TableScan: warehouse.public.ledger\n"},
       // Column names keep the description's case; a quoted reference reaches them.
       {"SELECT \"UserId\" FROM events", "Projection: events.UserId\n  TableScan: events\n"},
+      // One table read under several names in turn: each scan's fields carry its own.
+      {"SELECT id FROM public.users", "Projection: public.users.id\n  TableScan: public.users\n"},
+      {"SELECT id FROM users", "Projection: users.id\n  TableScan: users\n"},
+      {"SELECT id FROM public.users", "Projection: public.users.id\n  TableScan: public.users\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(plan_text(c.sql), c.plan) << c.sql;
 }

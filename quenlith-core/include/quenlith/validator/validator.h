@@ -2,6 +2,7 @@
 // The query validator: parses SQL with the generic dialect and plans every statement against a
 // schema-only catalog built from the schema description. Never fails: every problem is an error
 // inside the result.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(
     std::string_view sql, const SchemaDefinition& schema);
 
 ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema);
+
+// A description no one can change once shared: its catalogs, built on a thread's first call with
+// it, serve that thread's later calls with it without comparing it again.
+using FrozenSchema = std::shared_ptr<const SchemaDefinition>;
+ValidationResult validate_query(std::string_view sql, const FrozenSchema& schema);
 
 // validate_query_with_plan for callers that already run on a big-stack thread and go on to walk
 // the plan there: parses and plans on the calling thread.
