@@ -60,12 +60,13 @@ const ROW_CASES = [
       + "CONVERT(DATE, '20.11.2024', 104) FROM ev ORDER BY id",
     rows: [['20240305', '05/03/2024', '2024-11-20'], ['20241120', '20/11/2024', '2024-11-20']],
     engines: ['duckdb', 'postgres'] },
-  // Regular expression matches find the pattern anywhere; flags choose the case rule.
+  // Other dialects' regular expression matches find the pattern anywhere; flags choose the case.
   { read: 'postgres', sql: "SELECT CASE WHEN 'abc' ~ 'b' AND 'ABC' ~* 'b' AND NOT 'abc' ~ '^b' "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
-  { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT "
-      + "REGEXP_LIKE('ABC', 'a.c', 'c') THEN 1 ELSE 0 END", rows: [['1']],
-    engines: ['duckdb', 'postgres'] },
+  // Snowflake's REGEXP_LIKE and RLIKE match the whole text.
+  { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT RLIKE('ABC', 'b', 'i') "
+      + "AND NOT REGEXP_LIKE('ABC', 'a.c', 'c') AND 'abc' RLIKE 'a|x' = FALSE THEN 1 ELSE 0 END",
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
   // Date arithmetic spelt as calls, in weeks, months and days.
   { read: 'trino', sql: "SELECT CAST(DATE_ADD('week', 1, d) AS DATE), "
       + "CAST(DATE_ADD('month', id, d) AS DATE), CAST(DATE_SUB('day', 2, d) AS DATE) FROM ev ORDER BY id",

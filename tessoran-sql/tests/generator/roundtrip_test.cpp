@@ -203,7 +203,7 @@ TEST(RoundTrip, Table) {
       {"SELECT a RLIKE 'x+' FROM t", D::Hive, D::Postgres, "SELECT a ~ 'x+' FROM t"},
       {"SELECT a ~ 'x+' FROM t", D::Postgres, D::Hive, "SELECT a RLIKE 'x+' FROM t"},
       {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Snowflake,
-       "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
+       "SELECT REGEXP_INSTR(a, 'x+', 1, 1, 0, 'i') > 0 FROM t"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
@@ -385,7 +385,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        D::Snowflake, D::Snowflake,
        "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, 'y', 'c') FROM t"},
       {"SELECT RLIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c'), RLIKE(a, 'z') FROM t", D::Snowflake,
-       D::Postgres, "SELECT a ~* 'x', REGEXP_LIKE(a, 'y', 'c'), a ~ 'z' FROM t"},
+       D::Postgres, "SELECT a ~* '^(x)$', REGEXP_LIKE(a, '^(y)$', 'c'), a ~ '^(z)$' FROM t"},
       // T-SQL's CONVERT: a CAST where the target has no such call.
       {"SELECT CONVERT(VARCHAR(10), d), CONVERT(INT, x, 0) FROM t", D::TSql, D::Generic,
        "SELECT CAST(d AS VARCHAR(10)), CAST(x AS INT) FROM t"},
@@ -395,8 +395,14 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'", D::Postgres, D::Postgres,
        "SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'"},
       {"SELECT a <-> b FROM t", D::Postgres, D::DuckDb, "SELECT LIST_DISTANCE(a, b) FROM t"},
-      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Postgres,
-       "SELECT a ~ 'x', a ~* 'x' FROM t"},
+      // Snowflake's REGEXP_LIKE and RLIKE match the whole text; other dialects' matches find the
+      // pattern anywhere, which Snowflake asks as a position.
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p) FROM t",
+       D::Snowflake, D::Postgres, "SELECT a ~ '^(x)$', a ~* '^(x)$', a ~ '^(' || p || ')$' FROM t"},
+      {"SELECT a RLIKE 'x', a NOT RLIKE 'y' FROM t", D::Snowflake, D::Spark,
+       "SELECT a RLIKE '^(x)$', NOT a RLIKE '^(y)$' FROM t"},
+      {"SELECT a ~ 'x', a !~ 'y' FROM t", D::Postgres, D::Snowflake,
+       "SELECT REGEXP_INSTR(a, 'x') > 0, NOT REGEXP_INSTR(a, 'y') > 0 FROM t"},
       {"SELECT a ~* 'x', a !~* 'y' FROM t", D::Postgres, D::Postgres,
        "SELECT a ~* 'x', NOT a ~* 'y' FROM t"},
       {"SELECT REGEXP_LIKE(a, 'x') FROM t", D::Oracle, D::Oracle,
@@ -544,6 +550,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: CONVERT with this style is not supported in redshift"},
       {"SELECT CONVERT(INT, x, 112)", D::TSql, D::Postgres,
        "Unsupported: CONVERT with this style is not supported in postgres"},
+      {"SELECT REGEXP_LIKE(a, 'x') FROM t", D::Snowflake, D::BigQuery,
+       "Unsupported: REGEXP_LIKE of the whole text is not supported in bigquery"},
       {"SELECT CONVERT(VARCHAR(10), d, 112)", D::TSql, D::Snowflake,
        "Unsupported: CONVERT with this style is not supported in snowflake"},
   };
