@@ -81,7 +81,8 @@ const ROW_CASES = [
     rows: [['2024-03-03'], ['2024-11-18']], engines: ['duckdb', 'postgres'] },
   // Oracle and T-SQL count a number added to the clock in days.
   { read: 'oracle', sql: 'SELECT CASE WHEN SYSDATE - 7 < SYSDATE - 6 AND SYSDATE + 0.5 > SYSDATE '
-      + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+      + 'AND TRUNC(SYSDATE) - 1 < TRUNC(SYSDATE) AND TRUNC(SYSDATE) <= SYSDATE THEN 1 ELSE 0 END',
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
   { read: 'tsql', sql: "SELECT CASE WHEN CAST(GETDATE() - 1 AS DATE) < CAST(GETDATE() AS DATE) "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
 ];

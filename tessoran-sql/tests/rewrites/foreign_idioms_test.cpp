@@ -43,6 +43,7 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
 }
 
 // Oracle and T-SQL count a number added to the clock in days; the targets need an interval.
+// Oracle's TRUNC of the clock is a date.
 TEST(ForeignIdioms, DaysAddedToTheClock) {
   const Case cases[] = {
       {"SELECT SYSDATE - 7, SYSTIMESTAMP + 1.5, hire_date - 1 FROM dual", D::Oracle, D::Postgres,
@@ -53,6 +54,11 @@ TEST(ForeignIdioms, DaysAddedToTheClock) {
        "dual"},
       {"SELECT GETDATE() + 1, GETDATE() + n", D::TSql, D::Postgres,
        "SELECT CURRENT_TIMESTAMP + INTERVAL '1' DAY, CURRENT_TIMESTAMP + n"},
+      // TRUNC of the clock is the day it reads; TRUNC of a number stays.
+      {"SELECT TRUNC(SYSDATE) - 1, TRUNC(x), TRUNC(SYSDATE, 'MM') FROM dual", D::Oracle,
+       D::Postgres,
+       "SELECT CAST(CURRENT_TIMESTAMP AS DATE) - 1, TRUNC(x), TRUNC(CURRENT_TIMESTAMP, 'MM') FROM "
+       "dual"},
   };
   check_all(cases);
 }

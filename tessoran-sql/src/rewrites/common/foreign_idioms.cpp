@@ -36,6 +36,7 @@ ast::OptExpr call_in_standard_form(Expression& node, ForeignIdiomTarget target) 
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   if (name == "ARRAY") return array_call_as_constructor(call);
+  if (name == "TRUNC") return clock_trunc_as_date(node);
   if (name == "DECODE") return target.decode ? decode_as_case(node) : std::nullopt;
   if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
   if (name == "TODATETIME" && a.size() == 1)
@@ -104,6 +105,7 @@ ast::OptExpr foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget
     case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
     case Kind::Add:
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);
+    case Kind::TruncFunc: return clock_trunc_as_date(node);
     case Kind::Select: {
       rewrite_lateral_views(node.as<ast::Select>(), target);
       array_join_as_unnest(node);

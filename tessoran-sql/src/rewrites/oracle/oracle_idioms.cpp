@@ -264,4 +264,15 @@ ast::OptExpr clock_day_arithmetic_as_interval(Expression& node) {
   return std::move(node);
 }
 
+ast::OptExpr clock_trunc_as_date(Expression& node) {
+  Expression* value = nullptr;
+  if (auto* call = node.try_get<Kind::Function>();
+      call && call->args.size() == 1 && upper_name(call->name) == "TRUNC")
+    value = &call->args[0];
+  else if (auto* trunc = node.try_get<Kind::TruncFunc>(); trunc && !trunc->decimals)
+    value = &trunc->this_;
+  if (!value || !reads_clock_timestamp(*value)) return std::nullopt;
+  return make_cast(std::move(*value), ast::DataType::Date{});
+}
+
 }  // namespace tessoran::rewrites

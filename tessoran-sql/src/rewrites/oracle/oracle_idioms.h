@@ -28,4 +28,8 @@ ast::OptExpr connect_by_level_as_series(ast::Expression& node);
 // without that arithmetic need `clock ± INTERVAL 'n' DAY` (`n * INTERVAL '1' DAY` for fractions).
 ast::OptExpr clock_day_arithmetic_as_interval(ast::Expression& node);
 
+// TRUNC(clock) (one argument; a clock as for the rule above): Oracle's day the clock reads, as
+// CAST(clock AS DATE) for targets whose TRUNC takes only numbers.
+ast::OptExpr clock_trunc_as_date(ast::Expression& node);
+
 }  // namespace tessoran::rewrites
