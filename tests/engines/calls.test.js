@@ -85,6 +85,14 @@ const ROW_CASES = [
     rows: [['1']], engines: ['duckdb', 'postgres'] },
   { read: 'tsql', sql: "SELECT CASE WHEN CAST(GETDATE() - 1 AS DATE) < CAST(GETDATE() AS DATE) "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  // Oracle's TRUNC of a date to a format model: the period's first day (or hour).
+  { read: 'oracle', sql: "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(d, 'Q'), TRUNC(d, 'IW'), "
+      + "TRUNC(d, 'HH24') FROM ev ORDER BY id",
+    rows: [['2024-03-01', '2024-01-01', '2024-01-01', '2024-03-04', '2024-03-05 14:00:00'],
+      ['2024-11-01', '2024-01-01', '2024-10-01', '2024-11-18', '2024-11-20 08:00:00']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'oracle', sql: "SELECT CASE WHEN TRUNC(SYSDATE, 'MM') <= SYSDATE THEN 1 ELSE 0 END "
+      + 'FROM ev WHERE id = 1', rows: [['1']], engines: ['duckdb', 'postgres'] },
 ];
 
 function transpile(read, write, sql) {

@@ -554,6 +554,16 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: REGEXP_LIKE of the whole text is not supported in bigquery"},
       {"SELECT CONVERT(VARCHAR(10), d, 112)", D::TSql, D::Snowflake,
        "Unsupported: CONVERT with this style is not supported in snowflake"},
+      // Periods DATE_TRUNC has no unit for: centuries (DuckDB's begin a year early), weeks
+      // starting on the weekday of January 1, the session's first day of the week.
+      {"SELECT TRUNC(d, 'CC') FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: TRUNC of a date to 'CC' is not supported in duckdb"},
+      {"SELECT TRUNC(d, 'WW') FROM t", D::Oracle, D::Postgres,
+       "Unsupported: TRUNC of a date to 'WW' is not supported in postgres"},
+      {"SELECT TRUNC(d, 'day') FROM t", D::Snowflake, D::Postgres,
+       "Unsupported: TRUNC of a date to 'day' is not supported in postgres"},
+      {"SELECT DATE_TRUNC('second', d) FROM t", D::DuckDb, D::Oracle,
+       "Unsupported: DATE_TRUNC to 'second' is not supported in oracle"},
   };
   expect_refused(kCases);
 }
