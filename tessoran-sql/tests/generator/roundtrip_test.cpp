@@ -439,6 +439,20 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        D::TSql, D::TSql,
        "SELECT * FROM srv.db.dbo.t AS x JOIN srv..dbo.u AS y ON x.a = y.a JOIN srv.db..v ON 1 = 1 "
        "JOIN db..w AS z ON 1 = 1"},
+      // DuckDB's brace struct and map literals in the forms of dialects that have them.
+      {"SELECT {'a': 1, b: {'c': 'x'}} AS s, {'a': 1}.a FROM t", D::DuckDb, D::BigQuery,
+       "SELECT STRUCT(1 AS a, STRUCT('x' AS c) AS b) AS s, STRUCT(1 AS a).a FROM t"},
+      {"SELECT {'a': 1} AS s, MAP {'k': 1, 'j': 2} AS m FROM t", D::DuckDb, D::Spark,
+       "SELECT STRUCT(1 AS a) AS s, MAP('k', 1, 'j', 2) AS m FROM t"},
+      {"SELECT MAP {'k': 1, 'j': 2} AS m FROM t", D::DuckDb, D::Trino,
+       "SELECT MAP(ARRAY['k', 'j'], ARRAY[1, 2]) AS m FROM t"},
+      {"SELECT {'a': 1} AS s, MAP {'k': 1} AS m FROM t", D::DuckDb, D::DuckDb,
+       "SELECT {'a': 1} AS s, MAP {'k': 1} AS m FROM t"},
+      // Reads of a system-versioned table's past, where the reader has them.
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
+       "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
+      {"SELECT * FROM t FOR SYSTEM_TIME ALL", D::TSql, D::MySql,
+       "SELECT * FROM t FOR SYSTEM_TIME ALL"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -564,6 +578,24 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: TRUNC of a date to 'day' is not supported in postgres"},
       {"SELECT DATE_TRUNC('second', d) FROM t", D::DuckDb, D::Oracle,
        "Unsupported: DATE_TRUNC to 'second' is not supported in oracle"},
+      // DuckDB's brace literals where braces read as something else or not at all.
+      {"SELECT {'a': 1} AS s FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: a struct literal in braces is not supported in sqlite"},
+      {"SELECT {'a': 1}.a FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: a struct literal in braces is not supported in postgres"},
+      {"SELECT {'a': 1} FROM t", D::DuckDb, D::Trino,
+       "Unsupported: a struct literal in braces is not supported in trino"},
+      {"SELECT {'my field': 1} FROM t", D::DuckDb, D::BigQuery,
+       "Unsupported: a struct literal in braces with this field name is not supported in bigquery"},
+      {"SELECT MAP {'k': 1} FROM t", D::DuckDb, D::MySql,
+       "Unsupported: a MAP literal in braces is not supported in mysql"},
+      // Past states of system-versioned tables; BigQuery has AS OF only.
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::DuckDb,
+       "Unsupported: FOR SYSTEM_TIME AS OF is not supported in duckdb"},
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::Sqlite,
+       "Unsupported: FOR SYSTEM_TIME AS OF is not supported in sqlite"},
+      {"SELECT * FROM t FOR SYSTEM_TIME BETWEEN '2024-01-01' AND '2024-02-01'", D::TSql,
+       D::BigQuery, "Unsupported: FOR SYSTEM_TIME is not supported in bigquery"},
   };
   expect_refused(kCases);
 }
