@@ -60,12 +60,13 @@ const ROW_CASES = [
       + "CONVERT(DATE, '20.11.2024', 104) FROM ev ORDER BY id",
     rows: [['20240305', '05/03/2024', '2024-11-20'], ['20241120', '20/11/2024', '2024-11-20']],
     engines: ['duckdb', 'postgres'] },
-  // Regular expression matches find the pattern anywhere; flags choose the case rule.
+  // Other dialects' regular expression matches find the pattern anywhere; flags choose the case.
   { read: 'postgres', sql: "SELECT CASE WHEN 'abc' ~ 'b' AND 'ABC' ~* 'b' AND NOT 'abc' ~ '^b' "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
-  { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT "
-      + "REGEXP_LIKE('ABC', 'a.c', 'c') THEN 1 ELSE 0 END", rows: [['1']],
-    engines: ['duckdb', 'postgres'] },
+  // Snowflake's REGEXP_LIKE and RLIKE match the whole text.
+  { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT RLIKE('ABC', 'b', 'i') "
+      + "AND NOT REGEXP_LIKE('ABC', 'a.c', 'c') AND 'abc' RLIKE 'a|x' = FALSE THEN 1 ELSE 0 END",
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
   // Date arithmetic spelt as calls, in weeks, months and days.
   { read: 'trino', sql: "SELECT CAST(DATE_ADD('week', 1, d) AS DATE), "
       + "CAST(DATE_ADD('month', id, d) AS DATE), CAST(DATE_SUB('day', 2, d) AS DATE) FROM ev ORDER BY id",
@@ -80,9 +81,18 @@ const ROW_CASES = [
     rows: [['2024-03-03'], ['2024-11-18']], engines: ['duckdb', 'postgres'] },
   // Oracle and T-SQL count a number added to the clock in days.
   { read: 'oracle', sql: 'SELECT CASE WHEN SYSDATE - 7 < SYSDATE - 6 AND SYSDATE + 0.5 > SYSDATE '
-      + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+      + 'AND TRUNC(SYSDATE) - 1 < TRUNC(SYSDATE) AND TRUNC(SYSDATE) <= SYSDATE THEN 1 ELSE 0 END',
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
   { read: 'tsql', sql: "SELECT CASE WHEN CAST(GETDATE() - 1 AS DATE) < CAST(GETDATE() AS DATE) "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  // Oracle's TRUNC of a date to a format model: the period's first day (or hour).
+  { read: 'oracle', sql: "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(d, 'Q'), TRUNC(d, 'IW'), "
+      + "TRUNC(d, 'HH24') FROM ev ORDER BY id",
+    rows: [['2024-03-01', '2024-01-01', '2024-01-01', '2024-03-04', '2024-03-05 14:00:00'],
+      ['2024-11-01', '2024-01-01', '2024-10-01', '2024-11-18', '2024-11-20 08:00:00']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'oracle', sql: "SELECT CASE WHEN TRUNC(SYSDATE, 'MM') <= SYSDATE THEN 1 ELSE 0 END "
+      + 'FROM ev WHERE id = 1', rows: [['1']], engines: ['duckdb', 'postgres'] },
 ];
 
 function transpile(read, write, sql) {

@@ -1,4 +1,9 @@
 // Array, map and struct constructors and access, and the JSON extraction and path forms.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
 #include "ast/func1.h"
 #include "ast/func2_b.h"
 #include "ast/func2_c.h"
@@ -117,7 +122,59 @@ Status Generator::generate_array_func(const ast::ArrayConstructor& a) {
   return {};
 }
 
+namespace {
+
+// The field name of a brace struct's key ('a' or a bare a) when it is written unquoted as a
+// name everywhere: letters, digits and underscores, not starting with a digit.
+std::optional<std::string> brace_field_name(const Expression& key) {
+  std::string name;
+  if (const auto* text = key.try_get<Kind::Literal>();
+      text && text->kind == ast::LiteralKind::String)
+    name = std::string(text->text);
+  else if (const auto* column = key.try_get<Kind::Column>(); column && !column->table)
+    name = column->name.name;
+  const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) ||
+      !std::all_of(name.begin(), name.end(), plain))
+    return std::nullopt;
+  return name;
+}
+
+// DuckDB's brace literals for a dialect without them: a struct `{'a': 1}` as the named struct
+// of BigQuery and Spark (its names must be literals), a map `MAP {k: v}` as the map calls of
+// the Hive family and Trino. Elsewhere braces read as something else or not at all, so the
+// literal is refused.
+Status brace_literal_elsewhere(Generator& g, const ast::MapConstructor& m) {
+  const size_t n = std::min(m.keys.size(), m.values.size());
+  if (m.with_map_keyword) {
+    if (g.is_any(D::Hive, D::Spark, D::Databricks, D::ClickHouse))
+      return g.generate_map(std::span(m.keys).first(n), std::span(m.values).first(n));
+    if (g.is_any(D::Trino, D::Presto, D::Athena)) {
+      ast::MapConstructor arrays;
+      for (size_t i = 0; i < n; ++i) {
+        arrays.keys.push_back(m.keys[i].clone());
+        arrays.values.push_back(m.values[i].clone());
+      }
+      return g.generate_map_func(arrays);
+    }
+    return g.refuse("a MAP literal in braces");
+  }
+  if (!g.is_any(D::BigQuery, D::Spark, D::Databricks))
+    return g.refuse("a struct literal in braces");
+  ast::Struct fields;
+  for (size_t i = 0; i < n; ++i) {
+    std::optional<std::string> name = brace_field_name(m.keys[i]);
+    if (!name) return g.refuse("a struct literal in braces with this field name");
+    fields.fields.emplace_back(std::move(name), m.values[i].clone());
+  }
+  return g.generate_struct(fields);
+}
+
+}  // namespace
+
 Status Generator::generate_map_func(const ast::MapConstructor& m) {
+  if (m.curly_brace_syntax && config.dialect && !is(D::Generic) && !config.struct_literal_braces)
+    return brace_literal_elsewhere(*this, m);
   if (!m.curly_brace_syntax) {
     write_keyword("MAP");
     write('(');

@@ -303,6 +303,12 @@ Status Generator::generate_table(const ast::TableRef& t) {
     TESSORAN_GEN_TRY(generate_historical_data(*t.when));
   }
   if (t.system_time) {
+    // Reads of a system-versioned table's past: T-SQL and MariaDB have every form, BigQuery
+    // only AS OF; other readers have none.
+    const bool as_of = t.system_time->starts_with("FOR SYSTEM_TIME AS OF");
+    if (config.dialect && !is_any(D::Generic, D::TSql, D::Fabric, D::MySql) &&
+        !(is(D::BigQuery) && as_of))
+      return refuse(as_of ? "FOR SYSTEM_TIME AS OF" : "FOR SYSTEM_TIME");
     write_space();
     write(*t.system_time);
   }

@@ -55,6 +55,77 @@ bool expression_is_integer(const Expression& e) {
 
 }  // namespace
 
+// REGEXP_INSTR(x, p [, 1, 1, 0, flags]) > 0: Snowflake's test for a match anywhere in the text.
+Status Generator::write_snowflake_regexp_search(const Expression& x, const Expression& pattern,
+                                                const ast::OptExpr& flags,
+                                                std::string_view case_flag) {
+  write_function_name("REGEXP_INSTR");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(x));
+  write(", ");
+  TESSORAN_GEN_TRY(generate_expression(pattern));
+  if (flags || !case_flag.empty()) {
+    write(", 1, 1, 0, ");
+    const auto* literal = flags ? flags->try_get<Kind::Literal>() : nullptr;
+    if (!flags)
+      write_string_literal(case_flag);
+    else if (literal && literal->kind == ast::LiteralKind::String)
+      write_string_literal(std::string(case_flag) + literal->text);
+    else if (case_flag.empty())
+      TESSORAN_GEN_TRY(generate_expression(*flags));
+    else {
+      write_string_literal(case_flag);
+      write(" || ");
+      TESSORAN_GEN_TRY(generate_expression(*flags));
+    }
+  }
+  write(") > 0");
+  return {};
+}
+
+// A match of the whole text (Snowflake's REGEXP_LIKE and RLIKE): its own call in Snowflake and
+// DuckDB; elsewhere the match anywhere of the pattern anchored at both ends (PostgreSQL's ~* for
+// the flag 'i'). Targets that rewrite the match in their node transform refuse it.
+Status Generator::generate_regexp_full_match(const ast::RegexpFullMatch& m) {
+  if (is_any(D::Snowflake, D::DuckDb) || !config.dialect) {
+    write_function_name(is(D::Snowflake) ? "REGEXP_LIKE" : "REGEXP_FULL_MATCH");
+    write('(');
+    TESSORAN_GEN_TRY(generate_expression(m.this_));
+    write(", ");
+    TESSORAN_GEN_TRY(generate_expression(m.expression));
+    for (const Expression& option : m.options) {
+      write(", ");
+      TESSORAN_GEN_TRY(generate_expression(option));
+    }
+    write(')');
+    return {};
+  }
+  if (is_any(D::BigQuery, D::ClickHouse, D::TiDb, D::Doris, D::StarRocks, D::Redshift) ||
+      m.options.size() > 1)
+    return refuse("REGEXP_LIKE of the whole text");
+  Expression anchored;
+  if (const auto* text = m.expression.try_get<Kind::Literal>();
+      text && text->kind == ast::LiteralKind::String) {
+    anchored = Expression::make<Kind::Literal>(ast::Literal::string("^(" + text->text + ")$"));
+  } else {
+    auto piece = [](std::string t) {
+      return Expression::make<Kind::Literal>(ast::Literal::string(std::move(t)));
+    };
+    Expression open = Expression::make<Kind::DPipe>(
+        ast::DPipe{.this_ = piece("^("), .expression = m.expression.clone()});
+    anchored = Expression::make<Kind::DPipe>(
+        ast::DPipe{.this_ = std::move(open), .expression = piece(")$")});
+  }
+  const auto* flag = m.options.empty() ? nullptr : m.options[0].try_get<Kind::Literal>();
+  if (flag && flag->kind == ast::LiteralKind::String && flag->text == "i" &&
+      is_any(D::Postgres, D::RisingWave, D::Materialize, D::CockroachDb))
+    return generate_expression(Expression::make<Kind::RegexpILike>(
+        ast::RegexpILike{.this_ = m.this_.clone(), .expression = std::move(anchored)}));
+  ast::RegexpFunc match{.this_ = m.this_.clone(), .pattern = std::move(anchored)};
+  if (!m.options.empty()) match.flags = m.options[0].clone();
+  return generate_expression(Expression::make<Kind::RegexpLike>(std::move(match)));
+}
+
 Status Generator::generate_function_form(const Expression& e, bool& handled) {
   handled = true;
   switch (e.kind()) {
@@ -111,9 +182,11 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       return generate_expression(f.expression);
     }
     case Kind::RegexpLike: {
-      // The operator forms of dialects that have no REGEXP_LIKE; flags need the call.
+      // The operator forms of dialects that have no REGEXP_LIKE; flags need the call. Snowflake's
+      // REGEXP_LIKE matches the whole text, so a match anywhere is a position found.
       const auto& f = e.as<ast::RegexpFunc>();
-      if (f.flags || !is_any(D::Postgres, D::Hive)) {
+      if (is(D::Snowflake)) return write_snowflake_regexp_search(f.this_, f.pattern, f.flags, "");
+      if (f.flags || !is_any(D::Postgres, D::Hive, D::Spark, D::Databricks, D::SingleStore)) {
         handled = false;
         return {};
       }
@@ -121,6 +194,19 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write(is(D::Postgres) ? " ~ " : " RLIKE ");
       return generate_expression(f.pattern);
     }
+    case Kind::RegexpILike: {
+      const auto& f = e.get<Kind::RegexpILike>();
+      if (is(D::Snowflake))
+        return write_snowflake_regexp_search(f.this_, f.expression, f.flag, "i");
+      if (f.flag || !is(D::Postgres)) {
+        handled = false;
+        return {};
+      }
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(" ~* ");
+      return generate_expression(f.expression);
+    }
+    case Kind::RegexpFullMatch: return generate_regexp_full_match(e.get<Kind::RegexpFullMatch>());
     case Kind::EuclideanDistance: {
       // PostgreSQL's distance operator (geometric types and vector extensions alike).
       if (!is(D::Postgres)) {
@@ -131,25 +217,6 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       TESSORAN_GEN_TRY(generate_expression(f.this_));
       write(" <-> ");
       return generate_expression(f.expression);
-    }
-    case Kind::RegexpILike: {
-      const auto& f = e.get<Kind::RegexpILike>();
-      if (f.flag || !is_any(D::Snowflake, D::Postgres)) {
-        handled = false;
-        return {};
-      }
-      if (is(D::Postgres)) {
-        TESSORAN_GEN_TRY(generate_expression(f.this_));
-        write(" ~* ");
-        return generate_expression(f.expression);
-      }
-      write_function_name("REGEXP_LIKE");
-      write('(');
-      TESSORAN_GEN_TRY(generate_expression(f.this_));
-      write(", ");
-      TESSORAN_GEN_TRY(generate_expression(f.expression));
-      write(", 'i')");
-      return {};
     }
     case Kind::ModFunc: {
       const auto& f = e.as<ast::BinaryFunc>();

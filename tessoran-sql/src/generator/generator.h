@@ -270,6 +270,9 @@ class Generator {
   Status generate_safe_cast(const ast::Cast& c);
   Status generate_convert(const ast::ConvertFunc& c);
   Status generate_convert_as_cast(const ast::Function& f);
+  Status write_snowflake_regexp_search(const ast::Expression& x, const ast::Expression& pattern,
+                                       const ast::OptExpr& flags, std::string_view case_flag);
+  Status generate_regexp_full_match(const ast::RegexpFullMatch& m);
   bool write_pg_interval_without_qualifier(const ast::Interval& i, Status& status);
   Status generate_extract(const ast::ExtractFunc& e);
   void write_date_time_unit(const ast::DateTimeField& f);

@@ -83,6 +83,13 @@ Expression regexp_like(Expression left, Expression right) {
       ast::RegexpFunc{.this_ = std::move(left), .pattern = std::move(right)});
 }
 
+// Snowflake's RLIKE and REGEXP match the whole text, as if the pattern were anchored.
+Expression regexp_match(const Parser& p, Expression left, Expression right) {
+  if (!p.is_dialect(DialectType::Snowflake)) return regexp_like(std::move(left), std::move(right));
+  return Expression::make<Kind::RegexpFullMatch>(
+      ast::RegexpFullMatch{.this_ = std::move(left), .expression = std::move(right)});
+}
+
 Expression regexp_ilike(Expression left, Expression right) {
   return Expression::make<Kind::RegexpILike>(
       ast::RegexpILike{.this_ = std::move(left), .expression = std::move(right)});
@@ -179,7 +186,7 @@ Result<Expression> Parser::parse_predicates(Expression left) {
       case T::NotRLike: {
         advance();
         TESSORAN_TRY(Expression right, parse_bitwise_or());
-        left = regexp_like(std::move(left), std::move(right));
+        left = regexp_match(*this, std::move(left), std::move(right));
         if (kind == T::NotRLike) left = build::unary(Kind::Not, std::move(left));
         continue;
       }
@@ -360,7 +367,7 @@ Result<OptExpr> Parser::parse_not_forms(Expression& left, bool global) {
   }
   if (match_token(T::RLike)) {
     TESSORAN_TRY(Expression right, parse_bitwise_or());
-    return OptExpr(build::unary(Kind::Not, regexp_like(std::move(left), std::move(right))));
+    return OptExpr(build::unary(Kind::Not, regexp_match(*this, std::move(left), std::move(right))));
   }
   if (match_token(T::Null)) {
     return OptExpr(build::unary(

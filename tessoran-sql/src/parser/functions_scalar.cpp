@@ -311,25 +311,18 @@ Result<Expression> strpos_form(Parser& p, const FunctionCall& call) {
   }
 }
 
-// REGEXP_LIKE(s, p [, flags]) and its RLIKE spelling. Where the call is the dialect's regular
-// expression match it becomes the typed match (a lone 'i' flag the case-insensitive one), so it
-// reaches the operator forms of other dialects; elsewhere it stays a plain call.
+// REGEXP_LIKE(s, p [, flags]) and its RLIKE spelling. Snowflake's is its regular expression match
+// of the whole text and becomes the typed whole-text match (flags as its options), so it reaches
+// the forms of other dialects; elsewhere it stays a plain call.
 Result<Expression> regexp_like_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   if (!p.is_dialect(DialectType::Snowflake) || args.size() < 2 || args.size() > 3) {
     return plain_call(call, std::move(args));
   }
-  if (args.size() == 3) {
-    const auto* flag = args[2].try_get<Kind::Literal>();
-    if (flag && flag->kind == ast::LiteralKind::String && flag->text == "i") {
-      return Expression::make<Kind::RegexpILike>(
-          ast::RegexpILike{.this_ = std::move(args[0]), .expression = std::move(args[1])});
-    }
-  }
-  ast::RegexpFunc match{.this_ = std::move(args[0]), .pattern = std::move(args[1])};
-  if (args.size() == 3) match.flags = std::move(args[2]);
-  return Expression::make<Kind::RegexpLike>(std::move(match));
+  ast::RegexpFullMatch match{.this_ = std::move(args[0]), .expression = std::move(args[1])};
+  if (args.size() == 3) match.options.push_back(std::move(args[2]));
+  return Expression::make<Kind::RegexpFullMatch>(std::move(match));
 }
 
 Result<Expression> char_form(Parser& p, const FunctionCall& call) {

@@ -219,7 +219,7 @@ TEST(RoundTrip, Table) {
       {"SELECT a RLIKE 'x+' FROM t", D::Hive, D::Postgres, "SELECT a ~ 'x+' FROM t"},
       {"SELECT a ~ 'x+' FROM t", D::Postgres, D::Hive, "SELECT a RLIKE 'x+' FROM t"},
       {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Snowflake,
-       "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
+       "SELECT REGEXP_INSTR(a, 'x+', 1, 1, 0, 'i') > 0 FROM t"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
@@ -453,7 +453,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        D::Snowflake, D::Snowflake,
        "SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, 'y', 'c') FROM t"},
       {"SELECT RLIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c'), RLIKE(a, 'z') FROM t", D::Snowflake,
-       D::Postgres, "SELECT a ~* 'x', REGEXP_LIKE(a, 'y', 'c'), a ~ 'z' FROM t"},
+       D::Postgres, "SELECT a ~* '^(x)$', REGEXP_LIKE(a, '^(y)$', 'c'), a ~ '^(z)$' FROM t"},
       // T-SQL's CONVERT: a CAST where the target has no such call.
       {"SELECT CONVERT(VARCHAR(10), d), CONVERT(INT, x, 0) FROM t", D::TSql, D::Generic,
        "SELECT CAST(d AS VARCHAR(10)), CAST(x AS INT) FROM t"},
@@ -463,8 +463,14 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'", D::Postgres, D::Postgres,
        "SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'"},
       {"SELECT a <-> b FROM t", D::Postgres, D::DuckDb, "SELECT LIST_DISTANCE(a, b) FROM t"},
-      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Postgres,
-       "SELECT a ~ 'x', a ~* 'x' FROM t"},
+      // Snowflake's REGEXP_LIKE and RLIKE match the whole text; other dialects' matches find the
+      // pattern anywhere, which Snowflake asks as a position.
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p) FROM t",
+       D::Snowflake, D::Postgres, "SELECT a ~ '^(x)$', a ~* '^(x)$', a ~ '^(' || p || ')$' FROM t"},
+      {"SELECT a RLIKE 'x', a NOT RLIKE 'y' FROM t", D::Snowflake, D::Spark,
+       "SELECT a RLIKE '^(x)$', NOT a RLIKE '^(y)$' FROM t"},
+      {"SELECT a ~ 'x', a !~ 'y' FROM t", D::Postgres, D::Snowflake,
+       "SELECT REGEXP_INSTR(a, 'x') > 0, NOT REGEXP_INSTR(a, 'y') > 0 FROM t"},
       {"SELECT a ~* 'x', a !~* 'y' FROM t", D::Postgres, D::Postgres,
        "SELECT a ~* 'x', NOT a ~* 'y' FROM t"},
       {"SELECT REGEXP_LIKE(a, 'x') FROM t", D::Oracle, D::Oracle,
@@ -501,6 +507,20 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        D::TSql, D::TSql,
        "SELECT * FROM srv.db.dbo.t AS x JOIN srv..dbo.u AS y ON x.a = y.a JOIN srv.db..v ON 1 = 1 "
        "JOIN db..w AS z ON 1 = 1"},
+      // DuckDB's brace struct and map literals in the forms of dialects that have them.
+      {"SELECT {'a': 1, b: {'c': 'x'}} AS s, {'a': 1}.a FROM t", D::DuckDb, D::BigQuery,
+       "SELECT STRUCT(1 AS a, STRUCT('x' AS c) AS b) AS s, STRUCT(1 AS a).a FROM t"},
+      {"SELECT {'a': 1} AS s, MAP {'k': 1, 'j': 2} AS m FROM t", D::DuckDb, D::Spark,
+       "SELECT STRUCT(1 AS a) AS s, MAP('k', 1, 'j', 2) AS m FROM t"},
+      {"SELECT MAP {'k': 1, 'j': 2} AS m FROM t", D::DuckDb, D::Trino,
+       "SELECT MAP(ARRAY['k', 'j'], ARRAY[1, 2]) AS m FROM t"},
+      {"SELECT {'a': 1} AS s, MAP {'k': 1} AS m FROM t", D::DuckDb, D::DuckDb,
+       "SELECT {'a': 1} AS s, MAP {'k': 1} AS m FROM t"},
+      // Reads of a system-versioned table's past, where the reader has them.
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
+       "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
+      {"SELECT * FROM t FOR SYSTEM_TIME ALL", D::TSql, D::MySql,
+       "SELECT * FROM t FOR SYSTEM_TIME ALL"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -612,8 +632,38 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: CONVERT with this style is not supported in redshift"},
       {"SELECT CONVERT(INT, x, 112)", D::TSql, D::Postgres,
        "Unsupported: CONVERT with this style is not supported in postgres"},
+      {"SELECT REGEXP_LIKE(a, 'x') FROM t", D::Snowflake, D::BigQuery,
+       "Unsupported: REGEXP_LIKE of the whole text is not supported in bigquery"},
       {"SELECT CONVERT(VARCHAR(10), d, 112)", D::TSql, D::Snowflake,
        "Unsupported: CONVERT with this style is not supported in snowflake"},
+      // Periods DATE_TRUNC has no unit for: centuries (DuckDB's begin a year early), weeks
+      // starting on the weekday of January 1, the session's first day of the week.
+      {"SELECT TRUNC(d, 'CC') FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: TRUNC of a date to 'CC' is not supported in duckdb"},
+      {"SELECT TRUNC(d, 'WW') FROM t", D::Oracle, D::Postgres,
+       "Unsupported: TRUNC of a date to 'WW' is not supported in postgres"},
+      {"SELECT TRUNC(d, 'day') FROM t", D::Snowflake, D::Postgres,
+       "Unsupported: TRUNC of a date to 'day' is not supported in postgres"},
+      {"SELECT DATE_TRUNC('second', d) FROM t", D::DuckDb, D::Oracle,
+       "Unsupported: DATE_TRUNC to 'second' is not supported in oracle"},
+      // DuckDB's brace literals where braces read as something else or not at all.
+      {"SELECT {'a': 1} AS s FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: a struct literal in braces is not supported in sqlite"},
+      {"SELECT {'a': 1}.a FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: a struct literal in braces is not supported in postgres"},
+      {"SELECT {'a': 1} FROM t", D::DuckDb, D::Trino,
+       "Unsupported: a struct literal in braces is not supported in trino"},
+      {"SELECT {'my field': 1} FROM t", D::DuckDb, D::BigQuery,
+       "Unsupported: a struct literal in braces with this field name is not supported in bigquery"},
+      {"SELECT MAP {'k': 1} FROM t", D::DuckDb, D::MySql,
+       "Unsupported: a MAP literal in braces is not supported in mysql"},
+      // Past states of system-versioned tables; BigQuery has AS OF only.
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::DuckDb,
+       "Unsupported: FOR SYSTEM_TIME AS OF is not supported in duckdb"},
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::Sqlite,
+       "Unsupported: FOR SYSTEM_TIME AS OF is not supported in sqlite"},
+      {"SELECT * FROM t FOR SYSTEM_TIME BETWEEN '2024-01-01' AND '2024-02-01'", D::TSql,
+       D::BigQuery, "Unsupported: FOR SYSTEM_TIME is not supported in bigquery"},
   };
   expect_refused(kCases);
 }

@@ -66,13 +66,17 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
       // A match anywhere in the text, with its flags as DuckDB's options.
       {"SELECT a ~ 'x', a ~* 'y', a !~ 'z'", D::Postgres, D::DuckDb,
        "SELECT REGEXP_MATCHES(a, 'x'), REGEXP_MATCHES(a, 'y', 'i'), NOT REGEXP_MATCHES(a, 'z')"},
-      {"SELECT REGEXP_LIKE(a, 'x', 'c'), RLIKE(a, 'y', 'i')", D::Snowflake, D::DuckDb,
-       "SELECT REGEXP_MATCHES(a, 'x', 'c'), REGEXP_MATCHES(a, 'y', 'i')"},
+      // Snowflake's REGEXP_LIKE and RLIKE match the whole text.
+      {"SELECT REGEXP_LIKE(a, 'x', 'c'), RLIKE(a, 'y', 'i'), a RLIKE 'z'", D::Snowflake, D::DuckDb,
+       "SELECT REGEXP_FULL_MATCH(a, 'x', 'c'), REGEXP_FULL_MATCH(a, 'y', 'i'), "
+       "REGEXP_FULL_MATCH(a, 'z')"},
       // T-SQL's date styles as strftime codes.
       {"SELECT CONVERT(VARCHAR(10), d, 103), CONVERT(DATE, s, 112), CONVERT(DATETIME, s, 120)",
        D::TSql, D::DuckDb,
        "SELECT STRFTIME(d, '%d/%m/%Y'), CAST(STRPTIME(s, '%Y%m%d') AS DATE), "
        "STRPTIME(s, '%Y-%m-%d %H:%M:%S')"},
+      {"SELECT arraySum([1, 2]), arraySum(x -> x * 2, a)", D::ClickHouse, D::DuckDb,
+       "SELECT LIST_SUM([1, 2]), LIST_SUM(LIST_TRANSFORM(a, x -> x * 2))"},
       // Other dialects' DATE_ADD and DATE_SUB add and subtract; DuckDB's DATE_SUB counts units.
       {"SELECT DATE_ADD('week', n, d), DATE_SUB('MONTH', 2, d)", D::Trino, D::DuckDb,
        "SELECT d + n * 7 * INTERVAL '1' DAY, d - INTERVAL '2' MONTH"},

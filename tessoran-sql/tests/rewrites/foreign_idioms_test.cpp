@@ -43,6 +43,7 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
 }
 
 // Oracle and T-SQL count a number added to the clock in days; the targets need an interval.
+// Oracle's TRUNC of the clock is a date.
 TEST(ForeignIdioms, DaysAddedToTheClock) {
   const Case cases[] = {
       {"SELECT SYSDATE - 7, SYSTIMESTAMP + 1.5, hire_date - 1 FROM dual", D::Oracle, D::Postgres,
@@ -53,6 +54,29 @@ TEST(ForeignIdioms, DaysAddedToTheClock) {
        "dual"},
       {"SELECT GETDATE() + 1, GETDATE() + n", D::TSql, D::Postgres,
        "SELECT CURRENT_TIMESTAMP + INTERVAL '1' DAY, CURRENT_TIMESTAMP + n"},
+      // TRUNC of the clock is the day it reads; TRUNC of a number stays.
+      {"SELECT TRUNC(SYSDATE) - 1, TRUNC(x), TRUNC(x, 2) FROM dual", D::Oracle, D::Postgres,
+       "SELECT CAST(CURRENT_TIMESTAMP AS DATE) - 1, TRUNC(x), TRUNC(x, 2) FROM dual"},
+  };
+  check_all(cases);
+}
+
+// TRUNC of a date to a format model starts the same period as DATE_TRUNC with its unit; the
+// result is a date, with the time of day kept below whole days.
+TEST(ForeignIdioms, OracleTruncToAFormat) {
+  const Case cases[] = {
+      {"SELECT TRUNC(SYSDATE, 'MM'), TRUNC(d, 'yyyy'), TRUNC(d, 'Q'), TRUNC(d, 'IW') FROM t",
+       D::Oracle, D::Postgres,
+       "SELECT CAST(DATE_TRUNC('month', CURRENT_TIMESTAMP) AS DATE), CAST(DATE_TRUNC('year', d) "
+       "AS DATE), CAST(DATE_TRUNC('quarter', d) AS DATE), CAST(DATE_TRUNC('week', d) AS DATE) "
+       "FROM t"},
+      {"SELECT TRUNC(d, 'DD'), TRUNC(d, 'HH24'), TRUNC(d, 'MI'), TRUNC(d, fmt), TRUNC(n, '2') "
+       "FROM t",
+       D::Oracle, D::DuckDb,
+       "SELECT CAST(DATE_TRUNC('day', d) AS DATE), CAST(DATE_TRUNC('hour', d) AS TIMESTAMP), "
+       "CAST(DATE_TRUNC('minute', d) AS TIMESTAMP), TRUNC(d, fmt), TRUNC(n, '2') FROM t"},
+      {"SELECT TRUNC(d, 'MONTH') FROM t", D::Snowflake, D::DuckDb,
+       "SELECT CAST(DATE_TRUNC('month', d) AS DATE) FROM t"},
   };
   check_all(cases);
 }

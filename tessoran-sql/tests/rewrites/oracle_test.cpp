@@ -12,8 +12,11 @@ TEST(OracleRewrites, NodesAndCalls) {
        "SELECT DBMS_RANDOM.VALUE(), DBMS_RANDOM.VALUE(), SYSDATE, TRUNC(d, 'DD')"},
       {"SELECT CHARINDEX('a', s, 3), POSITION('a', s), LEN(s), CURRENT_TIMESTAMP(3)", D::Generic,
        D::Oracle, "SELECT INSTR(s, 'a', 3), INSTR(s, 'a'), LENGTH(s), CURRENT_TIMESTAMP(3)"},
-      // Oracle's TRUNC takes the value first.
-      {"SELECT DATE_TRUNC('MM', d)", D::Generic, D::Oracle, "SELECT TRUNC(d, 'MM')"},
+      // Oracle's TRUNC takes the value first, and a format model ('day' would start the week).
+      {"SELECT DATE_TRUNC('MM', d), DATE_TRUNC('day', d), DATE_TRUNC('week', d), "
+       "DATE_TRUNC('hour', d), DATE_TRUNC('Quarter', d)",
+       D::Generic, D::Oracle,
+       "SELECT TRUNC(d, 'MM'), TRUNC(d, 'DD'), TRUNC(d, 'IW'), TRUNC(d, 'HH24'), TRUNC(d, 'Q')"},
       {"SELECT STRING_AGG(x, ',' ORDER BY x)", D::Postgres, D::Oracle,
        "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x)"},
       {"SELECT GROUP_CONCAT(y)", D::Generic, D::Oracle, "SELECT LISTAGG(y, ',')"},

@@ -32,6 +32,8 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(CAST(x AS TEXT), ',')"},
       {"SELECT a ^ b", D::MySql, D::Postgres, "SELECT a # b"},
       {"SELECT TRY_CAST(a AS INT)", D::Generic, D::Postgres, "SELECT CAST(a AS INT)"},
+      {"SELECT CAST(s AS DATETIME), CAST(s AS DATETIME2(3)), CAST(s AS DATETIMEOFFSET)", D::TSql,
+       D::Postgres, "SELECT CAST(s AS TIMESTAMP), CAST(s AS TIMESTAMP(3)), CAST(s AS TIMESTAMPTZ)"},
       {"SELECT LAST_DAY(d)", D::Snowflake, D::Postgres,
        "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1' MONTH - INTERVAL '1' DAY AS DATE)"},
       {"SELECT * FROM a OUTER APPLY (SELECT * FROM b WHERE b.x = a.x) AS s", D::TSql, D::Postgres,

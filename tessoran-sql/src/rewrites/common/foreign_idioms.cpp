@@ -31,11 +31,14 @@ Expression array_argument(Expression arg) {
   return arg;
 }
 
-ast::OptExpr call_in_standard_form(Expression& node, ForeignIdiomTarget target) {
+Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget target) {
   auto& call = node.as<ast::Function>();
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   if (name == "ARRAY") return array_call_as_constructor(call);
+  if (name == "TRUNC" && a.size() == 2)
+    return trunc_with_format_as_date_trunc(node, target.dialect);
+  if (name == "TRUNC") return clock_trunc_as_date(node);
   if (name == "DECODE") return target.decode ? decode_as_case(node) : std::nullopt;
   if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
   if (name == "TODATETIME" && a.size() == 1)
@@ -98,12 +101,13 @@ void rewrite_lateral_views(ast::Select& select, ForeignIdiomTarget target) {
 
 }  // namespace
 
-ast::OptExpr foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget target) {
+Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget target) {
   switch (node.kind()) {
     case Kind::Function: return call_in_standard_form(node, target);
     case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
     case Kind::Add:
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);
+    case Kind::TruncFunc: return clock_trunc_as_date(node);
     case Kind::Select: {
       rewrite_lateral_views(node.as<ast::Select>(), target);
       array_join_as_unnest(node);

@@ -5,18 +5,23 @@
 // does not already rewrite itself.
 #pragma once
 
+#include <string_view>
+
 #include "ast/all.h"
+#include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 struct ForeignIdiomTarget {
+  std::string_view dialect;           // named by the unsupported error
   bool decode = false;                // DECODE as CASE
   bool charindex = false;             // CHARINDEX as POSITION
   bool unnest_lateral_views = false;  // LATERAL VIEW EXPLODE(a) over UNNEST(a)
 };
 
 // The node in the standard form; null when it is none of these forms or cannot be rewritten
-// without changing its result.
-ast::OptExpr foreign_idiom_in_standard_form(ast::Expression& node, ForeignIdiomTarget target);
+// without changing its result; the unsupported error for a form the target has no counterpart of.
+Result<ast::OptExpr> foreign_idiom_in_standard_form(ast::Expression& node,
+                                                    ForeignIdiomTarget target);
 
 }  // namespace tessoran::rewrites

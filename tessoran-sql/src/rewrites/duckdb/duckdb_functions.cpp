@@ -237,6 +237,10 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     Expression format = expand_fractional_seconds_format(std::move(a[0]));
     return make_call("STRPTIME", std::move(a[1]), std::move(format));
   }
+  // ClickHouse's arraySum(arr) and arraySum(f, arr) (the sum of f over the elements).
+  if (name == "ARRAYSUM" && n == 1) return make_call("LIST_SUM", std::move(a[0]));
+  if (name == "ARRAYSUM" && n == 2 && a[0].is(Kind::Lambda))
+    return make_call("LIST_SUM", make_call("LIST_TRANSFORM", std::move(a[1]), std::move(a[0])));
   // DuckDB's own DATE_SUB(unit, start, end) counts the units between two dates (a number as the
   // amount marks the other dialects' subtraction); its DATE_ADD(d, INTERVAL ...) stays.
   const bool own_form = (name == "DATE_SUB" && n == 3 && !a[1].is(Kind::Literal)) ||

@@ -197,8 +197,9 @@ Result<Expression> duckdb_transform_expr(Expression node) {
                  convert_with_type_first(*call, "duckdb", StyleNotation::kStrftime));
     if (convert) return std::move(*convert);
   }
-  if (ast::OptExpr out = foreign_idiom_in_standard_form(node, {.charindex = true}))
-    return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr idiom,
+               foreign_idiom_in_standard_form(node, {.dialect = "duckdb", .charindex = true}));
+  if (idiom) return std::move(*idiom);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
     return std::move(*out);
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);

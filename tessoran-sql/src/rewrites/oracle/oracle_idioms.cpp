@@ -264,4 +264,60 @@ ast::OptExpr clock_day_arithmetic_as_interval(Expression& node) {
   return std::move(node);
 }
 
+ast::OptExpr clock_trunc_as_date(Expression& node) {
+  Expression* value = nullptr;
+  if (auto* call = node.try_get<Kind::Function>();
+      call && call->args.size() == 1 && upper_name(call->name) == "TRUNC")
+    value = &call->args[0];
+  else if (auto* trunc = node.try_get<Kind::TruncFunc>(); trunc && !trunc->decimals)
+    value = &trunc->this_;
+  if (!value || !reads_clock_timestamp(*value)) return std::nullopt;
+  return make_cast(std::move(*value), ast::DataType::Date{});
+}
+
+namespace {
+
+// Oracle's date format models for TRUNC (and the long words other dialects' TRUNC takes) with
+// the DATE_TRUNC unit that starts the same period. Models left out have no such unit: CC/SCC
+// (DuckDB's centuries begin a year early), the ISO year, WW and W (weeks starting on the
+// weekday of January 1 or of the 1st), DAY/DY/D (the week's first day, which depends on the
+// session, and the day itself in Snowflake).
+struct TruncFormat {
+  std::string_view model;
+  std::string_view unit;
+};
+constexpr TruncFormat kTruncFormats[] = {
+    {"SYYYY", "year"},      {"YYYY", "year"},   {"YEAR", "year"}, {"SYEAR", "year"},
+    {"YYY", "year"},        {"YY", "year"},     {"Y", "year"},    {"Q", "quarter"},
+    {"QUARTER", "quarter"}, {"MONTH", "month"}, {"MON", "month"}, {"MM", "month"},
+    {"RM", "month"},        {"IW", "week"},     {"WEEK", "week"}, {"DDD", "day"},
+    {"DD", "day"},          {"J", "day"},       {"HH", "hour"},   {"HH12", "hour"},
+    {"HH24", "hour"},       {"HOUR", "hour"},   {"MI", "minute"}, {"MINUTE", "minute"},
+};
+
+bool is_whole_number_text(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+Result<ast::OptExpr> trunc_with_format_as_date_trunc(Expression& node, std::string_view target) {
+  auto* call = node.try_get<Kind::Function>();
+  if (!call || call->args.size() != 2 || upper_name(call->name) != "TRUNC") return std::nullopt;
+  const std::string* format = string_literal_text(call->args[1]);
+  if (!format || is_whole_number_text(*format)) return std::nullopt;
+  const std::string model = upper_name(*format);
+  for (const TruncFormat& f : kTruncFormats) {
+    if (model != f.model) continue;
+    const bool whole_days = f.unit != "hour" && f.unit != "minute";
+    Expression start =
+        make_call("DATE_TRUNC", make_string(std::string(f.unit)), std::move(call->args[0]));
+    // Oracle's result is a date, which holds a time of day only below whole days.
+    if (whole_days) return make_cast(std::move(start), ast::DataType::Date{});
+    return make_cast(std::move(start), ast::DataType::Timestamp{});
+  }
+  return std::unexpected(
+      SqlError::unsupported("TRUNC of a date to '" + *format + "'", std::string(target)));
+}
+
 }  // namespace tessoran::rewrites

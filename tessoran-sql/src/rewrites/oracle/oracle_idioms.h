@@ -4,7 +4,10 @@
 // null when the node is not such a form or cannot be rewritten without changing its result.
 #pragma once
 
+#include <string_view>
+
 #include "ast/all.h"
+#include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
@@ -27,5 +30,16 @@ ast::OptExpr connect_by_level_as_series(ast::Expression& node);
 // read or as already rewritten) and n is a number: Oracle and T-SQL count n in days, targets
 // without that arithmetic need `clock ± INTERVAL 'n' DAY` (`n * INTERVAL '1' DAY` for fractions).
 ast::OptExpr clock_day_arithmetic_as_interval(ast::Expression& node);
+
+// TRUNC(clock) (one argument; a clock as for the rule above): Oracle's day the clock reads, as
+// CAST(clock AS DATE) for targets whose TRUNC takes only numbers.
+ast::OptExpr clock_trunc_as_date(ast::Expression& node);
+
+// TRUNC(d, 'format') with a date format model (Oracle's, or a long word such as 'QUARTER') as
+// DATE_TRUNC('unit', d) cast to DATE (to TIMESTAMP for hours and minutes), for targets whose
+// TRUNC takes only numbers. A format with no DATE_TRUNC unit is the unsupported error for
+// `target`; a format of digits (a number's TRUNC) or one that is not a literal stays a call.
+Result<ast::OptExpr> trunc_with_format_as_date_trunc(ast::Expression& node,
+                                                     std::string_view target);
 
 }  // namespace tessoran::rewrites

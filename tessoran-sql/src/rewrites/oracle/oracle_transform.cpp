@@ -6,6 +6,7 @@
 #include <charconv>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -77,6 +78,32 @@ std::optional<std::uint32_t> precision_of(const Expression& arg) {
   return value;
 }
 
+// DATE_TRUNC('unit', x) as TRUNC(x, 'model'), Oracle's format model for the same period. Oracle
+// reads the unit words themselves otherwise ('day' starts the week), so a unit without a model
+// is refused.
+Result<ast::OptExpr> date_trunc_as_trunc(Expression& node) {
+  auto* call = node.try_get<Kind::Function>();
+  if (!call || call->args.size() != 2 || upper_name(call->name) != "DATE_TRUNC")
+    return std::nullopt;
+  const std::string* unit = string_literal_text(call->args[0]);
+  if (!unit) return std::nullopt;
+  // The unit words and abbreviations of the dialects whose DATE_TRUNC takes the unit first.
+  static constexpr std::pair<std::string_view, std::string_view> kModels[] = {
+      {"YEAR", "YYYY"},  {"YEARS", "YYYY"}, {"YYYY", "YYYY"}, {"YY", "YYYY"},   {"YR", "YYYY"},
+      {"QUARTER", "Q"},  {"QUARTERS", "Q"}, {"QTR", "Q"},     {"Q", "Q"},       {"MONTH", "MM"},
+      {"MONTHS", "MM"},  {"MON", "MM"},     {"MONS", "MM"},   {"MM", "MM"},     {"WEEK", "IW"},
+      {"WEEKS", "IW"},   {"WK", "IW"},      {"DAY", "DD"},    {"DAYS", "DD"},   {"DD", "DD"},
+      {"HOUR", "HH24"},  {"HOURS", "HH24"}, {"HH", "HH24"},   {"HH24", "HH24"}, {"MINUTE", "MI"},
+      {"MINUTES", "MI"}, {"MIN", "MI"},     {"MI", "MI"},
+  };
+  const std::string word = upper_name(*unit);
+  for (auto [name, model] : kModels)
+    if (word == name)
+      return make_call("TRUNC", std::move(call->args[1]), make_string(std::string(model)));
+  return std::unexpected(
+      SqlError::unsupported("DATE_TRUNC to '" + *unit + "'", std::string("oracle")));
+}
+
 }  // namespace
 
 Expression oracle_rewrite_function(ast::Function call) {
@@ -109,6 +136,8 @@ Expression oracle_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> oracle_transform_expr(Expression node) {
+  TESSORAN_TRY(ast::OptExpr period_start, date_trunc_as_trunc(node));
+  if (period_start) return std::move(*period_start);
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
     return std::move(*out);
   switch (node.kind()) {

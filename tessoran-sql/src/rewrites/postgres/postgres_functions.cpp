@@ -189,6 +189,10 @@ Expression postgres_rewrite_data_type(DataType type) {
       out = custom("DOUBLE PRECISION");
     else if (name == "FLOAT4")
       out = custom("REAL");
+    else if (name == "DATETIME" || name == "DATETIME2" || name == "SMALLDATETIME")
+      out = DataType::Timestamp{};
+    else if (name == "DATETIMEOFFSET")
+      out = DataType::Timestamp{.timezone = true};
   }
   return Expression::make<Kind::DataType>(std::move(out));
 }

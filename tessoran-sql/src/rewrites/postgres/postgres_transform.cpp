@@ -173,9 +173,10 @@ Result<Expression> postgres_transform_expr(Expression node) {
                  convert_with_type_first(*call, "postgres", StyleNotation::kFormatModel));
     if (convert) return std::move(*convert);
   }
-  if (ast::OptExpr out =
-          foreign_idiom_in_standard_form(node, {.decode = true, .unnest_lateral_views = true}))
-    return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr idiom,
+               foreign_idiom_in_standard_form(
+                   node, {.dialect = "postgres", .decode = true, .unnest_lateral_views = true}));
+  if (idiom) return std::move(*idiom);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   const Kind kind = node.kind();
