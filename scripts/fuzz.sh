@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets of fuzz/ with the sanitizers, each for the given time, over the seed
-# corpus kept in fuzz/corpus/<target>/. Inputs that fail are saved in fuzz/findings/; replay one
-# with `build-sanitize/fuzz/fuzz_<target> fuzz/findings/<file>`.
+# Runs the fuzz targets of fuzz/, each for the given time, over the seed corpus kept in
+# fuzz/corpus/<target>/. Inputs that fail are saved in fuzz/findings/; replay one with
+# `<build dir>/fuzz/fuzz_<target> fuzz/findings/<file>`.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]    (default: 60 seconds each, all five targets)
 # FUZZ_SEED=N makes the mutations repeatable (CI sets it); by default each run draws a new seed.
+# The targets are built with the sanitizers (build-sanitize/). FUZZ_BUILD_DIR=build builds them
+# in the normal build instead: no sanitizer, but only the targets themselves to compile once the
+# libraries are built (CI does this).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -11,10 +14,15 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(parse roundtrip schema scanner validate)
 
-bash scripts/sanitize.sh --configure
-BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+BUILD_DIR=${FUZZ_BUILD_DIR:-${SANITIZE_BUILD_DIR:-build-sanitize}}
+if [ "$BUILD_DIR" = "${SANITIZE_BUILD_DIR:-build-sanitize}" ]; then
+  bash scripts/sanitize.sh --configure
+  source scripts/sanitizer_env.sh
+else
+  SETUP_DEPS_ONLY=1 bash scripts/setup.sh
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DQUENLITH_FUZZ=ON >/dev/null
+fi
 cmake --build "$BUILD_DIR" --target "${targets[@]/#/fuzz_}"
-source scripts/sanitizer_env.sh
 mkdir -p fuzz/findings
 failed=()
 for target in "${targets[@]}"; do

@@ -2,9 +2,11 @@
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer in its own build
 # directory (with the fuzz targets), then runs every C++ test and the JavaScript tests against
 # the sanitizer add-on, with the sanitizer runtime preloaded into node.
-#   bash scripts/sanitize.sh            build and test
-#   bash scripts/sanitize.sh --build    build only
-#   bash scripts/sanitize.sh --configure    configure only (scripts/fuzz.sh builds its targets)
+#   bash scripts/sanitize.sh                 build and test everything
+#   bash scripts/sanitize.sh SUITE...        only these C++ suites (ctest names such as
+#                                            tessoran_parser), without the JavaScript tests
+#   bash scripts/sanitize.sh --build         build only
+#   bash scripts/sanitize.sh --configure     configure only (scripts/fuzz.sh builds its targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
@@ -18,11 +20,22 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" \
     -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
 fi
-[ "${1:-}" = "--configure" ] && exit 0
-cmake --build "$BUILD_DIR"
-[ "${1:-}" = "--build" ] && exit 0
+mode=${1:-}
+[ "$mode" = "--configure" ] && exit 0
+if [ "$mode" = "--build" ]; then
+  cmake --build "$BUILD_DIR"
+  exit 0
+fi
 
+suites=("$@")
 source scripts/sanitizer_env.sh
+if ((${#suites[@]})); then
+  cmake --build "$BUILD_DIR" --target "${suites[@]/%/_tests}"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" \
+    -R "^($(IFS='|'; echo "${suites[*]}"))\$"
+  exit 0
+fi
+cmake --build "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 
 # node itself is not instrumented: the runtime goes first into the process, and what node keeps

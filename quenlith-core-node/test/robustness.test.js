@@ -61,3 +61,17 @@ test('a 1,000,000-term OR chain settles without exhausting the stack', async () 
   const fits = 'SELECT n_name FROM nation WHERE ' + Array.from({ length: 2000 }, (_, i) => `n_nationkey = ${i}`).join(' OR ');
   assert.equal((await validate(fits, schema)).valid, true);
 });
+
+test('each Schema tells the engine about the native memory it holds', () => {
+  // 800 TPC-DS schemas hold over 64 MB of native records: reported, they start a collection for
+  // external memory pressure; unreported, the engine sees a few kilobytes of wrappers and lets
+  // thousands pile up.
+  const TPCDS = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpcds', 'schema.yaml');
+  const child = spawnSync(process.execPath, ['--trace-incremental-marking', '-e', `
+const { Schema } = require(${JSON.stringify(INDEX)});
+const json = JSON.stringify(Schema.fromYamlFile(${JSON.stringify(TPCDS)}).toJson());
+const held = Array.from({ length: 800 }, () => Schema.fromJson(json));
+`], { encoding: 'utf8', timeout: 120000 });
+  assert.equal(child.status, 0, child.stderr);
+  assert.match(child.stdout, /Start \(external memory pressure\)/);
+});

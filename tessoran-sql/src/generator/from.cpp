@@ -611,8 +611,22 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
     if (!p.fields.empty()) {
       if (!p.expressions.empty()) write_space();
       write_keyword("FOR");
-      write_space();
-      TESSORAN_GEN_TRY(generate_list(p.fields, " "));
+      for (std::size_t i = 0; i < p.fields.size(); ++i) {
+        write_space();
+        // The IN list of a FOR clause always takes its parentheses: the shorthands the
+        // predicate writer uses for one value (`k IN 1`, `k IN col`) do not read back here.
+        const auto* in = p.fields[i].try_get<Kind::In>();
+        if (in == nullptr || in->query || in->unnest || in->not_ || in->global) {
+          TESSORAN_GEN_TRY(generate_expression(p.fields[i]));
+          continue;
+        }
+        TESSORAN_GEN_TRY(generate_expression(in->this_));
+        write_space();
+        write_keyword("IN");
+        write(" (");
+        TESSORAN_GEN_TRY(generate_list(in->expressions));
+        write(')');
+      }
     }
     if (p.default_on_null) {
       write_space();
@@ -710,11 +724,16 @@ Status Generator::generate_sample(const ast::Sample& s) {
   else if (is_any(D::Spark, D::Databricks))
     unit = true;
   if (unit) {
-    write_space();
     // A unit read after the size is ROWS unless it was PERCENT (or %), whatever the method.
     const bool rows = !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Row ||
                                         s.method == ast::SampleMethod::Reservoir);
-    write_keyword(rows ? "ROWS" : "PERCENT");
+    // ClickHouse and Teradata take no unit: a whole number is a row count, a fraction a ratio.
+    const bool unitless = is_any(D::ClickHouse, D::Teradata);
+    if (unitless && !rows) return refuse("a sample size in PERCENT");
+    if (!unitless) {
+      write_space();
+      write_keyword(rows ? "ROWS" : "PERCENT");
+    }
   }
   if (is(D::ClickHouse) && s.offset) {
     TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));

@@ -256,6 +256,13 @@ Result<std::string> parse_pattern_text(Parser& p) {
   }
 }
 
+// Another FOR clause follows: after FOR, or alone after a blank as DuckDB writes several pivot
+// columns (`FOR a IN (1) b IN (2)`); FOR is consumed.
+bool at_further_pivot_field(Parser& p) {
+  if (p.match_token(TT::For)) return true;
+  return !p.at_end() && !p.check(TT::RParen) && !p.check(TT::Group) && !p.check_text("DEFAULT");
+}
+
 }  // namespace
 
 Result<Expression> parse_pivot_clause(Parser& p, Expression subject) {
@@ -270,7 +277,7 @@ Result<Expression> parse_pivot_clause(Parser& p, Expression subject) {
   do {
     TESSORAN_TRY(Expression field, parse_pivot_field(p));
     pivot.fields.push_back(std::move(field));
-  } while (p.match_token(TT::For));
+  } while (at_further_pivot_field(p));
   if (p.match_text_seq({"DEFAULT", "ON", "NULL"}) && p.match_token(TT::LParen)) {
     TESSORAN_TRY(pivot.default_on_null, p.parse_expression());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));

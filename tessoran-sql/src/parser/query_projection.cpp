@@ -134,7 +134,9 @@ Result<Expression> parse_expression_item(Parser& p) {
         columns.push_back(std::move(*name).take<ast::Identifier>());
         if (!p.match_token(TT::Comma)) break;
       }
-      p.match_token(TT::RParen);
+      // An empty list would be written as an empty alias, which reads as nothing.
+      if (columns.empty()) return std::unexpected(p.expected_identifier_error());
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
       return make_alias(std::move(expr), ast::Identifier{}, std::move(columns), std::move(c1),
                         p.previous_trailing_comments());
     }

@@ -191,6 +191,12 @@ TEST(RoundTrip, Table) {
        "SELECT * FROM t AS c, UNPIVOT c.v AS \"my val\" AT \"k\""},
       {"SELECT * FROM t AS c, UNPIVOT c.v AS \"AT\"", D::Redshift, D::Redshift,
        "SELECT * FROM t AS c, UNPIVOT c.v AS \"AT\""},
+      {"SELECT * FROM t SAMPLE 0.1 PIVOT(SUM(v) FOR k IN (1))", D::ClickHouse, D::ClickHouse,
+       "SELECT * FROM t SAMPLE 0.1 PIVOT(SUM(v) FOR k IN (1))"},
+      {"SELECT * FROM t PIVOT(SUM(v) FOR k IN (1, 2) FOR m IN ('a')) AS p", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t PIVOT(SUM(v) FOR k IN (1, 2) m IN ('a')) AS p"},
+      {"SELECT * FROM t PIVOT(SUM(v) FOR k IN (a)) AS p", D::DuckDb, D::DuckDb,
+       "SELECT * FROM t PIVOT(SUM(v) FOR k IN (a)) AS p"},
       {"SELECT * FROM t PIVOT(SUM(x) AS \"Total x\", AVG(y) \"y y\" FOR k IN ('a', 'b'))",
        D::Snowflake, D::Snowflake,
        "SELECT * FROM t PIVOT(SUM(x) AS \"Total x\", AVG(y) AS \"y y\" FOR k IN ('a', 'b'))"},
@@ -664,6 +670,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: FOR SYSTEM_TIME AS OF is not supported in sqlite"},
       {"SELECT * FROM t FOR SYSTEM_TIME BETWEEN '2024-01-01' AND '2024-02-01'", D::TSql,
        D::BigQuery, "Unsupported: FOR SYSTEM_TIME is not supported in bigquery"},
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::ClickHouse, D::ClickHouse,
+       "Unsupported: a sample size in PERCENT is not supported in clickhouse"},
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::Teradata, D::Teradata,
+       "Unsupported: a sample size in PERCENT is not supported in teradata"},
   };
   expect_refused(kCases);
 }

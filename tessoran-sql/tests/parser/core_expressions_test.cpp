@@ -197,6 +197,10 @@ TEST(ExpressionStatements, AliasAndComments) {
   EXPECT_EQ(parse_rendered(""), "");
   EXPECT_EQ(parse_rendered("  -- only a comment\n"), "");
   EXPECT_EQ(parse_rendered("(a) AS (x, y)"), "Alias(Paren(a))");
+  // A column-alias list needs a name and its closing parenthesis.
+  EXPECT_EQ(parse_rendered("a AS ()"), "error: Parse error: Expected identifier, got RParen");
+  EXPECT_EQ(parse_rendered("a AS (x"),
+            "error: Parse error: Expected RParen, got end of input ('') near [AS (x]");
   // IF after END is no statement of its own, and an expression may not follow a statement
   // without `;`.
   EXPECT_EQ(parse_rendered("END IF", DialectType::MySql),

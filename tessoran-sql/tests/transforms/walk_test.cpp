@@ -290,8 +290,10 @@ TEST(TransformRecursive, EveryKind) {
 TEST(TransformRecursive, DeepInputOnA32MiBThread) {
   std::string chain = "SELECT 1 WHERE a = 1";
   for (int i = 1; i < 100000; ++i) chain += " AND a = 1";
+  // Sanitizer frames are several times larger: as many levels would not parse on the big stack.
   std::string nested = "SELECT 1";
-  for (int i = 0; i < 3000; ++i) nested = "SELECT * FROM (" + nested + ") AS s";
+  for (std::size_t i = 0; i < 3000 / kSanitizerFrameScale; ++i)
+    nested = "SELECT * FROM (" + nested + ") AS s";
   // Far deeper than any stack: a chain of parentheses built by hand.
   Expression parens = Expression::qualified_column("t", "c");
   for (int i = 0; i < 2000000; ++i) {
