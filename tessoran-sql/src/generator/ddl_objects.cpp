@@ -69,9 +69,14 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     keyword("OPTIONS");
     return list(items);
   };
-  g_.write_keyword("CREATE");
-  // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY.
-  if (v.or_replace) keyword("OR REPLACE");
+  // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY. Teradata
+  // spells it REPLACE VIEW.
+  if (v.or_replace && g_.is(DialectType::Teradata)) {
+    g_.write_keyword("REPLACE");
+  } else {
+    g_.write_keyword("CREATE");
+    if (v.or_replace) keyword("OR REPLACE");
+  }
   if (v.algorithm) {
     keyword("ALGORITHM");
     g_.write('=');

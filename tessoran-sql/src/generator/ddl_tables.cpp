@@ -960,7 +960,10 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return g_.generate_identifier(*dist->distkey);
   }
   if (const auto* set = a.if_<A::SetTableProperties>()) {
-    g_.write_keyword("SET TABLE PROPERTIES");
+    g_.write_keyword(g_.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks,
+                               DialectType::Athena)
+                         ? "SET TBLPROPERTIES"
+                         : "SET TABLE PROPERTIES");
     g_.write(" (");
     for (std::size_t i = 0; i < set->properties.size(); ++i) {
       if (i > 0) g_.write(", ");

@@ -234,7 +234,8 @@ Result<Expression> parse_on_property(Parser& p) {
                   .expressions = std::move(names)});
 }
 
-// Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (names), PARTITION BY, ON COMMIT after the column list.
+// Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (names), NO PRIMARY INDEX, PARTITION BY, ON COMMIT after
+// the column list.
 Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
   for (;;) {
     if (p.check(T::Comma)) {
@@ -265,6 +266,12 @@ Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
       TESSORAN_TRY_VOID(names());
     } else if (p.match_token(T::Index)) {
       TESSORAN_TRY_VOID(names());
+    } else if (p.check(T::No) && p.check_next(T::PrimaryKey)) {
+      p.current += 2;
+      p.match_token(T::Index);
+      table.properties.push_back(
+          Expression::make<Kind::Var>(ast::Var{.this_ = "NO PRIMARY INDEX"}));
+      continue;
     } else {
       is_index = false;
     }

@@ -440,6 +440,9 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     TESSORAN_TRY(std::string name, p.expect_identifier());
     TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
     ast::AlterColumnAction::SetDataType set{.data_type = std::move(type)};
+    if (p.match_token(T::Collate) &&
+        (p.check(T::String) || p.check(T::Identifier) || p.check(T::Var)))
+      set.collate = p.advance().text;
     return AlterTableAction{
         AlterTableAction::AlterColumn{.name = build::identifier(std::move(name)),
                                       .action = {std::move(set)},
@@ -490,6 +493,27 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     for (auto& key : keys)
       cluster.expressions.push_back(Expression::make<Kind::Ordered>(std::move(key)));
     return AlterTableAction{std::move(cluster)};
+  }
+  if (p.match_token(T::Replace)) {
+    if (!p.match_token(T::Partition))
+      return std::unexpected(SqlError::parse("Expected PARTITION after REPLACE in ALTER TABLE"));
+    AlterTableAction::ReplacePartition replace;
+    if (p.match_text("ALL")) {
+      replace.partition = build::identifier_expr("ALL");
+    } else if (p.match_text("ID")) {
+      TESSORAN_TRY(Expression id, p.parse_expression());
+      const auto* literal = id.try_get<Kind::Literal>();
+      bool string = literal != nullptr && literal->kind == ast::LiteralKind::String;
+      replace.partition = Expression::make<Kind::Raw>(
+          ast::Raw{.sql = string ? "ID '" + literal->text + "'" : std::string("ID ?")});
+    } else {
+      TESSORAN_TRY(replace.partition, p.parse_expression());
+    }
+    if (p.match_token(T::From)) {
+      TESSORAN_TRY(ast::TableRef source, parse_table_name(p));
+      replace.source = Expression::make<Kind::Table>(std::move(source));
+    }
+    return AlterTableAction{std::move(replace)};
   }
   return std::unexpected(
       SqlError::parse("Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in "

@@ -142,6 +142,8 @@ Result<void> parse_system_versioning_options(Parser& p,
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p);
 // ENGINE, ORDER BY, PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT (clickhouse).
 Result<void> parse_clickhouse_properties(Parser& p, std::vector<ast::Expression>& properties);
+// [n] unit of a retention period (6 MONTHS, INFINITE) as a `Var` text.
+Result<ast::Expression> parse_retention_period(Parser& p);
 // DISTKEY, [COMPOUND | INTERLEAVED] SORTKEY, DISTSTYLE, BACKUP; appends what it reads. After a
 // column list the readers are lenient and INTERLEAVED is not read.
 Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out,

@@ -225,9 +225,27 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        {D::StarRocks}},
       {"CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END",
        {D::Sqlite}},
+      {"CREATE TABLE t (a INT) NO PRIMARY INDEX", {D::Teradata}},
+      {"REPLACE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1", {D::Teradata}},
+      // MySQL and Oracle partition definitions are kept as written.
+      {"CREATE TABLE t (a INT) PARTITION BY RANGE(a) (PARTITION p0 VALUES LESS THAN(10), "
+       "PARTITION p1 VALUES LESS THAN MAXVALUE)",
+       {D::MySql}},
+      {"CREATE TABLE t (a INT, b INT) PARTITION BY RANGE COLUMNS(a, b) SUBPARTITION BY HASH (b) "
+       "SUBPARTITIONS 2(PARTITION p0 VALUES LESS THAN(10, 20))",
+       {D::MySql}},
+      {"CREATE TABLE t (a INT) PARTITION BY LINEAR KEY(a) PARTITIONS 4", {D::MySql}},
+      {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
+       "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
+       {D::Oracle}},
       {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
        "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
        {D::TSql}},
+      {"CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, "
+       "HISTORY_RETENTION_PERIOD=6 MONTHS))",
+       {D::TSql}},
+      {"ALTER TABLE t MODIFY COLUMN c VARCHAR(10) COLLATE 'utf8mb4_bin'", {D::MySql}},
+      {"ALTER TABLE t REPLACE PARTITION ID '2024' FROM src", {D::ClickHouse}},
       // Partitions of a partitioned table.
       {"CREATE TABLE p1 PARTITION OF t FOR VALUES FROM (MINVALUE) TO ('2024-01-01')",
        {D::Postgres}},
@@ -362,6 +380,14 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path '/x') TBLPROPERTIES ('k' 'v')", D::Spark,
        D::Databricks,
        "CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x') TBLPROPERTIES ('k' = 'v')"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql STRICT RETURNS NULL ON NULL INPUT AS "
+       "'select a'",
+       D::Postgres, D::Postgres,
+       "CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql STRICT AS 'select a'"},
+      {"ALTER TABLE t SET TBLPROPERTIES ('delta.x' = true, delta.y = 'z')", D::Databricks,
+       D::Databricks, "ALTER TABLE t SET TBLPROPERTIES ('delta.x' = TRUE, delta.y = 'z')"},
+      {"ALTER TABLE t SET TABLE PROPERTIES ('a' = 'b')", D::Generic, D::Spark,
+       "ALTER TABLE t SET TBLPROPERTIES ('a' = 'b')"},
       {"CREATE TABLE t (a INT) USING delta COMMENT 'c'", D::Databricks, D::Spark,
        "CREATE TABLE t (a INT) USING delta COMMENT 'c'"},
       {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,

@@ -301,6 +301,23 @@ TEST(DdlStatements, Alter) {
        "/alter_table/actions/0/ChangeColumn/comment", R"j("x")j"},
       {"ALTER TABLE t SWAP WITH u", D::Snowflake, "/alter_table/actions/0/SwapWith/name/name",
        R"j("u")j"},
+      {"ALTER TABLE t MODIFY COLUMN c VARCHAR(10) COLLATE utf8mb4_bin", D::MySql,
+       "/alter_table/actions/0/AlterColumn/action/SetDataType/collate", R"j("utf8mb4_bin")j"},
+      {"ALTER TABLE t REPLACE PARTITION ID '2024' FROM src", D::ClickHouse,
+       "/alter_table/actions/0/ReplacePartition/partition/raw/sql", R"j("ID '2024'")j"},
+      {"ALTER TABLE t REPLACE PARTITION ID 5", D::ClickHouse,
+       "/alter_table/actions/0/ReplacePartition/partition/raw/sql", R"j("ID ?")j"},
+      {"ALTER TABLE t REPLACE PARTITION ALL FROM src", D::ClickHouse,
+       "/alter_table/actions/0/ReplacePartition/source/table/name/name", R"j("src")j"},
+      {"ALTER TABLE t SET (DATA_DELETION = ON (FILTER_COLUMN = ts, RETENTION_PERIOD = 1 YEAR))",
+       D::TSql, "/alter_table/actions/0/SetOptions/expressions/0/data_deletion_property",
+       R"j({"filter_column":{"column":{"join_mark":false,"name":{"name":"ts","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"on":{"boolean":{"value":true}},"retention_period":{"var":{"this":"1 YEAR"}}})j"},
+      {"ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = INFINITE))", D::TSql,
+       "/alter_table/actions/0/SetOptions/expressions/0/with_system_versioning_property/"
+       "retention_period/var/this",
+       R"j("INFINITE")j"},
+      {"ALTER TABLE t SET TBLPROPERTIES ('k' = 'v')", D::Databricks,
+       "/alter_table/actions/0/SetTableProperties/properties/0/1/literal/value", R"j("v")j"},
       {"ALTER TABLE t CLUSTER BY (a, b DESC)", D::Snowflake,
        "/alter_table/actions/0/ClusterBy/expressions/1/ordered/desc", "true"},
       {"ALTER TABLE t WITH CHECK ADD CONSTRAINT c CHECK (a > 0)", D::TSql,
@@ -390,6 +407,8 @@ TEST(DdlStatements, Alter) {
   EXPECT_EQ(test::error_of("ALTER TABLE t SET ACCESS heap", D::Postgres),
             "Expected METHOD after ACCESS");
   EXPECT_EQ(test::error_of("ALTER VIEW v UNSET x", D::Spark), "Expected TBLPROPERTIES after UNSET");
+  EXPECT_EQ(test::error_of("ALTER TABLE t REPLACE x", D::ClickHouse),
+            "Expected PARTITION after REPLACE in ALTER TABLE");
 }
 
 }  // namespace
