@@ -191,7 +191,10 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
   keyword("ON");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(i.table));
-  if (i.using_) {
+  // MySQL takes the index method after the column list, not after the table.
+  const bool using_last =
+      g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb);
+  if (i.using_ && !using_last) {
     keyword("USING");
     g_.write_space();
     g_.write(*i.using_);
@@ -216,6 +219,11 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
       if (column.nulls_first) keyword(*column.nulls_first ? "NULLS FIRST" : "NULLS LAST");
     }
     g_.write(')');
+  }
+  if (i.using_ && using_last) {
+    keyword("USING");
+    g_.write_space();
+    g_.write(*i.using_);
   }
   if (!i.include_columns.empty()) {
     keyword("INCLUDE");

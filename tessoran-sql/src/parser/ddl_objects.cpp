@@ -256,9 +256,13 @@ Result<Expression> parse_create_index(Parser& p, bool unique,
   if (!(index.if_not_exists && p.check(T::On)) && !p.check(T::On)) {
     TESSORAN_TRY(index.name, parse_possibly_dotted_name(p));
   }
+  // The index method: USING method after the table, or MySQL's before ON or after the columns.
+  if (p.match_token(T::Using)) {
+    TESSORAN_TRY(index.using_, p.expect_identifier());
+  }
   TESSORAN_TRY_VOID(p.expect(T::On));
   TESSORAN_TRY(index.table, parse_table_name(p));
-  if (p.match_token(T::Using)) {
+  if (!index.using_ && p.match_token(T::Using)) {
     TESSORAN_TRY(index.using_, p.expect_identifier());
   }
   if (p.match_token(T::LParen)) {
@@ -303,6 +307,9 @@ Result<Expression> parse_create_index(Parser& p, bool unique,
     TESSORAN_TRY_VOID(p.expect(T::RParen));
   } else if (!clustered || clustered->find("COLUMNSTORE") == std::string::npos) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));
+  }
+  if (!index.using_ && p.match_token(T::Using)) {
+    TESSORAN_TRY(index.using_, p.expect_identifier());
   }
   if (p.match_identifier("INCLUDE")) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));

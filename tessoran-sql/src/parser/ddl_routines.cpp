@@ -215,7 +215,8 @@ Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
     p.match_text("INPUT");
     f.returns_null_on_null_input = false;
     record(K::NullInput);
-  } else if (p.match_identifier("SECURITY")) {
+  } else if (p.match_identifier("SECURITY") || p.match_text_seq({"SQL", "SECURITY"})) {
+    // SECURITY DEFINER, or the standard and MySQL SQL SECURITY DEFINER.
     if (p.match_identifier("DEFINER")) {
       f.security = ast::SecurityMode::Definer;
     } else if (p.match_identifier("INVOKER")) {

@@ -246,6 +246,10 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        {D::TSql}},
       {"ALTER TABLE t MODIFY COLUMN c VARCHAR(10) COLLATE 'utf8mb4_bin'", {D::MySql}},
       {"ALTER TABLE t REPLACE PARTITION ID '2024' FROM src", {D::ClickHouse}},
+      {"CREATE UNIQUE INDEX i ON t (a(10)) USING BTREE", {D::MySql}},
+      {"CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC CONTAINS SQL SQL SECURITY DEFINER "
+       "RETURN a + 1",
+       {D::MySql}},
       // Partitions of a partitioned table.
       {"CREATE TABLE p1 PARTITION OF t FOR VALUES FROM (MINVALUE) TO ('2024-01-01')",
        {D::Postgres}},
@@ -386,6 +390,10 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql STRICT AS 'select a'"},
       {"ALTER TABLE t SET TBLPROPERTIES ('delta.x' = true, delta.y = 'z')", D::Databricks,
        D::Databricks, "ALTER TABLE t SET TBLPROPERTIES ('delta.x' = TRUE, delta.y = 'z')"},
+      {"CREATE INDEX i USING HASH ON t (a)", D::MySql, D::MySql,
+       "CREATE INDEX i ON t (a) USING HASH"},
+      {"CREATE INDEX i USING HASH ON t (a)", D::MySql, D::Postgres,
+       "CREATE INDEX i ON t USING HASH (a)"},
       {"ALTER TABLE t SET TABLE PROPERTIES ('a' = 'b')", D::Generic, D::Spark,
        "ALTER TABLE t SET TBLPROPERTIES ('a' = 'b')"},
       {"CREATE TABLE t (a INT) USING delta COMMENT 'c'", D::Databricks, D::Spark,
