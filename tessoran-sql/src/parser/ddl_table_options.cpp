@@ -250,8 +250,9 @@ Result<bool> parse_hive_clause(Parser& p, std::vector<Expression>& out) {
         Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(items)}));
     return true;
   }
-  // Spark's data-source options; elsewhere OPTIONS is the table's own option list, read later.
-  if (p.is_dialect_any({D::Spark, D::Databricks}) && p.check_identifier_text("OPTIONS") &&
+  // Spark's data-source options (also in Hive-dialect scripts run by Spark); elsewhere OPTIONS
+  // is the table's own option list, read later.
+  if (p.is_dialect_any({D::Hive, D::Spark, D::Databricks}) && p.check_identifier_text("OPTIONS") &&
       p.check_next(T::LParen)) {
     p.advance();
     TESSORAN_TRY(std::vector<Expression> items, parse_key_value_primaries(p));
