@@ -114,6 +114,10 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
       if (i > 0) g_.write(", ");
       const ast::ViewColumn& column = v.columns[i];
       TESSORAN_GEN_TRY(g_.generate_identifier(column.name));
+      if (column.data_type) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_data_type(*column.data_type));
+      }
       if (!column.options.empty()) TESSORAN_GEN_TRY(options(column.options));
       if (column.comment) {
         keyword("COMMENT");
@@ -225,6 +229,13 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
     g_.write_space();
     g_.write(*i.using_);
   }
+  for (const auto& [word, value] : i.index_options) {
+    keyword(word);
+    if (value.empty()) continue;
+    // COMMENT and WITH PARSER take their value after a space, the others after an equals sign.
+    g_.write(word == "COMMENT" || word == "WITH PARSER" ? " " : " = ");
+    g_.write(value);
+  }
   if (!i.include_columns.empty()) {
     keyword("INCLUDE");
     g_.write(" (");
@@ -306,7 +317,11 @@ Status ObjectWriter::drop_view(const ast::DropView& d) {
   keyword("VIEW");
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
-  return g_.generate_table(d.name);
+  TESSORAN_GEN_TRY(g_.generate_table(d.name));
+  if (!d.on_cluster) return {};
+  keyword("ON CLUSTER");
+  g_.write_space();
+  return g_.generate_expression(d.on_cluster->this_);
 }
 
 Status ObjectWriter::drop_index(const ast::DropIndex& d) {
@@ -419,7 +434,11 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   g_.write_keyword("DROP DATABASE");
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
-  return g_.generate_identifier(d.name);
+  TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
+  if (!d.on_cluster) return {};
+  keyword("ON CLUSTER");
+  g_.write_space();
+  return g_.generate_expression(d.on_cluster->this_);
 }
 
 // REFRESH method [ON kind ...]: only where the clause has this shape.

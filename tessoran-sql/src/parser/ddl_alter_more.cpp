@@ -260,9 +260,25 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
     TESSORAN_TRY(std::string location, p.expect_string());
     return A{A::SetLocation{std::move(location)}};
   }
-  if (p.match_text_seq({"FILE", "FORMAT"})) {
+  // SET FILE FORMAT x, or the Hive family's SET FILEFORMAT x.
+  if (p.match_text_seq({"FILE", "FORMAT"}) || p.match_identifier("FILEFORMAT")) {
     TESSORAN_TRY(std::string format, p.expect_identifier_or_keyword());
     return A{A::SetFileFormat{std::move(format)}};
+  }
+  // SET SERDE 'class' [WITH SERDEPROPERTIES (...)] | SET SERDEPROPERTIES (...) (Hive family).
+  if (p.match_text("SERDE")) {
+    A::SetSerde serde;
+    TESSORAN_TRY(serde.serde, p.expect_string());
+    if (p.check(T::With) && p.check_next(T::SerdeProperties)) {
+      p.current += 2;
+      TESSORAN_TRY(serde.properties, parse_key_value_primaries(p));
+    }
+    return A{std::move(serde)};
+  }
+  if (p.match_token(T::SerdeProperties)) {
+    A::SetSerde serde;
+    TESSORAN_TRY(serde.properties, parse_key_value_primaries(p));
+    return A{std::move(serde)};
   }
   TESSORAN_TRY(auto properties, parse_property_list(p, false));
   return A{A::SetProperty{std::move(properties)}};
@@ -277,6 +293,17 @@ Result<AlterTableAction> parse_alter_table_unset(Parser& p) {
       tags.names.push_back(std::move(name));
     } while (p.match_token(T::Comma));
     return A{std::move(tags)};
+  }
+  // UNSET TBLPROPERTIES [IF EXISTS] (key, ...) (Hive family).
+  if (p.match_identifier("TBLPROPERTIES")) {
+    A::UnsetTableProperties unset{.if_exists = match_if_exists(p)};
+    TESSORAN_TRY_VOID(p.expect(T::LParen));
+    do {
+      TESSORAN_TRY(Expression key, parse_property_key(p));
+      unset.properties.push_back(std::move(key));
+    } while (p.match_token(T::Comma));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+    return A{std::move(unset)};
   }
   A::UnsetProperty properties;
   do {

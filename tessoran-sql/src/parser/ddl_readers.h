@@ -121,6 +121,10 @@ Result<ast::OptExpr> parse_optional_row_format(Parser& p);
 
 // ---- Table options ----------------------------------------------------------------------------
 
+// The key of a TBLPROPERTIES / SERDEPROPERTIES / OPTIONS list: a string or a dotted name.
+Result<ast::Expression> parse_property_key(Parser& p);
+// ( key [[=] value], ... ) at the `LParen`: each item a key alone or an `Eq` of key and value.
+Result<std::vector<ast::Expression>> parse_key_value_primaries(Parser& p);
 // ( key = value, ... ) as text pairs, at the `LParen`.
 Result<std::vector<std::pair<std::string, std::string>>> parse_with_option_pairs(Parser& p);
 // ENGINE = ..., DEFAULT CHARSET = ..., COMMENT = '...' ...; never fails.

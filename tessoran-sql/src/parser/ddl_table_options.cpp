@@ -41,6 +41,8 @@ Expression eq(Expression left, Expression right) {
   return build::binary(Kind::Eq, std::move(left), std::move(right));
 }
 
+}  // namespace
+
 // The key of a key-value list: one string (never joined with a string after it), or a dotted
 // name whose parts may be keywords (delta.appendOnly, spark.sql.shuffle.partitions), read as a
 // column reference; any other key is a primary.
@@ -87,6 +89,8 @@ Result<std::vector<Expression>> parse_key_value_primaries(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(T::RParen));
   return items;
 }
+
+namespace {
 
 Result<OptExpr> parse_serde_properties(Parser& p) {
   std::size_t saved = p.current;

@@ -331,6 +331,32 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP TYPE IF EXISTS s.mood CASCADE", {D::Postgres}},
       {"DROP FUNCTION IF EXISTS f (INT, TEXT)", {D::Postgres}},
       {"DROP PROCEDURE p", {D::Postgres, D::MySql}},
+      {"CREATE TRIGGER IF NOT EXISTS trg AFTER INSERT ON t FOR EACH ROW BEGIN SELECT 1 ; END",
+       {D::Sqlite}},
+      // DROP forms of one dialect, and objects whose DROP is kept as text.
+      {"DROP TEMPORARY TABLE IF EXISTS t", {D::MySql}},
+      {"DROP TABLE IF EXISTS db.t ON CLUSTER c SYNC", {D::ClickHouse}},
+      {"DROP DICTIONARY IF EXISTS db.d ON CLUSTER c", {D::ClickHouse}},
+      {"DROP DATABASE IF EXISTS db ON CLUSTER c", {D::ClickHouse}},
+      {"DROP VIEW IF EXISTS v ON CLUSTER c", {D::ClickHouse}},
+      {"DROP STAGE IF EXISTS s", {D::Snowflake}},
+      {"DROP FILE FORMAT IF EXISTS db.f", {D::Snowflake}},
+      {"DROP EXTENSION IF EXISTS hstore CASCADE", {D::Postgres}},
+      // Hive-family storage changes, column options, index options.
+      {"ALTER TABLE t UNSET TBLPROPERTIES IF EXISTS ('a', 'b')", {D::Hive, D::Spark}},
+      {"ALTER TABLE t SET SERDEPROPERTIES ('field.delim' = ',')", {D::Hive}},
+      {"ALTER TABLE t SET SERDE 'org.x.Serde' WITH SERDEPROPERTIES ('a' = 'b')", {D::Hive}},
+      {"ALTER TABLE t SET FILEFORMAT PARQUET", {D::Hive, D::Spark}},
+      {"ALTER TABLE t ALTER COLUMN c SET OPTIONS (description = 'x')", {D::BigQuery}},
+      {"CREATE UNIQUE INDEX i ON t (a) USING BTREE KEY_BLOCK_SIZE = 4 WITH PARSER ngram COMMENT "
+       "'x' "
+       "INVISIBLE ALGORITHM = INPLACE LOCK = NONE",
+       {D::MySql}},
+      {"CREATE TABLE t (a INT, INDEX k (a) USING BTREE KEY_BLOCK_SIZE = 8 COMMENT 'x')",
+       {D::MySql}},
+      {"CREATE TEMPORARY VIEW v (a INT, b STRING COMMENT 'x') USING parquet OPTIONS (path = '/x')",
+       {D::Spark}},
+      {"CREATE TABLE t AS db.other ENGINE=MergeTree ORDER BY a", {D::ClickHouse}},
       // Columns with PATH of a table function.
       {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') "
        "AS x",
@@ -398,12 +424,17 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "ALTER TABLE t SET TBLPROPERTIES ('a' = 'b')"},
       {"CREATE TABLE t (a INT) USING delta COMMENT 'c'", D::Databricks, D::Spark,
        "CREATE TABLE t (a INT) USING delta COMMENT 'c'"},
+      // SQLite triggers fire for each row, before the change unless a timing is written.
       {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
-       D::Sqlite, "CREATE TRIGGER trg AFTER INSERT ON t WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
+       D::Sqlite,
+       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
       {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
        D::Postgres,
-       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH STATEMENT WHEN (NEW.a > 0) BEGIN SELECT 1 ; "
-       "END"},
+       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
+      {"CREATE TRIGGER trg UPDATE OF a ON t BEGIN SELECT 1; END", D::Sqlite, D::Sqlite,
+       "CREATE TRIGGER trg BEFORE UPDATE OF a ON t FOR EACH ROW BEGIN SELECT 1 ; END"},
+      {"ALTER TABLE t SET FILEFORMAT PARQUET", D::Spark, D::Generic,
+       "ALTER TABLE t SET FILE FORMAT PARQUET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -430,6 +461,11 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
     ASSERT_FALSE(text) << *text;
     EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
   }
+  // Another table's structure is ClickHouse's form alone.
+  auto copied =
+      transpile_joined("CREATE TABLE t AS other ENGINE=Memory", D::ClickHouse, D::Postgres);
+  ASSERT_FALSE(copied) << *copied;
+  EXPECT_EQ(copied.error().kind, SqlError::Kind::Unsupported);
 }
 
 }  // namespace
