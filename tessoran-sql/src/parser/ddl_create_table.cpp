@@ -560,8 +560,8 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
   if (p.is_dialect(D::BigQuery)) TESSORAN_TRY_VOID(parse_query_form_storage(p, table));
   // ClickHouse: AS [db.]other takes another table's structure; the engine clauses may follow.
   if (p.is_dialect(D::ClickHouse) && p.check(T::As) && !p.check_next(T::Select) &&
-      !p.check_next(T::With) && !p.check_next(T::LParen) && p.peek_at(2) != nullptr &&
-      p.peek_at(2)->token_type != T::LParen) {
+      !p.check_next(T::With) && !p.check_next(T::LParen) &&
+      (p.peek_at(2) == nullptr || p.peek_at(2)->token_type != T::LParen)) {
     p.advance();
     TESSORAN_TRY(table.as_table, parse_table_name(p));
     TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));

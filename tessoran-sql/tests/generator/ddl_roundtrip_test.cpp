@@ -357,6 +357,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TEMPORARY VIEW v (a INT, b STRING COMMENT 'x') USING parquet OPTIONS (path = '/x')",
        {D::Spark}},
       {"CREATE TABLE t AS db.other ENGINE=MergeTree ORDER BY a", {D::ClickHouse}},
+      {"CREATE TABLE t ON CLUSTER c AS other", {D::ClickHouse}},
       // Columns with PATH of a table function.
       {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') "
        "AS x",
