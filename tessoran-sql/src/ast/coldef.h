@@ -65,8 +65,13 @@ struct AlterColumnAction {
   struct SetInvisible {
     TESSORAN_UNIT(SetInvisible)
   };
+  // SET OPTIONS (name = value, ...), BigQuery's column options.
+  struct SetOptions {
+    std::vector<ast::Expression> value;
+    TESSORAN_TUPLE(SetOptions, value)
+  };
   TESSORAN_VARIANT_OUT_OF_LINE(AlterColumnAction, SetDataType, SetDefault, DropDefault, SetNotNull,
-                               DropNotNull, Comment, SetVisible, SetInvisible)
+                               DropNotNull, Comment, SetVisible, SetInvisible, SetOptions)
 };
 
 // REFERENCES table (columns) [MATCH ...] [ON DELETE ...] [ON UPDATE ...].
@@ -394,9 +399,11 @@ struct ConstraintModifiers {
   OptBox<std::string> on_conflict;
   std::vector<std::pair<std::string, std::string>> with_options;
   OptBox<Identifier> on_filegroup;
+  OptBox<std::string> key_block_size;
   TESSORAN_FIELDS(ConstraintModifiers, enforced, deferrable, initially_deferred, norely, rely,
                   (using_, "using"), using_before_columns, comment, visible, engine_attribute,
-                  with_parser, not_valid, clustered, on_conflict, with_options, on_filegroup)
+                  with_parser, not_valid, clustered, on_conflict, with_options, on_filegroup,
+                  key_block_size)
 };
 
 // One element of EXCLUDE: expression WITH operator, both as written.

@@ -163,7 +163,8 @@ struct ViewColumn {
   Identifier name;
   std::optional<std::string> comment;
   std::vector<Expression> options;
-  TESSORAN_FIELDS(ViewColumn, name, comment, options)
+  std::optional<DataType> data_type;  // a typed column of a view over a data source (Spark)
+  TESSORAN_FIELDS(ViewColumn, name, comment, options, data_type)
 };
 
 // The definition of CREATE TYPE.
@@ -436,6 +437,18 @@ struct AlterTableAction {
     OptExpr source;
     TESSORAN_FIELDS(ReplacePartition, partition, source)
   };
+  // UNSET TBLPROPERTIES [IF EXISTS] (keys) of the Hive family.
+  struct UnsetTableProperties {
+    std::vector<ast::Expression> properties;
+    bool if_exists = false;
+    TESSORAN_FIELDS(UnsetTableProperties, properties, if_exists)
+  };
+  // SET SERDE 'class' [WITH SERDEPROPERTIES (...)] or SET SERDEPROPERTIES (...).
+  struct SetSerde {
+    std::optional<std::string> serde;
+    std::vector<ast::Expression> properties;  // key = value, as in SerdeProperties
+    TESSORAN_FIELDS(SetSerde, serde, properties)
+  };
   TESSORAN_VARIANT_OUT_OF_LINE(AlterTableAction, AddColumn, DropColumn, RenameColumn, AlterColumn,
                                RenameTable, AddConstraint, DropConstraint, DropForeignKey,
                                DropPartition, AddPartition, Delete, SwapWith, SetProperty,
@@ -443,7 +456,7 @@ struct AlterTableAction {
                                SetAttribute, SetStageFileFormat, SetStageCopyOptions, AddColumns,
                                DropColumns, ChangeColumn, AlterSortKey, AlterDistStyle,
                                SetTableProperties, SetLocation, SetFileFormat, ReplacePartition,
-                               DropIndex, DropPrimaryKey)
+                               DropIndex, DropPrimaryKey, UnsetTableProperties, SetSerde)
 };
 
 // CREATE TABLE in all its forms (column list, AS query, LIKE, CLONE, COPY, PARTITION OF).
@@ -479,12 +492,14 @@ struct CreateTable {
   bool copy_grants = false;
   OptExpr using_template;
   std::optional<RollupProperty> rollup;
+  std::optional<TableRef> as_table;  // ClickHouse: AS other, the structure of another table
   TESSORAN_FIELDS(CreateTable, name, on_cluster, columns, constraints, if_not_exists, temporary,
                   or_replace, table_modifier, as_select, as_select_parenthesized, on_commit,
                   clone_source, clone_at_clause, is_copy, shallow_clone, leading_comments,
                   with_properties, teradata_post_name_options, with_data, with_statistics,
                   teradata_indexes, with_cte, properties, partition_of, post_table_properties,
-                  mysql_table_options, inherits, on_property, copy_grants, using_template, rollup)
+                  mysql_table_options, inherits, on_property, copy_grants, using_template, rollup,
+                  as_table)
 };
 
 // DROP TABLE.
@@ -494,7 +509,12 @@ struct DropTable {
   bool cascade = false;
   bool cascade_constraints = false;
   bool purge = false;
-  TESSORAN_FIELDS(DropTable, names, if_exists, cascade, cascade_constraints, purge)
+  bool temporary = false;
+  std::optional<std::string> table_modifier;  // DICTIONARY, as CreateTable keeps it
+  std::optional<OnCluster> on_cluster;
+  bool sync = false;
+  TESSORAN_FIELDS(DropTable, names, if_exists, cascade, cascade_constraints, purge, temporary,
+                  table_modifier, on_cluster, sync)
 };
 
 // ALTER TABLE with its actions, in source order.
@@ -525,9 +545,12 @@ struct CreateIndex {
   std::vector<Identifier> include_columns;
   std::vector<std::pair<std::string, std::string>> with_options;
   std::optional<std::string> on_filegroup;
+  // MySQL options after the columns, in source order: (word, value as written; empty for a
+  // bare word such as VISIBLE).
+  std::vector<std::pair<std::string, std::string>> index_options;
   TESSORAN_FIELDS(CreateIndex, name, table, columns, unique, if_not_exists, (using_, "using"),
                   clustered, concurrently, where_clause, include_columns, with_options,
-                  on_filegroup)
+                  on_filegroup, index_options)
 };
 
 // DROP INDEX.
@@ -582,7 +605,8 @@ struct DropView {
   TableRef name;
   bool if_exists = false;
   bool materialized = false;
-  TESSORAN_FIELDS(DropView, name, if_exists, materialized)
+  std::optional<OnCluster> on_cluster;
+  TESSORAN_FIELDS(DropView, name, if_exists, materialized, on_cluster)
 };
 
 // ALTER VIEW.
@@ -645,7 +669,8 @@ struct CreateDatabase {
 struct DropDatabase {
   Identifier name;
   bool if_exists = false;
-  TESSORAN_FIELDS(DropDatabase, name, if_exists)
+  std::optional<OnCluster> on_cluster;
+  TESSORAN_FIELDS(DropDatabase, name, if_exists, on_cluster)
 };
 
 // CREATE [TEMPORARY] [TABLE] FUNCTION; `property_order` keeps the order of the
@@ -786,8 +811,9 @@ struct CreateTrigger {
   std::optional<bool> deferrable;
   std::optional<bool> initially_deferred;
   std::optional<TriggerReferencing> referencing;
+  bool if_not_exists = false;
   TESSORAN_FIELDS(CreateTrigger, name, table, timing, events, for_each, when, body, or_replace,
-                  constraint, deferrable, initially_deferred, referencing)
+                  constraint, deferrable, initially_deferred, referencing, if_not_exists)
 };
 
 // DROP TRIGGER.

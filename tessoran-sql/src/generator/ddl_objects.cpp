@@ -72,9 +72,14 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     keyword("OPTIONS");
     return list(items);
   };
-  g_.write_keyword("CREATE");
-  // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY.
-  if (v.or_replace) keyword("OR REPLACE");
+  // OR REPLACE leads: MySQL reads it only before ALGORITHM, DEFINER and SQL SECURITY. Teradata
+  // spells it REPLACE VIEW.
+  if (v.or_replace && g_.is(DialectType::Teradata)) {
+    g_.write_keyword("REPLACE");
+  } else {
+    g_.write_keyword("CREATE");
+    if (v.or_replace) keyword("OR REPLACE");
+  }
   if (v.algorithm) {
     keyword("ALGORITHM");
     g_.write('=');
@@ -112,6 +117,10 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
       if (i > 0) g_.write(", ");
       const ast::ViewColumn& column = v.columns[i];
       TESSORAN_GEN_TRY(g_.generate_identifier(column.name));
+      if (column.data_type) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_data_type(*column.data_type));
+      }
       if (!column.options.empty()) TESSORAN_GEN_TRY(options(column.options));
       if (column.comment) {
         keyword("COMMENT");
@@ -189,7 +198,10 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
   keyword("ON");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(i.table));
-  if (i.using_) {
+  // MySQL takes the index method after the column list, not after the table.
+  const bool using_last =
+      g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb);
+  if (i.using_ && !using_last) {
     keyword("USING");
     g_.write_space();
     g_.write(*i.using_);
@@ -214,6 +226,18 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
       if (column.nulls_first) keyword(*column.nulls_first ? "NULLS FIRST" : "NULLS LAST");
     }
     g_.write(')');
+  }
+  if (i.using_ && using_last) {
+    keyword("USING");
+    g_.write_space();
+    g_.write(*i.using_);
+  }
+  for (const auto& [word, value] : i.index_options) {
+    keyword(word);
+    if (value.empty()) continue;
+    // COMMENT and WITH PARSER take their value after a space, the others after an equals sign.
+    g_.write(word == "COMMENT" || word == "WITH PARSER" ? " " : " = ");
+    g_.write(value);
   }
   if (!i.include_columns.empty()) {
     keyword("INCLUDE");
@@ -296,7 +320,11 @@ Status ObjectWriter::drop_view(const ast::DropView& d) {
   keyword("VIEW");
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
-  return g_.generate_table(d.name);
+  TESSORAN_GEN_TRY(g_.generate_table(d.name));
+  if (!d.on_cluster) return {};
+  keyword("ON CLUSTER");
+  g_.write_space();
+  return g_.generate_expression(d.on_cluster->this_);
 }
 
 Status ObjectWriter::drop_index(const ast::DropIndex& d) {
@@ -436,7 +464,11 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   g_.write_keyword("DROP DATABASE");
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
-  return g_.generate_identifier(d.name);
+  TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
+  if (!d.on_cluster) return {};
+  keyword("ON CLUSTER");
+  g_.write_space();
+  return g_.generate_expression(d.on_cluster->this_);
 }
 
 // REFRESH method [ON kind ...]: only where the clause has this shape.

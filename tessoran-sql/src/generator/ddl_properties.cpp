@@ -289,11 +289,14 @@ Status PropertyWriter::write(const Expression& p) {
     }
     case Kind::WithSystemVersioningProperty:
       return system_versioning(p.get<Kind::WithSystemVersioningProperty>());
-    case Kind::Var:
-      // ClickHouse CREATE TABLE ... EMPTY.
-      if (p.get<Kind::Var>().this_ != "EMPTY") return unsupported();
-      g_.write_keyword("EMPTY");
+    case Kind::Var: {
+      // ClickHouse CREATE TABLE ... EMPTY; Teradata NO PRIMARY INDEX.
+      const std::string& word = p.get<Kind::Var>().this_;
+      if (word != "EMPTY" && (word != "NO PRIMARY INDEX" || !g_.is(D::Teradata)))
+        return unsupported();
+      g_.write_keyword(word);
       return {};
+    }
     default: return unsupported();
   }
 }
@@ -471,13 +474,13 @@ Status PropertyWriter::ttl_item(const Expression& item) {
 
 // WITH (SYSTEM_VERSIONING=ON [(HISTORY_TABLE=t, DATA_CONSISTENCY_CHECK=ON)]) or =OFF.
 Status PropertyWriter::system_versioning(const ast::WithSystemVersioningProperty& v) {
-  if (v.retention_period || (!v.on && (v.this_ || v.data_consistency))) return unsupported();
+  if (!v.on && (v.this_ || v.data_consistency || v.retention_period)) return unsupported();
   g_.write_keyword("WITH");
   g_.write(" (");
   g_.write_keyword("SYSTEM_VERSIONING");
   g_.write('=');
   g_.write_keyword(v.on ? "ON" : "OFF");
-  if (v.this_ || v.data_consistency) {
+  if (v.this_ || v.data_consistency || v.retention_period) {
     g_.write('(');
     if (v.this_) {
       g_.write_keyword("HISTORY_TABLE");
@@ -489,6 +492,12 @@ Status PropertyWriter::system_versioning(const ast::WithSystemVersioningProperty
       g_.write_keyword("DATA_CONSISTENCY_CHECK");
       g_.write('=');
       TESSORAN_GEN_TRY(g_.generate_expression(*v.data_consistency));
+    }
+    if (v.retention_period) {
+      if (v.this_ || v.data_consistency) g_.write(", ");
+      g_.write_keyword("HISTORY_RETENTION_PERIOD");
+      g_.write('=');
+      TESSORAN_GEN_TRY(g_.generate_expression(*v.retention_period));
     }
     g_.write(')');
   }

@@ -159,7 +159,11 @@ void RoutineWriter::sql_data_access(std::optional<ast::SqlDataAccessKind> access
 
 void RoutineWriter::security(std::optional<ast::SecurityMode> mode) {
   if (!mode) return;
-  keyword("SECURITY");
+  // MySQL spells it SQL SECURITY.
+  keyword(g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb,
+                    DialectType::Doris, DialectType::StarRocks)
+              ? "SQL SECURITY"
+              : "SECURITY");
   using M = ast::SecurityMode;
   keyword(*mode == M::Definer ? "DEFINER" : *mode == M::Invoker ? "INVOKER" : "NONE");
 }

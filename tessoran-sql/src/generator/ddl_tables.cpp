@@ -161,6 +161,13 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
   }
   if (c.copy_grants) keyword("COPY GRANTS");
+  if (c.as_table) {
+    // Another table's structure: ClickHouse's form, which no other dialect reads.
+    if (g_.config.dialect && !g_.is(D::ClickHouse)) return unsupported();
+    keyword("AS");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_table(*c.as_table));
+  }
   if (c.clone_source) {
     keyword(c.is_copy && g_.config.table_copy_keyword ? "COPY"
             : c.shallow_clone                         ? "SHALLOW CLONE"
@@ -772,6 +779,10 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
     keyword(*m.on_conflict);
   }
   if (index) {
+    if (m.key_block_size) {
+      keyword("KEY_BLOCK_SIZE");
+      g_.write(" = " + *m.key_block_size);
+    }
     if (m.comment) {
       keyword("COMMENT");
       g_.write(" '" + *m.comment + "'");
@@ -806,7 +817,7 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
 bool modifiers_written(const ast::ConstraintModifiers& m, bool index) {
   if (index) return m.with_options.empty() && !m.on_filegroup && !m.clustered;
   return !m.comment && !m.visible && !m.engine_attribute && !m.with_parser &&
-         !m.using_before_columns;
+         !m.using_before_columns && !m.key_block_size;
 }
 
 Status TableWriter::table_constraint(const ast::TableConstraint& c) {
@@ -988,18 +999,26 @@ Status TableWriter::exclusion(const ast::TableConstraint::Exclude& e) {
 }
 
 Status TableWriter::drop_table(const ast::DropTable& d) {
-  g_.write_keyword("DROP TABLE");
+  g_.write_keyword("DROP");
+  if (d.temporary) keyword("TEMPORARY");
+  keyword(d.table_modifier ? *d.table_modifier : "TABLE");
   if (d.if_exists) keyword("IF EXISTS");
   g_.write_space();
   for (std::size_t i = 0; i < d.names.size(); ++i) {
     if (i > 0) g_.write(", ");
     TESSORAN_GEN_TRY(g_.generate_table(d.names[i]));
   }
+  if (d.on_cluster) {
+    keyword("ON CLUSTER");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(d.on_cluster->this_));
+  }
   if (d.cascade_constraints)
     keyword("CASCADE CONSTRAINTS");
   else if (d.cascade)
     keyword("CASCADE");
   if (d.purge) keyword("PURGE");
+  if (d.sync) keyword("SYNC");
   return {};
 }
 
@@ -1305,7 +1324,10 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return g_.generate_identifier(*dist->distkey);
   }
   if (const auto* set = a.if_<A::SetTableProperties>()) {
-    g_.write_keyword("SET TABLE PROPERTIES");
+    g_.write_keyword(g_.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks,
+                               DialectType::Athena)
+                         ? "SET TBLPROPERTIES"
+                         : "SET TABLE PROPERTIES");
     g_.write(" (");
     for (std::size_t i = 0; i < set->properties.size(); ++i) {
       if (i > 0) g_.write(", ");
@@ -1323,9 +1345,28 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return {};
   }
   if (const auto* format = a.if_<A::SetFileFormat>()) {
-    g_.write_keyword("SET FILE FORMAT");
+    g_.write_keyword(g_.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks)
+                         ? "SET FILEFORMAT"
+                         : "SET FILE FORMAT");
     keyword(format->format);
     return {};
+  }
+  if (const auto* unset = a.if_<A::UnsetTableProperties>()) {
+    g_.write_keyword("UNSET TBLPROPERTIES");
+    if (unset->if_exists) keyword("IF EXISTS");
+    return list(unset->properties);
+  }
+  if (const auto* serde = a.if_<A::SetSerde>()) {
+    if (!serde->serde) {
+      g_.write_keyword("SET SERDEPROPERTIES");
+      return list(serde->properties);
+    }
+    g_.write_keyword("SET SERDE");
+    g_.write_space();
+    g_.write_string_literal(*serde->serde);
+    if (serde->properties.empty()) return {};
+    keyword("WITH SERDEPROPERTIES");
+    return list(serde->properties);
   }
   return unsupported();
 }
@@ -1490,6 +1531,15 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
   if (a.is<C::DropNotNull>()) g.write_keyword("DROP NOT NULL");
   if (a.is<C::SetVisible>()) g.write_keyword("SET VISIBLE");
   if (a.is<C::SetInvisible>()) g.write_keyword("SET INVISIBLE");
+  if (const auto* options = a.if_<C::SetOptions>()) {
+    g.write_keyword("SET OPTIONS");
+    g.write(" (");
+    for (std::size_t i = 0; i < options->value.size(); ++i) {
+      if (i > 0) g.write(", ");
+      TESSORAN_GEN_TRY(g.generate_expression(options->value[i]));
+    }
+    g.write(')');
+  }
   return {};
 }
 

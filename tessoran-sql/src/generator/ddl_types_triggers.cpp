@@ -116,7 +116,10 @@ Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
   g_.write_keyword("CREATE");
   if (t.or_replace) keyword("OR REPLACE");
   if (t.constraint) keyword("CONSTRAINT");
-  TESSORAN_GEN_TRY(keyword_then_name("TRIGGER", t.name));
+  keyword("TRIGGER");
+  if (t.if_not_exists) keyword("IF NOT EXISTS");
+  g_.write_space();
+  TESSORAN_GEN_TRY(g_.generate_identifier(t.name));
   using Timing = ast::TriggerTiming;
   keyword(t.timing == Timing::Before  ? "BEFORE"
           : t.timing == Timing::After ? "AFTER"

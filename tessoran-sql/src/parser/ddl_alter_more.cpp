@@ -43,6 +43,33 @@ Result<Expression> parse_system_versioning_item(Parser& p) {
   return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
 }
 
+// DATA_DELETION = ON | OFF [( FILTER_COLUMN = c, RETENTION_PERIOD = n unit )].
+Result<Expression> parse_data_deletion_property(Parser& p) {
+  p.advance();
+  TESSORAN_TRY_VOID(p.expect(T::Eq));
+  bool on = p.match_token(T::On) || p.match_identifier("ON");
+  if (!on) p.match_identifier("OFF");
+  ast::DataDeletionProperty deletion{
+      .on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = on})};
+  if (p.match_token(T::LParen)) {
+    while (!p.check(T::RParen) && !p.at_end()) {
+      if (p.match_identifier("FILTER_COLUMN")) {
+        TESSORAN_TRY_VOID(p.expect(T::Eq));
+        TESSORAN_TRY(std::string column, p.expect_identifier_or_keyword());
+        deletion.filter_column = build::column(build::identifier(std::move(column)));
+      } else if (p.match_identifier("RETENTION_PERIOD")) {
+        TESSORAN_TRY_VOID(p.expect(T::Eq));
+        TESSORAN_TRY(deletion.retention_period, parse_retention_period(p));
+      } else {
+        p.advance();
+      }
+      if (!p.match_token(T::Comma)) break;
+    }
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+  }
+  return Expression::make<Kind::DataDeletionProperty>(std::move(deletion));
+}
+
 // name = value, ... ; with `properties_word` a string name and a DEFAULT value are read too.
 Result<std::vector<std::pair<std::string, Expression>>> parse_property_list(Parser& p,
                                                                             bool properties_word) {
@@ -165,6 +192,9 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
       if (p.check_identifier_text("SYSTEM_VERSIONING")) {
         TESSORAN_TRY(Expression item, parse_system_versioning_item(p));
         options.expressions.push_back(std::move(item));
+      } else if (p.check_identifier_text("DATA_DELETION")) {
+        TESSORAN_TRY(Expression item, parse_data_deletion_property(p));
+        options.expressions.push_back(std::move(item));
       } else {
         TESSORAN_TRY(Expression item, p.parse_expression());
         options.expressions.push_back(std::move(item));
@@ -212,7 +242,8 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
     TESSORAN_TRY(auto properties, parse_property_list(p, true));
     return A{A::SetProperty{std::move(properties)}};
   }
-  if (p.match_text_seq({"TABLE", "PROPERTIES"})) {
+  // SET TABLE PROPERTIES, or the Hive family's SET TBLPROPERTIES: one key/value list.
+  if (p.match_text_seq({"TABLE", "PROPERTIES"}) || p.match_identifier("TBLPROPERTIES")) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));
     A::SetTableProperties table;
     while (!p.check(T::RParen) && !p.at_end()) {
@@ -229,9 +260,25 @@ Result<AlterTableAction> parse_alter_table_set(Parser& p) {
     TESSORAN_TRY(std::string location, p.expect_string());
     return A{A::SetLocation{std::move(location)}};
   }
-  if (p.match_text_seq({"FILE", "FORMAT"})) {
+  // SET FILE FORMAT x, or the Hive family's SET FILEFORMAT x.
+  if (p.match_text_seq({"FILE", "FORMAT"}) || p.match_identifier("FILEFORMAT")) {
     TESSORAN_TRY(std::string format, p.expect_identifier_or_keyword());
     return A{A::SetFileFormat{std::move(format)}};
+  }
+  // SET SERDE 'class' [WITH SERDEPROPERTIES (...)] | SET SERDEPROPERTIES (...) (Hive family).
+  if (p.match_text("SERDE")) {
+    A::SetSerde serde;
+    TESSORAN_TRY(serde.serde, p.expect_string());
+    if (p.check(T::With) && p.check_next(T::SerdeProperties)) {
+      p.current += 2;
+      TESSORAN_TRY(serde.properties, parse_key_value_primaries(p));
+    }
+    return A{std::move(serde)};
+  }
+  if (p.match_token(T::SerdeProperties)) {
+    A::SetSerde serde;
+    TESSORAN_TRY(serde.properties, parse_key_value_primaries(p));
+    return A{std::move(serde)};
   }
   TESSORAN_TRY(auto properties, parse_property_list(p, false));
   return A{A::SetProperty{std::move(properties)}};
@@ -246,6 +293,17 @@ Result<AlterTableAction> parse_alter_table_unset(Parser& p) {
       tags.names.push_back(std::move(name));
     } while (p.match_token(T::Comma));
     return A{std::move(tags)};
+  }
+  // UNSET TBLPROPERTIES [IF EXISTS] (key, ...) (Hive family).
+  if (p.match_identifier("TBLPROPERTIES")) {
+    A::UnsetTableProperties unset{.if_exists = match_if_exists(p)};
+    TESSORAN_TRY_VOID(p.expect(T::LParen));
+    do {
+      TESSORAN_TRY(Expression key, parse_property_key(p));
+      unset.properties.push_back(std::move(key));
+    } while (p.match_token(T::Comma));
+    TESSORAN_TRY_VOID(p.expect(T::RParen));
+    return A{std::move(unset)};
   }
   A::UnsetProperty properties;
   do {

@@ -271,6 +271,9 @@ ast::ConstraintModifiers parse_constraint_attributes(Parser& p) {
     } else if (p.match_identifier("ENGINE_ATTRIBUTE")) {
       p.match_token(T::Eq);
       if (p.check(T::String)) m.engine_attribute = p.advance().text;
+    } else if (p.match_identifier("KEY_BLOCK_SIZE")) {
+      p.match_token(T::Eq);
+      if (p.check(T::Number)) m.key_block_size = p.advance().text;
     } else if (p.check(T::On)) {
       std::size_t saved = p.current;
       p.advance();

@@ -234,7 +234,8 @@ Result<Expression> parse_on_property(Parser& p) {
                   .expressions = std::move(names)});
 }
 
-// Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (names), PARTITION BY, ON COMMIT after the column list.
+// Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (names), NO PRIMARY INDEX, PARTITION BY, ON COMMIT after
+// the column list.
 Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
   for (;;) {
     if (p.check(T::Comma)) {
@@ -265,6 +266,12 @@ Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
       TESSORAN_TRY_VOID(names());
     } else if (p.match_token(T::Index)) {
       TESSORAN_TRY_VOID(names());
+    } else if (p.check(T::No) && p.check_next(T::PrimaryKey)) {
+      p.current += 2;
+      p.match_token(T::Index);
+      table.properties.push_back(
+          Expression::make<Kind::Var>(ast::Var{.this_ = "NO PRIMARY INDEX"}));
+      continue;
     } else {
       is_index = false;
     }
@@ -551,6 +558,15 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
   std::vector<Expression> pending;
   TESSORAN_TRY_VOID(parse_distribution_attributes(p, pending, false));
   if (p.is_dialect(D::BigQuery)) TESSORAN_TRY_VOID(parse_query_form_storage(p, table));
+  // ClickHouse: AS [db.]other takes another table's structure; the engine clauses may follow.
+  if (p.is_dialect(D::ClickHouse) && p.check(T::As) && !p.check_next(T::Select) &&
+      !p.check_next(T::With) && !p.check_next(T::LParen) &&
+      (p.peek_at(2) == nullptr || p.peek_at(2)->token_type != T::LParen)) {
+    p.advance();
+    TESSORAN_TRY(table.as_table, parse_table_name(p));
+    TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
+    return done();
+  }
   if (p.match_token(T::As)) {
     if (p.check(T::LParen)) {
       TESSORAN_TRY(auto query, parse_parenthesized_query(p));

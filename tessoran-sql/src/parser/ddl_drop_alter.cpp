@@ -113,6 +113,57 @@ Result<Expression> parse_drop_role(Parser& p, std::size_t start) {
   return command_of(p, start);
 }
 
+// DROP of an object the tree keeps as text (stages, file formats, extensions, streams, tags):
+// [IF EXISTS] name, ... [CASCADE | RESTRICT]. `words` is the number of object words.
+Result<Expression> parse_drop_as_text(Parser& p, std::size_t start, std::size_t words) {
+  p.current += words;
+  match_if_exists(p);
+  do {
+    TESSORAN_TRY(ast::TableRef name, parse_table_name(p));
+  } while (p.match_token(T::Comma));
+  match_cascade_or_restrict(p);
+  return command_of(p, start);
+}
+
+// The number of words naming an object whose DROP is kept as text; 0 for any other word.
+std::size_t text_object_words(Parser& p) {
+  for (std::string_view word : {"STAGE", "EXTENSION", "STREAM", "TAG"})
+    if (p.check_text(word)) return 1;
+  const Token* next = p.peek_at(1);
+  if ((p.check_text("FILE") || p.check(T::File)) && next != nullptr &&
+      upper_text(next->text) == "FORMAT")
+    return 2;
+  return 0;
+}
+
+// DROP TABLE and DROP DICTIONARY, entered on the object word: [IF EXISTS] names [ON CLUSTER c]
+// [CASCADE [CONSTRAINTS] | RESTRICT] [PURGE] [SYNC].
+Result<Expression> parse_drop_table(Parser& p, bool temporary) {
+  ast::DropTable drop{.temporary = temporary};
+  if (!p.match_token(T::Table)) {
+    p.advance();
+    drop.table_modifier = "DICTIONARY";
+  }
+  drop.if_exists = match_if_exists(p);
+  do {
+    TESSORAN_TRY(ast::TableRef name, parse_table_name(p));
+    drop.names.push_back(std::move(name));
+  } while (p.match_token(T::Comma));
+  TESSORAN_TRY(drop.on_cluster, parse_on_cluster(p));
+  if (p.match_token(T::Cascade)) {
+    if (p.match_identifier("CONSTRAINTS")) {
+      drop.cascade_constraints = true;
+    } else {
+      drop.cascade = true;
+    }
+  } else {
+    p.match_token(T::Restrict);
+  }
+  drop.purge = p.match_identifier("PURGE");
+  drop.sync = p.match_identifier("SYNC");
+  return Expression::make<Kind::DropTable>(std::move(drop));
+}
+
 // ---- ALTER COLUMN ------------------------------------------------------------------------------
 
 Result<ast::AlterColumnAction> parse_type_tail(Parser& p) {
@@ -155,6 +206,11 @@ Result<ast::AlterColumnAction> parse_alter_column(Parser& p) {
     if (p.match_identifier("DATA")) {
       if (!p.match_token(T::Type)) p.match_identifier("TYPE");
       return parse_type_tail(p);
+    }
+    if (p.check_identifier_text("OPTIONS") && p.check_next(T::LParen)) {
+      p.advance();
+      TESSORAN_TRY(std::vector<Expression> options, p.parse_wrapped_assignments());
+      return A{A::SetOptions{std::move(options)}};
     }
     if (p.match_identifier("VISIBLE")) return A{A::SetVisible{}};
     if (p.match_identifier("INVISIBLE")) return A{A::SetInvisible{}};
@@ -440,6 +496,9 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     TESSORAN_TRY(std::string name, p.expect_identifier());
     TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
     ast::AlterColumnAction::SetDataType set{.data_type = std::move(type)};
+    if (p.match_token(T::Collate) &&
+        (p.check(T::String) || p.check(T::Identifier) || p.check(T::Var)))
+      set.collate = p.advance().text;
     return AlterTableAction{
         AlterTableAction::AlterColumn{.name = build::identifier(std::move(name)),
                                       .action = {std::move(set)},
@@ -490,6 +549,27 @@ Result<AlterTableAction> parse_alter_table_action(Parser& p) {
     for (auto& key : keys)
       cluster.expressions.push_back(Expression::make<Kind::Ordered>(std::move(key)));
     return AlterTableAction{std::move(cluster)};
+  }
+  if (p.match_token(T::Replace)) {
+    if (!p.match_token(T::Partition))
+      return std::unexpected(SqlError::parse("Expected PARTITION after REPLACE in ALTER TABLE"));
+    AlterTableAction::ReplacePartition replace;
+    if (p.match_text("ALL")) {
+      replace.partition = build::identifier_expr("ALL");
+    } else if (p.match_text("ID")) {
+      TESSORAN_TRY(Expression id, p.parse_expression());
+      const auto* literal = id.try_get<Kind::Literal>();
+      bool string = literal != nullptr && literal->kind == ast::LiteralKind::String;
+      replace.partition = Expression::make<Kind::Raw>(
+          ast::Raw{.sql = string ? "ID '" + literal->text + "'" : std::string("ID ?")});
+    } else {
+      TESSORAN_TRY(replace.partition, p.parse_expression());
+    }
+    if (p.match_token(T::From)) {
+      TESSORAN_TRY(ast::TableRef source, parse_table_name(p));
+      replace.source = Expression::make<Kind::Table>(std::move(source));
+    }
+    return AlterTableAction{std::move(replace)};
   }
   return std::unexpected(
       SqlError::parse("Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in "
@@ -589,6 +669,7 @@ Result<Expression> parse_drop_view(Parser& p, bool materialized) {
   ast::DropView drop{.materialized = materialized};
   drop.if_exists = match_if_exists(p);
   TESSORAN_TRY(drop.name, parse_table_name(p));
+  TESSORAN_TRY(drop.on_cluster, parse_on_cluster(p));
   return Expression::make<Kind::DropView>(std::move(drop));
 }
 
@@ -596,6 +677,13 @@ Result<Expression> parse_drop(Parser& p) {
   std::size_t start = p.current;
   TESSORAN_TRY_VOID(p.expect(T::Drop));
   if (p.check_text("ROLE")) return parse_drop_role(p, start);
+  if (p.check(T::Temporary) && p.check_next(T::Table)) {
+    p.advance();
+    return parse_drop_table(p, true);
+  }
+  if (p.check(T::Dictionary) || p.check_text("DICTIONARY")) return parse_drop_table(p, false);
+  if (std::size_t words = text_object_words(p); words > 0)
+    return parse_drop_as_text(p, start, words);
   switch (p.peek().token_type) {
     case T::Database: {
       p.advance();
@@ -603,6 +691,7 @@ Result<Expression> parse_drop(Parser& p) {
       drop.if_exists = match_if_exists(p);
       TESSORAN_TRY(std::string name, p.expect_identifier());
       drop.name = build::identifier(std::move(name));
+      TESSORAN_TRY(drop.on_cluster, parse_on_cluster(p));
       return Expression::make<Kind::DropDatabase>(std::move(drop));
     }
     case T::Schema: {
@@ -614,26 +703,7 @@ Result<Expression> parse_drop(Parser& p) {
       drop.cascade = match_cascade_or_restrict(p);
       return Expression::make<Kind::DropSchema>(std::move(drop));
     }
-    case T::Table: {
-      p.advance();
-      ast::DropTable drop;
-      drop.if_exists = match_if_exists(p);
-      do {
-        TESSORAN_TRY(ast::TableRef name, parse_table_name(p));
-        drop.names.push_back(std::move(name));
-      } while (p.match_token(T::Comma));
-      if (p.match_token(T::Cascade)) {
-        if (p.match_identifier("CONSTRAINTS")) {
-          drop.cascade_constraints = true;
-        } else {
-          drop.cascade = true;
-        }
-      } else {
-        p.match_token(T::Restrict);
-      }
-      drop.purge = p.match_identifier("PURGE");
-      return Expression::make<Kind::DropTable>(std::move(drop));
-    }
+    case T::Table: return parse_drop_table(p, false);
     case T::Function: return parse_drop_routine<Kind::DropFunction, ast::DropFunction>(p);
     case T::Procedure: return parse_drop_routine<Kind::DropProcedure, ast::DropProcedure>(p);
     case T::Index: {

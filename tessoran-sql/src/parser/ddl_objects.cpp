@@ -25,11 +25,18 @@ namespace {
 
 Result<std::vector<ast::ViewColumn>> parse_view_columns(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(T::LParen));
+  const bool typed =
+      p.is_dialect_any({DialectType::Hive, DialectType::Spark, DialectType::Databricks});
   std::vector<ast::ViewColumn> columns;
   do {
     ast::ViewColumn column;
     TESSORAN_TRY(std::string name, p.expect_identifier());
     column.name = build::identifier(std::move(name));
+    // Spark types the columns of a view over a data source: (a INT, b STRING COMMENT 'x').
+    if (typed && !p.check(T::Comma) && !p.check(T::RParen) && !p.check(T::Comment) &&
+        !p.check_identifier_text("OPTIONS")) {
+      TESSORAN_TRY(column.data_type, p.parse_column_data_type());
+    }
     if (p.match_identifier("OPTIONS")) {
       TESSORAN_TRY(column.options, p.parse_wrapped_assignments());
     }
@@ -247,6 +254,45 @@ Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
   return Expression::make<Kind::CreateView>(std::move(view));
 }
 
+namespace {
+
+// MySQL's options after an index's columns, each (word, value as written): KEY_BLOCK_SIZE [=] n,
+// COMMENT 'text', VISIBLE, INVISIBLE, WITH PARSER name, [SECONDARY_]ENGINE_ATTRIBUTE [=] 'text',
+// ALGORITHM [=] word, LOCK [=] word.
+Result<std::vector<std::pair<std::string, std::string>>> parse_mysql_index_options(Parser& p) {
+  std::vector<std::pair<std::string, std::string>> options;
+  auto value = [&p]() -> Result<std::string> {
+    if (p.check(T::String)) return "'" + p.advance().text + "'";
+    if (p.check(T::Number) || p.is_identifier_token() || p.check_keyword()) return p.advance().text;
+    return std::unexpected(SqlError::parse("Expected a value for the index option, got " +
+                                           std::string(p.current_kind_name())));
+  };
+  for (;;) {
+    if (p.match_identifier("VISIBLE") || p.match_identifier("INVISIBLE")) {
+      options.emplace_back(upper_text(p.previous().text), "");
+    } else if (p.match_token(T::Comment)) {
+      if (!p.check(T::String))
+        return std::unexpected(SqlError::parse("Expected a string after COMMENT"));
+      options.emplace_back("COMMENT", "'" + p.advance().text + "'");
+    } else if (p.check(T::With) && p.check_next_identifier("PARSER")) {
+      p.current += 2;
+      TESSORAN_TRY(std::string parser, value());
+      options.emplace_back("WITH PARSER", std::move(parser));
+    } else if (p.check_identifier_text("KEY_BLOCK_SIZE") || p.check_identifier_text("ALGORITHM") ||
+               p.check_identifier_text("LOCK") || p.check_identifier_text("ENGINE_ATTRIBUTE") ||
+               p.check_identifier_text("SECONDARY_ENGINE_ATTRIBUTE")) {
+      std::string word = upper_text(p.advance().text);
+      p.match_token(T::Eq);
+      TESSORAN_TRY(std::string text, value());
+      options.emplace_back(std::move(word), std::move(text));
+    } else {
+      return options;
+    }
+  }
+}
+
+}  // namespace
+
 Result<Expression> parse_create_index(Parser& p, bool unique,
                                       std::optional<std::string> clustered) {
   TESSORAN_TRY_VOID(p.expect(T::Index));
@@ -256,9 +302,13 @@ Result<Expression> parse_create_index(Parser& p, bool unique,
   if (!(index.if_not_exists && p.check(T::On)) && !p.check(T::On)) {
     TESSORAN_TRY(index.name, parse_possibly_dotted_name(p));
   }
+  // The index method: USING method after the table, or MySQL's before ON or after the columns.
+  if (p.match_token(T::Using)) {
+    TESSORAN_TRY(index.using_, p.expect_identifier());
+  }
   TESSORAN_TRY_VOID(p.expect(T::On));
   TESSORAN_TRY(index.table, parse_table_name(p));
-  if (p.match_token(T::Using)) {
+  if (!index.using_ && p.match_token(T::Using)) {
     TESSORAN_TRY(index.using_, p.expect_identifier());
   }
   if (p.match_token(T::LParen)) {
@@ -303,6 +353,13 @@ Result<Expression> parse_create_index(Parser& p, bool unique,
     TESSORAN_TRY_VOID(p.expect(T::RParen));
   } else if (!clustered || clustered->find("COLUMNSTORE") == std::string::npos) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));
+  }
+  if (!index.using_ && p.match_token(T::Using)) {
+    TESSORAN_TRY(index.using_, p.expect_identifier());
+  }
+  if (p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
+                        DialectType::SingleStore, DialectType::TiDb})) {
+    TESSORAN_TRY(index.index_options, parse_mysql_index_options(p));
   }
   if (p.match_identifier("INCLUDE")) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));

@@ -121,6 +121,10 @@ Result<ast::OptExpr> parse_optional_row_format(Parser& p);
 
 // ---- Table options ----------------------------------------------------------------------------
 
+// The key of a TBLPROPERTIES / SERDEPROPERTIES / OPTIONS list: a string or a dotted name.
+Result<ast::Expression> parse_property_key(Parser& p);
+// ( key [[=] value], ... ) at the `LParen`: each item a key alone or an `Eq` of key and value.
+Result<std::vector<ast::Expression>> parse_key_value_primaries(Parser& p);
 // ( key = value, ... ) as text pairs, at the `LParen`.
 Result<std::vector<std::pair<std::string, std::string>>> parse_with_option_pairs(Parser& p);
 // ENGINE = ..., DEFAULT CHARSET = ..., COMMENT = '...' ...; never fails.
@@ -142,6 +146,8 @@ Result<void> parse_system_versioning_options(Parser& p,
 Result<std::optional<ast::OnCluster>> parse_on_cluster(Parser& p);
 // ENGINE, ORDER BY, PARTITION BY, PRIMARY KEY, SAMPLE BY, TTL, SETTINGS, COMMENT (clickhouse).
 Result<void> parse_clickhouse_properties(Parser& p, std::vector<ast::Expression>& properties);
+// [n] unit of a retention period (6 MONTHS, INFINITE) as a `Var` text.
+Result<ast::Expression> parse_retention_period(Parser& p);
 // DISTKEY, [COMPOUND | INTERLEAVED] SORTKEY, DISTSTYLE, BACKUP; appends what it reads. After a
 // column list the readers are lenient and INTERLEAVED is not read.
 Result<void> parse_distribution_attributes(Parser& p, std::vector<ast::Expression>& out,

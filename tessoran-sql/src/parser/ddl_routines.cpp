@@ -1,5 +1,6 @@
 // CREATE FUNCTION and CREATE PROCEDURE: routine parameters, the return forms, the routine clauses
 // in the order written, and the bodies.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,13 +166,18 @@ Result<ast::FunctionSetOption> parse_set_option(Parser& p) {
 // One routine clause; false when none starts here.
 Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
   using K = FunctionPropertyKind;
-  auto record = [&f](K kind) { f.property_order.push_back(kind); };
+  auto record = [&f](K kind) {
+    // STRICT and RETURNS NULL ON NULL INPUT together name one property.
+    if (kind == K::NullInput && std::ranges::find(f.property_order, kind) != f.property_order.end())
+      return;
+    f.property_order.push_back(kind);
+  };
   if (p.check(T::Returns)) {
     p.advance();
     if (p.match_token(T::Null)) {
       p.match_token(T::On);
       p.match_token(T::Null);
-      p.match_identifier("INPUT");
+      p.match_text("INPUT");
       f.returns_null_on_null_input = true;
       record(K::NullInput);
     } else {
@@ -206,10 +212,11 @@ Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
   } else if (p.match_identifier("CALLED")) {
     p.match_token(T::On);
     p.match_token(T::Null);
-    p.match_identifier("INPUT");
+    p.match_text("INPUT");
     f.returns_null_on_null_input = false;
     record(K::NullInput);
-  } else if (p.match_identifier("SECURITY")) {
+  } else if (p.match_identifier("SECURITY") || p.match_text_seq({"SQL", "SECURITY"})) {
+    // SECURITY DEFINER, or the standard and MySQL SQL SECURITY DEFINER.
     if (p.match_identifier("DEFINER")) {
       f.security = ast::SecurityMode::Definer;
     } else if (p.match_identifier("INVOKER")) {

@@ -41,6 +41,8 @@ Expression eq(Expression left, Expression right) {
   return build::binary(Kind::Eq, std::move(left), std::move(right));
 }
 
+}  // namespace
+
 // The key of a key-value list: one string (never joined with a string after it), or a dotted
 // name whose parts may be keywords (delta.appendOnly, spark.sql.shuffle.partitions), read as a
 // column reference; any other key is a primary.
@@ -87,6 +89,8 @@ Result<std::vector<Expression>> parse_key_value_primaries(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(T::RParen));
   return items;
 }
+
+namespace {
 
 Result<OptExpr> parse_serde_properties(Parser& p) {
   std::size_t saved = p.current;
@@ -250,8 +254,9 @@ Result<bool> parse_hive_clause(Parser& p, std::vector<Expression>& out) {
         Expression::make<Kind::Properties>(ast::Properties{.expressions = std::move(items)}));
     return true;
   }
-  // Spark's data-source options; elsewhere OPTIONS is the table's own option list, read later.
-  if (p.is_dialect_any({D::Spark, D::Databricks}) && p.check_identifier_text("OPTIONS") &&
+  // Spark's data-source options (also in Hive-dialect scripts run by Spark); elsewhere OPTIONS
+  // is the table's own option list, read later.
+  if (p.is_dialect_any({D::Hive, D::Spark, D::Databricks}) && p.check_identifier_text("OPTIONS") &&
       p.check_next(T::LParen)) {
     p.advance();
     TESSORAN_TRY(std::vector<Expression> items, parse_key_value_primaries(p));
@@ -765,6 +770,15 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
   return out;
 }
 
+Result<Expression> parse_retention_period(Parser& p) {
+  std::string text;
+  if (OptExpr number = p.parse_number_literal()) {
+    if (const auto* literal = number->try_get<Kind::Literal>()) text = literal->text + " ";
+  }
+  if (!p.at_end()) text += p.advance().text;
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
+}
+
 Result<void> parse_system_versioning_options(Parser& p,
                                              ast::WithSystemVersioningProperty& versioning) {
   if (!p.match_token(T::LParen)) return {};
@@ -777,6 +791,9 @@ Result<void> parse_system_versioning_options(Parser& p,
       TESSORAN_TRY_VOID(p.expect(T::Eq));
       TESSORAN_TRY(std::string word, p.expect_identifier_or_keyword());
       versioning.data_consistency = build::identifier_expr(std::move(word));
+    } else if (p.match_identifier("HISTORY_RETENTION_PERIOD")) {
+      TESSORAN_TRY_VOID(p.expect(T::Eq));
+      TESSORAN_TRY(versioning.retention_period, parse_retention_period(p));
     } else {
       p.advance();
     }
@@ -903,6 +920,9 @@ Result<void> parse_distribution_attributes(Parser& p, std::vector<Expression>& o
 }
 
 Result<Expression> parse_partition_by_text(Parser& p) {
+  std::string text = "PARTITION BY ";
+  if (p.is_dialect_any({D::MySql, D::SingleStore, D::TiDb}) && p.match_identifier("LINEAR"))
+    text += "LINEAR ";
   std::optional<std::string> method;
   if ((p.check(T::Identifier) || p.check(T::Var)) && p.check_next(T::LParen)) {
     method = p.advance().text;
@@ -914,6 +934,8 @@ Result<Expression> parse_partition_by_text(Parser& p) {
   bool structured = method && (*method == "LIST" || *method == "RANGE");
   if (structured && p.is_dialect_any({D::Doris, D::StarRocks}))
     return parse_partition_by_property(p, *method);
+  if (structured && p.check_identifier_text("COLUMNS") && p.check_next(T::LParen))
+    *method += " " + upper_text(p.advance().text);
   auto group_text = [&p](std::string& text) {
     p.advance();
     text += "(";
@@ -933,7 +955,7 @@ Result<Expression> parse_partition_by_text(Parser& p) {
     }
     text += ")";
   };
-  std::string text = method ? "PARTITION BY " + *method : "PARTITION BY ";
+  if (method) text += *method;
   if (p.check(T::LParen)) {
     group_text(text);
   } else if (!method) {
@@ -960,6 +982,21 @@ Result<Expression> parse_partition_by_text(Parser& p) {
         text += ")";
       }
     } while (p.match_token(T::Comma));
+  }
+  // MySQL and Oracle go on with PARTITIONS n, SUBPARTITION BY ..., Oracle's INTERVAL (...) and
+  // the parenthesised partition definitions: kept as written up to the end of the statement.
+  bool tail = p.check_identifier_text("PARTITIONS") || p.check_identifier_text("SUBPARTITION") ||
+              p.check(T::Interval) || (p.check(T::LParen) && p.check_next(T::Partition));
+  if (tail && p.is_dialect_any({D::MySql, D::SingleStore, D::TiDb, D::Oracle})) {
+    std::size_t start = p.current;
+    int depth = 0;
+    while (!p.at_end()) {
+      if (depth == 0 && (p.check(T::Semicolon) || p.check(T::As) || p.check(T::Select))) break;
+      if (p.check(T::LParen)) ++depth;
+      if (p.check(T::RParen) && --depth < 0) break;
+      p.advance();
+    }
+    text += " " + p.spaced_text_of_tokens(start, p.current);
   }
   return Expression::make<Kind::Raw>(ast::Raw{.sql = std::move(text)});
 }

@@ -216,9 +216,14 @@ void read_transition_rows_as_names(Parser& p) {
 Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constraint) {
   TESSORAN_TRY_VOID(p.expect(T::Trigger));
   ast::CreateTrigger trigger{.or_replace = or_replace, .constraint = constraint};
+  trigger.if_not_exists = match_if_not_exists(p);
   TESSORAN_TRY(std::string name, p.expect_identifier());
   trigger.name = build::identifier(std::move(name));
-  if (p.match_token(T::After)) {
+  // SQLite's triggers fire for each row, and before the change unless a timing is written.
+  const bool sqlite = p.is_dialect(DialectType::Sqlite);
+  if (sqlite && (p.check(T::Insert) || p.check(T::Update) || p.check(T::Delete))) {
+    trigger.timing = ast::TriggerTiming::Before;
+  } else if (p.match_token(T::After)) {
     trigger.timing = ast::TriggerTiming::After;
   } else if (p.match_token(T::Instead)) {
     TESSORAN_TRY_VOID(p.expect(T::Of));
@@ -248,7 +253,7 @@ Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constra
   } else if (p.match_token(T::Referencing)) {
     TESSORAN_TRY(trigger.referencing, parse_trigger_referencing(p));
   }
-  trigger.for_each = ast::TriggerForEach::Statement;
+  trigger.for_each = sqlite ? ast::TriggerForEach::Row : ast::TriggerForEach::Statement;
   if (p.match_token(T::For)) {
     p.match_token(T::Each);
     trigger.for_each = p.match_token(T::Row) || !p.match_token(T::Statement)

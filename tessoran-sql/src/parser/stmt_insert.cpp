@@ -10,6 +10,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "parser/build.h"
+#include "parser/ddl_readers.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/stmt.h"
@@ -360,6 +361,9 @@ Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> c
 
 Result<Expression> parse_replace(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Replace));
+  // Teradata's REPLACE VIEW creates or replaces a view.
+  if (p.is_dialect(DialectType::Teradata) && p.check(TT::View))
+    return parse_create_view(p, ViewModifiers{.or_replace = true});
   std::vector<std::string> comments = p.previous().comments;
   if (p.check(TT::LParen)) {
     TESSORAN_TRY(auto args, parse_plain_row(p));

@@ -287,9 +287,31 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        {D::StarRocks}},
       {"CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END",
        {D::Sqlite}},
+      {"CREATE TABLE t (a INT) NO PRIMARY INDEX", {D::Teradata}},
+      {"REPLACE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1", {D::Teradata}},
+      // MySQL and Oracle partition definitions are kept as written.
+      {"CREATE TABLE t (a INT) PARTITION BY RANGE(a) (PARTITION p0 VALUES LESS THAN(10), "
+       "PARTITION p1 VALUES LESS THAN MAXVALUE)",
+       {D::MySql}},
+      {"CREATE TABLE t (a INT, b INT) PARTITION BY RANGE COLUMNS(a, b) SUBPARTITION BY HASH (b) "
+       "SUBPARTITIONS 2(PARTITION p0 VALUES LESS THAN(10, 20))",
+       {D::MySql}},
+      {"CREATE TABLE t (a INT) PARTITION BY LINEAR KEY(a) PARTITIONS 4", {D::MySql}},
+      {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
+       "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
+       {D::Oracle}},
       {"CREATE TABLE t (a INTEGER, PERIOD FOR SYSTEM_TIME (s, e)) "
        "WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
        {D::TSql}},
+      {"CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, "
+       "HISTORY_RETENTION_PERIOD=6 MONTHS))",
+       {D::TSql}},
+      {"ALTER TABLE t MODIFY COLUMN c VARCHAR(10) COLLATE 'utf8mb4_bin'", {D::MySql}},
+      {"ALTER TABLE t REPLACE PARTITION ID '2024' FROM src", {D::ClickHouse}},
+      {"CREATE UNIQUE INDEX i ON t (a(10)) USING BTREE", {D::MySql}},
+      {"CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC CONTAINS SQL SQL SECURITY DEFINER "
+       "RETURN a + 1",
+       {D::MySql}},
       // Partitions of a partitioned table.
       {"CREATE TABLE p1 PARTITION OF t FOR VALUES FROM (MINVALUE) TO ('2024-01-01')",
        {D::Postgres}},
@@ -371,6 +393,33 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP TYPE IF EXISTS s.mood CASCADE", {D::Postgres}},
       {"DROP FUNCTION IF EXISTS f (INT, TEXT)", {D::Postgres}},
       {"DROP PROCEDURE p", {D::Postgres, D::MySql}},
+      {"CREATE TRIGGER IF NOT EXISTS trg AFTER INSERT ON t FOR EACH ROW BEGIN SELECT 1 ; END",
+       {D::Sqlite}},
+      // DROP forms of one dialect, and objects whose DROP is kept as text.
+      {"DROP TEMPORARY TABLE IF EXISTS t", {D::MySql}},
+      {"DROP TABLE IF EXISTS db.t ON CLUSTER c SYNC", {D::ClickHouse}},
+      {"DROP DICTIONARY IF EXISTS db.d ON CLUSTER c", {D::ClickHouse}},
+      {"DROP DATABASE IF EXISTS db ON CLUSTER c", {D::ClickHouse}},
+      {"DROP VIEW IF EXISTS v ON CLUSTER c", {D::ClickHouse}},
+      {"DROP STAGE IF EXISTS s", {D::Snowflake}},
+      {"DROP FILE FORMAT IF EXISTS db.f", {D::Snowflake}},
+      {"DROP EXTENSION IF EXISTS hstore CASCADE", {D::Postgres}},
+      // Hive-family storage changes, column options, index options.
+      {"ALTER TABLE t UNSET TBLPROPERTIES IF EXISTS ('a', 'b')", {D::Hive, D::Spark}},
+      {"ALTER TABLE t SET SERDEPROPERTIES ('field.delim' = ',')", {D::Hive}},
+      {"ALTER TABLE t SET SERDE 'org.x.Serde' WITH SERDEPROPERTIES ('a' = 'b')", {D::Hive}},
+      {"ALTER TABLE t SET FILEFORMAT PARQUET", {D::Hive, D::Spark}},
+      {"ALTER TABLE t ALTER COLUMN c SET OPTIONS (description = 'x')", {D::BigQuery}},
+      {"CREATE UNIQUE INDEX i ON t (a) USING BTREE KEY_BLOCK_SIZE = 4 WITH PARSER ngram COMMENT "
+       "'x' "
+       "INVISIBLE ALGORITHM = INPLACE LOCK = NONE",
+       {D::MySql}},
+      {"CREATE TABLE t (a INT, INDEX k (a) USING BTREE KEY_BLOCK_SIZE = 8 COMMENT 'x')",
+       {D::MySql}},
+      {"CREATE TEMPORARY VIEW v (a INT, b STRING COMMENT 'x') USING parquet OPTIONS (path = '/x')",
+       {D::Spark}},
+      {"CREATE TABLE t AS db.other ENGINE=MergeTree ORDER BY a", {D::ClickHouse}},
+      {"CREATE TABLE t ON CLUSTER c AS other", {D::ClickHouse}},
       // Columns with PATH of a table function.
       {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') "
        "AS x",
@@ -455,14 +504,31 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path '/x') TBLPROPERTIES ('k' 'v')", D::Spark,
        D::Databricks,
        "CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x') TBLPROPERTIES ('k' = 'v')"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql STRICT RETURNS NULL ON NULL INPUT AS "
+       "'select a'",
+       D::Postgres, D::Postgres,
+       "CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql STRICT AS 'select a'"},
+      {"ALTER TABLE t SET TBLPROPERTIES ('delta.x' = true, delta.y = 'z')", D::Databricks,
+       D::Databricks, "ALTER TABLE t SET TBLPROPERTIES ('delta.x' = TRUE, delta.y = 'z')"},
+      {"CREATE INDEX i USING HASH ON t (a)", D::MySql, D::MySql,
+       "CREATE INDEX i ON t (a) USING HASH"},
+      {"CREATE INDEX i USING HASH ON t (a)", D::MySql, D::Postgres,
+       "CREATE INDEX i ON t USING HASH (a)"},
+      {"ALTER TABLE t SET TABLE PROPERTIES ('a' = 'b')", D::Generic, D::Spark,
+       "ALTER TABLE t SET TBLPROPERTIES ('a' = 'b')"},
       {"CREATE TABLE t (a INT) USING delta COMMENT 'c'", D::Databricks, D::Spark,
        "CREATE TABLE t (a INT) USING delta COMMENT 'c'"},
+      // SQLite triggers fire for each row, before the change unless a timing is written.
       {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
-       D::Sqlite, "CREATE TRIGGER trg AFTER INSERT ON t WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
+       D::Sqlite,
+       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
       {"CREATE TRIGGER trg AFTER INSERT ON t WHEN NEW.a > 0 BEGIN SELECT 1; END", D::Sqlite,
        D::Postgres,
-       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH STATEMENT WHEN (NEW.a > 0) BEGIN SELECT 1 ; "
-       "END"},
+       "CREATE TRIGGER trg AFTER INSERT ON t FOR EACH ROW WHEN (NEW.a > 0) BEGIN SELECT 1 ; END"},
+      {"CREATE TRIGGER trg UPDATE OF a ON t BEGIN SELECT 1; END", D::Sqlite, D::Sqlite,
+       "CREATE TRIGGER trg BEFORE UPDATE OF a ON t FOR EACH ROW BEGIN SELECT 1 ; END"},
+      {"ALTER TABLE t SET FILEFORMAT PARQUET", D::Spark, D::Generic,
+       "ALTER TABLE t SET FILE FORMAT PARQUET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -494,6 +560,11 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
     ASSERT_FALSE(text) << *text;
     EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported);
   }
+  // Another table's structure is ClickHouse's form alone.
+  auto copied =
+      transpile_joined("CREATE TABLE t AS other ENGINE=Memory", D::ClickHouse, D::Postgres);
+  ASSERT_FALSE(copied) << *copied;
+  EXPECT_EQ(copied.error().kind, SqlError::Kind::Unsupported);
 }
 
 }  // namespace

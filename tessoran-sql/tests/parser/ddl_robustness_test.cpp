@@ -49,6 +49,7 @@ TEST(DdlRobustness, EveryPrefixOfTheFixturesParsesOrFails) {
       if (!parsed) {
         ++failures;
         EXPECT_FALSE(parsed.error().message.empty()) << file << " cut at " << token.start;
+        EXPECT_GT(parsed.error().line, 0u) << file << " cut at " << token.start;
       }
     }
     EXPECT_GT(failures, 0u) << file;
@@ -70,7 +71,9 @@ TEST(DdlRobustness, UnbalancedParentheses) {
            "CREATE TABLE t (a INT) TBLPROPERTIES ('a' = 'b'",
        }) {
     auto parsed = parse_sql_generic(sql);
-    EXPECT_FALSE(parsed.has_value()) << sql;
+    ASSERT_FALSE(parsed.has_value()) << sql;
+    EXPECT_EQ(parsed.error().line, 1u) << sql;
+    EXPECT_GT(parsed.error().column, 0u) << sql;
   }
   // Clauses kept as text take the rest of the input when their parenthesis is never closed.
   auto partition = parse_sql_generic("CREATE TABLE t (a INT) PARTITION BY RANGE (a");

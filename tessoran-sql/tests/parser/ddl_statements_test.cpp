@@ -126,6 +126,13 @@ TEST(DdlStatements, TriggersTypesDomains) {
        D::Sqlite, "/create_trigger/when/or/right/column/table/name", R"j("old")j"},
       {"CREATE TRIGGER tr BEFORE TRUNCATE ON t EXECUTE PROCEDURE f()", D::Postgres,
        "/create_trigger/for_each", R"j("Statement")j"},
+      // SQLite: row triggers whether or not FOR EACH ROW is written; BEFORE unless a timing is.
+      {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END", D::Sqlite,
+       "/create_trigger/for_each", R"j("Row")j"},
+      {"CREATE TRIGGER IF NOT EXISTS tr UPDATE OF a ON t BEGIN SELECT 1; END", D::Sqlite,
+       "/create_trigger/timing", R"j("Before")j"},
+      {"CREATE TRIGGER IF NOT EXISTS tr DELETE ON t BEGIN SELECT 1; END", D::Sqlite,
+       "/create_trigger/if_not_exists", "true"},
       {"CREATE CONSTRAINT TRIGGER tr AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
        "EXECUTE FUNCTION f()",
        D::Postgres, "/create_trigger/initially_deferred", "true"},
@@ -177,6 +184,10 @@ TEST(DdlStatements, Views) {
       {"CREATE VIEW v", G, "/create_view/query", R"j({"null":null})j"},
       {"CREATE OR REPLACE TEMPORARY VIEW v USING parquet OPTIONS (path '/x')", D::Spark,
        "/create_view/table_properties/1/properties/data_source_options", "true"},
+      {"CREATE TEMPORARY VIEW v (a INT, b STRING COMMENT 'x') USING parquet", D::Spark,
+       "/create_view/columns/1/data_type/data_type", R"j("string")j"},
+      {"CREATE TEMPORARY VIEW v (a INT, b STRING COMMENT 'x') USING parquet", D::Spark,
+       "/create_view/columns/1/comment", R"j("x")j"},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path '/x')", D::Spark, "/create_view/query",
        R"j({"null":null})j"},
       {"CREATE MATERIALIZED VIEW mv REFRESH IMMEDIATE ASYNC START ('2024-01-01') EVERY (INTERVAL "
@@ -198,6 +209,11 @@ TEST(DdlStatements, IndexSchemaDatabaseSequence) {
        R"j({"asc":false,"column":{"name":"my_fn(a)","quoted":false,"trailing_comments":[]},"desc":true,"nulls_first":false,"opclass":"text_ops"})j"},
       {"CREATE INDEX i ON t (a) INCLUDE (b) WITH (fillfactor = 70) WHERE a > 0", D::Postgres,
        "/create_index/with_options", R"j([["fillfactor","70"]])j"},
+      {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE 4 COMMENT 'c' INVISIBLE ALGORITHM = INPLACE",
+       D::MySql, "/create_index/index_options",
+       R"j([["KEY_BLOCK_SIZE","4"],["COMMENT","'c'"],["INVISIBLE",""],["ALGORITHM","INPLACE"]])j"},
+      {"CREATE TABLE t (a INT, KEY k (a) USING BTREE KEY_BLOCK_SIZE = 8)", D::MySql,
+       "/create_table/constraints/0/Index/modifiers/key_block_size", R"j("8")j"},
       {"CREATE INDEX i ON t (a) ON [PRIMARY]", D::TSql, "/create_index/on_filegroup",
        R"j("PRIMARY")j"},
       {"CREATE INDEX i ON t (a) ON ps ([d])", D::TSql, "/create_index/on_filegroup",
@@ -224,6 +240,10 @@ TEST(DdlStatements, IndexSchemaDatabaseSequence) {
        "/create_sequence/comment", R"j("ids")j"},
       {"CREATE TEMPORARY SEQUENCE s", D::Postgres, "/create_sequence/temporary", "true"},
   });
+  EXPECT_EQ(test::error_of("CREATE INDEX i ON t (a) COMMENT VISIBLE", D::MySql),
+            "Expected a string after COMMENT");
+  EXPECT_EQ(test::error_of("CREATE INDEX i ON t (a) ALGORITHM =", D::MySql),
+            "Expected a value for the index option, got end of input");
 }
 
 TEST(DdlStatements, Drop) {
@@ -247,7 +267,25 @@ TEST(DdlStatements, Drop) {
       {"DROP SEQUENCE s CASCADE", G, "/drop_sequence/cascade", "true"},
       {"DROP TRIGGER IF EXISTS tr ON t", D::Postgres, "/drop_trigger/table/name/name", R"j("t")j"},
       {"DROP NAMESPACE IF EXISTS a.b", D::Spark, "/drop_namespace/name/name", R"j("a.b")j"},
+      {"DROP TEMPORARY TABLE IF EXISTS t", D::MySql, "/drop_table/temporary", "true"},
+      {"DROP TABLE db.t ON CLUSTER c SYNC", D::ClickHouse,
+       "/drop_table/on_cluster/this/identifier/name", R"j("c")j"},
+      {"DROP TABLE db.t ON CLUSTER c SYNC", D::ClickHouse, "/drop_table/sync", "true"},
+      {"DROP DICTIONARY IF EXISTS db.d", D::ClickHouse, "/drop_table/table_modifier",
+       R"j("DICTIONARY")j"},
+      {"DROP DATABASE db ON CLUSTER c", D::ClickHouse,
+       "/drop_database/on_cluster/this/identifier/name", R"j("c")j"},
+      {"DROP VIEW v ON CLUSTER c", D::ClickHouse, "/drop_view/on_cluster/this/identifier/name",
+       R"j("c")j"},
+      // Objects kept as text, as their CREATE is.
+      {"DROP STAGE IF EXISTS db.s", D::Snowflake, "/command/this",
+       R"j("DROP STAGE IF EXISTS db.s")j"},
+      {"DROP FILE FORMAT f", D::Snowflake, "/command/this", R"j("DROP FILE FORMAT f")j"},
+      {"DROP EXTENSION IF EXISTS a, b CASCADE", D::Postgres, "/command/this",
+       R"j("DROP EXTENSION IF EXISTS a, b CASCADE")j"},
   });
+  // The flags left at their defaults stay out of the JSON form.
+  EXPECT_TRUE(test::json_at("DROP TABLE t", G, "/drop_table/temporary").starts_with("missing"));
   EXPECT_EQ(test::error_of("DROP USER u"),
             "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, "
             "TRIGGER, TYPE, or NAMESPACE "
@@ -301,6 +339,35 @@ TEST(DdlStatements, Alter) {
        "/alter_table/actions/0/ChangeColumn/comment", R"j("x")j"},
       {"ALTER TABLE t SWAP WITH u", D::Snowflake, "/alter_table/actions/0/SwapWith/name/name",
        R"j("u")j"},
+      {"ALTER TABLE t MODIFY COLUMN c VARCHAR(10) COLLATE utf8mb4_bin", D::MySql,
+       "/alter_table/actions/0/AlterColumn/action/SetDataType/collate", R"j("utf8mb4_bin")j"},
+      {"ALTER TABLE t REPLACE PARTITION ID '2024' FROM src", D::ClickHouse,
+       "/alter_table/actions/0/ReplacePartition/partition/raw/sql", R"j("ID '2024'")j"},
+      {"ALTER TABLE t REPLACE PARTITION ID 5", D::ClickHouse,
+       "/alter_table/actions/0/ReplacePartition/partition/raw/sql", R"j("ID ?")j"},
+      {"ALTER TABLE t REPLACE PARTITION ALL FROM src", D::ClickHouse,
+       "/alter_table/actions/0/ReplacePartition/source/table/name/name", R"j("src")j"},
+      {"ALTER TABLE t SET (DATA_DELETION = ON (FILTER_COLUMN = ts, RETENTION_PERIOD = 1 YEAR))",
+       D::TSql, "/alter_table/actions/0/SetOptions/expressions/0/data_deletion_property",
+       R"j({"filter_column":{"column":{"join_mark":false,"name":{"name":"ts","quoted":false,"trailing_comments":[]},"table":null,"trailing_comments":[]}},"on":{"boolean":{"value":true}},"retention_period":{"var":{"this":"1 YEAR"}}})j"},
+      {"ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = INFINITE))", D::TSql,
+       "/alter_table/actions/0/SetOptions/expressions/0/with_system_versioning_property/"
+       "retention_period/var/this",
+       R"j("INFINITE")j"},
+      {"ALTER TABLE t UNSET TBLPROPERTIES IF EXISTS ('a', b.c)", D::Hive,
+       "/alter_table/actions/0/UnsetTableProperties/properties/1/column/table/name", R"j("b")j"},
+      {"ALTER TABLE t UNSET TBLPROPERTIES IF EXISTS ('a', b.c)", D::Hive,
+       "/alter_table/actions/0/UnsetTableProperties/if_exists", "true"},
+      {"ALTER TABLE t SET SERDEPROPERTIES ('field.delim' = ',')", D::Hive,
+       "/alter_table/actions/0/SetSerde/properties/0/eq/right/literal/value", R"j(",")j"},
+      {"ALTER TABLE t SET SERDE 'org.x.S' WITH SERDEPROPERTIES ('a' = 'b')", D::Hive,
+       "/alter_table/actions/0/SetSerde/serde", R"j("org.x.S")j"},
+      {"ALTER TABLE t SET FILEFORMAT PARQUET", D::Spark,
+       "/alter_table/actions/0/SetFileFormat/format", R"j("PARQUET")j"},
+      {"ALTER TABLE t ALTER COLUMN c SET OPTIONS (description = 'x')", D::BigQuery,
+       "/alter_table/actions/0/AlterColumn/action/SetOptions/0/eq/right/literal/value", R"j("x")j"},
+      {"ALTER TABLE t SET TBLPROPERTIES ('k' = 'v')", D::Databricks,
+       "/alter_table/actions/0/SetTableProperties/properties/0/1/literal/value", R"j("v")j"},
       {"ALTER TABLE t CLUSTER BY (a, b DESC)", D::Snowflake,
        "/alter_table/actions/0/ClusterBy/expressions/1/ordered/desc", "true"},
       {"ALTER TABLE t WITH CHECK ADD CONSTRAINT c CHECK (a > 0)", D::TSql,
@@ -390,6 +457,8 @@ TEST(DdlStatements, Alter) {
   EXPECT_EQ(test::error_of("ALTER TABLE t SET ACCESS heap", D::Postgres),
             "Expected METHOD after ACCESS");
   EXPECT_EQ(test::error_of("ALTER VIEW v UNSET x", D::Spark), "Expected TBLPROPERTIES after UNSET");
+  EXPECT_EQ(test::error_of("ALTER TABLE t REPLACE x", D::ClickHouse),
+            "Expected PARTITION after REPLACE in ALTER TABLE");
 }
 
 }  // namespace
