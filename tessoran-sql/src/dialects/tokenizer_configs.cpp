@@ -128,6 +128,7 @@ TokenizerConfig mysql_tokenizer_config() {
   config.keywords.insert("XOR", T::Xor);
   config.escape_sequence_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   config.identifiers_can_start_with_digit = true;
+  config.nested_comments = false;
   return config;
 }
 
