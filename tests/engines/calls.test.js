@@ -85,6 +85,9 @@ const ROW_CASES = [
     rows: [['1']], engines: ['duckdb', 'postgres'] },
   { read: 'tsql', sql: "SELECT CASE WHEN CAST(GETDATE() - 1 AS DATE) < CAST(GETDATE() AS DATE) "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  // Block comments nest in PostgreSQL and DuckDB, not in MySQL or SQLite.
+  { read: 'mysql', sql: 'SELECT id /* a /* b */ FROM ev WHERE id = 1', rows: [['1']] },
+  { read: 'postgres', sql: 'SELECT id /* a /* b */ */ FROM ev WHERE id = 1', rows: [['1']] },
   // Oracle's TRUNC of a date to a format model: the period's first day (or hour).
   { read: 'oracle', sql: "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(d, 'Q'), TRUNC(d, 'IW'), "
       + "TRUNC(d, 'HH24') FROM ev ORDER BY id",

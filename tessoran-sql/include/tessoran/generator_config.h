@@ -58,6 +58,8 @@ struct GeneratorConfig {
   bool computed_column_data_type = true;    // a computed column keeps its data type
   bool pivot_string_alias_as_name = true;
   bool struct_literal_braces = false;
+  // "/*" inside a block comment opens a nested one (the dialect's tokenizer setting).
+  bool nested_comments = true;
   bool bare_array_brackets = false;     // [...] without the ARRAY keyword
   bool comment_property_equals = true;  // COMMENT=value rather than COMMENT value
   FunctionNameCase function_name_case = FunctionNameCase::Upper;

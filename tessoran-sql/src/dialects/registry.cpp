@@ -225,6 +225,7 @@ Dialect build(const DialectRecipe& recipe) {
   dialect.dialect_type = recipe.type;
   dialect.tokenizer_config = recipe.tokenizer();
   recipe.generator(dialect.generator_config);
+  dialect.generator_config.nested_comments = dialect.tokenizer_config.nested_comments;
   if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;
   // The node transform lives in the rewrites module, above this one; the entry points that
   // transform fill the slot from `rewrites::node_transform`. The generator settings hook comes

@@ -129,6 +129,7 @@ TokenizerConfig mysql_tokenizer_config() {
   config.escape_sequence_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   config.identifiers_can_start_with_digit = true;
   config.backslash_n_is_null = true;
+  config.nested_comments = false;
   return config;
 }
 

@@ -285,7 +285,8 @@ void Generator::write_comment(std::string_view text) {
     const char32_t c = chars.chars[i];
     unicode::append_utf8(body, c);
     const char32_t next = i + 1 < end ? chars.chars[i + 1] : U'\0';
-    if ((c == U'*' && next == U'/') || (c == U'/' && next == U'*')) body += ' ';
+    if ((c == U'*' && next == U'/') || (config.nested_comments && c == U'/' && next == U'*'))
+      body += ' ';
   }
   write("/* ");
   write(body);

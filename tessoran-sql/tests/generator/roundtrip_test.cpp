@@ -541,6 +541,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT 0 .a, t.1 FROM t", D::Generic, D::Generic, ""},
       {"SELECT 0x1F, 0x1f + 1", D::Generic, D::Generic, "SELECT 0x1F, 0x1f + 1"},
       {"SELECT 1 /* a /* b */ */", D::Generic, D::Generic, "SELECT 1 /* a / * b * / */"},
+      // Block comments nest in PostgreSQL, not in MySQL or SQLite: "/*" is escaped where it
+      // would open a comment that never closes.
+      {"SELECT 1 /* a /* b */", D::MySql, D::MySql, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::MySql, D::Postgres, "SELECT 1 /* a / * b */"},
+      {"SELECT 1 /* a /* b */ */", D::Postgres, D::Sqlite, "SELECT 1 /* a /* b * / */"},
       {R"(SELECT 'it''s', 'a\\b')", D::Snowflake, D::Snowflake, R"(SELECT 'it\'s', 'a\\b')"},
       {R"(SELECT 'it''s', 'a\\b')", D::Redshift, D::Redshift, R"(SELECT 'it\'s', 'a\\b')"},
       {"SELECT 'it''s\n'", D::Drill, D::Drill, "SELECT 'it''s\n'"},
