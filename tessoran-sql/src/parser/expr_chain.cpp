@@ -7,6 +7,7 @@
 #include "parser/build.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -120,6 +121,10 @@ Result<Expression> Parser::parse_or() { return parse_logical_from(1); }
 // by precedence in one routine as the bitwise levels are.
 Result<Expression> Parser::parse_logical_from(int min_level) {
   TESSORAN_TRY(Expression left, parse_not());
+  return parse_logical_tail(min_level, std::move(left));
+}
+
+Result<Expression> Parser::parse_logical_tail(int min_level, Expression left) {
   while (!at_end()) {
     const TokenType type = peek().token_type;
     const int level = type == T::Or ? 1 : type == T::Xor ? 2 : type == T::And ? 3 : 0;
@@ -137,6 +142,7 @@ Result<Expression> Parser::parse_logical_from(int min_level) {
 }
 
 Result<Expression> Parser::parse_not() {
+  if (!check(T::Not)) return parse_chain_up_to(ChainLevel::Comparison);
   // Each prefix NOT wraps what follows; counted iteratively so long NOT runs need no stack.
   std::size_t nots = 0;
   while (match_token(T::Not)) ++nots;
@@ -145,14 +151,45 @@ Result<Expression> Parser::parse_not() {
   return operand;
 }
 
-Result<Expression> Parser::parse_bitwise_or() { return parse_bitwise_from(1); }
+// Nearly every operand is followed by a comma, a closing parenthesis or a clause keyword, which
+// no level of the chain reads: the operand is then complete, and the levels above need no call.
+bool Parser::at_operand_end() const {
+  static constexpr TokenSet kOperandEnds{
+      T::Comma,  T::RParen,  T::Semicolon, T::From,  T::As,   T::Then,  T::When,
+      T::Else,   T::End,     T::Where,     T::Join,  T::On,   T::Union, T::GroupBy,
+      T::Having, T::OrderBy, T::Limit,     T::Inner, T::Left, T::Eof,   T::RBracket};
+  return at_end() || kOperandEnds.contains(tokens[current].token_type);
+}
+
+// Reads an operand at the unary level and applies the operators of each level up to `top`,
+// tightest first: the same as calling that level's routine, whose operand is read by the level
+// below, and so on down to the unary level.
+Result<Expression> Parser::parse_chain_up_to(ChainLevel top) {
+  TESSORAN_TRY(Expression left, parse_unary());
+  if (at_operand_end()) return left;
+  TESSORAN_TRY(left, parse_power_tail(std::move(left)));
+  if (top == ChainLevel::Power) return left;
+  TESSORAN_TRY(left, parse_multiplicative_tail(std::move(left)));
+  if (top == ChainLevel::Multiplicative) return left;
+  TESSORAN_TRY(left, parse_additive_from(std::move(left)));
+  if (top == ChainLevel::Additive) return left;
+  TESSORAN_TRY(left, parse_bitwise_tail(1, std::move(left)));
+  if (top == ChainLevel::Bitwise) return left;
+  return parse_predicates(std::move(left));
+}
+
+Result<Expression> Parser::parse_bitwise_or() { return parse_chain_up_to(ChainLevel::Bitwise); }
 
 // The bitwise levels, loosest first: OR (1), XOR (2), AND (3), shifts (4), each folding to the
 // left. One routine climbs them by precedence instead of one call per level, since nearly every
 // operand passes through here with none of these operators after it.
 Result<Expression> Parser::parse_bitwise_from(int min_level) {
-  const TokenType xor_operator = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
   TESSORAN_TRY(Expression left, parse_additive());
+  return parse_bitwise_tail(min_level, std::move(left));
+}
+
+Result<Expression> Parser::parse_bitwise_tail(int min_level, Expression left) {
+  const TokenType xor_operator = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
   while (!at_end()) {
     const TokenType type = peek().token_type;
     int level;
@@ -175,10 +212,7 @@ Result<Expression> Parser::parse_bitwise_from(int min_level) {
   return left;
 }
 
-Result<Expression> Parser::parse_additive() {
-  TESSORAN_TRY(Expression left, parse_multiplicative());
-  return parse_additive_from(std::move(left));
-}
+Result<Expression> Parser::parse_additive() { return parse_chain_up_to(ChainLevel::Additive); }
 
 // The additive operators after a left operand already read.
 Result<Expression> Parser::parse_additive_from(Expression left) {
@@ -212,7 +246,10 @@ bool Parser::at_double_slash() const {
 }
 
 Result<Expression> Parser::parse_multiplicative() {
-  TESSORAN_TRY(Expression left, parse_power());
+  return parse_chain_up_to(ChainLevel::Multiplicative);
+}
+
+Result<Expression> Parser::parse_multiplicative_tail(Expression left) {
   for (;;) {
     std::optional<Kind> kind;
     if (match_token(T::Percent))
@@ -250,9 +287,10 @@ Result<Expression> Parser::parse_multiplicative() {
   return left;
 }
 
-Result<Expression> Parser::parse_power() {
+Result<Expression> Parser::parse_power() { return parse_chain_up_to(ChainLevel::Power); }
+
+Result<Expression> Parser::parse_power_tail(Expression left) {
   bool caret_is_power = is_dialect_any({D::Postgres, D::DuckDb, D::Redshift});
-  TESSORAN_TRY(Expression left, parse_unary());
   for (;;) {
     std::optional<std::string> original_name;
     if (match_token(T::DStar))

@@ -98,10 +98,7 @@ Result<OptExpr> Parser::parse_escape() {
   return OptExpr();
 }
 
-Result<Expression> Parser::parse_comparison() {
-  TESSORAN_TRY(Expression left, parse_bitwise_or());
-  return parse_predicates(std::move(left));
-}
+Result<Expression> Parser::parse_comparison() { return parse_chain_up_to(ChainLevel::Comparison); }
 
 Result<Expression> Parser::parse_predicates(Expression left) {
   // An optional ESCAPE operand of LIKE forms, read at the primary level.
