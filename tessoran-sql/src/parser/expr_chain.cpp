@@ -155,9 +155,11 @@ Result<Expression> Parser::parse_not() {
 // no level of the chain reads: the operand is then complete, and the levels above need no call.
 bool Parser::at_operand_end() const {
   static constexpr TokenSet kOperandEnds{
-      T::Comma,  T::RParen,  T::Semicolon, T::From,  T::As,   T::Then,  T::When,
-      T::Else,   T::End,     T::Where,     T::Join,  T::On,   T::Union, T::GroupBy,
-      T::Having, T::OrderBy, T::Limit,     T::Inner, T::Left, T::Eof,   T::RBracket};
+      T::Comma, T::RParen,  T::Semicolon, T::From,   T::As,      T::Then,
+      T::When,  T::Else,    T::End,       T::Where,  T::Join,    T::On,
+      T::Union, T::Except,  T::Intersect, T::Having, T::Order,   T::OrderBy,
+      T::Group, T::GroupBy, T::Limit,     T::Offset, T::Inner,   T::Left,
+      T::Asc,   T::Desc,    T::Into,      T::Eof,    T::RBracket};
   return at_end() || kOperandEnds.contains(tokens[current].token_type);
 }
 

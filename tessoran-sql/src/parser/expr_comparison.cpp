@@ -114,7 +114,7 @@ Result<Expression> Parser::parse_predicates(Expression left) {
       advance();
       global = true;
     }
-    if (at_end()) return left;
+    if (at_operand_end()) return left;
     TokenType kind = peek().token_type;
 
     if (auto comparison = comparison_of(kind)) {

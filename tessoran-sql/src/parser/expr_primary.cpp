@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 #include "ast/func2_a.h"
 #include "ast/query.h"
@@ -13,6 +14,7 @@
 #include "parser/query.h"
 #include "parser/text_case.h"
 #include "parser/try.h"
+#include "tessoran/keywords.h"
 
 namespace tessoran {
 
@@ -37,6 +39,41 @@ bool is_word_usable_as_name(TokenType kind) {
     case TokenType::Statement: return true;
     default: return false;
   }
+}
+
+// False when `text` cannot equal `upper_word` (given in upper case) in any letter case: both
+// start with different ASCII letters, which settles nearly every test without a call.
+bool may_equal_word(std::string_view text, std::string_view upper_word) {
+  if (text.empty() || upper_word.empty()) return true;
+  const auto a = static_cast<unsigned char>(text[0]);
+  const auto b = static_cast<unsigned char>(upper_word[0]);
+  return (a | b) >= 0x80 || (a | 0x20) == (b | 0x20);
+}
+
+// The first letters, upper case, of the functions written without parentheses: a name starting
+// with any other ASCII character is none of them, so its upper-case form is not needed.
+const std::array<bool, 128>& no_paren_function_initials() {
+  static const std::array<bool, 128> initials = [] {
+    std::array<bool, 128> table{};
+    for (const std::string& name : force_no_paren_functions()) {
+      const auto first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+      if (first >= 0x80) {  // no initial to tell by: every name is a candidate
+        table.fill(true);
+        break;
+      }
+      table[first] = true;
+    }
+    return table;
+  }();
+  return initials;
+}
+
+bool may_be_no_paren_function(std::string_view text) {
+  if (text.empty()) return true;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first >= 0x80) return true;
+  const char upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first;
+  return no_paren_function_initials()[static_cast<unsigned char>(upper)];
 }
 
 bool is_hex_digit(char c) {
@@ -90,7 +127,8 @@ Result<Expression> Parser::parse_primary() {
   TESSORAN_TRY(auto scope, enter_nested());
 
   // Prefix words that may fall back to a plain name.
-  if (check(T::Var)) {
+  if (check(T::Var) && (may_equal_word(peek().text, "APPROXIMATE") ||
+                        may_equal_word(peek().text, "CONNECT_BY_ROOT"))) {
     if (upper_equals(peek().text, "APPROXIMATE")) {
       TESSORAN_TRY(OptExpr approx, parse_approximate());
       if (approx) return std::move(*approx);
@@ -176,8 +214,9 @@ Result<Expression> Parser::parse_primary() {
     // Typed constructors ARRAY<...>(...), STRUCT<...>(...), MAP {...}.
     if (is_identifier_token() || check_safe_keyword()) {
       const auto& text = peek().text;
-      if (equals_ignoring_case(text, "ARRAY") || equals_ignoring_case(text, "STRUCT") ||
-          equals_ignoring_case(text, "MAP")) {
+      if ((may_equal_word(text, "ARRAY") && equals_ignoring_case(text, "ARRAY")) ||
+          (may_equal_word(text, "STRUCT") && equals_ignoring_case(text, "STRUCT")) ||
+          (may_equal_word(text, "MAP") && equals_ignoring_case(text, "MAP"))) {
         TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
         if (constructed) return std::move(*constructed);
       }
@@ -324,7 +363,7 @@ Result<Expression> Parser::parse_call_handoff(std::string name, std::string uppe
 
 Result<Expression> Parser::parse_name_form() {
   const Token& tok = peek();
-  if (!check_next(T::LParen) && !check_next(T::Dot)) {
+  if (!check_next(T::LParen) && !check_next(T::Dot) && may_be_no_paren_function(tok.text)) {
     const UpperText upper_form(tok.text);
     const std::string_view upper = upper_form.view();
     if (is_no_paren_function(upper) &&
