@@ -363,8 +363,10 @@ Result<Expression> Parser::parse_unary() {
       return unary_func(Kind::Abs, std::move(operand));
     }
   }
-  OptExpr typed = parse_typed_literal();
-  if (typed) return parse_operand_postfix(std::move(*typed));
+  // A typed literal is a word followed by a string (DATE '2024-01-01').
+  if (check_next(T::String)) {
+    if (OptExpr typed = parse_typed_literal()) return parse_operand_postfix(std::move(*typed));
+  }
   TESSORAN_TRY(Expression operand, parse_primary());
   return parse_operand_postfix(std::move(operand));
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "ast/func2_a.h"
 #include "ast/query.h"
@@ -50,30 +52,45 @@ bool may_equal_word(std::string_view text, std::string_view upper_word) {
   return (a | b) >= 0x80 || (a | 0x20) == (b | 0x20);
 }
 
-// The first letters, upper case, of the functions written without parentheses: a name starting
-// with any other ASCII character is none of them, so its upper-case form is not needed.
-const std::array<bool, 128>& no_paren_function_initials() {
-  static const std::array<bool, 128> initials = [] {
-    std::array<bool, 128> table{};
-    for (const std::string& name : force_no_paren_functions()) {
-      const auto first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
-      if (first >= 0x80) {  // no initial to tell by: every name is a candidate
-        table.fill(true);
-        break;
-      }
-      table[first] = true;
+// The first characters of a fixed list of upper-case names, so that a name starting with any
+// other ASCII character is told apart without upper-casing it.
+using Initials = std::array<bool, 128>;
+
+template <class Names>
+Initials initials_of(const Names& names) {
+  Initials table{};
+  for (std::string_view name : names) {
+    const auto first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+    if (first >= 0x80) {  // no initial to tell by: every name is a candidate
+      table.fill(true);
+      break;
     }
-    return table;
-  }();
-  return initials;
+    table[first] = true;
+  }
+  return table;
 }
 
-bool may_be_no_paren_function(std::string_view text) {
+// False when `text` starts with an ASCII character that starts none of the names, in any case.
+bool may_start_like(const Initials& initials, std::string_view text) {
   if (text.empty()) return true;
   const auto first = static_cast<unsigned char>(text[0]);
   if (first >= 0x80) return true;
-  const char upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first;
-  return no_paren_function_initials()[static_cast<unsigned char>(upper)];
+  return initials[first >= 'a' && first <= 'z' ? first - 32 : first];
+}
+
+bool may_be_no_paren_function(std::string_view text) {
+  static const Initials initials = initials_of(force_no_paren_functions());
+  return may_start_like(initials, text);
+}
+
+bool may_be_pseudocolumn(std::string_view text) {
+  static const Initials initials = [] {
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < ast::PseudocolumnType_ast_names.size(); ++i)
+      names.push_back(ast::pseudocolumn_sql_name(static_cast<ast::PseudocolumnType>(i)));
+    return initials_of(names);
+  }();
+  return may_start_like(initials, text);
 }
 
 bool is_hex_digit(char c) {
@@ -414,7 +431,7 @@ Result<Expression> Parser::parse_name_form() {
     return parse_cast_postfix(
         build::column(std::move(second), std::move(name), previous_trailing_comments()));
   }
-  if (!name.quoted && !is_dialect(D::Sqlite)) {
+  if (!name.quoted && !is_dialect(D::Sqlite) && may_be_pseudocolumn(name.name)) {
     if (auto pseudo = ast::pseudocolumn_type_from_name(name.name))
       return Expression::make<Kind::Pseudocolumn>(ast::Pseudocolumn{.kind = *pseudo});
   }
