@@ -151,18 +151,8 @@ Result<Expression> Parser::parse_not() {
   return operand;
 }
 
-// Nearly every operand is followed by a comma, a closing parenthesis or a clause keyword, which
-// no level of the chain reads: the operand is then complete, and the levels above need no call.
-bool Parser::at_operand_end() const {
-  static constexpr TokenSet kOperandEnds{
-      T::Comma, T::RParen,  T::Semicolon, T::From,   T::As,      T::Then,
-      T::When,  T::Else,    T::End,       T::Where,  T::Join,    T::On,
-      T::Union, T::Except,  T::Intersect, T::Having, T::Order,   T::OrderBy,
-      T::Group, T::GroupBy, T::Limit,     T::Offset, T::Inner,   T::Left,
-      T::Asc,   T::Desc,    T::Into,      T::Eof,    T::RBracket};
-  return at_end() || kOperandEnds.contains(tokens[current].token_type);
-}
-
+// Nearly every operand is followed by a token no level reads (at_operand_end): the operand is then
+// complete, and the levels above need no call.
 // Reads an operand at the unary level and applies the operators of each level up to `top`,
 // tightest first: the same as calling that level's routine, whose operand is read by the level
 // below, and so on down to the unary level.

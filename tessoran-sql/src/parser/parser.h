@@ -25,6 +25,7 @@
 
 #include "ast/expression.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
 #include "tessoran/stack_guard.h"
@@ -243,8 +244,21 @@ class Parser {
   // An operand and the operators after it up to level `top`.
   Result<ast::Expression> parse_chain_up_to(ChainLevel top);
   // True at a token that no level of the chain reads after an operand (a comma, a closing
-  // parenthesis, a clause keyword, the end).
-  bool at_operand_end() const;
+  // parenthesis, a clause keyword, AND/OR/XOR, the end). Tested about three times per operand, so
+  // inline; the set holds no word tested by its text and no token a level below the logical ones
+  // consumes.
+  bool at_operand_end() const {
+    static constexpr TokenSet kOperandEnds{
+        TokenType::Comma,    TokenType::RParen,  TokenType::Semicolon, TokenType::From,
+        TokenType::As,       TokenType::Then,    TokenType::When,      TokenType::Else,
+        TokenType::End,      TokenType::Where,   TokenType::Join,      TokenType::On,
+        TokenType::Union,    TokenType::Except,  TokenType::Intersect, TokenType::Having,
+        TokenType::Order,    TokenType::OrderBy, TokenType::Group,     TokenType::GroupBy,
+        TokenType::Limit,    TokenType::Offset,  TokenType::Inner,     TokenType::Left,
+        TokenType::Asc,      TokenType::Desc,    TokenType::Into,      TokenType::Eof,
+        TokenType::RBracket, TokenType::And,     TokenType::Or,        TokenType::Xor};
+    return current >= tokens.size() || kOperandEnds.contains(tokens[current].token_type);
+  }
   Result<ast::Expression> parse_primary();
 
   // ---- Lists, lambdas and special forms ------------------------------------------------------
