@@ -26,6 +26,14 @@ bool is_digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The name a token spells, its text copied straight into the record (no intermediate string to
+// move: names are read by the thousand and most fit the string's inline buffer, so each move is
+// a copy).
+ast::Identifier identifier_of(const Token& tok) {
+  return ast::Identifier{.name = std::string(tok.text),
+                         .quoted = tok.token_type == T::QuotedIdentifier};
+}
+
 }  // namespace
 
 // ---- Text readers
@@ -88,8 +96,7 @@ ast::Identifier Parser::parse_number_led_identifier() {
 Result<ast::Identifier> Parser::parse_identifier() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (!is_identifier_token()) return std::unexpected(expected_identifier_error());
-  const Token& tok = advance();
-  return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+  return identifier_of(advance());
 }
 
 bool Parser::check_word() const {
@@ -125,8 +132,7 @@ bool Parser::check_word() const {
 Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (check(T::Identifier) || check(T::QuotedIdentifier) || check(T::Var)) {
-    const Token& tok = advance();
-    return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+    return identifier_of(advance());
   }
   if (check(T::Parameter)) {
     const auto& text = advance().text;
@@ -139,16 +145,14 @@ Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
 Result<ast::Identifier> Parser::parse_identifier_or_safe_keyword() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (is_identifier_token() || check_safe_keyword()) {
-    const Token& tok = advance();
-    return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+    return identifier_of(advance());
   }
   return std::unexpected(expected_identifier_error());
 }
 
 Result<ast::Identifier> Parser::parse_identifier_or_string() {
   if (is_identifier_token() || check_safe_keyword()) {
-    const Token& tok = advance();
-    return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+    return identifier_of(advance());
   }
   if (is_dialect(D::DuckDb) && check(T::String)) return build::identifier(advance().text, true);
   return std::unexpected(expected_identifier_error());

@@ -441,8 +441,9 @@ Result<Expression> Parser::parse_name_form() {
     parameters.push_back(std::move(name));
     return parse_lambda_body(std::move(parameters));
   }
-  return parse_cast_postfix(
-      build::column(std::move(name), std::nullopt, previous_trailing_comments()));
+  // The plain column, nearly every name: its record built here, so the name moves once into it.
+  return parse_cast_postfix(Expression::make<Kind::Column>(
+      ast::Column{.name = std::move(name), .trailing_comments = previous_trailing_comments()}));
 }
 
 Result<Expression> Parser::parse_keyword_as_name() {
