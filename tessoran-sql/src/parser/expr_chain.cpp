@@ -157,8 +157,10 @@ Result<Expression> Parser::parse_not() {
 // tightest first: the same as calling that level's routine, whose operand is read by the level
 // below, and so on down to the unary level.
 Result<Expression> Parser::parse_chain_up_to(ChainLevel top) {
-  TESSORAN_TRY(Expression left, parse_unary());
-  if (at_operand_end()) return left;
+  // Most operands end here: their result is returned as read, not unwrapped and wrapped again.
+  Result<Expression> operand = parse_unary();
+  if (!operand || at_operand_end()) return operand;
+  Expression left = std::move(*operand);
   TESSORAN_TRY(left, parse_power_tail(std::move(left)));
   if (top == ChainLevel::Power) return left;
   TESSORAN_TRY(left, parse_multiplicative_tail(std::move(left)));
