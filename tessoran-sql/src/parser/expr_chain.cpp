@@ -7,6 +7,7 @@
 #include "parser/build.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -120,6 +121,10 @@ Result<Expression> Parser::parse_or() { return parse_logical_from(1); }
 // by precedence in one routine as the bitwise levels are.
 Result<Expression> Parser::parse_logical_from(int min_level) {
   TESSORAN_TRY(Expression left, parse_not());
+  return parse_logical_tail(min_level, std::move(left));
+}
+
+Result<Expression> Parser::parse_logical_tail(int min_level, Expression left) {
   while (!at_end()) {
     const TokenType type = peek().token_type;
     const int level = type == T::Or ? 1 : type == T::Xor ? 2 : type == T::And ? 3 : 0;
@@ -137,6 +142,7 @@ Result<Expression> Parser::parse_logical_from(int min_level) {
 }
 
 Result<Expression> Parser::parse_not() {
+  if (!check(T::Not)) return parse_chain_up_to(ChainLevel::Comparison);
   // Each prefix NOT wraps what follows; counted iteratively so long NOT runs need no stack.
   std::size_t nots = 0;
   while (match_token(T::Not)) ++nots;
@@ -145,14 +151,39 @@ Result<Expression> Parser::parse_not() {
   return operand;
 }
 
-Result<Expression> Parser::parse_bitwise_or() { return parse_bitwise_from(1); }
+// Nearly every operand is followed by a token no level reads (at_operand_end): the operand is then
+// complete, and the levels above need no call.
+// Reads an operand at the unary level and applies the operators of each level up to `top`,
+// tightest first: the same as calling that level's routine, whose operand is read by the level
+// below, and so on down to the unary level.
+Result<Expression> Parser::parse_chain_up_to(ChainLevel top) {
+  // Most operands end here: their result is returned as read, not unwrapped and wrapped again.
+  Result<Expression> operand = parse_unary();
+  if (!operand || at_operand_end()) return operand;
+  Expression left = std::move(*operand);
+  TESSORAN_TRY(left, parse_power_tail(std::move(left)));
+  if (top == ChainLevel::Power) return left;
+  TESSORAN_TRY(left, parse_multiplicative_tail(std::move(left)));
+  if (top == ChainLevel::Multiplicative) return left;
+  TESSORAN_TRY(left, parse_additive_from(std::move(left)));
+  if (top == ChainLevel::Additive) return left;
+  TESSORAN_TRY(left, parse_bitwise_tail(1, std::move(left)));
+  if (top == ChainLevel::Bitwise) return left;
+  return parse_predicates(std::move(left));
+}
+
+Result<Expression> Parser::parse_bitwise_or() { return parse_chain_up_to(ChainLevel::Bitwise); }
 
 // The bitwise levels, loosest first: OR (1), XOR (2), AND (3), shifts (4), each folding to the
 // left. One routine climbs them by precedence instead of one call per level, since nearly every
 // operand passes through here with none of these operators after it.
 Result<Expression> Parser::parse_bitwise_from(int min_level) {
-  const TokenType xor_operator = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
   TESSORAN_TRY(Expression left, parse_additive());
+  return parse_bitwise_tail(min_level, std::move(left));
+}
+
+Result<Expression> Parser::parse_bitwise_tail(int min_level, Expression left) {
+  const TokenType xor_operator = is_dialect_any({D::Postgres, D::Redshift}) ? T::Hash : T::Caret;
   while (!at_end()) {
     const TokenType type = peek().token_type;
     int level;
@@ -175,10 +206,7 @@ Result<Expression> Parser::parse_bitwise_from(int min_level) {
   return left;
 }
 
-Result<Expression> Parser::parse_additive() {
-  TESSORAN_TRY(Expression left, parse_multiplicative());
-  return parse_additive_from(std::move(left));
-}
+Result<Expression> Parser::parse_additive() { return parse_chain_up_to(ChainLevel::Additive); }
 
 // The additive operators after a left operand already read.
 Result<Expression> Parser::parse_additive_from(Expression left) {
@@ -212,7 +240,10 @@ bool Parser::at_double_slash() const {
 }
 
 Result<Expression> Parser::parse_multiplicative() {
-  TESSORAN_TRY(Expression left, parse_power());
+  return parse_chain_up_to(ChainLevel::Multiplicative);
+}
+
+Result<Expression> Parser::parse_multiplicative_tail(Expression left) {
   for (;;) {
     std::optional<Kind> kind;
     if (match_token(T::Percent))
@@ -250,9 +281,10 @@ Result<Expression> Parser::parse_multiplicative() {
   return left;
 }
 
-Result<Expression> Parser::parse_power() {
+Result<Expression> Parser::parse_power() { return parse_chain_up_to(ChainLevel::Power); }
+
+Result<Expression> Parser::parse_power_tail(Expression left) {
   bool caret_is_power = is_dialect_any({D::Postgres, D::DuckDb, D::Redshift});
-  TESSORAN_TRY(Expression left, parse_unary());
   for (;;) {
     std::optional<std::string> original_name;
     if (match_token(T::DStar))
@@ -323,8 +355,10 @@ Result<Expression> Parser::parse_unary() {
       return unary_func(Kind::Abs, std::move(operand));
     }
   }
-  OptExpr typed = parse_typed_literal();
-  if (typed) return parse_operand_postfix(std::move(*typed));
+  // A typed literal is a word followed by a string (DATE '2024-01-01').
+  if (check_next(T::String)) {
+    if (OptExpr typed = parse_typed_literal()) return parse_operand_postfix(std::move(*typed));
+  }
   TESSORAN_TRY(Expression operand, parse_primary());
   return parse_operand_postfix(std::move(operand));
 }

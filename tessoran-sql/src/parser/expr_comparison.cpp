@@ -105,10 +105,7 @@ Result<OptExpr> Parser::parse_escape() {
   return OptExpr();
 }
 
-Result<Expression> Parser::parse_comparison() {
-  TESSORAN_TRY(Expression left, parse_bitwise_or());
-  return parse_predicates(std::move(left));
-}
+Result<Expression> Parser::parse_comparison() { return parse_chain_up_to(ChainLevel::Comparison); }
 
 Result<Expression> Parser::parse_predicates(Expression left) {
   // An optional ESCAPE operand of LIKE forms, read at the primary level.
@@ -124,7 +121,7 @@ Result<Expression> Parser::parse_predicates(Expression left) {
       advance();
       global = true;
     }
-    if (at_end()) return left;
+    if (at_operand_end()) return left;
     TokenType kind = peek().token_type;
 
     if (auto comparison = comparison_of(kind)) {

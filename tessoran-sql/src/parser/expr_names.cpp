@@ -49,6 +49,14 @@ constexpr TokenSet kClauseSoftWords{
     T::Pragma,        T::Prewhere,      T::Qualify,   T::Referencing, T::Restart,
     T::Returning,     T::Rollback,      T::Savepoint, T::Separator,   T::TableSample};
 
+// The name a token spells, its text copied straight into the record (no intermediate string to
+// move: names are read by the thousand and most fit the string's inline buffer, so each move is
+// a copy).
+ast::Identifier identifier_of(const Token& tok) {
+  return ast::Identifier{.name = std::string(tok.text),
+                         .quoted = tok.token_type == T::QuotedIdentifier};
+}
+
 }  // namespace
 
 // ---- Text readers
@@ -132,8 +140,7 @@ ast::Identifier Parser::parse_number_led_identifier() {
 Result<ast::Identifier> Parser::parse_identifier() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (!is_identifier_token()) return std::unexpected(expected_identifier_error());
-  const Token& tok = advance();
-  return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+  return identifier_of(advance());
 }
 
 bool Parser::check_word() const {
@@ -169,8 +176,7 @@ bool Parser::check_word() const {
 Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (check(T::Identifier) || check(T::QuotedIdentifier) || check(T::Var)) {
-    const Token& tok = advance();
-    return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+    return identifier_of(advance());
   }
   if (check(T::Parameter)) {
     const auto& text = advance().text;
@@ -183,16 +189,14 @@ Result<ast::Identifier> Parser::parse_identifier_or_keyword() {
 Result<ast::Identifier> Parser::parse_identifier_or_safe_keyword() {
   if (at_number_led_identifier()) return parse_number_led_identifier();
   if (is_identifier_token() || check_safe_keyword() || check_soft_word()) {
-    const Token& tok = advance();
-    return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+    return identifier_of(advance());
   }
   return std::unexpected(expected_identifier_error());
 }
 
 Result<ast::Identifier> Parser::parse_identifier_or_string() {
   if (is_identifier_token() || check_safe_keyword() || check_soft_word()) {
-    const Token& tok = advance();
-    return build::identifier(tok.text, tok.token_type == T::QuotedIdentifier);
+    return identifier_of(advance());
   }
   if (is_dialect(D::DuckDb) && check(T::String)) return build::identifier(advance().text, true);
   return std::unexpected(expected_identifier_error());

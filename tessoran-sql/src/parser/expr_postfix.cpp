@@ -231,6 +231,7 @@ Result<Expression> Parser::parse_cast_postfix(Expression operand) {
 }
 
 Result<Expression> Parser::parse_operand_postfix(Expression operand) {
+  if (at_operand_end()) return operand;
   if (check(T::LParen) && check_next(T::Plus)) {
     if (check_at(2, T::RParen)) {
       current += 3;

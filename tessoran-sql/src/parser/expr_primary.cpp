@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
 
 #include "ast/func2_a.h"
 #include "ast/query.h"
@@ -13,6 +16,7 @@
 #include "parser/query.h"
 #include "parser/text_case.h"
 #include "parser/try.h"
+#include "tessoran/keywords.h"
 
 namespace tessoran {
 
@@ -23,6 +27,56 @@ using T = TokenType;
 using D = DialectType;
 
 namespace {
+
+// False when `text` cannot equal `upper_word` (given in upper case) in any letter case: both
+// start with different ASCII letters, which settles nearly every test without a call.
+bool may_equal_word(std::string_view text, std::string_view upper_word) {
+  if (text.empty() || upper_word.empty()) return true;
+  const auto a = static_cast<unsigned char>(text[0]);
+  const auto b = static_cast<unsigned char>(upper_word[0]);
+  return (a | b) >= 0x80 || (a | 0x20) == (b | 0x20);
+}
+
+// The first characters of a fixed list of upper-case names, so that a name starting with any
+// other ASCII character is told apart without upper-casing it.
+using Initials = std::array<bool, 128>;
+
+template <class Names>
+Initials initials_of(const Names& names) {
+  Initials table{};
+  for (std::string_view name : names) {
+    const auto first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+    if (first >= 0x80) {  // no initial to tell by: every name is a candidate
+      table.fill(true);
+      break;
+    }
+    table[first] = true;
+  }
+  return table;
+}
+
+// False when `text` starts with an ASCII character that starts none of the names, in any case.
+bool may_start_like(const Initials& initials, std::string_view text) {
+  if (text.empty()) return true;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first >= 0x80) return true;
+  return initials[first >= 'a' && first <= 'z' ? first - 32 : first];
+}
+
+bool may_be_no_paren_function(std::string_view text) {
+  static const Initials initials = initials_of(force_no_paren_functions());
+  return may_start_like(initials, text);
+}
+
+bool may_be_pseudocolumn(std::string_view text) {
+  static const Initials initials = [] {
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < ast::PseudocolumnType_ast_names.size(); ++i)
+      names.push_back(ast::pseudocolumn_sql_name(static_cast<ast::PseudocolumnType>(i)));
+    return initials_of(names);
+  }();
+  return may_start_like(initials, text);
+}
 
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -75,7 +129,8 @@ Result<Expression> Parser::parse_primary() {
   TESSORAN_TRY(auto scope, enter_nested());
 
   // Prefix words that may fall back to a plain name.
-  if (check(T::Var)) {
+  if (check(T::Var) && (may_equal_word(peek().text, "APPROXIMATE") ||
+                        may_equal_word(peek().text, "CONNECT_BY_ROOT"))) {
     if (upper_equals(peek().text, "APPROXIMATE")) {
       TESSORAN_TRY(OptExpr approx, parse_approximate());
       if (approx) return std::move(*approx);
@@ -161,8 +216,9 @@ Result<Expression> Parser::parse_primary() {
     // Typed constructors ARRAY<...>(...), STRUCT<...>(...), MAP {...}.
     if (is_identifier_token() || check_safe_keyword()) {
       const auto& text = peek().text;
-      if (equals_ignoring_case(text, "ARRAY") || equals_ignoring_case(text, "STRUCT") ||
-          equals_ignoring_case(text, "MAP")) {
+      if ((may_equal_word(text, "ARRAY") && equals_ignoring_case(text, "ARRAY")) ||
+          (may_equal_word(text, "STRUCT") && equals_ignoring_case(text, "STRUCT")) ||
+          (may_equal_word(text, "MAP") && equals_ignoring_case(text, "MAP"))) {
         TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
         if (constructed) return std::move(*constructed);
       }
@@ -315,7 +371,7 @@ Result<Expression> Parser::parse_call_handoff(std::string name, std::string uppe
 
 Result<Expression> Parser::parse_name_form() {
   const Token& tok = peek();
-  if (!check_next(T::LParen) && !check_next(T::Dot)) {
+  if (!check_next(T::LParen) && !check_next(T::Dot) && may_be_no_paren_function(tok.text)) {
     const UpperText upper_form(tok.text);
     const std::string_view upper = upper_form.view();
     if (is_no_paren_function(upper) &&
@@ -366,7 +422,7 @@ Result<Expression> Parser::parse_name_form() {
     return parse_cast_postfix(
         build::column(std::move(second), std::move(name), previous_trailing_comments()));
   }
-  if (!name.quoted && !is_dialect(D::Sqlite)) {
+  if (!name.quoted && !is_dialect(D::Sqlite) && may_be_pseudocolumn(name.name)) {
     if (auto pseudo = ast::pseudocolumn_type_from_name(name.name))
       return Expression::make<Kind::Pseudocolumn>(ast::Pseudocolumn{.kind = *pseudo});
   }
@@ -376,8 +432,9 @@ Result<Expression> Parser::parse_name_form() {
     parameters.push_back(std::move(name));
     return parse_lambda_body(std::move(parameters));
   }
-  return parse_cast_postfix(
-      build::column(std::move(name), std::nullopt, previous_trailing_comments()));
+  // The plain column, nearly every name: its record built here, so the name moves once into it.
+  return parse_cast_postfix(Expression::make<Kind::Column>(
+      ast::Column{.name = std::move(name), .trailing_comments = previous_trailing_comments()}));
 }
 
 Result<Expression> Parser::parse_keyword_as_name() {

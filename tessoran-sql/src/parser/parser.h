@@ -25,6 +25,7 @@
 
 #include "ast/expression.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
 #include "tessoran/stack_guard.h"
@@ -147,7 +148,11 @@ class Parser {
     }
     return equals_ignoring_case(text, word);
   }
-  bool match_identifier(std::string_view word);
+  bool match_identifier(std::string_view word) {
+    if (!check_identifier_text(word)) return false;
+    ++current;
+    return true;
+  }
   bool check_next_identifier(std::string_view word) const;
   bool check_dash_name() const;
   bool is_identifier_token() const {  // Identifier, QuotedIdentifier or Var
@@ -172,8 +177,14 @@ class Parser {
     Parser* parser_;
   };
   // Counts one level of recursion for the lifetime of the returned scope; fails when the level
-  // count passes its limit or the thread's stack is nearly used up.
-  Result<NestingScope> enter_nested();
+  // count passes its limit or the thread's stack is nearly used up. Inline: every operand passes
+  // here a few times.
+  Result<NestingScope> enter_nested() {
+    if (nesting_ >= kMaxNesting || stack_guard_.exceeded(nesting_)) [[unlikely]]
+      return std::unexpected(nesting_error());
+    ++nesting_;
+    return NestingScope(this);
+  }
 
   // ---- Text rebuilt from tokens --------------------------------------------------------------
   std::string spaced_text_of_tokens(std::size_t start, std::size_t end) const;
@@ -235,6 +246,26 @@ class Parser {
   Result<ast::Expression> parse_unary();
   ast::OptExpr parse_bitwise();
   Result<ast::Expression> parse_binary_tail(ast::Expression operand);
+  // The levels of the chain that one routine can climb to from an operand, tightest first.
+  enum class ChainLevel : std::uint8_t { Power, Multiplicative, Additive, Bitwise, Comparison };
+  // An operand and the operators after it up to level `top`.
+  Result<ast::Expression> parse_chain_up_to(ChainLevel top);
+  // True at a token that no level of the chain reads after an operand (a comma, a closing
+  // parenthesis, a clause keyword, AND/OR/XOR, the end). Tested about three times per operand, so
+  // inline; the set holds no word tested by its text and no token a level below the logical ones
+  // consumes.
+  bool at_operand_end() const {
+    static constexpr TokenSet kOperandEnds{
+        TokenType::Comma,    TokenType::RParen,  TokenType::Semicolon, TokenType::From,
+        TokenType::As,       TokenType::Then,    TokenType::When,      TokenType::Else,
+        TokenType::End,      TokenType::Where,   TokenType::Join,      TokenType::On,
+        TokenType::Union,    TokenType::Except,  TokenType::Intersect, TokenType::Having,
+        TokenType::Order,    TokenType::OrderBy, TokenType::Group,     TokenType::GroupBy,
+        TokenType::Limit,    TokenType::Offset,  TokenType::Inner,     TokenType::Left,
+        TokenType::Asc,      TokenType::Desc,    TokenType::Into,      TokenType::Eof,
+        TokenType::RBracket, TokenType::And,     TokenType::Or,        TokenType::Xor};
+    return current >= tokens.size() || kOperandEnds.contains(tokens[current].token_type);
+  }
   Result<ast::Expression> parse_primary();
 
   // ---- Lists, lambdas and special forms ------------------------------------------------------
@@ -309,6 +340,7 @@ class Parser {
   // What peek and advance give at end of input: the last token, or a synthetic end token for an
   // empty list.
   const Token& token_past_end() const;
+  [[gnu::cold]] static SqlError nesting_error();
 
   // Forms of parse_primary, split by the construct they start.
   Result<ast::Expression> parse_literal_token();
@@ -341,6 +373,11 @@ class Parser {
   Result<ast::Expression> parse_comprehension_tail(ast::Expression element, TokenType closing);
   Result<ast::Expression> parse_in_forms(ast::Expression left, bool negated, bool global);
   Result<ast::Expression> parse_is_forms(ast::Expression left);
+  // The operators of one level after an operand already read.
+  Result<ast::Expression> parse_logical_tail(int min_level, ast::Expression left);
+  Result<ast::Expression> parse_bitwise_tail(int min_level, ast::Expression left);
+  Result<ast::Expression> parse_multiplicative_tail(ast::Expression left);
+  Result<ast::Expression> parse_power_tail(ast::Expression left);
   Result<ast::OptExpr> parse_not_forms(ast::Expression& left, bool global);
   Result<ast::Expression> parse_bracket_postfix(ast::Expression operand);
   Result<ast::Expression> parse_dot_postfix(ast::Expression operand);

@@ -105,12 +105,7 @@ Result<void> Parser::expect_gt() {
   return std::unexpected(SqlError::parse(fmt::format("Expected Gt, got {}", current_kind_name())));
 }
 
-Result<Parser::NestingScope> Parser::enter_nested() {
-  const bool too_deep = nesting_ >= kMaxNesting || stack_guard_.exceeded(nesting_);
-  if (too_deep) return std::unexpected(SqlError::parse("Nesting too deep to parse"));
-  ++nesting_;
-  return NestingScope(this);
-}
+SqlError Parser::nesting_error() { return SqlError::parse("Nesting too deep to parse"); }
 
 // ---- Token tests -------------------------------------------------------------------------------
 
@@ -163,12 +158,6 @@ bool Parser::check_text_seq(std::initializer_list<std::string_view> upper_words)
 bool Parser::match_text_seq(std::initializer_list<std::string_view> upper_words) {
   if (!check_text_seq(upper_words)) return false;
   current += upper_words.size();
-  return true;
-}
-
-bool Parser::match_identifier(std::string_view word) {
-  if (!check_identifier_text(word)) return false;
-  ++current;
   return true;
 }
 

@@ -247,6 +247,7 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
 
 Result<std::vector<Expression>> parse_projection(Parser& p) {
   std::vector<Expression> items;
+  items.reserve(4);  // most lists are short: one allocation instead of one per doubling
   while (!at_list_end(p)) {
     // *COLUMNS(...) is an expression (it takes operators and an alias), not a star item.
     if (p.check(TT::Star) && !(p.check_next_identifier("COLUMNS") && p.check_at(2, TT::LParen))) {

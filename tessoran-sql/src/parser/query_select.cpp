@@ -268,7 +268,10 @@ Result<std::vector<ast::Ordered>> parse_sorted_column_list(Parser& p) {
 Result<Expression> parse_select_block(Parser& p) {
   TESSORAN_TRY(auto depth, p.enter_nested());
   TESSORAN_TRY_VOID(p.expect(TT::Select));
-  ast::Select sel;
+  // Filled inside its node: the record is large, and moving it in after filling costs more than
+  // moving it while it is empty.
+  Expression node = Expression::make<Kind::Select>(ast::Select{});
+  ast::Select& sel = node.get<Kind::Select>();
   sel.leading_comments = p.previous().comments;
   sel.post_select_comments = p.previous().trailing_comments;
 
@@ -367,7 +370,7 @@ Result<Expression> parse_select_block(Parser& p) {
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
     sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
-  return Expression::make<Kind::Select>(std::move(sel));
+  return node;
 }
 
 Result<Expression> parse_select(Parser& p) {
