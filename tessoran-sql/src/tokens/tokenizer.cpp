@@ -129,12 +129,13 @@ constexpr std::array<bool, 256> blanks() {
 }
 constexpr std::array<bool, 256> kBlanks = blanks();
 
-// ASCII characters that may begin a string, number, operator, variable, parameter, hint or
-// comment; any other begins a quoted name, a one-character token or a word, whatever the settings.
+// ASCII characters that may begin a string, number, operator, variable, parameter, hint, comment
+// or MySQL's \N; any other begins a quoted name, a one-character token or a word, whatever the
+// settings.
 constexpr std::array<bool, 128> special_starts() {
   std::array<bool, 128> table{};
   for (const auto& op : kOperators) table[static_cast<unsigned char>(op.text[0])] = true;
-  for (unsigned char c : std::string_view("\"'./#@$")) table[c] = true;
+  for (unsigned char c : std::string_view("\"'./#@$\\")) table[c] = true;
   for (unsigned char c = '0'; c <= '9'; ++c) table[c] = true;
   return table;
 }
