@@ -812,8 +812,9 @@ struct CreateTrigger {
   std::optional<bool> initially_deferred;
   std::optional<TriggerReferencing> referencing;
   bool if_not_exists = false;
+  bool temporary = false;  // SQLite's TEMP triggers, dropped with the connection
   TESSORAN_FIELDS(CreateTrigger, name, table, timing, events, for_each, when, body, or_replace,
-                  constraint, deferrable, initially_deferred, referencing, if_not_exists)
+                  constraint, deferrable, initially_deferred, referencing, if_not_exists, temporary)
 };
 
 // DROP TRIGGER.

@@ -96,6 +96,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"CreateTable", "inherits", Omit::IfEmpty},
     {"CreateTable", "as_table", Omit::IfAbsent},
     {"CreateTrigger", "if_not_exists", Omit::IfFalse},
+    {"CreateTrigger", "temporary", Omit::IfFalse},
     {"CreateView", "algorithm", Omit::IfAbsent},
     {"CreateView", "definer", Omit::IfAbsent},
     {"CreateView", "security", Omit::IfAbsent},

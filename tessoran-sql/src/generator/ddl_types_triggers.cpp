@@ -113,8 +113,11 @@ Status TypeTriggerWriter::definition(const ast::TypeDefinition& d) {
 }
 
 Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
+  // Only SQLite has triggers that live as long as the connection.
+  if (t.temporary && !g_.is_any(DialectType::Sqlite, DialectType::Generic)) return unsupported();
   g_.write_keyword("CREATE");
   if (t.or_replace) keyword("OR REPLACE");
+  if (t.temporary) keyword("TEMP");
   if (t.constraint) keyword("CONSTRAINT");
   keyword("TRIGGER");
   if (t.if_not_exists) keyword("IF NOT EXISTS");

@@ -227,8 +227,10 @@ Result<Expression> parse_create(Parser& p) {
     case T::Index: return parse_create_index(p, false, std::nullopt);
     case T::Function: return parse_create_function(p, m.or_replace, m.temporary, false);
     case T::Procedure: return parse_create_procedure(p, m.or_replace);
-    case T::Constraint: p.advance(); return parse_create_trigger(p, m.or_replace, true);
-    case T::Trigger: return parse_create_trigger(p, m.or_replace, false);
+    case T::Constraint:
+      p.advance();
+      return parse_create_trigger(p, m.or_replace, m.temporary, true);
+    case T::Trigger: return parse_create_trigger(p, m.or_replace, m.temporary, false);
     case T::Type: return parse_create_type(p);
     case T::Domain: return parse_create_domain(p);
     case T::Sequence: return parse_create_sequence(p, m.temporary);

@@ -73,7 +73,8 @@ Result<ast::Expression> parse_create_procedure(Parser& p, bool or_replace);
 // [IN | OUT | INOUT] [name] type [DEFAULT value], ... inside a routine's parentheses.
 Result<std::vector<ast::FunctionParameter>> parse_routine_parameters(Parser& p);
 // CREATE [CONSTRAINT] TRIGGER at the `Trigger` token; CREATE TYPE / DOMAIN at their token.
-Result<ast::Expression> parse_create_trigger(Parser& p, bool or_replace, bool constraint);
+Result<ast::Expression> parse_create_trigger(Parser& p, bool or_replace, bool temporary,
+                                             bool constraint);
 Result<ast::Expression> parse_create_type(Parser& p);
 Result<ast::Expression> parse_create_domain(Parser& p);
 Result<ast::Expression> parse_create_schema(Parser& p, ast::Comments leading_comments);

@@ -213,9 +213,11 @@ void read_transition_rows_as_names(Parser& p) {
 
 }  // namespace
 
-Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool constraint) {
+Result<Expression> parse_create_trigger(Parser& p, bool or_replace, bool temporary,
+                                        bool constraint) {
   TESSORAN_TRY_VOID(p.expect(T::Trigger));
-  ast::CreateTrigger trigger{.or_replace = or_replace, .constraint = constraint};
+  ast::CreateTrigger trigger{
+      .or_replace = or_replace, .constraint = constraint, .temporary = temporary};
   trigger.if_not_exists = match_if_not_exists(p);
   TESSORAN_TRY(std::string name, p.expect_identifier());
   trigger.name = build::identifier(std::move(name));

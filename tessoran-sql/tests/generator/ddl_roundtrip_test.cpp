@@ -395,6 +395,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP PROCEDURE p", {D::Postgres, D::MySql}},
       {"CREATE TRIGGER IF NOT EXISTS trg AFTER INSERT ON t FOR EACH ROW BEGIN SELECT 1 ; END",
        {D::Sqlite}},
+      {"CREATE TEMP TRIGGER trg AFTER INSERT ON t FOR EACH ROW BEGIN SELECT 1 ; END", {D::Sqlite}},
       // DROP forms of one dialect, and objects whose DROP is kept as text.
       {"DROP TEMPORARY TABLE IF EXISTS t", {D::MySql}},
       {"DROP TABLE IF EXISTS db.t ON CLUSTER c SYNC", {D::ClickHouse}},
@@ -552,6 +553,8 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::Postgres},
       {"CREATE TABLE t (d INT) PRIMARY INDEX (d) PARTITION BY RANGE_N(d BETWEEN 1 AND 10)",
        D::Teradata, D::Snowflake},
+      // Triggers that end with the connection exist in SQLite only.
+      {"CREATE TEMP TRIGGER trg AFTER INSERT ON t BEGIN SELECT 1; END", D::Sqlite, D::Postgres},
   };
   for (const Refused& c : cases) {
     auto trees = parse_sql(c.sql, c.read);
