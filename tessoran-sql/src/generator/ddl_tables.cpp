@@ -519,7 +519,8 @@ Status TableWriter::column_type(const ast::ColumnDef& c) {
   quoted("TITLE", c.title);
   if (c.inline_length) {
     keyword("INLINE LENGTH");
-    g_.write(" " + std::to_string(*c.inline_length));
+    g_.write_space();
+    g_.write(std::to_string(*c.inline_length));
   }
   if (c.compress) {
     keyword("COMPRESS");

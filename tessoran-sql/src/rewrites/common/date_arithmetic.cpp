@@ -1,6 +1,5 @@
 #include "rewrites/common/date_arithmetic.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,16 +36,6 @@ constexpr UnitWord kUnitWords[] = {
     {"SECONDS", IntervalUnit::Second, 1}, {"SEC", IntervalUnit::Second, 1},
     {"SS", IntervalUnit::Second, 1},
 };
-
-std::optional<long long> whole_number_literal(const Expression& e) {
-  const auto* literal = e.try_get<Kind::Literal>();
-  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
-  long long value = 0;
-  const char* end = literal->text.data() + literal->text.size();
-  auto [at, error] = std::from_chars(literal->text.data(), end, value);
-  if (error != std::errc() || at != end) return std::nullopt;
-  return value;
-}
 
 Expression interval(std::string amount, IntervalUnit unit) {
   return Expression::make<Kind::Interval>(

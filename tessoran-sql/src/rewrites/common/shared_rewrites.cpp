@@ -1,6 +1,7 @@
 #include "rewrites/common/shared_rewrites.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "generator/text_case.h"
@@ -125,6 +126,16 @@ Expression make_identifier(std::string name) {
 const std::string* string_literal_text(const Expression& node) {
   const auto* literal = node.empty() ? nullptr : node.try_get<Kind::Literal>();
   return literal && literal->kind == ast::LiteralKind::String ? &literal->text : nullptr;
+}
+
+std::optional<long long> whole_number_literal(const Expression& node) {
+  const auto* literal = node.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
+  long long value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [at, error] = std::from_chars(literal->text.data(), end, value);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return value;
 }
 
 Expression make_count_if_sum(Expression condition, bool distinct, ast::OptExpr filter) {

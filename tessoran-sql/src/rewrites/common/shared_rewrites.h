@@ -2,6 +2,7 @@
 // small node builders they all use.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ ast::Expression make_call(std::string_view name, ast::Expression a);
 ast::Expression make_call(std::string_view name, ast::Expression a, ast::Expression b);
 // The text of a string literal, or null for any other node.
 const std::string* string_literal_text(const ast::Expression& node);
+// The value of a number literal written as a whole number (`7`, `-3` are; `1.5`, `1e3` are not).
+std::optional<long long> whole_number_literal(const ast::Expression& node);
 
 // SUM(CASE WHEN condition THEN 1 ELSE 0 END), keeping DISTINCT and FILTER: COUNT_IF for targets
 // that lack it.

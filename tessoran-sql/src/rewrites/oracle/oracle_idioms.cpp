@@ -1,6 +1,5 @@
 #include "rewrites/oracle/oracle_idioms.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,16 +65,6 @@ bool works_on_row_groups_below(Expression& root) {
   return found;
 }
 
-std::optional<long long> whole_number(const Expression& e) {
-  const auto* literal = e.try_get<Kind::Literal>();
-  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
-  long long value = 0;
-  const char* end = literal->text.data() + literal->text.size();
-  auto [at, error] = std::from_chars(literal->text.data(), end, value);
-  if (error != std::errc() || at != end) return std::nullopt;
-  return value;
-}
-
 // The largest value of `pseudo` that `test` admits, for `pseudo <= n`, `pseudo < n` and
 // `pseudo = n` in either order of operands, n a whole number.
 std::optional<long long> upper_bound_of(const Expression& test, PseudocolumnType pseudo) {
@@ -86,7 +75,7 @@ std::optional<long long> upper_bound_of(const Expression& test, PseudocolumnType
   const auto* op = &test.as<ast::BinaryOp>();
   const bool left_is_pseudo = is_pseudocolumn(op->left, pseudo);
   if (!left_is_pseudo && !is_pseudocolumn(op->right, pseudo)) return std::nullopt;
-  std::optional<long long> n = whole_number(left_is_pseudo ? op->right : op->left);
+  std::optional<long long> n = whole_number_literal(left_is_pseudo ? op->right : op->left);
   if (!n) return std::nullopt;
   if (kind == Kind::Eq) return *n == 1 ? n : std::nullopt;
   if (!left_is_pseudo) kind = kind == Kind::Gte ? Kind::Lte : kind == Kind::Gt ? Kind::Lt : kind;
@@ -257,7 +246,7 @@ ast::OptExpr clock_day_arithmetic_as_interval(Expression& node) {
         ast::Interval{.this_ = make_string(std::move(amount)),
                       .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Day}});
   };
-  if (whole_number(op.right))
+  if (whole_number_literal(op.right))
     op.right = day(days->text);
   else
     op.right = make_binary(Kind::Mul, std::move(op.right), day("1"));

@@ -1,7 +1,6 @@
 // Snowflake rewrites of calls, aggregates, data types and intervals.
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <utility>
 
 #include "generator/text_case.h"
@@ -170,15 +169,6 @@ bool is_numeric_text(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
-bool is_whole_number(const Expression& e) {
-  const auto* literal = e.try_get<Kind::Literal>();
-  if (!literal || literal->kind != ast::LiteralKind::Number) return false;
-  std::int64_t value = 0;
-  const char* end = literal->text.data() + literal->text.size();
-  auto [ptr, ec] = std::from_chars(literal->text.data(), end, value);
-  return ec == std::errc{} && ptr == end;
-}
-
 // TO_TIMESTAMP, TRY_TO_TIMESTAMP, TO_TIMESTAMP_TZ/NTZ/LTZ and TIMESTAMP: date-time texts as
 // casts, epochs and scales kept as calls, format models normalised; null for other calls.
 ast::OptExpr timestamp_call(std::string_view name, ast::Function& call) {
@@ -193,7 +183,7 @@ ast::OptExpr timestamp_call(std::string_view name, ast::Function& call) {
     a[1] = canonical_format(std::move(a[1]));
     return rename_call(std::move(call), "TO_TIMESTAMP");
   }
-  if (name == "TO_TIMESTAMP" && n == 2 && is_whole_number(a[1]))
+  if (name == "TO_TIMESTAMP" && n == 2 && whole_number_literal(a[1]))
     return rename_call(std::move(call), "TO_TIMESTAMP");
   if (name == "TRY_TO_TIMESTAMP" && n == 1 && text && !is_numeric_text(*text)) {
     Expression out = cast_to(DataType::Timestamp{});
