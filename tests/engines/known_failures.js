@@ -10,6 +10,9 @@ module.exports = {
           'standard ROLLUP (DuckDB) gives one; the fixture leaves these groups empty'])),
       ...Object.fromEntries(['18', '70', '86'].map((q) =>
         [q, 'MariaDB has no GROUPING() function (MySQL 8 has)'])),
+      64: 'MariaDB sometimes plans the join of the two CTEs from statistics gathered in the ' +
+        'background while the data loads; with the wrong ones it runs for many minutes and ' +
+        'is stopped after one',
     },
   },
 };

@@ -85,7 +85,10 @@ async function start() {
     '--innodb-flush-log-at-trx-commit=0', '--innodb-doublewrite=0',
     // Quotients and averages of decimals to 30 places (4 by default), as precise as the other
     // engines' results they are compared with.
-    '--div-precision-increment=30', ...userArgs],
+    '--div-precision-increment=30',
+    // The client call blocks the test's event loop, so a runaway plan must end on the server:
+    // a statement stops after a minute with an error instead of hanging the run.
+    '--max-statement-time=60', ...userArgs],
   { stdio: 'ignore' });
   try {
     await waitForSocket(socket, server, log);
