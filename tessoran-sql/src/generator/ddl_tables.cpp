@@ -877,8 +877,25 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   }
   if (const auto* index = c.if_<TC::Index>()) {
     const ast::ConstraintModifiers& m = index->modifiers;
-    if (index->expression || index->index_type || index->granularity ||
-        !modifiers_written(m, true)) {
+    // A MergeTree data-skipping index: INDEX name expression TYPE kind GRANULARITY n.
+    if (index->expression) {
+      g_.write_keyword("INDEX");
+      if (index->name) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_identifier(*index->name));
+      }
+      TESSORAN_GEN_TRY(value_after_space(*index->expression));
+      if (index->index_type) {
+        keyword("TYPE");
+        TESSORAN_GEN_TRY(value_after_space(*index->index_type));
+      }
+      if (index->granularity) {
+        keyword("GRANULARITY");
+        TESSORAN_GEN_TRY(value_after_space(*index->granularity));
+      }
+      return {};
+    }
+    if (index->index_type || index->granularity || !modifiers_written(m, true)) {
       return unsupported();
     }
     std::string_view word = index->use_key_keyword && !g_.is(DialectType::MySql) ? "KEY" : "INDEX";

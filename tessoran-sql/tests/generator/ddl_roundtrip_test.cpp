@@ -213,6 +213,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (k Int32, x Int32, d DATE) ENGINE=MergeTree() ORDER BY k TTL d + INTERVAL "
        "'1' MONTH GROUP BY k SET x = max(x), y = min(y)",
        {D::ClickHouse}},
+      {"CREATE TABLE t (url String, INDEX idx_url url TYPE bloom_filter(0.01) GRANULARITY 4) "
+       "ENGINE=MergeTree() ORDER BY url",
+       {D::ClickHouse}},
       {"CREATE TABLE t (a INT) COMMENT='x' CLUSTER BY (a)", {D::Snowflake}},
       {"CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) COMPOUND SORTKEY(a, b) "
        "BACKUP NO",
