@@ -95,9 +95,7 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
 }
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
-bool written_table(const ast::CreateTable& c) {
-  return !c.with_cte && !c.using_template && !c.rollup;
-}
+bool written_table(const ast::CreateTable& c) { return !c.with_cte && !c.using_template; }
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
 // how rows are spread over the system, which other dialects leave to themselves.
@@ -212,15 +210,35 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
+  // The ROLLUP of StarRocks and Doris stands before the PROPERTIES list; other dialects have no
+  // rollups.
+  bool rollup_pending = c.rollup && g_.is_any(D::StarRocks, D::Doris);
+  auto rollup = [&]() -> Status {
+    if (!rollup_pending) return {};
+    rollup_pending = false;
+    g_.write_clause_break();
+    g_.write_keyword("ROLLUP");
+    g_.write_space();
+    const std::vector<ast::RollupIndex>& indexes = c.rollup->expressions;
+    return parenthesized(indexes.size(), false, [&](std::size_t i) -> Status {
+      TESSORAN_GEN_TRY(g_.generate_identifier(indexes[i].name));
+      g_.write('(');
+      TESSORAN_GEN_TRY(g_.generate_identifiers(indexes[i].expressions));
+      g_.write(')');
+      return {};
+    });
+  };
   const Expression* previous = nullptr;
   for (const Expression& p : c.properties) {
     if (comment_first && is_comment(p)) continue;
     if (!g_.is(D::Teradata) && distribution_index(p) != nullptr) continue;
+    if (p.is(Kind::Properties)) TESSORAN_GEN_TRY(rollup());
     // Teradata separates the index definitions after the column list by commas.
     if (previous != nullptr && previous->is(Kind::Index) && p.is(Kind::Index)) g_.write(',');
     TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_, true));
     previous = &p;
   }
+  TESSORAN_GEN_TRY(rollup());
   if (!query_form) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
@@ -506,7 +524,8 @@ Status TableWriter::column_type(const ast::ColumnDef& c) {
   quoted("TITLE", c.title);
   if (c.inline_length) {
     keyword("INLINE LENGTH");
-    g_.write(" " + std::to_string(*c.inline_length));
+    g_.write_space();
+    g_.write(std::to_string(*c.inline_length));
   }
   if (c.compress) {
     keyword("COMPRESS");

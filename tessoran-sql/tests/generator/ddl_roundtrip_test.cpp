@@ -252,6 +252,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
       {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", {D::StarRocks}},
+      {"CREATE TABLE t (a INT, b INT, c INT) ROLLUP (r1(a, b), r2(c))", {D::StarRocks, D::Doris}},
       {"CREATE TABLE t (a INT, d DATE) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10), "
        "PARTITION p2 VALUES LESS THAN (MAXVALUE)) DISTRIBUTED BY HASH (a) BUCKETS 10",
        {D::Doris, D::StarRocks}},
@@ -410,6 +411,16 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", D::Postgres, D::TSql,
        "ALTER TABLE t ADD a INTEGER, b INTEGER"},
       {"CREATE TABLE t LIKE s", D::MySql, D::Postgres, "CREATE TABLE t (LIKE s)"},
+      // Table options and rollups where the target has them, dropped elsewhere.
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='x'", D::MySql, D::Postgres,
+       "CREATE TABLE t (a INT)"},
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='x'", D::MySql, D::Hive,
+       "CREATE TABLE t (a INT) COMMENT 'x'"},
+      {"CREATE TABLE t (a INT) ROLLUP (r1(a))", D::StarRocks, D::Postgres,
+       "CREATE TABLE t (a INT)"},
+      {"CREATE TRANSIENT TABLE t (a INT)", D::Snowflake, D::Postgres, "CREATE TABLE t (a INT)"},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Oracle,
+       "CREATE GLOBAL TEMPORARY TABLE t (a INT)"},
       {"ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", D::Postgres, D::Athena,
        "ALTER TABLE t ADD COLUMNS (a INT), ADD COLUMNS (b INT)"},
       {"CREATE TABLE t (id INT UNSIGNED NOT NULL)", D::MySql, D::DuckDb,
@@ -444,7 +455,6 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
     D write;
   };
   const std::vector<Refused> cases = {
-      {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql, D::MySql},
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
        D::ClickHouse, D::ClickHouse},
