@@ -95,7 +95,7 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
 }
 
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
-bool written_table(const ast::CreateTable& c) { return !c.with_cte && !c.using_template; }
+bool written_table(const ast::CreateTable& c) { return !c.with_cte; }
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
 // how rows are spread over the system, which other dialects leave to themselves.
@@ -159,6 +159,11 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
   }
   if (c.copy_grants) keyword("COPY GRANTS");
+  // The columns come from the query's result: nothing follows it.
+  if (c.using_template) {
+    keyword("USING TEMPLATE");
+    return value_after_space(*c.using_template);
+  }
   if (c.clone_source) {
     keyword(c.is_copy && g_.config.table_copy_keyword ? "COPY"
             : c.shallow_clone                         ? "SHALLOW CLONE"

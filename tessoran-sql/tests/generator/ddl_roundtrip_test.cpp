@@ -143,6 +143,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (id INTEGER PRIMARY KEY NONCLUSTERED, u INTEGER UNIQUE CLUSTERED)",
        {D::TSql}},
       {"CREATE TABLE t CLONE s", {D::Snowflake}},
+      {"CREATE TABLE t USING TEMPLATE (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(*)) FROM "
+       "TABLE(INFER_SCHEMA(LOCATION => '@s')))",
+       {D::Snowflake}},
       {"CREATE TABLE t (a INT) WITH (fillfactor=70)", {D::Postgres}},
       {"CREATE TABLE c (b INT) INHERITS (p)", {D::Postgres}},
       {"CREATE MULTISET TABLE t, NO FALLBACK (a INT)", {D::Teradata}},
