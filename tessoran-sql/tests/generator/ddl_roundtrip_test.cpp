@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ast/ddl.h"
 #include "roundtrip_support.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -364,6 +366,19 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       EXPECT_EQ(check_round_trip(c.sql, d, d), c.sql);
     }
   }
+}
+
+// A sequence built without a recorded option order (by hand, from JSON) keeps every option.
+TEST(DdlRoundTrip, SequenceWithoutRecordedOrder) {
+  auto trees = parse_sql(
+      "CREATE SEQUENCE s START WITH 5 INCREMENT BY 2 MAXVALUE 90 CACHE 10 CYCLE COMMENT = 'ids'",
+      D::Snowflake);
+  ASSERT_TRUE(trees);
+  ast::Expression tree = std::move(trees->at(0));
+  tree.get<ast::Kind::CreateSequence>().property_order.clear();
+  EXPECT_EQ(generate_sql(tree, D::Snowflake),
+            "CREATE SEQUENCE s INCREMENT BY 2 MAXVALUE 90 START WITH 5 CACHE 10 CYCLE COMMENT = "
+            "'ids'");
 }
 
 TEST(DdlRoundTrip, TheTpcSchemas) {
