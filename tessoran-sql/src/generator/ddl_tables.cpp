@@ -94,6 +94,24 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   return std::nullopt;
 }
 
+// The clauses of a column built without a recorded order (by hand, from JSON, by a rewrite):
+// the key words, nullability, default and auto-increment, then the constraints in list order.
+std::vector<ast::ConstraintType> usual_order(const ast::ColumnDef& c) {
+  using CT = ast::ConstraintType;
+  std::vector<CT> order;
+  if (c.primary_key) order.push_back(CT::PrimaryKey);
+  if (c.unique) order.push_back(CT::Unique);
+  if (c.nullable) order.push_back(*c.nullable ? CT::Null : CT::NotNull);
+  if (c.default_) order.push_back(CT::Default);
+  if (c.on_update) order.push_back(CT::OnUpdate);
+  if (c.auto_increment) order.push_back(CT::AutoIncrement);
+  for (const ast::ColumnConstraint& constraint : c.constraints) {
+    if (auto type = clause_type(constraint)) order.push_back(*type);
+  }
+  if (c.encoding) order.push_back(CT::Encode);
+  return order;
+}
+
 // The fields of CREATE TABLE written below; a tree holding any other is refused.
 bool written_table(const ast::CreateTable& c) { return !c.with_cte; }
 
@@ -413,7 +431,8 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     ++next_option;
   };
   bool check_named = false;
-  for (CT clause : c.constraint_order) {
+  const std::vector<CT> order = c.constraint_order.empty() ? usual_order(c) : c.constraint_order;
+  for (CT clause : order) {
     // CONSTRAINT name before a clause that carries one.
     auto named = [&](const ast::OptBox<std::string>& name) {
       if (!name) return;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast/coldef.h"
 #include "ast/ddl.h"
 #include "roundtrip_support.h"
 #include "tessoran/generate.h"
@@ -368,8 +369,20 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
   }
 }
 
-// A sequence built without a recorded option order (by hand, from JSON) keeps every option.
-TEST(DdlRoundTrip, SequenceWithoutRecordedOrder) {
+// A sequence or column built without a recorded clause order (by hand, from JSON, by a
+// rewrite) keeps every clause.
+TEST(DdlRoundTrip, TreesWithoutRecordedOrder) {
+  auto table = parse_sql(
+      "CREATE TABLE t (a INT NOT NULL DEFAULT 0 PRIMARY KEY, b TEXT CHECK (b <> '') COLLATE c)",
+      D::Postgres);
+  ASSERT_TRUE(table);
+  ast::Expression create = std::move(table->at(0));
+  for (ast::ColumnDef& column : create.get<ast::Kind::CreateTable>().columns)
+    column.constraint_order.clear();
+  EXPECT_EQ(generate_sql(create, D::Postgres),
+            "CREATE TABLE t (a INT PRIMARY KEY NOT NULL DEFAULT 0, b TEXT CHECK (b <> '') COLLATE "
+            "c)");
+
   auto trees = parse_sql(
       "CREATE SEQUENCE s START WITH 5 INCREMENT BY 2 MAXVALUE 90 CACHE 10 CYCLE COMMENT = 'ids'",
       D::Snowflake);
