@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/coldef.h"
 #include "ast/ddl.h"
@@ -360,7 +361,21 @@ Status ObjectWriter::create_sequence(const ast::CreateSequence& s) {
   if (s.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(s.name));
-  for (K kind : s.property_order) {
+  // A tree built without a recorded order (by hand, from JSON) takes the usual one.
+  std::vector<K> usual;
+  if (s.property_order.empty()) {
+    if (s.data_type) usual.push_back(K::As);
+    if (s.increment) usual.push_back(K::Increment);
+    if (s.minvalue) usual.push_back(K::Minvalue);
+    if (s.maxvalue) usual.push_back(K::Maxvalue);
+    if (s.start) usual.push_back(K::Start);
+    if (s.cache) usual.push_back(K::Cache);
+    if (s.cycle) usual.push_back(K::Cycle);
+    if (s.owned_by) usual.push_back(K::OwnedBy);
+    if (s.order) usual.push_back(*s.order ? K::Order : K::NoOrder);
+    if (s.comment) usual.push_back(K::Comment);
+  }
+  for (K kind : s.property_order.empty() ? usual : s.property_order) {
     switch (kind) {
       case K::Start: number("START WITH", s.start); break;
       case K::Increment: number("INCREMENT BY", s.increment); break;

@@ -94,10 +94,26 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   return std::nullopt;
 }
 
-// The fields of CREATE TABLE written below; a tree holding any other is refused.
-bool written_table(const ast::CreateTable& c) {
-  return !c.with_cte && !c.using_template && !c.rollup;
+// The clauses of a column built without a recorded order (by hand, from JSON, by a rewrite):
+// the key words, nullability, default and auto-increment, then the constraints in list order.
+std::vector<ast::ConstraintType> usual_order(const ast::ColumnDef& c) {
+  using CT = ast::ConstraintType;
+  std::vector<CT> order;
+  if (c.primary_key) order.push_back(CT::PrimaryKey);
+  if (c.unique) order.push_back(CT::Unique);
+  if (c.nullable) order.push_back(*c.nullable ? CT::Null : CT::NotNull);
+  if (c.default_) order.push_back(CT::Default);
+  if (c.on_update) order.push_back(CT::OnUpdate);
+  if (c.auto_increment) order.push_back(CT::AutoIncrement);
+  for (const ast::ColumnConstraint& constraint : c.constraints) {
+    if (auto type = clause_type(constraint)) order.push_back(*type);
+  }
+  if (c.encoding) order.push_back(CT::Encode);
+  return order;
 }
+
+// The fields of CREATE TABLE written below; a tree holding any other is refused.
+bool written_table(const ast::CreateTable& c) { return !c.with_cte; }
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
 // how rows are spread over the system, which other dialects leave to themselves.
@@ -161,6 +177,11 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
   }
   if (c.copy_grants) keyword("COPY GRANTS");
+  // The columns come from the query's result: nothing follows it.
+  if (c.using_template) {
+    keyword("USING TEMPLATE");
+    return value_after_space(*c.using_template);
+  }
   if (c.as_table) {
     // Another table's structure: ClickHouse's form, which no other dialect reads.
     if (g_.config.dialect && !g_.is(D::ClickHouse)) return unsupported();
@@ -225,15 +246,35 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
+  // The ROLLUP of StarRocks and Doris stands before the PROPERTIES list; other dialects have no
+  // rollups.
+  bool rollup_pending = c.rollup && g_.is_any(D::StarRocks, D::Doris);
+  auto rollup = [&]() -> Status {
+    if (!rollup_pending) return {};
+    rollup_pending = false;
+    g_.write_clause_break();
+    g_.write_keyword("ROLLUP");
+    g_.write_space();
+    const std::vector<ast::RollupIndex>& indexes = c.rollup->expressions;
+    return parenthesized(indexes.size(), false, [&](std::size_t i) -> Status {
+      TESSORAN_GEN_TRY(g_.generate_identifier(indexes[i].name));
+      g_.write('(');
+      TESSORAN_GEN_TRY(g_.generate_identifiers(indexes[i].expressions));
+      g_.write(')');
+      return {};
+    });
+  };
   const Expression* previous = nullptr;
   for (const Expression& p : c.properties) {
     if (comment_first && is_comment(p)) continue;
     if (!g_.is(D::Teradata) && distribution_index(p) != nullptr) continue;
+    if (p.is(Kind::Properties)) TESSORAN_GEN_TRY(rollup());
     // Teradata separates the index definitions after the column list by commas.
     if (previous != nullptr && previous->is(Kind::Index) && p.is(Kind::Index)) g_.write(',');
     TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_, true));
     previous = &p;
   }
+  TESSORAN_GEN_TRY(rollup());
   if (!query_form) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
@@ -403,7 +444,8 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     ++next_option;
   };
   bool check_named = false;
-  for (CT clause : c.constraint_order) {
+  const std::vector<CT> order = c.constraint_order.empty() ? usual_order(c) : c.constraint_order;
+  for (CT clause : order) {
     // CONSTRAINT name before a clause that carries one.
     auto named = [&](const ast::OptBox<std::string>& name) {
       if (!name) return;
@@ -895,8 +937,25 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   }
   if (const auto* index = c.if_<TC::Index>()) {
     const ast::ConstraintModifiers& m = index->modifiers;
-    if (index->expression || index->index_type || index->granularity ||
-        !modifiers_written(m, true)) {
+    // A MergeTree data-skipping index: INDEX name expression TYPE kind GRANULARITY n.
+    if (index->expression) {
+      g_.write_keyword("INDEX");
+      if (index->name) {
+        g_.write_space();
+        TESSORAN_GEN_TRY(g_.generate_identifier(*index->name));
+      }
+      TESSORAN_GEN_TRY(value_after_space(*index->expression));
+      if (index->index_type) {
+        keyword("TYPE");
+        TESSORAN_GEN_TRY(value_after_space(*index->index_type));
+      }
+      if (index->granularity) {
+        keyword("GRANULARITY");
+        TESSORAN_GEN_TRY(value_after_space(*index->granularity));
+      }
+      return {};
+    }
+    if (index->index_type || index->granularity || !modifiers_written(m, true)) {
       return unsupported();
     }
     std::string_view word = index->use_key_keyword && !g_.is(DialectType::MySql) ? "KEY" : "INDEX";

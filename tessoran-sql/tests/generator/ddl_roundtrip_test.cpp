@@ -5,8 +5,11 @@
 #include <cstdio>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ast/coldef.h"
+#include "ast/ddl.h"
 #include "roundtrip_support.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -143,6 +146,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (id INTEGER PRIMARY KEY NONCLUSTERED, u INTEGER UNIQUE CLUSTERED)",
        {D::TSql}},
       {"CREATE TABLE t CLONE s", {D::Snowflake}},
+      {"CREATE TABLE t USING TEMPLATE (SELECT ARRAY_AGG(OBJECT_CONSTRUCT(*)) FROM "
+       "TABLE(INFER_SCHEMA(LOCATION => '@s')))",
+       {D::Snowflake}},
       {"CREATE TABLE t (a INT) WITH (fillfactor=70)", {D::Postgres}},
       {"CREATE TABLE c (b INT) INHERITS (p)", {D::Postgres}},
       {"CREATE MULTISET TABLE t, NO FALLBACK (a INT)", {D::Teradata}},
@@ -213,6 +219,9 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (k Int32, x Int32, d DATE) ENGINE=MergeTree() ORDER BY k TTL d + INTERVAL "
        "'1' MONTH GROUP BY k SET x = max(x), y = min(y)",
        {D::ClickHouse}},
+      {"CREATE TABLE t (url String, INDEX idx_url url TYPE bloom_filter(0.01) GRANULARITY 4) "
+       "ENGINE=MergeTree() ORDER BY url",
+       {D::ClickHouse}},
       {"CREATE TABLE t (a INT) COMMENT='x' CLUSTER BY (a)", {D::Snowflake}},
       {"CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) COMPOUND SORTKEY(a, b) "
        "BACKUP NO",
@@ -249,6 +258,7 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "PROPERTIES ('replication_num' = '1')",
        {D::Doris}},
       {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", {D::StarRocks}},
+      {"CREATE TABLE t (a INT, b INT, c INT) ROLLUP (r1(a, b), r2(c))", {D::StarRocks, D::Doris}},
       {"CREATE TABLE t (a INT, d DATE) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10), "
        "PARTITION p2 VALUES LESS THAN (MAXVALUE)) DISTRIBUTED BY HASH (a) BUCKETS 10",
        {D::Doris, D::StarRocks}},
@@ -434,6 +444,31 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
   }
 }
 
+// A sequence or column built without a recorded clause order (by hand, from JSON, by a
+// rewrite) keeps every clause.
+TEST(DdlRoundTrip, TreesWithoutRecordedOrder) {
+  auto table = parse_sql(
+      "CREATE TABLE t (a INT NOT NULL DEFAULT 0 PRIMARY KEY, b TEXT CHECK (b <> '') COLLATE c)",
+      D::Postgres);
+  ASSERT_TRUE(table);
+  ast::Expression create = std::move(table->at(0));
+  for (ast::ColumnDef& column : create.get<ast::Kind::CreateTable>().columns)
+    column.constraint_order.clear();
+  EXPECT_EQ(generate_sql(create, D::Postgres),
+            "CREATE TABLE t (a INT PRIMARY KEY NOT NULL DEFAULT 0, b TEXT CHECK (b <> '') COLLATE "
+            "c)");
+
+  auto trees = parse_sql(
+      "CREATE SEQUENCE s START WITH 5 INCREMENT BY 2 MAXVALUE 90 CACHE 10 CYCLE COMMENT = 'ids'",
+      D::Snowflake);
+  ASSERT_TRUE(trees);
+  ast::Expression tree = std::move(trees->at(0));
+  tree.get<ast::Kind::CreateSequence>().property_order.clear();
+  EXPECT_EQ(generate_sql(tree, D::Snowflake),
+            "CREATE SEQUENCE s INCREMENT BY 2 MAXVALUE 90 START WITH 5 CACHE 10 CYCLE COMMENT = "
+            "'ids'");
+}
+
 TEST(DdlRoundTrip, TheTpcSchemas) {
   for (const char* file : {"/tpch/schema.sql", "/tpcds/schema.sql"}) {
     std::string sql;
@@ -482,6 +517,16 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
       {"ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", D::Postgres, D::TSql,
        "ALTER TABLE t ADD a INTEGER, b INTEGER"},
       {"CREATE TABLE t LIKE s", D::MySql, D::Postgres, "CREATE TABLE t (LIKE s)"},
+      // Table options and rollups where the target has them, dropped elsewhere.
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='x'", D::MySql, D::Postgres,
+       "CREATE TABLE t (a INT)"},
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='x'", D::MySql, D::Hive,
+       "CREATE TABLE t (a INT) COMMENT 'x'"},
+      {"CREATE TABLE t (a INT) ROLLUP (r1(a))", D::StarRocks, D::Postgres,
+       "CREATE TABLE t (a INT)"},
+      {"CREATE TRANSIENT TABLE t (a INT)", D::Snowflake, D::Postgres, "CREATE TABLE t (a INT)"},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Oracle,
+       "CREATE GLOBAL TEMPORARY TABLE t (a INT)"},
       {"ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", D::Postgres, D::Athena,
        "ALTER TABLE t ADD COLUMNS (a INT), ADD COLUMNS (b INT)"},
       {"CREATE TABLE t (id INT UNSIGNED NOT NULL)", D::MySql, D::DuckDb,
@@ -544,7 +589,6 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
     D write;
   };
   const std::vector<Refused> cases = {
-      {"CREATE TABLE t (a INT) ROLLUP (r1 (a))", D::MySql, D::MySql},
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
        D::ClickHouse, D::ClickHouse},
