@@ -6,16 +6,12 @@
 // string aggregation must return the rows written beside them.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 
 const ENGINES = require('./engines');
 const { compareRows } = require('./compare');
+const { TOOL, transpileOrFail } = require('./transpile_tool');
 
-const ROOT = path.resolve(__dirname, '../..');
-const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
 
 const after2024 = (call) => `CASE WHEN ${call} > '2024-01-01' THEN 1 ELSE 0 END`;
 const timeOfDay = (call) => `CASE WHEN ${call} >= '00:00:00' THEN 1 ELSE 0 END`;
@@ -98,20 +94,6 @@ const ROW_CASES = [
       + 'FROM ev WHERE id = 1', rows: [['1']], engines: ['duckdb', 'postgres'] },
 ];
 
-function transpile(read, write, sql) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clock-calls-'));
-  try {
-    const file = path.join(dir, 'q.sql');
-    fs.writeFileSync(file, sql);
-    const out = execFileSync(TOOL, [read, write, file], { encoding: 'utf8' });
-    const body = out.slice(out.indexOf('\n') + 1).trim();
-    assert.ok(!body.startsWith('-- error: '), `${read} -> ${write}: ${body}`);
-    return body.replace(/;$/, '');
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
 function threeEngines() {
   assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
   const engines = ENGINES.filter((e) => ['duckdb', 'postgres', 'sqlite'].includes(e.name));
@@ -127,7 +109,7 @@ test('clock calls run on DuckDB, PostgreSQL and SQLite', { timeout: 120000 }, as
     const db = await engine.start();
     try {
       for (const { read, checks } of CASES) {
-        const sql = transpile(read, engine.dialect, `SELECT ${checks.join(', ')}`);
+        const sql = transpileOrFail(read, engine.dialect, `SELECT ${checks.join(', ')}`);
         const result = await db.query(sql);
         if (result.error) failures.push(`${engine.name} ${read}: ${sql}: ${result.error.split('\n')[0]}`);
         else if (!result.rows[0].every((v) => Number(v) === 1)) {
@@ -149,7 +131,7 @@ test('date formats and string aggregation give the same rows', { timeout: 120000
       await db.exec(FIXTURE);
       for (const c of ROW_CASES) {
         if (c.engines && !c.engines.includes(engine.name)) continue;
-        const sql = transpile(c.read, engine.dialect, c.sql);
+        const sql = transpileOrFail(c.read, engine.dialect, c.sql);
         const result = await db.query(sql);
         const problem = result.error || compareRows(result.rows, c.rows, true);
         if (problem) failures.push(`${engine.name} ${c.read}: ${sql}: ${problem}`);

@@ -14,10 +14,10 @@ const ENGINES = require('./engines');
 const { insertStatements } = require('./engines/sql_values');
 const { compareRows, hasOrderBy } = require('./compare');
 const KNOWN = require('./known_failures');
+const { TOOL } = require('./transpile_tool');
 
 const ROOT = path.resolve(__dirname, '../..');
 const FIXTURES = path.join(ROOT, 'tests/fixtures');
-const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
 
 function queryFiles(set) {
   const dir = path.join(FIXTURES, set, 'queries');

@@ -3,16 +3,12 @@
 // called: each call must return the rows written beside it.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 
 const ENGINES = require('./engines');
 const { compareRows } = require('./compare');
+const { TOOL, transpileOrFail } = require('./transpile_tool');
 
-const ROOT = path.resolve(__dirname, '../..');
-const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
 
 // {read, sql: [definition, call], rows}
 const CASES = [
@@ -47,20 +43,6 @@ const CASES = [
   },
 ];
 
-function transpile(read, write, sql) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'functions-'));
-  try {
-    const file = path.join(dir, 'q.sql');
-    fs.writeFileSync(file, sql);
-    const out = execFileSync(TOOL, [read, write, file], { encoding: 'utf8' });
-    const body = out.slice(out.indexOf('\n') + 1).trim();
-    assert.ok(!body.startsWith('-- error: '), `${read} -> ${write}: ${body}`);
-    return body.replace(/;$/, '');
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
 test('SQL functions created and called on DuckDB and PostgreSQL', { timeout: 120000 }, async () => {
   assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
   const engines = ENGINES.filter((e) => ['duckdb', 'postgres'].includes(e.name));
@@ -71,7 +53,7 @@ test('SQL functions created and called on DuckDB and PostgreSQL', { timeout: 120
     const db = await engine.start();
     try {
       for (const c of CASES) {
-        const [definition, call] = c.sql.map((s) => transpile(c.read, engine.dialect, s));
+        const [definition, call] = c.sql.map((s) => transpileOrFail(c.read, engine.dialect, s));
         const created = await db.query(definition);
         const result = created.error ? created : await db.query(call);
         const problem = result.error || compareRows(result.rows, c.rows, true);

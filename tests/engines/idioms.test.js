@@ -5,16 +5,12 @@
 // `known`; a listed case that passes is reported, so the list shrinks as the rewrites grow.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 
 const ENGINES = require('./engines');
 const { compareRows } = require('./compare');
+const { TOOL, transpileOne } = require('./transpile_tool');
 
-const ROOT = path.resolve(__dirname, '../..');
-const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
 
 const FIXTURE = [
   'CREATE TABLE items (id INTEGER, name VARCHAR(20), code VARCHAR(5), price DECIMAL(10, 2), ' +
@@ -123,20 +119,6 @@ const CASES = [
   },
 ];
 
-// The statement written for `write`, or {error}.
-function transpile(read, write, sql) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'idiom-'));
-  try {
-    const file = path.join(dir, 'q.sql');
-    fs.writeFileSync(file, sql);
-    const out = execFileSync(TOOL, [read, write, file], { encoding: 'utf8' });
-    const body = out.slice(out.indexOf('\n') + 1).trim();
-    return body.startsWith('-- error: ') ? { error: body.slice(10) } : { sql: body.replace(/;$/, '') };
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
 test('idiomatic queries of five dialects on PostgreSQL and DuckDB', { timeout: 300000 }, async (t) => {
   assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
   const engines = ENGINES.filter((e) => ['duckdb', 'postgres'].includes(e.name));
@@ -150,7 +132,7 @@ test('idiomatic queries of five dialects on PostgreSQL and DuckDB', { timeout: 3
     try {
       await db.exec(FIXTURE);
       for (const c of CASES) {
-        const written = transpile(c.read, engine.dialect, c.sql);
+        const written = transpileOne(c.read, engine.dialect, c.sql);
         const result = written.error ? { error: `transpile: ${written.error}` } : await db.query(written.sql);
         const problem = result.error ?? compareRows(result.rows, c.rows, true);
         const reason = c.known?.[engine.name];

@@ -38,6 +38,9 @@ class ObjectWriter : DdlWriter {
   Status alter_sequence(const ast::AlterSequence& s);
   Status drop_sequence(const ast::DropSequence& d);
   Status alter_view(const ast::AlterView& v);
+  // MySQL's view attributes: " ALGORITHM=word DEFINER=user".
+  void algorithm_and_definer(const std::optional<std::string>& algorithm,
+                             const std::optional<std::string>& definer);
   Status refresh_trigger(const ast::RefreshTriggerProperty& r);
   Status alter_index(const ast::AlterIndex& i);
 
@@ -81,15 +84,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     g_.write_keyword("CREATE");
     if (v.or_replace) keyword("OR REPLACE");
   }
-  if (v.algorithm) {
-    keyword("ALGORITHM");
-    g_.write('=');
-    g_.write_keyword(*v.algorithm);
-  }
-  if (v.definer) {
-    keyword("DEFINER");
-    g_.write("=" + *v.definer);
-  }
+  algorithm_and_definer(v.algorithm, v.definer);
   if (v.security_sql_style && v.security) {
     keyword("SQL SECURITY");
     security(*v.security);
@@ -101,11 +96,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (v.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(v.name));
-  if (v.on_cluster) {
-    keyword("ON CLUSTER");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_expression(v.on_cluster->this_));
-  }
+  if (v.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", v.on_cluster->this_));
   if (v.to_table) {
     keyword("TO");
     g_.write_space();
@@ -323,9 +314,7 @@ Status ObjectWriter::drop_view(const ast::DropView& d) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(d.name));
   if (!d.on_cluster) return {};
-  keyword("ON CLUSTER");
-  g_.write_space();
-  return g_.generate_expression(d.on_cluster->this_);
+  return g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_);
 }
 
 Status ObjectWriter::drop_index(const ast::DropIndex& d) {
@@ -481,9 +470,7 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
   if (!d.on_cluster) return {};
-  keyword("ON CLUSTER");
-  g_.write_space();
-  return g_.generate_expression(d.on_cluster->this_);
+  return g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_);
 }
 
 // REFRESH method [ON kind ...]: only where the clause has this shape.
@@ -528,18 +515,24 @@ Status ObjectWriter::refresh_trigger(const ast::RefreshTriggerProperty& r) {
   return {};
 }
 
+void ObjectWriter::algorithm_and_definer(const std::optional<std::string>& algorithm,
+                                         const std::optional<std::string>& definer) {
+  if (algorithm) {
+    keyword("ALGORITHM");
+    g_.write('=');
+    g_.write_keyword(*algorithm);
+  }
+  if (definer) {
+    keyword("DEFINER");
+    g_.write('=');
+    g_.write(*definer);
+  }
+}
+
 Status ObjectWriter::alter_view(const ast::AlterView& v) {
   using A = ast::AlterViewAction;
   g_.write_keyword("ALTER");
-  if (v.algorithm) {
-    keyword("ALGORITHM");
-    g_.write('=');
-    g_.write_keyword(*v.algorithm);
-  }
-  if (v.definer) {
-    keyword("DEFINER");
-    g_.write("=" + *v.definer);
-  }
+  algorithm_and_definer(v.algorithm, v.definer);
   if (v.sql_security) {
     keyword("SQL SECURITY");
     keyword(*v.sql_security);

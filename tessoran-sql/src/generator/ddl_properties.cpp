@@ -30,10 +30,6 @@ class PropertyWriter : DdlWriter {
   Status write(const Expression& p);
 
  private:
-  Status value(const Expression& e) {
-    g_.write_space();
-    return g_.generate_expression(e);
-  }
   // A tuple is written as its parenthesised items, anything else inside parentheses.
   Status wrapped(const Expression& e) {
     if (const auto* tuple = e.try_get<Kind::Tuple>()) return list(tuple->expressions);
@@ -97,14 +93,10 @@ Status PropertyWriter::write(const Expression& p) {
       }
       g_.write_keyword("STORED AS");
       if (const auto* io = f.this_->try_get<Kind::InputOutputFormat>()) {
-        if (io->input_format) {
-          keyword("INPUTFORMAT");
-          TESSORAN_GEN_TRY(value(*io->input_format));
-        }
-        if (io->output_format) {
-          keyword("OUTPUTFORMAT");
-          TESSORAN_GEN_TRY(value(*io->output_format));
-        }
+        if (io->input_format)
+          TESSORAN_GEN_TRY(g_.write_keyword_clause("INPUTFORMAT", *io->input_format));
+        if (io->output_format)
+          TESSORAN_GEN_TRY(g_.write_keyword_clause("OUTPUTFORMAT", *io->output_format));
         return {};
       }
       return value(*f.this_);
@@ -156,8 +148,7 @@ Status PropertyWriter::write(const Expression& p) {
         TESSORAN_GEN_TRY(wrapped(*c.sorted_by));
       }
       if (c.buckets) {
-        keyword("INTO");
-        TESSORAN_GEN_TRY(value(*c.buckets));
+        TESSORAN_GEN_TRY(g_.write_keyword_clause("INTO", *c.buckets));
         keyword("BUCKETS");
       }
       return {};
@@ -167,10 +158,7 @@ Status PropertyWriter::write(const Expression& p) {
       g_.write_keyword("DISTRIBUTED BY");
       g_.write(" " + d.kind);
       if (!d.expressions.empty()) TESSORAN_GEN_TRY(list(d.expressions));
-      if (d.buckets) {
-        keyword("BUCKETS");
-        TESSORAN_GEN_TRY(value(*d.buckets));
-      }
+      if (d.buckets) TESSORAN_GEN_TRY(g_.write_keyword_clause("BUCKETS", *d.buckets));
       if (d.order) TESSORAN_GEN_TRY(value(*d.order));
       return {};
     }
@@ -457,18 +445,10 @@ Status PropertyWriter::ttl_item(const Expression& item) {
   if (action == nullptr) return g_.generate_expression(item);
   TESSORAN_GEN_TRY(g_.generate_expression(action->this_));
   if (action->delete_) keyword("DELETE");
-  if (action->to_disk) {
-    keyword("TO DISK");
-    TESSORAN_GEN_TRY(value(*action->to_disk));
-  }
-  if (action->to_volume) {
-    keyword("TO VOLUME");
-    TESSORAN_GEN_TRY(value(*action->to_volume));
-  }
-  if (action->recompress) {
-    keyword("RECOMPRESS");
-    TESSORAN_GEN_TRY(value(*action->recompress));
-  }
+  if (action->to_disk) TESSORAN_GEN_TRY(g_.write_keyword_clause("TO DISK", *action->to_disk));
+  if (action->to_volume) TESSORAN_GEN_TRY(g_.write_keyword_clause("TO VOLUME", *action->to_volume));
+  if (action->recompress)
+    TESSORAN_GEN_TRY(g_.write_keyword_clause("RECOMPRESS", *action->recompress));
   return {};
 }
 

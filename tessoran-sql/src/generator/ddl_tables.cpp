@@ -67,10 +67,6 @@ class TableWriter : DdlWriter {
   Status change_column(const ast::AlterTableAction::ChangeColumn& c);
   Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, Expression>>& pairs);
-  Status value_after_space(const Expression& e) {
-    g_.write_space();
-    return g_.generate_expression(e);
-  }
   void table_modifier(const std::optional<std::string>& modifier);
   void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
@@ -168,11 +164,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(c.name));
-  if (c.on_cluster) {
-    keyword("ON CLUSTER");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_expression(c.on_cluster->this_));
-  }
+  if (c.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", c.on_cluster->this_));
   if (g_.is(D::Teradata)) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
   }
@@ -180,7 +172,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   // The columns come from the query's result: nothing follows it.
   if (c.using_template) {
     keyword("USING TEMPLATE");
-    return value_after_space(*c.using_template);
+    return value(*c.using_template);
   }
   if (c.as_table) {
     // Another table's structure: ClickHouse's form, which no other dialect reads.
@@ -203,10 +195,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   if (c.partition_of) return partition_of(c);
   TESSORAN_GEN_TRY(elements(c, g_.pretty()));
-  if (c.on_property) {
-    keyword("ON");
-    TESSORAN_GEN_TRY(value_after_space(c.on_property->this_));
-  }
+  if (c.on_property) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
   // A comment right after the column list is read before the other properties but kept after
   // the storage clauses; elsewhere properties are written in the order kept. Spark takes no
   // clause before USING format, so there the comment stays among the clauses after it.
@@ -582,14 +571,10 @@ Status TableWriter::column_identity(const ast::ColumnDef& c) {
   const bool range = c.auto_increment_start || c.auto_increment_increment;
   // START n INCREMENT m [ORDER | NOORDER] after AUTOINCREMENT or AUTO_INCREMENT.
   auto words_tail = [&]() -> Status {
-    if (c.auto_increment_start) {
-      keyword("START");
-      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_start));
-    }
-    if (c.auto_increment_increment) {
-      keyword("INCREMENT");
-      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_increment));
-    }
+    if (c.auto_increment_start)
+      TESSORAN_GEN_TRY(g_.write_keyword_clause("START", *c.auto_increment_start));
+    if (c.auto_increment_increment)
+      TESSORAN_GEN_TRY(g_.write_keyword_clause("INCREMENT", *c.auto_increment_increment));
     if (c.auto_increment_order) keyword(*c.auto_increment_order ? "ORDER" : "NOORDER");
     return {};
   };
@@ -599,12 +584,12 @@ Status TableWriter::column_identity(const ast::ColumnDef& c) {
     g_.write(" (");
     if (c.auto_increment_start) {
       g_.write_keyword("START WITH");
-      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_start));
+      TESSORAN_GEN_TRY(value(*c.auto_increment_start));
     }
     if (c.auto_increment_increment) {
       if (c.auto_increment_start) g_.write_space();
       g_.write_keyword("INCREMENT BY");
-      TESSORAN_GEN_TRY(value_after_space(*c.auto_increment_increment));
+      TESSORAN_GEN_TRY(value(*c.auto_increment_increment));
     }
     g_.write(')');
     return {};
@@ -944,15 +929,10 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
         g_.write_space();
         TESSORAN_GEN_TRY(g_.generate_identifier(*index->name));
       }
-      TESSORAN_GEN_TRY(value_after_space(*index->expression));
-      if (index->index_type) {
-        keyword("TYPE");
-        TESSORAN_GEN_TRY(value_after_space(*index->index_type));
-      }
-      if (index->granularity) {
-        keyword("GRANULARITY");
-        TESSORAN_GEN_TRY(value_after_space(*index->granularity));
-      }
+      TESSORAN_GEN_TRY(value(*index->expression));
+      if (index->index_type) TESSORAN_GEN_TRY(g_.write_keyword_clause("TYPE", *index->index_type));
+      if (index->granularity)
+        TESSORAN_GEN_TRY(g_.write_keyword_clause("GRANULARITY", *index->granularity));
       return {};
     }
     if (index->index_type || index->granularity || !modifiers_written(m, true)) {
@@ -1068,11 +1048,7 @@ Status TableWriter::drop_table(const ast::DropTable& d) {
     if (i > 0) g_.write(", ");
     TESSORAN_GEN_TRY(g_.generate_table(d.names[i]));
   }
-  if (d.on_cluster) {
-    keyword("ON CLUSTER");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_expression(d.on_cluster->this_));
-  }
+  if (d.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_));
   if (d.cascade_constraints)
     keyword("CASCADE CONSTRAINTS");
   else if (d.cascade)
@@ -1088,11 +1064,7 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
   if (a.if_exists) keyword("IF EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(a.name));
-  if (a.on_cluster) {
-    keyword("ON CLUSTER");
-    g_.write_space();
-    TESSORAN_GEN_TRY(g_.generate_expression(a.on_cluster->this_));
-  }
+  if (a.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", a.on_cluster->this_));
   if (a.partition) {
     keyword("PARTITION");
     TESSORAN_GEN_TRY(partition_pairs(*a.partition));
@@ -1258,13 +1230,12 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
       const auto& spec = drop->partitions[i];
       const std::string_view only =
           spec.size() == 1 ? std::string_view(spec[0].first.name) : std::string_view();
-      if (only == "ID") {
-        keyword("ID");
-        TESSORAN_GEN_TRY(value_after_space(spec[0].second));
-      } else if (only == "ALL") {
+      if (only == "ID")
+        TESSORAN_GEN_TRY(g_.write_keyword_clause("ID", spec[0].second));
+      else if (only == "ALL") {
         keyword("ALL");
       } else if (only == "__expr__") {
-        TESSORAN_GEN_TRY(value_after_space(spec[0].second));
+        TESSORAN_GEN_TRY(value(spec[0].second));
       } else {
         TESSORAN_GEN_TRY(partition_pairs(spec));
       }
@@ -1275,10 +1246,7 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     g_.write_keyword("ADD");
     if (add->if_not_exists) keyword("IF NOT EXISTS");
     TESSORAN_GEN_TRY(generate_table_property(g_, add->partition, statement_));
-    if (add->location) {
-      keyword("LOCATION");
-      TESSORAN_GEN_TRY(value_after_space(*add->location));
-    }
+    if (add->location) TESSORAN_GEN_TRY(g_.write_keyword_clause("LOCATION", *add->location));
     return {};
   }
   if (const auto* replace = a.if_<A::ReplacePartition>()) {
@@ -1286,11 +1254,11 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     TESSORAN_GEN_TRY(generate_table_property(g_, replace->partition, statement_));
     if (!replace->source) return {};
     keyword("FROM");
-    return value_after_space(*replace->source);
+    return value(*replace->source);
   }
   if (const auto* del = a.if_<A::Delete>()) {
     g_.write_keyword("DELETE WHERE");
-    return value_after_space(del->where_clause);
+    return value(del->where_clause);
   }
   if (const auto* swap = a.if_<A::SwapWith>()) {
     g_.write_keyword("SWAP WITH");

@@ -20,6 +20,11 @@ class DdlWriter {
     g_.write_space();
     g_.write_keyword(text);
   }
+  // " expression".
+  Status value(const ast::Expression& e) {
+    g_.write_space();
+    return g_.generate_expression(e);
+  }
   // " KEYWORD name".
   Status keyword_then_name(std::string_view text, const ast::Identifier& name);
   // Refuses the whole statement: a writer never writes a tree short.
