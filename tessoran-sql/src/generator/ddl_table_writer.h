@@ -1,0 +1,69 @@
+// The writer of CREATE TABLE, DROP TABLE and ALTER TABLE with their column definitions and
+// constraints. Its clause writers are spread over the ddl_tables*.cpp files by topic: the
+// statements and partitions, columns, table constraints and keys, and ALTER TABLE actions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast/coldef.h"
+#include "ast/ddl.h"
+#include "generator/ddl_writer.h"
+
+namespace tessoran {
+
+class TableWriter : DdlWriter {
+ public:
+  TableWriter(Generator& g, const ast::Expression& statement) : DdlWriter(g, statement) {}
+
+  Status create_table(const ast::CreateTable& c);
+  Status partition_of(const ast::CreateTable& c);
+  Status elements(const ast::CreateTable& c, bool one_per_line);
+  Status with_options(const ast::CreateTable& c);
+  Status drop_table(const ast::DropTable& d);
+  Status alter_table(const ast::AlterTable& a);
+  Status column(const ast::ColumnDef& c);
+  // The type and the words that qualify it (UNSIGNED, CHARACTER SET, the Teradata attributes).
+  Status column_type(const ast::ColumnDef& c);
+  // The auto-increment form of the target.
+  Status column_identity(const ast::ColumnDef& c);
+  // A generated column: AS (expression) [PERSISTED], or GENERATED ALWAYS AS (expression)
+  // [STORED | VIRTUAL].
+  Status computed_column(const ast::ComputedColumn& c);
+
+ private:
+  Status column_constraint(const ast::ColumnConstraint& c);
+  Status table_constraint(const ast::TableConstraint& c);
+  Status exclusion(const ast::TableConstraint::Exclude& e);
+  // REFERENCES table (columns) and its tail; the columns one per line when `one_per_line` (a
+  // table-level foreign key in pretty output).
+  Status references(const ast::ForeignKeyRef& r, bool one_per_line = false);
+  void references_tail(const ast::ForeignKeyRef& r);
+  Status modifiers(const ast::ConstraintModifiers& m, bool index);
+  Status identity(const ast::GeneratedAsIdentity& i);
+  Status column_list(const std::vector<ast::Identifier>& columns) {
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_identifiers(columns));
+    g_.write(')');
+    return {};
+  }
+  void referential_action(std::string_view on, ast::ReferentialAction action);
+  // `word` name<equals>value, name<equals>value ...: the SET forms of properties and tags. A
+  // name holding a blank is written as a string.
+  Status named_values(std::string_view word,
+                      const std::vector<std::pair<std::string, ast::Expression>>& pairs,
+                      std::string_view equals);
+  Status alter_action(const ast::AlterTableAction& a);
+  Status storage_action(const ast::AlterTableAction& a);
+  Status change_column(const ast::AlterTableAction::ChangeColumn& c);
+  Status stage_options(std::string_view word, const ast::OptExpr& options);
+  Status partition_pairs(const std::vector<std::pair<ast::Identifier, ast::Expression>>& pairs);
+  void table_modifier(const std::optional<std::string>& modifier);
+  void teradata_index(const ast::TeradataIndex& index);
+  Status alter_column(const ast::AlterTableAction::AlterColumn& a);
+};
+
+}  // namespace tessoran
