@@ -21,7 +21,10 @@ inline constexpr char32_t kEnd = 0x110000;  // what peeking past the end yields
 
 class Scanner {
  public:
-  Scanner(const TokenizerConfig& config, std::string_view sql);
+  // Whether the tokens' texts view a copy of the text that their list keeps, or the caller's text.
+  enum class Source { kCopied, kViewed };
+
+  Scanner(const TokenizerConfig& config, std::string_view sql, Source source);
 
   Result<TokenList> run();
 
@@ -137,8 +140,8 @@ class Scanner {
   void add_body_token(TokenType type, std::string& body, size_t from, size_t to);
 
   const TokenizerConfig& config_;
-  std::unique_ptr<char[]> owned_source_;  // the tokens' texts view this copy of the input
-  std::string_view source_;               // owned_source_'s text, well-formed UTF-8
+  std::unique_ptr<char[]> owned_source_;  // the copy of the input the tokens keep, if any
+  std::string_view source_;               // the text the tokens view, well-formed UTF-8
   const unsigned char* bytes_ = nullptr;
   size_t size_ = 0;
   bool ascii_ = true;  // every character is one byte

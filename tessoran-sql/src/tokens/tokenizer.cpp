@@ -10,10 +10,14 @@
 
 #include "huge_pages.h"
 #include "scanner.h"
+#include "tokenize_viewing.h"
 
 namespace tessoran {
+namespace tokens {
+namespace {
 
-Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
+Result<TokenList> scan(const TokenizerConfig& config, std::string_view sql,
+                       Scanner::Source source) {
   // Checked before anything reads the text.
   if (sql.size() > kMaxTokenizedBytes) {
     return std::unexpected(
@@ -21,7 +25,19 @@ Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
                                        sql.size(), kMaxTokenizedBytes),
                            1, 1));
   }
-  return tokens::Scanner(config_, sql).run();
+  return Scanner(config, sql, source).run();
+}
+
+}  // namespace
+
+Result<TokenList> tokenize_viewing(const TokenizerConfig& config, std::string_view sql) {
+  return scan(config, sql, Scanner::Source::kViewed);
+}
+
+}  // namespace tokens
+
+Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
+  return tokens::scan(config_, sql, tokens::Scanner::Source::kCopied);
 }
 
 namespace tokens {
@@ -165,21 +181,27 @@ bool is_not_word(std::string_view word) {
 
 }  // namespace
 
-Scanner::Scanner(const TokenizerConfig& config, std::string_view sql) : config_(config) {
+Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source source)
+    : config_(config) {
   std::string repaired;
   if (unicode::ascii_prefix(sql) < sql.size()) {
     ascii_ = false;
     if (!unicode::is_valid_utf8(sql)) {
-      // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD.
+      // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD; the
+      // repaired text is always a copy of the scanner's own.
       const unicode::Decoded decoded = unicode::decode(sql);
       repaired.reserve(sql.size() + 16);
       for (char32_t c : decoded.chars) unicode::append_utf8(repaired, c);
       sql = repaired;
+      source = Source::kCopied;
     }
   }
-  owned_source_ = std::make_unique_for_overwrite<char[]>(sql.size());
-  if (!sql.empty()) std::memcpy(owned_source_.get(), sql.data(), sql.size());
-  source_ = std::string_view(owned_source_.get(), sql.size());
+  if (source == Source::kCopied) {
+    owned_source_ = std::make_unique_for_overwrite<char[]>(sql.size());
+    if (!sql.empty()) std::memcpy(owned_source_.get(), sql.data(), sql.size());
+    sql = std::string_view(owned_source_.get(), sql.size());
+  }
+  source_ = sql;
   bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
   size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
