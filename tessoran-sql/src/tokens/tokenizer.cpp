@@ -137,6 +137,14 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
+// The same as bytes: a byte of a character outside ASCII continues no plain word.
+constexpr std::array<bool, 256> word_bytes() {
+  std::array<bool, 256> table{};
+  for (size_t c = 0; c < 128; ++c) table[c] = kWordChars[c];
+  return table;
+}
+constexpr std::array<bool, 256> kWordBytes = word_bytes();
+
 // The white space between tokens: blank, tab, carriage return and line feed.
 constexpr std::array<bool, 256> blanks() {
   std::array<bool, 256> table{};
@@ -244,16 +252,10 @@ size_t Scanner::count_column() {
   return char_index(pos_) - line_start_chars_ + 1;
 }
 
-// Flattened: the list's append is worth inlining here, where every token passes.
-[[gnu::flatten]] void Scanner::add_token(TokenType type, TokenText&& text) {
+void Scanner::add_any_token(TokenType type, TokenText&& text) {
   Token& token = tokens_.emplace_back(std::move(text));
-  token.start = char_index(start_);
-  token.end = char_index(pos_);
-  token.line = static_cast<uint32_t>(line_);
-  token.column = column();
-  token.token_type = type;
-  if (!pending_comments_.empty()) [[unlikely]]
-    take_pending_comments(token);
+  fill(token, type);
+  if (!pending_comments_.empty()) take_pending_comments(token);
 }
 
 void Scanner::take_pending_comments(Token& token) {
@@ -585,6 +587,30 @@ void Scanner::scan_variable() {
 }
 
 Status Scanner::scan_word() {
+  // Nearly every word is ASCII letters, digits and "_" ended by a byte that neither continues it
+  // nor joins it to a longer token; any other word is read by `scan_any_word`.
+  const unsigned char* const begin = bytes_ + pos_;
+  const unsigned char* const end = bytes_ + size_;
+  if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return scan_any_word();
+  const unsigned char* p = begin + 1;
+  while (p < end && kWordBytes[*p]) ++p;
+  const auto size = static_cast<size_t>(p - begin);
+  if (p < end) {
+    // Bytes outside ASCII and "#" may continue the word; a quote or "&" after one letter may
+    // open a prefixed literal; "=" after three letters may make NOT=.
+    const unsigned char next = *p;
+    if (next >= 0x80 || next == '#' ||
+        (size == 1 && (next == '\'' || next == '"' || next == '&')) || (size == 3 && next == '=')) {
+      return scan_any_word();
+    }
+  }
+  pos_ = static_cast<size_t>(p - bytes_);
+  const std::string_view word(reinterpret_cast<const char*>(begin), size);
+  add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), TokenText::view_of(word));
+  return {};
+}
+
+Status Scanner::scan_any_word() {
   const unsigned char* const begin = bytes_ + pos_;
   const unsigned char* const end = bytes_ + size_;
   const unsigned char* p = begin;
