@@ -6,13 +6,15 @@
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/try.h"
+#include "tokens/tokenize_viewing.h"
 
 namespace tessoran {
 
 using ast::Expression;
 
 Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::string_view sql) {
-  TESSORAN_TRY(TokenList tokens, dialect.tokenize(sql));
+  // The tokens view `sql`, which outlives them: the tree copies the texts it keeps.
+  TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(dialect.tokenizer_config, sql));
   Parser parser(std::move(tokens), std::nullopt, dialect.dialect_type);  // reads the tokens only
   return parser.parse();
 }

@@ -4,6 +4,7 @@
 #include "parser/try.h"
 #include "tessoran/dialect.h"
 #include "tessoran/tokenizer.h"
+#include "tokens/tokenize_viewing.h"
 
 namespace tessoran {
 
@@ -54,7 +55,8 @@ namespace {
 
 Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::string_view sql,
                                            std::optional<DialectType> dialect) {
-  TESSORAN_TRY(TokenList tokens, Tokenizer(config).tokenize(sql));
+  // The tokens view `sql`, which outlives them: the tree copies the texts it keeps.
+  TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(config, sql));
   Parser parser(std::move(tokens), std::nullopt, dialect);  // reads the tokens only
   return parser.parse();
 }

@@ -21,7 +21,10 @@ inline constexpr char32_t kEnd = 0x110000;  // what peeking past the end yields
 
 class Scanner {
  public:
-  Scanner(const TokenizerConfig& config, std::string_view sql);
+  // Whether the tokens' texts view a copy of the text that their list keeps, or the caller's text.
+  enum class Source { kCopied, kViewed };
+
+  Scanner(const TokenizerConfig& config, std::string_view sql, Source source);
 
   Result<TokenList> run();
 
@@ -90,7 +93,24 @@ class Scanner {
   void add_token(TokenType type, std::string_view text) {
     add_token(type, TokenText::view_of(text));
   }
-  void add_token(TokenType type, TokenText&& text);
+  void add_token(TokenType type, TokenText&& text) {
+    // Inline for what nearly every token is: ASCII text, room left in the list, no comments
+    // waiting; the rest is `add_any_token`.
+    if (ascii_ && tokens_.size() != tokens_.capacity() && pending_comments_.empty()) [[likely]] {
+      fill(tokens_.emplace_back(std::move(text)), type);
+    } else {
+      add_any_token(type, std::move(text));
+    }
+  }
+  void add_any_token(TokenType type, TokenText&& text);
+  // Gives the token just added its kind and its positions (start_ to pos_).
+  void fill(Token& token, TokenType type) {
+    token.start = char_index(start_);
+    token.end = char_index(pos_);
+    token.line = static_cast<uint32_t>(line_);
+    token.column = column();
+    token.token_type = type;
+  }
   // A token whose text is its own source bytes.
   void add_source_token(TokenType type) {
     add_token(type, TokenText::view_of(source_.substr(start_, pos_ - start_)));
@@ -113,6 +133,7 @@ class Scanner {
   bool scan_operator();
   void scan_variable();
   Status scan_word();
+  Status scan_any_word();
   Status fail_unexpected_character();
   // The word's spelling for the keyword lookup when it holds characters outside ASCII.
   std::string keyword_spelling(std::string_view word) const;
@@ -137,8 +158,8 @@ class Scanner {
   void add_body_token(TokenType type, std::string& body, size_t from, size_t to);
 
   const TokenizerConfig& config_;
-  std::unique_ptr<char[]> owned_source_;  // the tokens' texts view this copy of the input
-  std::string_view source_;               // owned_source_'s text, well-formed UTF-8
+  std::unique_ptr<char[]> owned_source_;  // the copy of the input the tokens keep, if any
+  std::string_view source_;               // the text the tokens view, well-formed UTF-8
   const unsigned char* bytes_ = nullptr;
   size_t size_ = 0;
   bool ascii_ = true;  // every character is one byte

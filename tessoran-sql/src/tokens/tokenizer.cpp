@@ -10,10 +10,14 @@
 
 #include "huge_pages.h"
 #include "scanner.h"
+#include "tokenize_viewing.h"
 
 namespace tessoran {
+namespace tokens {
+namespace {
 
-Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
+Result<TokenList> scan(const TokenizerConfig& config, std::string_view sql,
+                       Scanner::Source source) {
   // Checked before anything reads the text.
   if (sql.size() > kMaxTokenizedBytes) {
     return std::unexpected(
@@ -21,7 +25,19 @@ Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
                                        sql.size(), kMaxTokenizedBytes),
                            1, 1));
   }
-  return tokens::Scanner(config_, sql).run();
+  return Scanner(config, sql, source).run();
+}
+
+}  // namespace
+
+Result<TokenList> tokenize_viewing(const TokenizerConfig& config, std::string_view sql) {
+  return scan(config, sql, Scanner::Source::kViewed);
+}
+
+}  // namespace tokens
+
+Result<TokenList> Tokenizer::tokenize(std::string_view sql) const {
+  return tokens::scan(config_, sql, tokens::Scanner::Source::kCopied);
 }
 
 namespace tokens {
@@ -121,6 +137,14 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
+// The same as bytes: a byte of a character outside ASCII continues no plain word.
+constexpr std::array<bool, 256> word_bytes() {
+  std::array<bool, 256> table{};
+  for (size_t c = 0; c < 128; ++c) table[c] = kWordChars[c];
+  return table;
+}
+constexpr std::array<bool, 256> kWordBytes = word_bytes();
+
 // The white space between tokens: blank, tab, carriage return and line feed.
 constexpr std::array<bool, 256> blanks() {
   std::array<bool, 256> table{};
@@ -165,21 +189,27 @@ bool is_not_word(std::string_view word) {
 
 }  // namespace
 
-Scanner::Scanner(const TokenizerConfig& config, std::string_view sql) : config_(config) {
+Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source source)
+    : config_(config) {
   std::string repaired;
   if (unicode::ascii_prefix(sql) < sql.size()) {
     ascii_ = false;
     if (!unicode::is_valid_utf8(sql)) {
-      // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD.
+      // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD; the
+      // repaired text is always a copy of the scanner's own.
       const unicode::Decoded decoded = unicode::decode(sql);
       repaired.reserve(sql.size() + 16);
       for (char32_t c : decoded.chars) unicode::append_utf8(repaired, c);
       sql = repaired;
+      source = Source::kCopied;
     }
   }
-  owned_source_ = std::make_unique_for_overwrite<char[]>(sql.size());
-  if (!sql.empty()) std::memcpy(owned_source_.get(), sql.data(), sql.size());
-  source_ = std::string_view(owned_source_.get(), sql.size());
+  if (source == Source::kCopied) {
+    owned_source_ = std::make_unique_for_overwrite<char[]>(sql.size());
+    if (!sql.empty()) std::memcpy(owned_source_.get(), sql.data(), sql.size());
+    sql = std::string_view(owned_source_.get(), sql.size());
+  }
+  source_ = sql;
   bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
   size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
@@ -222,16 +252,10 @@ size_t Scanner::count_column() {
   return char_index(pos_) - line_start_chars_ + 1;
 }
 
-// Flattened: the list's append is worth inlining here, where every token passes.
-[[gnu::flatten]] void Scanner::add_token(TokenType type, TokenText&& text) {
+void Scanner::add_any_token(TokenType type, TokenText&& text) {
   Token& token = tokens_.emplace_back(std::move(text));
-  token.start = char_index(start_);
-  token.end = char_index(pos_);
-  token.line = static_cast<uint32_t>(line_);
-  token.column = column();
-  token.token_type = type;
-  if (!pending_comments_.empty()) [[unlikely]]
-    take_pending_comments(token);
+  fill(token, type);
+  if (!pending_comments_.empty()) take_pending_comments(token);
 }
 
 void Scanner::take_pending_comments(Token& token) {
@@ -563,6 +587,30 @@ void Scanner::scan_variable() {
 }
 
 Status Scanner::scan_word() {
+  // Nearly every word is ASCII letters, digits and "_" ended by a byte that neither continues it
+  // nor joins it to a longer token; any other word is read by `scan_any_word`.
+  const unsigned char* const begin = bytes_ + pos_;
+  const unsigned char* const end = bytes_ + size_;
+  if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return scan_any_word();
+  const unsigned char* p = begin + 1;
+  while (p < end && kWordBytes[*p]) ++p;
+  const auto size = static_cast<size_t>(p - begin);
+  if (p < end) {
+    // Bytes outside ASCII and "#" may continue the word; a quote or "&" after one letter may
+    // open a prefixed literal; "=" after three letters may make NOT=.
+    const unsigned char next = *p;
+    if (next >= 0x80 || next == '#' ||
+        (size == 1 && (next == '\'' || next == '"' || next == '&')) || (size == 3 && next == '=')) {
+      return scan_any_word();
+    }
+  }
+  pos_ = static_cast<size_t>(p - bytes_);
+  const std::string_view word(reinterpret_cast<const char*>(begin), size);
+  add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), TokenText::view_of(word));
+  return {};
+}
+
+Status Scanner::scan_any_word() {
   const unsigned char* const begin = bytes_ + pos_;
   const unsigned char* const end = bytes_ + size_;
   const unsigned char* p = begin;

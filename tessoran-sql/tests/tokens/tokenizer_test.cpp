@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tessoran/tokenizer.h"
+#include "tokens/tokenize_viewing.h"
 
 namespace tessoran {
 namespace {
@@ -297,6 +298,32 @@ TEST(Tokenizer, TextsOutliveTheTokenizedString) {
   EXPECT_EQ(owned_copy.text, "it's");
   EXPECT_EQ(copies[1].text, "changed");
   EXPECT_EQ(copies[1].text + "!" + TokenText::view_of("?"), "changed!?");
+}
+
+TEST(Tokenizer, ViewingTokensReadTheCallersText) {
+  // The parse entries' tokens view the caller's text, which outlives them, instead of a copy;
+  // a text with invalid UTF-8 is repaired into a copy of the list's own.
+  const std::string sql = "SELECT abc, 'it''s' FROM t";
+  auto tokens = tokens::tokenize_viewing(defaults(), sql);
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 6u);
+  EXPECT_EQ((*tokens)[1].text.data(), sql.data() + 7);
+  EXPECT_EQ((*tokens)[3].text, "it's");
+  EXPECT_EQ((*tokens)[5].text.data(), sql.data() + sql.size() - 1);
+
+  const std::string invalid = "SELECT '\xFF' FROM t";
+  tokens = tokens::tokenize_viewing(defaults(), invalid);
+  ASSERT_TRUE(tokens);
+  const std::string_view last = (*tokens)[3].text;
+  EXPECT_EQ((*tokens)[1].text, "\xEF\xBF\xBD");
+  EXPECT_EQ(last, "t");
+  EXPECT_FALSE(last.data() >= invalid.data() && last.data() < invalid.data() + invalid.size());
+
+  const char byte = 'x';
+  const auto too_long =
+      tokens::tokenize_viewing(defaults(), std::string_view(&byte, kMaxTokenizedBytes + 1));
+  ASSERT_FALSE(too_long);
+  EXPECT_EQ(too_long.error().kind, SqlError::Kind::Tokenize);
 }
 
 TEST(Tokenizer, ListsMadeOneAfterAnotherStayApart) {
