@@ -253,7 +253,8 @@ Result<Expression> Parser::parse_primary() {
       return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
       return parse_keyword_qualified_column();
-    if (kind == T::Var && ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
+    if (kind == T::Var && may_equal_word(peek().text, "BINARY") &&
+        ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
       TokenType next = peek_at(1)->token_type;
       if (next != T::LParen && next != T::RParen && next != T::Comma && next != T::Dot &&
           next != T::Semicolon && next != T::Eof) {
@@ -402,7 +403,10 @@ Result<Expression> Parser::parse_name_form() {
       return parse_cast_postfix(build::function(std::move(name), {}, true));
     }
   }
-  TESSORAN_TRY(ast::Identifier name, parse_identifier());
+  // The name is used where it was read, not moved out of its result first.
+  Result<ast::Identifier> read = parse_identifier();
+  if (!read) return std::unexpected(std::move(read).error());
+  ast::Identifier& name = *read;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
     std::string upper = upper_text(name.name);
