@@ -2,6 +2,7 @@
 // parameterised aggregate f(params)(args), and the argument shapes of POSITION, XMLELEMENT,
 // ODBC {fn ...} escapes and parenthesised assignment lists.
 #include <algorithm>
+#include <unordered_set>
 
 #include "ast/func2_a.h"
 #include "ast/func2_c.h"
@@ -126,8 +127,9 @@ bool is_no_paren_function(std::string_view upper_name) {
 }
 
 bool is_generic_aggregate_name(std::string_view upper_name) {
-  return std::find(std::begin(kGenericAggregateNames), std::end(kGenericAggregateNames),
-                   upper_name) != std::end(kGenericAggregateNames);
+  static const auto& names = *new std::unordered_set<std::string_view>(
+      std::begin(kGenericAggregateNames), std::end(kGenericAggregateNames));
+  return names.contains(upper_name);
 }
 
 Result<Expression> Parser::parse_generic_function_call(std::string name, bool quoted) {

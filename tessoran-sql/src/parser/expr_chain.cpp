@@ -68,7 +68,11 @@ bool is_text_operand(const Expression& e) {
 
 Result<Expression> Parser::parse_expression() {
   TESSORAN_TRY(auto scope, enter_nested());
-  TESSORAN_TRY(Expression left, parse_or());
+  // Nearly every expression ends after its OR level: returned as read, not unwrapped and
+  // wrapped again.
+  Result<Expression> read = parse_or();
+  if (!read || (!check(T::ColonEq) && !is_dialect(D::ClickHouse))) return read;
+  Expression left = std::move(*read);
   while (match_token(T::ColonEq)) {
     TESSORAN_TRY(Expression right, parse_or());
     left = build::binary(Kind::PropertyEQ, std::move(left), std::move(right));
@@ -120,8 +124,9 @@ Result<Expression> Parser::parse_or() { return parse_logical_from(1); }
 // The logical levels, loosest first: OR (1), XOR (2), AND (3), each folding to the left, climbed
 // by precedence in one routine as the bitwise levels are.
 Result<Expression> Parser::parse_logical_from(int min_level) {
-  TESSORAN_TRY(Expression left, parse_not());
-  return parse_logical_tail(min_level, std::move(left));
+  Result<Expression> left = parse_not();
+  if (!left || !(check(T::Or) || check(T::Xor) || check(T::And))) return left;
+  return parse_logical_tail(min_level, std::move(*left));
 }
 
 Result<Expression> Parser::parse_logical_tail(int min_level, Expression left) {
@@ -359,8 +364,9 @@ Result<Expression> Parser::parse_unary() {
   if (check_next(T::String)) {
     if (OptExpr typed = parse_typed_literal()) return parse_operand_postfix(std::move(*typed));
   }
-  TESSORAN_TRY(Expression operand, parse_primary());
-  return parse_operand_postfix(std::move(operand));
+  Result<Expression> operand = parse_primary();
+  if (!operand || at_operand_end()) return operand;  // no postfix can follow
+  return parse_operand_postfix(std::move(*operand));
 }
 
 OptExpr Parser::parse_bitwise() {

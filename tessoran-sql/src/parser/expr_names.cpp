@@ -49,12 +49,14 @@ constexpr TokenSet kClauseSoftWords{
     T::Pragma,        T::Prewhere,      T::Qualify,   T::Referencing, T::Restart,
     T::Returning,     T::Rollback,      T::Savepoint, T::Separator,   T::TableSample};
 
-// The name a token spells, its text copied straight into the record (no intermediate string to
-// move: names are read by the thousand and most fit the string's inline buffer, so each move is
-// a copy).
-ast::Identifier identifier_of(const Token& tok) {
-  return ast::Identifier{.name = std::string(tok.text),
-                         .quoted = tok.token_type == T::QuotedIdentifier};
+// The name a token spells, its text copied straight into the record inside the result (no
+// intermediate string or record to move: names are read by the thousand and most fit the
+// string's inline buffer, so each move is a copy).
+Result<ast::Identifier> identifier_of(const Token& tok) {
+  Result<ast::Identifier> id(std::in_place);
+  id->name.assign(tok.text.data(), tok.text.size());
+  id->quoted = tok.token_type == T::QuotedIdentifier;
+  return id;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,45 +38,54 @@ bool may_equal_word(std::string_view text, std::string_view upper_word) {
   return (a | b) >= 0x80 || (a | 0x20) == (b | 0x20);
 }
 
-// The first characters of a fixed list of upper-case names, so that a name starting with any
-// other ASCII character is told apart without upper-casing it.
-using Initials = std::array<bool, 128>;
-
-template <class Names>
-Initials initials_of(const Names& names) {
-  Initials table{};
-  for (std::string_view name : names) {
-    const auto first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
-    if (first >= 0x80) {  // no initial to tell by: every name is a candidate
-      table.fill(true);
-      break;
+// The first characters and lengths of a fixed list of upper-case names, so that nearly every
+// name is told apart from all of them without upper-casing it.
+class NameFilter {
+ public:
+  template <class Names>
+  explicit NameFilter(const Names& names) {
+    for (std::string_view name : names) {
+      const auto first = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+      if (first >= 0x80 || name.size() >= 64) {  // nothing to tell by: every name is a candidate
+        every_name_ = true;
+        break;
+      }
+      lengths_[first] |= std::uint64_t{1} << name.size();
     }
-    table[first] = true;
   }
-  return table;
-}
 
-// False when `text` starts with an ASCII character that starts none of the names, in any case.
-bool may_start_like(const Initials& initials, std::string_view text) {
-  if (text.empty()) return true;
-  const auto first = static_cast<unsigned char>(text[0]);
-  if (first >= 0x80) return true;
-  return initials[first >= 'a' && first <= 'z' ? first - 32 : first];
-}
+  // False when `text` cannot equal any of the names in any letter case: it starts with an ASCII
+  // character that starts none of them, or it is ASCII and none of them with its initial has its
+  // length (a name holding other characters may upper-case to another length).
+  bool may_match(std::string_view text) const {
+    if (every_name_ || text.empty()) return true;
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first >= 0x80) return true;
+    const std::uint64_t lengths = lengths_[first >= 'a' && first <= 'z' ? first - 32 : first];
+    if (lengths == 0) return false;
+    if (text.size() < 64 && ((lengths >> text.size()) & 1) != 0) return true;
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  }
+
+ private:
+  std::array<std::uint64_t, 128> lengths_{};  // by initial: bit n set for a name of n bytes
+  bool every_name_ = false;
+};
 
 bool may_be_no_paren_function(std::string_view text) {
-  static const Initials initials = initials_of(force_no_paren_functions());
-  return may_start_like(initials, text);
+  static const NameFilter filter(force_no_paren_functions());
+  return filter.may_match(text);
 }
 
 bool may_be_pseudocolumn(std::string_view text) {
-  static const Initials initials = [] {
+  static const NameFilter filter = [] {
     std::vector<std::string_view> names;
     for (std::size_t i = 0; i < ast::PseudocolumnType_ast_names.size(); ++i)
       names.push_back(ast::pseudocolumn_sql_name(static_cast<ast::PseudocolumnType>(i)));
-    return initials_of(names);
+    return NameFilter(names);
   }();
-  return may_start_like(initials, text);
+  return filter.may_match(text);
 }
 
 bool is_hex_digit(char c) {
@@ -103,6 +113,11 @@ ast::LiteralKind literal_kind_of(TokenType t) {
     case T::Number: return ast::LiteralKind::Number;
     default: return ast::LiteralKind::String;
   }
+}
+
+// A literal node whose text is `text` as written.
+Expression literal_of(ast::LiteralKind kind, std::string_view text) {
+  return Expression::make<Kind::Literal>(ast::Literal{.kind = kind, .text = std::string(text)});
 }
 
 bool is_literal_token(TokenType t) {
@@ -177,8 +192,9 @@ Result<Expression> Parser::parse_primary() {
   if (!at_end()) {
     TokenType kind = peek().token_type;
     if (is_literal_token(kind)) {
-      TESSORAN_TRY(Expression literal, parse_literal_token());
-      return parse_cast_postfix(std::move(literal));
+      Result<Expression> literal = parse_literal_token();
+      if (!literal || at_operand_end()) return literal;  // no postfix can follow
+      return parse_cast_postfix(std::move(*literal));
     }
     switch (kind) {
       // A type word that qualifies a column (date.x) is a name like any other keyword.
@@ -237,7 +253,8 @@ Result<Expression> Parser::parse_primary() {
       return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
       return parse_keyword_qualified_column();
-    if (kind == T::Var && ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
+    if (kind == T::Var && may_equal_word(peek().text, "BINARY") &&
+        ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
       TokenType next = peek_at(1)->token_type;
       if (next != T::LParen && next != T::RParen && next != T::Comma && next != T::Dot &&
           next != T::Semicolon && next != T::Eof) {
@@ -294,10 +311,16 @@ Result<Expression> Parser::parse_primary() {
 Result<Expression> Parser::parse_literal_token() {
   const Token& tok = advance();
   TokenType kind = tok.token_type;
+  // Strings and numbers with nothing to read after them, most literals, are built straight from
+  // the token's text, so it is copied once, into its record.
+  if ((kind == T::String && !check(T::String)) ||
+      (kind == T::Number && !is_dialect_any({D::MySql, D::ClickHouse, D::Teradata}) &&
+       tok.text.find("::") == TokenText::npos))
+    return literal_of(kind == T::String ? ast::LiteralKind::String : ast::LiteralKind::Number,
+                      tok.text);
   std::string text = tok.text;
   switch (kind) {
     case T::String: {
-      if (!check(T::String)) return build::string_literal(std::move(text));
       std::vector<Expression> parts;
       parts.push_back(build::string_literal(std::move(text)));
       while (check(T::String)) parts.push_back(build::string_literal(advance().text));
@@ -380,7 +403,10 @@ Result<Expression> Parser::parse_name_form() {
       return parse_cast_postfix(build::function(std::move(name), {}, true));
     }
   }
-  TESSORAN_TRY(ast::Identifier name, parse_identifier());
+  // The name is used where it was read, not moved out of its result first.
+  Result<ast::Identifier> read = parse_identifier();
+  if (!read) return std::unexpected(std::move(read).error());
+  ast::Identifier& name = *read;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
     std::string upper = upper_text(name.name);
@@ -433,8 +459,10 @@ Result<Expression> Parser::parse_name_form() {
     return parse_lambda_body(std::move(parameters));
   }
   // The plain column, nearly every name: its record built here, so the name moves once into it.
-  return parse_cast_postfix(Expression::make<Kind::Column>(
-      ast::Column{.name = std::move(name), .trailing_comments = previous_trailing_comments()}));
+  Expression column = Expression::make<Kind::Column>(
+      ast::Column{.name = std::move(name), .trailing_comments = previous_trailing_comments()});
+  if (at_operand_end()) return column;  // no postfix can follow
+  return parse_cast_postfix(std::move(column));
 }
 
 Result<Expression> Parser::parse_keyword_as_name() {
