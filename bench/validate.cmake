@@ -1,1 +1,1 @@
-quenlith_bench(validate quenlith_validator sqlite3)
+quenlith_bench(validate quenlith_validator tessoran_ast sqlite3)

@@ -1,7 +1,12 @@
 // Validation of the TPC-H queries against the TPC-H schema, side by side with SQLite preparing
 // the same queries against the same tables in the same run. Only queries that SQLite accepts
-// are timed, on both sides. Each side is measured twice in one run: on a thread pinned to one core
-// (as in containers limited to one core) and on a thread free to use every core the process may.
+// are timed, on both sides. Validation is timed two ways: called from an ordinary thread (the
+// work is handed to the thread's big-stack helper, as for a synchronous caller) and called on a
+// thread that has a big stack of its own (as the add-on's Promise tasks run it: no hand-over).
+// Every measurement is taken twice in one run: on threads pinned to one core (as in containers
+// limited to one core) and on threads free to use every core the process may. The four runners
+// take turns block by block, so a change of load on the shared machine hits all of them alike;
+// each query's time is its best block.
 //
 // `bench_validate profile ROUNDS [QUERY]` only validates (then only prepares) the timed queries, or
 // the one named (e.g. q05), ROUNDS times each, for instruction counts under callgrind: the machine
@@ -11,11 +16,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,15 +31,15 @@
 
 #include "quenlith/schema/loader.h"
 #include "quenlith/validator/validator.h"
+#include "tessoran/big_stack.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kBlocks = 10;
-constexpr int kRoundsPerBlock = 20;
-constexpr int kRounds = kBlocks * kRoundsPerBlock;
+constexpr int kBlocks = 15;
+constexpr int kRoundsPerBlock = 10;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path);
@@ -45,50 +52,85 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double process_cpu_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
+// Best block per query, in seconds for kRoundsPerBlock calls.
 struct Timing {
-  double validate_seconds = 1e300;  // best block
-  double prepare_seconds = 1e300;
-  double validate_cpu_seconds = 0;  // all blocks, every thread of the process: polling shows here
+  std::vector<double> validate;
+  std::vector<double> prepare;
   std::size_t valid = 0;
 };
 
-// Interleaved blocks, best block per side: the machine is shared, so a single long run mostly
-// measures the neighbours. Runs on a new thread limited to `cores`, so every helper thread the
-// validation starts is limited to them too.
-Timing measure(const std::vector<std::string>& queries, const quenlith::SchemaDefinition& schema,
-               sqlite3* db, const cpu_set_t& cores) {
-  Timing timing;
-  std::thread runner([&] {
-    sched_setaffinity(0, sizeof cores, &cores);
-    for (int block = 0; block < kBlocks; ++block) {
-      const auto validate_start = Clock::now();
-      const double cpu_start = process_cpu_seconds();
-      for (int round = 0; round < kRoundsPerBlock; ++round) {
-        for (const std::string& sql : queries)
-          timing.valid += quenlith::validate_query(sql, schema).valid ? 1 : 0;
-      }
-      timing.validate_cpu_seconds += process_cpu_seconds() - cpu_start;
-      timing.validate_seconds = std::min(timing.validate_seconds, seconds_since(validate_start));
+enum class Caller { plain_thread, big_stack_thread };
 
-      const auto prepare_start = Clock::now();
-      for (int round = 0; round < kRoundsPerBlock; ++round) {
-        for (const std::string& sql : queries) {
-          sqlite3_stmt* statement = nullptr;
-          sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-          sqlite3_finalize(statement);
+// Hands the turn from runner to runner, one block each, in a fixed cycle.
+class Turns {
+ public:
+  explicit Turns(int runners) : runners_(runners) {}
+  template <class Block>
+  void take(int runner, Block block) {
+    for (int round = 0; round < kBlocks; ++round) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return turn_ % runners_ == runner; });
+      lock.unlock();
+      block();
+      lock.lock();
+      ++turn_;
+      changed_.notify_all();
+    }
+  }
+
+ private:
+  int runners_;
+  int turn_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+// One runner: a thread limited to `cores` (so the helper threads validation starts are limited to
+// them too), validating from that thread or from a big-stack thread it starts.
+std::thread start_runner(const std::vector<std::string>& queries,
+                         const quenlith::SchemaDefinition& schema, sqlite3* db,
+                         const cpu_set_t& cores, Caller caller, Turns& turns, int runner,
+                         Timing& timing) {
+  timing.validate.assign(queries.size(), 1e300);
+  timing.prepare.assign(queries.size(), 1e300);
+  return std::thread([&queries, &schema, db, cores, caller, &turns, runner, &timing] {
+    sched_setaffinity(0, sizeof cores, &cores);
+    auto run = [&] {
+      turns.take(runner, [&] {
+        for (std::size_t q = 0; q < queries.size(); ++q) {
+          const auto validate_start = Clock::now();
+          for (int round = 0; round < kRoundsPerBlock; ++round)
+            timing.valid += quenlith::validate_query(queries[q], schema).valid ? 1 : 0;
+          timing.validate[q] = std::min(timing.validate[q], seconds_since(validate_start));
+          const auto prepare_start = Clock::now();
+          for (int round = 0; round < kRoundsPerBlock; ++round) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, queries[q].c_str(), -1, &statement, nullptr);
+            sqlite3_finalize(statement);
+          }
+          timing.prepare[q] = std::min(timing.prepare[q], seconds_since(prepare_start));
         }
-      }
-      timing.prepare_seconds = std::min(timing.prepare_seconds, seconds_since(prepare_start));
+      });
+    };
+    if (caller == Caller::plain_thread) {
+      run();
+    } else if (!tessoran::run_on_big_stack("bench", tessoran::kBigStackBytes, run)) {
+      std::abort();
     }
   });
-  runner.join();
-  return timing;
+}
+
+double load_average() {
+  std::ifstream in("/proc/loadavg");
+  double one_minute = 0;
+  in >> one_minute;
+  return one_minute;
+}
+
+double total(const std::vector<double>& seconds) {
+  double sum = 0;
+  for (double s : seconds) sum += s;
+  return sum;
 }
 
 // Each side in its own function, so a profile gives each one's inclusive count.
@@ -134,11 +176,14 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(root / "queries")) paths.push_back(entry.path());
   std::sort(paths.begin(), paths.end());
   std::vector<std::string> queries;
+  std::vector<std::string> names;
   for (const fs::path& path : paths) {
     std::string sql = read_file(path);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
       queries.push_back(std::move(sql));
+      names.push_back(path.stem().string());
+    }
     sqlite3_finalize(statement);
   }
 
@@ -169,35 +214,75 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  const Timing unpinned = measure(queries, *schema, db, all_cores);
-  const Timing pinned = measure(queries, *schema, db, one_core);
+  // SQLite connections are not shared between threads here: each runner prepares on its own.
+  struct Run {
+    const char* label;
+    const cpu_set_t* cores;
+    Caller caller;
+    sqlite3* db = nullptr;
+    Timing timing;
+  };
+  std::array<Run, 4> runs{{{"unpinned, hand-over", &all_cores, Caller::plain_thread},
+                           {"unpinned, big stack", &all_cores, Caller::big_stack_thread},
+                           {"pinned, hand-over", &one_core, Caller::plain_thread},
+                           {"pinned, big stack", &one_core, Caller::big_stack_thread}}};
+  const std::string schema_sql = read_file(root / "schema.sql");
+  for (Run& run : runs) {
+    sqlite3_open(":memory:", &run.db);
+    sqlite3_exec(run.db, schema_sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  const double load_before = load_average();
+  Turns turns(static_cast<int>(runs.size()));
+  std::vector<std::thread> runners;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runners.push_back(start_runner(queries, *schema, runs[i].db, *runs[i].cores, runs[i].caller,
+                                   turns, static_cast<int>(i), runs[i].timing));
+  }
+  for (std::thread& runner : runners) runner.join();
+  for (Run& run : runs) sqlite3_close(run.db);
   sqlite3_close(db);
 
-  const double block_calls =
-      static_cast<double>(kRoundsPerBlock) * static_cast<double>(queries.size());
-  const double calls = static_cast<double>(kRounds) * static_cast<double>(queries.size());
+  std::size_t valid = 0;
+  for (const Run& run : runs) valid += run.timing.valid;
   fmt::print(
-      "queries timed: {} of {} (those SQLite prepares), {} rounds, best of {} blocks; {} of {} "
-      "validations valid\n",
-      queries.size(), paths.size(), kRounds, kBlocks, pinned.valid + unpinned.valid,
-      static_cast<std::size_t>(2 * calls));
-  auto report = [&](const char* label, const Timing& timing, const cpu_set_t& cores) {
-    const double validate_us = 1e6 * timing.validate_seconds / block_calls;
-    const double prepare_us = 1e6 * timing.prepare_seconds / block_calls;
-    fmt::print(
-        "{} ({} cores): validate {:.1f} us/query ({:.1f} us of CPU), sqlite3_prepare_v2 {:.1f} "
-        "us/query, "
-        "ratio validate/prepare {:.2f} (target: at least 1.0)\n",
-        label, CPU_COUNT(&cores), validate_us, 1e6 * timing.validate_cpu_seconds / calls,
-        prepare_us, prepare_us / validate_us);
-    return validate_us;
+      "queries timed: {} of {} (those SQLite prepares), {} blocks of {} rounds, best block per "
+      "query; {} of {} validations valid; load average {:.1f} before, {:.1f} after, {} cores\n",
+      queries.size(), paths.size(), kBlocks, kRoundsPerBlock, valid,
+      runs.size() * kBlocks * kRoundsPerBlock * queries.size(), load_before, load_average(),
+      CPU_COUNT(&all_cores));
+  const double per_call = 1e6 / kRoundsPerBlock;  // block seconds -> microseconds per call
+  fmt::print("\nmicroseconds per query: validate / sqlite3_prepare_v2 (ratio prepare/validate)\n");
+  fmt::print("{:6}", "query");
+  for (const Run& run : runs) fmt::print(" | {:^27}", run.label);
+  fmt::print("\n");
+  for (std::size_t q = 0; q < queries.size(); ++q) {
+    fmt::print("{:6}", names[q]);
+    for (const Run& run : runs) {
+      fmt::print(" | {:7.1f} / {:7.1f} ({:5.2f})", per_call * run.timing.validate[q],
+                 per_call * run.timing.prepare[q], run.timing.prepare[q] / run.timing.validate[q]);
+    }
+    fmt::print("\n");
+  }
+  const double count = static_cast<double>(queries.size());
+  fmt::print("{:6}", "mean");
+  for (const Run& run : runs) {
+    const double v = total(run.timing.validate), p = total(run.timing.prepare);
+    fmt::print(" | {:7.1f} / {:7.1f} ({:5.2f})", per_call * v / count, per_call * p / count, p / v);
+  }
+  fmt::print("\n\nratio prepare/validate over all queries (target: at least 1.0):");
+  for (const Run& run : runs) {
+    fmt::print(" {} {:.2f};", run.label, total(run.timing.prepare) / total(run.timing.validate));
+  }
+  // SQLite runs on the calling thread: its own ratio shows what the machine alone does.
+  auto pinned_over_unpinned = [&](std::size_t pinned, std::size_t unpinned, bool validate) {
+    const Timing& a = runs[pinned].timing;
+    const Timing& b = runs[unpinned].timing;
+    return validate ? total(a.validate) / total(b.validate) : total(a.prepare) / total(b.prepare);
   };
-  const double unpinned_us = report("unpinned", unpinned, all_cores);
-  const double pinned_us = report("pinned  ", pinned, one_core);
-  // SQLite runs on the calling thread: its own ratio shows what the machine alone does to the two.
   fmt::print(
-      "validate pinned/unpinned: {:.2f} (target: within 20 %); sqlite3_prepare_v2 pinned/unpinned: "
-      "{:.2f}\n",
-      pinned_us / unpinned_us, pinned.prepare_seconds / unpinned.prepare_seconds);
+      "\npinned/unpinned (target: within 20 %): validate with hand-over {:.2f}, on a big stack "
+      "{:.2f}; sqlite3_prepare_v2 {:.2f}\n",
+      pinned_over_unpinned(2, 0, true), pinned_over_unpinned(3, 1, true),
+      pinned_over_unpinned(2, 0, false));
   return 0;
 }

@@ -1,8 +1,8 @@
 #include "convert.h"
 
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "js_record_writer.h"
 
 namespace quenlith::binding {
 namespace {
@@ -211,70 +211,9 @@ BindingResult<napi_value> text_list_to_js(napi_env env, const std::vector<std::s
 }
 
 BindingResult<napi_value> json_value_to_js(napi_env env, const nlohmann::json& value) {
-  using Type = nlohmann::json::value_t;
-  napi_value result = nullptr;
-  napi_status status = napi_ok;
-  switch (value.type()) {
-    case Type::boolean: status = napi_get_boolean(env, value.get<bool>(), &result); break;
-    case Type::number_unsigned: {
-      const auto number = value.get<std::uint64_t>();
-      if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return text_to_js(env, std::to_string(number));
-      }
-      status = napi_create_int64(env, static_cast<std::int64_t>(number), &result);
-      break;
-    }
-    case Type::number_integer:
-      status = napi_create_int64(env, value.get<std::int64_t>(), &result);
-      break;
-    case Type::number_float: {
-      const double number = value.get<double>();
-      if (!std::isfinite(number)) return null_to_js(env);
-      status = napi_create_double(env, number, &result);
-      break;
-    }
-    case Type::string: return text_to_js(env, value.get_ref<const std::string&>());
-    case Type::array: {
-      status = napi_create_array_with_length(env, value.size(), &result);
-      if (status != napi_ok) break;
-      std::uint32_t index = 0;
-      for (const auto& element : value) {
-        auto converted = json_value_to_js(env, element);
-        if (!converted) return converted;
-        status = napi_set_element(env, result, index, *converted);
-        if (status != napi_ok) {
-          return binding_error(status,
-                               "Failed to set element with index `" + std::to_string(index) + "`");
-        }
-        ++index;
-      }
-      return result;
-    }
-    case Type::object: {
-      status = napi_create_object(env, &result);
-      if (status != napi_ok) break;
-      for (const auto& [key, field] : value.items()) {
-        napi_value js_key = nullptr;
-        status = napi_create_string_utf8(env, key.data(), key.size(), &js_key);
-        if (status != napi_ok)
-          return binding_error(status, "Failed to create property key with `" + key + "`");
-        auto converted = json_value_to_js(env, field);
-        if (!converted) return converted;
-        // An own data property, so that a key such as "__proto__" stays a plain field.
-        const napi_property_descriptor property{
-            nullptr, js_key, nullptr, nullptr, nullptr, *converted, napi_default_jsproperty,
-            nullptr};
-        status = napi_define_properties(env, result, 1, &property);
-        if (status != napi_ok)
-          return binding_error(status, "Failed to set property with field `" + key + "`");
-      }
-      return result;
-    }
-    default:  // null, and the kinds no result record holds
-      return null_to_js(env);
-  }
-  if (status != napi_ok) return binding_error(status, "Failed to create a JavaScript value");
-  return result;
+  JsRecordWriter writer(env);
+  write_json(writer, value);
+  return writer.take();
 }
 
 }  // namespace quenlith::binding

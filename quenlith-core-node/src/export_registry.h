@@ -30,8 +30,10 @@
 //   dropped). Return the result value or a BindingError: engine errors with
 //   generic_failure(text), converter errors as they come. Exceptions are caught and thrown to
 //   JavaScript as GenericFailure errors, but engines should not rely on that.
-// - Records go through a nlohmann::json value: `json_value_to_js` (convert.h), or
-//   `record_to_js` (record_to_js.h) which also reports "serialization error: {}".
+// - Records become JavaScript values through JsRecordWriter (js_record_writer.h): a record with a
+//   writer of its own (`write_validation_result(RecordWriter&, …)`) directly, or from its JSON
+//   value with `json_value_to_js` (convert.h) or `record_to_js` (record_to_js.h, which also
+//   reports "serialization error: {}"). Promise tasks return a ResultRecord (promise_outcome.h).
 // - A Promise export builds its task with `start_promise_task` (promise_task.h).
 // - Register an export only once its engine exists; never register a placeholder.
 #include <cstddef>

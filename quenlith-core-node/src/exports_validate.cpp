@@ -18,11 +18,8 @@ BindingResult<napi_value> validate_call(const CallArgs& args) {
       // The inputs are released before the outcome is posted.
       sql.clear();
       schema.reset();
-      try {
-        return serialize_validation_result(result);
-      } catch (const std::exception& failure) {
-        return std::unexpected(std::string("serialization error: ") + failure.what());
-      }
+      // Built into JavaScript values on the JavaScript thread, with no JSON value in between.
+      return ResultRecord::of(std::move(result), write_validation_result);
     });
   });
 }

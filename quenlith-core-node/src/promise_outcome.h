@@ -5,11 +5,44 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+
+#include "quenlith/common/record_writer.h"
 
 namespace quenlith::binding {
 
-// A task's outcome: the result's JSON value, or an error text (rejected as GenericFailure).
-using TaskOutcome = std::expected<nlohmann::json, std::string>;
+// A task's result record, carried to the JavaScript thread as it is and built into a JavaScript
+// value there: a native record written by its own writer, or a record already in JSON form.
+class ResultRecord {
+ public:
+  // Implicit, so a task body returns its JSON value as before.
+  ResultRecord(nlohmann::json value)
+      : write_([value = std::move(value)](RecordWriter& writer) { write_json(writer, value); }) {}
+
+  // `write(writer, record)` writes the record, as the validator's write_validation_result does.
+  template <class Record, class Write>
+  static ResultRecord of(Record record, Write write) {
+    return ResultRecord(Native{}, [record = std::move(record), write](RecordWriter& writer) {
+      write(writer, record);
+    });
+  }
+
+  void write(RecordWriter& writer) const { write_(writer); }
+  nlohmann::json json() const {
+    return record_json([&](RecordWriter& writer) { write(writer); });
+  }
+  friend bool operator==(const ResultRecord& a, const ResultRecord& b) {
+    return a.json() == b.json();
+  }
+
+ private:
+  struct Native {};
+  ResultRecord(Native, std::function<void(RecordWriter&)> write) : write_(std::move(write)) {}
+  std::function<void(RecordWriter&)> write_;
+};
+
+// A task's outcome: the result record, or an error text (rejected as GenericFailure).
+using TaskOutcome = std::expected<ResultRecord, std::string>;
 // The task body: runs the engine and writes its record. Its captured inputs are released before
 // the outcome is posted.
 using TaskBody = std::function<TaskOutcome()>;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "env_state.h"
+#include "js_record_writer.h"
 
 namespace quenlith::binding {
 namespace {
@@ -48,7 +49,7 @@ void settle_deferred(napi_env env, napi_value, void* context, void* data) noexce
   }
   try {
     BindingResult<napi_value> value =
-        message->outcome ? json_value_to_js(env, *message->outcome)
+        message->outcome ? result_record_to_js(env, *message->outcome)
                          : BindingResult<napi_value>(generic_failure(message->outcome.error()));
     napi_status status = napi_ok;
     if (--state.pending_calls == 0) {

@@ -12,7 +12,7 @@
 //       auto schema = shared_schema_from_js(args.env, args[1]);
 //       if (!schema) return std::unexpected(schema.error());
 //       return TaskBody([sql = std::move(*sql), schema = *schema]() -> TaskOutcome {
-//         return serialize_validation_result(validate_query(sql, *schema));
+//         return ResultRecord::of(validate_query(sql, schema), write_validation_result);
 //       });
 //     });
 //   }

@@ -46,6 +46,30 @@ test('a valid query resolves with the empty metadata', { skip }, async () => {
   });
 });
 
+// Every object of a result is a plain object whose keys are own, ordinary data properties listed
+// in byte order, as in the result's JSON form; names that are not valid text arrive with U+FFFD.
+test('results are plain objects with their keys in byte order', { skip }, async () => {
+  const schema = Schema.fromYamlFile(TPCH);
+  const check = (value, where) => {
+    if (value === null || typeof value !== 'object') return;
+    if (Array.isArray(value)) return value.forEach((item, i) => check(item, `${where}[${i}]`));
+    assert.equal(Object.getPrototypeOf(value), Object.prototype, where);
+    const keys = Reflect.ownKeys(value);
+    assert.deepEqual(keys, [...keys].sort(), where);
+    for (const key of keys) {
+      const property = Object.getOwnPropertyDescriptor(value, key);
+      assert.ok(property.writable && property.enumerable && property.configurable, `${where}.${key}`);
+      check(property.value, `${where}.${key}`);
+    }
+  };
+  for (const sql of ['SELECT l_quantiy FROM lineitem', 'SELECT n_name FROM nation, nation AS n2',
+    'SELECT 1 FROM "__proto__"', 'SELEC 1', 'SELECT c_name FROM customer JOIN orders ON c_custkey = o_custkey']) {
+    check(await validate(sql, schema), sql);
+  }
+  const [error] = (await validate('SELECT 1 FROM "t\uD800"', schema)).errors;
+  assert.deepEqual(error.kind, { type: 'TableNotFound', table: 't\uFFFD' });
+});
+
 test('thousands of concurrent calls settle and the event loop stays free', { skip }, async () => {
   const schema = Schema.fromYamlFile(TPCH);
   let ticks = 0;

@@ -127,6 +127,10 @@ class LogicalPlan {
   static PlanRef projection(PlanRef input, std::vector<ExprRef> exprs);
   static PlanRef filter_of(PlanRef input, ExprRef predicate);
   static PlanRef aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr);
+  // The same, given each expression's printed form (`to_string`), group keys first: the output
+  // names need not be printed again.
+  static PlanRef aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr,
+                           const std::vector<std::string>& printed);
   static PlanRef window(PlanRef input, std::vector<ExprRef> window_exprs);
   static PlanRef sort(PlanRef input, std::vector<SortExpr> keys);
   static PlanRef limit(PlanRef input, ExprRef skip, ExprRef fetch);

@@ -46,6 +46,14 @@ struct DistinctExprs {
     if (it == texts.end()) return std::nullopt;
     return static_cast<std::size_t>(it - texts.begin());
   }
+  // The position of `e` itself, when it was added and no earlier expression has its text (a
+  // match by text finds the first).
+  std::optional<std::size_t> position_of(const ExprRef& e) const {
+    for (std::size_t i = 0; i < exprs.size(); ++i) {
+      if (exprs[i] == e) return find(texts[i]) == i ? std::optional(i) : std::nullopt;
+    }
+    return std::nullopt;
+  }
   void add(const ExprRef& e) {
     std::string text = to_string(*e);
     if (find(text)) return;
@@ -77,8 +85,11 @@ ExprRef strip_alias(const ExprRef& e) { return e->kind == ExprKind::Alias ? e->a
 ExprRef rebase(const ExprRef& e, const DistinctExprs& computed) {
   return rewrite(e, [&](const ExprRef& x) -> ExprRef {
     if (x->kind == ExprKind::Alias) return nullptr;
-    std::string text = to_string(*x);
-    const auto hit = computed.find(text);
+    // An expression that is itself one of those computed (an aggregate of the select list is
+    // collected as it stands) has its text already.
+    std::optional<std::size_t> hit = computed.position_of(x);
+    std::string text = hit ? computed.texts[*hit] : to_string(*x);
+    if (!hit) hit = computed.find(text);
     if (!hit) return nullptr;
     const ExprRef& c = computed.exprs[*hit];
     if (c->kind == ExprKind::Column) return c;
@@ -705,9 +716,9 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   const bool lenient_mix = !select.group_by && !having && !aggregates.exprs.empty() &&
                            std::any_of(items.begin(), items.end(), has_bare_column);
   if ((select.group_by || !aggregates.exprs.empty() || having) && !lenient_mix) {
-    plan = LogicalPlan::aggregate(plan, group.exprs, aggregates.exprs);
     DistinctExprs computed = group;
     computed.append(aggregates);
+    plan = LogicalPlan::aggregate(plan, group.exprs, aggregates.exprs, computed.texts);
     auto rebase_checked = [&](ExprRef& e) -> PlanResult<void> {
       e = rebase(e, computed);
       if (e->kind == ExprKind::Wildcard)

@@ -14,6 +14,13 @@ QualifiedField field_of(const Expr& e) {
   return {nullptr, Field{output_name(e), e.type, true}};
 }
 
+// field_of, given the expression's printed form.
+QualifiedField field_of(const Expr& e, const std::string& printed) {
+  if (e.kind == ExprKind::Column) return {e.qualifier, Field{e.name, e.type, true}};
+  const bool named = e.kind == ExprKind::Alias || e.kind == ExprKind::OuterReferenceColumn;
+  return {nullptr, Field{named ? e.name : printed, e.type, true}};
+}
+
 }  // namespace
 
 std::shared_ptr<LogicalPlan> LogicalPlan::make(PlanKind kind, std::vector<PlanRef> inputs) {
@@ -102,6 +109,20 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
   fields.reserve(group.size() + aggr.size());
   for (const ExprRef& e : group) fields.push_back(field_of(*e));
   for (const ExprRef& e : aggr) fields.push_back(field_of(*e));
+  p->schema_ = share(PlanSchema(std::move(fields)));
+  p->exprs_ = std::move(group);
+  p->exprs2_ = std::move(aggr);
+  return p;
+}
+
+PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr,
+                               const std::vector<std::string>& printed) {
+  auto p = make(PlanKind::Aggregate, {input});
+  std::vector<QualifiedField> fields;
+  fields.reserve(group.size() + aggr.size());
+  for (std::size_t i = 0; i < group.size(); ++i) fields.push_back(field_of(*group[i], printed[i]));
+  for (std::size_t i = 0; i < aggr.size(); ++i)
+    fields.push_back(field_of(*aggr[i], printed[group.size() + i]));
   p->schema_ = share(PlanSchema(std::move(fields)));
   p->exprs_ = std::move(group);
   p->exprs2_ = std::move(aggr);

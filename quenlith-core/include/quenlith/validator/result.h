@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "quenlith/common/record_writer.h"
+
 namespace quenlith {
 
 enum class ValidationErrorCode : std::uint8_t { E000, E001, E002, E003, E004, E005, E006, E099 };
@@ -101,6 +103,16 @@ struct ValidationResult {
   std::vector<ValidationWarning> warnings;
   QueryMetadata metadata;
 };
+
+// Each record as a stream of values; the JSON forms below come from these.
+void write_error_kind(RecordWriter& writer, const ValidationErrorKind& kind);
+void write_error_location(RecordWriter& writer, const ErrorLocation& location);
+void write_suggestion_kind(RecordWriter& writer, const SuggestionKind& kind);
+void write_validation_suggestion(RecordWriter& writer, const ValidationSuggestion& suggestion);
+void write_validation_error(RecordWriter& writer, const ValidationError& error);
+void write_validation_warning(RecordWriter& writer, const ValidationWarning& warning);
+void write_query_metadata(RecordWriter& writer, const QueryMetadata& metadata);
+void write_validation_result(RecordWriter& writer, const ValidationResult& result);
 
 nlohmann::json serialize_error_kind(const ValidationErrorKind& kind);
 nlohmann::json serialize_error_location(const ErrorLocation& location);

@@ -1,0 +1,142 @@
+#include "js_record_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quenlith::binding {
+
+bool JsRecordWriter::check(napi_status status, const char* what) {
+  if (status == napi_ok) return true;
+  if (!failure_) failure_ = BindingError{status, what};
+  return false;
+}
+
+void JsRecordWriter::put(napi_value value) {
+  if (failure_) return;
+  if (open_.empty()) {
+    root_ = value;
+    return;
+  }
+  Open& parent = open_.back();
+  if (parent.is_array) {
+    if (!check(napi_set_element(env_, parent.container, parent.next_index, value),
+               "Failed to set an array element"))
+      return;
+    ++parent.next_index;
+    return;
+  }
+  properties_.push_back({key_offset_, key_size_, value});
+}
+
+void JsRecordWriter::null() {
+  napi_value value = nullptr;
+  if (check(napi_get_null(env_, &value), "Failed to get null")) put(value);
+}
+
+void JsRecordWriter::boolean(bool flag) {
+  napi_value value = nullptr;
+  if (check(napi_get_boolean(env_, flag, &value), "Failed to create a boolean")) put(value);
+}
+
+void JsRecordWriter::integer(std::int64_t number) {
+  napi_value value = nullptr;
+  if (check(napi_create_int64(env_, number, &value), "Failed to create a number")) put(value);
+}
+
+void JsRecordWriter::unsigned_integer(std::uint64_t number) {
+  if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    text(std::to_string(number));
+    return;
+  }
+  integer(static_cast<std::int64_t>(number));
+}
+
+void JsRecordWriter::number(double number) {
+  if (!std::isfinite(number)) {
+    null();
+    return;
+  }
+  napi_value value = nullptr;
+  if (check(napi_create_double(env_, number, &value), "Failed to create a number")) put(value);
+}
+
+void JsRecordWriter::text(std::string_view text) {
+  napi_value value = nullptr;
+  if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
+            "Failed to create a JavaScript string"))
+    put(value);
+}
+
+void JsRecordWriter::open(napi_value container, bool is_array) {
+  put(container);
+  open_.push_back({container, is_array, 0, properties_.size(), keys_.size()});
+}
+
+void JsRecordWriter::begin_array(std::size_t size) {
+  napi_value array = nullptr;
+  check(napi_create_array_with_length(env_, size, &array), "Failed to create a JavaScript array");
+  open(array, true);
+}
+
+void JsRecordWriter::end_array() { open_.pop_back(); }
+
+void JsRecordWriter::begin_object() {
+  napi_value object = nullptr;
+  check(napi_create_object(env_, &object), "Failed to create a JavaScript object");
+  open(object, false);
+}
+
+void JsRecordWriter::key(std::string_view name) {
+  key_offset_ = keys_.size();
+  key_size_ = name.size();
+  keys_.append(name);
+  keys_.push_back('\0');
+}
+
+// All fields at once, in key order, as own data properties.
+void JsRecordWriter::end_object() {
+  const Open object = open_.back();
+  open_.pop_back();
+  const auto first = properties_.begin() + static_cast<std::ptrdiff_t>(object.first_property);
+  if (!failure_ && first != properties_.end()) {
+    // Insertion sort: objects are small, and fields mostly come in key order already.
+    for (auto next = first + 1; next < properties_.end(); ++next) {
+      for (auto at = next; at != first && key_at(*at) < key_at(*(at - 1)); --at)
+        std::iter_swap(at, at - 1);
+    }
+    descriptors_.clear();
+    for (auto property = first; property != properties_.end(); ++property) {
+      napi_property_descriptor& descriptor = descriptors_.emplace_back(
+          napi_property_descriptor{nullptr, nullptr, nullptr, nullptr, nullptr, property->value,
+                                   napi_default_jsproperty, nullptr});
+      const std::string_view key = key_at(*property);
+      if (key.find('\0') == std::string_view::npos) {
+        descriptor.utf8name = key.data();
+      } else if (!check(napi_create_string_utf8(env_, key.data(), key.size(), &descriptor.name),
+                        "Failed to create a property key")) {
+        break;
+      }
+    }
+    if (!failure_) {
+      check(
+          napi_define_properties(env_, object.container, descriptors_.size(), descriptors_.data()),
+          "Failed to set the fields of a JavaScript object");
+    }
+  }
+  properties_.erase(first, properties_.end());
+  keys_.resize(object.first_key_byte);
+}
+
+BindingResult<napi_value> JsRecordWriter::take() {
+  if (failure_) return std::unexpected(std::move(*failure_));
+  return root_;
+}
+
+BindingResult<napi_value> result_record_to_js(napi_env env, const ResultRecord& record) {
+  JsRecordWriter writer(env);
+  record.write(writer);
+  return writer.take();
+}
+
+}  // namespace quenlith::binding

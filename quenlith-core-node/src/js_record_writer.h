@@ -1,0 +1,77 @@
+#pragma once
+// Result records built straight into JavaScript values, on the JavaScript thread of the call.
+// Every export's result goes through here, with one set of rules: an object's keys appear in
+// ascending byte order and are own data properties (a key such as "__proto__" stays a plain
+// field); unsigned integers of 2^63 or more become decimal strings; other integers become numbers
+// (beyond 2^53 the nearest one); non-finite doubles become null; texts are read as UTF-8, with
+// invalid bytes replaced by U+FFFD.
+#include <node_api.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binding_error.h"
+#include "promise_outcome.h"
+#include "quenlith/common/record_writer.h"
+
+namespace quenlith::binding {
+
+class JsRecordWriter final : public RecordWriter {
+ public:
+  explicit JsRecordWriter(napi_env env) : env_(env) {}
+
+  void null() override;
+  void boolean(bool value) override;
+  void integer(std::int64_t value) override;
+  void unsigned_integer(std::uint64_t value) override;
+  void number(double value) override;
+  void text(std::string_view value) override;
+  void begin_array(std::size_t size) override;
+  void end_array() override;
+  void begin_object() override;
+  void key(std::string_view name) override;
+  void end_object() override;
+
+  // The finished value, or the first Node-API failure met while building it.
+  BindingResult<napi_value> take();
+
+ private:
+  struct Open {
+    napi_value container;
+    bool is_array;
+    std::uint32_t next_index;    // arrays: the next element's index
+    std::size_t first_property;  // objects: their fields in `properties_`
+    std::size_t first_key_byte;  // objects: their key texts in `keys_`
+  };
+  struct Property {
+    std::size_t key_offset;  // in `keys_`, followed by a NUL
+    std::size_t key_size;
+    napi_value value;
+  };
+
+  bool check(napi_status status, const char* what);
+  void put(napi_value value);
+  void open(napi_value container, bool is_array);
+  std::string_view key_at(const Property& property) const {
+    return {keys_.data() + property.key_offset, property.key_size};
+  }
+
+  napi_env env_;
+  napi_value root_ = nullptr;
+  std::optional<BindingError> failure_;
+  std::vector<Open> open_;
+  // The fields of the objects open now, innermost last; defined when their object ends.
+  std::vector<Property> properties_;
+  std::vector<napi_property_descriptor> descriptors_;
+  // Key texts, each NUL-terminated, so Node-API reads them as property names directly.
+  std::string keys_;
+  std::size_t key_offset_ = 0;
+  std::size_t key_size_ = 0;
+};
+
+// A Promise task's result record as a JavaScript value.
+BindingResult<napi_value> result_record_to_js(napi_env env, const ResultRecord& record);
+
+}  // namespace quenlith::binding
