@@ -278,9 +278,6 @@ Status DmlWriter::update(const ast::Update& u) {
   std::vector<ast::Join> joins;
   for (const ast::Join& j : u.table_joins) joins.push_back(j);
   if (joins_for_from) {
-    const std::string& qualifier = u.table.alias ? u.table.alias->name : u.table.name.name;
-    for (auto& [column, value] : assignments)
-      if (column.name.find('.') == std::string::npos) column.name = qualifier + "." + column.name;
     auto on_true = [] {
       return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
     };
@@ -308,7 +305,13 @@ Status DmlWriter::update(const ast::Update& u) {
   g_.write_space();
   for (std::size_t k = 0; k < assignments.size(); ++k) {
     if (k > 0) g_.write(", ");
-    TESSORAN_GEN_TRY(g_.generate_identifier(assignments[k].first));
+    const ast::Identifier& column = assignments[k].first;
+    if (joins_for_from && column.name.find('.') == std::string::npos) {
+      // With the FROM tables joined in, a bare column names the updated table.
+      TESSORAN_GEN_TRY(g_.generate_identifier(u.table.alias ? *u.table.alias : u.table.name));
+      g_.write('.');
+    }
+    TESSORAN_GEN_TRY(g_.generate_dotted_name(column));
     g_.write(" = ");
     TESSORAN_GEN_TRY(g_.generate_expression(*assignments[k].second));
   }

@@ -161,8 +161,15 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
   if (id == nullptr) return g_.generate_expression(name);
   std::string_view text = id->name;
   if (!drop_prefix.empty() && text.starts_with(drop_prefix)) text.remove_prefix(drop_prefix.size());
-  g_.write(text);
-  return {};
+  // The first part is a setting or variable name kept as written (`@@session`, `search_path`);
+  // the parts after a dot are names, quoted where the target reserves them (`t."order"`).
+  const std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos || text.starts_with('@')) {
+    g_.write(text);
+    return {};
+  }
+  g_.write(text.substr(0, dot + 1));
+  return g_.generate_dotted_name(ast::Identifier::new_(text.substr(dot + 1)));
 }
 
 Status SessionWriter::set_statement(const ast::SetStatement& s) {

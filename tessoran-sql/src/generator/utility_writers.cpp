@@ -157,9 +157,9 @@ Status UtilityWriter::grant_object(const Record& r) {
   if (upper_routine) {
     ast::Identifier upper = r.securable;
     upper.name = gen::to_upper(upper.name);
-    TESSORAN_GEN_TRY(g_.generate_identifier(upper));
+    TESSORAN_GEN_TRY(g_.generate_dotted_name(upper));
   } else {
-    TESSORAN_GEN_TRY(g_.generate_identifier(r.securable));
+    TESSORAN_GEN_TRY(g_.generate_dotted_name(r.securable));
   }
   if (!r.function_params.empty()) {
     g_.write('(');

@@ -1,6 +1,8 @@
 // SHOW (one generic node for every dialect's object kinds) and the privilege statements GRANT
 // and REVOKE.
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,8 +37,16 @@ std::string joined(const std::vector<std::string>& words) {
   return out;
 }
 
+// Object kinds whose SHOW CREATE names the object next.
+bool is_object_kind(std::string_view kind) {
+  static constexpr std::string_view kKinds[] = {
+      "TABLE",     "VIEW",  "MATERIALIZED VIEW", "DATABASE", "SCHEMA",    "FUNCTION",
+      "PROCEDURE", "EVENT", "TRIGGER",           "SEQUENCE", "DICTIONARY"};
+  return std::ranges::find(kKinds, kind) != std::end(kKinds);
+}
+
 // The kind words after SHOW [TERSE], with the object some kinds name right among them.
-void parse_show_kind(Parser& p, ast::Show& show) {
+Result<void> parse_show_kind(Parser& p, ast::Show& show) {
   std::vector<std::string> words;
   auto number = [&p] { return build::number_literal(p.advance().text); };
   while (!p.at_end()) {
@@ -53,6 +63,13 @@ void parse_show_kind(Parser& p, ast::Show& show) {
     if ((!words.empty() && upper == "HISTORY") || upper == "STARTS") break;
     if (so_far == "PLAN" && p.check(TT::Number)) {
       show.target = number();
+      break;
+    }
+    if (so_far.starts_with("CREATE ") && is_object_kind(so_far.substr(7))) {
+      // SHOW CREATE TABLE db.t: the object is a name, kept in its case and quotes.
+      auto name = parse_table_name(p);
+      if (!name) return std::unexpected(std::move(name).error());
+      show.target = Expression::make<Kind::Table>(std::move(*name));
       break;
     }
     if (!is_word_token(p)) break;
@@ -98,6 +115,7 @@ void parse_show_kind(Parser& p, ast::Show& show) {
     break;
   }
   show.this_ = joined(words);
+  return {};
 }
 
 Result<void> parse_show_scope(Parser& p, ast::Show& show) {
@@ -236,7 +254,7 @@ Result<Expression> parse_show(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Show));
   ast::Show show;
   show.terse = p.match_identifier("TERSE");
-  parse_show_kind(p, show);
+  TESSORAN_TRY_VOID(parse_show_kind(p, show));
   show.history = p.match_identifier("HISTORY");
   if (p.match_token(TT::For)) {
     std::vector<std::string> words;
@@ -247,7 +265,10 @@ Result<Expression> parse_show(Parser& p) {
       const Token& t = p.advance();
       words.push_back(t.token_type == TT::String ? "'" + t.text + "'" : t.text);
     }
-    if (!words.empty()) show.for_target = build::identifier_expr(joined(words));
+    if (words.size() == 1 && p.previous().token_type == TT::String)
+      show.for_target = build::string_literal(p.previous().text);
+    else if (!words.empty())
+      show.for_target = build::identifier_expr(joined(words));
   }
   if (p.match_token(TT::Like)) {
     TESSORAN_TRY(show.like, p.parse_primary());

@@ -69,14 +69,15 @@ Result<void> parse_update_from(Parser& p, ast::Update& update) {
   return {};
 }
 
-// SET column = value, ...; a dotted column becomes one name joined by dots.
+// SET column = value, ...; a dotted column becomes one unquoted name joined by dots, whose parts
+// the writer quotes where its target needs it (one quoted name would hold the dots).
 Result<void> parse_update_assignments(Parser& p, ast::Update& update) {
   do {
     TESSORAN_TRY(ast::Identifier column, p.parse_identifier_or_safe_keyword());
     while (p.match_token(TT::Dot)) {
       TESSORAN_TRY(ast::Identifier part, p.parse_identifier_or_keyword());
       column.name += "." + part.name;
-      column.quoted = column.quoted || part.quoted;
+      column.quoted = false;
       column.trailing_comments = std::move(part.trailing_comments);
     }
     TESSORAN_TRY_VOID(p.expect(TT::Eq));

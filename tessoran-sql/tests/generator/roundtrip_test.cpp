@@ -522,6 +522,15 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT MAP(ARRAY['k', 'j'], ARRAY[1, 2]) AS m FROM t"},
       {"SELECT {'a': 1} AS s, MAP {'k': 1} AS m FROM t", D::DuckDb, D::DuckDb,
        "SELECT {'a': 1} AS s, MAP {'k': 1} AS m FROM t"},
+      // Names after a dot in SET targets and privileges are quoted where the target reserves
+      // them; a dotted SET target is never one quoted name.
+      {"SET t.order = 1, search_path = a", D::Postgres, D::Postgres,
+       R"(SET t."order" = 1, search_path = a)"},
+      {"UPDATE t SET `order` = 1, x.`order` = 2", D::MySql, D::Postgres,
+       R"(UPDATE t SET "order" = 1, x."order" = 2)"},
+      {R"(UPDATE t SET "order" = 1, b = 2 FROM u WHERE t.a = u.a)", D::Postgres, D::MySql,
+       "UPDATE t JOIN u ON TRUE SET t.`order` = 1, t.b = 2 WHERE t.a = u.a"},
+      {"GRANT SELECT ON db.`order` TO u", D::MySql, D::MySql, "GRANT SELECT ON db.`order` TO u"},
       // Reads of a system-versioned table's past, where the reader has them.
       {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
        "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},

@@ -136,7 +136,10 @@ TEST(StatementRoundTrip, ShowDescribeGrantCopyTruncate) {
       {"SHOW COLUMNS FROM t FROM db LIKE 'a%'", {D::MySql}},
       {"SHOW ENGINE INNODB STATUS", {D::MySql}},
       {"SHOW GRANTS FOR u", {D::MySql}},
-      {"SHOW CREATE TABLE T", {D::MySql}},
+      {"SHOW GRANTS FOR 'app'", {D::MySql}},
+      // The object of SHOW CREATE is a name: its case and quotes are kept.
+      {"SHOW CREATE TABLE db.MyTable", {D::MySql}},
+      {"SHOW CREATE VIEW `order`", {D::MySql}},
       {"DESCRIBE t", {D::Generic, D::MySql, D::Spark}},
       {"DESCRIBE EXTENDED db.t", {D::Spark}},
       {"DESCRIBE TABLE t", {D::Snowflake}},
