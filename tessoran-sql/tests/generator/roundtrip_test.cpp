@@ -593,7 +593,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
   }
   // Read as something the writer cannot write back: refused.
   for (auto [sql, dialect] : {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
-                              std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse}}) {
+                              std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
+                              std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -696,6 +697,9 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: FOR SYSTEM_TIME AS OF is not supported in sqlite"},
       {"SELECT * FROM t FOR SYSTEM_TIME BETWEEN '2024-01-01' AND '2024-02-01'", D::TSql,
        D::BigQuery, "Unsupported: FOR SYSTEM_TIME is not supported in bigquery"},
+      // Three double quotes open a string there.
+      {"SELECT `\"a` FROM t", D::MySql, D::Postgres,
+       "Unsupported: a quoted name beginning with a double quote is not supported in postgres"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::ClickHouse, D::ClickHouse,
        "Unsupported: a sample size in PERCENT is not supported in clickhouse"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::Teradata, D::Teradata,
