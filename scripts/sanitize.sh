@@ -10,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+# Parallel jobs for the build and the test runs (a shared machine passes fewer).
+JOBS=${SANITIZE_JOBS:-$(nproc)}
 
 SETUP_DEPS_ONLY=1 bash scripts/setup.sh
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
@@ -23,20 +25,20 @@ fi
 mode=${1:-}
 [ "$mode" = "--configure" ] && exit 0
 if [ "$mode" = "--build" ]; then
-  cmake --build "$BUILD_DIR"
+  cmake --build "$BUILD_DIR" -j "$JOBS"
   exit 0
 fi
 
 suites=("$@")
 source scripts/sanitizer_env.sh
 if ((${#suites[@]})); then
-  cmake --build "$BUILD_DIR" --target "${suites[@]/%/_tests}"
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" \
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target "${suites[@]/%/_tests}"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" \
     -R "^($(IFS='|'; echo "${suites[*]}"))\$"
   exit 0
 fi
-cmake --build "$BUILD_DIR"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$JOBS"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 
 # node itself is not instrumented: the runtime goes first into the process, and what node keeps
 # allocated at exit is not a leak of ours.

@@ -5,6 +5,7 @@
 #include "ast/ops.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
+#include "tessoran/dialect.h"
 #include "tessoran/keywords.h"
 #include "tokens/unicode.h"
 
@@ -50,7 +51,12 @@ size_t suffix_start(std::string_view name) {
   return name.size();
 }
 
-void write_quoted(Generator& g, std::string_view base, char32_t start, char32_t end) {
+Status write_quoted(Generator& g, std::string_view base, char32_t start, char32_t end) {
+  // Where three double quotes open a string, no double-quoted name can begin with one.
+  if (start == U'"' && base.starts_with('"') &&
+      Dialect::get(g.config.dialect.value_or(DialectType::Generic))
+          .tokenizer_config.quotes.contains("\"\"\""))
+    return g.refuse("a quoted name beginning with a double quote");
   unicode::append_utf8(g.output, start);
   if (end < 0x80) {
     const char e = static_cast<char>(end);
@@ -75,6 +81,7 @@ void write_quoted(Generator& g, std::string_view base, char32_t start, char32_t 
     g.output.append(base.substr(run));
   }
   unicode::append_utf8(g.output, end);
+  return {};
 }
 
 // False when a bare alias would not read back as one word: a blank, a control character, a quote,
@@ -125,7 +132,7 @@ Status Generator::generate_identifier(const Identifier& id) {
     }
   }
   if (quote) {
-    write_quoted(*this, base, start, end);
+    TESSORAN_GEN_TRY(write_quoted(*this, base, start, end));
     write(name.substr(split));
   } else {
     write(base);
@@ -136,7 +143,8 @@ Status Generator::generate_identifier(const Identifier& id) {
 
 Status Generator::generate_alias_identifier(const Identifier& id) {
   if (id.quoted) {
-    write_quoted(*this, id.name, config.identifier_quote_start, config.identifier_quote_end);
+    TESSORAN_GEN_TRY(
+        write_quoted(*this, id.name, config.identifier_quote_start, config.identifier_quote_end));
   } else {
     const bool is_reserved = reserved(*this, id.name);
     std::string cased;
@@ -146,7 +154,8 @@ Status Generator::generate_alias_identifier(const Identifier& id) {
       name = cased;
     }
     if (is_reserved || !reads_back_bare(name))
-      write_quoted(*this, name, config.identifier_quote_start, config.identifier_quote_end);
+      TESSORAN_GEN_TRY(
+          write_quoted(*this, name, config.identifier_quote_start, config.identifier_quote_end));
     else
       write(name);
   }

@@ -132,11 +132,17 @@ Status Generator::generate_unary_op(const ast::UnaryOp& op, std::string_view tex
   if (all_letters(text)) {
     write_keyword(text);
     write_space();
-  } else {
-    write(text);
-    if (op.this_.is(Kind::Neg) || op.this_.is(Kind::BitwiseNot)) write_space();
+    return generate_expression(op.this_);
   }
-  return generate_expression(op.this_);
+  write(text);
+  const std::size_t operand_start = output.size();
+  TESSORAN_GEN_TRY(generate_expression(op.this_));
+  // An operand that begins with a symbol would read back glued to the operator: `- -1` as a
+  // comment, `~ *` as `~*`, `~ ~1` as `~~`.
+  if (operand_start < output.size() &&
+      std::string_view("!#%&*+-/<=>?@^|~").find(output[operand_start]) != std::string_view::npos)
+    output.insert(operand_start, 1, ' ');
+  return {};
 }
 
 Status Generator::generate_d_pipe(const ast::DPipe& d) {

@@ -292,7 +292,8 @@ Result<Expression> Parser::parse_primary() {
       TESSORAN_TRY(OptExpr node, parse_next_value_for());
       if (node) return std::move(*node);
     }
-    if (check_safe_keyword()) return parse_keyword_as_name();
+    // NOT is always the operator: a name spelt so would be written back bare and read as one.
+    if (check_safe_keyword() && kind != T::Not) return parse_keyword_as_name();
     if (check_soft_word() && !check_next(T::LParen)) return parse_keyword_as_name();
     switch (kind) {
       case T::AtAt:

@@ -152,9 +152,10 @@ Result<Expression> parse_expression_item(Parser& p) {
       p.advance();
       std::vector<std::string> comments = std::move(c1);
       for (std::string& c : p.previous_trailing_comments()) comments.push_back(std::move(c));
+      // As after AS: a star names no single column, nor does an expression it begins
+      // (`x: * / 2`, which reads back as a star followed by a stray operator).
+      if (p.check(TT::Star)) return parse_error("Expected an expression to name, got *");
       TESSORAN_TRY(Expression value, p.parse_expression());
-      // As after AS: a star names no single column.
-      if (value.is(Kind::Star)) return parse_error("Expected an expression to name, got *");
       for (std::string& c : p.previous_trailing_comments()) comments.push_back(std::move(c));
       return make_alias(std::move(value), std::move(alias), {}, {}, std::move(comments));
     }

@@ -361,6 +361,9 @@ Result<Expression> parse_select_block(Parser& p) {
     sel.limit_by = std::move(by);
   }
   if (p.match_token(TT::Fetch)) {
+    // Both limit the rows: no engine takes the two together, and a writer without FETCH
+    // would write a second LIMIT.
+    if (sel.limit) return std::unexpected(SqlError::parse("LIMIT and FETCH in one query"));
     TESSORAN_TRY(sel.fetch, parse_fetch(p));
   }
   TESSORAN_TRY(sel.sample, parse_query_sample(p));

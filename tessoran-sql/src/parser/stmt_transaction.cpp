@@ -11,6 +11,7 @@
 #include "parser/query_internal.h"
 #include "parser/stmt.h"
 #include "parser/token_text.h"
+#include "tessoran/tokenizer.h"
 
 namespace tessoran {
 
@@ -57,6 +58,25 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
       out += t.text;
       out += quote;
       return out;
+    // Bodies keep their delimiters: bare, they would read back as other tokens or not at all.
+    case TT::DollarString: {
+      const DollarStringParts parts = split_dollar_string(t.text);
+      std::string tag(1, '$');
+      if (parts.tag) tag += *parts.tag;
+      tag += '$';
+      out = tag;
+      out += parts.body;
+      out += tag;
+      return out;
+    }
+    case TT::TripleSingleQuotedString:
+    case TT::TripleDoubleQuotedString: {
+      const std::string quotes(3, t.token_type == TT::TripleSingleQuotedString ? '\'' : '"');
+      out = quotes;
+      out += t.text;
+      out += quotes;
+      return out;
+    }
     default: return t.text;
   }
 }

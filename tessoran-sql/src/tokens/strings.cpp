@@ -138,12 +138,24 @@ Status Scanner::scan_triple_quoted(unsigned char quote) {
 
 Status Scanner::scan_quoted_identifier(char32_t close) {
   advance();
-  const size_t name_start = pos_;
+  const size_t close_length = unicode::utf8_length(close);
+  const auto closes_at = [&](size_t at) {
+    return at < size_ && (close < 0x80 ? bytes_[at] == close : char_at(at) == close);
+  };
+  std::string body;  // the name up to `run` once a doubled closing quote was met
+  size_t run = pos_;
   while (!at_end()) {
-    if (close < 0x80 ? bytes_[pos_] == close : char_at(pos_) == close) {
+    if (closes_at(pos_)) {
+      // A doubled closing quote stands for one inside the name, as the writer writes it.
+      if (closes_at(pos_ + close_length)) {
+        body.append(source_text(run, pos_ + close_length));
+        pos_ += 2 * close_length;
+        run = pos_;
+        continue;
+      }
       const size_t name_end = pos_;
       advance();
-      add_token(TokenType::QuotedIdentifier, source_text(name_start, name_end));
+      add_body_token(TokenType::QuotedIdentifier, body, run, name_end);
       return {};
     }
     advance();

@@ -576,6 +576,22 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT SUM(b) OVER \"w x\", SUM(b) OVER (\"w x\" ORDER BY c) FROM t"},
       {"SELECT SUM(b) OVER (join PARTITION BY c) FROM t", D::Redshift, D::Redshift,
        "SELECT SUM(b) OVER (\"join\" PARTITION BY c) FROM t"},
+      // A doubled closing quote inside a quoted name.
+      {"SELECT \"a\"\"b\", `c``d` FROM t", D::Generic, D::Generic,
+       "SELECT \"a\"\"b\", \"c`d\" FROM t"},
+      {"SELECT `a``b`, \"c\"\"d\" FROM t", D::MySql, D::MySql, "SELECT `a``b`, 'c\"d' FROM t"},
+      {"SELECT [a]]b] FROM t", D::TSql, D::TSql, "SELECT [a]]b] FROM t"},
+      // A symbol the operand begins with stays apart from a unary operator.
+      {"SELECT ~ * FROM t", D::Postgres, D::Postgres, "SELECT ~ * FROM t"},
+      {"SELECT ~ ~ 1, - -1", D::Postgres, D::Postgres, "SELECT ~ ~1, - -1"},
+      // A user type with arguments after a cast operator.
+      {"SELECT CAST(x AS FOO(10, 2)) FROM t", D::SingleStore, D::SingleStore,
+       "SELECT x :> FOO(10, 2) FROM t"},
+      {"SELECT x::foo(10, 2) FROM t", D::Postgres, D::Postgres,
+       "SELECT CAST(x AS foo(10, 2)) FROM t"},
+      // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
+      {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
+      {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -583,6 +599,12 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
     if (!c.expected.empty()) {
       EXPECT_EQ(first, c.expected);
     }
+  }
+  // Read as something the writer cannot write back: refused.
+  for (auto [sql, dialect] : {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
+                              std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
+                              std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb}}) {
+    EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
   EXPECT_EQ(check_round_trip("SELECT a FROM t LIMIT 5, 10", D::TSql, D::TSql, false),
@@ -684,6 +706,9 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: FOR SYSTEM_TIME AS OF is not supported in sqlite"},
       {"SELECT * FROM t FOR SYSTEM_TIME BETWEEN '2024-01-01' AND '2024-02-01'", D::TSql,
        D::BigQuery, "Unsupported: FOR SYSTEM_TIME is not supported in bigquery"},
+      // Three double quotes open a string there.
+      {"SELECT `\"a` FROM t", D::MySql, D::Postgres,
+       "Unsupported: a quoted name beginning with a double quote is not supported in postgres"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::ClickHouse, D::ClickHouse,
        "Unsupported: a sample size in PERCENT is not supported in clickhouse"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::Teradata, D::Teradata,

@@ -79,7 +79,9 @@ TEST(Tokenizer, DefaultSettings) {
       {"'a\\nb'", "String(a\\nb)"},
       {"'a\\'", "String(a\\)"},
       {"\"Col\" `c 2`", "QuotedIdentifier(Col) QuotedIdentifier(c 2)"},
-      {"\"a\"\"b\"", "QuotedIdentifier(a) QuotedIdentifier(b)"},
+      // A doubled closing quote is one quote inside the name, as the generator writes it.
+      {"\"a\"\"b\" `c``d` \"\"", "QuotedIdentifier(a\"b) QuotedIdentifier(c`d) QuotedIdentifier()"},
+      {"\"a\"\"\" \"x\"", "QuotedIdentifier(a\") QuotedIdentifier(x)"},
       {"\"\"\"a\"b\"\"\"", "TripleDoubleQuotedString(a\"b)"},
       {"[a]", "LBracket([) Var(a) RBracket(])"},
       {"$$ body $$ x", "DollarString( body ) Var(x)"},
