@@ -11,6 +11,7 @@
 #include "ast/ddl.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "ast/query.h"
 #include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
@@ -108,8 +109,16 @@ std::vector<ast::ConstraintType> usual_order(const ast::ColumnDef& c) {
   return order;
 }
 
-// The fields of CREATE TABLE written below; a tree holding any other is refused.
-bool written_table(const ast::CreateTable& c) { return !c.with_cte; }
+// A query that holds a WITH clause of its own.
+bool has_own_with(const Expression& query) {
+  switch (query.kind()) {
+    case Kind::Select: return query.get<Kind::Select>().with.has_value();
+    case Kind::Union: return query.get<Kind::Union>().with.has_value();
+    case Kind::Intersect: return query.get<Kind::Intersect>().with.has_value();
+    case Kind::Except: return query.get<Kind::Except>().with.has_value();
+    default: return false;
+  }
+}
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
 // how rows are spread over the system, which other dialects leave to themselves.
@@ -154,8 +163,22 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
 }
 
 Status TableWriter::create_table(const ast::CreateTable& c) {
-  if (!written_table(c)) return unsupported();
   using D = DialectType;
+  // WITH before CREATE is the generic form. The engines read the clause at the head of the
+  // query, where it means the same; without a query of its own to take it, it is refused.
+  const bool with_first = c.with_cte && (!g_.config.dialect || g_.is(D::Generic));
+  if (c.with_cte && !with_first && (!c.as_select || has_own_with(*c.as_select))) {
+    return unsupported();
+  }
+  // A dictionary is ClickHouse's own kind of table.
+  if (c.table_modifier && is_ascii_case(*c.table_modifier, "DICTIONARY") && g_.config.dialect &&
+      !g_.is_any(D::ClickHouse, D::Generic)) {
+    return unsupported();
+  }
+  if (with_first) {
+    TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
+    g_.write_space();
+  }
   leading_comments(c.leading_comments);
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
@@ -281,6 +304,10 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     keyword("AS");
     g_.write_space();
     if (c.as_select_parenthesized) g_.write('(');
+    if (c.with_cte && !with_first) {
+      TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
+      g_.write_space();
+    }
     TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
     if (c.as_select_parenthesized) g_.write(')');
     if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
