@@ -211,6 +211,22 @@ TEST(DdlImport, ReadsTeradataTablesWithTheirKindsOptionsAndIndexes) {
             "<imported>");
 }
 
+TEST(DdlImport, DictionariesAndTablesBuiltUnderAWithClause) {
+  // A ClickHouse dictionary is queried like a table: its columns and key are imported.
+  const SchemaDefinition clickhouse = imported(
+      "CREATE DICTIONARY d (id UInt64, name String) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 'n')) "
+      "LAYOUT(HASHED()) LIFETIME(300);\n"
+      "WITH a AS (SELECT 1 AS x) CREATE TABLE t AS SELECT x FROM a",
+      SqlDialect::clickhouse);
+  const TableDef& dictionary = clickhouse.tables.at("d");
+  EXPECT_EQ(dictionary.columns.at(1), (schema::ColumnDef{.name = "name", .type = "VARCHAR"}));
+  // ClickHouse's PRIMARY KEY orders the data; it does not make rows unique.
+  EXPECT_FALSE(dictionary.primary_key);
+  EXPECT_TRUE(clickhouse.tables.at("t").columns.empty());
+  EXPECT_TRUE(
+      imported("WITH a AS (SELECT 1) CREATE TABLE t AS SELECT * FROM a").tables.contains("t"));
+}
+
 TEST(DdlImport, EveryDialectOfAFamilyReadsTheFamilyFixtureAlike) {
   // Each dialect reads with its own reader; the shared forms of a family give one schema.
   struct Family {

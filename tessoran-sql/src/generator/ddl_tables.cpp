@@ -69,6 +69,8 @@ class TableWriter : DdlWriter {
   Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, Expression>>& pairs);
   void table_modifier(const std::optional<std::string>& modifier);
+  // A dictionary is ClickHouse's own kind of table, which no other target has.
+  bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
   void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };
@@ -136,6 +138,11 @@ bool is_ascii_case(std::string_view a, std::string_view b) {
 
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
+bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
+  return modifier && is_ascii_case(*modifier, "DICTIONARY") && g_.config.dialect &&
+         !g_.is_any(DialectType::ClickHouse, DialectType::Generic);
+}
+
 void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
   if (!modifier) {
     keyword("TABLE");
@@ -170,11 +177,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   if (c.with_cte && !with_first && (!c.as_select || has_own_with(*c.as_select))) {
     return unsupported();
   }
-  // A dictionary is ClickHouse's own kind of table.
-  if (c.table_modifier && is_ascii_case(*c.table_modifier, "DICTIONARY") && g_.config.dialect &&
-      !g_.is_any(D::ClickHouse, D::Generic)) {
-    return unsupported();
-  }
+  if (dictionary_elsewhere(c.table_modifier)) return unsupported();
   if (with_first) {
     TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
     g_.write_space();
@@ -1066,6 +1069,7 @@ Status TableWriter::exclusion(const ast::TableConstraint::Exclude& e) {
 }
 
 Status TableWriter::drop_table(const ast::DropTable& d) {
+  if (dictionary_elsewhere(d.table_modifier)) return unsupported();
   g_.write_keyword("DROP");
   if (d.temporary) keyword("TEMPORARY");
   keyword(d.table_modifier ? *d.table_modifier : "TABLE");

@@ -629,6 +629,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
        D::ClickHouse, D::Postgres},
+      {"DROP DICTIONARY IF EXISTS d", D::ClickHouse, D::MySql},
       // A WITH clause ahead of CREATE TABLE with no query to take it, or whose query has its own.
       {"WITH a AS (SELECT 1) CREATE TABLE t (x INT)", D::Generic, D::Postgres},
       {"WITH a AS (SELECT 1) CREATE TABLE t AS WITH b AS (SELECT 2) SELECT * FROM b", D::Generic,
