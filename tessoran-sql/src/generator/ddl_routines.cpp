@@ -28,7 +28,8 @@ class RoutineWriter : DdlWriter {
   Status create_procedure(const ast::CreateProcedure& p);
 
  private:
-  Status parameters(const std::vector<ast::FunctionParameter>& list, bool parens);
+  // `function`: a function's list, which pretty T-SQL lays out on a line of its own.
+  Status parameters(const std::vector<ast::FunctionParameter>& list, bool parens, bool function);
   Status body(const FunctionBody& b, bool function, bool returns_table);
   Status function_body(const ast::CreateFunction& f);
   Status clause(const ast::CreateFunction& f, ast::FunctionPropertyKind kind);
@@ -40,8 +41,8 @@ class RoutineWriter : DdlWriter {
     keyword(word);
     return list(items);
   }
-  // Pretty routines break lines only in the layouts these dialects' own tools use: BigQuery and
-  // T-SQL put RETURNS and LANGUAGE on lines of their own, BigQuery also a quoted body.
+  // Pretty routines break lines for BigQuery and T-SQL only: RETURNS and LANGUAGE on lines of
+  // their own, for BigQuery also a quoted body.
   bool pretty_in(std::initializer_list<DialectType> dialects) const {
     return g_.pretty() &&
            std::any_of(dialects.begin(), dialects.end(), [&](DialectType d) { return g_.is(d); });
@@ -74,10 +75,11 @@ class RoutineWriter : DdlWriter {
   }
 };
 
-Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list, bool parens) {
-  // Pretty T-SQL puts the parameters on one line of their own, two levels in.
+Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list, bool parens,
+                                 bool function) {
+  // Pretty T-SQL puts a function's parameters on one line of their own, two levels in.
   const bool own_line =
-      parens && !list.empty() && pretty_in({DialectType::TSql, DialectType::Fabric});
+      function && parens && !list.empty() && pretty_in({DialectType::TSql, DialectType::Fabric});
   g_.write(parens ? "(" : " ");
   if (own_line) {
     g_.indent_level += 2;
@@ -290,7 +292,7 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(f.name));
   if (f.has_parens) {
-    TESSORAN_GEN_TRY(parameters(f.parameters, true));
+    TESSORAN_GEN_TRY(parameters(f.parameters, true, true));
   } else if (!f.parameters.empty()) {
     return unsupported();
   }
@@ -350,7 +352,7 @@ Status RoutineWriter::create_procedure(const ast::CreateProcedure& p) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(p.name));
   if (p.has_parens || !p.parameters.empty())
-    TESSORAN_GEN_TRY(parameters(p.parameters, p.has_parens));
+    TESSORAN_GEN_TRY(parameters(p.parameters, p.has_parens, false));
   if (p.return_type) {
     keyword("RETURNS");
     g_.write_space();

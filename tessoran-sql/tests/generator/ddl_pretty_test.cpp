@@ -95,6 +95,8 @@ TEST(DdlPretty, Layouts) {
        "CREATE FUNCTION dbo.h()\nRETURNS INT AS BEGIN RETURN 1 END"},
       {"CREATE PROCEDURE p @a INT = 1 AS BEGIN SELECT @a; END", D::TSql,
        "CREATE PROCEDURE p @a INTEGER = 1 AS BEGIN SELECT\n  @a; END"},
+      {"CREATE PROCEDURE p(@a INT) AS BEGIN SELECT 1; END", D::TSql,
+       "CREATE PROCEDURE p(@a INTEGER) AS BEGIN SELECT\n  1; END"},
       {"CREATE TEMP FUNCTION f(x FLOAT64) RETURNS FLOAT64 LANGUAGE js OPTIONS (library = "
        "['gs://a.js']) AS 'return x;'",
        D::BigQuery,
