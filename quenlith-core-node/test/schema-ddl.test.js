@@ -46,11 +46,18 @@ test('the TPC schemas load from .sql files and read back from their export uncha
 
 test('dialect fixtures import in their dialect', () => {
   for (const [file, dialect] of [['postgres.sql', 'postgres'], ['mysql.sql', 'mysql'], ['snowflake.sql', 'snowflake'],
-    ['bigquery.sql', 'bigquery'], ['clickhouse.sql', 'clickhouse'], ['hive_spark.sql', 'spark'], ['tsql.sql', 'tsql']]) {
+    ['bigquery.sql', 'bigquery'], ['clickhouse.sql', 'clickhouse'], ['hive_spark.sql', 'spark'], ['tsql.sql', 'tsql'],
+    ['oracle_teradata.sql', 'oracle'], ['teradata.sql', 'teradata']]) {
     const schema = importDdl(fs.readFileSync(path.join(FIXTURES, 'ddl', file), 'utf8'), dialect);
     assert.ok(schema.length > 0, file);
     assert.equal(schema.toJson().dialect, dialect);
+    const again = Schema.fromDdl(exportDdl(schema), dialect);
+    assert.deepEqual(again.toJson(), schema.toJson(), file);
   }
+  const teradata = Schema.fromDdl(fs.readFileSync(path.join(FIXTURES, 'ddl', 'teradata.sql'), 'utf8'), 'teradata');
+  const line = teradata.toJson().tables.sales_line;
+  assert.deepEqual(line.primary_key, ['sale_id', 'line_no']);
+  assert.deepEqual(line.foreign_keys, [{ columns: ['store_id'], references: { table: 'stores', columns: ['store_id'] } }]);
 });
 
 test('bad DDL, texts without tables, bad arguments and bad files', () => {

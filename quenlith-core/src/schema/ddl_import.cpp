@@ -19,13 +19,11 @@ namespace ast = tessoran::ast;
 using DT = ast::DataType;
 using tessoran::DialectType;
 
-DialectType library_dialect(ParserDialect dialect) {
-  static constexpr std::array<DialectType, 12> kLibraryDialects{
-      DialectType::Generic,    DialectType::Snowflake,  DialectType::Postgres,
-      DialectType::BigQuery,   DialectType::Databricks, DialectType::DuckDb,
-      DialectType::ClickHouse, DialectType::MySql,      DialectType::Hive,
-      DialectType::Redshift,   DialectType::Sqlite,     DialectType::TSql};
-  return kLibraryDialects[static_cast<std::size_t>(dialect)];
+// Each dialect's DDL is read with the library's reader of that dialect, so the forms only it
+// writes (Teradata's MULTISET tables and indexes, Doris' DISTRIBUTED BY, Oracle's storage
+// clauses) are read rather than refused by a neighbouring family's reader.
+DialectType reader_dialect(SqlDialect dialect) {
+  return tessoran::parse_dialect_name(write_name(dialect)).value_or(DialectType::Generic);
 }
 
 // Type names, as the parser may keep them, and the text a schema stores for each.
@@ -237,7 +235,7 @@ std::string last_name_part(const ast::TableRef& name) { return name.name.name; }
 
 SchemaResult<SchemaDefinition> schema_from_ddl(std::string_view sql, SqlDialect dialect) {
   general_parser::ParseOptions options;
-  options.dialect = library_dialect(ddl_import_parser_dialect(dialect));
+  options.dialect = reader_dialect(dialect);
   SchemaResult<SchemaDefinition> result = ddl_failure("No CREATE TABLE statements found in DDL");
   // Parsing and reading the trees recurse: both run on the big-stack helper thread.
   auto ran = general_parser::run_on_big_stack("ddl-import", [&] {

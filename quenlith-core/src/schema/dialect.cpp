@@ -10,7 +10,6 @@ namespace {
 struct DialectRow {
   SqlDialect dialect;
   std::string_view name;
-  ParserDialect ddl_import;
   ParserDialect lineage;
 };
 
@@ -19,40 +18,40 @@ using S = SqlDialect;
 
 // Indexed by the SqlDialect value.
 constexpr std::array<DialectRow, kSqlDialectCount> kDialects{{
-    {S::generic, "generic", P::generic, P::generic},
-    {S::snowflake, "snowflake", P::snowflake, P::snowflake},
-    {S::postgres, "postgres", P::postgresql, P::postgresql},
-    {S::bigquery, "bigquery", P::bigquery, P::bigquery},
-    {S::databricks, "databricks", P::databricks, P::generic},
-    {S::duckdb, "duckdb", P::duckdb, P::duckdb},
-    {S::athena, "athena", P::generic, P::generic},
-    {S::clickhouse, "clickhouse", P::clickhouse, P::generic},
-    {S::cockroachdb, "cockroachdb", P::postgresql, P::postgresql},
-    {S::datafusion, "datafusion", P::generic, P::generic},
-    {S::doris, "doris", P::mysql, P::mysql},
-    {S::dremio, "dremio", P::generic, P::generic},
-    {S::drill, "drill", P::generic, P::generic},
-    {S::druid, "druid", P::generic, P::generic},
-    {S::dune, "dune", P::generic, P::generic},
-    {S::exasol, "exasol", P::generic, P::generic},
-    {S::fabric, "fabric", P::generic, P::generic},
-    {S::hive, "hive", P::hive, P::hive},
-    {S::materialize, "materialize", P::generic, P::generic},
-    {S::mysql, "mysql", P::mysql, P::mysql},
-    {S::oracle, "oracle", P::generic, P::generic},
-    {S::presto, "presto", P::generic, P::generic},
-    {S::redshift, "redshift", P::redshift, P::redshift},
-    {S::risingwave, "risingwave", P::postgresql, P::postgresql},
-    {S::singlestore, "singlestore", P::mysql, P::mysql},
-    {S::solr, "solr", P::generic, P::generic},
-    {S::spark, "spark", P::hive, P::hive},
-    {S::sqlite, "sqlite", P::sqlite, P::sqlite},
-    {S::starrocks, "starrocks", P::mysql, P::mysql},
-    {S::tableau, "tableau", P::generic, P::generic},
-    {S::teradata, "teradata", P::generic, P::generic},
-    {S::tidb, "tidb", P::mysql, P::mysql},
-    {S::trino, "trino", P::generic, P::generic},
-    {S::tsql, "tsql", P::mssql, P::generic},
+    {S::generic, "generic", P::generic},
+    {S::snowflake, "snowflake", P::snowflake},
+    {S::postgres, "postgres", P::postgresql},
+    {S::bigquery, "bigquery", P::bigquery},
+    {S::databricks, "databricks", P::generic},
+    {S::duckdb, "duckdb", P::duckdb},
+    {S::athena, "athena", P::generic},
+    {S::clickhouse, "clickhouse", P::generic},
+    {S::cockroachdb, "cockroachdb", P::postgresql},
+    {S::datafusion, "datafusion", P::generic},
+    {S::doris, "doris", P::mysql},
+    {S::dremio, "dremio", P::generic},
+    {S::drill, "drill", P::generic},
+    {S::druid, "druid", P::generic},
+    {S::dune, "dune", P::generic},
+    {S::exasol, "exasol", P::generic},
+    {S::fabric, "fabric", P::generic},
+    {S::hive, "hive", P::hive},
+    {S::materialize, "materialize", P::generic},
+    {S::mysql, "mysql", P::mysql},
+    {S::oracle, "oracle", P::generic},
+    {S::presto, "presto", P::generic},
+    {S::redshift, "redshift", P::redshift},
+    {S::risingwave, "risingwave", P::postgresql},
+    {S::singlestore, "singlestore", P::mysql},
+    {S::solr, "solr", P::generic},
+    {S::spark, "spark", P::hive},
+    {S::sqlite, "sqlite", P::sqlite},
+    {S::starrocks, "starrocks", P::mysql},
+    {S::tableau, "tableau", P::generic},
+    {S::teradata, "teradata", P::generic},
+    {S::tidb, "tidb", P::mysql},
+    {S::trino, "trino", P::generic},
+    {S::tsql, "tsql", P::generic},
 }};
 
 constexpr bool rows_follow_numbering() {
@@ -105,8 +104,6 @@ const std::string& sql_dialect_expectation() {
   }());
   return text;
 }
-
-ParserDialect ddl_import_parser_dialect(SqlDialect dialect) { return row(dialect).ddl_import; }
 
 ParserDialect parser_dialect(SqlDialect dialect) { return row(dialect).lineage; }
 

@@ -158,7 +158,8 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
         Case{"snowflake.sql", SqlDialect::snowflake},
         Case{"clickhouse.sql", SqlDialect::clickhouse}, Case{"hive_spark.sql", SqlDialect::spark},
         Case{"bigquery.sql", SqlDialect::bigquery}, Case{"tsql.sql", SqlDialect::tsql},
-        Case{"oracle_teradata.sql", SqlDialect::oracle}}) {
+        Case{"oracle_teradata.sql", SqlDialect::oracle},
+        Case{"teradata.sql", SqlDialect::teradata}}) {
     auto schema = load_schema_sql_file(fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / c.file, c.dialect);
     ASSERT_TRUE(schema) << c.file << ": " << schema.error().message();
     EXPECT_FALSE(schema->tables.empty()) << c.file;
@@ -181,6 +182,82 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
   const auto bigquery = load_schema_sql_file(
       fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "bigquery.sql", SqlDialect::bigquery);
   EXPECT_TRUE(bigquery->tables.contains("orders"));
+}
+
+TEST(DdlImport, ReadsTeradataTablesWithTheirKindsOptionsAndIndexes) {
+  const auto teradata = load_schema_sql_file(
+      fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "teradata.sql", SqlDialect::teradata);
+  ASSERT_TRUE(teradata) << teradata.error().message();
+  EXPECT_EQ(teradata->tables.size(), 5u);
+  using Column = schema::ColumnDef;
+  const TableDef& fact = teradata->tables.at("sales_fact");
+  EXPECT_EQ(fact.columns.at(2), (Column{.name = "sale_date", .type = "DATE", .nullable = false}));
+  EXPECT_EQ(fact.columns.at(3), (Column{.name = "amount", .type = "DECIMAL(12,2)"}));
+  EXPECT_EQ(fact.columns.at(4), (Column{.name = "sku", .type = "VARCHAR"}));
+  // A primary index spreads rows; it is not a key.
+  EXPECT_FALSE(fact.primary_key);
+  EXPECT_TRUE(teradata->tables.at("session_totals").columns.empty());
+  const TableDef& line = teradata->tables.at("sales_line");
+  EXPECT_EQ(line.primary_key, (std::vector<std::string>{"sale_id", "line_no"}));
+  EXPECT_EQ(line.foreign_keys,
+            (std::vector<ForeignKeyDef>{{{"store_id"}, ForeignKeyRef{"stores", {"store_id"}}}}));
+  EXPECT_EQ(line.columns.at(3), (Column{.name = "qty", .type = "INT", .nullable = false}));
+  EXPECT_EQ(line.columns.at(5), (Column{.name = "sold_at", .type = "TIMESTAMP"}));
+  EXPECT_EQ(line.columns.at(6), (Column{.name = "channel", .type = "CHAR"}));
+  EXPECT_EQ(line.columns.at(7), (Column{.name = "note", .type = "VARCHAR"}));
+  EXPECT_EQ(teradata->tables.at("regions").primary_key, (std::vector<std::string>{"region_id"}));
+  // The generic reader has no MULTISET tables.
+  EXPECT_NE(import_error("CREATE MULTISET TABLE t, NO FALLBACK (a INT) PRIMARY INDEX (a)"),
+            "<imported>");
+}
+
+TEST(DdlImport, DictionariesAndTablesBuiltUnderAWithClause) {
+  // A ClickHouse dictionary is queried like a table: its columns and key are imported.
+  const SchemaDefinition clickhouse = imported(
+      "CREATE DICTIONARY d (id UInt64, name String) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 'n')) "
+      "LAYOUT(HASHED()) LIFETIME(300);\n"
+      "WITH a AS (SELECT 1 AS x) CREATE TABLE t AS SELECT x FROM a",
+      SqlDialect::clickhouse);
+  const TableDef& dictionary = clickhouse.tables.at("d");
+  EXPECT_EQ(dictionary.columns.at(1), (schema::ColumnDef{.name = "name", .type = "VARCHAR"}));
+  // ClickHouse's PRIMARY KEY orders the data; it does not make rows unique.
+  EXPECT_FALSE(dictionary.primary_key);
+  EXPECT_TRUE(clickhouse.tables.at("t").columns.empty());
+  EXPECT_TRUE(
+      imported("WITH a AS (SELECT 1) CREATE TABLE t AS SELECT * FROM a").tables.contains("t"));
+}
+
+TEST(DdlImport, EveryDialectOfAFamilyReadsTheFamilyFixtureAlike) {
+  // Each dialect reads with its own reader; the shared forms of a family give one schema.
+  struct Family {
+    std::string file;
+    std::vector<SqlDialect> dialects;
+  };
+  using S = SqlDialect;
+  for (const Family& family :
+       {Family{"postgres.sql",
+               {S::postgres, S::redshift, S::cockroachdb, S::materialize, S::risingwave}},
+        Family{"mysql.sql", {S::mysql, S::singlestore, S::tidb, S::doris, S::starrocks}},
+        Family{"tsql.sql", {S::tsql, S::fabric}},
+        Family{"hive_spark.sql", {S::spark, S::hive, S::databricks}}}) {
+    const fs::path file = fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / family.file;
+    const auto first = load_schema_sql_file(file, family.dialects.front());
+    ASSERT_TRUE(first) << family.file << ": " << first.error().message();
+    for (SqlDialect dialect : family.dialects) {
+      auto schema = load_schema_sql_file(file, dialect);
+      ASSERT_TRUE(schema) << family.file << " as " << write_name(dialect) << ": "
+                          << schema.error().message();
+      schema->dialect = first->dialect;
+      EXPECT_EQ(*schema, *first) << family.file << " as " << write_name(dialect);
+    }
+  }
+  // Every dialect name has a reader: a plain table reads alike in all of them.
+  for (SqlDialect dialect : all_sql_dialects()) {
+    const SchemaDefinition schema = imported("CREATE TABLE t (id INT NOT NULL)", dialect);
+    ASSERT_TRUE(schema.tables.contains("t")) << write_name(dialect);
+    EXPECT_EQ(schema.tables.at("t").columns.at(0),
+              (schema::ColumnDef{.name = "id", .type = "INT", .nullable = false}));
+  }
 }
 
 TEST(DdlImport, KeyColumnsWithoutDirectionOrPrefixLength) {

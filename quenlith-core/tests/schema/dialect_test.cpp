@@ -26,22 +26,19 @@ TEST(Dialects, ArgumentNamesIgnoreCaseAndAcceptAliases) {
   EXPECT_FALSE(sql_dialect_from_name("postgresql"));
 }
 
-TEST(Dialects, ParserDialectMaps) {
+TEST(Dialects, LineageParserDialectMap) {
   struct Case {
     SqlDialect dialect;
-    ParserDialect ddl_import;
     ParserDialect lineage;
   };
-  for (const Case& c :
-       {Case{SqlDialect::spark, ParserDialect::hive, ParserDialect::hive},
-        Case{SqlDialect::cockroachdb, ParserDialect::postgresql, ParserDialect::postgresql},
-        Case{SqlDialect::risingwave, ParserDialect::postgresql, ParserDialect::postgresql},
-        Case{SqlDialect::tidb, ParserDialect::mysql, ParserDialect::mysql},
-        Case{SqlDialect::tsql, ParserDialect::mssql, ParserDialect::generic},
-        Case{SqlDialect::databricks, ParserDialect::databricks, ParserDialect::generic},
-        Case{SqlDialect::clickhouse, ParserDialect::clickhouse, ParserDialect::generic},
-        Case{SqlDialect::trino, ParserDialect::generic, ParserDialect::generic}}) {
-    EXPECT_EQ(ddl_import_parser_dialect(c.dialect), c.ddl_import) << write_name(c.dialect);
+  for (const Case& c : {Case{SqlDialect::spark, ParserDialect::hive},
+                        Case{SqlDialect::cockroachdb, ParserDialect::postgresql},
+                        Case{SqlDialect::risingwave, ParserDialect::postgresql},
+                        Case{SqlDialect::tidb, ParserDialect::mysql},
+                        Case{SqlDialect::tsql, ParserDialect::generic},
+                        Case{SqlDialect::databricks, ParserDialect::generic},
+                        Case{SqlDialect::clickhouse, ParserDialect::generic},
+                        Case{SqlDialect::trino, ParserDialect::generic}}) {
     EXPECT_EQ(parser_dialect(c.dialect), c.lineage) << write_name(c.dialect);
   }
 }

@@ -194,7 +194,11 @@ const DialectRecipe kRecipes[] = {
     {D::Solr, kDefault, backtick_quotes},
     {D::Tableau, bracket_identifier_tokenizer_config, bracket_quotes},
     {D::Dune, presto_tokenizer_config, no_changes},
-    {D::Fabric, tsql_tokenizer_config, bracket_quotes},
+    {D::Fabric, tsql_tokenizer_config,
+     [](G& g) {
+       bracket_quotes(g);
+       g.parameter_default_equals = true;
+     }},
     {D::Drill, kDefault,
      [](G& g) {
        backtick_quotes(g);

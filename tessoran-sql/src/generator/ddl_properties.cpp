@@ -277,6 +277,8 @@ Status PropertyWriter::write(const Expression& p) {
     }
     case Kind::WithSystemVersioningProperty:
       return system_versioning(p.get<Kind::WithSystemVersioningProperty>());
+    case Kind::DictProperty:
+    case Kind::DictRange: return generate_dictionary_clause(g_, p, statement_);
     case Kind::Var: {
       // ClickHouse CREATE TABLE ... EMPTY; Teradata NO PRIMARY INDEX.
       const std::string& word = p.get<Kind::Var>().this_;

@@ -2,6 +2,7 @@
 // were written (a fixed order when none was kept), and the body quoted per dialect. A function
 // keeping a clause its written order has no place for is refused rather than written short.
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ class RoutineWriter : DdlWriter {
   Status create_procedure(const ast::CreateProcedure& p);
 
  private:
-  Status parameters(const std::vector<ast::FunctionParameter>& list, bool parens);
+  // `function`: a function's list, which pretty T-SQL lays out on a line of its own.
+  Status parameters(const std::vector<ast::FunctionParameter>& list, bool parens, bool function);
   Status body(const FunctionBody& b, bool function, bool returns_table);
   Status function_body(const ast::CreateFunction& f);
   Status clause(const ast::CreateFunction& f, ast::FunctionPropertyKind kind);
@@ -39,10 +41,50 @@ class RoutineWriter : DdlWriter {
     keyword(word);
     return list(items);
   }
+  // Pretty routines break lines for BigQuery and T-SQL only: RETURNS and LANGUAGE on lines of
+  // their own, for BigQuery also a quoted body.
+  bool pretty_in(std::initializer_list<DialectType> dialects) const {
+    return g_.pretty() &&
+           std::any_of(dialects.begin(), dialects.end(), [&](DialectType d) { return g_.is(d); });
+  }
+  bool clauses_on_own_lines() const {
+    return pretty_in({DialectType::BigQuery, DialectType::TSql, DialectType::Fabric});
+  }
+  // A keyword on a line of its own, or led by a space.
+  void clause_keyword(std::string_view text, bool own_line) {
+    if (own_line) {
+      new_line();
+      g_.write_keyword(text);
+    } else {
+      keyword(text);
+    }
+  }
+  // The quoted text of a body, on the next line for pretty BigQuery.
+  void quoted_body(const std::string& text) {
+    if (pretty_in({DialectType::BigQuery})) {
+      new_line();
+    } else {
+      g_.write_space();
+    }
+    g_.write_string_literal(text);
+  }
+  void language(const std::optional<std::string>& name, bool own_line) {
+    if (!name) return;
+    clause_keyword("LANGUAGE", own_line);
+    g_.write(" " + *name);
+  }
 };
 
-Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list, bool parens) {
+Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list, bool parens,
+                                 bool function) {
+  // Pretty T-SQL puts a function's parameters on one line of their own, two levels in.
+  const bool own_line =
+      function && parens && !list.empty() && pretty_in({DialectType::TSql, DialectType::Fabric});
   g_.write(parens ? "(" : " ");
+  if (own_line) {
+    g_.indent_level += 2;
+    new_line();
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i > 0) g_.write(", ");
     const ast::FunctionParameter& p = list[i];
@@ -60,9 +102,13 @@ Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list
       TESSORAN_GEN_TRY(g_.generate_data_type(p.data_type));
     }
     if (p.default_) {
-      g_.write(" DEFAULT ");
+      g_.write(g_.config.parameter_default_equals ? " = " : " DEFAULT ");
       TESSORAN_GEN_TRY(g_.generate_expression(*p.default_));
     }
+  }
+  if (own_line) {
+    g_.indent_level -= 2;
+    new_line();
   }
   if (parens) g_.write(')');
   return {};
@@ -81,13 +127,11 @@ Status RoutineWriter::body(const FunctionBody& b, bool function, bool returns_ta
     } else if (g_.is(D::TSql)) {
       g_.write(" BEGIN " + block->value + " END");
     } else {
-      g_.write_space();
-      g_.write_string_literal(block->value);
+      quoted_body(block->value);
     }
   } else if (const auto* s = b.if_<B::StringLiteral>()) {
     g_.write_keyword("AS");
-    g_.write_space();
-    g_.write_string_literal(s->value);
+    quoted_body(s->value);
   } else if (const auto* e = b.if_<B::Expression>()) {
     g_.write_keyword("AS");
     g_.write_space();
@@ -105,6 +149,15 @@ Status RoutineWriter::body(const FunctionBody& b, bool function, bool returns_ta
         g_.write_space();
       }
     } else {
+      // T-SQL introduces an inline function's RETURN with AS.
+      if (function && g_.is_any(D::TSql, D::Fabric)) {
+        g_.write_keyword("AS");
+        if (pretty_in({D::TSql, D::Fabric})) {
+          new_line();
+        } else {
+          g_.write_space();
+        }
+      }
       g_.write_keyword("RETURN");
       g_.write_space();
     }
@@ -187,10 +240,7 @@ Status RoutineWriter::clause(const ast::CreateFunction& f, ast::FunctionProperty
     case K::Set: set_options(f.set_options); return {};
     case K::As: return function_body(f);
     case K::Language:
-      if (!f.language_first && f.language) {
-        keyword("LANGUAGE");
-        g_.write(" " + *f.language);
-      }
+      if (!f.language_first) language(f.language, pretty_in({DialectType::BigQuery}));
       return {};
     case K::Determinism: determinism(f.deterministic); return {};
     case K::NullInput:
@@ -242,38 +292,35 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(f.name));
   if (f.has_parens) {
-    TESSORAN_GEN_TRY(parameters(f.parameters, true));
+    TESSORAN_GEN_TRY(parameters(f.parameters, true, true));
   } else if (!f.parameters.empty()) {
     return unsupported();
   }
+  const bool own_lines = clauses_on_own_lines();
   auto returns = [&]() -> Status {
     if (f.returns_table_body) {
       // duckdb marks a table macro with an empty text and writes AS TABLE with the body.
       if (f.returns_table_body->empty() && g_.is(D::DuckDb)) return {};
-      keyword("RETURNS");
+      clause_keyword("RETURNS", own_lines);
       g_.write(" " + *f.returns_table_body);
     } else if (f.return_type) {
-      keyword("RETURNS");
+      clause_keyword("RETURNS", own_lines);
       g_.write_space();
       TESSORAN_GEN_TRY(g_.generate_data_type(*f.return_type));
     }
     return {};
   };
   if (f.language_first) {
-    if (f.language) {
-      keyword("LANGUAGE");
-      g_.write(" " + *f.language);
-    }
+    language(f.language, own_lines);
     sql_data_access(f.sql_data_access);
   }
   TESSORAN_GEN_TRY(returns());
   if (default_order) {
     if (g_.is(D::BigQuery)) determinism(f.deterministic);
-    if (!f.language_first && f.language) {
-      keyword("LANGUAGE");
-      g_.write(" " + *f.language);
+    if (!f.language_first) {
+      language(f.language, pretty_in({D::BigQuery}));
+      sql_data_access(f.sql_data_access);
     }
-    if (!f.language_first) sql_data_access(f.sql_data_access);
     if (!g_.is(D::BigQuery)) determinism(f.deterministic);
     TESSORAN_GEN_TRY(clause(f, K::NullInput));
     security(f.security);
@@ -305,7 +352,7 @@ Status RoutineWriter::create_procedure(const ast::CreateProcedure& p) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(p.name));
   if (p.has_parens || !p.parameters.empty())
-    TESSORAN_GEN_TRY(parameters(p.parameters, p.has_parens));
+    TESSORAN_GEN_TRY(parameters(p.parameters, p.has_parens, false));
   if (p.return_type) {
     keyword("RETURNS");
     g_.write_space();

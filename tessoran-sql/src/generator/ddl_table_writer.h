@@ -62,6 +62,8 @@ class TableWriter : DdlWriter {
   Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, ast::Expression>>& pairs);
   void table_modifier(const std::optional<std::string>& modifier);
+  // A dictionary is ClickHouse's own kind of table, which no other target has.
+  bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
   void teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };

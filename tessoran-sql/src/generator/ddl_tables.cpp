@@ -11,6 +11,7 @@
 #include "ast/ddl.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "ast/query.h"
 #include "generator/ddl_table_writer.h"
 #include "generator/statement_writers.h"
 
@@ -21,8 +22,16 @@ using ast::Kind;
 
 namespace {
 
-// The fields of CREATE TABLE written below; a tree holding any other is refused.
-bool written_table(const ast::CreateTable& c) { return !c.with_cte; }
+// A query that holds a WITH clause of its own.
+bool has_own_with(const Expression& query) {
+  switch (query.kind()) {
+    case Kind::Select: return query.get<Kind::Select>().with.has_value();
+    case Kind::Union: return query.get<Kind::Union>().with.has_value();
+    case Kind::Intersect: return query.get<Kind::Intersect>().with.has_value();
+    case Kind::Except: return query.get<Kind::Except>().with.has_value();
+    default: return false;
+  }
+}
 
 // A Teradata [UNIQUE] [PRIMARY [AMP]] INDEX (columns) after the column list, or null. It decides
 // how rows are spread over the system, which other dialects leave to themselves.
@@ -42,6 +51,11 @@ bool is_ascii_case(std::string_view a, std::string_view b) {
 
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
+bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
+  return modifier && is_ascii_case(*modifier, "DICTIONARY") && g_.config.dialect &&
+         !g_.is_any(DialectType::ClickHouse, DialectType::Generic);
+}
+
 void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
   if (!modifier) {
     keyword("TABLE");
@@ -69,8 +83,18 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
 }
 
 Status TableWriter::create_table(const ast::CreateTable& c) {
-  if (!written_table(c)) return unsupported();
   using D = DialectType;
+  // WITH before CREATE is the generic form. The engines read the clause at the head of the
+  // query, where it means the same; without a query of its own to take it, it is refused.
+  const bool with_first = c.with_cte && (!g_.config.dialect || g_.is(D::Generic));
+  if (c.with_cte && !with_first && (!c.as_select || has_own_with(*c.as_select))) {
+    return unsupported();
+  }
+  if (dictionary_elsewhere(c.table_modifier)) return unsupported();
+  if (with_first) {
+    TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
+    g_.write_space();
+  }
   leading_comments(c.leading_comments);
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
@@ -196,6 +220,10 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     keyword("AS");
     g_.write_space();
     if (c.as_select_parenthesized) g_.write('(');
+    if (c.with_cte && !with_first) {
+      TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
+      g_.write_space();
+    }
     TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
     if (c.as_select_parenthesized) g_.write(')');
     if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
@@ -321,6 +349,7 @@ void TableWriter::teradata_index(const ast::TeradataIndex& index) {
 }
 
 Status TableWriter::drop_table(const ast::DropTable& d) {
+  if (dictionary_elsewhere(d.table_modifier)) return unsupported();
   g_.write_keyword("DROP");
   if (d.temporary) keyword("TEMPORARY");
   keyword(d.table_modifier ? *d.table_modifier : "TABLE");

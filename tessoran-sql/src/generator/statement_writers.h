@@ -29,6 +29,9 @@ Status generate_table_property(Generator& g, const ast::Expression& property,
 // The words after the column name of an ALTER COLUMN action (SET DATA TYPE, SET DEFAULT, ...),
 // shared by ALTER TABLE and ALTER VIEW.
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& a);
+// A ClickHouse dictionary clause (SOURCE, LAYOUT, LIFETIME or RANGE) of `statement`.
+Status generate_dictionary_clause(Generator& g, const ast::Expression& clause,
+                                  const ast::Expression& statement);
 // RANGE_N(column BETWEEN ranges [EACH step] [, NO RANGE ...]), the Teradata partitioning call.
 Status generate_range_n(Generator& g, const ast::RangeN& range);
 // Likewise for views, indexes, schemas, databases, sequences (CREATE and DROP) and routines.

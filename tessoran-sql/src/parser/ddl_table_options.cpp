@@ -524,7 +524,7 @@ OptExpr parse_primary_or_placeholder(Parser& p) {
   return p.parse_var_or_placeholder();
 }
 
-// SOURCE | LAYOUT ( KIND ( key value, ... ) ), the word consumed; none without a parenthesis.
+// SOURCE | LAYOUT ( KIND ( key value [,] ... ) ), the word consumed; none without a parenthesis.
 Result<OptExpr> parse_dictionary_property(Parser& p, std::string word) {
   if (!p.match_token(T::LParen)) return OptExpr();
   OptExpr kind_name = p.parse_identifier_like();
@@ -545,7 +545,9 @@ Result<OptExpr> parse_dictionary_property(Parser& p, std::string word) {
       if (key && value)
         pairs.push_back(
             Expression::make<Kind::Tuple>(ast::Tuple{.expressions = {key.take(), value.take()}}));
-      if (!p.match_token(T::Comma)) break;
+      // Pairs are separated by blanks as the engine writes them, or by commas.
+      p.match_token(T::Comma);
+      if (p.check(T::RParen)) break;
     }
     TESSORAN_TRY_VOID(p.expect(T::RParen));
     if (!pairs.empty())

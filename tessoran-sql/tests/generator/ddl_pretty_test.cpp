@@ -83,6 +83,35 @@ TEST(DdlPretty, Layouts) {
        "ALTER TABLE t\n  ADD COLUMN a INT,\n  DROP COLUMN b"},
       {"ALTER TABLE t ADD COLUMN c INT AFTER b, ALGORITHM=INPLACE", D::MySql,
        "ALTER TABLE t\n  ADD COLUMN c INT AFTER b, ALGORITHM=INPLACE"},
+      // Routines: T-SQL puts the parameters on a line of their own two levels in, RETURNS on
+      // its own line and RETURN after AS; BigQuery RETURNS, LANGUAGE and a quoted body.
+      {"CREATE FUNCTION dbo.f(@a INT, @b INT = 2) RETURNS INT AS BEGIN RETURN @a + @b END", D::TSql,
+       "CREATE FUNCTION dbo.f(\n    @a INTEGER, @b INTEGER = 2\n)\nRETURNS INT AS BEGIN RETURN @a "
+       "+ "
+       "@b END"},
+      {"CREATE FUNCTION dbo.g(@a INT) RETURNS TABLE AS RETURN SELECT @a AS x", D::TSql,
+       "CREATE FUNCTION dbo.g(\n    @a INTEGER\n)\nRETURNS TABLE AS\nRETURN SELECT\n  @a AS x"},
+      {"CREATE FUNCTION dbo.h() RETURNS INT AS BEGIN RETURN 1 END", D::TSql,
+       "CREATE FUNCTION dbo.h()\nRETURNS INT AS BEGIN RETURN 1 END"},
+      {"CREATE PROCEDURE p @a INT = 1 AS BEGIN SELECT @a; END", D::TSql,
+       "CREATE PROCEDURE p @a INTEGER = 1 AS BEGIN SELECT\n  @a; END"},
+      {"CREATE PROCEDURE p(@a INT) AS BEGIN SELECT 1; END", D::TSql,
+       "CREATE PROCEDURE p(@a INTEGER) AS BEGIN SELECT\n  1; END"},
+      {"CREATE TEMP FUNCTION f(x FLOAT64) RETURNS FLOAT64 LANGUAGE js OPTIONS (library = "
+       "['gs://a.js']) AS 'return x;'",
+       D::BigQuery,
+       "CREATE TEMPORARY FUNCTION f(x FLOAT64)\nRETURNS FLOAT64\nLANGUAGE js OPTIONS (library = "
+       "['gs://a.js']) AS\n'return x;'"},
+      {"CREATE FUNCTION p.d.f(x INT64) RETURNS INT64 AS (x + 1)", D::BigQuery,
+       "CREATE FUNCTION p.d.f(x INT64)\nRETURNS INT64 AS (x + 1)"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql AS $$ SELECT a $$", D::Postgres,
+       "CREATE FUNCTION f(a INT) RETURNS INT LANGUAGE sql AS $$ SELECT a $$"},
+      // A dictionary source with several settings puts one per line.
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'h' PORT 9000)) "
+       "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 10)",
+       D::ClickHouse,
+       "CREATE DICTIONARY d (\n  id UInt64\n)\nPRIMARY KEY (id)\nSOURCE(CLICKHOUSE(\n  HOST 'h'\n  "
+       "PORT 9000\n))\nLAYOUT(FLAT())\nLIFETIME(MIN 0 MAX 10)"},
   };
   for (const Layout& c : cases) {
     SCOPED_TRACE(std::string(dialect_name(c.dialect)) + ": " + std::string(c.sql));
@@ -133,6 +162,32 @@ TEST(DdlPretty, ReadsBackToTheSameTree) {
     }
   }
   EXPECT_GT(checked, 100u);
+  // Routines, dictionaries and a WITH clause ahead of CREATE TABLE.
+  for (const auto& [sql, dialect] : std::vector<std::pair<std::string_view, D>>{
+           {"CREATE FUNCTION dbo.f(@a INT, @b INT = 2) RETURNS INT AS BEGIN RETURN @a + @b END",
+            D::TSql},
+           {"CREATE FUNCTION dbo.g(@a INT) RETURNS TABLE AS RETURN (SELECT @a AS x)", D::TSql},
+           {"CREATE FUNCTION dbo.g(@a INT) RETURNS TABLE AS RETURN (SELECT @a AS x)", D::Fabric},
+           {"CREATE TEMP FUNCTION f(x FLOAT64) RETURNS FLOAT64 LANGUAGE js OPTIONS (library = "
+            "['gs://a.js']) AS 'return x;'",
+            D::BigQuery},
+           {"CREATE FUNCTION f(x STRING) RETURNS STRING NOT DETERMINISTIC LANGUAGE js AS 'r'",
+            D::BigQuery},
+           {"CREATE DICTIONARY d (id UInt64, v String) PRIMARY KEY id SOURCE(MYSQL(HOST 'h' PORT "
+            "3306 TABLE 't')) LAYOUT(HASHED()) LIFETIME(300)",
+            D::ClickHouse},
+           {"WITH a AS (SELECT 1 AS x) CREATE TABLE t AS SELECT x FROM a", D::Generic}}) {
+    auto trees = parse_sql(sql, dialect);
+    ASSERT_TRUE(trees) << sql;
+    auto compact = try_generate_sql(trees->at(0), dialect);
+    auto text = pretty(trees->at(0), dialect);
+    ASSERT_TRUE(compact && text) << sql;
+    SCOPED_TRACE(*text);
+    auto from_compact = parse_sql(*compact, dialect);
+    auto from_pretty = parse_sql(*text, dialect);
+    ASSERT_TRUE(from_compact && from_pretty);
+    EXPECT_TRUE(*from_compact == *from_pretty);
+  }
 }
 
 }  // namespace

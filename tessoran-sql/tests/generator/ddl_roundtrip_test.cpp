@@ -380,6 +380,25 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE PROCEDURE p(IN a INT, OUT b INT) LANGUAGE plpgsql AS $$ BEGIN END $$",
        {D::Postgres}},
       {"CREATE PROCEDURE p @a INTEGER AS BEGIN SELECT @a; END", {D::TSql}},
+      // T-SQL parameter defaults take "=", an inline table function AS RETURN.
+      {"CREATE PROCEDURE p @a INTEGER, @b INTEGER = 1 AS BEGIN SELECT @a; END",
+       {D::TSql, D::Fabric}},
+      {"CREATE FUNCTION dbo.f(@a INTEGER = 2) RETURNS TABLE AS RETURN (SELECT @a AS x)",
+       {D::TSql, D::Fabric}},
+      {"CREATE FUNCTION f(a INT DEFAULT 1) RETURNS INT LANGUAGE sql AS 'SELECT a'", {D::Postgres}},
+      // A WITH clause ahead of CREATE TABLE ... AS is the generic form.
+      {"WITH a AS (SELECT 1 AS x) CREATE TABLE t AS SELECT x FROM a", {D::Generic}},
+      {"WITH a AS (SELECT 1 AS x) INSERT INTO t SELECT x FROM a", kCommon},
+      // ClickHouse dictionaries.
+      {"CREATE DICTIONARY d (id UInt64, name String DEFAULT '') PRIMARY KEY (id) "
+       "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'names')) LAYOUT(FLAT()) "
+       "LIFETIME(MIN 0 MAX 1000)",
+       {D::ClickHouse}},
+      {"CREATE OR REPLACE DICTIONARY IF NOT EXISTS db.d ON CLUSTER c (k UInt64, a DATE, b DATE, v "
+       "Float64) PRIMARY KEY (k) SOURCE(MYSQL(HOST 'h' PORT 3306 USER 'u' PASSWORD '' DB 'x' TABLE "
+       "'y')) LAYOUT(RANGE_HASHED()) RANGE(MIN a MAX b) LIFETIME(MIN 300 MAX 360) "
+       "SETTINGS (format_csv_allow_single_quotes = 0)",
+       {D::ClickHouse}},
       // Types, domains, triggers and their DROP statements.
       {"CREATE TYPE mood AS ENUM ('sad', 'ok', 'it''s')", {D::Postgres}},
       {"CREATE TYPE IF NOT EXISTS s.pair AS (a INT, b TEXT COLLATE c)", {D::Postgres}},
@@ -575,6 +594,23 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TRIGGER trg BEFORE UPDATE OF a ON t FOR EACH ROW BEGIN SELECT 1 ; END"},
       {"ALTER TABLE t SET FILEFORMAT PARQUET", D::Spark, D::Generic,
        "ALTER TABLE t SET FILE FORMAT PARQUET"},
+      // The engines read a WITH clause at the head of the query of CREATE TABLE ... AS.
+      {"WITH a AS (SELECT 1 AS x) CREATE TABLE t AS SELECT x FROM a", D::Generic, D::Postgres,
+       "CREATE TABLE t AS WITH a AS (SELECT 1 AS x) SELECT x FROM a"},
+      {"WITH a AS (SELECT 1 AS x) CREATE TABLE t AS (SELECT x FROM a)", D::Generic, D::Snowflake,
+       "CREATE TABLE t AS (WITH a AS (SELECT 1 AS x) SELECT x FROM a)"},
+      // Parameter defaults: "=" for T-SQL, DEFAULT elsewhere; AS RETURN for T-SQL only.
+      {"CREATE FUNCTION f(@a INT = 2) RETURNS INT AS BEGIN RETURN @a END", D::TSql, D::Snowflake,
+       "CREATE FUNCTION f(@a INT DEFAULT 2) RETURNS INT AS 'RETURN @a'"},
+      {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::MySql, D::TSql,
+       "CREATE FUNCTION f(a INTEGER) RETURNS INT AS RETURN a + 1"},
+      // Dictionary settings written with commas read as the engine's blank-separated pairs; a
+      // bare lifetime is the range from 0.
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'h', PORT 9000)) "
+       "LAYOUT(HASHED()) LIFETIME(300)",
+       D::ClickHouse, D::ClickHouse,
+       "CREATE DICTIONARY d (id UInt64) PRIMARY KEY (id) SOURCE(CLICKHOUSE(HOST 'h' PORT 9000)) "
+       "LAYOUT(HASHED()) LIFETIME(MIN 0 MAX 300)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -589,9 +625,15 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
     D write;
   };
   const std::vector<Refused> cases = {
+      // A dictionary is ClickHouse's alone.
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
-       D::ClickHouse, D::ClickHouse},
+       D::ClickHouse, D::Postgres},
+      {"DROP DICTIONARY IF EXISTS d", D::ClickHouse, D::MySql},
+      // A WITH clause ahead of CREATE TABLE with no query to take it, or whose query has its own.
+      {"WITH a AS (SELECT 1) CREATE TABLE t (x INT)", D::Generic, D::Postgres},
+      {"WITH a AS (SELECT 1) CREATE TABLE t AS WITH b AS (SELECT 2) SELECT * FROM b", D::Generic,
+       D::MySql},
       // A unique Teradata index after the query, and RANGE_N partitioning, elsewhere.
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA UNIQUE PRIMARY INDEX (a)", D::Teradata,
        D::Postgres},

@@ -343,11 +343,18 @@ TEST(DdlTables, ClickHouseProperties) {
        R"j("1000")j"},
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id LIFETIME(300)", D::ClickHouse,
        "/create_table/properties/1/dict_range/min/literal/value", R"j("0")j"},
+      // Settings pairs may be separated by blanks alone, as the engine writes them.
+      {"CREATE DICTIONARY d (id UInt64) SOURCE(CLICKHOUSE(HOST 'h' PORT 9000 TABLE 't'))",
+       D::ClickHouse,
+       "/create_table/properties/0/dict_property/settings/tuple/expressions/2/tuple/expressions/0/"
+       "identifier/name",
+       R"j("TABLE")j"},
   });
-  EXPECT_TRUE(
-      test::error_of("CREATE DICTIONARY d (id UInt64) SOURCE(CLICKHOUSE(HOST 'h' PORT 9000))",
-                     D::ClickHouse)
-          .starts_with("Expected RParen"));
+  EXPECT_TRUE(test::error_of("CREATE DICTIONARY d (id UInt64) SOURCE(CLICKHOUSE(HOST 'h' PORT",
+                             D::ClickHouse)
+                  .starts_with("Expected RParen"));
+  EXPECT_EQ(test::error_of("CREATE DICTIONARY d (id UInt64) SOURCE(('x'))", D::ClickHouse),
+            "Expected dictionary property kind");
   EXPECT_EQ(test::error_of("CREATE TABLE t (a Int32) ENGINE =", D::ClickHouse),
             "Expected engine name after ENGINE");
   EXPECT_EQ(test::error_of("CREATE TABLE t ON CLUSTER (a Int32)", D::ClickHouse),

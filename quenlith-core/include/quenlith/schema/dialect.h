@@ -82,9 +82,6 @@ enum class ParserDialect : std::uint8_t {
   mssql,
 };
 
-// The parser dialect that reads CREATE TABLE text written for `dialect`.
-ParserDialect ddl_import_parser_dialect(SqlDialect dialect);
-
 // The parser dialect that column lineage reads queries of `dialect` with.
 ParserDialect parser_dialect(SqlDialect dialect);
 
