@@ -20,11 +20,15 @@ inline ast::Identifier identifier(std::string name, bool quoted = false) {
   return ast::Identifier{.name = std::move(name), .quoted = quoted};
 }
 
+// The builders below move each text or name they are given once, into the record: short texts
+// sit in the string's inline buffer, so every further move would copy them.
 inline Expression identifier_expr(std::string name, bool quoted = false) {
-  return Expression::make<Kind::Identifier>(identifier(std::move(name), quoted));
+  return Expression::make<Kind::Identifier>(
+      ast::Identifier{.name = std::move(name), .quoted = quoted});
 }
 
-inline Expression column(ast::Identifier name, std::optional<ast::Identifier> table = std::nullopt,
+inline Expression column(ast::Identifier&& name,
+                         std::optional<ast::Identifier> table = std::nullopt,
                          std::vector<std::string> trailing_comments = {}) {
   return Expression::make<Kind::Column>(
       ast::Column{.name = std::move(name),
@@ -38,11 +42,13 @@ inline Expression literal(ast::LiteralKind kind, std::string text) {
 }
 
 inline Expression string_literal(std::string text) {
-  return literal(ast::LiteralKind::String, std::move(text));
+  return Expression::make<Kind::Literal>(
+      ast::Literal{.kind = ast::LiteralKind::String, .text = std::move(text)});
 }
 
 inline Expression number_literal(std::string text) {
-  return literal(ast::LiteralKind::Number, std::move(text));
+  return Expression::make<Kind::Literal>(
+      ast::Literal{.kind = ast::LiteralKind::Number, .text = std::move(text)});
 }
 
 // A node of one of the `BinaryOp` operator kinds, comment lists given or empty.

@@ -15,6 +15,15 @@ namespace {
 
 using T = TokenType;
 
+// True when `text` and `word` start with ASCII characters that differ in every letter case: they
+// cannot then be equal in any case, which settles nearly every word test without a call.
+bool initials_differ(std::string_view text, std::string_view word) {
+  if (text.empty() || word.empty()) return false;
+  const auto a = static_cast<unsigned char>(text[0]);
+  const auto b = static_cast<unsigned char>(word[0]);
+  return (a | b) < 0x80 && (a | 0x20) != (b | 0x20);
+}
+
 // Keywords that begin or join clauses: never taken as names where a safe keyword is asked for.
 constexpr TokenSet kClauseKeywords{
     T::Alter,  T::Create,  T::Cross,  T::Delete,    T::Drop,  T::Except, T::From,    T::GroupBy,
@@ -126,19 +135,23 @@ bool Parser::check_reserved_keyword() const {
 }
 
 bool Parser::match_text(std::string_view upper_word) {
-  if (at_end() || !upper_equals(tokens[current].text, upper_word)) return false;
+  if (at_end() || initials_differ(tokens[current].text, upper_word) ||
+      !upper_equals(tokens[current].text, upper_word))
+    return false;
   ++current;
   return true;
 }
 
 bool Parser::check_text(std::string_view word) const {
-  return !at_end() && equals_ignoring_case(tokens[current].text, word);
+  return !at_end() && !initials_differ(tokens[current].text, word) &&
+         equals_ignoring_case(tokens[current].text, word);
 }
 
 bool Parser::match_texts(std::initializer_list<std::string_view> words) {
   if (at_end()) return false;
   for (std::string_view w : words) {
-    if (equals_ignoring_case(tokens[current].text, w)) {
+    if (!initials_differ(tokens[current].text, w) &&
+        equals_ignoring_case(tokens[current].text, w)) {
       ++current;
       return true;
     }
@@ -149,7 +162,9 @@ bool Parser::match_texts(std::initializer_list<std::string_view> words) {
 bool Parser::check_text_seq(std::initializer_list<std::string_view> upper_words) const {
   std::size_t i = current;
   for (std::string_view w : upper_words) {
-    if (i >= tokens.size() || !upper_equals(tokens[i].text, w)) return false;
+    if (i >= tokens.size() || initials_differ(tokens[i].text, w) ||
+        !upper_equals(tokens[i].text, w))
+      return false;
     ++i;
   }
   return true;

@@ -111,7 +111,13 @@ Result<Expression> parse_star_item(Parser& p) {
 }
 
 Result<Expression> parse_expression_item(Parser& p) {
-  TESSORAN_TRY(Expression expr, p.parse_expression());
+  Result<Expression> read = p.parse_expression();
+  // Nearly every item is followed by a comma or FROM, which no alias form reads: with no comment
+  // after it, the item is returned as read.
+  if (!read || ((p.check(TT::Comma) || p.check(TT::From)) &&
+                (p.current == 0 || p.tokens[p.current - 1].trailing_comments.empty())))
+    return read;
+  Expression expr = std::move(*read);
   std::vector<std::string> c1 = p.previous_trailing_comments();
   if (!p.at_end()) {
     if (p.match_token(TT::As)) {

@@ -637,7 +637,29 @@ OptExpr parse_historical_data(Parser& p) {
                           .expression = std::move(*value)});
 }
 
+namespace {
+
+// True at a token where the statement or clause goes on at once after a factor (WHERE, a join, a
+// comma, a closing parenthesis, the end): no suffix and no alias starts there.
+bool at_factor_end(const Parser& p) {
+  static constexpr TokenSet kFactorEnds{TT::Where, TT::Semicolon, TT::RParen, TT::Comma,
+                                        TT::Join,  TT::On,        TT::Inner,  TT::Left};
+  return p.at_end() || kFactorEnds.contains(p.peek().token_type);
+}
+
+// The marks a factor takes from where it stands: ONLY, and BigQuery's INFORMATION_SCHEMA names.
+Expression finish_factor(const Parser& p, Expression factor, bool only) {
+  if (auto* table = factor.try_get<Kind::Table>()) {
+    if (only) table->only = true;
+    if (p.is_dialect(DialectType::BigQuery)) rewrite_information_schema(*table);
+  }
+  return factor;
+}
+
+}  // namespace
+
 Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, bool only) {
+  if (at_factor_end(p)) return finish_factor(p, std::move(factor), only);
   ast::TableRef* table = factor.try_get<Kind::Table>();
   if (p.check_text("CHANGES")) {
     TESSORAN_TRY(OptExpr changes, parse_changes(p));
@@ -726,10 +748,7 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
       }
     }
   }
-  table = factor.try_get<Kind::Table>();
-  if (table && only) table->only = true;
-  if (table && p.is_dialect(DialectType::BigQuery)) rewrite_information_schema(*table);
-  return factor;
+  return finish_factor(p, std::move(factor), only);
 }
 
 Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
