@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -136,8 +137,10 @@ bool room_to_try_here(std::size_t text_bytes) {
   }
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   if (here <= bottom || here > top) return false;
+  // A floor measured on another stack (the thread's first guard ran on a switched-in one) is not
+  // trusted: it must keep this stack's own margin.
   const std::uintptr_t floor = tessoran::stack_floor();
-  return floor >= bottom && floor < here &&
+  return floor >= bottom + std::min(tessoran::kStackMargin, (top - bottom) / 4) && floor < here &&
          here - floor >= kRoomToTryHere + text_bytes * kRoomPerByte;
 }
 
