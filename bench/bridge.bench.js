@@ -1,11 +1,14 @@
 'use strict';
 // The SQL-library bridge as JavaScript callers see it: transpile and formatSql throughput over
-// the TPC corpus repeated to ~8 MB, and the cost of one call on a one-line query (transpile starts
+// the TPC corpus repeated to ~8 MB, the cost of one call on a one-line query (transpile starts
 // and joins a fresh 32 MiB thread per call; formatSql hands the work to the calling thread's
-// reusable big-stack helper). Run by `npm run bench`, never by the tests.
+// reusable big-stack helper), and the cost of one validate call (a Promise: the work runs on a task
+// worker, the result is built into JavaScript objects on this thread), awaited one at a time and in
+// batches. Run by `npm run bench`, never by the tests; `node bench/bridge.bench.js validate` runs
+// the validate part alone.
 const fs = require('node:fs');
 const path = require('node:path');
-const { transpile, formatSql } = require('../index.js');
+const { transpile, formatSql, validate, Schema } = require('../index.js');
 
 const FIXTURES = path.join(__dirname, '..', 'tests', 'fixtures');
 const TARGET_BYTES = 8 * 1024 * 1024;
@@ -37,29 +40,59 @@ function report(label, bytes, time) {
   console.log(`${label.padEnd(44)} ${(bytes / 1e6 / time).toFixed(1).padStart(7)} MB/s  (${time.toFixed(2)} s)`);
 }
 
-const { repeated, bytes } = corpusQueries();
-const whole = repeated.join(';\n');
-console.log(`corpus: ${repeated.length} queries, ${(bytes / 1e6).toFixed(1)} MB`);
+if (process.argv[2] !== 'validate') {
+  const { repeated, bytes } = corpusQueries();
+  const whole = repeated.join(';\n');
+  console.log(`corpus: ${repeated.length} queries, ${(bytes / 1e6).toFixed(1)} MB`);
 
-for (const [from, to] of [['generic', 'generic'], ['generic', 'postgres'], ['tsql', 'snowflake'], ['bigquery', 'duckdb']]) {
-  report(`transpile ${from} -> ${to}, one call per query`, bytes, seconds(() => {
-    for (const q of repeated) if (!transpile(q, from, to).success) throw new Error('transpile failed');
+  for (const [from, to] of [['generic', 'generic'], ['generic', 'postgres'], ['tsql', 'snowflake'], ['bigquery', 'duckdb']]) {
+    report(`transpile ${from} -> ${to}, one call per query`, bytes, seconds(() => {
+      for (const q of repeated) if (!transpile(q, from, to).success) throw new Error('transpile failed');
+    }));
+  }
+  report('transpile generic -> postgres, one call', whole.length, seconds(() => {
+    if (!transpile(whole, 'generic', 'postgres').success) throw new Error('transpile failed');
   }));
-}
-report('transpile generic -> postgres, one call', whole.length, seconds(() => {
-  if (!transpile(whole, 'generic', 'postgres').success) throw new Error('transpile failed');
-}));
-for (const dialect of ['generic', 'postgres', 'tsql']) {
-  report(`formatSql ${dialect}, one call per query`, bytes, seconds(() => {
-    for (const q of repeated) if (!formatSql(q, dialect).success) throw new Error('format failed');
+  for (const dialect of ['generic', 'postgres', 'tsql']) {
+    report(`formatSql ${dialect}, one call per query`, bytes, seconds(() => {
+      for (const q of repeated) if (!formatSql(q, dialect).success) throw new Error('format failed');
+    }));
+  }
+  report('formatSql generic, one call', whole.length, seconds(() => {
+    if (!formatSql(whole).success) throw new Error('format failed');
   }));
-}
-report('formatSql generic, one call', whole.length, seconds(() => {
-  if (!formatSql(whole).success) throw new Error('format failed');
-}));
 
-const ONE_LINE = 'SELECT a, b FROM t WHERE c = 1';
-const CALLS = 5000;
-for (let i = 0; i < 200; i++) formatSql(ONE_LINE);  // warm-up
-const perCall = seconds(() => { for (let i = 0; i < CALLS; i++) formatSql(ONE_LINE); }) / CALLS;
-console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (hand-over to the calling thread's reusable big-stack helper included)`);
+  const ONE_LINE = 'SELECT a, b FROM t WHERE c = 1';
+  const CALLS = 5000;
+  for (let i = 0; i < 200; i++) formatSql(ONE_LINE);  // warm-up
+  const perCall = seconds(() => { for (let i = 0; i < CALLS; i++) formatSql(ONE_LINE); }) / CALLS;
+  console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (hand-over to the calling thread's reusable big-stack helper included)`);
+}
+
+// validate: wall time and the process's CPU time per call (every thread: the worker's share shows).
+(async () => {
+  const schema = Schema.fromYamlFile(path.join(FIXTURES, 'tpch', 'schema.yaml'));
+  const cases = [['SELECT 1', true], ['SELECT n_name FROM nation WHERE n_nationkey = 1', true],
+    ['SELECT l_quantiy FROM lineitem', false]];
+  for (const [sql, valid] of cases) {
+    for (let i = 0; i < 200; i++) await validate(sql, schema);  // warm-up
+    const calls = 4000;
+    const cpu = process.cpuUsage();
+    let start = process.hrtime.bigint();
+    for (let i = 0; i < calls; i++) if ((await validate(sql, schema)).valid !== valid) throw new Error('validate');
+    const awaited = Number(process.hrtime.bigint() - start) / 1e9;
+    const awaitedCpu = process.cpuUsage(cpu);
+    start = process.hrtime.bigint();
+    const batchCpu = process.cpuUsage();
+    for (let b = 0; b < calls / 1000; b++) {
+      const results = await Promise.all(Array.from({ length: 1000 }, () => validate(sql, schema)));
+      if (results.some((r) => r.valid !== valid)) throw new Error('validate');
+    }
+    const batched = Number(process.hrtime.bigint() - start) / 1e9;
+    const batchedCpu = process.cpuUsage(batchCpu);
+    const us = (t) => (t * 1e6 / calls).toFixed(1);
+    const cpuUs = (c) => ((c.user + c.system) / calls).toFixed(1);
+    console.log(`validate ${JSON.stringify(sql)}: one at a time ${us(awaited)} µs per call (${cpuUs(awaitedCpu)} µs CPU), ` +
+      `in batches of 1000 ${us(batched)} µs per call (${cpuUs(batchedCpu)} µs CPU)`);
+  }
+})();

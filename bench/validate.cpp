@@ -1,8 +1,9 @@
 // Validation of the TPC-H queries against the TPC-H schema, side by side with SQLite preparing
 // the same queries against the same tables in the same run. Only queries that SQLite accepts
-// are timed, on both sides. Validation is timed two ways: called from an ordinary thread (the
-// work is handed to the thread's big-stack helper, as for a synchronous caller) and called on a
-// thread that has a big stack of its own (as the add-on's Promise tasks run it: no hand-over).
+// are timed, on both sides. Validation is timed two ways: called from an ordinary thread (as a
+// synchronous caller does: tried on that thread's stack first, handed to its big-stack helper
+// when that is not enough) and called on a thread that has a big stack of its own (as the
+// add-on's Promise tasks run it).
 // Every measurement is taken twice in one run: on threads pinned to one core (as in containers
 // limited to one core) and on threads free to use every core the process may. The four runners
 // take turns block by block, so a change of load on the shared machine hits all of them alike;
@@ -222,9 +223,9 @@ int main(int argc, char** argv) {
     sqlite3* db = nullptr;
     Timing timing;
   };
-  std::array<Run, 4> runs{{{"unpinned, hand-over", &all_cores, Caller::plain_thread},
+  std::array<Run, 4> runs{{{"unpinned, plain thread", &all_cores, Caller::plain_thread},
                            {"unpinned, big stack", &all_cores, Caller::big_stack_thread},
-                           {"pinned, hand-over", &one_core, Caller::plain_thread},
+                           {"pinned, plain thread", &one_core, Caller::plain_thread},
                            {"pinned, big stack", &one_core, Caller::big_stack_thread}}};
   const std::string schema_sql = read_file(root / "schema.sql");
   for (Run& run : runs) {
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
     return validate ? total(a.validate) / total(b.validate) : total(a.prepare) / total(b.prepare);
   };
   fmt::print(
-      "\npinned/unpinned (target: within 20 %): validate with hand-over {:.2f}, on a big stack "
+      "\npinned/unpinned (target: within 20 %): validate from a plain thread {:.2f}, on a big "
+      "stack "
       "{:.2f}; sqlite3_prepare_v2 {:.2f}\n",
       pinned_over_unpinned(2, 0, true), pinned_over_unpinned(3, 1, true),
       pinned_over_unpinned(2, 0, false));

@@ -1,5 +1,9 @@
 #include "quenlith/validator/validator.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -7,6 +11,8 @@
 #include "planner/binder.h"
 #include "quenlith/validator/classify.h"
 #include "quenlith/validator/schema_catalog.h"
+#include "tessoran/big_stack.h"
+#include "tessoran/stack_guard.h"
 
 namespace quenlith {
 namespace {
@@ -69,23 +75,30 @@ const planner::PlanningContext& context_for(const SchemaDefinition& schema,
   return last->context;
 }
 
-std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(
-    std::string_view sql, const SchemaDefinition& schema, const FrozenSchema* frozen = nullptr) {
+// Parses and plans on this thread. A `tentative` run gives nothing at its first failure: a stack
+// guard may have stopped it, and a thread with more stack could get further.
+std::optional<std::pair<ValidationResult, planner::PlanRef>> validate_on_this_thread(
+    std::string_view sql, const SchemaDefinition& schema, const FrozenSchema* frozen,
+    bool tentative) {
+  using Outcome = std::pair<ValidationResult, planner::PlanRef>;
   const planner::PlanningContext& context = context_for(schema, frozen);
 
   auto statements = general_parser::parse_statements(
       sql, general_parser::ParseOptions{.dialect = tessoran::DialectType::Generic,
                                         .max_nesting = kRecursionLimit});
+  if (!statements && tentative) return std::nullopt;
   if (!statements)
-    return {syntax_error_result("Syntax error: " + statements.error(), std::nullopt), nullptr};
+    return Outcome{syntax_error_result("Syntax error: " + statements.error(), std::nullopt),
+                   nullptr};
   if (statements->empty())
-    return {syntax_error_result("Empty SQL statement", std::nullopt), nullptr};
+    return Outcome{syntax_error_result("Empty SQL statement", std::nullopt), nullptr};
 
   ValidationResult result;
   planner::PlanRef first_plan;
   for (const auto& statement : *statements) {
     auto plan = planner::plan_statement(context, statement);
     if (!plan) {
+      if (tentative) return std::nullopt;
       for (ValidationError& e : classify_planning_error(plan.error().display(), schema)) {
         result.errors.push_back(std::move(e));
       }
@@ -95,7 +108,40 @@ std::pair<ValidationResult, planner::PlanRef> validate_on_this_thread(
   }
   result.valid = result.errors.empty();
   if (!result.valid) first_plan = nullptr;
-  return {std::move(result), std::move(first_plan)};
+  return Outcome{std::move(result), std::move(first_plan)};
+}
+
+// The stack a tentative validation needs above the guards' floor on the calling thread: a fixed
+// part, and a part per byte of text, generous enough that a text this stack cannot take makes a
+// stage stop with an error rather than anything else.
+constexpr std::size_t kRoomToTryHere = std::size_t{2} << 20;
+constexpr std::size_t kRoomPerByte = 2048 * tessoran::kSanitizerFrameScale;
+
+// True when the caller runs on its thread's own stack (not one switched in), the stack guards
+// measure that stack, and the room above their floor is enough for `text_bytes`.
+bool room_to_try_here(std::size_t text_bytes) {
+  thread_local std::uintptr_t bottom = 0;
+  thread_local std::uintptr_t top = 0;  // 1 when the thread's stack cannot be read
+  if (top == 0) {
+    top = 1;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* low = nullptr;
+      std::size_t size = 0;
+      if (pthread_attr_getstack(&attr, &low, &size) == 0) {
+        bottom = reinterpret_cast<std::uintptr_t>(low);
+        top = bottom + size;
+      }
+      pthread_attr_destroy(&attr);
+    }
+  }
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (here <= bottom || here > top) return false;
+  // A floor measured on another stack (the thread's first guard ran on a switched-in one) is not
+  // trusted: it must keep this stack's own margin.
+  const std::uintptr_t floor = tessoran::stack_floor();
+  return floor >= bottom + std::min(tessoran::kStackMargin, (top - bottom) / 4) && floor < here &&
+         here - floor >= kRoomToTryHere + text_bytes * kRoomPerByte;
 }
 
 }  // namespace
@@ -120,15 +166,30 @@ planner::PlannerConfig set_default_catalog_and_schema(planner::PlannerConfig con
 
 namespace {
 
-// Parsing and binding recurse once per nesting level: both run on a big-stack thread. A plan
-// the caller does not want is dropped there too, by the thread that allocated it.
+// Parsing and binding recurse once per nesting level: both run where the stack guards have room
+// for any input the front end accepts, a big-stack thread. When only the verdict is wanted, a
+// caller with room on a stack of its own first tries there, which spares the hand-over to its
+// big-stack helper (on a loaded machine, waking that thread can cost more than a short
+// validation): every stage stops with an error before its stack runs out, and only a text that
+// plans without any error is answered from there; any other goes to the big stack as before. A
+// plan the caller does not want is dropped by the thread that allocated it.
 std::pair<ValidationResult, planner::PlanRef> run_validation(std::string_view sql,
                                                              const SchemaDefinition& schema,
                                                              bool keep_plan,
                                                              const FrozenSchema* frozen = nullptr) {
+  if (!keep_plan && !tessoran::on_big_stack_thread() && room_to_try_here(sql.size())) {
+    try {
+      if (auto valid = validate_on_this_thread(sql, schema, frozen, /*tentative=*/true)) {
+        valid->second = nullptr;
+        return std::move(*valid);
+      }
+    } catch (...) {
+      // Reported by the run below, which meets the same failure.
+    }
+  }
   std::pair<ValidationResult, planner::PlanRef> out;
   auto ran = general_parser::run_on_big_stack("validate", [&] {
-    out = validate_on_this_thread(sql, schema, frozen);
+    out = *validate_on_this_thread(sql, schema, frozen, /*tentative=*/false);
     if (!keep_plan) out.second = nullptr;
   });
   if (!ran) {
@@ -159,7 +220,7 @@ ValidationResult validate_query(std::string_view sql, const FrozenSchema& schema
 
 std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan_here(
     std::string_view sql, const SchemaDefinition& schema) {
-  return validate_on_this_thread(sql, schema);
+  return *validate_on_this_thread(sql, schema, nullptr, /*tentative=*/false);
 }
 
 }  // namespace quenlith

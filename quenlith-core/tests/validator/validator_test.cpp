@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "planner/plan.h"
 #include "quenlith/schema/loader.h"
 #include "quenlith/validator/validator.h"
+#include "tessoran/big_stack.h"
 
 namespace quenlith {
 namespace {
@@ -88,6 +91,41 @@ TEST(Validator, DeepNestingFailsAndLongChainsPlan) {
   std::string hostile(100000, '(');
   EXPECT_FALSE(validate_query("SELECT " + hostile, schema).valid);
   EXPECT_FALSE(validate_query(std::string("SELECT \xff\xfe\0 1", 12), schema).valid);
+}
+
+// The verdict does not depend on the calling thread: a caller with room on its own stack tries
+// there first, a small or big stack goes straight to a big one, and every failure is reported as
+// the big stack reports it.
+TEST(Validator, SameVerdictOnEveryCallingThread) {
+  const SchemaDefinition schema = shop();
+  std::string chain = "SELECT id FROM users WHERE id = 0";
+  for (int i = 1; i < 3000; ++i) chain += " AND id <> " + std::to_string(i);
+  std::string unary = "SELECT ";
+  for (int i = 0; i < 2000; ++i) unary += "- ";
+  unary += "id FROM users";
+  const std::vector<std::string> texts = {
+      "SELECT u.name, sum(o.amount) FROM users u JOIN orders o ON u.id = o.user_id GROUP BY 1",
+      "SELECT nme FROM users",
+      "SELECT id FROM users; SELECT amount FROM orderz",
+      "SELEC 1",
+      "",
+      chain,
+      unary,
+      "SELECT id FROM (SELECT id FROM (SELECT id FROM users) a) b"};
+  auto verdicts = [&] {
+    std::vector<std::string> out;
+    for (const std::string& sql : texts)
+      out.push_back(serialize_validation_result(validate_query(sql, schema)).dump());
+    return out;
+  };
+  const std::vector<std::string> here = verdicts();
+  for (const std::size_t stack :
+       {std::size_t{256} << 10, std::size_t{8} << 20, tessoran::kBigStackBytes}) {
+    std::vector<std::string> there;
+    ASSERT_TRUE(tessoran::run_on_big_stack("validate-test", stack, [&] { there = verdicts(); }));
+    EXPECT_EQ(there, here) << stack;
+  }
+  EXPECT_TRUE(validate_query(chain, schema).valid);
 }
 
 TEST(Validator, NameResolution) {

@@ -19,6 +19,9 @@ namespace quenlith {
 std::pair<ValidationResult, planner::PlanRef> validate_query_with_plan(
     std::string_view sql, const SchemaDefinition& schema);
 
+// Parses and plans on a big-stack thread; a caller with room on its own stack for the text tries
+// there first and hands over only texts that do not plan there without error. The verdict does not
+// depend on the calling thread.
 ValidationResult validate_query(std::string_view sql, const SchemaDefinition& schema);
 
 // A description no one can change once shared: its catalogs, built on a thread's first call with
