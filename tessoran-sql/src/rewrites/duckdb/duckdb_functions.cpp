@@ -7,6 +7,7 @@
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/str_to_map.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
@@ -40,8 +41,8 @@ constexpr CallRule kCalls[] = {
     {"WEEKISO", 0, N, "WEEKOFYEAR"},
     {"DAYOFWEEKISO", 0, N, "ISODOW"},
     {"DAYOFWEEK_ISO", 0, N, "ISODOW"},
-    {"TO_UNIXTIME", 0, N, "EPOCH"},
-    {"UNIX_TIMESTAMP", 0, N, "EPOCH"},
+    {"TO_UNIXTIME", 1, N, "EPOCH"},
+    {"UNIX_TIMESTAMP", 1, N, "EPOCH"},
     {"PARSE_JSON", 0, N, "JSON"},
     {"ARRAY_SIZE", 0, N, "ARRAY_LENGTH"},
     {"CARDINALITY", 0, N, "ARRAY_LENGTH"},
@@ -236,6 +237,15 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     // The format comes first in the source notation, the value second.
     Expression format = expand_fractional_seconds_format(std::move(a[0]));
     return make_call("STRPTIME", std::move(a[1]), std::move(format));
+  }
+  // The seconds of the current time.
+  if (name == "UNIX_TIMESTAMP" && n == 0)
+    return make_call("EPOCH", Expression::make<Kind::CurrentTimestamp>({}));
+  if (name == "STR_TO_MAP") {
+    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kKeyAndValueLists))
+      return std::move(*split);
+    return std::unexpected(
+        SqlError::unsupported("STR_TO_MAP with these delimiters", std::string("duckdb")));
   }
   // ClickHouse's arraySum(arr) and arraySum(f, arr) (the sum of f over the elements).
   if (name == "ARRAYSUM" && n == 1) return make_call("LIST_SUM", std::move(a[0]));
