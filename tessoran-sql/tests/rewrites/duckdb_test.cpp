@@ -17,8 +17,9 @@ TEST(DuckdbRewrites, Functions) {
       {"SELECT STR_TO_MAP(s)", D::Spark, D::DuckDb,
        "SELECT MAP(LIST_TRANSFORM(STR_SPLIT(s, ','), x -> SPLIT_PART(x, ':', 1)), "
        "LIST_TRANSFORM(STR_SPLIT(s, ','), x -> SPLIT_PART(x, ':', 2)))"},
-      {"SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)", D::MySql, D::DuckDb,
-       "SELECT EPOCH(CURRENT_TIMESTAMP), EPOCH(d)"},
+      {"SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d), FROM_UNIXTIME(1700000000)", D::MySql, D::DuckDb,
+       "SELECT EPOCH(CURRENT_TIMESTAMP), EPOCH(d), TO_TIMESTAMP(1700000000)"},
+      {"SELECT TO_TIMESTAMP(1700000000)", D::DuckDb, D::DuckDb, "SELECT TO_TIMESTAMP(1700000000)"},
       {"SELECT MAP(ARRAY['a'], ARRAY[1])", D::Trino, D::DuckDb, "SELECT MAP(ARRAY['a'], ARRAY[1])"},
       {"SELECT NVL2(a, b, c)", D::Generic, D::DuckDb,
        "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"},

@@ -214,7 +214,10 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   if (name == "TO_HEX" && n == 1)
     return Expression::make<Kind::Lower>(
         ast::UnaryFunc{.this_ = make_call("HEX", std::move(a[0]))});
-  if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1)
+  // DuckDB's own TO_TIMESTAMP of a number counts seconds since the epoch.
+  const bool epoch_seconds = name == "TO_TIMESTAMP" && n == 1 && a[0].is(Kind::Literal) &&
+                             string_literal_text(a[0]) == nullptr;
+  if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1 && !epoch_seconds)
     return cast_to(std::move(a[0]), name == "TO_DATE" ? DataType(DataType::Date{})
                                                       : DataType(DataType::Timestamp{}));
   if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 2)
