@@ -92,6 +92,27 @@ const ROW_CASES = [
     engines: ['duckdb', 'postgres'] },
   { read: 'oracle', sql: "SELECT CASE WHEN TRUNC(SYSDATE, 'MM') <= SYSDATE THEN 1 ELSE 0 END "
       + 'FROM ev WHERE id = 1', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  // Truncation with the unit first or (BigQuery) last; a week starts on Monday.
+  { read: 'bigquery', sql: 'SELECT CAST(DATE_TRUNC(d, MONTH) AS DATE), CAST(DATE_TRUNC(d, YEAR) AS DATE), '
+      + 'CAST(DATE_TRUNC(d, DAY) AS DATE) FROM ev ORDER BY id',
+    rows: [['2024-03-01', '2024-01-01', '2024-03-05'], ['2024-11-01', '2024-01-01', '2024-11-20']] },
+  { read: 'bigquery', sql: 'SELECT CAST(DATE_TRUNC(d, ISOWEEK) AS DATE), CAST(DATE_TRUNC(d, WEEK(MONDAY)) '
+      + 'AS DATE), CAST(TIMESTAMP_TRUNC(d, HOUR) AS VARCHAR) FROM ev ORDER BY id',
+    rows: [['2024-03-04', '2024-03-04', '2024-03-05 14:00:00'],
+      ['2024-11-18', '2024-11-18', '2024-11-20 08:00:00']], engines: ['duckdb', 'postgres'] },
+  { read: 'snowflake', sql: 'SELECT CAST(DATE_TRUNC(week, d) AS DATE), CAST(DATE_TRUNC(quarter, d) AS DATE) '
+      + 'FROM ev ORDER BY id', rows: [['2024-03-04', '2024-01-01'], ['2024-11-18', '2024-10-01']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'tsql', sql: 'SELECT CAST(DATETRUNC(month, d) AS DATE), CAST(DATETRUNC(iso_week, d) AS DATE) '
+      + 'FROM ev ORDER BY id', rows: [['2024-03-01', '2024-03-04'], ['2024-11-01', '2024-11-18']],
+    engines: ['duckdb', 'postgres'] },
+  // Oracle's one-row table, where the target has none.
+  { read: 'oracle', sql: 'SELECT 1 + 1 FROM dual', rows: [['2']] },
+  // Maps built by splitting text and from a key and a value array.
+  { read: 'spark', sql: "SELECT STR_TO_MAP('a:1,b:2', ',', ':')['b'], STR_TO_MAP('x:7')['x']",
+    rows: [['2', '7']], engines: ['duckdb'] },
+  { read: 'trino', sql: "SELECT MAP(ARRAY['a', 'b'], ARRAY[1, 2])['b']", rows: [['2']],
+    engines: ['duckdb'] },
 ];
 
 function threeEngines() {

@@ -62,6 +62,7 @@ struct GeneratorConfig {
   bool nested_comments = true;
   bool bare_array_brackets = false;     // [...] without the ARRAY keyword
   bool comment_property_equals = true;  // COMMENT=value rather than COMMENT value
+  bool dual_table = true;               // clear: `FROM dual` alone is left out (no such table)
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // The dialect whose special cases the writers apply; none for the default settings.
   std::optional<DialectType> dialect;

@@ -28,6 +28,9 @@ void bracket_quotes(G& g) {
 
 void no_changes(G&) {}
 
+// A SELECT without FROM stands where Oracle reads `FROM dual`.
+void no_dual(G& g) { g.dual_table = false; }
+
 using D = DialectType;
 constexpr auto kDefault = &TokenizerConfig::default_;
 
@@ -36,6 +39,7 @@ const DialectRecipe kRecipes[] = {
     {D::Generic, generic_tokenizer_config, no_changes},
     {D::Postgres, postgres_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
        g.quantifier_paren_unspaced = true;
@@ -51,6 +55,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        backtick_quotes(g);
        g.json_key_value_separator = ",";
        g.properties_keyword = "OPTIONS";
@@ -65,6 +70,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Snowflake, snowflake_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.json_key_value_separator = ",";
        g.insert_overwrite_keyword = " OVERWRITE INTO";
        g.fold_limit_constants = true;
@@ -75,6 +81,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::DuckDb, kDefault,
      [](G& g) {
+       g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
        g.json_key_value_separator = ",";
        g.null_treatment_in_parens = true;
@@ -86,11 +93,13 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.json_key_value_separator = ",";
        g.alias_column_lists = false;
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        backtick_quotes(g);
        g.struct_field_separator = ": ";
        g.digit_start_names_unquoted = true;
@@ -100,6 +109,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Spark, spark_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        backtick_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
        g.struct_field_separator = ": ";
@@ -111,16 +121,19 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Trino, presto_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.fold_limit_constants = true;
        g.tz_spelled_out = true;
      }},
     {D::Presto, presto_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.fold_limit_constants = true;
        g.tz_spelled_out = true;
      }},
     {D::Redshift, redshift_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.named_window_clause = false;
        g.write_row_locks = false;
        g.outer_join_marks = true;
@@ -128,6 +141,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::TSql, tsql_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        bracket_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
@@ -148,6 +162,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::ClickHouse, clickhouse_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
        g.digit_start_names_unquoted = true;
        g.sample_size_in_parens = false;
@@ -156,6 +171,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Databricks, spark_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        backtick_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
        g.struct_field_separator = ": ";
@@ -163,9 +179,14 @@ const DialectRecipe kRecipes[] = {
        g.function_body_as = false;
        g.comment_property_equals = false;
      }},
-    {D::Athena, athena_tokenizer_config, [](G& g) { g.comment_property_equals = false; }},
+    {D::Athena, athena_tokenizer_config,
+     [](G& g) {
+       g.dual_table = false;
+       g.comment_property_equals = false;
+     }},
     {D::Teradata, teradata_tokenizer_config,
      [](G& g) {
+       g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
        g.sample_size_in_parens = false;
        g.tz_spelled_out = true;
@@ -185,27 +206,38 @@ const DialectRecipe kRecipes[] = {
        g.alias_column_lists = false;
        g.comment_property_equals = false;
      }},
-    {D::Materialize, kDefault, no_changes},
-    {D::RisingWave, kDefault, no_changes},
+    {D::Materialize, kDefault, no_dual},
+    {D::RisingWave, kDefault, no_dual},
     {D::SingleStore, flat_comment_tokenizer_config, backtick_quotes},
-    {D::CockroachDb, kDefault, no_changes},
+    {D::CockroachDb, kDefault, no_dual},
     {D::TiDb, flat_comment_tokenizer_config, backtick_quotes},
-    {D::Druid, kDefault, no_changes},
-    {D::Solr, kDefault, backtick_quotes},
-    {D::Tableau, bracket_identifier_tokenizer_config, bracket_quotes},
-    {D::Dune, presto_tokenizer_config, no_changes},
+    {D::Druid, kDefault, no_dual},
+    {D::Solr, kDefault,
+     [](G& g) {
+       backtick_quotes(g);
+       no_dual(g);
+     }},
+    {D::Tableau, bracket_identifier_tokenizer_config,
+     [](G& g) {
+       bracket_quotes(g);
+       no_dual(g);
+     }},
+    {D::Dune, presto_tokenizer_config, no_dual},
     {D::Fabric, tsql_tokenizer_config,
      [](G& g) {
        bracket_quotes(g);
+       no_dual(g);
        g.parameter_default_equals = true;
      }},
     {D::Drill, kDefault,
      [](G& g) {
+       g.dual_table = false;
        backtick_quotes(g);
        g.function_name_case = FunctionNameCase::AsIs;
      }},
     {D::Dremio, kDefault,
      [](G& g) {
+       g.dual_table = false;
        g.fold_limit_constants = true;
        g.plural_interval_units = false;
        g.multi_arg_count_distinct = false;
@@ -217,6 +249,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::DataFusion, kDefault,
      [](G& g) {
+       g.dual_table = false;
        g.multi_arg_count_distinct = false;
        g.join_hints = false;
        g.function_name_case = FunctionNameCase::Lower;

@@ -198,6 +198,10 @@ std::string_view function_name(const Generator& g, const Expression& e) {
       if (f.original_name) return *f.original_name;
       break;
     }
+    // A map from a key array and a value array.
+    case Kind::MapFromArrays:
+      if (g.is_any(D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDb)) return "MAP";
+      return g.is(D::ClickHouse) ? "mapFromArrays" : "MAP_FROM_ARRAYS";
     case Kind::StartsWith: return g.is_any(D::Spark, D::Databricks) ? "STARTSWITH" : "STARTS_WITH";
     case Kind::EndsWith:
       if (g.is_any(D::Snowflake, D::Spark, D::Databricks)) return "ENDSWITH";

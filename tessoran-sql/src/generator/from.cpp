@@ -1113,9 +1113,13 @@ Status Generator::generate_connect(const ast::Connect& c) {
     else
       write_space();
   };
-  if (config.dialect && !is_any(D::Snowflake, D::Oracle)) {
+  // The marker once: text written before holds it as the comment of the clause's last table.
+  static constexpr std::string_view kMarker =
+      "/* CONNECT BY requires manual conversion to recursive CTE */";
+  if (config.dialect && !is_any(D::Snowflake, D::Oracle) &&
+      !std::string_view(output).ends_with(kMarker)) {
     brk();
-    write("/* CONNECT BY requires manual conversion to recursive CTE */");
+    write(kMarker);
   }
   if (c.start) {
     brk();

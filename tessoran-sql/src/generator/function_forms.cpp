@@ -198,6 +198,16 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       const auto& f = e.get<Kind::RegexpILike>();
       if (is(D::Snowflake))
         return write_snowflake_regexp_search(f.this_, f.expression, f.flag, "i");
+      // T-SQL has REGEXP_LIKE with flags only.
+      if (!f.flag && is_any(D::TSql, D::Fabric)) {
+        write_keyword("REGEXP_LIKE");
+        write('(');
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(f.expression));
+        write(", 'i')");
+        return {};
+      }
       if (f.flag || !is(D::Postgres)) {
         handled = false;
         return {};

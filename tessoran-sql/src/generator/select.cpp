@@ -3,6 +3,7 @@
 #include "ast/func1.h"
 #include "ast/query.h"
 #include "generator/generator.h"
+#include "generator/text_case.h"
 
 namespace tessoran {
 
@@ -11,6 +12,24 @@ using ast::Kind;
 using D = DialectType;
 
 namespace {
+
+// `FROM dual` and nothing else: Oracle's one-row table, which a target without it reads as a
+// SELECT without FROM. A star or a column of the table keeps it (its column is DUMMY).
+bool reads_only_dual(const ast::Select& s) {
+  if (s.from->expressions.size() != 1 || !s.joins.empty() || !s.lateral_views.empty() || s.connect)
+    return false;
+  const auto* table = s.from->expressions[0].try_get<ast::Kind::Table>();
+  if (table == nullptr || table->name.quoted || table->schema || table->catalog || table->alias ||
+      table->table_sample || !table->trailing_comments.empty() ||
+      !gen::iequals(table->name.name, "dual"))
+    return false;
+  for (const ast::Expression& e : s.expressions) {
+    if (e.is(ast::Kind::Star)) return false;
+    const auto* column = e.try_get<ast::Kind::Column>();
+    if (column && (column->table || gen::iequals(column->name.name, "dummy"))) return false;
+  }
+  return true;
+}
 
 bool top_dialect(const Generator& g) { return g.is_any(D::TSql, D::Teradata, D::Fabric); }
 
@@ -156,9 +175,15 @@ Status Generator::generate_select(const ast::Select& s) {
     TESSORAN_GEN_TRY(generate_list(*s.distinct_on));
     write(')');
   }
-  for (const std::string& m : s.operation_modifiers) {
-    write_space();
-    write_keyword(m);
+  // MySQL's planner and cache modifiers (SQL_CALC_FOUND_ROWS, STRAIGHT_JOIN ...) leave the rows
+  // as they are; other readers would take them for a column.
+  const bool mysql_family =
+      !config.dialect || is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks);
+  if (mysql_family) {
+    for (const std::string& m : s.operation_modifiers) {
+      write_space();
+      write_keyword(m);
+    }
   }
   if (s.kind) {
     write_space();
@@ -210,7 +235,7 @@ Status Generator::generate_select(const ast::Select& s) {
   }
 
   // FROM and joins.
-  if (s.from) {
+  if (s.from && !(!config.dual_table && reads_only_dual(s))) {
     write_clause_break();
     write_keyword("FROM");
     write_space();

@@ -1,10 +1,12 @@
 #include "rewrites/node_transforms.h"
 
 #include <array>
+#include <utility>
 
 #include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
+#include "rewrites/common/date_trunc.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/dremio/dremio_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -32,7 +34,7 @@ namespace {
 // One entry per dialect, in numbering order. A dialect's rules go in `rewrites/<dialect>/` as a
 // function `Result<ast::Expression> <dialect>_transform_expr(ast::Expression)`, declared in that
 // folder's header and named here; null leaves every node unchanged.
-constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
+constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
   std::array<DialectTransformFn, kDialectCount> table{};
   auto set = [&](DialectType type, DialectTransformFn fn) {
     table[static_cast<std::size_t>(type)] = fn;
@@ -73,6 +75,29 @@ constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms = [] {
   set(DialectType::Druid, druid_transform_expr);
   return table;
 }();
+
+// Rules every target runs on a node before its own: forms whose argument order or spelling
+// differs between dialects in ways a dialect's own rules cannot tell apart.
+template <std::size_t Index>
+Result<ast::Expression> shared_then_own(ast::Expression node) {
+  constexpr auto target = static_cast<DialectType>(Index);
+  Result<ast::Expression> shared = date_trunc_for_target(std::move(node), target);
+  if (!shared) return shared;
+  if constexpr (kOwnTransforms[Index] == nullptr) {
+    return shared;
+  } else {
+    return kOwnTransforms[Index](std::move(*shared));
+  }
+}
+
+// The generic dialect writes what it read: no rules at all.
+constexpr std::array<DialectTransformFn, kDialectCount> kNodeTransforms =
+    []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<DialectTransformFn, kDialectCount>{
+      (static_cast<DialectType>(I) == DialectType::Generic ? kOwnTransforms[I]
+                                                           : &shared_then_own<I>)...};
+}
+(std::make_index_sequence<kDialectCount>{});
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // T-SQL has no boolean values: bare values in condition positions become comparisons. StarRocks
 // DELETE cannot read BETWEEN: it is spelled out as two comparisons.
 #include "ast/dml.h"
+#include "generator/text_case.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
 
@@ -28,6 +29,7 @@ bool is_predicate(Kind k) {
     case Kind::Is:
     case Kind::Exists:
     case Kind::RegexpLike:
+    case Kind::RegexpILike:
     case Kind::Glob:
     case Kind::SimilarTo:
     case Kind::Any:
@@ -42,6 +44,10 @@ Expression boolean_value_to_condition(Expression e) {
   if (e.empty()) return e;  // left by a failed rewrite; the writer reports it
   const Kind kind = e.kind();
   if (is_predicate(kind)) return e;
+  // T-SQL's own REGEXP_LIKE, read as a plain call, is a condition too.
+  if (const auto* call = e.try_get<Kind::Function>();
+      call != nullptr && gen::iequals(call->name, "REGEXP_LIKE"))
+    return e;
   if (kind == Kind::And || kind == Kind::Or) {
     auto& op = e.as<ast::BinaryOp>();
     op.left = boolean_value_to_condition(std::move(op.left));

@@ -531,6 +531,27 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {R"(UPDATE t SET "order" = 1, b = 2 FROM u WHERE t.a = u.a)", D::Postgres, D::MySql,
        "UPDATE t JOIN u ON TRUE SET t.`order` = 1, t.b = 2 WHERE t.a = u.a"},
       {"GRANT SELECT ON db.`order` TO u", D::MySql, D::MySql, "GRANT SELECT ON db.`order` TO u"},
+      // Oracle's one-row DUAL table, left out where the target has none and reads a SELECT
+      // without FROM; kept where it exists or where its column is read.
+      {"SELECT 1 + 1 FROM dual", D::Oracle, D::Postgres, "SELECT 1 + 1"},
+      {"SELECT 1 FROM DUAL WHERE 1 = 1", D::Oracle, D::DuckDb, "SELECT 1 WHERE 1 = 1"},
+      {"SELECT 1 FROM dual WHERE 1 = 1", D::Oracle, D::MySql, "SELECT 1 FROM `dual` WHERE 1 = 1"},
+      {"SELECT 1 FROM dual", D::Oracle, D::Oracle, "SELECT 1 FROM dual"},
+      {"SELECT * FROM dual", D::Oracle, D::TSql, "SELECT * FROM dual"},
+      // Maps from text and from a key and a value array; MySQL's planner modifiers elsewhere.
+      {"SELECT STR_TO_MAP(s, ',', ':'), STR_TO_MAP(s) FROM t", D::Spark, D::Trino,
+       "SELECT SPLIT_TO_MAP(s, ',', ':'), SPLIT_TO_MAP(s, ',', ':') FROM t"},
+      {"SELECT MAP(ARRAY['a', 'b'], ARRAY[1, 2]) AS m", D::Trino, D::Spark,
+       "SELECT MAP_FROM_ARRAYS(ARRAY('a', 'b'), ARRAY(1, 2)) AS m"},
+      {"SELECT MAP(ARRAY['a', 'b'], ARRAY[1, 2]) AS m", D::Trino, D::Trino,
+       "SELECT MAP(ARRAY['a', 'b'], ARRAY[1, 2]) AS m"},
+      {"SELECT MAP_FROM_ARRAYS(k, v) AS m FROM t", D::Spark, D::Trino,
+       "SELECT MAP(k, v) AS m FROM t"},
+      {"SELECT SQL_CALC_FOUND_ROWS STRAIGHT_JOIN a FROM t", D::MySql, D::Postgres,
+       "SELECT a FROM t"},
+      {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::MySql,
+       "SELECT LEVEL FROM `dual` /* CONNECT BY requires manual conversion to recursive CTE */ "
+       "CONNECT BY LEVEL <= 3"},
       // Reads of a system-versioned table's past, where the reader has them.
       {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
        "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
@@ -699,6 +720,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a struct literal in braces with this field name is not supported in bigquery"},
       {"SELECT MAP {'k': 1} FROM t", D::DuckDb, D::MySql,
        "Unsupported: a MAP literal in braces is not supported in mysql"},
+      {"SELECT {'a': 1, 'b': 'x'} AS s", D::DuckDb, D::ClickHouse,
+       "Unsupported: a struct literal in braces is not supported in clickhouse"},
+      {"SELECT STR_TO_MAP(s, '|', '=') FROM t", D::Spark, D::DuckDb,
+       "Unsupported: STR_TO_MAP with these delimiters is not supported in duckdb"},
       // Past states of system-versioned tables; BigQuery has AS OF only.
       {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::DuckDb,
        "Unsupported: FOR SYSTEM_TIME AS OF is not supported in duckdb"},

@@ -13,6 +13,14 @@ TEST(DuckdbRewrites, Functions) {
       {"SELECT SKEW(x), REGEXP_SPLIT(s, ',')", D::Generic, D::DuckDb,
        "SELECT SKEWNESS(x), STR_SPLIT_REGEX(s, ',')"},
       {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb, "SELECT IF(a > 1, 'x', 'y')"},
+      // Text split into a map: the keys and the values as two lists.
+      {"SELECT STR_TO_MAP(s)", D::Spark, D::DuckDb,
+       "SELECT MAP(LIST_TRANSFORM(STR_SPLIT(s, ','), x -> SPLIT_PART(x, ':', 1)), "
+       "LIST_TRANSFORM(STR_SPLIT(s, ','), x -> SPLIT_PART(x, ':', 2)))"},
+      {"SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d), FROM_UNIXTIME(1700000000)", D::MySql, D::DuckDb,
+       "SELECT EPOCH(CURRENT_TIMESTAMP), EPOCH(d), TO_TIMESTAMP(1700000000)"},
+      {"SELECT TO_TIMESTAMP(1700000000)", D::DuckDb, D::DuckDb, "SELECT TO_TIMESTAMP(1700000000)"},
+      {"SELECT MAP(ARRAY['a'], ARRAY[1])", D::Trino, D::DuckDb, "SELECT MAP(ARRAY['a'], ARRAY[1])"},
       {"SELECT NVL2(a, b, c)", D::Generic, D::DuckDb,
        "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"},
       {"SELECT EQUAL_NULL(a, b)", D::Generic, D::DuckDb, "SELECT a IS NOT DISTINCT FROM b"},
@@ -61,7 +69,7 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
       {"SELECT date_format(d, '100%'), date_format(d, f)", D::Spark, D::DuckDb,
        "SELECT STRFTIME(d, '100%'), STRFTIME(d, f)"},
       {"SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM dual", D::Oracle, D::DuckDb,
-       "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S') FROM dual"},
+       "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S')"},
       {"SELECT a FROM t AS y WITH (NOLOCK)", D::TSql, D::DuckDb, "SELECT a FROM t AS y"},
       // A match anywhere in the text, with its flags as DuckDB's options.
       {"SELECT a ~ 'x', a ~* 'y', a !~ 'z'", D::Postgres, D::DuckDb,

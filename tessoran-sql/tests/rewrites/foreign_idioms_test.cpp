@@ -48,15 +48,14 @@ TEST(ForeignIdioms, DaysAddedToTheClock) {
   const Case cases[] = {
       {"SELECT SYSDATE - 7, SYSTIMESTAMP + 1.5, hire_date - 1 FROM dual", D::Oracle, D::Postgres,
        "SELECT CURRENT_TIMESTAMP - INTERVAL '7' DAY, CURRENT_TIMESTAMP + 1.5 * INTERVAL '1' DAY, "
-       "hire_date - 1 FROM dual"},
+       "hire_date - 1"},
       {"SELECT SYSDATE - 7, CURRENT_DATE - 7 FROM dual", D::Oracle, D::DuckDb,
-       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' - INTERVAL '7' DAY, CURRENT_DATE - 7 FROM "
-       "dual"},
+       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' - INTERVAL '7' DAY, CURRENT_DATE - 7"},
       {"SELECT GETDATE() + 1, GETDATE() + n", D::TSql, D::Postgres,
        "SELECT CURRENT_TIMESTAMP + INTERVAL '1' DAY, CURRENT_TIMESTAMP + n"},
       // TRUNC of the clock is the day it reads; TRUNC of a number stays.
       {"SELECT TRUNC(SYSDATE) - 1, TRUNC(x), TRUNC(x, 2) FROM dual", D::Oracle, D::Postgres,
-       "SELECT CAST(CURRENT_TIMESTAMP AS DATE) - 1, TRUNC(x), TRUNC(x, 2) FROM dual"},
+       "SELECT CAST(CURRENT_TIMESTAMP AS DATE) - 1, TRUNC(x), TRUNC(x, 2)"},
   };
   check_all(cases);
 }

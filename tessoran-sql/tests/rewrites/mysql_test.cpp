@@ -73,7 +73,8 @@ TEST(MySqlRewrites, Calls) {
   const Case cases[] = {
       {"SELECT day_of_week(d), lcase(s)", D::Generic, D::MySql, "SELECT DAYOFWEEK(d), LOWER(s)"},
       {"SELECT INSTR('abc', 'b')", D::Generic, D::MySql, "SELECT LOCATE('b', 'abc')"},
-      {"SELECT DATE_TRUNC('month', d)", D::Generic, D::MySql, "SELECT DATE(d)"},
+      {"SELECT DATE_TRUNC('month', d), DATE_TRUNC('day', d)", D::Generic, D::MySql,
+       "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE(d)"},
       {"SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, f)", D::MySql, D::MySql,
        "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, f)"},
       {"SELECT TIME_STR_TO_TIME('2020-01-01 10:00:00.12')", D::Generic, D::MySql,

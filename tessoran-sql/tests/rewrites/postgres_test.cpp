@@ -72,7 +72,7 @@ TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
       {"SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i'), DATE_FORMAT(d, f)", D::MySql, D::Postgres,
        "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI'), DATE_FORMAT(d, f)"},
       {"SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dual", D::Oracle, D::Postgres,
-       "SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM dual"},
+       "SELECT TO_CHAR(d, 'YYYY-MM-DD')"},
       {"SELECT a FROM t WITH (NOLOCK) JOIN u AS x WITH (NOLOCK) ON t.id = x.id", D::TSql,
        D::Postgres, "SELECT a FROM t JOIN u AS x ON t.id = x.id"},
   };

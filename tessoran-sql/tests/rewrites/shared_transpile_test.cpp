@@ -1,7 +1,8 @@
 // The shared routines as the targets apply them, through `transpile_sql`: null replacements a
 // target lacks become COALESCE, and positions searched from a start become offset arithmetic
 // where the target's POSITION takes no start, and calls that read the clock are written in a form
-// each target accepts (outputs checked on PostgreSQL, DuckDB and SQLite).
+// each target accepts (outputs checked on PostgreSQL, DuckDB and SQLite); date truncation in
+// each target's argument order.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -69,19 +70,19 @@ TEST(SharedRoutines, PositionsFromAStartKeepTheirStart) {
 TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
   const Case cases[] = {
       // Oracle's SYSDATE, read without parentheses.
-      {"SELECT SYSDATE FROM dual", D::Oracle, D::Postgres, "SELECT CURRENT_TIMESTAMP FROM dual"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Postgres, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT SYSDATE FROM dual", D::Oracle, D::DuckDb,
-       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC' FROM dual"},
-      {"SELECT SYSDATE FROM dual", D::Oracle, D::Sqlite, "SELECT CURRENT_TIMESTAMP FROM dual"},
-      {"SELECT SYSDATE FROM dual", D::Oracle, D::Snowflake, "SELECT SYSDATE() FROM dual"},
-      {"SELECT SYSDATE FROM dual", D::Oracle, D::BigQuery, "SELECT CURRENT_DATETIME() FROM dual"},
-      {"SELECT SYSDATE FROM dual", D::Oracle, D::Redshift, "SELECT SYSDATE FROM dual"},
-      {"SELECT SYSDATE FROM dual", D::Oracle, D::CockroachDb, "SELECT CURRENT_TIMESTAMP FROM dual"},
+       "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Snowflake, "SELECT SYSDATE()"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::BigQuery, "SELECT CURRENT_DATETIME()"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::Redshift, "SELECT SYSDATE"},
+      {"SELECT SYSDATE FROM dual", D::Oracle, D::CockroachDb, "SELECT CURRENT_TIMESTAMP"},
       // Arguments of SYSDATE-like calls are dropped; SYSDATE() is no Redshift form.
       {"SELECT SYSDATE()", D::MySql, D::DuckDb, "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"},
       {"SELECT SYSDATE()", D::MySql, D::Redshift, "SELECT SYSDATE"},
-      {"SELECT SYSTIMESTAMP FROM dual", D::Oracle, D::Sqlite, "SELECT CURRENT_TIMESTAMP FROM dual"},
-      {"SELECT SYSTIMESTAMP FROM dual", D::Oracle, D::Redshift, "SELECT GETDATE() FROM dual"},
+      {"SELECT SYSTIMESTAMP FROM dual", D::Oracle, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT SYSTIMESTAMP FROM dual", D::Oracle, D::Redshift, "SELECT GETDATE()"},
       {"SELECT SYSDATETIME()", D::TSql, D::BigQuery, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT GETDATE()", D::TSql, D::Snowflake, "SELECT CURRENT_TIMESTAMP()"},
       {"SELECT NOW()", D::MySql, D::Redshift, "SELECT GETDATE()"},
@@ -132,6 +133,68 @@ TEST(SharedRoutines, ObjectAggregatesTakeTheTargetsName) {
        "SELECT JSON_OBJECTAGG(k, v ABSENT ON NULL) FROM t"},
   };
   check_all(cases);
+}
+
+// Truncation to a period, the unit first or (BigQuery) last, in the order and spelling each
+// target reads; a week starts on Monday, and periods only one dialect has a unit for are refused.
+TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
+  const Case cases[] = {
+      {"SELECT DATE_TRUNC(d, MONTH), TIMESTAMP_TRUNC(ts, HOUR), DATETIME_TRUNC(dt, DAY), "
+       "DATE_TRUNC(d, WEEK(MONDAY)), DATE_TRUNC(d, ISOWEEK) FROM t",
+       D::BigQuery, D::Postgres,
+       "SELECT DATE_TRUNC('month', d), DATE_TRUNC('hour', ts), DATE_TRUNC('day', dt), "
+       "DATE_TRUNC('week', d), DATE_TRUNC('week', d) FROM t"},
+      {"SELECT DATE_TRUNC(d, DAY), DATE_TRUNC(d, MONTH), DATE_TRUNC(d, ISOWEEK) FROM t",
+       D::BigQuery, D::Oracle, "SELECT TRUNC(d, 'DD'), TRUNC(d, 'MM'), TRUNC(d, 'IW') FROM t"},
+      {"SELECT DATE_TRUNC(d, QUARTER), TIMESTAMP_TRUNC(ts, MINUTE) FROM t", D::BigQuery,
+       D::Snowflake, "SELECT DATE_TRUNC('QUARTER', d), DATE_TRUNC('MINUTE', ts) FROM t"},
+      {"SELECT DATE_TRUNC(d, YEAR), DATE_TRUNC(d, ISOWEEK) FROM t", D::BigQuery, D::TSql,
+       "SELECT DATETRUNC(YEAR, d), DATETRUNC(ISO_WEEK, d) FROM t"},
+      {"SELECT DATE_TRUNC(d, WEEK), DATETIME_TRUNC(dt, HOUR) FROM t", D::BigQuery, D::BigQuery,
+       "SELECT DATE_TRUNC(d, WEEK), DATETIME_TRUNC(dt, HOUR) FROM t"},
+      {"SELECT DATE_TRUNC(week, d), DATE_TRUNC(mon, d) FROM t", D::Snowflake, D::Postgres,
+       "SELECT DATE_TRUNC('week', d), DATE_TRUNC('month', d) FROM t"},
+      {"SELECT DATE_TRUNC(month, d), DATE_TRUNC('hour', ts) FROM t", D::Snowflake, D::BigQuery,
+       "SELECT DATE_TRUNC(d, MONTH), TIMESTAMP_TRUNC(ts, HOUR) FROM t"},
+      {"SELECT date_trunc('week', d) FROM t", D::Postgres, D::BigQuery,
+       "SELECT DATE_TRUNC(d, ISOWEEK) FROM t"},
+      {"SELECT date_trunc('month', d), date_trunc('week', d) FROM t", D::Postgres, D::TSql,
+       "SELECT DATETRUNC(MONTH, d), DATETRUNC(ISO_WEEK, d) FROM t"},
+      {"SELECT date_trunc('month', d), date_trunc('day', d), date_trunc('year', d) FROM t",
+       D::Postgres, D::MySql,
+       "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE(d), CAST(DATE_FORMAT(d, "
+       "'%Y-01-01') AS DATE) FROM t"},
+      {"SELECT date_trunc('month', d), date_trunc('day', d), date_trunc('year', d) FROM t",
+       D::Postgres, D::Sqlite,
+       "SELECT DATE(d, 'start of month'), DATE(d), DATE(d, 'start of year') FROM t"},
+      {"SELECT datetrunc('day', d) FROM t", D::DuckDb, D::Spark,
+       "SELECT DATE_TRUNC('day', d) FROM t"},
+      {"SELECT DATETRUNC(month, d), DATETRUNC(iso_week, d) FROM t", D::TSql, D::DuckDb,
+       "SELECT DATE_TRUNC('month', d), DATE_TRUNC('week', d) FROM t"},
+      {"SELECT DATETRUNC(week, d) FROM t", D::TSql, D::TSql, "SELECT DATETRUNC(WEEK, d) FROM t"},
+      {"SELECT DATE_TRUNC('MONTH', d) FROM t", D::Spark, D::Oracle, "SELECT TRUNC(d, 'MM') FROM t"},
+  };
+  check_all(cases);
+  for (const Case& c : cases) {
+    auto back = transpile_sql(c.expected, c.write, c.write);
+    ASSERT_TRUE(back) << c.expected << ": " << back.error().to_string();
+    EXPECT_EQ(back->front(), c.expected) << "not idempotent in " << dialect_name(c.write);
+  }
+  const Refusal refused[] = {
+      {"SELECT DATE_TRUNC(d, WEEK) FROM t", D::BigQuery, D::Postgres,
+       "Unsupported: DATE_TRUNC to weeks starting on Sunday is not supported in postgres"},
+      {"SELECT DATETRUNC(week, d) FROM t", D::TSql, D::DuckDb,
+       "Unsupported: DATE_TRUNC to weeks of the session's first day is not supported in duckdb"},
+      {"SELECT DATE_TRUNC(d, ISOYEAR) FROM t", D::BigQuery, D::Snowflake,
+       "Unsupported: DATE_TRUNC to ISO years is not supported in snowflake"},
+      {"SELECT date_trunc('hour', d) FROM t", D::Postgres, D::MySql,
+       "Unsupported: DATE_TRUNC to 'hour' is not supported in mysql"},
+  };
+  for (const Refusal& r : refused) {
+    auto out = transpile_sql(r.sql, r.read, r.write);
+    ASSERT_FALSE(out) << r.sql;
+    EXPECT_EQ(out.error().to_string(), r.message);
+  }
 }
 
 }  // namespace

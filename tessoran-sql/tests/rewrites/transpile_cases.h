@@ -28,4 +28,12 @@ void check_all(const Case (&cases)[N]) {
   for (const Case& c : cases) check(c);
 }
 
+// A form the target has no counterpart of: the unsupported error, never text.
+struct Refusal {
+  const char* sql;
+  D read;
+  D write;
+  const char* message;
+};
+
 }  // namespace tessoran::rewrites_test

@@ -6,6 +6,11 @@ namespace {
 
 TEST(TsqlRewrites, Nodes) {
   const Case cases[] = {
+      // Regular expression matches: T-SQL's REGEXP_LIKE, case-insensitive by its flag.
+      {"SELECT a FROM t WHERE b ~ 'x' AND NOT c ~* 'z'", D::Postgres, D::TSql,
+       "SELECT a FROM t WHERE REGEXP_LIKE(b, 'x') AND NOT REGEXP_LIKE(c, 'z', 'i')"},
+      {"SELECT a FROM t WHERE REGEXP_LIKE(b, 'x') AND NOT REGEXP_LIKE(c, 'z', 'i')", D::TSql,
+       D::TSql, "SELECT a FROM t WHERE REGEXP_LIKE(b, 'x') AND NOT REGEXP_LIKE(c, 'z', 'i')"},
       {"SELECT TRUE, FALSE", D::Generic, D::TSql, "SELECT 1, 0"},
       {"SELECT a FROM t WHERE x IS TRUE AND y IS NOT FALSE", D::Postgres, D::TSql,
        "SELECT a FROM t WHERE x = 1 AND NOT y = 0"},

@@ -188,7 +188,8 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
     case Kind::Rand: return make_call("randCanonical", std::vector<Expression>{});
     case Kind::MapFunc: {
       auto& map = node.get<Kind::MapFunc>();
-      if (!map.curly_brace_syntax) return node;
+      // A struct in braces has no ClickHouse form with its field names: the generator refuses it.
+      if (!map.curly_brace_syntax || !map.with_map_keyword) return node;
       std::vector<Expression> args;
       const std::size_t pairs = std::min(map.keys.size(), map.values.size());
       for (std::size_t i = 0; i < pairs; ++i) {

@@ -7,6 +7,7 @@
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/str_to_map.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
@@ -40,8 +41,8 @@ constexpr CallRule kCalls[] = {
     {"WEEKISO", 0, N, "WEEKOFYEAR"},
     {"DAYOFWEEKISO", 0, N, "ISODOW"},
     {"DAYOFWEEK_ISO", 0, N, "ISODOW"},
-    {"TO_UNIXTIME", 0, N, "EPOCH"},
-    {"UNIX_TIMESTAMP", 0, N, "EPOCH"},
+    {"TO_UNIXTIME", 1, N, "EPOCH"},
+    {"UNIX_TIMESTAMP", 1, N, "EPOCH"},
     {"PARSE_JSON", 0, N, "JSON"},
     {"ARRAY_SIZE", 0, N, "ARRAY_LENGTH"},
     {"CARDINALITY", 0, N, "ARRAY_LENGTH"},
@@ -213,7 +214,10 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   if (name == "TO_HEX" && n == 1)
     return Expression::make<Kind::Lower>(
         ast::UnaryFunc{.this_ = make_call("HEX", std::move(a[0]))});
-  if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1)
+  // DuckDB's own TO_TIMESTAMP of a number counts seconds since the epoch.
+  const bool epoch_seconds = name == "TO_TIMESTAMP" && n == 1 && a[0].is(Kind::Literal) &&
+                             string_literal_text(a[0]) == nullptr;
+  if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && n == 1 && !epoch_seconds)
     return cast_to(std::move(a[0]), name == "TO_DATE" ? DataType(DataType::Date{})
                                                       : DataType(DataType::Timestamp{}));
   if ((name == "TO_DATE" || name == "TRY_TO_DATE") && n == 2)
@@ -236,6 +240,15 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
     // The format comes first in the source notation, the value second.
     Expression format = expand_fractional_seconds_format(std::move(a[0]));
     return make_call("STRPTIME", std::move(a[1]), std::move(format));
+  }
+  // The seconds of the current time.
+  if (name == "UNIX_TIMESTAMP" && n == 0)
+    return make_call("EPOCH", Expression::make<Kind::CurrentTimestamp>({}));
+  if (name == "STR_TO_MAP") {
+    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kKeyAndValueLists))
+      return std::move(*split);
+    return std::unexpected(
+        SqlError::unsupported("STR_TO_MAP with these delimiters", std::string("duckdb")));
   }
   // ClickHouse's arraySum(arr) and arraySum(f, arr) (the sum of f over the elements).
   if (name == "ARRAYSUM" && n == 1) return make_call("LIST_SUM", std::move(a[0]));

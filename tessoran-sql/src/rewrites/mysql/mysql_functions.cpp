@@ -39,7 +39,6 @@ constexpr CallRule kCalls[] = {
     {"TIME_STR_TO_UNIX", 0, N, "UNIX_TIMESTAMP"},
     {"INSTR", 2, 2, "LOCATE", "21"},
     {"CONVERT_TIMEZONE", 3, 3, "CONVERT_TZ", "312"},
-    {"DATE_TRUNC", 2, N, "DATE", "2"},
     {"GENERATE_UUID", 0, N, "UUID", "-"},
     {"GEN_RANDOM_UUID", 0, N, "UUID", "-"},
 };

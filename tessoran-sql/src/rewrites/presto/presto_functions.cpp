@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/str_to_map.h"
 #include "rewrites/presto/presto_transform.h"
 
 namespace tessoran::rewrites {
@@ -137,6 +138,9 @@ Expression presto_rewrite_function(ast::Function call) {
   auto& a = call.args;
   const std::size_t n = a.size();
   if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "STR_TO_MAP")
+    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
+      return std::move(*split);
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "TO_DATE" && n == 1) return cast_to(std::move(a[0]), DataType(DataType::Date{}));

@@ -9,6 +9,7 @@
 #include "ast/list_transforms.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/str_to_map.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -78,6 +79,9 @@ Expression rewrite_function(ast::Function call) {
   if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
     return coalesce_of(std::move(a[0]), std::move(a[1]));
   if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
+  if (name == "STR_TO_MAP")
+    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
+      return std::move(*split);
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));

@@ -39,7 +39,6 @@ constexpr CallRule kCalls[] = {
     {"VARIANCE", 0, N, "VAR"},
     {"VAR_SAMP", 0, N, "VAR"},
     {"VAR_POP", 0, N, "VARP"},
-    {"REGEXP_LIKE", 0, N, "PATINDEX"},
     {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
     {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
     {"NOW", 0, N, "GETDATE", "-"},
