@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -293,9 +294,9 @@ struct Token {
 // a token's 32-bit positions.
 inline constexpr std::size_t kMaxTokenizedBytes = UINT32_MAX - 1;
 
-// The tokens of one text, together with the copy of that text their texts view: a token is read
-// while its list lives. Reads like a std::vector<Token>. A list's storage goes back to its
-// thread when the list is destroyed, for the next list made there (see `storage`).
+// The tokens of one text, together with the copy of that text their texts view, if any: a token
+// is read while its list lives. Reads like a std::vector<Token>. A list's storage goes back to
+// its thread when the list is destroyed, for the next list made there (see `with_capacity`).
 class TokenList {
  public:
   using value_type = Token;
@@ -305,53 +306,73 @@ class TokenList {
 
   TokenList() = default;
   // Tokens whose texts own their characters or view text that outlives the list.
-  TokenList(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}  // implicit, as a vector
-  // Tokens whose texts may view `source`, which the list keeps.
-  TokenList(std::unique_ptr<char[]> source, std::vector<Token> tokens)
-      : source_(std::move(source)), tokens_(std::move(tokens)) {}
-  TokenList(TokenList&&) noexcept = default;
+  TokenList(std::vector<Token> tokens);  // implicit, as a vector
+  TokenList(TokenList&& other) noexcept
+      : source_(std::move(other.source_)),
+        data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
   TokenList& operator=(TokenList&& other) noexcept {
     if (this != &other) {
-      if (tokens_.capacity() != 0) recycle(std::move(tokens_));
+      release();
       source_ = std::move(other.source_);
-      tokens_ = std::move(other.tokens_);
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
     }
     return *this;
   }
-  ~TokenList() {
-    if (tokens_.capacity() != 0) recycle(std::move(tokens_));
+  ~TokenList() { release(); }
+
+  // An empty list with room for at least `count` tokens: the storage the calling thread's last
+  // destroyed list left when it is big enough, else a new block. Short texts tokenized one after
+  // another thus reuse one block instead of allocating and freeing it per text.
+  static TokenList with_capacity(size_type count);
+  // Keeps `source`, which the tokens' texts may view, for as long as the list lives.
+  void keep_source(std::unique_ptr<char[]> source) { source_ = std::move(source); }
+
+  // Appends a token initialised from `args` as the members of `Token` in order. Inline and
+  // short: the tokenizer appends every token through it.
+  template <class... Args>
+  Token& emplace_back(Args&&... args) {
+    if (size_ == capacity_) [[unlikely]]
+      grow();
+    Token* token = ::new (static_cast<void*>(data_ + size_)) Token{std::forward<Args>(args)...};
+    ++size_;
+    return *token;
   }
 
-  // An empty vector with room for at least `count` tokens: the storage the calling thread's
-  // last destroyed list left when it is big enough, else a new reservation. Short texts parsed
-  // one after another thus reuse one block instead of allocating and freeing it per text.
-  static std::vector<Token> storage(size_type count);
-
-  size_type size() const { return tokens_.size(); }
-  bool empty() const { return tokens_.empty(); }
-  Token& operator[](size_type i) { return tokens_[i]; }
-  const Token& operator[](size_type i) const { return tokens_[i]; }
-  Token& front() { return tokens_.front(); }
-  const Token& front() const { return tokens_.front(); }
-  Token& back() { return tokens_.back(); }
-  const Token& back() const { return tokens_.back(); }
-  Token* data() { return tokens_.data(); }
-  const Token* data() const { return tokens_.data(); }
-  Token* begin() { return tokens_.data(); }
-  Token* end() { return tokens_.data() + tokens_.size(); }
-  const Token* begin() const { return tokens_.data(); }
-  const Token* end() const { return tokens_.data() + tokens_.size(); }
+  size_type size() const { return size_; }
+  size_type capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  Token& operator[](size_type i) { return data_[i]; }
+  const Token& operator[](size_type i) const { return data_[i]; }
+  Token& front() { return data_[0]; }
+  const Token& front() const { return data_[0]; }
+  Token& back() { return data_[size_ - 1]; }
+  const Token& back() const { return data_[size_ - 1]; }
+  Token* data() { return data_; }
+  const Token* data() const { return data_; }
+  Token* begin() { return data_; }
+  Token* end() { return data_ + size_; }
+  const Token* begin() const { return data_; }
+  const Token* end() const { return data_ + size_; }
   // Removes the tokens [first, last).
-  void erase(const Token* first, const Token* last) {
-    tokens_.erase(tokens_.begin() + (first - data()), tokens_.begin() + (last - data()));
-  }
+  void erase(const Token* first, const Token* last);
 
  private:
-  // Destroys the tokens and keeps their storage for the thread's next list.
-  static void recycle(std::vector<Token>&& tokens) noexcept;
+  // Doubles the storage (at least 16 tokens), moving the tokens over.
+  void grow();
+  // Destroys the tokens and keeps their storage for the thread's next list (or frees it).
+  void release() noexcept {
+    if (data_ != nullptr) recycle();
+  }
+  void recycle() noexcept;
 
   std::unique_ptr<char[]> source_;
-  std::vector<Token> tokens_;
+  Token* data_ = nullptr;
+  size_type size_ = 0;
+  size_type capacity_ = 0;
 };
 
 }  // namespace tessoran

@@ -48,15 +48,19 @@ struct CacheOwner {
   }
 };
 
-// The thread's cache, or nullptr once the thread is ending.
+// The thread's cache, or nullptr once the thread is ending. Its address is looked up once per
+// call: in a shared object (the add-on) each look-up of a thread-local is a call into the
+// loader, which the compiler would otherwise repeat for every use rather than keep the address.
 NodeCache* local_cache() {
-  if (cache.state == CacheState::Live) [[likely]]
-    return &cache;
-  if (cache.state == CacheState::Gone) return nullptr;
+  NodeCache* local = &cache;
+  asm("" : "+r"(local));  // an opaque copy, kept in a register
+  if (local->state == CacheState::Live) [[likely]]
+    return local;
+  if (local->state == CacheState::Gone) return nullptr;
   thread_local CacheOwner owner;  // registers the clean-up at thread end
   (void)owner;
-  cache.state = CacheState::Live;
-  return &cache;
+  local->state = CacheState::Live;
+  return local;
 }
 
 std::size_t class_of(std::size_t bytes) { return (bytes - 1) / kGranule; }

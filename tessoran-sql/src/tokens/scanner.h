@@ -94,22 +94,20 @@ class Scanner {
     add_token(type, TokenText::view_of(text));
   }
   void add_token(TokenType type, TokenText&& text) {
-    // Inline for what nearly every token is: ASCII text, room left in the list, no comments
-    // waiting; the rest is `add_any_token`.
-    if (ascii_ && tokens_.size() != tokens_.capacity() && pending_comments_.empty()) [[likely]] {
-      fill(tokens_.emplace_back(std::move(text)), type);
+    // Inline for what nearly every token is: ASCII text and no comments waiting; the rest is
+    // `add_any_token`.
+    if (ascii_ && pending_comments_.empty()) [[likely]] {
+      append(type, std::move(text));
     } else {
       add_any_token(type, std::move(text));
     }
   }
   void add_any_token(TokenType type, TokenText&& text);
-  // Gives the token just added its kind and its positions (start_ to pos_).
-  void fill(Token& token, TokenType type) {
-    token.start = char_index(start_);
-    token.end = char_index(pos_);
-    token.line = static_cast<uint32_t>(line_);
-    token.column = column();
-    token.token_type = type;
+  // Appends the token with its kind and its positions (start_ to pos_).
+  Token& append(TokenType type, TokenText&& text) {
+    return tokens_.emplace_back(std::move(text), TokenComments(), TokenComments(),
+                                char_index(start_), char_index(pos_), static_cast<uint32_t>(line_),
+                                column(), type);
   }
   // A token whose text is its own source bytes.
   void add_source_token(TokenType type) {
@@ -163,7 +161,7 @@ class Scanner {
   const unsigned char* bytes_ = nullptr;
   size_t size_ = 0;
   bool ascii_ = true;  // every character is one byte
-  std::vector<Token> tokens_;
+  TokenList tokens_;
   std::vector<std::string> pending_comments_;
   size_t start_ = 0;  // byte offset where the token being scanned began
   size_t pos_ = 0;    // byte offset of the current character

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "tessoran/token.h"
 
@@ -9,31 +10,78 @@ namespace {
 // does not hold its memory.
 constexpr std::size_t kMaxKeptTokens = (std::size_t{1} << 20) / sizeof(Token);
 
+Token* allocate_tokens(std::size_t count) {
+  return static_cast<Token*>(::operator new(count * sizeof(Token)));
+}
+
 // Set when the calling thread's spare storage has been destroyed at the thread's end; a list
 // destroyed after that (by another thread-local object's destructor) frees its storage.
 // Trivially destructible, so it stays readable until the thread is gone.
 thread_local bool spare_gone = false;
 
+// Storage for tokens, none of them alive.
 struct SpareTokens {
-  std::vector<Token> tokens;
-  ~SpareTokens() { spare_gone = true; }
+  Token* data = nullptr;
+  std::size_t capacity = 0;
+  ~SpareTokens() {
+    ::operator delete(data);
+    spare_gone = true;
+  }
 };
 thread_local SpareTokens spare;
 
 }  // namespace
 
-std::vector<Token> TokenList::storage(size_type count) {
-  if (!spare_gone && spare.tokens.capacity() >= count) return std::move(spare.tokens);
-  std::vector<Token> tokens;
-  tokens.reserve(count);
-  return tokens;
+TokenList::TokenList(std::vector<Token> tokens) {
+  if (tokens.empty()) return;
+  data_ = allocate_tokens(tokens.size());
+  capacity_ = tokens.size();
+  std::uninitialized_move(tokens.begin(), tokens.end(), data_);
+  size_ = tokens.size();
 }
 
-void TokenList::recycle(std::vector<Token>&& tokens) noexcept {
-  tokens.clear();
-  if (spare_gone || tokens.capacity() > kMaxKeptTokens) return;
-  // The larger block is the one worth keeping; the other is freed with `tokens`.
-  if (tokens.capacity() > spare.tokens.capacity()) std::swap(tokens, spare.tokens);
+TokenList TokenList::with_capacity(size_type count) {
+  TokenList list;
+  if (!spare_gone && spare.data != nullptr && spare.capacity >= count) {
+    list.data_ = std::exchange(spare.data, nullptr);
+    list.capacity_ = std::exchange(spare.capacity, 0);
+  } else {
+    list.data_ = allocate_tokens(std::max<size_type>(count, 1));
+    list.capacity_ = std::max<size_type>(count, 1);
+  }
+  return list;
+}
+
+void TokenList::grow() {
+  const size_type capacity = std::max<size_type>(16, capacity_ * 2);
+  Token* data = allocate_tokens(capacity);
+  for (size_type i = 0; i < size_; ++i) {
+    ::new (static_cast<void*>(data + i)) Token(std::move(data_[i]));
+    data_[i].~Token();
+  }
+  ::operator delete(data_);
+  data_ = data;
+  capacity_ = capacity;
+}
+
+void TokenList::erase(const Token* first, const Token* last) {
+  Token* const to = data_ + (first - data_);
+  Token* const end = std::move(data_ + (last - data_), data_ + size_, to);
+  std::destroy(end, data_ + size_);
+  size_ = static_cast<size_type>(end - data_);
+}
+
+void TokenList::recycle() noexcept {
+  std::destroy(data_, data_ + size_);
+  Token* data = std::exchange(data_, nullptr);
+  size_type capacity = std::exchange(capacity_, 0);
+  size_ = 0;
+  // The larger block is the one worth keeping; the other is freed.
+  if (!spare_gone && capacity <= kMaxKeptTokens && capacity > spare.capacity) {
+    std::swap(data, spare.data);
+    std::swap(capacity, spare.capacity);
+  }
+  ::operator delete(data);
 }
 
 }  // namespace tessoran

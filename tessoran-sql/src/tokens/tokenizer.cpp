@@ -253,8 +253,7 @@ size_t Scanner::count_column() {
 }
 
 void Scanner::add_any_token(TokenType type, TokenText&& text) {
-  Token& token = tokens_.emplace_back(std::move(text));
-  fill(token, type);
+  Token& token = append(type, std::move(text));
   if (!pending_comments_.empty()) take_pending_comments(token);
 }
 
@@ -294,7 +293,7 @@ Result<TokenList> Scanner::run() {
   // that spares the copies of a growing list. The memory past the last token is never touched,
   // so over-estimating costs address space only; the cap bounds even that for huge inputs, which
   // grow the list as they go.
-  tokens_ = TokenList::storage(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
+  tokens_ = TokenList::with_capacity(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   while (pos_ < size_) {
     const unsigned char c = bytes_[pos_];
@@ -330,7 +329,8 @@ Result<TokenList> Scanner::run() {
       if (auto status = scan_token(); !status) return std::unexpected(status.error());
     }
   }
-  return TokenList(std::move(owned_source_), std::move(tokens_));
+  tokens_.keep_source(std::move(owned_source_));
+  return std::move(tokens_);
 }
 
 void Scanner::scan_line_comment() {

@@ -356,6 +356,34 @@ TEST(Tokenizer, ListsMadeOneAfterAnotherStayApart) {
   EXPECT_EQ(texts(*tokenize(defaults(), "y z")), "y z ");
 }
 
+TEST(Tokenizer, ListsGrowAndErase) {
+  // One-character tokens outnumber the room reserved from the text's length (more than a thread
+  // keeps between lists), so the list grows while tokenizing; erasing and building from a vector
+  // keep the tokens and their texts.
+  const std::string commas(40'000, ',');
+  auto tokens = tokenize(defaults(), "x" + commas + "y");
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 40'002u);
+  EXPECT_EQ(tokens->front().text, "x");
+  EXPECT_EQ((*tokens)[20'000].token_type, TokenType::Comma);
+  EXPECT_EQ(tokens->back().text, "y");
+  EXPECT_EQ(tokens->back().start, 40'001u);
+  tokens->erase(tokens->begin() + 1, tokens->end() - 1);
+  ASSERT_EQ(tokens->size(), 2u);
+  EXPECT_EQ((*tokens)[1].text, "y");
+
+  std::vector<Token> made(2);
+  made[0].text = TokenText("own");
+  made[1].text = TokenText::view_of("viewed");
+  TokenList from_vector = std::move(made);
+  ASSERT_EQ(from_vector.size(), 2u);
+  EXPECT_EQ(from_vector[0].text, "own");
+  EXPECT_EQ(from_vector[1].text, "viewed");
+  from_vector.erase(from_vector.begin(), from_vector.begin() + 1);
+  ASSERT_EQ(from_vector.size(), 1u);
+  EXPECT_EQ(from_vector.front().text, "viewed");
+}
+
 TEST(Tokenizer, TextTooLongForPositions) {
   // Refused before a byte is read, so the view need not point at that much memory.
   const char byte = 'x';
