@@ -63,6 +63,12 @@ struct GeneratorConfig {
   bool bare_array_brackets = false;     // [...] without the ARRAY keyword
   bool comment_property_equals = true;  // COMMENT=value rather than COMMENT value
   bool dual_table = true;               // clear: `FROM dual` alone is left out (no such table)
+  // Keys the target records but never checks: PRIMARY KEY and FOREIGN KEY / REFERENCES are
+  // written NOT ENFORCED, without the referential actions such a key cannot carry.
+  bool keys_not_enforced = false;
+  // Clear: the target has no such constraint, and table definitions leave it out.
+  bool check_constraints = true;
+  bool unique_constraints = true;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // The dialect whose special cases the writers apply; none for the default settings.
   std::optional<DialectType> dialect;

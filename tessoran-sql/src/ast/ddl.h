@@ -493,13 +493,14 @@ struct CreateTable {
   OptExpr using_template;
   std::optional<RollupProperty> rollup;
   std::optional<TableRef> as_table;  // ClickHouse: AS other, the structure of another table
+  bool empty_element_list = false;   // CREATE TABLE t (): a table without columns
   TESSORAN_FIELDS(CreateTable, name, on_cluster, columns, constraints, if_not_exists, temporary,
                   or_replace, table_modifier, as_select, as_select_parenthesized, on_commit,
                   clone_source, clone_at_clause, is_copy, shallow_clone, leading_comments,
                   with_properties, teradata_post_name_options, with_data, with_statistics,
                   teradata_indexes, with_cte, properties, partition_of, post_table_properties,
                   mysql_table_options, inherits, on_property, copy_grants, using_template, rollup,
-                  as_table)
+                  as_table, empty_element_list)
 };
 
 // DROP TABLE.

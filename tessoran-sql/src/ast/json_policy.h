@@ -95,6 +95,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"CreateTable", "rollup", Omit::IfAbsent},
     {"CreateTable", "inherits", Omit::IfEmpty},
     {"CreateTable", "as_table", Omit::IfAbsent},
+    {"CreateTable", "empty_element_list", Omit::IfFalse},
     {"CreateTrigger", "if_not_exists", Omit::IfFalse},
     {"CreateTrigger", "temporary", Omit::IfFalse},
     {"CreateView", "algorithm", Omit::IfAbsent},

@@ -67,6 +67,9 @@ const DialectRecipe kRecipes[] = {
        g.unnest_with_ordinality = false;
        g.pivot_string_alias_as_name = false;
        g.function_name_case = FunctionNameCase::AsIs;
+       g.keys_not_enforced = true;
+       g.check_constraints = false;
+       g.unique_constraints = false;
      }},
     {D::Snowflake, snowflake_tokenizer_config,
      [](G& g) {

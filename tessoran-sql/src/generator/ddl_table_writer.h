@@ -23,6 +23,7 @@ class TableWriter : DdlWriter {
   Status partition_of(const ast::CreateTable& c);
   Status elements(const ast::CreateTable& c, bool one_per_line);
   Status with_options(const ast::CreateTable& c);
+  bool bare_options(const ast::CreateTable& c) const;
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
@@ -33,6 +34,9 @@ class TableWriter : DdlWriter {
   // A generated column: AS (expression) [PERSISTED], or GENERATED ALWAYS AS (expression)
   // [STORED | VIRTUAL].
   Status computed_column(const ast::ComputedColumn& c);
+  // Whether the target has constraints of this kind; table definitions leave out the others
+  // (CHECK where the engine refuses it), ALTER TABLE refuses to add them.
+  bool target_has(const ast::TableConstraint& c) const;
 
  private:
   Status column_constraint(const ast::ColumnConstraint& c);

@@ -49,6 +49,14 @@ bool is_ascii_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// Snowflake's Iceberg, dynamic and external tables take their options (LOCATION, FILE_FORMAT,
+// TARGET_LAG, ...) bare, without WITH ( ).
+bool TableWriter::bare_options(const ast::CreateTable& c) const {
+  return g_.is(DialectType::Snowflake) &&
+         (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC" ||
+          c.table_modifier == "EXTERNAL");
+}
+
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
 bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
@@ -107,7 +115,12 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   if (g_.is(D::Teradata)) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
   }
-  if (c.copy_grants) keyword("COPY GRANTS");
+  // COPY GRANTS follows the element list and its options, where the table has a list or WITH
+  // (...) options; before USING TEMPLATE and before bare options it follows the name.
+  const bool element_list = !c.columns.empty() || !c.constraints.empty() || c.empty_element_list;
+  const bool grants_after_name =
+      c.using_template || (!element_list && (c.with_properties.empty() || bare_options(c)));
+  if (c.copy_grants && grants_after_name) keyword("COPY GRANTS");
   // The columns come from the query's result: nothing follows it.
   if (c.using_template) {
     keyword("USING TEMPLATE");
@@ -151,6 +164,13 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
   }
   if (!c.with_properties.empty()) TESSORAN_GEN_TRY(with_options(c));
+  // Options of a bare-option table kept as text (the Snowflake rewrite moves an external table's
+  // options there) stand with the bare options, before COPY GRANTS and the comment.
+  auto is_bare_text = [&](const Expression& p) { return p.is(Kind::Raw) && bare_options(c); };
+  for (const Expression& p : c.properties) {
+    if (is_bare_text(p)) TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
+  }
+  if (c.copy_grants && !grants_after_name) keyword("COPY GRANTS");
   const bool mysql_options =
       g_.is_any(D::MySql, D::Doris, D::StarRocks, D::SingleStore) || !g_.config.dialect;
   const bool comment_only = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
@@ -194,7 +214,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   };
   const Expression* previous = nullptr;
   for (const Expression& p : c.properties) {
-    if (comment_first && is_comment(p)) continue;
+    if ((comment_first && is_comment(p)) || is_bare_text(p)) continue;
     if (!g_.is(D::Teradata) && distribution_index(p) != nullptr) continue;
     if (p.is(Kind::Properties)) TESSORAN_GEN_TRY(rollup());
     // Teradata separates the index definitions after the column list by commas.
@@ -272,12 +292,10 @@ Status TableWriter::partition_of(const ast::CreateTable& c) {
   return {};
 }
 
-// WITH (key=value, ...), one pair per line when pretty; Snowflake's Iceberg and dynamic tables
-// take the pairs bare.
+// WITH (key=value, ...), one pair per line when pretty, or the bare pairs.
 Status TableWriter::with_options(const ast::CreateTable& c) {
   const auto& pairs = c.with_properties;
-  if (g_.is(DialectType::Snowflake) &&
-      (c.table_modifier == "ICEBERG" || c.table_modifier == "DYNAMIC")) {
+  if (bare_options(c)) {
     for (const auto& [key, value] : pairs) g_.write(" " + key + "=" + value);
     return {};
   }
@@ -301,7 +319,10 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
     }
   }
   if (c.columns.empty() && c.constraints.empty()) {
-    return unique_indexes.empty() ? Status{} : unsupported();
+    if (!unique_indexes.empty()) return unsupported();
+    // A table without columns keeps the empty list it was read with.
+    if (c.empty_element_list) g_.write(" ()");
+    return {};
   }
   // MySQL copies a table's definition with a bare LIKE.
   const bool only_like = c.columns.empty() && unique_indexes.empty() &&
@@ -315,13 +336,18 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
     }
     return {};
   }
+  // Constraints of a kind the target does not have are left out.
+  std::vector<const ast::TableConstraint*> kept;
+  for (const ast::TableConstraint& constraint : c.constraints) {
+    if (target_has(constraint)) kept.push_back(&constraint);
+  }
   const std::size_t columns = c.columns.size();
-  const std::size_t constraints = columns + c.constraints.size();
+  const std::size_t constraints = columns + kept.size();
   g_.write_space();
   return parenthesized(constraints + unique_indexes.size(), one_per_line,
                        [&](std::size_t i) -> Status {
                          if (i < columns) return column(c.columns[i]);
-                         if (i < constraints) return table_constraint(c.constraints[i - columns]);
+                         if (i < constraints) return table_constraint(*kept[i - columns]);
                          g_.write_keyword("UNIQUE");
                          return list(unique_indexes[i - constraints]->params);
                        });

@@ -38,6 +38,11 @@ std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   return std::nullopt;
 }
 
+// The words kept among a column's options that belong to the key clause before them.
+bool is_key_word(std::string_view word) {
+  return word == "CLUSTERED" || word == "NONCLUSTERED" || word == "NOT ENFORCED";
+}
+
 // The clauses of a column built without a recorded order (by hand, from JSON, by a rewrite):
 // the key words, nullability, default and auto-increment, then the constraints in list order.
 std::vector<ast::ConstraintType> usual_order(const ast::ColumnDef& c) {
@@ -76,14 +81,20 @@ Status TableWriter::column(const ast::ColumnDef& c) {
   // the clause's type, otherwise the clause is written from the column's own field.
   using CT = ast::ConstraintType;
   std::size_t next = 0;
-  // The T-SQL CLUSTERED / NONCLUSTERED word kept among the options follows its key clause.
+  // The words kept among the options after a key clause (T-SQL CLUSTERED / NONCLUSTERED, NOT
+  // ENFORCED) follow it; a key of a target that enforces no keys is NOT ENFORCED in any case.
+  // `write` is clear for a clause the target leaves out, whose words go with it.
   std::size_t next_option = 0;
-  auto clustering = [&] {
-    if (next_option >= c.options.size()) return;
-    const auto* word = c.options[next_option].try_get<Kind::Var>();
-    if (word == nullptr || (word->this_ != "CLUSTERED" && word->this_ != "NONCLUSTERED")) return;
-    keyword(word->this_);
-    ++next_option;
+  auto key_words = [&](bool write, bool enforceable) {
+    bool not_enforced = false;
+    for (; next_option < c.options.size(); ++next_option) {
+      const auto* word = c.options[next_option].try_get<Kind::Var>();
+      if (word == nullptr || !is_key_word(word->this_)) break;
+      not_enforced = not_enforced || word->this_ == "NOT ENFORCED";
+      if (write) keyword(word->this_);
+    }
+    if (write && enforceable && !not_enforced && g_.config.keys_not_enforced)
+      keyword("NOT ENFORCED");
   };
   bool check_named = false;
   const std::vector<CT> order = c.constraint_order.empty() ? usual_order(c) : c.constraint_order;
@@ -95,12 +106,18 @@ Status TableWriter::column(const ast::ColumnDef& c) {
       g_.write(" " + *name);
     };
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
+      // A target without CHECK constraints leaves them out.
+      if (clause == CT::Check && !g_.config.check_constraints) {
+        ++next;
+        continue;
+      }
       // The column keeps one CHECK name: the first CHECK's.
       if (clause == CT::Check && !check_named) {
         named(c.check_constraint_name);
         check_named = true;
       }
       TESSORAN_GEN_TRY(column_constraint(c.constraints[next++]));
+      if (clause == CT::References) key_words(true, true);
       continue;
     }
     switch (clause) {
@@ -109,13 +126,18 @@ Status TableWriter::column(const ast::ColumnDef& c) {
         keyword("PRIMARY KEY");
         if (c.primary_key_order)
           keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
-        clustering();
+        key_words(true, true);
         break;
       case CT::Unique:
+        // Left out, with its words, where the target has no unique constraint.
+        if (!g_.config.unique_constraints) {
+          key_words(false, false);
+          break;
+        }
         named(c.unique_constraint_name);
         keyword("UNIQUE");
         if (c.unique_nulls_not_distinct) g_.write(" NULLS NOT DISTINCT");
-        clustering();
+        key_words(true, false);
         break;
       case CT::AutoIncrement:
         // DuckDB has no auto-increment column (a sequence default is its way): left out.

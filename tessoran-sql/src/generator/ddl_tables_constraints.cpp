@@ -45,7 +45,8 @@ Status TableWriter::references(const ast::ForeignKeyRef& r, bool one_per_line) {
       return g_.generate_identifier(r.columns[i]);
     }));
   }
-  references_tail(r);
+  // A key nobody checks carries no actions.
+  if (!g_.config.keys_not_enforced) references_tail(r);
   return {};
 }
 
@@ -120,6 +121,12 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
   return {};
 }
 
+bool TableWriter::target_has(const ast::TableConstraint& c) const {
+  if (c.is<ast::TableConstraint::Check>()) return g_.config.check_constraints;
+  if (c.is<ast::TableConstraint::Unique>()) return g_.config.unique_constraints;
+  return true;
+}
+
 Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   using TC = ast::TableConstraint;
   auto name = [&](const std::optional<ast::Identifier>& n) -> Status {
@@ -144,6 +151,13 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     }
     return {};
   };
+  // The modifiers of a key; only NOT ENFORCED where the target enforces no keys.
+  auto key_modifiers = [&](const ast::ConstraintModifiers& m) -> Status {
+    if (!g_.config.keys_not_enforced) return modifiers(m, false);
+    keyword("NOT ENFORCED");
+    return {};
+  };
+  if (!target_has(c)) return unsupported();
   if (const auto* pk = c.if_<TC::PrimaryKey>()) {
     if (!modifiers_written(pk->modifiers, false)) return unsupported();
     TESSORAN_GEN_TRY(
@@ -153,7 +167,7 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
       keyword("INCLUDE");
       TESSORAN_GEN_TRY(column_list(pk->include_columns));
     }
-    return modifiers(pk->modifiers, false);
+    return key_modifiers(pk->modifiers);
   }
   if (const auto* unique = c.if_<TC::Unique>()) {
     if (!modifiers_written(unique->modifiers, false)) return unsupported();
@@ -176,11 +190,11 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     TESSORAN_GEN_TRY(column_list(fk->columns));
     if (fk->references) {
       TESSORAN_GEN_TRY(references(*fk->references, g_.pretty()));
-    } else {
+    } else if (!g_.config.keys_not_enforced) {
       if (fk->on_delete) referential_action("ON DELETE", *fk->on_delete);
       if (fk->on_update) referential_action("ON UPDATE", *fk->on_update);
     }
-    return modifiers(fk->modifiers, false);
+    return key_modifiers(fk->modifiers);
   }
   if (const auto* check = c.if_<TC::Check>()) {
     if (!modifiers_written(check->modifiers, false) || check->modifiers.clustered)
@@ -210,7 +224,8 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     if (index->index_type || index->granularity || !modifiers_written(m, true)) {
       return unsupported();
     }
-    std::string_view word = index->use_key_keyword && !g_.is(DialectType::MySql) ? "KEY" : "INDEX";
+    // KEY and INDEX are one thing where both are read: the word written is the one read.
+    std::string_view word = index->use_key_keyword ? "KEY" : "INDEX";
     // UNIQUE KEY / UNIQUE INDEX keeps its index word: bare UNIQUE would read back as a unique
     // constraint rather than an index entry.
     if (index->kind) {

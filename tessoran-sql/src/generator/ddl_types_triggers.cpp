@@ -2,6 +2,8 @@
 #include <string_view>
 
 #include "ast/ddl.h"
+#include "ast/names.h"
+#include "ast/ops.h"
 #include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
 
@@ -11,6 +13,15 @@ using ast::Expression;
 using ast::Kind;
 
 namespace {
+
+// A domain's NOT NULL, which the reader keeps as the condition VALUE IS NOT NULL on the bare
+// word VALUE (a CHECK reads VALUE as a column, so its own condition never takes this form).
+bool is_not_null(const Expression& check) {
+  const auto* test = check.try_get<Kind::IsNull>();
+  if (test == nullptr || !test->not_) return false;
+  const auto* value = test->this_.try_get<Kind::Identifier>();
+  return value != nullptr && value->name == "VALUE" && !value->quoted;
+}
 
 class TypeTriggerWriter : DdlWriter {
  public:
@@ -102,6 +113,9 @@ Status TypeTriggerWriter::definition(const ast::TypeDefinition& d) {
     for (const ast::DomainConstraint& c : domain->constraints) {
       if (c.name) {
         TESSORAN_GEN_TRY(keyword_then_name("CONSTRAINT", *c.name));
+      } else if (is_not_null(c.check)) {
+        keyword("NOT NULL");
+        continue;
       }
       keyword("CHECK");
       g_.write(" (");

@@ -148,15 +148,20 @@ Result<ast::Identifier> parse_collation_name(Parser& p) {
   return build::identifier(std::move(text));
 }
 
-// T-SQL CLUSTERED / NONCLUSTERED after a column's PRIMARY KEY or UNIQUE. The column has no field
-// for the index kind, so the word is kept among the column's options.
-void parse_column_key_clustering(Parser& p, ColumnDef& column) {
+// The words after a column's key: T-SQL CLUSTERED / NONCLUSTERED after PRIMARY KEY or UNIQUE,
+// then NOT ENFORCED (BigQuery, Databricks) after PRIMARY KEY or REFERENCES. The column has no
+// field for them, so each is kept among the column's options, after the words of earlier keys.
+void parse_column_key_words(Parser& p, ColumnDef& column) {
+  auto keep = [&](std::string word) {
+    column.options.push_back(Expression::make<Kind::Var>(ast::Var{.this_ = std::move(word)}));
+  };
   for (std::string_view word : {"CLUSTERED", "NONCLUSTERED"}) {
     if (p.match_identifier(word)) {
-      column.options.push_back(Expression::make<Kind::Var>(ast::Var{.this_ = std::string(word)}));
-      return;
+      keep(std::string(word));
+      break;
     }
   }
+  if (p.match_text_seq({"NOT", "ENFORCED"})) keep("NOT ENFORCED");
 }
 
 // CONSTRAINT name followed by the constraint it names; before any other option the name is
@@ -168,19 +173,20 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     reference.constraint_name = std::move(name);
     add_constraint(column, ConstraintType::References,
                    ast::ColumnConstraint::References{std::move(reference)});
+    parse_column_key_words(p, column);
   } else if (check_pair(p, T::PrimaryKey, T::Key)) {
     p.advance();
     p.advance();
     column.primary_key = true;
     column.primary_key_constraint_name = std::move(name);
     column.constraint_order.push_back(ConstraintType::PrimaryKey);
-    parse_column_key_clustering(p, column);
+    parse_column_key_words(p, column);
   } else if (p.match_token(T::Unique)) {
     column.unique = true;
     column.unique_constraint_name = std::move(name);
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) column.unique_nulls_not_distinct = true;
     column.constraint_order.push_back(ConstraintType::Unique);
-    parse_column_key_clustering(p, column);
+    parse_column_key_words(p, column);
   } else if (check_pair(p, T::Not, T::Null)) {
     p.advance();
     p.advance();
@@ -231,7 +237,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
       column.primary_key_order = ast::SortOrder::Asc;
     }
     column.constraint_order.push_back(ConstraintType::PrimaryKey);
-    parse_column_key_clustering(p, column);
+    parse_column_key_words(p, column);
     return true;
   }
   if (p.match_token(T::AutoIncrement)) {
@@ -246,7 +252,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     column.unique = true;
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) column.unique_nulls_not_distinct = true;
     column.constraint_order.push_back(ConstraintType::Unique);
-    parse_column_key_clustering(p, column);
+    parse_column_key_words(p, column);
     return true;
   }
   if (p.match_token(T::Check)) {
@@ -274,6 +280,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     reference.has_foreign_key_keywords = true;
     add_constraint(column, ConstraintType::References,
                    ast::ColumnConstraint::References{std::move(reference)});
+    parse_column_key_words(p, column);
     return true;
   }
   if (p.match_token(T::Collate)) {
@@ -292,6 +299,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
     add_constraint(column, ConstraintType::References,
                    ast::ColumnConstraint::References{std::move(reference)});
+    parse_column_key_words(p, column);
     return true;
   }
   if (p.match_token(T::Generated)) {

@@ -70,7 +70,8 @@ Result<TableConstraint> parse_primary_key_constraint(Parser& p,
 Result<TableConstraint> parse_unique_constraint(Parser& p, std::optional<ast::Identifier> name) {
   bool named = name.has_value();
   ast::OptBox<std::string> clustered = parse_clustered_word(p);
-  bool index_word = p.match_token(T::Index) || p.match_token(T::Key);
+  bool key_word = false;
+  bool index_word = p.match_token(T::Index) || (key_word = p.match_token(T::Key));
   bool nulls_not_distinct = p.match_text_seq({"NULLS", "NOT", "DISTINCT"});
   if (!name && p.is_identifier_token() && p.check_next(T::LParen)) {
     TESSORAN_TRY(name, p.parse_identifier());
@@ -93,7 +94,7 @@ Result<TableConstraint> parse_unique_constraint(Parser& p, std::optional<ast::Id
                                                   .columns = std::move(columns),
                                                   .kind = "UNIQUE",
                                                   .modifiers = std::move(modifiers),
-                                                  .use_key_keyword = true}};
+                                                  .use_key_keyword = key_word}};
   }
   return TableConstraint{TableConstraint::Unique{.name = std::move(name),
                                                  .columns = std::move(columns),

@@ -49,6 +49,16 @@ Result<std::pair<Expression, bool>> parse_parenthesized_query(Parser& p) {
   return std::pair{std::move(query), true};
 }
 
+// A string value of an option kept as text: quoted again, a quote inside doubled.
+std::string option_string(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += c;
+    out += c;
+  }
+  return out + "'";
+}
+
 // key [=] value pairs written bare after the name of a table of a bare-option kind.
 std::vector<std::pair<std::string, std::string>> parse_bare_options(Parser& p) {
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -61,7 +71,7 @@ std::vector<std::pair<std::string, std::string>> parse_bare_options(Parser& p) {
     std::string key = p.advance().text;
     if (p.match_token(T::Eq)) {
       if (p.check(T::String)) {
-        pairs.emplace_back(std::move(key), "'" + p.advance().text + "'");
+        pairs.emplace_back(std::move(key), option_string(p.advance().text));
       } else if (value_token()) {
         pairs.emplace_back(std::move(key), p.advance().text);
       } else {
@@ -103,9 +113,14 @@ void parse_listed_options(Parser& p, bool after_cluster_by,
                                                "DATA_RETENTION_TIME_IN_DAYS",
                                                "LOCATION",
                                                "FILE_FORMAT",
-                                               "AUTO_REFRESH"};
+                                               "AUTO_REFRESH",
+                                               "REFRESH_ON_CREATE",
+                                               "AWS_SNS_TOPIC",
+                                               "INTEGRATION",
+                                               "TABLE_FORMAT"};
   auto listed = [&p, after_cluster_by] {
-    if (p.check_text("WAREHOUSE")) return true;
+    // Keys the tokenizer reads as keywords.
+    if (p.check_text("WAREHOUSE") || p.check_text("PATTERN")) return true;
     if (!p.is_identifier_token()) return false;
     if (p.check_identifier_text(after_cluster_by ? "PARTITION_TYPE" : "PARTITION")) return true;
     for (std::string_view key : kKeys)
@@ -131,13 +146,13 @@ void parse_listed_options(Parser& p, bool after_cluster_by,
           if (t.token_type == T::RParen) --depth;
           if (t.token_type != T::RParen && !text.ends_with(" ") && !text.ends_with("("))
             text += ' ';
-          text += t.text;
+          text += t.token_type == T::String ? option_string(t.text) : t.text;
         }
         value = std::move(text);
       } else if (p.check(T::DAt) || (p.check(T::Var) && p.peek().text.starts_with("@"))) {
         value = parse_stage_path(p, listed);
       } else if (p.check(T::String)) {
-        value = "'" + p.advance().text + "'";
+        value = option_string(p.advance().text);
       } else if (word()) {
         value = p.advance().text;
       }
@@ -324,6 +339,7 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
     TESSORAN_TRY(auto elements, parse_table_elements(p));
     table.columns = std::move(elements.first);
     table.constraints = std::move(elements.second);
+    table.empty_element_list = table.columns.empty() && table.constraints.empty();
   }
   TESSORAN_TRY_VOID(p.expect(T::RParen));
 
@@ -332,6 +348,8 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
     p.advance();
     comment = p.advance().text;
   }
+  // Snowflake: [WITH] LOCATION = stage, among the bare options of an external table.
+  if (bare_options && p.check(T::With) && p.check_next_identifier("LOCATION")) p.advance();
   if (p.check(T::With)) {
     bool versioning = p.check_next(T::LParen) && p.peek_at(2) != nullptr &&
                       upper_text(p.peek_at(2)->text) == "SYSTEM_VERSIONING";
@@ -342,6 +360,8 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
     }
   }
   if (bare_options) parse_listed_options(p, false, table.with_properties);
+  // Snowflake writes COPY GRANTS after the column list and its options.
+  if (p.match_text_seq({"COPY", "GRANTS"})) table.copy_grants = true;
   if (!p.is_dialect(D::ClickHouse)) table.mysql_table_options = parse_mysql_table_options(p);
   if (p.match_token(T::Rollup)) {
     TESSORAN_TRY_VOID(p.expect(T::LParen));

@@ -189,6 +189,25 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "INVISIBLE, "
        "FULLTEXT INDEX ft (a))",
        {D::MySql}},
+      // KEY and INDEX entries keep the word they were read with.
+      {"CREATE TABLE t (a INT, KEY k (a), UNIQUE KEY u (a), INDEX i (a))", {D::MySql}},
+      // Keys nobody checks: NOT ENFORCED after a column's key too.
+      {"CREATE TABLE t (a INT64 PRIMARY KEY NOT ENFORCED, b INT64 REFERENCES u (x) NOT ENFORCED)",
+       {D::BigQuery}},
+      {"CREATE TABLE t (a INT NOT NULL PRIMARY KEY NOT ENFORCED, b INT REFERENCES u (x) NOT "
+       "ENFORCED)",
+       {D::Databricks}},
+      {"CREATE TABLE t (a INT PRIMARY KEY CLUSTERED NOT ENFORCED)", {D::Generic}},
+      // Tables without columns keep their empty list.
+      {"CREATE TABLE t ()", {D::Generic, D::Postgres}},
+      {"CREATE TABLE c () INHERITS (p)", {D::Postgres}},
+      {"CREATE DOMAIN d AS INT NOT NULL CHECK (VALUE > 0)", {D::Postgres}},
+      {"CREATE DOMAIN d AS INT CONSTRAINT c CHECK (VALUE IS NOT NULL)", {D::Postgres}},
+      // COPY GRANTS after the column list and the WITH options.
+      {"CREATE TABLE t (a INT) COPY GRANTS COMMENT='c'", {D::Snowflake}},
+      {"CREATE OR REPLACE TABLE t (a INT) COPY GRANTS AS SELECT 1", {D::Snowflake}},
+      {"CREATE TABLE t WITH (a=1) COPY GRANTS AS SELECT 1", {D::Snowflake}},
+      {"CREATE TABLE t COPY GRANTS USING TEMPLATE (SELECT 1)", {D::Snowflake}},
       // Table and storage properties.
       {"CREATE TABLE t PARTITION BY DATE(ts) CLUSTER BY a, b OPTIONS (description = 'x') AS SELECT "
        "1 AS a",
@@ -611,6 +630,24 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::ClickHouse, D::ClickHouse,
        "CREATE DICTIONARY d (id UInt64) PRIMARY KEY (id) SOURCE(CLICKHOUSE(HOST 'h' PORT 9000)) "
        "LAYOUT(HASHED()) LIFETIME(MIN 0 MAX 300)"},
+      // BigQuery has neither CHECK nor UNIQUE and checks no key: the ones it cannot hold are left
+      // out, the keys written NOT ENFORCED without referential actions.
+      {"CREATE TABLE t (a INT PRIMARY KEY, b INT CONSTRAINT c CHECK (b > 0) UNIQUE NOT NULL, c INT "
+       "REFERENCES u (x) ON DELETE CASCADE, UNIQUE (b), CHECK (a > b), CONSTRAINT fk FOREIGN KEY "
+       "(c) REFERENCES u (x) ON UPDATE SET NULL)",
+       D::Postgres, D::BigQuery,
+       "CREATE TABLE t (a INT64 PRIMARY KEY NOT ENFORCED, b INT64 NOT NULL, c INT64 REFERENCES u "
+       "(x) NOT ENFORCED, CONSTRAINT fk FOREIGN KEY (c) REFERENCES u (x) NOT ENFORCED)"},
+      {"ALTER TABLE t ADD PRIMARY KEY (a), ADD COLUMN b INT CHECK (b > 0)", D::Postgres,
+       D::BigQuery, "ALTER TABLE t ADD PRIMARY KEY (a) NOT ENFORCED, ADD COLUMN b INT64"},
+      {"CREATE TABLE t (a INT, KEY k (a), UNIQUE KEY u (a))", D::MySql, D::Generic,
+       "CREATE TABLE t (a INT, KEY k (a), UNIQUE KEY u (a))"},
+      // Snowflake's external tables take their options bare.
+      {"CREATE EXTERNAL TABLE t (a VARCHAR) WITH LOCATION = @s/x/ AUTO_REFRESH = TRUE FILE_FORMAT "
+       "= (FORMAT_NAME = 'f') PATTERN = 'it''s' COPY GRANTS COMMENT = 'c'",
+       D::Snowflake, D::Snowflake,
+       "CREATE EXTERNAL TABLE t (a VARCHAR) LOCATION=@s/x/ AUTO_REFRESH=TRUE "
+       "FILE_FORMAT=(FORMAT_NAME='f') PATTERN='it''s' COPY GRANTS COMMENT='c'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -641,6 +678,8 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::Teradata, D::Snowflake},
       // Triggers that end with the connection exist in SQLite only.
       {"CREATE TEMP TRIGGER trg AFTER INSERT ON t BEGIN SELECT 1; END", D::Sqlite, D::Postgres},
+      // A CHECK cannot be added where the target has none.
+      {"ALTER TABLE t ADD CONSTRAINT c CHECK (a > 0)", D::Postgres, D::BigQuery},
   };
   for (const Refused& c : cases) {
     auto trees = parse_sql(c.sql, c.read);
