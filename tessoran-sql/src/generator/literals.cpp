@@ -134,7 +134,9 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       if (is_any(D::TSql, D::Fabric)) {
         quoted(*this, "0x", text, "");
       } else {
-        quoted(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? "X'" : "x'", text, "'");
+        // The body escaped as a string's: a quote in it would end the literal.
+        write(is_any(D::Spark, D::Databricks, D::Teradata) ? 'X' : 'x');
+        write_string_literal(text);
       }
       return {};
     case LiteralKind::HexNumber:
@@ -150,7 +152,10 @@ Status Generator::generate_literal(const ast::Literal& lit) {
         quoted(*this, "0x", text, "");
       }
       return {};
-    case LiteralKind::BitString: quoted(*this, "B'", text, "'"); return {};
+    case LiteralKind::BitString:
+      write('B');
+      write_string_literal(text);
+      return {};
     case LiteralKind::ByteString:
       write("b'");
       escape_byte_string(output, text);
