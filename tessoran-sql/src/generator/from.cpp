@@ -581,7 +581,8 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
     }
     return {};
   }
-  if (!p.using_.empty() || p.into || (p.fields.empty() && !p.expressions.empty() && has_source)) {
+  // The statement form (`PIVOT t ON …`, or `PIVOT t` alone); the clause form has FOR fields.
+  if (!p.using_.empty() || p.into || (p.fields.empty() && has_source)) {
     write_keyword(word);
     write_space();
     TESSORAN_GEN_TRY(generate_expression(p.this_));

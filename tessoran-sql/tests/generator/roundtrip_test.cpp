@@ -582,6 +582,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT B'it''s', X'a''b'", D::ClickHouse, D::ClickHouse, "SELECT B'it''s', x'a''b'"},
       {"SELECT \"b I\"(1), \"x\"(2) FROM t", D::DuckDb, D::DuckDb,
        "SELECT \"b I\"(1), X(2) FROM t"},
+      {"PIVOT t", D::Spark, D::Spark, "PIVOT t"},
       // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
       {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
@@ -594,10 +595,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
     }
   }
   // Read as something the writer cannot write back: refused.
-  for (auto [sql, dialect] : {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
-                              std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
-                              std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
-                              std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}}) {
+  for (auto [sql, dialect] :
+       {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
+        std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
+        std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
+        std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
