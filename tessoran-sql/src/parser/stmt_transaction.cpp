@@ -49,13 +49,20 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
         out += t.text;
         return out;
       }
-      out = "X'";
-      out += t.text;
-      out += '\'';
+      out = "X";
+      out += quoted_string(t.text);
+      return out;
+    case TT::BitString:
+    case TT::ByteString:
+      out = "B";
+      out += quoted_string(t.text);
       return out;
     case TT::QuotedIdentifier:
       out += quote;
-      out += t.text;
+      for (char c : t.text) {
+        out += c;
+        if (c == quote) out += quote;  // doubled inside, as the tokenizer reads it back
+      }
       out += quote;
       return out;
     // Bodies keep their delimiters: bare, they would read back as other tokens or not at all.

@@ -594,6 +594,10 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       EXPECT_EQ(first, c.expected);
     }
   }
+  // A NUL inside an untagged dollar-quoted body is not taken for the end of a tag.
+  using namespace std::string_view_literals;
+  EXPECT_EQ(transpile_joined("SELECT $$a\0b$$"sv, D::Postgres, D::Postgres).value(),
+            "SELECT 'a\0b'"sv);
   // Read as something the writer cannot write back: refused.
   for (auto [sql, dialect] :
        {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
