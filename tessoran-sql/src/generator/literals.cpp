@@ -258,17 +258,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
     case LiteralKind::DollarString: {
       const size_t nul = text.find('\0');
       const std::string_view body = nul == std::string_view::npos ? text : text.substr(nul + 1);
-      write('\'');
-      const bool snowflake = is(D::Snowflake);
-      for (char c : body) {
-        if (c == '\'')
-          write(snowflake ? "\\'" : "''");
-        else if (c == '\\' && snowflake)
-          write("\\\\");
-        else
-          write(c);
-      }
-      write('\'');
+      // As a string of the target: its escapes (a backslash escapes in Spark or MySQL).
+      write_string_literal(body);
       return {};
     }
     case LiteralKind::RawString: {

@@ -52,6 +52,10 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
       out = "X";
       out += quoted_string(t.text);
       return out;
+    case TT::RawString:
+      out = "R";
+      out += quoted_string(t.text);
+      return out;
     case TT::BitString:
     case TT::ByteString:
       out = "B";

@@ -583,6 +583,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT \"b I\"(1), \"x\"(2) FROM t", D::DuckDb, D::DuckDb,
        "SELECT \"b I\"(1), X(2) FROM t"},
       {"PIVOT t", D::Spark, D::Spark, "PIVOT t"},
+      // A dollar-quoted body written as a string of the target, with its escapes.
+      {R"(SELECT $$it's \ x$$)", D::Spark, D::Spark, R"(SELECT 'it\'s \\ x')"},
+      {R"(SELECT $$it's \ x$$)", D::Postgres, D::Postgres, R"(SELECT 'it''s \ x')"},
+      {"USING SELECT r'it''s', X'a''b'", D::Redshift, D::Redshift,
+       "USING SELECT R'it''s', X'a''b'"},
       // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
       {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
