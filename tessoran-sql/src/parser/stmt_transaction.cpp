@@ -1,5 +1,7 @@
 // Transaction control (BEGIN, START TRANSACTION, COMMIT, ROLLBACK, END), USE, and the statements
 // kept as text rebuilt from their tokens.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +46,9 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
       out += quoted_string(t.text);
       return out;
     case TT::HexString:
-      if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric})) {
+      if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) && !t.text.empty() &&
+          std::all_of(t.text.begin(), t.text.end(),
+                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
         out = "0x";
         out += t.text;
         return out;

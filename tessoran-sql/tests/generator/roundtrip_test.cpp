@@ -588,6 +588,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {R"(SELECT $$it's \ x$$)", D::Postgres, D::Postgres, R"(SELECT 'it''s \ x')"},
       {"USING SELECT r'it''s', X'a''b'", D::Redshift, D::Redshift,
        "USING SELECT R'it''s', X'a''b'"},
+      {"USING SELECT 0x1F, X'a''b'", D::TSql, D::TSql, "USING SELECT 0x1F, X'a''b'"},
       // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
       {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
