@@ -10,9 +10,10 @@
 namespace tessoran {
 
 // Sanitizer builds grow frames several-fold: stacks sized for a depth, and stack charged per
-// level, scale by this.
+// level, scale by this. Measured on the parser (AddressSanitizer at -O1 against -O3): a 64 MiB
+// thread takes 7.4 times fewer nested parentheses and 7.9 times fewer nested derived tables.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr std::size_t kSanitizerFrameScale = 4;
+inline constexpr std::size_t kSanitizerFrameScale = 8;
 #else
 inline constexpr std::size_t kSanitizerFrameScale = 1;
 #endif

@@ -7,6 +7,7 @@
 #include "ast/names.h"
 #include "ast/query.h"
 #include "generator/generator.h"
+#include "generator/table_factor_support.h"
 #include "generator/text_case.h"
 
 namespace tessoran {
@@ -553,6 +554,8 @@ Status Generator::generate_unnest(const ast::UnnestFunc& u) {
 
 Status Generator::generate_pivot(const ast::Pivot& p) {
   const std::string_view word = p.unpivot ? "UNPIVOT" : "PIVOT";
+  const gen::TableFactorSupport support = gen::table_factor_support(config.dialect);
+  if (!support.pivot) return refuse(word);
   const bool has_source = !p.this_.is(Kind::Null);
   if (p.with) {
     TESSORAN_GEN_TRY(generate_with(*p.with));
@@ -560,6 +563,7 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
   }
   if (p.unpivot && p.expressions.empty() && p.fields.empty() && p.using_.empty() && !p.into &&
       has_source) {
+    if (!support.object_unpivot) return refuse("UNPIVOT of an object's attributes");
     write_keyword("UNPIVOT");
     write_space();
     TESSORAN_GEN_TRY(generate_expression(p.this_));
@@ -577,7 +581,8 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
     }
     return {};
   }
-  if (!p.using_.empty() || p.into || (p.fields.empty() && !p.expressions.empty() && has_source)) {
+  // The statement form (`PIVOT t ON …`, or `PIVOT t` alone); the clause form has FOR fields.
+  if (!p.using_.empty() || p.into || (p.fields.empty() && has_source)) {
     write_keyword(word);
     write_space();
     TESSORAN_GEN_TRY(generate_expression(p.this_));
@@ -651,6 +656,7 @@ Status Generator::generate_pivot(const ast::Pivot& p) {
 }
 
 Status Generator::generate_unpivot(const ast::Unpivot& u) {
+  if (!gen::table_factor_support(config.dialect).pivot) return refuse("UNPIVOT");
   TESSORAN_GEN_TRY(generate_expression(u.this_));
   write_space();
   write_keyword("UNPIVOT");
@@ -687,6 +693,7 @@ Status Generator::generate_unpivot(const ast::Unpivot& u) {
 // ---- sampling ---------------------------------------------------------------------------
 
 Status Generator::generate_sample(const ast::Sample& s) {
+  if (!gen::table_factor_support(config.dialect).sampling) return refuse("TABLESAMPLE");
   if (s.method == ast::SampleMethod::Bucket) {
     write(" (");
     write_keyword("BUCKET");
@@ -808,6 +815,7 @@ Status Generator::generate_table_sample(const ast::TableSample& t) {
   }
 
   // A bare clause.
+  if (!gen::table_factor_support(config.dialect).sampling) return refuse("TABLESAMPLE");
   write_keyword("TABLESAMPLE");
   if (t.method) {
     write_space();

@@ -2,6 +2,7 @@
 // whose SQL shape is more than NAME(args).
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "ast/func1.h"
@@ -9,6 +10,7 @@
 #include "ast/query.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
+#include "tokens/unicode.h"
 
 namespace tessoran {
 
@@ -33,6 +35,14 @@ Status Generator::generate_call(std::string_view name, std::span<const Expressio
 }
 
 namespace {
+
+// A name of ASCII letters, digits and underscores not beginning with a digit: reads back bare.
+bool is_plain_word(std::string_view name) {
+  return !name.empty() && !unicode::is_ascii_digit(static_cast<unsigned char>(name[0])) &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return c == '_' || unicode::is_ascii_alnum(static_cast<unsigned char>(c));
+         });
+}
 
 // The text of a date-part argument given as a name or a string ('day', day, "day").
 std::optional<std::string_view> unit_text(const Expression& e) {
@@ -269,6 +279,9 @@ Status Generator::generate_function(const ast::Function& f) {
     if (f.quoted) write('`');
     write(f.name);
     if (f.quoted) write('`');
+  } else if (f.quoted && !is_plain_word(f.name)) {
+    // A quoted name with a blank or a symbol in it reads back only quoted.
+    TESSORAN_GEN_TRY(generate_identifier(ast::Identifier{.name = f.name, .quoted = true}));
   } else {
     write_function_name(f.name);
   }

@@ -134,7 +134,9 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       if (is_any(D::TSql, D::Fabric)) {
         quoted(*this, "0x", text, "");
       } else {
-        quoted(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? "X'" : "x'", text, "'");
+        // The body escaped as a string's: a quote in it would end the literal.
+        write(is_any(D::Spark, D::Databricks, D::Teradata) ? 'X' : 'x');
+        write_string_literal(text);
       }
       return {};
     case LiteralKind::HexNumber:
@@ -150,7 +152,10 @@ Status Generator::generate_literal(const ast::Literal& lit) {
         quoted(*this, "0x", text, "");
       }
       return {};
-    case LiteralKind::BitString: quoted(*this, "B'", text, "'"); return {};
+    case LiteralKind::BitString:
+      write('B');
+      write_string_literal(text);
+      return {};
     case LiteralKind::ByteString:
       write("b'");
       escape_byte_string(output, text);
@@ -253,17 +258,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
     case LiteralKind::DollarString: {
       const size_t nul = text.find('\0');
       const std::string_view body = nul == std::string_view::npos ? text : text.substr(nul + 1);
-      write('\'');
-      const bool snowflake = is(D::Snowflake);
-      for (char c : body) {
-        if (c == '\'')
-          write(snowflake ? "\\'" : "''");
-        else if (c == '\\' && snowflake)
-          write("\\\\");
-        else
-          write(c);
-      }
-      write('\'');
+      // As a string of the target: its escapes (a backslash escapes in Spark or MySQL).
+      write_string_literal(body);
       return {};
     }
     case LiteralKind::RawString: {

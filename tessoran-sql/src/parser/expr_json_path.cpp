@@ -171,7 +171,9 @@ Result<Expression> Parser::parse_json_path_segment() {
             ast::ArrayConstructor{.expressions = std::move(elements), .bracket_notation = true});
       }
       default:
-        if (check_safe_keyword()) return qualified(build::identifier(advance().text));
+        // NOT is the operator wherever the name would be written back (`f(x, NOT)`).
+        if (check_safe_keyword() && !check(T::Not))
+          return qualified(build::identifier(advance().text));
         break;
     }
   }

@@ -1,4 +1,6 @@
 // The SELECT query block: its clauses, read once each in a fixed order.
+#include <fmt/format.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,11 @@ Result<ast::Top> parse_top(Parser& p) {
   p.advance();
   ast::Top top;
   if (!p.check(TT::LParen)) {
+    // A keyword is no count: read as a name, it would be written after LIMIT, where it reads
+    // as its keyword (`TOP TIMESTAMP 2`).
+    if (p.check_keyword())
+      return std::unexpected(SqlError::parse(
+          fmt::format("Expected a row count after TOP, got {}", p.current_kind_name())));
     TESSORAN_TRY(top.this_, p.parse_primary());
   } else {
     p.advance();

@@ -1,5 +1,7 @@
 // Transaction control (BEGIN, START TRANSACTION, COMMIT, ROLLBACK, END), USE, and the statements
 // kept as text rebuilt from their tokens.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,18 +46,31 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
       out += quoted_string(t.text);
       return out;
     case TT::HexString:
-      if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric})) {
+      if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) && !t.text.empty() &&
+          std::all_of(t.text.begin(), t.text.end(),
+                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
         out = "0x";
         out += t.text;
         return out;
       }
-      out = "X'";
-      out += t.text;
-      out += '\'';
+      out = "X";
+      out += quoted_string(t.text);
+      return out;
+    case TT::RawString:
+      out = "R";
+      out += quoted_string(t.text);
+      return out;
+    case TT::BitString:
+    case TT::ByteString:
+      out = "B";
+      out += quoted_string(t.text);
       return out;
     case TT::QuotedIdentifier:
       out += quote;
-      out += t.text;
+      for (char c : t.text) {
+        out += c;
+        if (c == quote) out += quote;  // doubled inside, as the tokenizer reads it back
+      }
       out += quote;
       return out;
     // Bodies keep their delimiters: bare, they would read back as other tokens or not at all.

@@ -180,7 +180,15 @@ void Scanner::scan_dollar_string() {
   while (!at_end() && !(bytes_[pos_] == '$' && byte_at(pos_ + 1) == '$')) step();
   const size_t body_end = pos_;
   if (!at_end()) pos_ += 2;
-  add_token(TokenType::DollarString, source_text(body_start, body_end));
+  const std::string_view body = source_text(body_start, body_end);
+  if (body.find('\0') == std::string_view::npos) {
+    add_token(TokenType::DollarString, body);
+    return;
+  }
+  // A NUL in the body would read as the end of a tag: an empty tag before it keeps the body whole.
+  std::string token_text(1, '\0');
+  token_text.append(body);
+  add_token(TokenType::DollarString, std::move(token_text));
 }
 
 bool Scanner::try_tagged_dollar_string() {

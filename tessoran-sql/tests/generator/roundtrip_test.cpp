@@ -588,8 +588,6 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT DATE 'it''s', TIMESTAMP 'it''s'", D::Oracle, D::Oracle,
        "SELECT TO_DATE('it''s', 'YYYY-MM-DD'), TO_TIMESTAMP('it''s', 'YYYY-MM-DD HH24:MI:SS.FF6')"},
       {"SELECT DATE 'it''s'", D::SingleStore, D::SingleStore, "SELECT 'it''s' :> DATE"},
-      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::MySql, D::MySql,
-       "SELECT * FROM t TABLESAMPLE (10 PERCENT)"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::StarRocks, D::StarRocks,
        "SELECT * FROM t TABLESAMPLE (10 PERCENT)"},
       {"SELECT MAP('k'. 1), 'k'. 2", D::CockroachDb, D::CockroachDb, "SELECT MAP('k'. 1), 'k'. 2"},
@@ -610,6 +608,17 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> FOO(10, 2) FROM t"},
       {"SELECT x::foo(10, 2) FROM t", D::Postgres, D::Postgres,
        "SELECT CAST(x AS foo(10, 2)) FROM t"},
+      // Quotes inside bit and hex strings, quoted function names with a blank.
+      {"SELECT B'it''s', X'a''b'", D::ClickHouse, D::ClickHouse, "SELECT B'it''s', x'a''b'"},
+      {"SELECT \"b I\"(1), \"x\"(2) FROM t", D::DuckDb, D::DuckDb,
+       "SELECT \"b I\"(1), X(2) FROM t"},
+      {"PIVOT t", D::Spark, D::Spark, "PIVOT t"},
+      // A dollar-quoted body written as a string of the target, with its escapes.
+      {R"(SELECT $$it's \ x$$)", D::Spark, D::Spark, R"(SELECT 'it\'s \\ x')"},
+      {R"(SELECT $$it's \ x$$)", D::Postgres, D::Postgres, R"(SELECT 'it''s \ x')"},
+      {"USING SELECT r'it''s', X'a''b'", D::Redshift, D::Redshift,
+       "USING SELECT R'it''s', X'a''b'"},
+      {"USING SELECT 0x1F, X'a''b'", D::TSql, D::TSql, "USING SELECT 0x1F, X'a''b'"},
       // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
       {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
@@ -621,10 +630,16 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       EXPECT_EQ(first, c.expected);
     }
   }
+  // A NUL inside an untagged dollar-quoted body is not taken for the end of a tag.
+  using namespace std::string_view_literals;
+  EXPECT_EQ(transpile_joined("SELECT $$a\0b$$"sv, D::Postgres, D::Postgres).value(),
+            "SELECT 'a\0b'"sv);
   // Read as something the writer cannot write back: refused.
-  for (auto [sql, dialect] : {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
-                              std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
-                              std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb}}) {
+  for (auto [sql, dialect] :
+       {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
+        std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
+        std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
+        std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -731,6 +746,21 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: FOR SYSTEM_TIME AS OF is not supported in sqlite"},
       {"SELECT * FROM t FOR SYSTEM_TIME BETWEEN '2024-01-01' AND '2024-02-01'", D::TSql,
        D::BigQuery, "Unsupported: FOR SYSTEM_TIME is not supported in bigquery"},
+      // Sampling and pivots where the target has none, the object UNPIVOT outside Redshift.
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::MySql, D::MySql,
+       "Unsupported: TABLESAMPLE is not supported in mysql"},
+      {"SELECT * FROM t SAMPLE 10", D::Teradata, D::MySql,
+       "Unsupported: TABLESAMPLE is not supported in mysql"},
+      {"SELECT * FROM t USING SAMPLE 10", D::DuckDb, D::Sqlite,
+       "Unsupported: TABLESAMPLE is not supported in sqlite"},
+      {"SELECT * FROM t PIVOT(SUM(v) FOR k IN (1, 2))", D::Snowflake, D::Postgres,
+       "Unsupported: PIVOT is not supported in postgres"},
+      {"SELECT * FROM t UNPIVOT(v FOR k IN (a, b))", D::Snowflake, D::Trino,
+       "Unsupported: UNPIVOT is not supported in trino"},
+      {"SELECT * FROM t AS c, UNPIVOT c.v AS x AT y", D::Redshift, D::Postgres,
+       "Unsupported: UNPIVOT is not supported in postgres"},
+      {"SELECT * FROM t AS c, UNPIVOT c.v AS x AT y", D::Redshift, D::Snowflake,
+       "Unsupported: UNPIVOT of an object's attributes is not supported in snowflake"},
       // Three double quotes open a string there.
       {"SELECT `\"a` FROM t", D::MySql, D::Postgres,
        "Unsupported: a quoted name beginning with a double quote is not supported in postgres"},
