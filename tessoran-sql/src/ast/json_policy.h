@@ -134,6 +134,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"FloorFunc", "to", Omit::IfAbsent},
     {"Grant", "as_principal", Omit::IfAbsent},
     {"Grant", "function_params", Omit::IfEmpty},
+    {"GrantPrincipal", "host", Omit::IfAbsent},
     {"IfFunc", "original_name", Omit::IfAbsent},
     {"In", "unnest", Omit::IfAbsent},
     {"In", "global", Omit::IfFalse},
@@ -151,6 +152,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"LastDayFunc", "unit", Omit::IfAbsent},
     {"Lateral", "column_aliases", Omit::IfEmpty},
     {"Lateral", "alias_quoted", Omit::IfFalse},
+    {"LikeOp", "negated", Omit::IfFalse},
     {"Limit", "percent", Omit::IfFalse},
     {"MatchRecognize", "alias_explicit_as", Omit::IfFalse},
     {"NTileFunc", "num_buckets", Omit::IfAbsent},
@@ -176,6 +178,8 @@ inline constexpr OmitRule kOmitRules[] = {
     {"Rank", "order_by", Omit::IfAbsent},
     {"Rank", "args", Omit::IfEmpty},
     {"Revoke", "function_params", Omit::IfEmpty},
+    {"Sample", "with_replacement", Omit::IfFalse},
+    {"Sample", "randomized_allocation", Omit::IfFalse},
     {"Select", "prewhere", Omit::IfAbsent},
     {"Select", "limit_by", Omit::IfAbsent},
     {"Select", "settings", Omit::IfAbsent},
@@ -248,6 +252,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"WindowFrame", "end_side_text", Omit::IfAbsent},
     {"WindowFunction", "keep", Omit::IfAbsent},
     {"With", "search", Omit::IfAbsent},
+    {"With", "cycle", Omit::IfAbsent},
     {"XmlNamespace", "alias", Omit::IfAbsent},
 };
 

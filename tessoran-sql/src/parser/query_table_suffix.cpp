@@ -385,8 +385,8 @@ void apply_alias(Expression& factor, ast::Identifier alias, std::vector<ast::Ide
   }
 }
 
-// After "(": the column definitions of a function returning records, AS q(a text, b int), paired
-// with the factor they describe.
+}  // namespace
+
 Result<void> parse_column_definition_alias(Parser& p, Expression& factor, ast::Identifier alias) {
   std::vector<Expression> defs;
   while (!p.check(TT::RParen)) {
@@ -404,6 +404,8 @@ Result<void> parse_column_definition_alias(Parser& p, Expression& factor, ast::I
   factor = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pair)});
   return {};
 }
+
+namespace {
 
 Result<void> parse_alias(Parser& p, Expression& factor) {
   if (p.match_token(TT::As)) {
@@ -732,6 +734,22 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
   return factor;
 }
 
+Result<ast::Sample> parse_teradata_sample(Parser& p) {
+  ast::Sample sample{.use_sample_keyword = true};
+  sample.with_replacement = p.match_text_seq({"WITH", "REPLACEMENT"});
+  sample.randomized_allocation = p.match_text_seq({"RANDOMIZED", "ALLOCATION"});
+  std::vector<Expression> values;
+  do {
+    TESSORAN_TRY(Expression v, p.parse_unary());
+    values.push_back(std::move(v));
+  } while (p.match_token(TT::Comma));
+  sample.method = ast::SampleMethod::Percent;
+  sample.size = values.size() == 1
+                    ? std::move(values.front())
+                    : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
+  return sample;
+}
+
 Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
   ast::Sample sample;
   if (p.check(TT::Sample)) {
@@ -744,19 +762,8 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
       }
       return sample;
     }
-    if (p.is_dialect(DialectType::Teradata) && !p.check(TT::LParen)) {
-      std::vector<Expression> values;
-      do {
-        TESSORAN_TRY(Expression v, p.parse_unary());
-        values.push_back(std::move(v));
-      } while (p.match_token(TT::Comma));
-      sample.method = ast::SampleMethod::Percent;
-      sample.size =
-          values.size() == 1
-              ? std::move(values.front())
-              : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
-      return sample;
-    }
+    if (p.is_dialect(DialectType::Teradata) && !p.check(TT::LParen))
+      return parse_teradata_sample(p);
   } else if (!p.match_token(TT::TableSample)) {
     return std::nullopt;
   }
