@@ -267,6 +267,15 @@ Result<std::vector<ast::GrantPrincipal>> parse_grant_principals(Parser& p) {
 
 // SHOW GRANTS FOR a MySQL account: kept as its text, each part a string ('app'@'localhost').
 Result<OptExpr> parse_show_account(Parser& p) {
+  // CURRENT_USER and CURRENT_USER() name the session's account; as a name they would be quoted.
+  if (p.match_text_seq({"CURRENT_USER"})) {
+    std::string text = "CURRENT_USER";
+    if (p.match_token(TT::LParen)) {
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
+      text += "()";
+    }
+    return OptExpr(Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}));
+  }
   const bool account = p.check(TT::String) ||
                        (p.check(TT::Var) && p.peek().text.find('@') != std::string::npos) ||
                        (p.check_next(TT::DAt) && p.peek_at(1)->start == p.peek().end);

@@ -592,6 +592,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a::interval FROM t", D::Postgres, D::Postgres, "SELECT CAST(a AS INTERVAL) FROM t"},
       {"SELECT a::interval x, b::interval day FROM t", D::Postgres, D::Postgres,
        "SELECT CAST(a AS INTERVAL) AS x, CAST(b AS INTERVAL DAY) FROM t"},
+      {"SELECT (SELECT j FROM u LIMIT 1) ->> 'a', (SELECT arr FROM u)[1] FROM t", D::Postgres,
+       D::Postgres, "SELECT (SELECT j FROM u LIMIT 1) ->> 'a', (SELECT arr FROM u)[1] FROM t"},
       // MySQL's integer division reads and is written as such.
       {"SELECT a DIV 2 FROM t", D::MySql, D::MySql, "SELECT a DIV 2 FROM t"},
       // Teradata samples after WHERE; the size stays a row count.
@@ -603,6 +605,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"REVOKE ALL ON *.* FROM app@localhost", D::MySql, D::MySql,
        "REVOKE ALL ON *.* FROM 'app'@'localhost'"},
       {"SHOW GRANTS FOR 'app'", D::MySql, D::MySql, "SHOW GRANTS FOR 'app'"},
+      {"SHOW GRANTS FOR CURRENT_USER()", D::MySql, D::MySql, "SHOW GRANTS FOR CURRENT_USER()"},
       {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::MySql,
        "SHOW GRANTS FOR 'o''b'@'localhost'"},
       {"SET PASSWORD FOR 'app'@'%' = 'x'", D::MySql, D::MySql, "SET PASSWORD FOR 'app'@'%' = 'x'"},
