@@ -167,9 +167,14 @@ constexpr TokenSet kSystemTimeStops{
     TT::Outer,  TT::Pivot, TT::Right,     TT::Union, TT::Unpivot, TT::Where,
     TT::With,   TT::As,    TT::Group,     TT::Order};
 
+// The tokens up to a stop outside parentheses: AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), …).
 std::string tokens_until(Parser& p, const TokenSet& stops) {
   std::size_t start = p.current;
-  while (!p.at_end() && !stops.contains(p.peek().token_type)) p.advance();
+  for (int depth = 0; !p.at_end(); p.advance()) {
+    if (depth == 0 && stops.contains(p.peek().token_type)) break;
+    if (p.check(TT::LParen)) ++depth;
+    if (p.check(TT::RParen)) --depth;
+  }
   return p.spaced_text_of_tokens(start, p.current);
 }
 

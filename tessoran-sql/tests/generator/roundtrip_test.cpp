@@ -594,6 +594,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT CAST(a AS INTERVAL) AS x, CAST(b AS INTERVAL DAY) FROM t"},
       {"SELECT (SELECT j FROM u LIMIT 1) ->> 'a', (SELECT arr FROM u)[1] FROM t", D::Postgres,
        D::Postgres, "SELECT (SELECT j FROM u LIMIT 1) ->> 'a', (SELECT arr FROM u)[1] FROM t"},
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), INTERVAL 1 HOUR)",
+       D::BigQuery, D::BigQuery, ""},
       // MySQL's integer division reads and is written as such.
       {"SELECT a DIV 2 FROM t", D::MySql, D::MySql, "SELECT a DIV 2 FROM t"},
       // Teradata samples after WHERE; the size stays a row count.
