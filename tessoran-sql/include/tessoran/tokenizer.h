@@ -146,8 +146,8 @@ struct TokenizerConfig {
   // "\N" outside a string is NULL.
   bool backslash_n_is_null = false;
   // Operators follow PostgreSQL: the longest run of operator characters, a trailing + or - cut
-  // off unless the run holds one of ~ ! @ # % ^ & | ` ?; a run that is no known operator is one
-  // UserOperator token.
+  // off unless the run holds one of ~ ! @ # % ^ & | ? (the backtick quotes names here); a run
+  // that is no known operator is one UserOperator token.
   bool postgres_operators = false;
 
   // The base settings every dialect starts from.

@@ -159,9 +159,9 @@ std::string_view ascii_upper_expansion(char32_t c) {
 }
 
 // PostgreSQL's operator characters, and those among them that keep a trailing + or - in the
-// operator.
-constexpr std::string_view kPostgresOperatorChars = "~!@#^&|`?+-*/%<>=";
-constexpr std::string_view kKeepsTrailingSign = "~!@#%^&|`?";
+// operator. The backtick, an operator character there, opens a quoted name in these settings.
+constexpr std::string_view kPostgresOperatorChars = "~!@#^&|?+-*/%<>=";
+constexpr std::string_view kKeepsTrailingSign = "~!@#%^&|?";
 
 // The length of the operator PostgreSQL reads at `at`: the longest run of operator characters
 // that opens no comment, less any trailing + and - unless the run holds a character of

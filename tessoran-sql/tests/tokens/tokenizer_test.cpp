@@ -206,6 +206,7 @@ TEST(Tokenizer, PostgresOperatorRuns) {
       {"p <<| q", "Var(p) UserOperator(<<|) Var(q)"},
       {"a+--c\n1", "Var(a) Plus(+) Number(1)"},
       {"a*/*c*/b", "Var(a) Star(*) Var(b)"},
+      {"a+`b`", "Var(a) Plus(+) QuotedIdentifier(b)"},
   };
   for (const Case& c : kCases) EXPECT_EQ(render(pg, c.sql), c.expected) << c.sql;
   // Elsewhere the known operators are taken as before.
