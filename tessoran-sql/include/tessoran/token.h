@@ -16,7 +16,7 @@
 
 namespace tessoran {
 
-// Every token kind, in numbering order (LParen = 0 ... Eof = 531). The order is part of the
+// Every token kind, in numbering order (LParen = 0 ... Eof = 532). The order is part of the
 // interface: the keyword test and the token-kind sets are stated over it.
 // clang-format off
 #define TESSORAN_TOKEN_TYPES(X) \
@@ -85,7 +85,7 @@ namespace tessoran {
     X(Increment) X(Minvalue) X(Maxvalue) X(Start) X(Cycle) X(NoCycle) X(Prior) X(Generated) \
     X(Identity) X(Always) X(Measures) X(Pattern) X(Define) X(Running) X(Owned) X(After) X(Before) \
     X(Instead) X(Each) X(Statement) X(Referencing) X(Old) X(New) X(Of) X(Check) X(Authorization) \
-    X(Restart) X(Eof)
+    X(Restart) X(UserOperator) X(Eof)
 // clang-format on
 
 enum class TokenType : uint16_t {
@@ -95,7 +95,7 @@ enum class TokenType : uint16_t {
 };
 
 inline constexpr size_t kTokenTypeCount = static_cast<size_t>(TokenType::Eof) + 1;
-static_assert(kTokenTypeCount == 532);
+static_assert(kTokenTypeCount == 533);
 
 // The kind's name, which is also its display text ("LParen", "Select", "Eof").
 std::string_view token_type_name(TokenType type);

@@ -145,6 +145,10 @@ struct TokenizerConfig {
   bool raw_string_escapes_quote = true;
   // "\N" outside a string is NULL.
   bool backslash_n_is_null = false;
+  // Operators follow PostgreSQL: the longest run of operator characters, a trailing + or - cut
+  // off unless the run holds one of ~ ! @ # % ^ & | ? (the backtick quotes names here); a run
+  // that is no known operator is one UserOperator token.
+  bool postgres_operators = false;
 
   // The base settings every dialect starts from.
   static TokenizerConfig default_();

@@ -144,7 +144,8 @@ struct With {
   bool recursive = false;
   Comments leading_comments;
   OptExpr search;
-  TESSORAN_FIELDS(With, ctes, recursive, leading_comments, search)
+  OptExpr cycle;  // a CYCLE clause after a SEARCH clause
+  TESSORAN_FIELDS(With, ctes, recursive, leading_comments, search, cycle)
 };
 
 struct RecursiveWithSearch {

@@ -135,6 +135,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"FloorFunc", "to", Omit::IfAbsent},
     {"Grant", "as_principal", Omit::IfAbsent},
     {"Grant", "function_params", Omit::IfEmpty},
+    {"GrantPrincipal", "host", Omit::IfAbsent},
     {"IfFunc", "original_name", Omit::IfAbsent},
     {"In", "unnest", Omit::IfAbsent},
     {"In", "global", Omit::IfFalse},
@@ -152,6 +153,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"LastDayFunc", "unit", Omit::IfAbsent},
     {"Lateral", "column_aliases", Omit::IfEmpty},
     {"Lateral", "alias_quoted", Omit::IfFalse},
+    {"LikeOp", "negated", Omit::IfFalse},
     {"Limit", "percent", Omit::IfFalse},
     {"MatchRecognize", "alias_explicit_as", Omit::IfFalse},
     {"NTileFunc", "num_buckets", Omit::IfAbsent},
@@ -177,6 +179,8 @@ inline constexpr OmitRule kOmitRules[] = {
     {"Rank", "order_by", Omit::IfAbsent},
     {"Rank", "args", Omit::IfEmpty},
     {"Revoke", "function_params", Omit::IfEmpty},
+    {"Sample", "with_replacement", Omit::IfFalse},
+    {"Sample", "randomized_allocation", Omit::IfFalse},
     {"Select", "prewhere", Omit::IfAbsent},
     {"Select", "limit_by", Omit::IfAbsent},
     {"Select", "settings", Omit::IfAbsent},
@@ -249,6 +253,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"WindowFrame", "end_side_text", Omit::IfAbsent},
     {"WindowFunction", "keep", Omit::IfAbsent},
     {"With", "search", Omit::IfAbsent},
+    {"With", "cycle", Omit::IfAbsent},
     {"XmlNamespace", "alias", Omit::IfAbsent},
 };
 

@@ -75,10 +75,13 @@ struct Sample {
   bool is_using_sample = false;
   bool is_percent = false;
   bool suppress_method_output = false;
+  // Teradata: SAMPLE WITH REPLACEMENT, SAMPLE RANDOMIZED ALLOCATION.
+  bool with_replacement = false;
+  bool randomized_allocation = false;
   TESSORAN_FIELDS(Sample, method, size, seed, offset, unit_after_size, use_sample_keyword,
                   explicit_method, method_before_size, use_seed_keyword, bucket_numerator,
                   bucket_denominator, bucket_field, is_using_sample, is_percent,
-                  suppress_method_output)
+                  suppress_method_output, with_replacement, randomized_allocation)
 };
 
 // A table in a FROM clause or as a DML target.

@@ -30,7 +30,8 @@ struct LikeOp {
   Expression right;
   OptExpr escape;
   std::optional<std::string> quantifier;  // ANY, ALL or SOME
-  TESSORAN_FIELDS(LikeOp, left, right, escape, quantifier)
+  bool negated = false;                   // NOT LIKE ANY / ALL: the NOT applies to each match
+  TESSORAN_FIELDS(LikeOp, left, right, escape, quantifier, negated)
 };
 
 struct UnaryOp {

@@ -107,7 +107,8 @@ struct GrantPrincipal {
   Identifier name;
   bool is_role = false;
   bool is_group = false;
-  TESSORAN_FIELDS(GrantPrincipal, name, is_role, is_group)
+  std::optional<std::string> host;  // MySQL's account 'name'@'host'
+  TESSORAN_FIELDS(GrantPrincipal, name, is_role, is_group, host)
 };
 
 // GRANT privileges ON [kind] securable TO principals [WITH GRANT OPTION] [AS grantor].

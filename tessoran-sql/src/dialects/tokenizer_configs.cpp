@@ -39,6 +39,7 @@ TokenizerConfig postgres_tokenizer_config() {
   add_self_closing_quote(config, "$$");
   config.identifiers.insert(U'"', U'"');
   config.nested_comments = true;
+  config.postgres_operators = true;
   config.keywords.insert("EXEC", T::Command);
   return config;
 }
@@ -126,6 +127,7 @@ TokenizerConfig mysql_tokenizer_config() {
   add_self_closing_quote(config, "\"");
   config.string_escapes.push_back(U'\\');
   config.keywords.insert("XOR", T::Xor);
+  config.keywords.insert("DIV", T::Div);  // integer division: a DIV b
   config.escape_sequence_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   config.identifiers_can_start_with_digit = true;
   config.backslash_n_is_null = true;

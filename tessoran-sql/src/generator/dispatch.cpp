@@ -607,7 +607,7 @@ Status Generator::dispatch_expression(const Expression& e) {
       return generate_rank_like("DENSE_RANK", e.get<Kind::DenseRank>().args, nullptr);
     case Kind::IntDiv: {
       const auto& op = e.as<ast::BinaryFunc>();
-      if (is_any(D::Hive, D::Spark, D::Databricks)) {
+      if (is_any(D::Hive, D::Spark, D::Databricks, D::MySql)) {
         TESSORAN_GEN_TRY(generate_expression(op.this_));
         write_space();
         write_keyword("DIV");

@@ -709,6 +709,13 @@ Status Generator::generate_sample(const ast::Sample& s) {
     write(')');
     return {};
   }
+  if (s.with_replacement || s.randomized_allocation) {
+    // Teradata's ways of drawing the sample have no counterpart elsewhere.
+    if (config.dialect && !is(D::Teradata))
+      return refuse("SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION");
+    if (s.with_replacement) write_keyword(" WITH REPLACEMENT");
+    if (s.randomized_allocation) write_keyword(" RANDOMIZED ALLOCATION");
+  }
   if (!is_any(D::Spark, D::Databricks) && !s.suppress_method_output &&
       (is(D::Snowflake) || s.explicit_method ||
        (is_any(D::Postgres, D::Redshift) && s.method == ast::SampleMethod::Bernoulli))) {

@@ -158,10 +158,15 @@ Status Generator::generate_d_pipe(const ast::DPipe& d) {
 }
 
 Status Generator::generate_operator(const ast::Operator& o) {
+  if (o.operator_ && o.operator_->is(ast::Kind::Var)) {
+    // A symbol operator read bare goes back bare. Every reader takes `@?`, but only PostgreSQL's
+    // keeps a user-defined one such as `@@@` whole; the others split it into other operators.
+    const std::string& symbol = o.operator_->get<ast::Kind::Var>().this_;
+    if (symbol != "@?" && !is(D::Postgres)) return refuse("the operator " + symbol);
+  }
   TESSORAN_GEN_TRY(generate_expression(o.this_));
   write_space();
   if (o.operator_ && o.operator_->is(ast::Kind::Var)) {
-    // A symbol operator read bare (`@?`) goes back bare.
     write(o.operator_->get<ast::Kind::Var>().this_);
   } else if (o.operator_) {
     write_keyword("OPERATOR");
@@ -304,6 +309,10 @@ Status Generator::generate_like_op(const ast::LikeOp& l, std::string_view text) 
   TESSORAN_GEN_TRY(refuse_star_pattern(l.left));
   TESSORAN_GEN_TRY(generate_expression(l.left));
   write_space();
+  if (l.negated) {
+    write_keyword("NOT");
+    write_space();
+  }
   write_keyword(text);
   if (l.quantifier) {
     write_space();

@@ -640,9 +640,10 @@ Status Generator::generate_with(const ast::With& w) {
     }
     write(')');
   }
-  if (w.search) {
+  for (const ast::OptExpr* clause : {&w.search, &w.cycle}) {
+    if (!*clause) continue;
     write_space();
-    TESSORAN_GEN_TRY(generate_expression(*w.search));
+    TESSORAN_GEN_TRY(generate_expression(**clause));
   }
   return {};
 }

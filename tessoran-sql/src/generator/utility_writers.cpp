@@ -182,6 +182,16 @@ Status UtilityWriter::principals(const std::vector<ast::GrantPrincipal>& list) {
       g_.write_keyword("GROUP");
       g_.write_space();
     }
+    if (list[k].host) {
+      // MySQL's account: both parts as strings, 'app'@'localhost'.
+      if (g_.config.dialect &&
+          !g_.is_any(D::Generic, D::MySql, D::TiDb, D::SingleStore, D::Doris, D::StarRocks))
+        return g_.refuse("an account with a host");
+      g_.write_string_literal(list[k].name.name);
+      g_.write('@');
+      g_.write_string_literal(*list[k].host);
+      continue;
+    }
     TESSORAN_GEN_TRY(g_.generate_identifier(list[k].name));
   }
   return {};

@@ -81,7 +81,8 @@ Expression command_of(Parser& p, std::size_t start) {
     const Token& t = p.tokens[i];
     std::string text = t.text;
     if (t.token_type == T::String) {
-      text = "'" + t.text + "'";
+      text.clear();
+      append_quoted_string(text, t.text);
     } else if (t.token_type == T::QuotedIdentifier) {
       text = backticks ? "`" + t.text + "`" : "\"" + t.text + "\"";
     }
@@ -676,7 +677,7 @@ Result<Expression> parse_drop_view(Parser& p, bool materialized) {
 Result<Expression> parse_drop(Parser& p) {
   std::size_t start = p.current;
   TESSORAN_TRY_VOID(p.expect(T::Drop));
-  if (p.check_text("ROLE")) return parse_drop_role(p, start);
+  if (p.check_text("ROLE") || p.check_text("USER")) return parse_drop_role(p, start);
   if (p.check(T::Temporary) && p.check_next(T::Table)) {
     p.advance();
     return parse_drop_table(p, true);

@@ -64,6 +64,18 @@ Expression like(Kind kind, Expression left, Expression right, OptExpr escape,
   return e;
 }
 
+// NOT LIKE: a plain one is NOT over the match; a quantified one keeps its NOT on the match, since
+// `a NOT LIKE ALL (p, q)` (no pattern matches) is not `NOT a LIKE ALL (p, q)` (one fails).
+Expression not_like(Kind kind, Expression left, Expression right, OptExpr escape,
+                    std::optional<std::string> quantifier) {
+  const bool quantified = quantifier.has_value();
+  Expression e =
+      like(kind, std::move(left), std::move(right), std::move(escape), std::move(quantifier));
+  if (!quantified) return build::unary(Kind::Not, std::move(e));
+  e.as<ast::LikeOp>().negated = true;
+  return e;
+}
+
 Expression soundex(Expression operand) {
   std::vector<Expression> args;
   args.push_back(std::move(operand));
@@ -201,9 +213,8 @@ Result<Expression> Parser::parse_predicates(Expression left) {
         std::optional<std::string> quantifier = match_like_quantifier(*this);
         TESSORAN_TRY(Expression right, parse_bitwise_or());
         TESSORAN_TRY(OptExpr escape, escape_operand());
-        left = build::unary(Kind::Not,
-                            like(kind == T::NotLike ? Kind::Like : Kind::ILike, std::move(left),
-                                 std::move(right), std::move(escape), std::move(quantifier)));
+        left = not_like(kind == T::NotLike ? Kind::Like : Kind::ILike, std::move(left),
+                        std::move(right), std::move(escape), std::move(quantifier));
         continue;
       }
       case T::Adjacent:
@@ -263,16 +274,19 @@ Result<Expression> Parser::parse_predicates(Expression left) {
       left = build::binary(simple->kind, std::move(left), std::move(right));
       continue;
     }
-    // `@?` (jsonpath exists) comes as `@` and a `?` placeholder written together; it is kept
-    // as a bare operator, which the writer puts back without OPERATOR(...).
-    if (kind == T::DAt && check_next(T::Parameter) && peek_at(1)->start == peek().end &&
-        peek_at(1)->text == "?") {
-      current += 2;
+    // User-defined operators (`@@@`, `<<|`) and `@?` (jsonpath exists, which comes as `@` and
+    // a `?` placeholder written together) are kept as bare operators, which the writer puts
+    // back without OPERATOR(...).
+    const bool jsonpath_exists = kind == T::DAt && check_next(T::Parameter) &&
+                                 peek_at(1)->start == peek().end && peek_at(1)->text == "?";
+    if (jsonpath_exists || kind == T::UserOperator) {
+      std::string symbol = jsonpath_exists ? std::string("@?") : std::string(peek().text);
+      current += jsonpath_exists ? 2 : 1;
       TESSORAN_TRY(Expression right, parse_bitwise_or());
-      left = Expression::make<Kind::Operator>(
-          ast::Operator{.this_ = std::move(left),
-                        .operator_ = Expression::make<Kind::Var>(ast::Var{.this_ = "@?"}),
-                        .expression = std::move(right)});
+      left = Expression::make<Kind::Operator>(ast::Operator{
+          .this_ = std::move(left),
+          .operator_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(symbol)}),
+          .expression = std::move(right)});
       continue;
     }
     if (kind == T::Parameter && !is_dialect(D::ClickHouse)) {
@@ -349,8 +363,8 @@ Result<OptExpr> Parser::parse_not_forms(Expression& left, bool global) {
     std::optional<std::string> quantifier = match_like_quantifier(*this);
     TESSORAN_TRY(Expression right, parse_bitwise_or());
     TESSORAN_TRY(OptExpr escape, escape_operand());
-    return OptExpr(build::unary(Kind::Not, like(kind, std::move(left), std::move(right),
-                                                std::move(escape), std::move(quantifier))));
+    return OptExpr(not_like(kind, std::move(left), std::move(right), std::move(escape),
+                            std::move(quantifier)));
   }
   if (check_identifier_text("SIMILAR") && check_next(T::To)) {
     current += 2;

@@ -65,6 +65,10 @@ Result<Expression> Parser::parse_parenthesized() {
     sub.trailing_comments = previous_trailing_comments();
     TESSORAN_TRY(Expression combined,
                  parse_set_operations(*this, Expression::make<Kind::Subquery>(std::move(sub))));
+    // A scalar subquery takes subscripts and JSON paths like any value: (SELECT j ...) ->> 'a'.
+    if (!is_set_operation(combined) && (check(T::LBracket) || check(T::Arrow) || check(T::DArrow) ||
+                                        check(T::HashArrow) || check(T::DHashArrow)))
+      return parse_cast_postfix(std::move(combined));
     if (!is_set_operation(combined)) return combined;
     return parse_query_tail_into_subquery(*this, std::move(combined), false);
   }

@@ -46,6 +46,12 @@ Result<Expression> rank_like(Parser& p) {
   } else if (!p.check(TT::RParen)) {
     do {
       TESSORAN_TRY(Expression e, p.parse_expression());
+      // Teradata's own RANK(b DESC) ranks by its arguments; the order of each is kept.
+      if (p.is_dialect(DialectType::Teradata) && (p.check(TT::Asc) || p.check(TT::Desc))) {
+        const bool desc = p.advance().token_type == TT::Desc;
+        e = Expression::make<Kind::Ordered>(
+            ast::Ordered{.this_ = std::move(e), .desc = desc, .explicit_asc = !desc});
+      }
       rank.args.push_back(std::move(e));
     } while (p.match_token(TT::Comma));
   }

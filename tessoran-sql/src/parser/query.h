@@ -111,11 +111,18 @@ Result<ast::OptExpr> parse_table_hints(Parser& p);
 // AT | BEFORE | END (kind => value); empty (cursor restored) when it does not fit.
 ast::OptExpr parse_historical_data(Parser& p);
 Result<std::optional<ast::Sample>> parse_table_sample(Parser& p);
+// After Teradata's SAMPLE: [WITH REPLACEMENT] [RANDOMIZED ALLOCATION] n, ... (a whole number
+// counts rows, a fraction is a share).
+Result<ast::Sample> parse_teradata_sample(Parser& p);
 // The keyword kinds that may stand as an implicit alias. LIMIT and OFFSET (hive, spark) qualify
 // only when no count follows them.
 bool check_implicit_alias_keyword(const Parser& p);
 bool check_unpivot_clause_start(const Parser& p);
 bool check_column_def_start(const Parser& p);
+// After "(": the column definitions of a function returning records, AS q(a text, b int); the
+// factor becomes a `Tuple` of itself and a `TableAlias` holding them.
+Result<void> parse_column_definition_alias(Parser& p, ast::Expression& factor,
+                                           ast::Identifier alias);
 
 // ---- Joins ------------------------------------------------------------------------------------
 

@@ -90,6 +90,9 @@ Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
   ast::Sample sample;
   if (p.match_token(TT::TableSample)) {
   } else if (p.match_token(TT::Sample)) {
+    // Teradata samples the query's result after WHERE, GROUP BY, HAVING and QUALIFY.
+    if (p.is_dialect(DialectType::Teradata) && !p.check(TT::LParen))
+      return parse_teradata_sample(p);
     sample.use_sample_keyword = true;
   } else if (match_pair(p, TT::Using, TT::Sample)) {
     sample.use_sample_keyword = true;

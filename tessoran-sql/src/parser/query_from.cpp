@@ -301,10 +301,18 @@ Result<Expression> parse_lateral_factor(Parser& p) {
   } else if (p.check(TT::Identifier) || p.check(TT::Var)) {
     TESSORAN_TRY(alias, p.parse_identifier_or_keyword());
   }
+  const bool column_list = alias && p.match_token(TT::LParen);
+  if (column_list && check_column_def_start(p)) {
+    // A function returning records described in place: LATERAL f() AS x(a int, b text).
+    if (ordinality)
+      return parse_error("WITH ORDINALITY cannot be used with a column definition list");
+    TESSORAN_TRY_VOID(parse_column_definition_alias(p, lateral.this_, std::move(*alias)));
+    return Expression::make<Kind::Lateral>(std::move(lateral));
+  }
   if (alias) {
     lateral.alias = alias->name;
     lateral.alias_quoted = alias->quoted;
-    if (p.match_token(TT::LParen)) {
+    if (column_list) {
       do {
         TESSORAN_TRY(std::string column, p.expect_identifier_or_keyword());
         lateral.column_aliases.push_back(std::move(column));

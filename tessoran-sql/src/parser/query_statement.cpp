@@ -131,6 +131,11 @@ Result<Expression> parse_with(Parser& p) {
     with.ctes.push_back(std::move(cte));
   } while (p.match_token(TT::Comma));
   TESSORAN_TRY(with.search, parse_recursive_with_search(p));
+  // SEARCH may be followed by CYCLE on the same query.
+  if (with.search && with.search->get<Kind::RecursiveWithSearch>().kind != "CYCLE" &&
+      p.check(TT::Cycle)) {
+    TESSORAN_TRY(with.cycle, parse_recursive_with_search(p));
+  }
   TESSORAN_TRY(Expression statement, p.parse_statement());
   attach_with(statement, std::move(with));
   return statement;

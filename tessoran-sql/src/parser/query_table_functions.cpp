@@ -98,14 +98,18 @@ Result<OptExpr> parse_table_function_column(Parser& p) {
   } else {
     return OptExpr{};
   }
+  // The row-number column keeps its meaning: a column definition has no place for it.
+  if (p.match_text_seq({"FOR", "ORDINALITY"})) {
+    return OptExpr(Expression::make<Kind::JSONColumnDef>(
+        ast::JSONColumnDef{.this_ = Expression::make<Kind::Identifier>(std::move(name)),
+                           .ordinality = boolean_true()}));
+  }
   ast::ColumnDef column{.name = std::move(name)};
   if (auto type = try_column_type(p)) column.data_type = std::move(*type);
-  if (!p.match_text_seq({"FOR", "ORDINALITY"})) {
-    for (;;) {
-      TESSORAN_TRY(OptExpr constraint, parse_column_constraint(p));
-      if (!constraint) break;
-      fold_column_constraint(column, constraint.take());
-    }
+  for (;;) {
+    TESSORAN_TRY(OptExpr constraint, parse_column_constraint(p));
+    if (!constraint) break;
+    fold_column_constraint(column, constraint.take());
   }
   return OptExpr(Expression::make<Kind::ColumnDef>(std::move(column)));
 }
@@ -250,12 +254,17 @@ Result<OptExpr> parse_openjson(Parser& p) {
 
 Result<OptExpr> parse_passing_clause(Parser& p) {
   if (!p.match_text_seq({"PASSING"})) return OptExpr{};
-  p.match_text_seq({"BY", "VALUE"});
+  // BY VALUE and BY REF, before or after an argument, change nothing in what is read.
+  auto passing_mechanism = [&p] {
+    return p.match_text_seq({"BY", "VALUE"}) || p.match_text_seq({"BY", "REF"});
+  };
+  passing_mechanism();
   std::vector<Expression> passing;
   while (!p.at_end() && !p.check(TT::RParen) && !p.check_text("RETURNING") &&
          !p.check_text("COLUMNS")) {
     TESSORAN_TRY(OptExpr argument, p.parse_assignment());
     if (!argument) break;
+    passing_mechanism();
     // JSON_TABLE names its arguments for the path: PASSING 1 AS x.
     if (p.match_token(TT::As)) {
       TESSORAN_TRY(std::string name, p.expect_identifier());

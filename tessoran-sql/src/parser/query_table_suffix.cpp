@@ -167,9 +167,14 @@ constexpr TokenSet kSystemTimeStops{
     TT::Outer,  TT::Pivot, TT::Right,     TT::Union, TT::Unpivot, TT::Where,
     TT::With,   TT::As,    TT::Group,     TT::Order};
 
+// The tokens up to a stop outside parentheses: AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), …).
 std::string tokens_until(Parser& p, const TokenSet& stops) {
   std::size_t start = p.current;
-  while (!p.at_end() && !stops.contains(p.peek().token_type)) p.advance();
+  for (int depth = 0; !p.at_end(); p.advance()) {
+    if (depth == 0 && stops.contains(p.peek().token_type)) break;
+    if (p.check(TT::LParen)) ++depth;
+    if (p.check(TT::RParen)) --depth;
+  }
   return p.spaced_text_of_tokens(start, p.current);
 }
 
@@ -385,8 +390,8 @@ void apply_alias(Expression& factor, ast::Identifier alias, std::vector<ast::Ide
   }
 }
 
-// After "(": the column definitions of a function returning records, AS q(a text, b int), paired
-// with the factor they describe.
+}  // namespace
+
 Result<void> parse_column_definition_alias(Parser& p, Expression& factor, ast::Identifier alias) {
   std::vector<Expression> defs;
   while (!p.check(TT::RParen)) {
@@ -404,6 +409,8 @@ Result<void> parse_column_definition_alias(Parser& p, Expression& factor, ast::I
   factor = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(pair)});
   return {};
 }
+
+namespace {
 
 Result<void> parse_alias(Parser& p, Expression& factor) {
   if (p.match_token(TT::As)) {
@@ -751,6 +758,22 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
   return finish_factor(p, std::move(factor), only);
 }
 
+Result<ast::Sample> parse_teradata_sample(Parser& p) {
+  ast::Sample sample{.use_sample_keyword = true};
+  sample.with_replacement = p.match_text_seq({"WITH", "REPLACEMENT"});
+  sample.randomized_allocation = p.match_text_seq({"RANDOMIZED", "ALLOCATION"});
+  std::vector<Expression> values;
+  do {
+    TESSORAN_TRY(Expression v, p.parse_unary());
+    values.push_back(std::move(v));
+  } while (p.match_token(TT::Comma));
+  sample.method = ast::SampleMethod::Percent;
+  sample.size = values.size() == 1
+                    ? std::move(values.front())
+                    : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
+  return sample;
+}
+
 Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
   ast::Sample sample;
   if (p.check(TT::Sample)) {
@@ -763,19 +786,8 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
       }
       return sample;
     }
-    if (p.is_dialect(DialectType::Teradata) && !p.check(TT::LParen)) {
-      std::vector<Expression> values;
-      do {
-        TESSORAN_TRY(Expression v, p.parse_unary());
-        values.push_back(std::move(v));
-      } while (p.match_token(TT::Comma));
-      sample.method = ast::SampleMethod::Percent;
-      sample.size =
-          values.size() == 1
-              ? std::move(values.front())
-              : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});
-      return sample;
-    }
+    if (p.is_dialect(DialectType::Teradata) && !p.check(TT::LParen))
+      return parse_teradata_sample(p);
   } else if (!p.match_token(TT::TableSample)) {
     return std::nullopt;
   }

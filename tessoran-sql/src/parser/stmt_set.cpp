@@ -115,7 +115,13 @@ Expression set_statement(std::vector<ast::SetItem> items) {
 }  // namespace
 
 Result<Expression> parse_set_statement(Parser& p) {
+  const std::size_t start = p.current;
   TESSORAN_TRY_VOID(p.expect(TT::Set));
+  // SET PASSWORD FOR 'app'@'localhost' = ...: an account statement, kept as text like CREATE USER.
+  if (p.check_text("PASSWORD") && p.check_next(TT::For)) {
+    while (!p.at_end() && !p.check(TT::Semicolon)) p.advance();
+    return command_of_tokens(p, start, p.current);
+  }
   if (p.is_dialect(DialectType::Teradata) && p.match_identifier("QUERY_BAND"))
     return parse_query_band(p);
   std::vector<ast::SetItem> items;

@@ -14,6 +14,7 @@
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/stmt.h"
+#include "parser/token_text.h"
 
 namespace tessoran {
 
@@ -198,10 +199,15 @@ std::optional<std::string> parse_grant_kind(Parser& p) {
 }
 
 Result<ast::Identifier> parse_grant_securable(Parser& p) {
-  TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
+  // MySQL names every table of a database, or everything, with stars: db.*, *.*, *.
+  auto part = [&p]() -> Result<std::string> {
+    if (p.match_token(TT::Star)) return std::string("*");
+    return p.expect_identifier_or_keyword();
+  };
+  TESSORAN_TRY(std::string name, part());
   while (p.match_token(TT::Dot)) {
-    TESSORAN_TRY(std::string part, p.expect_identifier_or_keyword());
-    name += "." + part;
+    TESSORAN_TRY(std::string next, part());
+    name += "." + next;
   }
   return build::identifier(std::move(name));
 }
@@ -219,6 +225,48 @@ Result<std::vector<std::string>> parse_grant_function_params(Parser& p) {
   return params;
 }
 
+bool touches_previous(const Parser& p) { return !p.at_end() && p.peek().start == p.previous().end; }
+
+// The host of an account after its "@": a string, a name or a number such as an address.
+Result<std::string> parse_account_host(Parser& p) {
+  if (!touches_previous(p) ||
+      !check_any(p, {TT::String, TT::Var, TT::Identifier, TT::QuotedIdentifier, TT::Number}))
+    return std::unexpected(SqlError::parse("Expected a host name after @"));
+  return std::string(p.advance().text);
+}
+
+// A grantee or MySQL account: name, 'name', `name`, with @host, @'host' or @`host` written
+// against it ("app@localhost" is one word, "'app'@localhost" a string and a variable). The
+// user name of an account with a host is taken as written, so it is marked quoted.
+Result<void> parse_account(Parser& p, ast::GrantPrincipal& principal) {
+  const Token& first = p.peek();
+  const std::size_t at = first.text.find('@');
+  if (first.token_type == TT::Var && at != std::string::npos && at > 0) {
+    p.advance();
+    const std::string_view word = first.text;
+    principal.name = ast::Identifier{.name = std::string(word.substr(0, at)), .quoted = true};
+    if (at + 1 < word.size()) {
+      principal.host = std::string(word.substr(at + 1));
+    } else {
+      TESSORAN_TRY(principal.host, parse_account_host(p));
+    }
+    return {};
+  }
+  if (p.check(TT::String)) {
+    principal.name = ast::Identifier{.name = std::string(p.advance().text), .quoted = true};
+  } else {
+    TESSORAN_TRY(principal.name, p.parse_identifier_or_keyword());
+  }
+  if (touches_previous(p) && p.check(TT::DAt)) {
+    p.advance();
+    TESSORAN_TRY(principal.host, parse_account_host(p));
+  } else if (touches_previous(p) && p.check(TT::Var) && p.peek().text.starts_with('@')) {
+    principal.host = std::string(p.advance().text.substr(1));
+  }
+  if (principal.host) principal.name.quoted = true;
+  return {};
+}
+
 Result<std::vector<ast::GrantPrincipal>> parse_grant_principals(Parser& p) {
   std::vector<ast::GrantPrincipal> principals;
   do {
@@ -229,10 +277,36 @@ Result<std::vector<ast::GrantPrincipal>> parse_grant_principals(Parser& p) {
     } else if (p.match_token(TT::Group)) {
       principal.is_group = true;
     }
-    TESSORAN_TRY(principal.name, p.parse_identifier_or_keyword());
+    TESSORAN_TRY_VOID(parse_account(p, principal));
     principals.push_back(std::move(principal));
   } while (p.match_token(TT::Comma));
   return principals;
+}
+
+// SHOW GRANTS FOR a MySQL account: kept as its text, each part a string ('app'@'localhost').
+Result<OptExpr> parse_show_account(Parser& p) {
+  // CURRENT_USER and CURRENT_USER() name the session's account; as a name they would be quoted.
+  if (p.match_text_seq({"CURRENT_USER"})) {
+    std::string text = "CURRENT_USER";
+    if (p.match_token(TT::LParen)) {
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
+      text += "()";
+    }
+    return OptExpr(Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}));
+  }
+  const bool account = p.check(TT::String) ||
+                       (p.check(TT::Var) && p.peek().text.find('@') != std::string::npos) ||
+                       (p.check_next(TT::DAt) && p.peek_at(1)->start == p.peek().end);
+  if (!account) return OptExpr{};
+  ast::GrantPrincipal principal;
+  TESSORAN_TRY_VOID(parse_account(p, principal));
+  std::string text;
+  append_quoted_string(text, principal.name.name);
+  if (principal.host) {
+    text += '@';
+    append_quoted_string(text, *principal.host);
+  }
+  return OptExpr(Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)}));
 }
 
 // privileges ON [kind] securable [(params)], shared by GRANT and REVOKE.
@@ -256,7 +330,12 @@ Result<Expression> parse_show(Parser& p) {
   show.terse = p.match_identifier("TERSE");
   TESSORAN_TRY_VOID(parse_show_kind(p, show));
   show.history = p.match_identifier("HISTORY");
-  if (p.match_token(TT::For)) {
+  if (p.match_token(TT::For) && show.this_ == "GRANTS" &&
+      p.is_dialect_any({DialectType::MySql, DialectType::TiDb, DialectType::SingleStore,
+                        DialectType::Doris, DialectType::StarRocks})) {
+    TESSORAN_TRY(show.for_target, parse_show_account(p));
+  }
+  if (!show.for_target && p.previous().token_type == TT::For) {
     std::vector<std::string> words;
     while (check_any(p, {TT::Var, TT::Number, TT::String}) ||
            (!p.at_end() && is_keyword(p.peek().token_type) &&

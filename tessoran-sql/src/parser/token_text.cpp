@@ -17,15 +17,6 @@ std::size_t char_count(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void append_quoted_string(std::string& out, std::string_view text) {
-  out += '\'';
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-}
-
 bool starts_with_at(std::string_view s) { return !s.empty() && s.front() == '@'; }
 
 bool is_value_kind(TokenType k) {
@@ -52,6 +43,15 @@ bool wants_space_before_paren(const Token& t) {
 }
 
 }  // namespace
+
+void append_quoted_string(std::string& out, std::string_view text) {
+  out += '\'';
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+}
 
 std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t start,
                                          std::size_t end) {

@@ -15,6 +15,9 @@ namespace tessoran {
 std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t start,
                                          std::size_t end);
 
+// `text` in single quotes, quotes inside doubled.
+void append_quoted_string(std::string& out, std::string_view text);
+
 // (text, kind) pairs joined with the spacing of command text: no blanks around dots, brackets,
 // parentheses and path separators, and NAME=value options kept tight.
 std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>>& pairs);

@@ -202,14 +202,9 @@ Result<DataType> Parser::parse_cast_type() {
     }
     if (name == "INTERVAL") {
       DT::Interval interval;
-      auto unit_here = [this](bool first) {
-        if (at_end()) return false;
-        TokenType k = peek().token_type;
-        if (k == T::Identifier || k == T::Var) return true;
-        return check_keyword() && !(first && (k == T::Not || k == T::Null || k == T::As));
-      };
-      if (unit_here(true)) interval.unit = upper_text(advance().text);
-      if (match_token(T::To) && unit_here(false)) interval.to = upper_text(advance().text);
+      // Only a unit word qualifies the type: `a::interval FROM t` reads no unit.
+      if (is_interval_unit_word()) interval.unit = upper_text(advance().text);
+      if (match_token(T::To) && is_interval_unit_word()) interval.to = upper_text(advance().text);
       return plain(std::move(interval));
     }
     if (name == "ARRAY" && match_token(T::Lt)) {

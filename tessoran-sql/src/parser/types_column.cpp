@@ -101,11 +101,6 @@ constexpr std::array<std::string_view, 7> kSpatialSubtypes = {
     "POINT",           "LINESTRING",   "POLYGON",           "MULTIPOINT",
     "MULTILINESTRING", "MULTIPOLYGON", "GEOMETRYCOLLECTION"};
 
-// Keyword kinds that end a column definition's type rather than name an interval unit.
-constexpr TokenSet kNotIntervalUnits{T::Not,     T::Collate, T::Comment,    T::Constraint,
-                                     T::Default, T::Null,    T::PrimaryKey, T::References,
-                                     T::Unique,  T::As,      T::Generated,  T::Check};
-
 std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
 
 // A type and whether the array and list suffixes still apply to it.
@@ -398,14 +393,9 @@ Result<DataType> Parser::parse_column_data_type() {
     }
     if (upper_name == "INTERVAL") {
       DataType::Interval interval;
-      auto unit_token = [this](bool restricted) {
-        if (at_end()) return false;
-        TokenType k = peek().token_type;
-        if (k == T::Identifier || k == T::Var) return true;
-        return check_keyword() && !(restricted && kNotIntervalUnits.contains(k));
-      };
-      if (unit_token(true)) interval.unit = upper_text(advance().text);
-      if (match_token(T::To) && unit_token(false)) interval.to = upper_text(advance().text);
+      // Only a unit word qualifies the type: `a::interval x` is an alias, not a unit.
+      if (is_interval_unit_word()) interval.unit = upper_text(advance().text);
+      if (match_token(T::To) && is_interval_unit_word()) interval.to = upper_text(advance().text);
       return ReadType{DataType{std::move(interval)}};
     }
     if (upper_name == "JSON") return ReadType{DataType{DataType::Json{}}};

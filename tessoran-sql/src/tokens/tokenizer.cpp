@@ -182,6 +182,29 @@ std::string_view ascii_upper_expansion(char32_t c) {
   }
 }
 
+// PostgreSQL's operator characters, and those among them that keep a trailing + or - in the
+// operator. The backtick, an operator character there, opens a quoted name in these settings.
+constexpr std::string_view kPostgresOperatorChars = "~!@#^&|?+-*/%<>=";
+constexpr std::string_view kKeepsTrailingSign = "~!@#%^&|?";
+
+// The length of the operator PostgreSQL reads at `at`: the longest run of operator characters
+// that opens no comment, less any trailing + and - unless the run holds a character of
+// kKeepsTrailingSign (so "a=-1" is "a = -1" but "a !=- b" and "a @@@ b" are one operator each).
+size_t postgres_operator_length(std::string_view text, size_t at) {
+  size_t end = at;
+  bool keeps_sign = false;
+  while (end < text.size() && kPostgresOperatorChars.find(text[end]) != std::string_view::npos) {
+    const char next = end + 1 < text.size() ? text[end + 1] : '\0';
+    if (end > at && ((text[end] == '-' && next == '-') || (text[end] == '/' && next == '*'))) break;
+    keeps_sign |= kKeepsTrailingSign.find(text[end]) != std::string_view::npos;
+    ++end;
+  }
+  if (!keeps_sign) {
+    while (end > at + 1 && (text[end - 1] == '+' || text[end - 1] == '-')) --end;
+  }
+  return end - at;
+}
+
 bool is_not_word(std::string_view word) {
   return word.size() == 3 && (word[0] | 0x20) == 'n' && (word[1] | 0x20) == 'o' &&
          (word[2] | 0x20) == 't';
@@ -560,18 +583,25 @@ void Scanner::scan_point_number() {
 bool Scanner::scan_operator() {
   const unsigned char first = bytes_[pos_];
   if (first >= 128) return false;
+  // Under PostgreSQL's rule a run of two or more characters that is no known operator is a
+  // user-defined one, kept whole.
+  const size_t run = config_.postgres_operators ? postgres_operator_length(source_, pos_) : 0;
   const unsigned char second = byte_at(pos_ + 1);
   for (size_t i = kOperatorIndex.group_start[first]; i < kOperatorIndex.group_start[first + 1];
        ++i) {
     const Operator& op = kOperatorIndex.sorted[i];
     if (static_cast<unsigned char>(op.text[1]) != second || pos_ + op.text.size() > size_) continue;
     if (source_.compare(pos_ + 2, op.text.size() - 2, op.text.substr(2)) == 0) {
+      if (run > 1 && run != op.text.size()) break;
       pos_ += op.text.size();
       add_source_token(op.type);
       return true;
     }
   }
-  return false;
+  if (run < 2) return false;
+  pos_ += run;
+  add_source_token(TokenType::UserOperator);
+  return true;
 }
 
 void Scanner::scan_variable() {

@@ -219,9 +219,9 @@ TEST(RoundTrip, Table) {
       {"SELECT MAX(NULL), MIN(NULL), AVG(NULL) FROM t", D::Postgres, D::Postgres, ""},
       {"SELECT MODE() WITHIN GROUP (ORDER BY a) FROM t", D::Postgres, D::Postgres, ""},
       {"SELECT a FROM t WHERE x NOT LIKE ANY ('%a', '%b')", D::Snowflake, D::Snowflake,
-       "SELECT a FROM t WHERE NOT x LIKE ANY ('%a', '%b')"},
+       "SELECT a FROM t WHERE x NOT LIKE ANY ('%a', '%b')"},
       {"SELECT x NOT ILIKE ALL (ARRAY['a'])", D::Postgres, D::Postgres,
-       "SELECT NOT x ILIKE ALL (ARRAY['a'])"},
+       "SELECT x NOT ILIKE ALL (ARRAY['a'])"},
       {"SELECT a RLIKE 'x+' FROM t", D::Hive, D::Postgres, "SELECT a ~ 'x+' FROM t"},
       {"SELECT a ~ 'x+' FROM t", D::Postgres, D::Hive, "SELECT a RLIKE 'x+' FROM t"},
       {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Snowflake,
@@ -622,6 +622,57 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
       {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
+      // PostgreSQL's operators are the longest run of operator characters; user-defined ones
+      // are kept whole (they were split into known operators and a sign).
+      {"SELECT a @@@ b, a ?- b, a !=- b, a=-1, a<>-1, p <<| q, i >>= j FROM t", D::Postgres,
+       D::Postgres, "SELECT a @@@ b, a ?- b, a !=- b, a = -1, a <> -1, p <<| q, i >>= j FROM t"},
+      // A quantified NOT LIKE keeps its NOT on each match.
+      {"SELECT a FROM t WHERE a NOT LIKE ALL ('x%', 'y%') AND b NOT ILIKE ANY ('z%')", D::Snowflake,
+       D::Snowflake,
+       "SELECT a FROM t WHERE a NOT LIKE ALL ('x%', 'y%') AND b NOT ILIKE ANY ('z%')"},
+      {"SELECT a FROM t WHERE NOT a LIKE ALL ('x%', 'y%')", D::Teradata, D::Teradata,
+       "SELECT a FROM t WHERE NOT a LIKE ALL ('x%', 'y%')"},
+      {"SELECT * FROM XMLTABLE('/r' PASSING BY REF d BY VALUE COLUMNS n FOR ORDINALITY, a INT "
+       "PATH '@a')",
+       D::Postgres, D::Postgres,
+       "SELECT * FROM XMLTABLE('/r' PASSING d COLUMNS n FOR ORDINALITY, a INT PATH '@a')"},
+      {"WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t) SEARCH DEPTH FIRST BY n "
+       "SET o CYCLE n SET c USING p SELECT * FROM t",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t) SEARCH DEPTH FIRST BY n "
+       "SET o CYCLE n SET c USING p SELECT * FROM t"},
+      {"SELECT * FROM t CROSS JOIN LATERAL jsonb_to_record(t.j) AS x(a int, b text)", D::Postgres,
+       D::Postgres, "SELECT * FROM t CROSS JOIN LATERAL JSONB_TO_RECORD(t.j) AS x(a INT, b TEXT)"},
+      // An interval type takes only a unit word after it (FROM and an alias were read as units).
+      {"SELECT a::interval FROM t", D::Postgres, D::Postgres, "SELECT CAST(a AS INTERVAL) FROM t"},
+      {"SELECT a::interval x, b::interval day FROM t", D::Postgres, D::Postgres,
+       "SELECT CAST(a AS INTERVAL) AS x, CAST(b AS INTERVAL DAY) FROM t"},
+      {"SELECT (SELECT j FROM u LIMIT 1) ->> 'a', (SELECT arr FROM u)[1] FROM t", D::Postgres,
+       D::Postgres, "SELECT (SELECT j FROM u LIMIT 1) ->> 'a', (SELECT arr FROM u)[1] FROM t"},
+      {"SELECT * FROM t FOR SYSTEM_TIME AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), INTERVAL 1 HOUR)",
+       D::BigQuery, D::BigQuery, ""},
+      // MySQL's integer division reads and is written as such.
+      {"SELECT a DIV 2 FROM t", D::MySql, D::MySql, "SELECT a DIV 2 FROM t"},
+      // Teradata samples after WHERE; the size stays a row count.
+      {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Teradata,
+       "SELECT a FROM t WHERE b > 1 SAMPLE 10"},
+      // MySQL accounts.
+      {"GRANT SELECT ON db.* TO 'app'@'localhost', b@'%' WITH GRANT OPTION", D::MySql, D::MySql,
+       "GRANT SELECT ON db.* TO 'app'@'localhost', 'b'@'%' WITH GRANT OPTION"},
+      {"REVOKE ALL ON *.* FROM app@localhost", D::MySql, D::MySql,
+       "REVOKE ALL ON *.* FROM 'app'@'localhost'"},
+      {"SHOW GRANTS FOR 'app'", D::MySql, D::MySql, "SHOW GRANTS FOR 'app'"},
+      {"SHOW GRANTS FOR CURRENT_USER()", D::MySql, D::MySql, "SHOW GRANTS FOR CURRENT_USER()"},
+      {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::MySql,
+       "SHOW GRANTS FOR 'o''b'@'localhost'"},
+      {"SET PASSWORD FOR 'app'@'%' = 'x'", D::MySql, D::MySql, "SET PASSWORD FOR 'app'@'%' = 'x'"},
+      {"DROP USER IF EXISTS 'app'@'localhost', b@h", D::MySql, D::MySql,
+       "DROP USER IF EXISTS 'app'@'localhost', b@h"},
+      // Teradata's sampling options and its own RANK form.
+      {"SELECT a FROM t SAMPLE WITH REPLACEMENT RANDOMIZED ALLOCATION 10, 20", D::Teradata,
+       D::Teradata, "SELECT a FROM t SAMPLE WITH REPLACEMENT RANDOMIZED ALLOCATION 10, 20"},
+      {"SELECT a, RANK(b DESC, c ASC) FROM t", D::Teradata, D::Teradata,
+       "SELECT a, RANK(b DESC, c ASC) FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -768,6 +819,18 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a sample size in PERCENT is not supported in clickhouse"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::Teradata, D::Teradata,
        "Unsupported: a sample size in PERCENT is not supported in teradata"},
+      // User-defined operators: other readers split them into other operators.
+      {"SELECT a @@@ b FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: the operator @@@ is not supported in duckdb"},
+      {"SELECT a !=- b FROM t", D::Postgres, D::Generic,
+       "Unsupported: the operator !=- is not supported in generic"},
+      {"GRANT SELECT ON t TO 'app'@'localhost'", D::MySql, D::Postgres,
+       "Unsupported: an account with a host is not supported in postgres"},
+      {"SELECT a FROM t SAMPLE WITH REPLACEMENT 10", D::Teradata, D::Postgres,
+       "Unsupported: SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION is not supported in "
+       "postgres"},
+      {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Snowflake,
+       "Unsupported: RANK with sort arguments is not supported in snowflake"},
   };
   expect_refused(kCases);
 }

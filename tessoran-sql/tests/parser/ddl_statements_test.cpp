@@ -286,7 +286,7 @@ TEST(DdlStatements, Drop) {
   });
   // The flags left at their defaults stay out of the JSON form.
   EXPECT_TRUE(test::json_at("DROP TABLE t", G, "/drop_table/temporary").starts_with("missing"));
-  EXPECT_EQ(test::error_of("DROP USER u"),
+  EXPECT_EQ(test::error_of("DROP WIDGET u"),
             "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, "
             "TRIGGER, TYPE, or NAMESPACE "
             "after DROP, got Var");

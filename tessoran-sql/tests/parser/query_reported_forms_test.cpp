@@ -65,6 +65,28 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"DECODE(x, 1, 'a', 'b')", D::Oracle, "Function:DECODE(x, 1, 'a', 'b')"},
                     Case{"NAMED_STRUCT('a', 1)", D::Spark, "Function:NAMED_STRUCT('a', 1)"}));
 
+// PostgreSQL's user-defined operators are one operator each, kept with their text; a quantified
+// NOT LIKE keeps its NOT on the match, which NOT before the operand does not.
+TEST(ReportedForms, OperatorsAndNegatedQuantifiedLike) {
+  for (std::string_view op : {"@@@", "!=-", "?-", "<<|", ">>="}) {
+    auto e = test::parse_single(std::string("a ") + std::string(op) + " -b", D::Postgres);
+    ASSERT_TRUE(e && e->is(ast::Kind::Operator)) << op;
+    const auto& node = e->get<ast::Kind::Operator>();
+    ASSERT_TRUE(node.operator_ && node.operator_->is(ast::Kind::Var));
+    EXPECT_EQ(node.operator_->get<ast::Kind::Var>().this_, op);
+    EXPECT_TRUE(node.expression.is(ast::Kind::Neg)) << op;
+  }
+  auto negated = test::parse_single("a NOT LIKE ALL (b, c)");
+  ASSERT_TRUE(negated && negated->is(ast::Kind::Like));
+  EXPECT_TRUE(negated->as<ast::LikeOp>().negated);
+  EXPECT_EQ(negated->as<ast::LikeOp>().quantifier, "ALL");
+  auto outer = test::parse_single("NOT a ILIKE ANY (b, c)");
+  ASSERT_TRUE(outer && outer->is(ast::Kind::Not));
+  EXPECT_FALSE(outer->as<ast::UnaryOp>().this_.as<ast::LikeOp>().negated);
+  auto plain = test::parse_single("a NOT LIKE b");
+  ASSERT_TRUE(plain && plain->is(ast::Kind::Not));
+}
+
 // The row pattern is rebuilt from its tokens: quantifiers stay on their variable, and a token
 // starting with "{" is glued to what precedes it, while the tokens inside the braces are spaced.
 TEST(ReportedForms, MatchRecognizePatternText) {

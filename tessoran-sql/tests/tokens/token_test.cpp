@@ -16,7 +16,7 @@ TEST(TokenType, NumberingAndNames) {
   EXPECT_EQ(static_cast<int>(TokenType::Bit), 104);
   EXPECT_EQ(static_cast<int>(TokenType::Add), 225);
   EXPECT_EQ(static_cast<int>(TokenType::Check), 528);
-  EXPECT_EQ(static_cast<int>(TokenType::Eof), 531);
+  EXPECT_EQ(static_cast<int>(TokenType::Eof), 532);
   EXPECT_EQ(token_type_name(TokenType::RParen), "RParen");
   EXPECT_EQ(token_type_name(TokenType::DColonQMark), "DColonQMark");
   EXPECT_EQ(fmt::format("{}", TokenType::Select), "Select");

@@ -192,6 +192,30 @@ TEST(Tokenizer, NestedCommentSwitch) {
   EXPECT_EQ((*tokens)[0].trailing_comments, std::vector<std::string>{"/* a /* b */"});
 }
 
+// PostgreSQL's operators: the longest run of operator characters, a trailing sign cut off
+// unless the run holds one of ~ ! @ # % ^ & | ` ?; an unknown run is one user operator.
+TEST(Tokenizer, PostgresOperatorRuns) {
+  TokenizerConfig pg = TokenizerConfig::default_();
+  pg.postgres_operators = true;
+  static constexpr Case kCases[] = {
+      {"a @@@ b", "Var(a) UserOperator(@@@) Var(b)"},
+      {"a ?- b", "Var(a) UserOperator(?-) Var(b)"},
+      {"a !=- b", "Var(a) UserOperator(!=-) Var(b)"},
+      {"a=-1", "Var(a) Eq(=) Dash(-) Number(1)"},
+      {"a<>-1", "Var(a) Neq(<>) Dash(-) Number(1)"},
+      {"a*-+1", "Var(a) Star(*) Dash(-) Plus(+) Number(1)"},
+      {"a->>'k'", "Var(a) DArrow(->>) String(k)"},
+      {"i >>= j", "Var(i) UserOperator(>>=) Var(j)"},
+      {"p <<| q", "Var(p) UserOperator(<<|) Var(q)"},
+      {"a+--c\n1", "Var(a) Plus(+) Number(1)"},
+      {"a*/*c*/b", "Var(a) Star(*) Var(b)"},
+      {"a+`b`", "Var(a) Plus(+) QuotedIdentifier(b)"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(render(pg, c.sql), c.expected) << c.sql;
+  // Elsewhere the known operators are taken as before.
+  EXPECT_EQ(render(defaults(), "a @@@ b"), "Var(a) AtAt(@@) DAt(@) Var(b)");
+}
+
 TEST(Tokenizer, HexAndSuffixSwitches) {
   TokenizerConfig hex = TokenizerConfig::default_();
   hex.hex_number_literals = true;
