@@ -306,6 +306,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "FETCH FIRST 1 ROWS ONLY) x"},
       {"SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
+      // The Hive family's ARRAY call and Oracle's TRUNC to a format in Trino's forms.
+      {"SELECT ARRAY('a', b), TRUNC(d, 'MM') FROM t", D::Spark, D::Trino,
+       "SELECT ARRAY['a', b], CAST(DATE_TRUNC('month', d) AS DATE) FROM t"},
       // FLATTEN's fifth column holds the element: the view's names go to VALUE (and INDEX).
       {"SELECT t.id, x FROM t LATERAL VIEW EXPLODE(t.arr) e AS x", D::Spark, D::Snowflake,
        "SELECT t.id, x FROM t CROSS JOIN LATERAL FLATTEN(INPUT => t.arr) AS e(SEQ, KEY, PATH, "
