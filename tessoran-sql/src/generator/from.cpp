@@ -192,7 +192,8 @@ Status Generator::generate_join(const ast::Join& j) {
   if (config.join_hints && j.join_hint) hint = " " + *j.join_hint;
   std::optional<std::string> keyword;
   if (is(D::ClickHouse) && j.join_hint) keyword = clickhouse_join_keyword(j);
-  const bool apply_keywords = !config.dialect || is_any(D::TSql, D::Fabric);
+  // Oracle reads APPLY and has neither LATERAL's ON TRUE nor a boolean literal.
+  const bool apply_keywords = !config.dialect || is_any(D::TSql, D::Fabric, D::Oracle);
   if (!keyword) keyword = join_keyword(j, hint, apply_keywords);
   // DIRECTED only orders the join; other targets lose nothing without it.
   if (j.directed && is(D::Snowflake) && keyword->ends_with("JOIN"))
@@ -414,6 +415,49 @@ Status Generator::generate_lateral(const ast::Lateral& l) {
   return {};
 }
 
+namespace {
+
+// Snowflake's FLATTEN in place of EXPLODE/POSEXPLODE: its six columns named in full, so the
+// element (and its position) keep the names the view gave them. OUTER => TRUE keeps a row for an
+// empty array, as LATERAL VIEW OUTER does.
+Status write_flatten_view(Generator& g, const ast::LateralView& l, const Expression& input,
+                          bool ordinality) {
+  g.write_keyword("CROSS JOIN LATERAL FLATTEN");
+  g.write('(');
+  g.write_keyword("INPUT");
+  g.write(" => ");
+  TESSORAN_GEN_TRY(g.generate_expression(input));
+  if (l.outer) {
+    g.write(", ");
+    g.write_keyword("OUTER => TRUE");
+  }
+  g.write(") ");
+  g.write_keyword("AS");
+  g.write_space();
+  TESSORAN_GEN_TRY(
+      g.generate_identifier(l.table_alias ? *l.table_alias : ast::Identifier::new_("_flattened")));
+  // Spark names the columns pos and col when the view does not.
+  const std::size_t named = l.column_aliases.size();
+  const ast::Identifier value = named > 0 ? l.column_aliases.back() : ast::Identifier::new_("col");
+  const ast::Identifier position =
+      ordinality && named > 1 ? l.column_aliases.front() : ast::Identifier::new_("pos");
+  const std::string_view columns[] = {"SEQ", "KEY", "PATH", "INDEX", "VALUE", "THIS"};
+  g.write('(');
+  for (std::size_t k = 0; k < std::size(columns); ++k) {
+    if (k > 0) g.write(", ");
+    if (columns[k] == "VALUE")
+      TESSORAN_GEN_TRY(g.generate_identifier(value));
+    else if (columns[k] == "INDEX" && ordinality)
+      TESSORAN_GEN_TRY(g.generate_identifier(position));
+    else
+      g.write(columns[k]);
+  }
+  g.write(')');
+  return {};
+}
+
+}  // namespace
+
 Status Generator::generate_lateral_view(const ast::LateralView& l) {
   write_clause_break();
   if (!is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::TSql, D::Athena)) {
@@ -450,6 +494,13 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
     }
   } else if (l.this_.is(Kind::Explode)) {
     args = std::span<const Expression>(&l.this_.as<ast::UnaryFunc>().this_, 1);
+  }
+  if (is(D::Snowflake)) {
+    // INLINE spreads struct fields into columns, which FLATTEN does not.
+    const auto* call = l.this_.try_get<Kind::Function>();
+    if (args.size() != 1 || (call && gen::to_upper(call->name) == "INLINE"))
+      return refuse("LATERAL VIEW of this function");
+    return write_flatten_view(*this, l, args.front(), ordinality);
   }
   write_keyword(l.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   write_space();

@@ -21,6 +21,20 @@ bool reserved(const Generator& g, std::string_view name) {
   return g.config.dialect && is_reserved_word(*g.config.dialect, name);
 }
 
+// Targets that read `@x` as the absolute value of x (and `@@` as an operator): a user or session
+// variable written there would silently become another expression.
+bool at_sign_is_operator(const Generator& g) {
+  return g.is_any(DialectType::Postgres, DialectType::Materialize, DialectType::RisingWave,
+                  DialectType::CockroachDb, DialectType::DuckDb);
+}
+
+// A variable read as a column name (`@v`).
+Status refuse_at_variable(const Generator& g, const ast::Column& c) {
+  if (!c.table && !c.name.quoted && c.name.name.starts_with('@') && at_sign_is_operator(g))
+    return g.refuse("@ variable");
+  return {};
+}
+
 // "0x" followed by at least one character that is not a hexadecimal digit.
 bool is_mysql_non_hex_prefix(std::string_view name) {
   if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
@@ -190,6 +204,7 @@ Status Generator::generate_dotted_name(const ast::Identifier& id) {
 }
 
 Status Generator::generate_column_reference(const ast::Column& c) {
+  TESSORAN_GEN_TRY(refuse_at_variable(*this, c));
   if (c.table) {
     TESSORAN_GEN_TRY(generate_identifier(*c.table));
     write('.');
@@ -198,6 +213,7 @@ Status Generator::generate_column_reference(const ast::Column& c) {
 }
 
 Status Generator::generate_column(const ast::Column& c) {
+  TESSORAN_GEN_TRY(refuse_at_variable(*this, c));
   if (c.table) {
     if (is(DialectType::Exasol) && !c.table->quoted && gen::iequals(c.table->name, "local"))
       write("LOCAL");
@@ -354,6 +370,7 @@ Status Generator::generate_boolean(bool value) {
 }
 
 Status Generator::generate_var(const ast::Var& v) {
+  if (v.this_.starts_with('@') && at_sign_is_operator(*this)) return refuse("@ variable");
   if (is(DialectType::MySql) && is_mysql_non_hex_prefix(v.this_))
     return generate_identifier(Identifier{.name = v.this_, .quoted = true});
   write(v.this_);
@@ -389,6 +406,7 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
       index_or_name();
       break;
     case ParameterStyle::At:
+      if (at_sign_is_operator(*this)) return refuse("@ variable");
       write('@');
       if (p.name) {
         if (p.quoted) write('"');
@@ -397,6 +415,7 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
       }
       break;
     case ParameterStyle::DoubleAt:
+      if (at_sign_is_operator(*this)) return refuse("@ variable");
       write("@@");
       if (p.name) write(*p.name);
       break;

@@ -73,7 +73,8 @@ Result<void> parse_show_kind(Parser& p, ast::Show& show) {
       show.target = Expression::make<Kind::Table>(std::move(*name));
       break;
     }
-    if (!is_word_token(p)) break;
+    // MATERIALIZED has a token of its own, which is not counted among the keywords.
+    if (!is_word_token(p) && !(so_far == "CREATE" && upper == "MATERIALIZED")) break;
     if (so_far == "CREATE PIPELINE" || so_far == "CREATE AGGREGATE" ||
         so_far == "CREATE PROJECTION") {
       show.target = build::identifier_expr(p.advance().text);

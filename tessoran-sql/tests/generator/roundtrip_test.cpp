@@ -298,6 +298,24 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        D::Snowflake, "SELECT FIRST_VALUE(ignore) IGNORE NULLS OVER (ORDER BY statement) FROM t"},
       {"SELECT j @? '$.a', j @@ '$.a == 1' FROM t", D::Postgres, D::Postgres,
        "SELECT j @? '$.a', j @@ '$.a == 1' FROM t"},
+      // Oracle limits rows with FETCH FIRST and reads APPLY; LIMIT, TOP and ON TRUE it does not.
+      {"SELECT a.id, x.v FROM a OUTER APPLY (SELECT TOP 1 b.v FROM b WHERE b.id = a.id ORDER BY "
+       "b.v) AS x",
+       D::TSql, D::Oracle,
+       "SELECT a.id, x.v FROM a OUTER APPLY (SELECT b.v FROM b WHERE b.id = a.id ORDER BY b.v "
+       "FETCH FIRST 1 ROWS ONLY) x"},
+      {"SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
+      // The Hive family's ARRAY call and Oracle's TRUNC to a format in Trino's forms.
+      {"SELECT ARRAY('a', b), TRUNC(d, 'MM') FROM t", D::Spark, D::Trino,
+       "SELECT ARRAY['a', b], CAST(DATE_TRUNC('month', d) AS DATE) FROM t"},
+      // FLATTEN's fifth column holds the element: the view's names go to VALUE (and INDEX).
+      {"SELECT t.id, x FROM t LATERAL VIEW EXPLODE(t.arr) e AS x", D::Spark, D::Snowflake,
+       "SELECT t.id, x FROM t CROSS JOIN LATERAL FLATTEN(INPUT => t.arr) AS e(SEQ, KEY, PATH, "
+       "INDEX, x, THIS)"},
+      {"SELECT p, x FROM t LATERAL VIEW OUTER POSEXPLODE(arr) e AS p, x", D::Spark, D::Snowflake,
+       "SELECT p, x FROM t CROSS JOIN LATERAL FLATTEN(INPUT => arr, OUTER => TRUE) AS e(SEQ, KEY, "
+       "PATH, p, x, THIS)"},
       {"SELECT f(x) -> 'a', (x) ->> 'b' FROM t", D::Postgres, D::Postgres,
        "SELECT F(x) -> 'a', (x) ->> 'b' FROM t"},
       {"SELECT j #> ARRAY['a', 'b'], j #>> ARRAY['a'] FROM t", D::Postgres, D::Postgres,
@@ -741,6 +759,13 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
   static const Refused kCases[] = {
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Postgres,
        "Unsupported: TITLE is not supported in postgres"},
+      {"SELECT c FROM t LATERAL VIEW INLINE(arr) e AS b, c", D::Spark, D::Snowflake,
+       "Unsupported: LATERAL VIEW of this function is not supported in snowflake"},
+      // User variables would read as the absolute value of a column.
+      {"SELECT @v + 1 FROM t", D::MySql, D::Postgres,
+       "Unsupported: @ variable is not supported in postgres"},
+      {"SELECT a FROM t WHERE b = @v", D::TSql, D::DuckDb,
+       "Unsupported: @ variable is not supported in duckdb"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
        "Unsupported: IS OF TYPE is not supported in postgres"},
       {"SELECT SUBSTRING(a SIMILAR 'x#\"y#\"' ESCAPE '#') FROM t", D::Postgres, D::DuckDb,

@@ -140,6 +140,7 @@ TEST(StatementRoundTrip, ShowDescribeGrantCopyTruncate) {
       // The object of SHOW CREATE is a name: its case and quotes are kept.
       {"SHOW CREATE TABLE db.MyTable", {D::MySql}},
       {"SHOW CREATE VIEW `order`", {D::MySql}},
+      {"SHOW CREATE MATERIALIZED VIEW db.Mv", {D::MySql, D::ClickHouse}},
       {"DESCRIBE t", {D::Generic, D::MySql, D::Spark}},
       {"DESCRIBE EXTENDED db.t", {D::Spark}},
       {"DESCRIBE TABLE t", {D::Snowflake}},

@@ -103,6 +103,9 @@ TEST(MySqlRewrites, Casts) {
       {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql,
        "SELECT CAST(x AS DECIMAL(10, 2))"},
       {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
+      // BigQuery's integer and boolean type names: MySQL's CAST takes neither.
+      {"SELECT CAST(x AS INT64), SAFE_CAST(y AS BOOL)", D::BigQuery, D::MySql,
+       "SELECT CAST(x AS SIGNED), CAST(y AS SIGNED)"},
       {"SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySql, "SELECT TIMESTAMP(x)"},
       {"SELECT CAST(x AS TEXT)", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
       {"SELECT CAST(x AS DATE)", D::Generic, D::MySql, "SELECT CAST(x AS DATE)"},

@@ -45,10 +45,11 @@ constexpr CallRule kCalls[] = {
 
 // Custom cast targets by upper-cased name.
 constexpr Rename kCustomCastTypes[] = {
-    {"LONGBLOB", "LONGBLOB"},   {"LONGTEXT", "LONGTEXT"},     {"MEDIUMBLOB", "MEDIUMBLOB"},
-    {"MEDIUMINT", "SIGNED"},    {"MEDIUMTEXT", "MEDIUMTEXT"}, {"TINYBLOB", "TINYBLOB"},
-    {"TINYTEXT", "TINYTEXT"},   {"UBIGINT", "UNSIGNED"},      {"UINT", "UNSIGNED"},
-    {"UMEDIUMINT", "UNSIGNED"}, {"USMALLINT", "UNSIGNED"},    {"UTINYINT", "UNSIGNED"},
+    {"BOOL", "SIGNED"},           {"INT64", "SIGNED"},          {"LONGBLOB", "LONGBLOB"},
+    {"LONGTEXT", "LONGTEXT"},     {"MEDIUMBLOB", "MEDIUMBLOB"}, {"MEDIUMINT", "SIGNED"},
+    {"MEDIUMTEXT", "MEDIUMTEXT"}, {"TINYBLOB", "TINYBLOB"},     {"TINYTEXT", "TINYTEXT"},
+    {"UBIGINT", "UNSIGNED"},      {"UINT", "UNSIGNED"},         {"UMEDIUMINT", "UNSIGNED"},
+    {"USMALLINT", "UNSIGNED"},    {"UTINYINT", "UNSIGNED"},
 };
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {

@@ -163,6 +163,25 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
     case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
     case Kind::Function: return oracle_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Select: {
+      // Oracle limits rows with FETCH FIRST only; LIMIT and TOP read there as aliases or fail.
+      auto& select = node.get<Kind::Select>();
+      if (select.offset) select.offset->rows = true;  // Oracle's OFFSET takes ROWS
+      if (select.fetch) return node;
+      if (select.limit && !select.limit->percent) {
+        select.fetch =
+            ast::Fetch{.direction = "FIRST", .count = std::move(select.limit->this_), .rows = true};
+        select.limit.reset();
+      } else if (select.top && !select.limit) {
+        select.fetch = ast::Fetch{.direction = "FIRST",
+                                  .count = std::move(select.top->this_),
+                                  .percent = select.top->percent,
+                                  .rows = true,
+                                  .with_ties = select.top->with_ties};
+        select.top.reset();
+      }
+      return node;
+    }
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (agg.args.empty()) return node;

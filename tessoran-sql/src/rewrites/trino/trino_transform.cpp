@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ast/list_transforms.h"
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/str_to_map.h"
 
@@ -138,6 +140,9 @@ std::optional<std::pair<std::string, ast::IntervalUnitSpec>> trino_interval_unit
 }
 
 Result<Expression> trino_transform_expr(Expression node) {
+  TESSORAN_TRY(ast::OptExpr idiom,
+               foreign_idiom_in_standard_form(node, {.dialect = "trino", .decode = true}));
+  if (idiom) return std::move(*idiom);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   switch (node.kind()) {
