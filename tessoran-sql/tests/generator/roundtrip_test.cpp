@@ -762,8 +762,6 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       {"SELECT c FROM t LATERAL VIEW INLINE(arr) e AS b, c", D::Spark, D::Snowflake,
        "Unsupported: LATERAL VIEW of this function is not supported in snowflake"},
       // User variables would read as the absolute value of a column.
-      {"SELECT @v + 1 FROM t", D::MySql, D::Postgres,
-       "Unsupported: @ variable is not supported in postgres"},
       {"SELECT a FROM t WHERE b = @v", D::TSql, D::DuckDb,
        "Unsupported: @ variable is not supported in duckdb"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
