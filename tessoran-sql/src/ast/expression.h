@@ -22,15 +22,27 @@ namespace tessoran::ast {
 struct Expression {
   Expression() noexcept = default;  // empty: moved-from or not yet set
 
-  // Builds a node of kind K from its payload record (one allocation; none for
-  // the records without fields).
+  // Builds a node of kind K from its payload record, moved (or copied) once into the node's
+  // one allocation; none for the records without fields.
   template <Kind K>
-  static Expression make(RecordOf<K> rec) {
+  static Expression make(RecordOf<K>&& rec) {
+    return emplace<K>(std::move(rec));
+  }
+  template <Kind K>
+  static Expression make(const RecordOf<K>& rec) {
+    return emplace<K>(rec);
+  }
+  // Builds the payload record of kind K inside the node from the record's constructor (or
+  // aggregate) arguments. With none, every field has its default, ready to be filled through
+  // get<K>() without moving a record.
+  template <Kind K, class... Args>
+  static Expression emplace(Args&&... args) {
     using R = RecordOf<K>;
     if constexpr (kFieldless<R>) {
+      ((void)args, ...);
       return adopt(static_cast<std::uint16_t>(K), nullptr);
     } else {
-      return adopt(static_cast<std::uint16_t>(K), new_node<R>(std::move(rec)));
+      return adopt(static_cast<std::uint16_t>(K), new_node<R>(std::forward<Args>(args)...));
     }
   }
 

@@ -1,100 +1,48 @@
 #include "ast/node_pool.h"
 
-#include <cstdint>
+namespace tessoran::ast::node_pool_detail {
 
-namespace tessoran::ast {
+constinit thread_local NodeCache node_cache{};
+
 namespace {
-
-// Under a memory checker every block goes straight to the general allocator, so that a use
-// after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 32;                           // blocks up to 512 bytes
-constexpr std::size_t kMaxCachedBytes = std::size_t{1} << 20;  // per thread
-
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-enum class CacheState : std::uint8_t { Unused, Live, Gone };
-
-// Plain data, so reaching it costs no initialisation check; `CacheOwner` empties it when the
-// thread ends, after which the thread's blocks bypass it.
-struct NodeCache {
-  FreeBlock* heads[kClasses];
-  std::size_t cached_bytes;
-  CacheState state;
-};
-thread_local NodeCache cache{};
 
 struct CacheOwner {
   ~CacheOwner() {
-    cache.state = CacheState::Gone;
-    for (FreeBlock*& head : cache.heads) {
+    node_cache.state = CacheState::Gone;
+    for (FreeBlock*& head : node_cache.heads) {
       while (head != nullptr) ::operator delete(std::exchange(head, head->next));
     }
-    cache.cached_bytes = 0;
+    node_cache.cached_bytes = 0;
   }
 };
 
-// The thread's cache, or nullptr once the thread is ending. Its address is looked up once per
-// call: in a shared object (the add-on) each look-up of a thread-local is a call into the
-// loader, which the compiler would otherwise repeat for every use rather than keep the address.
-NodeCache* local_cache() {
-  NodeCache* local = &cache;
-  asm("" : "+r"(local));  // an opaque copy, kept in a register
-  if (local->state == CacheState::Live) [[likely]]
-    return local;
-  if (local->state == CacheState::Gone) return nullptr;
+// Makes the thread's lists live on first use (registering their clean-up at thread end); false
+// once the thread is ending.
+bool make_live() {
+  if (node_cache.state == CacheState::Live) return true;
+  if (node_cache.state == CacheState::Gone) return false;
   thread_local CacheOwner owner;  // registers the clean-up at thread end
   (void)owner;
-  local->state = CacheState::Live;
-  return local;
+  node_cache.state = CacheState::Live;
+  return true;
 }
-
-std::size_t class_of(std::size_t bytes) { return (bytes - 1) / kGranule; }
 
 }  // namespace
 
-void* allocate_node(std::size_t bytes) {
-  if (!kPooled || bytes == 0 || bytes > kGranule * kClasses) return ::operator new(bytes);
-  const std::size_t size_class = class_of(bytes);
-  const std::size_t block_bytes = (size_class + 1) * kGranule;
-  if (NodeCache* local = local_cache()) {
-    if (FreeBlock* block = local->heads[size_class]) {
-      local->heads[size_class] = block->next;
-      local->cached_bytes -= block_bytes;
-      return block;
-    }
-  }
-  return ::operator new(block_bytes);
+void* allocate_slow(std::size_t bytes) {
+  // The lists had no block (or the size is not pooled): a new block of the class's full size, so
+  // that it can serve any size of its class once freed.
+  if (!pooled_size(bytes)) return ::operator new(bytes);
+  make_live();
+  return ::operator new(block_bytes_of(class_of(bytes)));
 }
 
-void free_node(void* block, std::size_t bytes) noexcept {
-  if (!kPooled || bytes == 0 || bytes > kGranule * kClasses) {
-    ::operator delete(block);
+void free_slow(void* block, std::size_t bytes) noexcept {
+  if (pooled_size(bytes) && node_cache.state == CacheState::Unused && make_live()) {
+    free_node(block, bytes);  // the lists are live now
     return;
   }
-  const std::size_t size_class = class_of(bytes);
-  const std::size_t block_bytes = (size_class + 1) * kGranule;
-  NodeCache* local = local_cache();
-  if (local == nullptr || local->cached_bytes + block_bytes > kMaxCachedBytes) {
-    ::operator delete(block);
-    return;
-  }
-  local->heads[size_class] = ::new (block) FreeBlock{local->heads[size_class]};
-  local->cached_bytes += block_bytes;
+  ::operator delete(block);
 }
 
-}  // namespace tessoran::ast
+}  // namespace tessoran::ast::node_pool_detail

@@ -132,8 +132,9 @@ bool is_generic_aggregate_name(std::string_view upper_name) {
   return names.contains(upper_name);
 }
 
-Result<Expression> Parser::parse_generic_function_call(std::string name, bool quoted) {
-  bool aggregate = is_generic_aggregate_name(upper_text(name));
+Result<Expression> Parser::parse_generic_function_call(std::string name,
+                                                       std::string_view upper_name, bool quoted) {
+  bool aggregate = is_generic_aggregate_name(upper_name);
   std::vector<Expression> args;
   bool distinct = false;
   if (match_token(T::Distinct)) {

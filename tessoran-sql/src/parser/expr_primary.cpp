@@ -29,15 +29,6 @@ using D = DialectType;
 
 namespace {
 
-// False when `text` cannot equal `upper_word` (given in upper case) in any letter case: both
-// start with different ASCII letters, which settles nearly every test without a call.
-bool may_equal_word(std::string_view text, std::string_view upper_word) {
-  if (text.empty() || upper_word.empty()) return true;
-  const auto a = static_cast<unsigned char>(text[0]);
-  const auto b = static_cast<unsigned char>(upper_word[0]);
-  return (a | b) >= 0x80 || (a | 0x20) == (b | 0x20);
-}
-
 // The first characters and lengths of a fixed list of upper-case names, so that nearly every
 // name is told apart from all of them without upper-casing it.
 class NameFilter {
@@ -144,8 +135,8 @@ Result<Expression> Parser::parse_primary() {
   TESSORAN_TRY(auto scope, enter_nested());
 
   // Prefix words that may fall back to a plain name.
-  if (check(T::Var) && (may_equal_word(peek().text, "APPROXIMATE") ||
-                        may_equal_word(peek().text, "CONNECT_BY_ROOT"))) {
+  if (check(T::Var) && (!initials_differ(peek().text, "APPROXIMATE") ||
+                        !initials_differ(peek().text, "CONNECT_BY_ROOT"))) {
     if (upper_equals(peek().text, "APPROXIMATE")) {
       TESSORAN_TRY(OptExpr approx, parse_approximate());
       if (approx) return std::move(*approx);
@@ -232,9 +223,9 @@ Result<Expression> Parser::parse_primary() {
     // Typed constructors ARRAY<...>(...), STRUCT<...>(...), MAP {...}.
     if (is_identifier_token() || check_safe_keyword()) {
       const auto& text = peek().text;
-      if ((may_equal_word(text, "ARRAY") && equals_ignoring_case(text, "ARRAY")) ||
-          (may_equal_word(text, "STRUCT") && equals_ignoring_case(text, "STRUCT")) ||
-          (may_equal_word(text, "MAP") && equals_ignoring_case(text, "MAP"))) {
+      if ((!initials_differ(text, "ARRAY") && equals_ignoring_case(text, "ARRAY")) ||
+          (!initials_differ(text, "STRUCT") && equals_ignoring_case(text, "STRUCT")) ||
+          (!initials_differ(text, "MAP") && equals_ignoring_case(text, "MAP"))) {
         TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
         if (constructed) return std::move(*constructed);
       }
@@ -253,7 +244,7 @@ Result<Expression> Parser::parse_primary() {
       return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
       return parse_keyword_qualified_column();
-    if (kind == T::Var && may_equal_word(peek().text, "BINARY") &&
+    if (kind == T::Var && !initials_differ(peek().text, "BINARY") &&
         ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
       TokenType next = peek_at(1)->token_type;
       if (next != T::LParen && next != T::RParen && next != T::Comma && next != T::Dot &&

@@ -292,7 +292,7 @@ Result<ast::Expression> parse_function_call(Parser& p, std::string name,
                                             std::string_view upper_name, bool quoted) {
   const auto& table = form_table();
   auto it = table.find(upper_name);
-  if (it == table.end()) return p.parse_generic_function_call(std::move(name), quoted);
+  if (it == table.end()) return p.parse_generic_function_call(std::move(name), upper_name, quoted);
   TESSORAN_TRY(auto depth, p.enter_nested());
   FunctionCall call{.name = std::move(name),
                     .upper = upper_name,

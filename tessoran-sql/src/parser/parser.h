@@ -57,34 +57,34 @@ class Parser {
 
   Parser(TokenList tokens, std::optional<std::string> sql, std::optional<DialectType> dialect);
 
-  TokenList tokens;
+  TokenList tokens;  // read, and edited in place, but never resized
   std::optional<std::string> sql;
   std::size_t current = 0;
   std::optional<DialectType> dialect;
 
   // ---- Cursor --------------------------------------------------------------------------------
-  bool at_end() const { return current >= tokens.size(); }
+  bool at_end() const { return current >= token_count_; }
   // The cursor tests below run for nearly every token and grammar rule, so they are inline.
   // The current token; at end of input the last token (a synthetic end token for an empty list).
-  const Token& peek() const { return current < tokens.size() ? tokens[current] : token_past_end(); }
+  const Token& peek() const { return current < token_count_ ? tokens[current] : token_past_end(); }
   // The token `offset` places after the current one, or nullptr past the end.
   const Token* peek_at(std::size_t offset) const {
     std::size_t i = current + offset;
-    return i < tokens.size() ? &tokens[i] : nullptr;
+    return i < token_count_ ? &tokens[i] : nullptr;
   }
   // Consumes the current token and returns it; at end of input returns the last token and stays.
-  const Token& advance() { return current < tokens.size() ? tokens[current++] : token_past_end(); }
+  const Token& advance() { return current < token_count_ ? tokens[current++] : token_past_end(); }
   // The token just consumed; requires current > 0.
   const Token& previous() const { return current == 0 ? peek() : tokens[current - 1]; }
   // The comments after the token just consumed; usually none, so the copy is cheap.
   std::vector<std::string> previous_trailing_comments() const {
     if (current == 0 || tokens.empty()) return {};
-    return tokens[(current < tokens.size() ? current : tokens.size()) - 1].trailing_comments;
+    return tokens[(current < token_count_ ? current : token_count_) - 1].trailing_comments;
   }
 
   // True when the current token exists and has kind `type` (nothing consumed).
   bool check(TokenType type) const {
-    return current < tokens.size() && tokens[current].token_type == type;
+    return current < token_count_ && tokens[current].token_type == type;
   }
   // True when the token `offset` places ahead exists and has kind `type`.
   bool check_at(std::size_t offset, TokenType type) const {
@@ -136,17 +136,11 @@ class Parser {
   bool match_texts(std::initializer_list<std::string_view> words);
   bool check_text_seq(std::initializer_list<std::string_view> upper_words) const;
   bool match_text_seq(std::initializer_list<std::string_view> upper_words);
-  // Name-like kinds only. Differing ASCII first characters, the usual case, settle it inline;
-  // folding with 0x20 merges a few non-letter pairs too, which only defers those to the full test.
+  // Name-like kinds only. Differing ASCII first characters, the usual case, settle it inline.
   bool check_identifier_text(std::string_view word) const {
     if (!is_identifier_token()) return false;
     std::string_view text = tokens[current].text;
-    if (!text.empty() && !word.empty()) {
-      const auto a = static_cast<unsigned char>(text[0]);
-      const auto b = static_cast<unsigned char>(word[0]);
-      if ((a | b) < 0x80 && (a | 0x20) != (b | 0x20)) return false;
-    }
-    return equals_ignoring_case(text, word);
+    return !initials_differ(text, word) && equals_ignoring_case(text, word);
   }
   bool match_identifier(std::string_view word) {
     if (!check_identifier_text(word)) return false;
@@ -156,7 +150,7 @@ class Parser {
   bool check_next_identifier(std::string_view word) const;
   bool check_dash_name() const;
   bool is_identifier_token() const {  // Identifier, QuotedIdentifier or Var
-    if (current >= tokens.size()) return false;
+    if (current >= token_count_) return false;
     TokenType t = tokens[current].token_type;
     return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
   }
@@ -264,7 +258,7 @@ class Parser {
         TokenType::Limit,    TokenType::Offset,  TokenType::Inner,     TokenType::Left,
         TokenType::Asc,      TokenType::Desc,    TokenType::Into,      TokenType::Eof,
         TokenType::RBracket, TokenType::And,     TokenType::Or,        TokenType::Xor};
-    return current >= tokens.size() || kOperandEnds.contains(tokens[current].token_type);
+    return current >= token_count_ || kOperandEnds.contains(tokens[current].token_type);
   }
   Result<ast::Expression> parse_primary();
 
@@ -284,7 +278,8 @@ class Parser {
 
   // ---- Function calls ------------------------------------------------------------------------
   // After the opening parenthesis: the call of a name that has no form of its own.
-  Result<ast::Expression> parse_generic_function_call(std::string name, bool quoted);
+  Result<ast::Expression> parse_generic_function_call(std::string name, std::string_view upper_name,
+                                                      bool quoted);
   Result<std::vector<ast::Expression>> parse_function_args();
   Result<ast::OptExpr> parse_filter_clause();
   Result<ast::OptExpr> parse_simple_function_call();
@@ -392,6 +387,8 @@ class Parser {
   // statement loop tell an expression statement from a statement keyword.
   std::size_t expression_statement_at_ = static_cast<std::size_t>(-1);
   StackGuard stack_guard_;
+  // tokens.size(), kept so that the cursor tests, run for nearly every token, need no division.
+  std::size_t token_count_ = 0;
 };
 
 }  // namespace tessoran

@@ -15,15 +15,6 @@ namespace {
 
 using T = TokenType;
 
-// True when `text` and `word` start with ASCII characters that differ in every letter case: they
-// cannot then be equal in any case, which settles nearly every word test without a call.
-bool initials_differ(std::string_view text, std::string_view word) {
-  if (text.empty() || word.empty()) return false;
-  const auto a = static_cast<unsigned char>(text[0]);
-  const auto b = static_cast<unsigned char>(word[0]);
-  return (a | b) < 0x80 && (a | 0x20) != (b | 0x20);
-}
-
 // Keywords that begin or join clauses: never taken as names where a safe keyword is asked for.
 constexpr TokenSet kClauseKeywords{
     T::Alter,  T::Create,  T::Cross,  T::Delete,    T::Drop,  T::Except, T::From,    T::GroupBy,
@@ -62,7 +53,10 @@ const Token& empty_list_token() {
 
 Parser::Parser(TokenList tokens_in, std::optional<std::string> sql_in,
                std::optional<DialectType> dialect_in)
-    : tokens(std::move(tokens_in)), sql(std::move(sql_in)), dialect(dialect_in) {}
+    : tokens(std::move(tokens_in)),
+      sql(std::move(sql_in)),
+      dialect(dialect_in),
+      token_count_(tokens.size()) {}
 
 // ---- Cursor ------------------------------------------------------------------------------------
 
@@ -76,7 +70,7 @@ std::string_view Parser::current_kind_name() const {
 
 SqlError Parser::expected_error(TokenType type) const {
   std::size_t from = current >= 3 ? current - 3 : 0;
-  std::size_t to = std::min(current + 4, tokens.size());
+  std::size_t to = std::min(current + 4, token_count_);
   std::string context = join_token_texts_with_layout(tokens, from, to);
   std::replace(context.begin(), context.end(), '\n', ' ');
   std::string_view got_text =
@@ -162,8 +156,7 @@ bool Parser::match_texts(std::initializer_list<std::string_view> words) {
 bool Parser::check_text_seq(std::initializer_list<std::string_view> upper_words) const {
   std::size_t i = current;
   for (std::string_view w : upper_words) {
-    if (i >= tokens.size() || initials_differ(tokens[i].text, w) ||
-        !upper_equals(tokens[i].text, w))
+    if (i >= token_count_ || initials_differ(tokens[i].text, w) || !upper_equals(tokens[i].text, w))
       return false;
     ++i;
   }

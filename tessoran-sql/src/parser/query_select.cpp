@@ -275,9 +275,8 @@ Result<std::vector<ast::Ordered>> parse_sorted_column_list(Parser& p) {
 Result<Expression> parse_select_block(Parser& p) {
   TESSORAN_TRY(auto depth, p.enter_nested());
   TESSORAN_TRY_VOID(p.expect(TT::Select));
-  // Filled inside its node: the record is large, and moving it in after filling costs more than
-  // moving it while it is empty.
-  Expression node = Expression::make<Kind::Select>(ast::Select{});
+  // Built and filled inside its node: the record is large.
+  Expression node = Expression::emplace<Kind::Select>();
   ast::Select& sel = node.get<Kind::Select>();
   sel.leading_comments = p.previous().comments;
   sel.post_select_comments = p.previous().trailing_comments;

@@ -31,4 +31,14 @@ bool equals_ignoring_case(std::string_view text, std::string_view word);
 // ASCII-only case-insensitive equality (non-ASCII bytes must match exactly).
 bool ascii_iequals(std::string_view a, std::string_view b);
 
+// True when `text` and `word` start with ASCII characters that differ in every letter case: they
+// cannot then be equal in any case, which settles nearly every word test without a call. Folding
+// with 0x20 merges a few non-letter pairs too, which only defers those to the full test.
+inline bool initials_differ(std::string_view text, std::string_view word) {
+  if (text.empty() || word.empty()) return false;
+  const auto a = static_cast<unsigned char>(text[0]);
+  const auto b = static_cast<unsigned char>(word[0]);
+  return (a | b) < 0x80 && (a | 0x20) != (b | 0x20);
+}
+
 }  // namespace tessoran
