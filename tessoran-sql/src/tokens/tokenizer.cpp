@@ -153,6 +153,17 @@ constexpr std::array<bool, 256> blanks() {
 }
 constexpr std::array<bool, 256> kBlanks = blanks();
 
+// Bytes that end a plain number whatever the settings: ASCII that is no letter, digit, "_" or
+// ".". A letter may begin an exponent, a hex digit, a suffix or a name that begins with digits.
+constexpr std::array<bool, 256> number_ends() {
+  std::array<bool, 256> table{};
+  for (char32_t c = 0; c < 128; ++c) {
+    table[c] = !unicode::is_ascii_alnum(c) && c != U'_' && c != U'.';
+  }
+  return table;
+}
+constexpr std::array<bool, 256> kNumberEnds = number_ends();
+
 // ASCII characters that may begin a string, number, operator, variable, parameter, hint, comment
 // or MySQL's \N; any other begins a quoted name, a one-character token or a word, whatever the
 // settings.
@@ -385,7 +396,7 @@ Status Scanner::scan_token() {
   if (c == '\'') return scan_single_quote();
   if (auto close = config_.identifiers.find(c)) return scan_quoted_identifier(*close);
   if (is_ascii_digit(c)) {
-    scan_number();
+    if (!scan_plain_number()) scan_number();
     return {};
   }
   const unsigned char next = byte_at(pos_ + 1);
@@ -474,6 +485,22 @@ void Scanner::scan_digits() {
       return;
     }
   }
+}
+
+bool Scanner::scan_plain_number() {
+  if (!config_.numeric_suffixes.empty()) return false;
+  const unsigned char* p = bytes_ + pos_;
+  const unsigned char* const end = bytes_ + size_;
+  do ++p;
+  while (p < end && is_ascii_digit(*p));
+  if (p + 1 < end && *p == '.' && is_ascii_digit(p[1])) {
+    p += 2;
+    while (p < end && is_ascii_digit(*p)) ++p;
+  }
+  if (p < end && !kNumberEnds[*p]) return false;
+  pos_ = static_cast<size_t>(p - bytes_);
+  add_source_token(TokenType::Number);
+  return true;
 }
 
 void Scanner::scan_number() {
