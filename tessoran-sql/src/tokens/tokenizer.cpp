@@ -203,7 +203,7 @@ bool is_not_word(std::string_view word) {
 Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source source)
     : config_(config) {
   std::string repaired;
-  if (unicode::ascii_prefix(sql) < sql.size()) {
+  if (!unicode::is_ascii(sql)) {
     ascii_ = false;
     if (!unicode::is_valid_utf8(sql)) {
       // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD; the
@@ -331,6 +331,13 @@ Result<TokenList> Scanner::run() {
       } else if (auto status = scan_word(); !status) {
         return std::unexpected(status.error());
       }
+    } else if (c == '\'') {
+      // Strings and numbers, the commonest of the rest, without the general dispatch.
+      start_ = pos_;
+      if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
+    } else if (is_ascii_digit(c) && !config_.identifiers.find(c)) {
+      start_ = pos_;
+      if (!scan_plain_number()) scan_number();
     } else if (c == '-' && byte_at(pos_ + 1) == '-') {
       scan_line_comment();
     } else if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
