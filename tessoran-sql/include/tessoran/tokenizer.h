@@ -2,8 +2,10 @@
 // Tokenizer settings and the tokenizer. One tokenizer serves every dialect; what differs between
 // dialects is the `TokenizerConfig` it is given.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -17,6 +19,45 @@
 
 namespace tessoran {
 
+// Word-at-a-time pieces of the keyword lookup, shared by its inline and out-of-line parts.
+namespace keyword_bytes {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr uint64_t kHighBits = 0x8080808080808080ull;
+inline constexpr size_t kHead = sizeof(uint64_t);
+
+// Eight bytes with the ASCII lower-case letters among them upper-cased, all at once: a byte's
+// high bit marks whether its low seven bits reach "a" and whether they pass "z".
+inline uint64_t upper_bytes(uint64_t x) {
+  const uint64_t low = x & ~kHighBits;
+  const uint64_t from_a = low + kOnes * (0x80 - 'a');
+  const uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);
+  const uint64_t lower = from_a & ~past_z & ~x & kHighBits;
+  return x ^ (lower >> 2);
+}
+// The `n` (0 to 8) bytes at `p` as one little-endian word, zero above them, read in at most
+// two loads that stay within the bytes.
+inline uint64_t load_bytes(const char* p, size_t n) {
+  auto load = [](const char* at, auto word) {
+    std::memcpy(&word, at, sizeof word);
+    return uint64_t{word};
+  };
+  if (n >= 4) {
+    if (n == 8) return load(p, uint64_t{});
+    // Two four-byte loads that overlap where n < 8; the shared bytes agree.
+    return load(p, uint32_t{}) | (load(p + n - 4, uint32_t{}) << ((n - 4) * 8));
+  }
+  if (n >= 2) return load(p, uint16_t{}) | (load(p + n - 2, uint16_t{}) << ((n - 2) * 8));
+  return n == 0 ? 0 : static_cast<unsigned char>(*p);
+}
+// Hash of a key's upper-cased form from its first eight bytes and, for a longer key, its last
+// eight; its top bits choose the slot.
+inline uint64_t key_hash(uint64_t head, uint64_t tail, size_t size) {
+  return (head ^ std::rotl(tail, 29) ^ size) * 0x9E3779B97F4A7C15ull;
+}
+
+}  // namespace keyword_bytes
+
 // Map from upper-case keyword text to token kind. Lookups are exact and allocation-free;
 // `find_upper` looks up the ASCII upper-case form of a word without building it.
 class KeywordMap {
@@ -28,8 +69,28 @@ class KeywordMap {
   std::optional<TokenType> find(std::string_view word) const;
   bool contains(std::string_view word) const { return find(word).has_value(); }
   // Finds the entry whose key equals the UTF-8 `word` with ASCII letters upper-cased. Words
-  // holding non-ASCII characters match nothing.
-  std::optional<TokenType> find_upper(std::string_view word) const;
+  // holding non-ASCII characters match nothing. Inline, as the tokenizer asks it for every word:
+  // most words are names, and most are short, so one load, one hash and, at a quarter of the
+  // slots in use, about one probe settle them.
+  std::optional<TokenType> find_upper(std::string_view word) const {
+    using namespace keyword_bytes;
+    const size_t size = word.size();
+    if (size - 1 >= longest_) return std::nullopt;  // empty, or longer than every key
+    if (size > kHead) return find_long_upper(word);
+    const uint64_t loaded = load_bytes(word.data(), size);
+    if (loaded & kHighBits) return std::nullopt;
+    const uint64_t head = upper_bytes(loaded);
+    const auto size_plus_one = static_cast<uint32_t>(size + 1);
+    const Slot* const slots = slots_.data();
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = key_hash(head, 0, size) >> shift_;; slot = (slot + 1) & mask) {
+      const Slot& candidate = slots[slot];
+      if (candidate.head == head && candidate.size_plus_one == size_plus_one) {
+        return candidate.type;
+      }
+      if (candidate.size_plus_one == 0) return std::nullopt;
+    }
+  }
   size_t size() const { return entries_.size(); }
   const std::vector<std::pair<std::string, TokenType>>& entries() const { return entries_; }
 
@@ -42,6 +103,8 @@ class KeywordMap {
     uint32_t size_plus_one = 0;  // 0 marks a free slot
     TokenType type = TokenType::Eof;
   };
+  // `find_upper` for words longer than eight bytes, which are rare.
+  std::optional<TokenType> find_long_upper(std::string_view word) const;
   // Index of the slot holding `word` exactly; -1 when there is none.
   int64_t slot_of(std::string_view word) const;
   void place(size_t position);

@@ -7,37 +7,9 @@
 namespace tessoran {
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-constexpr size_t kHead = sizeof(uint64_t);
+using namespace keyword_bytes;
 
 unsigned char ascii_upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-
-// Eight bytes with the ASCII lower-case letters among them upper-cased, all at once: a byte's
-// high bit marks whether its low seven bits reach "a" and whether they pass "z".
-uint64_t upper_bytes(uint64_t x) {
-  const uint64_t low = x & ~kHighBits;
-  const uint64_t from_a = low + kOnes * (0x80 - 'a');
-  const uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);
-  const uint64_t lower = from_a & ~past_z & ~x & kHighBits;
-  return x ^ (lower >> 2);
-}
-
-// The `n` (0 to 8) bytes at `p` as one little-endian word, zero above them, read in at most two
-// loads that stay within the bytes.
-uint64_t load_bytes(const char* p, size_t n) {
-  auto load = [](const char* at, auto word) {
-    std::memcpy(&word, at, sizeof word);
-    return uint64_t{word};
-  };
-  if (n >= 4) {
-    if (n == 8) return load(p, uint64_t{});
-    // Two four-byte loads that overlap where n < 8; the shared bytes agree.
-    return load(p, uint32_t{}) | (load(p + n - 4, uint32_t{}) << ((n - 4) * 8));
-  }
-  if (n >= 2) return load(p, uint16_t{}) | (load(p + n - 2, uint16_t{}) << ((n - 2) * 8));
-  return n == 0 ? 0 : static_cast<unsigned char>(*p);
-}
 
 // The first eight bytes of `word` (zero past its end) and, for a longer word, its last eight.
 struct Loaded {
@@ -47,11 +19,6 @@ struct Loaded {
 Loaded load_word(std::string_view word) {
   if (word.size() <= kHead) return {load_bytes(word.data(), word.size()), 0};
   return {load_bytes(word.data(), kHead), load_bytes(word.data() + word.size() - kHead, kHead)};
-}
-
-// Hash of a key's upper-cased form; its top bits choose the slot.
-uint64_t key_hash(uint64_t head, uint64_t tail, size_t size) {
-  return (head ^ std::rotl(tail, 29) ^ size) * 0x9E3779B97F4A7C15ull;
 }
 
 uint64_t folded_hash(std::string_view word) {
@@ -67,31 +34,6 @@ bool rest_matches_upper(std::string_view word, std::string_view key) {
     if (c >= 0x80 || ascii_upper(c) != static_cast<unsigned char>(key[i])) return false;
   }
   return true;
-}
-
-// `find_upper` for words longer than eight bytes, which are rare: out of line, so that the
-// common path stays small. Keys of this size also differ by their last eight bytes.
-template <class Slots, class Entries>
-[[gnu::noinline]] std::optional<TokenType> find_long_upper(std::string_view word,
-                                                           const Slots& slots,
-                                                           const Entries& entries,
-                                                           const std::vector<uint32_t>& positions,
-                                                           unsigned shift) {
-  const size_t size = word.size();
-  const uint64_t loaded = load_bytes(word.data(), kHead);
-  const uint64_t tail = load_bytes(word.data() + size - kHead, kHead);
-  if ((loaded | tail) & kHighBits) return std::nullopt;
-  const uint64_t head = upper_bytes(loaded);
-  const auto size_plus_one = static_cast<uint32_t>(size + 1);
-  const size_t mask = slots.size() - 1;
-  for (size_t slot = key_hash(head, upper_bytes(tail), size) >> shift;; slot = (slot + 1) & mask) {
-    const auto& candidate = slots[slot];
-    if (candidate.size_plus_one == 0) return std::nullopt;
-    if (candidate.head == head && candidate.size_plus_one == size_plus_one &&
-        rest_matches_upper(word, entries[positions[slot]].first)) {
-      return candidate.type;
-    }
-  }
 }
 
 }  // namespace
@@ -159,22 +101,22 @@ std::optional<TokenType> KeywordMap::find(std::string_view word) const {
   return slots_[static_cast<size_t>(slot)].type;
 }
 
-std::optional<TokenType> KeywordMap::find_upper(std::string_view word) const {
-  // Most words are names, and most are short: one load, one hash and, at a quarter of the
-  // slots in use, about one probe settle them.
+std::optional<TokenType> KeywordMap::find_long_upper(std::string_view word) const {
+  // Keys of this size also differ by their last eight bytes.
   const size_t size = word.size();
-  if (size - 1 >= longest_) return std::nullopt;  // empty, or longer than every key
-  if (size > kHead) return find_long_upper(word, slots_, entries_, positions_, shift_);
-  const uint64_t loaded = load_bytes(word.data(), size);
-  if (loaded & kHighBits) return std::nullopt;
+  const uint64_t loaded = load_bytes(word.data(), kHead);
+  const uint64_t tail = load_bytes(word.data() + size - kHead, kHead);
+  if ((loaded | tail) & kHighBits) return std::nullopt;
   const uint64_t head = upper_bytes(loaded);
   const auto size_plus_one = static_cast<uint32_t>(size + 1);
-  const Slot* const slots = slots_.data();
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = key_hash(head, 0, size) >> shift_;; slot = (slot + 1) & mask) {
-    const Slot& candidate = slots[slot];
-    if (candidate.head == head && candidate.size_plus_one == size_plus_one) return candidate.type;
+  for (size_t slot = key_hash(head, upper_bytes(tail), size) >> shift_;; slot = (slot + 1) & mask) {
+    const Slot& candidate = slots_[slot];
     if (candidate.size_plus_one == 0) return std::nullopt;
+    if (candidate.head == head && candidate.size_plus_one == size_plus_one &&
+        rest_matches_upper(word, entries_[positions_[slot]].first)) {
+      return candidate.type;
+    }
   }
 }
 

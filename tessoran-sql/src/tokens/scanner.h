@@ -126,6 +126,9 @@ class Scanner {
   Status scan_token();
   Status scan_hint();
   void scan_number();
+  // Digits, with at most a "." and digits after them, that no other form of number continues;
+  // false, having read nothing, for anything else.
+  bool scan_plain_number();
   void scan_point_number();
   void scan_digits();
   bool scan_operator();

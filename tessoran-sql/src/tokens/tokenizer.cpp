@@ -153,6 +153,17 @@ constexpr std::array<bool, 256> blanks() {
 }
 constexpr std::array<bool, 256> kBlanks = blanks();
 
+// Bytes that end a plain number whatever the settings: ASCII that is no letter, digit, "_" or
+// ".". A letter may begin an exponent, a hex digit, a suffix or a name that begins with digits.
+constexpr std::array<bool, 256> number_ends() {
+  std::array<bool, 256> table{};
+  for (char32_t c = 0; c < 128; ++c) {
+    table[c] = !unicode::is_ascii_alnum(c) && c != U'_' && c != U'.';
+  }
+  return table;
+}
+constexpr std::array<bool, 256> kNumberEnds = number_ends();
+
 // ASCII characters that may begin a string, number, operator, variable, parameter, hint, comment
 // or MySQL's \N; any other begins a quoted name, a one-character token or a word, whatever the
 // settings.
@@ -215,7 +226,7 @@ bool is_not_word(std::string_view word) {
 Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source source)
     : config_(config) {
   std::string repaired;
-  if (unicode::ascii_prefix(sql) < sql.size()) {
+  if (!unicode::is_ascii(sql)) {
     ascii_ = false;
     if (!unicode::is_valid_utf8(sql)) {
       // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD; the
@@ -343,6 +354,13 @@ Result<TokenList> Scanner::run() {
       } else if (auto status = scan_word(); !status) {
         return std::unexpected(status.error());
       }
+    } else if (c == '\'') {
+      // Strings and numbers, the commonest of the rest, without the general dispatch.
+      start_ = pos_;
+      if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
+    } else if (is_ascii_digit(c) && !config_.identifiers.find(c)) {
+      start_ = pos_;
+      if (!scan_plain_number()) scan_number();
     } else if (c == '-' && byte_at(pos_ + 1) == '-') {
       scan_line_comment();
     } else if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
@@ -408,7 +426,7 @@ Status Scanner::scan_token() {
   if (c == '\'') return scan_single_quote();
   if (auto close = config_.identifiers.find(c)) return scan_quoted_identifier(*close);
   if (is_ascii_digit(c)) {
-    scan_number();
+    if (!scan_plain_number()) scan_number();
     return {};
   }
   const unsigned char next = byte_at(pos_ + 1);
@@ -497,6 +515,22 @@ void Scanner::scan_digits() {
       return;
     }
   }
+}
+
+bool Scanner::scan_plain_number() {
+  if (!config_.numeric_suffixes.empty()) return false;
+  const unsigned char* p = bytes_ + pos_;
+  const unsigned char* const end = bytes_ + size_;
+  do ++p;
+  while (p < end && is_ascii_digit(*p));
+  if (p + 1 < end && *p == '.' && is_ascii_digit(p[1])) {
+    p += 2;
+    while (p < end && is_ascii_digit(*p)) ++p;
+  }
+  if (p < end && !kNumberEnds[*p]) return false;
+  pos_ = static_cast<size_t>(p - bytes_);
+  add_source_token(TokenType::Number);
+  return true;
 }
 
 void Scanner::scan_number() {

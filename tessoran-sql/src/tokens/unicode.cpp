@@ -27,6 +27,31 @@ size_t ascii_prefix(std::string_view text) {
   return i;
 }
 
+bool is_ascii(std::string_view text) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const char* const bytes = text.data();
+  const size_t size = text.size();
+  auto load = [bytes](size_t at) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    return word;
+  };
+  if (size < 8) {
+    unsigned seen = 0;
+    for (size_t i = 0; i < size; ++i) seen |= static_cast<unsigned char>(bytes[i]);
+    return seen < 0x80;
+  }
+  // Whole words, four at a time with one test, then one last word that may overlap the others.
+  uint64_t seen = load(size - 8);
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    seen |= load(i) | load(i + 8) | load(i + 16) | load(i + 24);
+    if (seen & kHighBits) return false;
+  }
+  for (; i + 8 <= size; i += 8) seen |= load(i);
+  return (seen & kHighBits) == 0;
+}
+
 bool is_valid_utf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();

@@ -22,6 +22,8 @@ Decoded decode(std::string_view text);
 
 // Offset of the first byte of `text` that is not ASCII, or its size when there is none.
 size_t ascii_prefix(std::string_view text);
+// Whether every byte of `text` is ASCII; for the answer alone, quicker than `ascii_prefix`.
+bool is_ascii(std::string_view text);
 // True when `text` is well-formed UTF-8 (what `decode` reads without a replacement).
 bool is_valid_utf8(std::string_view text);
 // The character whose well-formed UTF-8 sequence starts at `p` (a lead byte of 0x80 or above).
