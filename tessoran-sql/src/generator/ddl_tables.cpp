@@ -14,6 +14,7 @@
 #include "ast/query.h"
 #include "generator/ddl_table_writer.h"
 #include "generator/statement_writers.h"
+#include "generator/text_case.h"
 
 namespace tessoran {
 
@@ -40,13 +41,6 @@ const ast::Index* distribution_index(const Expression& property) {
   return index != nullptr && !index->this_ && !index->table ? index : nullptr;
 }
 
-bool is_ascii_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 // Snowflake's Iceberg, dynamic and external tables take their options (LOCATION, FILE_FORMAT,
@@ -60,7 +54,7 @@ bool TableWriter::bare_options(const ast::CreateTable& c) const {
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
 bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
-  return modifier && is_ascii_case(*modifier, "DICTIONARY") && g_.config.dialect &&
+  return modifier && gen::iequals(*modifier, "DICTIONARY") && g_.config.dialect &&
          !g_.is_any(DialectType::ClickHouse, DialectType::Generic);
 }
 
@@ -76,13 +70,13 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
   const bool teradata_kind = upper == "SET" || upper == "MULTISET" ||
                              upper.find("VOLATILE") != std::string::npos ||
                              upper.starts_with("SET ") || upper.starts_with("MULTISET ");
-  if (is_ascii_case(m, "DICTIONARY")) {
+  if (gen::iequals(m, "DICTIONARY")) {
     keyword(m);
     return;
   }
   if (teradata_kind) {
     if (g_.is(DialectType::Teradata)) keyword(m);
-  } else if (is_ascii_case(m, "TRANSIENT")) {
+  } else if (gen::iequals(m, "TRANSIENT")) {
     if (g_.is(DialectType::Snowflake) || !g_.config.dialect) keyword(m);
   } else {
     keyword(m);
