@@ -37,14 +37,23 @@ if ((${#suites[@]})); then
     -R "^($(IFS='|'; echo "${suites[*]}"))\$"
   exit 0
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+# Each stage prints its wall and CPU time: the CI budget in .ci/run is set from these figures.
+TIMEFORMAT="sanitize: %R s wall, %U s user + %S s system"
+time cmake --build "$BUILD_DIR" -j "$JOBS"
+time ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 
-# node itself is not instrumented: the runtime goes first into the process, and what node keeps
-# allocated at exit is not a leak of ours.
+# The add-on's JavaScript tests load the sanitizer add-on (index.js). node itself is not
+# instrumented: the runtime goes first into the process, and what node keeps allocated at exit is
+# not a leak of ours.
 shopt -s nullglob
 js_tests=(quenlith-core-node/test/*.test.js)
 if ((${#js_tests[@]})); then
-  QUENLITH_BUILD_DIR="$BUILD_DIR" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
+  time QUENLITH_BUILD_DIR="$BUILD_DIR" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
     ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" node --test "${js_tests[@]}"
+fi
+# The engine tests run the sanitizer build's transpile tool, which carries its own runtime: no
+# preload, which the database servers they start would inherit (PostgreSQL hangs under it).
+engine_tests=(tests/engines/*.test.js)
+if ((${#engine_tests[@]})); then
+  time BUILD_DIR="$BUILD_DIR" node --test "${engine_tests[@]}"
 fi
