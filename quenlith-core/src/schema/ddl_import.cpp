@@ -196,7 +196,7 @@ std::string with_position(std::string message, std::string_view sql, DialectType
   if (message.find(" at line ") != std::string::npos) return message;
   auto tokens = tessoran::Dialect::get(dialect).tokenize(sql);
   if (!tokens || tokens->empty()) return message;
-  tessoran::Parser parser(std::move(*tokens), std::string(sql), dialect);
+  tessoran::Parser parser(std::move(*tokens), sql, dialect);
   if (parser.parse()) return message;
   const tessoran::Token& stop = parser.peek();
   return message + " (line " + std::to_string(stop.line) + ", column " +

@@ -15,7 +15,7 @@ using ast::Expression;
 Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::string_view sql) {
   // The tokens view `sql`, which outlives them: the tree copies the texts it keeps.
   TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(dialect.tokenizer_config, sql));
-  Parser parser(std::move(tokens), std::nullopt, dialect.dialect_type);  // reads the tokens only
+  Parser parser(std::move(tokens), sql, dialect.dialect_type);
   return parser.parse();
 }
 

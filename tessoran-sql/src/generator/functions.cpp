@@ -271,19 +271,19 @@ Status Generator::generate_function(const ast::Function& f) {
   bool rewritten = false;
   if (Status s = generate_function_rewrite(f, upper, rewritten); rewritten || !s) return s;
   static constexpr std::string_view kOrdinality = " WITH ORDINALITY";
-  bool ordinality = false;
-  if (upper.size() >= kOrdinality.size() && std::string_view(upper).ends_with(kOrdinality)) {
-    write_function_name(std::string_view(f.name).substr(0, f.name.size() - kOrdinality.size()));
-    ordinality = true;
-  } else if (f.name.find('.') != std::string::npos) {
-    if (f.quoted) write('`');
-    write(f.name);
-    if (f.quoted) write('`');
-  } else if (f.quoted && !is_plain_word(f.name)) {
-    // A quoted name with a blank or a symbol in it reads back only quoted.
-    TESSORAN_GEN_TRY(generate_identifier(ast::Identifier{.name = f.name, .quoted = true}));
+  std::string_view name = f.name;
+  const bool ordinality =
+      upper.size() >= kOrdinality.size() && std::string_view(upper).ends_with(kOrdinality);
+  if (ordinality) name.remove_suffix(kOrdinality.size());
+  if (f.quoted && !is_plain_word(name)) {
+    // A quoted name with a blank, a dot or a symbol in it reads back only quoted, in the
+    // target's quotes.
+    TESSORAN_GEN_TRY(
+        generate_identifier(ast::Identifier{.name = std::string(name), .quoted = true}));
+  } else if (name.find('.') != std::string::npos) {
+    write(name);  // a dotted name joined from its parts
   } else {
-    write_function_name(f.name);
+    write_function_name(name);
   }
   const bool bare_user =
       (upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER") &&

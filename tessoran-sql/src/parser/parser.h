@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "parser/source_text.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
 #include "tessoran/dialect.h"
@@ -55,10 +56,10 @@ class Parser {
   // may use is bounded as well (see enter_nested), so on any thread the tighter limit applies.
   static constexpr unsigned kMaxNesting = 100000;
 
-  Parser(TokenList tokens, std::optional<std::string> sql, std::optional<DialectType> dialect);
+  // `sql`, when given, is the text `tokens` were read from; it must outlive the parser.
+  Parser(TokenList tokens, std::optional<std::string_view> sql, std::optional<DialectType> dialect);
 
   TokenList tokens;  // read, and edited in place, but never resized
-  std::optional<std::string> sql;
   std::size_t current = 0;
   std::optional<DialectType> dialect;
 
@@ -182,6 +183,9 @@ class Parser {
 
   // ---- Text rebuilt from tokens --------------------------------------------------------------
   std::string spaced_text_of_tokens(std::size_t start, std::size_t end) const;
+  // The source text of characters [from, to) (token offsets) as written, comments and spacing
+  // included; none when the parser was not given the source.
+  std::optional<std::string_view> source_text(std::uint32_t from, std::uint32_t to) const;
 
   // ---- Statements ----------------------------------------------------------------------------
   // Every statement of the token list, in source order.
@@ -389,6 +393,7 @@ class Parser {
   StackGuard stack_guard_;
   // tokens.size(), kept so that the cursor tests, run for nearly every token, need no division.
   std::size_t token_count_ = 0;
+  mutable SourceText source_;  // remembers where its last search ended
 };
 
 }  // namespace tessoran

@@ -51,12 +51,12 @@ const Token& empty_list_token() {
 
 }  // namespace
 
-Parser::Parser(TokenList tokens_in, std::optional<std::string> sql_in,
+Parser::Parser(TokenList tokens_in, std::optional<std::string_view> sql,
                std::optional<DialectType> dialect_in)
     : tokens(std::move(tokens_in)),
-      sql(std::move(sql_in)),
       dialect(dialect_in),
-      token_count_(tokens.size()) {}
+      token_count_(tokens.size()),
+      source_(sql ? SourceText(*sql) : SourceText()) {}
 
 // ---- Cursor ------------------------------------------------------------------------------------
 

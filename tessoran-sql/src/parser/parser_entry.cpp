@@ -57,7 +57,7 @@ Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::s
                                            std::optional<DialectType> dialect) {
   // The tokens view `sql`, which outlives them: the tree copies the texts it keeps.
   TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(config, sql));
-  Parser parser(std::move(tokens), std::nullopt, dialect);  // reads the tokens only
+  Parser parser(std::move(tokens), sql, dialect);
   return parser.parse();
 }
 

@@ -132,7 +132,8 @@ Result<Expression> parse_single_name_function(Parser& p, ast::Identifier name) {
   return Expression::make<Kind::Function>(
       ast::Function{.name = std::move(fn_name),
                     .args = std::move(args),
-                    .trailing_comments = p.previous().trailing_comments});
+                    .trailing_comments = p.previous().trailing_comments,
+                    .quoted = name.quoted});
 }
 
 // The server and database of a four-part name held as one catalog name ("srv.db", or "srv."

@@ -57,8 +57,10 @@ Result<ast::OptExpr> parse_analyze_statement(Parser& p);
 ast::OptExpr parse_partition_spec(Parser& p);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
-// The tokens from `first` (its word upper-cased) up to `end`, as a `Command`.
+// The tokens from `first` (its word upper-cased) up to `end` (after `first`), as a `Command`.
 ast::Expression command_of_tokens(const Parser& p, std::size_t first, std::size_t end);
+// At USING: the statement up to the next semicolon as written.
+ast::Expression parse_using_command(Parser& p);
 // RESET (or FORCE) just consumed: the word as written and the rest of the statement.
 ast::Expression parse_reset_text(Parser& p);
 // After DEALLOCATE: DEALLOCATE PREPARE name, or DEALLOCATE and the rest of the statement.

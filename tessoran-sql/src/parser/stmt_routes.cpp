@@ -99,8 +99,8 @@ Result<OptExpr> parse_routed_statement(Parser& p) {
     case TT::System:
       if (!p.is_dialect(DialectType::ClickHouse)) return OptExpr();
       return as_command(p);
-    case TT::Command:
-    case TT::Using: return as_command(p);
+    case TT::Command: return as_command(p);
+    case TT::Using: return OptExpr(parse_using_command(p));
     case TT::Var: return route_word(p);
     default: return OptExpr();
   }

@@ -248,9 +248,17 @@ Result<Expression> parse_end_as_commit(Parser& p) {
 
 }  // namespace
 
+// The statement's first word upper-cased and the rest as written. Only without the source are
+// the rest's tokens joined again, which can give a text that reads back as other tokens (two
+// tokens glued into one, a body whose quoting the dialect reads otherwise).
 Expression command_of_tokens(const Parser& p, std::size_t first, std::size_t end) {
+  std::string word = upper_text(p.tokens[first].text);
+  if (auto rest = p.source_text(p.tokens[first].end, p.tokens[end - 1].end)) {
+    word += *rest;
+    return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(word)});
+  }
   std::vector<std::pair<std::string, TokenType>> pieces;
-  pieces.emplace_back(upper_text(p.tokens[first].text), TT::Var);
+  pieces.emplace_back(std::move(word), TT::Var);
   const char quote = quote_with_backticks(p) ? '`' : '"';
   for (std::size_t i = first + 1; i < end; ++i) {
     const Token& t = p.tokens[i];
@@ -262,6 +270,15 @@ Expression command_of_tokens(const Parser& p, std::size_t first, std::size_t end
 Expression parse_command_text(Parser& p) {
   const std::size_t first = p.current - 1;
   while (!p.at_end() && !p.check(TT::Semicolon)) p.advance();
+  return command_of_tokens(p, first, p.current);
+}
+
+Expression parse_using_command(Parser& p) {
+  const std::size_t first = p.current;
+  p.advance();
+  while (!p.at_end() && !p.check(TT::Semicolon)) p.advance();
+  if (auto text = p.source_text(p.tokens[first].start, p.tokens[p.current - 1].end))
+    return Expression::make<Kind::Command>(ast::Command{.this_ = std::string(*text)});
   return command_of_tokens(p, first, p.current);
 }
 

@@ -128,6 +128,11 @@ std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>
   return out;
 }
 
+std::optional<std::string_view> Parser::source_text(std::uint32_t from, std::uint32_t to) const {
+  if (!source_.present()) return std::nullopt;
+  return source_.slice(from, to);
+}
+
 std::string Parser::spaced_text_of_tokens(std::size_t start, std::size_t end) const {
   std::string out;
   end = std::min(end, tokens.size());

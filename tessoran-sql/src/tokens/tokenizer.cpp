@@ -231,9 +231,7 @@ Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source sou
     if (!unicode::is_valid_utf8(sql)) {
       // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD; the
       // repaired text is always a copy of the scanner's own.
-      const unicode::Decoded decoded = unicode::decode(sql);
-      repaired.reserve(sql.size() + 16);
-      for (char32_t c : decoded.chars) unicode::append_utf8(repaired, c);
+      repaired = unicode::repaired_utf8(sql);
       sql = repaired;
       source = Source::kCopied;
     }

@@ -139,6 +139,13 @@ Decoded decode(std::string_view text) {
   return out;
 }
 
+std::string repaired_utf8(std::string_view text) {
+  std::string repaired;
+  repaired.reserve(text.size() + 16);
+  for (char32_t c : decode(text).chars) append_utf8(repaired, c);
+  return repaired;
+}
+
 size_t utf8_length(char32_t c) {
   if (c < 0x80) return 1;
   if (c < 0x800) return 2;

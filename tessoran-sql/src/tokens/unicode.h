@@ -26,6 +26,9 @@ size_t ascii_prefix(std::string_view text);
 bool is_ascii(std::string_view text);
 // True when `text` is well-formed UTF-8 (what `decode` reads without a replacement).
 bool is_valid_utf8(std::string_view text);
+// `text` with each invalid byte replaced by U+FFFD, as `decode` reads it: the text the tokenizer
+// reads, and its tokens' offsets count in, when its input is not well-formed UTF-8.
+std::string repaired_utf8(std::string_view text);
 // The character whose well-formed UTF-8 sequence starts at `p` (a lead byte of 0x80 or above).
 inline char32_t decode_valid(const unsigned char* p) {
   if (p[0] < 0xE0) return (char32_t{p[0] & 0x1Fu} << 6) | (p[1] & 0x3Fu);

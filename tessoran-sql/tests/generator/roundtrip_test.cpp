@@ -453,14 +453,14 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // MySQL's \N is NULL; inside a string it is an unknown escape, the letter N.
       {R"(SELECT \N, a <=> \N, '\N' FROM t)", D::MySql, D::MySql,
        "SELECT NULL, a <=> NULL, 'N' FROM t"},
-      // T-SQL's IF reads its condition and one statement per branch and keeps their text; the
-      // guarded DROP is the DROP itself.
-      {"IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2",
+      // T-SQL's IF reads its condition and one statement per branch and keeps their text as
+      // written; the guarded DROP is the DROP itself.
+      {"if (SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2",
        D::TSql, D::TSql,
-       "IF(SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2"},
+       "IF (SELECT COUNT(*) FROM t) > 0 SELECT 1 ELSE IF @a = N'x' PRINT 0x1F ELSE SELECT 2"},
       {"IF EXISTS (SELECT 1 FROM t) BEGIN UPDATE t SET a = 1; DELETE FROM u END\nSELECT 1", D::TSql,
        D::TSql,
-       "IF EXISTS(SELECT 1 FROM t) BEGIN UPDATE t SET a = 1 ; DELETE FROM u END;\nSELECT 1"},
+       "IF EXISTS (SELECT 1 FROM t) BEGIN UPDATE t SET a = 1; DELETE FROM u END;\nSELECT 1"},
       {"IF OBJECT_ID('t') IS NOT NULL DROP TABLE t", D::TSql, D::TSql, "DROP TABLE IF EXISTS t"},
       // Teradata's request modifier in front of a query.
       {"LOCKING ROW FOR ACCESS SELECT a FROM t", D::Teradata, D::Teradata,
@@ -635,11 +635,24 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {R"(SELECT $$it's \ x$$)", D::Spark, D::Spark, R"(SELECT 'it\'s \\ x')"},
       {R"(SELECT $$it's \ x$$)", D::Postgres, D::Postgres, R"(SELECT 'it''s \ x')"},
       {"USING SELECT r'it''s', X'a''b'", D::Redshift, D::Redshift,
-       "USING SELECT R'it''s', X'a''b'"},
+       "USING SELECT r'it''s', X'a''b'"},
       {"USING SELECT 0x1F, X'a''b'", D::TSql, D::TSql, "USING SELECT 0x1F, X'a''b'"},
-      // A command's dollar-quoted and triple-quoted bodies keep their delimiters.
-      {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b$$"},
+      // A statement kept as text is its source as written: bodies keep their delimiters (an
+      // open one stays open), no two tokens are glued into one.
+      {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b"},
       {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
+      {"USING a :: $$b$$, `\"c`, 'd''e'", D::Redshift, D::Redshift,
+       "USING a :: $$b$$, `\"c`, 'd''e'"},
+      {"USING R'a', 0xFROM", D::TSql, D::TSql, "USING R'a', 0xFROM"},
+      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres, "CALL p(1, /* c */ 'it''s')"},
+      // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.
+      {"USING 'a\xFF', '\xC3\xA9', b", D::Redshift, D::Redshift,
+       "USING 'a\xEF\xBF\xBD', '\xC3\xA9', b"},
+      // A table function's quoted name stays quoted, in the target's quotes.
+      {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
+       "SELECT * FROM `b I`(1, 2) AS t"},
+      {"SELECT \"a.b\"(1) FROM \"c d\"(2) WITH ORDINALITY", D::Postgres, D::Postgres,
+       "SELECT \"a.b\"(1) FROM \"c d\"(2) WITH ORDINALITY"},
       // PostgreSQL's operators are the longest run of operator characters; user-defined ones
       // are kept whole (they were split into known operators and a sign).
       {"SELECT a @@@ b, a ?- b, a !=- b, a=-1, a<>-1, p <<| q, i >>= j FROM t", D::Postgres,

@@ -15,7 +15,7 @@ using T = TokenType;
 Parser parser_for(std::string_view sql) {
   auto tokens = Tokenizer(TokenizerConfig::default_()).tokenize(sql);
   EXPECT_TRUE(tokens.has_value());
-  return Parser(std::move(*tokens), std::string(sql), std::nullopt);
+  return Parser(std::move(*tokens), sql, std::nullopt);
 }
 
 TEST(TokenTests, WordsAndKinds) {
@@ -122,7 +122,7 @@ namespace {
 Parser dialect_parser(std::string_view sql, DialectType dialect) {
   auto tokens = Dialect::get(dialect).tokenize(sql);
   EXPECT_TRUE(tokens.has_value());
-  return Parser(std::move(*tokens), std::string(sql), dialect);
+  return Parser(std::move(*tokens), sql, dialect);
 }
 
 TEST(Names, DialectForms) {

@@ -77,7 +77,7 @@ std::expected<std::vector<Expression>, std::string> parse_statements(std::string
   if (nesting_exceeds(*tokens, options.max_nesting)) {
     return std::unexpected(SqlError::parse("recursion limit exceeded").to_string());
   }
-  tessoran::Parser parser(std::move(*tokens), std::string(sql), options.dialect);
+  tessoran::Parser parser(std::move(*tokens), sql, options.dialect);
   auto not_a_statement = [](const Expression& statement) {
     return std::unexpected(
         SqlError::parse("Expected an SQL statement, found " + tessoran::ast::short_text(statement))
