@@ -64,6 +64,21 @@ bool is_text_operand(const Expression& e) {
   return !blank && (!digit || other);
 }
 
+// True when the current token may start an operator of a level between an operand and the
+// comparisons: exponent, multiplicative (MOD and AT TIME ZONE included), additive, bitwise. Any
+// other token is read by none of those levels, so an operand followed by it goes straight to the
+// comparisons. A superset over all dialects; words count when their initial may start MOD or AT.
+bool may_continue_arithmetic(const Parser& p) {
+  static constexpr TokenSet kOperators{T::DStar, T::Caret, T::Percent, T::Slash, T::Star,
+                                       T::Div,   T::Mod,   T::Dash,    T::DPipe, T::Plus,
+                                       T::Pipe,  T::Hash,  T::Amp,     T::LtLt,  T::GtGt};
+  const Token& token = p.peek();
+  if (kOperators.contains(token.token_type)) return true;
+  if (!p.is_identifier_token()) return false;
+  const std::string_view text = token.text;
+  return !initials_differ(text, "MOD") || !initials_differ(text, "AT");
+}
+
 }  // namespace
 
 Result<Expression> Parser::parse_expression() {
@@ -165,6 +180,10 @@ Result<Expression> Parser::parse_chain_up_to(ChainLevel top) {
   // Most operands end here: their result is returned as read, not unwrapped and wrapped again.
   Result<Expression> operand = parse_unary();
   if (!operand || at_operand_end()) return operand;
+  if (!may_continue_arithmetic(*this)) {
+    if (top != ChainLevel::Comparison) return operand;
+    return parse_predicates(std::move(*operand));
+  }
   Expression left = std::move(*operand);
   TESSORAN_TRY(left, parse_power_tail(std::move(left)));
   if (top == ChainLevel::Power) return left;
