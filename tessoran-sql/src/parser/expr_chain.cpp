@@ -102,7 +102,7 @@ bool at_prefix_operator(const Parser& p) {
 
 // An operand without a prefix operator: a typed literal (a word followed by a string, DATE
 // '2024-01-01') or a primary, then the postfix forms.
-Result<Expression> plain_operand(Parser& p) {
+[[gnu::always_inline]] inline Result<Expression> plain_operand(Parser& p) {
   if (p.check_next(T::String)) {
     if (OptExpr typed = p.parse_typed_literal()) return p.parse_operand_postfix(std::move(*typed));
   }
