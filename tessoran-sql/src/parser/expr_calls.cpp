@@ -271,14 +271,17 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
       TESSORAN_TRY(arg, parse_typed_lambda());
     }
     if (!arg && (is_identifier_token() || check_safe_keyword() || check_soft_word())) {
+      // The name is copied only for the forms that keep it; most arguments are read again as
+      // expressions.
       std::size_t mark = current;
-      std::string name = advance().text;
+      advance();
+      auto name_text = [this, mark] { return std::string(tokens[mark].text); };
       if (!at_end() && is_data_type_word()) {
         TESSORAN_TRY(ast::DataType type, parse_column_data_type());
         if (match_token(T::Arrow)) {
           TESSORAN_TRY(Expression body, parse_expression());
           std::vector<ast::Identifier> parameters;
-          parameters.push_back(build::identifier(std::move(name)));
+          parameters.push_back(build::identifier(name_text()));
           std::vector<std::optional<ast::DataType>> types;
           types.emplace_back(std::move(type));
           arg =
@@ -294,7 +297,7 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
                                                             : ast::NamedArgSeparator::DArrow;
         TESSORAN_TRY(Expression value, parse_expression());
         arg = Expression::make<Kind::NamedArgument>(
-            ast::NamedArgument{.name = build::identifier(std::move(name)),
+            ast::NamedArgument{.name = build::identifier(name_text()),
                                .value = std::move(value),
                                .separator = separator});
       } else {
@@ -473,7 +476,10 @@ Result<std::vector<Expression>> Parser::parse_expression_list() {
   std::vector<Expression> items;
   do {
     OptExpr item;
-    if (is_identifier_token() || check_safe_keyword() || check_soft_word()) {
+    // A name followed by := or => names an argument. A name token not so followed is read as an
+    // expression straight away: it is one token, which the name reader would take and give back.
+    if ((is_identifier_token() && (check_next(T::ColonEq) || check_next(T::FArrow))) ||
+        (!is_identifier_token() && (check_safe_keyword() || check_soft_word()))) {
       std::size_t mark = current;
       TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
       if (check(T::ColonEq) || check(T::FArrow)) {

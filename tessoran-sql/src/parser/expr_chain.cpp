@@ -64,13 +64,61 @@ bool is_text_operand(const Expression& e) {
   return !blank && (!digit || other);
 }
 
+// True when the current token may start an operator of a level between an operand and the
+// comparisons: exponent, multiplicative (MOD and AT TIME ZONE included), additive, bitwise. Any
+// other token is read by none of those levels, so an operand followed by it goes straight to the
+// comparisons. A superset over all dialects; words count when their initial may start MOD or AT.
+bool may_continue_arithmetic(const Parser& p) {
+  static constexpr TokenSet kOperators{T::DStar, T::Caret, T::Percent, T::Slash, T::Star,
+                                       T::Div,   T::Mod,   T::Dash,    T::DPipe, T::Plus,
+                                       T::Pipe,  T::Hash,  T::Amp,     T::LtLt,  T::GtGt};
+  const Token& token = p.peek();
+  if (kOperators.contains(token.token_type)) return true;
+  if (!p.is_identifier_token()) return false;
+  const std::string_view text = token.text;
+  return !initials_differ(text, "MOD") || !initials_differ(text, "AT");
+}
+
+// The operand of the logical levels: a NOT form, or else the comparison level read directly (the
+// same as parse_not, one call less for nearly every operand).
+Result<Expression> logical_operand(Parser& p) {
+  if (p.check(T::Not)) return p.parse_not();
+  return p.parse_chain_up_to(Parser::ChainLevel::Comparison);
+}
+
+bool at_logical_operator(const Parser& p) {
+  return p.check(T::Or) || p.check(T::Xor) || p.check(T::And);
+}
+
+// True when the current token starts a prefix operator that parse_unary reads itself (or may, as
+// DuckDB's @ words and PRIOR): any other operand is a typed literal or a primary.
+bool at_prefix_operator(const Parser& p) {
+  static constexpr TokenSet kPrefixes{T::Dash,  T::PipeSlash, T::DPipeSlash,
+                                      T::Tilde, T::DAt,       T::Prior};
+  if (p.at_end()) return false;
+  const TokenType kind = p.peek().token_type;
+  return kPrefixes.contains(kind) || (kind == T::Var && p.is_dialect(D::DuckDb));
+}
+
+// An operand without a prefix operator: a typed literal (a word followed by a string, DATE
+// '2024-01-01') or a primary, then the postfix forms.
+[[gnu::always_inline]] inline Result<Expression> plain_operand(Parser& p) {
+  if (p.check_next(T::String)) {
+    if (OptExpr typed = p.parse_typed_literal()) return p.parse_operand_postfix(std::move(*typed));
+  }
+  Result<Expression> operand = p.parse_primary();
+  if (!operand || p.at_operand_end()) return operand;  // no postfix can follow
+  return p.parse_operand_postfix(std::move(*operand));
+}
+
 }  // namespace
 
 Result<Expression> Parser::parse_expression() {
   TESSORAN_TRY(auto scope, enter_nested());
-  // Nearly every expression ends after its OR level: returned as read, not unwrapped and
-  // wrapped again.
-  Result<Expression> read = parse_or();
+  // The OR level (parse_or) climbed here without its own call; nearly every expression ends after
+  // it, and its result is returned as read, not unwrapped and wrapped again.
+  Result<Expression> read = logical_operand(*this);
+  if (read && at_logical_operator(*this)) read = parse_logical_tail(1, std::move(*read));
   if (!read || (!check(T::ColonEq) && !is_dialect(D::ClickHouse))) return read;
   Expression left = std::move(*read);
   while (match_token(T::ColonEq)) {
@@ -124,8 +172,8 @@ Result<Expression> Parser::parse_or() { return parse_logical_from(1); }
 // The logical levels, loosest first: OR (1), XOR (2), AND (3), each folding to the left, climbed
 // by precedence in one routine as the bitwise levels are.
 Result<Expression> Parser::parse_logical_from(int min_level) {
-  Result<Expression> left = parse_not();
-  if (!left || !(check(T::Or) || check(T::Xor) || check(T::And))) return left;
+  Result<Expression> left = logical_operand(*this);
+  if (!left || !at_logical_operator(*this)) return left;
   return parse_logical_tail(min_level, std::move(*left));
 }
 
@@ -163,8 +211,17 @@ Result<Expression> Parser::parse_not() {
 // below, and so on down to the unary level.
 Result<Expression> Parser::parse_chain_up_to(ChainLevel top) {
   // Most operands end here: their result is returned as read, not unwrapped and wrapped again.
-  Result<Expression> operand = parse_unary();
+  // An operand without a prefix operator is read here, at parse_unary's nesting, without its call.
+  Result<Expression> operand = [this]() -> Result<Expression> {
+    if (at_prefix_operator(*this)) return parse_unary();
+    TESSORAN_TRY(auto scope, enter_nested());
+    return plain_operand(*this);
+  }();
   if (!operand || at_operand_end()) return operand;
+  if (!may_continue_arithmetic(*this)) {
+    if (top != ChainLevel::Comparison) return operand;
+    return parse_predicates(std::move(*operand));
+  }
   Expression left = std::move(*operand);
   TESSORAN_TRY(left, parse_power_tail(std::move(left)));
   if (top == ChainLevel::Power) return left;
@@ -360,13 +417,7 @@ Result<Expression> Parser::parse_unary() {
       return unary_func(Kind::Abs, std::move(operand));
     }
   }
-  // A typed literal is a word followed by a string (DATE '2024-01-01').
-  if (check_next(T::String)) {
-    if (OptExpr typed = parse_typed_literal()) return parse_operand_postfix(std::move(*typed));
-  }
-  Result<Expression> operand = parse_primary();
-  if (!operand || at_operand_end()) return operand;  // no postfix can follow
-  return parse_operand_postfix(std::move(*operand));
+  return plain_operand(*this);
 }
 
 OptExpr Parser::parse_bitwise() {

@@ -231,7 +231,11 @@ Result<Expression> Parser::parse_cast_postfix(Expression operand) {
 }
 
 Result<Expression> Parser::parse_operand_postfix(Expression operand) {
-  if (at_operand_end()) return operand;
+  // The tokens the forms below start with; after any other the operand is complete.
+  static constexpr TokenSet kPostfixStarts{T::LParen,       T::ColonGt,       T::NColonGt,
+                                           T::Exclamation,  T::Colon,         T::DColon,
+                                           T::DColonDollar, T::DColonPercent, T::DColonQMark};
+  if (at_end() || !kPostfixStarts.contains(peek().token_type)) return operand;
   if (check(T::LParen) && check_next(T::Plus)) {
     if (check_at(2, T::RParen)) {
       current += 3;

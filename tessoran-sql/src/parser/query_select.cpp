@@ -307,6 +307,10 @@ Result<Expression> parse_select_block(Parser& p) {
   }
   TESSORAN_TRY(sel.expressions, parse_projection(p));
   TESSORAN_TRY(sel.into, parse_into(p));
+  // At the end of input, a semicolon or a closing parenthesis none of the clause readers below
+  // reads anything, and every field they set keeps its default: the block is complete.
+  auto at_block_end = [&p] { return p.at_end() || p.check(TT::Semicolon) || p.check(TT::RParen); };
+  if (at_block_end()) return node;
   if (p.match_token(TT::From)) {
     TESSORAN_TRY(auto items, parse_table_factor_list(p));
     sel.from = ast::From{.expressions = std::move(items)};
@@ -322,6 +326,7 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.where_clause = ast::Where{.this_ = std::move(e)};
   }
+  if (at_block_end()) return node;
   TESSORAN_TRY(sel.connect, parse_connect_by(p));
   if (match_pair(p, TT::Group, TT::By)) {
     TESSORAN_TRY(sel.group_by, parse_group_by(p));
@@ -330,6 +335,7 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.having = ast::Having{.this_ = std::move(e)};
   }
+  if (at_block_end()) return node;
   if (p.match_token(TT::Qualify)) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.qualify = ast::Qualify{.this_ = std::move(e)};
