@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "planner/data_type.h"
@@ -82,6 +83,8 @@ struct Expr {
 // "count(*)", "sum(orders.amount)", "CAST(t.a AS Utf8)").
 std::string to_string(const Expr& e);
 std::string to_string(const SortExpr& s);
+// `to_string(e) == text`; a column is compared part by part, without printing it.
+bool prints_as(const Expr& e, std::string_view text);
 
 // The output field name of a projected expression: the alias, the column name, or the text.
 std::string output_name(const Expr& e);

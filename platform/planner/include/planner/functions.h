@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "planner/data_type.h"
+#include "planner/expr.h"
 
 namespace planner {
 
@@ -33,6 +34,7 @@ struct FunctionSignature {
 // The signature of a lower-case name, or nullptr.
 const FunctionSignature* find_function(std::string_view lower_name);
 
-DataType return_type(const FunctionSignature& signature, const std::vector<DataType>& args);
+// The type a call returns, given its arguments.
+DataType return_type(const FunctionSignature& signature, const std::vector<ExprRef>& args);
 
 }  // namespace planner

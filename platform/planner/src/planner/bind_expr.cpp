@@ -1,5 +1,6 @@
 // Binding of expressions: names resolved against the scope chain, calls checked against the
 // function registry, subqueries planned with the enclosing scope as their outer scope.
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -124,6 +125,17 @@ std::optional<std::vector<std::string>> dotted_parts(const ast::Expression& e) {
   return std::nullopt;
 }
 
+// The lower-case function name of a typed call's kind ("sum", "date_trunc"), made once per kind.
+std::string_view typed_function_name(Kind kind) {
+  static const auto& names = *new std::array<std::string, ast::kKindCount>([] {
+    std::array<std::string, ast::kKindCount> table;
+    for (std::size_t i = 0; i < ast::kKindCount; ++i)
+      table[i] = unicode_lower(tessoran::gen::function_name_of(static_cast<Kind>(i)));
+    return table;
+  }());
+  return names[ast::index(kind)];
+}
+
 std::string frame_text(const ast::Over& over) {
   if (!over.frame) return {};
   static constexpr const char* kKinds[] = {"ROWS", "RANGE", "GROUPS"};
@@ -232,8 +244,6 @@ PlanResult<ExprRef> Binder::bind_binary(const ast::Expression& e, const Scope& s
 PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> args, bool distinct,
                                       ExprRef filter, std::vector<SortExpr> order_by, bool typed) {
   const FunctionSignature* signature = find_function(name);
-  std::vector<DataType> types;
-  for (const ExprRef& a : args) types.push_back(a->type);
   if (signature == nullptr) {
     // The parser knows more typed functions than the registry; their arguments were checked
     // when they were read.
@@ -252,17 +262,18 @@ PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> arg
   const ExprKind kind = signature->kind == FunctionKind::Aggregate ? ExprKind::AggregateFunction
                         : signature->kind == FunctionKind::Window  ? ExprKind::WindowFunction
                                                                    : ExprKind::ScalarFunction;
+  DataType type = return_type(*signature, args);
   return node(Expr{.kind = kind,
                    .name = std::move(name),
                    .args = std::move(args),
-                   .type = return_type(*signature, types),
+                   .type = std::move(type),
                    .distinct = distinct,
                    .filter = std::move(filter),
                    .order_by = std::move(order_by)});
 }
 
 PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const Scope& scope) {
-  std::string name = unicode_lower(tessoran::gen::function_name_of(e.kind()));
+  std::string name(typed_function_name(e.kind()));
   if (const auto* count = e.try_get<Kind::Count>()) {
     std::vector<ExprRef> args;
     if (count->star || !count->this_) {
@@ -295,8 +306,8 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!s) return std::unexpected(s.error());
       order_by.push_back(*s);
     }
-    auto call =
-        bind_call(name, {*arg}, agg->distinct, std::move(filter), std::move(order_by), true);
+    auto call = bind_call(std::move(name), {*arg}, agg->distinct, std::move(filter),
+                          std::move(order_by), true);
     if (call && (*call)->kind == ExprKind::ScalarFunction) {
       // An aggregate the registry does not list: keep it an aggregate, typed like its argument.
       Expr copy = **call;

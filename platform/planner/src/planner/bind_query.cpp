@@ -54,15 +54,33 @@ struct DistinctExprs {
     }
     return std::nullopt;
   }
+  // The position of an expression that `e` prints like. Columns are compared without printing
+  // them; another expression is printed into `printed` once.
+  std::optional<std::size_t> find_like(const Expr& e, std::string& printed) const {
+    if (e.kind == ExprKind::Column || e.kind == ExprKind::OuterReferenceColumn) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (prints_as(e, texts[i])) return i;
+      }
+      return std::nullopt;
+    }
+    if (printed.empty()) printed = to_string(e);
+    return find(printed);
+  }
   void add(const ExprRef& e) {
     std::string text = to_string(*e);
     if (find(text)) return;
+    if (exprs.empty()) {
+      exprs.reserve(8);
+      texts.reserve(8);
+    }
     exprs.push_back(e);
     texts.push_back(std::move(text));
   }
-  void append(const DistinctExprs& other) {
-    exprs.insert(exprs.end(), other.exprs.begin(), other.exprs.end());
-    texts.insert(texts.end(), other.texts.begin(), other.texts.end());
+  void append(DistinctExprs&& other) {
+    exprs.insert(exprs.end(), std::make_move_iterator(other.exprs.begin()),
+                 std::make_move_iterator(other.exprs.end()));
+    texts.insert(texts.end(), std::make_move_iterator(other.texts.begin()),
+                 std::make_move_iterator(other.texts.end()));
   }
 };
 
@@ -88,12 +106,12 @@ ExprRef rebase(const ExprRef& e, const DistinctExprs& computed) {
     // An expression that is itself one of those computed (an aggregate of the select list is
     // collected as it stands) has its text already.
     std::optional<std::size_t> hit = computed.position_of(x);
-    std::string text = hit ? computed.texts[*hit] : to_string(*x);
-    if (!hit) hit = computed.find(text);
+    std::string printed;
+    if (!hit) hit = computed.find_like(*x, printed);
     if (!hit) return nullptr;
     const ExprRef& c = computed.exprs[*hit];
     if (c->kind == ExprKind::Column) return c;
-    return make_column(nullptr, std::move(text), c->type);
+    return make_column(nullptr, computed.texts[*hit], c->type);
   });
 }
 
@@ -599,7 +617,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
                         .args = {*bound},
                         .type = (*bound)->type});
     }
-    items.push_back(*bound);
+    items.push_back(std::move(*bound));
   }
 
   // GROUP BY keys: positions and select aliases first, then input columns.
@@ -716,9 +734,13 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   const bool lenient_mix = !select.group_by && !having && !aggregates.exprs.empty() &&
                            std::any_of(items.begin(), items.end(), has_bare_column);
   if ((select.group_by || !aggregates.exprs.empty() || having) && !lenient_mix) {
-    DistinctExprs computed = group;
-    computed.append(aggregates);
-    plan = LogicalPlan::aggregate(plan, group.exprs, aggregates.exprs, computed.texts);
+    const auto group_count = static_cast<std::ptrdiff_t>(group.exprs.size());
+    DistinctExprs computed = std::move(group);
+    computed.append(std::move(aggregates));
+    plan = LogicalPlan::aggregate(
+        plan, std::vector<ExprRef>(computed.exprs.begin(), computed.exprs.begin() + group_count),
+        std::vector<ExprRef>(computed.exprs.begin() + group_count, computed.exprs.end()),
+        computed.texts);
     auto rebase_checked = [&](ExprRef& e) -> PlanResult<void> {
       e = rebase(e, computed);
       if (e->kind == ExprKind::Wildcard)
@@ -757,20 +779,23 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
 
   // Projection, with hidden sort keys appended and removed again afterwards.
   std::vector<SortExpr> sort_keys;
-  std::vector<std::string> item_texts;  // printed on first need
+  // The items' texts, printed on first need; columns are compared without printing them.
+  std::vector<std::string> item_texts;
   for (OrderKey& k : order) {
     if (!k.output) {
-      if (item_texts.empty()) {
-        for (std::size_t i = 0; i < first_field.size(); ++i) {
-          item_texts.push_back(items[i]->kind == ExprKind::Wildcard
-                                   ? std::string()
-                                   : to_string(*strip_alias(items[i])));
-        }
-      }
+      item_texts.resize(first_field.size());
       const std::string text = to_string(*k.key.expr);
       for (std::size_t i = 0; i < first_field.size() && !k.output; ++i) {
-        if (items[i]->kind != ExprKind::Wildcard && item_texts[i] == text)
-          k.output = first_field[i];
+        if (items[i]->kind == ExprKind::Wildcard) continue;
+        const Expr& item = *strip_alias(items[i]);
+        bool same;
+        if (item.kind == ExprKind::Column || item.kind == ExprKind::OuterReferenceColumn) {
+          same = prints_as(item, text);
+        } else {
+          if (item_texts[i].empty()) item_texts[i] = to_string(item);
+          same = item_texts[i] == text;
+        }
+        if (same) k.output = first_field[i];
       }
     }
     if (!k.output) {

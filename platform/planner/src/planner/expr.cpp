@@ -8,19 +8,39 @@
 namespace planner {
 namespace {
 
+// Binding strength of a binary operator's text: decided by its length and first letters, as
+// every expression printed passes here once per operator.
 int precedence(std::string_view op) {
-  if (op == "OR") return 1;
-  if (op == "AND") return 2;
-  if (op == "=" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ||
-      op == "IS DISTINCT FROM" || op == "IS NOT DISTINCT FROM") {
-    return 3;
+  switch (op.size()) {
+    case 1:
+      switch (op[0]) {
+        case '=':
+        case '<':
+        case '>': return 3;
+        case '+':
+        case '-': return 5;
+        case '*':
+        case '/':
+        case '%': return 6;
+        default: return 4;
+      }
+    case 2:
+      if (op == "OR") return 1;
+      if (op == "!=" || op == "<=" || op == ">=") return 3;
+      return op == "||" ? 5 : 4;
+    case 3: return op == "AND" ? 2 : 4;
+    default: return op == "IS DISTINCT FROM" || op == "IS NOT DISTINCT FROM" ? 3 : 4;
   }
-  if (op == "+" || op == "-" || op == "||") return 5;
-  if (op == "*" || op == "/" || op == "%") return 6;
-  return 4;
 }
 
 void write(const Expr& e, std::string& out);
+
+// "catalog.schema.table." of a qualified name, appended without building it apart first.
+void write_qualifier(const TableReference& q, std::string& out) {
+  if (q.catalog) (out += *q.catalog) += '.';
+  if (q.schema) (out += *q.schema) += '.';
+  (out += q.table) += '.';
+}
 
 void write_operand(const Expr& e, int parent_precedence, std::string& out) {
   const bool wrap = e.kind == ExprKind::BinaryExpr && precedence(e.name) < parent_precedence;
@@ -36,10 +56,16 @@ void write_list(const std::vector<ExprRef>& items, std::size_t from, std::string
   }
 }
 
+void write_sort(const SortExpr& s, std::string& out) {
+  write(*s.expr, out);
+  out += s.asc ? " ASC" : " DESC";
+  out += s.nulls_first ? " NULLS FIRST" : " NULLS LAST";
+}
+
 void write_sort_list(const std::vector<SortExpr>& items, std::string& out) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
-    out += to_string(items[i]);
+    write_sort(items[i], out);
   }
 }
 
@@ -55,7 +81,7 @@ void write(const Expr& e, std::string& out) {
   switch (e.kind) {
     case ExprKind::Column:
     case ExprKind::OuterReferenceColumn:
-      if (e.qualifier) out += e.qualifier->to_string() + ".";
+      if (e.qualifier) write_qualifier(*e.qualifier, out);
       out += e.name;
       return;
     case ExprKind::Literal:
@@ -63,12 +89,12 @@ void write(const Expr& e, std::string& out) {
     case ExprKind::Interval: out += e.name; return;
     case ExprKind::Alias:
       write(*e.args[0], out);
-      out += " AS " + e.name;
+      (out += " AS ") += e.name;
       return;
     case ExprKind::BinaryExpr: {
       const int p = precedence(e.name);
       write_operand(*e.args[0], p, out);
-      out += " " + e.name + " ";
+      ((out += ' ') += e.name) += ' ';
       write_operand(*e.args[1], p + 1, out);
       return;
     }
@@ -144,7 +170,7 @@ void write(const Expr& e, std::string& out) {
     case ExprKind::TryCast:
       out += e.kind == ExprKind::Cast ? "CAST(" : "TRY_CAST(";
       write(*e.args[0], out);
-      out += " AS " + to_string(e.type) + ")";
+      ((out += " AS ") += to_string(e.type)) += ')';
       return;
     case ExprKind::ScalarFunction: write_call(e, out); return;
     case ExprKind::AggregateFunction:
@@ -172,7 +198,7 @@ void write(const Expr& e, std::string& out) {
         write_sort_list(e.order_by, out);
         out += ']';
       }
-      if (!e.frame.empty()) out += " " + e.frame;
+      if (!e.frame.empty()) (out += ' ') += e.frame;
       return;
     case ExprKind::InSubquery:
       write_operand(*e.args[0], 4, out);
@@ -183,7 +209,7 @@ void write(const Expr& e, std::string& out) {
       return;
     case ExprKind::ScalarSubquery: out += "(<subquery>)"; return;
     case ExprKind::Wildcard:
-      if (e.qualifier) out += e.qualifier->to_string() + ".";
+      if (e.qualifier) write_qualifier(*e.qualifier, out);
       out += '*';
       return;
     case ExprKind::Tuple:
@@ -192,7 +218,7 @@ void write(const Expr& e, std::string& out) {
       out += ')';
       return;
     case ExprKind::GroupingSet:
-      out += e.name + "(";
+      (out += e.name) += '(';
       write_list(e.args, 0, out);
       out += ')';
       return;
@@ -218,14 +244,35 @@ bool contains_kind_in(const Expr& e, ExprKind kind) {
 
 std::string to_string(const Expr& e) {
   std::string out;
+  // Printed texts are mostly qualified names and calls: one block of this size usually holds them.
+  out.reserve(63);
   write(e, out);
   return out;
 }
 
+bool prints_as(const Expr& e, std::string_view text) {
+  if (e.kind != ExprKind::Column && e.kind != ExprKind::OuterReferenceColumn)
+    return to_string(e) == text;
+  // The text must be the qualifier's parts, each followed by ".", then the name.
+  auto take = [&text](std::string_view part, bool dot) {
+    if (!text.starts_with(part)) return false;
+    text.remove_prefix(part.size());
+    if (!dot) return true;
+    if (!text.starts_with('.')) return false;
+    text.remove_prefix(1);
+    return true;
+  };
+  if (const TableReference* q = e.qualifier.get()) {
+    if (q->catalog && !take(*q->catalog, true)) return false;
+    if (q->schema && !take(*q->schema, true)) return false;
+    if (!take(q->table, true)) return false;
+  }
+  return text == e.name;
+}
+
 std::string to_string(const SortExpr& s) {
-  std::string out = to_string(*s.expr);
-  out += s.asc ? " ASC" : " DESC";
-  out += s.nulls_first ? " NULLS FIRST" : " NULLS LAST";
+  std::string out;
+  write_sort(s, out);
   return out;
 }
 

@@ -251,8 +251,9 @@ const FunctionSignature* find_function(std::string_view lower_name) {
   return it == kIndex.end() ? nullptr : it->second;
 }
 
-DataType return_type(const FunctionSignature& signature, const std::vector<DataType>& args) {
-  const DataType first = args.empty() ? DataType() : args.front();
+DataType return_type(const FunctionSignature& signature, const std::vector<ExprRef>& args) {
+  static const DataType kNone;
+  const DataType& first = args.empty() ? kNone : args.front()->type;
   switch (signature.rule) {
     case Fixed:
       if (signature.fixed == TypeId::Timestamp)
@@ -260,10 +261,10 @@ DataType return_type(const FunctionSignature& signature, const std::vector<DataT
       if (signature.fixed == TypeId::Time64) return DataType::time64(TimeUnit::Microsecond);
       return DataType::of(signature.fixed);
     case FirstArg: return first;
-    case SecondArg: return args.size() > 1 ? args[1] : first;
+    case SecondArg: return args.size() > 1 ? args[1]->type : first;
     case CommonArgs: {
       DataType type;
-      for (const DataType& a : args) type = common_type(type, a);
+      for (const ExprRef& a : args) type = common_type(type, a->type);
       return type;
     }
     case Sum: return decimal_sum(first, false);

@@ -154,6 +154,23 @@ TEST(PlanShape, OrderingAndLimits) {
        "Sort: k ASC NULLS LAST\n"
        "  Projection: users.id AS k\n"
        "    TableScan: users\n"},
+      // Keys found among the select items by their text: qualified columns and expressions.
+      {"SELECT archive.sales.total, total + 1 FROM archive.sales ORDER BY sales.total, total + 1",
+       "Sort: archive.sales.total ASC NULLS LAST archive.sales.total + 1 ASC NULLS LAST\n"
+       "  Projection: archive.sales.total, archive.sales.total + 1\n"
+       "    TableScan: archive.sales\n"},
+      {"SELECT name, id FROM users GROUP BY name, id ORDER BY users.id, upper(name)",
+       "Projection: users.name, users.id\n"
+       "  Sort: users.id ASC NULLS LAST upper(users.name) ASC NULLS LAST\n"
+       "    Projection: users.name, users.id, upper(users.name)\n"
+       "      Aggregate: groupBy=[users.name, users.id], aggr=[]\n"
+       "        TableScan: users\n"},
+      {"SELECT u.name, count(*) AS n FROM users u GROUP BY u.name ORDER BY name, count(*)",
+       "Sort: u.name ASC NULLS LAST n ASC NULLS LAST\n"
+       "  Projection: u.name, count(*) AS n\n"
+       "    Aggregate: groupBy=[u.name], aggr=[count(*)]\n"
+       "      SubqueryAlias: u\n"
+       "        TableScan: users\n"},
   });
 }
 
