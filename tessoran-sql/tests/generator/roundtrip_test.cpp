@@ -570,6 +570,26 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::MySql,
        "SELECT LEVEL FROM `dual` /* CONNECT BY requires manual conversion to recursive CTE */ "
        "CONNECT BY LEVEL <= 3"},
+      // Written forms that read back as themselves: a quoted interval amount, text for T-SQL's
+      // national types, DuckDB's epoch TO_TIMESTAMP, CHARINDEX as each target's search,
+      // JSON_QUERY kept as it is (the JSON_VALUE fallback only for path extraction), Spark's
+      // own names for STRUCT fields.
+      {"SELECT DATEADD(day, 1, d), CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::DuckDb,
+       "SELECT d + INTERVAL '1' DAY, CAST(a AS TEXT) FROM t"},
+      {"SELECT FROM_UNIXTIME(col) FROM t", D::MySql, D::DuckDb, "SELECT TO_TIMESTAMP(col) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::BigQuery,
+       "SELECT TIMESTAMP_SECONDS(col) FROM t"},
+      {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3) FROM t", D::TSql, D::Postgres,
+       "SELECT STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN "
+       "STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END FROM t"},
+      {"SELECT CHARINDEX('a', s, 3) FROM t", D::TSql, D::Doris, "SELECT LOCATE('a', s, 3) FROM t"},
+      {"SELECT CHARINDEX('a', s, 3) FROM t", D::TSql, D::Exasol, "SELECT INSTR(s, 'a', 3) FROM t"},
+      {"SELECT JSON_QUERY(j, '$.a') FROM t", D::TSql, D::TSql,
+       "SELECT JSON_QUERY(j, '$.a') FROM t"},
+      {"SELECT v:a.b FROM t", D::Snowflake, D::TSql,
+       "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')) FROM t"},
+      {"SELECT STRUCT(t.c, 1) FROM t", D::BigQuery, D::Spark,
+       "SELECT STRUCT(t.c AS c, 1 AS col2) FROM t"},
       // Reads of a system-versioned table's past, where the reader has them.
       {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
        "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
