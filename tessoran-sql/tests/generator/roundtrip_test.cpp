@@ -590,6 +590,11 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')) FROM t"},
       {"SELECT STRUCT(t.c, 1) FROM t", D::BigQuery, D::Spark,
        "SELECT STRUCT(t.c AS c, 1 AS col2) FROM t"},
+      // XOR only reads in MySQL: elsewhere the truth values are compared.
+      {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
+       "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
+      // APPLY of a plain table is a join; LATERAL reads only before a subquery or a call.
+      {"SELECT * FROM a OUTER APPLY b", D::TSql, D::MySql, "SELECT * FROM a LEFT JOIN b ON TRUE"},
       // Reads of a system-versioned table's past, where the reader has them.
       {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
        "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
@@ -742,7 +747,7 @@ TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
                              "x > 0) AS m",
                              D::Snowflake, D::DuckDb)
                 .value(),
-            "SELECT * FROM t/* MATCH_RECOGNIZE not supported in this dialect */");
+            "SELECT * FROM t /* MATCH_RECOGNIZE not supported in this dialect */");
 }
 
 // Targets that read `[...]` as a quoted name get the unsupported error, never a bracket form.
@@ -784,6 +789,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       // User variables would read as the absolute value of a column.
       {"SELECT a FROM t WHERE b = @v", D::TSql, D::DuckDb,
        "Unsupported: @ variable is not supported in duckdb"},
+      {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
+       "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
        "Unsupported: IS OF TYPE is not supported in postgres"},
       {"SELECT SUBSTRING(a SIMILAR 'x#\"y#\"' ESCAPE '#') FROM t", D::Postgres, D::DuckDb,
