@@ -590,6 +590,15 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')) FROM t"},
       {"SELECT STRUCT(t.c, 1) FROM t", D::BigQuery, D::Spark,
        "SELECT STRUCT(t.c AS c, 1 AS col2) FROM t"},
+      // Escape strings quoted for MySQL (they were written bare: a column); backslashes read as
+      // TiDB and SingleStore write them; SQLite's TEXT without a length; DATETIMEOFFSET where
+      // the type is spelled in words.
+      {"SELECT E'it\\'s', E'a\\nb'", D::Postgres, D::MySql, "SELECT 'it''s', 'a\\nb'"},
+      {"SELECT 'a\\\\b'", D::Snowflake, D::TiDb, "SELECT 'a\\\\b'"},
+      {"SELECT CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::Sqlite,
+       "SELECT CAST(a AS TEXT) FROM t"},
+      {"SELECT CAST(a AS DATETIMEOFFSET) FROM t", D::TSql, D::Trino,
+       "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t"},
       // XOR only reads in MySQL: elsewhere the truth values are compared.
       {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
        "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
