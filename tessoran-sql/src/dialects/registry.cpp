@@ -211,9 +211,9 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Materialize, kDefault, no_dual},
     {D::RisingWave, kDefault, no_dual},
-    {D::SingleStore, flat_comment_tokenizer_config, backtick_quotes},
+    {D::SingleStore, mysql_compatible_tokenizer_config, backtick_quotes},
     {D::CockroachDb, kDefault, no_dual},
-    {D::TiDb, flat_comment_tokenizer_config, backtick_quotes},
+    {D::TiDb, mysql_compatible_tokenizer_config, backtick_quotes},
     {D::Druid, kDefault, no_dual},
     {D::Solr, kDefault,
      [](G& g) {

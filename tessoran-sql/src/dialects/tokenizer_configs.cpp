@@ -168,6 +168,14 @@ TokenizerConfig flat_comment_tokenizer_config() {
   return config;
 }
 
+// TiDB and SingleStore: flat comments, and backslash sequences in strings as MySQL reads them
+// (their writers escape a backslash).
+TokenizerConfig mysql_compatible_tokenizer_config() {
+  TokenizerConfig config = flat_comment_tokenizer_config();
+  config.string_escapes.push_back(U'\\');
+  return config;
+}
+
 TokenizerConfig clickhouse_tokenizer_config() {
   TokenizerConfig config = flat_comment_tokenizer_config();
   config.identifiers_can_start_with_digit = true;

@@ -15,6 +15,23 @@ using ast::Kind;
 using D = DialectType;
 using gen::CallWriter;
 
+namespace {
+
+// An operand that needs no parentheses beside a comparison.
+bool is_single_term(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Column:
+    case Kind::Literal:
+    case Kind::Boolean:
+    case Kind::Null:
+    case Kind::Paren:
+    case Kind::Function: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 Status Generator::generate_call_form(const Expression& e, bool& handled) {
   handled = true;
   switch (e.kind()) {
@@ -144,17 +161,24 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
       return {};
     }
     case Kind::Xor: {
-      // An infix chain: a XOR b XOR ...
+      // An infix chain: a XOR b XOR ... Only MySQL reads XOR; elsewhere the truth values are
+      // compared, (a <> b) <> c, each operand that is not a single term in parentheses.
       const auto& r = e.get<Kind::Xor>();
-      bool first = true;
-      auto operand = [&](const Expression& x) -> Status {
-        if (!first) write_keyword(" XOR ");
-        first = false;
-        return generate_expression(x);
-      };
-      if (r.this_) TESSORAN_GEN_TRY(operand(*r.this_));
-      if (r.expression) TESSORAN_GEN_TRY(operand(*r.expression));
-      for (const Expression& x : r.expressions) TESSORAN_GEN_TRY(operand(x));
+      std::vector<const Expression*> operands;
+      if (r.this_) operands.push_back(&*r.this_);
+      if (r.expression) operands.push_back(&*r.expression);
+      for (const Expression& x : r.expressions) operands.push_back(&x);
+      const bool keyword = is(D::MySql);
+      if (!keyword)
+        for (std::size_t n = 2; n < operands.size(); ++n) write('(');
+      for (std::size_t n = 0; n < operands.size(); ++n) {
+        if (n > 0) write_keyword(keyword ? " XOR " : " <> ");
+        const bool term = keyword || is_single_term(*operands[n]);
+        if (!term) write('(');
+        TESSORAN_GEN_TRY(generate_expression(*operands[n]));
+        if (!term) write(')');
+        if (!keyword && n > 0 && n + 1 < operands.size()) write(')');
+      }
       return {};
     }
     case Kind::NextValueFor: {

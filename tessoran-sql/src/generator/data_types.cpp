@@ -147,7 +147,8 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
   if (head == "NVARCHAR") {
     if (tsql_like(g)) return {};
     if (hive_like(g) && !has_tail) return kw("VARCHAR(30)");
-    return kw_tail(g.is(D::Sqlite) ? "TEXT" : "VARCHAR");
+    // SQLite's TEXT takes no length.
+    return g.is(D::Sqlite) ? kw("TEXT") : kw_tail("VARCHAR");
   }
   if (head == "LONGTEXT" || head == "TINYTEXT" || head == "MEDIUMTEXT") {
     if (g.is_any(D::Snowflake, D::Trino, D::Presto, D::Redshift, D::Athena)) return kw("VARCHAR");
@@ -205,6 +206,11 @@ Status write_custom(Generator& g, std::string_view name) {
     g.write(name);
     return {};
   }
+  // T-SQL's DATETIMEOFFSET where a timestamp with a time zone is spelled in words: written as
+  // that type, which reads back as itself.
+  if (head == "DATETIMEOFFSET" &&
+      g.is_any(D::Trino, D::Presto, D::Athena, D::Dune, D::Redshift, D::Oracle, D::Teradata))
+    return g.generate_data_type(DataType(DataType::Timestamp{.timezone = true}));
   const CustomForm form = custom_form(g, head, !tail.empty());
   switch (form.kind) {
     case CustomForm::Keep: g.write(name); break;

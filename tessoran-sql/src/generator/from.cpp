@@ -195,6 +195,11 @@ Status Generator::generate_join(const ast::Join& j) {
   // Oracle reads APPLY and has neither LATERAL's ON TRUE nor a boolean literal.
   const bool apply_keywords = !config.dialect || is_any(D::TSql, D::Fabric, D::Oracle);
   if (!keyword) keyword = join_keyword(j, hint, apply_keywords);
+  // APPLY of a plain table sees nothing of the left side: a join without LATERAL, which readers
+  // take only before a subquery or a call.
+  if ((j.kind == JoinKind::CrossApply || j.kind == JoinKind::OuterApply) && !apply_keywords &&
+      j.this_.is(Kind::Table) && keyword->ends_with(" LATERAL"))
+    keyword->resize(keyword->size() - std::string_view(" LATERAL").size());
   // DIRECTED only orders the join; other targets lose nothing without it.
   if (j.directed && is(D::Snowflake) && keyword->ends_with("JOIN"))
     keyword->insert(keyword->size() - 4, "DIRECTED ");

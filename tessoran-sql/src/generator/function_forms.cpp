@@ -518,7 +518,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         return generate_expression(*a);
       };
       if (is_any(D::MySql, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore,
-                 D::Snowflake, D::TSql)) {
+                 D::TiDb, D::Snowflake, D::TSql)) {
         write_keyword(is_any(D::Snowflake, D::TSql) ? "CHARINDEX" : "LOCATE");
         write('(');
         if (f.substr) {
@@ -530,8 +530,11 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(')');
         return {};
       }
-      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata);
-      write_keyword(instr ? "INSTR" : is(D::ClickHouse) ? "POSITION" : "STRPOS");
+      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata, D::Exasol);
+      write_keyword(instr               ? "INSTR"
+                    : is(D::ClickHouse) ? "POSITION"
+                    : is(D::Tableau)    ? "FIND"
+                                        : "STRPOS");
       write('(');
       TESSORAN_GEN_TRY(generate_expression(f.this_));
       TESSORAN_GEN_TRY(arg(f.substr));

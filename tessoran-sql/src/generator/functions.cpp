@@ -270,6 +270,11 @@ Status Generator::generate_function(const ast::Function& f) {
   const std::string upper = gen::to_upper(f.name);
   bool rewritten = false;
   if (Status s = generate_function_rewrite(f, upper, rewritten); rewritten || !s) return s;
+  // Oracle's CURSOR(SELECT ...) takes the query itself; other readers cannot read it there.
+  if (upper == "CURSOR" && !is(D::Oracle) && !f.args.empty() &&
+      (f.args.front().is(Kind::Select) || f.args.front().is(Kind::Union) ||
+       f.args.front().is(Kind::Intersect) || f.args.front().is(Kind::Except)))
+    return refuse("CURSOR of a query");
   static constexpr std::string_view kOrdinality = " WITH ORDINALITY";
   std::string_view name = f.name;
   const bool ordinality =

@@ -231,19 +231,22 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       std::string_view body = text;
       if (body.size() >= 2 && (body.starts_with("e:") || body.starts_with("E:")))
         body.remove_prefix(2);
-      if (is_any(D::MySql, D::TiDb)) {
-        write(body);
-        return {};
-      }
-      write(is_any(D::Postgres, D::DuckDb, D::Materialize, D::RisingWave, D::SingleStore,
-                   D::CockroachDb)
+      // MySQL's plain strings read backslash sequences themselves: no prefix, still quoted, a
+      // quote doubled as MySQL's own strings are written.
+      const bool plain = is_any(D::MySql, D::TiDb);
+      write(plain ? "'"
+            : is_any(D::Postgres, D::DuckDb, D::Materialize, D::RisingWave, D::SingleStore,
+                     D::CockroachDb)
                 ? "e'"
                 : "E'");
       // The body keeps its backslash sequences as written and holds a quote as one character:
       // a sequence is copied whole, a bare quote is doubled.
       for (size_t at = 0; at < body.size(); ++at) {
         const char c = body[at];
-        if (c == '\\' && at + 1 < body.size()) {
+        if (plain && c == '\\' && at + 1 < body.size() && body[at + 1] == '\'') {
+          write("''");
+          ++at;
+        } else if (c == '\\' && at + 1 < body.size()) {
           write(c);
           write(body[++at]);
         } else if (c == '\'') {

@@ -57,6 +57,8 @@ Status Generator::generate_match_recognize(const ast::MatchRecognize& m) {
   if (m.this_) TESSORAN_GEN_TRY(generate_expression(*m.this_));
   if (!config.dialect || std::ranges::find(kMatchRecognizeDialects, *config.dialect) ==
                              kMatchRecognizeDialects.end()) {
+    // Spaced as a comment kept on the table is written, so the text reads back to itself.
+    if (m.this_) write_space();
     write("/* MATCH_RECOGNIZE not supported in this dialect */");
     return {};
   }

@@ -96,6 +96,7 @@ Result<ast::Expression> length_form(Parser&, const FunctionCall&);
 Result<ast::Expression> initcap_form(Parser&, const FunctionCall&);
 Result<ast::Expression> normalize_form(Parser&, const FunctionCall&);
 Result<ast::Expression> translate_form(Parser&, const FunctionCall&);
+Result<ast::Expression> to_timestamp_form(Parser&, const FunctionCall&);
 Result<ast::Expression> extract_form(Parser&, const FunctionCall&);
 Result<ast::Expression> date_part_form(Parser&, const FunctionCall&);
 Result<ast::Expression> last_day_form(Parser&, const FunctionCall&);

@@ -281,7 +281,8 @@ Result<Expression> position_form(Parser& p, const FunctionCall&) {
   return position.take();
 }
 
-// STRPOS(s, sub [, occurrence]); LOCATE(sub, s [, position]); INSTR(s, sub [, position]).
+// STRPOS(s, sub [, occurrence]); LOCATE and CHARINDEX(sub, s [, position]); INSTR(s, sub
+// [, position]).
 Result<Expression> strpos_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, two_arguments(p));
   OptExpr third;
@@ -367,6 +368,15 @@ Result<Expression> normalize_form(Parser& p, const FunctionCall&) {
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return Expression::make<Kind::Normalize>(std::move(normalize));
+}
+
+// DuckDB's TO_TIMESTAMP of one argument counts seconds since the epoch; elsewhere it reads text.
+Result<Expression> to_timestamp_form(Parser& p, const FunctionCall& call) {
+  TESSORAN_TRY(std::vector<Expression> args, p.parse_expression_list());
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  if (p.is_dialect(DialectType::DuckDb) && args.size() == 1)
+    return Expression::make<Kind::UnixToTime>(ast::UnixToTime{.this_ = std::move(args[0])});
+  return plain_call(call, std::move(args));
 }
 
 Result<Expression> translate_form(Parser& p, const FunctionCall& call) {

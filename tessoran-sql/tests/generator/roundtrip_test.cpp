@@ -570,6 +570,40 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::MySql,
        "SELECT LEVEL FROM `dual` /* CONNECT BY requires manual conversion to recursive CTE */ "
        "CONNECT BY LEVEL <= 3"},
+      // Written forms that read back as themselves: a quoted interval amount, text for T-SQL's
+      // national types, DuckDB's epoch TO_TIMESTAMP, CHARINDEX as each target's search,
+      // JSON_QUERY kept as it is (the JSON_VALUE fallback only for path extraction), Spark's
+      // own names for STRUCT fields.
+      {"SELECT DATEADD(day, 1, d), CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::DuckDb,
+       "SELECT d + INTERVAL '1' DAY, CAST(a AS TEXT) FROM t"},
+      {"SELECT FROM_UNIXTIME(col) FROM t", D::MySql, D::DuckDb, "SELECT TO_TIMESTAMP(col) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::BigQuery,
+       "SELECT TIMESTAMP_SECONDS(col) FROM t"},
+      {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3) FROM t", D::TSql, D::Postgres,
+       "SELECT STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN "
+       "STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END FROM t"},
+      {"SELECT CHARINDEX('a', s, 3) FROM t", D::TSql, D::Doris, "SELECT LOCATE('a', s, 3) FROM t"},
+      {"SELECT CHARINDEX('a', s, 3) FROM t", D::TSql, D::Exasol, "SELECT INSTR(s, 'a', 3) FROM t"},
+      {"SELECT JSON_QUERY(j, '$.a') FROM t", D::TSql, D::TSql,
+       "SELECT JSON_QUERY(j, '$.a') FROM t"},
+      {"SELECT v:a.b FROM t", D::Snowflake, D::TSql,
+       "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')) FROM t"},
+      {"SELECT STRUCT(t.c, 1) FROM t", D::BigQuery, D::Spark,
+       "SELECT STRUCT(t.c AS c, 1 AS col2) FROM t"},
+      // Escape strings quoted for MySQL (they were written bare: a column); backslashes read as
+      // TiDB and SingleStore write them; SQLite's TEXT without a length; DATETIMEOFFSET where
+      // the type is spelled in words.
+      {"SELECT E'it\\'s', E'a\\nb'", D::Postgres, D::MySql, "SELECT 'it''s', 'a\\nb'"},
+      {"SELECT 'a\\\\b'", D::Snowflake, D::TiDb, "SELECT 'a\\\\b'"},
+      {"SELECT CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::Sqlite,
+       "SELECT CAST(a AS TEXT) FROM t"},
+      {"SELECT CAST(a AS DATETIMEOFFSET) FROM t", D::TSql, D::Trino,
+       "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t"},
+      // XOR only reads in MySQL: elsewhere the truth values are compared.
+      {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
+       "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
+      // APPLY of a plain table is a join; LATERAL reads only before a subquery or a call.
+      {"SELECT * FROM a OUTER APPLY b", D::TSql, D::MySql, "SELECT * FROM a LEFT JOIN b ON TRUE"},
       // Reads of a system-versioned table's past, where the reader has them.
       {"SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'", D::TSql, D::BigQuery,
        "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
@@ -735,7 +769,7 @@ TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
                              "x > 0) AS m",
                              D::Snowflake, D::DuckDb)
                 .value(),
-            "SELECT * FROM t/* MATCH_RECOGNIZE not supported in this dialect */");
+            "SELECT * FROM t /* MATCH_RECOGNIZE not supported in this dialect */");
 }
 
 // Targets that read `[...]` as a quoted name get the unsupported error, never a bracket form.
@@ -777,6 +811,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       // User variables would read as the absolute value of a column.
       {"SELECT a FROM t WHERE b = @v", D::TSql, D::DuckDb,
        "Unsupported: @ variable is not supported in duckdb"},
+      {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
+       "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
        "Unsupported: IS OF TYPE is not supported in postgres"},
       {"SELECT SUBSTRING(a SIMILAR 'x#\"y#\"' ESCAPE '#') FROM t", D::Postgres, D::DuckDb,

@@ -151,7 +151,9 @@ TEST(Literals, PerDialectForms) {
       {LK::Timestamp, "EPOCH", D::Redshift, "CAST('EPOCH' AS TIMESTAMP)"},
       {LK::EscapeString, "a\\'b", D::Postgres, "e'a\\'b'"},
       {LK::EscapeString, R"('1 \\'2')", D::Postgres, R"(e'''1 \\''2''')"},
-      {LK::EscapeString, "a\\'b", D::MySql, "a\\'b"},
+      // MySQL's plain strings read the backslash sequences: quoted, never bare.
+      {LK::EscapeString, "a\\'b", D::MySql, "'a''b'"},
+      {LK::EscapeString, "a\\nb", D::TiDb, "'a\\nb'"},
       {LK::String, "it's", D::Redshift, "'it\\'s'"},
       {LK::String, "a\\b\n", D::MySql, "'a\\\\b\\n'"},
       {LK::String, "a\\b\n", D::Postgres, "'a\\b\n'"},

@@ -34,8 +34,8 @@ TEST(DuckdbRewrites, Functions) {
       {"SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%E6S', s)", D::Generic, D::DuckDb,
        "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S.%f')"},
       {"SELECT ADD_MONTHS(d, 3)", D::Generic, D::DuckDb,
-       "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL 3 MONTH) ELSE d + INTERVAL 3 "
-       "MONTH END"},
+       "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL '3' MONTH) ELSE d + INTERVAL "
+       "'3' MONTH END"},
       {"SELECT NOW()", D::Generic, D::DuckDb, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT DATEADD(qtr, 2, d)", D::Generic, D::DuckDb, "SELECT d + INTERVAL (2 * 3) MONTH"},
       {"SELECT DATEADD(ns, 5, d)", D::Generic, D::DuckDb,
@@ -142,8 +142,8 @@ TEST(DuckdbRewrites, CalendarCalls) {
   const Case cases[] = {
       {"SELECT ADD_MONTHS('2024-01-31', 1)", D::Snowflake, D::DuckDb,
        "SELECT CASE WHEN LAST_DAY(CAST('2024-01-31' AS TIMESTAMP)) = CAST('2024-01-31' AS "
-       "TIMESTAMP) THEN LAST_DAY(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH) ELSE "
-       "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL 1 MONTH END"},
+       "TIMESTAMP) THEN LAST_DAY(CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1' MONTH) ELSE "
+       "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1' MONTH END"},
       {"SELECT ADD_MONTHS(d, -2)", D::Snowflake, D::DuckDb,
        "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL (-2) MONTH) ELSE d + "
        "INTERVAL (-2) MONTH END"},
@@ -168,9 +168,10 @@ TEST(DuckdbRewrites, CalendarCalls) {
        "STARTS_WITH(UPPER('F'), 'SA') THEN 6 WHEN STARTS_WITH(UPPER('F'), 'SU') THEN 7 END - "
        "ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
       {"SELECT TIME_SLICE(ts, 15, 'MINUTE'), TIME_SLICE(ts, 1, 'MILLISECOND')", D::Snowflake,
-       D::DuckDb, "SELECT TIME_BUCKET(INTERVAL 15 MINUTE, ts), TIME_BUCKET(INTERVAL 1 DAY, ts)"},
+       D::DuckDb,
+       "SELECT TIME_BUCKET(INTERVAL '15' MINUTE, ts), TIME_BUCKET(INTERVAL '1' DAY, ts)"},
       {"SELECT TIME_SLICE(CAST(d AS DATE), 1, 'DAY', 'END')", D::Snowflake, D::DuckDb,
-       "SELECT CAST(TIME_BUCKET(INTERVAL 1 DAY, CAST(d AS DATE)) + INTERVAL 1 DAY AS DATE)"},
+       "SELECT CAST(TIME_BUCKET(INTERVAL '1' DAY, CAST(d AS DATE)) + INTERVAL '1' DAY AS DATE)"},
       {"SELECT TIME_FROM_PARTS(12, 30, 15)", D::Snowflake, D::DuckDb,
        "SELECT MAKE_TIME(12, 30, 15)"},
       // Out-of-range parts carry over, as in the source.

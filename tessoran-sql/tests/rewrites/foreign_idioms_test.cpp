@@ -17,8 +17,8 @@ TEST(ForeignIdioms, TsqlStringPlus) {
       {"SELECT name + '-' + code FROM t", D::TSql, D::TSql, "SELECT name + '-' + code FROM t"},
       {"SELECT a + '-' FROM t", D::Generic, D::Postgres, "SELECT a + '-' FROM t"},
       {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3)", D::TSql, D::DuckDb,
-       "SELECT POSITION('a' IN s), CASE WHEN POSITION('a' IN SUBSTRING(s, 3)) > 0 THEN "
-       "POSITION('a' IN SUBSTRING(s, 3)) + 3 - 1 ELSE 0 END"},
+       "SELECT STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN STRPOS(SUBSTRING(s, "
+       "3), 'a') + 3 - 1 ELSE 0 END"},
   };
   check_all(cases);
 }

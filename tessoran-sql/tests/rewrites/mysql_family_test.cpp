@@ -10,7 +10,7 @@ TEST(MySqlFamilyRewrites, SharedRules) {
         {"SELECT COUNT_IF(x > 0)", D::Generic, target,
          "SELECT SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},
         {"SELECT STRFTIME('%Y', d), CHARINDEX('b', s)", D::Generic, target,
-         "SELECT DATE_FORMAT(d, '%Y'), INSTR(s, 'b')"},
+         "SELECT DATE_FORMAT(d, '%Y'), LOCATE('b', s)"},
         {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
          "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
         {"SELECT TRY_CAST(x AS INT), REGEXP_LIKE(s, 'a'), GET_JSON_OBJECT(j, '$.a')", D::Generic,

@@ -19,7 +19,7 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
        "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"},
       {"SELECT NVL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT IFNULL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
-      {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT POSITION('a' IN s)"},
+      {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT STRPOS(s, 'a')"},
       {"SELECT RAND(5)", D::Generic, D::Postgres, "SELECT RANDOM()"},
       {"SELECT UUID()", D::Generic, D::Postgres, "SELECT GEN_RANDOM_UUID()"},
       {"SELECT UNIX_TIMESTAMP(d)", D::Generic, D::Postgres, "SELECT EXTRACT(epoch FROM d)"},

@@ -39,29 +39,29 @@ TEST(SharedRoutines, NullReplacementsTheTargetLacksBecomeCoalesce) {
 TEST(SharedRoutines, PositionsFromAStartKeepTheirStart) {
   const Case cases[] = {
       {"SELECT CHARINDEX('a', s, 3)", D::TSql, D::Postgres,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 3)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
-       "3)) + 3 - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN STRPOS(SUBSTRING(s, 3), 'a') + 3 - "
+       "1 ELSE 0 END"},
       // A start that is no positive number counts from 1 at least, as CHARINDEX and LOCATE do.
       {"SELECT CHARINDEX('a', s, n)", D::TSql, D::Postgres,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, GREATEST(n, 1))) > 0 THEN POSITION('a' IN "
-       "SUBSTRING(s, GREATEST(n, 1))) + GREATEST(n, 1) - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, GREATEST(n, 1)), 'a') > 0 THEN STRPOS(SUBSTRING(s, "
+       "GREATEST(n, 1)), 'a') + GREATEST(n, 1) - 1 ELSE 0 END"},
       {"SELECT LOCATE('a', s, 2)", D::MySql, D::RisingWave,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
-       "2)) + 2 - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, 2), 'a') > 0 THEN STRPOS(SUBSTRING(s, 2), 'a') + 2 - "
+       "1 ELSE 0 END"},
       {"SELECT LOCATE('a', s, 2)", D::MySql, D::Postgres,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
-       "2)) + 2 - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, 2), 'a') > 0 THEN STRPOS(SUBSTRING(s, 2), 'a') + 2 - "
+       "1 ELSE 0 END"},
       {"SELECT INSTR(s, 'a', 2)", D::Oracle, D::Postgres,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
-       "2)) + 2 - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, 2), 'a') > 0 THEN STRPOS(SUBSTRING(s, 2), 'a') + 2 - "
+       "1 ELSE 0 END"},
       {"SELECT CHARINDEX('a', s, 3)", D::TSql, D::Redshift,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 3)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
-       "3)) + 3 - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN STRPOS(SUBSTRING(s, 3), 'a') + 3 - "
+       "1 ELSE 0 END"},
       {"SELECT CHARINDEX('a', s, 2)", D::Generic, D::CockroachDb,
-       "SELECT CASE WHEN POSITION('a' IN SUBSTRING(s, 2)) > 0 THEN POSITION('a' IN SUBSTRING(s, "
-       "2)) + 2 - 1 ELSE 0 END"},
+       "SELECT CASE WHEN STRPOS(SUBSTRING(s, 2), 'a') > 0 THEN STRPOS(SUBSTRING(s, 2), 'a') + 2 - "
+       "1 ELSE 0 END"},
       // Without a start the plain forms stay.
-      {"SELECT CHARINDEX('a', s)", D::TSql, D::Postgres, "SELECT POSITION('a' IN s)"},
+      {"SELECT CHARINDEX('a', s)", D::TSql, D::Postgres, "SELECT STRPOS(s, 'a')"},
       {"SELECT LOCATE('a', s)", D::MySql, D::RisingWave, "SELECT STRPOS(s, 'a')"},
   };
   check_all(cases);

@@ -6,8 +6,9 @@ namespace {
 
 TEST(SmallDialectRewrites, NodesAndCalls) {
   const Case cases[] = {
-      {"SELECT COALESCE(a, b), COALESCE(a, b, c), charindex('x', s), CHARINDEX('x')", D::Generic,
-       D::Tableau, "SELECT IFNULL(a, b), COALESCE(a, b, c), FIND('x', s), CHARINDEX('x')"},
+      // FIND takes the text first, then what it looks for.
+      {"SELECT COALESCE(a, b), COALESCE(a, b, c), charindex('x', s), LOCATE('y', s, 2)", D::Generic,
+       D::Tableau, "SELECT IFNULL(a, b), COALESCE(a, b, c), FIND(s, 'x'), FIND(s, 'y', 2)"},
       {"SELECT COUNT(DISTINCT x), COUNT(x)", D::Generic, D::Tableau, "SELECT COUNTD(x), COUNT(x)"},
       {"SELECT square(x), ifnull(a, b), GROUP_CONCAT(x)", D::Generic, D::DataFusion,
        "SELECT power(x, 2), coalesce(a, b), string_agg(x, ',')"},

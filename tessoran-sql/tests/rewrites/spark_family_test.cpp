@@ -17,7 +17,7 @@ TEST(SparkRewrites, NodesAndCalls) {
        "GET_JSON_OBJECT(v, '$.x'), GET_JSON_OBJECT(v, '$.')"},
       {"SELECT OBJECT_CONSTRUCT('a', 1, 'b', x)", D::Generic, D::Spark,
        "SELECT STRUCT(1 AS a, x AS b)"},
-      {"SELECT CHARINDEX('x', s, 5, 9), strpos(s, 'x')", D::Generic, D::Spark,
+      {"SELECT CHARINDEX('x', s, 5), strpos(s, 'x')", D::Generic, D::Spark,
        "SELECT LOCATE('x', s, 5), LOCATE('x', s)"},
       {"SELECT DATE_PART('fortnight', d), DATE_PART(t.unit, d)", D::Generic, D::Spark,
        "SELECT EXTRACT(FORTNIGHT FROM d), DATE_PART(t.unit, d)"},
@@ -28,7 +28,7 @@ TEST(SparkRewrites, NodesAndCalls) {
       {"SELECT PARSE_JSON(s)", D::Generic, D::Spark, "SELECT s"},
       // STRUCT fields named: a column after itself, anything else by its position.
       {"SELECT STRUCT(a, b + 1, t.c), STRUCT(x AS k, *, y, 2)", D::Generic, D::Spark,
-       "SELECT STRUCT(a AS a, b + 1 AS col2, t.c AS col3), STRUCT(x AS k, *, y AS y, 2 AS col4)"},
+       "SELECT STRUCT(a AS a, b + 1 AS col2, t.c AS c), STRUCT(x AS k, *, y AS y, 2 AS col4)"},
       {"SELECT TO_ARRAY(x), TO_ARRAY([1, 2])", D::Snowflake, D::Spark,
        "SELECT IF(x IS NULL, NULL, ARRAY(x)), ARRAY(1, 2)"},
       // GROUP_CONCAT has no Spark form; the collected values are joined by the separator.
@@ -44,7 +44,7 @@ TEST(DatabricksRewrites, NodesAndCalls) {
       {"SELECT DATEDIFF(e, s), DATEDIFF(month, s, e)", D::Generic, D::Databricks,
        "SELECT DATEDIFF(DAY, s, e), DATEDIFF(MONTH, s, e)"},
       {"SELECT STRFTIME('%Y', d), CHARINDEX('a', s, 3)", D::Generic, D::Databricks,
-       "SELECT DATE_FORMAT(d, 'yyyy'), LOCATE('a', s)"},
+       "SELECT DATE_FORMAT(d, 'yyyy'), LOCATE('a', s, 3)"},
       {"SELECT FROM_UTC_TIMESTAMP(ts, 'UTC')", D::Generic, D::Databricks,
        "SELECT FROM_UTC_TIMESTAMP(CAST(ts AS TIMESTAMP), 'UTC')"},
       {"SELECT UNIFORM(1, 10, RANDOM()), UNIFORM(1, 10, 42)", D::Generic, D::Databricks,

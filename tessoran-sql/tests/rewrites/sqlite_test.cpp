@@ -22,7 +22,9 @@ TEST(SqliteRewrites, Functions) {
       {"SELECT LIKE(p, s, e)", D::Generic, D::Sqlite, "SELECT s LIKE p ESCAPE e"},
       {"SELECT GLOB(p, s)", D::Generic, D::Sqlite, "SELECT s GLOB p"},
       {"SELECT LIKE(p)", D::Generic, D::Sqlite, "SELECT LIKE(p)"},
-      {"SELECT CHARINDEX(x, y, 5)", D::Generic, D::Sqlite, "SELECT INSTR(y, x)"},
+      {"SELECT CHARINDEX(x, y, 5)", D::Generic, D::Sqlite,
+       "SELECT CASE WHEN INSTR(SUBSTRING(y, 5), x) > 0 THEN INSTR(SUBSTRING(y, 5), x) + 5 - 1 ELSE "
+       "0 END"},
       {"SELECT STRPOS(x, y)", D::Generic, D::Sqlite, "SELECT INSTR(x, y)"},
       {"SELECT DATEDIFF(a, b, 'HOUR')", D::Generic, D::Sqlite,
        "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) * 24.0 AS INTEGER)"},

@@ -9,7 +9,8 @@ TEST(TrinoRewrites, NodesAndCalls) {
   const Case cases[] = {
       {"SELECT nvl(a, b), myFunc(x)", D::Generic, D::Trino, "SELECT COALESCE(a, b), MYFUNC(x)"},
       {"SELECT RAND(42), LOCATE('x', s, 3), INSTR(s, 'x')", D::Generic, D::Trino,
-       "SELECT RANDOM(), STRPOS(s, 'x', 3), STRPOS(s, 'x')"},
+       "SELECT RANDOM(), CASE WHEN STRPOS(SUBSTRING(s, 3), 'x') > 0 THEN STRPOS(SUBSTRING(s, 3), "
+       "'x') + 3 - 1 ELSE 0 END, STRPOS(s, 'x')"},
       {"SELECT TO_DATE(s), TO_DATE(s, fmt), STRFTIME(fmt, t)", D::Generic, D::Trino,
        "SELECT CAST(s AS DATE), DATE_PARSE(s, fmt), DATE_FORMAT(t, fmt)"},
       {"SELECT COUNT_IF(x > 1), LISTAGG(x)", D::Generic, D::Trino,

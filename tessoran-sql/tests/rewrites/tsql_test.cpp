@@ -83,8 +83,9 @@ TEST(TsqlRewrites, Calls) {
       {"SELECT get_path(v, 'a.b'), get_path(v, '[1]')", D::Generic, D::TSql,
        "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')), "
        "ISNULL(JSON_QUERY(v, '$[1]'), JSON_VALUE(v, '$[1]'))"},
-      {"SELECT json_query(v), parse_json(x)", D::Generic, D::TSql,
-       "SELECT ISNULL(JSON_QUERY(v, '$'), JSON_VALUE(v, '$')), x"},
+      // JSON_QUERY keeps its meaning (NULL for a scalar): no JSON_VALUE fallback.
+      {"SELECT json_query(v), JSON_QUERY(v, '$.a'), parse_json(x)", D::Generic, D::TSql,
+       "SELECT JSON_QUERY(v, '$'), JSON_QUERY(v, '$.a'), x"},
       {"SELECT LISTAGG(x, ',')", D::Generic, D::TSql, "SELECT STRING_AGG(x, ',')"},
   };
   check_all(cases);

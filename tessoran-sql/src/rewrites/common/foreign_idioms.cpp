@@ -43,12 +43,6 @@ Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget 
   if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
   if (name == "TODATETIME" && a.size() == 1)
     return make_cast(std::move(a[0]), DataType::Timestamp{});
-  if (target.charindex && name == "CHARINDEX") {
-    if (ast::OptExpr out = position_call_with_start(name, call)) return out;
-    if (a.size() != 2) return std::nullopt;
-    return Expression::make<Kind::Position>(
-        ast::PositionFunc{.substring = std::move(a[0]), .string = std::move(a[1])});
-  }
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // Calls and clauses of other dialects that a target without them can still express: ClickHouse's
 // arrayJoin and toDate, the array constructor call ARRAY(a, b) and EXPLODE in a LATERAL VIEW of
-// the Hive family, T-SQL's CHARINDEX and the Oracle forms of oracle_idioms.h. A target's node
+// the Hive family and the Oracle forms of oracle_idioms.h. A target's node
 // transform calls `foreign_idiom_in_standard_form` first; the flags say which of the forms it
 // does not already rewrite itself.
 #pragma once
@@ -15,7 +15,6 @@ namespace tessoran::rewrites {
 struct ForeignIdiomTarget {
   std::string_view dialect;           // named by the unsupported error
   bool decode = false;                // DECODE as CASE
-  bool charindex = false;             // CHARINDEX as POSITION
   bool unnest_lateral_views = false;  // LATERAL VIEW EXPLODE(a) over UNNEST(a)
 };
 

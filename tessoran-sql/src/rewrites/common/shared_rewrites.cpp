@@ -279,9 +279,9 @@ Expression make_position_from(Expression substring, Expression string, Expressio
     bounds.push_back(make_number("1"));
     start = Expression::make<Kind::Greatest>(ast::VarArgFunc{.expressions = std::move(bounds)});
   }
-  Expression found = Expression::make<Kind::Position>(
-      ast::PositionFunc{.substring = std::move(substring),
-                        .string = make_call("SUBSTRING", std::move(string), start.clone())});
+  Expression found = Expression::make<Kind::StrPosition>(
+      ast::StrPosition{.this_ = make_call("SUBSTRING", std::move(string), start.clone()),
+                       .substr = std::move(substring)});
   Expression offset = make_binary(
       Kind::Sub, make_binary(Kind::Add, found.clone(), std::move(start)), make_number("1"));
   ast::Case c;
@@ -313,7 +313,7 @@ ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& cal
   if (a.size() != 3 && !first_occurrence) return std::nullopt;
   if (upper == "INSTR")
     return make_position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]));
-  if (upper == "LOCATE" || upper == "CHARINDEX")
+  if (upper == "LOCATE")
     return make_position_from(std::move(a[0]), std::move(a[1]), std::move(a[2]));
   return std::nullopt;
 }

@@ -109,14 +109,14 @@ ast::Expression as_text(ast::Expression value);
 ast::Expression group_concat_as_string_agg(ast::GroupConcatFunc concat, bool text_only);
 
 // The 1-based position of `substring` in `string` from `start` on (0 when absent), for targets
-// whose POSITION takes no start: CASE WHEN p > 0 THEN p + start - 1 ELSE 0 END over
-// p = POSITION(substring IN SUBSTRING(string, start)). A start below 1 counts as 1, as in
-// CHARINDEX and LOCATE; a start that is no positive whole number is therefore written
+// whose position search takes no start: CASE WHEN p > 0 THEN p + start - 1 ELSE 0 END over
+// p = the StrPosition of `substring` in SUBSTRING(string, start). A start below 1 counts as 1, as
+// in CHARINDEX and LOCATE; a start that is no positive whole number is therefore written
 // GREATEST(start, 1).
 ast::Expression make_position_from(ast::Expression substring, ast::Expression string,
                                    ast::Expression start);
 
-// LOCATE and CHARINDEX (substring, string, start) and INSTR (string, substring, start) with
+// LOCATE (substring, string, start) and INSTR (string, substring, start) with
 // exactly three arguments, or INSTR with a fourth that is the literal 1 (the first occurrence),
 // as `make_position_from`; null for every other call.
 ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& call);

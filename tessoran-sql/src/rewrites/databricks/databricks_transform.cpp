@@ -28,7 +28,6 @@ constexpr CallRule kCalls[] = {
     {"CARDINALITY", 1, 1, "SIZE"},
     {"ARRAY_LENGTH", 1, 1, "SIZE"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
-    {"CHARINDEX", 2, N, "LOCATE", "12"},
     {"REGEXP_SUBSTR", 2, N, "REGEXP_EXTRACT", "12"},
     {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
 };

@@ -16,11 +16,6 @@ using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
 
-Expression interval(Expression amount, IntervalUnit unit) {
-  return Expression::make<Kind::Interval>(ast::Interval{
-      .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
-}
-
 Expression extract(DateTimeField field, Expression from) {
   return Expression::make<Kind::Extract>(
       ast::ExtractFunc{.this_ = std::move(from), .field = std::move(field)});
@@ -76,8 +71,8 @@ Expression add_months(Expression date, Expression months) {
     const ast::Literal* literal = number_literal(months);
     const bool negative =
         (literal && literal->text.starts_with('-')) || neg || months.is(Kind::Null);
-    step =
-        interval(negative ? make_paren(std::move(months)) : std::move(months), IntervalUnit::Month);
+    step = duckdb_interval(negative ? make_paren(std::move(months)) : std::move(months),
+                           IntervalUnit::Month);
   }
   Expression sum = make_binary(Kind::Add, date.clone(), std::move(step));
   Expression month_end = make_call("LAST_DAY", date.clone());
@@ -107,9 +102,9 @@ Expression last_day(Expression date, Expression unit) {
         make_paren(make_binary(Kind::Sub, make_number("7"),
                                extract(DateTimeField::Custom{"DAYOFWEEK"}, date.clone()))),
         make_number("7")));
-    return make_cast(
-        make_binary(Kind::Add, std::move(date), interval(std::move(days), IntervalUnit::Day)),
-        DataType(DataType::Date{}));
+    return make_cast(make_binary(Kind::Add, std::move(date),
+                                 duckdb_interval(std::move(days), IntervalUnit::Day)),
+                     DataType(DataType::Date{}));
   }
   return make_call("LAST_DAY", std::move(date), std::move(unit));
 }
@@ -147,7 +142,7 @@ Expression next_or_previous_day(Expression date, const Expression& day, bool nex
           make_number("7"))),
       make_number("1")));
   return make_cast(make_binary(next ? Kind::Add : Kind::Sub, std::move(date),
-                               interval(std::move(days), IntervalUnit::Day)),
+                               duckdb_interval(std::move(days), IntervalUnit::Day)),
                    DataType(DataType::Date{}));
 }
 
@@ -168,10 +163,11 @@ Expression time_slice(std::vector<Expression>& a) {
   const std::string word = unit_word(a[2], true);
   for (const SliceUnit& u : kSliceUnits)
     if (u.word == word) unit = u.unit;
-  Expression bucket = make_call("TIME_BUCKET", interval(a[1].clone(), unit), a[0].clone());
+  Expression bucket = make_call("TIME_BUCKET", duckdb_interval(a[1].clone(), unit), a[0].clone());
   const std::string* kind = a.size() >= 4 ? string_literal_text(a[3]) : nullptr;
   if (!kind || upper_name(*kind) != "END") return bucket;
-  Expression end = make_binary(Kind::Add, std::move(bucket), interval(std::move(a[1]), unit));
+  Expression end =
+      make_binary(Kind::Add, std::move(bucket), duckdb_interval(std::move(a[1]), unit));
   const auto* cast = a[0].try_get<Kind::Cast>();
   if (cast && cast->to.is<DataType::Date>()) return make_cast(std::move(end), cast->to);
   return end;
@@ -207,10 +203,17 @@ Expression time_from_parts(std::vector<Expression>& a) {
         Kind::Add, std::move(seconds),
         make_paren(make_binary(Kind::Div, std::move(a[3]), make_number("1000000000.0"))));
   return make_binary(Kind::Add, make_cast(make_string("00:00:00"), DataType(DataType::Time{})),
-                     interval(make_paren(std::move(seconds)), IntervalUnit::Second));
+                     duckdb_interval(make_paren(std::move(seconds)), IntervalUnit::Second));
 }
 
 }  // namespace
+
+Expression duckdb_interval(Expression amount, IntervalUnit unit) {
+  if (auto* n = amount.try_get<Kind::Literal>(); n && n->kind == ast::LiteralKind::Number)
+    n->kind = ast::LiteralKind::String;
+  return Expression::make<Kind::Interval>(ast::Interval{
+      .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
+}
 
 ast::OptExpr duckdb_calendar_call(std::string_view name, ast::Function& call) {
   auto& a = call.args;

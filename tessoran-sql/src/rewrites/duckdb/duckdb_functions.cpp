@@ -151,9 +151,7 @@ Expression date_add(std::vector<Expression> a) {
   const ast::IntervalUnit interval_unit = found->unit;
   if (!found->factor.empty())
     amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(found->factor)));
-  Expression interval = Expression::make<Kind::Interval>(ast::Interval{
-      .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = interval_unit}});
-  return make_binary(Kind::Add, std::move(ts), std::move(interval));
+  return make_binary(Kind::Add, std::move(ts), duckdb_interval(std::move(amount), interval_unit));
 }
 
 // DATEDIFF(unit, start, end) as DATE_DIFF('UNIT', start, end), weeks counted between week starts.

@@ -197,11 +197,11 @@ Result<Expression> duckdb_transform_expr(Expression node) {
                  convert_with_type_first(*call, "duckdb", StyleNotation::kStrftime));
     if (convert) return std::move(*convert);
   }
-  TESSORAN_TRY(ast::OptExpr idiom,
-               foreign_idiom_in_standard_form(node, {.dialect = "duckdb", .charindex = true}));
+  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "duckdb"}));
   if (idiom) return std::move(*idiom);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
     return std::move(*out);
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
     case Kind::And:

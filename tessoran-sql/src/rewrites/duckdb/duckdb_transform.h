@@ -19,6 +19,10 @@ ast::Expression duckdb_rewrite_interval(ast::Interval interval);
 // DATE_PART(unit, value) with exactly two arguments, as an extraction or DuckDB's call.
 ast::Expression duckdb_rewrite_date_part(std::vector<ast::Expression> args);
 
+// INTERVAL amount unit; a number amount quoted, as DuckDB's reader takes `INTERVAL 3 MONTH`, so
+// the written text reads back to the same tree.
+ast::Expression duckdb_interval(ast::Expression amount, ast::IntervalUnit unit);
+
 // Calendar calls: ADD_MONTHS keeping month ends, NEXT_DAY and PREVIOUS_DAY, LAST_DAY with a
 // unit, TIME_SLICE and TIME_FROM_PARTS; null for any other call (`name` upper-cased).
 ast::OptExpr duckdb_calendar_call(std::string_view name, ast::Function& call);

@@ -180,6 +180,9 @@ Expression duckdb_rewrite_data_type(DataType type) {
     type = DataType::Json{};
   else if (auto* c = type.if_<DataType::Custom>()) {
     const std::string upper = gen::to_upper(c->name);
+    // T-SQL's national character types (NVARCHAR(50), NCHAR(MAX)) are text, as CHAR and VARCHAR.
+    const std::string_view head = std::string_view(upper).substr(0, upper.find('('));
+    if (head == "NVARCHAR" || head == "NCHAR") type = DataType::Text{};
     for (const CustomType& t : kCustomTypes)
       if (upper == t.name) {
         type = t.make();

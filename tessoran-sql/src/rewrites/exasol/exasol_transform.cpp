@@ -37,7 +37,6 @@ constexpr CallRule kCalls[] = {
     {"STRPOS", 0, N, "INSTR"},
     {"LOCATE", 0, N, "INSTR"},
     {"POSITION", 0, N, "INSTR"},
-    {"CHARINDEX", 0, N, "INSTR"},
     {"DATEADD", 0, N, "ADD_DAYS"},
     {"DATE_ADD", 0, N, "ADD_DAYS"},
     {"DATEDIFF", 0, N, "DAYS_BETWEEN"},

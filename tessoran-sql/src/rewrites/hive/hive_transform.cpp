@@ -36,7 +36,6 @@ constexpr CallRule kCalls[] = {
     {"JSON_EXTRACT", 0, N, "GET_JSON_OBJECT"},
     {"JSON_EXTRACT_SCALAR", 0, N, "GET_JSON_OBJECT"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
-    {"CHARINDEX", 2, N, "LOCATE", "123"},
     {"REGEXP_REPLACE", 4, N, "REGEXP_REPLACE", "123"},
 };
 

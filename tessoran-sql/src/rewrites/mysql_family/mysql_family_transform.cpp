@@ -25,7 +25,6 @@ constexpr CallRule kSharedCalls[] = {
     // The format text is not translated.
     {"TO_CHAR", 2, N, "DATE_FORMAT"},
     {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
-    {"CHARINDEX", 2, N, "INSTR", "21"},
     {"REGEXP_LIKE", 2, N, "REGEXP"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT"},
 };

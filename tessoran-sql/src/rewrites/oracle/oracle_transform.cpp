@@ -35,8 +35,6 @@ constexpr CallRule kCalls[] = {
     {"RAND", 0, N, "DBMS_RANDOM.VALUE", "-"},
     {"RANDOM", 0, N, "DBMS_RANDOM.VALUE", "-"},
     {"POSITION", 2, 2, "INSTR", "21"},
-    {"CHARINDEX", 2, 2, "INSTR", "21"},
-    {"CHARINDEX", 3, N, "INSTR", "213"},
 };
 
 constexpr Rename kAggregateCalls[] = {

@@ -50,7 +50,6 @@ constexpr CallRule kPgLikeCommonCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"INSTR", 2, 2, "STRPOS"},
     {"LOCATE", 2, 2, "STRPOS", "21"},
-    {"CHARINDEX", 2, 2, "STRPOS", "21"},
     {"STRFTIME", 2, N, "TO_CHAR", "21"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
     {"LISTAGG", 1, N, "STRING_AGG"},

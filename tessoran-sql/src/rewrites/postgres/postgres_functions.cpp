@@ -119,13 +119,6 @@ Expression postgres_rewrite_function(ast::Function call) {
                                                       .characters = std::move(a[1]),
                                                       .position = ast::TrimPosition::Both,
                                                       .sql_standard_syntax = true});
-  if (name == "INSTR" || name == "CHARINDEX") {
-    if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
-    if (n != 2) return Expression::make<Kind::Function>(std::move(call));
-    if (name == "INSTR") std::swap(a[0], a[1]);
-    return Expression::make<Kind::Position>(
-        ast::PositionFunc{.substring = std::move(a[0]), .string = std::move(a[1])});
-  }
   if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
   if (name == "DATEDIFF" && n >= 3) {

@@ -199,12 +199,6 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
     }
-    case Kind::Xor: {
-      auto x = std::move(node).take<ast::Xor>();
-      if (!x.this_ || !x.expression)
-        return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = false});
-      return make_binary(Kind::Neq, std::move(*x.this_), std::move(*x.expression));
-    }
     case Kind::Function: return postgres_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       return postgres_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());

@@ -59,6 +59,8 @@ Result<Expression> presto_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
+  // STRPOS's third argument counts occurrences, not a start.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Div: {
       auto& op = node.get<Kind::Div>();

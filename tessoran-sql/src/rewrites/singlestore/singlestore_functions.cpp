@@ -25,7 +25,6 @@ constexpr CallRule kCalls[] = {
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_JSON"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_STRING"},
     {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
-    {"CHARINDEX", 2, N, "INSTR", "21"},
 };
 
 // Time parts by name, with the DATE_FORMAT pattern that yields them.

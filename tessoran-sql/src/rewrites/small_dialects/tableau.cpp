@@ -13,9 +13,8 @@ using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRule kCalls[] = {
-    {"NVL", 2, 2, "IFNULL"},     {"ISNULL", 2, 2, "IFNULL"}, {"COALESCE", 2, 2, "IFNULL"},
-    {"INSTR", 2, N, "FIND"},     {"STRPOS", 2, N, "FIND"},   {"POSITION", 2, N, "FIND"},
-    {"CHARINDEX", 2, N, "FIND"},
+    {"NVL", 2, 2, "IFNULL"}, {"ISNULL", 2, 2, "IFNULL"}, {"COALESCE", 2, 2, "IFNULL"},
+    {"INSTR", 2, N, "FIND"}, {"STRPOS", 2, N, "FIND"},   {"POSITION", 2, N, "FIND"},
 };
 
 }  // namespace

@@ -48,7 +48,6 @@ constexpr CallRule kCalls[] = {
     {"BITWISE_LEFT_SHIFT", 0, N, "SHIFTLEFT"},
     {"BITWISE_RIGHT_SHIFT", 0, N, "SHIFTRIGHT"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
-    {"CHARINDEX", 2, N, "LOCATE", "123"},
     {"REGEXP_REPLACE", 5, N, "REGEXP_REPLACE", "1234"},
     {"UUID_STRING", 0, N, "UUID", "-"},
 };
@@ -258,9 +257,8 @@ std::vector<Expression> spark_name_unnamed_columns(std::vector<Expression> items
     const std::uint32_t at = position++;
     if (item.is(Kind::Star) || item.is(Kind::Alias)) continue;
     const auto* column = item.try_get<Kind::Column>();
-    ast::Identifier name = column && !column->table
-                               ? ast::Identifier::new_(column->name.name)
-                               : ast::Identifier::new_("col" + std::to_string(at));
+    ast::Identifier name = column ? ast::Identifier::new_(column->name.name)
+                                  : ast::Identifier::new_("col" + std::to_string(at));
     item = Expression::make<Kind::Alias>(
         ast::Alias{.this_ = std::move(item), .alias = std::move(name)});
   }

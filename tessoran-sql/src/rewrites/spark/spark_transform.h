@@ -31,8 +31,8 @@ ast::Expression spark_regexp_extract(std::vector<ast::Expression> args);
 ast::Expression spark_joined_collect_list(std::string_view upper_name,
                                           std::vector<ast::Expression> args);
 
-// The fields of a STRUCT call named: an unqualified column after itself, a star or an alias as
-// it is, anything else "col<n>" with n its position. `position` counts every item and is left
+// The fields of a STRUCT call named as Spark names them: a column after itself, a star or an alias
+// as it is, anything else "col<n>" with n its position. `position` counts every item and is left
 // after the last one.
 std::vector<ast::Expression> spark_name_unnamed_columns(std::vector<ast::Expression> items,
                                                         std::uint32_t& position);

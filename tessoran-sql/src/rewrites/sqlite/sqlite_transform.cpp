@@ -93,7 +93,7 @@ Expression rewrite_function(ast::Function call) {
   }
   if (name == "GLOB" && n == 2) return make_binary(Kind::Glob, std::move(a[1]), std::move(a[0]));
   if (name == "STRPOS" && n == 2) return rename_call(std::move(call), "INSTR");
-  if ((name == "POSITION" && n == 2) || (name == "CHARINDEX" && n >= 2)) {
+  if (name == "POSITION" && n == 2) {
     std::vector<Expression> args;
     args.push_back(std::move(a[1]));
     args.push_back(std::move(a[0]));
@@ -194,6 +194,8 @@ bool sqlite_is_double_cast(const Expression& node) {
 }
 
 Result<Expression> sqlite_transform_expr(Expression node) {
+  // INSTR takes no start position here.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Div: {
       auto& op = node.as<ast::BinaryOp>();

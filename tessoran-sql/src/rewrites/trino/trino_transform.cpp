@@ -28,7 +28,6 @@ constexpr CallRule kCalls[] = {
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
     {"INSTR", 2, N, "STRPOS"},
     {"LOCATE", 2, N, "STRPOS", "21"},
-    {"CHARINDEX", 2, N, "STRPOS", "21"},
     {"RLIKE", 2, 2, "REGEXP_LIKE"},
     {"REGEXP", 2, 2, "REGEXP_LIKE"},
     {"SUBSTR", 0, N, "SUBSTRING"},
@@ -143,6 +142,8 @@ Result<Expression> trino_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr idiom,
                foreign_idiom_in_standard_form(node, {.dialect = "trino", .decode = true}));
   if (idiom) return std::move(*idiom);
+  // STRPOS's third argument counts occurrences, not a start.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   switch (node.kind()) {

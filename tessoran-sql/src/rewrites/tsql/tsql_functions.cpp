@@ -133,8 +133,6 @@ Expression tsql_rewrite_function(ast::Function call) {
     return make_call("DATETRUNC", std::move(args));
   }
   if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
-  if (name == "JSON_QUERY" && n == 1)
-    return tsql_json_query_or_value(std::move(a[0]), make_string("$"));
   if (name == "GET_PATH" && n == 2)
     return tsql_json_query_or_value(std::move(a[0]), tsql_json_path(std::move(a[1])));
   return Expression::make<Kind::Function>(std::move(call));

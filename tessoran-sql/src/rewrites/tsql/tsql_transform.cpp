@@ -234,9 +234,11 @@ Result<Expression> tsql_transform_expr(Expression node) {
       auto j = std::move(node).take<ast::JsonExtractFunc>();
       return make_call("JSON_VALUE", std::move(j.this_), std::move(j.path));
     }
+    // JSON_QUERY means what T-SQL's does (NULL for a scalar); only extraction that yields either
+    // kind of value falls back to JSON_VALUE.
     case Kind::JsonQuery: {
       auto j = std::move(node).take<ast::JsonExtractFunc>();
-      return tsql_json_query_or_value(std::move(j.this_), std::move(j.path));
+      return make_call("JSON_QUERY", std::move(j.this_), std::move(j.path));
     }
     case Kind::JSONExtract: {
       auto& j = node.get<Kind::JSONExtract>();
