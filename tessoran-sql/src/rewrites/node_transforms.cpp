@@ -83,11 +83,10 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
   constexpr auto target = static_cast<DialectType>(Index);
   Result<ast::Expression> shared = date_trunc_for_target(std::move(node), target);
   if (!shared) return shared;
-  if constexpr (kOwnTransforms[Index] == nullptr) {
-    return shared;
-  } else {
-    return kOwnTransforms[Index](std::move(*shared));
-  }
+  // A plain `if`: with null-pointer checks kept (the undefined-behaviour sanitizer), comparing a
+  // function's address with null is no constant expression. The optimiser folds it all the same.
+  if (kOwnTransforms[Index] == nullptr) return shared;
+  return kOwnTransforms[Index](std::move(*shared));
 }
 
 // The generic dialect writes what it read: no rules at all.
