@@ -158,7 +158,7 @@ Status SessionWriter::set_value(const Expression& value) {
 
 Status SessionWriter::setting_name(const Expression& name, std::string_view drop_prefix) {
   const auto* id = name.try_get<Kind::Identifier>();
-  if (id == nullptr) return g_.generate_expression(name);
+  if (id == nullptr || id->quoted) return g_.generate_expression(name);
   std::string_view text = id->name;
   if (!drop_prefix.empty() && text.starts_with(drop_prefix)) text.remove_prefix(drop_prefix.size());
   // The first part is a setting or variable name kept as written (`@@session`, `search_path`);

@@ -159,7 +159,11 @@ Result<Expression> parse_set_statement(Parser& p) {
       return set_statement(std::move(items));
     }
     if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+    const std::size_t name_start = p.current;
     std::string name = parse_setting_name(p);
+    // A name of one quoted token is written quoted again; other names are written as read.
+    bool quoted = !variable && p.current == name_start + 1 &&
+                  p.tokens[name_start].token_type == TT::QuotedIdentifier;
     if (variable) name = "VARIABLE " + name;
     if (p.at_end() || check_any(p, {TT::Comma, TT::Semicolon})) {
       item.value = empty_identifier();
@@ -167,12 +171,13 @@ Result<Expression> parse_set_statement(Parser& p) {
       TESSORAN_TRY(item.value, parse_assigned_value(p));
     } else if (p.check(TT::On) || at_off(p)) {
       name += " " + p.advance().text;
+      quoted = false;
       item.value = empty_identifier();
     } else {
       TESSORAN_TRY(item.value, p.parse_expression());
       item.no_equals = true;
     }
-    item.name = build::identifier_expr(std::move(name));
+    item.name = build::identifier_expr(std::move(name), quoted);
     items.push_back(std::move(item));
   } while (p.match_token(TT::Comma));
   return set_statement(std::move(items));

@@ -648,6 +648,17 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.
       {"USING 'a\xFF', '\xC3\xA9', b", D::Redshift, D::Redshift,
        "USING 'a\xEF\xBF\xBD', '\xC3\xA9', b"},
+      // A custom type's arguments keep their tokens as written.
+      {"SELECT CAST(x AS FOO(1, `c``d`, B'it''s', $$e$$))", D::ClickHouse, D::ClickHouse,
+       "SELECT CAST(x AS FOO(1, `c``d`, B'it''s', $$e$$))"},
+      {"SELECT x :> BAR(\"a b\", 'c''d') FROM t", D::SingleStore, D::SingleStore,
+       "SELECT x :> BAR(\"a b\", 'c''d') FROM t"},
+      {"SELECT x::foo('a b', \"c\")", D::Postgres, D::Postgres,
+       "SELECT CAST(x AS foo('a b', \"c\"))"},
+      // T-SQL's 0x form holds hex digits only.
+      {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
+      // A quoted setting name stays quoted.
+      {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},
