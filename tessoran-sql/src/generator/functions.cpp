@@ -277,9 +277,9 @@ Status Generator::generate_function(const ast::Function& f) {
   if (ordinality) name.remove_suffix(kOrdinality.size());
   if (f.quoted && !is_plain_word(name)) {
     // A quoted name with a blank, a dot or a symbol in it reads back only quoted, in the
-    // target's quotes.
+    // target's quotes, and whole (as an alias is: no "(n)" at its end is left out of them).
     TESSORAN_GEN_TRY(
-        generate_identifier(ast::Identifier{.name = std::string(name), .quoted = true}));
+        generate_alias_identifier(ast::Identifier{.name = std::string(name), .quoted = true}));
   } else if (name.find('.') != std::string::npos) {
     write(name);  // a dotted name joined from its parts
   } else {

@@ -1,6 +1,9 @@
 // SET: session settings, variables, NAMES / CHARACTER SET, SET TRANSACTION and the teradata
 // SET QUERY_BAND. Names and values are stored as written; nothing is checked against a list.
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,6 +65,21 @@ std::string parse_transaction_characteristics(Parser& p) {
     }
     if (!p.match_token(TT::Comma)) return all;
   }
+}
+
+bool plain_word(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+// Whether a token from `first` to the cursor is a quoted name that reads back only quoted.
+bool quoted_part_needs_quotes(const Parser& p, std::size_t first) {
+  for (std::size_t i = first; i < p.current; ++i) {
+    const Token& t = p.tokens[i];
+    if (t.token_type == TT::QuotedIdentifier && !plain_word(t.text)) return true;
+  }
+  return false;
 }
 
 std::string parse_setting_name(Parser& p) {
@@ -161,9 +179,12 @@ Result<Expression> parse_set_statement(Parser& p) {
     if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
     const std::size_t name_start = p.current;
     std::string name = parse_setting_name(p);
-    // A name of one quoted token is written quoted again; other names are written as read.
-    bool quoted = !variable && p.current == name_start + 1 &&
-                  p.tokens[name_start].token_type == TT::QuotedIdentifier;
+    // A name of one quoted token is written quoted again; longer names are written as read,
+    // without their quotes.
+    const bool one_token = p.current == name_start + 1;
+    bool quoted = !variable && one_token && p.tokens[name_start].token_type == TT::QuotedIdentifier;
+    if (!one_token && quoted_part_needs_quotes(p, name_start))
+      return parse_error("Unsupported: a quoted part in a setting name of several parts");
     if (variable) name = "VARIABLE " + name;
     if (p.at_end() || check_any(p, {TT::Comma, TT::Semicolon})) {
       item.value = empty_identifier();

@@ -655,6 +655,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> BAR(\"a b\", 'c''d') FROM t"},
       {"SELECT x::foo('a b', \"c\")", D::Postgres, D::Postgres,
        "SELECT CAST(x AS foo('a b', \"c\"))"},
+      {"SELECT CAST(x AS F.OO(10, 2)), x :> a.b.c(1)", D::SingleStore, D::SingleStore,
+       "SELECT x :> F.OO(10, 2), x :> a.b.c(1)"},
       // T-SQL's 0x form holds hex digits only.
       {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
       // A quoted setting name stays quoted.
@@ -664,6 +666,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT * FROM `b I`(1, 2) AS t"},
       {"SELECT \"a.b\"(1) FROM \"c d\"(2) WITH ORDINALITY", D::Postgres, D::Postgres,
        "SELECT \"a.b\"(1) FROM \"c d\"(2) WITH ORDINALITY"},
+      {"SELECT \"f(5)\"(1) FROM \"g(6)\"(2)", D::DuckDb, D::DuckDb,
+       "SELECT \"f(5)\"(1) FROM \"g(6)\"(2)"},
       // PostgreSQL's operators are the longest run of operator characters; user-defined ones
       // are kept whole (they were split into known operators and a sign).
       {"SELECT a @@@ b, a ?- b, a !=- b, a=-1, a<>-1, p <<| q, i >>= j FROM t", D::Postgres,
