@@ -52,8 +52,8 @@ size_t suffix_start(std::string_view name) {
       body.remove_suffix(4);
     else if (body.ends_with(" DESC"))
       body.remove_suffix(5);
-    if (!body.ends_with(')')) return name.size();
     const size_t close = tail.find(')');
+    if (close + 1 != body.size()) return name.size();  // more than "(digits)" follows
     for (size_t i = 1; i < close; ++i)
       if (!unicode::is_ascii_digit(static_cast<unsigned char>(tail[i]))) return name.size();
     return open;
@@ -401,7 +401,11 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
       break;
     case ParameterStyle::Colon:
       write(':');
-      index_or_name();
+      if (p.quoted && p.name && !p.index)
+        TESSORAN_GEN_TRY(
+            generate_alias_identifier(ast::Identifier{.name = *p.name, .quoted = true}));
+      else
+        index_or_name();
       break;
     case ParameterStyle::At:
       if (at_sign_is_operator(*this)) return refuse("@ variable");

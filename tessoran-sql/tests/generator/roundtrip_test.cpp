@@ -657,6 +657,15 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT CAST(x AS foo('a b', \"c\"))"},
       {"SELECT CAST(x AS F.OO(10, 2)), x :> a.b.c(1)", D::SingleStore, D::SingleStore,
        "SELECT x :> F.OO(10, 2), x :> a.b.c(1)"},
+      // SingleStore's cast operator binds tighter than the operators and predicates before it.
+      {"SELECT CAST(a IS NULL AS INT), CAST(a + 1 AS INT), CAST(-a AS T(1)), CAST(f(a) AS INT)",
+       D::SingleStore, D::SingleStore,
+       "SELECT (a IS NULL) :> INT, (a + 1) :> INT, (-a) :> T(1), F(a) :> INT"},
+      // A quoted name is written whole: "(digits)" at its end stays inside the quotes unless
+      // nothing else follows it.
+      {"SET `a(1) b`, `c(2) d(3)`", D::Generic, D::Generic, "SET \"a(1) b\", \"c(2) d(3)\""},
+      {"SELECT :\"e f\", :`a\"b`, :x FROM LATERAL \"b I\"(1) t", D::Generic, D::Generic,
+       "SELECT :\"e f\", :\"a\"\"b\", :x FROM LATERAL \"b I\"(1) AS t"},
       // T-SQL's 0x form holds hex digits only.
       {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
       // A quoted setting name stays quoted.
