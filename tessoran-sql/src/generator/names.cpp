@@ -410,10 +410,10 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
     case ParameterStyle::At:
       if (at_sign_is_operator(*this)) return refuse("@ variable");
       write('@');
-      if (p.name) {
-        if (p.quoted) write('"');
+      if (p.name && p.quoted) {
+        TESSORAN_GEN_TRY(write_quoted(*this, *p.name, U'"', U'"'));
+      } else if (p.name) {
         write(*p.name);
-        if (p.quoted) write('"');
       }
       break;
     case ParameterStyle::DoubleAt:

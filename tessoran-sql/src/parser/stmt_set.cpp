@@ -82,19 +82,27 @@ bool quoted_part_needs_quotes(const Parser& p, std::size_t first) {
   return false;
 }
 
+// The next part of a setting name: a name's text, anything else (a string, a number) as written,
+// since the name is written back as read.
+std::string setting_name_part(Parser& p) {
+  const Token& t = p.advance();
+  if (t.token_type == TT::QuotedIdentifier) return t.text;
+  return std::string(p.source_text(t.start, t.end).value_or(t.text));
+}
+
 std::string parse_setting_name(Parser& p) {
-  if (p.match_token(TT::DAt)) return "@" + p.advance().text;
+  if (p.match_token(TT::DAt)) return "@" + setting_name_part(p);
   std::string name;
   if (p.match_token(TT::AtAt)) {
-    name = "@@" + p.advance().text;
-    while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+    name = "@@" + setting_name_part(p);
+    while (p.match_token(TT::Dot)) name += "." + setting_name_part(p);
     return name;
   }
-  name = p.advance().text;
-  while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+  name = setting_name_part(p);
+  while (p.match_token(TT::Dot)) name += "." + setting_name_part(p);
   while (p.check(TT::Colon) && !p.check_next(TT::Eq) && p.peek_at(1) != nullptr) {
     p.advance();
-    name += ":" + p.advance().text;
+    name += ":" + setting_name_part(p);
   }
   return name;
 }

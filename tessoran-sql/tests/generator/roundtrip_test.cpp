@@ -666,6 +666,10 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SET `a(1) b`, `c(2) d(3)`", D::Generic, D::Generic, "SET \"a(1) b\", \"c(2) d(3)\""},
       {"SELECT :\"e f\", :`a\"b`, :x FROM LATERAL \"b I\"(1) t", D::Generic, D::Generic,
        "SELECT :\"e f\", :\"a\"\"b\", :x FROM LATERAL \"b I\"(1) AS t"},
+      {"SELECT @\"a\"\"b\" FROM t", D::Generic, D::Generic, "SELECT @\"a\"\"b\" FROM t"},
+      // A setting name is written as read: its strings keep their quotes.
+      {"SET $$it's$$ = 1, 'a''b' = 2", D::CockroachDb, D::CockroachDb,
+       "SET $$it's$$ = 1, 'a''b' = 2"},
       // T-SQL's 0x form holds hex digits only.
       {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
       // A quoted setting name stays quoted.

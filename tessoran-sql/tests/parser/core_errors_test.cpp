@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"x.", {}, "Parse error: Expected identifier, got end of input"},
         ErrorCase{"(x).", {}, "Parse error: Expected field name after dot"},
         ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
+        ErrorCase{"x ->> EXISTS", {}, "Parse error: Unexpected token in JSON path: Exists"},
         ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
         ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
         ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
