@@ -53,7 +53,9 @@ size_t suffix_start(std::string_view name) {
     else if (body.ends_with(" DESC"))
       body.remove_suffix(5);
     const size_t close = tail.find(')');
-    if (close + 1 != body.size()) return name.size();  // more than "(digits)" follows
+    // Exactly "(digits)", with at least one digit.
+    if (close == std::string_view::npos || close < 2 || close + 1 != body.size())
+      return name.size();
     for (size_t i = 1; i < close; ++i)
       if (!unicode::is_ascii_digit(static_cast<unsigned char>(tail[i]))) return name.size();
     return open;

@@ -163,8 +163,10 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
   if (!drop_prefix.empty() && text.starts_with(drop_prefix)) text.remove_prefix(drop_prefix.size());
   // The first part is a setting or variable name kept as written (`@@session`, `search_path`);
   // the parts after a dot are names, quoted where the target reserves them (`t."order"`).
+  // A name holding a string or a quoted part is written whole, as read.
   const std::size_t dot = text.find('.');
-  if (dot == std::string_view::npos || text.starts_with('@')) {
+  if (dot == std::string_view::npos || text.starts_with('@') ||
+      text.find_first_of("'\"`$") != std::string_view::npos) {
     g_.write(text);
     return {};
   }

@@ -265,7 +265,9 @@ Result<DataType> Parser::parse_cast_type() {
     // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
     // it and the cast operators write it.
     std::string custom = written;
-    while (check(T::Dot) && (check_at(1, T::Var) || check_at(1, T::Identifier))) {
+    while (
+        check(T::Dot) && peek_at(1) != nullptr &&
+        (check_at(1, T::Var) || check_at(1, T::Identifier) || is_keyword(peek_at(1)->token_type))) {
       advance();
       (custom += '.') += advance().text;
     }

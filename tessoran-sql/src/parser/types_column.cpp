@@ -210,9 +210,17 @@ Result<DataType> Parser::parse_column_data_type() {
     return DataType{
         DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}};
   }
-  TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
-  while (match_token(T::Dot)) {
+  // A quoted part keeps its quotes: the name is written back as read.
+  auto name_part = [this]() -> Result<std::string> {
+    const Token& t = peek();
+    const bool quoted = check(T::QuotedIdentifier);
     TESSORAN_TRY(std::string part, expect_identifier_or_keyword());
+    if (!quoted) return part;
+    return std::string(source_text(t.start, t.end).value_or(part));
+  };
+  TESSORAN_TRY(std::string written, name_part());
+  while (match_token(T::Dot)) {
+    TESSORAN_TRY(std::string part, name_part());
     written += "." + part;
   }
   std::string name = upper_text(written);

@@ -670,6 +670,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A setting name is written as read: its strings keep their quotes.
       {"SET $$it's$$ = 1, 'a''b' = 2", D::CockroachDb, D::CockroachDb,
        "SET $$it's$$ = 1, 'a''b' = 2"},
+      {"SELECT x.:`\"e`, CAST(y AS \"my type\"), CAST(z AS s.\"T\"(1)) FROM t", D::Generic,
+       D::Generic, "SELECT x.:`\"e`, CAST(y AS \"my type\"), CAST(z AS s.\"T\"(1)) FROM t"},
+      {"SELECT CAST(x AS F.Or(10)), x :> a.Select", D::SingleStore, D::SingleStore,
+       "SELECT x :> F.Or(10), x :> a.Select"},
+      {"SET 'a.b' = 1, `c()`", D::Generic, D::Generic, "SET 'a.b' = 1, \"c()\""},
       // T-SQL's 0x form holds hex digits only.
       {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
       // A quoted setting name stays quoted.
