@@ -282,9 +282,9 @@ Status Generator::generate_function(const ast::Function& f) {
   if (ordinality) name.remove_suffix(kOrdinality.size());
   if (f.quoted && !is_plain_word(name)) {
     // A quoted name with a blank, a dot or a symbol in it reads back only quoted, in the
-    // target's quotes.
+    // target's quotes, and whole (as an alias is: no "(n)" at its end is left out of them).
     TESSORAN_GEN_TRY(
-        generate_identifier(ast::Identifier{.name = std::string(name), .quoted = true}));
+        generate_alias_identifier(ast::Identifier{.name = std::string(name), .quoted = true}));
   } else if (name.find('.') != std::string::npos) {
     write(name);  // a dotted name joined from its parts
   } else {
@@ -597,12 +597,42 @@ std::string expand_hh_to_hh12(std::string_view format) {
   return out;
 }
 
+// Operators, predicates and prefixed forms: before a postfix operator such as `:>`, which binds
+// tighter than all of them, they need parentheses.
+bool binds_looser_than_postfix(const Expression& e) {
+  if (e.holds<ast::BinaryOp>() || e.holds<ast::UnaryOp>() || e.holds<ast::LikeOp>()) return true;
+  switch (e.kind()) {
+    case Kind::In:
+    case Kind::Between:
+    case Kind::IsNull:
+    case Kind::IsTrue:
+    case Kind::IsFalse:
+    case Kind::IsJson:
+    case Kind::IsOfType:
+    case Kind::SimilarTo:
+    case Kind::Any:
+    case Kind::All:
+    case Kind::Overlaps:
+    case Kind::AtTimeZone:
+    case Kind::FromTimeZone:
+    case Kind::DPipe:
+    case Kind::Operator:
+    case Kind::Interval:
+    case Kind::Lambda: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Status Generator::generate_cast(const ast::Cast& c) {
   using ast::DataType;
   if (is(D::SingleStore)) {
-    TESSORAN_GEN_TRY(generate_expression(c.this_));
+    const Expression& e = c.this_;
+    const bool wrap = binds_looser_than_postfix(e);
+    if (wrap) write('(');
+    TESSORAN_GEN_TRY(generate_expression(e));
+    if (wrap) write(')');
     write(" :> ");
     return generate_data_type(c.to);
   }

@@ -1,7 +1,6 @@
 // Literal values: each of the fifteen literal kinds in the form the dialect reads.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -29,6 +28,12 @@ bool non_hex_after_prefix(std::string_view text) {
   for (char c : text.substr(2))
     if (!unicode::is_hex_digit(static_cast<unsigned char>(c))) return true;
   return false;
+}
+
+bool all_hex_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return unicode::is_hex_digit(static_cast<unsigned char>(c));
+  });
 }
 
 // The hexadecimal digits as an unsigned 64-bit value, when they are all digits and fit.
@@ -131,7 +136,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       write(text);
       return {};
     case LiteralKind::HexString:
-      if (is_any(D::TSql, D::Fabric)) {
+      // T-SQL's 0x form holds digits only; it reads the X'...' form too.
+      if (is_any(D::TSql, D::Fabric) && all_hex_digits(text)) {
         quoted(*this, "0x", text, "");
       } else {
         // The body escaped as a string's: a quote in it would end the literal.
@@ -141,10 +147,7 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     case LiteralKind::HexNumber:
       // The readers that take 0x numbers get them back as written.
-      if (is(D::BigQuery) ||
-          (!config.dialect && !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-          }))) {
+      if (is(D::BigQuery) || (!config.dialect && all_hex_digits(text))) {
         quoted(*this, "0x", text, "");
       } else if (auto v = hex_value(text)) {
         write(std::to_string(*v));

@@ -52,8 +52,10 @@ size_t suffix_start(std::string_view name) {
       body.remove_suffix(4);
     else if (body.ends_with(" DESC"))
       body.remove_suffix(5);
-    if (!body.ends_with(')')) return name.size();
     const size_t close = tail.find(')');
+    // Exactly "(digits)", with at least one digit.
+    if (close == std::string_view::npos || close < 2 || close + 1 != body.size())
+      return name.size();
     for (size_t i = 1; i < close; ++i)
       if (!unicode::is_ascii_digit(static_cast<unsigned char>(tail[i]))) return name.size();
     return open;
@@ -401,15 +403,19 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
       break;
     case ParameterStyle::Colon:
       write(':');
-      index_or_name();
+      if (p.quoted && p.name && !p.index)
+        TESSORAN_GEN_TRY(
+            generate_alias_identifier(ast::Identifier{.name = *p.name, .quoted = true}));
+      else
+        index_or_name();
       break;
     case ParameterStyle::At:
       if (at_sign_is_operator(*this)) return refuse("@ variable");
       write('@');
-      if (p.name) {
-        if (p.quoted) write('"');
+      if (p.name && p.quoted) {
+        TESSORAN_GEN_TRY(write_quoted(*this, *p.name, U'"', U'"'));
+      } else if (p.name) {
         write(*p.name);
-        if (p.quoted) write('"');
       }
       break;
     case ParameterStyle::DoubleAt:

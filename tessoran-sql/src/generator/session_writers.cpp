@@ -158,13 +158,15 @@ Status SessionWriter::set_value(const Expression& value) {
 
 Status SessionWriter::setting_name(const Expression& name, std::string_view drop_prefix) {
   const auto* id = name.try_get<Kind::Identifier>();
-  if (id == nullptr) return g_.generate_expression(name);
+  if (id == nullptr || id->quoted) return g_.generate_expression(name);
   std::string_view text = id->name;
   if (!drop_prefix.empty() && text.starts_with(drop_prefix)) text.remove_prefix(drop_prefix.size());
   // The first part is a setting or variable name kept as written (`@@session`, `search_path`);
   // the parts after a dot are names, quoted where the target reserves them (`t."order"`).
+  // A name holding a string or a quoted part is written whole, as read.
   const std::size_t dot = text.find('.');
-  if (dot == std::string_view::npos || text.starts_with('@')) {
+  if (dot == std::string_view::npos || text.starts_with('@') ||
+      text.find_first_of("'\"`$") != std::string_view::npos) {
     g_.write(text);
     return {};
   }

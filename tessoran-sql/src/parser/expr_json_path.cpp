@@ -171,8 +171,8 @@ Result<Expression> Parser::parse_json_path_segment() {
             ast::ArrayConstructor{.expressions = std::move(elements), .bracket_notation = true});
       }
       default:
-        // NOT is the operator wherever the name would be written back (`f(x, NOT)`).
-        if (check_safe_keyword() && !check(T::Not))
+        // NOT and EXISTS open expressions wherever the name would be written back (`f(x, NOT)`).
+        if (check_safe_keyword() && !check(T::Not) && !check(T::Exists))
           return qualified(build::identifier(advance().text));
         break;
     }

@@ -79,8 +79,10 @@ Result<Expression> Parser::parse_parameter_form() {
       return Expression::make<Kind::Placeholder>(ast::Placeholder{});
     }
     case T::Colon: {
-      if (check(T::Identifier) || check(T::QuotedIdentifier))
-        return parameter(Style::Colon, advance().text);
+      if (check(T::Identifier) || check(T::QuotedIdentifier)) {
+        const bool quoted = check(T::QuotedIdentifier);
+        return parameter(Style::Colon, advance().text, std::nullopt, quoted);
+      }
       if (check(T::Number)) {
         const auto& text = advance().text;
         auto index = marker_number(text);

@@ -293,8 +293,8 @@ Result<Expression> parse_lateral_factor(Parser& p) {
   if (is_unnest) {
     lateral.this_ = make_unnest(std::move(args), ordinality, std::move(offset_alias));
   } else {
-    lateral.this_ = Expression::make<Kind::Function>(
-        ast::Function{.name = std::move(name.name), .args = std::move(args)});
+    lateral.this_ = Expression::make<Kind::Function>(ast::Function{
+        .name = std::move(name.name), .args = std::move(args), .quoted = name.quoted});
   }
   std::optional<ast::Identifier> alias;
   if (p.match_token(TT::As)) {

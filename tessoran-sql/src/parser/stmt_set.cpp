@@ -1,6 +1,9 @@
 // SET: session settings, variables, NAMES / CHARACTER SET, SET TRANSACTION and the teradata
 // SET QUERY_BAND. Names and values are stored as written; nothing is checked against a list.
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,19 +67,42 @@ std::string parse_transaction_characteristics(Parser& p) {
   }
 }
 
+bool plain_word(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+// Whether a token from `first` to the cursor is a quoted name that reads back only quoted.
+bool quoted_part_needs_quotes(const Parser& p, std::size_t first) {
+  for (std::size_t i = first; i < p.current; ++i) {
+    const Token& t = p.tokens[i];
+    if (t.token_type == TT::QuotedIdentifier && !plain_word(t.text)) return true;
+  }
+  return false;
+}
+
+// The next part of a setting name: a name's text, anything else (a string, a number) as written,
+// since the name is written back as read.
+std::string setting_name_part(Parser& p) {
+  const Token& t = p.advance();
+  if (t.token_type == TT::QuotedIdentifier) return t.text;
+  return std::string(p.source_text(t.start, t.end).value_or(t.text));
+}
+
 std::string parse_setting_name(Parser& p) {
-  if (p.match_token(TT::DAt)) return "@" + p.advance().text;
+  if (p.match_token(TT::DAt)) return "@" + setting_name_part(p);
   std::string name;
   if (p.match_token(TT::AtAt)) {
-    name = "@@" + p.advance().text;
-    while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+    name = "@@" + setting_name_part(p);
+    while (p.match_token(TT::Dot)) name += "." + setting_name_part(p);
     return name;
   }
-  name = p.advance().text;
-  while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+  name = setting_name_part(p);
+  while (p.match_token(TT::Dot)) name += "." + setting_name_part(p);
   while (p.check(TT::Colon) && !p.check_next(TT::Eq) && p.peek_at(1) != nullptr) {
     p.advance();
-    name += ":" + p.advance().text;
+    name += ":" + setting_name_part(p);
   }
   return name;
 }
@@ -159,7 +185,14 @@ Result<Expression> parse_set_statement(Parser& p) {
       return set_statement(std::move(items));
     }
     if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+    const std::size_t name_start = p.current;
     std::string name = parse_setting_name(p);
+    // A name of one quoted token is written quoted again; longer names are written as read,
+    // without their quotes.
+    const bool one_token = p.current == name_start + 1;
+    bool quoted = !variable && one_token && p.tokens[name_start].token_type == TT::QuotedIdentifier;
+    if (!one_token && quoted_part_needs_quotes(p, name_start))
+      return parse_error("Unsupported: a quoted part in a setting name of several parts");
     if (variable) name = "VARIABLE " + name;
     if (p.at_end() || check_any(p, {TT::Comma, TT::Semicolon})) {
       item.value = empty_identifier();
@@ -167,12 +200,13 @@ Result<Expression> parse_set_statement(Parser& p) {
       TESSORAN_TRY(item.value, parse_assigned_value(p));
     } else if (p.check(TT::On) || at_off(p)) {
       name += " " + p.advance().text;
+      quoted = false;
       item.value = empty_identifier();
     } else {
       TESSORAN_TRY(item.value, p.parse_expression());
       item.no_equals = true;
     }
-    item.name = build::identifier_expr(std::move(name));
+    item.name = build::identifier_expr(std::move(name), quoted);
     items.push_back(std::move(item));
   } while (p.match_token(TT::Comma));
   return set_statement(std::move(items));

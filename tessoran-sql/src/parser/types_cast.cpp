@@ -261,19 +261,22 @@ Result<DataType> Parser::parse_cast_type() {
     if (name == "ARRAY" || name == "MAP" || name == "ROW" || name == "RECORD" || name == "STRUCT")
       return plain(DT::Custom{.name = name});
     DataType named = data_type_from_name(name);
-    // A user type with arguments, as CAST(x AS ty(…)) reads it and the cast operators write it.
-    if (named.is<DT::Custom>() && check(T::LParen)) {
-      TESSORAN_TRY(std::optional<std::string> args, parse_custom_type_arguments());
-      return plain(DT::Custom{.name = written + "(" + *args + ")"});
-    }
-    // A user type named with its schema: s.ty.
-    if (named.is<DT::Custom>() && check(T::Dot) &&
-        (check_at(1, T::Var) || check_at(1, T::Identifier))) {
+    if (!named.is<DT::Custom>()) return plain(std::move(named));
+    // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
+    // it and the cast operators write it.
+    std::string custom = written;
+    while (
+        check(T::Dot) && peek_at(1) != nullptr &&
+        (check_at(1, T::Var) || check_at(1, T::Identifier) || is_keyword(peek_at(1)->token_type))) {
       advance();
-      std::string schema_type = written + "." + advance().text;
-      return plain(DT::Custom{.name = std::move(schema_type)});
+      (custom += '.') += advance().text;
     }
-    return plain(std::move(named));
+    if (check(T::LParen)) {
+      TESSORAN_TRY(std::optional<std::string> args, parse_custom_type_arguments());
+      ((custom += '(') += *args) += ')';
+    }
+    if (custom.size() == written.size()) return plain(std::move(named));
+    return plain(DT::Custom{.name = std::move(custom)});
   };
 
   TESSORAN_TRY(auto read_type, read());

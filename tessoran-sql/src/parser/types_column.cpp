@@ -124,8 +124,9 @@ bool Parser::is_data_type_word() const {
   return std::find(kDataTypeWords.begin(), kDataTypeWords.end(), upper) != kDataTypeWords.end();
 }
 
-// The parenthesised argument text of a custom type name, rebuilt from its tokens; nothing when
-// no parenthesis follows.
+// The parenthesised argument text of a custom type name, rebuilt from its tokens as written (a
+// token's own text drops a string's or a quoted name's quotes); nothing when no parenthesis
+// follows.
 Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
   if (!match_token(T::LParen)) return std::optional<std::string>();
   std::string text;
@@ -171,7 +172,9 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
         default: break;
       }
       if (blank_before_text) text += ' ';
-      if (k == T::String || k == T::DollarString) {
+      if (auto written = source_text(tok.start, tok.end)) {
+        text += *written;
+      } else if (k == T::String || k == T::DollarString) {
         text += '\'';
         for (char c : tok.text) text += c == '\'' ? std::string("''") : std::string(1, c);
         text += '\'';
@@ -186,11 +189,12 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
     std::vector<std::string> items;
     bool new_item = true;
     while (!at_end() && !check(T::RParen)) {
-      const auto& piece = advance().text;
+      const Token& tok = advance();
+      const std::string_view piece = source_text(tok.start, tok.end).value_or(tok.text);
       if (new_item)
-        items.push_back(piece);
+        items.emplace_back(piece);
       else
-        items.back() += " " + piece;
+        (items.back() += ' ') += piece;
       new_item = match_token(T::Comma);
     }
     for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ", " : "") + items[i];
@@ -206,9 +210,17 @@ Result<DataType> Parser::parse_column_data_type() {
     return DataType{
         DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}};
   }
-  TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
-  while (match_token(T::Dot)) {
+  // A quoted part keeps its quotes: the name is written back as read.
+  auto name_part = [this]() -> Result<std::string> {
+    const Token& t = peek();
+    const bool quoted = check(T::QuotedIdentifier);
     TESSORAN_TRY(std::string part, expect_identifier_or_keyword());
+    if (!quoted) return part;
+    return std::string(source_text(t.start, t.end).value_or(part));
+  };
+  TESSORAN_TRY(std::string written, name_part());
+  while (match_token(T::Dot)) {
+    TESSORAN_TRY(std::string part, name_part());
     written += "." + part;
   }
   std::string name = upper_text(written);

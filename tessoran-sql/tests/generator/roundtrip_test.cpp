@@ -682,11 +682,44 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.
       {"USING 'a\xFF', '\xC3\xA9', b", D::Redshift, D::Redshift,
        "USING 'a\xEF\xBF\xBD', '\xC3\xA9', b"},
+      // A custom type's arguments keep their tokens as written.
+      {"SELECT CAST(x AS FOO(1, `c``d`, B'it''s', $$e$$))", D::ClickHouse, D::ClickHouse,
+       "SELECT CAST(x AS FOO(1, `c``d`, B'it''s', $$e$$))"},
+      {"SELECT x :> BAR(\"a b\", 'c''d') FROM t", D::SingleStore, D::SingleStore,
+       "SELECT x :> BAR(\"a b\", 'c''d') FROM t"},
+      {"SELECT x::foo('a b', \"c\")", D::Postgres, D::Postgres,
+       "SELECT CAST(x AS foo('a b', \"c\"))"},
+      {"SELECT CAST(x AS F.OO(10, 2)), x :> a.b.c(1)", D::SingleStore, D::SingleStore,
+       "SELECT x :> F.OO(10, 2), x :> a.b.c(1)"},
+      // SingleStore's cast operator binds tighter than the operators and predicates before it.
+      {"SELECT CAST(a IS NULL AS INT), CAST(a + 1 AS INT), CAST(-a AS T(1)), CAST(f(a) AS INT)",
+       D::SingleStore, D::SingleStore,
+       "SELECT (a IS NULL) :> INT, (a + 1) :> INT, (-a) :> T(1), F(a) :> INT"},
+      // A quoted name is written whole: "(digits)" at its end stays inside the quotes unless
+      // nothing else follows it.
+      {"SET `a(1) b`, `c(2) d(3)`", D::Generic, D::Generic, "SET \"a(1) b\", \"c(2) d(3)\""},
+      {"SELECT :\"e f\", :`a\"b`, :x FROM LATERAL \"b I\"(1) t", D::Generic, D::Generic,
+       "SELECT :\"e f\", :\"a\"\"b\", :x FROM LATERAL \"b I\"(1) AS t"},
+      {"SELECT @\"a\"\"b\" FROM t", D::Generic, D::Generic, "SELECT @\"a\"\"b\" FROM t"},
+      // A setting name is written as read: its strings keep their quotes.
+      {"SET $$it's$$ = 1, 'a''b' = 2", D::CockroachDb, D::CockroachDb,
+       "SET $$it's$$ = 1, 'a''b' = 2"},
+      {"SELECT x.:`\"e`, CAST(y AS \"my type\"), CAST(z AS s.\"T\"(1)) FROM t", D::Generic,
+       D::Generic, "SELECT x.:`\"e`, CAST(y AS \"my type\"), CAST(z AS s.\"T\"(1)) FROM t"},
+      {"SELECT CAST(x AS F.Or(10)), x :> a.Select", D::SingleStore, D::SingleStore,
+       "SELECT x :> F.Or(10), x :> a.Select"},
+      {"SET 'a.b' = 1, `c()`", D::Generic, D::Generic, "SET 'a.b' = 1, \"c()\""},
+      // T-SQL's 0x form holds hex digits only.
+      {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
+      // A quoted setting name stays quoted.
+      {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},
       {"SELECT \"a.b\"(1) FROM \"c d\"(2) WITH ORDINALITY", D::Postgres, D::Postgres,
        "SELECT \"a.b\"(1) FROM \"c d\"(2) WITH ORDINALITY"},
+      {"SELECT \"f(5)\"(1) FROM \"g(6)\"(2)", D::DuckDb, D::DuckDb,
+       "SELECT \"f(5)\"(1) FROM \"g(6)\"(2)"},
       // PostgreSQL's operators are the longest run of operator characters; user-defined ones
       // are kept whole (they were split into known operators and a sign).
       {"SELECT a @@@ b, a ?- b, a !=- b, a=-1, a<>-1, p <<| q, i >>= j FROM t", D::Postgres,

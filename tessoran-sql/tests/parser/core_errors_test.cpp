@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"x.", {}, "Parse error: Expected identifier, got end of input"},
         ErrorCase{"(x).", {}, "Parse error: Expected field name after dot"},
         ErrorCase{"1 -> ,", {}, "Parse error: Unexpected token in JSON path: Comma"},
+        ErrorCase{"x ->> EXISTS", {}, "Parse error: Unexpected token in JSON path: Exists"},
         ErrorCase{"CAST(x AS VARCHAR(1.5))", {}, "Parse error: Invalid number: 1.5"},
         ErrorCase{"CAST(x AS ENUM(1))", {}, "Parse error: Expected string, got Number"},
         ErrorCase{"IF x THEN", {}, "Parse error: Expected expression after THEN"},
@@ -84,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Parse error: Unsupported: quoted server or database in a four-part name"},
         ErrorCase{"SELECT * FROM [srv]..dbo.t", D::TSql,
                   "Parse error: Unsupported: quoted server or database in a four-part name"},
+        ErrorCase{"SET a.\"b c\" = 1", D::Postgres,
+                  "Parse error: Unsupported: a quoted part in a setting name of several parts"},
         // Forms with their own lists of words.
         ErrorCase{"SELECT XMLPARSE(x)", D::Postgres,
                   "Parse error: Expected DOCUMENT or CONTENT in XMLPARSE"},
