@@ -20,48 +20,61 @@ bool operator==(const Expression& a, const Expression& b) {
 // stack frame group per level. Past a fixed depth the remaining subtrees are
 // parked and released later from the outermost call, so releasing never
 // overflows the stack whatever the depth of the tree.
+namespace {
+
+// The depth of the release under way and the count of parked subtrees: plain constant-initialised
+// data, so the release of every node reaches it without an initialisation check. The parked
+// subtrees themselves are only touched when there are some.
+struct ReleaseState {
+  unsigned depth;
+  bool draining;
+  std::size_t parked;
+};
+constinit thread_local ReleaseState release_state{};
+
+}  // namespace
+
 struct ReleaseQueue {
   static constexpr unsigned kMaxDepth = 1000;
-  unsigned depth = 0;
-  bool draining = false;
-  std::vector<Expression> parked;
 
-  static ReleaseQueue& local() noexcept {
-    thread_local ReleaseQueue q;
-    return q;
+  static std::vector<Expression>& parked() noexcept {
+    thread_local std::vector<Expression> subtrees;
+    return subtrees;
   }
-  void release(std::uint16_t k, void* p) noexcept {
-    if (depth == kMaxDepth) {
-      park(k, p);
-      return;
-    }
-    ++depth;
-    kKindOps[k]->destroy(p);
-    --depth;
-    if (depth == 0 && !draining) drain();
-  }
-  void park(std::uint16_t k, void* p) noexcept {
+  [[gnu::noinline]] static void park(std::uint16_t k, void* p) noexcept {
     try {
-      parked.push_back(Expression::adopt(k, p));
+      parked().push_back(Expression::adopt(k, p));
+      ++release_state.parked;
     } catch (...) {
       kKindOps[k]->destroy(p);  // no memory to park: release in place rather than leak
     }
   }
   // Each parked subtree is released from depth 0 again; whatever it parks in
   // turn is picked up by this same loop, never by a nested one.
-  void drain() noexcept {
-    draining = true;
-    while (!parked.empty()) {
-      Expression e = std::move(parked.back());
-      parked.pop_back();
+  [[gnu::noinline]] static void drain() noexcept {
+    std::vector<Expression>& subtrees = parked();
+    release_state.draining = true;
+    while (!subtrees.empty()) {
+      Expression e = std::move(subtrees.back());
+      subtrees.pop_back();
+      --release_state.parked;
     }
-    draining = false;
+    release_state.draining = false;
   }
 };
 
 void Expression::release(std::uint16_t k, void* p) noexcept {
   if (!p) return;  // a record without fields
-  ReleaseQueue::local().release(k, p);
+  ReleaseState& state = release_state;
+  if (state.depth == ReleaseQueue::kMaxDepth) [[unlikely]] {
+    ReleaseQueue::park(k, p);
+    return;
+  }
+  ++state.depth;
+  kKindOps[k]->destroy(p);
+  --state.depth;
+  if (state.depth == 0 && state.parked != 0 && !state.draining) [[unlikely]]
+    ReleaseQueue::drain();
 }
 
 }  // namespace tessoran::ast

@@ -20,35 +20,37 @@ inline ast::Identifier identifier(std::string name, bool quoted = false) {
   return ast::Identifier{.name = std::move(name), .quoted = quoted};
 }
 
-// The builders below move each text or name they are given once, into the record: short texts
-// sit in the string's inline buffer, so every further move would copy them.
+// The builders below build each record inside its node from the fields given (in the record's
+// field order), so each text or name moves once, into the record: short texts sit in the
+// string's inline buffer, so every further move would copy them.
 inline Expression identifier_expr(std::string name, bool quoted = false) {
-  return Expression::make<Kind::Identifier>(
-      ast::Identifier{.name = std::move(name), .quoted = quoted});
+  return Expression::emplace<Kind::Identifier>(std::move(name), quoted);
 }
 
 inline Expression column(ast::Identifier&& name,
                          std::optional<ast::Identifier> table = std::nullopt,
                          std::vector<std::string> trailing_comments = {}) {
-  return Expression::make<Kind::Column>(
-      ast::Column{.name = std::move(name),
-                  .table = std::move(table),
-                  .join_mark = false,
-                  .trailing_comments = std::move(trailing_comments)});
+  return Expression::emplace<Kind::Column>(std::move(name), std::move(table), false,
+                                           std::move(trailing_comments));
+}
+
+// A qualified column: the table's name moves straight into the record.
+inline Expression column(ast::Identifier&& name, ast::Identifier&& table,
+                         std::vector<std::string> trailing_comments = {}) {
+  return Expression::emplace<Kind::Column>(std::move(name), std::move(table), false,
+                                           std::move(trailing_comments));
 }
 
 inline Expression literal(ast::LiteralKind kind, std::string text) {
-  return Expression::make<Kind::Literal>(ast::Literal{.kind = kind, .text = std::move(text)});
+  return Expression::emplace<Kind::Literal>(kind, std::move(text));
 }
 
 inline Expression string_literal(std::string text) {
-  return Expression::make<Kind::Literal>(
-      ast::Literal{.kind = ast::LiteralKind::String, .text = std::move(text)});
+  return Expression::emplace<Kind::Literal>(ast::LiteralKind::String, std::move(text));
 }
 
 inline Expression number_literal(std::string text) {
-  return Expression::make<Kind::Literal>(
-      ast::Literal{.kind = ast::LiteralKind::Number, .text = std::move(text)});
+  return Expression::emplace<Kind::Literal>(ast::LiteralKind::Number, std::move(text));
 }
 
 // A node of one of the `BinaryOp` operator kinds, comment lists given or empty.
@@ -57,18 +59,15 @@ inline Expression binary(Kind kind, Expression left, Expression right,
                          std::vector<std::string> operator_comments = {},
                          std::vector<std::string> trailing_comments = {}) {
   Expression e =
-      Expression::make<Kind::Add>(ast::BinaryOp{.left = std::move(left),
-                                                .right = std::move(right),
-                                                .left_comments = std::move(left_comments),
-                                                .operator_comments = std::move(operator_comments),
-                                                .trailing_comments = std::move(trailing_comments)});
+      Expression::emplace<Kind::Add>(std::move(left), std::move(right), std::move(left_comments),
+                                     std::move(operator_comments), std::move(trailing_comments));
   e.retag(kind);
   return e;
 }
 
 // A node of one of the `UnaryOp` kinds (Not, Neg, BitwiseNot).
 inline Expression unary(Kind kind, Expression operand) {
-  Expression e = Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(operand)});
+  Expression e = Expression::emplace<Kind::Not>(std::move(operand));
   e.retag(kind);
   return e;
 }

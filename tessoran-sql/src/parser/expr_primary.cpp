@@ -108,7 +108,19 @@ ast::LiteralKind literal_kind_of(TokenType t) {
 
 // A literal node whose text is `text` as written.
 Expression literal_of(ast::LiteralKind kind, std::string_view text) {
-  return Expression::make<Kind::Literal>(ast::Literal{.kind = kind, .text = std::string(text)});
+  return Expression::emplace<Kind::Literal>(kind, std::string(text));
+}
+
+// ARRAY, STRUCT or MAP as a name or safe keyword: perhaps a typed constructor (ARRAY<...>(...),
+// STRUCT<...>(...), MAP {...}).
+bool at_constructor_word(const Parser& p) {
+  static constexpr std::string_view kWords[] = {"ARRAY", "STRUCT", "MAP"};
+  static const NameFilter filter(kWords);
+  if (!(p.is_identifier_token() || p.check_safe_keyword())) return false;
+  const auto& text = p.peek().text;
+  if (!filter.may_match(text)) return false;
+  return std::any_of(std::begin(kWords), std::end(kWords),
+                     [&text](std::string_view word) { return equals_ignoring_case(text, word); });
 }
 
 bool is_literal_token(TokenType t) {
@@ -148,6 +160,8 @@ Result<Expression> Parser::parse_primary() {
     TESSORAN_TRY(OptExpr introduced, parse_introducer());
     if (introduced) return std::move(*introduced);
   }
+  // Names, most operands, go straight to their reader: no form tested below starts with one.
+  if (is_identifier_token()) return parse_name_form();
 
   if (!at_end()) {
     switch (peek().token_type) {
@@ -220,15 +234,9 @@ Result<Expression> Parser::parse_primary() {
       }
       default: break;
     }
-    // Typed constructors ARRAY<...>(...), STRUCT<...>(...), MAP {...}.
-    if (is_identifier_token() || check_safe_keyword()) {
-      const auto& text = peek().text;
-      if ((!initials_differ(text, "ARRAY") && equals_ignoring_case(text, "ARRAY")) ||
-          (!initials_differ(text, "STRUCT") && equals_ignoring_case(text, "STRUCT")) ||
-          (!initials_differ(text, "MAP") && equals_ignoring_case(text, "MAP"))) {
-        TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
-        if (constructed) return std::move(*constructed);
-      }
+    if (at_constructor_word(*this)) {
+      TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
+      if (constructed) return std::move(*constructed);
     }
   }
 
@@ -244,32 +252,9 @@ Result<Expression> Parser::parse_primary() {
       return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
       return parse_keyword_qualified_column();
-    if (kind == T::Var && !initials_differ(peek().text, "BINARY") &&
-        ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
-      TokenType next = peek_at(1)->token_type;
-      if (next != T::LParen && next != T::RParen && next != T::Comma && next != T::Dot &&
-          next != T::Semicolon && next != T::Eof) {
-        advance();
-        TESSORAN_TRY(Expression operand, parse_unary());
-        return Expression::make<Kind::Cast>(
-            ast::Cast{.this_ = std::move(operand), .to = ast::DataType{ast::DataType::Binary{}}});
-      }
-    }
     if (kind == T::CurrentDate || kind == T::CurrentDateTime || kind == T::CurrentTime ||
         kind == T::CurrentTimestamp)
       return parse_current_datetime_function();
-    if (is_identifier_token() && check_next(T::String)) {
-      const auto& text = peek().text;
-      if (equals_ignoring_case(text, "NUMERIC") || equals_ignoring_case(text, "DECIMAL") ||
-          equals_ignoring_case(text, "BIGNUMERIC") || equals_ignoring_case(text, "BIGDECIMAL")) {
-        advance();
-        std::string text = advance().text;
-        return Expression::make<Kind::Cast>(
-            ast::Cast{.this_ = build::string_literal(std::move(text)),
-                      .to = ast::DataType{ast::DataType::Decimal{}}});
-      }
-    }
-    if (is_identifier_token()) return parse_name_form();
     if (kind == T::If && !check_next(T::Dot) && !check_next(T::LParen)) {
       std::size_t start = current;
       advance();
@@ -384,7 +369,34 @@ Result<Expression> Parser::parse_call_handoff(std::string name, std::string uppe
   return parse_window_suffixes(std::move(call));
 }
 
+// A primary led by a name token: a typed constructor, BINARY x, NUMERIC 'text', a niladic
+// function, a call, a qualified or plain column, a pseudocolumn or a lambda.
 Result<Expression> Parser::parse_name_form() {
+  if (at_constructor_word(*this)) {
+    TESSORAN_TRY(OptExpr constructed, parse_typed_constructor());
+    if (constructed) return std::move(*constructed);
+  }
+  if (check(T::Var) && !initials_differ(peek().text, "BINARY") &&
+      ascii_iequals(peek().text, "binary") && peek_at(1) != nullptr) {
+    TokenType next = peek_at(1)->token_type;
+    if (next != T::LParen && next != T::RParen && next != T::Comma && next != T::Dot &&
+        next != T::Semicolon && next != T::Eof) {
+      advance();
+      TESSORAN_TRY(Expression operand, parse_unary());
+      return Expression::make<Kind::Cast>(
+          ast::Cast{.this_ = std::move(operand), .to = ast::DataType{ast::DataType::Binary{}}});
+    }
+  }
+  if (check_next(T::String)) {
+    const auto& text = peek().text;
+    if (equals_ignoring_case(text, "NUMERIC") || equals_ignoring_case(text, "DECIMAL") ||
+        equals_ignoring_case(text, "BIGNUMERIC") || equals_ignoring_case(text, "BIGDECIMAL")) {
+      advance();
+      std::string text = advance().text;
+      return Expression::make<Kind::Cast>(ast::Cast{.this_ = build::string_literal(std::move(text)),
+                                                    .to = ast::DataType{ast::DataType::Decimal{}}});
+    }
+  }
   const Token& tok = peek();
   if (!check_next(T::LParen) && !check_next(T::Dot) && may_be_no_paren_function(tok.text)) {
     const UpperText upper_form(tok.text);
@@ -450,9 +462,8 @@ Result<Expression> Parser::parse_name_form() {
     parameters.push_back(std::move(name));
     return parse_lambda_body(std::move(parameters));
   }
-  // The plain column, nearly every name: its record built here, so the name moves once into it.
-  Expression column = Expression::make<Kind::Column>(
-      ast::Column{.name = std::move(name), .trailing_comments = previous_trailing_comments()});
+  // The plain column, nearly every name: its record built in its node, so the name moves once.
+  Expression column = build::column(std::move(name), std::nullopt, previous_trailing_comments());
   if (at_operand_end()) return column;  // no postfix can follow
   return parse_cast_postfix(std::move(column));
 }

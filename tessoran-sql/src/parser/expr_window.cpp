@@ -33,6 +33,9 @@ bool is_window_spec_start(TokenType k) {
 
 Result<Expression> Parser::parse_window_suffixes(Expression node) {
   TESSORAN_TRY(node, parse_cast_postfix(std::move(node)));
+  // A comma, a closing parenthesis or a clause keyword starts none of the suffixes below (Oracle
+  // tests any word for an interval unit first): the node is complete.
+  if (at_operand_end() && !is_dialect(DialectType::Oracle)) return node;
 
   if (is_dialect(DialectType::Oracle) && !at_end() && is_unit_word(upper_text(peek().text))) {
     std::size_t mark = current;

@@ -77,10 +77,13 @@ class Parser {
   const Token& advance() { return current < token_count_ ? tokens[current++] : token_past_end(); }
   // The token just consumed; requires current > 0.
   const Token& previous() const { return current == 0 ? peek() : tokens[current - 1]; }
-  // The comments after the token just consumed; usually none, so the copy is cheap.
+  // The comments after the token just consumed; usually none, which needs no copy.
   std::vector<std::string> previous_trailing_comments() const {
     if (current == 0 || tokens.empty()) return {};
-    return tokens[(current < token_count_ ? current : token_count_) - 1].trailing_comments;
+    const TokenComments& comments =
+        tokens[(current < token_count_ ? current : token_count_) - 1].trailing_comments;
+    if (comments.empty()) return {};
+    return comments;
   }
 
   // True when the current token exists and has kind `type` (nothing consumed).
@@ -135,7 +138,13 @@ class Parser {
   bool match_text(std::string_view upper_word);  // any kind, word given in upper case
   bool check_text(std::string_view word) const;  // any kind, word upper-cased here
   bool match_texts(std::initializer_list<std::string_view> words);
-  bool check_text_seq(std::initializer_list<std::string_view> upper_words) const;
+  // Differing ASCII first letters, the usual case, settle it inline.
+  bool check_text_seq(std::initializer_list<std::string_view> upper_words) const {
+    if (upper_words.size() != 0 &&
+        (current >= token_count_ || initials_differ(tokens[current].text, *upper_words.begin())))
+      return false;
+    return texts_follow(upper_words);
+  }
   bool match_text_seq(std::initializer_list<std::string_view> upper_words);
   // Name-like kinds only. Differing ASCII first characters, the usual case, settle it inline.
   bool check_identifier_text(std::string_view word) const {
@@ -339,6 +348,8 @@ class Parser {
   // What peek and advance give at end of input: the last token, or a synthetic end token for an
   // empty list.
   const Token& token_past_end() const;
+  // check_text_seq's full test: the tokens from the cursor spell `upper_words` in any case.
+  bool texts_follow(std::initializer_list<std::string_view> upper_words) const;
   [[gnu::cold]] static SqlError nesting_error();
 
   // Forms of parse_primary, split by the construct they start.

@@ -156,8 +156,12 @@ Result<FactorStart> parse_name_factor(Parser& p) {
       return FactorStart{std::move(fn)};
     }
     if (match_touching_star(p)) first.name += "*";
-    return FactorStart{Expression::make<Kind::Table>(ast::TableRef{
-        .name = std::move(first), .trailing_comments = p.previous().trailing_comments})};
+    // The plain table name, most factors: its large record built and filled inside its node.
+    Expression table = Expression::emplace<Kind::Table>();
+    ast::TableRef& ref = table.get<Kind::Table>();
+    ref.name = std::move(first);
+    ref.trailing_comments = p.previous().trailing_comments;
+    return FactorStart{std::move(table)};
   }
   if (p.match_token(TT::Dot)) {
     TESSORAN_TRY(ast::Identifier name, p.parse_table_part());

@@ -53,12 +53,9 @@ Expression make_alias(Expression value, ast::Identifier name,
                       std::vector<ast::Identifier> column_aliases,
                       std::vector<std::string> pre_alias_comments,
                       std::vector<std::string> trailing_comments) {
-  return Expression::make<Kind::Alias>(
-      ast::Alias{.this_ = std::move(value),
-                 .alias = std::move(name),
-                 .column_aliases = std::move(column_aliases),
-                 .pre_alias_comments = std::move(pre_alias_comments),
-                 .trailing_comments = std::move(trailing_comments)});
+  return Expression::emplace<Kind::Alias>(std::move(value), std::move(name),
+                                          std::move(column_aliases), std::move(pre_alias_comments),
+                                          std::move(trailing_comments));
 }
 
 bool is_implicit_alias_candidate(const Parser& p) {
