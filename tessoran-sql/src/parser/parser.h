@@ -79,7 +79,7 @@ class Parser {
   // The comments after the token just consumed; usually none, so the copy is cheap.
   std::vector<std::string> previous_trailing_comments() const {
     if (current == 0 || tokens.empty()) return {};
-    return tokens[(current < token_count_ ? current : token_count_) - 1].trailing_comments;
+    return tokens.trailing_comments(tokens[(current < token_count_ ? current : token_count_) - 1]);
   }
 
   // True when the current token exists and has kind `type` (nothing consumed).

@@ -292,7 +292,7 @@ void Scanner::add_any_token(TokenType type, TokenText&& text) {
 }
 
 void Scanner::take_pending_comments(Token& token) {
-  token.comments = std::move(pending_comments_);
+  tokens_.edit_comments(token) = std::move(pending_comments_);
   pending_comments_.clear();
 }
 
@@ -300,7 +300,7 @@ void Scanner::attach_comment(std::string text) {
   if (tokens_.empty()) {
     pending_comments_.push_back(std::move(text));
   } else {
-    tokens_.back().trailing_comments.push_back(std::move(text));
+    tokens_.edit_trailing_comments(tokens_.back()).push_back(std::move(text));
   }
 }
 
