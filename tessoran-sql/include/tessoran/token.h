@@ -3,7 +3,6 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -105,56 +104,6 @@ std::string_view token_type_name(TokenType type);
 bool is_keyword(TokenType type);
 
 std::ostream& operator<<(std::ostream& out, TokenType type);
-
-// The comments attached to one token. Nearly every token has none, so the list sits behind one
-// pointer that stays null until a comment arrives. It reads like a std::vector<std::string> and
-// converts to one.
-class TokenComments {
- public:
-  using List = std::vector<std::string>;
-  using value_type = std::string;
-  using size_type = std::size_t;
-  using iterator = std::string*;
-  using const_iterator = const std::string*;
-
-  TokenComments() = default;
-  TokenComments(List list);  // implicit, as for a vector
-  TokenComments(std::initializer_list<std::string> list) : TokenComments(List(list)) {}
-  TokenComments(const TokenComments& other);
-  TokenComments(TokenComments&&) noexcept = default;
-  TokenComments& operator=(const TokenComments& other);
-  TokenComments& operator=(TokenComments&&) noexcept = default;
-  TokenComments& operator=(List list);
-
-  bool empty() const { return list_ == nullptr || list_->empty(); }
-  size_type size() const { return list_ == nullptr ? 0 : list_->size(); }
-  iterator begin() { return list_ == nullptr ? nullptr : list_->data(); }
-  iterator end() { return list_ == nullptr ? nullptr : list_->data() + list_->size(); }
-  const_iterator begin() const { return list_ == nullptr ? nullptr : list_->data(); }
-  const_iterator end() const { return list_ == nullptr ? nullptr : list_->data() + list_->size(); }
-  std::string& operator[](size_type i) { return (*list_)[i]; }
-  const std::string& operator[](size_type i) const { return (*list_)[i]; }
-  const std::string& front() const { return list_->front(); }
-  const std::string& back() const { return list_->back(); }
-
-  void push_back(std::string comment);
-  void clear() { list_.reset(); }
-
-  // The comments as a vector (a shared empty one when there are none).
-  const List& list() const {
-    static const auto& none = *new List();
-    return list_ == nullptr ? none : *list_;
-  }
-  operator const List&() const { return list(); }
-
-  friend bool operator==(const TokenComments& a, const TokenComments& b) {
-    return a.list() == b.list();
-  }
-  friend bool operator==(const TokenComments& a, const List& b) { return a.list() == b; }
-
- private:
-  std::unique_ptr<List> list_;
-};
 
 // A token's text. For a token spelled as written it views the tokenized text, which the token
 // list keeps (see `TokenList`); a text that differs from its source bytes (an unescaped string
@@ -274,20 +223,19 @@ class TokenText {
 // One lexical token. Offsets count Unicode code points from 0; `line` and `column` are those of
 // the tokenizer's position just after the token (1-based), so "SELECT" at the start of a text
 // carries line 1, column 7. Positions are 32-bit: the tokenizer refuses texts longer than
-// `kMaxTokenizedBytes`, so every position of a text it reads fits.
+// `kMaxTokenizedBytes`, so every position of a text it reads fits. The comments around a token
+// are kept by its list (`TokenList::comments`), as nearly every token has none.
 struct Token {
   // Source characters for words, numbers and operators; the decoded body for strings and
   // quoted identifiers.
   TokenText text;
-  // Comments that stood before this token and were not attached to an earlier token.
-  TokenComments comments;
-  // Comments that followed this token before the next token began.
-  TokenComments trailing_comments;
   uint32_t start = 0;
   uint32_t end = 0;
   uint32_t line = 0;
   uint32_t column = 0;
   TokenType token_type = TokenType::Eof;
+  // 1 + the index of the token's entry in its list's comment table; 0 when it has none.
+  uint32_t comment_entry = 0;
 };
 
 // Largest text the tokenizer reads, in bytes: with it, offsets, lines and columns stay within
@@ -309,6 +257,7 @@ class TokenList {
   TokenList(std::vector<Token> tokens);  // implicit, as a vector
   TokenList(TokenList&& other) noexcept
       : source_(std::move(other.source_)),
+        comments_(std::move(other.comments_)),
         data_(std::exchange(other.data_, nullptr)),
         size_(std::exchange(other.size_, 0)),
         capacity_(std::exchange(other.capacity_, 0)) {}
@@ -316,6 +265,7 @@ class TokenList {
     if (this != &other) {
       release();
       source_ = std::move(other.source_);
+      comments_ = std::move(other.comments_);
       data_ = std::exchange(other.data_, nullptr);
       size_ = std::exchange(other.size_, 0);
       capacity_ = std::exchange(other.capacity_, 0);
@@ -330,6 +280,24 @@ class TokenList {
   static TokenList with_capacity(size_type count);
   // Keeps `source`, which the tokens' texts may view, for as long as the list lives.
   void keep_source(std::unique_ptr<char[]> source) { source_ = std::move(source); }
+
+  using Comments = std::vector<std::string>;
+  // The comments that stood before `token` and were not attached to an earlier token, and those
+  // that followed it before the next token began. `token` is one of this list's tokens (or a
+  // copy of one); any other token has none.
+  const Comments& comments(const Token& token) const {
+    const std::size_t index = token.comment_entry;
+    return index == 0 || index > comments_.size() ? kNoComments : comments_[index - 1].leading;
+  }
+  const Comments& trailing_comments(const Token& token) const {
+    const std::size_t index = token.comment_entry;
+    return index == 0 || index > comments_.size() ? kNoComments : comments_[index - 1].trailing;
+  }
+  // The same lists, to change; the token's entry is made on first use.
+  Comments& edit_comments(Token& token) { return entry(token).leading; }
+  Comments& edit_trailing_comments(Token& token) { return entry(token).trailing; }
+  // Detaches every comment from `token`.
+  static void drop_comments(Token& token) { token.comment_entry = 0; }
 
   // Appends a token initialised from `args` as the members of `Token` in order. Inline and
   // short: the tokenizer appends every token through it.
@@ -369,7 +337,15 @@ class TokenList {
   }
   void recycle() noexcept;
 
+  struct CommentEntry {
+    Comments leading;
+    Comments trailing;
+  };
+  CommentEntry& entry(Token& token);
+  static const Comments kNoComments;
+
   std::unique_ptr<char[]> source_;
+  std::vector<CommentEntry> comments_;
   Token* data_ = nullptr;
   size_type size_ = 0;
   size_type capacity_ = 0;

@@ -103,7 +103,7 @@ std::string stage_text(Parser& p) {
 
 Result<CreateModifiers> parse_create_modifiers(Parser& p) {
   CreateModifiers m;
-  m.leading_comments = p.peek().comments;
+  m.leading_comments = p.tokens.comments(p.peek());
   TESSORAN_TRY_VOID(p.expect(T::Create));
   if (p.check(T::Or) && p.check_next(T::Replace)) {
     p.current += 2;

@@ -131,7 +131,7 @@ Result<Expression> Parser::parse_statement() {
 
 Result<Expression> Parser::parse_expression_statement() {
   expression_statement_at_ = current;
-  std::vector<std::string> leading = peek().comments;
+  std::vector<std::string> leading = tokens.comments(peek());
   TESSORAN_TRY(Expression e, parse_expression());
   std::vector<std::string> trailing = previous_trailing_comments();
   if (match_token(T::As)) return parse_statement_alias(std::move(e), std::move(trailing));

@@ -307,7 +307,7 @@ Result<Expression> row_number_form(Parser& p, const FunctionCall& call) {
   return Expression::make<Kind::Function>(
       ast::Function{.name = call.name,
                     .args = std::move(args),
-                    .trailing_comments = p.previous().trailing_comments});
+                    .trailing_comments = p.tokens.trailing_comments(p.previous())});
 }
 
 Result<Expression> lead_lag_form(Parser& p, const FunctionCall& call) {

@@ -80,10 +80,7 @@ class Parser {
   // The comments after the token just consumed; usually none, which needs no copy.
   std::vector<std::string> previous_trailing_comments() const {
     if (current == 0 || tokens.empty()) return {};
-    const TokenComments& comments =
-        tokens[(current < token_count_ ? current : token_count_) - 1].trailing_comments;
-    if (comments.empty()) return {};
-    return comments;
+    return tokens.trailing_comments(tokens[(current < token_count_ ? current : token_count_) - 1]);
   }
 
   // True when the current token exists and has kind `type` (nothing consumed).

@@ -95,8 +95,7 @@ Result<void> Parser::expect_gt() {
     Token& tok = tokens[current];
     tok.token_type = T::Gt;
     tok.text = TokenText::view_of(">");
-    tok.comments.clear();
-    tok.trailing_comments.clear();
+    TokenList::drop_comments(tok);
     tok.start += 1;
     tok.column += 1;
     return {};

@@ -132,7 +132,7 @@ Result<Expression> parse_single_name_function(Parser& p, ast::Identifier name) {
   return Expression::make<Kind::Function>(
       ast::Function{.name = std::move(fn_name),
                     .args = std::move(args),
-                    .trailing_comments = p.previous().trailing_comments,
+                    .trailing_comments = p.tokens.trailing_comments(p.previous()),
                     .quoted = name.quoted});
 }
 
@@ -160,7 +160,7 @@ Result<FactorStart> parse_name_factor(Parser& p) {
     Expression table = Expression::emplace<Kind::Table>();
     ast::TableRef& ref = table.get<Kind::Table>();
     ref.name = std::move(first);
-    ref.trailing_comments = p.previous().trailing_comments;
+    ref.trailing_comments = p.tokens.trailing_comments(p.previous());
     return FactorStart{std::move(table)};
   }
   if (p.match_token(TT::Dot)) {
@@ -174,19 +174,19 @@ Result<FactorStart> parse_name_factor(Parser& p) {
           ast::TableRef{.name = std::move(table),
                         .schema = std::move(name),
                         .catalog = std::move(catalog),
-                        .trailing_comments = p.previous().trailing_comments})};
+                        .trailing_comments = p.tokens.trailing_comments(p.previous())})};
     }
     return FactorStart{Expression::make<Kind::Table>(
         ast::TableRef{.name = std::move(name),
                       .schema = ast::Identifier{},
                       .catalog = std::move(first),
-                      .trailing_comments = p.previous().trailing_comments})};
+                      .trailing_comments = p.tokens.trailing_comments(p.previous())})};
   }
   if (p.is_dialect(DialectType::BigQuery) && p.match_token(TT::Star)) {
-    return FactorStart{Expression::make<Kind::Table>(
-                           ast::TableRef{.name = ast::Identifier{.name = "*"},
-                                         .schema = std::move(first),
-                                         .trailing_comments = p.previous().trailing_comments}),
+    return FactorStart{Expression::make<Kind::Table>(ast::TableRef{
+                           .name = ast::Identifier{.name = "*"},
+                           .schema = std::move(first),
+                           .trailing_comments = p.tokens.trailing_comments(p.previous())}),
                        true};
   }
   std::vector<ast::Identifier> parts;
@@ -195,11 +195,11 @@ Result<FactorStart> parse_name_factor(Parser& p) {
   parts.push_back(std::move(second));
   if (p.match_token(TT::Dot)) {
     if (p.is_dialect(DialectType::BigQuery) && p.match_token(TT::Star)) {
-      return FactorStart{Expression::make<Kind::Table>(
-                             ast::TableRef{.name = ast::Identifier{.name = "*"},
-                                           .schema = std::move(parts[1]),
-                                           .catalog = std::move(parts[0]),
-                                           .trailing_comments = p.previous().trailing_comments}),
+      return FactorStart{Expression::make<Kind::Table>(ast::TableRef{
+                             .name = ast::Identifier{.name = "*"},
+                             .schema = std::move(parts[1]),
+                             .catalog = std::move(parts[0]),
+                             .trailing_comments = p.tokens.trailing_comments(p.previous())}),
                          true};
     }
     // server.db..table: the schema left to its default.
@@ -210,7 +210,7 @@ Result<FactorStart> parse_name_factor(Parser& p) {
           ast::TableRef{.name = std::move(table),
                         .schema = ast::Identifier{},
                         .catalog = std::move(catalog),
-                        .trailing_comments = p.previous().trailing_comments})};
+                        .trailing_comments = p.tokens.trailing_comments(p.previous())})};
     }
     TESSORAN_TRY(ast::Identifier third, p.parse_table_part());
     parts.push_back(std::move(third));
@@ -231,7 +231,7 @@ Result<FactorStart> parse_name_factor(Parser& p) {
     return FactorStart{Expression::make<Kind::Function>(
         ast::Function{.name = std::move(fn_name), .args = std::move(args)})};
   }
-  ast::TableRef table{.trailing_comments = p.previous().trailing_comments};
+  ast::TableRef table{.trailing_comments = p.tokens.trailing_comments(p.previous())};
   table.name = std::move(parts.back());
   table.schema = std::move(parts[parts.size() - 2]);
   if (parts.size() == 3) table.catalog = std::move(parts[0]);
@@ -241,9 +241,9 @@ Result<FactorStart> parse_name_factor(Parser& p) {
 // DuckDB `alias: factor`.
 Result<Expression> parse_prefix_alias_factor(Parser& p) {
   TESSORAN_TRY(ast::Identifier alias, p.parse_table_part());
-  std::vector<std::string> comments = p.previous().trailing_comments;
+  std::vector<std::string> comments = p.tokens.trailing_comments(p.previous());
   TESSORAN_TRY_VOID(p.expect(TT::Colon));
-  for (const std::string& c : p.previous().trailing_comments) comments.push_back(c);
+  for (const std::string& c : p.tokens.trailing_comments(p.previous())) comments.push_back(c);
   TESSORAN_TRY(Expression inner, parse_table_factor(p));
   if (auto* table = inner.try_get<Kind::Table>()) {
     table->alias = std::move(alias);
@@ -353,7 +353,7 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
     TESSORAN_TRY(Expression query, p.parse_statement());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     return FactorStart{make_subquery(ast::Subquery{
-        .this_ = std::move(query), .trailing_comments = p.previous().trailing_comments})};
+        .this_ = std::move(query), .trailing_comments = p.tokens.trailing_comments(p.previous())})};
   }
   TT k = p.peek().token_type;
   if (is_name_token(k) ||
@@ -437,7 +437,7 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
   if (k == TT::Values) {
     TESSORAN_TRY(Expression values, parse_values(p));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
-    ast::Subquery sub{.trailing_comments = p.previous().trailing_comments};
+    ast::Subquery sub{.trailing_comments = p.tokens.trailing_comments(p.previous())};
     if (auto* v = values.try_get<Kind::Values>()) {
       sub.alias = std::move(v->alias);
       v->alias.reset();
@@ -451,7 +451,7 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
       check_any(p, {TT::Select, TT::With, TT::From, TT::Merge, TT::Pivot, TT::Unpivot});
   TESSORAN_TRY(Expression query, p.parse_statement());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  std::vector<std::string> comments = p.previous().trailing_comments;
+  std::vector<std::string> comments = p.tokens.trailing_comments(p.previous());
   if (query_start && is_set_operator(p)) {
     TESSORAN_TRY(Expression combined,
                  parse_set_operations(p, make_subquery(ast::Subquery{.this_ = std::move(query)})));
@@ -526,7 +526,7 @@ Result<FactorStart> parse_factor_start(Parser& p) {
     p.advance();
     return FactorStart{Expression::make<Kind::Table>(
         ast::TableRef{.name = ast::Identifier{.name = t.text, .quoted = true},
-                      .trailing_comments = t.trailing_comments})};
+                      .trailing_comments = p.tokens.trailing_comments(t)})};
   }
   return parse_error(
       fmt::format("Expected table name or subquery, got {}", token_type_name(t.token_type)));

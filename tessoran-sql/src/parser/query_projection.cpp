@@ -90,7 +90,7 @@ bool starts_column_pattern(const Parser& p) {
 Result<Expression> parse_star_item(Parser& p) {
   p.advance();
   TESSORAN_TRY(Expression item,
-               parse_star_modifiers(p, std::nullopt, p.previous().trailing_comments));
+               parse_star_modifiers(p, std::nullopt, p.tokens.trailing_comments(p.previous())));
   if (p.is_dialect(DialectType::DuckDb) && starts_column_pattern(p)) {
     return p.parse_predicates(std::move(item));
   }
@@ -112,7 +112,7 @@ Result<Expression> parse_expression_item(Parser& p) {
   // Nearly every item is followed by a comma or FROM, which no alias form reads: with no comment
   // after it, the item is returned as read.
   if (!read || ((p.check(TT::Comma) || p.check(TT::From)) &&
-                (p.current == 0 || p.tokens[p.current - 1].trailing_comments.empty())))
+                (p.current == 0 || p.tokens.trailing_comments(p.tokens[p.current - 1]).empty())))
     return read;
   Expression expr = std::move(*read);
   std::vector<std::string> c1 = p.previous_trailing_comments();

@@ -278,8 +278,8 @@ Result<Expression> parse_select_block(Parser& p) {
   // Built and filled inside its node: the record is large.
   Expression node = Expression::emplace<Kind::Select>();
   ast::Select& sel = node.get<Kind::Select>();
-  sel.leading_comments = p.previous().comments;
-  sel.post_select_comments = p.previous().trailing_comments;
+  sel.leading_comments = p.tokens.comments(p.previous());
+  sel.post_select_comments = p.tokens.trailing_comments(p.previous());
 
   if (p.check(TT::Hint)) {
     // A hint comment holds its text as one raw item; an empty hint holds nothing.

@@ -124,7 +124,7 @@ Result<Expression> parse_with(Parser& p) {
   TESSORAN_TRY(auto depth, p.enter_nested());
   TESSORAN_TRY_VOID(p.expect(TT::With));
   ast::With with;
-  with.leading_comments = p.previous().comments;
+  with.leading_comments = p.tokens.comments(p.previous());
   if (p.match_token(TT::Recursive)) with.recursive = true;
   do {
     TESSORAN_TRY(ast::Cte cte, parse_cte(p));
@@ -264,13 +264,14 @@ Result<ast::TableRef> parse_table_name(Parser& p) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     std::vector<Expression> args;
     args.push_back(std::move(argument));
-    return ast::TableRef{.trailing_comments = p.previous().trailing_comments,
+    return ast::TableRef{.trailing_comments = p.tokens.trailing_comments(p.previous()),
                          .identifier_func = Expression::make<Kind::Function>(
                              ast::Function{.name = "IDENTIFIER", .args = std::move(args)})};
   }
   TESSORAN_TRY(ast::Identifier a, p.parse_table_part());
   if (!p.match_token(TT::Dot)) {
-    return ast::TableRef{.name = std::move(a), .trailing_comments = p.previous().trailing_comments};
+    return ast::TableRef{.name = std::move(a),
+                         .trailing_comments = p.tokens.trailing_comments(p.previous())};
   }
   ast::TableRef table;
   if (p.match_token(TT::Dot)) {
@@ -295,7 +296,7 @@ Result<ast::TableRef> parse_table_name(Parser& p) {
       }
     }
   }
-  table.trailing_comments = p.previous().trailing_comments;
+  table.trailing_comments = p.tokens.trailing_comments(p.previous());
   return table;
 }
 

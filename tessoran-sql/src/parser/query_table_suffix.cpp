@@ -750,7 +750,7 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
     if (sample) {
       apply_sample(factor, std::move(*sample));
       if (auto* t = factor.try_get<Kind::Table>()) {
-        for (const std::string& c : p.previous().trailing_comments)
+        for (const std::string& c : p.tokens.trailing_comments(p.previous()))
           t->trailing_comments.push_back(c);
       }
     }

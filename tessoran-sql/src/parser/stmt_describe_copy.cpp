@@ -280,7 +280,7 @@ Result<Expression> parse_describe(Parser& p) {
   const bool explain = p.check(TT::Var) && ascii_iequals(p.peek().text, "EXPLAIN");
   if (!explain && !check_any(p, {TT::Desc, TT::Describe}))
     return parse_error("Expected DESCRIBE, DESC, or EXPLAIN");
-  ast::Describe describe{.leading_comments = p.advance().comments};
+  ast::Describe describe{.leading_comments = p.tokens.comments(p.advance())};
   if (p.match_identifier("EXTENDED")) {
     describe.extended = true;
   } else if (p.match_identifier("FORMATTED")) {

@@ -219,7 +219,7 @@ Result<void> parse_insert_tail(Parser& p, ast::Insert& insert) {
 Result<Expression> parse_insert(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Insert));
   ast::Insert insert;
-  insert.leading_comments = p.previous().comments;
+  insert.leading_comments = p.tokens.comments(p.previous());
   if (p.check(TT::Hint)) {
     const Token& hint = p.advance();
     insert.hint = ast::Hint{};
@@ -364,7 +364,7 @@ Result<Expression> parse_replace(Parser& p) {
   // Teradata's REPLACE VIEW creates or replaces a view.
   if (p.is_dialect(DialectType::Teradata) && p.check(TT::View))
     return parse_create_view(p, ViewModifiers{.or_replace = true});
-  std::vector<std::string> comments = p.previous().comments;
+  std::vector<std::string> comments = p.tokens.comments(p.previous());
   if (p.check(TT::LParen)) {
     TESSORAN_TRY(auto args, parse_plain_row(p));
     return Expression::make<Kind::Function>(

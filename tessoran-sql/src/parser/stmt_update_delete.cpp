@@ -169,7 +169,7 @@ Result<void> parse_delete_using(Parser& p, ast::Delete& del) {
 Result<Expression> parse_update(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Update));
   ast::Update update;
-  update.leading_comments = p.previous().comments;
+  update.leading_comments = p.tokens.comments(p.previous());
   if (p.check_identifier_text("STATISTICS")) return update_statistics_command(p);
 
   TESSORAN_TRY(update.table, parse_aliased_update_table(p));
@@ -207,7 +207,7 @@ Result<Expression> parse_update(Parser& p) {
 Result<Expression> parse_delete(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Delete));
   ast::Delete del;
-  del.leading_comments = p.previous().comments;
+  del.leading_comments = p.tokens.comments(p.previous());
   bool from_written = p.match_token(TT::From);
   if (!from_written) {
     do {

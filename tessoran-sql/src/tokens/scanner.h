@@ -105,9 +105,8 @@ class Scanner {
   void add_any_token(TokenType type, TokenText&& text);
   // Appends the token with its kind and its positions (start_ to pos_).
   Token& append(TokenType type, TokenText&& text) {
-    return tokens_.emplace_back(std::move(text), TokenComments(), TokenComments(),
-                                char_index(start_), char_index(pos_), static_cast<uint32_t>(line_),
-                                column(), type);
+    return tokens_.emplace_back(std::move(text), char_index(start_), char_index(pos_),
+                                static_cast<uint32_t>(line_), column(), type);
   }
   // A token whose text is its own source bytes.
   void add_source_token(TokenType type) {

@@ -32,6 +32,8 @@ thread_local SpareTokens spare;
 
 }  // namespace
 
+constinit const TokenList::Comments TokenList::kNoComments{};
+
 TokenList::TokenList(std::vector<Token> tokens) {
   if (tokens.empty()) return;
   data_ = allocate_tokens(tokens.size());
@@ -69,6 +71,14 @@ void TokenList::erase(const Token* first, const Token* last) {
   Token* const end = std::move(data_ + (last - data_), data_ + size_, to);
   std::destroy(end, data_ + size_);
   size_ = static_cast<size_type>(end - data_);
+}
+
+TokenList::CommentEntry& TokenList::entry(Token& token) {
+  const std::size_t index = token.comment_entry;
+  if (index != 0 && index <= comments_.size()) return comments_[index - 1];
+  comments_.emplace_back();
+  token.comment_entry = static_cast<uint32_t>(comments_.size());
+  return comments_.back();
 }
 
 void TokenList::recycle() noexcept {

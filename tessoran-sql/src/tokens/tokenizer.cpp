@@ -127,6 +127,23 @@ constexpr OperatorIndex operator_index() {
 }
 constexpr OperatorIndex kOperatorIndex = operator_index();
 
+// For each ASCII character, the set of characters that follow it as the second of an operator
+// above (128 bits per character).
+using CharSet = std::array<uint64_t, 2>;
+constexpr std::array<CharSet, 128> operator_seconds() {
+  std::array<CharSet, 128> table{};
+  for (const auto& op : kOperators) {
+    const auto second = static_cast<unsigned char>(op.text[1]);
+    table[static_cast<unsigned char>(op.text[0])][second >> 6] |= uint64_t{1} << (second & 63);
+  }
+  return table;
+}
+constexpr std::array<CharSet, 128> kOperatorSeconds = operator_seconds();
+
+bool continues_operator(unsigned char first, unsigned char second) {
+  return second < 128 && ((kOperatorSeconds[first][second >> 6] >> (second & 63)) & 1) != 0;
+}
+
 // ASCII characters that continue a word ("#" is decided by what follows it).
 constexpr std::array<bool, 128> word_chars() {
   std::array<bool, 128> table{};
@@ -197,6 +214,13 @@ std::string_view ascii_upper_expansion(char32_t c) {
 // operator. The backtick, an operator character there, opens a quoted name in these settings.
 constexpr std::string_view kPostgresOperatorChars = "~!@#^&|?+-*/%<>=";
 constexpr std::string_view kKeepsTrailingSign = "~!@#%^&|?";
+
+constexpr std::array<bool, 256> postgres_operator_bytes() {
+  std::array<bool, 256> table{};
+  for (unsigned char c : kPostgresOperatorChars) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kPostgresOperatorBytes = postgres_operator_bytes();
 
 // The length of the operator PostgreSQL reads at `at`: the longest run of operator characters
 // that opens no comment, less any trailing + and - unless the run holds a character of
@@ -290,7 +314,7 @@ void Scanner::add_any_token(TokenType type, TokenText&& text) {
 }
 
 void Scanner::take_pending_comments(Token& token) {
-  token.comments = std::move(pending_comments_);
+  tokens_.edit_comments(token) = std::move(pending_comments_);
   pending_comments_.clear();
 }
 
@@ -298,7 +322,7 @@ void Scanner::attach_comment(std::string text) {
   if (tokens_.empty()) {
     pending_comments_.push_back(std::move(text));
   } else {
-    tokens_.back().trailing_comments.push_back(std::move(text));
+    tokens_.edit_trailing_comments(tokens_.back()).push_back(std::move(text));
   }
 }
 
@@ -615,10 +639,16 @@ void Scanner::scan_point_number() {
 bool Scanner::scan_operator() {
   const unsigned char first = bytes_[pos_];
   if (first >= 128) return false;
+  const unsigned char second = byte_at(pos_ + 1);
+  // Nearly every operator is one character: with a second character that continues no operator
+  // above and no PostgreSQL run, nothing longer begins here.
+  if (!continues_operator(first, second) &&
+      !(config_.postgres_operators && kPostgresOperatorBytes[second])) {
+    return false;
+  }
   // Under PostgreSQL's rule a run of two or more characters that is no known operator is a
   // user-defined one, kept whole.
   const size_t run = config_.postgres_operators ? postgres_operator_length(source_, pos_) : 0;
-  const unsigned char second = byte_at(pos_ + 1);
   for (size_t i = kOperatorIndex.group_start[first]; i < kOperatorIndex.group_start[first + 1];
        ++i) {
     const Operator& op = kOperatorIndex.sorted[i];

@@ -171,11 +171,12 @@ TEST(Tokenizer, CommentsTravelOnTokens) {
   auto tokens = tokenize(defaults(), "/* lead */ SELECT 1 --  one \t\nFROM t /* tail */ -- end");
   ASSERT_TRUE(tokens);
   ASSERT_EQ(tokens->size(), 4u);
-  EXPECT_EQ((*tokens)[0].comments, std::vector<std::string>{"/* lead */"});
-  EXPECT_TRUE((*tokens)[0].trailing_comments.empty());
-  EXPECT_EQ((*tokens)[1].trailing_comments, std::vector<std::string>{"one"});
-  EXPECT_TRUE((*tokens)[2].comments.empty());
-  EXPECT_EQ((*tokens)[3].trailing_comments, (std::vector<std::string>{"/* tail */", "end"}));
+  EXPECT_EQ(tokens->comments((*tokens)[0]), std::vector<std::string>{"/* lead */"});
+  EXPECT_TRUE(tokens->trailing_comments((*tokens)[0]).empty());
+  EXPECT_EQ(tokens->trailing_comments((*tokens)[1]), std::vector<std::string>{"one"});
+  EXPECT_TRUE(tokens->comments((*tokens)[2]).empty());
+  EXPECT_EQ(tokens->trailing_comments((*tokens)[3]),
+            (std::vector<std::string>{"/* tail */", "end"}));
 
   tokens = tokenize(defaults(), "-- a\n/* b */");
   ASSERT_TRUE(tokens);
@@ -189,7 +190,7 @@ TEST(Tokenizer, NestedCommentSwitch) {
   EXPECT_EQ(render(flat, "/* a /* b */ c */ x"), "Var(c) Star(*) Slash(/) Var(x)");
   auto tokens = tokenize(flat, "1 /* a /* b */");
   ASSERT_TRUE(tokens);
-  EXPECT_EQ((*tokens)[0].trailing_comments, std::vector<std::string>{"/* a /* b */"});
+  EXPECT_EQ(tokens->trailing_comments((*tokens)[0]), std::vector<std::string>{"/* a /* b */"});
 }
 
 // PostgreSQL's operators: the longest run of operator characters, a trailing sign cut off
@@ -406,6 +407,41 @@ TEST(Tokenizer, ListsGrowAndErase) {
   from_vector.erase(from_vector.begin(), from_vector.begin() + 1);
   ASSERT_EQ(from_vector.size(), 1u);
   EXPECT_EQ(from_vector.front().text, "viewed");
+}
+
+TEST(Tokenizer, ListsKeepCommentsBesideTheirTokens) {
+  auto tokens = tokenize(defaults(), "a /* 1 */ b -- 2\n/* 3 */ c");
+  ASSERT_TRUE(tokens);
+  ASSERT_EQ(tokens->size(), 3u);
+  using List = std::vector<std::string>;
+  EXPECT_EQ(tokens->trailing_comments((*tokens)[0]), List{"/* 1 */"});
+  EXPECT_EQ(tokens->trailing_comments((*tokens)[1]), (List{"2", "/* 3 */"}));
+
+  // Erasing moves tokens with their comments; a copy of a token reads the same entry.
+  tokens->erase(tokens->begin(), tokens->begin() + 1);
+  const Token copy = tokens->front();
+  EXPECT_EQ(tokens->trailing_comments(copy), (List{"2", "/* 3 */"}));
+  EXPECT_TRUE(tokens->comments(copy).empty());
+
+  // Editing makes an entry on first use and reuses it after; dropping detaches the comments.
+  Token& last = tokens->back();
+  tokens->edit_comments(last).push_back("/* lead */");
+  tokens->edit_trailing_comments(last).push_back("tail");
+  EXPECT_EQ(tokens->comments(last), List{"/* lead */"});
+  EXPECT_EQ(tokens->trailing_comments(last), List{"tail"});
+  TokenList moved = std::move(*tokens);
+  EXPECT_EQ(moved.trailing_comments(moved.back()), List{"tail"});
+  TokenList::drop_comments(moved.back());
+  EXPECT_TRUE(moved.comments(moved.back()).empty());
+  EXPECT_TRUE(moved.trailing_comments(moved.back()).empty());
+
+  // A token made by hand, or one whose entry this list does not hold, has none.
+  EXPECT_TRUE(moved.comments(Token{}).empty());
+  Token stray;
+  stray.comment_entry = 99;
+  EXPECT_TRUE(moved.trailing_comments(stray).empty());
+  moved.edit_comments(stray).push_back("x");
+  EXPECT_EQ(moved.comments(stray), List{"x"});
 }
 
 TEST(Tokenizer, TextTooLongForPositions) {
