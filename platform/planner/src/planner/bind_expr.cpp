@@ -267,14 +267,13 @@ PlanResult<ExprRef> Binder::bind_call(Callee callee, std::vector<ExprRef> args, 
   const ExprKind kind = signature->kind == FunctionKind::Aggregate ? ExprKind::AggregateFunction
                         : signature->kind == FunctionKind::Window  ? ExprKind::WindowFunction
                                                                    : ExprKind::ScalarFunction;
-  DataType type = return_type(*signature, args);
-  return node(Expr{.kind = kind,
-                   .name = std::move(name),
-                   .args = std::move(args),
-                   .type = std::move(type),
-                   .distinct = distinct,
-                   .filter = std::move(filter),
-                   .order_by = std::move(order_by)});
+  auto call = new_expr(kind, return_type(*signature, args));
+  call->name = std::move(name);
+  call->args = std::move(args);
+  call->distinct = distinct;
+  call->filter = std::move(filter);
+  call->order_by = std::move(order_by);
+  return call;
 }
 
 PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const Scope& scope) {
@@ -584,9 +583,10 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       const auto& c = e.as<ast::Cast>();
       auto v = bind_expr(c.this_, scope);
       if (!v) return v;
-      return node(Expr{.kind = e.is(Kind::Cast) ? ExprKind::Cast : ExprKind::TryCast,
-                       .args = {*v},
-                       .type = data_type_of(c.to)});
+      auto cast =
+          new_expr(e.is(Kind::Cast) ? ExprKind::Cast : ExprKind::TryCast, data_type_of(c.to));
+      cast->args.push_back(std::move(*v));
+      return cast;
     }
     case Kind::Interval: {
       const auto& iv = e.get<Kind::Interval>();

@@ -814,10 +814,10 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
   for (std::size_t i = 0; i < aliases.size(); ++i) {
     if (!aliases[i]) continue;
-    items[i] = node(Expr{.kind = ExprKind::Alias,
-                         .name = std::move(aliases[i]->name),
-                         .args = {std::move(items[i])},
-                         .type = std::move(aliases[i]->type)});
+    auto alias = new_expr(ExprKind::Alias, std::move(aliases[i]->type));
+    alias->name = std::move(aliases[i]->name);
+    alias->args.push_back(std::move(items[i]));
+    items[i] = std::move(alias);
   }
   if (!order.empty()) {
     const PlanSchema projected = projected_schema(plan->schema(), items);
