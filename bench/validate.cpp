@@ -1,13 +1,13 @@
 // Validation of the TPC-H queries against the TPC-H schema, side by side with SQLite preparing
 // the same queries against the same tables in the same run. Only queries that SQLite accepts
-// are timed, on both sides. Validation is timed two ways: called from an ordinary thread (as a
-// synchronous caller does: tried on that thread's stack first, handed to its big-stack helper
-// when that is not enough) and called on a thread that has a big stack of its own (as the
-// add-on's Promise tasks run it).
-// Every measurement is taken twice in one run: on threads pinned to one core (as in containers
-// limited to one core) and on threads free to use every core the process may. The four runners
-// take turns block by block, so a change of load on the shared machine hits all of them alike;
-// each query's time is its best block.
+// are timed, on both sides. The schema is shared frozen, as the add-on passes it and as SQLite
+// holds its tables: loaded once, not compared again on each call. Validation is timed two ways:
+// called from an ordinary thread (as a synchronous caller does: tried on that thread's stack first,
+// handed to its big-stack helper when that is not enough) and called on a thread that has a big
+// stack of its own (as the add-on's Promise tasks run it). Every measurement is taken twice in one
+// run: on threads pinned to one core (as in containers limited to one core) and on threads free to
+// use every core the process may. The four runners take turns block by block, so a change of load
+// on the shared machine hits all of them alike; each query's time is its best block.
 //
 // `bench_validate profile ROUNDS [QUERY]` only validates (then only prepares) the timed queries, or
 // the one named (e.g. q05), ROUNDS times each, for instruction counts under callgrind: the machine
@@ -89,9 +89,8 @@ class Turns {
 // One runner: a thread limited to `cores` (so the helper threads validation starts are limited to
 // them too), validating from that thread or from a big-stack thread it starts.
 std::thread start_runner(const std::vector<std::string>& queries,
-                         const quenlith::SchemaDefinition& schema, sqlite3* db,
-                         const cpu_set_t& cores, Caller caller, Turns& turns, int runner,
-                         Timing& timing) {
+                         const quenlith::FrozenSchema& schema, sqlite3* db, const cpu_set_t& cores,
+                         Caller caller, Turns& turns, int runner, Timing& timing) {
   timing.validate.assign(queries.size(), 1e300);
   timing.prepare.assign(queries.size(), 1e300);
   return std::thread([&queries, &schema, db, cores, caller, &turns, runner, &timing] {
@@ -136,7 +135,7 @@ double total(const std::vector<double>& seconds) {
 
 // Each side in its own function, so a profile gives each one's inclusive count.
 [[gnu::noinline]] std::size_t validate_all(const std::vector<std::string>& queries,
-                                           const quenlith::SchemaDefinition& schema, int rounds) {
+                                           const quenlith::FrozenSchema& schema, int rounds) {
   std::size_t valid = 0;
   for (int round = 0; round < rounds; ++round) {
     for (const std::string& sql : queries) valid += quenlith::validate_query(sql, schema).valid;
@@ -159,11 +158,13 @@ double total(const std::vector<double>& seconds) {
 
 int main(int argc, char** argv) {
   const fs::path root = fs::path(QUENLITH_FIXTURE_DIR) / "tpch";
-  auto schema = quenlith::load_schema_file(root / "schema.yaml");
-  if (!schema) {
+  auto loaded = quenlith::load_schema_file(root / "schema.yaml");
+  if (!loaded) {
     fmt::print("cannot load the TPC-H schema\n");
     return 1;
   }
+  const quenlith::FrozenSchema schema =
+      std::make_shared<const quenlith::SchemaDefinition>(std::move(*loaded));
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   char* failure = nullptr;
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
       }
       queries = std::move(chosen);
     }
-    const std::size_t valid = validate_all(queries, *schema, rounds);
+    const std::size_t valid = validate_all(queries, schema, rounds);
     prepare_all(queries, db, rounds);
     sqlite3_close(db);
     fmt::print("profiled {} queries x {} rounds; {} valid\n", queries.size(), rounds, valid);
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
   Turns turns(static_cast<int>(runs.size()));
   std::vector<std::thread> runners;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    runners.push_back(start_runner(queries, *schema, runs[i].db, *runs[i].cores, runs[i].caller,
+    runners.push_back(start_runner(queries, schema, runs[i].db, *runs[i].cores, runs[i].caller,
                                    turns, static_cast<int>(i), runs[i].timing));
   }
   for (std::thread& runner : runners) runner.join();

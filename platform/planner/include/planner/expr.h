@@ -95,6 +95,9 @@ bool contains_kind(const Expr& e, ExprKind kind);
 // Shared builders. Every expression is made by `make_expr`: such expressions are released without
 // recursion, so dropping a plan with a very long chain cannot exhaust the stack.
 ExprRef make_expr(Expr&& e);
+// A new expression of `kind`, to be filled in place before it is shared: cheaper than building
+// one and moving it.
+std::shared_ptr<Expr> new_expr(ExprKind kind, DataType type);
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type);
 // A column (or outer reference) naming a field of an input.
 ExprRef make_column_of(const QualifiedField& field, ExprKind kind = ExprKind::Column);

@@ -125,17 +125,6 @@ std::optional<std::vector<std::string>> dotted_parts(const ast::Expression& e) {
   return std::nullopt;
 }
 
-// The lower-case function name of a typed call's kind ("sum", "date_trunc"), made once per kind.
-std::string_view typed_function_name(Kind kind) {
-  static const auto& names = *new std::array<std::string, ast::kKindCount>([] {
-    std::array<std::string, ast::kKindCount> table;
-    for (std::size_t i = 0; i < ast::kKindCount; ++i)
-      table[i] = unicode_lower(tessoran::gen::function_name_of(static_cast<Kind>(i)));
-    return table;
-  }());
-  return names[ast::index(kind)];
-}
-
 std::string frame_text(const ast::Over& over) {
   if (!over.frame) return {};
   static constexpr const char* kKinds[] = {"ROWS", "RANGE", "GROUPS"};
@@ -241,9 +230,25 @@ PlanResult<ExprRef> Binder::bind_binary(const ast::Expression& e, const Scope& s
   return make_binary(std::move(*left), std::move(op), std::move(*right), std::move(type));
 }
 
-PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> args, bool distinct,
-                                      ExprRef filter, std::vector<SortExpr> order_by, bool typed) {
+Binder::Callee Binder::callee_named(std::string name) {
   const FunctionSignature* signature = find_function(name);
+  return Callee{std::move(name), signature};
+}
+
+const Binder::Callee& Binder::typed_callee(Kind kind) {
+  static const auto& callees = *new std::array<Callee, ast::kKindCount>([] {
+    std::array<Callee, ast::kKindCount> table;
+    for (std::size_t i = 0; i < ast::kKindCount; ++i)
+      table[i] = callee_named(unicode_lower(tessoran::gen::function_name_of(static_cast<Kind>(i))));
+    return table;
+  }());
+  return callees[ast::index(kind)];
+}
+
+PlanResult<ExprRef> Binder::bind_call(Callee callee, std::vector<ExprRef> args, bool distinct,
+                                      ExprRef filter, std::vector<SortExpr> order_by, bool typed) {
+  std::string& name = callee.name;
+  const FunctionSignature* signature = callee.signature;
   if (signature == nullptr) {
     // The parser knows more typed functions than the registry; their arguments were checked
     // when they were read.
@@ -262,18 +267,17 @@ PlanResult<ExprRef> Binder::bind_call(std::string name, std::vector<ExprRef> arg
   const ExprKind kind = signature->kind == FunctionKind::Aggregate ? ExprKind::AggregateFunction
                         : signature->kind == FunctionKind::Window  ? ExprKind::WindowFunction
                                                                    : ExprKind::ScalarFunction;
-  DataType type = return_type(*signature, args);
-  return node(Expr{.kind = kind,
-                   .name = std::move(name),
-                   .args = std::move(args),
-                   .type = std::move(type),
-                   .distinct = distinct,
-                   .filter = std::move(filter),
-                   .order_by = std::move(order_by)});
+  auto call = new_expr(kind, return_type(*signature, args));
+  call->name = std::move(name);
+  call->args = std::move(args);
+  call->distinct = distinct;
+  call->filter = std::move(filter);
+  call->order_by = std::move(order_by);
+  return call;
 }
 
 PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const Scope& scope) {
-  std::string name(typed_function_name(e.kind()));
+  const Callee& callee = typed_callee(e.kind());
   if (const auto* count = e.try_get<Kind::Count>()) {
     std::vector<ExprRef> args;
     if (count->star || !count->this_) {
@@ -289,7 +293,8 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!f) return f;
       filter = *f;
     }
-    return bind_call("count", std::move(args), count->distinct, std::move(filter), {}, true);
+    static const Callee kCount = callee_named("count");
+    return bind_call(kCount, std::move(args), count->distinct, std::move(filter), {}, true);
   }
   if (const auto* agg = e.try_as<ast::AggFunc>()) {
     auto arg = bind_expr(agg->this_, scope);
@@ -306,8 +311,8 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!s) return std::unexpected(s.error());
       order_by.push_back(*s);
     }
-    auto call = bind_call(std::move(name), {*arg}, agg->distinct, std::move(filter),
-                          std::move(order_by), true);
+    auto call =
+        bind_call(callee, {*arg}, agg->distinct, std::move(filter), std::move(order_by), true);
     if (call && (*call)->kind == ExprKind::ScalarFunction) {
       // An aggregate the registry does not list: keep it an aggregate, typed like its argument.
       Expr copy = **call;
@@ -333,7 +338,7 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
     if (!arg) return arg;
     args.push_back(*arg);
   }
-  return bind_call(std::move(name), std::move(args), false, nullptr, {}, true);
+  return bind_call(callee, std::move(args), false, nullptr, {}, true);
 }
 
 PlanResult<ExprRef> Binder::bind_window(const ast::WindowFunction& w, const Scope& scope) {
@@ -396,9 +401,11 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
     case Kind::Column: {
       // The common case, without collecting the parts first.
       const auto& c = e.get<Kind::Column>();
-      if (!c.table) return bind_column(nullptr, normalize(c.name), scope);
+      std::string lowered;
+      const std::string_view name = normalized_view(c.name, lowered);
+      if (!c.table) return bind_column(nullptr, name, scope);
       const TableReference table = TableReference::bare(normalize(*c.table));
-      return bind_column(&table, normalize(c.name), scope);
+      return bind_column(&table, name, scope);
     }
     case Kind::Identifier:
     case Kind::Dot: {
@@ -576,9 +583,10 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       const auto& c = e.as<ast::Cast>();
       auto v = bind_expr(c.this_, scope);
       if (!v) return v;
-      return node(Expr{.kind = e.is(Kind::Cast) ? ExprKind::Cast : ExprKind::TryCast,
-                       .args = {*v},
-                       .type = data_type_of(c.to)});
+      auto cast =
+          new_expr(e.is(Kind::Cast) ? ExprKind::Cast : ExprKind::TryCast, data_type_of(c.to));
+      cast->args.push_back(std::move(*v));
+      return cast;
     }
     case Kind::Interval: {
       const auto& iv = e.get<Kind::Interval>();
@@ -628,8 +636,8 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       const auto& f = e.get<Kind::Function>();
       auto args = bind_list(f.args, scope);
       if (!args) return std::unexpected(args.error());
-      return bind_call(f.quoted ? f.name : unicode_lower(f.name), std::move(*args), f.distinct,
-                       nullptr, {}, false);
+      return bind_call(callee_named(f.quoted ? f.name : unicode_lower(f.name)), std::move(*args),
+                       f.distinct, nullptr, {}, false);
     }
     case Kind::AggregateFunction: {
       const auto& f = e.get<Kind::AggregateFunction>();
@@ -647,8 +655,8 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
         if (!s) return std::unexpected(s.error());
         order_by.push_back(*s);
       }
-      return bind_call(unicode_lower(f.name), std::move(*args), f.distinct, std::move(filter),
-                       std::move(order_by), false);
+      return bind_call(callee_named(unicode_lower(f.name)), std::move(*args), f.distinct,
+                       std::move(filter), std::move(order_by), false);
     }
     case Kind::Filter: {
       const auto& f = e.get<Kind::Filter>();

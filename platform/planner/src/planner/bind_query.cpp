@@ -96,8 +96,6 @@ void collect(const ExprRef& e, ExprKind kind, DistinctExprs& out) {
   for (const SortExpr& s : e->order_by) collect(s.expr, kind, out);
 }
 
-ExprRef strip_alias(const ExprRef& e) { return e->kind == ExprKind::Alias ? e->args[0] : e; }
-
 // Replaces every sub-expression computed below (a group key, an aggregate, a window call) by a
 // column of that node's output.
 ExprRef rebase(const ExprRef& e, const DistinctExprs& computed) {
@@ -590,9 +588,16 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     plan = LogicalPlan::filter_of(plan, *predicate);
   }
 
-  // The select list, bound against the FROM input.
+  // The select list, bound against the FROM input. Aliases are kept beside the items, which are
+  // wrapped in them once final: rebasing an item then copies no alias node.
+  struct ItemAlias {
+    std::string name;
+    DataType type;
+  };
   std::vector<ExprRef> items;
+  std::vector<std::optional<ItemAlias>> aliases;
   items.reserve(select.expressions.size());
+  aliases.reserve(select.expressions.size());
   for (const ast::Expression& item : select.expressions) {
     if (const auto* star = item.try_get<Kind::Star>()) {
       if (plan->schema().size() == 0 && !select.from) {
@@ -607,16 +612,15 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
         }
       }
       items.push_back(node(std::move(w)));
+      aliases.emplace_back();
       continue;
     }
     auto bound = bind_expr(item, input);
     if (!bound) return std::unexpected(bound.error());
-    if (const auto* alias = item.try_get<Kind::Alias>()) {
-      bound = node(Expr{.kind = ExprKind::Alias,
-                        .name = normalize(alias->alias),
-                        .args = {*bound},
-                        .type = (*bound)->type});
-    }
+    if (const auto* alias = item.try_get<Kind::Alias>())
+      aliases.push_back(ItemAlias{normalize(alias->alias), (*bound)->type});
+    else
+      aliases.emplace_back();
     items.push_back(std::move(*bound));
   }
 
@@ -653,15 +657,15 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
           return fail(
               PlanError::plan("GROUP BY position " + std::to_string(*pos) + " is out of range"));
         }
-        key = strip_alias(items[static_cast<std::size_t>(*pos) - 1]);
+        key = items[static_cast<std::size_t>(*pos) - 1];
       } else {
         auto bound = bind_expr(*k, input);
         if (!bound) {
           // A select alias used as a grouping key.
           if (const auto* c = k->try_get<Kind::Column>(); c != nullptr && !c->table) {
             const std::string name = normalize(c->name);
-            for (const ExprRef& item : items) {
-              if (item->kind == ExprKind::Alias && item->name == name) key = item->args[0];
+            for (std::size_t i = 0; i < items.size(); ++i) {
+              if (aliases[i] && aliases[i]->name == name) key = items[i];
             }
           }
           if (!key) return std::unexpected(bound.error());
@@ -711,7 +715,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
         const std::string name = normalize(c->name);
         std::optional<std::size_t> hit;
         for (std::size_t i = 0; i < items.size(); ++i) {
-          if (items[i]->kind == ExprKind::Alias && items[i]->name == name) hit = first_field[i];
+          if (aliases[i] && aliases[i]->name == name) hit = first_field[i];
         }
         if (hit) {
           order.push_back({SortExpr{nullptr, asc, nulls_first}, hit});
@@ -787,7 +791,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       const std::string text = to_string(*k.key.expr);
       for (std::size_t i = 0; i < first_field.size() && !k.output; ++i) {
         if (items[i]->kind == ExprKind::Wildcard) continue;
-        const Expr& item = *strip_alias(items[i]);
+        const Expr& item = *items[i];
         bool same;
         if (item.kind == ExprKind::Column || item.kind == ExprKind::OuterReferenceColumn) {
           same = prints_as(item, text);
@@ -807,6 +811,13 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
       k.output = visible_fields + (items.size() - first_field.size()) - 1;
     }
     sort_keys.push_back(k.key);
+  }
+  for (std::size_t i = 0; i < aliases.size(); ++i) {
+    if (!aliases[i]) continue;
+    auto alias = new_expr(ExprKind::Alias, std::move(aliases[i]->type));
+    alias->name = std::move(aliases[i]->name);
+    alias->args.push_back(std::move(items[i]));
+    items[i] = std::move(alias);
   }
   if (!order.empty()) {
     const PlanSchema projected = projected_schema(plan->schema(), items);

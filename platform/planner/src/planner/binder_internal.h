@@ -43,6 +43,9 @@ struct Scope {
 
 // The full-Unicode lower case of an unquoted name; a quoted name as written.
 std::string normalize(const ast::Identifier& id);
+// The same, as a view of the name itself when normalising leaves it as it is (a quoted name, or an
+// unquoted one without capitals or non-ASCII bytes); else of `storage`, which receives it.
+std::string_view normalized_view(const ast::Identifier& id, std::string& storage);
 std::string unicode_lower(std::string_view text);
 // The names as they resolve (unquoted ones lower-cased).
 std::vector<std::string> names_of(const std::vector<ast::Identifier>& ids);
@@ -102,7 +105,15 @@ class Binder {
                                   const Scope& scope);
   PlanResult<ExprRef> bind_chain(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_binary(const ast::Expression& e, const Scope& scope);
-  PlanResult<ExprRef> bind_call(std::string name, std::vector<ExprRef> args, bool distinct,
+  // A function as called: its name (lower case unless quoted) and its registry entry, if any.
+  struct Callee {
+    std::string name;
+    const FunctionSignature* signature;
+  };
+  static Callee callee_named(std::string name);
+  // The callee of a typed call's kind ("sum", "date_trunc"), made once per kind.
+  static const Callee& typed_callee(ast::Kind kind);
+  PlanResult<ExprRef> bind_call(Callee callee, std::vector<ExprRef> args, bool distinct,
                                 ExprRef filter, std::vector<SortExpr> order_by, bool typed);
   PlanResult<ExprRef> bind_typed_function(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_window(const ast::WindowFunction& w, const Scope& scope);

@@ -328,40 +328,35 @@ ExprRef make_expr(Expr&& e) {
   return std::allocate_shared<Expr>(ExprAllocator<Expr>{}, std::move(e));
 }
 
-namespace {
-
-// A new expression built in place: cheaper than building one and moving it.
-std::shared_ptr<Expr> blank_expr(ExprKind kind, DataType&& type) {
+std::shared_ptr<Expr> new_expr(ExprKind kind, DataType type) {
   auto e = std::allocate_shared<Expr>(ExprAllocator<Expr>{});
   e->kind = kind;
   e->type = std::move(type);
   return e;
 }
 
-}  // namespace
-
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
-  auto e = blank_expr(ExprKind::Column, std::move(type));
+  auto e = new_expr(ExprKind::Column, std::move(type));
   e->name = std::move(name);
   e->qualifier = std::move(qualifier);
   return e;
 }
 
 ExprRef make_column_of(const QualifiedField& field, ExprKind kind) {
-  auto e = blank_expr(kind, DataType(field.field.data_type));
+  auto e = new_expr(kind, DataType(field.field.data_type));
   e->name = field.field.name;
   e->qualifier = field.qualifier;
   return e;
 }
 
 ExprRef make_literal(std::string text, DataType type) {
-  auto e = blank_expr(ExprKind::Literal, std::move(type));
+  auto e = new_expr(ExprKind::Literal, std::move(type));
   e->name = std::move(text);
   return e;
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  auto e = blank_expr(ExprKind::BinaryExpr, std::move(type));
+  auto e = new_expr(ExprKind::BinaryExpr, std::move(type));
   e->name = std::move(op);
   e->args.reserve(2);
   e->args.push_back(std::move(left));

@@ -2,6 +2,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -52,6 +53,16 @@ std::string unicode_lower(std::string_view text) {
 
 std::string normalize(const ast::Identifier& id) {
   return id.quoted ? id.name : unicode_lower(id.name);
+}
+
+std::string_view normalized_view(const ast::Identifier& id, std::string& storage) {
+  const std::string_view name = id.name;
+  const bool unchanged = id.quoted || std::none_of(name.begin(), name.end(), [](unsigned char c) {
+                           return c >= 0x80 || static_cast<unsigned char>(c - 'A') < 26;
+                         });
+  if (unchanged) return name;
+  storage = unicode_lower(name);
+  return storage;
 }
 
 DataType data_type_of(const ast::DataType& type) {

@@ -27,5 +27,33 @@ TEST(Names, LowerCase) {
   for (const Case& c : cases) EXPECT_EQ(unicode_lower(c.text), c.lowered) << c.text;
 }
 
+// A name that normalising leaves as it is is not copied; any other is lowered as `normalize` does.
+TEST(Names, NormalizedView) {
+  struct Case {
+    const char* name;
+    bool quoted;
+    bool unchanged;
+  } cases[] = {
+      {"l_extendedprice", false, true},
+      {"", false, true},
+      {"Id", true, true},
+      {"\xc3\x84", true, true},
+      {"users_2", false, true},
+      {"Id", false, false},
+      {"idZ", false, false},
+      {"ärger", false, false},
+      {"@[`{", false, true},
+  };
+  for (const Case& c : cases) {
+    ast::Identifier id;
+    id.name = c.name;
+    id.quoted = c.quoted;
+    std::string storage;
+    const std::string_view view = normalized_view(id, storage);
+    EXPECT_EQ(view, normalize(id)) << c.name;
+    EXPECT_EQ(view.data() == id.name.data(), c.unchanged) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace planner
