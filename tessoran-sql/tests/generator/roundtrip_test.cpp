@@ -752,10 +752,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
 
 // A target without row-pattern matching keeps the table and marks the dropped clause.
 TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
-  EXPECT_EQ(transpile_joined("SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (A) DEFINE A AS "
+  EXPECT_EQ(check_round_trip("SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (A) DEFINE A AS "
                              "x > 0) AS m",
-                             D::Snowflake, D::DuckDb)
-                .value(),
+                             D::Snowflake, D::DuckDb, false),
             "SELECT * FROM t /* MATCH_RECOGNIZE not supported in this dialect */");
 }
 
