@@ -599,6 +599,11 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CAST(a AS TEXT) FROM t"},
       {"SELECT CAST(a AS DATETIMEOFFSET) FROM t", D::TSql, D::Trino,
        "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t"},
+      {"SELECT CAST(a AS NVARCHAR(10)), CAST(b AS NCHAR(3)) FROM t", D::TSql, D::Exasol,
+       "SELECT CAST(a AS VARCHAR(10)), CAST(b AS CHAR(3)) FROM t"},
+      // Oracle's LEVEL as a series column, spelled as readers write the word back.
+      {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::Postgres,
+       "SELECT LEVEL FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
       // XOR only reads in MySQL: elsewhere the truth values are compared.
       {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
        "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
