@@ -182,9 +182,9 @@ Status write_custom(Generator& g, std::string_view name) {
   const size_t open = name.find('(');
   const std::string_view head_text = name.substr(0, open);
   const std::string_view tail = open == std::string_view::npos ? "" : name.substr(open);
-  // T-SQL's NVARCHAR(n) and NCHAR(n) where the names would be copied: as the VARCHAR(n) and
-  // CHAR(n) those readers take them for.
-  if (g.is_any(D::Dremio, D::Exasol, D::ClickHouse) && tail.size() > 2) {
+  // T-SQL's NVARCHAR(n) and NCHAR(n) where the names would be copied or spelled apart: as the
+  // VARCHAR(n) and CHAR(n) those readers take them for.
+  if (g.is_any(D::Dremio, D::Exasol, D::ClickHouse, D::Oracle) && tail.size() > 2) {
     const std::string head = gen::to_upper(head_text);
     std::uint32_t n = 0;
     const std::string_view digits = tail.substr(1, tail.size() - 2);
