@@ -45,6 +45,8 @@ TEST(RoundTrip, Table) {
       {"SELECT a FROM t FETCH FIRST 5 ROWS ONLY", D::Generic, D::MySql, "SELECT a FROM t LIMIT 5"},
       {"SELECT a FROM t OFFSET 2 FETCH FIRST 5 ROWS ONLY", D::Generic, D::MySql,
        "SELECT a FROM t LIMIT 5 OFFSET 2"},
+      {"SELECT a FROM t OFFSET 2 FETCH FIRST 5 ROWS ONLY", D::Generic, D::TiDb,
+       "SELECT a FROM t LIMIT 5 OFFSET 2"},
       {"SELECT a FROM t LIMIT 10 OFFSET 5", D::Generic, D::Trino,
        "SELECT a FROM t OFFSET 5 LIMIT 10"},
       // Set operations, CTEs, derived tables and joins.

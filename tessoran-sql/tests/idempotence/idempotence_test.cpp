@@ -108,9 +108,6 @@ struct KnownFault {
 
 const std::vector<KnownFault>& known_faults() {
   static const std::vector<KnownFault> kFaults = {
-      {"OFFSET 2 FETCH FIRST",
-       {D::SingleStore, D::TiDb},
-       "an OFFSET without LIMIT gets MySQL's largest LIMIT and keeps its FETCH"},
       {"MOD(a, b)", {D::Teradata}, "the Teradata reader takes MOD only as an operator"},
       {"(CHAR(10))", {D::Generic}, "Teradata's data-type phrases are copied for generic"},
       {"(TITLE 'Name')", {D::Generic}, "Teradata's TITLE phrase is copied for generic"},
