@@ -132,6 +132,10 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     case LiteralKind::HexString:
       if (is_any(D::TSql, D::Fabric)) {
+        // 0x takes hex digits only; anything else would end the literal or read as a name.
+        if (!std::all_of(text.begin(), text.end(),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+          return refuse("a hex string with other characters than hex digits");
         quoted(*this, "0x", text, "");
       } else {
         // The body escaped as a string's: a quote in it would end the literal.

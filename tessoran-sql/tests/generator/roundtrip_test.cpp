@@ -804,6 +804,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       // User variables would read as the absolute value of a column.
       {"SELECT a FROM t WHERE b = @v", D::TSql, D::DuckDb,
        "Unsupported: @ variable is not supported in duckdb"},
+      {"SELECT X'a''b'", D::ClickHouse, D::TSql,
+       "Unsupported: a hex string with other characters than hex digits is not supported in tsql"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,

@@ -126,7 +126,6 @@ const std::vector<KnownFault>& known_faults() {
       {"* EXCLUDE (c) ILIKE", {D::Generic}, "DuckDB's name patterns on a star are copied"},
       {"* LIKE 'a%'", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
       {"SQL_CALC_FOUND_ROWS", {D::Generic}, "MySQL's SELECT modifiers are copied for generic"},
-      {"X'a''b'", {D::TSql, D::Fabric}, "a hex string holding a quote is written 0x with it"},
       {"SELECT $2", {D::Spark}, "the Spark reader does not read ${n}"},
       {"DATE_PART('fortnight', d)",
        {D::Postgres, D::Redshift},
