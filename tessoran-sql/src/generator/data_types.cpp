@@ -1,5 +1,6 @@
 // Data types: the one place where type names are chosen per dialect.
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "ast/names.h"
@@ -181,6 +182,19 @@ Status write_custom(Generator& g, std::string_view name) {
   const size_t open = name.find('(');
   const std::string_view head_text = name.substr(0, open);
   const std::string_view tail = open == std::string_view::npos ? "" : name.substr(open);
+  // T-SQL's NVARCHAR(n) and NCHAR(n) where the names would be copied or spelled apart: as the
+  // VARCHAR(n) and CHAR(n) those readers take them for.
+  if (g.is_any(D::Dremio, D::Exasol, D::ClickHouse, D::Oracle) && tail.size() > 2) {
+    const std::string head = gen::to_upper(head_text);
+    std::uint32_t n = 0;
+    const std::string_view digits = tail.substr(1, tail.size() - 2);
+    const bool whole = std::from_chars(digits.data(), digits.data() + digits.size(), n).ptr ==
+                       digits.data() + digits.size();
+    if (whole && head == "NVARCHAR")
+      return g.generate_data_type(DataType(DataType::VarChar{.length = n}));
+    if (whole && head == "NCHAR")
+      return g.generate_data_type(DataType(DataType::Char{.length = n}));
+  }
   if (g.config.dialect) {
     const std::string upper = gen::to_upper(name);
     for (const DialectRename& r : kRenames) {

@@ -351,7 +351,7 @@ Status Generator::generate_unix_to_time(const ast::UnixToTime& u) {
     write(')');
     return {};
   }
-  if (is_any(D::Trino, D::Presto)) {
+  if (is_any(D::Trino, D::Presto, D::Athena, D::Dune)) {
     if (scale == 0) return write_unary_call(*this, "FROM_UNIXTIME", x);
     write_keyword("FROM_UNIXTIME");
     write("(CAST(");

@@ -158,7 +158,8 @@ std::string_view binary_operator(const Generator& g, Kind k) {
     case Kind::ExtendsRight: return "&>";
     case Kind::BitwiseAnd: return "&";
     case Kind::BitwiseOr: return "|";
-    case Kind::BitwiseXor: return g.is(D::Postgres) ? "#" : "^";
+    case Kind::BitwiseXor:
+      return g.is_any(D::Postgres, D::Redshift) ? "#" : "^";  // ^ is a power there
     case Kind::BitwiseLeftShift: return "<<";
     case Kind::BitwiseRightShift: return ">>";
     default: return {};

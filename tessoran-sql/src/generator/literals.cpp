@@ -136,8 +136,10 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       write(text);
       return {};
     case LiteralKind::HexString:
-      // T-SQL's 0x form holds digits only; it reads the X'...' form too.
-      if (is_any(D::TSql, D::Fabric) && all_hex_digits(text)) {
+      if (is_any(D::TSql, D::Fabric)) {
+        // 0x takes hex digits only; anything else would end the literal or read as a name.
+        if (!all_hex_digits(text))
+          return refuse("a hex string with other characters than hex digits");
         quoted(*this, "0x", text, "");
       } else {
         // The body escaped as a string's: a quote in it would end the literal.

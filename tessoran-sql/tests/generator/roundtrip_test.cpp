@@ -45,6 +45,8 @@ TEST(RoundTrip, Table) {
       {"SELECT a FROM t FETCH FIRST 5 ROWS ONLY", D::Generic, D::MySql, "SELECT a FROM t LIMIT 5"},
       {"SELECT a FROM t OFFSET 2 FETCH FIRST 5 ROWS ONLY", D::Generic, D::MySql,
        "SELECT a FROM t LIMIT 5 OFFSET 2"},
+      {"SELECT a FROM t OFFSET 2 FETCH FIRST 5 ROWS ONLY", D::Generic, D::TiDb,
+       "SELECT a FROM t LIMIT 5 OFFSET 2"},
       {"SELECT a FROM t LIMIT 10 OFFSET 5", D::Generic, D::Trino,
        "SELECT a FROM t OFFSET 5 LIMIT 10"},
       // Set operations, CTEs, derived tables and joins.
@@ -579,6 +581,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT FROM_UNIXTIME(col) FROM t", D::MySql, D::DuckDb, "SELECT TO_TIMESTAMP(col) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::BigQuery,
        "SELECT TIMESTAMP_SECONDS(col) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::Athena, "SELECT FROM_UNIXTIME(col) FROM t"},
       {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3) FROM t", D::TSql, D::Postgres,
        "SELECT STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN "
        "STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END FROM t"},
@@ -599,6 +602,13 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CAST(a AS TEXT) FROM t"},
       {"SELECT CAST(a AS DATETIMEOFFSET) FROM t", D::TSql, D::Trino,
        "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t"},
+      {"SELECT CAST(a AS NVARCHAR(10)), CAST(b AS NCHAR(3)) FROM t", D::TSql, D::Exasol,
+       "SELECT CAST(a AS VARCHAR(10)), CAST(b AS CHAR(3)) FROM t"},
+      // Oracle's LEVEL as a series column, spelled as readers write the word back.
+      {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::Postgres,
+       "SELECT LEVEL FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
+      // Redshift reads ^ as a power, # as the bitwise XOR.
+      {"SELECT a ^ b FROM t", D::MySql, D::Redshift, "SELECT a # b FROM t"},
       // XOR only reads in MySQL: elsewhere the truth values are compared.
       {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
        "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
@@ -798,10 +808,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
 
 // A target without row-pattern matching keeps the table and marks the dropped clause.
 TEST(RoundTrip, MatchRecognizeWhereUnsupported) {
-  EXPECT_EQ(transpile_joined("SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (A) DEFINE A AS "
+  EXPECT_EQ(check_round_trip("SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (A) DEFINE A AS "
                              "x > 0) AS m",
-                             D::Snowflake, D::DuckDb)
-                .value(),
+                             D::Snowflake, D::DuckDb, false),
             "SELECT * FROM t /* MATCH_RECOGNIZE not supported in this dialect */");
 }
 
@@ -844,6 +853,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       // User variables would read as the absolute value of a column.
       {"SELECT a FROM t WHERE b = @v", D::TSql, D::DuckDb,
        "Unsupported: @ variable is not supported in duckdb"},
+      {"SELECT X'a''b'", D::ClickHouse, D::TSql,
+       "Unsupported: a hex string with other characters than hex digits is not supported in tsql"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,

@@ -3,12 +3,14 @@
 // queries apart from other statements; fails on a fault that is not a known exception below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/expression.h"
@@ -44,6 +46,7 @@ bool is_query(const ast::Expression& statement) {
 
 struct Failure {
   const Input* input;
+  Category category;
   D target;
   Fault fault;
   std::string written;
@@ -64,31 +67,93 @@ void check_target(const Input& input, const std::vector<Category>& categories, D
   if (!first) return;  // refused: nothing written
   for (std::size_t n = 0; n < first->size(); ++n) {
     const std::string& text = (*first)[n];
-    Tally& tally =
-        tallies[static_cast<std::size_t>(categories[std::min(n, categories.size() - 1)])][target];
+    const Category category = categories[std::min(n, categories.size() - 1)];
+    Tally& tally = tallies[static_cast<std::size_t>(category)][target];
     ++tally.written;
     auto reread = parse_sql(text, target);
     if (!reread) {
       failures.push_back(
-          {&input, target, Fault::DoesNotReadBack, text, reread.error().to_string()});
+          {&input, category, target, Fault::DoesNotReadBack, text, reread.error().to_string()});
       continue;
     }
     if (reread->size() != 1) {
-      failures.push_back({&input, target, Fault::ReadsAsSeveral, text, ""});
+      failures.push_back({&input, category, target, Fault::ReadsAsSeveral, text, ""});
       continue;
     }
     ++tally.read_back;
     auto second = transpile_sql(text, target, target);
     if (!second) {
       failures.push_back(
-          {&input, target, Fault::RefusedOnRewrite, text, second.error().to_string()});
+          {&input, category, target, Fault::RefusedOnRewrite, text, second.error().to_string()});
     } else if (second->size() != 1 || second->front() != text) {
-      failures.push_back(
-          {&input, target, Fault::NotIdempotent, text, second->empty() ? "" : second->front()});
+      failures.push_back({&input, category, target, Fault::NotIdempotent, text,
+                          second->empty() ? "" : second->front()});
     } else {
       ++tally.idempotent;
     }
   }
+}
+
+// Written queries that do not read back in another dialect today, each with its cause: a
+// fragment of the input and the targets. Everything else the test holds to: every statement
+// written for its own dialect and every TPC query written for any dialect reads back and writes
+// again to the same text; every query written for another dialect reads back there. (Texts
+// that read back but change on the second pass, and other statements written for other
+// dialects, are printed in the rates only.)
+struct KnownFault {
+  std::string_view fragment;
+  std::vector<D> targets;
+  std::string_view cause;
+};
+
+const std::vector<KnownFault>& known_faults() {
+  static const std::vector<KnownFault> kFaults = {
+      {"MOD(a, b)", {D::Teradata}, "the Teradata reader takes MOD only as an operator"},
+      {"(CHAR(10))", {D::Generic}, "Teradata's data-type phrases are copied for generic"},
+      {"(TITLE 'Name')", {D::Generic}, "Teradata's TITLE phrase is copied for generic"},
+      {"(FORMAT '9.99')", {D::Generic}, "Teradata's FORMAT phrase is copied for generic"},
+      {"SAMPLE WITH REPLACEMENT", {D::Generic}, "Teradata's sampling options are copied"},
+      {"RANK(b DESC", {D::Generic}, "Teradata's RANK with sort arguments is copied for generic"},
+      {"QUALIFY", {D::Dune}, "the Dune reader has no QUALIFY"},
+      {"USING SAMPLE 100 ROWS (system)",
+       {D::ClickHouse, D::Teradata},
+       "a SYSTEM sample of rows is written without its unit and reads back as a percentage"},
+      {"WHERE b > 1 SAMPLE 10",
+       {D::ClickHouse},
+       "Teradata's sample of the result is written without its unit (rows) and reads back as a "
+       "percentage"},
+      {"* SIMILAR TO", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
+      {"* EXCLUDE (c) ILIKE", {D::Generic}, "DuckDB's name patterns on a star are copied"},
+      {"* LIKE 'a%'", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
+      {"SQL_CALC_FOUND_ROWS", {D::Generic}, "MySQL's SELECT modifiers are copied for generic"},
+      {"SELECT $2", {D::Spark}, "the Spark reader does not read ${n}"},
+      {"DATE_PART('fortnight', d)",
+       {D::Postgres, D::Redshift},
+       "EXTRACT of a unit PostgreSQL lacks, or of a column, is written as a field"},
+      {"date_trunc(month, '2024-05-17')",
+       {D::BigQuery},
+       "BigQuery's DATE_TRUNC of a text date reads back with the text as the unit"},
+  };
+  return kFaults;
+}
+
+const KnownFault* known_fault(const Failure& f) {
+  for (const KnownFault& k : known_faults())
+    if (f.input->sql.find(k.fragment) != std::string::npos &&
+        std::find(k.targets.begin(), k.targets.end(), f.target) != k.targets.end())
+      return &k;
+  return nullptr;
+}
+
+bool is_tpc(const Input& input) {
+  return input.origin.starts_with("tpch/") || input.origin.starts_with("tpcds/");
+}
+
+// Whether the test holds the failure against the library (see `known_faults`).
+bool is_regression(const Failure& f) {
+  if (f.target == f.input->read || is_tpc(*f.input)) return true;
+  if (f.category != Category::Query || f.fault == Fault::NotIdempotent) return false;
+  return known_fault(f) == nullptr;
 }
 
 double percent(std::size_t part, std::size_t whole) {
@@ -149,6 +214,11 @@ TEST(Idempotence, EveryWrittenStatementReadsBackAndWritesAgainTheSame) {
   std::map<std::string, std::size_t> by_fault;
   for (const Failure& f : failures) ++by_fault[fault_name(f.fault)];
   for (const auto& [name, count] : by_fault) std::printf("%6zu %s\n", count, name.c_str());
+  for (const Failure& f : failures)
+    if (is_regression(f))
+      ADD_FAILURE() << f.input->origin << " " << dialect_name(f.input->read) << " -> "
+                    << dialect_name(f.target) << ": " << fault_name(f.fault) << "\n"
+                    << f.input->sql << "\n-> " << f.written << "\n=> " << f.again;
 }
 
 }  // namespace

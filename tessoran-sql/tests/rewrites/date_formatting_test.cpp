@@ -78,8 +78,16 @@ TEST(DateFormatting, EachTargetsCall) {
        "SELECT DATE_FORMAT(d, 'dd.MM.yyyy HH:mm')"},
       {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Presto,
        "SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')"},
+      // %M is the month's name in MySQL's codes and the minutes in strftime's.
+      {"SELECT DATE_FORMAT(d, '%M %d, %H:%i')", D::MySql, D::DuckDb,
+       "SELECT STRFTIME(d, '%B %d, %H:%M')"},
+      {"SELECT DATE_FORMAT(d, '%M %d, %H:%i')", D::MySql, D::Postgres,
+       "SELECT TO_CHAR(d, 'TMMonth DD, HH24:MI')"},
+      // %e and %k: the day and the hour without a leading zero.
       {"SELECT DATE_FORMAT(d, '%M %e, %Y')", D::MySql, D::Fabric,
-       "SELECT FORMAT(d, 'MMMM %e, yyyy')"},
+       "SELECT FORMAT(d, 'MMMM d, yyyy')"},
+      {"SELECT DATE_FORMAT(d, '%M %e, %Y %k')", D::MySql, D::Hive,
+       "SELECT DATE_FORMAT(d, 'MMMM d, yyyy H')"},
       {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Exasol,
        "SELECT TO_CHAR(d, 'DD.MM.YYYY HH:MI')"},
       {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::DataFusion,

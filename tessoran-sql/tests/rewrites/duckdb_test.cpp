@@ -249,7 +249,8 @@ TEST(DuckdbRewrites, CreateFunctionParametersLoseTheirTypes) {
 // Macros from other dialects' functions: a SQL body written as text becomes the statement it
 // holds (as text it would be the macro's constant value), a table function names its outputs
 // as declared, and LANGUAGE SQL and TABLE FUNCTION, which DuckDB refuses, are dropped. Outputs
-// run on DuckDB (tests/engines/functions.test.js).
+// run on DuckDB (tests/engines/functions.test.js); our DuckDB reader does not read a table
+// macro's `AS TABLE` yet (`false` below).
 TEST(DuckdbRewrites, FunctionsBecomeMacros) {
   const Case cases[] = {
       {"CREATE FUNCTION f(a INT, b VARCHAR) RETURNS INT AS 'SELECT a + 1'", D::Postgres, D::DuckDb,
@@ -259,13 +260,13 @@ TEST(DuckdbRewrites, FunctionsBecomeMacros) {
       {"CREATE FUNCTION f(n INT) RETURNS TABLE (a INT, b DECIMAL(10, 2)) AS $$ SELECT n, 1.5 "
        "UNION ALL SELECT n + 1, 2 $$ LANGUAGE sql",
        D::Postgres, D::DuckDb,
-       "CREATE FUNCTION f(n) AS TABLE SELECT n AS a, 1.5 AS b UNION ALL SELECT n + 1, 2"},
+       "CREATE FUNCTION f(n) AS TABLE SELECT n AS a, 1.5 AS b UNION ALL SELECT n + 1, 2", false},
       {"CREATE FUNCTION f(n INT) RETURNS TABLE (a INT) AS 'SELECT * FROM t' LANGUAGE sql",
-       D::Postgres, D::DuckDb, "CREATE FUNCTION f(n) AS TABLE SELECT * FROM t"},
+       D::Postgres, D::DuckDb, "CREATE FUNCTION f(n) AS TABLE SELECT * FROM t", false},
       {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::DuckDb,
        "CREATE FUNCTION f(a) AS a + 1"},
       {"CREATE TABLE FUNCTION ds.tf(n INT64) AS SELECT n AS a", D::BigQuery, D::DuckDb,
-       "CREATE FUNCTION ds.tf(n) AS TABLE SELECT n AS a"},
+       "CREATE FUNCTION ds.tf(n) AS TABLE SELECT n AS a", false},
       {"CREATE TEMP FUNCTION add1(x INT64) AS (x + 1)", D::BigQuery, D::DuckDb,
        "CREATE TEMPORARY FUNCTION add1(x) AS (x + 1)"},
       // Bodies that are no single SQL statement, and other languages, stay as written.

@@ -132,14 +132,14 @@ TEST(ForeignIdioms, OracleRownumAsLimit) {
 TEST(ForeignIdioms, OracleConnectByLevel) {
   const Case cases[] = {
       {"SELECT LEVEL AS n FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::Postgres,
-       "SELECT level AS n FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
+       "SELECT LEVEL AS n FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
       {"SELECT LEVEL * 2 FROM dual WHERE LEVEL > 1 CONNECT BY LEVEL < 4 ORDER BY LEVEL DESC",
        D::Oracle, D::DuckDb,
-       "SELECT level * 2 FROM GENERATE_SERIES(1, 3) AS _levels(level) WHERE level > 1 ORDER BY "
-       "level DESC"},
+       "SELECT LEVEL * 2 FROM GENERATE_SERIES(1, 3) AS _levels(level) WHERE LEVEL > 1 ORDER BY "
+       "LEVEL DESC"},
       // The first level is always there.
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 0", D::Oracle, D::Postgres,
-       "SELECT level FROM GENERATE_SERIES(1, 1) AS _levels(level)"},
+       "SELECT LEVEL FROM GENERATE_SERIES(1, 1) AS _levels(level)"},
   };
   check_all(cases);
   // A hierarchy walk is no row generator: still CONNECT BY.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ast/expression.h"
 #include "tessoran/generate.h"
+#include "tessoran/parse.h"
 
 namespace tessoran::rewrites_test {
 
@@ -14,13 +16,20 @@ struct Case {
   D read;
   D write;
   const char* expected;
+  bool reads_back = true;  // false only for a form the target's own reader lacks, named at the row
 };
 
+// The text expected, which also reads back in the target as one statement.
 inline void check(const Case& c) {
   auto out = transpile_sql(c.sql, c.read, c.write);
   ASSERT_TRUE(out) << c.sql << ": " << out.error().to_string();
   ASSERT_EQ(out->size(), 1u) << c.sql;
   EXPECT_EQ(out->front(), c.expected) << c.sql << " -> " << dialect_name(c.write);
+  if (!c.reads_back) return;
+  auto back = parse_sql(out->front(), c.write);
+  EXPECT_TRUE(back && back->size() == 1)
+      << out->front() << " does not read back in " << dialect_name(c.write) << ": "
+      << (back ? "several statements" : back.error().to_string());
 }
 
 template <std::size_t N>

@@ -22,12 +22,14 @@ struct Field {
 
 // Oracle pads month and day names to the longest name; FM...FM writes them without padding and
 // leaves the fields after them padded.
-constexpr std::array<Field, 17> kFields{{
+constexpr std::array<Field, 19> kFields{{
     {'Y', {"YYYY", "yyyy", "%Y", "%Y", "yyyy"}},
     {'y', {"YY", "yy", "%y", "%y", "yy"}},
     {'m', {"MM", "MM", "%m", "%m", "MM"}},
     {'d', {"DD", "dd", "%d", "%d", "dd"}},
+    {'e', {"FMDDFM", "d", "%e", "%e", "d"}},  // the day without a leading zero
     {'H', {"HH24", "HH", "%H", "%H", "HH"}},
+    {'k', {"FMHH24FM", "H", "%k", "%k", "H"}},  // the hour without a leading zero
     {'I', {"HH12", "hh", "%h", "%I", "hh"}},
     {'M', {"MI", "mm", "%i", "%i", "mm"}},
     {'S', {"SS", "ss", "%S", "%S", "ss"}},

@@ -225,6 +225,11 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   if ((name == "TO_TIMESTAMP" || name == "TRY_TO_TIMESTAMP") && n == 2)
     return strptime_of(std::move(a[0]), std::move(a[1]),
                        name == "TO_TIMESTAMP" ? "STRPTIME" : "TRY_STRPTIME");
+  // DATE_FORMAT's %-codes are MySQL's (%M the month's name, %i minutes).
+  if (name == "DATE_FORMAT" && n >= 2)
+    if (const std::string* text = string_literal_text(a[1]);
+        text && text->find('%') != std::string::npos)
+      a[1] = make_string(mysql_codes_to_strftime(*text));
   if ((name == "TO_CHAR" || name == "DATE_FORMAT" || name == "FORMAT_DATE") && n >= 2) {
     a[1] = duckdb_strftime_argument(
         a[1], name == "TO_CHAR" ? DateNotation::kFormatModel : DateNotation::kJavaPattern);

@@ -200,7 +200,8 @@ ast::OptExpr connect_by_level_as_series(Expression& node) {
   sel->connect.reset();
   visit_nodes(node, [](Expression& e) {
     if (!is_pseudocolumn(e, PseudocolumnType::Level)) return true;
-    e = Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("level")});
+    // Spelled as every reader writes the word back, so the text is stable on a second pass.
+    e = Expression::make<Kind::Column>(ast::Column{.name = ast::Identifier::new_("LEVEL")});
     return false;
   });
   Expression series = make_call("GENERATE_SERIES", make_number("1"),

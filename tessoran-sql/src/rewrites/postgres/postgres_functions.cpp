@@ -78,7 +78,9 @@ ast::OptExpr postgres_date_format_call(ast::Function& call) {
   if (text->find('%') == std::string::npos)
     return make_call("TO_CHAR", std::move(call.args[0]),
                      make_string(java_pattern_to_format_model(*text)));
-  return postgres_time_to_char(std::move(call.args[0]), call.args[1]);
+  // DATE_FORMAT's %-codes are MySQL's (%M the month's name, %i minutes).
+  return postgres_time_to_char(std::move(call.args[0]),
+                               make_string(mysql_codes_to_strftime(*text)));
 }
 
 ast::OptExpr postgres_strftime_call(ast::Function& call) {
