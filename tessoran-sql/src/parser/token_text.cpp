@@ -128,6 +128,16 @@ std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>
   return out;
 }
 
+std::string quoted_name_as_written(const Parser& p, const Token& t) {
+  if (auto written = p.source_text(t.start, t.end)) return std::string(*written);
+  std::string out = "\"";
+  for (char c : std::string_view(t.text)) {
+    out += c;
+    if (c == '"') out += c;
+  }
+  return out + "\"";
+}
+
 std::optional<std::string_view> Parser::source_text(std::uint32_t from, std::uint32_t to) const {
   if (!source_.present()) return std::nullopt;
   return source_.slice(from, to);
