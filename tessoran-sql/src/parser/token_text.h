@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t st
 void append_quoted_string(std::string& out, std::string_view text);
 
 class Parser;
+
+// ASCII letters, digits and underscores only: a name that reads back without quotes.
+bool plain_word(std::string_view text);
 
 // A quoted name as it stands in the source, its quotes included; in double quotes (doubled
 // inside) when the parser has no source.
