@@ -22,6 +22,7 @@
 #include "parser/query_table.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
+#include "parser/token_text.h"
 
 namespace tessoran {
 
@@ -224,6 +225,10 @@ Result<FactorStart> parse_name_factor(Parser& p) {
   if (match_touching_star(p)) parts.back().name += "*";
   if (p.check(TT::LParen)) {
     p.advance();
+    // The parts are kept joined as one name, written back bare.
+    for (const ast::Identifier& part : parts)
+      if (part.quoted && !plain_word(part.name))
+        return parse_error("Unsupported: a quoted part in a dotted table function name");
     std::string fn_name = parts[0].name;
     for (std::size_t i = 1; i < parts.size(); ++i) fn_name += "." + parts[i].name;
     TESSORAN_TRY(auto args, parse_call_arguments(p));

@@ -168,7 +168,8 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
     p.match_token(TT::First);
     fetch.direction = "FIRST";
   }
-  if (check_any(p, {TT::LParen, TT::DAt, TT::Number, TT::Var})) {
+  // CAST too: a count written `x::INT` comes back as a CAST.
+  if (check_any(p, {TT::LParen, TT::DAt, TT::Number, TT::Var, TT::Cast})) {
     TESSORAN_TRY(fetch.count, p.parse_primary());
   }
   if (p.match_token(TT::Percent)) fetch.percent = true;

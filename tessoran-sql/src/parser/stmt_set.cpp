@@ -1,7 +1,5 @@
 // SET: session settings, variables, NAMES / CHARACTER SET, SET TRANSACTION and the teradata
 // SET QUERY_BAND. Names and values are stored as written; nothing is checked against a list.
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +11,7 @@
 #include "parser/build.h"
 #include "parser/query_internal.h"
 #include "parser/stmt.h"
+#include "parser/token_text.h"
 
 namespace tessoran {
 
@@ -65,12 +64,6 @@ std::string parse_transaction_characteristics(Parser& p) {
     }
     if (!p.match_token(TT::Comma)) return all;
   }
-}
-
-bool plain_word(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
-  });
 }
 
 // Whether a token from `first` to the cursor is a quoted name that reads back only quoted.

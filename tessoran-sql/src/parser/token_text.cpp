@@ -2,6 +2,7 @@
 #include "tessoran/tokenizer.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "parser/parser.h"
 #include "parser/text_case.h"
@@ -126,6 +127,22 @@ std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>
     out += text;
   }
   return out;
+}
+
+bool plain_word(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+std::string quoted_name_as_written(const Parser& p, const Token& t) {
+  if (auto written = p.source_text(t.start, t.end)) return std::string(*written);
+  std::string out = "\"";
+  for (char c : std::string_view(t.text)) {
+    out += c;
+    if (c == '"') out += c;
+  }
+  return out + "\"";
 }
 
 std::optional<std::string_view> Parser::source_text(std::uint32_t from, std::uint32_t to) const {

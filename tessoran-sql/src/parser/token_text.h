@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,15 @@ std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t st
 
 // `text` in single quotes, quotes inside doubled.
 void append_quoted_string(std::string& out, std::string_view text);
+
+class Parser;
+
+// ASCII letters, digits and underscores only: a name that reads back without quotes.
+bool plain_word(std::string_view text);
+
+// A quoted name as it stands in the source, its quotes included; in double quotes (doubled
+// inside) when the parser has no source.
+std::string quoted_name_as_written(const Parser& p, const Token& t);
 
 // (text, kind) pairs joined with the spacing of command text: no blanks around dots, brackets,
 // parentheses and path separators, and NAME=value options kept tight.

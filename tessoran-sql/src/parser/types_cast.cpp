@@ -6,6 +6,7 @@
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
+#include "parser/token_text.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -76,11 +77,13 @@ std::vector<std::pair<std::string, DataType>> data_type_collect_fields(
 Result<DataType> Parser::parse_cast_type() {
   TESSORAN_TRY(auto scope, enter_nested());
   using DT = DataType;
+  const Token& first = peek();
   bool quoted = check(T::QuotedIdentifier);
   TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
   if (quoted) {
     DataType type = data_type_from_name(written);
-    if (type.is<DT::Custom>()) return DataType{DT::Custom{.name = "\"" + written + "\""}};
+    if (type.is<DT::Custom>())
+      return DataType{DT::Custom{.name = quoted_name_as_written(*this, first)}};
     return type;
   }
   std::string name = upper_text(written);
@@ -319,6 +322,7 @@ Result<std::vector<ast::StructField>> Parser::parse_type_parameters(TypeParamete
   std::vector<ast::StructField> fields;
   if (at_closing()) return fields;
   do {
+    const Token& name_token = peek();
     bool quoted = check(T::QuotedIdentifier);
     TESSORAN_TRY(std::string word, expect_identifier_or_keyword());
     std::string upper = upper_text(word);
@@ -330,7 +334,7 @@ Result<std::vector<ast::StructField>> Parser::parse_type_parameters(TypeParamete
       field.data_type = data_type_from_name(word);
     } else if (is_identifier_token() || check_safe_keyword() || check(T::LParen) || check(T::Lt) ||
                check(T::Colon)) {
-      field.name = quoted ? "\"" + word + "\"" : word;
+      field.name = quoted ? quoted_name_as_written(*this, name_token) : word;
       match_token(T::Colon);
       TESSORAN_TRY(field.data_type, parse_column_data_type());
     } else {

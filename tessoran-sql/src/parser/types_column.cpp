@@ -10,6 +10,7 @@
 #include "parser/parser.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
+#include "parser/token_text.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -166,6 +167,7 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
           blank_before_text = false;
           continue;
         case T::Dash:
+          if (text.ends_with('-')) text += ' ';  // no "--" comment
           text += "-";
           blank_before_text = false;
           continue;
@@ -173,6 +175,7 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
       }
       if (blank_before_text) text += ' ';
       if (auto written = source_text(tok.start, tok.end)) {
+        if (text.ends_with('-') && written->starts_with('-')) text += ' ';  // no "--" comment
         text += *written;
       } else if (k == T::String || k == T::DollarString) {
         text += '\'';
@@ -215,8 +218,7 @@ Result<DataType> Parser::parse_column_data_type() {
     const Token& t = peek();
     const bool quoted = check(T::QuotedIdentifier);
     TESSORAN_TRY(std::string part, expect_identifier_or_keyword());
-    if (!quoted) return part;
-    return std::string(source_text(t.start, t.end).value_or(part));
+    return quoted ? quoted_name_as_written(*this, t) : part;
   };
   TESSORAN_TRY(std::string written, name_part());
   while (match_token(T::Dot)) {

@@ -719,6 +719,13 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT CAST(x AS F.Or(10)), x :> a.Select", D::SingleStore, D::SingleStore,
        "SELECT x :> F.Or(10), x :> a.Select"},
       {"SET 'a.b' = 1, `c()`", D::Generic, D::Generic, "SET 'a.b' = 1, \"c()\""},
+      {"SELECT x :: `\"e`, x::\"my type\"", D::Generic, D::Generic,
+       "SELECT CAST(x AS `\"e`), CAST(x AS \"my type\")"},
+      {"SELECT x :> `a\"b`", D::SingleStore, D::SingleStore, "SELECT x :> `a\"b`"},
+      {"SELECT CAST(x AS Foo(- -1, 2))", D::ClickHouse, D::ClickHouse,
+       "SELECT CAST(x AS Foo(- -1, 2))"},
+      {"SELECT a FROM t FETCH FIRST y::INT ROWS ONLY", D::Generic, D::Generic,
+       "SELECT a FROM t FETCH FIRST CAST(y AS INT) ROWS ONLY"},
       // T-SQL's 0x form holds hex digits only.
       {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
       // A quoted setting name stays quoted.

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Parse error: Unsupported: quoted server or database in a four-part name"},
         ErrorCase{"SELECT * FROM [srv]..dbo.t", D::TSql,
                   "Parse error: Unsupported: quoted server or database in a four-part name"},
+        ErrorCase{"SELECT * FROM a.`b I`(1)", D::SingleStore,
+                  "Parse error: Unsupported: a quoted part in a dotted table function name"},
         ErrorCase{"SET a.\"b c\" = 1", D::Postgres,
                   "Parse error: Unsupported: a quoted part in a setting name of several parts"},
         // Forms with their own lists of words.
