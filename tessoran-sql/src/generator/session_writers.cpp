@@ -158,7 +158,7 @@ Status SessionWriter::set_value(const Expression& value) {
 
 Status SessionWriter::setting_name(const Expression& name, std::string_view drop_prefix) {
   const auto* id = name.try_get<Kind::Identifier>();
-  if (id == nullptr) return g_.generate_expression(name);
+  if (id == nullptr || id->quoted) return g_.generate_expression(name);
   std::string_view text = id->name;
   if (!drop_prefix.empty() && text.starts_with(drop_prefix)) text.remove_prefix(drop_prefix.size());
   // The first part is a setting or variable name kept as written (`@@session`, `search_path`);
@@ -169,7 +169,14 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
     return {};
   }
   g_.write(text.substr(0, dot + 1));
-  return g_.generate_dotted_name(ast::Identifier::new_(text.substr(dot + 1)));
+  ast::DottedName rest;
+  for (std::size_t from = dot + 1;;) {
+    const std::size_t next = text.find('.', from);
+    rest.parts.push_back(ast::Identifier::new_(text.substr(from, next - from)));
+    if (next == std::string_view::npos) break;
+    from = next + 1;
+  }
+  return g_.generate_dotted_name(rest);
 }
 
 Status SessionWriter::set_statement(const ast::SetStatement& s) {

@@ -226,6 +226,11 @@ TEST(RoundTrip, Table) {
       {"SELECT a ~ 'x+' FROM t", D::Postgres, D::Hive, "SELECT a RLIKE 'x+' FROM t"},
       {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Snowflake,
        "SELECT REGEXP_INSTR(a, 'x+', 1, 1, 0, 'i') > 0 FROM t"},
+      {"SELECT a ~* 'x+' FROM t", D::Postgres, D::MySql, "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
+      {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Oracle,
+       "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
+      {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Spark,
+       "SELECT a RLIKE CONCAT('(?i)', 'x+') FROM t"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
@@ -549,6 +554,45 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {R"(UPDATE t SET "order" = 1, b = 2 FROM u WHERE t.a = u.a)", D::Postgres, D::MySql,
        "UPDATE t JOIN u ON TRUE SET t.`order` = 1, t.b = 2 WHERE t.a = u.a"},
       {"GRANT SELECT ON db.`order` TO u", D::MySql, D::MySql, "GRANT SELECT ON db.`order` TO u"},
+      // Each part keeps its own quotes: `x."Order"` is another column than `x.order`.
+      {R"(UPDATE t AS x SET x."Order" = 1, "X".b = 2)", D::Postgres, D::Snowflake,
+       R"(UPDATE t AS x SET x."Order" = 1, "X".b = 2)"},
+      {R"(UPDATE t SET "A"."B" = 1)", D::Postgres, D::Postgres, R"(UPDATE t SET "A"."B" = 1)"},
+      {R"(SET s."Order" = 1, "Flag" = 2)", D::Postgres, D::Snowflake,
+       R"(SET s."Order" = 1, "Flag" = 2)"},
+      {R"(SET s."Flag" = 1)", D::Postgres, D::TSql, "SET s.[Flag] = 1"},
+      {R"(GRANT SELECT ON "S"."Order" TO u)", D::Postgres, D::TSql,
+       "GRANT SELECT ON [S].[Order] TO u"},
+      {R"(REVOKE SELECT ON s."T" FROM u)", D::Postgres, D::Snowflake,
+       R"(REVOKE SELECT ON s."T" FROM u)"},
+      // Types each target reads with the same width and meaning.
+      {"SELECT CAST(a AS REAL), float4 '1', CAST(a AS FLOAT), CAST(a AS FLOAT(10)) FROM t",
+       D::Postgres, D::Postgres,
+       "SELECT CAST(a AS REAL), CAST('1' AS REAL), CAST(a AS DOUBLE PRECISION), CAST(a AS REAL) "
+       "FROM t"},
+      {"SELECT CAST(a AS REAL) FROM t", D::TSql, D::Postgres, "SELECT CAST(a AS REAL) FROM t"},
+      {"SELECT CONVERT(a, CHAR), CONVERT(b, SIGNED), CONVERT(c, DECIMAL(10, 2)) FROM t", D::MySql,
+       D::MySql, "SELECT CAST(a AS CHAR), CAST(b AS SIGNED), CAST(c AS DECIMAL(10, 2)) FROM t"},
+      {"SELECT CAST(a AS INT64), CAST(b AS STRING) FROM t", D::BigQuery, D::Oracle,
+       "SELECT CAST(a AS NUMBER(19)), CAST(b AS VARCHAR2(4000)) FROM t"},
+      {"SELECT CAST(a AS STRING) FROM t", D::Spark, D::Sqlite, "SELECT CAST(a AS TEXT) FROM t"},
+      // TRUNC of a date to a format where TRUNC takes only numbers.
+      {"SELECT TRUNC(d, 'MM'), TRUNC(x, 2) FROM t", D::Oracle, D::BigQuery,
+       "SELECT CAST(DATE_TRUNC(d, MONTH) AS DATE), TRUNC(x, 2) FROM t"},
+      {"SELECT TRUNC(d, 'YYYY') FROM t", D::Oracle, D::TSql,
+       "SELECT CAST(DATETRUNC(YEAR, d) AS DATE) FROM t"},
+      {"SELECT TRUNC(d, 'MM') FROM t", D::Oracle, D::MySql,
+       "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE) FROM t"},
+      // A set operation's row limit where the target has no LIMIT.
+      {"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1 LIMIT 5", D::Postgres, D::Oracle,
+       "SELECT a FROM t UNION SELECT b FROM u ORDER BY 1 FETCH FIRST 5 ROWS ONLY"},
+      {"SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 LIMIT 5 OFFSET 2", D::Postgres,
+       D::Oracle,
+       "SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY 1 OFFSET 2 ROWS FETCH FIRST 5 ROWS "
+       "ONLY"},
+      {"SELECT a FROM t UNION SELECT b FROM u LIMIT 5", D::Postgres, D::TSql,
+       "SELECT a FROM t UNION SELECT b FROM u ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 5 "
+       "ROWS ONLY"},
       // Oracle's one-row DUAL table, left out where the target has none and reads a SELECT
       // without FROM; kept where it exists or where its column is read.
       {"SELECT 1 + 1 FROM dual", D::Oracle, D::Postgres, "SELECT 1 + 1"},
@@ -780,6 +824,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       {"SELECT * FROM t AS OF SNAPSHOT 'x'", D::Oracle, D::TSql,
        "Unsupported: AS OF SNAPSHOT is not supported in tsql"},
       // A CONVERT style of numbers, or of dates into a type without a format model.
+      {"SELECT a FROM t WHERE b = $1", D::Postgres, D::Spark,
+       "Unsupported: $1 parameter is not supported in spark"},
+      {"SELECT TRUNC(d, 'HH') FROM t", D::Oracle, D::MySql,
+       "Unsupported: DATE_TRUNC to 'hour' is not supported in mysql"},
       {"SELECT CONVERT(VARCHAR(10), x, 1)", D::TSql, D::Redshift,
        "Unsupported: CONVERT with this style is not supported in redshift"},
       {"SELECT CONVERT(INT, x, 112)", D::TSql, D::Postgres,
