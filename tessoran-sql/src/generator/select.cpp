@@ -35,7 +35,8 @@ bool top_dialect(const Generator& g) { return g.is_any(D::TSql, D::Teradata, D::
 
 bool fetch_into_limit_dialect(const Generator& g) {
   return g.is_any(D::MySql, D::BigQuery, D::DuckDb, D::Sqlite, D::Hive, D::Spark, D::Redshift,
-                  D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks);
+                  D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::SingleStore,
+                  D::TiDb);
 }
 
 // Dialects whose OFFSET stands only after a LIMIT, and the LIMIT that keeps every row.

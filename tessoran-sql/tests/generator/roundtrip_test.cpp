@@ -235,6 +235,10 @@ TEST(RoundTrip, Table) {
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
        "SELECT a FROM t ORDER BY a OFFSET 2"},
+      {"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY", D::TSql, D::TiDb,
+       "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5"},
+      {"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY", D::TSql, D::SingleStore,
+       "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Trino,
        "SELECT a FROM t ORDER BY a OFFSET 2"},
       // A line comment kept on a node comes back in block form and cannot swallow SQL.
