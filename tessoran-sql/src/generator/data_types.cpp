@@ -323,9 +323,14 @@ Status Generator::generate_data_type(const DataType& t) {
     }
   } else if (const auto* x = t.if_<DataType::String>()) {
     // SQLite would give STRING numeric affinity; Oracle has no STRING and CASTs to a length.
-    if (is_any(D::Postgres, D::Redshift, D::MySql, D::Doris, D::StarRocks)) {
+    // Each unbounded form is the one the dialect's TEXT is written as, so it reads back the same.
+    if (is_any(D::Postgres, D::MySql, D::Doris)) {
       write_keyword(x->length ? "VARCHAR" : "TEXT");
-    } else if (is_any(D::DuckDb, D::Sqlite)) {
+    } else if (is(D::StarRocks)) {
+      write_keyword(x->length ? "VARCHAR" : "STRING");
+    } else if (is(D::Redshift)) {
+      write_keyword("VARCHAR");
+    } else if (is_any(D::DuckDb, D::Sqlite, D::SingleStore)) {
       write_keyword("TEXT");
     } else if (is(D::Oracle)) {
       write_keyword(x->length ? "VARCHAR2" : "VARCHAR2(4000)");

@@ -580,6 +580,10 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT CAST(a AS INT64), CAST(b AS STRING) FROM t", D::BigQuery, D::Oracle,
        "SELECT CAST(a AS NUMBER(19)), CAST(b AS VARCHAR2(4000)) FROM t"},
       {"SELECT CAST(a AS STRING) FROM t", D::Spark, D::Sqlite, "SELECT CAST(a AS TEXT) FROM t"},
+      {"SELECT CAST(a AS STRING), CAST(b AS TEXT) FROM t", D::Spark, D::StarRocks,
+       "SELECT CAST(a AS STRING), CAST(b AS STRING) FROM t"},
+      {"SELECT CAST(a AS STRING) FROM t", D::Spark, D::Redshift,
+       "SELECT CAST(a AS VARCHAR) FROM t"},
       // TRUNC of a date to a format where TRUNC takes only numbers.
       {"SELECT TRUNC(d, 'MM'), TRUNC(x, 2) FROM t", D::Oracle, D::BigQuery,
        "SELECT CAST(DATE_TRUNC(d, MONTH) AS DATE), TRUNC(x, 2) FROM t"},
