@@ -235,6 +235,15 @@ TEST(RoundTrip, Table) {
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
        "SELECT a FROM t ORDER BY a OFFSET 2"},
+      // QUALIFY becomes a filter on a derived table where the target has none.
+      {"SELECT a FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY d) = 1", D::Snowflake,
+       D::Oracle,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (PARTITION BY a ORDER BY d) AS _w FROM t) _t "
+       "WHERE _w = 1"},
+      {"SELECT a FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY d) = 1", D::Snowflake,
+       D::Dune,
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (PARTITION BY a ORDER BY d) AS _w FROM t) AS _t "
+       "WHERE _w = 1"},
       {"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY", D::TSql, D::TiDb,
        "SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5"},
       {"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY", D::TSql, D::SingleStore,
