@@ -106,6 +106,15 @@ const ROW_CASES = [
   { read: 'tsql', sql: 'SELECT CAST(DATETRUNC(month, d) AS DATE), CAST(DATETRUNC(iso_week, d) AS DATE) '
       + 'FROM ev ORDER BY id', rows: [['2024-03-01', '2024-03-04'], ['2024-11-01', '2024-11-18']],
     engines: ['duckdb', 'postgres'] },
+  // Oracle's TRUNC of a date to a format, where TRUNC takes only numbers.
+  { read: 'oracle', sql: "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY') FROM ev ORDER BY id",
+    rows: [['2024-03-01', '2024-01-01'], ['2024-11-01', '2024-01-01']] },
+  // REAL stays a four-byte float; MySQL's CONVERT(value, type) is a cast.
+  { read: 'postgres', sql: 'SELECT CASE WHEN CAST(CAST(0.1 AS REAL) AS DOUBLE PRECISION) <> 0.1 '
+      + "AND CAST(float4 '0.1' AS DOUBLE PRECISION) <> 0.1 THEN 1 ELSE 0 END",
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
+  { read: 'mysql', sql: 'SELECT CONVERT(id, DECIMAL(10, 2)) * 2 FROM ev ORDER BY id',
+    rows: [['2'], ['4']], engines: ['duckdb', 'postgres'] },
   // Oracle's one-row table, where the target has none.
   { read: 'oracle', sql: 'SELECT 1 + 1 FROM dual', rows: [['2']] },
   // Maps built by splitting text and from a key and a value array.

@@ -141,7 +141,7 @@ struct Update {
   TableRef table;
   std::vector<TableRef> extra_tables;
   std::vector<Join> table_joins;
-  std::vector<std::pair<Identifier, Expression>> set;
+  std::vector<std::pair<DottedName, Expression>> set;
   std::optional<From> from_clause;
   std::vector<Join> from_joins;
   std::optional<Where> where_clause;

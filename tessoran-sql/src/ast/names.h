@@ -26,6 +26,16 @@ struct Identifier {
   static Identifier new_(std::string_view name) { return Identifier{.name = std::string(name)}; }
 };
 
+// A name of several parts joined by dots, each part quoted or not as written (`x."Order"`,
+// `db.*`): a quoted part keeps its case and may hold a dot, so the parts are never one text.
+struct DottedName {
+  std::vector<Identifier> parts;
+  TESSORAN_FIELDS(DottedName, parts)
+
+  // The last part: the column of a SET target, the object of a GRANT.
+  const Identifier& last() const { return parts.back(); }
+};
+
 struct Column {
   Identifier name;
   std::optional<Identifier> table;

@@ -115,7 +115,7 @@ struct GrantPrincipal {
 struct Grant {
   std::vector<Privilege> privileges;
   std::optional<std::string> kind;
-  Identifier securable;
+  DottedName securable;
   std::vector<std::string> function_params;
   std::vector<GrantPrincipal> principals;
   bool grant_option = false;
@@ -128,7 +128,7 @@ struct Grant {
 struct Revoke {
   std::vector<Privilege> privileges;
   std::optional<std::string> kind;
-  Identifier securable;
+  DottedName securable;
   std::vector<std::string> function_params;
   std::vector<GrantPrincipal> principals;
   bool grant_option = false;

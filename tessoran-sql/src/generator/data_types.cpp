@@ -136,8 +136,11 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
     return g.is_any(D::Postgres, D::MySql, D::DuckDb, D::TSql, D::Fabric) ? CustomForm{}
                                                                           : kw("BOOLEAN");
   if (head == "BOOL") return g.is(D::BigQuery) ? CustomForm{} : kw("BOOLEAN");
-  if (head == "INT64") return g.is(D::BigQuery) ? CustomForm{} : kw("BIGINT");
-  if (head == "FLOAT64") return g.is(D::BigQuery) ? CustomForm{} : kw("DOUBLE");
+  // Oracle has neither BIGINT nor DOUBLE.
+  if (head == "INT64")
+    return g.is(D::BigQuery) ? CustomForm{} : kw(g.is(D::Oracle) ? "NUMBER(19)" : "BIGINT");
+  if (head == "FLOAT64")
+    return g.is(D::BigQuery) ? CustomForm{} : kw(g.is(D::Oracle) ? "DOUBLE PRECISION" : "DOUBLE");
   if (head == "BYTES")
     return g.is(D::BigQuery) ? CustomForm{} : kw(hive_like(g) ? "BINARY" : "VARBINARY");
   if (head == "NCHAR") {
@@ -339,10 +342,18 @@ Status Generator::generate_data_type(const DataType& t) {
       }
     }
   } else if (const auto* x = t.if_<DataType::String>()) {
-    if (is_any(D::Postgres, D::Redshift, D::MySql, D::Doris, D::StarRocks)) {
+    // SQLite would give STRING numeric affinity; Oracle has no STRING and CASTs to a length.
+    // Each unbounded form is the one the dialect's TEXT is written as, so it reads back the same.
+    if (is_any(D::Postgres, D::MySql, D::Doris)) {
       write_keyword(x->length ? "VARCHAR" : "TEXT");
-    } else if (is(D::DuckDb)) {
+    } else if (is(D::StarRocks)) {
+      write_keyword(x->length ? "VARCHAR" : "STRING");
+    } else if (is(D::Redshift)) {
+      write_keyword("VARCHAR");
+    } else if (is_any(D::DuckDb, D::Sqlite, D::SingleStore)) {
       write_keyword("TEXT");
+    } else if (is(D::Oracle)) {
+      write_keyword(x->length ? "VARCHAR2" : "VARCHAR2(4000)");
     } else if (is_any(D::Trino, D::Presto)) {
       write_keyword("VARCHAR");
     } else if (is(D::TSql)) {

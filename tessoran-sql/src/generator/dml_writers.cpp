@@ -273,8 +273,6 @@ Status DmlWriter::update(const ast::Update& u) {
   // MySQL and SingleStore have no UPDATE ... FROM: the FROM items become joins on TRUE and the
   // assignment targets are qualified with the target's name.
   const bool joins_for_from = u.from_clause && g_.is_any(D::MySql, D::SingleStore);
-  std::vector<std::pair<ast::Identifier, const Expression*>> assignments;
-  for (const auto& [column, value] : u.set) assignments.emplace_back(column, &value);
   std::vector<ast::Join> joins;
   for (const ast::Join& j : u.table_joins) joins.push_back(j);
   if (joins_for_from) {
@@ -303,17 +301,17 @@ Status DmlWriter::update(const ast::Update& u) {
   g_.write_space();
   g_.write_keyword("SET");
   g_.write_space();
-  for (std::size_t k = 0; k < assignments.size(); ++k) {
+  for (std::size_t k = 0; k < u.set.size(); ++k) {
     if (k > 0) g_.write(", ");
-    const ast::Identifier& column = assignments[k].first;
-    if (joins_for_from && column.name.find('.') == std::string::npos) {
+    const auto& [column, value] = u.set[k];
+    if (joins_for_from && column.parts.size() == 1) {
       // With the FROM tables joined in, a bare column names the updated table.
       TESSORAN_GEN_TRY(g_.generate_identifier(u.table.alias ? *u.table.alias : u.table.name));
       g_.write('.');
     }
     TESSORAN_GEN_TRY(g_.generate_dotted_name(column));
     g_.write(" = ");
-    TESSORAN_GEN_TRY(g_.generate_expression(*assignments[k].second));
+    TESSORAN_GEN_TRY(g_.generate_expression(value));
   }
   if (u.output) TESSORAN_GEN_TRY(output_clause(*u.output));
   if (!g_.is(D::Teradata) && !joins_for_from) TESSORAN_GEN_TRY(write_from());

@@ -198,14 +198,24 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       const auto& f = e.get<Kind::RegexpILike>();
       if (is(D::Snowflake))
         return write_snowflake_regexp_search(f.this_, f.expression, f.flag, "i");
-      // T-SQL has REGEXP_LIKE with flags only.
-      if (!f.flag && is_any(D::TSql, D::Fabric)) {
+      // These have REGEXP_LIKE with flags only; the Hive family's Java patterns take the flag
+      // inline.
+      if (!f.flag && is_any(D::TSql, D::Fabric, D::MySql, D::TiDb, D::Oracle)) {
         write_keyword("REGEXP_LIKE");
         write('(');
         TESSORAN_GEN_TRY(generate_expression(f.this_));
         write(", ");
         TESSORAN_GEN_TRY(generate_expression(f.expression));
         write(", 'i')");
+        return {};
+      }
+      if (!f.flag && is_any(D::Hive, D::Spark, D::Databricks)) {
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(" RLIKE ");
+        write_function_name("CONCAT");
+        write("('(?i)', ");
+        TESSORAN_GEN_TRY(generate_expression(f.expression));
+        write(')');
         return {};
       }
       if (f.flag || !is(D::Postgres)) {

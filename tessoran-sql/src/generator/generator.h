@@ -25,7 +25,8 @@ namespace tessoran {
 
 namespace ast {
 struct DateTimeField;
-}
+struct DottedName;
+}  // namespace ast
 
 using Status = Result<void>;
 
@@ -100,9 +101,8 @@ class Generator {
   // ---- identifiers, names and literals ---------------------------------------------------
   Status generate_identifier(const ast::Identifier& id);
   Status generate_alias_identifier(const ast::Identifier& id);
-  // A name read as one text with dots (`db.t`, `x.col`): each part through the identifier
-  // writer; a quoted one is one name.
-  Status generate_dotted_name(const ast::Identifier& id);
+  // A name of parts (`db.t`, `x."Order"`, `db.*`): each part through the identifier writer.
+  Status generate_dotted_name(const ast::DottedName& name);
   Status generate_identifiers(std::span<const ast::Identifier> ids, std::string_view sep = ", ");
   Status generate_literal(const ast::Literal& lit);
   Status generate_boolean(bool value);

@@ -187,20 +187,16 @@ Status Generator::generate_identifiers(std::span<const Identifier> ids, std::str
   return {};
 }
 
-Status Generator::generate_dotted_name(const ast::Identifier& id) {
-  const std::size_t dot = id.name.find('.');
-  if (id.quoted || dot == std::string::npos) return generate_identifier(id);
-  std::string_view rest = id.name;
-  for (std::size_t next = dot;; next = rest.find('.')) {
-    if (next == std::string_view::npos) {
-      ast::Identifier last = ast::Identifier::new_(rest);
-      last.trailing_comments = id.trailing_comments;
-      return generate_identifier(last);
-    }
-    TESSORAN_GEN_TRY(generate_identifier(ast::Identifier::new_(rest.substr(0, next))));
-    write('.');
-    rest.remove_prefix(next + 1);
+Status Generator::generate_dotted_name(const ast::DottedName& name) {
+  for (std::size_t k = 0; k < name.parts.size(); ++k) {
+    if (k > 0) write('.');
+    const ast::Identifier& part = name.parts[k];
+    if (!part.quoted && part.name == "*")
+      write('*');
+    else
+      TESSORAN_GEN_TRY(generate_identifier(part));
   }
+  return {};
 }
 
 Status Generator::generate_column_reference(const ast::Column& c) {

@@ -534,19 +534,46 @@ Status Generator::generate_set_operation(const SetOp& op, std::string_view word)
     else
       write_space();
   };
+  // Oracle and T-SQL have no LIMIT: the rows are limited by OFFSET ... ROWS and FETCH, which
+  // T-SQL reads only after an ORDER BY.
+  const bool fetch_form = (op.limit || op.offset) && is_any(D::Oracle, D::TSql, D::Fabric);
   if (op.order_by) {
     trailing_break();
     write_keyword("ORDER BY");
     write_space();
     TESSORAN_GEN_TRY(generate_ordered_list(op.order_by->expressions));
+  } else if (fetch_form && !is(D::Oracle)) {
+    trailing_break();
+    write_keyword("ORDER BY (SELECT NULL)");
   }
-  if (op.limit) {
+  if (fetch_form) {
+    if (op.offset || !is(D::Oracle)) {
+      trailing_break();
+      write_keyword("OFFSET");
+      write_space();
+      if (op.offset)
+        TESSORAN_GEN_TRY(generate_expression(*op.offset));
+      else
+        write('0');
+      write_space();
+      write_keyword("ROWS");
+    }
+    if (op.limit) {
+      trailing_break();
+      write_keyword("FETCH FIRST");
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(*op.limit));
+      write_space();
+      write_keyword("ROWS ONLY");
+    }
+  }
+  if (op.limit && !fetch_form) {
     trailing_break();
     write_keyword("LIMIT");
     write_space();
     TESSORAN_GEN_TRY(generate_expression(*op.limit));
   }
-  if (op.offset) {
+  if (op.offset && !fetch_form) {
     trailing_break();
     write_keyword("OFFSET");
     write_space();

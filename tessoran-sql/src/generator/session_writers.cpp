@@ -171,7 +171,14 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
     return {};
   }
   g_.write(text.substr(0, dot + 1));
-  return g_.generate_dotted_name(ast::Identifier::new_(text.substr(dot + 1)));
+  ast::DottedName rest;
+  for (std::size_t from = dot + 1;;) {
+    const std::size_t next = text.find('.', from);
+    rest.parts.push_back(ast::Identifier::new_(text.substr(from, next - from)));
+    if (next == std::string_view::npos) break;
+    from = next + 1;
+  }
+  return g_.generate_dotted_name(rest);
 }
 
 Status SessionWriter::set_statement(const ast::SetStatement& s) {

@@ -155,8 +155,9 @@ Status UtilityWriter::grant_object(const Record& r) {
   const bool upper_routine = r.kind && (*r.kind == "PROCEDURE" || *r.kind == "FUNCTION") &&
                              g_.is_any(D::Postgres, D::Materialize, D::RisingWave, D::CockroachDb);
   if (upper_routine) {
-    ast::Identifier upper = r.securable;
-    upper.name = gen::to_upper(upper.name);
+    ast::DottedName upper = r.securable;
+    for (ast::Identifier& part : upper.parts)
+      if (!part.quoted) part.name = gen::to_upper(part.name);
     TESSORAN_GEN_TRY(g_.generate_dotted_name(upper));
   } else {
     TESSORAN_GEN_TRY(g_.generate_dotted_name(r.securable));

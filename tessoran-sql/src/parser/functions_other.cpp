@@ -501,6 +501,17 @@ Result<Expression> convert_form(Parser& p, const FunctionCall& call) {
         ast::Cast{.this_ = std::move(value),
                   .to = ast::DataType{ast::DataType::CharacterSet{.name = std::move(charset)}}});
   }
+  // The MySQL family's CONVERT(value, type) is a cast (CONVERT(a, CHAR) names no column CHAR).
+  if (p.check(TT::Comma) &&
+      p.is_dialect_any({DialectType::MySql, DialectType::SingleStore, DialectType::TiDb,
+                        DialectType::Doris, DialectType::StarRocks})) {
+    const std::size_t comma = p.current;
+    p.advance();
+    if (auto type = p.parse_column_data_type(); type && p.match_token(TT::RParen))
+      return Expression::make<Kind::Cast>(
+          ast::Cast{.this_ = std::move(value), .to = std::move(*type)});
+    p.current = comma;
+  }
   std::vector<Expression> args;
   args.push_back(std::move(value));
   while (p.match_token(TT::Comma)) {

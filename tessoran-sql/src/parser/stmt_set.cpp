@@ -100,6 +100,38 @@ std::string parse_setting_name(Parser& p) {
   return name;
 }
 
+// A setting named by parts of which one is quoted, before its "=": the parts as a name
+// expression whose writer quotes each part on its own (`SET x."Order" = 1`).
+OptExpr parse_quoted_setting_name(Parser& p) {
+  bool quoted = false;
+  std::size_t at = 0;
+  for (;; at += 2) {
+    const Token* part = p.peek_at(at);
+    if (part == nullptr || (part->token_type != TT::Identifier && part->token_type != TT::Var &&
+                            part->token_type != TT::QuotedIdentifier))
+      return OptExpr{};
+    quoted = quoted || part->token_type == TT::QuotedIdentifier;
+    const Token* next = p.peek_at(at + 1);
+    if (next == nullptr) return OptExpr{};
+    if (next->token_type == TT::Dot) continue;
+    if (!quoted || (next->token_type != TT::Eq && next->token_type != TT::ColonEq &&
+                    next->token_type != TT::To))
+      return OptExpr{};
+    break;
+  }
+  auto part = [&p]() {
+    const Token& token = p.advance();
+    return build::identifier(token.text, token.token_type == TT::QuotedIdentifier);
+  };
+  ast::Identifier first = part();
+  if (at == 0) return OptExpr(Expression::make<Kind::Identifier>(std::move(first)));
+  p.advance();  // .
+  Expression name = build::column(part(), std::move(first));
+  while (p.match_token(TT::Dot))
+    name = Expression::make<Kind::Dot>(ast::DotAccess{.this_ = std::move(name), .field = part()});
+  return OptExpr(std::move(name));
+}
+
 Result<Expression> parse_query_band(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Eq));
   ast::QueryBand band;
@@ -178,6 +210,13 @@ Result<Expression> parse_set_statement(Parser& p) {
       return set_statement(std::move(items));
     }
     if (p.at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
+    if (OptExpr quoted = variable ? OptExpr{} : parse_quoted_setting_name(p)) {
+      item.name = quoted.take();
+      p.advance();  // = := TO
+      TESSORAN_TRY(item.value, parse_assigned_value(p));
+      items.push_back(std::move(item));
+      continue;
+    }
     const std::size_t name_start = p.current;
     std::string name = parse_setting_name(p);
     // A name of one quoted token is written quoted again; longer names are written as read,

@@ -199,18 +199,21 @@ std::optional<std::string> parse_grant_kind(Parser& p) {
   return upper_text(p.advance().text);
 }
 
-Result<ast::Identifier> parse_grant_securable(Parser& p) {
+Result<ast::DottedName> parse_grant_securable(Parser& p) {
   // MySQL names every table of a database, or everything, with stars: db.*, *.*, *.
-  auto part = [&p]() -> Result<std::string> {
-    if (p.match_token(TT::Star)) return std::string("*");
-    return p.expect_identifier_or_keyword();
+  auto part = [&p]() -> Result<ast::Identifier> {
+    if (p.match_token(TT::Star)) return build::identifier("*");
+    if (!(p.is_identifier_token() || p.check_keyword()))
+      return std::unexpected(p.expected_identifier_error());
+    const Token& token = p.advance();
+    return build::identifier(token.text, token.token_type == TT::QuotedIdentifier);
   };
-  TESSORAN_TRY(std::string name, part());
-  while (p.match_token(TT::Dot)) {
-    TESSORAN_TRY(std::string next, part());
-    name += "." + next;
-  }
-  return build::identifier(std::move(name));
+  ast::DottedName name;
+  do {
+    TESSORAN_TRY(ast::Identifier next, part());
+    name.parts.push_back(std::move(next));
+  } while (p.match_token(TT::Dot));
+  return name;
 }
 
 Result<std::vector<std::string>> parse_grant_function_params(Parser& p) {

@@ -69,16 +69,15 @@ Result<void> parse_update_from(Parser& p, ast::Update& update) {
   return {};
 }
 
-// SET column = value, ...; a dotted column becomes one unquoted name joined by dots, whose parts
-// the writer quotes where its target needs it (one quoted name would hold the dots).
+// SET column = value, ...; a qualified column keeps each part with its own quoting.
 Result<void> parse_update_assignments(Parser& p, ast::Update& update) {
   do {
-    TESSORAN_TRY(ast::Identifier column, p.parse_identifier_or_safe_keyword());
+    ast::DottedName column;
+    TESSORAN_TRY(ast::Identifier first, p.parse_identifier_or_safe_keyword());
+    column.parts.push_back(std::move(first));
     while (p.match_token(TT::Dot)) {
       TESSORAN_TRY(ast::Identifier part, p.parse_identifier_or_keyword());
-      column.name += "." + part.name;
-      column.quoted = false;
-      column.trailing_comments = std::move(part.trailing_comments);
+      column.parts.push_back(std::move(part));
     }
     TESSORAN_TRY_VOID(p.expect(TT::Eq));
     TESSORAN_TRY(Expression value, p.parse_expression());

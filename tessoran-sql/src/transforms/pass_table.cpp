@@ -43,8 +43,17 @@ std::span<const Pass> statement_passes(DialectType target) {
     case D::BigQuery: return kBigQuery;
     case D::Snowflake: return kSnowflake;
     case D::DuckDb: return kDuckDb;
+    // Dialects without QUALIFY, which would read it as a table alias or not at all.
     case D::Sqlite:
-    case D::Hive: return kQualifyOnly;
+    case D::Hive:
+    case D::Athena:
+    case D::Dune:
+    case D::Oracle:
+    case D::CockroachDb:
+    case D::Materialize:
+    case D::RisingWave:
+    case D::SingleStore:
+    case D::TiDb: return kQualifyOnly;
     case D::Spark: return kSpark;
     case D::Trino: return kTrino;
     case D::Presto: return kPresto;

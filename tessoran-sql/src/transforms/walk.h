@@ -86,7 +86,7 @@ class Walker {
   Status ordered_list_lenient(std::vector<ast::Ordered>& items);
   Status expression_pairs_lenient(std::vector<std::pair<Expression, Expression>>& pairs);
   Status cte_list_lenient(std::vector<ast::Cte>& ctes);
-  Status assignment_list_lenient(std::vector<std::pair<ast::Identifier, Expression>>& set);
+  Status assignment_list_lenient(std::vector<std::pair<ast::DottedName, Expression>>& set);
   // Each type is shown to the step before the types nested in it.
   Result<DataType> data_type(DataType type);
 
@@ -538,7 +538,7 @@ Status Walker<Step>::cte_list_lenient(std::vector<ast::Cte>& ctes) {
 
 template <class Step>
 Status Walker<Step>::assignment_list_lenient(
-    std::vector<std::pair<ast::Identifier, Expression>>& set) {
+    std::vector<std::pair<ast::DottedName, Expression>>& set) {
   for (auto& assignment : set)
     if (Status s = rebuild_or_keep(assignment.second); !s) return s;
   return {};

@@ -130,8 +130,9 @@ TEST(StatementRecordsJson, WholeObjectsOfSmallRecords) {
        Json{{"return_stmt", {{"literal", {{"literal_type", "number"}, {"value", "7"}}}}}}},
       {"a privilege without columns leaves them out",
        [] {
-         return Expression::make<Kind::Grant>(Grant{.privileges = {Privilege{.name = "SELECT"}},
-                                                    .securable = Identifier::new_("t")});
+         return Expression::make<Kind::Grant>(
+             Grant{.privileges = {Privilege{.name = "SELECT"}},
+                   .securable = DottedName{{Identifier::new_("t")}}});
        },
        "/grant/privileges/0", Json{{"name", "SELECT"}}},
   };

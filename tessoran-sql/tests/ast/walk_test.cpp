@@ -114,7 +114,7 @@ TEST(Walk, UpdateOrder) {
   u.from_joins.push_back(Join{.this_ = table("from_join")});
   u.table_joins.push_back(Join{.this_ = table("table_join")});
   u.where_clause = Where{col("w")};
-  u.set.emplace_back(Identifier::new_("c"), col("v"));
+  u.set.emplace_back(DottedName{{Identifier::new_("c")}}, col("v"));
   u.from_clause = From{list(table("f"))};
   const Expression e = Expression::make<Kind::Update>(std::move(u));
   EXPECT_EQ(walk(e),

@@ -95,7 +95,9 @@ TEST(StatementTrees, UpdateDeleteMerge) {
     EXPECT_TRUE(u.table.alias_explicit_as);
     ASSERT_EQ(u.extra_tables.size(), 1u);
     EXPECT_EQ(u.extra_tables[0].alias->name, "b");
-    EXPECT_EQ(u.set[0].first.name, "a.x");
+    ASSERT_EQ(u.set[0].first.parts.size(), 2u);
+    EXPECT_EQ(u.set[0].first.parts[0].name, "a");
+    EXPECT_EQ(u.set[0].first.last().name, "x");
   }
   EXPECT_TRUE(one("UPDATE t FROM s SET a = s.a").get<Kind::Update>().from_before_set);
   EXPECT_FALSE(one("UPDATE t SET a = s.a FROM s").get<Kind::Update>().from_before_set);
@@ -170,7 +172,8 @@ TEST(StatementTrees, SessionStatements) {
     ASSERT_EQ(r.privileges.size(), 3u);
     EXPECT_EQ(r.privileges[1].columns, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(r.privileges[2].name, "ALL PRIVILEGES");
-    EXPECT_EQ(r.securable.name, "s.t");
+    ASSERT_EQ(r.securable.parts.size(), 2u);
+    EXPECT_EQ(r.securable.last().name, "t");
     EXPECT_TRUE(r.principals[0].is_role);
   }
   {

@@ -10,8 +10,6 @@ TEST(SparkRewrites, NodesAndCalls) {
        "SELECT CONCAT(a, b), CAST(x AS STRING), CAST(x AS VARCHAR(10)), RAND()"},
       {"SELECT NVL(a, b), SAFE_CAST(x AS INT)", D::Generic, D::Spark,
        "SELECT COALESCE(a, b), TRY_CAST(x AS INT)"},
-      // Our Spark reader does not read `${n}` yet.
-      {"SELECT $2", D::Postgres, D::Spark, "SELECT ${2}", false},
       {"SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[0]'), GET_PATH(v, '$.x'), GET_PATH(v, '')",
        D::Generic, D::Spark,
        "SELECT GET_JSON_OBJECT(v, '$.a.b'), GET_JSON_OBJECT(v, '$[0]'), "

@@ -224,9 +224,9 @@ TEST(TransformRecursive, StatementArmsAndTableClauses) {
     return c && c->name.name == "bad";
   };
   // UPDATE: a failing assignment value is kept as it was; WHERE is walked.
-  std::vector<std::pair<ast::Identifier, Expression>> set;
-  set.emplace_back(ast::Identifier::new_("a"), column("bad"));
-  set.emplace_back(ast::Identifier::new_("b"), column("ok"));
+  std::vector<std::pair<ast::DottedName, Expression>> set;
+  set.emplace_back(ast::DottedName{{ast::Identifier::new_("a")}}, column("bad"));
+  set.emplace_back(ast::DottedName{{ast::Identifier::new_("b")}}, column("ok"));
   auto update = transform_recursive(Expression::make<Kind::Update>(ast::Update{
                                         .table = ast::TableRef{.name = ast::Identifier::new_("t")},
                                         .set = std::move(set),

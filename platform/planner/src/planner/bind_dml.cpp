@@ -94,15 +94,14 @@ PlanResult<PlanRef> Binder::bind_insert(const ast::Insert& insert) {
   return LogicalPlan::dml(target, WriteOp::Insert, *source);
 }
 
-PlanResult<ExprRef> Binder::bind_set_target(const ast::Identifier& column, const Scope& target) {
-  // The parser joins a qualified target `t.c` into one name; an unquoted one splits at its last
-  // dot.
-  const std::size_t dot = column.quoted ? std::string::npos : column.name.rfind('.');
-  if (dot == std::string::npos) return bind_column(nullptr, normalize(column), target);
-  const TableReference qualifier =
-      TableReference::bare(unicode_lower(std::string_view(column.name).substr(0, dot)));
-  return bind_column(&qualifier, unicode_lower(std::string_view(column.name).substr(dot + 1)),
-                     target);
+PlanResult<ExprRef> Binder::bind_set_target(const ast::DottedName& column, const Scope& target) {
+  // A qualified target `t.c` (or `s.t.c`, `c.s.t.c`) names the column by its last part.
+  const std::vector<ast::Identifier>& parts = column.parts;
+  if (parts.size() == 1) return bind_column(nullptr, normalize(parts[0]), target);
+  TableReference qualifier = TableReference::bare(normalize(parts[parts.size() - 2]));
+  if (parts.size() > 2) qualifier.schema = normalize(parts[parts.size() - 3]);
+  if (parts.size() > 3) qualifier.catalog = normalize(parts[parts.size() - 4]);
+  return bind_column(&qualifier, normalize(parts.back()), target);
 }
 
 PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {

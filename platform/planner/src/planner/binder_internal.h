@@ -95,7 +95,7 @@ class Binder {
   PlanResult<PlanRef> bind_insert(const ast::Insert& insert);
   PlanResult<PlanRef> bind_insert_source(const ast::Insert& insert, std::size_t width);
   // The assignment target of UPDATE ... SET, resolved in the target table alone.
-  PlanResult<ExprRef> bind_set_target(const ast::Identifier& column, const Scope& target);
+  PlanResult<ExprRef> bind_set_target(const ast::DottedName& column, const Scope& target);
   PlanResult<PlanRef> bind_update(const ast::Update& update);
   PlanResult<PlanRef> bind_delete(const ast::Delete& del);
 

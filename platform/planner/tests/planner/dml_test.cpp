@@ -33,6 +33,12 @@ TEST(DmlPlans, Shapes) {
        "  Projection: o.amount + 1 AS amount, 2 AS user_id\n"
        "    SubqueryAlias: o\n"
        "      TableScan: orders\n"},
+      // A quoted qualifier keeps its case; an unquoted one folds.
+      {"UPDATE orders AS \"O\" SET \"O\".amount = 1, \"O\".USER_ID = 2",
+       "Dml: op=Update table=orders\n"
+       "  Projection: 1 AS amount, 2 AS user_id\n"
+       "    SubqueryAlias: O\n"
+       "      TableScan: orders\n"},
       {"UPDATE orders SET amount = u.id FROM users AS u WHERE orders.user_id = u.id",
        "Dml: op=Update table=orders\n"
        "  Projection: u.id AS amount\n"
@@ -81,6 +87,8 @@ TEST(DmlPlans, Errors) {
        "error: Schema error: No field named nme. Valid fields are users.id, users.name."},
       {"UPDATE users SET name = 'x' WHERE idd = 1",
        "error: Schema error: No field named idd. Valid fields are users.id, users.name."},
+      {"UPDATE users AS u SET \"U\".name = 'x'",
+       "error: Schema error: No field named U.name. Valid fields are u.id, u.name."},
       {"UPDATE users AS u SET x.name = 'x'",
        "error: Schema error: No field named x.name. Valid fields are u.id, u.name."},
       {"DELETE FROM nobody",

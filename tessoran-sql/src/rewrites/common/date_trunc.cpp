@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "parser/try.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/oracle/oracle_idioms.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -187,11 +189,38 @@ Result<Expression> write_truncation(ast::Function& call, const Truncation& t, Di
   }
 }
 
+// Dialects whose TRUNC takes a date and a format model, as Oracle's does.
+bool trunc_takes_date_format(DialectType target) {
+  switch (target) {
+    case D::Oracle:
+    case D::Snowflake:
+    case D::Exasol:
+    case D::Teradata:
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Result<Expression> date_trunc_for_target(Expression node, DialectType target) {
   auto* call = node.try_get<Kind::Function>();
   if (call == nullptr || target == D::Generic) return node;
+  if (upper_name(call->name) == "TRUNC") {
+    // TRUNC(d, 'MM') elsewhere: CAST(DATE_TRUNC('month', d) AS DATE) with the inner call in the
+    // target's own form (a TRUNC of a number, TRUNC(x, 2), stays as it is).
+    if (trunc_takes_date_format(target)) return node;
+    TESSORAN_TRY(ast::OptExpr start, trunc_with_format_as_date_trunc(node, dialect_name(target)));
+    if (!start) return node;
+    auto& cast = start->get<Kind::Cast>();
+    TESSORAN_TRY(cast.this_, date_trunc_for_target(std::move(cast.this_), target));
+    // MySQL's first day of a month is a date already.
+    if (const auto* inner = cast.this_.try_get<Kind::Cast>(); inner && inner->to == cast.to)
+      return std::move(cast.this_);
+    return std::move(*start);
+  }
   const std::optional<Truncation> t = read_truncation(*call);
   if (!t) return node;
   return write_truncation(*call, *t, target);

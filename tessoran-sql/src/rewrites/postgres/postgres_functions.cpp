@@ -161,6 +161,16 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
   return Expression::make<Kind::AggregateFunction>(std::move(agg));
 }
 
+namespace {
+
+// REAL, FLOAT4 and FLOAT(1) to FLOAT(24) are four-byte floats; a plain FLOAT is PostgreSQL's
+// eight-byte one.
+bool single_precision(const DataType::Float& f) {
+  return f.real_spelling || (f.precision && *f.precision <= 24);
+}
+
+}  // namespace
+
 Expression postgres_rewrite_data_type(DataType type) {
   auto custom = [](std::string_view name) {
     return DataType(DataType::Custom{.name = std::string(name)});
@@ -168,6 +178,8 @@ Expression postgres_rewrite_data_type(DataType type) {
   DataType out = std::move(type);
   if (out.is<DataType::TinyInt>())
     out = DataType::SmallInt{};
+  else if (const auto* f = out.if_<DataType::Float>(); f && single_precision(*f))
+    out = custom("REAL");
   else if (out.is<DataType::Float>() || out.is<DataType::Double>())
     out = custom("DOUBLE PRECISION");
   else if (out.is<DataType::Binary>() || out.is<DataType::VarBinary>() || out.is<DataType::Blob>())

@@ -74,8 +74,12 @@ Result<Expression> spark_transform_expr(Expression node) {
     case Kind::Parameter: {
       auto& p = node.get<Kind::Parameter>();
       if (p.style != ast::ParameterStyle::Dollar) return node;
+      // `${name}` substitutes a variable; a numbered marker has no Spark form (`?` markers bind
+      // by position, which `$2 ... $1` or a repeated `$1` would change).
+      if (p.index)
+        return std::unexpected(
+            SqlError::unsupported("$" + std::to_string(*p.index) + " parameter", "spark"));
       p.style = ast::ParameterStyle::DollarBrace;
-      if (p.index) p.name = std::to_string(*p.index);
       return node;
     }
     case Kind::JSONExtract: {
