@@ -787,10 +787,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT CAST(x AS Foo(- -1, 2))"},
       {"SELECT a FROM t FETCH FIRST y::INT ROWS ONLY", D::Generic, D::Generic,
        "SELECT a FROM t FETCH FIRST CAST(y AS INT) ROWS ONLY"},
-      // T-SQL's 0x form holds hex digits only.
-      {"SELECT X'a''b', X'1F'", D::TSql, D::TSql, "SELECT x'a''b', 0x1F"},
-      // A quoted setting name stays quoted.
+      // T-SQL's 0x form holds hex digits only (other characters are refused, see below).
+      {"SELECT X'1F'", D::TSql, D::TSql, "SELECT 0x1F"},
+      // A quoted setting name stays quoted, each part of a dotted one on its own.
       {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
+      {"SET a.\"b c\" = 1", D::Postgres, D::Postgres, "SET a.\"b c\" = 1"},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},

@@ -87,8 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "Parse error: Unsupported: quoted server or database in a four-part name"},
         ErrorCase{"SELECT * FROM a.`b I`(1)", D::SingleStore,
                   "Parse error: Unsupported: a quoted part in a dotted table function name"},
-        ErrorCase{"SET a.\"b c\" = 1", D::Postgres,
-                  "Parse error: Unsupported: a quoted part in a setting name of several parts"},
         // Forms with their own lists of words.
         ErrorCase{"SELECT XMLPARSE(x)", D::Postgres,
                   "Parse error: Expected DOCUMENT or CONTENT in XMLPARSE"},
