@@ -326,25 +326,19 @@ Result<Expression> Parser::parse_unary() {
       }
       default: break;
     }
-    if (kind == T::DAt && is_dialect(D::DuckDb)) {
+    // Where `@` is an operator (PostgreSQL, DuckDB), `@a` is the absolute value of a.
+    if (kind == T::DAt && dialect && Dialect::get(*dialect).tokenizer_config.at_sign_is_operator) {
       advance();
       TESSORAN_TRY(Expression operand, parse_bitwise_or());
       return unary_func(Kind::Abs, std::move(operand));
     }
-    if (kind == T::Var && is_dialect(D::DuckDb) && !peek().text.empty() &&
-        peek().text.front() == '@') {
-      std::string name = advance().text.substr(1);
-      Expression operand = build::column(build::identifier(std::move(name)));
-      static constexpr TokenType kTailOperators[] = {T::Dash, T::Plus,   T::Star,  T::Slash,
-                                                     T::Amp,  T::Pipe,   T::Caret, T::LtLt,
-                                                     T::GtGt, T::Percent};
-      for (TokenType op : kTailOperators) {
-        if (check(op)) {
-          TESSORAN_TRY(operand, parse_binary_tail(std::move(operand)));
-          break;
-        }
-      }
-      return unary_func(Kind::Abs, std::move(operand));
+    // A user-defined prefix operator (`@-@ path`, `## a`): the operator, then its operand.
+    if (kind == T::UserOperator) {
+      std::string symbol(advance().text);
+      TESSORAN_TRY(Expression operand, parse_bitwise_or());
+      return Expression::make<Kind::Operator>(
+          ast::Operator{.this_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(symbol)}),
+                        .expression = std::move(operand)});
     }
     if (kind == T::Prior && peek_at(1) != nullptr) {
       TokenType next = peek_at(1)->token_type;
@@ -360,8 +354,8 @@ Result<Expression> Parser::parse_unary() {
       return unary_func(Kind::Abs, std::move(operand));
     }
   }
-  // A typed literal is a word followed by a string (DATE '2024-01-01').
-  if (check_next(T::String)) {
+  // A typed literal is a word followed by a string (DATE '2024-01-01'), or two words.
+  if (check_next(T::String) || check_at(2, T::String)) {
     if (OptExpr typed = parse_typed_literal()) return parse_operand_postfix(std::move(*typed));
   }
   Result<Expression> operand = parse_primary();

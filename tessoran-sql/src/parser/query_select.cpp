@@ -133,7 +133,11 @@ Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
 // LIMIT count [PERCENT] | LIMIT offset, count; OFFSET n [ROW | ROWS]; a late LIMIT after OFFSET.
 Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   bool read_limit = false;
-  if (p.match_token(TT::Limit)) {
+  if (p.check(TT::Limit) && p.check_next(TT::All)) {
+    // LIMIT ALL sets no limit, as if the clause were not there.
+    p.current += 2;
+    read_limit = true;
+  } else if (p.match_token(TT::Limit)) {
     read_limit = true;
     std::size_t start = p.current;
     OptExpr count;
@@ -373,9 +377,7 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(sel.fetch, parse_fetch(p));
   }
   TESSORAN_TRY(sel.sample, parse_query_sample(p));
-  TESSORAN_TRY(auto for_clause, parse_for_clause(p));
-  sel.locks = std::move(for_clause.first);
-  sel.for_xml = std::move(for_clause.second);
+  TESSORAN_TRY_VOID(parse_for_clause(p, sel));
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
     sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
