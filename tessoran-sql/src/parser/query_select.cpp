@@ -133,11 +133,7 @@ Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
 // LIMIT count [PERCENT] | LIMIT offset, count; OFFSET n [ROW | ROWS]; a late LIMIT after OFFSET.
 Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   bool read_limit = false;
-  if (p.check(TT::Limit) && p.check_next(TT::All)) {
-    // LIMIT ALL sets no limit, as if the clause were not there.
-    p.current += 2;
-    read_limit = true;
-  } else if (p.match_token(TT::Limit)) {
+  if (p.match_token(TT::Limit)) {
     read_limit = true;
     std::size_t start = p.current;
     OptExpr count;
