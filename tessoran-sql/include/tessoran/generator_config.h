@@ -60,6 +60,10 @@ struct GeneratorConfig {
   bool struct_literal_braces = false;
   // "/*" inside a block comment opens a nested one (the dialect's tokenizer setting).
   bool nested_comments = true;
+  // The reader keeps runs of operator characters whole and `@` apart from names (the dialect's
+  // tokenizer settings): user-defined operators go back bare; `@name` would read as ABS(name).
+  bool bare_operators = false;
+  bool at_sign_is_operator = false;
   bool bare_array_brackets = false;     // [...] without the ARRAY keyword
   bool comment_property_equals = true;  // COMMENT=value rather than COMMENT value
   bool dual_table = true;               // clear: `FROM dual` alone is left out (no such table)

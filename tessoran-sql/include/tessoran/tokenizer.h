@@ -206,12 +206,16 @@ struct TokenizerConfig {
   bool hex_literals_are_numbers = false;
   // Inside a raw string, a backslash before the string's quote stands for the quote.
   bool raw_string_escapes_quote = true;
+  // q'[...]' (or q'!...!' with any delimiter) is a string whose quotes need no doubling.
+  bool q_quoted_strings = false;
   // "\N" outside a string is NULL.
   bool backslash_n_is_null = false;
   // Operators follow PostgreSQL: the longest run of operator characters, a trailing + or - cut
   // off unless the run holds one of ~ ! @ # % ^ & | ? (the backtick quotes names here); a run
   // that is no known operator is one UserOperator token.
   bool postgres_operators = false;
+  // "@" is an operator character only: "@a" is "@" before a, and "a@b" three tokens.
+  bool at_sign_is_operator = false;
 
   // The base settings every dialect starts from.
   static TokenizerConfig default_();

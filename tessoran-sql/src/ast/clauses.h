@@ -136,16 +136,17 @@ struct Cte {
   std::optional<bool> materialized;
   std::vector<Identifier> key_expressions;
   bool alias_first = false;
-  TESSORAN_FIELDS(Cte, alias, (this_, "this"), columns, materialized, key_expressions, alias_first)
+  OptExpr search;  // SEARCH or CYCLE after a recursive query
+  OptExpr cycle;   // a CYCLE clause after a SEARCH clause
+  TESSORAN_FIELDS(Cte, alias, (this_, "this"), columns, materialized, key_expressions, alias_first,
+                  search, cycle)
 };
 
 struct With {
   std::vector<Cte> ctes;
   bool recursive = false;
   Comments leading_comments;
-  OptExpr search;
-  OptExpr cycle;  // a CYCLE clause after a SEARCH clause
-  TESSORAN_FIELDS(With, ctes, recursive, leading_comments, search, cycle)
+  TESSORAN_FIELDS(With, ctes, recursive, leading_comments)
 };
 
 struct RecursiveWithSearch {

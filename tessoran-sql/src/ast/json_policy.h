@@ -43,6 +43,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"BinaryFunc", "original_name", Omit::IfAbsent},
     {"Cast", "format", Omit::IfAbsent},
     {"Cast", "default", Omit::IfAbsent},
+    {"Cast", "character_set", Omit::IfAbsent},
     {"CeilFunc", "decimals", Omit::IfAbsent},
     {"CeilFunc", "to", Omit::IfAbsent},
     {"CharFunc", "charset", Omit::IfAbsent},
@@ -114,6 +115,8 @@ inline constexpr OmitRule kOmitRules[] = {
     {"CreateView", "table_properties", Omit::IfEmpty},
     {"CreateView", "with_data", Omit::IfAbsent},
     {"Cte", "key_expressions", Omit::IfEmpty},
+    {"Cte", "search", Omit::IfAbsent},
+    {"Cte", "cycle", Omit::IfAbsent},
     {"CumeDist", "order_by", Omit::IfAbsent},
     {"CumeDist", "args", Omit::IfEmpty},
     {"DataType::Array", "dimension", Omit::IfAbsent},
@@ -188,6 +191,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"Select", "kind", Omit::IfAbsent},
     {"Select", "option", Omit::IfAbsent},
     {"Select", "for_xml", Omit::IfEmpty},
+    {"Select", "for_json", Omit::IfFalse},
     {"Select", "post_select_comments", Omit::IfEmpty},
     {"Select", "operation_modifiers", Omit::IfEmpty},
     {"Select", "qualify_after_window", Omit::IfFalse},
@@ -252,8 +256,6 @@ inline constexpr OmitRule kOmitRules[] = {
     {"WindowFrame", "start_side_text", Omit::IfAbsent},
     {"WindowFrame", "end_side_text", Omit::IfAbsent},
     {"WindowFunction", "keep", Omit::IfAbsent},
-    {"With", "search", Omit::IfAbsent},
-    {"With", "cycle", Omit::IfAbsent},
     {"XmlNamespace", "alias", Omit::IfAbsent},
 };
 

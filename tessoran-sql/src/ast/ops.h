@@ -135,8 +135,9 @@ struct Cast {
   bool double_colon_syntax = false;
   OptExpr format;
   OptExpr default_;
+  std::optional<std::string> character_set;  // CHARACTER SET after a character type
   TESSORAN_FIELDS(Cast, (this_, "this"), to, trailing_comments, double_colon_syntax, format,
-                  (default_, "default"))
+                  (default_, "default"), character_set)
 };
 
 struct CollationExpr {

@@ -43,6 +43,7 @@ struct Select {
   std::optional<SelectInto> into;
   std::vector<Lock> locks;
   std::vector<Expression> for_xml;
+  bool for_json = false;  // the options of `for_xml` follow FOR JSON
   Comments leading_comments;
   Comments post_select_comments;
   std::optional<std::string> kind;
@@ -52,7 +53,7 @@ struct Select {
   TESSORAN_FIELDS(Select, expressions, from, joins, lateral_views, prewhere, where_clause, group_by,
                   having, qualify, order_by, distribute_by, cluster_by, sort_by, limit, offset,
                   limit_by, fetch, distinct, distinct_on, top, with, sample, settings, format,
-                  windows, hint, connect, into, locks, for_xml, leading_comments,
+                  windows, hint, connect, into, locks, for_xml, for_json, leading_comments,
                   post_select_comments, kind, operation_modifiers, qualify_after_window, option)
 };
 

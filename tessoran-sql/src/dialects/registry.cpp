@@ -82,7 +82,7 @@ const DialectRecipe kRecipes[] = {
        g.unnest_with_ordinality = false;
        g.matched_by_source = false;
      }},
-    {D::DuckDb, kDefault,
+    {D::DuckDb, duckdb_tokenizer_config,
      [](G& g) {
        g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
@@ -154,7 +154,7 @@ const DialectRecipe kRecipes[] = {
        g.parameter_default_equals = true;
        g.computed_column_data_type = false;
      }},
-    {D::Oracle, flat_comment_tokenizer_config,
+    {D::Oracle, oracle_tokenizer_config,
      [](G& g) {
        g.table_sample_keyword = "SAMPLE";
        g.sample_before_alias = true;
@@ -209,10 +209,10 @@ const DialectRecipe kRecipes[] = {
        g.alias_column_lists = false;
        g.comment_property_equals = false;
      }},
-    {D::Materialize, kDefault, no_dual},
-    {D::RisingWave, kDefault, no_dual},
+    {D::Materialize, postgres_family_tokenizer_config, no_dual},
+    {D::RisingWave, postgres_family_tokenizer_config, no_dual},
     {D::SingleStore, mysql_compatible_tokenizer_config, backtick_quotes},
-    {D::CockroachDb, kDefault, no_dual},
+    {D::CockroachDb, postgres_family_tokenizer_config, no_dual},
     {D::TiDb, mysql_compatible_tokenizer_config, backtick_quotes},
     {D::Druid, kDefault, no_dual},
     {D::Solr, kDefault,
@@ -266,6 +266,8 @@ Dialect build(const DialectRecipe& recipe) {
   dialect.tokenizer_config = recipe.tokenizer();
   recipe.generator(dialect.generator_config);
   dialect.generator_config.nested_comments = dialect.tokenizer_config.nested_comments;
+  dialect.generator_config.bare_operators = dialect.tokenizer_config.postgres_operators;
+  dialect.generator_config.at_sign_is_operator = dialect.tokenizer_config.at_sign_is_operator;
   if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;
   // The node transform lives in the rewrites module, above this one; the entry points that
   // transform fill the slot from `rewrites::node_transform`. The generator settings hook comes

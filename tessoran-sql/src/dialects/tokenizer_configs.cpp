@@ -40,7 +40,20 @@ TokenizerConfig postgres_tokenizer_config() {
   config.identifiers.insert(U'"', U'"');
   config.nested_comments = true;
   config.postgres_operators = true;
+  config.at_sign_is_operator = true;  // @a is the absolute value of a
   config.keywords.insert("EXEC", T::Command);
+  return config;
+}
+
+TokenizerConfig postgres_family_tokenizer_config() {
+  TokenizerConfig config = TokenizerConfig::default_();
+  config.postgres_operators = true;
+  return config;
+}
+
+TokenizerConfig duckdb_tokenizer_config() {
+  TokenizerConfig config = TokenizerConfig::default_();
+  config.at_sign_is_operator = true;  // @a is the absolute value of a
   return config;
 }
 
@@ -159,6 +172,12 @@ TokenizerConfig sqlite_tokenizer_config() {
   TokenizerConfig config = bracket_identifier_tokenizer_config();
   config.nested_comments = false;
   config.hex_number_literals = true;
+  return config;
+}
+
+TokenizerConfig oracle_tokenizer_config() {
+  TokenizerConfig config = flat_comment_tokenizer_config();
+  config.q_quoted_strings = true;
   return config;
 }
 

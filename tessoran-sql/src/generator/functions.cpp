@@ -697,6 +697,14 @@ Status Generator::generate_cast(const ast::Cast& c) {
   } else {
     TESSORAN_GEN_TRY(generate_data_type(c.to));
   }
+  // Elsewhere every string has one repertoire: the character set is left out.
+  if (c.character_set &&
+      is_any(D::Teradata, D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks)) {
+    write_space();
+    write_keyword("CHARACTER SET");
+    write_space();
+    write(*c.character_set);
+  }
   if (c.default_) {
     TESSORAN_GEN_TRY(write_keyword_clause("DEFAULT", *c.default_));
     write_space();

@@ -21,10 +21,9 @@ bool reserved(const Generator& g, std::string_view name) {
   return g.config.dialect && is_reserved_word(*g.config.dialect, name);
 }
 
-// Targets whose reader takes `@x` as the absolute value of x: a user or session variable written
-// there would silently become another expression. (The PostgreSQL family's readers still take
-// `@x` as a name, so variables are written through for them and read back unchanged.)
-bool at_sign_is_operator(const Generator& g) { return g.is(DialectType::DuckDb); }
+// Targets whose reader takes `@x` as the absolute value of x (PostgreSQL, DuckDB): a user or
+// session variable written there would silently become another expression.
+bool at_sign_is_operator(const Generator& g) { return g.config.at_sign_is_operator; }
 
 // A variable read as a column name (`@v`).
 Status refuse_at_variable(const Generator& g, const ast::Column& c) {

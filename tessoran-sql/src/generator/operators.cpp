@@ -158,11 +158,20 @@ Status Generator::generate_d_pipe(const ast::DPipe& d) {
 }
 
 Status Generator::generate_operator(const ast::Operator& o) {
+  if (!o.operator_ && o.this_.is(ast::Kind::Var)) {
+    // A prefix operator (`@-@ path`): only readers that keep operator runs whole read it back.
+    const std::string& symbol = o.this_.get<ast::Kind::Var>().this_;
+    if (!config.bare_operators) return refuse("the operator " + symbol);
+    write(symbol);
+    write_space();
+    return generate_expression(o.expression);
+  }
   if (o.operator_ && o.operator_->is(ast::Kind::Var)) {
-    // A symbol operator read bare goes back bare. Every reader takes `@?`, but only PostgreSQL's
-    // keeps a user-defined one such as `@@@` whole; the others split it into other operators.
+    // A symbol operator read bare goes back bare. Every reader takes `@?`, but only the
+    // PostgreSQL family keeps a user-defined one such as `@@@` whole; the others split it into
+    // other operators.
     const std::string& symbol = o.operator_->get<ast::Kind::Var>().this_;
-    if (symbol != "@?" && !is(D::Postgres)) return refuse("the operator " + symbol);
+    if (symbol != "@?" && !config.bare_operators) return refuse("the operator " + symbol);
   }
   TESSORAN_GEN_TRY(generate_expression(o.this_));
   write_space();

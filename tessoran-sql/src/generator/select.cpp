@@ -463,8 +463,10 @@ Status Generator::generate_select(const ast::Select& s) {
   }
 
   if (!s.for_xml.empty()) {
+    // Only T-SQL engines return a query's rows as one JSON text.
+    if (s.for_json && !is_any(D::TSql, D::Fabric)) return refuse("FOR JSON");
     write_clause_break();
-    write_keyword("FOR XML");
+    write_keyword(s.for_json ? "FOR JSON" : "FOR XML");
     bool first = true;
     for (const Expression& o : s.for_xml) {
       if (!first) write(',');
@@ -667,11 +669,11 @@ Status Generator::generate_with(const ast::With& w) {
       write_indent();
     }
     write(')');
-  }
-  for (const ast::OptExpr* clause : {&w.search, &w.cycle}) {
-    if (!*clause) continue;
-    write_space();
-    TESSORAN_GEN_TRY(generate_expression(**clause));
+    for (const ast::OptExpr* clause : {&c.search, &c.cycle}) {
+      if (!*clause) continue;
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(**clause));
+    }
   }
   return {};
 }

@@ -36,9 +36,21 @@ bool is_typed_literal_word(const Parser& p, std::string_view word) {
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
   };
   if (listed(kTypedLiteralWords)) return true;
-  return p.is_dialect_any(
-             {D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}) &&
-         listed(kPostgresTypedLiteralWords);
+  if (!p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}))
+    return false;
+  // There any type name makes one (`name 'x'`, `tsvector 'a b'`, a user type): a string never
+  // names a value, so a plain word before one can only be a type.
+  return listed(kPostgresTypedLiteralWords) || p.check(T::Var) || p.check(T::Identifier);
+}
+
+// `double precision '1'`, `character varying 'x'`: type names of two words before a string.
+bool is_two_word_type(const Parser& p, std::string_view word) {
+  const Token* second = p.peek_at(1);
+  if (second == nullptr || !p.check_at(2, T::String) ||
+      !p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}))
+    return false;
+  if (word == "DOUBLE") return upper_equals(second->text, "PRECISION");
+  return (word == "CHARACTER" || word == "CHAR") && upper_equals(second->text, "VARYING");
 }
 
 }  // namespace
@@ -63,6 +75,10 @@ Result<Expression> Parser::parse_cast() {
                                                   .format = std::move(format)});
   }
   TESSORAN_TRY(ast::DataType type, parse_column_data_type());
+  std::optional<std::string> character_set;
+  if (match_text_seq({"CHARACTER", "SET"})) {
+    TESSORAN_TRY(character_set, expect_identifier_or_keyword());
+  }
   OptExpr fallback;
   if (match_token(T::Default)) {
     TESSORAN_TRY(fallback, parse_primary());
@@ -78,7 +94,8 @@ Result<Expression> Parser::parse_cast() {
                                                 .to = std::move(type),
                                                 .trailing_comments = previous_trailing_comments(),
                                                 .format = std::move(format),
-                                                .default_ = std::move(fallback)});
+                                                .default_ = std::move(fallback),
+                                                .character_set = std::move(character_set)});
 }
 
 namespace {
@@ -115,10 +132,13 @@ Result<Expression> Parser::parse_safe_cast() {
 }
 
 OptExpr Parser::parse_typed_literal() {
-  if (!check_next(T::String) || !(check(T::Identifier) || check(T::Var) || check_keyword()))
-    return OptExpr();
   std::string word = upper_text(peek().text);
-  if (!is_typed_literal_word(*this, word)) return OptExpr();
+  if (check_next(T::String)) {
+    if (!(check(T::Identifier) || check(T::Var) || check_keyword())) return OptExpr();
+    if (!is_typed_literal_word(*this, word)) return OptExpr();
+  } else if (!is_two_word_type(*this, word)) {
+    return OptExpr();
+  }
   std::size_t start = current;
   // The PostgreSQL-family names read as in a cast, so `bool 't'` and `CAST('t' AS bool)` agree.
   const bool cast_type = std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords),

@@ -103,7 +103,8 @@ bool at_prefix_operator(const Parser& p) {
 // An operand without a prefix operator: a typed literal (a word followed by a string, DATE
 // '2024-01-01') or a primary, then the postfix forms.
 [[gnu::always_inline]] inline Result<Expression> plain_operand(Parser& p) {
-  if (p.check_next(T::String)) {
+  // A typed literal is a word followed by a string (DATE '2024-01-01'), or two words.
+  if (p.check_next(T::String) || p.check_at(2, T::String)) {
     if (OptExpr typed = p.parse_typed_literal()) return p.parse_operand_postfix(std::move(*typed));
   }
   Result<Expression> operand = p.parse_primary();
@@ -383,25 +384,19 @@ Result<Expression> Parser::parse_unary() {
       }
       default: break;
     }
-    if (kind == T::DAt && is_dialect(D::DuckDb)) {
+    // Where `@` is an operator (PostgreSQL, DuckDB), `@a` is the absolute value of a.
+    if (kind == T::DAt && dialect && Dialect::get(*dialect).tokenizer_config.at_sign_is_operator) {
       advance();
       TESSORAN_TRY(Expression operand, parse_bitwise_or());
       return unary_func(Kind::Abs, std::move(operand));
     }
-    if (kind == T::Var && is_dialect(D::DuckDb) && !peek().text.empty() &&
-        peek().text.front() == '@') {
-      std::string name = advance().text.substr(1);
-      Expression operand = build::column(build::identifier(std::move(name)));
-      static constexpr TokenType kTailOperators[] = {T::Dash, T::Plus,   T::Star,  T::Slash,
-                                                     T::Amp,  T::Pipe,   T::Caret, T::LtLt,
-                                                     T::GtGt, T::Percent};
-      for (TokenType op : kTailOperators) {
-        if (check(op)) {
-          TESSORAN_TRY(operand, parse_binary_tail(std::move(operand)));
-          break;
-        }
-      }
-      return unary_func(Kind::Abs, std::move(operand));
+    // A user-defined prefix operator (`@-@ path`, `## a`): the operator, then its operand.
+    if (kind == T::UserOperator) {
+      std::string symbol(advance().text);
+      TESSORAN_TRY(Expression operand, parse_bitwise_or());
+      return Expression::make<Kind::Operator>(
+          ast::Operator{.this_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(symbol)}),
+                        .expression = std::move(operand)});
     }
     if (kind == T::Prior && peek_at(1) != nullptr) {
       TokenType next = peek_at(1)->token_type;

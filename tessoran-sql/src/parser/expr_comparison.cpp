@@ -279,7 +279,9 @@ Result<Expression> Parser::parse_predicates(Expression left) {
     // back without OPERATOR(...).
     const bool jsonpath_exists = kind == T::DAt && check_next(T::Parameter) &&
                                  peek_at(1)->start == peek().end && peek_at(1)->text == "?";
-    if (jsonpath_exists || kind == T::UserOperator) {
+    const bool at_operator =
+        kind == T::DAt && dialect && Dialect::get(*dialect).tokenizer_config.postgres_operators;
+    if (jsonpath_exists || at_operator || kind == T::UserOperator) {
       std::string symbol = jsonpath_exists ? std::string("@?") : std::string(peek().text);
       current += jsonpath_exists ? 2 : 1;
       TESSORAN_TRY(Expression right, parse_bitwise_or());

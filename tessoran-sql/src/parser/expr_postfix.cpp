@@ -75,7 +75,13 @@ bool check_case_attribute(const Parser& p) {
 
 bool check_teradata_attributes(const Parser& p) {
   return p.is_dialect(D::Teradata) && p.check(T::LParen) &&
-         (p.check_next(T::Format) || p.check_next_identifier("TITLE") || check_case_attribute(p));
+         (p.check_next(T::Format) || p.check_next_identifier("TITLE") || check_case_attribute(p) ||
+          check_teradata_name(p));
+}
+
+bool check_teradata_name(const Parser& p) {
+  return p.is_dialect(D::Teradata) && p.check(T::LParen) && p.check_next_identifier("NAMED") &&
+         p.check_at(3, T::RParen);
 }
 
 bool check_teradata_conversion(Parser& p) {
@@ -106,7 +112,7 @@ Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
           .this_ = std::move(operand), .to = std::move(type), .format = std::move(format)});
       continue;
     }
-    if (!check_teradata_attributes(p)) break;
+    if (!check_teradata_attributes(p) || check_teradata_name(p)) break;
     if (check_case_attribute(p))
       return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC and UPPERCASE attributes"));
     p.advance();

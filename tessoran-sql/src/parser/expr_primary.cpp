@@ -143,6 +143,15 @@ bool is_literal_token(TokenType t) {
 
 }  // namespace
 
+bool string_alias_without_as(const Parser& p) {
+  return p.is_dialect_any(
+      {D::MySql, D::TiDb, D::SingleStore, D::Doris, D::StarRocks, D::TSql, D::Fabric, D::Sqlite});
+}
+
+bool adjacent_strings_concatenate(const Parser& p) {
+  return !p.is_dialect_any({D::TSql, D::Fabric, D::Sqlite});
+}
+
 Result<Expression> Parser::parse_primary() {
   TESSORAN_TRY(auto scope, enter_nested());
 
@@ -290,7 +299,7 @@ Result<Expression> Parser::parse_literal_token() {
   TokenType kind = tok.token_type;
   // Strings and numbers with nothing to read after them, most literals, are built straight from
   // the token's text, so it is copied once, into its record.
-  if ((kind == T::String && !check(T::String)) ||
+  if ((kind == T::String && (!check(T::String) || !adjacent_strings_concatenate(*this))) ||
       (kind == T::Number && !is_dialect_any({D::MySql, D::ClickHouse, D::Teradata}) &&
        tok.text.find("::") == TokenText::npos))
     return literal_of(kind == T::String ? ast::LiteralKind::String : ast::LiteralKind::Number,

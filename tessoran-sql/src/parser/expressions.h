@@ -31,11 +31,18 @@ struct FrameBound {
 
 // Teradata's data attributes after a value: "(" followed by FORMAT or TITLE, never a call.
 bool check_teradata_attributes(const Parser& p);
+// Teradata's "(NAMED name)" after a select item, the old spelling of AS name.
+bool check_teradata_name(const Parser& p);
 // Teradata's conversion "(type)" or "(type, FORMAT 'x')", written apart from what it converts
 // (f(DATE) stays a call); the cursor is left where it was.
 bool check_teradata_conversion(Parser& p);
 // Every attribute group `(FORMAT 'f' [, TITLE 't'] ...)` after `operand`, each wrapping it.
 Result<ast::Expression> parse_teradata_attributes(Parser& p, ast::Expression operand);
+
+// True where a string after a select item names it without AS (`SELECT a 'total'`); where two
+// strings in a row are not one string (T-SQL, SQLite) the second names the first.
+bool string_alias_without_as(const Parser& p);
+bool adjacent_strings_concatenate(const Parser& p);
 
 // True for the upper-case names of functions written without parentheses (CURRENT_DATE, NOW).
 bool is_no_paren_function(std::string_view upper_name);

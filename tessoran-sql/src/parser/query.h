@@ -72,8 +72,8 @@ Result<std::vector<ast::NamedWindow>> parse_named_window(Parser& p);
 Result<ast::OptExpr> parse_recursive_with_search(Parser& p);
 // The sampling clause at the end of a query block.
 Result<std::optional<ast::Sample>> parse_query_sample(Parser& p);
-// Row-locking clauses and FOR XML options.
-Result<std::pair<std::vector<ast::Lock>, std::vector<ast::Expression>>> parse_for_clause(Parser& p);
+// Row-locking clauses and the options of FOR XML or FOR JSON, into `select`.
+Result<void> parse_for_clause(Parser& p, ast::Select& select);
 // The body of GROUP BY after the two keywords.
 Result<ast::GroupBy> parse_group_by(Parser& p);
 // The inside of GROUPING SETS ( ... ), without the closing parenthesis.

@@ -7,6 +7,7 @@
 #include "ast/clauses.h"
 #include "ast/names.h"
 #include "ast/ops.h"
+#include "ast/query.h"
 #include "parser/build.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
@@ -77,6 +78,34 @@ Result<std::vector<Expression>> parse_for_xml(Parser& p) {
       TESSORAN_TRY(argument, parse_xml_option_argument(p));
     } else {
       break;
+    }
+    options.push_back(Expression::make<Kind::QueryOption>(
+        ast::QueryOption{.this_ = var(std::move(name)), .expression = std::move(argument)}));
+  } while (p.match_token(TT::Comma));
+  return options;
+}
+
+// FOR JSON AUTO|PATH [, ROOT[('name')]] [, INCLUDE_NULL_VALUES] [, WITHOUT_ARRAY_WRAPPER].
+Result<std::vector<Expression>> parse_for_json(Parser& p) {
+  p.current += 2;  // FOR JSON
+  std::vector<Expression> options;
+  do {
+    OptExpr argument;
+    std::string name;
+    for (std::string_view word :
+         {"PATH", "AUTO", "ROOT", "INCLUDE_NULL_VALUES", "WITHOUT_ARRAY_WRAPPER"}) {
+      if (p.match_text(word)) {
+        name = word;
+        break;
+      }
+    }
+    if (name.empty()) {
+      return std::unexpected(
+          SqlError::parse("Expected AUTO, PATH, ROOT, INCLUDE_NULL_VALUES or WITHOUT_ARRAY_WRAPPER "
+                          "after FOR JSON"));
+    }
+    if (name == "ROOT") {
+      TESSORAN_TRY(argument, parse_xml_option_argument(p));
     }
     options.push_back(Expression::make<Kind::QueryOption>(
         ast::QueryOption{.this_ = var(std::move(name)), .expression = std::move(argument)}));
@@ -184,15 +213,20 @@ Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
 
 // The words of these clauses are matched by text: several of them (KEY, NO, LOCK) may come
 // as keyword tokens.
-Result<std::pair<std::vector<ast::Lock>, std::vector<Expression>>> parse_for_clause(Parser& p) {
-  std::vector<ast::Lock> locks;
+Result<void> parse_for_clause(Parser& p, ast::Select& select) {
+  std::vector<ast::Lock>& locks = select.locks;
   for (;;) {
     ast::Lock lock;
     if (match_pair(p, TT::For, TT::Update)) {
       lock.update = boolean(true);
     } else if (p.check(TT::For) && next_word_is(p, TT::Xml, "XML")) {
-      TESSORAN_TRY(auto options, parse_for_xml(p));
-      return std::pair{std::move(locks), std::move(options)};
+      TESSORAN_TRY(select.for_xml, parse_for_xml(p));
+      return {};
+    } else if (p.check(TT::For) && p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) &&
+               next_word_is(p, TT::Json, "JSON")) {
+      TESSORAN_TRY(select.for_xml, parse_for_json(p));
+      select.for_json = true;
+      return {};
     } else if (p.check(TT::For) && next_word_is(p, TT::Var, "SHARE")) {
       p.current += 2;
     } else if (p.check_text("LOCK") && p.check_next(TT::In)) {
@@ -225,7 +259,7 @@ Result<std::pair<std::vector<ast::Lock>, std::vector<Expression>>> parse_for_cla
     }
     locks.push_back(std::move(lock));
   }
-  return std::pair{std::move(locks), std::vector<Expression>{}};
+  return {};
 }
 
 Result<std::vector<ast::NamedWindow>> parse_named_window(Parser& p) {

@@ -6,6 +6,7 @@
 #include "ast/func2_a.h"
 #include "ast/names.h"
 #include "ast/query.h"
+#include "parser/expressions.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/text_case.h"
@@ -117,6 +118,13 @@ Result<Expression> parse_expression_item(Parser& p) {
   Expression expr = std::move(*read);
   std::vector<std::string> c1 = p.previous_trailing_comments();
   if (!p.at_end()) {
+    if (check_teradata_name(p)) {
+      p.current += 2;  // ( NAMED
+      TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
+      TESSORAN_TRY_VOID(p.expect(TT::RParen));
+      return make_alias(std::move(expr), std::move(name), {}, std::move(c1),
+                        p.previous_trailing_comments());
+    }
     if (p.match_token(TT::As)) {
       if (p.check(TT::String)) {
         // Where double quotes write strings, AS "total cost" still names the column.
@@ -168,9 +176,12 @@ Result<Expression> parse_expression_item(Parser& p) {
         !p.check(TT::QuotedIdentifier)) {
       return parse_error("Unsupported: EXPORT_STATE on aggregates");
     }
-    if (is_implicit_alias_candidate(p) && !implicit_alias_refused(p)) {
+    if ((is_implicit_alias_candidate(p) && !implicit_alias_refused(p)) ||
+        (p.check(TT::String) && string_alias_without_as(p))) {
       const Token& t = p.advance();
-      ast::Identifier alias{.name = t.text, .quoted = t.token_type == TT::QuotedIdentifier};
+      ast::Identifier alias{
+          .name = t.text,
+          .quoted = t.token_type == TT::QuotedIdentifier || t.token_type == TT::String};
       return make_alias(std::move(expr), std::move(alias), {}, std::move(c1),
                         p.previous_trailing_comments());
     }

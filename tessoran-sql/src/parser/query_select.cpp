@@ -379,9 +379,7 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(sel.fetch, parse_fetch(p));
   }
   TESSORAN_TRY(sel.sample, parse_query_sample(p));
-  TESSORAN_TRY(auto for_clause, parse_for_clause(p));
-  sel.locks = std::move(for_clause.first);
-  sel.for_xml = std::move(for_clause.second);
+  TESSORAN_TRY_VOID(parse_for_clause(p, sel));
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
     sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));

@@ -128,14 +128,14 @@ Result<Expression> parse_with(Parser& p) {
   if (p.match_token(TT::Recursive)) with.recursive = true;
   do {
     TESSORAN_TRY(ast::Cte cte, parse_cte(p));
+    // SEARCH and CYCLE belong to the query before them; SEARCH may be followed by CYCLE.
+    TESSORAN_TRY(cte.search, parse_recursive_with_search(p));
+    if (cte.search && cte.search->get<Kind::RecursiveWithSearch>().kind != "CYCLE" &&
+        p.check(TT::Cycle)) {
+      TESSORAN_TRY(cte.cycle, parse_recursive_with_search(p));
+    }
     with.ctes.push_back(std::move(cte));
   } while (p.match_token(TT::Comma));
-  TESSORAN_TRY(with.search, parse_recursive_with_search(p));
-  // SEARCH may be followed by CYCLE on the same query.
-  if (with.search && with.search->get<Kind::RecursiveWithSearch>().kind != "CYCLE" &&
-      p.check(TT::Cycle)) {
-    TESSORAN_TRY(with.cycle, parse_recursive_with_search(p));
-  }
   TESSORAN_TRY(Expression statement, p.parse_statement());
   attach_with(statement, std::move(with));
   return statement;

@@ -332,6 +332,7 @@ bool starts_count(const Token* t) {
     case TT::Plus:
     case TT::Parameter:
     case TT::Placeholder:
+    case TT::All:  // LIMIT ALL
     case TT::Var:
     case TT::Identifier:
     case TT::SessionParameter: return true;

@@ -259,6 +259,23 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
     add_token(letter == 'N' ? TokenType::NationalString : TokenType::HexString, std::move(body));
     return {};
   }
+  if (letter == 'Q' && q == kQuote && config_.q_quoted_strings && pos_ + 1 < size_) {
+    // q'[it's]': the character after the quote opens the body and its mirror, or itself, closes
+    // it; quotes inside stand for themselves.
+    const unsigned char open = byte_at(pos_ + 1);
+    const unsigned char close = open == '['   ? ']'
+                                : open == '{' ? '}'
+                                : open == '<' ? '>'
+                                : open == '(' ? ')'
+                                              : open;
+    const size_t from = pos_ + 2;
+    size_t to = from;
+    while (to + 1 < size_ && !(bytes_[to] == close && bytes_[to + 1] == kQuote)) ++to;
+    if (to + 1 >= size_) return fail("Unterminated string");
+    advance_to(to + 2);
+    add_token(TokenType::String, source_text(from, to));
+    return {};
+  }
   if (letter == 'U' && q == '&' && byte_at(pos_ + 1) == kQuote) {
     pos_ += 2;
     if (auto status = scan_single_quoted_body(backslash_escapes_, body); !status) return status;

@@ -463,7 +463,7 @@ Status Scanner::scan_token() {
   }
   if (c == '/' && next == '*' && byte_at(pos_ + 2) == '+') return scan_hint();
   if (scan_operator()) return {};
-  if (c == '#' || c == '@') {
+  if (c == '#' || (c == '@' && !config_.at_sign_is_operator)) {
     const char32_t after = peek(1);
     if (is_alphanumeric(after) || after == U'#' || after == U'_') {
       scan_variable();
@@ -666,6 +666,16 @@ bool Scanner::scan_operator() {
   return true;
 }
 
+namespace {
+
+// Where "@" is an operator, a word ends before it.
+const unsigned char* end_at_at_sign(const unsigned char* begin, const unsigned char* end) {
+  const void* at = std::memchr(begin, '@', static_cast<size_t>(end - begin));
+  return at == nullptr ? end : static_cast<const unsigned char*>(at);
+}
+
+}  // namespace
+
 void Scanner::scan_variable() {
   const unsigned char prefix = bytes_[pos_];
   ++pos_;
@@ -686,6 +696,7 @@ Status Scanner::scan_word() {
   if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return scan_any_word();
   const unsigned char* p = begin + 1;
   while (p < end && kWordBytes[*p]) ++p;
+  if (config_.at_sign_is_operator) p = end_at_at_sign(begin, p);
   const auto size = static_cast<size_t>(p - begin);
   if (p < end) {
     // Bytes outside ASCII and "#" may continue the word; a quote or "&" after one letter may
@@ -728,6 +739,7 @@ Status Scanner::scan_any_word() {
       p += char_length(*p);
     }
   }
+  if (config_.at_sign_is_operator) p = end_at_at_sign(begin, p);
   pos_ = static_cast<size_t>(p - bytes_);
   const std::string_view word(reinterpret_cast<const char*>(begin), static_cast<size_t>(p - begin));
   const unsigned char next = p < end ? *p : 0;

@@ -850,6 +850,54 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::Teradata, "SELECT a FROM t SAMPLE WITH REPLACEMENT RANDOMIZED ALLOCATION 10, 20"},
       {"SELECT a, RANK(b DESC, c ASC) FROM t", D::Teradata, D::Teradata,
        "SELECT a, RANK(b DESC, c ASC) FROM t"},
+      // A string after a select item names it where the dialect allows; in T-SQL and SQLite a
+      // second string in a row is such a name, not part of the first.
+      {"SELECT a 'x', b + 1 'it''s' FROM t", D::MySql, D::MySql,
+       "SELECT a AS `x`, b + 1 AS `it's` FROM t"},
+      {"SELECT a 'x', 'v' 'y' FROM t", D::TSql, D::TSql, "SELECT a AS [x], 'v' AS [y] FROM t"},
+      {"SELECT 'v' 'y'", D::Sqlite, D::Sqlite, R"(SELECT 'v' AS "y")"},
+      {"SELECT 'v' 'y'", D::MySql, D::MySql, "SELECT CONCAT('v', 'y')"},
+      // Any type name before a string makes a typed literal in the PostgreSQL family.
+      {"SELECT name 'x', tsvector 'a b', regtype 'int4', mytype 'v' FROM t", D::Postgres,
+       D::Postgres,
+       "SELECT CAST('x' AS NAME), CAST('a b' AS TSVECTOR), CAST('int4' AS REGTYPE), CAST('v' AS "
+       "MYTYPE) FROM t"},
+      {"SELECT double precision '1.5', character varying 'x'", D::Postgres, D::Postgres,
+       "SELECT CAST('1.5' AS DOUBLE PRECISION), CAST('x' AS VARCHAR)"},
+      // Oracle's q-quoted strings with bracket and other delimiters.
+      {"SELECT q'[it's]', Q'{a}b}', q'!x'!' FROM dual", D::Oracle, D::Oracle,
+       "SELECT 'it''s', 'a}b', 'x''' FROM dual"},
+      // Teradata: CHARACTER SET in a cast (left out where strings have one repertoire), NAMED.
+      {"SELECT CAST(a AS VARCHAR(10) CHARACTER SET UNICODE), b (NAMED x) FROM t", D::Teradata,
+       D::Teradata, "SELECT CAST(a AS VARCHAR(10) CHARACTER SET UNICODE), b AS x FROM t"},
+      {"SELECT CAST(a AS VARCHAR(10) CHARACTER SET LATIN) FROM t", D::Teradata, D::Postgres,
+       "SELECT CAST(a AS VARCHAR(10)) FROM t"},
+      {"SELECT CAST(a AS CHAR(10) CHARACTER SET utf8mb4) FROM t", D::MySql, D::MySql,
+       "SELECT CAST(a AS CHAR(10) CHARACTER SET utf8mb4) FROM t"},
+      // T-SQL returns rows as JSON text.
+      {"SELECT a FROM t FOR JSON PATH, ROOT('x'), INCLUDE_NULL_VALUES", D::TSql, D::TSql,
+       "SELECT a FROM t FOR JSON PATH, ROOT('x'), INCLUDE_NULL_VALUES"},
+      {"SELECT a FROM t FOR JSON AUTO, WITHOUT_ARRAY_WRAPPER", D::Fabric, D::Fabric,
+       "SELECT a FROM t FOR JSON AUTO, WITHOUT_ARRAY_WRAPPER"},
+      // SEARCH and CYCLE belong to the recursive query before them, not only the last one.
+      {"WITH RECURSIVE r(a) AS (SELECT 1 UNION ALL SELECT a + 1 FROM r) CYCLE a SET c USING p, "
+       "s AS (SELECT 2) SELECT * FROM r, s",
+       D::Postgres, D::Postgres,
+       "WITH RECURSIVE r(a) AS (SELECT 1 UNION ALL SELECT a + 1 FROM r) CYCLE a SET c USING p, "
+       "s AS (SELECT 2) SELECT * FROM r, s"},
+      {"WITH RECURSIVE r(a) AS (SELECT 1 UNION ALL SELECT a + 1 FROM r) SEARCH DEPTH FIRST BY a "
+       "SET o, s(b) AS (SELECT 1 UNION ALL SELECT b FROM s) SEARCH BREADTH FIRST BY b SET o2 "
+       "CYCLE b SET c USING p SELECT * FROM r, s",
+       D::Postgres, D::Postgres, ""},
+      // Spark's LIMIT ALL (LIMIT was taken for a table alias).
+      {"SELECT a FROM t LIMIT ALL", D::Spark, D::Spark, "SELECT a FROM t LIMIT ALL"},
+      // `@` is an operator in PostgreSQL: prefix `@` is the absolute value, other prefix and
+      // infix runs are user-defined operators, also where no blank separates them.
+      {"SELECT @a, @ -5, @a + 1, a@b, @-@ p, ## q FROM t", D::Postgres, D::Postgres,
+       "SELECT ABS(a), ABS(-5), ABS(a + 1), a @ b, @-@ p, ## q FROM t"},
+      {"SELECT a <<| b, a=-1, @-@ p FROM t", D::CockroachDb, D::Materialize,
+       "SELECT a <<| b, a = -1, @-@ p FROM t"},
+      {"SELECT @a FROM t", D::DuckDb, D::DuckDb, "SELECT ABS(a) FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -1020,6 +1068,13 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "postgres"},
       {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Snowflake,
        "Unsupported: RANK with sort arguments is not supported in snowflake"},
+      {"SELECT a FROM t FOR JSON PATH", D::TSql, D::Postgres,
+       "Unsupported: FOR JSON is not supported in postgres"},
+      // PostgreSQL reads `@v` as the absolute value of v.
+      {"SELECT a FROM t WHERE b = @v", D::TSql, D::Postgres,
+       "Unsupported: @ variable is not supported in postgres"},
+      {"SELECT @-@ p FROM t", D::Postgres, D::Trino,
+       "Unsupported: the operator @-@ is not supported in trino"},
   };
   expect_refused(kCases);
 }

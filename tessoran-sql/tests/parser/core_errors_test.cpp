@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"SELECT 2 SELECT 3", D::TSql, 2},
                     SplitCase{"SELECT a FROM t WHERE b = 1 UPDATE t SET a = 1 DELETE FROM t",
                               D::TSql, 3},
-                    SplitCase{"SELECT 2 'x' AS y", D::TSql, 0, 13},
+                    SplitCase{"SELECT 2 'x' AS y", D::TSql, 0, 16},
                     SplitCase{"SELECT a FROM t WHERE b = 1 'x'", D::Fabric, 0, 32},
                     SplitCase{"SELECT 1 (SELECT 2)", D::TSql, 2},
                     // An IF ends with the statement of its last branch.

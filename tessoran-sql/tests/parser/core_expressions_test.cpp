@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
              "error: Parse error: Expected Semicolon, got LParen ('(') near [(1)(2)]"},
         Case{"_foo'abc'", D::MySql,
              "error: Parse error: Expected Semicolon, got String ('abc') near [_foo'abc']"},
-        Case{"_utf8mb4'abc'", D::Postgres,
-             "error: Parse error: Expected Semicolon, got String ('abc') near [_utf8mb4'abc']"},
+        // Any name before a string is a type there.
+        Case{"_utf8mb4'abc'", D::Postgres, "Cast('abc' AS _UTF8MB4)"},
         Case{"@x + 1", D::DuckDb, "Abs(Add(x, 1))"},
         Case{"(d) DAY(2) TO SECOND(3)", D::Oracle,
              "Interval(Paren(d), Anonymous(Identifier(DAY), 2), Anonymous(Identifier(SECOND), "

@@ -189,15 +189,22 @@ TEST(SelectClauses, HierarchyAndComments) {
 TEST(RecursiveWith, SearchAndCycle) {
   auto cycle = select_of(
       "WITH RECURSIVE r (n) AS (SELECT 1) CYCLE n SET is_cycle USING path SELECT * FROM r");
-  ASSERT_TRUE(cycle && cycle->with && cycle->with->search);
+  ASSERT_TRUE(cycle && cycle->with && cycle->with->ctes[0].search);
   EXPECT_TRUE(cycle->with->recursive);
-  const auto& search = cycle->with->search->get<Kind::RecursiveWithSearch>();
+  const auto& search = cycle->with->ctes[0].search->get<Kind::RecursiveWithSearch>();
   EXPECT_EQ(search.kind, "CYCLE");
   EXPECT_TRUE(search.using_);
   EXPECT_EQ(select_of("WITH r AS (SELECT 1) SEARCH BREADTH BY id SET ord SELECT 1")
-                ->with->search->get<Kind::RecursiveWithSearch>()
+                ->with->ctes[0]
+                .search->get<Kind::RecursiveWithSearch>()
                 .kind,
             "BREADTH");
+  // Each clause stays with the query it follows.
+  auto two = select_of(
+      "WITH RECURSIVE a (n) AS (SELECT 1) CYCLE n SET c USING p, b AS (SELECT 2) SELECT 1");
+  ASSERT_TRUE(two && two->with && two->with->ctes.size() == 2);
+  EXPECT_TRUE(two->with->ctes[0].search);
+  EXPECT_FALSE(two->with->ctes[1].search);
   EXPECT_EQ(error_of("WITH r AS (SELECT 1) CYCLE id SELECT 1"),
             "Expected SET in CYCLE/SEARCH clause");
   EXPECT_EQ(

@@ -217,6 +217,32 @@ TEST(Tokenizer, PostgresOperatorRuns) {
   EXPECT_EQ(render(defaults(), "a @@@ b"), "Var(a) AtAt(@@) DAt(@) Var(b)");
 }
 
+// Where `@` is an operator it never joins a name or makes a variable.
+TEST(Tokenizer, AtSignAsOperator) {
+  TokenizerConfig at = TokenizerConfig::default_();
+  at.at_sign_is_operator = true;
+  EXPECT_EQ(render(at, "@a a@b x@é @@v"),
+            "DAt(@) Var(a) Var(a) DAt(@) Var(b) Var(x) DAt(@) "
+            "Var(é) AtAt(@@) Var(v)");
+  EXPECT_EQ(render(defaults(), "@a a@b"), "Var(@a) Var(a@b)");
+}
+
+// Oracle's q-quoted strings: the delimiter after the quote, its mirror for brackets.
+TEST(Tokenizer, QQuotedStrings) {
+  TokenizerConfig q = TokenizerConfig::default_();
+  q.q_quoted_strings = true;
+  static constexpr Case kCases[] = {
+      {"q'[it's]'", "String(it's)"}, {"Q'{a}b}' x", "String(a}b) Var(x)"},
+      {"q'<>>'", "String(>)"},       {"q'(a)'", "String(a)"},
+      {"q'!x'!'", "String(x')"},     {"q'#a b#'", "String(a b)"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(render(q, c.sql), c.expected) << c.sql;
+  EXPECT_FALSE(tokenize(q, "q'[never closed'").has_value());
+  EXPECT_FALSE(tokenize(q, "q'").has_value());
+  // Elsewhere q is a name before a string.
+  EXPECT_EQ(render(defaults(), "q'x'"), "Var(q) String(x)");
+}
+
 TEST(Tokenizer, HexAndSuffixSwitches) {
   TokenizerConfig hex = TokenizerConfig::default_();
   hex.hex_number_literals = true;
