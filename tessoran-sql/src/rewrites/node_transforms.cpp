@@ -81,12 +81,16 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
 template <std::size_t Index>
 Result<ast::Expression> shared_then_own(ast::Expression node) {
   constexpr auto target = static_cast<DialectType>(Index);
-  Result<ast::Expression> shared = date_trunc_for_target(std::move(node), target);
-  if (!shared) return shared;
+  // The shared rule reads calls only; any other node goes straight to the dialect's own rules.
+  if (node.is(ast::Kind::Function)) {
+    Result<ast::Expression> shared = date_trunc_for_target(std::move(node), target);
+    if (!shared) return shared;
+    node = std::move(*shared);
+  }
   // A plain `if`: with null-pointer checks kept (the undefined-behaviour sanitizer), comparing a
   // function's address with null is no constant expression. The optimiser folds it all the same.
-  if (kOwnTransforms[Index] == nullptr) return shared;
-  return kOwnTransforms[Index](std::move(*shared));
+  if (kOwnTransforms[Index] == nullptr) return node;
+  return kOwnTransforms[Index](std::move(node));
 }
 
 // The generic dialect writes what it read: no rules at all.

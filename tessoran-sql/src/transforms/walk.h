@@ -1,5 +1,6 @@
 // The bottom-up walk: rebuilds the visited children of a node first, each by the same walk, then
-// hands the node to a per-node step and returns what the step returns. One template serves every
+// hands the node to a per-node step and puts what the step returns in its place. Nodes are
+// rebuilt where they lie: only the step's own argument and result move. One template serves every
 // kind of step (a type-erased transform function, or a fixed step with state of its own).
 //
 // The walk is selective: it enters only the kinds and fields listed in `walk_node`; every other
@@ -74,7 +75,11 @@ class Walker {
   explicit Walker(Step& step, bool step_can_fail = true)
       : step_(step), keep_backups_(step_can_fail) {}
 
-  Result<Expression> walk(Expression node);
+  Result<Expression> walk(Expression node) {
+    Status s = visit(node);
+    if (!s) return std::unexpected(std::move(s).error());
+    return node;
+  }
 
   // ---- list transforms ------------------------------------------------------------------------
   // Strict: rebuilt in their own storage; the first error is returned.
@@ -91,23 +96,26 @@ class Walker {
   Result<DataType> data_type(DataType type);
 
  private:
-  Result<Expression> walk_node(Expression node);
-  Result<Expression> walk_operator_chain(Expression node);
-
-  Status rebuild(Expression& slot) {
-    Result<Expression> r = walk(std::move(slot));
+  // Each rebuilds the node in `slot` in place; after an error the slot's content is unspecified.
+  Status visit(Expression& slot);
+  Status visit_node(Expression& node);
+  Status visit_operator_chain(Expression& slot);
+  // Hands the node to the step and puts the result in its place.
+  Status apply_step(Expression& node) {
+    Result<Expression> r = step_(std::move(node));
     if (!r) return std::unexpected(std::move(r).error());
-    slot = std::move(*r);
+    node = std::move(*r);
     return {};
   }
+
+  Status rebuild(Expression& slot) { return visit(slot); }
   Status rebuild(OptExpr& slot) { return slot ? rebuild(*slot) : Status{}; }
   Status rebuild(std::vector<Expression>& items) { return expression_vec(items); }
   // The lenient element rule: on failure the element keeps its state before the rebuild.
   Status rebuild_or_keep(Expression& slot) {
     if (!keep_backups_) return rebuild(slot);
     Expression backup = slot.clone();
-    Result<Expression> r = walk(std::move(slot));
-    slot = r ? std::move(*r) : std::move(backup);
+    if (!visit(slot)) slot = std::move(backup);
     return {};
   }
 
@@ -135,7 +143,7 @@ class Walker {
 
   Step& step_;
   const bool keep_backups_;
-  std::vector<Expression> spine_;
+  std::vector<Expression*> spine_;
   StackGuard guard_;
   unsigned depth_ = 0;
 };
@@ -144,9 +152,9 @@ class Walker {
 // ------------------------------------------------------------------------------------
 
 template <class Step>
-Result<Expression> Walker<Step>::walk(Expression node) {
+Status Walker<Step>::visit(Expression& node) {
   // An empty handle (left by a failed rewrite) stays as it is; the writer reports it.
-  if (node.empty()) return node;
+  if (node.empty()) return {};
   struct Level {
     unsigned& depth;
     explicit Level(unsigned& d) : depth(++d) {}
@@ -154,42 +162,39 @@ Result<Expression> Walker<Step>::walk(Expression node) {
   } level(depth_);
   if (guard_.exceeded(depth_))
     return std::unexpected(SqlError::parse("Nesting too deep to transform"));
-  if (is_walked_chain_op(node.kind())) return walk_operator_chain(std::move(node));
-  return walk_node(std::move(node));
+  if (is_walked_chain_op(node.kind())) return visit_operator_chain(node);
+  return visit_node(node);
 }
 
-// A left-deep chain (`a AND b AND c ...`) is taken apart along its left operands and rebuilt
-// from the bottom up in a loop, in the same order a recursive walk would use.
+// A left-deep chain (`a AND b AND c ...`) is followed down its left operands and rebuilt from
+// the bottom up in a loop, in the same order a recursive walk would use. The spine holds the
+// slots of the operators on the way down: each lies in the operator above it, which the step
+// has not yet seen, so every slot stays in place until its own operator is rebuilt.
 template <class Step>
-Result<Expression> Walker<Step>::walk_operator_chain(Expression node) {
-  // The spine lives in one buffer shared by all levels (a chain in a right operand stacks its
-  // nodes above this one's), so rebuilding operators allocates nothing once it has grown.
+Status Walker<Step>::visit_operator_chain(Expression& slot) {
+  // One buffer shared by all levels (a chain in a right operand stacks its slots above this
+  // one's), so rebuilding operators allocates nothing once it has grown.
   const std::size_t base = spine_.size();
-  while (!node.empty() && is_walked_chain_op(node.kind())) {
-    Expression left = std::move(chain_left_operand(node));
-    spine_.push_back(std::move(node));
-    node = std::move(left);
+  Expression* at = &slot;
+  while (!at->empty() && is_walked_chain_op(at->kind())) {
+    spine_.push_back(at);
+    at = &chain_left_operand(*at);
   }
-  Result<Expression> result = walk(std::move(node));
-  while (result && spine_.size() > base) {
-    Expression op = std::move(spine_.back());
+  Status s = visit(*at);
+  while (s && spine_.size() > base) {
+    Expression& op = *spine_.back();
     spine_.pop_back();
-    chain_left_operand(op) = std::move(*result);
-    Status s = op.is(Kind::DPipe) ? rebuild(op.as<ast::DPipe>().expression)
-                                  : rebuild(op.as<ast::BinaryOp>().right);
+    s = op.is(Kind::DPipe) ? rebuild(op.as<ast::DPipe>().expression)
+                           : rebuild(op.as<ast::BinaryOp>().right);
     if (s && op.is(Kind::DPipe)) s = rebuild(op.as<ast::DPipe>().safe);
-    if (!s) {
-      result = std::unexpected(std::move(s).error());
-      break;
-    }
-    result = step_(std::move(op));
+    if (s) s = apply_step(op);
   }
-  spine_.resize(base);  // after an error: release the operators not yet rebuilt
-  return result;
+  spine_.resize(base);
+  return s;
 }
 
 template <class Step>
-Result<Expression> Walker<Step>::walk_node(Expression node) {
+Status Walker<Step>::visit_node(Expression& node) {
   using namespace ast;
   Status s;
   switch (node.kind()) {
@@ -388,8 +393,7 @@ Result<Expression> Walker<Step>::walk_node(Expression node) {
     case Kind::CreateProcedure: s = function_body(node.as<CreateProcedure>().body); break;
     default: break;
   }
-  if (!s) return std::unexpected(std::move(s).error());
-  return step_(std::move(node));
+  return s ? apply_step(node) : s;
 }
 
 // `when` and `changes` are shown to the step as nodes of their own; a result of another kind
@@ -399,16 +403,15 @@ Status Walker<Step>::table(ast::TableRef& t) {
   if (t.when) {
     Expression when = Expression::make<Kind::HistoricalData>(std::move(*t.when));
     t.when.reset();
-    Result<Expression> r = walk(std::move(when));
-    if (!r) return std::unexpected(std::move(r).error());
-    if (r->is(Kind::HistoricalData)) t.when = std::move(*r).template take<ast::HistoricalData>();
+    if (Status s = visit(when); !s) return s;
+    if (when.is(Kind::HistoricalData))
+      t.when = std::move(when).template take<ast::HistoricalData>();
   }
   if (t.changes) {
     Expression changes = Expression::make<Kind::Changes>(std::move(*t.changes));
     t.changes.reset();
-    Result<Expression> r = walk(std::move(changes));
-    if (!r) return std::unexpected(std::move(r).error());
-    if (r->is(Kind::Changes)) t.changes = std::move(*r).template take<ast::Changes>();
+    if (Status s = visit(changes); !s) return s;
+    if (changes.is(Kind::Changes)) t.changes = std::move(changes).template take<ast::Changes>();
   }
   return {};
 }

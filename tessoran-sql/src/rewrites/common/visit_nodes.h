@@ -1,6 +1,7 @@
 // A depth-first visit of a tree that may change the nodes it meets, without recursion.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "ast/tree_check.h"
@@ -11,12 +12,29 @@ namespace tessoran::rewrites {
 // are entered only when `fn` returns true for it (after `fn` has run, so it may replace it).
 template <class F>
 void visit_nodes(ast::Expression& root, F&& fn) {
-  std::vector<ast::Expression*> stack{&root};
-  while (!stack.empty()) {
-    ast::Expression* e = stack.back();
-    stack.pop_back();
+  // The nodes still to visit: most trees met here are small, so the first ones wait in a buffer
+  // on the stack and only the rest in `spill` (which then holds the newest, taken first).
+  constexpr std::size_t kInline = 32;
+  ast::Expression* held[kInline];
+  std::size_t held_count = 0;
+  std::vector<ast::Expression*> spill;
+  auto push = [&](ast::Expression* e) {
+    if (held_count < kInline && spill.empty())
+      held[held_count++] = e;
+    else
+      spill.push_back(e);
+  };
+  push(&root);
+  while (held_count > 0 || !spill.empty()) {
+    ast::Expression* e;
+    if (!spill.empty()) {
+      e = spill.back();
+      spill.pop_back();
+    } else {
+      e = held[--held_count];
+    }
     if (e->empty() || !fn(*e)) continue;
-    ast::for_each_child(*e, [&](ast::Expression& child) { stack.push_back(&child); });
+    ast::for_each_child(*e, [&](ast::Expression& child) { push(&child); });
   }
 }
 

@@ -110,6 +110,39 @@ Expression expression_body_as_return(Expression node) {
   return node;
 }
 
+// The kinds some rule of `postgres_transform_expr` rewrites (its own cases and those of the
+// shared rules it asks first); a node of any other kind comes back as it came without asking each
+// rule in turn. A rule for a new kind adds the kind here.
+constexpr std::array<bool, ast::kKindCount> kRewrittenKinds = [] {
+  std::array<bool, ast::kKindCount> set{};
+  for (Kind k :
+       {// Shared rules: foreign idioms, null replacements, positions with a start.
+        Kind::Function, Kind::Decode, Kind::Add, Kind::Sub, Kind::TruncFunc, Kind::Select,
+        Kind::Nvl, Kind::IfNull, Kind::Coalesce, Kind::StrPosition,
+        // Aggregates spelt as plain calls.
+        Kind::Variance, Kind::VarPop, Kind::LogicalAnd, Kind::LogicalOr, Kind::BitwiseAndAgg,
+        Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
+        // The cases of the rule switch.
+        Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
+        Kind::BitwiseXor, Kind::ArrayContainedBy, Kind::AggregateFunction, Kind::DataType,
+        Kind::TryCast, Kind::SafeCast, Kind::Trim, Kind::Unicode, Kind::IntDiv, Kind::Rand,
+        Kind::Uuid, Kind::DateAdd, Kind::DateSub, Kind::DateDiff, Kind::ToDate, Kind::ToTimestamp,
+        Kind::TimeToUnix, Kind::GroupConcat, Kind::CountIf, Kind::ArrayConcat, Kind::JsonExtract,
+        Kind::JsonExtractScalar, Kind::Join, Kind::Literal, Kind::LastDay, Kind::MakeTimestamp,
+        Kind::ArrayPrepend, Kind::Explode, Kind::ExplodeOuter, Kind::JSONPathRoot,
+        Kind::CurrentDate, Kind::CurrentTimestamp, Kind::TimeFromParts, Kind::TimestampTrunc,
+        Kind::CreateFunction, Kind::JsonObjectAgg, Kind::ExplodingGenerateSeries,
+        Kind::JSONExtract})
+    set[static_cast<std::size_t>(k)] = true;
+  return set;
+}();
+
+bool has_rewrites(const Expression& node) {
+  if (node.empty()) return false;
+  const auto index = static_cast<std::size_t>(node.kind());
+  return index < kRewrittenKinds.size() && kRewrittenKinds[index];
+}
+
 }  // namespace
 
 Expression postgres_build_cast_difference(const Expression& a, const Expression& b) {
@@ -168,6 +201,7 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
 }
 
 Result<Expression> postgres_transform_expr(Expression node) {
+  if (!has_rewrites(node)) return node;
   if (auto* call = node.try_get<Kind::Function>()) {
     TESSORAN_TRY(ast::OptExpr convert,
                  convert_with_type_first(*call, "postgres", StyleNotation::kFormatModel));
