@@ -93,8 +93,8 @@ bool at_logical_operator(const Parser& p) {
 // True when the current token starts a prefix operator that parse_unary reads itself (or may, as
 // DuckDB's @ words and PRIOR): any other operand is a typed literal or a primary.
 bool at_prefix_operator(const Parser& p) {
-  static constexpr TokenSet kPrefixes{T::Dash,  T::PipeSlash, T::DPipeSlash,
-                                      T::Tilde, T::DAt,       T::Prior};
+  static constexpr TokenSet kPrefixes{T::Dash, T::PipeSlash, T::DPipeSlash,  T::Tilde,
+                                      T::DAt,  T::Prior,     T::UserOperator};
   if (p.at_end()) return false;
   const TokenType kind = p.peek().token_type;
   return kPrefixes.contains(kind) || (kind == T::Var && p.is_dialect(D::DuckDb));

@@ -135,6 +135,7 @@ const std::vector<KnownFault>& known_faults() {
       {"x :: `\"e`",
        {D::MySql, D::BigQuery, D::Hive, D::Spark, D::Databricks, D::StarRocks},
        "a quoted user type keeps the source's quotes, which these dialects read as a string"},
+      {"LIMIT ALL", {D::Oracle}, "Spark's LIMIT ALL is written as a FETCH FIRST count"},
       {"FETCH FIRST y::INT",
        {D::Hive, D::Spark},
        "the Hive and Spark readers take a LIMIT number only"},
