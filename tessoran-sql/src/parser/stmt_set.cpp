@@ -83,19 +83,26 @@ std::string setting_name_part(Parser& p) {
   return std::string(p.source_text(t.start, t.end).value_or(t.text));
 }
 
+// Names are built by construction and appends: assigning or prepending a literal trips a false
+// -Wrestrict in GCC 12's inlined string code.
 std::string parse_setting_name(Parser& p) {
-  if (p.match_token(TT::DAt)) return "@" + setting_name_part(p);
-  std::string name;
-  if (p.match_token(TT::AtAt)) {
-    name = "@@" + setting_name_part(p);
-    while (p.match_token(TT::Dot)) name += "." + setting_name_part(p);
+  if (p.match_token(TT::DAt)) {
+    std::string name(1, '@');
+    name += setting_name_part(p);
     return name;
   }
-  name = setting_name_part(p);
-  while (p.match_token(TT::Dot)) name += "." + setting_name_part(p);
+  const bool system_variable = p.match_token(TT::AtAt);
+  std::string name(system_variable ? "@@" : "");
+  name += setting_name_part(p);
+  while (p.match_token(TT::Dot)) {
+    name += '.';
+    name += setting_name_part(p);
+  }
+  if (system_variable) return name;
   while (p.check(TT::Colon) && !p.check_next(TT::Eq) && p.peek_at(1) != nullptr) {
     p.advance();
-    name += ":" + setting_name_part(p);
+    name += ':';
+    name += setting_name_part(p);
   }
   return name;
 }
@@ -225,7 +232,7 @@ Result<Expression> parse_set_statement(Parser& p) {
     bool quoted = !variable && one_token && p.tokens[name_start].token_type == TT::QuotedIdentifier;
     if (!one_token && quoted_part_needs_quotes(p, name_start))
       return parse_error("Unsupported: a quoted part in a setting name of several parts");
-    if (variable) name = "VARIABLE " + name;
+    if (variable) name.insert(0, "VARIABLE ");
     if (p.at_end() || check_any(p, {TT::Comma, TT::Semicolon})) {
       item.value = empty_identifier();
     } else if (p.match_token(TT::Eq) || p.match_token(TT::ColonEq) || p.match_token(TT::To)) {
