@@ -18,6 +18,7 @@
 #include "parser/text_case.h"
 #include "parser/try.h"
 #include "tessoran/keywords.h"
+#include "tokens/unicode.h"
 
 namespace tessoran {
 
@@ -55,8 +56,7 @@ class NameFilter {
     const std::uint64_t lengths = lengths_[first >= 'a' && first <= 'z' ? first - 32 : first];
     if (lengths == 0) return false;
     if (text.size() < 64 && ((lengths >> text.size()) & 1) != 0) return true;
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return !unicode::is_ascii(text);
   }
 
  private:
@@ -116,6 +116,8 @@ Expression literal_of(ast::LiteralKind kind, std::string_view text) {
 bool at_constructor_word(const Parser& p) {
   static constexpr std::string_view kWords[] = {"ARRAY", "STRUCT", "MAP"};
   static const NameFilter filter(kWords);
+  // Their reader takes the word only before `<` (MAP also before `{`).
+  if (!p.check_next(T::Lt) && !p.check_next(T::LBrace)) return false;
   if (!(p.is_identifier_token() || p.check_safe_keyword())) return false;
   const auto& text = p.peek().text;
   if (!filter.may_match(text)) return false;
