@@ -7,10 +7,9 @@
 namespace tessoran {
 
 Result<std::string> dialect_generate(const Dialect& dialect, const ast::Expression& expression) {
-  const GeneratorConfig config = dialect.generator_config_hook
-                                     ? dialect.generator_config_hook(expression)
-                                     : dialect.generator_config;
-  return Generator::render(config, expression);
+  if (dialect.generator_config_hook)
+    return Generator::render(dialect.generator_config_hook(expression), expression);
+  return Generator::render(dialect.generator_config, expression);
 }
 
 Result<std::string> try_generate_sql(const ast::Expression& expression, DialectType dialect) {

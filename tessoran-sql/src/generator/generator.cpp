@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kInitialOutputBytes = 256;
 }  // namespace
 
-Generator::Generator(GeneratorConfig cfg) : config(std::move(cfg)) {}
-
 Status Generator::generate_expression(const Expression& e) {
   if (stack_guard_.exceeded(nesting_)) {
     return std::unexpected(SqlError::generate("Nesting too deep to write"));

@@ -37,13 +37,16 @@ using Status = Result<void>;
 
 class Generator {
  public:
-  explicit Generator(GeneratorConfig config);
+  // Writes under `config`, which outlives the generator: the caller's settings are read where
+  // they stand, as copying them cost a short statement more than its set-up.
+  explicit Generator(const GeneratorConfig& config) : config(config) {}
+  Generator(GeneratorConfig&&) = delete;
 
   // Writes the whole tree and returns the text, or the first error.
   static Result<std::string> render(const GeneratorConfig& config, const ast::Expression& root);
 
   // ---- state -----------------------------------------------------------------------------
-  GeneratorConfig config;
+  const GeneratorConfig& config;
   std::string output;
   std::vector<std::string> merge_target_names;
   std::unordered_set<std::string> inline_primary_key_columns;
