@@ -83,7 +83,9 @@ class SourceScanner {
     if (text_.substr(p).starts_with("R\"")) {
       const std::size_t open = text_.find('(', p + 2);
       if (open == std::string_view::npos) return std::nullopt;
-      const std::string close = ")" + std::string(text_.substr(p + 2, open - p - 2)) + "\"";
+      std::string close(1, ')');  // built by appends: GCC 12 warns falsely on ")" + string
+      close += text_.substr(p + 2, open - p - 2);
+      close += '"';
       const std::size_t end = text_.find(close, open + 1);
       if (end == std::string_view::npos) return std::nullopt;
       pos_ = end + close.size();

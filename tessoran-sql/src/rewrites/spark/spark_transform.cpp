@@ -76,9 +76,12 @@ Result<Expression> spark_transform_expr(Expression node) {
       if (p.style != ast::ParameterStyle::Dollar) return node;
       // `${name}` substitutes a variable; a numbered marker has no Spark form (`?` markers bind
       // by position, which `$2 ... $1` or a repeated `$1` would change).
-      if (p.index)
-        return std::unexpected(
-            SqlError::unsupported("$" + std::to_string(*p.index) + " parameter", "spark"));
+      if (p.index) {
+        std::string marker(1, '$');  // built by appends: GCC 12 warns falsely on "$" + string
+        marker += std::to_string(*p.index);
+        marker += " parameter";
+        return std::unexpected(SqlError::unsupported(marker, "spark"));
+      }
       p.style = ast::ParameterStyle::DollarBrace;
       return node;
     }
