@@ -49,8 +49,9 @@ bool is_two_word_type(const Parser& p, std::string_view word) {
   if (second == nullptr || !p.check_at(2, T::String) ||
       !p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}))
     return false;
-  if (word == "DOUBLE") return upper_equals(second->text, "PRECISION");
-  return (word == "CHARACTER" || word == "CHAR") && upper_equals(second->text, "VARYING");
+  if (upper_equals(word, "DOUBLE")) return upper_equals(second->text, "PRECISION");
+  return (upper_equals(word, "CHARACTER") || upper_equals(word, "CHAR")) &&
+         upper_equals(second->text, "VARYING");
 }
 
 }  // namespace
@@ -132,13 +133,14 @@ Result<Expression> Parser::parse_safe_cast() {
 }
 
 OptExpr Parser::parse_typed_literal() {
-  std::string word = upper_text(peek().text);
-  if (check_next(T::String)) {
-    if (!(check(T::Identifier) || check(T::Var) || check_keyword())) return OptExpr();
-    if (!is_typed_literal_word(*this, word)) return OptExpr();
-  } else if (!is_two_word_type(*this, word)) {
+  // Tried before every operand with a string one or two tokens on (`a = 'x'` too): the cheap
+  // token tests come before the word is upper-cased.
+  const bool one_word = check_next(T::String);
+  if (one_word ? !(check(T::Identifier) || check(T::Var) || check_keyword())
+               : !is_two_word_type(*this, peek().text))
     return OptExpr();
-  }
+  std::string word = upper_text(peek().text);
+  if (one_word && !is_typed_literal_word(*this, word)) return OptExpr();
   std::size_t start = current;
   // The PostgreSQL-family names read as in a cast, so `bool 't'` and `CAST('t' AS bool)` agree.
   const bool cast_type = std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords),
