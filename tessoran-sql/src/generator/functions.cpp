@@ -1042,10 +1042,19 @@ Status Generator::generate_interval(const ast::Interval& i) {
       default: return false;
     }
   }();
+  // Without a unit, a bare name after INTERVAL reads as the column INTERVAL and its alias
+  // (`INTERVAL x`) unless AS follows: the name goes in parentheses.
+  const auto bare_name_amount = [&] {
+    if (!i.this_ || i.unit) return false;
+    if (const auto* c = i.this_->try_get<Kind::Column>()) return !c->table && !c->name.quoted;
+    if (const auto* id = i.this_->try_get<Kind::Identifier>()) return !id->quoted;
+    return false;
+  }();
   const auto amount = [&]() -> Status {
-    if (operator_amount) write('(');
+    const bool parenthesized = operator_amount || bare_name_amount;
+    if (parenthesized) write('(');
     TESSORAN_GEN_TRY(generate_expression(*i.this_));
-    if (operator_amount) write(')');
+    if (parenthesized) write(')');
     return {};
   };
   if (Status s; write_pg_interval_without_qualifier(i, s)) return s;
@@ -1057,7 +1066,7 @@ Status Generator::generate_interval(const ast::Interval& i) {
     write_keyword("INTERVAL");
     if (i.this_) {
       write_space();
-      if (i.unit)
+      if (i.unit || bare_name_amount)
         TESSORAN_GEN_TRY(amount());
       else
         TESSORAN_GEN_TRY(generate_expression(*i.this_));

@@ -408,7 +408,8 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
       if (at_sign_is_operator(*this)) return refuse("@ variable");
       write('@');
       if (p.name && p.quoted) {
-        TESSORAN_GEN_TRY(write_quoted(*this, *p.name, U'"', U'"'));
+        TESSORAN_GEN_TRY(
+            generate_alias_identifier(ast::Identifier{.name = *p.name, .quoted = true}));
       } else if (p.name) {
         write(*p.name);
       }

@@ -168,9 +168,18 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
     p.match_token(TT::First);
     fetch.direction = "FIRST";
   }
-  // CAST too: a count written `x::INT` comes back as a CAST.
-  if (check_any(p, {TT::LParen, TT::DAt, TT::Number, TT::Var, TT::Cast})) {
-    TESSORAN_TRY(fetch.count, p.parse_primary());
+  // The count is any expression (writers put a LIMIT's count here): only ROW, ROWS, ONLY, a
+  // clause after the query or its end show it is left out. `5 PERCENT` is no modulo.
+  if (!p.at_end() &&
+      !check_any(p, {TT::Row, TT::Rows, TT::Only, TT::Percent, TT::With, TT::Semicolon, TT::RParen,
+                     TT::Union, TT::Except, TT::Intersect, TT::For})) {
+    const std::size_t start = p.current;
+    if (auto unary = p.parse_unary(); unary && p.check(TT::Percent)) {
+      fetch.count = std::move(*unary);
+    } else {
+      p.current = start;
+      TESSORAN_TRY(fetch.count, p.parse_expression());
+    }
   }
   if (p.match_token(TT::Percent)) fetch.percent = true;
   if (p.match_token(TT::Row) || p.match_token(TT::Rows)) fetch.rows = true;

@@ -1,6 +1,4 @@
 // The SELECT query block: its clauses, read once each in a fixed order.
-#include <fmt/format.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,18 +25,33 @@ bool is_mysql_family(const Parser& p) {
                            DialectType::SingleStore, DialectType::TiDb});
 }
 
-// TOP count [PERCENT] [WITH TIES]; TOP followed by a dot is a column qualifier instead.
-bool at_top_clause(const Parser& p) { return p.check(TT::Top) && !p.check_next(TT::Dot); }
+// TOP count [PERCENT] [WITH TIES], where a count can follow: a parenthesis, a number, a name or a
+// parameter. Otherwise TOP is a column (`SELECT top, a`, `SELECT top AS x`, `SELECT top.a`): a
+// writer puts a column named TOP first in a select list wherever its target has no TOP clause.
+bool at_top_clause(const Parser& p) {
+  if (!p.check(TT::Top)) return false;
+  const Token* next = p.peek_at(1);
+  if (next == nullptr) return false;
+  switch (next->token_type) {
+    case TT::LParen:
+    case TT::Number:
+    case TT::Var:
+    case TT::Identifier:
+    case TT::QuotedIdentifier:
+    case TT::Parameter:
+    case TT::Placeholder:
+    case TT::Colon:
+    case TT::Dollar:
+    case TT::DAt:
+    case TT::AtAt: return true;
+    default: return false;
+  }
+}
 
 Result<ast::Top> parse_top(Parser& p) {
   p.advance();
   ast::Top top;
   if (!p.check(TT::LParen)) {
-    // A keyword is no count: read as a name, it would be written after LIMIT, where it reads
-    // as its keyword (`TOP TIMESTAMP 2`).
-    if (p.check_keyword())
-      return std::unexpected(SqlError::parse(
-          fmt::format("Expected a row count after TOP, got {}", p.current_kind_name())));
     TESSORAN_TRY(top.this_, p.parse_primary());
   } else {
     p.advance();
@@ -378,6 +391,9 @@ Result<Expression> parse_select_block(Parser& p) {
     if (sel.limit) return std::unexpected(SqlError::parse("LIMIT and FETCH in one query"));
     TESSORAN_TRY(sel.fetch, parse_fetch(p));
   }
+  // TOP limits the rows too; a writer without TOP writes it as LIMIT.
+  if (sel.top && (sel.limit || sel.fetch))
+    return std::unexpected(SqlError::parse("TOP and LIMIT or FETCH in one query"));
   TESSORAN_TRY(sel.sample, parse_query_sample(p));
   TESSORAN_TRY_VOID(parse_for_clause(p, sel));
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))

@@ -335,7 +335,21 @@ bool starts_count(const Token* t) {
     case TT::All:  // LIMIT ALL
     case TT::Var:
     case TT::Identifier:
-    case TT::SessionParameter: return true;
+    case TT::SessionParameter:
+    // Literals, and expressions that begin with a keyword no clause begins with:
+    // `LIMIT CAST(n AS INT)`.
+    case TT::String:
+    case TT::HexString:
+    case TT::BitString:
+    case TT::Cast:
+    case TT::TryCast:
+    case TT::SafeCast:
+    case TT::Case:
+    case TT::If:
+    case TT::Extract:
+    case TT::Substring:
+    case TT::Position:
+    case TT::Count: return true;
     default: return false;
   }
 }

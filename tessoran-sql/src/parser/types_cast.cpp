@@ -267,12 +267,18 @@ Result<DataType> Parser::parse_cast_type() {
     if (!named.is<DT::Custom>()) return plain(std::move(named));
     // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
     // it and the cast operators write it.
+    // A quoted part keeps its quotes, as CAST's type reader keeps them.
     std::string custom = written;
-    while (
-        check(T::Dot) && peek_at(1) != nullptr &&
-        (check_at(1, T::Var) || check_at(1, T::Identifier) || is_keyword(peek_at(1)->token_type))) {
+    while (check(T::Dot) && peek_at(1) != nullptr &&
+           (check_at(1, T::Var) || check_at(1, T::Identifier) || check_at(1, T::QuotedIdentifier) ||
+            is_keyword(peek_at(1)->token_type))) {
       advance();
-      (custom += '.') += advance().text;
+      const Token& part = advance();
+      custom += '.';
+      if (part.token_type == T::QuotedIdentifier)
+        custom += quoted_name_as_written(*this, part);
+      else
+        custom += part.text;
     }
     if (check(T::LParen)) {
       TESSORAN_TRY(std::optional<std::string> args, parse_custom_type_arguments());

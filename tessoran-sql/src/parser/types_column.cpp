@@ -191,8 +191,11 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
   } else {
     std::vector<std::string> items;
     bool new_item = true;
-    while (!at_end() && !check(T::RParen)) {
+    int depth = 0;  // an argument can hold parentheses of its own: F(G(1, 2))
+    while (!at_end() && !(check(T::RParen) && depth == 0)) {
       const Token& tok = advance();
+      if (tok.token_type == T::LParen) ++depth;
+      if (tok.token_type == T::RParen) --depth;
       const std::string_view piece = source_text(tok.start, tok.end).value_or(tok.text);
       if (new_item)
         items.emplace_back(piece);

@@ -898,6 +898,32 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a <<| b, a=-1, @-@ p FROM t", D::CockroachDb, D::Materialize,
        "SELECT a <<| b, a = -1, @-@ p FROM t"},
       {"SELECT @a FROM t", D::DuckDb, D::DuckDb, "SELECT ABS(a) FROM t"},
+      // TOP is a clause only before a count; elsewhere a column, also first in a select list
+      // written where TOP becomes LIMIT.
+      {"SELECT TOP CT TOP Nt, top + 1", D::Generic, D::Generic,
+       "SELECT TOP AS Nt, top + 1 LIMIT CT"},
+      {"SELECT top, a FROM t", D::Postgres, D::Postgres, "SELECT top, a FROM t"},
+      {"SELECT top AS x, top.a FROM top", D::TSql, D::TSql, "SELECT top AS x, top.a FROM top"},
+      // A count that is an expression after LIMIT (Hive and Spark took the word for an alias)
+      // and after FETCH FIRST.
+      {"SELECT a FROM t OFFSET CASE WHEN b THEN 1 END FETCH FIRST y::INT ROWS ONLY", D::Spark,
+       D::Spark, "SELECT a FROM t LIMIT CAST(y AS INT) OFFSET CASE WHEN b THEN 1 END"},
+      {"SELECT c FROM d LIMIT 5, 0x1F", D::TSql, D::TSql,
+       "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0x1F ROWS ONLY"},
+      {"SELECT a FROM t LIMIT a + 1", D::Postgres, D::Oracle,
+       "SELECT a FROM t FETCH FIRST a + 1 ROWS ONLY"},
+      {"SELECT a FROM t FETCH FIRST TRY_CAST(y AS INT) ONLY", D::Generic, D::Generic,
+       "SELECT a FROM t FETCH FIRST TRY_CAST(y AS INT) ONLY"},
+      {"SELECT a FROM t FETCH FIRST 5 PERCENT ROWS ONLY", D::Oracle, D::Oracle,
+       "SELECT a FROM t FETCH FIRST 5 PERCENT ROWS ONLY"},
+      // A quoted @ name in the target's quotes.
+      {"SELECT @\"a\"\"b\", @`c d`", D::Generic, D::Spark, "SELECT @`a\"b`, @`c d`"},
+      // A bare name after INTERVAL with no unit reads as a column and its alias.
+      {"SELECT CAST(INTERVAL x AS INT)", D::SingleStore, D::SingleStore,
+       "SELECT (INTERVAL (x)) :> INT"},
+      // A cast operator's dotted user type with a quoted part, and arguments with parentheses.
+      {"SELECT CAST(x AS F.`b I`(1, 2)), x :> F(G(1, (2)), 3)", D::SingleStore, D::SingleStore,
+       "SELECT x :> F.`b I`(1, 2), x :> F(G ( 1, ( 2 ) ), 3)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -915,7 +941,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        {std::pair{"SELECT TOP NOT 5 FROM t", D::Generic},
         std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
         std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
-        std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic}}) {
+        std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
+        std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
+        std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
