@@ -171,8 +171,9 @@ Result<Expression> Parser::parse_json_path_segment() {
             ast::ArrayConstructor{.expressions = std::move(elements), .bracket_notation = true});
       }
       default:
-        // NOT and EXISTS open expressions wherever the name would be written back (`f(x, NOT)`).
-        if (check_safe_keyword() && !check(T::Not) && !check(T::Exists))
+        // NOT, EXISTS and CASE open expressions wherever the name would be written back
+        // (`f(x, NOT)`).
+        if (check_safe_keyword() && !check(T::Not) && !check(T::Exists) && !check(T::Case))
           return qualified(build::identifier(advance().text));
         break;
     }

@@ -322,34 +322,55 @@ Result<std::vector<ast::Identifier>> parse_alias_columns(Parser& p, bool allow_e
   return columns;
 }
 
-// A token that may begin the count of LIMIT or OFFSET: then the word is the clause, not an alias.
-bool starts_count(const Token* t) {
-  if (t == nullptr) return false;
+// Whether the token `offset` places on can follow an alias: the end, a comma, a closing
+// parenthesis, or a word that begins a clause, a join or a set operation. LIMIT and OFFSET are an
+// alias only before such a token; anything else begins their count, whatever expression it is.
+bool follows_alias(const Parser& p, std::size_t offset) {
+  const Token* t = p.peek_at(offset);
+  if (t == nullptr) return true;
   switch (t->token_type) {
-    case TT::Number:
-    case TT::LParen:
-    case TT::Dash:
-    case TT::Plus:
-    case TT::Parameter:
-    case TT::Placeholder:
-    case TT::All:  // LIMIT ALL
-    case TT::Var:
-    case TT::Identifier:
-    case TT::SessionParameter:
-    // Literals, and expressions that begin with a keyword no clause begins with:
-    // `LIMIT CAST(n AS INT)`.
-    case TT::String:
-    case TT::HexString:
-    case TT::BitString:
-    case TT::Cast:
-    case TT::TryCast:
-    case TT::SafeCast:
-    case TT::Case:
-    case TT::If:
-    case TT::Extract:
-    case TT::Substring:
-    case TT::Position:
-    case TT::Count: return true;
+    case TT::Left:
+    case TT::Right: return !p.check_at(offset + 1, TT::LParen);  // LEFT(s, 1) is a call
+    case TT::Eof:
+    case TT::Comma:
+    case TT::Semicolon:
+    case TT::RParen:
+    case TT::From:
+    case TT::Where:
+    case TT::Group:
+    case TT::GroupBy:
+    case TT::Having:
+    case TT::Window:
+    case TT::Qualify:
+    case TT::Order:
+    case TT::OrderBy:
+    case TT::Sort:
+    case TT::SortBy:
+    case TT::Cluster:
+    case TT::ClusterBy:
+    case TT::Distribute:
+    case TT::DistributeBy:
+    case TT::Limit:
+    case TT::Offset:
+    case TT::Union:
+    case TT::Except:
+    case TT::Intersect:
+    case TT::TableSample:
+    case TT::Pivot:
+    case TT::Unpivot:
+    case TT::On:
+    case TT::Using:
+    case TT::Join:
+    case TT::Full:
+    case TT::Inner:
+    case TT::Outer:
+    case TT::Cross:
+    case TT::Natural:
+    case TT::Anti:
+    case TT::Semi:
+    case TT::Lateral:
+    case TT::Into:
+    case TT::For: return true;
     default: return false;
   }
 }
@@ -555,8 +576,7 @@ bool check_implicit_alias_keyword(const Parser& p) {
     case TT::Format: return !p.is_dialect(DialectType::ClickHouse);
     case TT::Limit:
     case TT::Offset:
-      return p.is_dialect_any({DialectType::Hive, DialectType::Spark}) &&
-             !starts_count(p.peek_at(1));
+      return p.is_dialect_any({DialectType::Hive, DialectType::Spark}) && follows_alias(p, 1);
     default: return false;
   }
 }

@@ -908,6 +908,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // and after FETCH FIRST.
       {"SELECT a FROM t OFFSET CASE WHEN b THEN 1 END FETCH FIRST y::INT ROWS ONLY", D::Spark,
        D::Spark, "SELECT a FROM t LIMIT CAST(y AS INT) OFFSET CASE WHEN b THEN 1 END"},
+      {"SELECT a FROM t FETCH FIRST ~y ROWS ONLY; SELECT a FROM t LIMIT :x + 1 OFFSET LEFT(s, 1)",
+       D::Spark, D::Spark,
+       "SELECT a FROM t LIMIT ~y;\nSELECT a FROM t LIMIT :x + 1 OFFSET LEFT(s, 1)"},
+      {"SELECT a limit, b offset FROM t LIMIT 1", D::Hive, D::Hive,
+       "SELECT a AS limit, b AS offset FROM t LIMIT 1"},
       {"SELECT c FROM d LIMIT 5, 0x1F", D::TSql, D::TSql,
        "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0x1F ROWS ONLY"},
       {"SELECT a FROM t LIMIT a + 1", D::Postgres, D::Oracle,
@@ -942,6 +947,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT x: * / 2 FROM t", D::ClickHouse},
         std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
         std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
+        std::pair{"SELECT x ->> CASE", D::Generic},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
         std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
