@@ -80,11 +80,31 @@ Result<DataType> Parser::parse_cast_type() {
   const Token& first = peek();
   bool quoted = check(T::QuotedIdentifier);
   TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
+  // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
+  // it and the cast operators write it; a quoted part keeps its quotes.
+  auto qualified_custom = [this](std::string custom) -> Result<std::string> {
+    while (check(T::Dot) && peek_at(1) != nullptr &&
+           (check_at(1, T::Var) || check_at(1, T::Identifier) || check_at(1, T::QuotedIdentifier) ||
+            is_keyword(peek_at(1)->token_type))) {
+      advance();
+      const Token& part = advance();
+      custom += '.';
+      if (part.token_type == T::QuotedIdentifier)
+        custom += quoted_name_as_written(*this, part);
+      else
+        custom += part.text;
+    }
+    if (check(T::LParen)) {
+      TESSORAN_TRY(std::optional<std::string> args, parse_custom_type_arguments());
+      ((custom += '(') += *args) += ')';
+    }
+    return custom;
+  };
   if (quoted) {
     DataType type = data_type_from_name(written);
-    if (type.is<DT::Custom>())
-      return DataType{DT::Custom{.name = quoted_name_as_written(*this, first)}};
-    return type;
+    if (!type.is<DT::Custom>()) return type;
+    TESSORAN_TRY(std::string custom, qualified_custom(quoted_name_as_written(*this, first)));
+    return DataType{DT::Custom{.name = std::move(custom)}};
   }
   std::string name = upper_text(written);
 
@@ -265,25 +285,7 @@ Result<DataType> Parser::parse_cast_type() {
       return plain(DT::Custom{.name = name});
     DataType named = data_type_from_name(name);
     if (!named.is<DT::Custom>()) return plain(std::move(named));
-    // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
-    // it and the cast operators write it.
-    // A quoted part keeps its quotes, as CAST's type reader keeps them.
-    std::string custom = written;
-    while (check(T::Dot) && peek_at(1) != nullptr &&
-           (check_at(1, T::Var) || check_at(1, T::Identifier) || check_at(1, T::QuotedIdentifier) ||
-            is_keyword(peek_at(1)->token_type))) {
-      advance();
-      const Token& part = advance();
-      custom += '.';
-      if (part.token_type == T::QuotedIdentifier)
-        custom += quoted_name_as_written(*this, part);
-      else
-        custom += part.text;
-    }
-    if (check(T::LParen)) {
-      TESSORAN_TRY(std::optional<std::string> args, parse_custom_type_arguments());
-      ((custom += '(') += *args) += ')';
-    }
+    TESSORAN_TRY(std::string custom, qualified_custom(written));
     if (custom.size() == written.size()) return plain(std::move(named));
     return plain(DT::Custom{.name = std::move(custom)});
   };

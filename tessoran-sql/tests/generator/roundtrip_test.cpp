@@ -929,6 +929,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A cast operator's dotted user type with a quoted part, and arguments with parentheses.
       {"SELECT CAST(x AS F.`b I`(1, 2)), x :> F(G(1, (2)), 3)", D::SingleStore, D::SingleStore,
        "SELECT x :> F.`b I`(1, 2), x :> F(G ( 1, ( 2 ) ), 3)"},
+      {"SELECT CAST(x AS `bI`(1, 2)), CAST(x AS `F. b I`.c(1))", D::SingleStore, D::SingleStore,
+       "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -948,6 +950,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
         std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
         std::pair{"SELECT x ->> CASE", D::Generic},
+        std::pair{"SELECT a FROM t FETCH LIMIT", D::Spark},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
         std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
