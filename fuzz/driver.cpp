@@ -5,10 +5,12 @@
 // than the time limit ends the run; the input is saved as `crash-<hash>` (or `timeout-<hash>`)
 // in the working directory first.
 //
-//   fuzz_<target> [-max_total_time=S] [-seed=N] [-max_len=N] [-timeout=S] DIR_OR_FILE...
+//   fuzz_<target> [-max_total_time=S] [-runs=N] [-seed=N] [-max_len=N] [-timeout=S] DIR_OR_FILE...
 //
 // With files only (no directory), each file is run once and nothing is saved: how a saved input
-// is replayed.
+// is replayed. A failing run also prints its seed and number, and the input written as a C
+// string: `-seed=S -runs=N` over the same corpus makes the same inputs again, however fast the
+// machine that first ran it (a run limited by time alone stops at another input on each machine).
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -155,6 +157,8 @@ constexpr std::string_view kWords[] = {"SELECT ",
 
 std::string g_artifact_prefix = "./";
 Bytes g_current;                       // the input being run, saved when the run dies
+std::uint64_t g_seed = 0;              // the mutation seed, printed with a failure
+std::uint64_t g_run = 0;               // the mutated input's number (0: a seed as it stands)
 std::atomic<Clock::rep> g_started{0};  // when the current input started; 0 between inputs
 
 std::string hash_name(const Bytes& data) {
@@ -183,10 +187,12 @@ void save_current(const char* kind) {
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  const char note[] = "\nfuzz: input saved as ";
-  (void)!::write(2, note, sizeof note - 1);
-  (void)!::write(2, path, std::strlen(path));
-  (void)!::write(2, "\n", 1);
+  char note[640];
+  const int n = std::snprintf(
+      note, sizeof note, "\nfuzz: input saved as %s (seed %llu, run %llu)\n", path,
+      static_cast<unsigned long long>(g_seed), static_cast<unsigned long long>(g_run));
+  if (n > 0)
+    (void)!::write(2, note, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof note - 1));
 }
 
 void on_death() { save_current("crash"); }
@@ -310,12 +316,13 @@ bool flag(std::string_view arg, std::string_view name, long long& value) {
 }
 
 int main_impl(int argc, char** argv) {
-  long long max_total_time = 60, seed = 0, max_len = 4096, timeout = 20;
+  long long max_total_time = 60, runs = -1, seed = 0, max_len = 4096, timeout = 20;
   std::vector<std::filesystem::path> dirs, files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (flag(arg, "-max_total_time=", max_total_time) || flag(arg, "-seed=", seed) ||
-        flag(arg, "-max_len=", max_len) || flag(arg, "-timeout=", timeout)) {
+    if (flag(arg, "-max_total_time=", max_total_time) || flag(arg, "-runs=", runs) ||
+        flag(arg, "-seed=", seed) || flag(arg, "-max_len=", max_len) ||
+        flag(arg, "-timeout=", timeout)) {
       continue;
     }
     if (arg.starts_with("-artifact_prefix=")) {
@@ -361,21 +368,22 @@ int main_impl(int argc, char** argv) {
   for (const Bytes& input : pool) run_one(input);  // every seed as it stands first
 
   if (seed == 0) seed = static_cast<long long>(std::random_device{}());
+  g_seed = static_cast<std::uint64_t>(seed);
   std::cerr << "fuzz: " << pool.size() << " seeds, seed " << seed << ", " << max_total_time
             << "s\n";
-  Mutator mutator(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(max_len));
+  Mutator mutator(g_seed, static_cast<std::size_t>(max_len));
   const auto end = Clock::now() + std::chrono::seconds(max_total_time);
-  std::uint64_t runs = 0;
   auto next_report = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < end) {
-    run_one(mutator.mutate(pool[mutator.pick(pool.size())], pool));
-    ++runs;
+  while (Clock::now() < end && (runs < 0 || g_run < static_cast<std::uint64_t>(runs))) {
+    Bytes input = mutator.mutate(pool[mutator.pick(pool.size())], pool);
+    ++g_run;
+    run_one(input);
     if (Clock::now() >= next_report) {
-      std::cerr << "fuzz: " << runs << " runs\n";
+      std::cerr << "fuzz: " << g_run << " runs\n";
       next_report += std::chrono::seconds(10);
     }
   }
-  std::cerr << "fuzz: done, " << runs << " runs without failure\n";
+  std::cerr << "fuzz: done, " << g_run << " runs without failure\n";
   return 0;
 }
 
@@ -383,6 +391,21 @@ int main_impl(int argc, char** argv) {
 
 void fuzz_failure(std::string_view what, std::string_view detail) {
   std::cerr << "fuzz: FAILURE: " << what << "\n" << detail.substr(0, 4000) << "\n";
+  // The input as a C string literal, so that a log alone shows it (first 4000 bytes).
+  std::string literal = "\"";
+  for (std::size_t i = 0; i < g_current.size() && i < 4000; ++i) {
+    const std::uint8_t b = g_current[i];
+    if (b == '"' || b == '\\') {
+      (literal += '\\') += static_cast<char>(b);
+    } else if (b >= 0x20 && b < 0x7F) {
+      literal += static_cast<char>(b);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", b);
+      literal += escaped;
+    }
+  }
+  std::cerr << "fuzz: input " << literal << "\"\n";
   std::abort();
 }
 

@@ -54,6 +54,16 @@ class TableWriter : DdlWriter {
     g_.write(')');
     return {};
   }
+  // The columns of a key or index, each with its key length and order (`a(10) DESC`).
+  Status key_column_list(const std::vector<ast::Identifier>& columns) {
+    g_.write(" (");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) g_.write(", ");
+      TESSORAN_GEN_TRY(g_.generate_key_column(columns[i]));
+    }
+    g_.write(')');
+    return {};
+  }
   void referential_action(std::string_view on, ast::ReferentialAction action);
   // `word` name<equals>value, name<equals>value ...: the SET forms of properties and tags. A
   // name holding a blank is written as a string.

@@ -162,7 +162,7 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     if (!modifiers_written(pk->modifiers, false)) return unsupported();
     TESSORAN_GEN_TRY(
         key_head("PRIMARY KEY", pk->name, pk->has_constraint_keyword, pk->modifiers, false));
-    TESSORAN_GEN_TRY(column_list(pk->columns));
+    TESSORAN_GEN_TRY(key_column_list(pk->columns));
     if (!pk->include_columns.empty()) {
       keyword("INCLUDE");
       TESSORAN_GEN_TRY(column_list(pk->include_columns));
@@ -174,7 +174,7 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     TESSORAN_GEN_TRY(key_head("UNIQUE", unique->name, unique->has_constraint_keyword,
                               unique->modifiers, unique->nulls_not_distinct));
     if (unique->columns_parenthesized) {
-      TESSORAN_GEN_TRY(column_list(unique->columns));
+      TESSORAN_GEN_TRY(key_column_list(unique->columns));
     } else {
       for (const ast::Identifier& column : unique->columns) {
         g_.write_space();
@@ -245,7 +245,7 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
       TESSORAN_GEN_TRY(g_.generate_identifier(*index->name));
       if (m.using_before_columns && m.using_) using_phrase();
     }
-    TESSORAN_GEN_TRY(column_list(index->columns));
+    TESSORAN_GEN_TRY(key_column_list(index->columns));
     if (!m.using_before_columns && m.using_) using_phrase();
     return modifiers(m, true);
   }

@@ -625,17 +625,23 @@ bool binds_looser_than_postfix(const Expression& e) {
 
 }  // namespace
 
+// SingleStore's cast operators (`:>`, `!:>`); a star before one would not read, so it keeps
+// the call form.
+bool Generator::write_cast_operator(const ast::Cast& c, std::string_view op, Status& status) {
+  const Expression& e = c.this_;
+  if (!is(D::SingleStore) || e.is(Kind::Star)) return false;
+  const bool wrap = binds_looser_than_postfix(e);
+  if (wrap) write('(');
+  if (status = generate_expression(e); !status) return true;
+  if (wrap) write(')');
+  write(op);
+  status = generate_data_type(c.to);
+  return true;
+}
+
 Status Generator::generate_cast(const ast::Cast& c) {
   using ast::DataType;
-  if (is(D::SingleStore)) {
-    const Expression& e = c.this_;
-    const bool wrap = binds_looser_than_postfix(e);
-    if (wrap) write('(');
-    TESSORAN_GEN_TRY(generate_expression(e));
-    if (wrap) write(')');
-    write(" :> ");
-    return generate_data_type(c.to);
-  }
+  if (Status s; write_cast_operator(c, " :> ", s)) return s;
   if (is(D::BigQuery) && c.this_.is(Kind::Array)) {
     TESSORAN_GEN_TRY(generate_data_type(c.to));
     write('[');
@@ -726,11 +732,7 @@ Status Generator::generate_cast(const ast::Cast& c) {
 }
 
 Status Generator::generate_try_cast(const ast::Cast& c) {
-  if (is(D::SingleStore)) {
-    TESSORAN_GEN_TRY(generate_expression(c.this_));
-    write(" !:> ");
-    return generate_data_type(c.to);
-  }
+  if (Status s; write_cast_operator(c, " !:> ", s)) return s;
   const bool plain = is_any(D::Postgres, D::MySql, D::Sqlite, D::Hive, D::Redshift, D::Oracle,
                             D::ClickHouse, D::Doris, D::StarRocks);
   write_keyword(plain ? "CAST" : is(D::Teradata) ? "TRYCAST" : "TRY_CAST");

@@ -103,6 +103,8 @@ class Generator {
 
   // ---- identifiers, names and literals ---------------------------------------------------
   Status generate_identifier(const ast::Identifier& id);
+  // An index key column (`a(10) DESC`): its key length and order stay outside the quotes.
+  Status generate_key_column(const ast::Identifier& id);
   Status generate_alias_identifier(const ast::Identifier& id);
   // A name of parts (`db.t`, `x."Order"`, `db.*`): each part through the identifier writer.
   Status generate_dotted_name(const ast::DottedName& name);
@@ -309,6 +311,10 @@ class Generator {
   Status generate_data_type(const ast::DataType& t);
 
  private:
+  Status write_identifier(const ast::Identifier& id, bool key_column);
+  // Writes `c` with the cast operator `op` where the target has one; false when it does not.
+  bool write_cast_operator(const ast::Cast& c, std::string_view op, Status& status);
+
   // The writer of each node kind (dispatch.cpp); generate_expression guards its depth.
   Status dispatch_expression(const ast::Expression& e);
 

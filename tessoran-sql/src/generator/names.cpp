@@ -40,8 +40,8 @@ bool is_mysql_non_hex_prefix(std::string_view name) {
   return false;
 }
 
-// The part of a quoted name kept outside the quotes: "(digits)" with an optional " ASC" or
-// " DESC" after it, or a bare " ASC" / " DESC".
+// The part of an index key column's name kept outside the quotes: "(digits)" with an optional
+// " ASC" or " DESC" after it, or a bare " ASC" / " DESC".
 size_t suffix_start(std::string_view name) {
   const size_t open = name.find('(');
   if (open != std::string_view::npos) {
@@ -120,7 +120,11 @@ bool name_reads_back_bare(std::string_view name) {
 
 }  // namespace
 
-Status Generator::generate_identifier(const Identifier& id) {
+Status Generator::generate_identifier(const Identifier& id) { return write_identifier(id, false); }
+
+Status Generator::generate_key_column(const Identifier& id) { return write_identifier(id, true); }
+
+Status Generator::write_identifier(const Identifier& id, bool key_column) {
   const std::string_view name = id.name;
   char32_t start = config.identifier_quote_start, end = config.identifier_quote_end;
   if (is(DialectType::Athena) && hive_ddl_mode) start = end = U'`';
@@ -132,7 +136,7 @@ Status Generator::generate_identifier(const Identifier& id) {
                      (is(DialectType::MySql) && is_mysql_non_hex_prefix(name)) || is_reserved ||
                      !name_reads_back_bare(name);
 
-  const size_t split = quote ? suffix_start(name) : name.size();
+  const size_t split = quote && key_column ? suffix_start(name) : name.size();
   std::string_view base = name.substr(0, split);
   std::string cased;
   if (!id.quoted) {

@@ -42,6 +42,11 @@ inline bool check_any(const Parser& p, std::initializer_list<TT> kinds) {
   return false;
 }
 
+// The word PERCENT; `%`, a token of the same kind, is the modulo operator.
+inline bool check_percent_word(const Parser& p) {
+  return p.check(TT::Percent) && upper_equals(p.peek().text, "PERCENT");
+}
+
 // The token `offset` places ahead exists and its kind is one of `kinds`.
 inline bool check_any_at(const Parser& p, std::size_t offset, std::initializer_list<TT> kinds) {
   for (TT k : kinds)

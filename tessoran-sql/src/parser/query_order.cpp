@@ -176,14 +176,17 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
   if (!p.at_end() && !check_any(p, {TT::Row, TT::Rows, TT::Percent, TT::Semicolon, TT::RParen}) &&
       (!p.check_keyword() || expression_keyword)) {
     const std::size_t start = p.current;
-    if (auto unary = p.parse_unary(); unary && p.check(TT::Percent)) {
+    if (auto unary = p.parse_unary(); unary && check_percent_word(p)) {
       fetch.count = std::move(*unary);
     } else {
       p.current = start;
       TESSORAN_TRY(fetch.count, p.parse_expression());
     }
   }
-  if (p.match_token(TT::Percent)) fetch.percent = true;
+  if (check_percent_word(p)) {
+    p.advance();
+    fetch.percent = true;
+  }
   if (p.match_token(TT::Row) || p.match_token(TT::Rows)) fetch.rows = true;
   p.match_token(TT::Only);
   if (match_pair(p, TT::With, TT::Ties)) fetch.with_ties = true;

@@ -151,7 +151,7 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
     std::size_t start = p.current;
     OptExpr count;
     bool percent = false;
-    if (auto unary = p.parse_unary(); unary && p.check(TT::Percent)) {
+    if (auto unary = p.parse_unary(); unary && check_percent_word(p)) {
       p.advance();
       count = std::move(*unary);
       percent = true;
@@ -159,7 +159,7 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
       p.current = start;
       TESSORAN_TRY(Expression e, p.parse_expression());
       count = std::move(e);
-      if (p.check(TT::Percent) && upper_equals(p.peek().text, "PERCENT")) {
+      if (check_percent_word(p)) {
         p.advance();
         percent = true;
       }

@@ -99,7 +99,15 @@ std::string parse_setting_name(Parser& p) {
     name += setting_name_part(p);
   }
   if (system_variable) return name;
-  while (p.check(TT::Colon) && !p.check_next(TT::Eq) && p.peek_at(1) != nullptr) {
+  // After a colon a word or a literal: a symbol there would be written glued to it (`a::`).
+  const auto word_after_colon = [&p] {
+    const Token* next = p.peek_at(1);
+    return next != nullptr &&
+           (is_keyword(next->token_type) ||
+            check_any_at(p, 1,
+                         {TT::Var, TT::Identifier, TT::QuotedIdentifier, TT::Number, TT::String}));
+  };
+  while (p.check(TT::Colon) && word_after_colon()) {
     p.advance();
     name += ':';
     name += setting_name_part(p);

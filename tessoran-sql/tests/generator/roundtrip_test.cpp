@@ -931,6 +931,20 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> F.`b I`(1, 2), x :> F(G ( 1, ( 2 ) ), 3)"},
       {"SELECT CAST(x AS `bI`(1, 2)), CAST(x AS `F. b I`.c(1))", D::SingleStore, D::SingleStore,
        "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
+      {"SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT", D::SingleStore, D::SingleStore,
+       "SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT"},
+      // `%` after a count is the modulo operator, PERCENT the word.
+      {"SELECT c FROM d LIMIT 5, 0%x1F", D::TSql, D::TSql,
+       "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0 % x1F ROWS ONLY"},
+      {"SELECT a FROM t LIMIT 10 % 3", D::Postgres, D::Postgres, "SELECT a FROM t LIMIT 10 % 3"},
+      // A quoted name ending in "(digits)" stays whole (outside a key it is no key length).
+      {"SELECT \"x(5)\", \"b I(5)\"(1) -> 'k' FROM t", D::DuckDb, D::DuckDb,
+       "SELECT \"x(5)\", \"b I(5)\"(1) -> 'k' FROM t"},
+      {"CREATE TABLE t (a TEXT, KEY k (`a`(10)), INDEX j (`b c`(4) DESC), PRIMARY KEY "
+       "(`order`(3)))",
+       D::MySql, D::MySql,
+       "CREATE TABLE t (a TEXT, KEY k (`a`(10)), INDEX j (`b c`(4) DESC), PRIMARY KEY "
+       "(`order`(3)))"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -950,7 +964,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT a FROM t LIMIT 1 FETCH 0", D::DuckDb},
         std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
         std::pair{"SELECT x ->> CASE", D::Generic},
-        std::pair{"SELECT a FROM t FETCH LIMIT", D::Spark},
+        std::pair{"SELECT a FROM t FETCH LIMIT", D::Spark}, std::pair{"SET a: :b = 1", D::Generic},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
         std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;

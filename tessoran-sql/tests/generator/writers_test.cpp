@@ -110,10 +110,9 @@ TEST(Identifiers, QuotingRules) {
   EXPECT_EQ(sql(id("1abc")), "1abc");
   EXPECT_EQ(sql(id("0xZZ"), D::MySql), "`0xZZ`");
   EXPECT_EQ(sql(id("a\"b", true)), "\"a\"\"b\"");
-  EXPECT_EQ(sql(id("col(10)", true)), "\"col\"(10)");
-  EXPECT_EQ(sql(id("col(x)", true)), "\"col(x)\"");
-  EXPECT_EQ(sql(id("k DESC", true)), "\"k\" DESC");
-  EXPECT_EQ(sql(id("k desc", true)), "\"k desc\"");
+  // A name is written whole: only an index key column keeps its length and order outside.
+  EXPECT_EQ(sql(id("col(10)", true)), "\"col(10)\"");
+  EXPECT_EQ(sql(id("k DESC", true)), "\"k DESC\"");
   EXPECT_EQ(sql(id("a]b", true), D::TSql), "[a]]b]");
   EXPECT_EQ(sql(id("select"), D::Exasol), "\"SELECT\"");
 }
