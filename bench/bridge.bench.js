@@ -108,24 +108,29 @@ async function explainAndLintCalls() {
   const queries = fs.readdirSync(dir).sort().map((file) => fs.readFileSync(path.join(dir, file), 'utf8'));
   const ROUNDS = 15;
   const REPEATS = 20;
-  let bestExplain = Infinity;
-  let bestLint = Infinity;
+  // Wall and CPU time (every thread's) of the best round, in µs.
+  const best = { explain: [Infinity, Infinity], lint: [Infinity, Infinity] };
+  const timed = async (name, pass) => {
+    const cpu = process.cpuUsage();
+    const start = process.hrtime.bigint();
+    for (let r = 0; r < REPEATS; r++) await pass();
+    const wall = Number(process.hrtime.bigint() - start) / 1e3;
+    const used = process.cpuUsage(cpu);
+    best[name] = [Math.min(best[name][0], wall), Math.min(best[name][1], used.user + used.system)];
+  };
   for (let round = 0; round < ROUNDS; round++) {
-    let start = process.hrtime.bigint();
-    for (let r = 0; r < REPEATS; r++) {
+    await timed('explain', async () => {
       const results = await Promise.all(queries.map((q) => explain(q, schema)));
       if (results.some((e) => typeof e.valid !== 'boolean')) throw new Error('explain');
-    }
-    bestExplain = Math.min(bestExplain, Number(process.hrtime.bigint() - start) / 1e3);
-    start = process.hrtime.bigint();
-    for (let r = 0; r < REPEATS; r++) {
+    });
+    await timed('lint', async () => {
       for (const q of queries) if (!Array.isArray(lint(q, schema).findings)) throw new Error('lint');
-    }
-    bestLint = Math.min(bestLint, Number(process.hrtime.bigint() - start) / 1e3);
+    });
   }
   const calls = REPEATS * queries.length;
-  console.log(`explain, TPC-H queries started together: ${(bestExplain / calls).toFixed(1)} µs per call`);
-  console.log(`lint, TPC-H queries: ${(bestLint / calls).toFixed(1)} µs per call`);
+  const perCall = ([wall, cpu]) => `${(wall / calls).toFixed(1)} µs per call (${(cpu / calls).toFixed(1)} µs CPU)`;
+  console.log(`explain, TPC-H queries started together: ${perCall(best.explain)}`);
+  console.log(`lint, TPC-H queries: ${perCall(best.lint)}`);
 }
 
 (async () => {
