@@ -299,5 +299,12 @@ int main(int argc, char** argv) {
       "{:.2f}; sqlite3_prepare_v2 {:.2f}\n",
       pinned_over_unpinned(2, 0, true), pinned_over_unpinned(3, 1, true),
       pinned_over_unpinned(2, 0, false));
+  // On a loaded machine the one core may be busier than the others: SQLite, which hands nothing
+  // over, slows down as much. Validate's ratio over SQLite's, run by run, is the part that is ours.
+  fmt::print(
+      "validate's pinned/unpinned over sqlite3_prepare_v2's in the same runners: plain thread "
+      "{:.2f}, big stack {:.2f}\n",
+      pinned_over_unpinned(2, 0, true) / pinned_over_unpinned(2, 0, false),
+      pinned_over_unpinned(3, 1, true) / pinned_over_unpinned(3, 1, false));
   return 0;
 }
