@@ -4,11 +4,12 @@
 // and joins a fresh 32 MiB thread per call; formatSql hands the work to the calling thread's
 // reusable big-stack helper), and the cost of one validate call (a Promise: the work runs on a task
 // worker, the result is built into JavaScript objects on this thread), awaited one at a time and in
-// batches. Run by `npm run bench`, never by the tests; `node bench/bridge.bench.js validate` runs
-// the validate part alone.
+// batches, and the cost of explain (a Promise) and lint (synchronous) on the TPC-H queries, whose
+// results are built into JavaScript objects with no JSON value in between. Run by `npm run bench`,
+// never by the tests; `node bench/bridge.bench.js validate` (or `explain`) runs that part alone.
 const fs = require('node:fs');
 const path = require('node:path');
-const { transpile, formatSql, validate, Schema } = require('../index.js');
+const { transpile, formatSql, validate, explain, lint, Schema } = require('../index.js');
 
 const FIXTURES = path.join(__dirname, '..', 'tests', 'fixtures');
 const TARGET_BYTES = 8 * 1024 * 1024;
@@ -40,7 +41,9 @@ function report(label, bytes, time) {
   console.log(`${label.padEnd(44)} ${(bytes / 1e6 / time).toFixed(1).padStart(7)} MB/s  (${time.toFixed(2)} s)`);
 }
 
-if (process.argv[2] !== 'validate') {
+const part = process.argv[2];
+
+if (part === undefined) {
   const { repeated, bytes } = corpusQueries();
   const whole = repeated.join(';\n');
   console.log(`corpus: ${repeated.length} queries, ${(bytes / 1e6).toFixed(1)} MB`);
@@ -70,7 +73,7 @@ if (process.argv[2] !== 'validate') {
 }
 
 // validate: wall time and the process's CPU time per call (every thread: the worker's share shows).
-(async () => {
+async function validateCalls() {
   const schema = Schema.fromYamlFile(path.join(FIXTURES, 'tpch', 'schema.yaml'));
   const cases = [['SELECT 1', true], ['SELECT n_name FROM nation WHERE n_nationkey = 1', true],
     ['SELECT l_quantiy FROM lineitem', false]];
@@ -95,4 +98,42 @@ if (process.argv[2] !== 'validate') {
     console.log(`validate ${JSON.stringify(sql)}: one at a time ${us(awaited)} µs per call (${cpuUs(awaitedCpu)} µs CPU), ` +
       `in batches of 1000 ${us(batched)} µs per call (${cpuUs(batchedCpu)} µs CPU)`);
   }
+}
+
+// explain and lint over the TPC-H queries: the best of several rounds, in µs per call. The explain
+// calls of one pass start together, so the hand-over to the task workers weighs little.
+async function explainAndLintCalls() {
+  const schema = Schema.fromYamlFile(path.join(FIXTURES, 'tpch', 'schema.yaml'));
+  const dir = path.join(FIXTURES, 'tpch', 'queries');
+  const queries = fs.readdirSync(dir).sort().map((file) => fs.readFileSync(path.join(dir, file), 'utf8'));
+  const ROUNDS = 15;
+  const REPEATS = 20;
+  // Wall and CPU time (every thread's) of the best round, in µs.
+  const best = { explain: [Infinity, Infinity], lint: [Infinity, Infinity] };
+  const timed = async (name, pass) => {
+    const cpu = process.cpuUsage();
+    const start = process.hrtime.bigint();
+    for (let r = 0; r < REPEATS; r++) await pass();
+    const wall = Number(process.hrtime.bigint() - start) / 1e3;
+    const used = process.cpuUsage(cpu);
+    best[name] = [Math.min(best[name][0], wall), Math.min(best[name][1], used.user + used.system)];
+  };
+  for (let round = 0; round < ROUNDS; round++) {
+    await timed('explain', async () => {
+      const results = await Promise.all(queries.map((q) => explain(q, schema)));
+      if (results.some((e) => typeof e.valid !== 'boolean')) throw new Error('explain');
+    });
+    await timed('lint', async () => {
+      for (const q of queries) if (!Array.isArray(lint(q, schema).findings)) throw new Error('lint');
+    });
+  }
+  const calls = REPEATS * queries.length;
+  const perCall = ([wall, cpu]) => `${(wall / calls).toFixed(1)} µs per call (${(cpu / calls).toFixed(1)} µs CPU)`;
+  console.log(`explain, TPC-H queries started together: ${perCall(best.explain)}`);
+  console.log(`lint, TPC-H queries: ${perCall(best.lint)}`);
+}
+
+(async () => {
+  if (part === undefined || part === 'validate') await validateCalls();
+  if (part === undefined || part === 'explain') await explainAndLintCalls();
 })();

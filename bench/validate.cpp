@@ -7,11 +7,12 @@
 // stack of its own (as the add-on's Promise tasks run it). Every measurement is taken twice in one
 // run: on threads pinned to one core (as in containers limited to one core) and on threads free to
 // use every core the process may. The four runners take turns block by block, so a change of load
-// on the shared machine hits all of them alike; each query's time is its best block.
+// on the shared machine hits all of them alike; each query's time is its best block, after one
+// untimed call of each side.
 //
 // `bench_validate profile ROUNDS [QUERY]` only validates (then only prepares) the timed queries, or
-// the one named (e.g. q05), ROUNDS times each, for instruction counts under callgrind: the machine
-// is shared, so wall times are noisy.
+// the one named (e.g. q05), ROUNDS times each, for instruction counts under callgrind, and prints
+// each side's time per call: the machine is shared, so those wall times are noisy.
 #include <fmt/format.h>
 #include <sched.h>
 #include <sqlite3.h>
@@ -51,6 +52,12 @@ std::string read_file(const fs::path& path) {
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void prepare_once(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  sqlite3_finalize(statement);
 }
 
 // Best block per query, in seconds for kRoundsPerBlock calls.
@@ -98,16 +105,16 @@ std::thread start_runner(const std::vector<std::string>& queries,
     auto run = [&] {
       turns.take(runner, [&] {
         for (std::size_t q = 0; q < queries.size(); ++q) {
+          // One untimed call of each side first: the block starts after another runner's turn,
+          // and whichever side ran first would pay alone for the caches that turn left cold.
+          timing.valid += quenlith::validate_query(queries[q], schema).valid ? 1 : 0;
+          prepare_once(db, queries[q]);
           const auto validate_start = Clock::now();
           for (int round = 0; round < kRoundsPerBlock; ++round)
             timing.valid += quenlith::validate_query(queries[q], schema).valid ? 1 : 0;
           timing.validate[q] = std::min(timing.validate[q], seconds_since(validate_start));
           const auto prepare_start = Clock::now();
-          for (int round = 0; round < kRoundsPerBlock; ++round) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, queries[q].c_str(), -1, &statement, nullptr);
-            sqlite3_finalize(statement);
-          }
+          for (int round = 0; round < kRoundsPerBlock; ++round) prepare_once(db, queries[q]);
           timing.prepare[q] = std::min(timing.prepare[q], seconds_since(prepare_start));
         }
       });
@@ -146,11 +153,7 @@ double total(const std::vector<double>& seconds) {
 [[gnu::noinline]] void prepare_all(const std::vector<std::string>& queries, sqlite3* db,
                                    int rounds) {
   for (int round = 0; round < rounds; ++round) {
-    for (const std::string& sql : queries) {
-      sqlite3_stmt* statement = nullptr;
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-      sqlite3_finalize(statement);
-    }
+    for (const std::string& sql : queries) prepare_once(db, sql);
   }
 }
 
@@ -198,10 +201,19 @@ int main(int argc, char** argv) {
       }
       queries = std::move(chosen);
     }
+    const auto validate_start = Clock::now();
     const std::size_t valid = validate_all(queries, schema, rounds);
+    const double validate_seconds = seconds_since(validate_start);
+    const auto prepare_start = Clock::now();
     prepare_all(queries, db, rounds);
+    const double prepare_seconds = seconds_since(prepare_start);
     sqlite3_close(db);
-    fmt::print("profiled {} queries x {} rounds; {} valid\n", queries.size(), rounds, valid);
+    const double calls = static_cast<double>(rounds) * static_cast<double>(queries.size());
+    fmt::print(
+        "profiled {} queries x {} rounds; {} valid; microseconds per call: validate {:.2f}, "
+        "sqlite3_prepare_v2 {:.2f} (ratio {:.2f})\n",
+        queries.size(), rounds, valid, 1e6 * validate_seconds / calls,
+        1e6 * prepare_seconds / calls, prepare_seconds / validate_seconds);
     return 0;
   }
 
@@ -250,7 +262,7 @@ int main(int argc, char** argv) {
       "queries timed: {} of {} (those SQLite prepares), {} blocks of {} rounds, best block per "
       "query; {} of {} validations valid; load average {:.1f} before, {:.1f} after, {} cores\n",
       queries.size(), paths.size(), kBlocks, kRoundsPerBlock, valid,
-      runs.size() * kBlocks * kRoundsPerBlock * queries.size(), load_before, load_average(),
+      runs.size() * kBlocks * (kRoundsPerBlock + 1) * queries.size(), load_before, load_average(),
       CPU_COUNT(&all_cores));
   const double per_call = 1e6 / kRoundsPerBlock;  // block seconds -> microseconds per call
   fmt::print("\nmicroseconds per query: validate / sqlite3_prepare_v2 (ratio prepare/validate)\n");
@@ -287,5 +299,12 @@ int main(int argc, char** argv) {
       "{:.2f}; sqlite3_prepare_v2 {:.2f}\n",
       pinned_over_unpinned(2, 0, true), pinned_over_unpinned(3, 1, true),
       pinned_over_unpinned(2, 0, false));
+  // On a loaded machine the one core may be busier than the others: SQLite, which hands nothing
+  // over, slows down as much. Validate's ratio over SQLite's, run by run, is the part that is ours.
+  fmt::print(
+      "validate's pinned/unpinned over sqlite3_prepare_v2's in the same runners: plain thread "
+      "{:.2f}, big stack {:.2f}\n",
+      pinned_over_unpinned(2, 0, true) / pinned_over_unpinned(2, 0, false),
+      pinned_over_unpinned(3, 1, true) / pinned_over_unpinned(3, 1, false));
   return 0;
 }

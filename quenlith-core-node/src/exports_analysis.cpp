@@ -1,7 +1,9 @@
 // The Promise exports of the analyses built on validation: fix, explain, checkSemantics, correct,
 // evaluate and checkEquivalence. Each converts its arguments on the JavaScript thread, runs its
-// engine on the task runtime and settles with the engine's result as JSON.
+// engine on the task runtime and settles with the engine's result (as JSON, or for explain as its
+// record, written straight into JavaScript values).
 #include <functional>
+#include <utility>
 
 #include "analysis_task.h"
 #include "convert.h"
@@ -42,9 +44,11 @@ BindingResult<napi_value> sql_and_schema_call(const CallArgs& args, Engine engin
 }
 
 BindingResult<napi_value> explain_call(const CallArgs& args) {
+  // The response is built into JavaScript values on the JavaScript thread, with no JSON value in
+  // between.
   return sql_and_schema_call(
       args, [](const std::string& sql, const SchemaDefinition& s) { return explain_query(sql, s); },
-      [](const ExplainResponse& r) { return serialize_explain_response(r); });
+      [](ExplainResponse& r) { return ResultRecord::of(std::move(r), write_explain_response); });
 }
 
 BindingResult<napi_value> check_semantics_call(const CallArgs& args) {

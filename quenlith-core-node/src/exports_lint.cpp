@@ -1,8 +1,8 @@
 // lint(sql, schema): the lint findings of one SQL text, computed on the JavaScript thread.
 #include "convert.h"
 #include "export_registry.h"
+#include "js_record_writer.h"
 #include "quenlith/linter/lint.h"
-#include "record_to_js.h"
 
 namespace quenlith::binding {
 namespace {
@@ -13,7 +13,10 @@ BindingResult<napi_value> lint_call(const CallArgs& args) {
   auto schema = schema_from_js_value(args.env, args[1]);
   if (!schema) return std::unexpected(schema.error());
   const LintResult result = lint_query(*sql, **schema);
-  return record_to_js(args.env, [&] { return serialize_lint_result(result); });
+  // Built into JavaScript values directly, with no JSON value in between.
+  JsRecordWriter writer(args.env);
+  write_lint_result(writer, result);
+  return writer.take();
 }
 
 const ExportRegistration kLint{9, "lint", "lint", 2, lint_call};

@@ -1,11 +1,13 @@
 'use strict';
 // The Promise exports of the analyses: fix, explain, checkSemantics, correct, evaluate and
 // checkEquivalence. Argument errors throw synchronously; results settle on the JavaScript thread.
+const fs = require('node:fs');
+const path = require('node:path');
 const test = require('node:test');
 const assert = require('node:assert/strict');
 
 const addon = require('../../index.js');
-const { Schema, fix, explain, checkSemantics, correct, evaluate, checkEquivalence } = addon;
+const { Schema, fix, explain, lint, checkSemantics, correct, evaluate, checkEquivalence } = addon;
 
 const YAML = `
 tables:
@@ -68,6 +70,31 @@ test('explain fulfils with the explanation only for a valid query', async () => 
   assert.equal('explanation' in bad, false);
   assert.equal(bad.validation.error_count, 1);
   assert.equal(bad.metadata.plan_node_count, 0);
+});
+
+test('explain and lint give the same records as the JSON forms evaluate carries', async () => {
+  // explain and lint build their results straight into JavaScript values; evaluate carries the
+  // same records through their JSON form. Every field, its type and the key order must agree.
+  const fixtures = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpch');
+  const tpch = Schema.fromYamlFile(path.join(fixtures, 'schema.yaml'));
+  const queries = fs.readdirSync(path.join(fixtures, 'queries')).sort()
+    .map((file) => fs.readFileSync(path.join(fixtures, 'queries', file), 'utf8'));
+  const users = Schema.fromYaml(YAML);
+  const cases = [...queries.map((sql) => [sql, tpch]), ...[
+    'SELECT u.name, count(*) FROM users u LEFT JOIN orders o ON o.user_id = u.id GROUP BY u.name ' +
+      'ORDER BY 2 DESC NULLS FIRST LIMIT 5 OFFSET 2',
+    'SELECT DISTINCT name FROM users UNION ALL SELECT name FROM users CROSS JOIN orders',
+    'SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users',
+    'SELECT * FROM (SELECT id FROM users WHERE id > 1) AS s',
+    'SELECT nme FROM userz; SELECT 1 +',
+    'SELECT *\nFROM users\nWHERE name = NULL',
+  ].map((sql) => [sql, users])];
+  const text = (record) => JSON.stringify(record, (key, value) => (key === 'analysis_time_ms' ? 0 : value));
+  for (const [sql, schema] of cases) {
+    const evaluated = await evaluate(sql, schema);
+    assert.equal(text(await explain(sql, schema)), text(evaluated.explain), sql);
+    assert.equal(text(lint(sql, schema)), text(evaluated.lint), sql);
+  }
 });
 
 test('fix: iteration limits and the result keys', async () => {

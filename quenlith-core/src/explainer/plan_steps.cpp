@@ -2,6 +2,7 @@
 #include <atomic>
 #include <charconv>
 #include <set>
+#include <span>
 
 #include "quenlith/explainer/explainer.h"
 #include "quenlith/explainer/plan_facts.h"
@@ -16,7 +17,7 @@ using planner::PlanKind;
 
 namespace {
 
-std::vector<std::string> texts_of(const std::vector<ExprRef>& exprs) {
+std::vector<std::string> texts_of(std::span<const ExprRef> exprs) {
   std::vector<std::string> out;
   out.reserve(exprs.size());
   for (const auto& e : exprs) out.push_back(planner::to_string(*e));

@@ -1,4 +1,5 @@
-// JSON forms of the explanation records and the names of their enumerations.
+// The explanation records as written (their JSON form and the add-on's values come from one
+// description) and the names of their enumerations.
 #include "quenlith/explainer/explainer.h"
 
 namespace quenlith {
@@ -42,149 +43,228 @@ std::string_view plan_operation_type(const PlanOperation& operation) {
 
 namespace {
 
-json operation_json(const PlanOperation& operation) {
-  json out = json::object();
-  out["type"] = plan_operation_type(operation);
+void write_operation(RecordWriter& w, const PlanOperation& operation) {
+  w.begin_object();
+  w.field("type", plan_operation_type(operation));
   std::visit(
       [&](const auto& op) {
         using Op = std::decay_t<decltype(op)>;
         if constexpr (std::is_same_v<Op, PlanOperation::TableScan>) {
-          out["table"] = op.table;
-          out["columns_read"] = op.columns_read;
-          out["filters"] = op.filters;
+          w.field("table", op.table);
+          w.key("columns_read");
+          w.text_list(op.columns_read);
+          w.key("filters");
+          w.text_list(op.filters);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Join>) {
-          out["join_type"] = plan_join_type_name(op.join_type);
-          out["left"] = op.left;
-          out["right"] = op.right;
-          out["condition"] = op.condition;
+          w.field("join_type", plan_join_type_name(op.join_type));
+          w.field("left", op.left);
+          w.field("right", op.right);
+          w.field("condition", op.condition);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Filter>) {
-          out["predicate"] = op.predicate;
+          w.field("predicate", op.predicate);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Aggregate>) {
-          out["group_by"] = op.group_by;
-          out["functions"] = op.functions;
+          w.key("group_by");
+          w.text_list(op.group_by);
+          w.key("functions");
+          w.text_list(op.functions);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Sort>) {
-          json keys = json::array();
-          for (const auto& k : op.order_by) {
-            keys.push_back({{"column", k.column},
-                            {"direction", k.ascending ? "asc" : "desc"},
-                            {"nulls_first", k.nulls_first}});
+          w.key("order_by");
+          w.begin_array(op.order_by.size());
+          for (const ExplainSortKey& k : op.order_by) {
+            w.begin_object();
+            w.field("column", k.column);
+            w.field("direction", k.ascending ? "asc" : "desc");
+            w.field("nulls_first", k.nulls_first);
+            w.end_object();
           }
-          out["order_by"] = std::move(keys);
+          w.end_array();
         } else if constexpr (std::is_same_v<Op, PlanOperation::Limit>) {
-          if (op.limit) out["limit"] = *op.limit;
-          if (op.offset) out["offset"] = *op.offset;
+          if (op.limit) w.field("limit", *op.limit);
+          if (op.offset) w.field("offset", *op.offset);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Projection>) {
-          out["columns"] = op.columns;
+          w.key("columns");
+          w.text_list(op.columns);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Window>) {
-          out["function"] = op.function;
-          out["partition_by"] = op.partition_by;
-          out["order_by"] = op.order_by;
+          w.field("function", op.function);
+          w.key("partition_by");
+          w.text_list(op.partition_by);
+          w.key("order_by");
+          w.text_list(op.order_by);
         } else if constexpr (std::is_same_v<Op, PlanOperation::Subquery>) {
-          out["alias"] = op.alias;
-          json inner = json::array();
-          for (const auto& s : op.inner_steps) inner.push_back(serialize_plan_step(s));
-          out["inner_steps"] = std::move(inner);
+          w.field("alias", op.alias);
+          w.key("inner_steps");
+          w.begin_array(op.inner_steps.size());
+          for (const PlanStep& s : op.inner_steps) write_plan_step(w, s);
+          w.end_array();
         } else if constexpr (std::is_same_v<Op, PlanOperation::Union>) {
-          out["all"] = op.all;
-          out["branches"] = op.branches;
+          w.field("all", op.all);
+          w.field("branches", op.branches);
         }
       },
       operation.value);
-  return out;
+  w.end_object();
 }
 
-json lineage_json(const PlanLineage& lineage) {
-  json columns_read = json::array();
-  for (const auto& c : lineage.columns_read)
-    columns_read.push_back({{"table", c.table}, {"column", c.column}});
-  json columns_output = json::array();
-  for (const auto& c : lineage.columns_output) {
-    json source;
-    if (auto* direct = std::get_if<OutputColumnSource::DirectRef>(&c.source.value)) {
-      source = {{"type", "direct_ref"}, {"table", direct->table}, {"column", direct->column}};
+void write_lineage(RecordWriter& w, const PlanLineage& lineage) {
+  w.begin_object();
+  w.key("tables");
+  w.text_list(lineage.tables);
+  w.key("columns_read");
+  w.begin_array(lineage.columns_read.size());
+  for (const PlanColumnRef& c : lineage.columns_read) {
+    w.begin_object();
+    w.field("table", c.table);
+    w.field("column", c.column);
+    w.end_object();
+  }
+  w.end_array();
+  w.key("columns_output");
+  w.begin_array(lineage.columns_output.size());
+  for (const OutputColumn& c : lineage.columns_output) {
+    w.begin_object();
+    w.field("alias", c.alias);
+    w.key("source");
+    w.begin_object();
+    if (const auto* direct = std::get_if<OutputColumnSource::DirectRef>(&c.source.value)) {
+      w.field("type", "direct_ref");
+      w.field("table", direct->table);
+      w.field("column", direct->column);
     } else {
-      source = {{"type", "expression"},
-                {"expr", std::get<OutputColumnSource::Expression>(c.source.value).expr}};
+      w.field("type", "expression");
+      w.field("expr", std::get<OutputColumnSource::Expression>(c.source.value).expr);
     }
-    columns_output.push_back({{"alias", c.alias}, {"source", std::move(source)}});
+    w.end_object();
+    w.end_object();
   }
-  json join_graph = json::array();
-  for (const auto& e : lineage.join_graph) {
-    json on = json::array();
-    for (const auto& [l, r] : e.on_columns) on.push_back(json::array({l, r}));
-    join_graph.push_back({{"left_table", e.left_table},
-                          {"right_table", e.right_table},
-                          {"join_type", plan_join_type_name(e.join_type)},
-                          {"on_columns", std::move(on)}});
+  w.end_array();
+  w.key("join_graph");
+  w.begin_array(lineage.join_graph.size());
+  for (const JoinEdge& e : lineage.join_graph) {
+    w.begin_object();
+    w.field("left_table", e.left_table);
+    w.field("right_table", e.right_table);
+    w.field("join_type", plan_join_type_name(e.join_type));
+    w.key("on_columns");
+    w.begin_array(e.on_columns.size());
+    for (const auto& [left, right] : e.on_columns) {
+      w.begin_array(2);
+      w.text(left);
+      w.text(right);
+      w.end_array();
+    }
+    w.end_array();
+    w.end_object();
   }
-  return {{"tables", lineage.tables},
-          {"columns_read", std::move(columns_read)},
-          {"columns_output", std::move(columns_output)},
-          {"join_graph", std::move(join_graph)}};
+  w.end_array();
+  w.end_object();
 }
 
 }  // namespace
 
+void write_plan_step(RecordWriter& w, const PlanStep& step) {
+  w.begin_object();
+  w.field("step", step.step);
+  w.key("operation");
+  write_operation(w, step.operation);
+  w.end_object();
+}
+
+void write_cost_signals(RecordWriter& w, const CostSignals& c) {
+  w.begin_object();
+  w.field("complexity", complexity_level_name(c.complexity));
+  w.field("complexity_score", c.complexity_score);
+  w.field("join_count", c.join_count);
+  w.field("has_aggregation", c.has_aggregation);
+  w.field("has_subquery", c.has_subquery);
+  w.field("has_window_function", c.has_window_function);
+  w.field("has_limit", c.has_limit);
+  w.field("has_cross_join", c.has_cross_join);
+  w.field("uses_select_star", c.uses_select_star);
+  w.field("has_distinct", c.has_distinct);
+  w.field("has_union", c.has_union);
+  w.field("table_count", c.table_count);
+  w.field("filter_count", c.filter_count);
+  w.key("unfiltered_scans");
+  w.text_list(c.unfiltered_scans);
+  w.key("risk_flags");
+  w.begin_array(c.risk_flags.size());
+  for (const RiskFlag& f : c.risk_flags) {
+    w.begin_object();
+    w.field("severity", risk_severity_name(f.severity));
+    w.field("flag", f.flag);
+    w.field("detail", f.detail);
+    w.end_object();
+  }
+  w.end_array();
+  w.end_object();
+}
+
+void write_explain_result(RecordWriter& w, const ExplainResult& result) {
+  w.begin_object();
+  w.field("summary", result.summary);
+  w.key("plan_steps");
+  w.begin_array(result.plan_steps.size());
+  for (const PlanStep& s : result.plan_steps) write_plan_step(w, s);
+  w.end_array();
+  w.key("lineage");
+  write_lineage(w, result.lineage);
+  w.key("cost_signals");
+  write_cost_signals(w, result.cost_signals);
+  w.key("suggestions");
+  w.begin_array(result.suggestions.size());
+  for (const ExplainSuggestion& s : result.suggestions) {
+    w.begin_object();
+    w.field("kind", explain_suggestion_kind_name(s.kind));
+    w.field("message", s.message);
+    w.field("priority", suggestion_priority_name(s.priority));
+    w.end_object();
+  }
+  w.end_array();
+  w.end_object();
+}
+
+void write_explain_response(RecordWriter& w, const ExplainResponse& response) {
+  w.begin_object();
+  w.field("valid", response.valid);
+  if (response.explanation) {
+    w.key("explanation");
+    write_explain_result(w, *response.explanation);
+  }
+  w.key("validation");
+  w.begin_object();
+  w.field("error_count", response.validation.error_count);
+  w.field("warning_count", response.validation.warning_count);
+  w.key("errors");
+  w.begin_array(response.validation.errors.size());
+  for (const ValidationError& e : response.validation.errors) write_validation_error(w, e);
+  w.end_array();
+  w.key("warnings");
+  w.begin_array(response.validation.warnings.size());
+  for (const ValidationWarning& warning : response.validation.warnings)
+    write_validation_warning(w, warning);
+  w.end_array();
+  w.end_object();
+  w.key("metadata");
+  w.begin_object();
+  w.field("dialect", response.metadata.dialect);
+  w.field("plan_node_count", response.metadata.plan_node_count);
+  w.field("analysis_time_ms", response.metadata.analysis_time_ms);
+  w.end_object();
+  w.end_object();
+}
+
+// The JSON forms, from the same descriptions.
 json serialize_plan_step(const PlanStep& step) {
-  return {{"step", step.step}, {"operation", operation_json(step.operation)}};
+  return record_json([&](RecordWriter& w) { write_plan_step(w, step); });
 }
-
-json serialize_cost_signals(const CostSignals& c) {
-  json flags = json::array();
-  for (const auto& f : c.risk_flags) {
-    flags.push_back(
-        {{"severity", risk_severity_name(f.severity)}, {"flag", f.flag}, {"detail", f.detail}});
-  }
-  return {{"complexity", complexity_level_name(c.complexity)},
-          {"complexity_score", c.complexity_score},
-          {"join_count", c.join_count},
-          {"has_aggregation", c.has_aggregation},
-          {"has_subquery", c.has_subquery},
-          {"has_window_function", c.has_window_function},
-          {"has_limit", c.has_limit},
-          {"has_cross_join", c.has_cross_join},
-          {"uses_select_star", c.uses_select_star},
-          {"has_distinct", c.has_distinct},
-          {"has_union", c.has_union},
-          {"table_count", c.table_count},
-          {"filter_count", c.filter_count},
-          {"unfiltered_scans", c.unfiltered_scans},
-          {"risk_flags", std::move(flags)}};
+json serialize_cost_signals(const CostSignals& signals) {
+  return record_json([&](RecordWriter& w) { write_cost_signals(w, signals); });
 }
-
 json serialize_explain_result(const ExplainResult& result) {
-  json steps = json::array();
-  for (const auto& s : result.plan_steps) steps.push_back(serialize_plan_step(s));
-  json suggestions = json::array();
-  for (const auto& s : result.suggestions) {
-    suggestions.push_back({{"kind", explain_suggestion_kind_name(s.kind)},
-                           {"message", s.message},
-                           {"priority", suggestion_priority_name(s.priority)}});
-  }
-  return {{"summary", result.summary},
-          {"plan_steps", std::move(steps)},
-          {"lineage", lineage_json(result.lineage)},
-          {"cost_signals", serialize_cost_signals(result.cost_signals)},
-          {"suggestions", std::move(suggestions)}};
+  return record_json([&](RecordWriter& w) { write_explain_result(w, result); });
 }
-
 json serialize_explain_response(const ExplainResponse& response) {
-  json errors = json::array();
-  for (const auto& e : response.validation.errors) errors.push_back(serialize_validation_error(e));
-  json warnings = json::array();
-  for (const auto& w : response.validation.warnings)
-    warnings.push_back(serialize_validation_warning(w));
-  json out = json::object();
-  out["valid"] = response.valid;
-  if (response.explanation) out["explanation"] = serialize_explain_result(*response.explanation);
-  out["validation"] = {{"error_count", response.validation.error_count},
-                       {"warning_count", response.validation.warning_count},
-                       {"errors", std::move(errors)},
-                       {"warnings", std::move(warnings)}};
-  out["metadata"] = {{"dialect", response.metadata.dialect},
-                     {"plan_node_count", response.metadata.plan_node_count},
-                     {"analysis_time_ms", response.metadata.analysis_time_ms}};
-  return out;
+  return record_json([&](RecordWriter& w) { write_explain_response(w, response); });
 }
 
 }  // namespace quenlith

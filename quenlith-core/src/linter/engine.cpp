@@ -143,28 +143,38 @@ std::string_view serialize_lint_severity(LintSeverity severity) {
   return "info";
 }
 
+void write_lint_finding(RecordWriter& w, const LintFinding& finding) {
+  w.begin_object();
+  w.field("code", finding.code);
+  w.field("rule", finding.rule);
+  w.field("severity", serialize_lint_severity(finding.severity));
+  w.field("message", finding.message);
+  if (finding.suggestion) w.field("suggestion", *finding.suggestion);
+  if (finding.line) w.field("line", *finding.line);
+  if (finding.column) w.field("column", *finding.column);
+  w.end_object();
+}
+
+void write_lint_result(RecordWriter& w, const LintResult& result) {
+  w.begin_object();
+  w.field("sql", result.sql);
+  w.key("findings");
+  w.begin_array(result.findings.size());
+  for (const LintFinding& f : result.findings) write_lint_finding(w, f);
+  w.end_array();
+  w.field("error_count", result.error_count);
+  w.field("warning_count", result.warning_count);
+  w.field("clean", result.clean);
+  w.end_object();
+}
+
+// The JSON forms, from the same descriptions.
 nlohmann::json serialize_lint_finding(const LintFinding& finding) {
-  nlohmann::json out;
-  out["code"] = finding.code;
-  out["rule"] = finding.rule;
-  out["severity"] = serialize_lint_severity(finding.severity);
-  out["message"] = finding.message;
-  if (finding.suggestion) out["suggestion"] = *finding.suggestion;
-  if (finding.line) out["line"] = *finding.line;
-  if (finding.column) out["column"] = *finding.column;
-  return out;
+  return record_json([&](RecordWriter& w) { write_lint_finding(w, finding); });
 }
 
 nlohmann::json serialize_lint_result(const LintResult& result) {
-  nlohmann::json findings = nlohmann::json::array();
-  for (const LintFinding& f : result.findings) findings.push_back(serialize_lint_finding(f));
-  nlohmann::json out;
-  out["sql"] = result.sql;
-  out["findings"] = std::move(findings);
-  out["error_count"] = result.error_count;
-  out["warning_count"] = result.warning_count;
-  out["clean"] = result.clean;
-  return out;
+  return record_json([&](RecordWriter& w) { write_lint_result(w, result); });
 }
 
 }  // namespace quenlith

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "planner/data_type.h"
+#include "planner/pool.h"
 #include "planner/schema.h"
 
 namespace planner {
@@ -52,6 +53,9 @@ enum class ExprKind : std::uint8_t {
 
 struct Expr;
 using ExprRef = std::shared_ptr<const Expr>;
+// Argument lists live in pooled blocks, as their expressions do: most calls and operators have one
+// to three arguments, and a plan holds dozens of such lists.
+using ExprList = std::vector<ExprRef, PoolAllocator<ExprRef>>;
 
 // One sort key: the expression with its resolved direction and null placement.
 struct SortExpr {
@@ -65,7 +69,7 @@ struct Expr {
   // Column and function names, alias names, operators, literal and placeholder texts.
   std::string name;
   QualifierRef qualifier;
-  std::vector<ExprRef> args;
+  ExprList args;
   DataType type;
   bool negated = false;
   bool distinct = false;
@@ -73,7 +77,7 @@ struct Expr {
   bool has_operand = false;       // CASE operand
   bool has_else = false;          // CASE ELSE
   ExprRef filter;                 // aggregate FILTER (WHERE ...)
-  std::vector<ExprRef> partition_by;
+  ExprList partition_by;
   std::vector<SortExpr> order_by;
   std::string frame;  // window frame as written, "" when absent
   PlanRef subquery;   // InSubquery, Exists, ScalarSubquery

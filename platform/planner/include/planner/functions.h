@@ -35,6 +35,6 @@ struct FunctionSignature {
 const FunctionSignature* find_function(std::string_view lower_name);
 
 // The type a call returns, given its arguments.
-DataType return_type(const FunctionSignature& signature, const std::vector<ExprRef>& args);
+DataType return_type(const FunctionSignature& signature, const ExprList& args);
 
 }  // namespace planner

@@ -106,7 +106,7 @@ class LogicalPlan {
   // EmptyRelation.
   bool produce_one_row() const { return produce_one_row_; }
   // Values rows.
-  const std::vector<std::vector<ExprRef>>& values() const { return rows_; }
+  const std::vector<ExprList>& values() const { return rows_; }
   // Distinct: true for DISTINCT ON.
   bool distinct_on() const { return distinct_on_; }
   WriteOp write_op() const { return write_op_; }
@@ -122,7 +122,7 @@ class LogicalPlan {
   // Builders; each computes the output schema from its inputs.
   static PlanRef table_scan(TableReference name, TableProviderRef source);
   static PlanRef empty_relation(bool produce_one_row);
-  static PlanRef values_of(std::vector<std::vector<ExprRef>> rows);
+  static PlanRef values_of(std::vector<ExprList> rows);
   // `exprs` may hold wildcards; the schema expands them over the input's fields.
   static PlanRef projection(PlanRef input, std::vector<ExprRef> exprs);
   static PlanRef filter_of(PlanRef input, ExprRef predicate);
@@ -176,7 +176,7 @@ class LogicalPlan {
   TableReference table_name_;
   TableProviderRef source_;
   bool produce_one_row_ = false;
-  std::vector<std::vector<ExprRef>> rows_;
+  std::vector<ExprList> rows_;
   bool distinct_on_ = false;
   WriteOp write_op_ = WriteOp::Insert;
   DdlKind ddl_kind_ = DdlKind::CreateTable;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "binder_internal.h"
-#include "pool.h"
+#include "planner/pool.h"
 
 namespace planner {
 
@@ -49,7 +49,7 @@ PlanResult<PlanRef> Binder::bind_insert_source(const ast::Insert& insert, std::s
     return query;
   }
   if (insert.values.empty()) return fail(PlanError::plan("INSERT without values"));
-  std::vector<std::vector<ExprRef>> rows;
+  std::vector<ExprList> rows;
   for (std::size_t r = 0; r < insert.values.size(); ++r) {
     const auto& row = insert.values[r];
     if (row.size() != width) {

@@ -7,7 +7,7 @@
 #include "ast/kind_ops.h"
 #include "binder_internal.h"
 #include "generator/kind_names.h"
-#include "pool.h"
+#include "planner/pool.h"
 
 namespace planner {
 namespace {
@@ -133,9 +133,9 @@ std::string frame_text(const ast::Over& over) {
 
 }  // namespace
 
-PlanResult<std::vector<ExprRef>> Binder::bind_list(const std::vector<ast::Expression>& items,
-                                                   const Scope& scope) {
-  std::vector<ExprRef> out;
+PlanResult<ExprList> Binder::bind_list(const std::vector<ast::Expression>& items,
+                                       const Scope& scope) {
+  ExprList out;
   out.reserve(items.size());
   for (const ast::Expression& item : items) {
     auto bound = bind_expr(item, scope);
@@ -245,8 +245,8 @@ const Binder::Callee& Binder::typed_callee(Kind kind) {
   return callees[ast::index(kind)];
 }
 
-PlanResult<ExprRef> Binder::bind_call(Callee callee, std::vector<ExprRef> args, bool distinct,
-                                      ExprRef filter, std::vector<SortExpr> order_by, bool typed) {
+PlanResult<ExprRef> Binder::bind_call(Callee callee, ExprList args, bool distinct, ExprRef filter,
+                                      std::vector<SortExpr> order_by, bool typed) {
   std::string& name = callee.name;
   const FunctionSignature* signature = callee.signature;
   if (signature == nullptr) {
@@ -279,7 +279,7 @@ PlanResult<ExprRef> Binder::bind_call(Callee callee, std::vector<ExprRef> args, 
 PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const Scope& scope) {
   const Callee& callee = typed_callee(e.kind());
   if (const auto* count = e.try_get<Kind::Count>()) {
-    std::vector<ExprRef> args;
+    ExprList args;
     if (count->star || !count->this_) {
       args.push_back(node(Expr{.kind = ExprKind::Wildcard}));
     } else {
@@ -332,7 +332,7 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
         static_cast<Collect*>(ctx)->children.push_back(&child);
       },
       &collect);
-  std::vector<ExprRef> args;
+  ExprList args;
   for (const ast::Expression* child : collect.children) {
     auto arg = bind_expr(*child, scope);
     if (!arg) return arg;

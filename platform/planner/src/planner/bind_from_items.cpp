@@ -64,8 +64,7 @@ const std::vector<TableFunction>& table_functions() {
   return kFunctions;
 }
 
-std::optional<PlanSchema> table_function_schema(std::string_view name,
-                                                const std::vector<ExprRef>& args) {
+std::optional<PlanSchema> table_function_schema(std::string_view name, const ExprList& args) {
   for (const TableFunction& f : table_functions()) {
     if (f.name != name || args.size() < f.min_args || args.size() > f.max_args) continue;
     std::vector<QualifiedField> fields;
@@ -136,7 +135,10 @@ PlanResult<PlanRef> Binder::bind_table_function(const ast::Function& function, c
   if (!args) return std::unexpected(args.error());
   auto schema = table_function_schema(name, *args);
   if (!schema) return fail(PlanError::plan("table function '" + name + "' not found"));
-  return LogicalPlan::table_function(name, std::move(*args), std::move(*schema));
+  return LogicalPlan::table_function(name,
+                                     std::vector<ExprRef>(std::make_move_iterator(args->begin()),
+                                                          std::make_move_iterator(args->end())),
+                                     std::move(*schema));
 }
 
 PlanResult<PlanRef> Binder::bind_lateral(const ast::Lateral& lateral, const Scope* scope) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "binder_internal.h"
-#include "pool.h"
+#include "planner/pool.h"
 
 namespace planner {
 namespace {
@@ -230,7 +230,7 @@ PlanResult<PlanRef> Binder::bind_query(const ast::Expression& query, const Scope
 }
 
 PlanResult<PlanRef> Binder::bind_values(const ast::Values& values, const Scope* outer) {
-  std::vector<std::vector<ExprRef>> rows;
+  std::vector<ExprList> rows;
   const Scope scope{nullptr, outer};
   for (const ast::Tuple& row : values.expressions) {
     auto items = bind_list(row.expressions, scope);
@@ -819,23 +819,27 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     alias->args.push_back(std::move(items[i]));
     items[i] = std::move(alias);
   }
-  if (!order.empty()) {
-    const PlanSchema projected = projected_schema(plan->schema(), items);
+  // Sort keys name the projected fields they sort by.
+  auto point_sort_keys = [&](const PlanSchema& projected) {
     for (std::size_t i = 0; i < order.size(); ++i)
       sort_keys[i].expr = make_column_of(projected.at(*order[i].output));
-  }
-
+  };
+  const bool hidden_sort_keys = items.size() > first_field.size();
   if (select.distinct_on) {
     auto on = bind_list(*select.distinct_on, input);
     if (!on) return std::unexpected(on.error());
-    plan = LogicalPlan::distinct_on_of(plan, std::move(*on),
-                                       std::vector<ExprRef>(items.begin(), items.end()), sort_keys);
+    if (!order.empty()) point_sort_keys(projected_schema(plan->schema(), items));
+    plan = LogicalPlan::distinct_on_of(plan,
+                                       std::vector<ExprRef>(std::make_move_iterator(on->begin()),
+                                                            std::make_move_iterator(on->end())),
+                                       std::move(items), sort_keys);
   } else {
-    plan = LogicalPlan::projection(plan, items);
+    plan = LogicalPlan::projection(plan, std::move(items));
+    point_sort_keys(plan->schema());
     if (select.distinct) plan = LogicalPlan::distinct_all(plan);
   }
   if (!sort_keys.empty()) plan = LogicalPlan::sort(plan, std::move(sort_keys));
-  if (items.size() > first_field.size()) {
+  if (hidden_sort_keys) {
     std::vector<ExprRef> kept;
     for (std::size_t i = 0; i < visible_fields; ++i)
       kept.push_back(make_column_of(plan->schema().at(i)));

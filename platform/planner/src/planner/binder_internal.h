@@ -113,14 +113,13 @@ class Binder {
   static Callee callee_named(std::string name);
   // The callee of a typed call's kind ("sum", "date_trunc"), made once per kind.
   static const Callee& typed_callee(ast::Kind kind);
-  PlanResult<ExprRef> bind_call(Callee callee, std::vector<ExprRef> args, bool distinct,
-                                ExprRef filter, std::vector<SortExpr> order_by, bool typed);
+  PlanResult<ExprRef> bind_call(Callee callee, ExprList args, bool distinct, ExprRef filter,
+                                std::vector<SortExpr> order_by, bool typed);
   PlanResult<ExprRef> bind_typed_function(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_window(const ast::WindowFunction& w, const Scope& scope);
   PlanResult<ExprRef> bind_subquery(const ast::Expression& query, const Scope& scope, ExprKind kind,
                                     ExprRef operand, bool negated);
-  PlanResult<std::vector<ExprRef>> bind_list(const std::vector<ast::Expression>& items,
-                                             const Scope& scope);
+  PlanResult<ExprList> bind_list(const std::vector<ast::Expression>& items, const Scope& scope);
 
   const PlanningContext& context_;
   // Visible common table expressions, innermost last.

@@ -1,6 +1,6 @@
 #include "planner/catalog.h"
 
-#include "pool.h"
+#include "planner/pool.h"
 
 namespace planner {
 namespace {

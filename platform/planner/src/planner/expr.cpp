@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pool.h"
+#include "planner/pool.h"
 
 namespace planner {
 namespace {
@@ -49,7 +49,7 @@ void write_operand(const Expr& e, int parent_precedence, std::string& out) {
   if (wrap) out += ')';
 }
 
-void write_list(const std::vector<ExprRef>& items, std::size_t from, std::string& out) {
+void write_list(const ExprList& items, std::size_t from, std::string& out) {
   for (std::size_t i = from; i < items.size(); ++i) {
     if (i > from) out += ", ";
     write(*items[i], out);
@@ -288,7 +288,7 @@ bool contains_kind(const Expr& e, ExprKind kind) { return contains_kind_in(e, ki
 
 namespace {
 
-void move_children(Expr& e, std::vector<ExprRef>& out) {
+void move_children(Expr& e, ExprList& out) {
   for (ExprRef& a : e.args) out.push_back(std::move(a));
   if (e.filter) out.push_back(std::move(e.filter));
   for (ExprRef& p : e.partition_by) out.push_back(std::move(p));
@@ -309,7 +309,7 @@ struct ExprAllocator : PoolAllocator<T> {
   }
   void destroy(Expr* root) noexcept {
     // The root's argument list becomes the work list, so most releases allocate nothing.
-    std::vector<ExprRef> pending = std::move(root->args);
+    ExprList pending = std::move(root->args);
     move_children(*root, pending);
     root->~Expr();
     while (!pending.empty()) {

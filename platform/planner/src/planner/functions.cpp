@@ -251,7 +251,7 @@ const FunctionSignature* find_function(std::string_view lower_name) {
   return it == kIndex.end() ? nullptr : it->second;
 }
 
-DataType return_type(const FunctionSignature& signature, const std::vector<ExprRef>& args) {
+DataType return_type(const FunctionSignature& signature, const ExprList& args) {
   static const DataType kNone;
   const DataType& first = args.empty() ? kNone : args.front()->type;
   switch (signature.rule) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "pool.h"
+#include "planner/pool.h"
 
 namespace planner {
 namespace {
@@ -75,7 +75,7 @@ PlanRef LogicalPlan::empty_relation(bool produce_one_row) {
   return p;
 }
 
-PlanRef LogicalPlan::values_of(std::vector<std::vector<ExprRef>> rows) {
+PlanRef LogicalPlan::values_of(std::vector<ExprList> rows) {
   auto p = make(PlanKind::Values, {});
   std::vector<QualifiedField> fields;
   for (std::size_t c = 0; c < rows.front().size(); ++c) {

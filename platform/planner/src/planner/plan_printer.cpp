@@ -1,4 +1,5 @@
 // One line per node, children indented by two blanks.
+#include <span>
 #include <string>
 
 #include "planner/plan.h"
@@ -6,7 +7,7 @@
 namespace planner {
 namespace {
 
-std::string join_texts(const std::vector<ExprRef>& exprs) {
+std::string join_texts(std::span<const ExprRef> exprs) {
   std::string out;
   for (std::size_t i = 0; i < exprs.size(); ++i) {
     if (i > 0) out += ", ";

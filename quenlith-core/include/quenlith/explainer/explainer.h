@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "planner/plan.h"
+#include "quenlith/common/record_writer.h"
 #include "quenlith/schema/model.h"
 #include "quenlith/validator/result.h"
 
@@ -223,6 +224,11 @@ std::string_view risk_severity_name(RiskSeverity severity);
 std::string_view explain_suggestion_kind_name(ExplainSuggestionKind kind);
 std::string_view suggestion_priority_name(SuggestionPriority priority);
 
+// Each record written as a stream (see RecordWriter); the serialize_ forms give its JSON value.
+void write_plan_step(RecordWriter& writer, const PlanStep& step);
+void write_cost_signals(RecordWriter& writer, const CostSignals& signals);
+void write_explain_result(RecordWriter& writer, const ExplainResult& result);
+void write_explain_response(RecordWriter& writer, const ExplainResponse& response);
 nlohmann::json serialize_plan_step(const PlanStep& step);
 nlohmann::json serialize_cost_signals(const CostSignals& signals);
 nlohmann::json serialize_explain_result(const ExplainResult& result);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quenlith/common/record_writer.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith {
@@ -35,6 +36,9 @@ struct LintResult {
 LintResult lint_query(std::string_view sql, const SchemaDefinition& schema);
 
 std::string_view serialize_lint_severity(LintSeverity severity);
+// Each record written as a stream (see RecordWriter); the serialize_ forms give its JSON value.
+void write_lint_finding(RecordWriter& writer, const LintFinding& finding);
+void write_lint_result(RecordWriter& writer, const LintResult& result);
 nlohmann::json serialize_lint_finding(const LintFinding& finding);
 nlohmann::json serialize_lint_result(const LintResult& result);
 
