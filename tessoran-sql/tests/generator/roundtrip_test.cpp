@@ -233,6 +233,25 @@ TEST(RoundTrip, Table) {
        "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
       {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Spark,
        "SELECT a RLIKE CONCAT('(?i)', 'x+') FROM t"},
+      // Each target's own match spelling, the one its reader keeps: flags inline in the Hive
+      // family's Java patterns, the flag call where there is no operator for it.
+      {"SELECT a ~ 'x', a ~* 'y' FROM t", D::Postgres, D::TiDb,
+       "SELECT a REGEXP 'x', REGEXP_LIKE(a, 'y', 'i') FROM t"},
+      {"SELECT a ~ 'x' FROM t", D::Postgres, D::StarRocks, "SELECT a REGEXP 'x' FROM t"},
+      {"SELECT a ~ 'x' FROM t", D::Postgres, D::Drill, "SELECT REGEXP_MATCHES(a, 'x') FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c'), RLIKE(a, 'z', 'cm') FROM t", D::Snowflake,
+       D::Spark,
+       "SELECT a RLIKE CONCAT('(?i)', '^(x)$'), a RLIKE '^(y)$', a RLIKE CONCAT('(?m)', '^(z)$') "
+       "FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i') FROM t", D::Snowflake, D::SingleStore,
+       "SELECT RLIKE(a, '^(x)$', 'i') FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Drill,
+       "SELECT REGEXP_MATCHES(a, '^(x)$', 'i') FROM t"},
+      // A pattern joined in the target's own way: MySQL's || is OR, T-SQL has no ||.
+      {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::MySql,
+       "SELECT REGEXP_LIKE(a, CONCAT('^(', p, ')$')) FROM t"},
+      {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::TSql,
+       "SELECT REGEXP_LIKE(a, CONCAT('^(', p, ')$')) FROM t"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
@@ -972,6 +991,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: @ variable is not supported in duckdb"},
       {"SELECT X'a''b'", D::ClickHouse, D::TSql,
        "Unsupported: a hex string with other characters than hex digits is not supported in tsql"},
+      // Java patterns take flags inline; a flag they have no letter for cannot be carried.
+      {"SELECT RLIKE(a, 'x', 'e') FROM t", D::Snowflake, D::Spark,
+       "Unsupported: REGEXP_LIKE flags other than a text of i, c, m, n, s, x is not supported in "
+       "spark"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
