@@ -801,6 +801,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SET 'a.b' = 1, `c()`", D::Generic, D::Generic, "SET 'a.b' = 1, \"c()\""},
       {"SELECT x :: `\"e`, x::\"my type\"", D::Generic, D::Generic,
        "SELECT CAST(x AS `\"e`), CAST(x AS \"my type\")"},
+      // Backtick dialects read a double-quoted text as a string: quoted names in their quotes.
+      {"SELECT @\"a\"\"b\", x::\"my type\", CAST(y AS s.\"T\") FROM t", D::Generic, D::MySql,
+       "SELECT @`a\"b`, CAST(x AS `my type`), CAST(y AS s.`T`) FROM t"},
+      {"SELECT @\"a\"\"b\", x::\"my type\" FROM t", D::Generic, D::Spark,
+       "SELECT @`a\"b`, CAST(x AS `my type`) FROM t"},
       {"SELECT x :> `a\"b`", D::SingleStore, D::SingleStore, "SELECT x :> `a\"b`"},
       {"SELECT CAST(x AS Foo(- -1, 2))", D::ClickHouse, D::ClickHouse,
        "SELECT CAST(x AS Foo(- -1, 2))"},
