@@ -511,6 +511,10 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CONVERT(INTEGER, 0x1F), F(0x1F, 0xab) FROM t WHERE b = 0x00"},
       {"SELECT 0x1F AS a", D::TSql, D::Spark, "SELECT X'1F' AS a"},
       {"SELECT x'1F'", D::MySql, D::Fabric, "SELECT 0x1F"},
+      // Hex and bit strings take no escapes: a quote in them is doubled in every target.
+      {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Spark, "SELECT X'a''b', B'it''s'"},
+      {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Snowflake, "SELECT x'a''b', B'it''s'"},
+      {"SELECT X'a''b'", D::ClickHouse, D::BigQuery, "SELECT x'a''b'"},
       // Snowflake's REGEXP_LIKE is the regular expression match; 'i' asks for any case.
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t",
        D::Snowflake, D::Snowflake,
@@ -1000,6 +1004,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       {"SELECT RLIKE(a, 'x', 'e') FROM t", D::Snowflake, D::Spark,
        "Unsupported: REGEXP_LIKE flags other than a text of i, c, m, n, s, x is not supported in "
        "spark"},
+      {"SELECT B'101'", D::Postgres, D::BigQuery,
+       "Unsupported: a bit string is not supported in bigquery"},
+      {"SELECT X'a\\b'", D::Postgres, D::Hive,
+       "Unsupported: a hex or bit string with a backslash is not supported in hive"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
