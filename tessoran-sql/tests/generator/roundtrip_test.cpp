@@ -919,6 +919,14 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::Postgres, D::Postgres, ""},
       // Spark's LIMIT ALL (LIMIT was taken for a table alias).
       {"SELECT a FROM t LIMIT ALL", D::Spark, D::Spark, "SELECT a FROM t LIMIT ALL"},
+      // LIMIT ALL is no limit: the word where the target has it, nothing elsewhere.
+      {"SELECT a FROM t LIMIT ALL", D::Spark, D::Postgres, "SELECT a FROM t LIMIT ALL"},
+      {"SELECT a FROM t LIMIT ALL", D::Spark, D::Oracle, "SELECT a FROM t"},
+      {"SELECT a FROM t LIMIT ALL", D::Postgres, D::TSql, "SELECT a FROM t"},
+      {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::MySql,
+       "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
+      {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       // `@` is an operator in PostgreSQL: prefix `@` is the absolute value, other prefix and
       // infix runs are user-defined operators, also where no blank separates them.
       {"SELECT @a, @ -5, @a + 1, a@b, @-@ p, ## q FROM t", D::Postgres, D::Postgres,

@@ -129,7 +129,6 @@ const std::vector<KnownFault>& known_faults() {
       {"CAST(z AS s.\"T\"(1))",
        {D::SingleStore},
        "the SingleStore reader takes no dotted user type with arguments after :>"},
-      {"LIMIT ALL", {D::Oracle}, "Spark's LIMIT ALL is written as a FETCH FIRST count"},
       {"FETCH FIRST y::INT",
        {D::Hive, D::Spark},
        "the Hive and Spark readers take a LIMIT number only"},
