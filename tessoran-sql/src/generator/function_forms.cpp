@@ -526,7 +526,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         name = "GENERATE_UUID";
       else if (is(D::Snowflake))
         name = "UUID_STRING";
-      write_keyword(name);
+      write_function_name(name);
       write('(');
       if (f.this_) TESSORAN_GEN_TRY(generate_expression(*f.this_));
       write(')');
@@ -649,7 +649,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     }
     case Kind::StringAgg: {
       const auto& f = e.get<Kind::StringAgg>();
-      write_keyword("STRING_AGG");
+      write_function_name("STRING_AGG");
       write('(');
       if (f.distinct) {
         write_keyword("DISTINCT");

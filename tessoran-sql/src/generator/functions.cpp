@@ -161,7 +161,7 @@ Status Generator::generate_struct_call(const ast::Function& f) {
     write(object ? ')' : '}');
     return {};
   }
-  write_keyword("ROW");
+  write_function_name("ROW");
   write('(');
   TESSORAN_GEN_TRY(values());
   write(')');
@@ -574,7 +574,7 @@ bool unnamed_struct(const Expression& e) {
 }
 
 Status row_constructor(Generator& g, const ast::Struct& s) {
-  g.write_keyword("ROW");
+  g.write_function_name("ROW");
   g.write('(');
   bool first = true;
   for (const auto& [name, value] : s.fields) {
