@@ -813,6 +813,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT x :> `a\"b`", D::SingleStore, D::SingleStore, "SELECT x :> `a\"b`"},
       {"SELECT CAST(x AS Foo(- -1, 2))", D::ClickHouse, D::ClickHouse,
        "SELECT CAST(x AS Foo(- -1, 2))"},
+      // A user type's arguments keep the source's spacing in every reader.
+      {"SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS s.Bar(a.b, 'c d'))", D::ClickHouse, D::Postgres,
+       "SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS s.Bar(a.b, 'c d'))"},
       {"SELECT a FROM t FETCH FIRST y::INT ROWS ONLY", D::Generic, D::Generic,
        "SELECT a FROM t FETCH FIRST CAST(y AS INT) ROWS ONLY"},
       // T-SQL's 0x form holds hex digits only (other characters are refused, see below).
