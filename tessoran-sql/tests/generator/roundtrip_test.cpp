@@ -1019,6 +1019,11 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a bit string is not supported in bigquery"},
       {"SELECT X'a\\b'", D::Postgres, D::Hive,
        "Unsupported: a hex or bit string with a backslash is not supported in hive"},
+      // Teradata's sample of the result counts rows; other readers would take a percentage.
+      {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Postgres,
+       "Unsupported: Teradata's SAMPLE of the result is not supported in postgres"},
+      {"SELECT * FROM t SAMPLE 0.25", D::Teradata, D::DuckDb,
+       "Unsupported: Teradata's SAMPLE of the result is not supported in duckdb"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,

@@ -118,10 +118,6 @@ const std::vector<KnownFault>& known_faults() {
       {"USING SAMPLE 100 ROWS (system)",
        {D::ClickHouse, D::Teradata},
        "a SYSTEM sample of rows is written without its unit and reads back as a percentage"},
-      {"WHERE b > 1 SAMPLE 10",
-       {D::ClickHouse},
-       "Teradata's sample of the result is written without its unit (rows) and reads back as a "
-       "percentage"},
       {"* SIMILAR TO", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
       {"* EXCLUDE (c) ILIKE", {D::Generic}, "DuckDB's name patterns on a star are copied"},
       {"* LIKE 'a%'", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
