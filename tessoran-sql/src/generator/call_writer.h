@@ -18,7 +18,7 @@ namespace tessoran::gen {
 class CallWriter {
  public:
   CallWriter(Generator& g, std::string_view name) : g_(g) {
-    g_.write_keyword(name);
+    g_.write_function_name(name);
     g_.write('(');
   }
 

@@ -291,7 +291,7 @@ Status Generator::generate_json_extract_func(const ast::JsonExtractFunc& j, std:
     else if (is(D::Redshift) && (name == "JSON_EXTRACT" || name == "JSON_EXTRACT_SCALAR"))
       name = "JSON_EXTRACT_PATH_TEXT";
   }
-  write_keyword(name);
+  write_function_name(name);
   write('(');
   const Expression* first = &j.this_;
   if (is(D::Redshift)) {

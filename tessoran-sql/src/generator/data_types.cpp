@@ -1,4 +1,5 @@
 // Data types: the one place where type names are chosen per dialect.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -181,6 +182,44 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
   return {};
 }
 
+// A user type's name as read keeps the source's quotes. Where the target quotes names with
+// backticks, it reads a double-quoted part as a string: each such part of the name (not of its
+// arguments) goes in the target's quotes.
+Status write_type_name(Generator& g, std::string_view text) {
+  const std::size_t arguments = std::min(text.find('('), text.size());
+  const std::string_view name = text.substr(0, arguments);
+  if (g.config.identifier_quote_start != U'`' || name.find('"') == std::string_view::npos) {
+    g.write(text);
+    return {};
+  }
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t open = name.find('"', i);
+    g.write(name.substr(i, open - i));
+    if (open == std::string_view::npos) break;
+    std::string part;
+    std::size_t j = open + 1;
+    for (; j < name.size(); ++j) {
+      if (name[j] != '"') {
+        part += name[j];
+      } else if (j + 1 < name.size() && name[j + 1] == '"') {
+        part += '"';
+        ++j;
+      } else {
+        break;
+      }
+    }
+    if (j >= name.size()) {  // no closing quote: the text as it stands
+      g.write(name.substr(open));
+      break;
+    }
+    TESSORAN_GEN_TRY(g.generate_alias_identifier(ast::Identifier{.name = part, .quoted = true}));
+    i = j + 1;
+  }
+  g.write(text.substr(arguments));
+  return {};
+}
+
 Status write_custom(Generator& g, std::string_view name) {
   const size_t open = name.find('(');
   const std::string_view head_text = name.substr(0, open);
@@ -230,7 +269,7 @@ Status write_custom(Generator& g, std::string_view name) {
     return g.generate_data_type(DataType(DataType::Timestamp{.timezone = true}));
   const CustomForm form = custom_form(g, head, !tail.empty());
   switch (form.kind) {
-    case CustomForm::Keep: g.write(name); break;
+    case CustomForm::Keep: TESSORAN_GEN_TRY(write_type_name(g, name)); break;
     case CustomForm::Keyword: g.write_keyword(form.text); break;
     case CustomForm::KeywordWithTail:
       g.write_keyword(form.text);

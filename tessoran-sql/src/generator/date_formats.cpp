@@ -191,7 +191,7 @@ Status write_teradata_format_cast(Generator& g, const ast::Expression& x, std::s
 // NAME(this, 'format').
 Status write_formatted_call(Generator& g, std::string_view name, const ast::Expression& x,
                             std::string_view format) {
-  g.write_keyword(name);
+  g.write_function_name(name);
   g.write('(');
   TESSORAN_GEN_TRY(g.generate_expression(x));
   g.write(", ");
@@ -202,7 +202,7 @@ Status write_formatted_call(Generator& g, std::string_view name, const ast::Expr
 
 // NAME(this).
 Status write_unary_call(Generator& g, std::string_view name, const ast::Expression& x) {
-  g.write_keyword(name);
+  g.write_function_name(name);
   g.write('(');
   TESSORAN_GEN_TRY(g.generate_expression(x));
   g.write(')');
@@ -311,7 +311,7 @@ Status Generator::generate_unix_to_time(const ast::UnixToTime& u) {
     return {};
   }
   if (is(D::Snowflake)) {
-    write_keyword("TO_TIMESTAMP");
+    write_function_name("TO_TIMESTAMP");
     write('(');
     TESSORAN_GEN_TRY(generate_expression(x));
     if (scale > 0) {
@@ -325,7 +325,7 @@ Status Generator::generate_unix_to_time(const ast::UnixToTime& u) {
     if (scale == 0) return write_unary_call(*this, "TO_TIMESTAMP", x);
     if (scale == 3) return write_unary_call(*this, "EPOCH_MS", x);
     if (scale == 6) return write_unary_call(*this, "MAKE_TIMESTAMP", x);
-    write_keyword("TO_TIMESTAMP");
+    write_function_name("TO_TIMESTAMP");
     write('(');
     TESSORAN_GEN_TRY(scaled("POWER"));
     write(')');
@@ -373,7 +373,7 @@ Status Generator::generate_unix_to_time(const ast::UnixToTime& u) {
     write(" * INTERVAL '1 SECOND')");
     return {};
   }
-  write_keyword("TO_TIMESTAMP");
+  write_function_name("TO_TIMESTAMP");
   write('(');
   TESSORAN_GEN_TRY(generate_expression(x));
   if (u.scale) {

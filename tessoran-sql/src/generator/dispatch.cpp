@@ -235,7 +235,7 @@ std::string_view function_name(const Generator& g, const Expression& e) {
 
 Status two_argument_call(Generator& g, std::string_view name, const Expression& x,
                          const Expression& y) {
-  g.write_keyword(name);
+  g.write_function_name(name);
   g.write('(');
   TESSORAN_GEN_TRY(g.generate_expression(x));
   g.write(", ");

@@ -772,6 +772,11 @@ Status Generator::generate_sample(const ast::Sample& s) {
     if (s.with_replacement) write_keyword(" WITH REPLACEMENT");
     if (s.randomized_allocation) write_keyword(" RANDOMIZED ALLOCATION");
   }
+  // Teradata's SAMPLE n draws n rows (a fraction below 1: that share) of the query's result;
+  // other readers take a size without a unit as a percentage of the table.
+  if (s.use_sample_keyword && !s.explicit_method && s.method == ast::SampleMethod::Percent &&
+      !s.is_percent && !is(D::Teradata))
+    return refuse("Teradata's SAMPLE of the result");
   if (!is_any(D::Spark, D::Databricks) && !s.suppress_method_output &&
       (is(D::Snowflake) || s.explicit_method ||
        (is_any(D::Postgres, D::Redshift) && s.method == ast::SampleMethod::Bernoulli))) {

@@ -1,5 +1,10 @@
 // Typed function nodes whose SQL differs from NAME(fields in order): a dialect's own name, a
 // different argument order, an operator form, or fields that are texts rather than nodes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ast/build.h"
 #include "ast/func1.h"
 #include "ast/func2_a.h"
 #include "ast/func2_b.h"
@@ -51,6 +56,82 @@ bool expression_is_integer(const Expression& e) {
     }
     default: return false;
   }
+}
+
+// Java's inline flags for the flags text of a match: `c` (case-sensitive) cancels an `i` before
+// it, and `n` is Oracle's name for `s`. Null for flags outside the ones both sides know.
+std::optional<std::string> java_inline_flags(std::string_view flags) {
+  bool on[4] = {};  // i, m, s, x
+  constexpr std::string_view kLetters = "imsx";
+  for (char c : flags) {
+    if (c == 'c')
+      on[0] = false;
+    else if (c == 'n')
+      on[2] = true;
+    else if (std::size_t at = kLetters.find(c); at != std::string_view::npos)
+      on[at] = true;
+    else
+      return std::nullopt;
+  }
+  std::string inline_flags;
+  for (std::size_t i = 0; i < kLetters.size(); ++i)
+    if (on[i]) inline_flags += kLetters[i];
+  return inline_flags;
+}
+
+// `x RLIKE p` of the Hive family, whose Java patterns take their flags inline:
+// `x RLIKE CONCAT('(?i)', p)`.
+Status write_rlike_inline_flags(Generator& g, const Expression& x, const Expression& pattern,
+                                std::string_view flags) {
+  TESSORAN_GEN_TRY(g.generate_expression(x));
+  g.write(" RLIKE ");
+  if (flags.empty()) return g.generate_expression(pattern);
+  g.write_function_name("CONCAT");
+  g.write('(');
+  g.write_string_literal("(?" + std::string(flags) + ")");
+  g.write(", ");
+  TESSORAN_GEN_TRY(g.generate_expression(pattern));
+  g.write(')');
+  return {};
+}
+
+// The flags of a match as a known text, or null (not a text, or unknown letters).
+std::optional<std::string> literal_flags(const ast::OptExpr& flags, std::string_view extra) {
+  std::string text(extra);
+  if (flags) {
+    const auto* literal = flags->try_get<Kind::Literal>();
+    if (!literal || literal->kind != ast::LiteralKind::String) return std::nullopt;
+    text += literal->text;
+  }
+  return java_inline_flags(text);
+}
+
+// NAME(x, p [, flags]): the call a dialect's reader keeps as it stands.
+Status write_match_call(Generator& g, std::string_view name, const Expression& x,
+                        const Expression& pattern, const ast::OptExpr& flags) {
+  g.write_function_name(name);
+  g.write('(');
+  TESSORAN_GEN_TRY(g.generate_expression(x));
+  g.write(", ");
+  TESSORAN_GEN_TRY(g.generate_expression(pattern));
+  if (flags) {
+    g.write(", ");
+    TESSORAN_GEN_TRY(g.generate_expression(*flags));
+  }
+  g.write(')');
+  return {};
+}
+
+// Texts joined: `||` where it joins texts, CONCAT where it is a logical OR (MySQL) or absent
+// (T-SQL).
+Expression joined_texts(const Generator& g, std::vector<Expression> parts) {
+  if (g.is_any(D::MySql, D::SingleStore, D::TSql, D::Fabric))
+    return Expression::make<Kind::Function>(ast::new_function("CONCAT", std::move(parts)));
+  Expression joined = std::move(parts[0]);
+  for (std::size_t i = 1; i < parts.size(); ++i)
+    joined = Expression::make<Kind::DPipe>(
+        ast::DPipe{.this_ = std::move(joined), .expression = std::move(parts[i])});
+  return joined;
 }
 
 }  // namespace
@@ -111,10 +192,11 @@ Status Generator::generate_regexp_full_match(const ast::RegexpFullMatch& m) {
     auto piece = [](std::string t) {
       return Expression::make<Kind::Literal>(ast::Literal::string(std::move(t)));
     };
-    Expression open = Expression::make<Kind::DPipe>(
-        ast::DPipe{.this_ = piece("^("), .expression = m.expression.clone()});
-    anchored = Expression::make<Kind::DPipe>(
-        ast::DPipe{.this_ = std::move(open), .expression = piece(")$")});
+    std::vector<Expression> parts;
+    parts.push_back(piece("^("));
+    parts.push_back(m.expression.clone());
+    parts.push_back(piece(")$"));
+    anchored = joined_texts(*this, std::move(parts));
   }
   const auto* flag = m.options.empty() ? nullptr : m.options[0].try_get<Kind::Literal>();
   if (flag && flag->kind == ast::LiteralKind::String && flag->text == "i" &&
@@ -182,16 +264,31 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       return generate_expression(f.expression);
     }
     case Kind::RegexpLike: {
-      // The operator forms of dialects that have no REGEXP_LIKE; flags need the call. Snowflake's
-      // REGEXP_LIKE matches the whole text, so a match anywhere is a position found.
+      // Each dialect's own spelling, the one its reader and rewrites keep: the operator where
+      // there is one, else the call its rewrites give REGEXP_LIKE. Snowflake's REGEXP_LIKE
+      // matches the whole text, so a match anywhere is a position found.
       const auto& f = e.as<ast::RegexpFunc>();
       if (is(D::Snowflake)) return write_snowflake_regexp_search(f.this_, f.pattern, f.flags, "");
-      if (f.flags || !is_any(D::Postgres, D::Hive, D::Spark, D::Databricks, D::SingleStore)) {
+      if (is_any(D::Hive, D::Spark, D::Databricks)) {
+        std::optional<std::string> flags = literal_flags(f.flags, "");
+        if (!flags) return refuse("REGEXP_LIKE flags other than a text of i, c, m, n, s, x");
+        return write_rlike_inline_flags(*this, f.this_, f.pattern, *flags);
+      }
+      if (is(D::Drill))
+        return write_match_call(*this, "REGEXP_MATCHES", f.this_, f.pattern, f.flags);
+      if (f.flags && is_any(D::SingleStore, D::StarRocks))
+        return write_match_call(*this, is(D::SingleStore) ? "RLIKE" : "REGEXP", f.this_, f.pattern,
+                                f.flags);
+      std::string_view op = is(D::Postgres)                 ? " ~ "
+                            : is(D::SingleStore)            ? " RLIKE "
+                            : is_any(D::TiDb, D::StarRocks) ? " REGEXP "
+                                                            : "";
+      if (f.flags || op.empty()) {
         handled = false;
         return {};
       }
       TESSORAN_GEN_TRY(generate_expression(f.this_));
-      write(is(D::Postgres) ? " ~ " : " RLIKE ");
+      write(op);
       return generate_expression(f.pattern);
     }
     case Kind::RegexpILike: {
@@ -209,14 +306,10 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", 'i')");
         return {};
       }
-      if (!f.flag && is_any(D::Hive, D::Spark, D::Databricks)) {
-        TESSORAN_GEN_TRY(generate_expression(f.this_));
-        write(" RLIKE ");
-        write_function_name("CONCAT");
-        write("('(?i)', ");
-        TESSORAN_GEN_TRY(generate_expression(f.expression));
-        write(')');
-        return {};
+      if (is_any(D::Hive, D::Spark, D::Databricks)) {
+        std::optional<std::string> flags = literal_flags(f.flag, "i");
+        if (!flags) return refuse("REGEXP_ILIKE flags other than a text of i, c, m, n, s, x");
+        return write_rlike_inline_flags(*this, f.this_, f.expression, *flags);
       }
       if (f.flag || !is(D::Postgres)) {
         handled = false;
@@ -433,7 +526,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         name = "GENERATE_UUID";
       else if (is(D::Snowflake))
         name = "UUID_STRING";
-      write_keyword(name);
+      write_function_name(name);
       write('(');
       if (f.this_) TESSORAN_GEN_TRY(generate_expression(*f.this_));
       write(')');
@@ -556,7 +649,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     }
     case Kind::StringAgg: {
       const auto& f = e.get<Kind::StringAgg>();
-      write_keyword("STRING_AGG");
+      write_function_name("STRING_AGG");
       write('(');
       if (f.distinct) {
         write_keyword("DISTINCT");

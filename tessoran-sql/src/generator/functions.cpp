@@ -161,7 +161,7 @@ Status Generator::generate_struct_call(const ast::Function& f) {
     write(object ? ')' : '}');
     return {};
   }
-  write_keyword("ROW");
+  write_function_name("ROW");
   write('(');
   TESSORAN_GEN_TRY(values());
   write(')');
@@ -231,16 +231,23 @@ Status Generator::generate_function_rewrite(const ast::Function& f, std::string_
   }
   const bool date_part = (upper == "DATE_PART" || upper == "DATEPART") && n == 2;
   if (date_part && is_any(D::Postgres, D::Redshift)) {
-    write_keyword("EXTRACT");
-    write('(');
+    // EXTRACT(UNIT FROM x) for a unit given as a word or a text, in capitals as EXTRACT's own
+    // units are written; a unit taken from a value stays an argument of the call.
     const auto* lit = a[0].try_get<Kind::Literal>();
+    const auto* column = a[0].try_get<Kind::Column>();
+    std::string_view unit;
     if (lit && lit->kind == ast::LiteralKind::String)
-      gen::append_lower(output, lit->text);
-    else
-      TESSORAN_GEN_TRY(generate_expression(a[0]));
-    TESSORAN_GEN_TRY(write_keyword_clause("FROM", a[1]));
-    write(')');
-    return {};
+      unit = lit->text;
+    else if (column && !column->table && !column->name.quoted)
+      unit = column->name.name;
+    if (!unit.empty() && is_plain_word(unit)) {
+      write_keyword("EXTRACT");
+      write('(');
+      gen::append_upper(output, unit);
+      TESSORAN_GEN_TRY(write_keyword_clause("FROM", a[1]));
+      write(')');
+      return {};
+    }
   }
   if (date_part && is_any(D::TSql, D::Fabric)) {
     write_keyword("DATEPART");
@@ -567,7 +574,7 @@ bool unnamed_struct(const Expression& e) {
 }
 
 Status row_constructor(Generator& g, const ast::Struct& s) {
-  g.write_keyword("ROW");
+  g.write_function_name("ROW");
   g.write('(');
   bool first = true;
   for (const auto& [name, value] : s.fields) {

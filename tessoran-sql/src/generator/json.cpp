@@ -278,7 +278,7 @@ Status Generator::generate_json_extract(const ast::JSONExtract& x) {
     }
     return generate_expression(x.expression);
   }
-  write_keyword("GET_PATH");
+  write_function_name("GET_PATH");
   write('(');
   TESSORAN_GEN_TRY(generate_expression(x.this_));
   write(", ");

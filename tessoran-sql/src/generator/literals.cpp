@@ -7,6 +7,7 @@
 #include "ast/names.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
+#include "tessoran/dialect.h"
 #include "tokens/unicode.h"
 
 namespace tessoran {
@@ -21,6 +22,24 @@ void quoted(Generator& g, std::string_view prefix, std::string_view text, std::s
   g.write(prefix);
   g.write(text);
   g.write(suffix);
+}
+
+// The body of a hex or bit string: its reader takes the text as it stands, a doubled quote for
+// a quote, and no escapes, so a backslash where one escapes the quote cannot be written.
+Status write_digit_string(Generator& g, char prefix, std::string_view text) {
+  const auto& escapes =
+      Dialect::get(g.config.dialect.value_or(DialectType::Generic)).tokenizer_config.string_escapes;
+  if (text.find('\\') != std::string_view::npos &&
+      std::find(escapes.begin(), escapes.end(), U'\\') != escapes.end())
+    return g.refuse("a hex or bit string with a backslash");
+  g.write(prefix);
+  g.write('\'');
+  for (char c : text) {
+    if (c == '\'') g.write('\'');
+    g.write(c);
+  }
+  g.write('\'');
+  return {};
 }
 
 bool non_hex_after_prefix(std::string_view text) {
@@ -142,9 +161,8 @@ Status Generator::generate_literal(const ast::Literal& lit) {
           return refuse("a hex string with other characters than hex digits");
         quoted(*this, "0x", text, "");
       } else {
-        // The body escaped as a string's: a quote in it would end the literal.
-        write(is_any(D::Spark, D::Databricks, D::Teradata) ? 'X' : 'x');
-        write_string_literal(text);
+        return write_digit_string(*this, is_any(D::Spark, D::Databricks, D::Teradata) ? 'X' : 'x',
+                                  text);
       }
       return {};
     case LiteralKind::HexNumber:
@@ -158,9 +176,9 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       }
       return {};
     case LiteralKind::BitString:
-      write('B');
-      write_string_literal(text);
-      return {};
+      // BigQuery reads B'...' as bytes.
+      if (is(D::BigQuery)) return refuse("a bit string");
+      return write_digit_string(*this, 'B', text);
     case LiteralKind::ByteString:
       write("b'");
       escape_byte_string(output, text);

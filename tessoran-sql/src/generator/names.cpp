@@ -412,8 +412,10 @@ Status Generator::generate_parameter(const ast::Parameter& p) {
       if (at_sign_is_operator(*this)) return refuse("@ variable");
       write('@');
       if (p.name && p.quoted) {
+        // Backtick dialects read a double-quoted text as a string; brackets hold no @ name.
+        const bool backticks = config.identifier_quote_start == U'`';
         TESSORAN_GEN_TRY(
-            generate_alias_identifier(ast::Identifier{.name = *p.name, .quoted = true}));
+            write_quoted(*this, *p.name, backticks ? U'`' : U'"', backticks ? U'`' : U'"'));
       } else if (p.name) {
         write(*p.name);
       }

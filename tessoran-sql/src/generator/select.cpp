@@ -47,6 +47,18 @@ std::string_view unbounded_limit(const Generator& g) {
   return {};
 }
 
+// LIMIT ALL, no limit: the word where the dialect has it, nothing elsewhere.
+bool is_limit_all(const std::optional<ast::Limit>& limit) {
+  const auto* word = limit ? limit->this_.try_get<Kind::Var>() : nullptr;
+  return word != nullptr && word->this_ == "ALL";
+}
+
+bool writes_limit_all(const Generator& g) {
+  return !g.config.dialect || g.is_any(D::Generic, D::Postgres, D::Redshift, D::CockroachDb,
+                                       D::Materialize, D::RisingWave, D::DuckDb, D::Spark,
+                                       D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune);
+}
+
 bool plain_fetch(const ast::Fetch& f) { return f.count && !f.percent && !f.with_ties; }
 
 bool is_function_named(const Expression& e, std::string_view name) {
@@ -120,6 +132,11 @@ Status Generator::generate_window_clause(std::span<const ast::NamedWindow> windo
 }
 
 Status Generator::generate_select(const ast::Select& s) {
+  if (is_limit_all(s.limit) && !writes_limit_all(*this)) {
+    ast::Select unlimited = s;
+    unlimited.limit.reset();
+    return generate_select(unlimited);
+  }
   for (const std::string& c : s.leading_comments) {
     write_comment(c);
     write_space();

@@ -143,10 +143,20 @@ Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
   return into;
 }
 
+// LIMIT ALL, at the ALL: no limit, kept as the word for the dialects that write it.
+ast::Limit limit_all(Parser& p) {
+  p.advance();
+  return ast::Limit{.this_ = Expression::make<Kind::Var>(ast::Var{.this_ = "ALL"})};
+}
+
 // LIMIT count [PERCENT] | LIMIT offset, count; OFFSET n [ROW | ROWS]; a late LIMIT after OFFSET.
 Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   bool read_limit = false;
-  if (p.match_token(TT::Limit)) {
+  if (p.check(TT::Limit) && p.check_next(TT::All) && !check_any_at(p, 2, {TT::Dot})) {
+    p.advance();
+    read_limit = true;
+    sel.limit = limit_all(p);
+  } else if (p.match_token(TT::Limit)) {
     read_limit = true;
     std::size_t start = p.current;
     OptExpr count;
@@ -178,6 +188,10 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
     if (p.match_token(TT::Row) || p.match_token(TT::Rows)) offset.rows = true;
     sel.offset = std::move(offset);
     if (!read_limit && p.match_token(TT::Limit)) {
+      if (p.check(TT::All) && !p.check_next(TT::Dot)) {
+        sel.limit = limit_all(p);
+        return {};
+      }
       TESSORAN_TRY(Expression l, p.parse_expression());
       sel.limit = ast::Limit{.this_ = std::move(l), .percent = false};
     }

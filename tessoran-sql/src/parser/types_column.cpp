@@ -189,18 +189,27 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
       blank_before_text = is_text_token(k);
     }
   } else {
+    // Tokens of one argument keep the source's spacing (one blank where it had any), so that
+    // `- -1` stays `- -1` when read again; two dashes never meet as a comment.
     std::vector<std::string> items;
     bool new_item = true;
+    std::uint32_t previous_end = 0;
     int depth = 0;  // an argument can hold parentheses of its own: F(G(1, 2))
     while (!at_end() && !(check(T::RParen) && depth == 0)) {
       const Token& tok = advance();
       if (tok.token_type == T::LParen) ++depth;
       if (tok.token_type == T::RParen) --depth;
-      const std::string_view piece = source_text(tok.start, tok.end).value_or(tok.text);
-      if (new_item)
+      const std::optional<std::string_view> source = source_text(tok.start, tok.end);
+      const std::string_view piece = source.value_or(tok.text);
+      if (new_item) {
         items.emplace_back(piece);
-      else
-        (items.back() += ' ') += piece;
+      } else {
+        if (!source || tok.start > previous_end ||
+            (items.back().ends_with('-') && piece.starts_with('-')))
+          items.back() += ' ';
+        items.back() += piece;
+      }
+      previous_end = tok.end;
       new_item = match_token(T::Comma);
     }
     for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ", " : "") + items[i];

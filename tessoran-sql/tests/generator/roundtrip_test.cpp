@@ -233,6 +233,25 @@ TEST(RoundTrip, Table) {
        "SELECT REGEXP_LIKE(a, 'x+', 'i') FROM t"},
       {"SELECT a ~* 'x+' FROM t", D::Postgres, D::Spark,
        "SELECT a RLIKE CONCAT('(?i)', 'x+') FROM t"},
+      // Each target's own match spelling, the one its reader keeps: flags inline in the Hive
+      // family's Java patterns, the flag call where there is no operator for it.
+      {"SELECT a ~ 'x', a ~* 'y' FROM t", D::Postgres, D::TiDb,
+       "SELECT a REGEXP 'x', REGEXP_LIKE(a, 'y', 'i') FROM t"},
+      {"SELECT a ~ 'x' FROM t", D::Postgres, D::StarRocks, "SELECT a REGEXP 'x' FROM t"},
+      {"SELECT a ~ 'x' FROM t", D::Postgres, D::Drill, "SELECT REGEXP_MATCHES(a, 'x') FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c'), RLIKE(a, 'z', 'cm') FROM t", D::Snowflake,
+       D::Spark,
+       "SELECT a RLIKE CONCAT('(?i)', '^(x)$'), a RLIKE '^(y)$', a RLIKE CONCAT('(?m)', '^(z)$') "
+       "FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i') FROM t", D::Snowflake, D::SingleStore,
+       "SELECT RLIKE(a, '^(x)$', 'i') FROM t"},
+      {"SELECT RLIKE(a, 'x', 'i') FROM t", D::Snowflake, D::Drill,
+       "SELECT REGEXP_MATCHES(a, '^(x)$', 'i') FROM t"},
+      // A pattern joined in the target's own way: MySQL's || is OR, T-SQL has no ||.
+      {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::MySql,
+       "SELECT REGEXP_LIKE(a, CONCAT('^(', p, ')$')) FROM t"},
+      {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::TSql,
+       "SELECT REGEXP_LIKE(a, CONCAT('^(', p, ')$')) FROM t"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Oracle, D::Postgres,
@@ -492,6 +511,10 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CONVERT(INTEGER, 0x1F), F(0x1F, 0xab) FROM t WHERE b = 0x00"},
       {"SELECT 0x1F AS a", D::TSql, D::Spark, "SELECT X'1F' AS a"},
       {"SELECT x'1F'", D::MySql, D::Fabric, "SELECT 0x1F"},
+      // Hex and bit strings take no escapes: a quote in them is doubled in every target.
+      {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Spark, "SELECT X'a''b', B'it''s'"},
+      {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Snowflake, "SELECT x'a''b', B'it''s'"},
+      {"SELECT X'a''b'", D::ClickHouse, D::BigQuery, "SELECT x'a''b'"},
       // Snowflake's REGEXP_LIKE is the regular expression match; 'i' asks for any case.
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t",
        D::Snowflake, D::Snowflake,
@@ -782,9 +805,17 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SET 'a.b' = 1, `c()`", D::Generic, D::Generic, "SET 'a.b' = 1, \"c()\""},
       {"SELECT x :: `\"e`, x::\"my type\"", D::Generic, D::Generic,
        "SELECT CAST(x AS `\"e`), CAST(x AS \"my type\")"},
+      // Backtick dialects read a double-quoted text as a string: quoted names in their quotes.
+      {"SELECT @\"a\"\"b\", x::\"my type\", CAST(y AS s.\"T\") FROM t", D::Generic, D::MySql,
+       "SELECT @`a\"b`, CAST(x AS `my type`), CAST(y AS s.`T`) FROM t"},
+      {"SELECT @\"a\"\"b\", x::\"my type\" FROM t", D::Generic, D::Spark,
+       "SELECT @`a\"b`, CAST(x AS `my type`) FROM t"},
       {"SELECT x :> `a\"b`", D::SingleStore, D::SingleStore, "SELECT x :> `a\"b`"},
       {"SELECT CAST(x AS Foo(- -1, 2))", D::ClickHouse, D::ClickHouse,
        "SELECT CAST(x AS Foo(- -1, 2))"},
+      // A user type's arguments keep the source's spacing in every reader.
+      {"SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS s.Bar(a.b, 'c d'))", D::ClickHouse, D::Postgres,
+       "SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS s.Bar(a.b, 'c d'))"},
       {"SELECT a FROM t FETCH FIRST y::INT ROWS ONLY", D::Generic, D::Generic,
        "SELECT a FROM t FETCH FIRST CAST(y AS INT) ROWS ONLY"},
       // T-SQL's 0x form holds hex digits only (other characters are refused, see below).
@@ -891,6 +922,14 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::Postgres, D::Postgres, ""},
       // Spark's LIMIT ALL (LIMIT was taken for a table alias).
       {"SELECT a FROM t LIMIT ALL", D::Spark, D::Spark, "SELECT a FROM t LIMIT ALL"},
+      // LIMIT ALL is no limit: the word where the target has it, nothing elsewhere.
+      {"SELECT a FROM t LIMIT ALL", D::Spark, D::Postgres, "SELECT a FROM t LIMIT ALL"},
+      {"SELECT a FROM t LIMIT ALL", D::Spark, D::Oracle, "SELECT a FROM t"},
+      {"SELECT a FROM t LIMIT ALL", D::Postgres, D::TSql, "SELECT a FROM t"},
+      {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::MySql,
+       "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
+      {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       // `@` is an operator in PostgreSQL: prefix `@` is the absolute value, other prefix and
       // infix runs are user-defined operators, also where no blank separates them.
       {"SELECT @a, @ -5, @a + 1, a@b, @-@ p, ## q FROM t", D::Postgres, D::Postgres,
@@ -1023,6 +1062,19 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: @ variable is not supported in duckdb"},
       {"SELECT X'a''b'", D::ClickHouse, D::TSql,
        "Unsupported: a hex string with other characters than hex digits is not supported in tsql"},
+      // Java patterns take flags inline; a flag they have no letter for cannot be carried.
+      {"SELECT RLIKE(a, 'x', 'e') FROM t", D::Snowflake, D::Spark,
+       "Unsupported: REGEXP_LIKE flags other than a text of i, c, m, n, s, x is not supported in "
+       "spark"},
+      {"SELECT B'101'", D::Postgres, D::BigQuery,
+       "Unsupported: a bit string is not supported in bigquery"},
+      {"SELECT X'a\\b'", D::Postgres, D::Hive,
+       "Unsupported: a hex or bit string with a backslash is not supported in hive"},
+      // Teradata's sample of the result counts rows; other readers would take a percentage.
+      {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Postgres,
+       "Unsupported: Teradata's SAMPLE of the result is not supported in postgres"},
+      {"SELECT * FROM t SAMPLE 0.25", D::Teradata, D::DuckDb,
+       "Unsupported: Teradata's SAMPLE of the result is not supported in duckdb"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,

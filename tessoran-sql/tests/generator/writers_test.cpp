@@ -282,7 +282,7 @@ TEST(Functions, NamedCallForms) {
   part.push_back(str("year"));
   part.push_back(col("d"));
   const Expression date_part = call("DATE_PART", std::move(part));
-  EXPECT_EQ(sql(date_part, D::Postgres), "EXTRACT(year FROM d)");
+  EXPECT_EQ(sql(date_part, D::Postgres), "EXTRACT(YEAR FROM d)");
   EXPECT_EQ(sql(date_part, D::TSql), "DATEPART('year', d)");
   EXPECT_EQ(sql(date_part), "DATE_PART('year', d)");
 

@@ -13,8 +13,8 @@ TEST(MySqlFamilyRewrites, SharedRules) {
          "SELECT DATE_FORMAT(d, '%Y'), LOCATE('b', s)"},
         {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
          "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
-        {"SELECT TRY_CAST(x AS INT), REGEXP_LIKE(s, 'a'), GET_JSON_OBJECT(j, '$.a')", D::Generic,
-         target, "SELECT CAST(x AS INT), REGEXP(s, 'a'), JSON_EXTRACT(j, '$.a')"},
+        {"SELECT TRY_CAST(x AS INT), GET_JSON_OBJECT(j, '$.a')", D::Generic, target,
+         "SELECT CAST(x AS INT), JSON_EXTRACT(j, '$.a')"},
     };
     check_all(cases);
   }
@@ -23,6 +23,11 @@ TEST(MySqlFamilyRewrites, SharedRules) {
 TEST(MySqlFamilyRewrites, OwnRules) {
   const Case cases[] = {
       {"SELECT TO_DATE(s, f)", D::Generic, D::TiDb, "SELECT STR_TO_DATE(s, f)"},
+      // REGEXP is an operator in TiDB, a call in Doris and StarRocks.
+      {"SELECT REGEXP_LIKE(s, 'a'), REGEXP_LIKE(s, 'b', 'i')", D::Generic, D::TiDb,
+       "SELECT REGEXP_LIKE(s, 'a'), REGEXP_LIKE(s, 'b', 'i')"},
+      {"SELECT REGEXP_LIKE(s, 'a')", D::Generic, D::Doris, "SELECT REGEXP(s, 'a')"},
+      {"SELECT REGEXP_LIKE(s, 'a')", D::Generic, D::StarRocks, "SELECT REGEXP(s, 'a')"},
       {"SELECT TO_DATE(s, f)", D::Generic, D::Doris, "SELECT TO_DATE(s, f)"},
       {"SELECT ARRAY_AGG(x), COLLECT_LIST(x)", D::Generic, D::Doris,
        "SELECT COLLECT_LIST(x), COLLECT_LIST(x)"},

@@ -10,10 +10,10 @@ namespace {
 TEST(PostgresRewrites, NodesAndDateDifferences) {
   const Case cases[] = {
       {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Postgres,
-       "SELECT CAST(EXTRACT(year FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
-       "EXTRACT(month FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},
+       "SELECT CAST(EXTRACT(YEAR FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
+       "EXTRACT(MONTH FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},
       {"SELECT DATEDIFF(hour, a, b)", D::Generic, D::Postgres,
-       "SELECT CAST(EXTRACT(epoch FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600 AS "
+       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600 AS "
        "BIGINT)"},
       {"SELECT DATEDIFF(days, a, b)", D::Generic, D::Postgres,
        "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"},
@@ -22,7 +22,11 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT STRPOS(s, 'a')"},
       {"SELECT RAND(5)", D::Generic, D::Postgres, "SELECT RANDOM()"},
       {"SELECT UUID()", D::Generic, D::Postgres, "SELECT GEN_RANDOM_UUID()"},
-      {"SELECT UNIX_TIMESTAMP(d)", D::Generic, D::Postgres, "SELECT EXTRACT(epoch FROM d)"},
+      {"SELECT UNIX_TIMESTAMP(d)", D::Generic, D::Postgres, "SELECT EXTRACT(EPOCH FROM d)"},
+      // EXTRACT's units in capitals, as it writes its own; a unit from a value stays a call.
+      {"SELECT DATE_PART('dow', d), DATE_PART(epoch_millisecond, ts), DATE_PART(t.unit, d)",
+       D::Generic, D::Postgres,
+       "SELECT EXTRACT(DOW FROM d), EXTRACT(EPOCH_MILLISECOND FROM ts), DATE_PART(t.unit, d)"},
       {"SELECT SHA2(x, 256)", D::Generic, D::Postgres, "SELECT SHA256(x)"},
       {"SELECT CAST(a AS TINYINT), CAST(b AS DOUBLE), CAST(c AS BLOB)", D::Generic, D::Postgres,
        "SELECT CAST(a AS SMALLINT), CAST(b AS DOUBLE PRECISION), CAST(c AS BYTEA)"},

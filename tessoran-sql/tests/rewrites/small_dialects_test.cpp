@@ -12,6 +12,12 @@ TEST(SmallDialectRewrites, NodesAndCalls) {
       {"SELECT COUNT(DISTINCT x), COUNT(x)", D::Generic, D::Tableau, "SELECT COUNTD(x), COUNT(x)"},
       {"SELECT square(x), ifnull(a, b), GROUP_CONCAT(x)", D::Generic, D::DataFusion,
        "SELECT power(x, 2), coalesce(a, b), string_agg(x, ',')"},
+      // Calls the library writes from its own nodes take DataFusion's lower case too, as its
+      // reader gives them back as plain calls.
+      {"SELECT 7 // 2, TO_TIMESTAMP(col), UUID()", D::DuckDb, D::DataFusion,
+       "SELECT div(7, 2), to_timestamp(col), uuid()"},
+      {"SELECT v:a.b, STRUCT(1, 'x') FROM t", D::Snowflake, D::DataFusion,
+       "SELECT get_path(v, 'a.b'), row(1, 'x') FROM t"},
       {"SELECT a || b || c", D::Generic, D::Solr, "SELECT a OR b OR c"},
       {"SELECT TRY_CAST(x AS INT), CARDINALITY(arr), CURRENT_TIMESTAMP(3), UNIX_TIMESTAMP()",
        D::Generic, D::Drill,

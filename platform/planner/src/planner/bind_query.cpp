@@ -293,7 +293,10 @@ PlanResult<PlanRef> Binder::bind_set_operation(const SetOp& op, Kind kind, const
 
 PlanResult<ExprRef> Binder::bind_limit_count(const ast::Expression& e, const Scope* outer,
                                              const char* clause) {
-  // LIMIT ALL reaches the binder as a column named ALL: no row count.
+  // LIMIT ALL: no row count. A query's reaches the binder as the word, a set operation's as a
+  // column named ALL.
+  if (const auto* word = e.try_get<Kind::Var>(); word != nullptr && word->this_ == "ALL")
+    return ExprRef{};
   if (const auto* c = e.try_get<Kind::Column>();
       c != nullptr && !c->table && !c->name.quoted && unicode_lower(c->name.name) == "all") {
     return ExprRef{};

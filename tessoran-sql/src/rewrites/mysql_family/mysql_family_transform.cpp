@@ -25,9 +25,9 @@ constexpr CallRule kSharedCalls[] = {
     // The format text is not translated.
     {"TO_CHAR", 2, N, "DATE_FORMAT"},
     {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
-    {"REGEXP_LIKE", 2, N, "REGEXP"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT"},
 };
+// TiDB has REGEXP_LIKE (with match flags) and no REGEXP call: REGEXP is its operator.
 constexpr CallRule kTidbCalls[] = {
     {"TO_DATE", 2, N, "STR_TO_DATE"},
 };
@@ -37,12 +37,12 @@ constexpr CallRule kDorisCalls[] = {
     {"ADD_MONTHS", 2, 2, "MONTHS_ADD"},
     // Read as a call with DISTINCT, which the approximation does not need.
     {"HLL_COUNT_DISTINCT", 1, N, "APPROX_COUNT_DISTINCT"},
+    {"REGEXP_LIKE", 2, N, "REGEXP"},
 };
 constexpr CallRule kStarRocksCalls[] = {
-    {"FLATTEN", 1, 1, "ARRAY_FLATTEN"},
-    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
-    {"ST_MAKEPOINT", 2, 2, "ST_POINT"},
-    {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
+    {"FLATTEN", 1, 1, "ARRAY_FLATTEN"}, {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
+    {"ST_MAKEPOINT", 2, 2, "ST_POINT"}, {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
+    {"REGEXP_LIKE", 2, N, "REGEXP"},
 };
 
 Expression rewrite_function(Expression node, std::span<const CallRule> own) {

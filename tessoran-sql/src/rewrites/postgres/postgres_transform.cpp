@@ -166,11 +166,13 @@ Expression postgres_build_cast_bigint(Expression e) {
 
 ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& end,
                                       const Expression& start) {
-  auto x = [](std::string_view field, Expression e) {
-    return postgres_build_extract(ast::DateTimeField::Custom{std::string(field)}, std::move(e));
+  // EXTRACT's own units where it has them, so that the text reads back as the same tree.
+  using F = ast::DateTimeField;
+  auto x = [](F field, Expression e) {
+    return postgres_build_extract(std::move(field), std::move(e));
   };
-  auto epoch = [&] { return x("epoch", postgres_build_cast_difference(end, start)); };
-  auto age = [&](std::string_view field) { return x(field, postgres_build_age_call(end, start)); };
+  auto epoch = [&] { return x(F::Epoch{}, postgres_build_cast_difference(end, start)); };
+  auto age = [&](F field) { return x(std::move(field), postgres_build_age_call(end, start)); };
   auto num = [](const char* n) { return make_number(n); };
   Expression formula;
   if (unit == "SECOND")
@@ -183,18 +185,20 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
     formula = make_binary(Kind::Div, epoch(), num("86400"));
   else if (unit == "WEEK")
     formula = make_binary(
-        Kind::Div, x("days", make_paren(postgres_build_cast_difference(end, start))), num("7"));
+        Kind::Div, x(F::Custom{"days"}, make_paren(postgres_build_cast_difference(end, start))),
+        num("7"));
   else if (unit == "MILLISECOND")
     formula = make_binary(Kind::Mul, epoch(), num("1000"));
   else if (unit == "MICROSECOND")
     formula = make_binary(Kind::Mul, epoch(), num("1000000"));
   else if (unit == "YEAR")
-    formula = age("year");
+    formula = age(F::Year{});
   else if (unit == "MONTH")
-    formula = make_binary(Kind::Add, make_binary(Kind::Mul, age("year"), num("12")), age("month"));
+    formula =
+        make_binary(Kind::Add, make_binary(Kind::Mul, age(F::Year{}), num("12")), age(F::Month{}));
   else if (unit == "QUARTER")
-    formula = make_binary(Kind::Add, make_binary(Kind::Mul, age("year"), num("4")),
-                          make_binary(Kind::Div, age("month"), num("3")));
+    formula = make_binary(Kind::Add, make_binary(Kind::Mul, age(F::Year{}), num("4")),
+                          make_binary(Kind::Div, age(F::Month{}), num("3")));
   else
     return std::nullopt;
   return postgres_build_cast_bigint(std::move(formula));
