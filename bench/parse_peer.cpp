@@ -231,12 +231,19 @@ void compare(const char* label, const std::vector<std::string>& offered) {
     std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
                 1e6 * peer / count);
   }
-  if (side.empty()) {
+  if (side.empty())
     std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
-    std::printf("  library generate:         %7.1f MB/s (%.1fx parse speed)\n", mb / generate,
-                library / generate);
-    std::printf("  library transpile:        %7.1f MB/s (%.2fx parse speed; goal: at least 0.6)\n",
-                mb / transpile, library / transpile);
+  if (timed("generate")) {
+    std::printf("  library generate:         %7.1f MB/s  %6.2f us/statement", mb / generate,
+                1e6 * generate / count);
+    if (side.empty()) std::printf(" (%.1fx parse speed)", library / generate);
+    std::printf("\n");
+  }
+  if (timed("transpile")) {
+    std::printf("  library transpile:        %7.1f MB/s  %6.2f us/statement", mb / transpile,
+                1e6 * transpile / count);
+    if (side.empty()) std::printf(" (%.2fx parse speed; goal: at least 0.6)", library / transpile);
+    std::printf("\n");
   }
   if (sink == 0) std::printf("(nothing measured)\n");
 }

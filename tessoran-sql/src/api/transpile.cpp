@@ -1,6 +1,5 @@
-#include <array>
-
 #include "ast/expression.h"
+#include "dialects/registry_slots.h"
 #include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -9,18 +8,15 @@
 namespace tessoran {
 namespace {
 
-// Each dialect with its rewrites installed, built once per process (and never torn down, so a
+// Each dialect with its rewrites installed, built on its first request and never torn down (so a
 // call during exit still finds it): copying a dialect's settings on every call cost more than
 // writing a short statement.
 const Dialect& writer_dialect(DialectType type) {
-  static const auto* const writers = [] {
-    auto* table = new std::array<Dialect, kDialectCount>();
-    for (DialectType each : all_dialects())
-      (*table)[static_cast<std::size_t>(each)] = rewrites::dialect_with_rewrites(each);
-    return table;
-  }();
+  static dialects::RegistrySlots<Dialect, kDialectCount> writers;
   const auto index = static_cast<std::size_t>(type);
-  return (*writers)[index < kDialectCount ? index : 0];
+  return writers.get(index < kDialectCount ? index : 0, [](std::size_t i) {
+    return rewrites::dialect_with_rewrites(static_cast<DialectType>(i));
+  });
 }
 
 }  // namespace

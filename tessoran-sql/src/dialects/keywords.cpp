@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "registry_slots.h"
 #include "tessoran/keywords.h"
 
 namespace tessoran {
@@ -289,14 +294,104 @@ const WordSet* reserved_words(DialectType dialect) {
   }
 }
 
-bool is_reserved_word(DialectType dialect, std::string_view word) {
-  const WordSet* words = reserved_words(dialect);
-  if (!words) return false;
-  std::string lower(word);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+namespace {
+
+// A word set laid out for the generator's probe of every name it writes: the words side by side
+// in one text and an open-addressing table of small entries, so that a probe touches a few cache
+// lines where the node-based set chased pointers and hashed a lower-cased copy.
+class WordIndex {
+ public:
+  explicit WordIndex(const WordSet* words) : words_(words) {
+    if (!words || words->empty()) return;
+    std::size_t size = 16;
+    while (size < 2 * words->size()) size *= 2;
+    slots_.assign(size, kFree);
+    for (const std::string& word : *words) {
+      if (!indexed(word)) continue;  // found through the set itself
+      const std::uint64_t h = hash(word);
+      std::size_t at = h & (size - 1);
+      while (slots_[at] != kFree) at = (at + 1) & (size - 1);
+      slots_[at] = Entry{static_cast<std::uint32_t>(text_.size()),
+                         static_cast<std::uint8_t>(word.size()), tag(h)};
+      const std::uint32_t bit = outline(word);
+      outlines_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      text_ += word;
+    }
   }
-  return words->contains(lower);
+
+  // Whether `word`, with ASCII capitals read as small letters, is one of the words.
+  bool contains_folded(std::string_view word) const {
+    if (slots_.empty()) return false;
+    if (!indexed(word)) {
+      std::string lower(word);
+      for (char& c : lower) c = fold(c);
+      return words_->contains(lower);
+    }
+    // Nearly every name written is no reserved word: most are told by first and last letter and
+    // length alone.
+    if (const std::uint32_t bit = outline(word); !(outlines_[bit / 64] >> (bit % 64) & 1))
+      return false;
+    char lower[kLongestIndexed];
+    for (std::size_t i = 0; i < word.size(); ++i) lower[i] = fold(word[i]);
+    const std::string_view folded(lower, word.size());
+    const std::uint64_t h = hash(folded);
+    for (std::size_t at = h & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      const Entry& entry = slots_[at];
+      if (entry == kFree) return false;
+      if (entry.tag == tag(h) && entry.length == folded.size() &&
+          std::string_view(text_).substr(entry.offset, entry.length) == folded)
+        return true;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kLongestIndexed = 64;
+
+  static bool indexed(std::string_view word) {
+    return !word.empty() && word.size() <= kLongestIndexed;
+  }
+
+  // A word's place in `text_`, its length and a byte of its hash; a length of 0 marks a free slot.
+  struct Entry {
+    std::uint32_t offset;
+    std::uint8_t length;
+    std::uint8_t tag;
+    bool operator==(const Entry&) const = default;
+  };
+  static constexpr Entry kFree{0, 0, 0};
+
+  static char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+  static std::uint64_t hash(std::string_view word) {
+    std::uint64_t h = 1469598103934665603u;  // FNV-1a
+    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return h;
+  }
+  static std::uint8_t tag(std::uint64_t h) { return static_cast<std::uint8_t>(h >> 56); }
+  // A bit for the word's first and last letters (case folded) and length.
+  static std::uint32_t outline(std::string_view word) {
+    const std::uint32_t key = static_cast<unsigned char>(fold(word.front())) |
+                              static_cast<unsigned char>(fold(word.back())) << 8 |
+                              static_cast<std::uint32_t>(word.size() & 0xFF) << 16;
+    return key * 0x9E3779B1u >> (32 - kOutlineBits);
+  }
+  static constexpr int kOutlineBits = 12;
+
+  const WordSet* words_;
+  std::array<std::uint64_t, (1 << kOutlineBits) / 64> outlines_{};
+  std::vector<Entry> slots_;
+  std::string text_;
+};
+
+}  // namespace
+
+bool is_reserved_word(DialectType dialect, std::string_view word) {
+  static dialects::RegistrySlots<WordIndex, kDialectCount> indexes;
+  const auto index = static_cast<std::size_t>(dialect);
+  if (index >= kDialectCount) return false;
+  return indexes
+      .get(index,
+           [](std::size_t i) { return WordIndex(reserved_words(static_cast<DialectType>(i))); })
+      .contains_folded(word);
 }
 
 const WordSet& force_no_paren_functions() {

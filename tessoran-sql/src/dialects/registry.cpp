@@ -2,6 +2,7 @@
 // differences from the default generator settings.
 #include <array>
 
+#include "registry_slots.h"
 #include "tessoran/dialect.h"
 #include "tokenizer_configs.h"
 
@@ -35,7 +36,7 @@ using D = DialectType;
 constexpr auto kDefault = &TokenizerConfig::default_;
 
 // In numbering order: recipe i belongs to DialectType i.
-const DialectRecipe kRecipes[] = {
+constexpr DialectRecipe kRecipes[] = {
     {D::Generic, generic_tokenizer_config, no_changes},
     {D::Postgres, postgres_tokenizer_config,
      [](G& g) {
@@ -259,6 +260,11 @@ const DialectRecipe kRecipes[] = {
      }},
 };
 static_assert(std::size(kRecipes) == kDialectCount);
+static_assert([] {
+  for (size_t i = 0; i < kDialectCount; ++i)
+    if (static_cast<size_t>(kRecipes[i].type) != i) return false;
+  return true;
+}());
 
 Dialect build(const DialectRecipe& recipe) {
   Dialect dialect;
@@ -280,13 +286,11 @@ Dialect build(const DialectRecipe& recipe) {
 }  // namespace
 
 const Dialect& Dialect::get(DialectType type) {
-  static const auto& registry = *new std::array<Dialect, kDialectCount>([] {
-    std::array<Dialect, kDialectCount> all;
-    for (const auto& recipe : kRecipes) all[static_cast<size_t>(recipe.type)] = build(recipe);
-    return all;
-  }());
+  // Each dialect is built on its first request only: building all of them cost the first parse
+  // of a process a millisecond. Static and never torn down (see RegistrySlots).
+  static dialects::RegistrySlots<Dialect, kDialectCount> slots;
   const auto index = static_cast<size_t>(type);
-  return registry[index < kDialectCount ? index : 0];
+  return slots.get(index < kDialectCount ? index : 0, [](size_t i) { return build(kRecipes[i]); });
 }
 
 }  // namespace tessoran

@@ -64,15 +64,6 @@ void Generator::write_clause_break() {
   }
 }
 
-// Kept comments are stored without their delimiters, so each is written in block form: a bare
-// text written as it stands would turn into SQL.
-void Generator::write_comments(std::span<const std::string> comments) {
-  for (const std::string& c : comments) {
-    write_space();
-    write_comment(c);
-  }
-}
-
 Status Generator::generate_list(std::span<const Expression> items, std::string_view sep) {
   bool first = true;
   for (const Expression& e : items) {

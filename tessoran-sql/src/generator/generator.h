@@ -70,7 +70,14 @@ class Generator {
   void write_string_literal(std::string_view text);
   // Appends a kept comment in block form.
   void write_comment(std::string_view text);
-  void write_comments(std::span<const std::string> comments);  // each after one blank
+  // Each after one blank, in block form: comments are kept without their delimiters, and a bare
+  // text written as it stands would turn into SQL. Inline: most nodes have none.
+  void write_comments(std::span<const std::string> comments) {
+    for (const std::string& c : comments) {
+      write_space();
+      write_comment(c);
+    }
+  }
 
   bool is(DialectType d) const { return config.dialect == d; }
   template <class... D>

@@ -1,5 +1,6 @@
 // Identifiers, columns, aliases, stars, parameters and the small name-joining forms.
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "ast/ops.h"
@@ -97,13 +98,20 @@ Status write_quoted(Generator& g, std::string_view base, char32_t start, char32_
   return {};
 }
 
+// The bytes of `chars` as a table indexed by byte (a probe per character of every name written).
+constexpr std::array<bool, 256> byte_set(std::string_view chars) {
+  std::array<bool, 256> set{};
+  for (char c : chars) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
 // False when a bare alias would not read back as one word: a blank, a control character, a quote,
 // a backslash or a bracket inside it ends the word in every dialect.
 bool reads_back_bare(std::string_view name) {
+  static constexpr auto kEndsWord = byte_set(" '\"`\\(),;[]{}");
   return std::none_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte == 0x7F ||
-           std::string_view("'\"`\\(),;[]{}").find(c) != std::string_view::npos;
+    return byte < 0x20 || byte == 0x7F || kEndsWord[byte];
   });
 }
 
@@ -111,10 +119,10 @@ bool reads_back_bare(std::string_view name) {
 // (`READ ONLY`, `NOCOUNT ON`) that must stay bare: only a control character, a quote or a
 // backslash makes such a name unreadable.
 bool name_reads_back_bare(std::string_view name) {
+  static constexpr auto kEndsName = byte_set("'\"`\\");
   return std::none_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F ||
-           std::string_view("'\"`\\").find(c) != std::string_view::npos;
+    return byte < 0x20 || byte == 0x7F || kEndsName[byte];
   });
 }
 

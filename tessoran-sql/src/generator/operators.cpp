@@ -17,6 +17,10 @@ namespace {
 
 bool all_letters(std::string_view text) {
   if (text.empty()) return false;
+  // Operators are ASCII: decode (and allocate) only for other text.
+  if (unicode::is_ascii(text))
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return unicode::is_ascii_alpha(static_cast<char32_t>(c)); });
   const unicode::Decoded chars = unicode::decode(text);
   for (char32_t c : chars.chars)
     if (!unicode::is_alphabetic(c)) return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tessoran/keywords.h"
 
@@ -69,6 +71,44 @@ TEST(ReservedWords, Membership) {
                     D::Databricks, D::Solr, D::Fabric}) {
     EXPECT_EQ(reserved_words(dialect), nullptr) << dialect;
     EXPECT_FALSE(is_reserved_word(dialect, "select")) << dialect;
+  }
+}
+
+// The probe agrees with the sets for every word of every set, in any letter case, for near
+// misses (a letter more, less or changed) and for words outside ASCII, in every dialect.
+TEST(ReservedWords, ProbeAgreesWithTheSets) {
+  std::vector<std::string> words = {
+      "", "a", "x", "select\xC4\xB1", "\xC5\xBFelect", std::string(70, 'a'), "s\0elect"};
+  for (D source : all_dialects()) {
+    if (const WordSet* set = reserved_words(source))
+      words.insert(words.end(), set->begin(), set->end());
+  }
+  const std::size_t listed = words.size();
+  for (std::size_t i = 0; i < listed; ++i) {
+    std::string upper = words[i], mixed = words[i];
+    for (std::size_t k = 0; k < upper.size(); ++k) {
+      if (upper[k] >= 'a' && upper[k] <= 'z') upper[k] = static_cast<char>(upper[k] - 32);
+      if (k % 2 == 0) mixed[k] = upper[k];
+    }
+    words.push_back(upper);
+    words.push_back(mixed);
+    words.push_back(words[i] + "s");
+    if (!words[i].empty()) {
+      words.push_back(words[i].substr(1));
+      std::string changed = words[i];
+      changed[changed.size() / 2] = '_';
+      words.push_back(changed);
+    }
+  }
+  for (D dialect : all_dialects()) {
+    const WordSet* set = reserved_words(dialect);
+    for (const std::string& word : words) {
+      std::string lower = word;
+      for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      EXPECT_EQ(is_reserved_word(dialect, word), set && set->contains(lower))
+          << dialect << " " << word;
+    }
   }
 }
 

@@ -65,7 +65,7 @@ bool is_timestamp_type(const DataType& t) {
 Result<ast::OptExpr> convert_with_type_first(ast::Function& call, std::string_view target,
                                              StyleNotation notation) {
   auto& a = call.args;
-  if (upper_name(call.name) != "CONVERT" || a.size() < 2 || a.size() > 3 ||
+  if (a.size() < 2 || a.size() > 3 || !upper_name_is(call.name, "CONVERT") ||
       !a[0].is(Kind::DataType))
     return ast::OptExpr{};
   DataType type = std::move(a[0]).take<DataType>();

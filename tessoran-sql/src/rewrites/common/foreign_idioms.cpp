@@ -61,7 +61,7 @@ void array_join_as_unnest(Expression& select) {
     visit_nodes(root, [&](Expression& e) {
       if (&e != &select && is_query(e)) return false;
       const auto* call = e.try_get<Kind::Function>();
-      if (!call || call->args.size() != 1 || upper_name(call->name) != "ARRAYJOIN") return true;
+      if (!call || call->args.size() != 1 || !upper_name_is(call->name, "ARRAYJOIN")) return true;
       calls.push_back(&e);
       return false;
     });

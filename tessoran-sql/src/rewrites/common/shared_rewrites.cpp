@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "tokens/unicode.h"
 
 namespace tessoran::rewrites {
 
@@ -156,6 +157,15 @@ std::string_view interval_unit_name(ast::IntervalUnit unit) {
 }
 
 std::string upper_name(std::string_view name) { return gen::to_upper(name); }
+
+bool upper_name_is(std::string_view name, std::string_view upper) {
+  // Outside ASCII a letter can map to ASCII ones (dotless i to I, sharp s to SS).
+  if (!unicode::is_ascii(name)) return upper_name(name) == upper;
+  return name.size() == upper.size() &&
+         std::equal(name.begin(), name.end(), upper.begin(), [](char n, char u) {
+           return (n >= 'a' && n <= 'z' ? static_cast<char>(n - 32) : n) == u;
+         });
+}
 
 std::string_view find_rename(std::span<const Rename> table, std::string_view upper) {
   auto it =

@@ -59,6 +59,8 @@ std::string_view interval_unit_name(ast::IntervalUnit unit);
 
 // Upper-cased copy of a function name (full Unicode mapping).
 std::string upper_name(std::string_view name);
+// Whether `upper_name(name) == upper`, without the copy for an ASCII name.
+bool upper_name_is(std::string_view name, std::string_view upper);
 
 // A name → name table row; tables are sorted by `from` and searched by `find_rename`.
 struct Rename {

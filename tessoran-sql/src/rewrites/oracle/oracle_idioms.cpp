@@ -91,6 +91,18 @@ struct BoundConjunct {
   long long bound;
 };
 
+// False when no conjunct of `condition` can bound `pseudo`, found without the search's stack: the
+// usual left-deep AND chain is followed in a loop, and a right operand that is itself an AND
+// answers true (the search decides).
+bool may_hold_bound(const Expression& condition, PseudocolumnType pseudo) {
+  const Expression* node = &condition;
+  for (; node->is(Kind::And); node = &node->as<ast::BinaryOp>().left) {
+    const Expression& right = node->as<ast::BinaryOp>().right;
+    if (right.is(Kind::And) || upper_bound_of(right, pseudo)) return true;
+  }
+  return upper_bound_of(*node, pseudo).has_value();
+}
+
 // The first conjunct of `condition` bounding `pseudo`; only the AND chain is searched.
 std::optional<BoundConjunct> find_bound(Expression& condition, PseudocolumnType pseudo) {
   std::vector<std::pair<Expression*, Expression*>> stack{{&condition, nullptr}};
@@ -173,6 +185,8 @@ ast::OptExpr rownum_filter_as_limit(Expression& node) {
       sel->windows || sel->connect)
     return std::nullopt;
   Expression& condition = sel->where_clause->this_;
+  // Most statements have no ROWNUM: answer them without the search.
+  if (!may_hold_bound(condition, PseudocolumnType::Rownum)) return std::nullopt;
   std::optional<BoundConjunct> at = find_bound(condition, PseudocolumnType::Rownum);
   if (!at || count_pseudocolumns(node, PseudocolumnType::Rownum) != 1) return std::nullopt;
   if (names_a_rownum_column(node)) return std::nullopt;
