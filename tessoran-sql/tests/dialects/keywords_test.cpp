@@ -78,7 +78,7 @@ TEST(ReservedWords, Membership) {
 // misses (a letter more, less or changed) and for words outside ASCII, in every dialect.
 TEST(ReservedWords, ProbeAgreesWithTheSets) {
   std::vector<std::string> words = {
-      "", "a", "x", "select\xC4\xB1", "\xC5\xBFelect", std::string(70, 'a'), "s\0elect"};
+      "", "a", "x", "select\xC4\xB1", "\xC5\xBF" "elect", std::string(70, 'a'), "s\0elect"};
   for (D source : all_dialects()) {
     if (const WordSet* set = reserved_words(source))
       words.insert(words.end(), set->begin(), set->end());

@@ -967,7 +967,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT (INTERVAL (x)) :> INT"},
       // A cast operator's dotted user type with a quoted part, and arguments with parentheses.
       {"SELECT CAST(x AS F.`b I`(1, 2)), x :> F(G(1, (2)), 3)", D::SingleStore, D::SingleStore,
-       "SELECT x :> F.`b I`(1, 2), x :> F(G ( 1, ( 2 ) ), 3)"},
+       "SELECT x :> F.`b I`(1, 2), x :> F(G(1, (2)), 3)"},
       {"SELECT CAST(x AS `bI`(1, 2)), CAST(x AS `F. b I`.c(1))", D::SingleStore, D::SingleStore,
        "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
       {"SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT", D::SingleStore, D::SingleStore,
