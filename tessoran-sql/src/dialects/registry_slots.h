@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 namespace tessoran::dialects {
 
@@ -16,6 +17,7 @@ class RegistrySlots {
   // The value at `index` (below N), built by `build(index)` on the first request.
   template <class Build>
   const T& get(std::size_t index, Build&& build) {
+    static_assert(std::is_trivially_destructible_v<RegistrySlots>, "never torn down at exit");
     Slot& slot = slots_[index];
     if (!slot.ready.load(std::memory_order_acquire)) {
       std::call_once(slot.built, [&] {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tessoran/dialect.h"
 
@@ -18,6 +21,31 @@ std::string render(D dialect, std::string_view sql) {
     out += std::string(token_type_name(token.token_type)) + "(" + token.text + ")";
   }
   return out;
+}
+
+// First in this executable, so that the threads race on first requests: each dialect is built
+// once and every thread sees the same settings.
+TEST(DialectRegistry, FirstRequestsFromManyThreads) {
+  constexpr int kThreads = 8;
+  std::vector<std::vector<const Dialect*>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&seen, t] {
+      for (std::size_t i = 0; i < kDialectCount; ++i) {
+        // Half the threads go through the dialects backwards, so each is asked for by two at once.
+        const std::size_t index = t % 2 ? kDialectCount - 1 - i : i;
+        seen[t].push_back(&Dialect::get(all_dialects()[index]));
+      }
+      if (t % 2) std::reverse(seen[t].begin(), seen[t].end());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    EXPECT_EQ(seen[0][i]->dialect_type, all_dialects()[i]);
+    for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t][i], seen[0][i]) << all_dialects()[i];
+  }
+  // A value outside the numbering reads the generic dialect's settings.
+  EXPECT_EQ(&Dialect::get(static_cast<D>(kDialectCount + 3)), &Dialect::get(D::Generic));
 }
 
 TEST(DialectRegistry, EveryDialectHasItsSettings) {

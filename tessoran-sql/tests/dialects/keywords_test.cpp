@@ -77,8 +77,14 @@ TEST(ReservedWords, Membership) {
 // The probe agrees with the sets for every word of every set, in any letter case, for near
 // misses (a letter more, less or changed) and for words outside ASCII, in every dialect.
 TEST(ReservedWords, ProbeAgreesWithTheSets) {
-  std::vector<std::string> words = {
-      "", "a", "x", "select\xC4\xB1", "\xC5\xBF" "elect", std::string(70, 'a'), "s\0elect"};
+  std::vector<std::string> words = {"",
+                                    "a",
+                                    "x",
+                                    "select\xC4\xB1",  // a dotless i after the word
+                                    "\xC5\xBF"
+                                    "elect",               // a long s for its first letter
+                                    std::string(70, 'a'),  // longer than any word
+                                    std::string("s\0elect", 7)};
   for (D source : all_dialects()) {
     if (const WordSet* set = reserved_words(source))
       words.insert(words.end(), set->begin(), set->end());

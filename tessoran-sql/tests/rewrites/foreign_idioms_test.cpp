@@ -99,6 +99,8 @@ TEST(ForeignIdioms, OracleRownumAsLimit) {
        "SELECT id FROM t ORDER BY id LIMIT 2"},
       {"SELECT id FROM t WHERE a > 1 AND ROWNUM < 3 AND b = 2", D::Oracle, D::DuckDb,
        "SELECT id FROM t WHERE a > 1 AND b = 2 LIMIT 2"},
+      {"SELECT id FROM t WHERE ROWNUM <= 4 AND a = 1 AND b = 2", D::Oracle, D::Postgres,
+       "SELECT id FROM t WHERE a = 1 AND b = 2 LIMIT 4"},
       {"SELECT id FROM t WHERE 5 >= ROWNUM", D::Oracle, D::Postgres, "SELECT id FROM t LIMIT 5"},
       {"SELECT id FROM t WHERE ROWNUM = 1", D::Oracle, D::Postgres, "SELECT id FROM t LIMIT 1"},
       {"SELECT * FROM (SELECT id FROM t WHERE ROWNUM <= 1) s", D::Oracle, D::Postgres,

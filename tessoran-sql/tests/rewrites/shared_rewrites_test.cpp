@@ -61,6 +61,30 @@ TEST(SharedRewrites, JsonPathBracketKeysToDots) {
   for (const auto& [in, out] : cases) EXPECT_EQ(json_path_bracket_keys_to_dots(in), out) << in;
 }
 
+TEST(SharedRewrites, UpperNameIs) {
+  struct Case {
+    std::string_view name;
+    std::string_view upper;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"arrayJoin", "ARRAYJOIN", true},
+      {"ARRAYJOIN", "ARRAYJOIN", true},
+      {"arrayJoins", "ARRAYJOIN", false},
+      {"arrayJoi", "ARRAYJOIN", false},
+      {"array_join", "ARRAYJOIN", false},
+      {"", "", true},
+      // Outside ASCII the full mapping decides: a dotless i upper-cases to I, a sharp s to SS.
+      {"arrayjo\xC4\xB1n", "ARRAYJOIN", true},
+      {"stra\xC3\x9F"
+       "e",
+       "STRASSE", true},
+      {"conv\xC3\xA9rt", "CONVERT", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(upper_name_is(c.name, c.upper), c.expected) << c.name << " " << c.upper;
+}
+
 TEST(DateFormats, StrftimeToFormatModel) {
   const std::pair<const char*, const char*> cases[] = {
       {"%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH:MI:SS"},
