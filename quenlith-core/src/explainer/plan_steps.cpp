@@ -128,8 +128,8 @@ PlanOperation::Window window_step(const LogicalPlan& node) {
   for (const auto& e : node.window_expr()) {
     if (e->kind != ExprKind::WindowFunction) continue;
     step.function = planner::to_string(*e);
-    step.partition_by = texts_of(e->partition_by);
-    for (const auto& key : e->order_by) step.order_by.push_back(planner::to_string(*key.expr));
+    step.partition_by = texts_of(e->partition_by());
+    for (const auto& key : e->order_by()) step.order_by.push_back(planner::to_string(*key.expr));
     break;
   }
   return step;

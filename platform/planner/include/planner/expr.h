@@ -64,6 +64,17 @@ struct SortExpr {
   bool nulls_first = false;
 };
 
+// The clauses only aggregate and window calls carry, kept beside the expression so that every
+// other expression is smaller.
+struct CallClauses {
+  ExprRef filter;                  // aggregate FILTER (WHERE ...)
+  ExprList partition_by;           // window PARTITION BY
+  std::vector<SortExpr> order_by;  // aggregate or window ORDER BY
+  std::string frame;               // window frame as written, "" when absent
+};
+// A call's clauses when it has none.
+extern const CallClauses kNoCallClauses;
+
 struct Expr {
   ExprKind kind = ExprKind::Literal;
   // Column and function names, alias names, operators, literal and placeholder texts.
@@ -73,14 +84,19 @@ struct Expr {
   DataType type;
   bool negated = false;
   bool distinct = false;
-  bool case_insensitive = false;  // ILIKE
-  bool has_operand = false;       // CASE operand
-  bool has_else = false;          // CASE ELSE
-  ExprRef filter;                 // aggregate FILTER (WHERE ...)
-  ExprList partition_by;
-  std::vector<SortExpr> order_by;
-  std::string frame;  // window frame as written, "" when absent
-  PlanRef subquery;   // InSubquery, Exists, ScalarSubquery
+  bool case_insensitive = false;               // ILIKE
+  bool has_operand = false;                    // CASE operand
+  bool has_else = false;                       // CASE ELSE
+  std::shared_ptr<const CallClauses> clauses;  // null when the call has none
+  PlanRef subquery;                            // InSubquery, Exists, ScalarSubquery
+
+  const CallClauses& call_clauses() const { return clauses ? *clauses : kNoCallClauses; }
+  const ExprRef& filter() const { return call_clauses().filter; }
+  const ExprList& partition_by() const { return call_clauses().partition_by; }
+  const std::vector<SortExpr>& order_by() const { return call_clauses().order_by; }
+  const std::string& frame() const { return call_clauses().frame; }
+  // Replaces the clauses; clauses that are all empty are kept as none.
+  void set_clauses(CallClauses c);
 };
 
 // The expression's text form: deterministic, single-line, SQL-like ("users.id = 1",

@@ -271,8 +271,7 @@ PlanResult<ExprRef> Binder::bind_call(Callee callee, ExprList args, bool distinc
   call->name = std::move(name);
   call->args = std::move(args);
   call->distinct = distinct;
-  call->filter = std::move(filter);
-  call->order_by = std::move(order_by);
+  call->set_clauses(CallClauses{.filter = std::move(filter), .order_by = std::move(order_by)});
   return call;
 }
 
@@ -360,17 +359,18 @@ PlanResult<ExprRef> Binder::bind_window(const ast::WindowFunction& w, const Scop
   }
   Expr window = inner;
   window.kind = ExprKind::WindowFunction;
-  window.filter = nullptr;
-  window.order_by.clear();
+  // The call's own FILTER and ORDER BY give way to the window's clauses.
+  CallClauses clauses;
   auto partition = bind_list(over->partition_by, scope);
   if (!partition) return std::unexpected(partition.error());
-  window.partition_by = std::move(*partition);
+  clauses.partition_by = std::move(*partition);
   for (const ast::Ordered& o : over->order_by) {
     auto s = bind_sort(o, scope);
     if (!s) return std::unexpected(s.error());
-    window.order_by.push_back(*s);
+    clauses.order_by.push_back(*s);
   }
-  window.frame = frame_text(*over);
+  clauses.frame = frame_text(*over);
+  window.set_clauses(std::move(clauses));
   return node(std::move(window));
 }
 
@@ -665,7 +665,9 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
       auto cond = bind_expr(f.expression, scope);
       if (!cond) return cond;
       Expr copy = **call;
-      copy.filter = *cond;
+      CallClauses clauses = copy.call_clauses();
+      clauses.filter = *cond;
+      copy.set_clauses(std::move(clauses));
       return node(std::move(copy));
     }
     default: break;

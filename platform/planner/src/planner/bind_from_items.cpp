@@ -101,7 +101,7 @@ std::string pivot_value_name(const ast::Expression& value, const ExprRef& bound)
 void columns_read(const Expr& e, std::vector<std::string>& out) {
   if (e.kind == ExprKind::Column) out.push_back(e.name);
   for (const ExprRef& a : e.args) columns_read(*a, out);
-  if (e.filter) columns_read(*e.filter, out);
+  if (e.filter()) columns_read(*e.filter(), out);
 }
 
 }  // namespace
@@ -211,7 +211,10 @@ PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* out
     for (const Aggregate& a : aggregates) {
       Expr call = *a.call;
       ExprRef match = make_binary(*column, "=", *bound, boolean());
-      call.filter = call.filter ? make_binary(call.filter, "AND", match, boolean()) : match;
+      CallClauses clauses = call.call_clauses();
+      clauses.filter =
+          clauses.filter ? make_binary(clauses.filter, "AND", match, boolean()) : match;
+      call.set_clauses(std::move(clauses));
       const std::string name = aggregates.size() == 1
                                    ? value_name
                                    : value_name + "_" + a.alias.value_or(to_string(*a.call));

@@ -17,7 +17,7 @@ ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
 template <class Replace>
 ExprRef rewrite(const ExprRef& e, const Replace& replace) {
   if (ExprRef r = replace(e)) return r;
-  if (e->args.empty() && !e->filter && e->partition_by.empty() && e->order_by.empty()) return e;
+  if (e->args.empty() && !e->clauses) return e;
   Expr copy = *e;
   bool changed = false;
   auto visit = [&](ExprRef& child) {
@@ -28,9 +28,16 @@ ExprRef rewrite(const ExprRef& e, const Replace& replace) {
     }
   };
   for (ExprRef& a : copy.args) visit(a);
-  if (copy.filter) visit(copy.filter);
-  for (ExprRef& p : copy.partition_by) visit(p);
-  for (SortExpr& s : copy.order_by) visit(s.expr);
+  if (copy.clauses) {
+    const bool args_changed = changed;
+    changed = false;
+    CallClauses clauses = *copy.clauses;
+    if (clauses.filter) visit(clauses.filter);
+    for (ExprRef& p : clauses.partition_by) visit(p);
+    for (SortExpr& s : clauses.order_by) visit(s.expr);
+    if (changed) copy.set_clauses(std::move(clauses));
+    changed = changed || args_changed;
+  }
   return changed ? node(std::move(copy)) : e;
 }
 
@@ -91,9 +98,9 @@ void collect(const ExprRef& e, ExprKind kind, DistinctExprs& out) {
     if (kind == ExprKind::AggregateFunction) return;
   }
   for (const ExprRef& a : e->args) collect(a, kind, out);
-  if (e->filter) collect(e->filter, kind, out);
-  for (const ExprRef& p : e->partition_by) collect(p, kind, out);
-  for (const SortExpr& s : e->order_by) collect(s.expr, kind, out);
+  if (e->filter()) collect(e->filter(), kind, out);
+  for (const ExprRef& p : e->partition_by()) collect(p, kind, out);
+  for (const SortExpr& s : e->order_by()) collect(s.expr, kind, out);
 }
 
 // Replaces every sub-expression computed below (a group key, an aggregate, a window call) by a
@@ -124,10 +131,10 @@ std::optional<std::string> ungrouped_column(const ExprRef& e, const PlanSchema& 
   for (const ExprRef& a : e->args) {
     if (auto c = ungrouped_column(a, schema)) return c;
   }
-  for (const ExprRef& p : e->partition_by) {
+  for (const ExprRef& p : e->partition_by()) {
     if (auto c = ungrouped_column(p, schema)) return c;
   }
-  for (const SortExpr& s : e->order_by) {
+  for (const SortExpr& s : e->order_by()) {
     if (auto c = ungrouped_column(s.expr, schema)) return c;
   }
   return std::nullopt;

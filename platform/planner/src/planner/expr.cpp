@@ -175,30 +175,30 @@ void write(const Expr& e, std::string& out) {
     case ExprKind::ScalarFunction: write_call(e, out); return;
     case ExprKind::AggregateFunction:
       write_call(e, out);
-      if (e.filter) {
+      if (e.filter()) {
         out += " FILTER (WHERE ";
-        write(*e.filter, out);
+        write(*e.filter(), out);
         out += ')';
       }
-      if (!e.order_by.empty()) {
+      if (!e.order_by().empty()) {
         out += " ORDER BY [";
-        write_sort_list(e.order_by, out);
+        write_sort_list(e.order_by(), out);
         out += ']';
       }
       return;
     case ExprKind::WindowFunction:
       write_call(e, out);
-      if (!e.partition_by.empty()) {
+      if (!e.partition_by().empty()) {
         out += " PARTITION BY [";
-        write_list(e.partition_by, 0, out);
+        write_list(e.partition_by(), 0, out);
         out += ']';
       }
-      if (!e.order_by.empty()) {
+      if (!e.order_by().empty()) {
         out += " ORDER BY [";
-        write_sort_list(e.order_by, out);
+        write_sort_list(e.order_by(), out);
         out += ']';
       }
-      if (!e.frame.empty()) (out += ' ') += e.frame;
+      if (!e.frame().empty()) (out += ' ') += e.frame();
       return;
     case ExprKind::InSubquery:
       write_operand(*e.args[0], 4, out);
@@ -230,11 +230,11 @@ bool contains_kind_in(const Expr& e, ExprKind kind) {
   for (const ExprRef& a : e.args) {
     if (contains_kind_in(*a, kind)) return true;
   }
-  if (e.filter && contains_kind_in(*e.filter, kind)) return true;
-  for (const ExprRef& p : e.partition_by) {
+  if (e.filter() && contains_kind_in(*e.filter(), kind)) return true;
+  for (const ExprRef& p : e.partition_by()) {
     if (contains_kind_in(*p, kind)) return true;
   }
-  for (const SortExpr& s : e.order_by) {
+  for (const SortExpr& s : e.order_by()) {
     if (contains_kind_in(*s.expr, kind)) return true;
   }
   return false;
@@ -290,9 +290,14 @@ namespace {
 
 void move_children(Expr& e, ExprList& out) {
   for (ExprRef& a : e.args) out.push_back(std::move(a));
-  if (e.filter) out.push_back(std::move(e.filter));
-  for (ExprRef& p : e.partition_by) out.push_back(std::move(p));
-  for (SortExpr& s : e.order_by) out.push_back(std::move(s.expr));
+  // Clauses shared with another expression stay whole; they are released with the last one.
+  if (e.clauses && e.clauses.use_count() == 1) {
+    // Built non-const by `set_clauses`, so they may be moved out.
+    auto& c = const_cast<CallClauses&>(*e.clauses);
+    if (c.filter) out.push_back(std::move(c.filter));
+    for (ExprRef& p : c.partition_by) out.push_back(std::move(p));
+    for (SortExpr& s : c.order_by) out.push_back(std::move(s.expr));
+  }
 }
 
 // Allocates an expression and its reference counts in one pooled block. Destroying an
@@ -323,6 +328,16 @@ struct ExprAllocator : PoolAllocator<T> {
 };
 
 }  // namespace
+
+constinit const CallClauses kNoCallClauses{};
+
+void Expr::set_clauses(CallClauses c) {
+  if (!c.filter && c.partition_by.empty() && c.order_by.empty() && c.frame.empty()) {
+    clauses = nullptr;
+    return;
+  }
+  clauses = make_pooled<CallClauses>(std::move(c));
+}
 
 ExprRef make_expr(Expr&& e) {
   return std::allocate_shared<Expr>(ExprAllocator<Expr>{}, std::move(e));

@@ -116,6 +116,22 @@ TEST(PlanShape, Windows) {
        "  Window: windowExpr=[row_number() PARTITION BY [users.name] ORDER BY [users.id ASC NULLS "
        "LAST]]\n"
        "    TableScan: users\n"},
+      // Aggregates inside a window's clauses are rebased on the aggregate's output; an aggregate's
+      // FILTER and ORDER BY stay with it, and a window over it drops them.
+      {"SELECT user_id, rank() OVER (PARTITION BY user_id % 2 ORDER BY sum(amount) FILTER (WHERE "
+       "id > 2) DESC), sum(sum(amount) FILTER (WHERE id > 1)) OVER (ORDER BY max(id) ROWS "
+       "BETWEEN 1 PRECEDING AND CURRENT ROW) FROM orders GROUP BY user_id",
+       "Projection: orders.user_id, rank() PARTITION BY [orders.user_id % 2] ORDER BY "
+       "[sum(orders.amount) FILTER (WHERE orders.id > 2) DESC NULLS FIRST], "
+       "sum(sum(orders.amount) FILTER (WHERE orders.id > 1)) ORDER BY [max(orders.id) ASC NULLS "
+       "LAST] ROWS\n"
+       "  Window: windowExpr=[rank() PARTITION BY [orders.user_id % 2] ORDER BY "
+       "[sum(orders.amount) FILTER (WHERE orders.id > 2) DESC NULLS FIRST], "
+       "sum(sum(orders.amount) FILTER (WHERE orders.id > 1)) ORDER BY [max(orders.id) ASC NULLS "
+       "LAST] ROWS]\n"
+       "    Aggregate: groupBy=[orders.user_id], aggr=[sum(orders.amount) FILTER (WHERE orders.id "
+       "> 2), sum(orders.amount) FILTER (WHERE orders.id > 1), max(orders.id)]\n"
+       "      TableScan: orders\n"},
   });
 }
 
