@@ -361,6 +361,14 @@ Status Generator::generate_unix_to_time(const ast::UnixToTime& u) {
     write("))");
     return {};
   }
+  if (is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks)) {
+    if (scale == 0) return write_unary_call(*this, "FROM_UNIXTIME", x);
+    write_function_name("FROM_UNIXTIME");
+    write('(');
+    TESSORAN_GEN_TRY(scaled("POWER"));
+    write(')');
+    return {};
+  }
   if (is(D::Redshift)) {
     write("(TIMESTAMP 'epoch' + ");
     if (scale == 0) {
