@@ -80,11 +80,17 @@ Expression time_string_to_datetime(Expression arg) {
   return make_cast(std::move(arg), DataType(DataType::Custom{std::move(type)}));
 }
 
+// The name of a type kept as written, without its arguments: T-SQL's NVARCHAR(50) is NVARCHAR.
+std::string custom_head(const DataType::Custom& custom) {
+  return upper_name(std::string_view(custom.name).substr(0, custom.name.find('(')));
+}
+
 bool is_timestamp_target(const DataType& to) {
   if (to.is<DataType::Timestamp>()) return true;
   if (const auto* custom = to.if_<DataType::Custom>()) {
-    const std::string name = upper_name(custom->name);
-    return name == "TIMESTAMPTZ" || name == "TIMESTAMPLTZ";
+    const std::string head = custom_head(*custom);
+    return head == "TIMESTAMPTZ" || head == "TIMESTAMPLTZ" || head == "DATETIME2" ||
+           head == "DATETIMEOFFSET";
   }
   return false;
 }
@@ -99,6 +105,13 @@ DataType mysql_cast_target(DataType to) {
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
     return to;
   if (auto* custom = to.if_<T::Custom>()) {
+    // T-SQL's national texts: MySQL casts to CHAR, with the length of a fixed one.
+    const std::string head = custom_head(*custom);
+    if (head == "NVARCHAR") return T(T::Char{});
+    if (head == "NCHAR") {
+      custom->name.erase(0, 1);
+      return to;
+    }
     std::string_view mapped = find_rename(kCustomCastTypes, upper_name(custom->name));
     if (!mapped.empty()) custom->name = std::string(mapped);
     return to;
