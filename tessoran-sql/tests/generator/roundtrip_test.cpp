@@ -667,6 +667,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT TIMESTAMP_SECONDS(col) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::Athena, "SELECT FROM_UNIXTIME(col) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::MySql, "SELECT FROM_UNIXTIME(col) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::TSql,
+       "SELECT DATEADD(SECOND, col, CAST('1970-01-01' AS DATETIME2)) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::StarRocks,
        "SELECT FROM_UNIXTIME(col) FROM t"},
       {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3) FROM t", D::TSql, D::Postgres,
