@@ -146,11 +146,13 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
     return g.is(D::BigQuery) ? CustomForm{} : kw(hive_like(g) ? "BINARY" : "VARBINARY");
   if (head == "NCHAR") {
     if (tsql_like(g)) return {};
+    if (g.is(D::BigQuery)) return kw("STRING");  // BigQuery's one text type
     if (hive_like(g) && !has_tail) return kw("CHAR(30)");
     return kw_tail("CHAR");
   }
   if (head == "NVARCHAR") {
     if (tsql_like(g)) return {};
+    if (g.is(D::BigQuery)) return kw("STRING");
     if (hive_like(g) && !has_tail) return kw("VARCHAR(30)");
     // SQLite's TEXT takes no length.
     return g.is(D::Sqlite) ? kw("TEXT") : kw_tail("VARCHAR");
@@ -173,6 +175,7 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
   }
   if (head == "DATETIMEOFFSET") {
     if (tsql_like(g)) return {};
+    if (g.is(D::BigQuery)) return kw("TIMESTAMP");  // an instant, as BigQuery's TIMESTAMP is
     return g.is_any(D::Postgres, D::Redshift) ? kw_tail("TIMESTAMPTZ") : kw("TIMESTAMPTZ");
   }
   if (head == "UNIQUEIDENTIFIER") {

@@ -361,6 +361,28 @@ Status Generator::generate_unix_to_time(const ast::UnixToTime& u) {
     write("))");
     return {};
   }
+  if (is(D::TSql) && scale == 0) {
+    // Seconds after the epoch, counted from its start.
+    write_function_name("DATEADD");
+    write('(');
+    write_keyword("SECOND");
+    write(", ");
+    TESSORAN_GEN_TRY(generate_expression(x));
+    write(", ");
+    write_keyword("CAST");
+    write("('1970-01-01' ");
+    write_keyword("AS DATETIME2");
+    write("))");
+    return {};
+  }
+  if (is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks)) {
+    if (scale == 0) return write_unary_call(*this, "FROM_UNIXTIME", x);
+    write_function_name("FROM_UNIXTIME");
+    write('(');
+    TESSORAN_GEN_TRY(scaled("POWER"));
+    write(')');
+    return {};
+  }
   if (is(D::Redshift)) {
     write("(TIMESTAMP 'epoch' + ");
     if (scale == 0) {

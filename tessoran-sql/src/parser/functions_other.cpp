@@ -465,7 +465,8 @@ Result<Expression> to_number_form(Parser& p, const FunctionCall& call) {
 
 Result<Expression> convert_form(Parser& p, const FunctionCall& call) {
   std::string name = call.upper == "TRY_CONVERT" ? "TRY_CONVERT" : "CONVERT";
-  if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric})) {
+  // CONVERT(type, value [, style]): T-SQL's, and Redshift's without the style.
+  if (p.is_dialect_any({DialectType::TSql, DialectType::Fabric, DialectType::Redshift})) {
     std::size_t start = p.current;
     std::string first_word = p.at_end() ? std::string() : upper_text(p.peek().text);
     auto type = p.parse_column_data_type();

@@ -666,6 +666,11 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::BigQuery,
        "SELECT TIMESTAMP_SECONDS(col) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::Athena, "SELECT FROM_UNIXTIME(col) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::MySql, "SELECT FROM_UNIXTIME(col) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::TSql,
+       "SELECT DATEADD(SECOND, col, CAST('1970-01-01' AS DATETIME2)) FROM t"},
+      {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::StarRocks,
+       "SELECT FROM_UNIXTIME(col) FROM t"},
       {"SELECT CHARINDEX('a', s), CHARINDEX('a', s, 3) FROM t", D::TSql, D::Postgres,
        "SELECT STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 THEN "
        "STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END FROM t"},

@@ -103,6 +103,11 @@ TEST(MySqlRewrites, Casts) {
       {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql,
        "SELECT CAST(x AS DECIMAL(10, 2))"},
       {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
+      // T-SQL's national texts and timestamps through MySQL's own cast forms.
+      {"SELECT CAST(a AS NVARCHAR(50)), CAST(b AS NCHAR(3)), CAST(c AS DATETIMEOFFSET)", D::TSql,
+       D::MySql, "SELECT CAST(a AS CHAR), CAST(b AS CHAR(3)), TIMESTAMP(c)"},
+      {"SELECT CAST(a AS NVARCHAR(50)), CAST(b AS NCHAR(3)), CAST(c AS DATETIMEOFFSET)", D::TSql,
+       D::BigQuery, "SELECT CAST(a AS STRING), CAST(b AS STRING), CAST(c AS TIMESTAMP)"},
       // BigQuery's integer and boolean type names: MySQL's CAST takes neither.
       {"SELECT CAST(x AS INT64), SAFE_CAST(y AS BOOL)", D::BigQuery, D::MySql,
        "SELECT CAST(x AS SIGNED), CAST(y AS SIGNED)"},

@@ -113,6 +113,10 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
        "SELECT TO_DATE(s, 'DD/MM/YYYY'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS'), "
        "TO_CHAR(x, 'YYYY-MM-DD')"},
       {"SELECT CONVERT(INTEGER, x)", D::Redshift, D::Redshift, "SELECT CAST(x AS INTEGER)"},
+      // CONVERT(type, value) is a cast, with the target's own cast rules.
+      {"SELECT CONVERT(INTEGER, x), CONVERT(VARCHAR(10), y)", D::Redshift, D::MySql,
+       "SELECT CAST(x AS SIGNED), CAST(y AS CHAR)"},
+      {"SELECT CONVERT(INT, x, 0)", D::TSql, D::SingleStore, "SELECT x :> INT"},
       // Date arithmetic spelt as calls; PostgreSQL reads INTERVAL '2' WEEK as two seconds.
       {"SELECT DATEADD(week, 1, d), DATEADD(mm, n, d), DATEADD(qq, 2, d)", D::TSql, D::Postgres,
        "SELECT d + INTERVAL '7' DAY, d + n * INTERVAL '1' MONTH, d + INTERVAL '6' MONTH"},

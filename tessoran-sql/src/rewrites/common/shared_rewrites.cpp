@@ -108,6 +108,18 @@ Expression make_cast(Expression inner, ast::DataType to) {
   return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(inner), .to = std::move(to)});
 }
 
+ast::OptExpr convert_call_as_cast(ast::Function& call, std::string_view upper) {
+  auto& a = call.args;
+  if (upper != "CONVERT" || a.size() < 2 || a.size() > 3 || !a[0].is(Kind::DataType))
+    return std::nullopt;
+  if (a.size() == 3) {
+    const auto* style = a[2].try_get<Kind::Literal>();
+    if (!style || style->kind != ast::LiteralKind::Number || style->text != "0")
+      return std::nullopt;
+  }
+  return make_cast(std::move(a[1]), std::move(a[0].get<Kind::DataType>()));
+}
+
 Expression make_string(std::string text) {
   return Expression::make<Kind::Literal>(ast::Literal::string(std::move(text)));
 }

@@ -40,6 +40,9 @@ ast::Expression make_paren(ast::Expression inner);
 ast::Expression make_identifier(std::string name);
 // `left OP right` for any kind of the two-operand operator family (Add, Div, Eq, Glob ...).
 ast::Expression make_binary(ast::Kind kind, ast::Expression left, ast::Expression right);
+// CONVERT(type, value [, 0]) as T-SQL and Redshift read it: the cast it is, for dialects whose
+// casts have rules of their own. Null for any other call.
+ast::OptExpr convert_call_as_cast(ast::Function& call, std::string_view upper);
 // CAST(inner AS to) without comments or format.
 ast::Expression make_cast(ast::Expression inner, ast::DataType to);
 // A call with one or two arguments, for the many rules that build them.

@@ -80,11 +80,17 @@ Expression time_string_to_datetime(Expression arg) {
   return make_cast(std::move(arg), DataType(DataType::Custom{std::move(type)}));
 }
 
+// The name of a type kept as written, without its arguments: T-SQL's NVARCHAR(50) is NVARCHAR.
+std::string custom_head(const DataType::Custom& custom) {
+  return upper_name(std::string_view(custom.name).substr(0, custom.name.find('(')));
+}
+
 bool is_timestamp_target(const DataType& to) {
   if (to.is<DataType::Timestamp>()) return true;
   if (const auto* custom = to.if_<DataType::Custom>()) {
-    const std::string name = upper_name(custom->name);
-    return name == "TIMESTAMPTZ" || name == "TIMESTAMPLTZ";
+    const std::string head = custom_head(*custom);
+    return head == "TIMESTAMPTZ" || head == "TIMESTAMPLTZ" || head == "DATETIME2" ||
+           head == "DATETIMEOFFSET";
   }
   return false;
 }
@@ -99,6 +105,13 @@ DataType mysql_cast_target(DataType to) {
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
     return to;
   if (auto* custom = to.if_<T::Custom>()) {
+    // T-SQL's national texts: MySQL casts to CHAR, with the length of a fixed one.
+    const std::string head = custom_head(*custom);
+    if (head == "NVARCHAR") return T(T::Char{});
+    if (head == "NCHAR") {
+      custom->name.erase(0, 1);
+      return to;
+    }
     std::string_view mapped = find_rename(kCustomCastTypes, upper_name(custom->name));
     if (!mapped.empty()) custom->name = std::string(mapped);
     return to;
@@ -115,6 +128,8 @@ Expression mysql_json_path(std::string_view text) {
 Expression mysql_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   if (name.size() < 3 || name.size() > 22) return Expression::make<Kind::Function>(std::move(call));
+  if (ast::OptExpr cast = convert_call_as_cast(call, name))
+    return mysql_rewrite_cast(std::move(*cast).take<ast::Cast>());
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   auto& a = call.args;
   const std::size_t n = a.size();

@@ -49,6 +49,7 @@ Expression singlestore_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   if (name == "COALESCE")
     return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+  if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   if (n == 1) {
     if (std::string_view format = find_rename(kTimeParts, name); !format.empty())
