@@ -134,12 +134,13 @@ Result<Expression> Parser::parse_parenthesized() {
   const Token* after = peek_at(1);
   if (after != nullptr && peek_at(2) != nullptr &&
       (after->token_type == T::Identifier || after->token_type == T::Var ||
-       after->token_type == T::Nullable) &&
-      (check_at(2, T::LParen) || check_at(2, T::RParen)))
-    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS t): the caller's
+       after->token_type == T::Nullable || is_keyword(after->token_type)) &&
+      (check_at(2, T::LParen) || check_at(2, T::RParen) || check_at(2, T::Lt)))
+    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS t<…>): the caller's
   advance();
-  TESSORAN_TRY(std::string name, expect_identifier());
-  return alias(std::move(tuple), build::identifier(std::move(name)));
+  // Any word names the tuple after AS, as it names any other select item (`AS date`).
+  TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
+  return alias(std::move(tuple), std::move(name));
 }
 
 Result<Expression> Parser::parse_lambda_body(std::vector<ast::Identifier> parameters) {
