@@ -135,8 +135,9 @@ Result<Expression> Parser::parse_parenthesized() {
   if (after != nullptr && peek_at(2) != nullptr &&
       (after->token_type == T::Identifier || after->token_type == T::Var ||
        after->token_type == T::Nullable || is_keyword(after->token_type)) &&
-      (check_at(2, T::LParen) || check_at(2, T::RParen) || check_at(2, T::Lt)))
-    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS t<…>): the caller's
+      (check_at(2, T::LParen) || check_at(2, T::RParen) || check_at(2, T::Lt) ||
+       check_at(2, T::Dot)))
+    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS s.t): the caller's
   advance();
   // Any word names the tuple after AS, as it names any other select item (`AS date`).
   TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());

@@ -171,9 +171,11 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
   // The count is any expression (writers put a LIMIT's count here); ROW, ROWS, the end of the
   // query or a keyword that begins no expression show it is left out. `5 PERCENT` is no modulo.
   const bool expression_keyword =
-      check_any(p, {TT::Case, TT::Exists, TT::Null, TT::True, TT::False, TT::Interval, TT::If,
-                    TT::Extract, TT::Array, TT::Map, TT::Struct, TT::Left, TT::Right});
-  if (!p.at_end() && !check_any(p, {TT::Row, TT::Rows, TT::Percent, TT::Semicolon, TT::RParen}) &&
+      check_any(p, {TT::Not, TT::Case, TT::Exists, TT::Null, TT::True, TT::False, TT::Interval,
+                    TT::If, TT::Extract, TT::Array, TT::Map, TT::Struct, TT::Left, TT::Right});
+  if (!p.at_end() &&
+      !check_any(p, {TT::Row, TT::Rows, TT::Percent, TT::Semicolon, TT::RParen, TT::TableSample,
+                     TT::Sample}) &&
       (!p.check_keyword() || expression_keyword)) {
     const std::size_t start = p.current;
     if (auto unary = p.parse_unary(); unary && check_percent_word(p)) {

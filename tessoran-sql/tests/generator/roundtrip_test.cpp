@@ -936,10 +936,13 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // Any word names a tuple after AS; a tuple before AS and a type stays a CAST's operand.
       {"SELECT (1, 2) date, (1, 2) AS \"Ab\", CAST((1, 2) AS ROW(a INT, b INT))", D::DuckDb,
        D::DuckDb, "SELECT (1, 2) AS date, (1, 2) AS \"Ab\", CAST((1, 2) AS STRUCT(a INT, b INT))"},
+      {"SELECT CAST((1, 2) AS s.t)", D::DuckDb, D::DuckDb, "SELECT CAST((1, 2) AS s.t)"},
       // `%` after a count is the modulo operator, PERCENT the word.
       {"SELECT c FROM d LIMIT 5, 0%x1F", D::TSql, D::TSql,
        "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0 % x1F ROWS ONLY"},
       {"SELECT a FROM t LIMIT 10 % 3", D::Postgres, D::Postgres, "SELECT a FROM t LIMIT 10 % 3"},
+      {"SELECT c FROM d LIMIT 5, NOT 0x1F", D::TSql, D::TSql,
+       "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT NOT 0x1F ROWS ONLY"},
       // A quoted name ending in "(digits)" stays whole (outside a key it is no key length).
       {"SELECT \"x(5)\", \"b I(5)\"(1) -> 'k' FROM t", D::DuckDb, D::DuckDb,
        "SELECT \"x(5)\", \"b I(5)\"(1) -> 'k' FROM t"},
