@@ -1,5 +1,7 @@
 // Forms that start with a parenthesis (subqueries, VALUES, parenthesised expressions, tuples,
 // lambda parameter lists) and the lambda forms.
+#include <algorithm>
+
 #include "ast/query.h"
 #include "parser/build.h"
 #include "parser/expressions.h"
@@ -18,6 +20,18 @@ namespace {
 
 bool is_set_operation(const Expression& e) {
   return e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
+}
+
+// A name a lambda can take as its parameter. Every item of a list before `->` must be one:
+// `(x, 1, y) -> x` was read as a lambda of x alone.
+bool is_lambda_parameter(const Expression& e) {
+  if (e.is(Kind::Identifier)) return true;
+  const auto* col = e.try_get<Kind::Column>();
+  return col != nullptr && !col->table;
+}
+
+SqlError not_a_lambda_parameter() {
+  return SqlError::parse("Expected identifier as lambda parameter");
 }
 
 Expression alias(Expression e, ast::Identifier name) {
@@ -107,16 +121,10 @@ Result<Expression> Parser::parse_parenthesized() {
   if (!match_token(T::Comma)) {
     TESSORAN_TRY_VOID(expect(T::RParen));
     if (match_token(T::Arrow)) {
-      ast::Identifier parameter;
-      if (auto* id = first.try_get<Kind::Identifier>())
-        parameter = std::move(*id);
-      else if (auto* col = first.try_get<Kind::Column>())
-        parameter = std::move(col->name);
-      else
-        return std::unexpected(SqlError::parse("Expected identifier as lambda parameter"));
-      std::vector<ast::Identifier> parameters;
-      parameters.push_back(std::move(parameter));
-      return parse_lambda_body(std::move(parameters));
+      if (!is_lambda_parameter(first)) return std::unexpected(not_a_lambda_parameter());
+      std::vector<Expression> items;
+      items.push_back(std::move(first));
+      return parse_lambda_body(parser_collect_identifiers(std::move(items)));
     }
     return parse_window_suffixes(
         Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(first)}));
@@ -128,7 +136,11 @@ Result<Expression> Parser::parse_parenthesized() {
     items.push_back(std::move(next));
   } while (match_token(T::Comma));
   TESSORAN_TRY_VOID(expect(T::RParen));
-  if (match_token(T::Arrow)) return parse_lambda_body(parser_collect_identifiers(std::move(items)));
+  if (match_token(T::Arrow)) {
+    if (!std::all_of(items.begin(), items.end(), is_lambda_parameter))
+      return std::unexpected(not_a_lambda_parameter());
+    return parse_lambda_body(parser_collect_identifiers(std::move(items)));
+  }
   Expression tuple = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
   if (!check(T::As)) return tuple;
   const Token* after = peek_at(1);
