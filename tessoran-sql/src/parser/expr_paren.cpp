@@ -1,5 +1,7 @@
 // Forms that start with a parenthesis (subqueries, VALUES, parenthesised expressions, tuples,
 // lambda parameter lists) and the lambda forms.
+#include <algorithm>
+
 #include "ast/query.h"
 #include "parser/build.h"
 #include "parser/expressions.h"
@@ -18,6 +20,18 @@ namespace {
 
 bool is_set_operation(const Expression& e) {
   return e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
+}
+
+// A name a lambda can take as its parameter. Every item of a list before `->` must be one:
+// `(x, 1, y) -> x` was read as a lambda of x alone.
+bool is_lambda_parameter(const Expression& e) {
+  if (e.is(Kind::Identifier)) return true;
+  const auto* col = e.try_get<Kind::Column>();
+  return col != nullptr && !col->table;
+}
+
+SqlError not_a_lambda_parameter() {
+  return SqlError::parse("Expected identifier as lambda parameter");
 }
 
 Expression alias(Expression e, ast::Identifier name) {
@@ -107,16 +121,10 @@ Result<Expression> Parser::parse_parenthesized() {
   if (!match_token(T::Comma)) {
     TESSORAN_TRY_VOID(expect(T::RParen));
     if (match_token(T::Arrow)) {
-      ast::Identifier parameter;
-      if (auto* id = first.try_get<Kind::Identifier>())
-        parameter = std::move(*id);
-      else if (auto* col = first.try_get<Kind::Column>())
-        parameter = std::move(col->name);
-      else
-        return std::unexpected(SqlError::parse("Expected identifier as lambda parameter"));
-      std::vector<ast::Identifier> parameters;
-      parameters.push_back(std::move(parameter));
-      return parse_lambda_body(std::move(parameters));
+      if (!is_lambda_parameter(first)) return std::unexpected(not_a_lambda_parameter());
+      std::vector<Expression> items;
+      items.push_back(std::move(first));
+      return parse_lambda_body(parser_collect_identifiers(std::move(items)));
     }
     return parse_window_suffixes(
         Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(first)}));
@@ -128,18 +136,24 @@ Result<Expression> Parser::parse_parenthesized() {
     items.push_back(std::move(next));
   } while (match_token(T::Comma));
   TESSORAN_TRY_VOID(expect(T::RParen));
-  if (match_token(T::Arrow)) return parse_lambda_body(parser_collect_identifiers(std::move(items)));
+  if (match_token(T::Arrow)) {
+    if (!std::all_of(items.begin(), items.end(), is_lambda_parameter))
+      return std::unexpected(not_a_lambda_parameter());
+    return parse_lambda_body(parser_collect_identifiers(std::move(items)));
+  }
   Expression tuple = Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
   if (!check(T::As)) return tuple;
   const Token* after = peek_at(1);
   if (after != nullptr && peek_at(2) != nullptr &&
       (after->token_type == T::Identifier || after->token_type == T::Var ||
-       after->token_type == T::Nullable) &&
-      (check_at(2, T::LParen) || check_at(2, T::RParen)))
-    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS t): the caller's
+       after->token_type == T::Nullable || is_keyword(after->token_type)) &&
+      (check_at(2, T::LParen) || check_at(2, T::RParen) || check_at(2, T::Lt) ||
+       check_at(2, T::Dot)))
+    return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS s.t): the caller's
   advance();
-  TESSORAN_TRY(std::string name, expect_identifier());
-  return alias(std::move(tuple), build::identifier(std::move(name)));
+  // Any word names the tuple after AS, as it names any other select item (`AS date`).
+  TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
+  return alias(std::move(tuple), std::move(name));
 }
 
 Result<Expression> Parser::parse_lambda_body(std::vector<ast::Identifier> parameters) {

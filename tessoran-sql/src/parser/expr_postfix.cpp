@@ -252,7 +252,8 @@ Result<Expression> Parser::parse_operand_postfix(Expression operand) {
   if (check(T::ColonGt) || check(T::NColonGt)) {
     TESSORAN_TRY(operand, parse_cast_postfix(std::move(operand)));
   }
-  while (match_token(T::Exclamation)) {
+  // A star names no model (`MODEL_ATTRIBUTE(*, a)` would not read).
+  while (!operand.is(Kind::Star) && match_token(T::Exclamation)) {
     TESSORAN_TRY(Expression attribute, parse_primary());
     operand = Expression::make<Kind::ModelAttribute>(
         ast::ModelAttribute{.this_ = std::move(operand), .expression = std::move(attribute)});

@@ -168,14 +168,18 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
     p.match_token(TT::First);
     fetch.direction = "FIRST";
   }
-  // The count is any expression (writers put a LIMIT's count here); ROW, ROWS, the end of the
-  // query or a keyword that begins no expression show it is left out. `5 PERCENT` is no modulo.
-  const bool expression_keyword =
-      check_any(p, {TT::Case, TT::Exists, TT::Null, TT::True, TT::False, TT::Interval, TT::If,
-                    TT::Extract, TT::Array, TT::Map, TT::Struct, TT::Left, TT::Right});
-  if (!p.at_end() && !check_any(p, {TT::Row, TT::Rows, TT::Percent, TT::Semicolon, TT::RParen}) &&
-      (!p.check_keyword() || expression_keyword)) {
+  // The count is any expression (writers put a LIMIT's count here), a keyword that names a
+  // column included; ROW, ROWS, ONLY, the clauses after FETCH, a keyword that begins or joins a
+  // clause or the end show it is left out.
+  const bool no_count =
+      p.at_end() ||
+      check_any(p, {TT::Row, TT::Rows, TT::Only, TT::With, TT::Percent, TT::Semicolon, TT::RParen,
+                    TT::TableSample, TT::Sample, TT::Limit, TT::Offset, TT::Fetch, TT::For,
+                    TT::Union, TT::Except, TT::Intersect}) ||
+      (p.check_keyword() && !p.check_safe_keyword());
+  if (!no_count) {
     const std::size_t start = p.current;
+    // `5 PERCENT` is no modulo.
     if (auto unary = p.parse_unary(); unary && check_percent_word(p)) {
       fetch.count = std::move(*unary);
     } else {

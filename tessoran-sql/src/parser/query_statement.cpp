@@ -178,8 +178,8 @@ Result<Expression> parse_values_block(Parser& p) {
     values.alias = ast::Identifier{.name = p.advance().text};
     aliased = true;
   } else if (p.match_token(TT::As)) {
-    TESSORAN_TRY(std::string name, p.expect_identifier());
-    values.alias = ast::Identifier{.name = std::move(name)};
+    // Any word after AS, and a quoted name keeps its quotes.
+    TESSORAN_TRY(values.alias, p.parse_identifier_or_keyword());
     aliased = true;
   }
   if (aliased && p.match_token(TT::LParen)) {

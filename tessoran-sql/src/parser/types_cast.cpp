@@ -79,6 +79,9 @@ Result<DataType> Parser::parse_cast_type() {
   using DT = DataType;
   const Token& first = peek();
   bool quoted = check(T::QuotedIdentifier);
+  // A word that begins or joins a clause is no type: `x:: FROM t` would be written
+  // `CAST(x AS FROM) AS t`.
+  if (check_keyword() && !check_safe_keyword()) return std::unexpected(expected_identifier_error());
   TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
   // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
   // it and the cast operators write it; a quoted part keeps its quotes.

@@ -977,10 +977,16 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
       {"SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT", D::SingleStore, D::SingleStore,
        "SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT"},
+      // Any word names a tuple after AS; a tuple before AS and a type stays a CAST's operand.
+      {"SELECT (1, 2) date, (1, 2) AS \"Ab\", CAST((1, 2) AS ROW(a INT, b INT))", D::DuckDb,
+       D::DuckDb, "SELECT (1, 2) AS date, (1, 2) AS \"Ab\", CAST((1, 2) AS STRUCT(a INT, b INT))"},
+      {"SELECT CAST((1, 2) AS s.t)", D::DuckDb, D::DuckDb, "SELECT CAST((1, 2) AS s.t)"},
       // `%` after a count is the modulo operator, PERCENT the word.
       {"SELECT c FROM d LIMIT 5, 0%x1F", D::TSql, D::TSql,
        "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0 % x1F ROWS ONLY"},
       {"SELECT a FROM t LIMIT 10 % 3", D::Postgres, D::Postgres, "SELECT a FROM t LIMIT 10 % 3"},
+      {"SELECT c FROM d LIMIT 5, NOT 0x1F", D::TSql, D::TSql,
+       "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT NOT 0x1F ROWS ONLY"},
       // A quoted name ending in "(digits)" stays whole (outside a key it is no key length).
       {"SELECT \"x(5)\", \"b I(5)\"(1) -> 'k' FROM t", D::DuckDb, D::DuckDb,
        "SELECT \"x(5)\", \"b I(5)\"(1) -> 'k' FROM t"},
@@ -1009,6 +1015,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
         std::pair{"SELECT x ->> CASE", D::Generic},
         std::pair{"SELECT a FROM t FETCH LIMIT", D::Spark}, std::pair{"SET a: :b = 1", D::Generic},
+        std::pair{"SELECT x:: FROM t", D::DuckDb}, std::pair{"SELECT ~ * !a", D::Postgres},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
         std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;

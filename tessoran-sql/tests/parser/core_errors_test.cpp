@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LAMBDA: 1", {}, "Parse error: LAMBDA requires at least one parameter"},
         ErrorCase{"LAMBDA x 1", {}, "Parse error: Expected ':' after LAMBDA parameters"},
         ErrorCase{"(1) -> x", {}, "Parse error: Expected identifier as lambda parameter"},
+        ErrorCase{"(x, 1, y) -> x", {}, "Parse error: Expected identifier as lambda parameter"},
+        ErrorCase{"(t.a) -> a", {}, "Parse error: Expected identifier as lambda parameter"},
         ErrorCase{"[x FOR x l]", {}, "Parse error: Expected IN in comprehension"},
         ErrorCase{"$99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},
         ErrorCase{"$ 99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"(INSERT(s, 1, 2, 'x'))", {}, "Paren(Function:INSERT(s, 1, 2, 'x'))"},
         Case{"(a)", {}, "Paren(a)"}, Case{"(a AS b)", {}, "Paren(Alias(a))"},
         Case{"(a, b)", {}, "Tuple(a, b)"}, Case{"(a, b) AS t", {}, "Alias(Tuple(a, b))"},
-        Case{"x -> x + 1", {}, "Lambda(Add(x, 1))"}, Case{"(x, 1, y) -> x", {}, "Lambda(x)"},
+        Case{"x -> x + 1", {}, "Lambda(Add(x, 1))"},
         Case{"LAMBDA x, y: x + y", {}, "Lambda(Add(x, y))"}, Case{"?", {}, "Placeholder()"},
         Case{"$1", {}, "Parameter()"}, Case{":name", {}, "Parameter()"},
         Case{"@@x.y", {}, "Parameter()"}, Case{"%(user)s", {}, "Parameter()"},
