@@ -58,11 +58,14 @@ Result<Expression> Parser::parse_statement() {
   TESSORAN_TRY(auto scope, enter_nested());
   while (match_token(T::Semicolon)) continue;
   if (at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
-
-  TESSORAN_TRY(OptExpr routed, parse_routed_statement(*this));
-  if (routed) return std::move(*routed);
-
   TokenType kind = peek().token_type;
+  // Queries and VALUES, the common cases, start with a token that no routed reader takes.
+  if (kind != T::Select && kind != T::With && kind != T::From && kind != T::Values &&
+      kind != T::LParen) {
+    TESSORAN_TRY(OptExpr routed, parse_routed_statement(*this));
+    if (routed) return std::move(*routed);
+  }
+
   const Token* next = peek_at(1);
   switch (kind) {
     case T::Create: return parse_create(*this);

@@ -99,9 +99,9 @@ class Parser {
   // Consumes one `Gt` closing a type-parameter list, splitting a `GtGt` token in place.
   Result<void> expect_gt();
   // The expectation error for `type` at the current position (nothing consumed).
-  SqlError expected_error(TokenType type) const;
+  [[gnu::cold]] SqlError expected_error(TokenType type) const;
   // "Expected identifier, got {}" naming the current kind or end of input.
-  SqlError expected_identifier_error() const;
+  [[gnu::cold]] SqlError expected_identifier_error() const;
   // The name of the current token's kind, or "end of input".
   std::string_view current_kind_name() const;
 
@@ -199,7 +199,7 @@ class Parser {
   // One statement at the cursor (leading semicolons skipped).
   Result<ast::Expression> parse_statement();
   // A parse error with the line and column of the token where parsing stopped filled in.
-  SqlError with_position(SqlError error) const;
+  [[gnu::cold]] SqlError with_position(SqlError error) const;
 
   // ---- Identifiers and names -----------------------------------------------------------------
   Result<std::string> expect_identifier_or_keyword();

@@ -27,11 +27,12 @@ Result<std::vector<Expression>> Parser::parse() {
   bool separated = true;
   while (!at_end()) {
     const std::size_t start = current;
-    if (!separated && !statements_run_together(dialect))
+    if (!separated && !statements_run_together(dialect)) [[unlikely]]
       return std::unexpected(with_position(expected_error(TokenType::Semicolon)));
     auto statement = parse_statement();
-    if (!statement) return std::unexpected(with_position(std::move(statement).error()));
-    if (!separated && expression_statement_at_ == start) {
+    if (!statement) [[unlikely]]
+      return std::unexpected(with_position(std::move(statement).error()));
+    if (!separated && expression_statement_at_ == start) [[unlikely]] {
       current = start;
       return std::unexpected(with_position(expected_error(TokenType::Semicolon)));
     }
