@@ -903,6 +903,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT TOP CT TOP Nt, top + 1", D::Generic, D::Generic,
        "SELECT TOP AS Nt, top + 1 LIMIT CT"},
       {"SELECT top, a FROM t", D::Postgres, D::Postgres, "SELECT top, a FROM t"},
+      {"SELECT TOP CT TOP ? Nt, TOP ? 1", D::Generic, D::Generic,
+       "SELECT (TOP ? Nt), TOP ? 1 LIMIT CT"},
       {"SELECT top AS x, top.a FROM top", D::TSql, D::TSql, "SELECT top AS x, top.a FROM top"},
       // A count that is an expression after LIMIT (Hive and Spark took the word for an alias)
       // and after FETCH FIRST.
