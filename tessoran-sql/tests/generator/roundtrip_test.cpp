@@ -933,6 +933,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> F.`b I`(1, 2), x :> F(G ( 1, ( 2 ) ), 3)"},
       {"SELECT CAST(x AS `bI`(1, 2)), CAST(x AS `F. b I`.c(1))", D::SingleStore, D::SingleStore,
        "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
+      {"SELECT x :> `int`, x :> `bIT`(1, 2)", D::SingleStore, D::SingleStore,
+       "SELECT x :> INT, x :> `bIT`(1, 2)"},
       {"SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT", D::SingleStore, D::SingleStore,
        "SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT"},
       // Any word names a tuple after AS; a tuple before AS and a type stays a CAST's operand.
