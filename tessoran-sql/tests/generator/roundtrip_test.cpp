@@ -792,6 +792,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A quoted setting name stays quoted, each part of a dotted one on its own.
       {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
       {"SET a.\"b c\" = 1", D::Postgres, D::Postgres, "SET a.\"b c\" = 1"},
+      {"SET `()` ON, \"x y\" OFF, a.b ON", D::Generic, D::Generic,
+       "SET `()` ON, \"x y\" OFF, a.b ON"},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},
