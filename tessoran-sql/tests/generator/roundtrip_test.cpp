@@ -977,7 +977,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
         std::pair{"SELECT x ->> CASE", D::Generic},
         std::pair{"SELECT a FROM t FETCH LIMIT", D::Spark}, std::pair{"SET a: :b = 1", D::Generic},
-        std::pair{"SELECT x:: FROM t", D::DuckDb}, std::pair{"SELECT ~ * !a", D::Postgres},
+        std::pair{"SELECT x:: FROM t", D::DuckDb},
+        std::pair{"SELECT CAST(x AS FROM.a)", D::SingleStore},
+        std::pair{"SELECT ~ * !a", D::Postgres},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
         std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
