@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of fuzz/, each for the given time, over the seed corpus kept in
 # fuzz/corpus/<target>/. Inputs that fail are saved in fuzz/findings/; replay one with
-# `<build dir>/fuzz/fuzz_<target> fuzz/findings/<file>`.
+# `<build dir>/fuzz/fuzz_<target> fuzz/findings/<file>`. A failure also prints its seed, its run
+# number N and the input as a C string, so a log alone shows it: over the same corpus,
+# `fuzz_<target> -seed=S -runs=N fuzz/corpus/<target>` makes the same inputs again on any machine
+# (a run bounded by time alone reaches a different number of inputs on each).
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]    (default: 60 seconds each, all five targets)
 # FUZZ_SEED=N makes the mutations repeatable (CI sets it); by default each run draws a new seed.
 # The targets are built with the sanitizers (build-sanitize/). FUZZ_BUILD_DIR=build builds them

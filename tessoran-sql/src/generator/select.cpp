@@ -1,4 +1,7 @@
 // SELECT, set operations, WITH, subqueries and VALUES.
+#include <cctype>
+#include <string_view>
+
 #include "ast/from.h"
 #include "ast/func1.h"
 #include "ast/query.h"
@@ -12,6 +15,27 @@ using ast::Kind;
 using D = DialectType;
 
 namespace {
+
+// Whether written text begins with the bare word TOP followed by what a reader takes for the
+// count of a TOP clause at the start of a select list: a parenthesis, a number, a parameter or
+// a quoted name (`TOP ? x`, `TOP(1)`). Keywords (`TOP AS x`, `TOP IS NULL`) leave TOP a column.
+bool leads_with_top_clause(std::string_view text) {
+  if (text.size() < 4 || !gen::iequals(text.substr(0, 3), "TOP")) return false;
+  const std::size_t next = text.find_first_not_of(' ', 3);
+  if (next == std::string_view::npos) return false;
+  if (next == 3 && text[3] != '(') return false;  // a longer word, or TOP.x
+  const auto c = static_cast<unsigned char>(text[next]);
+  return std::isdigit(c) ||
+         std::string_view("(?:$@\"`[").find(text[next]) != std::string_view::npos;
+}
+
+// `e` with its value in parentheses, an alias kept outside them.
+Expression parenthesized_value(const Expression& e) {
+  Expression copy = e.clone();
+  Expression& value = copy.is(Kind::Alias) ? copy.get<Kind::Alias>().this_ : copy;
+  value = Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(value)});
+  return copy;
+}
 
 // `FROM dual` and nothing else: Oracle's one-row table, which a target without it reads as a
 // SELECT without FROM. A star or a column of the table keeps it (its column is DUMMY).
@@ -158,6 +182,7 @@ Status Generator::generate_select(const ast::Select& s) {
     write_space();
     write_keyword("DISTINCT");
   }
+  const bool top_written = (top_dialect(*this) && s.top) || tsql_limit_as_top;
   if (top_dialect(*this) && s.top) {
     write_space();
     write_keyword("TOP");
@@ -227,9 +252,16 @@ Status Generator::generate_select(const ast::Select& s) {
         else
           write_space();
       }
-      first = false;
       if (config.pretty) write_indent();
+      const std::size_t start = output.size();
       TESSORAN_GEN_TRY(generate_expression(e));
+      // A first item that begins with a column or call named TOP and what reads as a count goes
+      // in parentheses where no TOP clause was written before it.
+      if (first && !top_written && leads_with_top_clause(std::string_view(output).substr(start))) {
+        output.resize(start);
+        TESSORAN_GEN_TRY(generate_expression(parenthesized_value(e)));
+      }
+      first = false;
     }
     if (config.pretty) --indent_level;
   }

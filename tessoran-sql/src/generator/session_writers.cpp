@@ -221,7 +221,7 @@ Status SessionWriter::set_statement(const ast::SetStatement& s) {
       continue;
     }
     if (no_value) {
-      TESSORAN_GEN_TRY(g_.generate_expression(item.name));
+      TESSORAN_GEN_TRY(setting_name(item.name));
     } else if (g_.is(D::TSql) && item.no_equals) {
       TESSORAN_GEN_TRY(g_.generate_expression(item.name));
       g_.write_space();

@@ -23,10 +23,10 @@ constexpr TokenSet kNotAfterKeyword{
     T::Between, T::Else,  T::End, T::ILike, T::In, T::Is,  T::Like, T::Then, T::When};
 
 // Tokens that cannot begin an interval value.
-constexpr TokenSet kNotAValue{T::RParen,    T::RBracket, T::Comma,   T::Semicolon, T::Else,
-                              T::End,       T::Except,   T::From,    T::GroupBy,   T::Having,
-                              T::Intersect, T::Limit,    T::OrderBy, T::Then,      T::Union,
-                              T::When,      T::Where};
+constexpr TokenSet kNotAValue{T::RParen,    T::RBracket, T::Comma,       T::Semicolon, T::Else,
+                              T::End,       T::Except,   T::From,        T::GroupBy,   T::Having,
+                              T::Intersect, T::Limit,    T::OrderBy,     T::Then,      T::Union,
+                              T::When,      T::Where,    T::TableSample, T::Sample};
 
 struct UnitWord {
   std::string_view word;

@@ -146,7 +146,8 @@ Result<Expression> Parser::parse_parenthesized() {
   const Token* after = peek_at(1);
   if (after != nullptr && peek_at(2) != nullptr &&
       (after->token_type == T::Identifier || after->token_type == T::Var ||
-       after->token_type == T::Nullable || is_keyword(after->token_type)) &&
+       after->token_type == T::QuotedIdentifier || after->token_type == T::Nullable ||
+       is_keyword(after->token_type)) &&
       (check_at(2, T::LParen) || check_at(2, T::RParen) || check_at(2, T::Lt) ||
        check_at(2, T::Dot)))
     return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS s.t): the caller's

@@ -174,8 +174,8 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
   const bool no_count =
       p.at_end() ||
       check_any(p, {TT::Row, TT::Rows, TT::Only, TT::With, TT::Percent, TT::Semicolon, TT::RParen,
-                    TT::TableSample, TT::Sample, TT::Limit, TT::Offset, TT::Fetch, TT::For,
-                    TT::Union, TT::Except, TT::Intersect}) ||
+                    TT::TableSample, TT::Pivot, TT::Unpivot, TT::Sample, TT::Limit, TT::Offset,
+                    TT::Fetch, TT::For, TT::Union, TT::Except, TT::Intersect}) ||
       (p.check_keyword() && !p.check_safe_keyword());
   if (!no_count) {
     const std::size_t start = p.current;

@@ -246,6 +246,8 @@ Result<Expression> parse_set_statement(Parser& p) {
     } else if (p.match_token(TT::Eq) || p.match_token(TT::ColonEq) || p.match_token(TT::To)) {
       TESSORAN_TRY(item.value, parse_assigned_value(p));
     } else if (p.check(TT::On) || at_off(p)) {
+      // The name and the word are written as one: a quoted name keeps its quotes in it.
+      if (quoted) name = quoted_name_as_written(p, p.tokens[name_start]);
       name += " " + p.advance().text;
       quoted = false;
       item.value = empty_identifier();

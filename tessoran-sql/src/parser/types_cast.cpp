@@ -105,7 +105,9 @@ Result<DataType> Parser::parse_cast_type() {
   };
   if (quoted) {
     DataType type = data_type_from_name(written);
-    if (!type.is<DT::Custom>()) return type;
+    // A quoted built-in name stands for its type (`"int"`), unless a schema or arguments follow:
+    // then it is a user type of that name.
+    if (!type.is<DT::Custom>() && !check(T::Dot) && !check(T::LParen)) return type;
     TESSORAN_TRY(std::string custom, qualified_custom(quoted_name_as_written(*this, first)));
     return DataType{DT::Custom{.name = std::move(custom)}};
   }

@@ -232,6 +232,10 @@ Result<DataType> Parser::parse_column_data_type() {
     TESSORAN_TRY(std::string part, expect_identifier_or_keyword());
     return quoted ? quoted_name_as_written(*this, t) : part;
   };
+  // A word that begins or joins a clause names no type (MySQL's SET type aside): `x :> FROM.t`
+  // would not read.
+  if (check_keyword() && !check_safe_keyword() && !check(T::Set))
+    return std::unexpected(expected_identifier_error());
   TESSORAN_TRY(std::string written, name_part());
   while (match_token(T::Dot)) {
     TESSORAN_TRY(std::string part, name_part());

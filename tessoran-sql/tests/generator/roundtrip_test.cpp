@@ -828,6 +828,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A quoted setting name stays quoted, each part of a dotted one on its own.
       {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
       {"SET a.\"b c\" = 1", D::Postgres, D::Postgres, "SET a.\"b c\" = 1"},
+      {"SET `()` ON, \"x y\" OFF, a.b ON", D::Generic, D::Generic,
+       "SET `()` ON, \"x y\" OFF, a.b ON"},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},
@@ -947,6 +949,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT TOP CT TOP Nt, top + 1", D::Generic, D::Generic,
        "SELECT TOP AS Nt, top + 1 LIMIT CT"},
       {"SELECT top, a FROM t", D::Postgres, D::Postgres, "SELECT top, a FROM t"},
+      {"SELECT TOP CT TOP ? Nt, TOP ? 1", D::Generic, D::Generic,
+       "SELECT (TOP ? Nt), TOP ? 1 LIMIT CT"},
       {"SELECT top AS x, top.a FROM top", D::TSql, D::TSql, "SELECT top AS x, top.a FROM top"},
       // A count that is an expression after LIMIT (Hive and Spark took the word for an alias)
       // and after FETCH FIRST.
@@ -975,6 +979,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> F.`b I`(1, 2), x :> F(G(1, (2)), 3)"},
       {"SELECT CAST(x AS `bI`(1, 2)), CAST(x AS `F. b I`.c(1))", D::SingleStore, D::SingleStore,
        "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
+      {"SELECT x :> `int`, x :> `bIT`(1, 2)", D::SingleStore, D::SingleStore,
+       "SELECT x :> INT, x :> `bIT`(1, 2)"},
       {"SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT", D::SingleStore, D::SingleStore,
        "SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT"},
       // Any word names a tuple after AS; a tuple before AS and a type stays a CAST's operand.
@@ -1015,7 +1021,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT TOP TIMESTAMP 2", D::Spark}, std::pair{"SELECT x ->> NOT", D::Generic},
         std::pair{"SELECT x ->> CASE", D::Generic},
         std::pair{"SELECT a FROM t FETCH LIMIT", D::Spark}, std::pair{"SET a: :b = 1", D::Generic},
-        std::pair{"SELECT x:: FROM t", D::DuckDb}, std::pair{"SELECT ~ * !a", D::Postgres},
+        std::pair{"SELECT x:: FROM t", D::DuckDb},
+        std::pair{"SELECT CAST(x AS FROM.a)", D::SingleStore},
+        std::pair{"SELECT ~ * !a", D::Postgres},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
         std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
