@@ -42,8 +42,9 @@ struct GeneratorConfig {
   bool quantifier_paren_unspaced = false;  // ANY( / ALL( rather than ANY ( / ALL (
   bool named_window_clause = true;         // SELECT's named WINDOW definitions are written
   bool write_row_locks = true;             // FOR UPDATE / FOR SHARE clauses are written
-  bool alias_column_lists = true;          // a table alias may carry its column list
-  bool table_alias_as = true;              // AS may stand before a table's alias
+  bool fetch_as_limit = false;     // the reader has no FETCH: FETCH FIRST n ROWS ONLY is LIMIT n
+  bool alias_column_lists = true;  // a table alias may carry its column list
+  bool table_alias_as = true;      // AS may stand before a table's alias
   bool join_hints = true;
   bool outer_join_marks = false;       // " (+)" after an outer-join marked side
   bool add_column_keyword = true;      // ADD COLUMN rather than ADD

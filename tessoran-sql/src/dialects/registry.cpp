@@ -28,6 +28,12 @@ void bracket_quotes(G& g) {
 
 void no_changes(G&) {}
 
+// SingleStore and TiDB: MySQL's quotes, and LIMIT for FETCH.
+void mysql_compatible(G& g) {
+  backtick_quotes(g);
+  g.fetch_as_limit = true;
+}
+
 // A SELECT without FROM stands where Oracle reads `FROM dual`.
 void no_dual(G& g) { g.dual_table = false; }
 
@@ -48,6 +54,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::MySql, mysql_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        backtick_quotes(g);
        g.digit_start_names_unquoted = true;
        g.fold_limit_constants = true;
@@ -55,6 +62,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.json_key_value_separator = ",";
@@ -84,6 +92,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::DuckDb, duckdb_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
        g.json_key_value_separator = ",";
@@ -96,12 +105,14 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.json_key_value_separator = ",";
        g.alias_column_lists = false;
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.struct_field_separator = ": ";
@@ -112,6 +123,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Spark, spark_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
@@ -136,6 +148,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Redshift, redshift_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.named_window_clause = false;
        g.write_row_locks = false;
@@ -165,6 +178,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::ClickHouse, clickhouse_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
        g.digit_start_names_unquoted = true;
@@ -174,6 +188,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Databricks, spark_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
@@ -184,6 +199,7 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Athena, athena_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.comment_property_equals = false;
      }},
@@ -196,12 +212,14 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Doris, flat_comment_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        backtick_quotes(g);
        g.properties_keyword = "PROPERTIES";
        g.comment_property_equals = false;
      }},
     {D::StarRocks, starrocks_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        backtick_quotes(g);
        g.insert_overwrite_keyword = " OVERWRITE";
        g.properties_keyword = "PROPERTIES";
@@ -211,9 +229,9 @@ const DialectRecipe kRecipes[] = {
      }},
     {D::Materialize, postgres_family_tokenizer_config, no_dual},
     {D::RisingWave, postgres_family_tokenizer_config, no_dual},
-    {D::SingleStore, mysql_compatible_tokenizer_config, backtick_quotes},
+    {D::SingleStore, mysql_compatible_tokenizer_config, mysql_compatible},
     {D::CockroachDb, postgres_family_tokenizer_config, no_dual},
-    {D::TiDb, mysql_compatible_tokenizer_config, backtick_quotes},
+    {D::TiDb, mysql_compatible_tokenizer_config, mysql_compatible},
     {D::Druid, kDefault, no_dual},
     {D::Solr, kDefault,
      [](G& g) {

@@ -49,6 +49,17 @@ TEST(RoundTrip, Table) {
        "SELECT a FROM t LIMIT 5 OFFSET 2"},
       {"SELECT a FROM t LIMIT 10 OFFSET 5", D::Generic, D::Trino,
        "SELECT a FROM t OFFSET 5 LIMIT 10"},
+      // FETCH without ROWS (read leniently) gets it back; dialects without FETCH get LIMIT.
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ONLY", D::Generic, D::Postgres,
+       "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY"},
+      {"SELECT a FROM t ORDER BY a FETCH NEXT 5 WITH TIES", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a FETCH NEXT 5 ROWS WITH TIES"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY", D::Oracle, D::Redshift,
+       "SELECT a FROM t ORDER BY a LIMIT 5"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY", D::Oracle, D::SingleStore,
+       "SELECT a FROM t ORDER BY a LIMIT 5"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 50 PERCENT ROWS ONLY", D::Oracle, D::Postgres,
+       "SELECT a FROM t ORDER BY a FETCH FIRST 50 PERCENT ROWS ONLY"},
       // Set operations, CTEs, derived tables and joins.
       {"SELECT a FROM t EXCEPT SELECT a FROM u", D::Generic, D::Oracle,
        "SELECT a FROM t MINUS SELECT a FROM u"},
@@ -630,6 +641,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT MAP(k, v) AS m FROM t"},
       {"SELECT SQL_CALC_FOUND_ROWS STRAIGHT_JOIN a FROM t", D::MySql, D::Postgres,
        "SELECT a FROM t"},
+      {"SELECT SQL_CALC_FOUND_ROWS STRAIGHT_JOIN a FROM t", D::MySql, D::Generic,
+       "SELECT a FROM t"},
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::MySql,
        "SELECT LEVEL FROM `dual` /* CONNECT BY requires manual conversion to recursive CTE */ "
        "CONNECT BY LEVEL <= 3"},
@@ -1068,6 +1081,18 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "postgres"},
       {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Snowflake,
        "Unsupported: RANK with sort arguments is not supported in snowflake"},
+      // The generic reader takes none of these either.
+      {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Generic,
+       "Unsupported: TITLE is not supported in generic"},
+      {"SELECT d (FORMAT 'YYYYMMDD') (CHAR(8)) FROM t", D::Teradata, D::Generic,
+       "Unsupported: FORMAT phrase is not supported in generic"},
+      {"SELECT a FROM t SAMPLE WITH REPLACEMENT 10", D::Teradata, D::Generic,
+       "Unsupported: SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION is not supported in "
+       "generic"},
+      {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Generic,
+       "Unsupported: RANK with sort arguments is not supported in generic"},
+      {"SELECT * EXCLUDE (c) ILIKE 'a%' FROM t", D::DuckDb, D::Generic,
+       "Unsupported: a name pattern on a star is not supported in generic"},
       {"SELECT a FROM t FOR JSON PATH", D::TSql, D::Postgres,
        "Unsupported: FOR JSON is not supported in postgres"},
       // PostgreSQL reads `@v` as the absolute value of v.

@@ -109,11 +109,6 @@ struct KnownFault {
 const std::vector<KnownFault>& known_faults() {
   static const std::vector<KnownFault> kFaults = {
       {"MOD(a, b)", {D::Teradata}, "the Teradata reader takes MOD only as an operator"},
-      {"(CHAR(10))", {D::Generic}, "Teradata's data-type phrases are copied for generic"},
-      {"(TITLE 'Name')", {D::Generic}, "Teradata's TITLE phrase is copied for generic"},
-      {"(FORMAT '9.99')", {D::Generic}, "Teradata's FORMAT phrase is copied for generic"},
-      {"SAMPLE WITH REPLACEMENT", {D::Generic}, "Teradata's sampling options are copied"},
-      {"RANK(b DESC", {D::Generic}, "Teradata's RANK with sort arguments is copied for generic"},
       {"QUALIFY", {D::Dune}, "the Dune reader has no QUALIFY"},
       {"USING SAMPLE 100 ROWS (system)",
        {D::ClickHouse, D::Teradata},
@@ -122,10 +117,6 @@ const std::vector<KnownFault>& known_faults() {
        {D::ClickHouse},
        "Teradata's sample of the result is written without its unit (rows) and reads back as a "
        "percentage"},
-      {"* SIMILAR TO", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
-      {"* EXCLUDE (c) ILIKE", {D::Generic}, "DuckDB's name patterns on a star are copied"},
-      {"* LIKE 'a%'", {D::Generic}, "DuckDB's name patterns on a star are copied for generic"},
-      {"SQL_CALC_FOUND_ROWS", {D::Generic}, "MySQL's SELECT modifiers are copied for generic"},
       {"SELECT @\"a\"\"b\"",
        {D::MySql, D::BigQuery, D::Hive, D::Spark, D::Databricks, D::StarRocks},
        "a quoted @ name keeps the source's double quotes, which these dialects read as a string"},
