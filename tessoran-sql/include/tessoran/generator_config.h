@@ -42,9 +42,8 @@ struct GeneratorConfig {
   bool quantifier_paren_unspaced = false;  // ANY( / ALL( rather than ANY ( / ALL (
   bool named_window_clause = true;         // SELECT's named WINDOW definitions are written
   bool write_row_locks = true;             // FOR UPDATE / FOR SHARE clauses are written
-  bool fetch_as_limit = false;     // the reader has no FETCH: FETCH FIRST n ROWS ONLY is LIMIT n
-  bool alias_column_lists = true;  // a table alias may carry its column list
-  bool table_alias_as = true;      // AS may stand before a table's alias
+  bool alias_column_lists = true;          // a table alias may carry its column list
+  bool table_alias_as = true;              // AS may stand before a table's alias
   bool join_hints = true;
   bool outer_join_marks = false;       // " (+)" after an outer-join marked side
   bool add_column_keyword = true;      // ADD COLUMN rather than ADD
@@ -74,6 +73,8 @@ struct GeneratorConfig {
   // Clear: the target has no such constraint, and table definitions leave it out.
   bool check_constraints = true;
   bool unique_constraints = true;
+  // The reader has no FETCH: FETCH FIRST n ROWS ONLY is written LIMIT n.
+  bool fetch_as_limit = false;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // The dialect whose special cases the writers apply; none for the default settings.
   std::optional<DialectType> dialect;

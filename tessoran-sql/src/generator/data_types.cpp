@@ -54,6 +54,7 @@ constexpr NameMapping kClickHouseTypes[] = {{"INT", "Int32"},
                                             {"UINT64", "UInt64"},
                                             {"UINT128", "UInt128"},
                                             {"UINT256", "UInt256"},
+                                            {"UNSIGNED", "UInt64"},
                                             {"MEDIUMINT", "Int32"},
                                             {"FLOAT32", "Float32"},
                                             {"FLOAT64", "Float64"},
@@ -166,6 +167,12 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
     return kw(g.is(D::BigQuery) ? "BYTES" : "BLOB");
   }
   if (head == "LONGVARCHAR") return kw(g.is(D::Sqlite) ? "TEXT" : "VARCHAR");
+  // The MySQL family's UNSIGNED cast target: a 64-bit integer, without a sign where there is one.
+  if (head == "UNSIGNED" && !has_tail && g.config.dialect &&
+      !g.is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks)) {
+    if (g.is(D::DuckDb)) return kw("UBIGINT");
+    return kw(g.is(D::Oracle) ? "NUMBER(20)" : "BIGINT");
+  }
   if (head == "DATETIME2" || head == "SMALLDATETIME") {
     if (tsql_like(g)) return {};
     return g.is_any(D::Postgres, D::Redshift) ? kw_tail("TIMESTAMP") : kw("TIMESTAMP");
