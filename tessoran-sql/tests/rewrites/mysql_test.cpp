@@ -82,6 +82,10 @@ TEST(MySqlRewrites, Calls) {
        "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS BIGINT), CAST(d AS TEXT) FROM t"},
       {"SELECT CAST(a AS CHAR(3)), CAST(b AS SIGNED INTEGER), CAST(c AS UNSIGNED) FROM t", D::MySql,
        D::DuckDb, "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS UBIGINT) FROM t"},
+      // Elsewhere a bare CHAR is one character.
+      {"SELECT CAST(a AS CHAR), CAST(b AS TEXT)", D::Postgres, D::MySql,
+       "SELECT CAST(a AS CHAR(1)), CAST(b AS CHAR)"},
+      {"SELECT CAST(a AS CHAR)", D::Postgres, D::TiDb, "SELECT CAST(a AS CHAR(1))"},
       {"SELECT CAST(b AS SIGNED), CAST(c AS UNSIGNED), b :> CHAR FROM t", D::SingleStore, D::Oracle,
        "SELECT CAST(b AS NUMBER(19)), CAST(c AS NUMBER(20)), CAST(b AS CLOB) FROM t"},
       {"SELECT DATE_TRUNC('month', d), DATE_TRUNC('day', d)", D::Generic, D::MySql,
