@@ -191,13 +191,17 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
   } else {
     std::vector<std::string> items;
     bool new_item = true;
+    std::uint32_t previous_end = 0;
     while (!at_end() && !check(T::RParen)) {
       const Token& tok = advance();
       const std::string_view piece = source_text(tok.start, tok.end).value_or(tok.text);
       if (new_item)
         items.emplace_back(piece);
+      else if (tok.start == previous_end)  // written together (`-1`): kept together
+        items.back() += piece;
       else
         (items.back() += ' ') += piece;
+      previous_end = tok.end;
       new_item = match_token(T::Comma);
     }
     for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? ", " : "") + items[i];

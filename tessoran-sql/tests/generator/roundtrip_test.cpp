@@ -798,6 +798,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT x :> `a\"b`", D::SingleStore, D::SingleStore, "SELECT x :> `a\"b`"},
       {"SELECT CAST(x AS Foo(- -1, 2))", D::ClickHouse, D::ClickHouse,
        "SELECT CAST(x AS Foo(- -1, 2))"},
+      {"SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS Bar(-1))", D::Generic, D::Generic,
+       "SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS Bar(-1))"},
       {"SELECT a FROM t FETCH FIRST y::INT ROWS ONLY", D::Generic, D::Generic,
        "SELECT a FROM t FETCH FIRST CAST(y AS INT) ROWS ONLY"},
       // T-SQL's 0x form holds hex digits only (other characters are refused, see below).
