@@ -1083,6 +1083,11 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "postgres"},
       {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Snowflake,
        "Unsupported: RANK with sort arguments is not supported in snowflake"},
+      // INSTR's occurrence count: LOCATE and ClickHouse's POSITION have none.
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Oracle, D::ClickHouse,
+       "Unsupported: a position search with an occurrence is not supported in clickhouse"},
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Oracle, D::MySql,
+       "Unsupported: a position search with an occurrence is not supported in mysql"},
       // The generic reader takes none of these either.
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Generic,
        "Unsupported: TITLE is not supported in generic"},
