@@ -115,6 +115,11 @@ const ROW_CASES = [
     rows: [['1']], engines: ['duckdb', 'postgres'] },
   { read: 'mysql', sql: 'SELECT CONVERT(id, DECIMAL(10, 2)) * 2 FROM ev ORDER BY id',
     rows: [['2'], ['4']], engines: ['duckdb', 'postgres'] },
+  // MySQL's CHAR cast keeps the whole text and SIGNED is 64 bits wide.
+  { read: 'mysql', sql: "SELECT CAST(id * 1000 AS CHAR), CONVERT('abc', CHAR), "
+      + 'CAST(5000000000 + id AS SIGNED), CAST(id AS UNSIGNED) FROM ev ORDER BY id',
+    rows: [['1000', 'abc', '5000000001', '1'], ['2000', 'abc', '5000000002', '2']],
+    engines: ['duckdb', 'postgres'] },
   // Oracle's one-row table, where the target has none.
   { read: 'oracle', sql: 'SELECT 1 + 1 FROM dual', rows: [['2']] },
   // Maps built by splitting text and from a key and a value array.

@@ -73,6 +73,8 @@ struct GeneratorConfig {
   // Clear: the target has no such constraint, and table definitions leave it out.
   bool check_constraints = true;
   bool unique_constraints = true;
+  // The reader has no FETCH: FETCH FIRST n ROWS ONLY is written LIMIT n.
+  bool fetch_as_limit = false;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // The dialect whose special cases the writers apply; none for the default settings.
   std::optional<DialectType> dialect;

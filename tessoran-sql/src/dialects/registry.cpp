@@ -29,6 +29,12 @@ void bracket_quotes(G& g) {
 
 void no_changes(G&) {}
 
+// SingleStore and TiDB: MySQL's quotes, and LIMIT for FETCH.
+void mysql_compatible(G& g) {
+  backtick_quotes(g);
+  g.fetch_as_limit = true;
+}
+
 // A SELECT without FROM stands where Oracle reads `FROM dual`.
 void no_dual(G& g) { g.dual_table = false; }
 
@@ -49,6 +55,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::MySql, mysql_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        backtick_quotes(g);
        g.digit_start_names_unquoted = true;
        g.fold_limit_constants = true;
@@ -56,6 +63,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.json_key_value_separator = ",";
@@ -85,6 +93,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::DuckDb, duckdb_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
        g.json_key_value_separator = ",";
@@ -97,12 +106,14 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.json_key_value_separator = ",";
        g.alias_column_lists = false;
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.struct_field_separator = ": ";
@@ -113,6 +124,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Spark, spark_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
@@ -137,6 +149,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Redshift, redshift_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.named_window_clause = false;
        g.write_row_locks = false;
@@ -166,6 +179,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::ClickHouse, clickhouse_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
        g.digit_start_names_unquoted = true;
@@ -175,6 +189,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Databricks, spark_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
@@ -185,6 +200,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Athena, athena_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        g.dual_table = false;
        g.comment_property_equals = false;
      }},
@@ -197,12 +213,14 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Doris, flat_comment_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        backtick_quotes(g);
        g.properties_keyword = "PROPERTIES";
        g.comment_property_equals = false;
      }},
     {D::StarRocks, starrocks_tokenizer_config,
      [](G& g) {
+       g.fetch_as_limit = true;
        backtick_quotes(g);
        g.insert_overwrite_keyword = " OVERWRITE";
        g.properties_keyword = "PROPERTIES";
@@ -212,9 +230,9 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Materialize, postgres_family_tokenizer_config, no_dual},
     {D::RisingWave, postgres_family_tokenizer_config, no_dual},
-    {D::SingleStore, mysql_compatible_tokenizer_config, backtick_quotes},
+    {D::SingleStore, mysql_compatible_tokenizer_config, mysql_compatible},
     {D::CockroachDb, postgres_family_tokenizer_config, no_dual},
-    {D::TiDb, mysql_compatible_tokenizer_config, backtick_quotes},
+    {D::TiDb, mysql_compatible_tokenizer_config, mysql_compatible},
     {D::Druid, kDefault, no_dual},
     {D::Solr, kDefault,
      [](G& g) {

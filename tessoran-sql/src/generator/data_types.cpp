@@ -55,6 +55,7 @@ constexpr NameMapping kClickHouseTypes[] = {{"INT", "Int32"},
                                             {"UINT64", "UInt64"},
                                             {"UINT128", "UInt128"},
                                             {"UINT256", "UInt256"},
+                                            {"UNSIGNED", "UInt64"},
                                             {"MEDIUMINT", "Int32"},
                                             {"FLOAT32", "Float32"},
                                             {"FLOAT64", "Float64"},
@@ -169,6 +170,8 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
     return kw(g.is(D::BigQuery) ? "BYTES" : "BLOB");
   }
   if (head == "LONGVARCHAR") return kw(g.is(D::Sqlite) ? "TEXT" : "VARCHAR");
+  if (head == "UNSIGNED" && !has_tail && g.is_any(D::DuckDb, D::Oracle))
+    return kw(g.is(D::DuckDb) ? "UBIGINT" : "NUMBER(20)");
   if (head == "DATETIME2" || head == "SMALLDATETIME") {
     if (tsql_like(g)) return {};
     return g.is_any(D::Postgres, D::Redshift) ? kw_tail("TIMESTAMP") : kw("TIMESTAMP");
@@ -270,6 +273,11 @@ Status write_custom(Generator& g, std::string_view name) {
   if (head == "DATETIMEOFFSET" &&
       g.is_any(D::Trino, D::Presto, D::Athena, D::Dune, D::Redshift, D::Oracle, D::Teradata))
     return g.generate_data_type(DataType(DataType::Timestamp{.timezone = true}));
+  // The MySQL family's UNSIGNED cast target: a 64-bit integer, without a sign where there is one
+  // (DuckDB, Oracle's NUMBER(20) and ClickHouse above); elsewhere the target's BIGINT.
+  if (head == "UNSIGNED" && tail.empty() && g.config.dialect &&
+      !g.is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks, D::DuckDb, D::Oracle))
+    return g.generate_data_type(DataType(DataType::BigInt{}));
   const CustomForm form = custom_form(g, head, !tail.empty());
   switch (form.kind) {
     case CustomForm::Keep: TESSORAN_GEN_TRY(write_type_name(g, name)); break;
@@ -365,7 +373,9 @@ Status Generator::generate_data_type(const DataType& t) {
     precision_scale(*this, x->precision, x->scale);
   } else if (const auto* x = t.if_<DataType::Char>()) {
     write_keyword(is(D::DuckDb) ? "TEXT" : is(D::Dremio) ? "VARCHAR" : "CHAR");
-    if (!is(D::DuckDb)) length(*this, x->length);
+    // A bare CHAR is one character; the MySQL family reads a bare CHAR cast as text of any length.
+    const bool one = !x->length && is_any(D::SingleStore, D::TiDb, D::Doris, D::StarRocks);
+    if (!is(D::DuckDb)) length(*this, one ? OptU32(1) : x->length);
   } else if (const auto* x = t.if_<DataType::VarChar>()) {
     // DuckDB and SQLite spell an unbounded string TEXT; a length stays with VARCHAR, which both
     // accept and read back, where TEXT would drop it or not read back at all.

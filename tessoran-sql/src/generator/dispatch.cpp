@@ -850,7 +850,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
     case Kind::FormatPhrase: {
       // Elsewhere "(FORMAT ...)" would read as a call of the value.
-      if (config.dialect && !is_any(D::Teradata, D::Generic)) return refuse("FORMAT phrase");
+      if (!is(D::Teradata)) return refuse("FORMAT phrase");
       const auto& r = e.get<Kind::FormatPhrase>();
       TESSORAN_GEN_TRY(generate_expression(r.this_));
       write(" (");
@@ -862,7 +862,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
     case Kind::TitlePhrase: {
       // A column heading only Teradata reads; elsewhere "(TITLE ...)" would read as a call.
-      if (config.dialect && !is_any(D::Teradata, D::Generic)) return refuse("TITLE");
+      if (!is(D::Teradata)) return refuse("TITLE");
       const auto& r = e.get<Kind::TitlePhrase>();
       TESSORAN_GEN_TRY(generate_expression(r.this_));
       write(" (");

@@ -767,8 +767,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
   }
   if (s.with_replacement || s.randomized_allocation) {
     // Teradata's ways of drawing the sample have no counterpart elsewhere.
-    if (config.dialect && !is(D::Teradata))
-      return refuse("SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION");
+    if (!is(D::Teradata)) return refuse("SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION");
     if (s.with_replacement) write_keyword(" WITH REPLACEMENT");
     if (s.randomized_allocation) write_keyword(" RANDOMIZED ALLOCATION");
   }
@@ -1149,10 +1148,12 @@ Status Generator::generate_offset(const ast::Offset& o) {
   return {};
 }
 
+bool Generator::fetch_as_limit(const ast::Fetch& f) const {
+  return config.fetch_as_limit && f.count && !f.percent && !f.with_ties;
+}
+
 Status Generator::generate_fetch(const ast::Fetch& f) {
-  if (f.count && !f.percent && !f.with_ties &&
-      is_any(D::MySql, D::BigQuery, D::DuckDb, D::Sqlite, D::Hive, D::Spark, D::ClickHouse,
-             D::Databricks, D::Athena, D::Doris, D::StarRocks)) {
+  if (fetch_as_limit(f)) {
     write_keyword("LIMIT");
     write_space();
     return generate_expression(*f.count);
@@ -1170,15 +1171,10 @@ Status Generator::generate_fetch(const ast::Fetch& f) {
     write_space();
     write_keyword("PERCENT");
   }
-  if (f.rows) {
-    write_space();
-    write_keyword("ROWS");
-    write_space();
-    write_keyword(f.with_ties ? "WITH TIES" : "ONLY");
-  } else {
-    write_space();
-    write_keyword(f.with_ties ? "WITH TIES" : "ROWS ONLY");
-  }
+  // The readers that have FETCH want ROW or ROWS before ONLY and WITH TIES, also where the
+  // source left it out.
+  write_space();
+  write_keyword(f.with_ties ? "ROWS WITH TIES" : "ROWS ONLY");
   return {};
 }
 

@@ -547,8 +547,7 @@ Status Generator::generate_rank_like(std::string_view name, std::span<const Expr
   // Teradata's RANK(b DESC) ranks by its arguments, which other readers take for other things.
   const bool sort_arguments =
       std::ranges::any_of(args, [](const Expression& a) { return a.is(Kind::Ordered); });
-  if (sort_arguments && config.dialect && !is(D::Teradata))
-    return refuse(std::string(name) + " with sort arguments");
+  if (sort_arguments && !is(D::Teradata)) return refuse(std::string(name) + " with sort arguments");
   write_keyword(name);
   write('(');
   if (!args.empty()) {

@@ -248,7 +248,9 @@ class Generator {
   Status generate_window_clause(std::span<const ast::NamedWindow> windows);
   Status generate_limit(const ast::Limit& l);
   Status generate_offset(const ast::Offset& o);
+  // The one FETCH writer: LIMIT n where the dialect reads no FETCH and the fetch is a plain count.
   Status generate_fetch(const ast::Fetch& f);
+  bool fetch_as_limit(const ast::Fetch& f) const;
   Status generate_connect(const ast::Connect& c);
   Status generate_hint(const ast::Hint& h);
   Status generate_lock(const ast::Lock& l);

@@ -314,7 +314,7 @@ Status Generator::generate_between(const ast::Between& b) {
 }
 
 Status Generator::refuse_star_pattern(const ast::Expression& operand) const {
-  if (!operand.is(Kind::Star) || !config.dialect || is_any(D::DuckDb, D::Generic)) return {};
+  if (!operand.is(Kind::Star) || is(D::DuckDb)) return {};
   return refuse("a name pattern on a star");
 }
 

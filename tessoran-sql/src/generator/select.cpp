@@ -57,12 +57,6 @@ bool reads_only_dual(const ast::Select& s) {
 
 bool top_dialect(const Generator& g) { return g.is_any(D::TSql, D::Teradata, D::Fabric); }
 
-bool fetch_into_limit_dialect(const Generator& g) {
-  return g.is_any(D::MySql, D::BigQuery, D::DuckDb, D::Sqlite, D::Hive, D::Spark, D::Redshift,
-                  D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::TiDb,
-                  D::SingleStore);
-}
-
 // Dialects whose OFFSET stands only after a LIMIT, and the LIMIT that keeps every row.
 std::string_view unbounded_limit(const Generator& g) {
   if (g.is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks))
@@ -82,8 +76,6 @@ bool writes_limit_all(const Generator& g) {
                                        D::Materialize, D::RisingWave, D::DuckDb, D::Spark,
                                        D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune);
 }
-
-bool plain_fetch(const ast::Fetch& f) { return f.count && !f.percent && !f.with_ties; }
 
 bool is_function_named(const Expression& e, std::string_view name) {
   const auto* f = e.try_get<Kind::Function>();
@@ -219,10 +211,8 @@ Status Generator::generate_select(const ast::Select& s) {
     write(')');
   }
   // MySQL's planner and cache modifiers (SQL_CALC_FOUND_ROWS, STRAIGHT_JOIN ...) leave the rows
-  // as they are; other readers would take them for a column.
-  const bool mysql_family =
-      !config.dialect || is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks);
-  if (mysql_family) {
+  // as they are; other readers, the generic one too, would take them for a column.
+  if (is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks)) {
     for (const std::string& m : s.operation_modifiers) {
       write_space();
       write_keyword(m);
@@ -415,11 +405,9 @@ Status Generator::generate_select(const ast::Select& s) {
       TESSORAN_GEN_TRY(generate_expression(s.top->this_));
     }
     if (s.offset) {
-      if (s.fetch && plain_fetch(*s.fetch) && fetch_into_limit_dialect(*this)) {
-        write_clause_break();
-        write_keyword("LIMIT");
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(*s.fetch->count));
+      if (s.fetch && fetch_as_limit(*s.fetch)) {
+        write_clause_break();  // LIMIT before OFFSET
+        TESSORAN_GEN_TRY(generate_fetch(*s.fetch));
         fetch_done = true;
       } else if (!s.limit && !(s.top && !top_dialect(*this)) && !unbounded_limit(*this).empty()) {
         write_clause_break();
@@ -471,31 +459,8 @@ Status Generator::generate_select(const ast::Select& s) {
   }
 
   if (s.fetch && !fetch_done) {
-    const ast::Fetch& f = *s.fetch;
     write_clause_break();
-    if (plain_fetch(f) && fetch_into_limit_dialect(*this)) {
-      write_keyword("LIMIT");
-      write_space();
-      TESSORAN_GEN_TRY(generate_expression(*f.count));
-    } else {
-      write_keyword("FETCH");
-      write_space();
-      write_keyword(f.direction);
-      if (f.count) {
-        write_space();
-        TESSORAN_GEN_TRY(generate_expression(*f.count));
-      }
-      if (f.percent) {
-        write_space();
-        write_keyword("PERCENT");
-      }
-      if (f.rows) {
-        write_space();
-        write_keyword("ROWS");
-      }
-      write_space();
-      write_keyword(f.with_ties ? "WITH TIES" : "ONLY");
-    }
+    TESSORAN_GEN_TRY(generate_fetch(*s.fetch));
   }
 
   if (s.sample) {

@@ -75,7 +75,8 @@ Result<Expression> Parser::parse_cast() {
                                                   .trailing_comments = previous_trailing_comments(),
                                                   .format = std::move(format)});
   }
-  TESSORAN_TRY(ast::DataType type, parse_column_data_type());
+  TESSORAN_TRY(ast::DataType parsed_type, parse_column_data_type());
+  ast::DataType type = cast_target(std::move(parsed_type));
   std::optional<std::string> character_set;
   if (match_text_seq({"CHARACTER", "SET"})) {
     TESSORAN_TRY(character_set, expect_identifier_or_keyword());

@@ -510,7 +510,7 @@ Result<Expression> convert_form(Parser& p, const FunctionCall& call) {
     p.advance();
     if (auto type = p.parse_column_data_type(); type && p.match_token(TT::RParen))
       return Expression::make<Kind::Cast>(
-          ast::Cast{.this_ = std::move(value), .to = std::move(*type)});
+          ast::Cast{.this_ = std::move(value), .to = p.cast_target(std::move(*type))});
     p.current = comma;
   }
   std::vector<Expression> args;

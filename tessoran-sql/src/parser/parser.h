@@ -319,6 +319,7 @@ class Parser {
   Result<ast::DataType> parse_column_data_type();
   bool is_data_type_word() const;
   Result<ast::DataType> parse_cast_type();
+  ast::DataType cast_target(ast::DataType type) const;
   Result<std::pair<std::optional<std::string>, std::optional<std::uint32_t>>>
   parse_wrapped_number_or_identifier_list();
   Result<std::vector<ast::StructField>> parse_type_parameters(TypeParameterMode mode);

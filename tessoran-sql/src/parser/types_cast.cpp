@@ -306,6 +306,16 @@ Result<DataType> Parser::parse_cast_type() {
   }
   if (is_dialect_any({D::Postgres, D::DuckDb, D::Redshift}))
     return parse_array_type_suffix(std::move(type));
+  return cast_target(std::move(type));
+}
+
+// The MySQL family's cast targets mean other types than the same words elsewhere: CHAR is text
+// of any length (one character elsewhere) and SIGNED a 64-bit integer (32 bits in DuckDB).
+DataType Parser::cast_target(DataType type) const {
+  using DT = DataType;
+  if (!is_dialect_any({D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks})) return type;
+  if (const auto* c = type.if_<DT::Char>(); c && !c->length) return DT::Text{};
+  if (const auto* c = type.if_<DT::Custom>(); c && c->name == "SIGNED") return DT::BigInt{};
   return type;
 }
 

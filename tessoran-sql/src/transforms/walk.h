@@ -422,6 +422,15 @@ Status Walker<Step>::select(ast::Select& sel) {
   Status s = expression_vec(sel.expressions);
   if (s && sel.from) s = expression_vec(sel.from->expressions);
   if (s) s = join_list(sel.joins);
+  // A lateral view's call stays for the view writer, which picks the target's form by it; its
+  // arguments are rewritten like any other.
+  for (ast::LateralView& view : sel.lateral_views) {
+    if (!s) break;
+    if (auto* call = view.this_.try_get<Kind::Function>())
+      s = expression_vec(call->args);
+    else if (view.this_.is(Kind::Explode) || view.this_.is(Kind::ExplodeOuter))
+      s = rebuild(view.this_.as<ast::UnaryFunc>().this_);
+  }
   if (s) s = clause_this(sel.where_clause);
   if (s && sel.group_by) s = expression_vec(sel.group_by->expressions);
   if (s) s = clause_this(sel.having);

@@ -49,6 +49,17 @@ TEST(RoundTrip, Table) {
        "SELECT a FROM t LIMIT 5 OFFSET 2"},
       {"SELECT a FROM t LIMIT 10 OFFSET 5", D::Generic, D::Trino,
        "SELECT a FROM t OFFSET 5 LIMIT 10"},
+      // FETCH without ROWS (read leniently) gets it back; dialects without FETCH get LIMIT.
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ONLY", D::Generic, D::Postgres,
+       "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY"},
+      {"SELECT a FROM t ORDER BY a FETCH NEXT 5 WITH TIES", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a FETCH NEXT 5 ROWS WITH TIES"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY", D::Oracle, D::Redshift,
+       "SELECT a FROM t ORDER BY a LIMIT 5"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY", D::Oracle, D::SingleStore,
+       "SELECT a FROM t ORDER BY a LIMIT 5"},
+      {"SELECT a FROM t ORDER BY a FETCH FIRST 50 PERCENT ROWS ONLY", D::Oracle, D::Postgres,
+       "SELECT a FROM t ORDER BY a FETCH FIRST 50 PERCENT ROWS ONLY"},
       // Set operations, CTEs, derived tables and joins.
       {"SELECT a FROM t EXCEPT SELECT a FROM u", D::Generic, D::Oracle,
        "SELECT a FROM t MINUS SELECT a FROM u"},
@@ -653,6 +664,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT MAP(k, v) AS m FROM t"},
       {"SELECT SQL_CALC_FOUND_ROWS STRAIGHT_JOIN a FROM t", D::MySql, D::Postgres,
        "SELECT a FROM t"},
+      {"SELECT SQL_CALC_FOUND_ROWS STRAIGHT_JOIN a FROM t", D::MySql, D::Generic,
+       "SELECT a FROM t"},
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::MySql,
        "SELECT LEVEL FROM `dual` /* CONNECT BY requires manual conversion to recursive CTE */ "
        "CONNECT BY LEVEL <= 3"},
@@ -821,6 +834,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A user type's arguments keep the source's spacing in every reader.
       {"SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS s.Bar(a.b, 'c d'))", D::ClickHouse, D::Postgres,
        "SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS s.Bar(a.b, 'c d'))"},
+      {"SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS Bar(-1))", D::Generic, D::Generic,
+       "SELECT CAST(x AS Foo(- -1, 2)), CAST(y AS Bar(-1))"},
       {"SELECT a FROM t FETCH FIRST y::INT ROWS ONLY", D::Generic, D::Generic,
        "SELECT a FROM t FETCH FIRST CAST(y AS INT) ROWS ONLY"},
       // T-SQL's 0x form holds hex digits only (other characters are refused, see below).
@@ -1191,6 +1206,23 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "postgres"},
       {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Snowflake,
        "Unsupported: RANK with sort arguments is not supported in snowflake"},
+      // INSTR's occurrence count: LOCATE and ClickHouse's POSITION have none.
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Oracle, D::ClickHouse,
+       "Unsupported: a position search with an occurrence is not supported in clickhouse"},
+      {"SELECT INSTR(s, 'a', 1, 2) FROM t", D::Oracle, D::MySql,
+       "Unsupported: a position search with an occurrence is not supported in mysql"},
+      // The generic reader takes none of these either.
+      {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Generic,
+       "Unsupported: TITLE is not supported in generic"},
+      {"SELECT d (FORMAT 'YYYYMMDD') (CHAR(8)) FROM t", D::Teradata, D::Generic,
+       "Unsupported: FORMAT phrase is not supported in generic"},
+      {"SELECT a FROM t SAMPLE WITH REPLACEMENT 10", D::Teradata, D::Generic,
+       "Unsupported: SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION is not supported in "
+       "generic"},
+      {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Generic,
+       "Unsupported: RANK with sort arguments is not supported in generic"},
+      {"SELECT * EXCLUDE (c) ILIKE 'a%' FROM t", D::DuckDb, D::Generic,
+       "Unsupported: a name pattern on a star is not supported in generic"},
       {"SELECT a FROM t FOR JSON PATH", D::TSql, D::Postgres,
        "Unsupported: FOR JSON is not supported in postgres"},
       // PostgreSQL reads `@v` as the absolute value of v.

@@ -28,6 +28,10 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
       {"SELECT ARRAY(1, 2), ARRAY()", D::Spark, D::Postgres, "SELECT ARRAY[1, 2], ARRAY()"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE(ARRAY(1, 2)) e AS x", D::Spark, D::DuckDb,
        "SELECT x FROM t CROSS JOIN UNNEST([1, 2]) AS e(x)"},
+      // The view's arguments are rewritten too: Snowflake builds arrays with ARRAY_CONSTRUCT.
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(ARRAY(1, 2)) e AS x", D::Spark, D::Snowflake,
+       "SELECT x FROM t CROSS JOIN LATERAL FLATTEN(INPUT => ARRAY_CONSTRUCT(1, 2)) AS e(SEQ, KEY, "
+       "PATH, INDEX, x, THIS)"},
       {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::Postgres,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
       {"SELECT arrayJoin([1, 2]) AS x, toDate(s), toDateTime(s)", D::ClickHouse, D::Postgres,

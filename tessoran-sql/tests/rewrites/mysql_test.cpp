@@ -73,6 +73,21 @@ TEST(MySqlRewrites, Calls) {
   const Case cases[] = {
       {"SELECT day_of_week(d), lcase(s)", D::Generic, D::MySql, "SELECT DAYOFWEEK(d), LOWER(s)"},
       {"SELECT INSTR('abc', 'b')", D::Generic, D::MySql, "SELECT LOCATE('b', 'abc')"},
+      // MySQL's CHAR cast target is text of any length, SIGNED and UNSIGNED 64-bit integers.
+      {"SELECT CAST(a AS CHAR), CAST(b AS SIGNED), CAST(c AS UNSIGNED), CONVERT(d, CHAR) FROM t",
+       D::MySql, D::MySql,
+       "SELECT CAST(a AS CHAR), CAST(b AS SIGNED), CAST(c AS UNSIGNED), CAST(d AS CHAR) FROM t"},
+      {"SELECT CAST(a AS CHAR), CAST(b AS SIGNED), CAST(c AS UNSIGNED), CONVERT(d, CHAR) FROM t",
+       D::MySql, D::Postgres,
+       "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS BIGINT), CAST(d AS TEXT) FROM t"},
+      {"SELECT CAST(a AS CHAR(3)), CAST(b AS SIGNED INTEGER), CAST(c AS UNSIGNED) FROM t", D::MySql,
+       D::DuckDb, "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS UBIGINT) FROM t"},
+      // Elsewhere a bare CHAR is one character.
+      {"SELECT CAST(a AS CHAR), CAST(b AS TEXT)", D::Postgres, D::MySql,
+       "SELECT CAST(a AS CHAR(1)), CAST(b AS CHAR)"},
+      {"SELECT CAST(a AS CHAR)", D::Postgres, D::TiDb, "SELECT CAST(a AS CHAR(1))"},
+      {"SELECT CAST(b AS SIGNED), CAST(c AS UNSIGNED), b :> CHAR FROM t", D::SingleStore, D::Oracle,
+       "SELECT CAST(b AS NUMBER(19)), CAST(c AS NUMBER(20)), CAST(b AS CLOB) FROM t"},
       {"SELECT DATE_TRUNC('month', d), DATE_TRUNC('day', d)", D::Generic, D::MySql,
        "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE(d)"},
       {"SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, f)", D::MySql, D::MySql,

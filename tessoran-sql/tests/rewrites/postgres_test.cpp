@@ -60,7 +60,7 @@ TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
       {"SELECT GROUP_CONCAT(DISTINCT id) FROM t", D::MySql, D::Postgres,
        "SELECT STRING_AGG(DISTINCT CAST(id AS TEXT), ',') FROM t"},
       {"SELECT GROUP_CONCAT(CAST(id AS CHAR)) FROM t", D::MySql, D::Postgres,
-       "SELECT STRING_AGG(CAST(id AS CHAR), ',') FROM t"},
+       "SELECT STRING_AGG(CAST(id AS TEXT), ',') FROM t"},
       // STRFTIME with the format first (SQLite) or second (DuckDB).
       {"SELECT STRFTIME('%Y-%m-%d %H:%M', d)", D::Sqlite, D::Postgres,
        "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI')"},

@@ -178,6 +178,12 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return Expression::make<Kind::Case>(std::move(c));
     }
     case Kind::CountIf: return make_call("countIf", std::move(node.get<Kind::CountIf>().this_));
+    case Kind::StrPosition:
+      // POSITION counts no occurrences: without the count it would find the first match instead.
+      if (node.get<Kind::StrPosition>().occurrence)
+        return std::unexpected(
+            SqlError::unsupported("a position search with an occurrence", "clickhouse"));
+      return node;
     case Kind::StartsWith:
     case Kind::EndsWith: {
       auto f = std::move(node).take<ast::BinaryFunc>();

@@ -100,6 +100,8 @@ DataType mysql_cast_target(DataType to) {
   if (to.is<T::Boolean>() || to.is<T::TinyInt>() || to.is<T::SmallInt>() || to.is<T::Int>() ||
       to.is<T::BigInt>())
     return T(T::Custom{"SIGNED"});
+  // Another dialect's bare CHAR is one character; a bare CHAR here is text of any length.
+  if (const auto* c = to.if_<T::Char>(); c && !c->length) return T(T::Char{.length = 1});
   if (to.is<T::Float>() || to.is<T::Double>() || to.is<T::Decimal>() || to.is<T::Char>() ||
       to.is<T::Binary>() || to.is<T::Date>() || to.is<T::Time>() || to.is<T::Json>() ||
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())

@@ -325,6 +325,10 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return make_call("MAKETIME", std::move(args));
     }
     case Kind::StrPosition: {
+      // LOCATE counts no occurrences: without the count it would find the first match instead.
+      if (node.get<Kind::StrPosition>().occurrence)
+        return std::unexpected(
+            SqlError::unsupported("a position search with an occurrence", "mysql"));
       auto f = std::move(node).take<ast::StrPosition>();
       std::vector<Expression> args;
       if (f.substr) args.push_back(std::move(*f.substr));
