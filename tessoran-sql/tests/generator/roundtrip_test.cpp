@@ -981,7 +981,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a FROM t LIMIT a + 1", D::Postgres, D::Oracle,
        "SELECT a FROM t FETCH FIRST a + 1 ROWS ONLY"},
       {"SELECT a FROM t FETCH FIRST TRY_CAST(y AS INT) ONLY", D::Generic, D::Generic,
-       "SELECT a FROM t FETCH FIRST TRY_CAST(y AS INT) ONLY"},
+       "SELECT a FROM t FETCH FIRST TRY_CAST(y AS INT) ROWS ONLY"},
       {"SELECT a FROM t FETCH FIRST 5 PERCENT ROWS ONLY", D::Oracle, D::Oracle,
        "SELECT a FROM t FETCH FIRST 5 PERCENT ROWS ONLY"},
       // A quoted @ name in the target's quotes.
