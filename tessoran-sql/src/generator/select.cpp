@@ -103,6 +103,35 @@ Status Generator::generate_condition_clause(std::string_view keyword, const Expr
   return {};
 }
 
+Status Generator::generate_model(const ast::Model& m) {
+  // Its rules are Oracle's own text: no other reader has cell references.
+  if (!is(D::Oracle)) return refuse("MODEL");
+  write_clause_break();
+  write_keyword("MODEL");
+  auto words = [this](const std::vector<std::string>& options) {
+    for (const std::string& o : options) {
+      write_space();
+      write_keyword(o);
+    }
+  };
+  auto columns = [this](std::string_view keyword, const std::vector<Expression>& items) -> Status {
+    write_space();
+    write_keyword(keyword);
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(items));
+    write(')');
+    return {};
+  };
+  words(m.options);
+  if (!m.partition_by.empty()) TESSORAN_GEN_TRY(columns("PARTITION BY", m.partition_by));
+  TESSORAN_GEN_TRY(columns("DIMENSION BY", m.dimension_by));
+  TESSORAN_GEN_TRY(columns("MEASURES", m.measures));
+  words(m.main_options);
+  write_space();
+  write(m.rules);
+  return {};
+}
+
 Status Generator::generate_query_sample(const ast::Select& s) {
   const ast::Sample& sample = *s.sample;
   // DuckDB's USING SAMPLE draws from the FROM rows, Teradata's SAMPLE from the result; other
@@ -365,6 +394,7 @@ Status Generator::generate_select(const ast::Select& s) {
     }
   }
   if (s.having) TESSORAN_GEN_TRY(generate_condition_clause("HAVING", s.having->this_));
+  if (s.model) TESSORAN_GEN_TRY(generate_model(*s.model));
   const auto windows = [&]() -> Status {
     return s.windows ? generate_window_clause(*s.windows) : Status{};
   };

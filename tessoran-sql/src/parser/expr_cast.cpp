@@ -83,6 +83,13 @@ Result<Expression> Parser::parse_cast() {
     TESSORAN_TRY(character_set, expect_identifier_or_keyword());
   }
   const bool uppercase = match_uppercase_attribute(*this);
+  // Teradata's [NOT] CASESPECIFIC changes how the value compares: no counterpart in the tree.
+  if (is_dialect(D::Teradata) && !at_end()) {
+    const Token* word = check(T::Not) ? peek_at(1) : &peek();
+    if (word != nullptr &&
+        (upper_equals(word->text, "CASESPECIFIC") || upper_equals(word->text, "CS")))
+      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
+  }
   OptExpr fallback;
   if (match_token(T::Default)) {
     TESSORAN_TRY(fallback, parse_primary());

@@ -140,7 +140,7 @@ Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
       continue;
     }
     if (check_case_attribute(p))
-      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC and UPPERCASE attributes"));
+      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
     p.advance();
     do {
       bool format = p.match_token(T::Format);

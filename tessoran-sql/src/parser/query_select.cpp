@@ -350,6 +350,7 @@ Result<Expression> parse_select_block(Parser& p) {
     sel.having = ast::Having{.this_ = std::move(e)};
   }
   if (at_block_end()) return node;
+  TESSORAN_TRY(sel.model, parse_model_clause(p));
   if (p.match_token(TT::Qualify)) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.qualify = ast::Qualify{.this_ = std::move(e)};

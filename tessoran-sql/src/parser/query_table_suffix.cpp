@@ -347,7 +347,7 @@ bool at_implicit_alias(const Parser& p) {
   // A quoted name directly after the factor is its alias: FROM t "x".
   if (p.check(TT::QuotedIdentifier)) return true;
   if (p.check(TT::Var)) {
-    if (p.check_identifier_text("MATCH_CONDITION")) return false;
+    if (p.check_identifier_text("MATCH_CONDITION") || starts_model_clause(p)) return false;
     if (p.is_dialect(DialectType::ClickHouse) && starts_clickhouse_join_prefix(p)) return false;
     if (starts_directed_join(p)) return false;
     if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) return false;

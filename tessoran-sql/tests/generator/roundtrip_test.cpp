@@ -920,6 +920,19 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a <<| b, a=-1, @-@ p FROM t", D::CockroachDb, D::Materialize,
        "SELECT a <<| b, a = -1, @-@ p FROM t"},
       {"SELECT @a FROM t", D::DuckDb, D::DuckDb, "SELECT ABS(a) FROM t"},
+      // Oracle's MODEL clause: columns read as expressions, the rules kept as written.
+      {"SELECT c, p, y, s FROM v MODEL RETURN UPDATED ROWS PARTITION BY (c) DIMENSION BY (p, y) "
+       "MEASURES (sale s, 0 AS n) IGNORE NAV RULES UPSERT SEQUENTIAL ORDER (s[p = 'x', y = 2001] "
+       "= s['x', 1999] + s['x', 2000], n[FOR y FROM 2000 TO 2005 INCREMENT 1] = CV(y)) ORDER BY c",
+       D::Oracle, D::Oracle,
+       "SELECT c, p, y, s FROM v MODEL RETURN UPDATED ROWS PARTITION BY (c) DIMENSION BY (p, y) "
+       "MEASURES (sale AS s, 0 AS n) IGNORE NAV RULES UPSERT SEQUENTIAL ORDER (s[p = 'x', y = "
+       "2001] = s['x', 1999] + s['x', 2000], n[FOR y FROM 2000 TO 2005 INCREMENT 1] = CV(y)) ORDER "
+       "BY c"},
+      {"SELECT y, v FROM t model MODEL DIMENSION BY (y) MEASURES (v) ITERATE (3) (v[1] = v[1] + 1)",
+       D::Oracle, D::Oracle,
+       "SELECT y, v FROM t model MODEL DIMENSION BY (y) MEASURES (v) ITERATE (3) (v[1] = v[1] + "
+       "1)"},
       // A qualified operator before its operand, `#` as a prefix operator.
       {"SELECT OPERATOR(pg_catalog.-) a, a OPERATOR(pg_catalog.+) b, # p FROM t", D::Postgres,
        D::Postgres, "SELECT OPERATOR(pg_catalog.-) a, a OPERATOR(pg_catalog.+) b, # p FROM t"},
@@ -958,7 +971,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         // Teradata samples whole numbers of rows or fractions, not both, nor expressions.
         std::pair{"SELECT a FROM t SAMPLE 10, 0.5", D::Teradata},
         std::pair{"SELECT a FROM t SAMPLE b", D::Teradata},
-        std::pair{"SELECT a FROM t SAMPLE 1e2", D::Teradata}}) {
+        std::pair{"SELECT a FROM t SAMPLE 1e2", D::Teradata},
+        // A MODEL clause needs its dimensions, measures and the rules' closing parenthesis.
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) (v[1] = 0)", D::Oracle},
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) (v[1] = (0)", D::Oracle},
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) RULES", D::Oracle}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -1118,6 +1135,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       {"SELECT a FROM t WHERE b > 1 USING SAMPLE 10", D::DuckDb, D::Teradata,
        "Unsupported: SAMPLE of a query's result is not supported in teradata"},
       // User-defined operators: other readers split them into other operators.
+      {"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) (v[1] = 0)", D::Oracle, D::Postgres,
+       "Unsupported: MODEL is not supported in postgres"},
       {"SELECT a OPERATOR(s.+) b FROM t", D::Postgres, D::Trino,
        "Unsupported: OPERATOR() is not supported in trino"},
       {"SELECT OPERATOR(s.-) a FROM t", D::Postgres, D::DuckDb,
