@@ -164,6 +164,19 @@ struct Connect {
   TESSORAN_FIELDS(Connect, start, connect, nocycle)
 };
 
+// Oracle's MODEL clause: the rows as cells of measures addressed by their dimensions, computed by
+// rules. The rules are kept as written: their cell references (s['a', ANY], FOR loops, CV())
+// read in no other form.
+struct Model {
+  std::vector<std::string> options;  // IGNORE NAV, UNIQUE DIMENSION, RETURN UPDATED ROWS ...
+  std::vector<Expression> partition_by;
+  std::vector<Expression> dimension_by;
+  std::vector<Expression> measures;
+  std::vector<std::string> main_options;  // the cell reference options after MEASURES
+  std::string rules;                      // [RULES ...] (rule, ...)
+  TESSORAN_FIELDS(Model, options, partition_by, dimension_by, measures, main_options, rules)
+};
+
 // ---- windows -------------------------------------------------------------------------
 
 TESSORAN_ENUM(WindowFrameKind, Rows, Range, Groups)

@@ -189,6 +189,7 @@ inline constexpr OmitRule kOmitRules[] = {
     {"Select", "settings", Omit::IfAbsent},
     {"Select", "format", Omit::IfAbsent},
     {"Select", "kind", Omit::IfAbsent},
+    {"Select", "model", Omit::IfAbsent},
     {"Select", "option", Omit::IfAbsent},
     {"Select", "for_xml", Omit::IfEmpty},
     {"Select", "for_json", Omit::IfFalse},

@@ -40,6 +40,7 @@ struct Select {
   std::optional<std::vector<NamedWindow>> windows;
   std::optional<Hint> hint;
   std::optional<Connect> connect;
+  std::optional<Model> model;
   std::optional<SelectInto> into;
   std::vector<Lock> locks;
   std::vector<Expression> for_xml;
@@ -53,7 +54,7 @@ struct Select {
   TESSORAN_FIELDS(Select, expressions, from, joins, lateral_views, prewhere, where_clause, group_by,
                   having, qualify, order_by, distribute_by, cluster_by, sort_by, limit, offset,
                   limit_by, fetch, distinct, distinct_on, top, with, sample, settings, format,
-                  windows, hint, connect, into, locks, for_xml, for_json, leading_comments,
+                  windows, hint, connect, model, into, locks, for_xml, for_json, leading_comments,
                   post_select_comments, kind, operation_modifiers, qualify_after_window, option)
 };
 

@@ -1,5 +1,8 @@
 // FROM items: tables, joins, lateral forms, UNNEST, pivots and sampling; the table-side
 // clauses (CHANGES, time travel) and the query-level clause nodes.
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <sstream>
 
 #include "ast/from.h"
@@ -24,6 +27,25 @@ bool flag(const ast::OptExpr& e) {
   if (!e) return false;
   const auto* b = e->try_get<Kind::Boolean>();
   return !b || b->value;
+}
+
+// `percent` / 100 as a decimal fraction ("10" → "0.1", "100" → "1.0": always with a point,
+// which is what tells a fraction from a row count); nothing unless it is digits with at most one
+// point.
+std::optional<std::string> fraction_of_percent(std::string_view percent) {
+  const std::size_t point = percent.find('.');
+  std::string whole(percent.substr(0, point));
+  std::string_view decimals = point == std::string_view::npos ? "" : percent.substr(point + 1);
+  auto digits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if ((whole.empty() && decimals.empty()) || !digits(whole) || !digits(decimals)) return {};
+  if (whole.size() < 3) whole.insert(0, 3 - whole.size(), '0');
+  std::string integer = whole.substr(0, whole.size() - 2);
+  std::string fraction = whole.substr(whole.size() - 2) + std::string(decimals);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+  while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+  return integer + "." + fraction;
 }
 
 std::string_view method_word(ast::SampleMethod m) {
@@ -749,7 +771,14 @@ Status Generator::generate_unpivot(const ast::Unpivot& u) {
 // ---- sampling ---------------------------------------------------------------------------
 
 Status Generator::generate_sample(const ast::Sample& s) {
-  if (!gen::table_factor_support(config.dialect).sampling) return refuse("TABLESAMPLE");
+  const gen::TableFactorSupport support = gen::table_factor_support(config.dialect);
+  if (!support.sampling) return refuse("TABLESAMPLE");
+  // A row count written where only percentages read would sample another share of the rows.
+  const bool counts_rows =
+      !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Reservoir);
+  if (counts_rows && !support.row_samples) return refuse("a sample of a number of rows");
+  if (s.size.is(Kind::Tuple) && config.dialect && !is(D::Teradata))
+    return refuse("SAMPLE of several sizes");
   if (s.method == ast::SampleMethod::Bucket) {
     write(" (");
     write_keyword("BUCKET");
@@ -771,11 +800,11 @@ Status Generator::generate_sample(const ast::Sample& s) {
     if (s.with_replacement) write_keyword(" WITH REPLACEMENT");
     if (s.randomized_allocation) write_keyword(" RANDOMIZED ALLOCATION");
   }
-  // Teradata's SAMPLE n draws n rows (a fraction below 1: that share) of the query's result;
-  // other readers take a size without a unit as a percentage of the table.
-  if (s.use_sample_keyword && !s.explicit_method && s.method == ast::SampleMethod::Percent &&
-      !s.is_percent && !is(D::Teradata))
-    return refuse("Teradata's SAMPLE of the result");
+  if (is(D::Teradata) && s.is_percent) {
+    // Teradata samples fractions of the rows: 10 PERCENT is 0.1.
+    write_space();
+    return write_sample_fractions(s.size);
+  }
   if (!is_any(D::Spark, D::Databricks) && !s.suppress_method_output &&
       (is(D::Snowflake) || s.explicit_method ||
        (is_any(D::Postgres, D::Redshift) && s.method == ast::SampleMethod::Bernoulli))) {
@@ -813,6 +842,22 @@ Status Generator::generate_sample(const ast::Sample& s) {
     TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
   }
   if (config.sample_size_in_parens) write(')');
+  return {};
+}
+
+Status Generator::write_sample_fractions(const Expression& size) {
+  const auto* tuple = size.try_get<Kind::Tuple>();
+  std::span<const Expression> sizes =
+      tuple != nullptr ? std::span<const Expression>(tuple->expressions) : std::span(&size, 1);
+  for (const Expression& e : sizes) {
+    const auto* literal = e.try_get<Kind::Literal>();
+    std::optional<std::string> fraction;
+    if (literal != nullptr && literal->kind == ast::LiteralKind::Number)
+      fraction = fraction_of_percent(literal->text);
+    if (!fraction) return refuse("a sample size in PERCENT");
+    if (&e != sizes.data()) write(", ");
+    write(*fraction);
+  }
   return {};
 }
 

@@ -26,6 +26,7 @@ namespace tessoran {
 namespace ast {
 struct DateTimeField;
 struct DottedName;
+struct Model;
 }  // namespace ast
 
 using Status = Result<void>;
@@ -227,6 +228,11 @@ class Generator {
   Status generate_unpivot(const ast::Unpivot& u);
   Status generate_sample(const ast::Sample& s);
   Status generate_table_sample_clause(const ast::Sample& s);
+  // The sample of a query's rows (Teradata's SAMPLE, DuckDB's USING SAMPLE).
+  Status generate_query_sample(const ast::Select& s);
+  Status generate_model(const ast::Model& m);
+  // Teradata's sizes of a sample in PERCENT, as fractions of the rows.
+  Status write_sample_fractions(const ast::Expression& size);
   Status generate_table_sample(const ast::TableSample& t);
   Status generate_generic_set_operation(const ast::SetOperation& s);
   Status generate_recursive_with_search(const ast::RecursiveWithSearch& r);

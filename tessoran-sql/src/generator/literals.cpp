@@ -156,8 +156,9 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     case LiteralKind::HexString:
       if (is_any(D::TSql, D::Fabric)) {
-        // 0x takes hex digits only; anything else would end the literal or read as a name.
-        if (!all_hex_digits(text))
+        // 0x takes hex digits only (none: the empty value); anything else would end the literal
+        // or read as a name.
+        if (!text.empty() && !all_hex_digits(text))
           return refuse("a hex string with other characters than hex digits");
         quoted(*this, "0x", text, "");
       } else {

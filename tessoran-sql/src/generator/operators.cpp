@@ -176,6 +176,8 @@ Status Generator::generate_operator(const ast::Operator& o) {
     // other operators.
     const std::string& symbol = o.operator_->get<ast::Kind::Var>().this_;
     if (symbol != "@?" && !config.bare_operators) return refuse("the operator " + symbol);
+  } else if (o.operator_ && !config.bare_operators) {
+    return refuse("OPERATOR()");  // a qualified operator name reads only in the PostgreSQL family
   }
   TESSORAN_GEN_TRY(generate_expression(o.this_));
   write_space();

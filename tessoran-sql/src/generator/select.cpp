@@ -2,9 +2,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "ast/aggregate_kinds.h"
 #include "ast/from.h"
 #include "ast/func1.h"
 #include "ast/query.h"
+#include "ast/walk.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
 
@@ -55,6 +57,35 @@ bool reads_only_dual(const ast::Select& s) {
   return true;
 }
 
+bool has_aggregate(const Expression& e) {
+  if (e.is(Kind::WindowFunction) || ast::is_aggregate_kind(e.kind())) return true;
+  if (e.is(Kind::Subquery) || e.is(Kind::Select)) return false;  // their own rows
+  for (const Expression* child : ast::child_nodes(e))
+    if (has_aggregate(*child)) return true;
+  return false;
+}
+
+// A sample of the query's result (Teradata's SAMPLE after WHERE, GROUP BY, HAVING and QUALIFY)
+// that other targets can draw from the FROM rows instead: nothing between them filters, groups
+// or combines rows. `after_from` asks too that nothing be written between the table and the
+// sample, for targets that only sample a table (nor the alias, where the sample precedes it).
+bool samples_from_rows(const ast::Select& s, bool after_from, bool sample_before_alias) {
+  if (!s.from || !s.joins.empty() || !s.lateral_views.empty() || s.where_clause || s.group_by ||
+      s.having || s.qualify || s.distinct || s.distinct_on || s.windows || s.connect || s.top)
+    return false;
+  for (const Expression& e : s.expressions)
+    if (has_aggregate(e)) return false;
+  if (!after_from) return true;
+  if (s.from->expressions.size() != 1 || s.order_by || s.limit || s.offset || s.fetch ||
+      s.limit_by || s.distribute_by || s.cluster_by || s.sort_by)
+    return false;
+  const auto* table = s.from->expressions[0].try_get<Kind::Table>();
+  return table != nullptr && !table->table_sample && !(table->alias && sample_before_alias);
+}
+
+// Teradata and DuckDB sample the query's rows before ORDER BY.
+bool sample_before_order_by(const Generator& g) { return g.is_any(D::Teradata, D::DuckDb); }
+
 bool top_dialect(const Generator& g) { return g.is_any(D::TSql, D::Teradata, D::Fabric); }
 
 // Dialects whose OFFSET stands only after a LIMIT, and the LIMIT that keeps every row.
@@ -98,6 +129,61 @@ Status Generator::generate_condition_clause(std::string_view keyword, const Expr
     TESSORAN_GEN_TRY(generate_expression(cond));
   }
   return {};
+}
+
+Status Generator::generate_model(const ast::Model& m) {
+  // Its rules are Oracle's own text: no other reader has cell references.
+  if (!is(D::Oracle)) return refuse("MODEL");
+  write_clause_break();
+  write_keyword("MODEL");
+  auto words = [this](const std::vector<std::string>& options) {
+    for (const std::string& o : options) {
+      write_space();
+      write_keyword(o);
+    }
+  };
+  auto columns = [this](std::string_view keyword, const std::vector<Expression>& items) -> Status {
+    write_space();
+    write_keyword(keyword);
+    write(" (");
+    TESSORAN_GEN_TRY(generate_list(items));
+    write(')');
+    return {};
+  };
+  words(m.options);
+  if (!m.partition_by.empty()) TESSORAN_GEN_TRY(columns("PARTITION BY", m.partition_by));
+  TESSORAN_GEN_TRY(columns("DIMENSION BY", m.dimension_by));
+  TESSORAN_GEN_TRY(columns("MEASURES", m.measures));
+  words(m.main_options);
+  write_space();
+  write(m.rules);
+  return {};
+}
+
+Status Generator::generate_query_sample(const ast::Select& s) {
+  const ast::Sample& sample = *s.sample;
+  // DuckDB's USING SAMPLE draws from the FROM rows, Teradata's SAMPLE from the result; other
+  // targets only sample a table, so the clause must follow it directly.
+  const bool own_form =
+      !config.dialect || (sample.is_using_sample ? is(D::DuckDb) : is(D::Teradata));
+  if (!own_form &&
+      !samples_from_rows(s, !is_any(D::DuckDb, D::Teradata), config.sample_before_alias))
+    return refuse("SAMPLE of a query's result");
+  // The clause writes its own leading blank, keyword (USING SAMPLE, TABLESAMPLE) and seed.
+  if (config.pretty) write_newline();
+  if (own_form) return generate_table_sample_clause(sample);
+  ast::Sample written = sample;
+  written.is_using_sample = is(D::DuckDb);
+  if (is(D::DuckDb)) {
+    // Uniformly, as Teradata draws.
+    written.explicit_method = true;
+    written.method = ast::SampleMethod::Reservoir;
+  } else {
+    // The method words of the source's form (RESERVOIR) are not the target's.
+    if (is(D::Teradata) && sample.seed) return refuse("a sample seed");
+    written.explicit_method = false;
+  }
+  return generate_table_sample_clause(written);
 }
 
 Status Generator::generate_order_by_clause(std::string_view keyword,
@@ -347,6 +433,7 @@ Status Generator::generate_select(const ast::Select& s) {
     }
   }
   if (s.having) TESSORAN_GEN_TRY(generate_condition_clause("HAVING", s.having->this_));
+  if (s.model) TESSORAN_GEN_TRY(generate_model(*s.model));
   const auto windows = [&]() -> Status {
     return s.windows ? generate_window_clause(*s.windows) : Status{};
   };
@@ -358,6 +445,7 @@ Status Generator::generate_select(const ast::Select& s) {
   if (s.cluster_by)
     TESSORAN_GEN_TRY(generate_order_by_clause("CLUSTER BY", s.cluster_by->expressions));
   if (s.sort_by) TESSORAN_GEN_TRY(generate_order_by_clause("SORT BY", s.sort_by->expressions));
+  if (s.sample && sample_before_order_by(*this)) TESSORAN_GEN_TRY(generate_query_sample(s));
   if (s.order_by) {
     TESSORAN_GEN_TRY(generate_order_by_clause(
         s.order_by->siblings ? "ORDER SIBLINGS BY" : "ORDER BY", s.order_by->expressions));
@@ -463,11 +551,7 @@ Status Generator::generate_select(const ast::Select& s) {
     TESSORAN_GEN_TRY(generate_fetch(*s.fetch));
   }
 
-  if (s.sample) {
-    // The clause writes its own leading blank, keyword (USING SAMPLE, TABLESAMPLE) and seed.
-    if (config.pretty) write_newline();
-    TESSORAN_GEN_TRY(generate_table_sample_clause(*s.sample));
-  }
+  if (s.sample && !sample_before_order_by(*this)) TESSORAN_GEN_TRY(generate_query_sample(s));
 
   if (config.write_row_locks) {
     for (const ast::Lock& l : s.locks) {

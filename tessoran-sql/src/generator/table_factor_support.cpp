@@ -11,7 +11,7 @@ TableFactorSupport table_factor_support(std::optional<DialectType> dialect) {
     case D::TiDb:
     case D::SingleStore:
     case D::Sqlite: return {.sampling = false, .pivot = false};
-    // Sampling without pivots.
+    // Sampling by percentage only, without pivots.
     case D::Postgres:
     case D::Materialize:
     case D::RisingWave:
@@ -19,9 +19,12 @@ TableFactorSupport table_factor_support(std::optional<DialectType> dialect) {
     case D::Trino:
     case D::Presto:
     case D::Athena:
-    case D::Dune:
+    case D::Dune: return {.row_samples = false, .pivot = false};
     case D::Hive: return {.pivot = false};
-    case D::Redshift: return {.object_unpivot = true};
+    case D::Redshift: return {.row_samples = false, .object_unpivot = true};
+    // Sampling by percentage only.
+    case D::BigQuery:
+    case D::Oracle: return {.row_samples = false};
     default: return {};
   }
 }

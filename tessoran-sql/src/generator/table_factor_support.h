@@ -9,6 +9,7 @@ namespace tessoran::gen {
 
 struct TableFactorSupport {
   bool sampling = true;         // TABLESAMPLE, SAMPLE or USING SAMPLE
+  bool row_samples = true;      // a sample of a number of rows, not only a percentage
   bool pivot = true;            // the PIVOT and UNPIVOT clauses
   bool object_unpivot = false;  // UNPIVOT expr AS value AT name
 };

@@ -43,13 +43,15 @@ bool is_typed_literal_word(const Parser& p, std::string_view word) {
   return listed(kPostgresTypedLiteralWords) || p.check(T::Var) || p.check(T::Identifier);
 }
 
-// `double precision '1'`, `character varying 'x'`: type names of two words before a string.
+// `double precision '1'`, `character varying 'x'`, `bit varying '1'`: type names of two words
+// before a string.
 bool is_two_word_type(const Parser& p, std::string_view word) {
   const Token* second = p.peek_at(1);
   if (second == nullptr || !p.check_at(2, T::String) ||
       !p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}))
     return false;
   if (upper_equals(word, "DOUBLE")) return upper_equals(second->text, "PRECISION");
+  if (upper_equals(word, "BIT")) return upper_equals(second->text, "VARYING");
   return (upper_equals(word, "CHARACTER") || upper_equals(word, "CHAR")) &&
          upper_equals(second->text, "VARYING");
 }
@@ -81,6 +83,14 @@ Result<Expression> Parser::parse_cast() {
   if (match_text_seq({"CHARACTER", "SET"})) {
     TESSORAN_TRY(character_set, expect_identifier_or_keyword());
   }
+  const bool uppercase = match_uppercase_attribute(*this);
+  // Teradata's [NOT] CASESPECIFIC changes how the value compares: no counterpart in the tree.
+  if (is_dialect(D::Teradata) && !at_end()) {
+    const Token* word = check(T::Not) ? peek_at(1) : &peek();
+    if (word != nullptr &&
+        (upper_equals(word->text, "CASESPECIFIC") || upper_equals(word->text, "CS")))
+      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
+  }
   OptExpr fallback;
   if (match_token(T::Default)) {
     TESSORAN_TRY(fallback, parse_primary());
@@ -92,12 +102,14 @@ Result<Expression> Parser::parse_cast() {
     TESSORAN_TRY(format, parse_expression());
   }
   TESSORAN_TRY_VOID(expect(T::RParen));
-  return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
-                                                .to = std::move(type),
-                                                .trailing_comments = previous_trailing_comments(),
-                                                .format = std::move(format),
-                                                .default_ = std::move(fallback),
-                                                .character_set = std::move(character_set)});
+  Expression cast =
+      Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(operand),
+                                             .to = std::move(type),
+                                             .trailing_comments = previous_trailing_comments(),
+                                             .format = std::move(format),
+                                             .default_ = std::move(fallback),
+                                             .character_set = std::move(character_set)});
+  return uppercase ? upper_case(std::move(cast)) : std::move(cast);
 }
 
 namespace {
@@ -144,8 +156,9 @@ OptExpr Parser::parse_typed_literal() {
   if (one_word && !is_typed_literal_word(*this, word)) return OptExpr();
   std::size_t start = current;
   // The PostgreSQL-family names read as in a cast, so `bool 't'` and `CAST('t' AS bool)` agree.
-  const bool cast_type = std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords),
-                                   word) == std::end(kTypedLiteralWords);
+  const bool cast_type =
+      !one_word || std::find(std::begin(kTypedLiteralWords), std::end(kTypedLiteralWords), word) ==
+                       std::end(kTypedLiteralWords);
   if (!cast_type) advance();
   auto type = cast_type ? parse_cast_type() : parse_nested_type(word);
   if (!type || !check(T::String)) {

@@ -93,8 +93,8 @@ bool at_logical_operator(const Parser& p) {
 // True when the current token starts a prefix operator that parse_unary reads itself (or may, as
 // DuckDB's @ words and PRIOR): any other operand is a typed literal or a primary.
 bool at_prefix_operator(const Parser& p) {
-  static constexpr TokenSet kPrefixes{T::Dash, T::PipeSlash, T::DPipeSlash,  T::Tilde,
-                                      T::DAt,  T::Prior,     T::UserOperator};
+  static constexpr TokenSet kPrefixes{T::Dash,  T::PipeSlash,    T::DPipeSlash, T::Tilde,   T::DAt,
+                                      T::Prior, T::UserOperator, T::Hash,       T::Operator};
   if (p.at_end()) return false;
   const TokenType kind = p.peek().token_type;
   return kPrefixes.contains(kind) || (kind == T::Var && p.is_dialect(D::DuckDb));
@@ -390,9 +390,17 @@ Result<Expression> Parser::parse_unary() {
       TESSORAN_TRY(Expression operand, parse_bitwise_or());
       return unary_func(Kind::Abs, std::move(operand));
     }
-    // A user-defined prefix operator (`@-@ path`, `## a`): the operator, then its operand.
-    if (kind == T::UserOperator) {
+    // A user-defined prefix operator (`@-@ path`, `## a`, `# polygon`, `OPERATOR(s.-) a`): the
+    // operator, then its operand.
+    const bool postgres_operators =
+        dialect && Dialect::get(*dialect).tokenizer_config.postgres_operators;
+    const bool named_operator = kind == T::Operator && check_next(T::LParen) && postgres_operators;
+    if (kind == T::UserOperator || named_operator || (kind == T::Hash && postgres_operators)) {
       std::string symbol(advance().text);
+      if (named_operator) {
+        TESSORAN_TRY(std::string name, parse_operator_name());
+        symbol = "OPERATOR(" + name + ")";
+      }
       TESSORAN_TRY(Expression operand, parse_bitwise_or());
       return Expression::make<Kind::Operator>(
           ast::Operator{.this_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(symbol)}),

@@ -322,10 +322,7 @@ Result<Expression> Parser::parse_predicates(Expression left) {
     }
     if (kind == T::Operator) {
       advance();
-      TESSORAN_TRY_VOID(expect(T::LParen));
-      std::string op_text;
-      while (!at_end() && !check(T::RParen)) op_text += advance().text;
-      TESSORAN_TRY_VOID(expect(T::RParen));
+      TESSORAN_TRY(std::string op_text, parse_operator_name());
       TESSORAN_TRY(Expression right, parse_bitwise_or());
       left = Expression::make<Kind::Operator>(
           ast::Operator{.this_ = std::move(left),
@@ -335,6 +332,15 @@ Result<Expression> Parser::parse_predicates(Expression left) {
     }
     return left;
   }
+}
+
+Result<std::string> Parser::parse_operator_name() {
+  TESSORAN_TRY_VOID(expect(T::LParen));
+  std::string name;
+  while (!at_end() && !check(T::RParen) && !check(T::Semicolon)) name += advance().text;
+  TESSORAN_TRY_VOID(expect(T::RParen));
+  if (name.empty()) return std::unexpected(SqlError::parse("Expected an operator in OPERATOR()"));
+  return name;
 }
 
 Result<OptExpr> Parser::parse_not_forms(Expression& left, bool global) {

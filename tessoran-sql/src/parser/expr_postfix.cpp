@@ -62,7 +62,8 @@ Expression neg_one() { return build::unary(Kind::Neg, build::number_literal("1")
 
 namespace {
 
-// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: attributes the tree has no place for.
+// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: the case attributes; only UPPERCASE has a place in
+// the tree (as UPPER of the value).
 bool check_case_attribute(const Parser& p) {
   const std::size_t word = p.check_at(1, T::Not) ? 2 : 1;
   const Token* t = p.peek_at(word);
@@ -71,7 +72,27 @@ bool check_case_attribute(const Parser& p) {
           upper_equals(t->text, "UPPERCASE") || upper_equals(t->text, "UC"));
 }
 
+bool is_uppercase_word(std::string_view word) {
+  return upper_equals(word, "UPPERCASE") || upper_equals(word, "UC");
+}
+
+// (UPPERCASE) or (UC): the value upper-cased.
+bool check_uppercase_attribute(const Parser& p) {
+  const Token* t = p.peek_at(1);
+  return t != nullptr && p.check_at(2, T::RParen) && is_uppercase_word(t->text);
+}
+
 }  // namespace
+
+Expression upper_case(Expression operand) {
+  return Expression::make<Kind::Upper>(ast::UnaryFunc{.this_ = std::move(operand)});
+}
+
+bool match_uppercase_attribute(Parser& p) {
+  if (!p.is_dialect(D::Teradata) || p.at_end() || !is_uppercase_word(p.peek().text)) return false;
+  p.advance();
+  return true;
+}
 
 bool check_teradata_attributes(const Parser& p) {
   return p.is_dialect(D::Teradata) && p.check(T::LParen) &&
@@ -113,8 +134,13 @@ Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
       continue;
     }
     if (!check_teradata_attributes(p) || check_teradata_name(p)) break;
+    if (check_uppercase_attribute(p)) {
+      p.current += 3;  // ( UPPERCASE )
+      operand = upper_case(std::move(operand));
+      continue;
+    }
     if (check_case_attribute(p))
-      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC and UPPERCASE attributes"));
+      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
     p.advance();
     do {
       bool format = p.match_token(T::Format);

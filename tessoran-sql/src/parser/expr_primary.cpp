@@ -259,6 +259,12 @@ Result<Expression> Parser::parse_primary() {
       advance();  // (
       return parse_function_call(*this, std::move(name), "RLIKE", false);
     }
+    if (kind == T::Mod && check_next(T::LParen)) {
+      // Teradata's MOD keyword also names the function MOD(a, b).
+      std::string name = advance().text;
+      advance();  // (
+      return parse_function_call(*this, std::move(name), "MOD", false);
+    }
     if ((kind == T::Insert || kind == T::RLike) && check_next(T::LParen))
       return parse_keyword_call();
     if ((kind == T::Top || kind == T::Case) && check_next(T::Dot))
@@ -303,7 +309,8 @@ Result<Expression> Parser::parse_literal_token() {
   // the token's text, so it is copied once, into its record.
   if ((kind == T::String && (!check(T::String) || !adjacent_strings_concatenate(*this))) ||
       (kind == T::Number && !is_dialect_any({D::MySql, D::ClickHouse, D::Teradata}) &&
-       tok.text.find("::") == TokenText::npos))
+       tok.text.find("::") == TokenText::npos &&
+       (tok.text != "0" || !is_dialect_any({D::TSql, D::Fabric}))))
     return literal_of(kind == T::String ? ast::LiteralKind::String : ast::LiteralKind::Number,
                       tok.text);
   std::string text = tok.text;
@@ -346,6 +353,12 @@ Result<Expression> Parser::parse_literal_token() {
       advance();
       return build::literal(ast::LiteralKind::HexString, std::move(hex));
     }
+  }
+  // T-SQL's empty binary value `0x`: the hex digits that would make it one token are missing.
+  if (is_dialect_any({D::TSql, D::Fabric}) && text == "0" && adjacent_word &&
+      (next->text == "x" || next->text == "X")) {
+    advance();
+    return build::literal(ast::LiteralKind::HexString, std::string());
   }
   if (std::size_t colons = text.find("::"); colons != std::string::npos) {
     return Expression::make<Kind::Cast>(

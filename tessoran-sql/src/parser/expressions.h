@@ -38,6 +38,10 @@ bool check_teradata_name(const Parser& p);
 bool check_teradata_conversion(Parser& p);
 // Every attribute group `(FORMAT 'f' [, TITLE 't'] ...)` after `operand`, each wrapping it.
 Result<ast::Expression> parse_teradata_attributes(Parser& p, ast::Expression operand);
+// Teradata's UPPERCASE (UC) attribute after a type in CAST, consumed when there.
+bool match_uppercase_attribute(Parser& p);
+// UPPER of `operand`: what the UPPERCASE attribute makes of a value.
+ast::Expression upper_case(ast::Expression operand);
 
 // True where a string after a select item names it without AS (`SELECT a 'total'`); where two
 // strings in a row are not one string (T-SQL, SQLite) the second names the first.

@@ -240,6 +240,8 @@ class Parser {
   // The comparisons and predicates (LIKE, IN, IS, ...) that follow an operand already read.
   Result<ast::Expression> parse_predicates(ast::Expression left);
   Result<ast::OptExpr> parse_escape();
+  // `(schema.op)` after OPERATOR: the qualified operator name as written, without blanks.
+  Result<std::string> parse_operator_name();
   Result<ast::Expression> parse_bitwise_or();
   // The bitwise operators binding at least as tightly as `min_level`: 1 OR, 2 XOR, 3 AND, 4 shifts.
   Result<ast::Expression> parse_bitwise_from(int min_level);

@@ -22,6 +22,7 @@ namespace tessoran {
 
 namespace ast {
 struct Connect;
+struct Model;
 struct Join;
 struct LateralView;
 struct OrderBy;
@@ -151,6 +152,9 @@ Result<std::vector<ast::Expression>> parse_values_item(Parser& p);
 Result<ast::Expression> apply_paren_query_modifiers(Parser& p, ast::Expression query);
 // START WITH / CONNECT BY.
 Result<std::optional<ast::Connect>> parse_connect_by(Parser& p);
+// Oracle's MODEL clause, and whether one starts here (MODEL is a name elsewhere).
+bool starts_model_clause(const Parser& p);
+Result<std::optional<ast::Model>> parse_model_clause(Parser& p);
 // CHANGES (INFORMATION => ...) AT (...) END (...).
 Result<ast::OptExpr> parse_changes(Parser& p);
 // Teradata LOCKING clause and statement.

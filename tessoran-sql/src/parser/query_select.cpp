@@ -1,4 +1,7 @@
 // The SELECT query block: its clauses, read once each in a fixed order.
+#include <fmt/format.h>
+
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,18 @@ using ast::OptExpr;
 using namespace query_detail;
 
 namespace {
+
+// Teradata's SAMPLE after the only table of a query samples the query's result: taken off the
+// table (where the table reader put it) into the query. A table in a pivot or join keeps it.
+std::optional<ast::Sample> result_sample_of_table(ast::Select& sel) {
+  if (!sel.from || sel.from->expressions.size() != 1 || !sel.joins.empty()) return std::nullopt;
+  auto* table = sel.from->expressions[0].try_get<Kind::Table>();
+  if (table == nullptr || !table->table_sample || !table->table_sample->use_sample_keyword)
+    return std::nullopt;
+  std::optional<ast::Sample> sample = std::move(table->table_sample);
+  table->table_sample.reset();
+  return sample;
+}
 
 bool is_mysql_family(const Parser& p) {
   return p.is_dialect_any({DialectType::MySql, DialectType::Doris, DialectType::StarRocks,
@@ -344,6 +359,7 @@ Result<Expression> parse_select_block(Parser& p) {
   }
   TESSORAN_TRY(sel.joins, parse_join(p));
   if (!sel.joins.empty()) TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
+  if (p.is_dialect(DialectType::Teradata)) sel.sample = result_sample_of_table(sel);
   TESSORAN_TRY(sel.lateral_views, parse_lateral_view(p));
   if (p.match_token(TT::Prewhere)) {
     TESSORAN_TRY(Expression e, p.parse_expression());
@@ -363,6 +379,7 @@ Result<Expression> parse_select_block(Parser& p) {
     sel.having = ast::Having{.this_ = std::move(e)};
   }
   if (at_block_end()) return node;
+  TESSORAN_TRY(sel.model, parse_model_clause(p));
   if (p.match_token(TT::Qualify)) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.qualify = ast::Qualify{.this_ = std::move(e)};
@@ -375,6 +392,11 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.qualify = ast::Qualify{.this_ = std::move(e)};
     sel.qualify_after_window = true;
+  }
+  // Teradata and DuckDB sample the rows that WHERE, GROUP BY, HAVING and QUALIFY leave, before
+  // ORDER BY.
+  if (p.is_dialect_any({DialectType::Teradata, DialectType::DuckDb}) && !sel.sample) {
+    TESSORAN_TRY(sel.sample, parse_query_sample(p));
   }
   if (match_pair(p, TT::Distribute, TT::By)) {
     TESSORAN_TRY(auto items, parse_plain_expression_list(p));
@@ -408,7 +430,9 @@ Result<Expression> parse_select_block(Parser& p) {
   // TOP limits the rows too; a writer without TOP writes it as LIMIT.
   if (sel.top && (sel.limit || sel.fetch))
     return std::unexpected(SqlError::parse("TOP and LIMIT or FETCH in one query"));
-  TESSORAN_TRY(sel.sample, parse_query_sample(p));
+  if (!sel.sample) {
+    TESSORAN_TRY(sel.sample, parse_query_sample(p));
+  }
   TESSORAN_TRY_VOID(parse_for_clause(p, sel));
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
     sel.option = parse_option_text(p);

@@ -1,6 +1,8 @@
 // The suffix chain of a table factor: change tracking, time travel, FOR SYSTEM_TIME, versions,
 // partitions, sampling, table and index hints, PIVOT / UNPIVOT / MATCH_RECOGNIZE, the alias and
 // the clauses allowed after the alias. Each step is tried once, in this order.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -380,7 +382,7 @@ bool at_implicit_alias(const Parser& p) {
   // A quoted name directly after the factor is its alias: FROM t "x".
   if (p.check(TT::QuotedIdentifier)) return true;
   if (p.check(TT::Var)) {
-    if (p.check_identifier_text("MATCH_CONDITION")) return false;
+    if (p.check_identifier_text("MATCH_CONDITION") || starts_model_clause(p)) return false;
     if (p.is_dialect(DialectType::ClickHouse) && starts_clickhouse_join_prefix(p)) return false;
     if (starts_directed_join(p)) return false;
     if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen)) return false;
@@ -793,16 +795,51 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
   return finish_factor(p, std::move(factor), only);
 }
 
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal fraction of the rows as a percentage ("0.1" → "10", ".125" → "12.5").
+std::optional<std::string> percent_of_fraction(std::string_view text) {
+  const std::size_t point = text.find('.');
+  std::string whole(text.substr(0, point));
+  std::string decimals(text.substr(point + 1));
+  if (decimals.find('.') != std::string::npos) return std::nullopt;
+  if (decimals.size() < 2) decimals.append(2 - decimals.size(), '0');
+  std::string integer = whole + decimals.substr(0, 2);
+  std::string rest = decimals.substr(2);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+  while (!rest.empty() && rest.back() == '0') rest.pop_back();
+  return rest.empty() ? integer : integer + "." + rest;
+}
+
+}  // namespace
+
 Result<ast::Sample> parse_teradata_sample(Parser& p) {
   ast::Sample sample{.use_sample_keyword = true};
   sample.with_replacement = p.match_text_seq({"WITH", "REPLACEMENT"});
   sample.randomized_allocation = p.match_text_seq({"RANDOMIZED", "ALLOCATION"});
+  // Whole numbers count rows, decimal fractions are shares of the rows (kept as the percentage
+  // they are, so that every target reads the unit); one sample takes one kind.
   std::vector<Expression> values;
+  std::optional<bool> fractions;
   do {
-    TESSORAN_TRY(Expression v, p.parse_unary());
-    values.push_back(std::move(v));
+    if (!p.check(TT::Number))
+      return std::unexpected(SqlError::parse("Expected a row count or a fraction after SAMPLE"));
+    std::string text = p.advance().text;
+    const bool fraction = text.find('.') != std::string::npos;
+    std::optional<std::string> percent =
+        fraction ? percent_of_fraction(text) : std::optional<std::string>(text);
+    if (!percent || (fractions && *fractions != fraction) ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || is_digit(c); }))
+      return std::unexpected(
+          SqlError::parse("Expected row counts or fractions of the rows after SAMPLE"));
+    fractions = fraction;
+    values.push_back(build::number_literal(std::move(*percent)));
   } while (p.match_token(TT::Comma));
-  sample.method = ast::SampleMethod::Percent;
+  sample.method = *fractions ? ast::SampleMethod::Percent : ast::SampleMethod::Row;
+  sample.is_percent = *fractions;
+  sample.unit_after_size = true;
   sample.size = values.size() == 1
                     ? std::move(values.front())
                     : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(values)});

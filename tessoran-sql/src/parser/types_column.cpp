@@ -569,8 +569,11 @@ Result<DataType> Parser::parse_column_data_type() {
       return ReadType{DataType{
           DataType::Geometry{.subtype = std::move(spatial.first), .srid = spatial.second}}};
     }
-    if (std::find(kSpatialSubtypes.begin(), kSpatialSubtypes.end(), name) !=
-        kSpatialSubtypes.end()) {
+    // POINT and POLYGON are PostgreSQL's own geometric types, not spatial subtypes.
+    const bool own_geometric_type =
+        (upper_name == "POINT" || upper_name == "POLYGON") && is_dialect(D::Postgres);
+    if (!own_geometric_type && std::find(kSpatialSubtypes.begin(), kSpatialSubtypes.end(), name) !=
+                                   kSpatialSubtypes.end()) {
       OptU32 srid;
       if (match_identifier("SRID")) {
         TESSORAN_TRY(std::int64_t n, expect_number());

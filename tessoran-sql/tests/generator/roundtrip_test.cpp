@@ -883,9 +883,31 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::BigQuery, D::BigQuery, ""},
       // MySQL's integer division reads and is written as such.
       {"SELECT a DIV 2 FROM t", D::MySql, D::MySql, "SELECT a DIV 2 FROM t"},
-      // Teradata samples after WHERE; the size stays a row count.
+      // Teradata samples after WHERE, before ORDER BY; the size stays a row count.
       {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Teradata,
        "SELECT a FROM t WHERE b > 1 SAMPLE 10"},
+      {"SELECT MAX(a) FROM t GROUP BY b SAMPLE .25, 0.5 ORDER BY 1", D::Teradata, D::Teradata,
+       "SELECT MAX(a) FROM t GROUP BY b SAMPLE 0.25, 0.5 ORDER BY 1"},
+      {"SELECT a FROM t x SAMPLE 1.0", D::Teradata, D::Teradata, "SELECT a FROM t x SAMPLE 1.0"},
+      // Whole numbers count rows, fractions are shares: each target writes its own unit.
+      {"SELECT a FROM t SAMPLE 10 ORDER BY a", D::Teradata, D::DuckDb,
+       "SELECT a FROM t USING SAMPLE RESERVOIR (10 ROWS) ORDER BY a"},
+      {"SELECT a FROM t SAMPLE 0.125", D::Teradata, D::DuckDb,
+       "SELECT a FROM t USING SAMPLE RESERVOIR (12.5 PERCENT)"},
+      {"SELECT a FROM t x SAMPLE 10", D::Teradata, D::TSql,
+       "SELECT a FROM t AS x TABLESAMPLE (10 ROWS)"},
+      {"SELECT a FROM t SAMPLE 10", D::Teradata, D::Snowflake,
+       "SELECT a FROM t TABLESAMPLE BERNOULLI (10 ROWS)"},
+      {"SELECT a FROM t SAMPLE 0.1", D::Teradata, D::Spark,
+       "SELECT a FROM t TABLESAMPLE (10 PERCENT)"},
+      {"SELECT a FROM t SAMPLE 0.5", D::Teradata, D::Oracle, "SELECT a FROM t SAMPLE (50 PERCENT)"},
+      {"SELECT a FROM t SAMPLE 10", D::Teradata, D::ClickHouse, "SELECT a FROM t SAMPLE 10"},
+      // A percentage written for Teradata is a fraction; a row count stays one.
+      {"SELECT a FROM t USING SAMPLE 10% ORDER BY a", D::DuckDb, D::Teradata,
+       "SELECT a FROM t SAMPLE 0.1 ORDER BY a"},
+      {"SELECT a FROM t USING SAMPLE 100 PERCENT", D::DuckDb, D::Teradata,
+       "SELECT a FROM t SAMPLE 1.0"},
+      {"SELECT a FROM t TABLESAMPLE (25 ROWS)", D::TSql, D::Teradata, "SELECT a FROM t SAMPLE 25"},
       // MySQL accounts.
       {"GRANT SELECT ON db.* TO 'app'@'localhost', b@'%' WITH GRANT OPTION", D::MySql, D::MySql,
        "GRANT SELECT ON db.* TO 'app'@'localhost', 'b'@'%' WITH GRANT OPTION"},
@@ -1016,6 +1038,36 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::MySql, D::MySql,
        "CREATE TABLE t (a TEXT, KEY k (`a`(10)), INDEX j (`b c`(4) DESC), PRIMARY KEY "
        "(`order`(3)))"},
+      // Oracle's MODEL clause: columns read as expressions, the rules kept as written.
+      {"SELECT c, p, y, s FROM v MODEL RETURN UPDATED ROWS PARTITION BY (c) DIMENSION BY (p, y) "
+       "MEASURES (sale s, 0 AS n) IGNORE NAV RULES UPSERT SEQUENTIAL ORDER (s[p = 'x', y = 2001] "
+       "= s['x', 1999] + s['x', 2000], n[FOR y FROM 2000 TO 2005 INCREMENT 1] = CV(y)) ORDER BY c",
+       D::Oracle, D::Oracle,
+       "SELECT c, p, y, s FROM v MODEL RETURN UPDATED ROWS PARTITION BY (c) DIMENSION BY (p, y) "
+       "MEASURES (sale AS s, 0 AS n) IGNORE NAV RULES UPSERT SEQUENTIAL ORDER (s[p = 'x', y = "
+       "2001] = s['x', 1999] + s['x', 2000], n[FOR y FROM 2000 TO 2005 INCREMENT 1] = CV(y)) ORDER "
+       "BY c"},
+      {"SELECT y, v FROM t model MODEL DIMENSION BY (y) MEASURES (v) ITERATE (3) (v[1] = v[1] + 1)",
+       D::Oracle, D::Oracle,
+       "SELECT y, v FROM t model MODEL DIMENSION BY (y) MEASURES (v) ITERATE (3) (v[1] = v[1] + "
+       "1)"},
+      // A qualified operator before its operand, `#` as a prefix operator.
+      {"SELECT OPERATOR(pg_catalog.-) a, a OPERATOR(pg_catalog.+) b, # p FROM t", D::Postgres,
+       D::Postgres, "SELECT OPERATOR(pg_catalog.-) a, a OPERATOR(pg_catalog.+) b, # p FROM t"},
+      // Two-word type names and PostgreSQL's own geometric types before a string.
+      {"SELECT bit varying '101', point '(1,2)', polygon '((0,0),(1,1))', CAST(p AS point)",
+       D::Postgres, D::Postgres,
+       "SELECT CAST('101' AS VARBIT), CAST('(1,2)' AS POINT), CAST('((0,0),(1,1))' AS POLYGON), "
+       "CAST(p AS point)"},
+      // T-SQL's empty binary value; `0 x` stays a number with an alias.
+      {"SELECT f(0x, 0x1F), CONVERT(VARBINARY(4), 0x), 0 x", D::TSql, D::TSql,
+       "SELECT F(0x, 0x1F), CONVERT(VARBINARY(4), 0x), 0 AS x"},
+      // Teradata: MOD as a function and as an operator; UPPERCASE upper-cases the value.
+      {"SELECT MOD(a, b), a MOD b, CAST(c AS VARCHAR(5) UPPERCASE), d (UPPERCASE) FROM t",
+       D::Teradata, D::Teradata,
+       "SELECT MOD(a, b), a MOD b, UPPER(CAST(c AS VARCHAR(5))), UPPER(d) FROM t"},
+      {"SELECT MOD(a, b), CAST(c AS CHAR(2) UC) FROM t", D::Teradata, D::Postgres,
+       "SELECT a % b, UPPER(CAST(c AS CHAR(2))) FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -1040,7 +1092,15 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT CAST(x AS FROM.a)", D::SingleStore},
         std::pair{"SELECT ~ * !a", D::Postgres},
         std::pair{"SELECT TOP 5 a FROM t LIMIT 3", D::Generic},
-        std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql}}) {
+        std::pair{"SELECT TOP (5) a FROM t FETCH FIRST 2 ROWS ONLY", D::TSql},
+        // Teradata samples whole numbers of rows or fractions, not both, nor expressions.
+        std::pair{"SELECT a FROM t SAMPLE 10, 0.5", D::Teradata},
+        std::pair{"SELECT a FROM t SAMPLE b", D::Teradata},
+        std::pair{"SELECT a FROM t SAMPLE 1e2", D::Teradata},
+        // A MODEL clause needs its dimensions, measures and the rules' closing parenthesis.
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) (v[1] = 0)", D::Oracle},
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) (v[1] = (0)", D::Oracle},
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) RULES", D::Oracle}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -1105,11 +1165,9 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a bit string is not supported in bigquery"},
       {"SELECT X'a\\b'", D::Postgres, D::Hive,
        "Unsupported: a hex or bit string with a backslash is not supported in hive"},
-      // Teradata's sample of the result counts rows; other readers would take a percentage.
+      // Teradata samples the filtered result; other targets sample the table's rows.
       {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Postgres,
-       "Unsupported: Teradata's SAMPLE of the result is not supported in postgres"},
-      {"SELECT * FROM t SAMPLE 0.25", D::Teradata, D::DuckDb,
-       "Unsupported: Teradata's SAMPLE of the result is not supported in duckdb"},
+       "Unsupported: SAMPLE of a query's result is not supported in postgres"},
       {"SELECT CURSOR(SELECT e FROM emp) AS c FROM dept", D::Oracle, D::Postgres,
        "Unsupported: CURSOR of a query is not supported in postgres"},
       {"SELECT * FROM t WHERE x IS OF TYPE (person_t)", D::Oracle, D::Postgres,
@@ -1192,16 +1250,40 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a quoted name beginning with a double quote is not supported in postgres"},
       {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::ClickHouse, D::ClickHouse,
        "Unsupported: a sample size in PERCENT is not supported in clickhouse"},
-      {"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::Teradata, D::Teradata,
+      {"SELECT * FROM t TABLESAMPLE (n PERCENT)", D::Teradata, D::Teradata,
        "Unsupported: a sample size in PERCENT is not supported in teradata"},
+      // Teradata's SAMPLE: row counts where only percentages read, several sizes, the sample of
+      // a filtered, grouped or ordered result where only a table or the FROM rows are sampled.
+      {"SELECT a FROM t SAMPLE 10", D::Teradata, D::Postgres,
+       "Unsupported: a sample of a number of rows is not supported in postgres"},
+      {"SELECT a FROM t SAMPLE 10", D::Teradata, D::BigQuery,
+       "Unsupported: a sample of a number of rows is not supported in bigquery"},
+      {"SELECT a FROM t USING SAMPLE 5", D::DuckDb, D::Trino,
+       "Unsupported: a sample of a number of rows is not supported in trino"},
+      {"SELECT a FROM t SAMPLE 0.25, 0.5", D::Teradata, D::Snowflake,
+       "Unsupported: SAMPLE of several sizes is not supported in snowflake"},
+      {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::DuckDb,
+       "Unsupported: SAMPLE of a query's result is not supported in duckdb"},
+      {"SELECT MAX(a) FROM t SAMPLE 0.5", D::Teradata, D::TSql,
+       "Unsupported: SAMPLE of a query's result is not supported in tsql"},
+      {"SELECT a FROM t SAMPLE 10 ORDER BY a", D::Teradata, D::Spark,
+       "Unsupported: SAMPLE of a query's result is not supported in spark"},
+      {"SELECT a FROM t WHERE b > 1 USING SAMPLE 10", D::DuckDb, D::Teradata,
+       "Unsupported: SAMPLE of a query's result is not supported in teradata"},
       // User-defined operators: other readers split them into other operators.
+      {"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) (v[1] = 0)", D::Oracle, D::Postgres,
+       "Unsupported: MODEL is not supported in postgres"},
+      {"SELECT a OPERATOR(s.+) b FROM t", D::Postgres, D::Trino,
+       "Unsupported: OPERATOR() is not supported in trino"},
+      {"SELECT OPERATOR(s.-) a FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: the operator OPERATOR(s.-) is not supported in duckdb"},
       {"SELECT a @@@ b FROM t", D::Postgres, D::DuckDb,
        "Unsupported: the operator @@@ is not supported in duckdb"},
       {"SELECT a !=- b FROM t", D::Postgres, D::Generic,
        "Unsupported: the operator !=- is not supported in generic"},
       {"GRANT SELECT ON t TO 'app'@'localhost'", D::MySql, D::Postgres,
        "Unsupported: an account with a host is not supported in postgres"},
-      {"SELECT a FROM t SAMPLE WITH REPLACEMENT 10", D::Teradata, D::Postgres,
+      {"SELECT a FROM t SAMPLE WITH REPLACEMENT 0.1", D::Teradata, D::Postgres,
        "Unsupported: SAMPLE WITH REPLACEMENT or RANDOMIZED ALLOCATION is not supported in "
        "postgres"},
       {"SELECT RANK(b DESC) FROM t", D::Teradata, D::Snowflake,

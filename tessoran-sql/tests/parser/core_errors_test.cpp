@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SELECT a (TITLE 'x', NAMED y) FROM t", D::Teradata,
                   "Parse error: Expected FORMAT or TITLE in a data attribute list"},
         ErrorCase{"SELECT a FROM t WHERE a (NOT CASESPECIFIC) = 'x'", D::Teradata,
-                  "Parse error: Unsupported: CASESPECIFIC and UPPERCASE attributes"},
+                  "Parse error: Unsupported: CASESPECIFIC attributes"},
+        ErrorCase{"SELECT CAST(a AS VARCHAR(5) NOT CASESPECIFIC) FROM t", D::Teradata,
+                  "Parse error: Unsupported: CASESPECIFIC attributes"},
         // T-SQL's IF needs a statement for each branch.
         ErrorCase{"IF @a > 0", D::TSql,
                   "Parse error: Expected a statement after the IF condition, got end of input"},
