@@ -21,8 +21,8 @@ SETUP_DEPS_ONLY=1 bash scripts/setup.sh
 # change of these options reaches an existing build directory.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined -fno-sanitize=alignment,null" \
-  -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DQUENLITH_SANITIZE=address,undefined \
+  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
 mode=${1:-}
 [ "$mode" = "--configure" ] && exit 0
 if [ "$mode" = "--build" ]; then

@@ -10,8 +10,8 @@ const addon = require('../../index.js');
 const { Schema } = addon;
 const SCHEMA = Schema.fromYaml('tables:\n  t:\n    columns:\n      - {name: a, type: INT}\n');
 
-// The huge text tests size limits and speed, not memory safety: the sanitizer run, where each
-// megabyte costs ten times as much, scales it down with QUENLITH_TEST_SIZE_SCALE.
+// The huge text tests size limits and speed, not memory safety: the sanitizer run, where every
+// byte is checked, scales it down with QUENLITH_TEST_SIZE_SCALE.
 const SIZE_SCALE = Number(process.env.QUENLITH_TEST_SIZE_SCALE || 1);
 const HUGE_MB = Math.max(1, Math.round(50 * SIZE_SCALE));
 const HUGE = `SELECT '${'a'.repeat(HUGE_MB * 1024 * 1024)}' FROM t`;
