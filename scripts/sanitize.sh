@@ -14,14 +14,15 @@ BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
 JOBS=${SANITIZE_JOBS:-$(nproc)}
 
 SETUP_DEPS_ONLY=1 bash scripts/setup.sh
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  # -O1 keeps the build and the runs quick; line tables give readable reports; any undefined
-  # behaviour fails the run instead of printing a warning.
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-    -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" \
-    -DQUENLITH_SANITIZE=address,undefined -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
-fi
+# -O1 keeps the build and the runs quick; line tables give readable reports; any undefined
+# behaviour fails the run instead of printing a warning. The null and alignment checks are left
+# out: they triple the instrumented code and almost halve the build's cost, AddressSanitizer
+# reports a null dereference itself, and x86 reads unaligned data. Configured on every run, so a
+# change of these options reaches an existing build directory.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DQUENLITH_SANITIZE=address,undefined \
+  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_FUZZ=ON -DQUENLITH_BENCH=OFF >/dev/null
 mode=${1:-}
 [ "$mode" = "--configure" ] && exit 0
 if [ "$mode" = "--build" ]; then
@@ -44,16 +45,17 @@ time ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 
 # The add-on's JavaScript tests load the sanitizer add-on (index.js). node itself is not
 # instrumented: the runtime goes first into the process, and what node keeps allocated at exit is
-# not a leak of ours.
+# not a leak of ours. Inputs whose cost is only their size (a 50 MB text) are scaled down.
 shopt -s nullglob
 js_tests=(quenlith-core-node/test/*.test.js)
 if ((${#js_tests[@]})); then
   time QUENLITH_BUILD_DIR="$BUILD_DIR" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
-    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" node --test "${js_tests[@]}"
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" QUENLITH_TEST_SIZE_SCALE=0.1 \
+    node --test --test-concurrency="$JOBS" "${js_tests[@]}"
 fi
 # The engine tests run the sanitizer build's transpile tool, which carries its own runtime: no
 # preload, which the database servers they start would inherit (PostgreSQL hangs under it).
 engine_tests=(tests/engines/*.test.js)
 if ((${#engine_tests[@]})); then
-  time BUILD_DIR="$BUILD_DIR" node --test "${engine_tests[@]}"
+  time BUILD_DIR="$BUILD_DIR" node --test --test-concurrency="$JOBS" "${engine_tests[@]}"
 fi

@@ -10,7 +10,11 @@ const addon = require('../../index.js');
 const { Schema } = addon;
 const SCHEMA = Schema.fromYaml('tables:\n  t:\n    columns:\n      - {name: a, type: INT}\n');
 
-const HUGE = `SELECT '${'a'.repeat(50 * 1024 * 1024)}' FROM t`;
+// The huge text tests size limits and speed, not memory safety: the sanitizer run, where every
+// byte is checked, scales it down with QUENLITH_TEST_SIZE_SCALE.
+const SIZE_SCALE = Number(process.env.QUENLITH_TEST_SIZE_SCALE || 1);
+const HUGE_MB = Math.max(1, Math.round(50 * SIZE_SCALE));
+const HUGE = `SELECT '${'a'.repeat(HUGE_MB * 1024 * 1024)}' FROM t`;
 const SURROGATES = "SELECT '\uD800' AS x, '\uDFFF\uD800' FROM t WHERE a = '\uDC00'";
 const DEEP = `SELECT ${'('.repeat(100000)}1${')'.repeat(100000)} FROM t`;
 const DEEP_UNCLOSED = `SELECT * FROM t WHERE ${'a IN ('.repeat(100000)}`;
@@ -47,7 +51,7 @@ function survives(name, call) {
   }
 }
 
-for (const [label, sql] of [['50 MB text', HUGE], ['lone surrogates', SURROGATES], ['100,000-deep nesting', DEEP],
+for (const [label, sql] of [[`${HUGE_MB} MB text`, HUGE], ['lone surrogates', SURROGATES], ['100,000-deep nesting', DEEP],
   ['100,000 unclosed IN lists', DEEP_UNCLOSED], ['a 200,000-term AND chain', LONG_CHAIN],
   ['calls over 400,000-term chains', CALL_OVER_CHAIN]]) {
   test(`every export survives ${label}`, () => {
