@@ -254,6 +254,11 @@ Status Generator::generate_select(const ast::Select& s) {
   write_keyword("SELECT");
   if (s.hint) TESSORAN_GEN_TRY(generate_hint(*s.hint));
 
+  // TOP n PERCENT and TOP … WITH TIES have no LIMIT form: writing the bare count would change
+  // which rows come back.
+  if (s.top && !top_dialect(*this) && (s.top->percent || s.top->with_ties))
+    return refuse("TOP with PERCENT or WITH TIES");
+
   // DISTINCT and TOP.
   const bool tsql_limit_as_top = is(D::TSql) && !s.top && s.limit && !s.offset;
   if (s.distinct) {

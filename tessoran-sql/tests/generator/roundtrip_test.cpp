@@ -1165,6 +1165,11 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a bit string is not supported in bigquery"},
       {"SELECT X'a\\b'", D::Postgres, D::Hive,
        "Unsupported: a hex or bit string with a backslash is not supported in hive"},
+      // TOP's PERCENT and WITH TIES have no LIMIT form (Oracle writes them as FETCH).
+      {"SELECT TOP 5 PERCENT a FROM t", D::TSql, D::Postgres,
+       "Unsupported: TOP with PERCENT or WITH TIES is not supported in postgres"},
+      {"SELECT TOP 5 WITH TIES a FROM t ORDER BY a", D::TSql, D::DuckDb,
+       "Unsupported: TOP with PERCENT or WITH TIES is not supported in duckdb"},
       // Teradata samples the filtered result; other targets sample the table's rows.
       {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Postgres,
        "Unsupported: SAMPLE of a query's result is not supported in postgres"},
