@@ -108,17 +108,6 @@ struct KnownFault {
 
 const std::vector<KnownFault>& known_faults() {
   static const std::vector<KnownFault> kFaults = {
-      {"MOD(a, b)", {D::Teradata}, "the Teradata reader takes MOD only as an operator"},
-      {"QUALIFY", {D::Dune}, "the Dune reader has no QUALIFY"},
-      {"USING SAMPLE 100 ROWS (system)",
-       {D::ClickHouse, D::Teradata},
-       "a SYSTEM sample of rows is written without its unit and reads back as a percentage"},
-      {"CAST(z AS s.\"T\"(1))",
-       {D::SingleStore},
-       "the SingleStore reader takes no dotted user type with arguments after :>"},
-      {"FETCH FIRST y::INT",
-       {D::Hive, D::Spark},
-       "the Hive and Spark readers take a LIMIT number only"},
       {"date_trunc(month, '2024-05-17')",
        {D::BigQuery},
        "BigQuery's DATE_TRUNC of a text date reads back with the text as the unit"},
