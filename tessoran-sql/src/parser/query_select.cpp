@@ -40,6 +40,27 @@ bool is_mysql_family(const Parser& p) {
                            DialectType::SingleStore, DialectType::TiDb});
 }
 
+// `top(1) AS x`, `top(1), a`, `top(1) FROM t`: a call of a function named TOP, since no select
+// item can begin with what follows the parentheses.
+bool call_of_top(const Parser& p) {
+  std::size_t i = 2;
+  for (int depth = 1; depth > 0; ++i) {
+    const Token* t = p.peek_at(i);
+    if (t == nullptr) return false;
+    if (t->token_type == TT::LParen) ++depth;
+    if (t->token_type == TT::RParen) --depth;
+  }
+  const Token* after = p.peek_at(i);
+  if (after == nullptr) return true;
+  switch (after->token_type) {
+    case TT::As:
+    case TT::Comma:
+    case TT::From:
+    case TT::Semicolon: return true;
+    default: return false;
+  }
+}
+
 // TOP count [PERCENT] [WITH TIES], where a count can follow: a parenthesis, a number, a name or a
 // parameter. Otherwise TOP is a column (`SELECT top, a`, `SELECT top AS x`, `SELECT top.a`): a
 // writer puts a column named TOP first in a select list wherever its target has no TOP clause.
@@ -48,7 +69,7 @@ bool at_top_clause(const Parser& p) {
   const Token* next = p.peek_at(1);
   if (next == nullptr) return false;
   switch (next->token_type) {
-    case TT::LParen:
+    case TT::LParen: return !call_of_top(p);
     case TT::Number:
     case TT::Var:
     case TT::Identifier:

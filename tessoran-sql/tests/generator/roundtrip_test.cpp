@@ -986,6 +986,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT TOP CT TOP Nt, top + 1", D::Generic, D::Generic,
        "SELECT TOP AS Nt, top + 1 LIMIT CT"},
       {"SELECT top, a FROM t", D::Postgres, D::Postgres, "SELECT top, a FROM t"},
+      // TOP (…) followed by what no select item begins with is a call of a function TOP.
+      {"SELECT top(1) AS x, top(2), a FROM t", D::Postgres, D::Postgres,
+       "SELECT (TOP(1)) AS x, TOP(2), a FROM t"},
       {"SELECT TOP CT TOP ? Nt, TOP ? 1", D::Generic, D::Generic,
        "SELECT (TOP ? Nt), TOP ? 1 LIMIT CT"},
       {"SELECT top AS x, top.a FROM top", D::TSql, D::TSql, "SELECT top AS x, top.a FROM top"},
