@@ -191,38 +191,49 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
 // A user type's name as read keeps the source's quotes. Where the target quotes names with
 // backticks, it reads a double-quoted part as a string: each such part of the name (not of its
 // arguments) goes in the target's quotes.
+// The closing quote of the quoted part opened at `open` (a doubled quote stands for itself), or
+// npos when it stays open.
+std::size_t closing_quote(std::string_view text, std::size_t open) {
+  const char quote = text[open];
+  for (std::size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] != quote) continue;
+    if (i + 1 < text.size() && text[i + 1] == quote) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return std::string_view::npos;
+}
+
 Status write_type_name(Generator& g, std::string_view text) {
-  const std::size_t arguments = std::min(text.find('('), text.size());
-  const std::string_view name = text.substr(0, arguments);
-  if (g.config.identifier_quote_start != U'`' || name.find('"') == std::string_view::npos) {
+  if (g.config.identifier_quote_start != U'`' || text.find('"') == std::string_view::npos) {
     g.write(text);
     return {};
   }
-  std::size_t i = 0;
-  while (i < name.size()) {
-    const std::size_t open = name.find('"', i);
-    g.write(name.substr(i, open - i));
-    if (open == std::string_view::npos) break;
-    std::string part;
-    std::size_t j = open + 1;
-    for (; j < name.size(); ++j) {
-      if (name[j] != '"') {
-        part += name[j];
-      } else if (j + 1 < name.size() && name[j + 1] == '"') {
-        part += '"';
-        ++j;
-      } else {
-        break;
+  std::size_t written = 0;
+  // The name ends at the first parenthesis outside quotes; a backticked part is already in the
+  // target's quotes and is copied whole.
+  for (std::size_t i = 0; i < text.size() && text[i] != '(';) {
+    if (text[i] != '"' && text[i] != '`') {
+      ++i;
+      continue;
+    }
+    const std::size_t close = closing_quote(text, i);
+    if (close == std::string_view::npos) break;  // no closing quote: the text as it stands
+    if (text[i] == '"') {
+      g.write(text.substr(written, i - written));
+      std::string part;
+      for (std::size_t j = i + 1; j < close; ++j) {
+        part += text[j];
+        if (text[j] == '"') ++j;  // a doubled quote
       }
+      TESSORAN_GEN_TRY(g.generate_alias_identifier(ast::Identifier{.name = part, .quoted = true}));
+      written = close + 1;
     }
-    if (j >= name.size()) {  // no closing quote: the text as it stands
-      g.write(name.substr(open));
-      break;
-    }
-    TESSORAN_GEN_TRY(g.generate_alias_identifier(ast::Identifier{.name = part, .quoted = true}));
-    i = j + 1;
+    i = close + 1;
   }
-  g.write(text.substr(arguments));
+  g.write(text.substr(written));
   return {};
 }
 

@@ -29,6 +29,26 @@ bool flag(const ast::OptExpr& e) {
   return !b || b->value;
 }
 
+// A sample size in parentheses is read as one operand, prefix operators included, before its unit:
+// any other form (an operator, a lambda, a bare INTERVAL whose amount runs on) is parenthesised.
+bool sample_size_reads_alone(const Expression& size) {
+  const Expression* e = &size;
+  while (e->is(Kind::Neg) || e->is(Kind::BitwiseNot)) e = &e->as<ast::UnaryOp>().this_;
+  switch (e->kind()) {
+    case Kind::Literal:
+    case Kind::Boolean:
+    case Kind::Null:
+    case Kind::Column:
+    case Kind::Parameter:
+    case Kind::Placeholder:
+    case Kind::Paren:
+    case Kind::Anonymous:
+    case Kind::Cast:
+    case Kind::TryCast: return true;
+    default: return false;
+  }
+}
+
 // `percent` / 100 as a decimal fraction ("10" → "0.1", "100" → "1.0": always with a point,
 // which is what tells a fraction from a row count); nothing unless it is digits with at most one
 // point.
@@ -813,7 +833,10 @@ Status Generator::generate_sample(const ast::Sample& s) {
   }
   if (config.sample_size_in_parens) {
     write(" (");
+    const bool wrap = !sample_size_reads_alone(s.size);
+    if (wrap) write('(');
     TESSORAN_GEN_TRY(generate_expression(s.size));
+    if (wrap) write(')');
   } else {
     write_space();
     if (const auto* t = s.size.try_get<Kind::Tuple>())

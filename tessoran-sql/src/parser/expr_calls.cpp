@@ -141,9 +141,18 @@ Result<Expression> Parser::parse_generic_function_call(std::string name,
     distinct = true;
     TESSORAN_TRY(args, parse_function_args());
   } else if (check(T::Star) && !(check_next_identifier("COLUMNS") && check_at(2, T::LParen))) {
+    const std::size_t start = current;
     advance();
     TESSORAN_TRY(Expression star, parse_star_modifiers(*this, std::nullopt, {}));
     args.push_back(std::move(star));
+    // A star followed by a comma or an operator is the first of the arguments: an operator with
+    // a star operand is written as a call that way (`POWER(*, 2)`).
+    const bool alone = check(T::RParen) || check(T::Order) || check(T::Ignore) ||
+                       check(T::Respect) || check(T::Limit);
+    if (!alone) {
+      current = start;
+      TESSORAN_TRY(args, parse_function_args());
+    }
   } else if (!check(T::RParen)) {
     TESSORAN_TRY(args, parse_function_args());
   }

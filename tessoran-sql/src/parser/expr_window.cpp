@@ -32,10 +32,16 @@ bool is_window_spec_start(TokenType k) {
 }  // namespace
 
 Result<Expression> Parser::parse_window_suffixes(Expression node) {
+  const std::size_t start = current;
   TESSORAN_TRY(node, parse_cast_postfix(std::move(node)));
   // A comma, a closing parenthesis or a clause keyword starts none of the suffixes below (Oracle
   // tests any word for an interval unit first): the node is complete.
   if (at_operand_end() && !is_dialect(DialectType::Oracle)) return node;
+  // A cast ends the call: no window, filter or group order applies to its result (written as
+  // `CAST(f(x) AS INT) OVER (…)` such a window would not read).
+  for (std::size_t i = start; i < current; ++i) {
+    if (tokens[i].token_type == T::DColon) return node;
+  }
 
   if (is_dialect(DialectType::Oracle) && !at_end() && is_unit_word(upper_text(peek().text))) {
     std::size_t mark = current;

@@ -250,6 +250,12 @@ Result<Expression> parse_prefix_alias_factor(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Colon));
   for (const std::string& c : p.tokens.trailing_comments(p.previous())) comments.push_back(c);
   TESSORAN_TRY(Expression inner, parse_table_factor(p));
+  // One name per factor: a second one after it would be lost or written as two.
+  const auto* table_alias = inner.try_get<Kind::Table>();
+  const auto* sub_alias = inner.try_get<Kind::Subquery>();
+  if (inner.is(Kind::Alias) || (table_alias != nullptr && table_alias->alias) ||
+      (sub_alias != nullptr && sub_alias->alias))
+    return std::unexpected(SqlError::parse("A table with an alias before it takes no other"));
   if (auto* table = inner.try_get<Kind::Table>()) {
     table->alias = std::move(alias);
     table->alias_explicit_as = true;

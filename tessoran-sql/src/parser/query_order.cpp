@@ -170,12 +170,14 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
   }
   // The count is any expression (writers put a LIMIT's count here), a keyword that names a
   // column included; ROW, ROWS, ONLY, the clauses after FETCH, a keyword that begins or joins a
-  // clause or the end show it is left out.
+  // clause or the end show it is left out. ALL is no count: after LIMIT it is the word for no
+  // limit, and a count written there would change its meaning.
   const bool no_count =
       p.at_end() ||
       check_any(p, {TT::Row, TT::Rows, TT::Only, TT::With, TT::Percent, TT::Semicolon, TT::RParen,
                     TT::TableSample, TT::Pivot, TT::Unpivot, TT::Sample, TT::Limit, TT::Offset,
                     TT::Fetch, TT::For, TT::Union, TT::Except, TT::Intersect}) ||
+      (p.check(TT::All) && !p.check_next(TT::Dot)) ||
       (p.check_keyword() && !p.check_safe_keyword());
   if (!no_count) {
     const std::size_t start = p.current;

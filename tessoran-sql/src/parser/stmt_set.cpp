@@ -11,6 +11,7 @@
 #include "parser/build.h"
 #include "parser/query_internal.h"
 #include "parser/stmt.h"
+#include "parser/token_set.h"
 #include "parser/token_text.h"
 
 namespace tessoran {
@@ -83,31 +84,43 @@ std::string setting_name_part(Parser& p) {
   return std::string(p.source_text(t.start, t.end).value_or(t.text));
 }
 
+// A part of a setting name: a word, a quoted name, a string or a number, not a symbol. A symbol
+// would be written glued to the parts beside it and read back as another token (`: :c` as `::c`).
+bool at_setting_name_part(const Parser& p, std::size_t offset) {
+  static constexpr TokenSet kSymbols{
+      TT::LParen,      TT::RParen,     TT::LBracket,    TT::RBracket,     TT::LBrace,
+      TT::RBrace,      TT::Comma,      TT::Dot,         TT::Dash,         TT::Plus,
+      TT::Colon,       TT::DotColon,   TT::DColon,      TT::DColonDollar, TT::DColonPercent,
+      TT::DColonQMark, TT::DQMark,     TT::Semicolon,   TT::Star,         TT::Backslash,
+      TT::Slash,       TT::Lt,         TT::Lte,         TT::Gt,           TT::Gte,
+      TT::Eq,          TT::Neq,        TT::NullsafeEq,  TT::ColonEq,      TT::ColonGt,
+      TT::NColonGt,    TT::Amp,        TT::DPipe,       TT::PipeGt,       TT::Pipe,
+      TT::PipeSlash,   TT::DPipeSlash, TT::Caret,       TT::CaretAt,      TT::LtLt,
+      TT::GtGt,        TT::Tilde,      TT::Arrow,       TT::DArrow,       TT::FArrow,
+      TT::Hash,        TT::HashArrow,  TT::DHashArrow,  TT::LrArrow,      TT::DAt,
+      TT::AtAt,        TT::LtAt,       TT::AtGt,        TT::Dollar,       TT::DAmp,
+      TT::AmpLt,       TT::AmpGt,      TT::Adjacent,    TT::DStar,        TT::QMarkAmp,
+      TT::QMarkPipe,   TT::HashDash,   TT::Exclamation, TT::UserOperator};
+  const Token* part = p.peek_at(offset);
+  return part != nullptr && !kSymbols.contains(part->token_type);
+}
+
 // Names are built by construction and appends: assigning or prepending a literal trips a false
 // -Wrestrict in GCC 12's inlined string code.
-std::string parse_setting_name(Parser& p) {
-  if (p.match_token(TT::DAt)) {
-    std::string name(1, '@');
-    name += setting_name_part(p);
-    return name;
-  }
-  const bool system_variable = p.match_token(TT::AtAt);
-  std::string name(system_variable ? "@@" : "");
+Result<std::string> parse_setting_name(Parser& p) {
+  const bool user_variable = p.match_token(TT::DAt);
+  const bool system_variable = !user_variable && p.match_token(TT::AtAt);
+  if (!at_setting_name_part(p, 0)) return parse_error("Expected a setting name");
+  std::string name(user_variable ? "@" : system_variable ? "@@" : "");
   name += setting_name_part(p);
+  if (user_variable) return name;
   while (p.match_token(TT::Dot)) {
+    if (!at_setting_name_part(p, 0)) return parse_error("Expected a setting name after \".\"");
     name += '.';
     name += setting_name_part(p);
   }
   if (system_variable) return name;
-  // After a colon a word or a literal: a symbol there would be written glued to it (`a::`).
-  const auto word_after_colon = [&p] {
-    const Token* next = p.peek_at(1);
-    return next != nullptr &&
-           (is_keyword(next->token_type) ||
-            check_any_at(p, 1,
-                         {TT::Var, TT::Identifier, TT::QuotedIdentifier, TT::Number, TT::String}));
-  };
-  while (p.check(TT::Colon) && word_after_colon()) {
+  while (p.check(TT::Colon) && at_setting_name_part(p, 1)) {
     p.advance();
     name += ':';
     name += setting_name_part(p);
@@ -233,7 +246,7 @@ Result<Expression> parse_set_statement(Parser& p) {
       continue;
     }
     const std::size_t name_start = p.current;
-    std::string name = parse_setting_name(p);
+    TESSORAN_TRY(std::string name, parse_setting_name(p));
     // A name of one quoted token is written quoted again; longer names are written as read,
     // without their quotes.
     const bool one_token = p.current == name_start + 1;

@@ -1071,6 +1071,23 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT MOD(a, b), a MOD b, UPPER(CAST(c AS VARCHAR(5))), UPPER(d) FROM t"},
       {"SELECT MOD(a, b), CAST(c AS CHAR(2) UC) FROM t", D::Teradata, D::Postgres,
        "SELECT a % b, UPPER(CAST(c AS CHAR(2))) FROM t"},
+      // An operator with a star operand written as a call: the star begins its arguments.
+      {"SELECT :x ~ * ^ b, POWER(*, 2), COUNT(*)", D::Postgres, D::Postgres,
+       "SELECT :x ~ POWER(*, b), POWER(*, 2), COUNT(*)"},
+      // A number before `.:` stays apart from the dot (`5.` would read as one number).
+      {"SELECT 5 .: INT, a FROM t LIMIT 5 .: `\"e`", D::Generic, D::Generic,
+       "SELECT 5 .:INT, a FROM t LIMIT 5 .:`\"e`"},
+      // A sample size that is more than one operand (a lambda, a bare INTERVAL) in parentheses.
+      {"SELECT * FROM t TABLESAMPLE BERNOULLI (~yx -> (1, 22)), u TABLESAMPLE (INTERVAL ~y)",
+       D::DuckDb, D::DuckDb,
+       "SELECT * FROM t TABLESAMPLE BERNOULLI ((~yx -> (1, 22)) PERCENT), u TABLESAMPLE "
+       "((INTERVAL ~y))"},
+      {"SELECT * FROM t TABLESAMPLE (INTERVAL ~y), u TABLESAMPLE (-x PERCENT)", D::Spark, D::Spark,
+       "SELECT * FROM t TABLESAMPLE ((INTERVAL ~y) PERCENT) CROSS JOIN u TABLESAMPLE (-x "
+       "PERCENT)"},
+      // Double quotes inside a backticked part of a user type are part of its name.
+      {"SELECT x :> `a\"b\"c`, CAST(x AS `a(b\"`.c(1)), CAST(y AS \"d\"\"e\".f)", D::SingleStore,
+       D::SingleStore, "SELECT x :> `a\"b\"c`, x :> `a(b\"`.c(1), y :> `d\"e`.f"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -1103,7 +1120,14 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         // A MODEL clause needs its dimensions, measures and the rules' closing parenthesis.
         std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) (v[1] = 0)", D::Oracle},
         std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) (v[1] = (0)", D::Oracle},
-        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) RULES", D::Oracle}}) {
+        std::pair{"SELECT * FROM t MODEL DIMENSION BY (y) MEASURES (v) RULES", D::Oracle},
+        // ALL after LIMIT is no limit, so it is no FETCH count either.
+        std::pair{"SELECT a FROM t FETCH ALL ~y::INT", D::Spark},
+        // A cast ends a call: no window follows it.
+        std::pair{"SELECT f(1)::INT OVER (PARTITION BY c)", D::Generic},
+        // One alias per table; a setting name is no symbol.
+        std::pair{"SELECT x FROM k: t AS u", D::DuckDb},
+        std::pair{"SELECT x FROM k: f(5) u", D::DuckDb}, std::pair{"SET : :c = 1", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
