@@ -161,6 +161,7 @@ class Scanner {
   std::unique_ptr<char[]> owned_source_;  // the copy of the input the tokens keep, if any
   std::string_view source_;               // the text the tokens view, well-formed UTF-8
   const unsigned char* bytes_ = nullptr;
+  const bool* word_bytes_ = nullptr;  // which bytes continue a plain word, by the settings
   size_t size_ = 0;
   bool ascii_ = true;  // every character is one byte
   TokenList tokens_;

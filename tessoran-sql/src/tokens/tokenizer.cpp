@@ -154,13 +154,16 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
-// The same as bytes: a byte of a character outside ASCII continues no plain word.
-constexpr std::array<bool, 256> word_bytes() {
+// The same as bytes: a byte of a character outside ASCII continues no plain word. Where "@" is
+// an operator, a plain word ends before it.
+constexpr std::array<bool, 256> word_bytes(bool at_sign_is_operator) {
   std::array<bool, 256> table{};
   for (size_t c = 0; c < 128; ++c) table[c] = kWordChars[c];
+  if (at_sign_is_operator) table['@'] = false;
   return table;
 }
-constexpr std::array<bool, 256> kWordBytes = word_bytes();
+constexpr std::array<bool, 256> kWordBytes = word_bytes(false);
+constexpr std::array<bool, 256> kWordBytesAtOperator = word_bytes(true);
 
 // The white space between tokens: blank, tab, carriage return and line feed.
 constexpr std::array<bool, 256> blanks() {
@@ -266,6 +269,7 @@ Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source sou
     sql = std::string_view(owned_source_.get(), sql.size());
   }
   source_ = sql;
+  word_bytes_ = config.at_sign_is_operator ? kWordBytesAtOperator.data() : kWordBytes.data();
   bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
   size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
@@ -695,8 +699,7 @@ Status Scanner::scan_word() {
   const unsigned char* const end = bytes_ + size_;
   if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return scan_any_word();
   const unsigned char* p = begin + 1;
-  while (p < end && kWordBytes[*p]) ++p;
-  if (config_.at_sign_is_operator) p = end_at_at_sign(begin, p);
+  while (p < end && word_bytes_[*p]) ++p;
   const auto size = static_cast<size_t>(p - begin);
   if (p < end) {
     // Bytes outside ASCII and "#" may continue the word; a quote or "&" after one letter may
