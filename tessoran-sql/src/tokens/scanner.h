@@ -133,6 +133,9 @@ class Scanner {
   bool scan_operator();
   void scan_variable();
   Status scan_word();
+  // The plain words `scan_word` reads without `scan_any_word`; false, having read nothing, for
+  // any other. Inline in the scanning loop, which most tokens leave through it.
+  [[gnu::always_inline]] bool scan_plain_word();
   Status scan_any_word();
   Status fail_unexpected_character();
   // The word's spelling for the keyword lookup when it holds characters outside ASCII.

@@ -377,8 +377,8 @@ Result<TokenList> Scanner::run() {
       } else if (auto type = config_.single_tokens.find(c)) {
         ++pos_;  // never a line break: that is white space
         add_source_token(*type);
-      } else if (auto status = scan_word(); !status) {
-        return std::unexpected(status.error());
+      } else if (!scan_plain_word()) {
+        if (auto status = scan_any_word(); !status) return std::unexpected(status.error());
       }
     } else if (c == '\'') {
       // Strings and numbers, the commonest of the rest, without the general dispatch.
@@ -693,11 +693,16 @@ void Scanner::scan_variable() {
 }
 
 Status Scanner::scan_word() {
+  if (scan_plain_word()) return {};
+  return scan_any_word();
+}
+
+inline bool Scanner::scan_plain_word() {
   // Nearly every word is ASCII letters, digits and "_" ended by a byte that neither continues it
   // nor joins it to a longer token; any other word is read by `scan_any_word`.
   const unsigned char* const begin = bytes_ + pos_;
   const unsigned char* const end = bytes_ + size_;
-  if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return scan_any_word();
+  if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return false;
   const unsigned char* p = begin + 1;
   while (p < end && word_bytes_[*p]) ++p;
   const auto size = static_cast<size_t>(p - begin);
@@ -707,13 +712,13 @@ Status Scanner::scan_word() {
     const unsigned char next = *p;
     if (next >= 0x80 || next == '#' ||
         (size == 1 && (next == '\'' || next == '"' || next == '&')) || (size == 3 && next == '=')) {
-      return scan_any_word();
+      return false;
     }
   }
   pos_ = static_cast<size_t>(p - bytes_);
   const std::string_view word(reinterpret_cast<const char*>(begin), size);
   add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), TokenText::view_of(word));
-  return {};
+  return true;
 }
 
 Status Scanner::scan_any_word() {
