@@ -1166,6 +1166,11 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "spark"},
       {"SELECT B'101'", D::Postgres, D::BigQuery,
        "Unsupported: a bit string is not supported in bigquery"},
+      // PostgreSQL's geometric types: every other reader takes the names for spatial subtypes.
+      {"SELECT point '(1,2)'", D::Postgres, D::MySql,
+       "Unsupported: the geometric type POINT is not supported in mysql"},
+      {"SELECT CAST(p AS polygon) FROM t", D::Postgres, D::CockroachDb,
+       "Unsupported: the geometric type POLYGON is not supported in cockroachdb"},
       {"SELECT X'a\\b'", D::Postgres, D::Hive,
        "Unsupported: a hex or bit string with a backslash is not supported in hive"},
       // TOP's PERCENT and WITH TIES have no LIMIT form (Oracle writes them as FETCH).
