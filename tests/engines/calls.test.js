@@ -120,6 +120,11 @@ const ROW_CASES = [
       + 'CAST(5000000000 + id AS SIGNED), CAST(id AS UNSIGNED) FROM ev ORDER BY id',
     rows: [['1000', 'abc', '5000000001', '1'], ['2000', 'abc', '5000000002', '2']],
     engines: ['duckdb', 'postgres'] },
+  // Searches from a start (the first match after it); a count of 1 is the first match.
+  { read: 'oracle', sql: "SELECT INSTR('banana', 'an', 3), INSTR('banana', 'an', 1, 1), "
+      + "INSTR('banana', 'x', 2), INSTR('banana', 'an', 5)", rows: [['4', '2', '0', '0']] },
+  { read: 'tsql', sql: "SELECT CHARINDEX('an', 'banana', 3), CHARINDEX('an', 'banana')",
+    rows: [['4', '2']] },
   // Oracle's one-row table, where the target has none.
   { read: 'oracle', sql: 'SELECT 1 + 1 FROM dual', rows: [['2']] },
   // Maps built by splitting text and from a key and a value array.

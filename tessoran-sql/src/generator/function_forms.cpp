@@ -28,6 +28,11 @@ std::string_view interval_unit(ast::IntervalUnit u) {
   return kIntervalUnits[static_cast<size_t>(u)];
 }
 
+bool is_number_one(const Expression& e) {
+  const auto* lit = e.try_get<Kind::Literal>();
+  return lit && lit->kind == ast::LiteralKind::Number && lit->text == "1";
+}
+
 // A value that is known to be an integer without evaluating it.
 bool expression_is_integer(const Expression& e) {
   if (const auto* lit = e.try_get<Kind::Literal>())
@@ -620,9 +625,19 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", ");
         return generate_expression(*a);
       };
+      // Which match: only INSTR(s, x, start, n) and Trino's STRPOS(s, x, n) take a count; other
+      // calls would find the first match instead. A count of 1 is the first match anyway.
+      const bool first_match = !f.occurrence || is_number_one(*f.occurrence);
+      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata, D::Exasol);
+      const bool trino_count = is_any(D::Trino, D::Presto, D::Athena, D::Dune) &&
+                               (!f.position || is_number_one(*f.position));
+      if (!first_match && config.dialect && !trino_count && (!instr || is(D::Sqlite)))
+        return refuse("a position search with an occurrence");
+      const Expression* occurrence =
+          f.occurrence && (!first_match || !config.dialect) ? &*f.occurrence : nullptr;
       if (is_any(D::MySql, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore,
-                 D::TiDb, D::Snowflake, D::TSql)) {
-        write_keyword(is_any(D::Snowflake, D::TSql) ? "CHARINDEX" : "LOCATE");
+                 D::TiDb, D::Snowflake, D::TSql, D::Fabric)) {
+        write_keyword(is_any(D::Snowflake, D::TSql, D::Fabric) ? "CHARINDEX" : "LOCATE");
         write('(');
         if (f.substr) {
           TESSORAN_GEN_TRY(generate_expression(*f.substr));
@@ -633,7 +648,6 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(')');
         return {};
       }
-      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata, D::Exasol);
       write_keyword(instr               ? "INSTR"
                     : is(D::ClickHouse) ? "POSITION"
                     : is(D::Tableau)    ? "FIND"
@@ -641,9 +655,12 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write('(');
       TESSORAN_GEN_TRY(generate_expression(f.this_));
       TESSORAN_GEN_TRY(arg(f.substr));
-      if (instr && f.occurrence && !f.position) write(", 1");
-      TESSORAN_GEN_TRY(arg(f.position));
-      TESSORAN_GEN_TRY(arg(f.occurrence));
+      if (instr && occurrence && !f.position) write(", 1");
+      if (!trino_count || !occurrence) TESSORAN_GEN_TRY(arg(f.position));
+      if (occurrence) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*occurrence));
+      }
       write(')');
       return {};
     }

@@ -326,6 +326,12 @@ ast::OptExpr str_position_with_start(Expression& node) {
   auto* f = node.try_get<Kind::StrPosition>();
   if (!f || !f->substr || !f->position || (f->occurrence && !is_number_one(*f->occurrence)))
     return std::nullopt;
+  // From the first character: the plain search.
+  if (is_number_one(*f->position)) {
+    f->position.reset();
+    f->occurrence.reset();
+    return std::nullopt;
+  }
   return make_position_from(std::move(*f->substr), std::move(f->this_), std::move(*f->position));
 }
 
