@@ -100,6 +100,27 @@ Status write_rlike_inline_flags(Generator& g, const Expression& x, const Express
   return {};
 }
 
+// NAME(x, CONCAT('(?flags)', p)): a match whose dialect takes its flags only inside the pattern.
+Status write_inline_flags_call(Generator& g, std::string_view name, const Expression& x,
+                               const Expression& pattern, std::string_view flags) {
+  g.write_function_name(name);
+  g.write('(');
+  TESSORAN_GEN_TRY(g.generate_expression(x));
+  g.write(", ");
+  if (flags.empty()) {
+    TESSORAN_GEN_TRY(g.generate_expression(pattern));
+    g.write(')');
+    return {};
+  }
+  g.write_function_name("CONCAT");
+  g.write('(');
+  g.write_string_literal("(?" + std::string(flags) + ")");
+  g.write(", ");
+  TESSORAN_GEN_TRY(g.generate_expression(pattern));
+  g.write("))");
+  return {};
+}
+
 // The flags of a match as a known text, or null (not a text, or unknown letters).
 std::optional<std::string> literal_flags(const ast::OptExpr& flags, std::string_view extra) {
   std::string text(extra);
@@ -311,9 +332,29 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", 'i')");
         return {};
       }
-      if (is_any(D::Hive, D::Spark, D::Databricks)) {
+      // None of these has a case-blind match of its own: the flag goes inside the pattern, or
+      // into the flags argument of the match call.
+      const bool trino = is_any(D::Trino, D::Presto, D::Athena, D::Dune);
+      if (is_any(D::Hive, D::Spark, D::Databricks, D::Drill, D::SingleStore, D::StarRocks) ||
+          trino) {
         std::optional<std::string> flags = literal_flags(f.flag, "i");
         if (!flags) return refuse("REGEXP_ILIKE flags other than a text of i, c, m, n, s, x");
+        if (is_any(D::SingleStore, D::StarRocks)) {
+          write_function_name(is(D::SingleStore) ? "RLIKE" : "REGEXP");
+          write('(');
+          TESSORAN_GEN_TRY(generate_expression(f.this_));
+          write(", ");
+          TESSORAN_GEN_TRY(generate_expression(f.expression));
+          if (!flags->empty()) {
+            write(", ");
+            write_string_literal(*flags);
+          }
+          write(')');
+          return {};
+        }
+        if (trino || is(D::Drill))
+          return write_inline_flags_call(*this, trino ? "REGEXP_LIKE" : "REGEXP_MATCHES", f.this_,
+                                         f.expression, *flags);
         return write_rlike_inline_flags(*this, f.this_, f.expression, *flags);
       }
       if (f.flag || !is(D::Postgres)) {

@@ -467,6 +467,15 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT INSTR(s, 'a', 1, 2), INSTR(s, 'a', 3) FROM t"},
       {"SELECT INSTR(s, 'a', 3, 1) FROM t", D::Oracle, D::TSql,
        "SELECT CHARINDEX('a', s, 3) FROM t"},
+      // A case-blind search where the target has no REGEXP_ILIKE: the flag inside the pattern or
+      // in the match call's flags.
+      {"SELECT a ~* 'x', a !~* 'y' FROM t", D::Postgres, D::Trino,
+       "SELECT REGEXP_LIKE(a, CONCAT('(?i)', 'x')), NOT REGEXP_LIKE(a, CONCAT('(?i)', 'y')) FROM "
+       "t"},
+      {"SELECT a ~* 'x' FROM t", D::Postgres, D::Drill,
+       "SELECT REGEXP_MATCHES(a, CONCAT('(?i)', 'x')) FROM t"},
+      {"SELECT a ~* 'x' FROM t", D::Postgres, D::SingleStore, "SELECT RLIKE(a, 'x', 'i') FROM t"},
+      {"SELECT a ~* 'x' FROM t", D::Postgres, D::StarRocks, "SELECT REGEXP(a, 'x', 'i') FROM t"},
       // Trino's date arithmetic with the unit first, as a text.
       {"SELECT DATE_ADD('month', 2, d), DATE_ADD('day', id + 1, d) FROM t", D::Trino, D::Snowflake,
        "SELECT DATEADD(MONTH, 2, d), DATEADD(DAY, id + 1, d) FROM t"},
