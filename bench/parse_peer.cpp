@@ -174,12 +174,26 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-template <class Step>
-double time_each(const std::vector<std::string>& statements, Step step) {
-  const auto start = Clock::now();
-  for (const std::string& sql : statements) step(sql);
-  return seconds_since(start);
-}
+// Statements per timed chunk: a few hundred microseconds, short enough that on a shared machine
+// most samples of a chunk run without being preempted.
+constexpr std::size_t kChunk = 64;
+
+// The best time of each chunk of statements over the samples, for one step.
+struct ChunkBests {
+  std::vector<double> best;
+  explicit ChunkBests(std::size_t chunks) : best(chunks, 1e300) {}
+  template <class Step>
+  void time(std::size_t chunk, std::size_t begin, std::size_t end, Step step) {
+    const auto start = Clock::now();
+    for (std::size_t i = begin; i < end; ++i) step(i);
+    best[chunk] = std::min(best[chunk], seconds_since(start));
+  }
+  double total() const {
+    double sum = 0;
+    for (double t : best) sum += t;
+    return sum;
+  }
+};
 
 void compare(const char* label, const std::vector<std::string>& offered) {
   const std::vector<std::string> statements = accepted_by_both(offered);
@@ -192,36 +206,47 @@ void compare(const char* label, const std::vector<std::string>& offered) {
   for (const std::string& sql : statements)
     trees.push_back(std::move(tessoran::parse_sql(sql, kDialect)->front()));
 
-  double library = 1e300, peer = 1e300, generate = 1e300, transpile = 1e300;
+  // The steps alternate chunk by chunk, and each chunk keeps its best time over the samples: the
+  // sum of the bests is the time of a pass that no other process interrupted.
+  const std::size_t chunks = (statements.size() + kChunk - 1) / kChunk;
+  ChunkBests library_bests(chunks), peer_bests(chunks), generate_bests(chunks),
+      transpile_bests(chunks);
   auto timed = [&](const char* name) { return side.empty() || side == name; };
   std::size_t sink = 0;
   for (int sample = 0; sample < samples; ++sample) {
-    if (timed("library")) {
-      library = std::min(library, time_each(statements, [&](const std::string& sql) {
-                           sink += tessoran::parse_sql(sql, kDialect)->size();
-                         }));
-    }
-    if (timed("peer")) {
-      peer = std::min(peer, time_each(statements, [&](const std::string& sql) {
-                        PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
-                        sink += static_cast<std::size_t>(result.n_stmts);
-                        pg_query_free_split_result(result);
-                      }));
-    }
-    if (timed("generate")) {
-      const auto start = Clock::now();
-      for (const auto& tree : trees) sink += tessoran::generate_sql(tree, kDialect).size();
-      generate = std::min(generate, seconds_since(start));
-    }
-    if (timed("transpile")) {
-      transpile = std::min(transpile, time_each(statements, [&](const std::string& sql) {
-                             sink += tessoran::transpile_sql(sql, kDialect, kDialect)->size();
-                           }));
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      const std::size_t begin = chunk * kChunk;
+      const std::size_t end = std::min(begin + kChunk, statements.size());
+      if (timed("library")) {
+        library_bests.time(chunk, begin, end, [&](std::size_t i) {
+          sink += tessoran::parse_sql(statements[i], kDialect)->size();
+        });
+      }
+      if (timed("peer")) {
+        peer_bests.time(chunk, begin, end, [&](std::size_t i) {
+          PgQuerySplitResult result = pg_query_split_with_parser(statements[i].c_str());
+          sink += static_cast<std::size_t>(result.n_stmts);
+          pg_query_free_split_result(result);
+        });
+      }
+      if (timed("generate")) {
+        generate_bests.time(chunk, begin, end, [&](std::size_t i) {
+          sink += tessoran::generate_sql(trees[i], kDialect).size();
+        });
+      }
+      if (timed("transpile")) {
+        transpile_bests.time(chunk, begin, end, [&](std::size_t i) {
+          sink += tessoran::transpile_sql(statements[i], kDialect, kDialect)->size();
+        });
+      }
     }
   }
+  const double library = library_bests.total(), peer = peer_bests.total(),
+               generate = generate_bests.total(), transpile = transpile_bests.total();
   std::printf(
-      "%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples\n",
-      label, statements.size(), offered.size(), mb, samples);
+      "%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples of "
+      "each %zu-statement chunk\n",
+      label, statements.size(), offered.size(), mb, samples, kChunk);
   const double count = static_cast<double>(statements.size());
   if (timed("library")) {
     std::printf("  library tokenize + parse: %7.1f MB/s  %6.2f us/statement\n", mb / library,

@@ -120,6 +120,20 @@ const ROW_CASES = [
       + 'CAST(5000000000 + id AS SIGNED), CAST(id AS UNSIGNED) FROM ev ORDER BY id',
     rows: [['1000', 'abc', '5000000001', '1'], ['2000', 'abc', '5000000002', '2']],
     engines: ['duckdb', 'postgres'] },
+  // Searches from a start (the first match after it); a count of 1 is the first match.
+  { read: 'oracle', sql: "SELECT INSTR('banana', 'an', 3), INSTR('banana', 'an', 1, 1), "
+      + "INSTR('banana', 'x', 2), INSTR('banana', 'an', 5)", rows: [['4', '2', '0', '0']] },
+  { read: 'tsql', sql: "SELECT CHARINDEX('an', 'banana', 3), CHARINDEX('an', 'banana')",
+    rows: [['4', '2']] },
+  // Samples of a share of the rows: all of them, or none.
+  { read: 'tsql', sql: 'SELECT COUNT(*) FROM ev TABLESAMPLE (100 PERCENT)', rows: [['2']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'duckdb', sql: 'SELECT id FROM ev USING SAMPLE 100%', rows: [['1'], ['2']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'clickhouse', sql: 'SELECT COUNT(*) FROM ev SAMPLE 1/1', rows: [['2']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'trino', sql: 'SELECT COUNT(*) FROM ev TABLESAMPLE BERNOULLI (0)', rows: [['0']],
+    engines: ['duckdb', 'postgres'] },
   // Oracle's one-row table, where the target has none.
   { read: 'oracle', sql: 'SELECT 1 + 1 FROM dual', rows: [['2']] },
   // Maps built by splitting text and from a key and a value array.

@@ -790,6 +790,37 @@ Status Generator::generate_unpivot(const ast::Unpivot& u) {
 
 // ---- sampling ---------------------------------------------------------------------------
 
+namespace {
+
+// How a reader that samples by percentage takes the method and the size: the method word for
+// a sample of rows one by one and for one by blocks (none: the reader's default), and whether
+// PERCENT follows the size (else the size is a bare percentage).
+struct PercentSampleForm {
+  std::string_view by_row;
+  std::string_view by_block;
+  bool percent_word = false;
+};
+
+std::optional<PercentSampleForm> percent_sample_form(std::optional<DialectType> dialect) {
+  if (!dialect) return std::nullopt;
+  switch (*dialect) {
+    // A method word is required there.
+    case D::Postgres:
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+    case D::Dune: return PercentSampleForm{"BERNOULLI", "SYSTEM"};
+    case D::BigQuery: return PercentSampleForm{"SYSTEM", "SYSTEM", true};
+    case D::Oracle: return PercentSampleForm{"", "BLOCK"};
+    // SYSTEM, the only method there, is also the default.
+    case D::TSql:
+    case D::Fabric: return PercentSampleForm{"", "", true};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 Status Generator::generate_sample(const ast::Sample& s) {
   const gen::TableFactorSupport support = gen::table_factor_support(config.dialect);
   if (!support.sampling) return refuse("TABLESAMPLE");
@@ -797,6 +828,8 @@ Status Generator::generate_sample(const ast::Sample& s) {
   const bool counts_rows =
       !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Reservoir);
   if (counts_rows && !support.row_samples) return refuse("a sample of a number of rows");
+  // ClickHouse's SAMPLE 1/3: a share of the rows no other reader takes as a size.
+  if (s.size.is(Kind::Div) && !is(D::ClickHouse)) return refuse("a sample size as a ratio");
   if (s.size.is(Kind::Tuple) && config.dialect && !is(D::Teradata))
     return refuse("SAMPLE of several sizes");
   if (s.method == ast::SampleMethod::Bucket) {
@@ -820,10 +853,32 @@ Status Generator::generate_sample(const ast::Sample& s) {
     if (s.with_replacement) write_keyword(" WITH REPLACEMENT");
     if (s.randomized_allocation) write_keyword(" RANDOMIZED ALLOCATION");
   }
-  if (is(D::Teradata) && s.is_percent) {
-    // Teradata samples fractions of the rows: 10 PERCENT is 0.1.
+  const bool rows = !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Row ||
+                                      s.method == ast::SampleMethod::Reservoir);
+  if (is_any(D::Teradata, D::ClickHouse) && s.is_percent) {
+    // Both sample fractions of the rows: 10 PERCENT is 0.1. Neither repeats a sample by a seed.
+    if (s.seed) return refuse("a repeatable sample");
     write_space();
-    return write_sample_fractions(s.size);
+    TESSORAN_GEN_TRY(write_sample_fractions(s.size));
+    if (is(D::ClickHouse) && s.offset) TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
+    return {};
+  }
+  if (const std::optional<PercentSampleForm> form = percent_sample_form(config.dialect);
+      form && !rows) {
+    const bool by_block =
+        s.method == ast::SampleMethod::System || s.method == ast::SampleMethod::Block;
+    if (std::string_view word = by_block ? form->by_block : form->by_row; !word.empty()) {
+      write_space();
+      write_keyword(word);
+    }
+    write(" (");
+    TESSORAN_GEN_TRY(generate_expression(s.size));
+    if (form->percent_word) {
+      write_space();
+      write_keyword("PERCENT");
+    }
+    write(')');
+    return {};
   }
   if (!is_any(D::Spark, D::Databricks) && !s.suppress_method_output &&
       (is(D::Snowflake) || s.explicit_method ||
@@ -851,8 +906,6 @@ Status Generator::generate_sample(const ast::Sample& s) {
     unit = true;
   if (unit) {
     // A unit read after the size is ROWS unless it was PERCENT (or %), whatever the method.
-    const bool rows = !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Row ||
-                                        s.method == ast::SampleMethod::Reservoir);
     // ClickHouse and Teradata take no unit: a whole number is a row count, a fraction a ratio.
     const bool unitless = is_any(D::ClickHouse, D::Teradata);
     if (unitless && !rows) return refuse("a sample size in PERCENT");

@@ -28,6 +28,11 @@ std::string_view interval_unit(ast::IntervalUnit u) {
   return kIntervalUnits[static_cast<size_t>(u)];
 }
 
+bool is_number_one(const Expression& e) {
+  const auto* lit = e.try_get<Kind::Literal>();
+  return lit && lit->kind == ast::LiteralKind::Number && lit->text == "1";
+}
+
 // A value that is known to be an integer without evaluating it.
 bool expression_is_integer(const Expression& e) {
   if (const auto* lit = e.try_get<Kind::Literal>())
@@ -92,6 +97,27 @@ Status write_rlike_inline_flags(Generator& g, const Expression& x, const Express
   g.write(", ");
   TESSORAN_GEN_TRY(g.generate_expression(pattern));
   g.write(')');
+  return {};
+}
+
+// NAME(x, CONCAT('(?flags)', p)): a match whose dialect takes its flags only inside the pattern.
+Status write_inline_flags_call(Generator& g, std::string_view name, const Expression& x,
+                               const Expression& pattern, std::string_view flags) {
+  g.write_function_name(name);
+  g.write('(');
+  TESSORAN_GEN_TRY(g.generate_expression(x));
+  g.write(", ");
+  if (flags.empty()) {
+    TESSORAN_GEN_TRY(g.generate_expression(pattern));
+    g.write(')');
+    return {};
+  }
+  g.write_function_name("CONCAT");
+  g.write('(');
+  g.write_string_literal("(?" + std::string(flags) + ")");
+  g.write(", ");
+  TESSORAN_GEN_TRY(g.generate_expression(pattern));
+  g.write("))");
   return {};
 }
 
@@ -306,9 +332,29 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", 'i')");
         return {};
       }
-      if (is_any(D::Hive, D::Spark, D::Databricks)) {
+      // None of these has a case-blind match of its own: the flag goes inside the pattern, or
+      // into the flags argument of the match call.
+      const bool trino = is_any(D::Trino, D::Presto, D::Athena, D::Dune);
+      if (is_any(D::Hive, D::Spark, D::Databricks, D::Drill, D::SingleStore, D::StarRocks) ||
+          trino) {
         std::optional<std::string> flags = literal_flags(f.flag, "i");
         if (!flags) return refuse("REGEXP_ILIKE flags other than a text of i, c, m, n, s, x");
+        if (is_any(D::SingleStore, D::StarRocks)) {
+          write_function_name(is(D::SingleStore) ? "RLIKE" : "REGEXP");
+          write('(');
+          TESSORAN_GEN_TRY(generate_expression(f.this_));
+          write(", ");
+          TESSORAN_GEN_TRY(generate_expression(f.expression));
+          if (!flags->empty()) {
+            write(", ");
+            write_string_literal(*flags);
+          }
+          write(')');
+          return {};
+        }
+        if (trino || is(D::Drill))
+          return write_inline_flags_call(*this, trino ? "REGEXP_LIKE" : "REGEXP_MATCHES", f.this_,
+                                         f.expression, *flags);
         return write_rlike_inline_flags(*this, f.this_, f.expression, *flags);
       }
       if (f.flag || !is(D::Postgres)) {
@@ -620,9 +666,19 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", ");
         return generate_expression(*a);
       };
+      // Which match: only INSTR(s, x, start, n) and Trino's STRPOS(s, x, n) take a count; other
+      // calls would find the first match instead. A count of 1 is the first match anyway.
+      const bool first_match = !f.occurrence || is_number_one(*f.occurrence);
+      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata, D::Exasol);
+      const bool trino_count = is_any(D::Trino, D::Presto, D::Athena, D::Dune) &&
+                               (!f.position || is_number_one(*f.position));
+      if (!first_match && config.dialect && !trino_count && (!instr || is(D::Sqlite)))
+        return refuse("a position search with an occurrence");
+      const Expression* occurrence =
+          f.occurrence && (!first_match || !config.dialect) ? &*f.occurrence : nullptr;
       if (is_any(D::MySql, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore,
-                 D::TiDb, D::Snowflake, D::TSql)) {
-        write_keyword(is_any(D::Snowflake, D::TSql) ? "CHARINDEX" : "LOCATE");
+                 D::TiDb, D::Snowflake, D::TSql, D::Fabric)) {
+        write_keyword(is_any(D::Snowflake, D::TSql, D::Fabric) ? "CHARINDEX" : "LOCATE");
         write('(');
         if (f.substr) {
           TESSORAN_GEN_TRY(generate_expression(*f.substr));
@@ -633,7 +689,6 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(')');
         return {};
       }
-      const bool instr = is_any(D::BigQuery, D::Sqlite, D::Oracle, D::Teradata, D::Exasol);
       write_keyword(instr               ? "INSTR"
                     : is(D::ClickHouse) ? "POSITION"
                     : is(D::Tableau)    ? "FIND"
@@ -641,9 +696,12 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write('(');
       TESSORAN_GEN_TRY(generate_expression(f.this_));
       TESSORAN_GEN_TRY(arg(f.substr));
-      if (instr && f.occurrence && !f.position) write(", 1");
-      TESSORAN_GEN_TRY(arg(f.position));
-      TESSORAN_GEN_TRY(arg(f.occurrence));
+      if (instr && occurrence && !f.position) write(", 1");
+      if (!trino_count || !occurrence) TESSORAN_GEN_TRY(arg(f.position));
+      if (occurrence) {
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(*occurrence));
+      }
       write(')');
       return {};
     }

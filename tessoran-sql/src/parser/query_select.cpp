@@ -25,7 +25,7 @@ namespace {
 
 // Teradata's SAMPLE after the only table of a query samples the query's result: taken off the
 // table (where the table reader put it) into the query. A table in a pivot or join keeps it.
-std::optional<ast::Sample> result_sample_of_table(ast::Select& sel) {
+[[gnu::noinline, gnu::cold]] std::optional<ast::Sample> result_sample_of_table(ast::Select& sel) {
   if (!sel.from || sel.from->expressions.size() != 1 || !sel.joins.empty()) return std::nullopt;
   auto* table = sel.from->expressions[0].try_get<Kind::Table>();
   if (table == nullptr || !table->table_sample || !table->table_sample->use_sample_keyword)
@@ -84,7 +84,7 @@ bool at_top_clause(const Parser& p) {
   }
 }
 
-Result<ast::Top> parse_top(Parser& p) {
+[[gnu::noinline, gnu::cold]] Result<ast::Top> parse_top(Parser& p) {
   p.advance();
   ast::Top top;
   if (!p.check(TT::LParen)) {
@@ -98,6 +98,26 @@ Result<ast::Top> parse_top(Parser& p) {
   if (p.match_token(TT::Percent)) top.percent = true;
   if (match_pair(p, TT::With, TT::Ties)) top.with_ties = true;
   return top;
+}
+
+// A hint comment holds its text as one raw item; an empty hint holds nothing.
+[[gnu::noinline, gnu::cold]] void parse_hint(Parser& p, ast::Select& sel) {
+  const Token& hint = p.advance();
+  ast::Hint h;
+  if (!hint.text.empty()) h.expressions.push_back(ast::HintExpression::Raw{hint.text});
+  sel.hint = std::move(h);
+}
+
+// SELECT AS STRUCT / AS VALUE, at the AS; any other AS is left unread.
+[[gnu::noinline, gnu::cold]] void parse_select_kind(Parser& p, ast::Select& sel) {
+  p.advance();
+  if (p.match_identifier("STRUCT")) {
+    sel.kind = "STRUCT";
+  } else if (p.match_identifier("VALUE")) {
+    sel.kind = "VALUE";
+  } else {
+    --p.current;
+  }
 }
 
 // DISTINCT [ON (...)], DISTINCTROW, UNIQUE (oracle) or ALL.
@@ -119,7 +139,7 @@ Result<void> parse_distinct(Parser& p, ast::Select& sel) {
   return {};
 }
 
-void parse_operation_modifiers(Parser& p, ast::Select& sel) {
+[[gnu::noinline, gnu::cold]] void parse_operation_modifiers(Parser& p, ast::Select& sel) {
   static constexpr std::string_view kModifiers[] = {
       "SQL_NO_CACHE",     "HIGH_PRIORITY",     "STRAIGHT_JOIN",      "SQL_BIG_RESULT",
       "SQL_SMALL_RESULT", "SQL_BUFFER_RESULT", "SQL_CALC_FOUND_ROWS"};
@@ -236,7 +256,7 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
 }
 
 // OPTION ( ... ) kept as text with normalised spacing.
-std::string parse_option_text(Parser& p) {
+[[gnu::noinline, gnu::cold]] std::string parse_option_text(Parser& p) {
   p.current += 2;  // OPTION (
   std::string text = "OPTION(";
   auto space = [&text] {
@@ -274,7 +294,7 @@ std::string parse_option_text(Parser& p) {
 }
 
 // ClickHouse SETTINGS list and FORMAT name, each at most once, in either order.
-Result<void> parse_settings_and_format(Parser& p, ast::Select& sel) {
+[[gnu::noinline, gnu::cold]] Result<void> parse_settings_and_format(Parser& p, ast::Select& sel) {
   for (;;) {
     if (!sel.settings && p.match_token(TT::Settings)) {
       std::vector<Expression> settings;
@@ -293,7 +313,7 @@ Result<void> parse_settings_and_format(Parser& p, ast::Select& sel) {
 }
 
 // PIVOT / UNPIVOT clauses after a run of joins belong to the last join.
-Result<void> parse_join_pivots(Parser& p, std::vector<ast::Join>& joins) {
+[[gnu::noinline]] Result<void> parse_join_pivots(Parser& p, std::vector<ast::Join>& joins) {
   while (!p.at_end()) {
     Expression null_subject = Expression::make<Kind::Null>({});
     if (p.match_token(TT::Pivot)) {
@@ -305,6 +325,43 @@ Result<void> parse_join_pivots(Parser& p, std::vector<ast::Join>& joins) {
     } else {
       return {};
     }
+  }
+  return {};
+}
+
+// MODEL, QUALIFY, WINDOW, a sample before ORDER BY, DISTRIBUTE BY, CLUSTER BY and SORT BY: clauses
+// few queries have, read out of the block reader's own path.
+[[gnu::noinline]] Result<void> parse_clauses_before_order(Parser& p, ast::Select& sel) {
+  TESSORAN_TRY(sel.model, parse_model_clause(p));
+  if (p.match_token(TT::Qualify)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.qualify = ast::Qualify{.this_ = std::move(e)};
+  }
+  if (p.check(TT::Window) && check_any_at(p, 1, {TT::Var, TT::Identifier})) {
+    p.advance();
+    TESSORAN_TRY(sel.windows, parse_named_window(p));
+  }
+  if (!sel.qualify && p.match_token(TT::Qualify)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.qualify = ast::Qualify{.this_ = std::move(e)};
+    sel.qualify_after_window = true;
+  }
+  // Teradata and DuckDB sample the rows that WHERE, GROUP BY, HAVING and QUALIFY leave, before
+  // ORDER BY.
+  if (p.is_dialect_any({DialectType::Teradata, DialectType::DuckDb}) && !sel.sample) {
+    TESSORAN_TRY(sel.sample, parse_query_sample(p));
+  }
+  if (match_pair(p, TT::Distribute, TT::By)) {
+    TESSORAN_TRY(auto items, parse_plain_expression_list(p));
+    sel.distribute_by = ast::DistributeBy{.expressions = std::move(items)};
+  }
+  if (match_pair(p, TT::Cluster, TT::By)) {
+    TESSORAN_TRY(auto items, parse_sorted_column_list(p));
+    sel.cluster_by = ast::ClusterBy{.expressions = std::move(items)};
+  }
+  if (match_pair(p, TT::Sort, TT::By)) {
+    TESSORAN_TRY(auto items, parse_ordered_list(p));
+    sel.sort_by = ast::SortBy{.expressions = std::move(items)};
   }
   return {};
 }
@@ -344,13 +401,7 @@ Result<Expression> parse_select_block(Parser& p) {
   sel.leading_comments = p.tokens.comments(p.previous());
   sel.post_select_comments = p.tokens.trailing_comments(p.previous());
 
-  if (p.check(TT::Hint)) {
-    // A hint comment holds its text as one raw item; an empty hint holds nothing.
-    const Token& hint = p.advance();
-    ast::Hint h;
-    if (!hint.text.empty()) h.expressions.push_back(ast::HintExpression::Raw{hint.text});
-    sel.hint = std::move(h);
-  }
+  if (p.check(TT::Hint)) parse_hint(p, sel);
   if (at_top_clause(p)) {
     TESSORAN_TRY(sel.top, parse_top(p));
   }
@@ -359,15 +410,7 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(sel.top, parse_top(p));
   }
   if (is_mysql_family(p)) parse_operation_modifiers(p, sel);
-  if (p.match_token(TT::As)) {
-    if (p.match_identifier("STRUCT")) {
-      sel.kind = "STRUCT";
-    } else if (p.match_identifier("VALUE")) {
-      sel.kind = "VALUE";
-    } else {
-      --p.current;
-    }
-  }
+  if (p.check(TT::As)) parse_select_kind(p, sel);
   TESSORAN_TRY(sel.expressions, parse_projection(p));
   TESSORAN_TRY(sel.into, parse_into(p));
   // At the end of input, a semicolon or a closing parenthesis none of the clause readers below
@@ -400,37 +443,7 @@ Result<Expression> parse_select_block(Parser& p) {
     sel.having = ast::Having{.this_ = std::move(e)};
   }
   if (at_block_end()) return node;
-  TESSORAN_TRY(sel.model, parse_model_clause(p));
-  if (p.match_token(TT::Qualify)) {
-    TESSORAN_TRY(Expression e, p.parse_expression());
-    sel.qualify = ast::Qualify{.this_ = std::move(e)};
-  }
-  if (p.check(TT::Window) && check_any_at(p, 1, {TT::Var, TT::Identifier})) {
-    p.advance();
-    TESSORAN_TRY(sel.windows, parse_named_window(p));
-  }
-  if (!sel.qualify && p.match_token(TT::Qualify)) {
-    TESSORAN_TRY(Expression e, p.parse_expression());
-    sel.qualify = ast::Qualify{.this_ = std::move(e)};
-    sel.qualify_after_window = true;
-  }
-  // Teradata and DuckDB sample the rows that WHERE, GROUP BY, HAVING and QUALIFY leave, before
-  // ORDER BY.
-  if (p.is_dialect_any({DialectType::Teradata, DialectType::DuckDb}) && !sel.sample) {
-    TESSORAN_TRY(sel.sample, parse_query_sample(p));
-  }
-  if (match_pair(p, TT::Distribute, TT::By)) {
-    TESSORAN_TRY(auto items, parse_plain_expression_list(p));
-    sel.distribute_by = ast::DistributeBy{.expressions = std::move(items)};
-  }
-  if (match_pair(p, TT::Cluster, TT::By)) {
-    TESSORAN_TRY(auto items, parse_sorted_column_list(p));
-    sel.cluster_by = ast::ClusterBy{.expressions = std::move(items)};
-  }
-  if (match_pair(p, TT::Sort, TT::By)) {
-    TESSORAN_TRY(auto items, parse_ordered_list(p));
-    sel.sort_by = ast::SortBy{.expressions = std::move(items)};
-  }
+  TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
   if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
     p.current += 3;
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));

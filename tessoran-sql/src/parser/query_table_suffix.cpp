@@ -2,6 +2,7 @@
 // partitions, sampling, table and index hints, PIVOT / UNPIVOT / MATCH_RECOGNIZE, the alias and
 // the clauses allowed after the alias. Each step is tried once, in this order.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -813,6 +814,61 @@ std::optional<std::string> percent_of_fraction(std::string_view text) {
   return rest.empty() ? integer : integer + "." + rest;
 }
 
+// A whole number of at most nine digits.
+std::optional<std::uint64_t> small_whole_number(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number || literal->text.empty() ||
+      literal->text.size() > 9 ||
+      !std::all_of(literal->text.begin(), literal->text.end(), is_digit))
+    return std::nullopt;
+  return std::stoull(literal->text);
+}
+
+// The ratio a / b of two whole numbers as a percentage with at most six decimals (1/8 → 12.5).
+std::optional<std::string> percent_of_ratio(const Expression& e) {
+  const auto* div = e.try_get<Kind::Div>();
+  if (!div) return std::nullopt;
+  const std::optional<std::uint64_t> a = small_whole_number(div->left);
+  const std::optional<std::uint64_t> b = small_whole_number(div->right);
+  if (!a || !b || *b == 0) return std::nullopt;
+  std::uint64_t scaled = *a * 100;
+  std::string decimals;
+  std::string whole = std::to_string(scaled / *b);
+  for (std::uint64_t rest = scaled % *b; rest != 0; rest = rest * 10 % *b) {
+    if (decimals.size() == 6) return std::nullopt;
+    decimals += static_cast<char>('0' + rest * 10 / *b);
+  }
+  return decimals.empty() ? whole : whole + "." + decimals;
+}
+
+// ClickHouse's SAMPLE k: a decimal fraction or a ratio of whole numbers is a share of the rows
+// (kept as the percentage it is), a whole number a row count. Other sizes stay as read.
+void mark_clickhouse_sample_unit(ast::Sample& sample) {
+  if (std::optional<std::string> percent = percent_of_ratio(sample.size)) {
+    sample.size = build::number_literal(std::move(*percent));
+    sample.method = ast::SampleMethod::Percent;
+    sample.is_percent = true;
+    sample.unit_after_size = true;
+    return;
+  }
+  const auto* literal = sample.size.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number ||
+      !std::all_of(literal->text.begin(), literal->text.end(),
+                   [](char c) { return c == '.' || is_digit(c); }))
+    return;
+  if (literal->text.find('.') == std::string::npos) {
+    sample.method = ast::SampleMethod::Row;
+    sample.unit_after_size = true;
+    return;
+  }
+  std::optional<std::string> percent = percent_of_fraction(literal->text);
+  if (!percent) return;
+  sample.size = build::number_literal(std::move(*percent));
+  sample.method = ast::SampleMethod::Percent;
+  sample.is_percent = true;
+  sample.unit_after_size = true;
+}
+
 }  // namespace
 
 Result<ast::Sample> parse_teradata_sample(Parser& p) {
@@ -853,6 +909,7 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
     sample.use_sample_keyword = true;
     if (p.is_dialect(DialectType::ClickHouse) && !p.check(TT::LParen)) {
       TESSORAN_TRY(sample.size, p.parse_expression());
+      mark_clickhouse_sample_unit(sample);
       if (p.match_token(TT::Offset)) {
         TESSORAN_TRY(sample.offset, p.parse_expression());
       }

@@ -133,6 +133,9 @@ class Scanner {
   bool scan_operator();
   void scan_variable();
   Status scan_word();
+  // The plain words `scan_word` reads without `scan_any_word`; false, having read nothing, for
+  // any other. Inline in the scanning loop, which most tokens leave through it.
+  [[gnu::always_inline]] bool scan_plain_word();
   Status scan_any_word();
   Status fail_unexpected_character();
   // The word's spelling for the keyword lookup when it holds characters outside ASCII.
@@ -161,6 +164,7 @@ class Scanner {
   std::unique_ptr<char[]> owned_source_;  // the copy of the input the tokens keep, if any
   std::string_view source_;               // the text the tokens view, well-formed UTF-8
   const unsigned char* bytes_ = nullptr;
+  const bool* word_bytes_ = nullptr;  // which bytes continue a plain word, by the settings
   size_t size_ = 0;
   bool ascii_ = true;  // every character is one byte
   TokenList tokens_;

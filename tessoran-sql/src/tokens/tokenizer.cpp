@@ -154,13 +154,16 @@ constexpr std::array<bool, 128> word_chars() {
 }
 constexpr std::array<bool, 128> kWordChars = word_chars();
 
-// The same as bytes: a byte of a character outside ASCII continues no plain word.
-constexpr std::array<bool, 256> word_bytes() {
+// The same as bytes: a byte of a character outside ASCII continues no plain word. Where "@" is
+// an operator, a plain word ends before it.
+constexpr std::array<bool, 256> word_bytes(bool at_sign_is_operator) {
   std::array<bool, 256> table{};
   for (size_t c = 0; c < 128; ++c) table[c] = kWordChars[c];
+  if (at_sign_is_operator) table['@'] = false;
   return table;
 }
-constexpr std::array<bool, 256> kWordBytes = word_bytes();
+constexpr std::array<bool, 256> kWordBytes = word_bytes(false);
+constexpr std::array<bool, 256> kWordBytesAtOperator = word_bytes(true);
 
 // The white space between tokens: blank, tab, carriage return and line feed.
 constexpr std::array<bool, 256> blanks() {
@@ -266,6 +269,7 @@ Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source sou
     sql = std::string_view(owned_source_.get(), sql.size());
   }
   source_ = sql;
+  word_bytes_ = config.at_sign_is_operator ? kWordBytesAtOperator.data() : kWordBytes.data();
   bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
   size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
@@ -373,8 +377,8 @@ Result<TokenList> Scanner::run() {
       } else if (auto type = config_.single_tokens.find(c)) {
         ++pos_;  // never a line break: that is white space
         add_source_token(*type);
-      } else if (auto status = scan_word(); !status) {
-        return std::unexpected(status.error());
+      } else if (!scan_plain_word()) {
+        if (auto status = scan_any_word(); !status) return std::unexpected(status.error());
       }
     } else if (c == '\'') {
       // Strings and numbers, the commonest of the rest, without the general dispatch.
@@ -689,14 +693,18 @@ void Scanner::scan_variable() {
 }
 
 Status Scanner::scan_word() {
+  if (scan_plain_word()) return {};
+  return scan_any_word();
+}
+
+inline bool Scanner::scan_plain_word() {
   // Nearly every word is ASCII letters, digits and "_" ended by a byte that neither continues it
   // nor joins it to a longer token; any other word is read by `scan_any_word`.
   const unsigned char* const begin = bytes_ + pos_;
   const unsigned char* const end = bytes_ + size_;
-  if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return scan_any_word();
+  if (!(unicode::is_ascii_alnum(*begin) || *begin == '_')) return false;
   const unsigned char* p = begin + 1;
-  while (p < end && kWordBytes[*p]) ++p;
-  if (config_.at_sign_is_operator) p = end_at_at_sign(begin, p);
+  while (p < end && word_bytes_[*p]) ++p;
   const auto size = static_cast<size_t>(p - begin);
   if (p < end) {
     // Bytes outside ASCII and "#" may continue the word; a quote or "&" after one letter may
@@ -704,13 +712,13 @@ Status Scanner::scan_word() {
     const unsigned char next = *p;
     if (next >= 0x80 || next == '#' ||
         (size == 1 && (next == '\'' || next == '"' || next == '&')) || (size == 3 && next == '=')) {
-      return scan_any_word();
+      return false;
     }
   }
   pos_ = static_cast<size_t>(p - bytes_);
   const std::string_view word(reinterpret_cast<const char*>(begin), size);
   add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), TokenText::view_of(word));
-  return {};
+  return true;
 }
 
 Status Scanner::scan_any_word() {

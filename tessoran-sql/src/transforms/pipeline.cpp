@@ -27,8 +27,11 @@ Result<ast::Expression> dialect_transform(const Dialect& dialect, ast::Expressio
   // A null node transform is the identity, and so is the walk with it: skip the walk.
   if (!dialect.transform) return prepared;
   // The node transforms rewrite and never fail, so the walk keeps no backups for lenient lists.
+  // What a rule builds is shown to the target's rules in the same pass (a shared rule's call, a
+  // cast's new type), so one pass writes what a second would.
   const DialectTransformFn node_transform = dialect.transform;
-  transforms::Walker<const DialectTransformFn> walker(node_transform, /*step_can_fail=*/false);
+  transforms::Walker<const DialectTransformFn> walker(node_transform, /*step_can_fail=*/false,
+                                                      /*offer_built_nodes=*/true);
   return walker.walk(std::move(*prepared));
 }
 

@@ -13,8 +13,18 @@
 //
 // It recurses once per level of nesting (long left-deep operator chains are rebuilt in a loop)
 // and fails with "Nesting too deep to transform" before the thread's stack runs out.
+//
+// A walk that offers built nodes (the dialect node transforms) also shows the step what the step
+// itself built: when the step returns another node than it was given (a rule of one kind builds a
+// node of another, or a shared rule builds calls and types the target's own rules spell), the
+// new node's parts that the step made are walked like parsed ones, their children first, and a
+// new node of another kind than the one given is shown to the step again. Parts that were already
+// stepped (the children and grandchildren it was given, the given node itself) are left as they
+// are, so no rule applies twice to what it already wrote; a step that keeps building new nodes is
+// followed a few levels deep and then left as it is.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -72,8 +82,8 @@ inline Expression& chain_left_operand(Expression& op) {
 template <class Step>
 class Walker {
  public:
-  explicit Walker(Step& step, bool step_can_fail = true)
-      : step_(step), keep_backups_(step_can_fail) {}
+  explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false)
+      : step_(step), keep_backups_(step_can_fail), offer_built_(offer_built_nodes) {}
 
   Result<Expression> walk(Expression node) {
     Status s = visit(node);
@@ -99,7 +109,14 @@ class Walker {
   // Each rebuilds the node in `slot` in place; after an error the slot's content is unspecified.
   Status visit(Expression& slot);
   Status visit_node(Expression& node);
-  Status visit_operator_chain(Expression& slot);
+  Status visit_operator_chain(Expression& slot, std::size_t frame);
+  // Steps the node, whose children were rebuilt since `base` (see `stepped_`), and offers what
+  // the step built.
+  Status step_and_offer(Expression& node, std::size_t base);
+  bool already_stepped(const Expression& node) const;
+  // Closes the frame of a stepped node: its grandchildren leave `stepped_`, its children become
+  // the grandchildren of its parent, and the node itself one of the parent's children.
+  void close_frame(std::size_t base, const Expression& node);
   // Hands the node to the step and puts the result in its place.
   Status apply_step(Expression& node) {
     Result<Expression> r = step_(std::move(node));
@@ -143,6 +160,17 @@ class Walker {
 
   Step& step_;
   const bool keep_backups_;
+  const bool offer_built_;
+  // Offering walks only: the nodes stepped below the open nodes, innermost last, each with
+  // whether it is a grandchild (not a child) of the open node it lies under.
+  struct Stepped {
+    const void* node;
+    bool grandchild;
+  };
+  std::vector<Stepped> stepped_;
+  // The nodes that count as stepped while a built node is offered: one sorted set per offer.
+  std::vector<std::vector<const void*>> offers_;
+  static constexpr std::size_t kMaxOffers = 4;
   std::vector<Expression*> spine_;
   StackGuard guard_;
   unsigned depth_ = 0;
@@ -155,6 +183,10 @@ template <class Step>
 Status Walker<Step>::visit(Expression& node) {
   // An empty handle (left by a failed rewrite) stays as it is; the writer reports it.
   if (node.empty()) return {};
+  if (!offers_.empty() && already_stepped(node)) {
+    stepped_.push_back({node.raw(), false});
+    return {};
+  }
   struct Level {
     unsigned& depth;
     explicit Level(unsigned& d) : depth(++d) {}
@@ -162,8 +194,64 @@ Status Walker<Step>::visit(Expression& node) {
   } level(depth_);
   if (guard_.exceeded(depth_))
     return std::unexpected(SqlError::parse("Nesting too deep to transform"));
-  if (is_walked_chain_op(node.kind())) return visit_operator_chain(node);
-  return visit_node(node);
+  const std::size_t base = stepped_.size();
+  if (is_walked_chain_op(node.kind())) return visit_operator_chain(node, base);
+  Status s = visit_node(node);
+  if (s) s = step_and_offer(node, base);
+  if (s && offer_built_) close_frame(base, node);
+  return s;
+}
+
+template <class Step>
+Status Walker<Step>::step_and_offer(Expression& node, std::size_t base) {
+  const void* given = node.raw();
+  const Kind given_kind = node.kind();
+  if (Status s = apply_step(node); !s) return s;
+  if (!offer_built_ || node.empty() || (node.raw() == given && node.kind() == given_kind) ||
+      offers_.size() >= kMaxOffers)
+    return {};
+  std::vector<const void*> done{given};
+  for (std::size_t i = base; i < stepped_.size(); ++i) done.push_back(stepped_[i].node);
+  std::sort(done.begin(), done.end());
+  stepped_.resize(base);
+  offers_.push_back(std::move(done));
+  Status s;
+  if (is_walked_chain_op(node.kind())) {
+    if (node.is(Kind::DPipe)) {
+      ast::DPipe& op = node.as<ast::DPipe>();
+      if (s = visit(op.this_); s) s = visit(op.expression);
+      if (s) s = rebuild(op.safe);
+    } else {
+      ast::BinaryOp& op = node.as<ast::BinaryOp>();
+      if (s = visit(op.left); s) s = visit(op.right);
+    }
+  } else {
+    s = visit_node(node);
+  }
+  // A node rebuilt in its own kind would meet the rule that rebuilt it: only its new parts are
+  // shown to the step.
+  if (s && node.kind() != given_kind) s = step_and_offer(node, base);
+  offers_.pop_back();
+  return s;
+}
+
+// Nodes without a record of their own have no identity to tell them by: they count as stepped.
+template <class Step>
+bool Walker<Step>::already_stepped(const Expression& node) const {
+  const void* raw = node.raw();
+  if (raw == nullptr) return true;
+  return std::any_of(offers_.begin(), offers_.end(), [raw](const std::vector<const void*>& done) {
+    return std::binary_search(done.begin(), done.end(), raw);
+  });
+}
+
+template <class Step>
+void Walker<Step>::close_frame(std::size_t base, const Expression& node) {
+  std::size_t kept = base;
+  for (std::size_t i = base; i < stepped_.size(); ++i)
+    if (!stepped_[i].grandchild) stepped_[kept++] = {stepped_[i].node, true};
+  stepped_.resize(kept);
+  stepped_.push_back({node.raw(), false});
 }
 
 // A left-deep chain (`a AND b AND c ...`) is followed down its left operands and rebuilt from
@@ -171,12 +259,14 @@ Status Walker<Step>::visit(Expression& node) {
 // slots of the operators on the way down: each lies in the operator above it, which the step
 // has not yet seen, so every slot stays in place until its own operator is rebuilt.
 template <class Step>
-Status Walker<Step>::visit_operator_chain(Expression& slot) {
+Status Walker<Step>::visit_operator_chain(Expression& slot, std::size_t frame) {
   // One buffer shared by all levels (a chain in a right operand stacks its slots above this
   // one's), so rebuilding operators allocates nothing once it has grown.
   const std::size_t base = spine_.size();
   Expression* at = &slot;
-  while (!at->empty() && is_walked_chain_op(at->kind())) {
+  // An offered node's chain stops at an operator that was already stepped.
+  while (!at->empty() && is_walked_chain_op(at->kind()) &&
+         (at == &slot || offers_.empty() || !already_stepped(*at))) {
     spine_.push_back(at);
     at = &chain_left_operand(*at);
   }
@@ -187,7 +277,8 @@ Status Walker<Step>::visit_operator_chain(Expression& slot) {
     s = op.is(Kind::DPipe) ? rebuild(op.as<ast::DPipe>().expression)
                            : rebuild(op.as<ast::BinaryOp>().right);
     if (s && op.is(Kind::DPipe)) s = rebuild(op.as<ast::DPipe>().safe);
-    if (s) s = apply_step(op);
+    if (s) s = step_and_offer(op, frame);
+    if (s && offer_built_) close_frame(frame, op);
   }
   spine_.resize(base);
   return s;
@@ -393,7 +484,7 @@ Status Walker<Step>::visit_node(Expression& node) {
     case Kind::CreateProcedure: s = function_body(node.as<CreateProcedure>().body); break;
     default: break;
   }
-  return s ? apply_step(node) : s;
+  return s;
 }
 
 // `when` and `changes` are shown to the step as nodes of their own; a result of another kind

@@ -161,7 +161,8 @@ void log_failures(const std::vector<Failure>& failures) {
   std::ofstream log(path);
   for (const Failure& f : failures)
     log << "== " << f.input->origin << " " << dialect_name(f.input->read) << " -> "
-        << dialect_name(f.target) << ": " << fault_name(f.fault) << "\n"
+        << dialect_name(f.target) << ": " << fault_name(f.fault)
+        << (f.category == Category::Query ? " (query)" : " (statement)") << "\n"
         << f.input->sql << "\n-> " << f.written << "\n=> " << f.again << "\n";
 }
 

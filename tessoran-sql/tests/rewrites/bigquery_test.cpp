@@ -24,8 +24,26 @@ TEST(BigqueryRewrites, NodesCallsAndTypes) {
        "SELECT x + 1 AS y FROM t GROUP BY x + 1"},
       {"SELECT ARRAY_CONTAINS(arr, 3)", D::Spark, D::BigQuery,
        "SELECT EXISTS(SELECT 1 FROM UNNEST(arr) AS _col WHERE _col = 3)"},
+      // The MySQL family's 64-bit cast targets, and a one-bit BIT as BigQuery's boolean.
+      {"SELECT CAST(b AS SIGNED), CAST(c AS UNSIGNED) FROM t", D::MySql, D::BigQuery,
+       "SELECT CAST(b AS INT64), CAST(c AS INT64) FROM t"},
+      {"SELECT CAST(a AS BIT), b::bit(1) FROM t", D::Postgres, D::BigQuery,
+       "SELECT CAST(a AS BOOL), CAST(b AS BOOL) FROM t"},
   };
   check_all(cases);
+  for (const Case& c : cases) {
+    auto back = transpile_sql(c.expected, c.write, c.write);
+    ASSERT_TRUE(back) << c.expected << ": " << back.error().to_string();
+    EXPECT_EQ(back->front(), c.expected) << "not idempotent";
+  }
+  // A bit string of more bits has no BigQuery or ClickHouse type: BOOLEAN would change it.
+  for (D target : {D::BigQuery, D::ClickHouse}) {
+    auto out = transpile_sql("SELECT b::bit(15) FROM t", D::Postgres, target);
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error().to_string(),
+              "Unsupported: a bit string type BIT(n) is not supported in " +
+                  std::string(dialect_name(target)));
+  }
 }
 
 TEST(BigqueryRewrites, DateParsingFormatsUseShorthands) {

@@ -34,6 +34,8 @@ TEST(ClickHouseRewrites, CallsAndAggregates) {
        D::ClickHouse,
        "SELECT countIf(x > 1), arrayStringConcat(groupArray(x), ';'), "
        "arrayStringConcat(groupArray(x), ','), groupArray(x)"},
+      {"SELECT CAST(a AS BIT), CAST(b AS BOOLEAN) FROM t", D::TSql, D::ClickHouse,
+       "SELECT CAST(a AS Bool), CAST(b AS Bool) FROM t"},
   };
   check_all(cases);
 }

@@ -134,6 +134,8 @@ void expect_clean(DialectType target, const std::string& sql) {
     if (!out) continue;
     ASSERT_TRUE(ast::tree_is_complete(*out)) << dialect_name(target) << ": " << sql;
     auto text = dialect_generate(dialect, *out);
+    // The writer's refusal of a form the target lacks is a clean answer too.
+    if (!text && text.error().kind == SqlError::Kind::Unsupported) continue;
     ASSERT_TRUE(text) << dialect_name(target) << ": " << sql << ": " << text.error().to_string();
   }
 }

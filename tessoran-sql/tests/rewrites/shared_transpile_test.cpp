@@ -197,5 +197,28 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
   }
 }
 
+// A node one rule builds meets the target's other rules in the same pass: the shared truncation's
+// call and cast types in the target's spelling, a cast built from CONVERT with the target's cast
+// types, an operator built from another. One pass writes what a second writes.
+TEST(SharedRoutines, WhatARuleBuildsMeetsTheTargetsRules) {
+  const Case cases[] = {
+      {"SELECT TRUNC(d, 'MM'), TRUNC(d, 'HH') FROM t", D::Oracle, D::ClickHouse,
+       "SELECT CAST(dateTrunc('month', d) AS DATE), CAST(dateTrunc('hour', d) AS DateTime) FROM t"},
+      {"SELECT TRUNC(TRUNC(d, 'MM'), 'YYYY') FROM t", D::Oracle, D::ClickHouse,
+       "SELECT CAST(dateTrunc('year', CAST(dateTrunc('month', d) AS DATE)) AS DATE) FROM t"},
+      {"SELECT TRUNC(d, 'HH') FROM t", D::Oracle, D::Fabric,
+       "SELECT CAST(DATETRUNC(HOUR, d) AS DATETIME2(6)) FROM t"},
+      {"SELECT CONVERT(INT, x), CONVERT(VARCHAR(10), y) FROM t", D::TSql, D::MySql,
+       "SELECT CAST(x AS SIGNED), CAST(y AS CHAR) FROM t"},
+      {"SELECT ~ ~ 1", D::Postgres, D::Snowflake, "SELECT BITNOT(BITNOT(1))"},
+  };
+  check_all(cases);
+  for (const Case& c : cases) {
+    auto back = transpile_sql(c.expected, c.write, c.write);
+    ASSERT_TRUE(back) << c.expected << ": " << back.error().to_string();
+    EXPECT_EQ(back->front(), c.expected) << "not idempotent in " << dialect_name(c.write);
+  }
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

@@ -56,6 +56,11 @@ TEST(SqliteRewrites, DatesAndQueryShapes) {
        "SELECT x FROM (SELECT * FROM t) AS s(x)"},
       // BINARY and VARBINARY would give numeric affinity.
       {"SELECT CAST(a AS BYTEA)", D::Postgres, D::Sqlite, "SELECT CAST(a AS BLOB)"},
+      // Another dialect's timestamp types and T-SQL's CONVERT meet the same cast rules.
+      {"SELECT CAST(a AS DATETIME2(3)), CAST(b AS DATETIMEOFFSET), CONVERT(VARBINARY(4), c), "
+       "CONVERT(DATE, d)",
+       D::TSql, D::Sqlite, "SELECT DATETIME(a), DATETIME(b), CAST(c AS BLOB), DATE(d)"},
+      {"SELECT CAST(a AS TIMESTAMPTZ)", D::Postgres, D::Sqlite, "SELECT DATETIME(a)"},
   };
   check_all(cases);
 }

@@ -60,7 +60,9 @@ namespace {
 TEST(AthenaRewrites, NodesAndCalls) {
   const Case cases[] = {
       {"SELECT NVL(a, b), isnull(a), LOCATE('x', s, 3), INSTR(s, 'x', 3)", D::Generic, D::Athena,
-       "SELECT COALESCE(a, b), ISNULL(a), STRPOS(s, 'x', 3), STRPOS(s, 'x', 3)"},
+       "SELECT COALESCE(a, b), ISNULL(a), CASE WHEN STRPOS(SUBSTRING(s, 3), 'x') > 0 THEN "
+       "STRPOS(SUBSTRING(s, 3), 'x') + 3 - 1 ELSE 0 END, CASE WHEN STRPOS(SUBSTRING(s, 3), 'x') > "
+       "0 THEN STRPOS(SUBSTRING(s, 3), 'x') + 3 - 1 ELSE 0 END"},
       {"SELECT STRFTIME('%Y', d), TO_CHAR(d, 'yyyy'), TO_DATE(x), TO_DATE(x, 'fmt')", D::Generic,
        D::Athena,
        "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, 'yyyy'), CAST(x AS DATE), "

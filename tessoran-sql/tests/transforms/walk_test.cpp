@@ -206,6 +206,59 @@ TEST(TransformRecursive, CallbackResultReplacesTheNodeAndIsNotWalkedAgain) {
   EXPECT_EQ(calls, 8);
 }
 
+// The dialect walk shows the step what the step built: F(x) becomes (G(x)) and G, a call the
+// step renames, is shown on its own; the cast built around the column has its type shown. What
+// was already stepped (the column, the literal) is not shown again.
+TEST(TransformRecursive, OfferingWalkShowsBuiltNodesOnce) {
+  std::vector<std::string> seen;
+  const TransformFn step = [&](Expression e) -> Result<Expression> {
+    seen.emplace_back(e.is(Kind::Function) ? e.get<Kind::Function>().name
+                                           : std::string(ast::kind_name(e.kind())));
+    if (auto* call = e.try_get<Kind::Function>()) {
+      if (call->name == "F")
+        return Expression::make<Kind::Paren>(
+            ast::Paren{.this_ = Expression::make<Kind::Function>(
+                           ast::Function{.name = "G", .args = std::move(call->args)})});
+      if (call->name == "G") call->name = "H";
+    }
+    if (auto* column = e.try_get<Kind::Column>(); column && column->name.name == "c")
+      return Expression::make<Kind::Cast>(
+          ast::Cast{.this_ = std::move(e), .to = ast::DataType(ast::DataType::Int{})});
+    if (e.is(Kind::DataType) && e.get<Kind::DataType>().is<ast::DataType::Int>())
+      return Expression::make<Kind::DataType>(ast::DataType(ast::DataType::BigInt{}));
+    return e;
+  };
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false,
+                                               /*offer_built_nodes=*/true);
+  auto out = walker.walk(parse("SELECT F(x, 1) + c"));
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(sql_of(*out), "SELECT (H(x, 1)) + CAST(c AS BIGINT)");
+  EXPECT_EQ(seen, (Seen{"Column", "Literal", "F", "G", "Paren", "Column", "DataType", "Cast", "Add",
+                        "Select"}));
+  // Without offering, what the step built stays as it was built.
+  transforms::Walker<const TransformFn> plain(step, /*step_can_fail=*/false);
+  auto once = plain.walk(parse("SELECT F(x, 1) + c"));
+  ASSERT_TRUE(once);
+  EXPECT_EQ(sql_of(*once), "SELECT (G(x, 1)) + CAST(c AS INT)");
+}
+
+// A step that builds a new node of another kind each time it sees one is followed a few levels
+// deep, then left: the walk ends.
+TEST(TransformRecursive, OfferingWalkEndsWhenTheStepKeepsBuilding) {
+  const TransformFn step = [](Expression e) -> Result<Expression> {
+    if (e.is(Kind::Column))
+      return Expression::make<Kind::Paren>(
+          ast::Paren{.this_ = Expression::qualified_column("t", "x")});
+    if (e.is(Kind::Paren)) return Expression::qualified_column("t", "y");
+    return e;
+  };
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false,
+                                               /*offer_built_nodes=*/true);
+  auto out = walker.walk(parse("SELECT a"));
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(sql_of(*out), "SELECT (t.x)");
+}
+
 TEST(TransformRecursive, JoinsOfAJoinedTableAreNotShown) {
   Recorder rec;
   ASSERT_TRUE(transform_recursive(parse("SELECT 1 FROM (a JOIN b ON x)"), rec.fn()));

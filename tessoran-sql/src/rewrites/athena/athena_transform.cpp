@@ -76,6 +76,7 @@ Result<Expression> athena_transform_expr(Expression node) {
     case Kind::ILike:
     case Kind::Explode:
     case Kind::ExplodeOuter:
+    case Kind::StrPosition:
     case Kind::Rand: return trino_transform_expr(std::move(node));
     default: return node;
   }

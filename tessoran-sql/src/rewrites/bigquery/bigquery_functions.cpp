@@ -122,7 +122,9 @@ DataType bigquery_rewrite_data_type(DataType type) {
   if (auto* c = type.if_<DataType::Custom>()) {
     if (gen::iequals(c->name, "timestamptz")) return custom("TIMESTAMP");
     if (gen::iequals(c->name, "record")) return custom("STRUCT");
-    if (gen::iequals(c->name, "byteint")) return custom("INT64");
+    // BYTEINT, and the MySQL family's UNSIGNED cast target (written as the target's BIGINT).
+    if (gen::iequals(c->name, "byteint") || gen::iequals(c->name, "unsigned"))
+      return custom("INT64");
   }
   return type;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "rewrites/common/bit_types.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -103,9 +104,12 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       return bigquery_rewrite_method_call(std::move(node).take<ast::MethodCall>());
     case Kind::AggregateFunction:
       return bigquery_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
-    case Kind::DataType:
-      return Expression::make<Kind::DataType>(
-          bigquery_rewrite_data_type(std::move(node).take<DataType>()));
+    case Kind::DataType: {
+      Result<DataType> type =
+          bit_as_boolean(std::move(node).take<DataType>(), DialectType::BigQuery);
+      if (!type) return std::unexpected(std::move(type).error());
+      return Expression::make<Kind::DataType>(bigquery_rewrite_data_type(std::move(*type)));
+    }
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
       if (is_json_type(cast.to))

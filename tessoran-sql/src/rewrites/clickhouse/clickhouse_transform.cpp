@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rewrites/common/bit_types.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -170,6 +171,12 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return node;
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::DataType: {
+      Result<ast::DataType> type =
+          bit_as_boolean(std::move(node).take<ast::DataType>(), DialectType::ClickHouse);
+      if (!type) return std::unexpected(std::move(type).error());
+      return Expression::make<Kind::DataType>(std::move(*type));
+    }
     case Kind::IfFunc: {
       auto f = std::move(node).take<ast::IfFunc>();
       ast::Case c;

@@ -68,6 +68,11 @@ ast::OptExpr interval_of_unit_word(std::string_view word, Expression& amount) {
   return std::nullopt;
 }
 
+Expression negated_amount(Expression amount) {
+  if (!amount.is(Kind::Literal) && !amount.is(Kind::Column)) amount = make_paren(std::move(amount));
+  return Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = std::move(amount)});
+}
+
 ast::OptExpr date_add_call_as_arithmetic(ast::Function& call) {
   const std::string name = upper_name(call.name);
   const bool add = name == "DATE_ADD" || name == "DATEADD";

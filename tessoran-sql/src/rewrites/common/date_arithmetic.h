@@ -18,6 +18,9 @@ std::string unit_text(const ast::Expression& unit);
 // DAY, HOUR, MINUTE, SECOND and their short forms.
 ast::OptExpr interval_of_unit_word(std::string_view word, ast::Expression& amount);
 
+// -n for an amount subtracted (parenthesised unless a literal or a column).
+ast::Expression negated_amount(ast::Expression amount);
+
 // DATEADD(unit, n, d) and DATE_ADD / DATE_SUB(unit, n, d) with the unit first; DATE_ADD /
 // DATE_SUB(d, INTERVAL ...); DATE_ADD / DATE_SUB(d, n) counting days (the date stays a date:
 // CAST(d AS DATE) ± n). Null for other calls and units.

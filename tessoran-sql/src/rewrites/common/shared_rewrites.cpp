@@ -21,6 +21,13 @@ std::vector<Expression> uppercase_unit_argument(std::vector<Expression> args) {
     ast::Identifier name = std::move(column->name);
     name.name = gen::to_upper(name.name);
     first = Expression::make<Kind::Identifier>(std::move(name));
+  } else if (const std::string* text = string_literal_text(first);
+             text && args.size() == 3 && !text->empty() &&
+             std::all_of(text->begin(), text->end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+             })) {
+    // Trino's DATE_ADD('month', n, d): the unit as a text.
+    first = make_identifier(gen::to_upper(*text));
   }
   return args;
 }
@@ -326,6 +333,12 @@ ast::OptExpr str_position_with_start(Expression& node) {
   auto* f = node.try_get<Kind::StrPosition>();
   if (!f || !f->substr || !f->position || (f->occurrence && !is_number_one(*f->occurrence)))
     return std::nullopt;
+  // From the first character: the plain search.
+  if (is_number_one(*f->position)) {
+    f->position.reset();
+    f->occurrence.reset();
+    return std::nullopt;
+  }
   return make_position_from(std::move(*f->substr), std::move(f->this_), std::move(*f->position));
 }
 

@@ -12,8 +12,9 @@
 
 namespace tessoran::rewrites {
 
-// The first argument of a date function, when it names a unit (`day`, `"day"` or an
-// unqualified column `day`), as an upper-cased identifier; everything else is left as it is.
+// The first argument of a date function, when it names a unit (`day`, `"day"`, an unqualified
+// column `day`, or a text 'day' before two more arguments), as an upper-cased identifier;
+// everything else is left as it is.
 std::vector<ast::Expression> uppercase_unit_argument(std::vector<ast::Expression> args);
 
 // `$["a"]["b"]` becomes `$."a"."b"`: bracketed quoted keys of a JSON path written as dotted

@@ -130,8 +130,8 @@ Expression mysql_json_path(std::string_view text) {
 Expression mysql_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   if (name.size() < 3 || name.size() > 22) return Expression::make<Kind::Function>(std::move(call));
-  if (ast::OptExpr cast = convert_call_as_cast(call, name))
-    return mysql_rewrite_cast(std::move(*cast).take<ast::Cast>());
+  // The cast meets the cast rules as a node of its own.
+  if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   auto& a = call.args;
   const std::size_t n = a.size();

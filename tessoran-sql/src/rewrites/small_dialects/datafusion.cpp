@@ -24,6 +24,8 @@ constexpr Rename kAggregates[] = {{"GROUP_CONCAT", "string_agg"}, {"LISTAGG", "s
 }  // namespace
 
 Result<Expression> datafusion_transform_expr(Expression node) {
+  // STRPOS takes no start: a search from one is a search of the rest of the text.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"to_char", DateCodes::kStrftime}))
     return std::move(*out);
   // IFNULL is read as a COALESCE that remembers its name; GROUP_CONCAT as its own node.

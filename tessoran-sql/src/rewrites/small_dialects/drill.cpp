@@ -32,6 +32,8 @@ constexpr Rename kCalls[] = {
 }  // namespace
 
 Result<Expression> drill_transform_expr(Expression node) {
+  // STRPOS takes no start: a search from one is a search of the rest of the text.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kJavaPattern}))
     return std::move(*out);
   switch (node.kind()) {

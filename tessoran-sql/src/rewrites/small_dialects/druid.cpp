@@ -8,6 +8,8 @@
 namespace tessoran::rewrites {
 
 Result<ast::Expression> druid_transform_expr(ast::Expression node) {
+  // STRPOS takes no start: a search from one is a search of the rest of the text.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"TIME_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   using ast::Expression;

@@ -10,6 +10,8 @@ namespace tessoran::rewrites {
 // The walk does not descend into || operands, so a chain is rewritten here whole: its left
 // spine in a loop (a long chain is as deep as it is long), the right operands one by one.
 Result<ast::Expression> solr_transform_expr(ast::Expression node) {
+  // STRPOS takes no start: a search from one is a search of the rest of the text.
+  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   // The readers give || as a concatenation operator, visited like any other.
   if (node.is(ast::Kind::Concat)) {
     node.retag(ast::Kind::Or);

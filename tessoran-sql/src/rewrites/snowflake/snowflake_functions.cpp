@@ -5,6 +5,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/snowflake/snowflake_dates.h"
 #include "rewrites/snowflake/snowflake_transform.h"
@@ -291,6 +292,12 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
   if (ast::OptExpr out = timestamp_call(name, call)) return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::Snowflake, call)) return std::move(*out);
   if (name == "DATE_ADD" || name == "DATE_SUB") {
+    // The unit first (Trino's DATE_ADD('month', n, d)): Snowflake's DATEADD with the unit named.
+    if (n == 3 && !unit_text(a[0]).empty()) {
+      a[0] = canonical_unit(std::move(a[0]));
+      if (name == "DATE_SUB") a[1] = negated_amount(std::move(a[1]));
+      return rename_call(std::move(call), "DATEADD");
+    }
     if (n != 2) return Expression::make<Kind::Function>(std::move(call));
     if (ast::OptExpr out = interval_arithmetic(name, call)) return std::move(*out);
   }

@@ -2,6 +2,7 @@
 // cast types, and the date-unit reader the Hive rewrites share.
 #include <utility>
 
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
 
@@ -194,6 +195,9 @@ Expression spark_rewrite_function(ast::Function call) {
   // String aggregation written as a call: COLLECT_LIST joined by the separator.
   if ((name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
     return spark_joined_collect_list(name, std::move(a));
+  // The unit first (Trino's DATE_ADD('month', n, d)): Spark's DATE_ADD counts days only.
+  if ((name == "DATE_ADD" || name == "DATE_SUB") && n == 3)
+    if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   if ((name == "IFNULL" || name == "NVL" || name == "ISNULL") && n == 2)
     return make_coalesce(std::move(a[0]), std::move(a[1]));

@@ -84,6 +84,8 @@ Expression rewrite_function(ast::Function call) {
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
+  // CONVERT(type, x) is a cast, which the cast rules below then spell for SQLite.
+  if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "LIKE" && (n == 2 || n == 3)) {
@@ -153,11 +155,19 @@ std::string_view extract_code(const ast::DateTimeField& field) {
   return {};
 }
 
-// SQLite keeps dates as ISO texts: a cast to DATE or TIMESTAMP (which SQLite would read as a
-// cast to a number) becomes DATE(x) or DATETIME(x).
+// SQLite keeps dates as ISO texts: a cast to DATE or a timestamp type (which SQLite would read
+// as a cast to a number) becomes DATE(x) or DATETIME(x); other dialects' timestamp types, which
+// the writer spells TIMESTAMP or TIMESTAMPTZ, too.
 std::string_view date_function_of(const DataType& type) {
   if (type.is<DataType::Date>()) return "DATE";
   if (type.is<DataType::Timestamp>()) return "DATETIME";
+  if (const auto* custom = type.if_<DataType::Custom>()) {
+    const std::string_view name = custom->name;
+    const std::string head = upper_name(name.substr(0, name.find('(')));
+    for (std::string_view timestamp :
+         {"DATETIME2", "SMALLDATETIME", "DATETIMEOFFSET", "TIMESTAMPTZ", "TIMESTAMPLTZ"})
+      if (head == timestamp) return "DATETIME";
+  }
   return {};
 }
 

@@ -2,6 +2,7 @@
 // the naming of the projections of derived tables and CTEs.
 #include <utility>
 
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/tsql/tsql_transform.h"
 
@@ -122,6 +123,10 @@ Expression tsql_rewrite_function(ast::Function call) {
   }
   if (name == "DATEADD" || name == "DATEDIFF")
     return make_call(name, uppercase_unit_argument(std::move(a)));
+  if (name == "DATE_SUB" && n == 3 && !unit_text(a[0]).empty()) {
+    a[1] = negated_amount(std::move(a[1]));
+    return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
+  }
   if (name == "DATE_ADD") {
     if (n != 2) return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
     return tsql_dateadd(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
