@@ -853,6 +853,15 @@ Status Generator::generate_sample(const ast::Sample& s) {
     if (s.with_replacement) write_keyword(" WITH REPLACEMENT");
     if (s.randomized_allocation) write_keyword(" RANDOMIZED ALLOCATION");
   }
+  // Inside the clause's parentheses the size is followed by its unit: anything but one operand
+  // gets parentheses of its own.
+  auto write_size_in_parens = [&]() -> Status {
+    const bool wrap = !sample_size_reads_alone(s.size);
+    if (wrap) write('(');
+    TESSORAN_GEN_TRY(generate_expression(s.size));
+    if (wrap) write(')');
+    return {};
+  };
   const bool rows = !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Row ||
                                       s.method == ast::SampleMethod::Reservoir);
   if (is_any(D::Teradata, D::ClickHouse) && s.is_percent) {
@@ -872,7 +881,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
       write_keyword(word);
     }
     write(" (");
-    TESSORAN_GEN_TRY(generate_expression(s.size));
+    TESSORAN_GEN_TRY(write_size_in_parens());
     if (form->percent_word) {
       write_space();
       write_keyword("PERCENT");
@@ -888,10 +897,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
   }
   if (config.sample_size_in_parens) {
     write(" (");
-    const bool wrap = !sample_size_reads_alone(s.size);
-    if (wrap) write('(');
-    TESSORAN_GEN_TRY(generate_expression(s.size));
-    if (wrap) write(')');
+    TESSORAN_GEN_TRY(write_size_in_parens());
   } else {
     write_space();
     if (const auto* t = s.size.try_get<Kind::Tuple>())
