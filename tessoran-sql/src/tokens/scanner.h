@@ -131,6 +131,9 @@ class Scanner {
   void scan_point_number();
   void scan_digits();
   bool scan_operator();
+  // A one-character operator or punctuation token that `scan_token` would read through its whole
+  // dispatch; false, having read nothing, for any other. Inline in the scanning loop.
+  bool scan_one_character_operator();
   void scan_variable();
   Status scan_word();
   // The plain words `scan_word` reads without `scan_any_word`; false, having read nothing, for
