@@ -393,7 +393,9 @@ Result<TokenList> Scanner::run() {
     } else if (c == '\'') {
       // Strings and numbers, the commonest of the rest, without the general dispatch.
       start_ = pos_;
-      if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
+      if (!scan_plain_quoted('\'')) {
+        if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
+      }
     } else if (is_ascii_digit(c) && !config_.identifiers.find(c)) {
       start_ = pos_;
       if (!scan_plain_number()) scan_number();
@@ -554,7 +556,7 @@ void Scanner::scan_digits() {
   }
 }
 
-bool Scanner::scan_plain_number() {
+inline bool Scanner::scan_plain_number() {
   if (!config_.numeric_suffixes.empty()) return false;
   const unsigned char* p = bytes_ + pos_;
   const unsigned char* const end = bytes_ + size_;
