@@ -131,6 +131,9 @@ class Scanner {
   void scan_point_number();
   void scan_digits();
   bool scan_operator();
+  // A one-character operator or punctuation token that `scan_token` would read through its whole
+  // dispatch; false, having read nothing, for any other. Inline in the scanning loop.
+  bool scan_one_character_operator();
   void scan_variable();
   Status scan_word();
   // The plain words `scan_word` reads without `scan_any_word`; false, having read nothing, for
@@ -143,6 +146,19 @@ class Scanner {
   Status scan_other(char32_t c);
 
   // Quoted text.
+  // Most strings hold no escape, doubled quote or line break: at the opening `quote`, such a
+  // string's text is the source bytes up to the closing quote, read here without the general
+  // loop. False, having read nothing, for any other string.
+  bool scan_plain_quoted(unsigned char quote) {
+    const unsigned char* p = bytes_ + pos_ + 1;
+    const unsigned char* const end = bytes_ + size_;
+    while (p < end && *p != quote && *p != '\\' && *p != '\n') ++p;
+    if (p == end || *p != quote || (p + 1 < end && p[1] == quote)) return false;
+    const size_t from = pos_ + 1;
+    pos_ = static_cast<size_t>(p - bytes_) + 1;
+    add_token(TokenType::String, source_text(from, pos_ - 1));
+    return true;
+  }
   Status scan_double_quote(bool& handled);
   Status scan_single_quote();
   Status scan_quoted_string(unsigned char quote);

@@ -80,20 +80,10 @@ Status Scanner::scan_single_quote() {
 }
 
 Status Scanner::scan_quoted_string(unsigned char quote) {
+  if (scan_plain_quoted(quote)) return {};
   const char* unterminated =
       quote == kQuote ? "Unterminated string" : "Unterminated double-quoted string";
   ++pos_;
-  // Most strings hold no escape, doubled quote or line break: their text is the source bytes up
-  // to the closing quote, found here without the general loop below.
-  const unsigned char* p = bytes_ + pos_;
-  const unsigned char* const end = bytes_ + size_;
-  while (p < end && *p != quote && *p != kBackslash && *p != '\n') ++p;
-  if (p < end && *p == quote && (p + 1 == end || p[1] != quote)) {
-    const size_t from = pos_;
-    pos_ = static_cast<size_t>(p - bytes_) + 1;
-    add_token(TokenType::String, source_text(from, pos_ - 1));
-    return {};
-  }
   std::string body;  // what was unescaped so far; the text since `run` is still in the source
   size_t run = pos_;
   while (true) {

@@ -196,6 +196,16 @@ constexpr std::array<bool, 128> special_starts() {
 }
 constexpr std::array<bool, 128> kSpecialStarts = special_starts();
 
+// Of those, the characters that begin operators only: no string, number, variable, parameter,
+// hint, comment or MySQL's \N.
+constexpr std::array<bool, 128> operator_only_starts() {
+  std::array<bool, 128> table = kSpecialStarts;
+  for (unsigned char c : std::string_view("\"'#@$\\")) table[c] = false;
+  for (unsigned char c = '0'; c <= '9'; ++c) table[c] = false;
+  return table;
+}
+constexpr std::array<bool, 128> kOperatorOnlyStarts = operator_only_starts();
+
 // Characters whose upper-case form is plain ASCII, so that a word spelled with them can still
 // be a keyword.
 std::string_view ascii_upper_expansion(char32_t c) {
@@ -383,7 +393,9 @@ Result<TokenList> Scanner::run() {
     } else if (c == '\'') {
       // Strings and numbers, the commonest of the rest, without the general dispatch.
       start_ = pos_;
-      if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
+      if (!scan_plain_quoted('\'')) {
+        if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
+      }
     } else if (is_ascii_digit(c) && !config_.identifiers.find(c)) {
       start_ = pos_;
       if (!scan_plain_number()) scan_number();
@@ -393,6 +405,7 @@ Result<TokenList> Scanner::run() {
       if (auto status = scan_block_comment(); !status) return std::unexpected(status.error());
     } else {
       start_ = pos_;
+      if (scan_one_character_operator()) continue;
       if (auto status = scan_token(); !status) return std::unexpected(status.error());
     }
   }
@@ -543,7 +556,7 @@ void Scanner::scan_digits() {
   }
 }
 
-bool Scanner::scan_plain_number() {
+inline bool Scanner::scan_plain_number() {
   if (!config_.numeric_suffixes.empty()) return false;
   const unsigned char* p = bytes_ + pos_;
   const unsigned char* const end = bytes_ + size_;
@@ -638,6 +651,24 @@ void Scanner::scan_point_number() {
     scan_digits();
   }
   add_source_token(TokenType::Number);
+}
+
+inline bool Scanner::scan_one_character_operator() {
+  const unsigned char c = bytes_[pos_];
+  if (c >= 128 || !kOperatorOnlyStarts[c]) return false;
+  const unsigned char next = byte_at(pos_ + 1);
+  // What `scan_token` reads otherwise: a point number, a hint, a longer operator, or a quoted name
+  // where the settings open one with this character.
+  if ((c == '.' && is_ascii_digit(next)) || (c == '/' && next == '*') ||
+      continues_operator(c, next) || (config_.postgres_operators && kPostgresOperatorBytes[next]) ||
+      config_.identifiers.find(c)) {
+    return false;
+  }
+  const auto type = config_.single_tokens.find(c);
+  if (!type) return false;
+  ++pos_;  // never a line break: that is white space
+  add_source_token(*type);
+  return true;
 }
 
 bool Scanner::scan_operator() {
