@@ -227,6 +227,7 @@ Status Generator::generate_window_clause(std::span<const ast::NamedWindow> windo
 }
 
 Status Generator::generate_select(const ast::Select& s) {
+  prefetch_record(s);
   const ast::Limit* limit = written_limit(s, config);
   for (const std::string& c : s.leading_comments) {
     write_comment(c);
@@ -816,6 +817,7 @@ Status Generator::generate_cte(const ast::Cte& c) {
 }
 
 Status Generator::generate_subquery(const ast::Subquery& s) {
+  prefetch_record(s);
   if (s.lateral) {
     write_keyword("LATERAL");
     write_space();
