@@ -75,6 +75,8 @@ struct GeneratorConfig {
   bool unique_constraints = true;
   // The reader has no FETCH: FETCH FIRST n ROWS ONLY is written LIMIT n.
   bool fetch_as_limit = false;
+  // The reader takes LIMIT ALL (no limit); clear: a LIMIT ALL is left out.
+  bool limit_all = true;
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // The dialect whose special cases the writers apply; none for the default settings.
   std::optional<DialectType> dialect;

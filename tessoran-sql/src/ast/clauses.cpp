@@ -1,5 +1,6 @@
 // Per-kind operations of the clause records.
 #include "ast/clauses.h"
+#include "ast/ops.h"
 #include "ast/reflect_impl.h"
 
 #define TESSORAN_OPS_IN_clauses(V, R) TESSORAN_DEFINE_OPS(V, R)
@@ -10,3 +11,12 @@ static_assert(tessoran::ast::fields_complete<tessoran::ast::Top>());
 static_assert(tessoran::ast::fields_complete<tessoran::ast::SelectInto>());
 static_assert(tessoran::ast::fields_complete<tessoran::ast::NamedWindow>());
 static_assert(tessoran::ast::fields_complete<tessoran::ast::WindowFrame>());
+
+namespace tessoran::ast {
+
+bool is_limit_all(const Limit& limit) {
+  const auto* word = limit.this_.try_get<Kind::Var>();
+  return word != nullptr && word->this_ == "ALL";
+}
+
+}  // namespace tessoran::ast

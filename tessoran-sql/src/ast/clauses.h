@@ -88,6 +88,9 @@ struct Limit {
   TESSORAN_FIELDS(Limit, (this_, "this"), percent)
 };
 
+// LIMIT ALL: the word ALL in place of a count, no limit at all.
+bool is_limit_all(const Limit& limit);
+
 struct Offset {
   Expression this_;
   std::optional<bool> rows;

@@ -7,6 +7,7 @@
 #include "ast/names_case.h"
 #include "ast/reflect_impl.h"
 #include "ast/utf8.h"
+#include "tokens/unicode.h"
 
 #define TESSORAN_OPS_IN_names(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
@@ -136,12 +137,6 @@ std::string_view pseudocolumn_sql_name(PseudocolumnType t) noexcept {
 }
 
 namespace {
-bool is_ascii(std::string_view text) noexcept {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 std::optional<PseudocolumnType> ascii_pseudocolumn(std::string_view name) noexcept {
@@ -158,7 +153,7 @@ std::optional<PseudocolumnType> ascii_pseudocolumn(std::string_view name) noexce
 
 std::optional<PseudocolumnType> pseudocolumn_type_from_name(std::string_view name) {
   // Almost every column name is ASCII, and ASCII upper-cases byte for byte.
-  if (is_ascii(name)) return ascii_pseudocolumn(name);
+  if (unicode::is_ascii(name)) return ascii_pseudocolumn(name);
   // Elsewhere upper-case character by character: some non-ASCII letters upper-case into ASCII
   // (dotless i to I), and only ASCII results can match.
   std::string upper;

@@ -29,10 +29,11 @@ void bracket_quotes(G& g) {
 
 void no_changes(G&) {}
 
-// SingleStore and TiDB: MySQL's quotes, and LIMIT for FETCH.
+// SingleStore and TiDB: MySQL's quotes and LIMIT forms.
 void mysql_compatible(G& g) {
   backtick_quotes(g);
   g.fetch_as_limit = true;
+  g.limit_all = false;
 }
 
 // A SELECT without FROM stands where Oracle reads `FROM dual`.
@@ -55,6 +56,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::MySql, mysql_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        backtick_quotes(g);
        g.digit_start_names_unquoted = true;
@@ -63,6 +65,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
@@ -82,6 +85,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Snowflake, snowflake_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.dual_table = false;
        g.json_key_value_separator = ",";
        g.insert_overwrite_keyword = " OVERWRITE INTO";
@@ -106,6 +110,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        g.json_key_value_separator = ",";
@@ -113,6 +118,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        backtick_quotes(g);
@@ -158,6 +164,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::TSql, tsql_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.dual_table = false;
        bracket_quotes(g);
        g.sample_seed_keyword = "REPEATABLE";
@@ -170,6 +177,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Oracle, oracle_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.table_sample_keyword = "SAMPLE";
        g.sample_before_alias = true;
        g.outer_join_marks = true;
@@ -179,6 +187,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::ClickHouse, clickhouse_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
@@ -206,6 +215,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Teradata, teradata_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
        g.sample_size_in_parens = false;
@@ -213,6 +223,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Doris, flat_comment_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        backtick_quotes(g);
        g.properties_keyword = "PROPERTIES";
@@ -220,6 +231,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::StarRocks, starrocks_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.fetch_as_limit = true;
        backtick_quotes(g);
        g.insert_overwrite_keyword = " OVERWRITE";
@@ -233,32 +245,41 @@ constexpr DialectRecipe kRecipes[] = {
     {D::SingleStore, mysql_compatible_tokenizer_config, mysql_compatible},
     {D::CockroachDb, postgres_family_tokenizer_config, no_dual},
     {D::TiDb, mysql_compatible_tokenizer_config, mysql_compatible},
-    {D::Druid, kDefault, no_dual},
+    {D::Druid, kDefault,
+     [](G& g) {
+       g.limit_all = false;
+       no_dual(g);
+     }},
     {D::Solr, kDefault,
      [](G& g) {
+       g.limit_all = false;
        backtick_quotes(g);
        no_dual(g);
      }},
     {D::Tableau, bracket_identifier_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        bracket_quotes(g);
        no_dual(g);
      }},
     {D::Dune, presto_tokenizer_config, no_dual},
     {D::Fabric, tsql_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        bracket_quotes(g);
        no_dual(g);
        g.parameter_default_equals = true;
      }},
     {D::Drill, kDefault,
      [](G& g) {
+       g.limit_all = false;
        g.dual_table = false;
        backtick_quotes(g);
        g.function_name_case = FunctionNameCase::AsIs;
      }},
     {D::Dremio, kDefault,
      [](G& g) {
+       g.limit_all = false;
        g.dual_table = false;
        g.fold_limit_constants = true;
        g.plural_interval_units = false;
@@ -266,11 +287,13 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Exasol, bracket_identifier_tokenizer_config,
      [](G& g) {
+       g.limit_all = false;
        g.outer_join_marks = true;
        g.lowercase_frame_keywords = true;
      }},
     {D::DataFusion, kDefault,
      [](G& g) {
+       g.limit_all = false;
        g.dual_table = false;
        g.multi_arg_count_distinct = false;
        g.join_hints = false;

@@ -319,6 +319,7 @@ Status Generator::generate_joined_table(const ast::JoinedTable& j) {
 }
 
 Status Generator::generate_table(const ast::TableRef& t) {
+  prefetch_record(t);
   if (t.only) {
     write_keyword("ONLY");
     write_space();

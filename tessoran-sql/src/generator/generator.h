@@ -31,6 +31,17 @@ struct Model;
 
 using Status = Result<void>;
 
+// Trees are often written long after they were read, when their records have left the caches.
+// A record of several cache lines (a SELECT's spans over twenty) is asked for whole on entry, so
+// its lines arrive together instead of one wait per line as its fields are tested.
+template <class Record>
+[[gnu::always_inline]] inline void prefetch_record(const Record& record) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto start = reinterpret_cast<std::uintptr_t>(&record);
+  for (std::uintptr_t line = start & ~(kLine - 1); line < start + sizeof(Record); line += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 #define TESSORAN_GEN_TRY(expr)                                       \
   do {                                                               \
     if (auto gen_status_ = (expr); !gen_status_) return gen_status_; \

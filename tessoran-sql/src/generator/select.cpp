@@ -65,22 +65,28 @@ bool has_aggregate(const Expression& e) {
   return false;
 }
 
+// The LIMIT to write: LIMIT ALL (no limit) only where the reader takes it, nothing elsewhere.
+const ast::Limit* written_limit(const ast::Select& s, const GeneratorConfig& config) {
+  if (!s.limit || (!config.limit_all && ast::is_limit_all(*s.limit))) return nullptr;
+  return &*s.limit;
+}
+
 // A sample of the query's result (Teradata's SAMPLE after WHERE, GROUP BY, HAVING and QUALIFY)
 // that other targets can draw from the FROM rows instead: nothing between them filters, groups
 // or combines rows. `after_from` asks too that nothing be written between the table and the
 // sample, for targets that only sample a table (nor the alias, where the sample precedes it).
-bool samples_from_rows(const ast::Select& s, bool after_from, bool sample_before_alias) {
+bool samples_from_rows(const ast::Select& s, bool after_from, const GeneratorConfig& config) {
   if (!s.from || !s.joins.empty() || !s.lateral_views.empty() || s.where_clause || s.group_by ||
       s.having || s.qualify || s.distinct || s.distinct_on || s.windows || s.connect || s.top)
     return false;
   for (const Expression& e : s.expressions)
     if (has_aggregate(e)) return false;
   if (!after_from) return true;
-  if (s.from->expressions.size() != 1 || s.order_by || s.limit || s.offset || s.fetch ||
-      s.limit_by || s.distribute_by || s.cluster_by || s.sort_by)
+  if (s.from->expressions.size() != 1 || s.order_by || written_limit(s, config) || s.offset ||
+      s.fetch || s.limit_by || s.distribute_by || s.cluster_by || s.sort_by)
     return false;
   const auto* table = s.from->expressions[0].try_get<Kind::Table>();
-  return table != nullptr && !table->table_sample && !(table->alias && sample_before_alias);
+  return table != nullptr && !table->table_sample && !(table->alias && config.sample_before_alias);
 }
 
 // Teradata and DuckDB sample the query's rows before ORDER BY.
@@ -94,18 +100,6 @@ std::string_view unbounded_limit(const Generator& g) {
     return "18446744073709551615";
   if (g.is(D::Sqlite)) return "-1";
   return {};
-}
-
-// LIMIT ALL, no limit: the word where the dialect has it, nothing elsewhere.
-bool is_limit_all(const std::optional<ast::Limit>& limit) {
-  const auto* word = limit ? limit->this_.try_get<Kind::Var>() : nullptr;
-  return word != nullptr && word->this_ == "ALL";
-}
-
-bool writes_limit_all(const Generator& g) {
-  return !g.config.dialect || g.is_any(D::Generic, D::Postgres, D::Redshift, D::CockroachDb,
-                                       D::Materialize, D::RisingWave, D::DuckDb, D::Spark,
-                                       D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune);
 }
 
 bool is_function_named(const Expression& e, std::string_view name) {
@@ -166,8 +160,7 @@ Status Generator::generate_query_sample(const ast::Select& s) {
   // targets only sample a table, so the clause must follow it directly.
   const bool own_form =
       !config.dialect || (sample.is_using_sample ? is(D::DuckDb) : is(D::Teradata));
-  if (!own_form &&
-      !samples_from_rows(s, !is_any(D::DuckDb, D::Teradata), config.sample_before_alias))
+  if (!own_form && !samples_from_rows(s, !is_any(D::DuckDb, D::Teradata), config))
     return refuse("SAMPLE of a query's result");
   // The clause writes its own leading blank, keyword (USING SAMPLE, TABLESAMPLE) and seed.
   if (config.pretty) write_newline();
@@ -234,11 +227,8 @@ Status Generator::generate_window_clause(std::span<const ast::NamedWindow> windo
 }
 
 Status Generator::generate_select(const ast::Select& s) {
-  if (is_limit_all(s.limit) && !writes_limit_all(*this)) {
-    ast::Select unlimited = s;
-    unlimited.limit.reset();
-    return generate_select(unlimited);
-  }
+  prefetch_record(s);
+  const ast::Limit* limit = written_limit(s, config);
   for (const std::string& c : s.leading_comments) {
     write_comment(c);
     write_space();
@@ -260,7 +250,7 @@ Status Generator::generate_select(const ast::Select& s) {
     return refuse("TOP with PERCENT or WITH TIES");
 
   // DISTINCT and TOP.
-  const bool tsql_limit_as_top = is(D::TSql) && !s.top && s.limit && !s.offset;
+  const bool tsql_limit_as_top = is(D::TSql) && !s.top && limit && !s.offset;
   if (s.distinct) {
     write_space();
     write_keyword("DISTINCT");
@@ -288,10 +278,10 @@ Status Generator::generate_select(const ast::Select& s) {
   } else if (tsql_limit_as_top) {
     write_space();
     write_keyword("TOP");
-    const bool number = s.limit->this_.is(Kind::Literal) &&
-                        s.limit->this_.get<Kind::Literal>().kind == ast::LiteralKind::Number;
+    const bool number = limit->this_.is(Kind::Literal) &&
+                        limit->this_.get<Kind::Literal>().kind == ast::LiteralKind::Number;
     write(number ? " " : " (");
-    TESSORAN_GEN_TRY(generate_expression(s.limit->this_));
+    TESSORAN_GEN_TRY(generate_expression(limit->this_));
     if (!number) write(')');
   }
   if (s.distinct_on) {
@@ -471,27 +461,27 @@ Status Generator::generate_select(const ast::Select& s) {
       write_space();
       write_keyword("ROWS");
     }
-    if (s.limit) {
+    if (limit) {
       write_clause_break();
       write_keyword("LIMIT");
       write_space();
-      TESSORAN_GEN_TRY(generate_limit_value(s.limit->this_));
-      if (s.limit->percent) {
+      TESSORAN_GEN_TRY(generate_limit_value(limit->this_));
+      if (limit->percent) {
         write_space();
         write_keyword("PERCENT");
       }
     }
   } else {
-    if (s.limit && !is(D::TSql)) {
+    if (limit && !is(D::TSql)) {
       write_clause_break();
       write_keyword("LIMIT");
       write_space();
-      TESSORAN_GEN_TRY(generate_limit_value(s.limit->this_));
-      if (s.limit->percent) {
+      TESSORAN_GEN_TRY(generate_limit_value(limit->this_));
+      if (limit->percent) {
         write_space();
         write_keyword("PERCENT");
       }
-    } else if (!s.limit && s.top && !top_dialect(*this) && !s.top->percent && !s.top->with_ties) {
+    } else if (!limit && s.top && !top_dialect(*this) && !s.top->percent && !s.top->with_ties) {
       write_clause_break();
       write_keyword("LIMIT");
       write_space();
@@ -502,7 +492,7 @@ Status Generator::generate_select(const ast::Select& s) {
         write_clause_break();  // LIMIT before OFFSET
         TESSORAN_GEN_TRY(generate_fetch(*s.fetch));
         fetch_done = true;
-      } else if (!s.limit && !(s.top && !top_dialect(*this)) && !unbounded_limit(*this).empty()) {
+      } else if (!limit && !(s.top && !top_dialect(*this)) && !unbounded_limit(*this).empty()) {
         write_clause_break();
         write_keyword("LIMIT");
         write_space();
@@ -515,11 +505,11 @@ Status Generator::generate_select(const ast::Select& s) {
       if (is(D::TSql)) {
         write_space();
         write_keyword("ROWS");
-        if (s.limit) {
+        if (limit) {
           write_space();
           write_keyword("FETCH NEXT");
           write_space();
-          TESSORAN_GEN_TRY(generate_limit_value(s.limit->this_));
+          TESSORAN_GEN_TRY(generate_limit_value(limit->this_));
           write_space();
           write_keyword("ROWS ONLY");
         }
@@ -827,6 +817,7 @@ Status Generator::generate_cte(const ast::Cte& c) {
 }
 
 Status Generator::generate_subquery(const ast::Subquery& s) {
+  prefetch_record(s);
   if (s.lateral) {
     write_keyword("LATERAL");
     write_space();

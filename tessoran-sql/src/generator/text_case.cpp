@@ -5,14 +5,10 @@
 
 #include <vector>
 
+#include "tokens/unicode.h"
+
 namespace tessoran::gen {
 namespace {
-
-bool is_ascii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
 
 // Maps through ICU's root locale; invalid UTF-8 is copied unchanged.
 void append_mapped(std::string& out, std::string_view text, bool upper) {
@@ -54,12 +50,12 @@ void append_mapped(std::string& out, std::string_view text, bool upper) {
 }  // namespace
 
 void append_upper(std::string& out, std::string_view text) {
-  if (!is_ascii(text)) return append_mapped(out, text, true);
+  if (!unicode::is_ascii(text)) return append_mapped(out, text, true);
   for (char c : text) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
 }
 
 void append_lower(std::string& out, std::string_view text) {
-  if (!is_ascii(text)) return append_mapped(out, text, false);
+  if (!unicode::is_ascii(text)) return append_mapped(out, text, false);
   for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
 }
 

@@ -6,13 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "tokens/unicode.h"
+
 namespace tessoran {
 namespace {
-
-bool is_ascii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -86,7 +83,7 @@ bool equals_ignoring_case(std::string_view text, std::string_view word) {
   }
   if (text.size() == word.size()) return true;
   // Equal ASCII prefixes: only a non-ASCII remainder can upper-case to the missing characters.
-  return !(is_ascii(text.substr(common)) && is_ascii(word.substr(common))) &&
+  return !(unicode::is_ascii(text.substr(common)) && unicode::is_ascii(word.substr(common))) &&
          upper_equals(text, upper_text(word));
 }
 

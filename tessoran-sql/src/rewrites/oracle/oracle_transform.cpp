@@ -166,8 +166,7 @@ Result<Expression> oracle_transform_expr(Expression node) {
       auto& select = node.get<Kind::Select>();
       if (select.offset) select.offset->rows = true;  // Oracle's OFFSET takes ROWS
       if (select.fetch) return node;
-      const auto* word = select.limit ? select.limit->this_.try_get<Kind::Var>() : nullptr;
-      if (word && word->this_ == "ALL") {  // LIMIT ALL: no limit
+      if (select.limit && ast::is_limit_all(*select.limit)) {  // no limit
         select.limit.reset();
       } else if (select.limit && !select.limit->percent) {
         select.fetch =

@@ -1,0 +1,1 @@
+quenlith_bench(generate tessoran_api tessoran_parser tessoran_generator)
