@@ -238,21 +238,29 @@ Status write_type_name(Generator& g, std::string_view text) {
 }
 
 Status write_custom(Generator& g, std::string_view name) {
+  // PostgreSQL's geometric POINT and POLYGON (a pair of floats, a list of points): every other
+  // reader takes the names for spatial subtypes.
+  if (!g.is(D::Postgres))
+    for (std::string_view geometric : {"POINT", "POLYGON"})
+      if (gen::iequals(name, geometric))
+        return g.refuse("the geometric type " + std::string(geometric));
   const size_t open = name.find('(');
   const std::string_view head_text = name.substr(0, open);
   const std::string_view tail = open == std::string_view::npos ? "" : name.substr(open);
-  // T-SQL's NVARCHAR(n) and NCHAR(n) where the names would be copied or spelled apart: as the
-  // VARCHAR(n) and CHAR(n) those readers take them for.
-  if (g.is_any(D::Dremio, D::Exasol, D::ClickHouse, D::Oracle) && tail.size() > 2) {
+  // T-SQL's NVARCHAR, NVARCHAR(n) and NCHAR(n) where the names would be copied or spelled apart:
+  // as the VARCHAR, VARCHAR(n) and CHAR(n) those readers take them for.
+  if (g.is_any(D::Dremio, D::Exasol, D::ClickHouse, D::Oracle) && tail.size() != 1 &&
+      tail.size() != 2) {
     const std::string head = gen::to_upper(head_text);
     std::uint32_t n = 0;
-    const std::string_view digits = tail.substr(1, tail.size() - 2);
+    const std::string_view digits = tail.empty() ? "" : tail.substr(1, tail.size() - 2);
     const bool whole = std::from_chars(digits.data(), digits.data() + digits.size(), n).ptr ==
                        digits.data() + digits.size();
+    const OptU32 length = tail.empty() ? OptU32() : OptU32(n);
     if (whole && head == "NVARCHAR")
-      return g.generate_data_type(DataType(DataType::VarChar{.length = n}));
-    if (whole && head == "NCHAR")
-      return g.generate_data_type(DataType(DataType::Char{.length = n}));
+      return g.generate_data_type(DataType(DataType::VarChar{.length = length}));
+    if (whole && head == "NCHAR" && length)
+      return g.generate_data_type(DataType(DataType::Char{.length = length}));
   }
   if (g.config.dialect) {
     const std::string upper = gen::to_upper(name);

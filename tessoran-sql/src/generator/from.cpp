@@ -550,7 +550,12 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
       return refuse("LATERAL VIEW of this function");
     return write_flatten_view(*this, l, args.front(), ordinality);
   }
-  write_keyword(l.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+  // T-SQL joins a call of the row's values with APPLY (LATERAL with ON TRUE reads back as ON 1).
+  const bool apply = is(D::TSql);
+  if (apply)
+    write_keyword(l.outer ? "OUTER APPLY" : "CROSS APPLY");
+  else
+    write_keyword(l.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   write_space();
   if (is_any(D::DuckDb, D::Trino, D::Presto, D::Athena) && !args.empty()) {
     write_keyword("UNNEST");
@@ -576,7 +581,7 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
       write_keyword("WITH ORDINALITY");
     }
   } else {
-    if (!l.outer) {
+    if (!l.outer && !apply) {
       write_keyword("LATERAL");
       write_space();
     }
@@ -601,7 +606,7 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
       write(')');
     }
   }
-  if (l.outer) {
+  if (l.outer && !apply) {
     write_space();
     write_keyword("ON TRUE");
   }

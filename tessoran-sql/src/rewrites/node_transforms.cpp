@@ -7,7 +7,6 @@
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
 #include "rewrites/common/date_trunc.h"
-#include "rewrites/common/geometric_types.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/dremio/dremio_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -82,12 +81,9 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
 template <std::size_t Index>
 Result<ast::Expression> shared_then_own(ast::Expression node) {
   constexpr auto target = static_cast<DialectType>(Index);
-  // The shared rules read calls and types; any other node goes straight to the dialect's own
-  // rules.
-  if (node.is(ast::Kind::Function) || node.is(ast::Kind::DataType)) {
-    Result<ast::Expression> shared = node.is(ast::Kind::Function)
-                                         ? date_trunc_for_target(std::move(node), target)
-                                         : geometric_type_for_target(std::move(node), target);
+  // The shared rule reads calls only; any other node goes straight to the dialect's own rules.
+  if (node.is(ast::Kind::Function)) {
+    Result<ast::Expression> shared = date_trunc_for_target(std::move(node), target);
     if (!shared) return shared;
     node = std::move(*shared);
   }

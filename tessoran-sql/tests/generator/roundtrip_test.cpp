@@ -734,6 +734,11 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t"},
       {"SELECT CAST(a AS NVARCHAR(10)), CAST(b AS NCHAR(3)) FROM t", D::TSql, D::Exasol,
        "SELECT CAST(a AS VARCHAR(10)), CAST(b AS CHAR(3)) FROM t"},
+      // A bare NVARCHAR as the VARCHAR those readers take it for.
+      {"SELECT CAST(a AS NVARCHAR), CAST(b AS NVARCHAR(MAX)) FROM t", D::TSql, D::Oracle,
+       "SELECT CAST(a AS VARCHAR2), CAST(b AS VARCHAR(MAX)) FROM t"},
+      {"SELECT CAST(a AS NVARCHAR) FROM t", D::TSql, D::ClickHouse,
+       "SELECT CAST(a AS VARCHAR) FROM t"},
       // Oracle's LEVEL as a series column, spelled as readers write the word back.
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::Postgres,
        "SELECT LEVEL FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
@@ -1252,6 +1257,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: the geometric type POINT is not supported in mysql"},
       {"SELECT CAST(p AS polygon) FROM t", D::Postgres, D::CockroachDb,
        "Unsupported: the geometric type POLYGON is not supported in cockroachdb"},
+      {"SELECT point '(1,2)'", D::Postgres, D::Generic,
+       "Unsupported: the geometric type POINT is not supported in generic"},
       {"SELECT X'a\\b'", D::Postgres, D::Hive,
        "Unsupported: a hex or bit string with a backslash is not supported in hive"},
       // TOP's PERCENT and WITH TIES have no LIMIT form (Oracle writes them as FETCH).

@@ -107,11 +107,8 @@ struct KnownFault {
 };
 
 const std::vector<KnownFault>& known_faults() {
-  static const std::vector<KnownFault> kFaults = {
-      {"date_trunc(month, '2024-05-17')",
-       {D::BigQuery},
-       "BigQuery's DATE_TRUNC of a text date reads back with the text as the unit"},
-  };
+  // None today: every query written for another dialect reads back there.
+  static const std::vector<KnownFault> kFaults = {};
   return kFaults;
 }
 

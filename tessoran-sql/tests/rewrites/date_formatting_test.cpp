@@ -71,6 +71,12 @@ TEST(DateFormatting, EachTargetsCall) {
       {"SELECT STRFTIME(d, '%Y/%m'), STRFTIME('%d', d), STRFTIME(d, f)", D::Generic, D::Teradata,
        "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), TO_CHAR(f, d)"},
       {"SELECT STRFTIME('%Y', d)", D::Sqlite, D::Databricks, "SELECT DATE_FORMAT(d, 'yyyy')"},
+      // TO_CHAR with %-codes formats in strftime's notation (a format model has none).
+      {"SELECT TO_CHAR(ts, '%F')", D::Generic, D::Spark, "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd')"},
+      {"SELECT TO_CHAR(ts, '%F')", D::Generic, D::Hive, "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd')"},
+      {"SELECT TO_CHAR(ts, '%d.%m.%Y')", D::Generic, D::Oracle, "SELECT TO_CHAR(ts, 'DD.MM.YYYY')"},
+      {"SELECT TO_CHAR(ts, 'DD.MM.YYYY')", D::Postgres, D::Oracle,
+       "SELECT TO_CHAR(ts, 'DD.MM.YYYY')"},
       // DATE_FORMAT with MySQL's codes (%i minutes) for targets that read other notations.
       {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Oracle,
        "SELECT TO_CHAR(d, 'DD.MM.YYYY HH24:MI')"},

@@ -34,6 +34,11 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
        "PATH, INDEX, x, THIS)"},
       {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::Postgres,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
+      // T-SQL applies the call to each row (LATERAL's ON TRUE would read back as ON 1).
+      {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) e AS p, x", D::Hive, D::TSql,
+       "SELECT x FROM t OUTER APPLY POSEXPLODE(ARRAY(1, 2)) AS e(p, x)"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::TSql,
+       "SELECT x FROM t CROSS APPLY EXPLODE(a) AS e(x)"},
       {"SELECT arrayJoin([1, 2]) AS x, toDate(s), toDateTime(s)", D::ClickHouse, D::Postgres,
        "SELECT UNNEST(ARRAY[1, 2]) AS x, CAST(s AS DATE), CAST(s AS TIMESTAMP)"},
       {"SELECT arrayJoin([1, 2]) AS x", D::ClickHouse, D::DuckDb, "SELECT UNNEST([1, 2]) AS x"},

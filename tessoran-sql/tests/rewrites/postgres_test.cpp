@@ -96,6 +96,11 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
        "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"},
       {"SELECT JSON_EXTRACT(j, 'a')", D::Generic, D::CockroachDb,
        "SELECT JSONB_EXTRACT_PATH(j, 'a')"},
+      // The arrows stay arrows where the target reads them (as a call they came back as text).
+      {"SELECT f(x) -> 'a', x ->> 'b', (x -> 'a') = 1 FROM t", D::Postgres, D::Materialize,
+       "SELECT F(x) -> 'a', x ->> 'b', (x -> 'a') = 1 FROM t"},
+      {"SELECT j -> 'a' -> 'b', j ->> 'c' FROM t", D::Postgres, D::RisingWave,
+       "SELECT j -> 'a' -> 'b', j ->> 'c' FROM t"},
       {"SELECT RLIKE(s, 'a')", D::Generic, D::CockroachDb, "SELECT REGEXP_LIKE(s, 'a')"},
       {"SELECT LEN(s)", D::Generic, D::CockroachDb, "SELECT LENGTH(s)"},
       // Formats in strftime or MySQL codes take PostgreSQL's format models, in either order.

@@ -173,6 +173,11 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
        "SELECT DATE_TRUNC('month', d), DATE_TRUNC('week', d) FROM t"},
       {"SELECT DATETRUNC(week, d) FROM t", D::TSql, D::TSql, "SELECT DATETRUNC(WEEK, d) FROM t"},
       {"SELECT DATE_TRUNC('MONTH', d) FROM t", D::Spark, D::Oracle, "SELECT TRUNC(d, 'MM') FROM t"},
+      // BigQuery would read a text first as the unit: the text date is cast.
+      {"SELECT date_trunc(month, '2024-05-17'), date_trunc('hour', '2024-05-17 10:11')", D::Generic,
+       D::BigQuery,
+       "SELECT DATETIME_TRUNC(CAST('2024-05-17' AS DATETIME), MONTH), "
+       "DATETIME_TRUNC(CAST('2024-05-17 10:11' AS DATETIME), HOUR)"},
   };
   check_all(cases);
   for (const Case& c : cases) {

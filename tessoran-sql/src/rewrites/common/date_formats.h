@@ -85,7 +85,8 @@ struct DateFormatting {
 };
 
 // TIME_TO_STR(x, f) (the typed node, or a call with a string-literal f; f strftime), STRFTIME
-// with one string-literal argument holding %-codes (the format, first or second) and DATE_FORMAT(x,
+// with one string-literal argument holding %-codes (the format, first or second), TO_CHAR(x, f)
+// with %-codes in a string-literal f (strftime's) and DATE_FORMAT(x,
 // f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
 // notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
 // itself. An empty `function` gives the tree's own time-to-string node (format in strftime), for

@@ -179,7 +179,9 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
     if (!format) return std::nullopt;
     const bool reads_mysql_codes =
         target.codes == DateCodes::kMySql || target.codes == DateCodes::kClickHouse;
-    if (name == "TIME_TO_STR" || (name == "STRFTIME" && has_percent_code(*format)))
+    // TO_CHAR with %-codes is strftime's (DuckDB's), not a format model.
+    if (name == "TIME_TO_STR" ||
+        ((name == "STRFTIME" || name == "TO_CHAR") && has_percent_code(*format)))
       strftime = *format;
     else if (name == "DATE_FORMAT" && !reads_mysql_codes && has_percent_code(*format))
       strftime = mysql_codes_to_strftime(*format);

@@ -156,6 +156,13 @@ Result<Expression> write_truncation(ast::Function& call, const Truncation& t, Di
       if (t.unit.empty() || own_dialect_only) return refuse(t, target);
       const std::string_view word = t.unit == "week" ? "ISOWEEK" : std::string_view();
       Expression unit = make_identifier(word.empty() ? upper(t.unit) : std::string(word));
+      // A text first reads as the unit of the unit-first form: a text date becomes BigQuery's
+      // timestamp without a time zone, which DATETIME_TRUNC takes at every unit.
+      if (string_literal_text(value) != nullptr)
+        return make_call(
+            "DATETIME_TRUNC",
+            make_cast(std::move(value), ast::DataType(ast::DataType::Custom{.name = "DATETIME"})),
+            std::move(unit));
       return make_call(below_a_day(t.unit) ? "TIMESTAMP_TRUNC" : "DATE_TRUNC", std::move(value),
                        std::move(unit));
     }
