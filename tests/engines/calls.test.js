@@ -191,3 +191,35 @@ test('date formats and string aggregation give the same rows', { timeout: 120000
   }
   assert.deepStrictEqual(failures, []);
 });
+
+// `||` and `&&`: concatenation and array overlap in PostgreSQL, the logical OR and AND in MySQL
+// (MariaDB's default mode). Each side's meaning must survive the trip to the other engines.
+const LOGICAL_CASES = [
+  { read: 'postgres', sql: "SELECT 'n' || id || 'x' FROM ev ORDER BY id", rows: [['n1x'], ['n2x']] },
+  { read: 'mysql', sql: 'SELECT id FROM ev WHERE id = 1 || id = 2 && id > 5 ORDER BY id',
+    rows: [['1']] },
+];
+
+test('|| and && keep their meaning on MariaDB, PostgreSQL and DuckDB', { timeout: 120000 },
+  async () => {
+    assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
+    const engines = ENGINES.filter((e) => ['mariadb', 'postgres', 'duckdb'].includes(e.name));
+    assert.deepStrictEqual(engines.filter((e) => !e.available()).map((e) => e.name), [],
+      'engines missing: run scripts/setup.sh');
+    const failures = [];
+    for (const engine of engines) {
+      const db = await engine.start();
+      try {
+        await db.exec(FIXTURE);
+        for (const c of LOGICAL_CASES) {
+          const sql = transpileOrFail(c.read, engine.dialect, c.sql);
+          const result = await db.query(sql);
+          const problem = result.error || compareRows(result.rows, c.rows, true);
+          if (problem) failures.push(`${engine.name} ${c.read}: ${sql}: ${problem}`);
+        }
+      } finally {
+        await db.stop();
+      }
+    }
+    assert.deepStrictEqual(failures, []);
+  });

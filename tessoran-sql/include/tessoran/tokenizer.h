@@ -216,6 +216,9 @@ struct TokenizerConfig {
   bool postgres_operators = false;
   // "@" is an operator character only: "@a" is "@" before a, and "a@b" three tokens.
   bool at_sign_is_operator = false;
+  // "||" and "&&" are the logical OR and AND (the MySQL family's default mode), not string
+  // concatenation and array overlap.
+  bool symbolic_logical_operators = false;
 
   // The base settings every dialect starts from.
   static TokenizerConfig default_();

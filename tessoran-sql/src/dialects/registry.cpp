@@ -221,7 +221,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.sample_size_in_parens = false;
        g.tz_spelled_out = true;
      }},
-    {D::Doris, flat_comment_tokenizer_config,
+    {D::Doris, doris_tokenizer_config,
      [](G& g) {
        g.limit_all = false;
        g.fetch_as_limit = true;

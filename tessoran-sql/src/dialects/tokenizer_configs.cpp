@@ -111,6 +111,7 @@ TokenizerConfig starrocks_tokenizer_config() {
   add_self_closing_quote(config, "\"");
   config.nested_comments = false;
   config.keywords.insert("LARGEINT", T::Int128);
+  config.symbolic_logical_operators = true;
   return config;
 }
 
@@ -145,6 +146,7 @@ TokenizerConfig mysql_tokenizer_config() {
   config.identifiers_can_start_with_digit = true;
   config.backslash_n_is_null = true;
   config.nested_comments = false;
+  config.symbolic_logical_operators = true;
   return config;
 }
 
@@ -192,6 +194,13 @@ TokenizerConfig flat_comment_tokenizer_config() {
 TokenizerConfig mysql_compatible_tokenizer_config() {
   TokenizerConfig config = flat_comment_tokenizer_config();
   config.string_escapes.push_back(U'\\');
+  config.symbolic_logical_operators = true;
+  return config;
+}
+
+TokenizerConfig doris_tokenizer_config() {
+  TokenizerConfig config = flat_comment_tokenizer_config();
+  config.symbolic_logical_operators = true;
   return config;
 }
 

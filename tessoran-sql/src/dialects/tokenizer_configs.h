@@ -21,7 +21,8 @@ TokenizerConfig generic_tokenizer_config();  // hexadecimal numbers (0x1F) read 
 TokenizerConfig bracket_identifier_tokenizer_config();  // Tableau, Exasol
 TokenizerConfig tsql_tokenizer_config();                // TSQL, Fabric: [names], 0x binaries
 TokenizerConfig sqlite_tokenizer_config();
-TokenizerConfig flat_comment_tokenizer_config();      // Doris
+TokenizerConfig flat_comment_tokenizer_config();
+TokenizerConfig doris_tokenizer_config();
 TokenizerConfig mysql_compatible_tokenizer_config();  // SingleStore, TiDB
 TokenizerConfig oracle_tokenizer_config();
 TokenizerConfig postgres_family_tokenizer_config();  // Materialize, RisingWave, CockroachDB

@@ -96,7 +96,7 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (v.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(v.name));
-  if (v.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", v.on_cluster->this_));
+  if (v.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *v.on_cluster));
   if (v.to_table) {
     keyword("TO");
     g_.write_space();
@@ -314,7 +314,7 @@ Status ObjectWriter::drop_view(const ast::DropView& d) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(d.name));
   if (!d.on_cluster) return {};
-  return g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_);
+  return write_on_cluster(g_, *d.on_cluster);
 }
 
 Status ObjectWriter::drop_index(const ast::DropIndex& d) {
@@ -470,7 +470,7 @@ Status ObjectWriter::drop_database(const ast::DropDatabase& d) {
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
   if (!d.on_cluster) return {};
-  return g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_);
+  return write_on_cluster(g_, *d.on_cluster);
 }
 
 // REFRESH method [ON kind ...]: only where the clause has this shape.

@@ -9,12 +9,14 @@
 
 #include "ast/coldef.h"
 #include "ast/ddl.h"
+#include "ast/func1.h"
 #include "ast/func2_c.h"
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/query.h"
 #include "generator/ddl_writer.h"
 #include "generator/statement_writers.h"
+#include "generator/text_case.h"
 
 namespace tessoran {
 
@@ -56,12 +58,39 @@ class PropertyWriter : DdlWriter {
   }
 };
 
+// Whether the dialect being written reads a property that only some dialects have; the others
+// refuse the statement rather than write a clause their readers stop at.
+bool reads_property(const Generator& g, Kind kind) {
+  using D = DialectType;
+  switch (kind) {
+    case Kind::EngineProperty:
+    case Kind::SettingsProperty:
+    case Kind::SampleProperty:
+    case Kind::MergeTreeTTL: return g.is(D::ClickHouse);
+    case Kind::DistributedByProperty:
+    case Kind::DuplicateKeyProperty:
+    case Kind::UniqueKeyProperty:
+    case Kind::PartitionByRangeProperty:
+    case Kind::PartitionByRangePropertyDynamic:
+    case Kind::PartitionByListProperty: return g.is_any(D::Doris, D::StarRocks);
+    default: return true;
+  }
+}
+
+// A data source table's format (USING parquet) and its OPTIONS list: the Hive family's alone.
+bool reads_data_source(const Generator& g) {
+  using D = DialectType;
+  return g.is_any(D::Hive, D::Spark, D::Databricks);
+}
+
 Status PropertyWriter::write(const Expression& p) {
   using D = DialectType;
+  if (!reads_property(g_, p.kind())) return unsupported();
   switch (p.kind()) {
     case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
     case Kind::Properties: {
       const auto& properties = p.get<Kind::Properties>();
+      if (properties.data_source_options && !reads_data_source(g_)) return unsupported();
       const std::string_view word =
           properties.data_source_options ? std::string_view("OPTIONS") : properties_word();
       g_.write_keyword(word);
@@ -88,6 +117,7 @@ Status PropertyWriter::write(const Expression& p) {
       const auto& f = p.get<Kind::FileFormatProperty>();
       if (!f.this_ || !f.expressions.empty()) return unsupported();
       if (!f.hive_format) {
+        if (!reads_data_source(g_)) return unsupported();
         g_.write_keyword("USING");
         return value(*f.this_);
       }
@@ -128,8 +158,10 @@ Status PropertyWriter::write(const Expression& p) {
     }
     case Kind::PartitionedByProperty: {
       const Expression& by = p.get<Kind::PartitionedByProperty>().this_;
-      // Teradata's range partitioning call has no counterpart elsewhere.
-      if (by.is(Kind::RangeN) && !g_.is(D::Teradata)) return unsupported();
+      // Teradata's range and condition partitioning calls have no counterpart elsewhere.
+      const auto* call = by.try_get<Kind::Function>();
+      const bool case_n = call != nullptr && gen::iequals(call->name, "CASE_N");
+      if ((by.is(Kind::RangeN) || case_n) && !g_.is(D::Teradata)) return unsupported();
       // Hive-family columns in parentheses; MergeTree and Teradata take an expression.
       if (g_.is_any(D::ClickHouse, D::Teradata) || !by.is(Kind::Tuple)) {
         g_.write_keyword("PARTITION BY");

@@ -105,7 +105,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(c.name));
-  if (c.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", c.on_cluster->this_));
+  if (c.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *c.on_cluster));
   if (g_.is(D::Teradata)) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
   }
@@ -379,7 +379,7 @@ Status TableWriter::drop_table(const ast::DropTable& d) {
     if (i > 0) g_.write(", ");
     TESSORAN_GEN_TRY(g_.generate_table(d.names[i]));
   }
-  if (d.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_));
+  if (d.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *d.on_cluster));
   if (d.cascade_constraints)
     keyword("CASCADE CONSTRAINTS");
   else if (d.cascade)

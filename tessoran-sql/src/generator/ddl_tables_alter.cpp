@@ -15,7 +15,7 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
   if (a.if_exists) keyword("IF EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(a.name));
-  if (a.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", a.on_cluster->this_));
+  if (a.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *a.on_cluster));
   if (a.partition) {
     keyword("PARTITION");
     TESSORAN_GEN_TRY(partition_pairs(*a.partition));

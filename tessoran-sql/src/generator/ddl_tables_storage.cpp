@@ -144,6 +144,10 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
     return column_list(drop->names);
   }
   if (const auto* change = a.if_<A::ChangeColumn>()) return change_column(*change);
+  // Redshift's sort and distribution keys: no other dialect reads them.
+  if (a.is<A::AlterSortKey>() || a.is<A::AlterDistStyle>()) {
+    if (!g_.is(DialectType::Redshift)) return unsupported();
+  }
   if (const auto* sort = a.if_<A::AlterSortKey>()) {
     g_.write_keyword("ALTER");
     if (sort->compound) keyword("COMPOUND");

@@ -358,7 +358,7 @@ Status DmlWriter::del(const ast::Delete& d) {
     g_.write_space();
     TESSORAN_GEN_TRY(g_.generate_table(d.table));
   }
-  if (d.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", d.on_cluster->this_));
+  if (d.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *d.on_cluster));
   if (d.force_index) {
     g_.write_space();
     g_.write_keyword("FORCE INDEX");

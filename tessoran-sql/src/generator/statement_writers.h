@@ -9,7 +9,11 @@ namespace tessoran {
 
 namespace ast {
 struct AlterColumnAction;
-}
+struct OnCluster;
+}  // namespace ast
+
+// " ON CLUSTER c": ClickHouse's alone; for other dialects the statement is refused.
+Status write_on_cluster(Generator& g, const ast::OnCluster& cluster);
 
 // Writes `e` when it is one of the data-change kinds (INSERT, UPDATE, DELETE, MERGE and their
 // clauses); `handled` tells whether it was.

@@ -91,6 +91,11 @@ Status UtilityWriter::show(const ast::Show& s) {
     TESSORAN_GEN_TRY(g_.generate_expression(*s.target));
   }
   if (s.history) keyword("HISTORY");
+  // An account ('u'@'h', 'u', CURRENT_USER()) after FOR is the MySQL family's form alone.
+  if (s.for_target && !s.for_target->is(Kind::Identifier) &&
+      !g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb,
+                 DialectType::Doris, DialectType::StarRocks))
+    return g_.refuse("SHOW with FOR an account");
   TESSORAN_GEN_TRY(clause("FOR", s.for_target));
   auto in_clause = [&]() -> Status {
     if (!s.scope_kind && !s.scope) return {};
@@ -441,7 +446,7 @@ Status UtilityWriter::truncate(const ast::Truncate& t) {
                                                              : "TRUNCATE TABLE");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(t.table));
-  if (t.on_cluster) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON CLUSTER", t.on_cluster->this_));
+  if (t.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *t.on_cluster));
   const bool drop_stars = g_.is_any(D::Postgres, D::Redshift);
   for (std::size_t k = 0; k < t.extra_tables.size(); ++k) {
     const ast::TruncateTableEntry& entry = t.extra_tables[k];
@@ -756,6 +761,11 @@ Status generate_utility_statement(Generator& g, const Expression& e, bool& handl
     case Kind::Truncate: return w.truncate(e.get<Kind::Truncate>());
     default: return w.small(e, handled);
   }
+}
+
+Status write_on_cluster(Generator& g, const ast::OnCluster& cluster) {
+  if (!g.is(DialectType::ClickHouse)) return g.refuse("ON CLUSTER");
+  return g.write_keyword_clause("ON CLUSTER", cluster.this_);
 }
 
 }  // namespace tessoran

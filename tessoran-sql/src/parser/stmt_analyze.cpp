@@ -88,12 +88,13 @@ Result<OptExpr> parse_analyze_clause(Parser& p) {
   return OptExpr();
 }
 
-// (key [= value], ...) after WITH or PROPERTIES; string keys only after PROPERTIES.
+// (key [= value], ...) after WITH or PROPERTIES; a key is a name or a string (the form the
+// writers give PROPERTIES keys in WITH), an empty key is kept only after PROPERTIES.
 Result<std::vector<Expression>> parse_analyze_properties(Parser& p, bool string_keys) {
   std::vector<Expression> items;
   do {
     OptExpr key;
-    if (string_keys && p.check(TT::String))
+    if (p.check(TT::String))
       key = build::string_literal(p.advance().text);
     else
       key = p.parse_identifier_like();

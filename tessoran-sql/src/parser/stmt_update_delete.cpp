@@ -249,6 +249,9 @@ Result<Expression> parse_delete(Parser& p) {
     TESSORAN_TRY(del.alias, p.parse_identifier());
     del.alias_explicit_as = true;
   }
+  // Teradata's DELETE FROM t ALL deletes every row: the statement without a condition.
+  if (p.is_dialect(DialectType::Teradata) && p.match_token(TT::All))
+    return Expression::make<Kind::Delete>(std::move(del));
   TESSORAN_TRY(del.joins, parse_join(p));
   if (p.match_token(TT::Using)) {
     TESSORAN_TRY_VOID(parse_delete_using(p, del));

@@ -103,14 +103,6 @@ Result<DataType> Parser::parse_cast_type() {
     }
     return custom;
   };
-  if (quoted) {
-    DataType type = data_type_from_name(written);
-    // A quoted built-in name stands for its type (`"int"`), unless a schema or arguments follow:
-    // then it is a user type of that name.
-    if (!type.is<DT::Custom>() && !check(T::Dot) && !check(T::LParen)) return type;
-    TESSORAN_TRY(std::string custom, qualified_custom(quoted_name_as_written(*this, first)));
-    return DataType{DT::Custom{.name = std::move(custom)}};
-  }
   std::string name = upper_text(written);
 
   auto paren_number = [this]() -> Result<OptU32> {
@@ -127,6 +119,12 @@ Result<DataType> Parser::parse_cast_type() {
 
   auto read = [&]() -> Result<std::pair<DataType, bool>> {  // (type, suffixes apply)
     auto plain = [](DataType t) { return std::pair<DataType, bool>(std::move(t), true); };
+    // A quoted name is a user type of that name, built-in spelling or not, as CAST(x AS "int")
+    // reads it.
+    if (quoted) {
+      TESSORAN_TRY(std::string custom, qualified_custom(quoted_name_as_written(*this, first)));
+      return plain(DT::Custom{.name = std::move(custom)});
+    }
     if (name == "INT" || name == "INTEGER") {
       TESSORAN_TRY(OptU32 n, paren_number());
       return plain(DT::Int{.length = n, .integer_spelling = name == "INTEGER"});

@@ -671,6 +671,17 @@ inline bool Scanner::scan_one_character_operator() {
   return true;
 }
 
+namespace {
+
+// What "||" and "&&" stand for where they are the logical operators.
+TokenType logical_meaning(TokenType type) {
+  if (type == TokenType::DPipe) return TokenType::Or;
+  if (type == TokenType::DAmp) return TokenType::And;
+  return type;
+}
+
+}  // namespace
+
 bool Scanner::scan_operator() {
   const unsigned char first = bytes_[pos_];
   if (first >= 128) return false;
@@ -691,7 +702,7 @@ bool Scanner::scan_operator() {
     if (source_.compare(pos_ + 2, op.text.size() - 2, op.text.substr(2)) == 0) {
       if (run > 1 && run != op.text.size()) break;
       pos_ += op.text.size();
-      add_source_token(op.type);
+      add_source_token(config_.symbolic_logical_operators ? logical_meaning(op.type) : op.type);
       return true;
     }
   }

@@ -134,6 +134,10 @@ TEST(DialectTokenizer, Switches) {
       {D::Sqlite, "/* a /* b */ c */", "Var(c) Star(*) Slash(/)"},
       {D::ClickHouse, "/* a /* b */ c */", "Var(c) Star(*) Slash(/)"},
       {D::Athena, "/* a /* b */ c */", "Var(c) Star(*) Slash(/)"},
+      // `||` and `&&` as the logical operators of the MySQL family
+      {D::MySql, "a || b && c", "Var(a) Or(||) Var(b) And(&&) Var(c)"},
+      {D::Doris, "a || b", "Var(a) Or(||) Var(b)"},
+      {D::Postgres, "a || b && c", "Var(a) DPipe(||) Var(b) DAmp(&&) Var(c)"},
       // double quotes as strings
       {D::BigQuery, "\"text\" `p.d.t`", "String(text) QuotedIdentifier(p.d.t)"},
       {D::MySql, "\"text\" `c`", "String(text) QuotedIdentifier(c)"},

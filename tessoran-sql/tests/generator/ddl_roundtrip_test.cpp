@@ -676,10 +676,29 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::Postgres},
       {"CREATE TABLE t (d INT) PRIMARY INDEX (d) PARTITION BY RANGE_N(d BETWEEN 1 AND 10)",
        D::Teradata, D::Snowflake},
+      {"CREATE TABLE t (a INT) PRIMARY INDEX (a) PARTITION BY CASE_N(a < 0, NO CASE, UNKNOWN)",
+       D::Teradata, D::Postgres},
       // Triggers that end with the connection exist in SQLite only.
       {"CREATE TEMP TRIGGER trg AFTER INSERT ON t BEGIN SELECT 1; END", D::Sqlite, D::Postgres},
       // A CHECK cannot be added where the target has none.
       {"ALTER TABLE t ADD CONSTRAINT c CHECK (a > 0)", D::Postgres, D::BigQuery},
+      // Clauses of one dialect's storage or cluster that no other dialect reads.
+      {"DROP TABLE IF EXISTS db.t ON CLUSTER c SYNC", D::ClickHouse, D::Postgres},
+      {"ALTER TABLE t ON CLUSTER c DELETE WHERE a = 1", D::ClickHouse, D::Generic},
+      {"CREATE TABLE t (k Int32) ENGINE=MergeTree() ORDER BY k SETTINGS a = 1", D::ClickHouse,
+       D::DuckDb},
+      {"CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10", D::Doris,
+       D::MySql},
+      {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", D::StarRocks, D::Generic},
+      {"CREATE TABLE t (c VARCHAR(10)) PARTITION BY LIST (c) (PARTITION p1 VALUES IN ('a'))",
+       D::Doris, D::MySql},
+      {"CREATE TABLE t (d DATE) PARTITION BY RANGE (d) (FROM ('2000-01-01') TO ('2021-01-01') "
+       "INTERVAL 1 YEAR)",
+       D::StarRocks, D::Postgres},
+      {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", D::Redshift, D::Postgres},
+      {"ALTER TABLE t ALTER COMPOUND SORTKEY (a, b)", D::Redshift, D::Generic},
+      {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
+      {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
   };
   for (const Refused& c : cases) {
     auto trees = parse_sql(c.sql, c.read);

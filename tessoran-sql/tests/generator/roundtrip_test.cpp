@@ -856,6 +856,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SET 'a.b' = 1, `c()`", D::Generic, D::Generic, "SET 'a.b' = 1, \"c()\""},
       {"SELECT x :: `\"e`, x::\"my type\"", D::Generic, D::Generic,
        "SELECT CAST(x AS `\"e`), CAST(x AS \"my type\")"},
+      // A quoted built-in name is a user type of that name, after `::` as in CAST.
+      {"SELECT x::\"int\", CAST(y AS \"int\"), z::\"text\"[]", D::Postgres, D::Postgres,
+       "SELECT CAST(x AS \"int\"), CAST(y AS \"int\"), CAST(z AS \"text\"[])"},
       // Backtick dialects read a double-quoted text as a string: quoted names in their quotes.
       {"SELECT @\"a\"\"b\", x::\"my type\", CAST(y AS s.\"T\") FROM t", D::Generic, D::MySql,
        "SELECT @`a\"b`, CAST(x AS `my type`), CAST(y AS s.`T`) FROM t"},
@@ -1081,8 +1084,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT x :> F.`b I`(1, 2), x :> F(G(1, (2)), 3)"},
       {"SELECT CAST(x AS `bI`(1, 2)), CAST(x AS `F. b I`.c(1))", D::SingleStore, D::SingleStore,
        "SELECT x :> `bI`(1, 2), x :> `F. b I`.c(1)"},
-      {"SELECT x :> `int`, x :> `bIT`(1, 2)", D::SingleStore, D::SingleStore,
-       "SELECT x :> INT, x :> `bIT`(1, 2)"},
+      // A quoted name is a user type, as in CAST.
+      {"SELECT x :> `int`, x :> `bIT`(1, 2), CAST(y AS `int`)", D::SingleStore, D::SingleStore,
+       "SELECT x :> `int`, x :> `bIT`(1, 2), y :> `int`"},
       {"SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT", D::SingleStore, D::SingleStore,
        "SELECT CAST(* AS INT), a !:> INT, (a + 1) !:> INT"},
       // Any word names a tuple after AS; a tuple before AS and a type stays a CAST's operand.
@@ -1239,6 +1243,15 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
   static const Refused kCases[] = {
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Postgres,
        "Unsupported: TITLE is not supported in postgres"},
+      {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::Snowflake,
+       "Unsupported: SHOW with FOR an account is not supported in snowflake"},
+      // `&&` is AND there, and there are no arrays to overlap.
+      {"SELECT a && b FROM t", D::Postgres, D::MySql,
+       "Unsupported: the array overlap operator && is not supported in mysql"},
+      {"SELECT a && b FROM t", D::Postgres, D::TiDb,
+       "Unsupported: the array overlap operator && is not supported in tidb"},
+      {"SELECT a && b FROM t", D::Postgres, D::SingleStore,
+       "Unsupported: the array overlap operator && is not supported in singlestore"},
       {"SELECT c FROM t LATERAL VIEW INLINE(arr) e AS b, c", D::Spark, D::Snowflake,
        "Unsupported: LATERAL VIEW of this function is not supported in snowflake"},
       // User variables would read as the absolute value of a column.

@@ -235,6 +235,12 @@ TEST(StatementRoundTrip, CrossDialect) {
       {"UPDATE t SET a = s.a FROM s WHERE t.id = s.id", D::Postgres, D::Teradata,
        "UPDATE t FROM s SET a = s.a WHERE t.id = s.id"},
       {"DELETE t WHERE a = 1", D::BigQuery, D::Postgres, "DELETE FROM t WHERE a = 1"},
+      // String keys of PROPERTIES stay strings in WITH.
+      {"ANALYZE TABLE t PROPERTIES ('sample_rows'='100')", D::StarRocks, D::Generic,
+       "ANALYZE TABLE t WITH ('sample_rows'='100')"},
+      // Teradata's DELETE … ALL deletes every row.
+      {"DELETE FROM t ALL", D::Teradata, D::Teradata, "DELETE FROM t"},
+      {"DELETE FROM s.t AS x ALL", D::Teradata, D::Postgres, "DELETE FROM s.t AS x"},
       {"DELETE FROM t x WHERE x.a = 1", D::Postgres, D::BigQuery,
        "DELETE FROM t AS x WHERE x.a = 1"},
       {"INSERT INTO t (a) VALUES (1) ON CONFLICT DO NOTHING", D::Postgres, D::Materialize,

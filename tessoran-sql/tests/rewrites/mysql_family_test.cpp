@@ -18,6 +18,19 @@ TEST(MySqlFamilyRewrites, SharedRules) {
     };
     check_all(cases);
   }
+  // Each reads `||` as OR and `&&` as AND, as MySQL does.
+  for (D dialect : {D::TiDb, D::Doris, D::StarRocks, D::SingleStore}) {
+    const Case cases[] = {
+        {"SELECT 'a' || b || c", D::Postgres, dialect, "SELECT CONCAT('a', b, c)"},
+        {"SELECT a || b && c", dialect, D::Postgres, "SELECT a OR b AND c"},
+    };
+    check_all(cases);
+  }
+  const Case overlaps[] = {
+      {"SELECT a && b", D::Postgres, D::Doris, "SELECT ARRAYS_OVERLAP(a, b)"},
+      {"SELECT a && b", D::Postgres, D::StarRocks, "SELECT ARRAYS_OVERLAP(a, b)"},
+  };
+  check_all(overlaps);
 }
 
 TEST(MySqlFamilyRewrites, OwnRules) {

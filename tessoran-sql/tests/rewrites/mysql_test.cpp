@@ -6,7 +6,11 @@ namespace {
 
 TEST(MySqlRewrites, Nodes) {
   const Case cases[] = {
+      // `||` and `&&` are the logical OR and AND in MySQL: concatenation is CONCAT.
       {"SELECT a || b", D::MySql, D::MySql, "SELECT a OR b"},
+      {"SELECT a || b && c", D::MySql, D::Postgres, "SELECT a OR b AND c"},
+      {"SELECT 'a' || b || c, x || (y || z)", D::Postgres, D::MySql,
+       "SELECT CONCAT('a', b, c), CONCAT(x, (CONCAT(y, z)))"},
       {"SELECT x ILIKE 'A%'", D::Postgres, D::MySql, "SELECT LOWER(x) LIKE LOWER('A%')"},
       {"SELECT TRY_CAST(x AS INT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
       {"SELECT a IS DISTINCT FROM b", D::Postgres, D::MySql, "SELECT NOT a <=> b"},

@@ -104,6 +104,16 @@ Expression make_call(std::string_view name, Expression a, Expression b) {
   return make_call(name, std::move(args));
 }
 
+Expression concat_as_call(Expression node) {
+  auto op = std::move(node).take<ast::BinaryOp>();
+  if (auto* left = op.left.try_get<Kind::Function>();
+      left != nullptr && !left->distinct && upper_name_is(left->name, "CONCAT")) {
+    left->args.push_back(std::move(op.right));
+    return std::move(op.left);
+  }
+  return make_call("CONCAT", std::move(op.left), std::move(op.right));
+}
+
 Expression make_binary(Kind kind, Expression left, Expression right) {
   Expression op = Expression::make<Kind::Sub>(
       ast::BinaryOp{.left = std::move(left), .right = std::move(right)});

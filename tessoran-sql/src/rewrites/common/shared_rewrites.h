@@ -44,6 +44,9 @@ ast::Expression make_binary(ast::Kind kind, ast::Expression left, ast::Expressio
 // CONVERT(type, value [, 0]) as T-SQL and Redshift read it: the cast it is, for dialects whose
 // casts have rules of their own. Null for any other call.
 ast::OptExpr convert_call_as_cast(ast::Function& call, std::string_view upper);
+// `a || b` as CONCAT(a, b), for targets that read `||` as OR; bottom-up, a chain's left operand
+// is already such a call, so `a || b || c` becomes one CONCAT(a, b, c).
+ast::Expression concat_as_call(ast::Expression node);
 // CAST(inner AS to) without comments or format.
 ast::Expression make_cast(ast::Expression inner, ast::DataType to);
 // A call with one or two arguments, for the many rules that build them.

@@ -260,8 +260,10 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::Gte:
     case Kind::Not:
     case Kind::In: return parenthesize_json_arrow_operands(std::move(node));
-    case Kind::Concat: node.retag(Kind::Or); return node;
-    case Kind::ArrayOverlaps: node.retag(Kind::And); return node;
+    // MySQL reads `||` as OR and `&&` as AND; it has no arrays to overlap.
+    case Kind::Concat: return concat_as_call(std::move(node));
+    case Kind::ArrayOverlaps:
+      return std::unexpected(SqlError::unsupported("the array overlap operator &&", "mysql"));
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
       like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});

@@ -62,6 +62,12 @@ ast::OptExpr shared_rule(Expression& node) {
     case Kind::Nvl: node.retag(Kind::IfNull); return std::move(node);
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return std::move(node);
+    // All three read `||` as OR and `&&` as AND, as MySQL does.
+    case Kind::Concat: return concat_as_call(std::move(node));
+    case Kind::ArrayOverlaps: {
+      auto op = std::move(node).take<ast::BinaryOp>();
+      return make_call("ARRAYS_OVERLAP", std::move(op.left), std::move(op.right));
+    }
     case Kind::CountIf: {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
@@ -103,6 +109,9 @@ Expression name_lateral_unnest(Expression node) {
 Result<Expression> tidb_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
+  // TiDB has no arrays to overlap.
+  if (node.is(Kind::ArrayOverlaps))
+    return std::unexpected(SqlError::unsupported("the array overlap operator &&", "tidb"));
   if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
   if (node.is(Kind::Function)) return rewrite_function(std::move(node), kTidbCalls);
   return node;

@@ -48,6 +48,10 @@ Result<Expression> singlestore_transform_expr(Expression node) {
   switch (node.kind()) {
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    // SingleStore reads `||` as OR and `&&` as AND, as MySQL does; it has no arrays to overlap.
+    case Kind::Concat: return concat_as_call(std::move(node));
+    case Kind::ArrayOverlaps:
+      return std::unexpected(SqlError::unsupported("the array overlap operator &&", "singlestore"));
     case Kind::Function: return singlestore_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
     case Kind::CountIf: {
