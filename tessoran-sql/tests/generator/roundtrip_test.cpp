@@ -476,6 +476,11 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT REGEXP_MATCHES(a, CONCAT('(?i)', 'x')) FROM t"},
       {"SELECT a ~* 'x' FROM t", D::Postgres, D::SingleStore, "SELECT RLIKE(a, 'x', 'i') FROM t"},
       {"SELECT a ~* 'x' FROM t", D::Postgres, D::StarRocks, "SELECT REGEXP(a, 'x', 'i') FROM t"},
+      {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Athena,
+       "SELECT SPLIT_TO_MAP(s, ',', '=') FROM t"},
+      // PostgreSQL's distance operator as Snowflake's vector distance.
+      {"SELECT a <-> b FROM t", D::Postgres, D::Snowflake,
+       "SELECT VECTOR_L2_DISTANCE(a, b) FROM t"},
       // Trino's date arithmetic with the unit first, as a text.
       {"SELECT DATE_ADD('month', 2, d), DATE_ADD('day', id + 1, d) FROM t", D::Trino, D::Snowflake,
        "SELECT DATEADD(MONTH, 2, d), DATEADD(DAY, id + 1, d) FROM t"},
@@ -1368,6 +1373,12 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a position search with an occurrence is not supported in sqlite"},
       {"SELECT INSTR(s, 'a', 2, 2) FROM t", D::Oracle, D::Trino,
        "Unsupported: a position search with an occurrence is not supported in trino"},
+      {"SELECT a <-> b FROM t", D::Postgres, D::MySql,
+       "Unsupported: a vector distance is not supported in mysql"},
+      {"SELECT STR_TO_MAP(s) FROM t", D::Spark, D::Postgres,
+       "Unsupported: STR_TO_MAP is not supported in postgres"},
+      {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Snowflake,
+       "Unsupported: STR_TO_MAP is not supported in snowflake"},
       // The generic reader takes none of these either.
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Generic,
        "Unsupported: TITLE is not supported in generic"},
