@@ -1375,6 +1375,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a position search with an occurrence is not supported in trino"},
       {"SELECT a <-> b FROM t", D::Postgres, D::MySql,
        "Unsupported: a vector distance is not supported in mysql"},
+      {"SELECT UNIX_TO_TIME(ts, 2)", D::Generic, D::Fabric,
+       "Unsupported: UNIX_TO_TIME of this scale is not supported in fabric"},
       {"SELECT STR_TO_MAP(s) FROM t", D::Spark, D::Postgres,
        "Unsupported: STR_TO_MAP is not supported in postgres"},
       {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Snowflake,

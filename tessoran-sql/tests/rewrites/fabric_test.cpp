@@ -36,10 +36,15 @@ TEST(FabricRewrites, Types) {
 
 TEST(FabricRewrites, EpochAndTimeZones) {
   const Case cases[] = {
+      // Days, then seconds, then microseconds: DATEADD's int holds none of today's counts of
+      // microseconds since 1970. A scale of 3 counts milliseconds.
       {"SELECT UNIX_TO_TIME(ts), unix_to_time(ts, 3)", D::Generic, D::Fabric,
-       "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), "
-       "CAST('1970-01-01' AS DATETIME2(6))), DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS "
-       "BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"},
+       "SELECT DATEADD(MICROSECOND, CAST(ROUND((ts - FLOOR(ts)) * 1e6, 0) AS BIGINT), "
+       "DATEADD(SECOND, CAST(FLOOR(ts) AS BIGINT) % 86400, DATEADD(DAY, CAST(FLOOR(ts) AS BIGINT) "
+       "/ 86400, CAST('1970-01-01' AS DATETIME2(6))))), DATEADD(MICROSECOND, CAST(ROUND(((ts / "
+       "1e3) - FLOOR(ts / 1e3)) * 1e6, 0) AS BIGINT), DATEADD(SECOND, CAST(FLOOR(ts / 1e3) AS "
+       "BIGINT) % 86400, DATEADD(DAY, CAST(FLOOR(ts / 1e3) AS BIGINT) / 86400, "
+       "CAST('1970-01-01' AS DATETIME2(6)))))"},
       // A time-zone-aware value is converted through DATETIMEOFFSET.
       {"SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE) AT TIME ZONE z", D::Postgres, D::Fabric,
        "SELECT CAST(CAST(x AS DATETIMEOFFSET(3)) AT TIME ZONE z AS DATETIME2(3))"},
