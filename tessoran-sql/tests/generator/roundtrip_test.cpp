@@ -478,6 +478,12 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT a ~* 'x' FROM t", D::Postgres, D::StarRocks, "SELECT REGEXP(a, 'x', 'i') FROM t"},
       {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Athena,
        "SELECT SPLIT_TO_MAP(s, ',', '=') FROM t"},
+      // A table named LIMIT or OFFSET after a table, quoted where the words are clauses (in
+      // capitals where unquoted names are folded to them).
+      {"SELECT a FROM t limit ORDER BY a", D::Hive, D::Oracle,
+       "SELECT a FROM t \"LIMIT\" ORDER BY a"},
+      {"SELECT offset.a FROM t offset", D::Hive, D::Postgres,
+       "SELECT \"offset\".a FROM t AS \"offset\""},
       // PostgreSQL's distance operator as Snowflake's vector distance.
       {"SELECT a <-> b FROM t", D::Postgres, D::Snowflake,
        "SELECT VECTOR_L2_DISTANCE(a, b) FROM t"},
