@@ -484,6 +484,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT a FROM t \"LIMIT\" ORDER BY a"},
       {"SELECT offset.a FROM t offset", D::Hive, D::Postgres,
        "SELECT \"offset\".a FROM t AS \"offset\""},
+      // Snowflake's model methods.
+      {"SELECT m!PREDICT(x), m!b.c FROM t", D::Snowflake, D::Snowflake,
+       "SELECT m!PREDICT(x), m!b.c FROM t"},
       // PostgreSQL's distance operator as Snowflake's vector distance.
       {"SELECT a <-> b FROM t", D::Postgres, D::Snowflake,
        "SELECT VECTOR_L2_DISTANCE(a, b) FROM t"},
@@ -1383,6 +1386,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a vector distance is not supported in mysql"},
       {"SELECT UNIX_TO_TIME(ts, 2)", D::Generic, D::Fabric,
        "Unsupported: UNIX_TO_TIME of this scale is not supported in fabric"},
+      {"SELECT m!PREDICT(x) FROM t", D::Snowflake, D::BigQuery,
+       "Unsupported: a model's attribute (!) is not supported in bigquery"},
       {"SELECT STR_TO_MAP(s) FROM t", D::Spark, D::Postgres,
        "Unsupported: STR_TO_MAP is not supported in postgres"},
       {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Snowflake,
