@@ -484,6 +484,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT a FROM t \"LIMIT\" ORDER BY a"},
       {"SELECT offset.a FROM t offset", D::Hive, D::Postgres,
        "SELECT \"offset\".a FROM t AS \"offset\""},
+      {"SELECT arraySum(a), arraySum(x -> x * 2, a) FROM t", D::ClickHouse, D::StarRocks,
+       "SELECT ARRAY_SUM(a), ARRAY_SUM(x -> x * 2, a) FROM t"},
       // Snowflake's model methods.
       {"SELECT m!PREDICT(x), m!b.c FROM t", D::Snowflake, D::Snowflake,
        "SELECT m!PREDICT(x), m!b.c FROM t"},
@@ -1388,6 +1390,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: UNIX_TO_TIME of this scale is not supported in fabric"},
       {"SELECT m!PREDICT(x) FROM t", D::Snowflake, D::BigQuery,
        "Unsupported: a model's attribute (!) is not supported in bigquery"},
+      {"SELECT arraySum(a) FROM t", D::ClickHouse, D::Postgres,
+       "Unsupported: arraySum is not supported in postgres"},
       {"SELECT STR_TO_MAP(s) FROM t", D::Spark, D::Postgres,
        "Unsupported: STR_TO_MAP is not supported in postgres"},
       {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Snowflake,
