@@ -962,6 +962,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT a FROM t SAMPLE BLOCK (10)"},
       {"SELECT a FROM t SAMPLE BLOCK (10)", D::Oracle, D::Postgres,
        "SELECT a FROM t TABLESAMPLE SYSTEM (10)"},
+      {"SELECT * FROM t USING SAMPLE 5", D::DuckDb, D::TSql,
+       "SELECT * FROM t TABLESAMPLE (5 ROWS)"},
       // ClickHouse samples a share of the rows (a fraction or a ratio) or a number of rows.
       {"SELECT a FROM t SAMPLE 0.1", D::ClickHouse, D::Postgres,
        "SELECT a FROM t TABLESAMPLE BERNOULLI (10)"},
