@@ -272,13 +272,13 @@ Status Generator::generate_array_slice(const ast::ArraySlice& s) {
 // ---- JSON -----------------------------------------------------------------------------------
 
 Status Generator::generate_json_extract_func(const ast::JsonExtractFunc& j, std::string_view name) {
-  if (j.arrow_syntax &&
-      is_any(D::Postgres, D::MySql, D::DuckDb, D::Sqlite, D::StarRocks, D::CockroachDb)) {
+  if (j.arrow_syntax && is_any(D::Postgres, D::MySql, D::DuckDb, D::Sqlite, D::StarRocks,
+                               D::CockroachDb, D::Materialize, D::RisingWave)) {
     TESSORAN_GEN_TRY(generate_expression(j.this_));
     write(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
     return generate_expression(j.path);
   }
-  if (j.hash_arrow_syntax && is_any(D::Postgres, D::Redshift)) {
+  if (j.hash_arrow_syntax && is_any(D::Postgres, D::Redshift, D::Materialize, D::RisingWave)) {
     TESSORAN_GEN_TRY(generate_expression(j.this_));
     write(" #>> ");
     return generate_expression(j.path);

@@ -486,6 +486,12 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT \"offset\".a FROM t AS \"offset\""},
       {"SELECT arraySum(a), arraySum(x -> x * 2, a) FROM t", D::ClickHouse, D::StarRocks,
        "SELECT ARRAY_SUM(a), ARRAY_SUM(x -> x * 2, a) FROM t"},
+      // Materialize and RisingWave read PostgreSQL's JSON operators; a ~ inside a ~ is
+      // rewritten too.
+      {"SELECT j -> 'a', j ->> 'b', j #>> '{a,b}' FROM t", D::Postgres, D::Materialize,
+       "SELECT j -> 'a', j ->> 'b', j #>> '{a,b}' FROM t"},
+      {"SELECT ~ ~ 1, ~ (~ a) FROM t", D::Postgres, D::Snowflake,
+       "SELECT BITNOT(BITNOT(1)), BITNOT((BITNOT(a))) FROM t"},
       // Snowflake's model methods.
       {"SELECT m!PREDICT(x), m!b.c FROM t", D::Snowflake, D::Snowflake,
        "SELECT m!PREDICT(x), m!b.c FROM t"},
