@@ -215,7 +215,7 @@ const WordSet& generic_reserved_words() {
 }
 const WordSet& postgres_reserved_words() {
   static const auto& words = *new WordSet(
-      extend(generic_reserved_words(), kPostgresAdded, "default interval match offset table"));
+      extend(generic_reserved_words(), kPostgresAdded, "default interval match table"));
   return words;
 }
 const WordSet& duckdb_reserved_words() {
@@ -252,6 +252,11 @@ const WordSet& sqlite_reserved_words() {
   static const auto& words = *new WordSet(extend(empty_set(), kSqliteWords));
   return words;
 }
+// Oracle has neither clause, but its reader here takes the words as LIMIT and OFFSET clauses.
+const WordSet& oracle_reserved_words() {
+  static const auto& words = *new WordSet(extend(empty_set(), "limit offset"));
+  return words;
+}
 const WordSet& redshift_reserved_words() {
   static const auto& words = *new WordSet(extend(empty_set(), kRedshiftWords));
   return words;
@@ -283,6 +288,7 @@ const WordSet* reserved_words(DialectType dialect) {
     case D::Teradata: return &teradata_reserved_words();
     case D::Sqlite: return &sqlite_reserved_words();
     case D::Redshift: return &redshift_reserved_words();
+    case D::Oracle: return &oracle_reserved_words();
     case D::Druid:
     case D::Tableau:
     case D::Dune:

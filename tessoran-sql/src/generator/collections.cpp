@@ -278,7 +278,7 @@ Status Generator::generate_json_extract_func(const ast::JsonExtractFunc& j, std:
     write(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
     return generate_expression(j.path);
   }
-  if (j.hash_arrow_syntax && is_any(D::Postgres, D::Redshift)) {
+  if (j.hash_arrow_syntax && is_any(D::Postgres, D::Redshift, D::Materialize, D::RisingWave)) {
     TESSORAN_GEN_TRY(generate_expression(j.this_));
     write(" #>> ");
     return generate_expression(j.path);

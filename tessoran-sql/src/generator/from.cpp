@@ -916,6 +916,8 @@ Status Generator::generate_sample(const ast::Sample& s) {
     unit = s.unit_after_size;
   else if (is_any(D::Spark, D::Databricks))
     unit = true;
+  // A count of rows without its unit would read as a percentage.
+  if (rows) unit = true;
   if (unit) {
     // A unit read after the size is ROWS unless it was PERCENT (or %), whatever the method.
     // ClickHouse and Teradata take no unit: a whole number is a row count, a fraction a ratio.

@@ -366,13 +366,31 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       return generate_expression(f.expression);
     }
     case Kind::RegexpFullMatch: return generate_regexp_full_match(e.get<Kind::RegexpFullMatch>());
+    case Kind::ModelAttribute: {
+      // Snowflake's model!method(...): no other reader knows the models it names.
+      if (config.dialect && !is(D::Snowflake)) return refuse("a model's attribute (!)");
+      const auto& f = e.get<Kind::ModelAttribute>();
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write('!');
+      return generate_expression(f.expression);
+    }
     case Kind::EuclideanDistance: {
       // PostgreSQL's distance operator (geometric types and vector extensions alike).
+      const auto& f = e.get<Kind::EuclideanDistance>();
+      if (is(D::MySql)) return refuse("a vector distance");
+      if (is(D::Snowflake)) {
+        write_function_name("VECTOR_L2_DISTANCE");
+        write('(');
+        TESSORAN_GEN_TRY(generate_expression(f.this_));
+        write(", ");
+        TESSORAN_GEN_TRY(generate_expression(f.expression));
+        write(')');
+        return {};
+      }
       if (!is(D::Postgres)) {
         handled = false;
         return {};
       }
-      const auto& f = e.get<Kind::EuclideanDistance>();
       TESSORAN_GEN_TRY(generate_expression(f.this_));
       write(" <-> ");
       return generate_expression(f.expression);

@@ -277,6 +277,14 @@ Status Generator::generate_function(const ast::Function& f) {
   const std::string upper = gen::to_upper(f.name);
   bool rewritten = false;
   if (Status s = generate_function_rewrite(f, upper, rewritten); rewritten || !s) return s;
+  // The Hive family's STR_TO_MAP: the targets with another spelling rewrite it (Trino's
+  // SPLIT_TO_MAP ...); the others have no call that splits a text into a map.
+  if (upper == "STR_TO_MAP" && config.dialect &&
+      !is_any(D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks))
+    return refuse("STR_TO_MAP");
+  // ClickHouse's arraySum: the targets with a sum over an array's elements rename it (DuckDB's
+  // LIST_SUM ...); the others have none.
+  if (upper == "ARRAYSUM" && config.dialect && !is(D::ClickHouse)) return refuse("arraySum");
   // Oracle's CURSOR(SELECT ...) takes the query itself; other readers cannot read it there.
   if (upper == "CURSOR" && !is(D::Oracle) && !f.args.empty() &&
       (f.args.front().is(Kind::Select) || f.args.front().is(Kind::Union) ||

@@ -151,7 +151,8 @@ Status Generator::write_identifier(const Identifier& id, bool key_column) {
     if (config.lowercase_unquoted_identifiers) {
       cased = gen::to_lower(base);
       base = cased;
-    } else if (is(DialectType::Exasol) && is_reserved) {
+    } else if (is_any(DialectType::Exasol, DialectType::Oracle) && is_reserved) {
+      // Both fold unquoted names to capitals: quoted, the name keeps them.
       cased = gen::to_upper(base);
       base = cased;
     }
@@ -176,6 +177,9 @@ Status Generator::generate_alias_identifier(const Identifier& id) {
     std::string_view name = id.name;
     if (config.lowercase_unquoted_identifiers) {
       cased = gen::to_lower(name);
+      name = cased;
+    } else if (is_any(DialectType::Exasol, DialectType::Oracle) && is_reserved) {
+      cased = gen::to_upper(name);
       name = cased;
     }
     if (is_reserved || !reads_back_bare(name))

@@ -295,6 +295,7 @@ Status Walker<Step>::visit_node(Expression& node) {
       s = fields<AtTimeZone, &AtTimeZone::this_, &AtTimeZone::zone>(node);
       break;
     case Kind::Not:
+    case Kind::BitwiseNot:
     case Kind::Neg: s = fields<UnaryOp, &UnaryOp::this_>(node); break;
     case Kind::Upper:
     case Kind::Lower:

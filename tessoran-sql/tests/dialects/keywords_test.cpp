@@ -13,7 +13,7 @@ using D = DialectType;
 
 TEST(ReservedWords, SetSizes) {
   const std::pair<D, size_t> sizes[] = {
-      {D::Druid, 117},       {D::Postgres, 135}, {D::DuckDb, 149},   {D::MySql, 263},
+      {D::Druid, 117},       {D::Postgres, 136}, {D::DuckDb, 150},   {D::MySql, 263},
       {D::SingleStore, 543}, {D::Doris, 376},    {D::Trino, 138},    {D::BigQuery, 135},
       {D::Teradata, 459},    {D::Sqlite, 144},   {D::Redshift, 157}, {D::StarRocks, 151},
   };
@@ -31,7 +31,9 @@ TEST(ReservedWords, Membership) {
   };
   const Case cases[] = {
       {D::Postgres, "table", false},
-      {D::Postgres, "offset", false},
+      {D::Postgres, "offset", true},
+      {D::Oracle, "limit", true},
+      {D::Oracle, "select", false},
       {D::Postgres, "default", false},
       {D::Postgres, "select", true},
       {D::Postgres, "ilike", true},
@@ -67,7 +69,7 @@ TEST(ReservedWords, Membership) {
   for (const auto& c : cases) {
     EXPECT_EQ(is_reserved_word(c.dialect, c.word), c.reserved) << c.dialect << " " << c.word;
   }
-  for (D dialect : {D::Generic, D::Snowflake, D::TSql, D::Oracle, D::ClickHouse, D::Hive, D::Spark,
+  for (D dialect : {D::Generic, D::Snowflake, D::TSql, D::ClickHouse, D::Hive, D::Spark,
                     D::Databricks, D::Solr, D::Fabric}) {
     EXPECT_EQ(reserved_words(dialect), nullptr) << dialect;
     EXPECT_FALSE(is_reserved_word(dialect, "select")) << dialect;
@@ -125,7 +127,7 @@ TEST(ReservedWords, BuiltOnceAcrossThreads) {
   first.join();
   second.join();
   EXPECT_EQ(seen[0], seen[1]);
-  EXPECT_EQ(seen[0]->size(), 149u);
+  EXPECT_EQ(seen[0]->size(), 150u);
 }
 
 TEST(TokenKindSets, Members) {

@@ -476,6 +476,28 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT REGEXP_MATCHES(a, CONCAT('(?i)', 'x')) FROM t"},
       {"SELECT a ~* 'x' FROM t", D::Postgres, D::SingleStore, "SELECT RLIKE(a, 'x', 'i') FROM t"},
       {"SELECT a ~* 'x' FROM t", D::Postgres, D::StarRocks, "SELECT REGEXP(a, 'x', 'i') FROM t"},
+      {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Athena,
+       "SELECT SPLIT_TO_MAP(s, ',', '=') FROM t"},
+      // A table named LIMIT or OFFSET after a table, quoted where the words are clauses (in
+      // capitals where unquoted names are folded to them).
+      {"SELECT a FROM t limit ORDER BY a", D::Hive, D::Oracle,
+       "SELECT a FROM t \"LIMIT\" ORDER BY a"},
+      {"SELECT offset.a FROM t offset", D::Hive, D::Postgres,
+       "SELECT \"offset\".a FROM t AS \"offset\""},
+      {"SELECT arraySum(a), arraySum(x -> x * 2, a) FROM t", D::ClickHouse, D::StarRocks,
+       "SELECT ARRAY_SUM(a), ARRAY_SUM(x -> x * 2, a) FROM t"},
+      // Materialize and RisingWave read PostgreSQL's JSON operators; a ~ inside a ~ is
+      // rewritten too.
+      {"SELECT j -> 'a', j ->> 'b', j #>> '{a,b}' FROM t", D::Postgres, D::Materialize,
+       "SELECT j -> 'a', j ->> 'b', j #>> '{a,b}' FROM t"},
+      {"SELECT ~ ~ 1, ~ (~ a) FROM t", D::Postgres, D::Snowflake,
+       "SELECT BITNOT(BITNOT(1)), BITNOT((BITNOT(a))) FROM t"},
+      // Snowflake's model methods.
+      {"SELECT m!PREDICT(x), m!b.c FROM t", D::Snowflake, D::Snowflake,
+       "SELECT m!PREDICT(x), m!b.c FROM t"},
+      // PostgreSQL's distance operator as Snowflake's vector distance.
+      {"SELECT a <-> b FROM t", D::Postgres, D::Snowflake,
+       "SELECT VECTOR_L2_DISTANCE(a, b) FROM t"},
       // Trino's date arithmetic with the unit first, as a text.
       {"SELECT DATE_ADD('month', 2, d), DATE_ADD('day', id + 1, d) FROM t", D::Trino, D::Snowflake,
        "SELECT DATEADD(MONTH, 2, d), DATEADD(DAY, id + 1, d) FROM t"},
@@ -954,6 +976,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT a FROM t SAMPLE BLOCK (10)"},
       {"SELECT a FROM t SAMPLE BLOCK (10)", D::Oracle, D::Postgres,
        "SELECT a FROM t TABLESAMPLE SYSTEM (10)"},
+      {"SELECT * FROM t USING SAMPLE 5", D::DuckDb, D::TSql,
+       "SELECT * FROM t TABLESAMPLE (5 ROWS)"},
       // ClickHouse samples a share of the rows (a fraction or a ratio) or a number of rows.
       {"SELECT a FROM t SAMPLE 0.1", D::ClickHouse, D::Postgres,
        "SELECT a FROM t TABLESAMPLE BERNOULLI (10)"},
@@ -1419,6 +1443,22 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a position search with an occurrence is not supported in sqlite"},
       {"SELECT INSTR(s, 'a', 2, 2) FROM t", D::Oracle, D::Trino,
        "Unsupported: a position search with an occurrence is not supported in trino"},
+      {"SELECT a <-> b FROM t", D::Postgres, D::MySql,
+       "Unsupported: a vector distance is not supported in mysql"},
+      {"SELECT UNIX_TO_TIME(ts, 2)", D::Generic, D::Fabric,
+       "Unsupported: UNIX_TO_TIME of this scale is not supported in fabric"},
+      {"SELECT m!PREDICT(x) FROM t", D::Snowflake, D::BigQuery,
+       "Unsupported: a model's attribute (!) is not supported in bigquery"},
+      {"SELECT point '(1,2)' FROM t", D::Postgres, D::MySql,
+       "Unsupported: PostgreSQL's geometric type POINT is not supported in mysql"},
+      {"SELECT CAST(p AS polygon) FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: PostgreSQL's geometric type POLYGON is not supported in duckdb"},
+      {"SELECT arraySum(a) FROM t", D::ClickHouse, D::Postgres,
+       "Unsupported: arraySum is not supported in postgres"},
+      {"SELECT STR_TO_MAP(s) FROM t", D::Spark, D::Postgres,
+       "Unsupported: STR_TO_MAP is not supported in postgres"},
+      {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Snowflake,
+       "Unsupported: STR_TO_MAP is not supported in snowflake"},
       // The generic reader takes none of these either.
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Generic,
        "Unsupported: TITLE is not supported in generic"},

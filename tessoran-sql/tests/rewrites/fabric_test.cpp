@@ -19,6 +19,7 @@ TEST(FabricRewrites, Types) {
        D::Generic, D::Fabric,
        "SELECT CAST(a AS SMALLINT), CAST(a AS INT), CAST(a AS VARCHAR), "
        "CAST(a AS UNIQUEIDENTIFIER), CAST(a AS BIT), CAST(a AS VARCHAR(MAX))"},
+      {"SELECT CAST(a AS JSONB)", D::Postgres, D::Fabric, "SELECT CAST(a AS VARCHAR)"},
       {"SELECT CAST(a AS NVARCHAR(100)), CAST(a AS NVARCHAR(MAX)), CAST(a AS NVARCHAR), "
        "CAST(a AS DATETIME), CAST(a AS DATETIME2(7)), CAST(a AS DATETIMEOFFSET(2)), "
        "CAST(a AS MONEY), CAST(a AS NCHAR(4)), CAST(a AS XML), CAST(a AS IMAGE)",
@@ -36,10 +37,15 @@ TEST(FabricRewrites, Types) {
 
 TEST(FabricRewrites, EpochAndTimeZones) {
   const Case cases[] = {
+      // Days, then seconds, then microseconds: DATEADD's int holds none of today's counts of
+      // microseconds since 1970. A scale of 3 counts milliseconds.
       {"SELECT UNIX_TO_TIME(ts), unix_to_time(ts, 3)", D::Generic, D::Fabric,
-       "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), "
-       "CAST('1970-01-01' AS DATETIME2(6))), DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS "
-       "BIGINT), CAST('1970-01-01' AS DATETIME2(6)))"},
+       "SELECT DATEADD(MICROSECOND, CAST(ROUND((ts - FLOOR(ts)) * 1e6, 0) AS BIGINT), "
+       "DATEADD(SECOND, CAST(FLOOR(ts) AS BIGINT) % 86400, DATEADD(DAY, CAST(FLOOR(ts) AS BIGINT) "
+       "/ 86400, CAST('1970-01-01' AS DATETIME2(6))))), DATEADD(MICROSECOND, CAST(ROUND(((ts / "
+       "1e3) - FLOOR(ts / 1e3)) * 1e6, 0) AS BIGINT), DATEADD(SECOND, CAST(FLOOR(ts / 1e3) AS "
+       "BIGINT) % 86400, DATEADD(DAY, CAST(FLOOR(ts / 1e3) AS BIGINT) / 86400, "
+       "CAST('1970-01-01' AS DATETIME2(6)))))"},
       // A time-zone-aware value is converted through DATETIMEOFFSET.
       {"SELECT CAST(x AS TIMESTAMP(3) WITH TIME ZONE) AT TIME ZONE z", D::Postgres, D::Fabric,
        "SELECT CAST(CAST(x AS DATETIMEOFFSET(3)) AT TIME ZONE z AS DATETIME2(3))"},

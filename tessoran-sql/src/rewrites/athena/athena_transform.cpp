@@ -6,6 +6,7 @@
 
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/str_to_map.h"
 #include "rewrites/trino/trino_transform.h"
 
 namespace tessoran::rewrites {
@@ -44,6 +45,9 @@ Expression rewrite_function(ast::Function call) {
   if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
   if (name == "TO_TIMESTAMP" && n == 1)
     return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+  if (name == "STR_TO_MAP")
+    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
+      return std::move(*split);
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   return Expression::make<Kind::Function>(std::move(call));
 }

@@ -3,6 +3,8 @@
 // whose types pass the Fabric rewrite. Time-zone conversion of time-zone-aware timestamps is a
 // statement pass (transforms/fabric_time_zones.cpp): it must see the cast before its type is
 // rewritten.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,16 +28,47 @@ DataType custom(std::string base, std::uint32_t precision) {
   return DataType(DataType::Custom{base + "(" + std::to_string(precision) + ")"});
 }
 
-// DATEADD(MICROSECONDS, CAST(ROUND(x * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))).
-Expression epoch(Expression seconds) {
+Expression dateadd(std::string_view unit, Expression amount, Expression date) {
   std::vector<Expression> args;
-  args.push_back(make_identifier("MICROSECONDS"));
-  args.push_back(
-      make_cast(make_call("ROUND", make_binary(Kind::Mul, std::move(seconds), make_number("1e6")),
-                          make_number("0")),
-                DataType(DataType::BigInt{})));
-  args.push_back(make_cast(make_string("1970-01-01"), custom("DATETIME2", 6)));
+  args.push_back(make_identifier(std::string(unit)));
+  args.push_back(std::move(amount));
+  args.push_back(std::move(date));
   return make_call("DATEADD", std::move(args));
+}
+
+// Seconds since 1970 as a DATETIME2(6). DATEADD takes an int, which a count of microseconds (or,
+// after 2038, of seconds) since then overflows: whole days, the seconds of the last day and the
+// microseconds of the last second are added one after the other. T-SQL's / and % truncate
+// towards zero, so days * 86400 + seconds is the whole number of seconds for negative ones too.
+Expression epoch(Expression seconds) {
+  const auto whole = [&] {
+    return make_cast(make_call("FLOOR", seconds.clone()), DataType::BigInt{});
+  };
+  Expression days = make_binary(Kind::Div, whole(), make_number("86400"));
+  Expression rest = make_binary(Kind::Mod, whole(), make_number("86400"));
+  Expression x = seconds.is(Kind::Column) || seconds.is(Kind::Literal)
+                     ? seconds.clone()
+                     : make_paren(seconds.clone());
+  Expression fraction =
+      make_paren(make_binary(Kind::Sub, std::move(x), make_call("FLOOR", std::move(seconds))));
+  Expression micros =
+      make_cast(make_call("ROUND", make_binary(Kind::Mul, std::move(fraction), make_number("1e6")),
+                          make_number("0")),
+                DataType::BigInt{});
+  Expression date = make_cast(make_string("1970-01-01"), custom("DATETIME2", 6));
+  date = dateadd("DAY", std::move(days), std::move(date));
+  date = dateadd("SECOND", std::move(rest), std::move(date));
+  return dateadd("MICROSECOND", std::move(micros), std::move(date));
+}
+
+// A count of seconds (scale 0) or of their thousandths, millionths or billionths (3, 6, 9).
+Result<Expression> epoch_of_scale(Expression count, std::optional<std::int64_t> scale) {
+  if (scale == 0) return epoch(std::move(count));
+  if (scale != 3 && scale != 6 && scale != 9)
+    return std::unexpected(SqlError::unsupported("UNIX_TO_TIME of this scale", "fabric"));
+  if (!count.is(Kind::Column) && !count.is(Kind::Literal)) count = make_paren(std::move(count));
+  return epoch(
+      make_binary(Kind::Div, std::move(count), make_number("1e" + std::to_string(*scale))));
 }
 
 Result<Expression> rewrite_create_table(Expression node) {
@@ -91,11 +124,21 @@ Result<Expression> fabric_transform_expr(Expression node) {
     }
     case Kind::Function: {
       auto& call = node.get<Kind::Function>();
-      if (!call.args.empty() && upper_name(call.name) == "UNIX_TO_TIME")
-        return epoch(std::move(call.args[0]));
-      break;
+      if (call.args.empty() || call.args.size() > 2 || upper_name(call.name) != "UNIX_TO_TIME")
+        break;
+      std::optional<std::int64_t> scale = 0;
+      if (call.args.size() == 2) {
+        const auto* digits = call.args[1].try_get<Kind::Literal>();
+        scale = digits && digits->kind == ast::LiteralKind::Number && digits->text.size() == 1
+                    ? std::optional<std::int64_t>(digits->text[0] - '0')
+                    : std::nullopt;
+      }
+      return epoch_of_scale(std::move(call.args[0]), scale);
     }
-    case Kind::UnixToTime: return epoch(std::move(node.get<Kind::UnixToTime>().this_));
+    case Kind::UnixToTime: {
+      auto& f = node.get<Kind::UnixToTime>();
+      return epoch_of_scale(std::move(f.this_), f.scale.value_or(0));
+    }
     default: break;
   }
   Result<Expression> tsql = tsql_transform_expr(std::move(node));

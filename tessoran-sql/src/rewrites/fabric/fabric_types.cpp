@@ -99,7 +99,7 @@ Result<Expression> fabric_rewrite_data_type(DataType type) {
     return custom(with_args("TIME", capped(t->precision)));
   if (const auto* ts = type.if_<DataType::Timestamp>())
     return custom(with_args("DATETIME2", capped(ts->precision)));
-  if (type.is<DataType::Json>()) return custom("VARCHAR");
+  if (type.is<DataType::Json>() || type.is<DataType::JsonB>()) return custom("VARCHAR");
   if (type.is<DataType::Uuid>()) return custom("UNIQUEIDENTIFIER");
   if (const auto* c = type.if_<DataType::Custom>()) {
     if (std::optional<std::string> name = custom_type_name(c->name))

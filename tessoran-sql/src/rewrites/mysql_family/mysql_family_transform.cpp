@@ -38,11 +38,12 @@ constexpr CallRule kDorisCalls[] = {
     // Read as a call with DISTINCT, which the approximation does not need.
     {"HLL_COUNT_DISTINCT", 1, N, "APPROX_COUNT_DISTINCT"},
     {"REGEXP_LIKE", 2, N, "REGEXP"},
+    {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
 };
 constexpr CallRule kStarRocksCalls[] = {
     {"FLATTEN", 1, 1, "ARRAY_FLATTEN"}, {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
     {"ST_MAKEPOINT", 2, 2, "ST_POINT"}, {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
-    {"REGEXP_LIKE", 2, N, "REGEXP"},
+    {"REGEXP_LIKE", 2, N, "REGEXP"},    {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
 };
 
 Expression rewrite_function(Expression node, std::span<const CallRule> own) {

@@ -196,7 +196,7 @@ Expression spark_rewrite_function(ast::Function call) {
   if ((name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
     return spark_joined_collect_list(name, std::move(a));
   // The unit first (Trino's DATE_ADD('month', n, d)): Spark's DATE_ADD counts days only.
-  if ((name == "DATE_ADD" || name == "DATE_SUB") && n == 3)
+  if ((name == "DATE_ADD" || name == "DATE_SUB") && n == 3 && string_literal_text(a[0]))
     if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   if ((name == "IFNULL" || name == "NVL" || name == "ISNULL") && n == 2)
