@@ -71,6 +71,9 @@ TEST(DateFormatting, EachTargetsCall) {
       {"SELECT STRFTIME(d, '%Y/%m'), STRFTIME('%d', d), STRFTIME(d, f)", D::Generic, D::Teradata,
        "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), TO_CHAR(f, d)"},
       {"SELECT STRFTIME('%Y', d)", D::Sqlite, D::Databricks, "SELECT DATE_FORMAT(d, 'yyyy')"},
+      // SQLite's modifiers have no DATE_FORMAT form: the call is kept whole, not cut short.
+      {"SELECT STRFTIME('%Y', d, 'start of month')", D::Sqlite, D::Databricks,
+       "SELECT STRFTIME('%Y', d, 'start of month')"},
       // TO_CHAR with %-codes formats in strftime's notation (a format model has none).
       {"SELECT TO_CHAR(ts, '%F')", D::Generic, D::Spark, "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd')"},
       {"SELECT TO_CHAR(ts, '%F')", D::Generic, D::Hive, "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd')"},

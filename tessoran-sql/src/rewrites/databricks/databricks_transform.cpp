@@ -29,7 +29,7 @@ constexpr CallRule kCalls[] = {
     {"ARRAY_LENGTH", 1, 1, "SIZE"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
     {"REGEXP_SUBSTR", 2, N, "REGEXP_EXTRACT", "12"},
-    {"STRFTIME", 2, N, "DATE_FORMAT", "21"},
+    {"STRFTIME", 2, 2, "DATE_FORMAT", "21"},
 };
 
 bool is_string_aggregate(std::string_view upper) {

@@ -40,7 +40,7 @@ constexpr CallRule kRedshiftCalls[] = {
     {"STRPOS", 2, 2, "CHARINDEX", "21"},
     {"LOCATE", 2, 2, "CHARINDEX", "12"},
     {"POSITION", 2, 2, "CHARINDEX", "12"},
-    {"STRFTIME", 2, N, "TO_CHAR", "21"},
+    {"STRFTIME", 2, 2, "TO_CHAR", "21"},
 };
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
@@ -50,7 +50,7 @@ constexpr CallRule kPgLikeCommonCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"INSTR", 2, 2, "STRPOS"},
     {"LOCATE", 2, 2, "STRPOS", "21"},
-    {"STRFTIME", 2, N, "TO_CHAR", "21"},
+    {"STRFTIME", 2, 2, "TO_CHAR", "21"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
     {"LISTAGG", 1, N, "STRING_AGG"},
     {"GROUP_CONCAT", 1, N, "STRING_AGG"},

@@ -26,7 +26,7 @@ constexpr Rename kFormatTokens[] = {
 constexpr CallRule kCalls[] = {
     {"SIZE", 1, 1, "CARDINALITY"},    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
     {"STRPOS", 2, N, "INSTR"},        {"LOCATE", 2, N, "INSTR", "21"},
-    {"SUBSTR", 0, N, "SUBSTRING"},    {"STRFTIME", 2, N, "TO_CHAR", "21"},
+    {"SUBSTR", 0, N, "SUBSTRING"},    {"STRFTIME", 2, 2, "TO_CHAR", "21"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
 };
 
