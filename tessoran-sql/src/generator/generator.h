@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ast/expression.h"
@@ -34,12 +35,18 @@ using Status = Result<void>;
 // Trees are often written long after they were read, when their records have left the caches.
 // A record of several cache lines (a SELECT's spans over twenty) is asked for whole on entry, so
 // its lines arrive together instead of one wait per line as its fields are tested.
+inline constexpr std::size_t kCacheLine = 64;
+
+template <std::size_t... Line>
+[[gnu::always_inline]] inline void prefetch_lines(const char* bytes, std::index_sequence<Line...>) {
+  (__builtin_prefetch(bytes + Line * kCacheLine), ...);
+}
+
 template <class Record>
 [[gnu::always_inline]] inline void prefetch_record(const Record& record) {
-  constexpr std::uintptr_t kLine = 64;
-  const auto start = reinterpret_cast<std::uintptr_t>(&record);
-  for (std::uintptr_t line = start & ~(kLine - 1); line < start + sizeof(Record); line += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
+  const char* const bytes = reinterpret_cast<const char*>(&record);
+  prefetch_lines(bytes, std::make_index_sequence<(sizeof(Record) + kCacheLine - 1) / kCacheLine>{});
+  __builtin_prefetch(bytes + sizeof(Record) - 1);  // the line the record ends in
 }
 
 #define TESSORAN_GEN_TRY(expr)                                       \
