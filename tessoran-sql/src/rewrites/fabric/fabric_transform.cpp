@@ -142,7 +142,16 @@ Result<Expression> fabric_transform_expr(Expression node) {
     default: break;
   }
   Result<Expression> tsql = tsql_transform_expr(std::move(node));
-  if (!tsql || !tsql->is(Kind::DataType)) return tsql;
+  if (!tsql) return tsql;
+  // A cast T-SQL's rules build (Oracle's TRUNC of a date ...) is not walked again: its type
+  // gets Fabric's spelling here.
+  if (auto* cast = tsql->try_get<Kind::Cast>()) {
+    Result<Expression> type = fabric_rewrite_data_type(cast->to);
+    if (!type) return std::unexpected(std::move(type).error());
+    if (type->is(Kind::DataType)) cast->to = std::move(*type).take<DataType>();
+    return tsql;
+  }
+  if (!tsql->is(Kind::DataType)) return tsql;
   return fabric_rewrite_data_type(std::move(*tsql).take<DataType>());
 }
 
