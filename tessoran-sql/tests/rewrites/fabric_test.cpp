@@ -20,6 +20,10 @@ TEST(FabricRewrites, Types) {
        "SELECT CAST(a AS SMALLINT), CAST(a AS INT), CAST(a AS VARCHAR), "
        "CAST(a AS UNIQUEIDENTIFIER), CAST(a AS BIT), CAST(a AS VARCHAR(MAX))"},
       {"SELECT CAST(a AS JSONB)", D::Postgres, D::Fabric, "SELECT CAST(a AS VARCHAR)"},
+      {"SELECT TRUNC(d, 'HH') FROM t", D::Oracle, D::Fabric,
+       "SELECT CAST(DATETRUNC(HOUR, d) AS DATETIME2(6)) FROM t"},
+      {"SELECT date_trunc(month, '2024-05-17')", D::Generic, D::Fabric,
+       "SELECT DATETRUNC(MONTH, CAST('2024-05-17' AS DATETIME2(6)))"},
       {"SELECT CAST(a AS NVARCHAR(100)), CAST(a AS NVARCHAR(MAX)), CAST(a AS NVARCHAR), "
        "CAST(a AS DATETIME), CAST(a AS DATETIME2(7)), CAST(a AS DATETIMEOFFSET(2)), "
        "CAST(a AS MONEY), CAST(a AS NCHAR(4)), CAST(a AS XML), CAST(a AS IMAGE)",

@@ -71,6 +71,14 @@ Result<Expression> epoch_of_scale(Expression count, std::optional<std::int64_t> 
       make_binary(Kind::Div, std::move(count), make_number("1e" + std::to_string(*scale))));
 }
 
+Result<void> respell_cast_type(Expression& cast) {
+  ast::Cast& c = cast.get<Kind::Cast>();
+  Result<Expression> type = fabric_rewrite_data_type(c.to);
+  if (!type) return std::unexpected(std::move(type).error());
+  if (type->is(Kind::DataType)) c.to = std::move(*type).take<DataType>();
+  return {};
+}
+
 Result<Expression> rewrite_create_table(Expression node) {
   for (ast::ColumnDef& column : node.get<Kind::CreateTable>().columns) {
     DataType& type = column.data_type;
@@ -142,7 +150,23 @@ Result<Expression> fabric_transform_expr(Expression node) {
     default: break;
   }
   Result<Expression> tsql = tsql_transform_expr(std::move(node));
-  if (!tsql || !tsql->is(Kind::DataType)) return tsql;
+  if (!tsql) return tsql;
+  // A cast T-SQL's rules build (Oracle's TRUNC of a date, a text date in DATETRUNC) is not
+  // walked again: its type gets Fabric's spelling here.
+  if (tsql->is(Kind::Cast)) {
+    if (Result<void> done = respell_cast_type(*tsql); !done)
+      return std::unexpected(std::move(done).error());
+    return tsql;
+  }
+  if (auto* call = tsql->try_get<Kind::Function>()) {
+    for (Expression& arg : call->args) {
+      if (!arg.is(Kind::Cast)) continue;
+      if (Result<void> done = respell_cast_type(arg); !done)
+        return std::unexpected(std::move(done).error());
+    }
+    return tsql;
+  }
+  if (!tsql->is(Kind::DataType)) return tsql;
   return fabric_rewrite_data_type(std::move(*tsql).take<DataType>());
 }
 
