@@ -765,10 +765,6 @@ Status Generator::generate_data_type(const DataType& t) {
       TESSORAN_GEN_TRY(generate_data_type(*x->inner));
     }
   } else if (const auto* x = t.if_<DataType::Custom>()) {
-    // PostgreSQL's geometric point and polygon: other readers take the words for spatial types.
-    if (!is(D::Postgres) &&
-        (gen::to_upper(x->name) == "POINT" || gen::to_upper(x->name) == "POLYGON"))
-      return refuse("PostgreSQL's geometric type " + gen::to_upper(x->name));
     TESSORAN_GEN_TRY(write_custom(*this, x->name));
   } else if (const auto* x = t.if_<DataType::Geometry>()) {
     if (is(D::MySql)) {
