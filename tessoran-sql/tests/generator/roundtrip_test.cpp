@@ -1157,6 +1157,11 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
   static const Refused kCases[] = {
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Postgres,
        "Unsupported: TITLE is not supported in postgres"},
+      {"IF EXISTS (SELECT 1 FROM t) BEGIN DELETE FROM u END", D::TSql, D::Postgres,
+       "Unsupported: T-SQL's IF statement is not supported in postgres"},
+      // PostgreSQL's geometric types read as spatial types elsewhere.
+      {"SELECT CAST(p AS point), polygon '((0,0),(1,1))'", D::Postgres, D::DuckDb,
+       "Unsupported: the geometric type POINT is not supported in duckdb"},
       {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::Snowflake,
        "Unsupported: SHOW with FOR an account is not supported in snowflake"},
       // `&&` is AND there, and there are no arrays to overlap.
