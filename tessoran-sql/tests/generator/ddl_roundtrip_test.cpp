@@ -648,6 +648,9 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::Snowflake, D::Snowflake,
        "CREATE EXTERNAL TABLE t (a VARCHAR) LOCATION=@s/x/ AUTO_REFRESH=TRUE "
        "FILE_FORMAT=(FORMAT_NAME='f') PATTERN='it''s' COPY GRANTS COMMENT='c'"},
+      // DEFAULT COLLATE = name reads back (MySQL's form).
+      {"CREATE SCHEMA d DEFAULT COLLATE 'und:ci'", D::BigQuery, D::MySql,
+       "CREATE SCHEMA d DEFAULT COLLATE='und:ci'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
