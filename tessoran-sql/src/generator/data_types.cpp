@@ -230,9 +230,9 @@ Status write_custom(Generator& g, std::string_view name) {
   const size_t open = name.find('(');
   const std::string_view head_text = name.substr(0, open);
   const std::string_view tail = open == std::string_view::npos ? "" : name.substr(open);
-  // PostgreSQL's geometric POINT and POLYGON (ClickHouse's alike): other readers take the names
+  // PostgreSQL's geometric POINT and POLYGON: other readers, the generic one too, take the names
   // for spatial types.
-  if (g.config.dialect && !g.is_any(D::Postgres, D::ClickHouse) && tail.empty() &&
+  if (!g.is(D::Postgres) && tail.empty() &&
       (gen::iequals(head_text, "POINT") || gen::iequals(head_text, "POLYGON")))
     return g.refuse("the geometric type " + gen::to_upper(head_text));
   // T-SQL's NVARCHAR(n) and NCHAR(n) where the names would be copied or spelled apart: as the

@@ -1162,6 +1162,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       // PostgreSQL's geometric types read as spatial types elsewhere.
       {"SELECT CAST(p AS point), polygon '((0,0),(1,1))'", D::Postgres, D::DuckDb,
        "Unsupported: the geometric type POINT is not supported in duckdb"},
+      {"SELECT polygon '((0,0),(1,1))'", D::Postgres, D::Generic,
+       "Unsupported: the geometric type POLYGON is not supported in generic"},
       {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::Snowflake,
        "Unsupported: SHOW with FOR an account is not supported in snowflake"},
       // `&&` is AND there, and there are no arrays to overlap.
