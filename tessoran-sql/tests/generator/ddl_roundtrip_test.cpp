@@ -701,6 +701,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", D::Redshift, D::Postgres},
       {"ALTER TABLE t ALTER COMPOUND SORTKEY (a, b)", D::Redshift, D::Generic},
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
+      {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE = 4 INVISIBLE", D::MySql, D::Postgres},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
   };
   for (const Refused& c : cases) {
