@@ -224,6 +224,12 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
     g_.write_space();
     g_.write(*i.using_);
   }
+  // The MySQL family's index options (KEY_BLOCK_SIZE, WITH PARSER, INVISIBLE, ALGORITHM ...) are
+  // read by no other dialect.
+  if (!i.index_options.empty() &&
+      !g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb,
+                 DialectType::Doris, DialectType::StarRocks))
+    return unsupported();
   for (const auto& [word, value] : i.index_options) {
     keyword(word);
     if (value.empty()) continue;

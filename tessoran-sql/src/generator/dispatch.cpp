@@ -782,7 +782,15 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::UnixToTime: return generate_unix_to_time(e.get<Kind::UnixToTime>());
     case Kind::Substring: return generate_substring(e.get<Kind::Substring>());
     case Kind::Position: return generate_position(e.get<Kind::Position>());
-    case Kind::Command: write(e.get<Kind::Command>().this_); return {};
+    case Kind::Command: {
+      const std::string& text = e.get<Kind::Command>().this_;
+      // T-SQL's IF blocks are kept as their text, which no other dialect's reader takes.
+      if (config.dialect && !is_any(D::TSql, D::Fabric) && gen::istarts_with(text, "IF") &&
+          text.size() > 2 && (text[2] == '(' || text[2] == ' ' || text[2] == '\n'))
+        return refuse("T-SQL's IF statement");
+      write(text);
+      return {};
+    }
     case Kind::Raw: write(e.get<Kind::Raw>().sql); return {};
     case Kind::Kill: {
       const auto& r = e.get<Kind::Kill>();

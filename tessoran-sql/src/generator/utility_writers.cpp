@@ -107,7 +107,9 @@ Status UtilityWriter::show(const ast::Show& s) {
     }
     return {};
   };
-  const bool snowflake = g_.is(D::Snowflake);
+  // Snowflake's order (FROM 'name' after STARTS WITH and LIMIT) wherever STARTS WITH, its own
+  // clause, is written: the readers take FROM before STARTS WITH for MySQL's FROM db.
+  const bool snowflake = g_.is(D::Snowflake) || s.starts_with;
   if (snowflake || !s.from) {
     TESSORAN_GEN_TRY(clause("LIKE", s.like));
     TESSORAN_GEN_TRY(in_clause());

@@ -426,6 +426,7 @@ Result<Expression> parse_create_schema(Parser& p, ast::Comments leading_comments
     TESSORAN_TRY_VOID(p.expect(T::RParen));
   }
   if (p.match_token(T::Default) && p.match_token(T::Collate)) {
+    p.match_token(T::Eq);  // DEFAULT COLLATE [=] name, as MySQL writes it
     TESSORAN_TRY(Expression collation, p.parse_primary());
     schema.properties.push_back(Expression::make<Kind::CollateProperty>(ast::CollateProperty{
         .this_ = std::move(collation),

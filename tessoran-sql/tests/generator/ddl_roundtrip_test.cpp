@@ -648,6 +648,9 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::Snowflake, D::Snowflake,
        "CREATE EXTERNAL TABLE t (a VARCHAR) LOCATION=@s/x/ AUTO_REFRESH=TRUE "
        "FILE_FORMAT=(FORMAT_NAME='f') PATTERN='it''s' COPY GRANTS COMMENT='c'"},
+      // DEFAULT COLLATE = name reads back (MySQL's form).
+      {"CREATE SCHEMA d DEFAULT COLLATE 'und:ci'", D::BigQuery, D::MySql,
+       "CREATE SCHEMA d DEFAULT COLLATE='und:ci'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
@@ -698,6 +701,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", D::Redshift, D::Postgres},
       {"ALTER TABLE t ALTER COMPOUND SORTKEY (a, b)", D::Redshift, D::Generic},
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
+      {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE = 4 INVISIBLE", D::MySql, D::Postgres},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
   };
   for (const Refused& c : cases) {

@@ -1267,6 +1267,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
   static const Refused kCases[] = {
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Postgres,
        "Unsupported: TITLE is not supported in postgres"},
+      {"IF EXISTS (SELECT 1 FROM t) BEGIN DELETE FROM u END", D::TSql, D::Postgres,
+       "Unsupported: T-SQL's IF statement is not supported in postgres"},
       {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::Snowflake,
        "Unsupported: SHOW with FOR an account is not supported in snowflake"},
       // `&&` is AND there, and there are no arrays to overlap.
@@ -1296,6 +1298,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: the geometric type POLYGON is not supported in cockroachdb"},
       {"SELECT point '(1,2)'", D::Postgres, D::Generic,
        "Unsupported: the geometric type POINT is not supported in generic"},
+      {"SELECT CAST(p AS point), polygon '((0,0),(1,1))'", D::Postgres, D::DuckDb,
+       "Unsupported: the geometric type POINT is not supported in duckdb"},
+      {"SELECT polygon '((0,0),(1,1))'", D::Postgres, D::Generic,
+       "Unsupported: the geometric type POLYGON is not supported in generic"},
       {"SELECT X'a\\b'", D::Postgres, D::Hive,
        "Unsupported: a hex or bit string with a backslash is not supported in hive"},
       // TOP's PERCENT and WITH TIES have no LIMIT form (Oracle writes them as FETCH).

@@ -235,6 +235,9 @@ TEST(StatementRoundTrip, CrossDialect) {
       {"UPDATE t SET a = s.a FROM s WHERE t.id = s.id", D::Postgres, D::Teradata,
        "UPDATE t FROM s SET a = s.a WHERE t.id = s.id"},
       {"DELETE t WHERE a = 1", D::BigQuery, D::Postgres, "DELETE FROM t WHERE a = 1"},
+      // Snowflake's clause order wherever its STARTS WITH is written.
+      {"SHOW TERSE TABLES IN SCHEMA db.s STARTS WITH 'a' LIMIT 10 FROM 'x'", D::Snowflake,
+       D::Generic, "SHOW TERSE TABLES IN SCHEMA db.s STARTS WITH 'a' LIMIT 10 FROM 'x'"},
       // String keys of PROPERTIES stay strings in WITH.
       {"ANALYZE TABLE t PROPERTIES ('sample_rows'='100')", D::StarRocks, D::Generic,
        "ANALYZE TABLE t WITH ('sample_rows'='100')"},
