@@ -8,19 +8,16 @@
 // One core, best of the samples; the first argument sets the number of samples, a second,
 // "short" or "tpc", runs that corpus only, a third, "parse", "cold" or "hot", that step only (for
 // a profile of one step).
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ast/expression.h"
+#include "corpus_files.h"
 #include "short_statements.h"
 #include "tessoran/big_stack.h"
 #include "tessoran/generate.h"
@@ -36,23 +33,9 @@ int samples = 15;
 std::string only;
 std::string step;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> tpc_queries() {
   std::vector<std::string> queries;
-  for (const char* set : {"tpch", "tpcds"}) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
-      files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) queries.push_back(read_file(file));
-  }
+  for (const auto& file : bench::tpc_query_files()) queries.push_back(bench::read_file(file));
   return queries;
 }
 
@@ -121,16 +104,7 @@ void measure(const char* label, const std::vector<std::string>& offered) {
 }
 
 void run() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  sched_getaffinity(0, sizeof cores, &cores);
-  for (int core = 0; core < CPU_SETSIZE; ++core) {
-    if (!CPU_ISSET(core, &cores)) continue;
-    CPU_ZERO(&cores);
-    CPU_SET(core, &cores);
-    sched_setaffinity(0, sizeof cores, &cores);
-    break;
-  }
+  bench::pin_to_one_core();
   if (only != "short") measure("TPC-H and TPC-DS queries", tpc_queries());
   if (only != "tpc") measure("short statements", bench::short_statements(6000));
 }

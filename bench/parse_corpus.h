@@ -15,19 +15,13 @@
 
 #include <pthread.h>
 
+#include "corpus_files.h"
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "tessoran/dialect.h"
 #include "tessoran/tokenizer.h"
 
 namespace bench {
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream body;
-  body << in.rdbuf();
-  return body.str();
-}
 
 // The queries of one TPC suite, each ended by ";\n".
 inline std::string read_queries(const char* suite) {

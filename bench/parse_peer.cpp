@@ -5,19 +5,16 @@
 // what one statement costs to generate and to transpile within its dialect, so a fixed cost per
 // statement shows next to the parse.
 #include <pg_query.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ast/expression.h"
+#include "corpus_files.h"
 #include "short_statements.h"
 #include "tessoran/big_stack.h"
 #include "tessoran/generate.h"
@@ -36,13 +33,6 @@ int samples = 15;
 std::string only;
 std::string side;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool peer_accepts(const std::string& sql) {
   PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
   const bool ok = result.error == nullptr;
@@ -57,14 +47,7 @@ bool library_accepts(const std::string& sql) {
 
 std::vector<std::string> tpc_queries() {
   std::vector<std::string> queries;
-  for (const char* set : {"tpch", "tpcds"}) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
-      files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) queries.push_back(read_file(file));
-  }
+  for (const auto& file : bench::tpc_query_files()) queries.push_back(bench::read_file(file));
   return queries;
 }
 
@@ -181,16 +164,7 @@ void compare(const char* label, const std::vector<std::string>& offered) {
 
 void run() {
   // One core, as the peer comparison is meant; both sides run on this same thread.
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  sched_getaffinity(0, sizeof cores, &cores);
-  for (int core = 0; core < CPU_SETSIZE; ++core) {
-    if (!CPU_ISSET(core, &cores)) continue;
-    CPU_ZERO(&cores);
-    CPU_SET(core, &cores);
-    sched_setaffinity(0, sizeof cores, &cores);
-    break;
-  }
+  bench::pin_to_one_core();
   if (only != "short") compare("TPC-H and TPC-DS queries", tpc_queries());
   if (only != "tpc") compare("short statements", bench::short_statements(6000));
 }

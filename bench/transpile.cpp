@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <pthread.h>
 
 #include "ast/expression.h"
+#include "corpus_files.h"
 #include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -24,30 +22,16 @@ namespace {
 
 using tessoran::DialectType;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every fixture query that the generic dialect parses, each ending in ";\n".
 std::string load_queries() {
   std::string all;
-  for (const char* set : {"tpch", "tpcds"}) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(QUENLITH_FIXTURE_DIR) / set / "queries"))
-      files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-      std::string sql = read_file(file);
-      if (!tessoran::parse_sql(sql, DialectType::Generic)) continue;
-      while (!sql.empty() && (sql.back() == '\n' || sql.back() == ' ' || sql.back() == ';'))
-        sql.pop_back();
-      all += sql;
-      all += ";\n";
-    }
+  for (const auto& file : bench::tpc_query_files()) {
+    std::string sql = bench::read_file(file);
+    if (!tessoran::parse_sql(sql, DialectType::Generic)) continue;
+    while (!sql.empty() && (sql.back() == '\n' || sql.back() == ' ' || sql.back() == ';'))
+      sql.pop_back();
+    all += sql;
+    all += ";\n";
   }
   return all;
 }
