@@ -172,13 +172,15 @@ test('clock calls run on DuckDB, PostgreSQL and SQLite', { timeout: 120000 }, as
   assert.deepStrictEqual(failures, []);
 });
 
-test('date formats and string aggregation give the same rows', { timeout: 120000 }, async () => {
+// Each case transpiled for each engine (or the engines it names) over FIXTURE, and run there: the
+// failures, one line each.
+async function rowCaseFailures(engines, cases) {
   const failures = [];
-  for (const engine of threeEngines()) {
+  for (const engine of engines) {
     const db = await engine.start();
     try {
       await db.exec(FIXTURE);
-      for (const c of ROW_CASES) {
+      for (const c of cases) {
         if (c.engines && !c.engines.includes(engine.name)) continue;
         const sql = transpileOrFail(c.read, engine.dialect, c.sql);
         const result = await db.query(sql);
@@ -189,7 +191,11 @@ test('date formats and string aggregation give the same rows', { timeout: 120000
       await db.stop();
     }
   }
-  assert.deepStrictEqual(failures, []);
+  return failures;
+}
+
+test('date formats and string aggregation give the same rows', { timeout: 120000 }, async () => {
+  assert.deepStrictEqual(await rowCaseFailures(threeEngines(), ROW_CASES), []);
 });
 
 // `||` and `&&`: concatenation and array overlap in PostgreSQL, the logical OR and AND in MySQL
@@ -206,20 +212,5 @@ test('|| and && keep their meaning on MariaDB, PostgreSQL and DuckDB', { timeout
     const engines = ENGINES.filter((e) => ['mariadb', 'postgres', 'duckdb'].includes(e.name));
     assert.deepStrictEqual(engines.filter((e) => !e.available()).map((e) => e.name), [],
       'engines missing: run scripts/setup.sh');
-    const failures = [];
-    for (const engine of engines) {
-      const db = await engine.start();
-      try {
-        await db.exec(FIXTURE);
-        for (const c of LOGICAL_CASES) {
-          const sql = transpileOrFail(c.read, engine.dialect, c.sql);
-          const result = await db.query(sql);
-          const problem = result.error || compareRows(result.rows, c.rows, true);
-          if (problem) failures.push(`${engine.name} ${c.read}: ${sql}: ${problem}`);
-        }
-      } finally {
-        await db.stop();
-      }
-    }
-    assert.deepStrictEqual(failures, []);
+    assert.deepStrictEqual(await rowCaseFailures(engines, LOGICAL_CASES), []);
   });
