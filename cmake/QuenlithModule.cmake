@@ -7,7 +7,7 @@
 #   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
 #   - headers are found from the component's include/ and src/;
 #   - in a batched build (QUENLITH_UNITY) a library's sources compile in batches, except the files
-#     cmake/UnityBuild.cmake names.
+#     and libraries cmake/UnityBuild.cmake names.
 include(UnityBuild)
 function(quenlith_module target)
   cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS" ${ARGN})
@@ -16,6 +16,9 @@ function(quenlith_module target)
   if(sources)
     quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
+    if(target IN_LIST QUENLITH_UNITY_OFF)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)

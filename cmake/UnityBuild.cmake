@@ -22,7 +22,11 @@ set(QUENLITH_UNITY_ALONE
   tessoran-sql/src/parser/ddl_constraints.cpp
   tessoran-sql/src/parser/query_hierarchy.cpp
   tessoran-sql/src/parser/types_column.cpp
+  tessoran-sql/src/transforms/explode_unnest.cpp
 )
+# Libraries whose files nearly all define the same table names (each dialect's rewrites has its
+# `kCalls`, `N`, ...): they compile file by file.
+set(QUENLITH_UNITY_OFF tessoran_rewrites)
 
 # Marks the listed files among `sources` (absolute paths) to be compiled alone.
 function(quenlith_unity_alone)
