@@ -5,13 +5,20 @@
 #   - every *.cpp under src/<name>/ builds the static library <target>; a module with no sources
 #     yet is an interface library, so dependents can name it from the start;
 #   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
-#   - headers are found from the component's include/ and src/.
+#   - headers are found from the component's include/ and src/;
+#   - in a batched build (QUENLITH_UNITY) a library's sources compile in batches, except the files
+#     and libraries cmake/UnityBuild.cmake names.
+include(UnityBuild)
 function(quenlith_module target)
   cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/src/${M_NAME}/*.cpp)
   if(sources)
+    quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
+    if(target IN_LIST QUENLITH_UNITY_OFF)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)
@@ -29,6 +36,8 @@ function(quenlith_module target)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${root}/tests/${M_NAME}/*.cpp)
   if(tests)
     add_executable(${target}_tests ${tests})
+    # Test files share helper names (col, read_fixture, ...): they compile one by one.
+    set_target_properties(${target}_tests PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE
       QUENLITH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
