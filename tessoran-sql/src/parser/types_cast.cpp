@@ -85,10 +85,13 @@ Result<DataType> Parser::parse_cast_type() {
   TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
   // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
   // it and the cast operators write it; a quoted part keeps its quotes.
-  auto qualified_custom = [this](std::string custom) -> Result<std::string> {
-    while (check(T::Dot) && peek_at(1) != nullptr &&
+  auto at_dotted_part = [this] {
+    return check(T::Dot) && peek_at(1) != nullptr &&
            (check_at(1, T::Var) || check_at(1, T::Identifier) || check_at(1, T::QuotedIdentifier) ||
-            is_keyword(peek_at(1)->token_type))) {
+            is_keyword(peek_at(1)->token_type));
+  };
+  auto qualified_custom = [&](std::string custom) -> Result<std::string> {
+    while (at_dotted_part()) {
       advance();
       const Token& part = advance();
       custom += '.';
@@ -127,6 +130,12 @@ Result<DataType> Parser::parse_cast_type() {
 
   auto read = [&]() -> Result<std::pair<DataType, bool>> {  // (type, suffixes apply)
     auto plain = [](DataType t) { return std::pair<DataType, bool>(std::move(t), true); };
+    // A name with a schema is a user type, also where its first part is a built-in's name
+    // (`x::date.t`, as CAST(x AS date.t) reads it).
+    if (at_dotted_part()) {
+      TESSORAN_TRY(std::string custom, qualified_custom(written));
+      return plain(DT::Custom{.name = std::move(custom)});
+    }
     if (name == "INT" || name == "INTEGER") {
       TESSORAN_TRY(OptU32 n, paren_number());
       return plain(DT::Int{.length = n, .integer_spelling = name == "INTEGER"});

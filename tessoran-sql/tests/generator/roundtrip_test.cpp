@@ -1077,6 +1077,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A number before `.:` stays apart from the dot (`5.` would read as one number).
       {"SELECT 5 .: INT, a FROM t LIMIT 5 .: `\"e`", D::Generic, D::Generic,
        "SELECT 5 .:INT, a FROM t LIMIT 5 .:`\"e`"},
+      {"SELECT 5 . 5 . 5 . F . 5 .: INT", D::Generic, D::Generic, "SELECT 5 . 5 . 5 .F.5 .:INT"},
       // A sample size that is more than one operand (a lambda, a bare INTERVAL) in parentheses.
       {"SELECT * FROM t TABLESAMPLE BERNOULLI (~yx -> (1, 22)), u TABLESAMPLE (INTERVAL ~y)",
        D::DuckDb, D::DuckDb,
@@ -1085,6 +1086,15 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT * FROM t TABLESAMPLE (INTERVAL ~y), u TABLESAMPLE (-x PERCENT)", D::Spark, D::Spark,
        "SELECT * FROM t TABLESAMPLE ((INTERVAL ~y) PERCENT) CROSS JOIN u TABLESAMPLE (-x "
        "PERCENT)"},
+      // A dotted type is a user type, also where its first part names a built-in type.
+      {"SELECT CAST(x AS INTERVAL .\"bI\"(1, 2)), x :> DATE.`c`(3)", D::SingleStore, D::SingleStore,
+       "SELECT x :> INTERVAL.`bI`(1, 2), x :> DATE.`c`(3)"},
+      {"SELECT x::date.t, x::s.t[]", D::Postgres, D::Postgres,
+       "SELECT CAST(x AS date.t), CAST(x AS s.t[])"},
+      // Athena's queries read backslash escapes: a backslash that would begin one is doubled, one
+      // that escapes nothing is kept (`\d`).
+      {R"(SELECT '\d+', 'a\\b', $$e'\$$, $$f\n$$)", D::Athena, D::Athena,
+       R"(SELECT '\d+', 'a\\b', 'e''\\', 'f\\n')"},
       // Double quotes inside a backticked part of a user type are part of its name.
       {"SELECT x :> `a\"b\"c`, CAST(x AS `a(b\"`.c(1)), CAST(y AS \"d\"\"e\".f)", D::SingleStore,
        D::SingleStore, "SELECT x :> `a\"b\"c`, x :> `a(b\"`.c(1), y :> `d\"e`.f"},
@@ -1125,9 +1135,14 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT a FROM t FETCH ALL ~y::INT", D::Spark},
         // A cast ends a call: no window follows it.
         std::pair{"SELECT f(1)::INT OVER (PARTITION BY c)", D::Generic},
+        std::pair{"SELECT f(1):> INT OVER (PARTITION BY c)", D::Generic},
+        std::pair{"SELECT f(1)::?INT OVER ()", D::Generic},
         // One alias per table; a setting name is no symbol.
         std::pair{"SELECT x FROM k: t AS u", D::DuckDb},
-        std::pair{"SELECT x FROM k: f(5) u", D::DuckDb}, std::pair{"SET : :c = 1", D::Generic}}) {
+        std::pair{"SELECT x FROM k: f(5) u", D::DuckDb}, std::pair{"SET : :c = 1", D::Generic},
+        // LIMIT takes the counts FETCH takes, which it is written as where it has no LIMIT.
+        std::pair{"SELECT c FROM d LIMIT 5, LIMIT", D::TSql},
+        std::pair{"SELECT c FROM d LIMIT ROWS", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
