@@ -305,10 +305,9 @@ Status Generator::generate_dot(const ast::DotAccess& d) {
   // its decimal point, and a field read from a number (`x . 2`) is written as one, apart from the
   // dot for the same reason.
   const bool after_number = output_ends_in_number();
-  const bool number_field = !d.field.quoted && !d.field.name.empty() && d.field.name[0] >= '0' &&
-                            d.field.name[0] <= '9' &&
-                            std::all_of(d.field.name.begin(), d.field.name.end(),
-                                        [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+  const std::string_view field = d.field.name;
+  const bool number_field = !d.field.quoted && !field.empty() &&
+                            ((field[0] >= '0' && field[0] <= '9') || field[0] == '.');
   if (after_number) write_space();
   // The reader takes `.1` for a number unless a name, quote or bracket ends just before it.
   const char before = output.empty() ? ' ' : output.back();
@@ -316,7 +315,7 @@ Status Generator::generate_dot(const ast::DotAccess& d) {
                       std::string_view("\")._]`").find(before) != std::string_view::npos;
   write(is(DialectType::Snowflake) && cast ? ':' : '.');
   if (!number_field) return generate_identifier(d.field);
-  if (after_number || !joined) write_space();
+  if (after_number || !joined || field[0] == '.') write_space();
   write(d.field.name);
   return {};
 }

@@ -656,6 +656,7 @@ Status Generator::generate_filter(const ast::Filter& f) {
 
 Status Generator::generate_method_call(const ast::MethodCall& m) {
   TESSORAN_GEN_TRY(generate_expression(m.this_));
+  if (output_ends_in_number()) write_space();  // `5 .f()`: not the number `5.`
   write('.');
   if (m.method.quoted) {
     std::string q;

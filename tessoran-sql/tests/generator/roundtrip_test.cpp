@@ -1078,6 +1078,10 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT 5 .: INT, a FROM t LIMIT 5 .: `\"e`", D::Generic, D::Generic,
        "SELECT 5 .:INT, a FROM t LIMIT 5 .:`\"e`"},
       {"SELECT 5 . 5 . 5 . F . 5 .: INT", D::Generic, D::Generic, "SELECT 5 . 5 . 5 .F.5 .:INT"},
+      {"SELECT 5 . .5 . 5e, j . .5, 5 . SLEEP(5)", D::Generic, D::Generic,
+       "SELECT 5 . .5 . 5e, j. .5, 5 .SLEEP(5)"},
+      {"SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])", D::DuckDb, D::DuckDb,
+       "SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])"},
       // A sample size that is more than one operand (a lambda, a bare INTERVAL) in parentheses.
       {"SELECT * FROM t TABLESAMPLE BERNOULLI (~yx -> (1, 22)), u TABLESAMPLE (INTERVAL ~y)",
        D::DuckDb, D::DuckDb,
@@ -1142,7 +1146,13 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT x FROM k: f(5) u", D::DuckDb}, std::pair{"SET : :c = 1", D::Generic},
         // LIMIT takes the counts FETCH takes, which it is written as where it has no LIMIT.
         std::pair{"SELECT c FROM d LIMIT 5, LIMIT", D::TSql},
-        std::pair{"SELECT c FROM d LIMIT ROWS", D::Generic}}) {
+        std::pair{"SELECT c FROM d LIMIT ROWS", D::Generic},
+        std::pair{"FROM d LIMIT LIMIT", D::ClickHouse},
+        // ALL and IF are no bare names: written first (after SELECT, LIMIT, CAST) they would
+        // read as the words.
+        std::pair{"SELECT CAST(ALL AS INT)", D::SingleStore},
+        std::pair{"SELECT a FROM t FETCH IF::INT ONLY", D::Generic},
+        std::pair{"SELECT x ->> ALL FROM t", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -1299,6 +1309,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a sample size in PERCENT is not supported in clickhouse"},
       {"SELECT * FROM t TABLESAMPLE (n PERCENT)", D::Teradata, D::Teradata,
        "Unsupported: a sample size in PERCENT is not supported in teradata"},
+      {"SELECT * FROM t TABLESAMPLE (x -> 1)", D::Teradata, D::Teradata,
+       "Unsupported: a sample size other than a number is not supported in teradata"},
       // Teradata's SAMPLE: row counts where only percentages read, several sizes, the sample of
       // a filtered, grouped or ordered result where only a table or the FROM rows are sampled.
       {"SELECT a FROM t SAMPLE 10", D::Teradata, D::Postgres,
