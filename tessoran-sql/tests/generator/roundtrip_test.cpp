@@ -1080,15 +1080,22 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT 5 . 5 . 5 . F . 5 .: INT", D::Generic, D::Generic, "SELECT 5 . 5 . 5 .F.5 .:INT"},
       {"SELECT 5 . .5 . 5e, j . .5, 5 . SLEEP(5)", D::Generic, D::Generic,
        "SELECT 5 . .5 . 5e, j. .5, 5 .SLEEP(5)"},
+      // A quoted method name in the target's quotes; an INTERVAL amount without a unit other
+      // than a literal in parentheses (`INTERVAL @x` reads as a column and its alias).
+      {"SELECT c .[b C]]T](1, 2) FROM d", D::TSql, D::TSql, "SELECT c.[b C]]T](1, 2) FROM d"},
+      {"SELECT INTERVAL @ x, INTERVAL -1, INTERVAL '1 day'", D::Spark, D::Spark,
+       "SELECT INTERVAL (@x), INTERVAL -1, INTERVAL '1 day'"},
+      // Drill's strings read no backslash escapes.
+      {"SELECT R'it''s', R'a\\b'", D::Drill, D::Drill, "SELECT 'it''s', 'a\\b'"},
       {"SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])", D::DuckDb, D::DuckDb,
        "SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])"},
       // A sample size that is more than one operand (a lambda, a bare INTERVAL) in parentheses.
       {"SELECT * FROM t TABLESAMPLE BERNOULLI (~yx -> (1, 22)), u TABLESAMPLE (INTERVAL ~y)",
        D::DuckDb, D::DuckDb,
        "SELECT * FROM t TABLESAMPLE BERNOULLI ((~yx -> (1, 22)) PERCENT), u TABLESAMPLE "
-       "((INTERVAL ~y))"},
+       "((INTERVAL (~y)))"},
       {"SELECT * FROM t TABLESAMPLE (INTERVAL ~y), u TABLESAMPLE (-x PERCENT)", D::Spark, D::Spark,
-       "SELECT * FROM t TABLESAMPLE ((INTERVAL ~y) PERCENT) CROSS JOIN u TABLESAMPLE (-x "
+       "SELECT * FROM t TABLESAMPLE ((INTERVAL (~y)) PERCENT) CROSS JOIN u TABLESAMPLE (-x "
        "PERCENT)"},
       // A dotted type is a user type, also where its first part names a built-in type.
       {"SELECT CAST(x AS INTERVAL .\"bI\"(1, 2)), x :> DATE.`c`(3)", D::SingleStore, D::SingleStore,
@@ -1152,7 +1159,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         // read as the words.
         std::pair{"SELECT CAST(ALL AS INT)", D::SingleStore},
         std::pair{"SELECT a FROM t FETCH IF::INT ONLY", D::Generic},
-        std::pair{"SELECT x ->> ALL FROM t", D::Generic}}) {
+        std::pair{"SELECT x ->> ALL FROM t", D::Generic},
+        // IF without THEN is no IF (its condition alone was read, the IF lost).
+        std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
