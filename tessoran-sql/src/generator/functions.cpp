@@ -1050,10 +1050,10 @@ Status Generator::generate_interval(const ast::Interval& i) {
       default: return false;
     }
   }();
-  // Without a unit, what follows INTERVAL may read as the column INTERVAL and its alias
-  // (`INTERVAL x`, `INTERVAL @x`): an amount other than a literal goes in parentheses.
+  // Without a unit word, what follows INTERVAL may read as the column INTERVAL and its alias
+  // (`INTERVAL x`, `INTERVAL @x f()`): an amount other than a literal goes in parentheses.
   const auto bare_name_amount = [&] {
-    if (!i.this_ || i.unit) return false;
+    if (!i.this_ || (i.unit && !i.unit->is<Spec::Expr>())) return false;
     const Expression* amount = &*i.this_;
     if (amount->is(Kind::Neg)) amount = &amount->as<ast::UnaryOp>().this_;
     return !amount->is(Kind::Literal) && !amount->is(Kind::Paren);

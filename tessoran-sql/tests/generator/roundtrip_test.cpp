@@ -1083,8 +1083,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A quoted method name in the target's quotes; an INTERVAL amount without a unit other
       // than a literal in parentheses (`INTERVAL @x` reads as a column and its alias).
       {"SELECT c .[b C]]T](1, 2) FROM d", D::TSql, D::TSql, "SELECT c.[b C]]T](1, 2) FROM d"},
-      {"SELECT INTERVAL @ x, INTERVAL -1, INTERVAL '1 day'", D::Spark, D::Spark,
-       "SELECT INTERVAL (@x), INTERVAL -1, INTERVAL '1 day'"},
+      {"SELECT INTERVAL @ x, INTERVAL -1, INTERVAL '1 day', INTERVAL @ y COUNT(*)", D::Spark,
+       D::Spark, "SELECT INTERVAL (@x), INTERVAL -1, INTERVAL '1 day', INTERVAL (@y) COUNT(*)"},
       // Drill's strings read no backslash escapes.
       {"SELECT R'it''s', R'a\\b'", D::Drill, D::Drill, "SELECT 'it''s', 'a\\b'"},
       {"SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])", D::DuckDb, D::DuckDb,
@@ -1161,7 +1161,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT a FROM t FETCH IF::INT ONLY", D::Generic},
         std::pair{"SELECT x ->> ALL FROM t", D::Generic},
         // IF without THEN is no IF (its condition alone was read, the IF lost).
-        std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic}}) {
+        std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic},
+        // Numbers in a dotted setting name would merge with its dots (`5 . 5` as `5.5`).
+        std::pair{"SET 5 . 5 .a = 1", D::ClickHouse}, std::pair{"SET a.5 = 1", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
