@@ -7,6 +7,8 @@
 # (a run bounded by time alone reaches a different number of inputs on each).
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]    (default: 60 seconds each, all five targets)
 # FUZZ_SEED=N makes the mutations repeatable (CI sets it); by default each run draws a new seed.
+# FUZZ_RUNS=N stops each target after N inputs (the time stays a bound): with a fixed seed the
+# same inputs on every machine, so such a run passes or fails alike everywhere.
 # The targets are built with the sanitizers (build-sanitize/). FUZZ_BUILD_DIR=build builds them
 # in the normal build instead: no sanitizer, but only the targets themselves to compile once the
 # libraries are built (CI does this).
@@ -31,7 +33,8 @@ failed=()
 for target in "${targets[@]}"; do
   echo "fuzz: $target for ${seconds}s"
   "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" \
-    -artifact_prefix=fuzz/findings/ "fuzz/corpus/$target" || failed+=("$target")
+    ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -artifact_prefix=fuzz/findings/ "fuzz/corpus/$target" ||
+    failed+=("$target")
 done
 if ((${#failed[@]})); then
   echo "fuzz: failures in ${failed[*]} (inputs in fuzz/findings/)" >&2

@@ -253,4 +253,8 @@ struct DollarStringParts {
 // no tag and the whole text is the body.
 DollarStringParts split_dollar_string(std::string_view text);
 
+// What a backslash followed by `c` stands for inside a string where backslashes escape, or
+// nothing when the pair has no meaning of its own.
+std::optional<char32_t> backslash_escape(char32_t c);
+
 }  // namespace tessoran

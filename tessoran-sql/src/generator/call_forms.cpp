@@ -198,9 +198,7 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
     case Kind::JSONCast: {
       const auto& r = e.get<Kind::JSONCast>();
       TESSORAN_GEN_TRY(generate_expression(r.this_));
-      // A number just before the dot would take it as its decimal point.
-      const auto* number = r.this_.try_get<Kind::Literal>();
-      if (number != nullptr && number->kind == ast::LiteralKind::Number) write_space();
+      if (output_ends_in_number()) write_space();
       write(".:");
       return generate_data_type(r.to);
     }

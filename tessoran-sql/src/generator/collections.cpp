@@ -250,6 +250,7 @@ Status Generator::generate_struct_extract(const ast::StructExtractFunc& s) {
     return {};
   }
   TESSORAN_GEN_TRY(generate_expression(s.this_));
+  if (output_ends_in_number()) write_space();  // `5 .f()`: not the number `5.`
   write('.');
   return generate_identifier(s.field);
 }

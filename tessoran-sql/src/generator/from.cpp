@@ -901,6 +901,11 @@ Status Generator::generate_sample(const ast::Sample& s) {
     write_space();
     write_keyword(is(D::Snowflake) && !s.explicit_method ? "BERNOULLI" : method_word(s.method));
   }
+  // Teradata reads a whole number or a fraction after SAMPLE, nothing else.
+  const auto* number = s.size.try_get<Kind::Literal>();
+  const bool numeric = number != nullptr && number->kind == ast::LiteralKind::Number;
+  if (is(D::Teradata) && !numeric && !s.size.is(Kind::Tuple))
+    return refuse("a sample size other than a number");
   if (config.sample_size_in_parens) {
     write(" (");
     TESSORAN_GEN_TRY(write_size_in_parens());

@@ -1058,13 +1058,13 @@ Status Generator::generate_interval(const ast::Interval& i) {
       default: return false;
     }
   }();
-  // Without a unit, a bare name after INTERVAL reads as the column INTERVAL and its alias
-  // (`INTERVAL x`) unless AS follows: the name goes in parentheses.
+  // Without a unit word, what follows INTERVAL may read as the column INTERVAL and its alias
+  // (`INTERVAL x`, `INTERVAL @x f()`): an amount other than a literal goes in parentheses.
   const auto bare_name_amount = [&] {
-    if (!i.this_ || i.unit) return false;
-    if (const auto* c = i.this_->try_get<Kind::Column>()) return !c->table && !c->name.quoted;
-    if (const auto* id = i.this_->try_get<Kind::Identifier>()) return !id->quoted;
-    return false;
+    if (!i.this_ || (i.unit && !i.unit->is<Spec::Expr>())) return false;
+    const Expression* amount = &*i.this_;
+    if (amount->is(Kind::Neg)) amount = &amount->as<ast::UnaryOp>().this_;
+    return !amount->is(Kind::Literal) && !amount->is(Kind::Paren);
   }();
   const auto amount = [&]() -> Status {
     const bool parenthesized = operator_amount || bare_name_amount;

@@ -7,6 +7,7 @@
 #include "ast/ops.h"
 #include "generator/text_case.h"
 #include "tessoran/big_stack.h"
+#include "tessoran/tokenizer.h"
 #include "tokens/unicode.h"
 
 namespace tessoran {
@@ -171,7 +172,8 @@ enum class Escapes : std::uint8_t {
   MySql,
   Hive,
   BigQuery,
-  Snowflake
+  Snowflake,
+  Athena
 };
 
 Escapes escapes_for(const Generator& g) {
@@ -186,7 +188,7 @@ Escapes escapes_for(const Generator& g) {
     case DialectType::Hive:
     case DialectType::Spark:
     case DialectType::Databricks: return Escapes::Hive;
-    case DialectType::Athena: return g.hive_ddl_mode ? Escapes::Hive : Escapes::Standard;
+    case DialectType::Athena: return g.hive_ddl_mode ? Escapes::Hive : Escapes::Athena;
     case DialectType::BigQuery: return Escapes::BigQuery;
     case DialectType::Snowflake: return Escapes::Snowflake;
     default: return Escapes::Standard;
@@ -198,6 +200,8 @@ std::string_view escape_of(Escapes mode, char c) {
   switch (mode) {
     case Escapes::Standard:
     case Escapes::Postgres: return c == '\'' ? "''" : "";
+    // Athena reads backslash escapes in queries too (see write_string_literal).
+    case Escapes::Athena: return c == '\'' ? "''" : c == '\\' ? "\\\\" : "";
     // A backslash escapes the next character when read back, so it is doubled as well.
     case Escapes::Redshift: return c == '\'' ? "\\'" : c == '\\' ? "\\\\" : "";
     case Escapes::MySql:
@@ -247,6 +251,11 @@ void Generator::write_string_literal(std::string_view text) {
   size_t run = 0;  // start of the pending unescaped run
   for (size_t i = 0; i < text.size(); ++i) {
     std::string_view esc = escape_of(mode, text[i]);
+    // Athena's queries keep a backslash that escapes nothing (`'\d+'`): only one that would be
+    // read as an escape, or would escape the closing quote, is doubled.
+    if (mode == Escapes::Athena && text[i] == '\\' && i + 1 < text.size() &&
+        !backslash_escape(static_cast<unsigned char>(text[i + 1])))
+      continue;
     if (esc.empty()) continue;
     output.append(text.substr(run, i - run));
     output.append(esc);

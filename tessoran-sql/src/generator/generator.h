@@ -81,6 +81,8 @@ class Generator {
   void write_keyword(std::string_view text);
   void write_space() { output.push_back(' '); }
   void write_newline() { output.push_back('\n'); }
+  // Whether the output ends in a number, which would take a dot written next for its own.
+  bool output_ends_in_number() const;
   void write_indent();
   void write_function_name(std::string_view name);
   // A line feed and the indent when pretty, one blank otherwise.

@@ -290,11 +290,12 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     }
     case LiteralKind::RawString: {
+      // Drill reads no backslash escapes: its strings double the quote.
       const bool backslash =
           is_any(D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::ClickHouse,
-                 D::Databricks, D::SingleStore, D::TiDb, D::Drill);
-      const bool backslash_quote = is_any(D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift,
-                                          D::Databricks, D::Drill);
+                 D::Databricks, D::SingleStore, D::TiDb);
+      const bool backslash_quote =
+          is_any(D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::Databricks);
       write('\'');
       for (char c : text) {
         if (c == '\'') {

@@ -292,17 +292,26 @@ Status Generator::generate_table_alias(const ast::TableAlias& a) {
   return {};
 }
 
+bool Generator::output_ends_in_number() const {
+  std::size_t run = output.size();
+  if (run > 0 && output[run - 1] == '.') --run;  // `5.`
+  while (run > 0 &&
+         (std::isalnum(static_cast<unsigned char>(output[run - 1])) != 0 || output[run - 1] == '_'))
+    --run;
+  return run < output.size() && output[run] >= '0' && output[run] <= '9';
+}
+
 Status Generator::generate_dot(const ast::DotAccess& d) {
   TESSORAN_GEN_TRY(generate_expression(d.this_));
   const Kind k = d.this_.kind();
   const bool cast = k == Kind::Cast || k == Kind::TryCast || k == Kind::SafeCast;
-  // A number just before the dot would take it as its decimal point, and a field read from a
-  // number (`x . 2`) is written as one, apart from the dot for the same reason.
-  const bool after_number =
-      k == Kind::Literal && d.this_.get<Kind::Literal>().kind == ast::LiteralKind::Number;
-  const bool number_field = !d.field.quoted && !d.field.name.empty() &&
-                            std::all_of(d.field.name.begin(), d.field.name.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+  // A number just before the dot (a literal, or a field read from one: `5 . 5`) would take it as
+  // its decimal point, and a field read from a number (`x . 2`) is written as one, apart from the
+  // dot for the same reason.
+  const bool after_number = output_ends_in_number();
+  const std::string_view field = d.field.name;
+  const bool number_field = !d.field.quoted && !field.empty() &&
+                            ((field[0] >= '0' && field[0] <= '9') || field[0] == '.');
   if (after_number) write_space();
   // The reader takes `.1` for a number unless a name, quote or bracket ends just before it.
   const char before = output.empty() ? ' ' : output.back();
@@ -310,7 +319,7 @@ Status Generator::generate_dot(const ast::DotAccess& d) {
                       std::string_view("\")._]`").find(before) != std::string_view::npos;
   write(is(DialectType::Snowflake) && cast ? ':' : '.');
   if (!number_field) return generate_identifier(d.field);
-  if (after_number || !joined) write_space();
+  if (after_number || !joined || field[0] == '.') write_space();
   write(d.field.name);
   return {};
 }

@@ -656,13 +656,13 @@ Status Generator::generate_filter(const ast::Filter& f) {
 
 Status Generator::generate_method_call(const ast::MethodCall& m) {
   TESSORAN_GEN_TRY(generate_expression(m.this_));
+  if (output_ends_in_number()) write_space();  // `5 .f()`: not the number `5.`
   write('.');
+  // A name beginning with a digit would be read with the dot as a number (`.5b`).
+  const std::string_view method = m.method.name;
+  if (!m.method.quoted && !method.empty() && method[0] >= '0' && method[0] <= '9') write_space();
   if (m.method.quoted) {
-    std::string q;
-    unicode::append_utf8(q, config.identifier_quote);
-    write(q);
-    write(m.method.name);
-    write(q);
+    TESSORAN_GEN_TRY(generate_alias_identifier(m.method));
   } else {
     write(m.method.name);
   }

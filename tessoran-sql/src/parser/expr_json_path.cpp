@@ -172,8 +172,9 @@ Result<Expression> Parser::parse_json_path_segment() {
       }
       default:
         // NOT, EXISTS and CASE open expressions wherever the name would be written back
-        // (`f(x, NOT)`).
-        if (check_safe_keyword() && !check(T::Not) && !check(T::Exists) && !check(T::Case))
+        // (`f(x, NOT)`); ALL and IF are no names there either (see parse_primary).
+        if (check_safe_keyword() && !check(T::Not) && !check(T::Exists) && !check(T::Case) &&
+            ((!check(T::All) && !check(T::If)) || check_next(T::Dot)))
           return qualified(build::identifier(advance().text));
         break;
     }

@@ -216,7 +216,8 @@ Result<OptExpr> Parser::parse_if() {
   }
   auto condition = parse_or();
   if (!condition) return OptExpr();
-  if (!match_token(T::Then)) return OptExpr(std::move(*condition));
+  // Without THEN there is no IF form (returning the condition would drop the IF unseen).
+  if (!match_token(T::Then)) return OptExpr();
   auto when_true = parse_or();
   if (!when_true) return std::unexpected(SqlError::parse("Expected expression after THEN"));
   OptExpr when_false;

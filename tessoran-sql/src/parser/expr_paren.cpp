@@ -149,7 +149,7 @@ Result<Expression> Parser::parse_parenthesized() {
        after->token_type == T::QuotedIdentifier || after->token_type == T::Nullable ||
        is_keyword(after->token_type)) &&
       (check_at(2, T::LParen) || check_at(2, T::RParen) || check_at(2, T::Lt) ||
-       check_at(2, T::Dot)))
+       check_at(2, T::Dot) || check_at(2, T::LBracket)))
     return tuple;  // AS t(a, b), or a type after AS as in CAST((1, 'a') AS s.t): the caller's
   advance();
   // Any word names the tuple after AS, as it names any other select item (`AS date`).

@@ -285,8 +285,11 @@ Result<Expression> Parser::parse_primary() {
       TESSORAN_TRY(OptExpr node, parse_next_value_for());
       if (node) return std::move(*node);
     }
-    // NOT is always the operator: a name spelt so would be written back bare and read as one.
-    if (check_safe_keyword() && kind != T::Not) return parse_keyword_as_name();
+    // NOT is always the operator, ALL the quantifier and IF the condition: a name spelt so would
+    // be written back bare and read as the word where it comes first (after SELECT, LIMIT, CAST).
+    if (check_safe_keyword() && kind != T::Not &&
+        ((kind != T::All && kind != T::If) || check_next(T::Dot) || check_next(T::LParen)))
+      return parse_keyword_as_name();
     if (check_soft_word() && !check_next(T::LParen)) return parse_keyword_as_name();
     switch (kind) {
       case T::AtAt:

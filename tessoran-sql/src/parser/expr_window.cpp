@@ -7,6 +7,7 @@
 #include "parser/parser.h"
 #include "parser/query.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -39,8 +40,10 @@ Result<Expression> Parser::parse_window_suffixes(Expression node) {
   if (at_operand_end() && !is_dialect(DialectType::Oracle)) return node;
   // A cast ends the call: no window, filter or group order applies to its result (written as
   // `CAST(f(x) AS INT) OVER (…)` such a window would not read).
+  static constexpr TokenSet kCasts{T::DColon,  T::DColonDollar, T::DColonPercent, T::DColonQMark,
+                                   T::ColonGt, T::NColonGt,     T::QDColon,       T::DotColon};
   for (std::size_t i = start; i < current; ++i) {
-    if (tokens[i].token_type == T::DColon) return node;
+    if (kCasts.contains(tokens[i].token_type)) return node;
   }
 
   if (is_dialect(DialectType::Oracle) && !at_end() && is_unit_word(upper_text(peek().text))) {

@@ -97,6 +97,10 @@ Result<ast::OptExpr> parse_order_by_clause(Parser& p);
 Result<std::vector<ast::Ordered>> parse_ordered_list(Parser& p);
 // The body of FETCH after the FETCH keyword.
 Result<ast::Fetch> parse_fetch(Parser& p);
+// Whether a row count of FETCH may begin at the current token: not the end, ROW(S), ONLY, WITH,
+// PERCENT, ALL nor a word that begins or joins a clause. LIMIT takes the same counts, since
+// targets without LIMIT write its count after FETCH.
+bool at_row_count(const Parser& p);
 
 // ---- FROM items -------------------------------------------------------------------------------
 

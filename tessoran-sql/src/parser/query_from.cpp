@@ -422,6 +422,7 @@ Result<FactorStart> parse_parenthesized_factor(Parser& p) {
     if (modifiers || p.check(TT::Limit) || p.check(TT::Offset)) {
       modifiers = true;
       if (p.match_token(TT::Limit)) {
+        if (!at_row_count(p)) return parse_error("Expected a row count after LIMIT");
         TESSORAN_TRY(Expression e, p.parse_expression());
         limit = ast::Limit{.this_ = std::move(e)};
       }

@@ -160,6 +160,19 @@ Result<std::vector<ast::Ordered>> parse_ordered_list(Parser& p) {
   return items;
 }
 
+bool at_row_count(const Parser& p) {
+  // The count is any expression (writers put a LIMIT's count here), a keyword that names a
+  // column included; ROW, ROWS, ONLY, the clauses after FETCH, a keyword that begins or joins a
+  // clause or the end show it is left out. ALL is no count: after LIMIT it is the word for no
+  // limit.
+  return !(p.at_end() ||
+           check_any(p, {TT::Row, TT::Rows, TT::Only, TT::With, TT::Percent, TT::Semicolon,
+                         TT::RParen, TT::TableSample, TT::Pivot, TT::Unpivot, TT::Sample, TT::Limit,
+                         TT::Offset, TT::Fetch, TT::For, TT::Union, TT::Except, TT::Intersect}) ||
+           (p.check(TT::All) && !p.check_next(TT::Dot)) ||
+           (p.check_keyword() && !p.check_safe_keyword()));
+}
+
 Result<ast::Fetch> parse_fetch(Parser& p) {
   ast::Fetch fetch;
   if (p.match_token(TT::Next)) {
@@ -168,18 +181,7 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
     p.match_token(TT::First);
     fetch.direction = "FIRST";
   }
-  // The count is any expression (writers put a LIMIT's count here), a keyword that names a
-  // column included; ROW, ROWS, ONLY, the clauses after FETCH, a keyword that begins or joins a
-  // clause or the end show it is left out. ALL is no count: after LIMIT it is the word for no
-  // limit, and a count written there would change its meaning.
-  const bool no_count =
-      p.at_end() ||
-      check_any(p, {TT::Row, TT::Rows, TT::Only, TT::With, TT::Percent, TT::Semicolon, TT::RParen,
-                    TT::TableSample, TT::Pivot, TT::Unpivot, TT::Sample, TT::Limit, TT::Offset,
-                    TT::Fetch, TT::For, TT::Union, TT::Except, TT::Intersect}) ||
-      (p.check(TT::All) && !p.check_next(TT::Dot)) ||
-      (p.check_keyword() && !p.check_safe_keyword());
-  if (!no_count) {
+  if (at_row_count(p)) {
     const std::size_t start = p.current;
     // `5 PERCENT` is no modulo.
     if (auto unary = p.parse_unary(); unary && check_percent_word(p)) {

@@ -214,6 +214,7 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
     sel.limit = limit_all(p);
   } else if (p.match_token(TT::Limit)) {
     read_limit = true;
+    if (!at_row_count(p)) return parse_error("Expected a row count after LIMIT");
     std::size_t start = p.current;
     OptExpr count;
     bool percent = false;
@@ -231,6 +232,7 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
       }
     }
     if (p.match_token(TT::Comma)) {
+      if (!at_row_count(p)) return parse_error("Expected a row count after LIMIT");
       TESSORAN_TRY(Expression second, p.parse_expression());
       sel.offset = ast::Offset{.this_ = count.take()};
       sel.limit = ast::Limit{.this_ = std::move(second), .percent = false};
@@ -248,6 +250,7 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
         sel.limit = limit_all(p);
         return {};
       }
+      if (!at_row_count(p)) return parse_error("Expected a row count after LIMIT");
       TESSORAN_TRY(Expression l, p.parse_expression());
       sel.limit = ast::Limit{.this_ = std::move(l), .percent = false};
     }

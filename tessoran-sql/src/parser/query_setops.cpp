@@ -351,6 +351,8 @@ Result<Expression> parse_from_first_block(Parser& p) {
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));
   }
   if (p.match_token(TT::Limit)) {
+    if (!at_row_count(p))
+      return std::unexpected(SqlError::parse("Expected a row count after LIMIT"));
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.limit = ast::Limit{.this_ = std::move(e), .percent = false};
   }

@@ -105,17 +105,26 @@ bool at_setting_name_part(const Parser& p, std::size_t offset) {
   return part != nullptr && !kSymbols.contains(part->token_type);
 }
 
+// Whether a number begins a name of several parts: written joined by dots it would read as
+// another number (`5 . 5` as `5.5`, `5.` `.a` as `5..a`).
+bool number_before_dot(const Parser& p) {
+  return p.check(TT::Number) &&
+         (p.peek().text.find('.') != std::string_view::npos || p.check_next(TT::Dot));
+}
+
 // Names are built by construction and appends: assigning or prepending a literal trips a false
 // -Wrestrict in GCC 12's inlined string code.
 Result<std::string> parse_setting_name(Parser& p) {
   const bool user_variable = p.match_token(TT::DAt);
   const bool system_variable = !user_variable && p.match_token(TT::AtAt);
-  if (!at_setting_name_part(p, 0)) return parse_error("Expected a setting name");
+  if (!at_setting_name_part(p, 0) || number_before_dot(p))
+    return parse_error("Expected a setting name");
   std::string name(user_variable ? "@" : system_variable ? "@@" : "");
   name += setting_name_part(p);
   if (user_variable) return name;
   while (p.match_token(TT::Dot)) {
-    if (!at_setting_name_part(p, 0)) return parse_error("Expected a setting name after \".\"");
+    if (!at_setting_name_part(p, 0) || p.check(TT::Number))
+      return parse_error("Expected a setting name after \".\"");
     name += '.';
     name += setting_name_part(p);
   }

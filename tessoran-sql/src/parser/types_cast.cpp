@@ -85,10 +85,13 @@ Result<DataType> Parser::parse_cast_type() {
   TESSORAN_TRY(std::string written, expect_identifier_or_keyword());
   // A user type named with its schema (s.ty) or with arguments, as CAST(x AS s.ty(…)) reads
   // it and the cast operators write it; a quoted part keeps its quotes.
-  auto qualified_custom = [this](std::string custom) -> Result<std::string> {
-    while (check(T::Dot) && peek_at(1) != nullptr &&
+  auto at_dotted_part = [this] {
+    return check(T::Dot) && peek_at(1) != nullptr &&
            (check_at(1, T::Var) || check_at(1, T::Identifier) || check_at(1, T::QuotedIdentifier) ||
-            is_keyword(peek_at(1)->token_type))) {
+            is_keyword(peek_at(1)->token_type));
+  };
+  auto qualified_custom = [&](std::string custom) -> Result<std::string> {
+    while (at_dotted_part()) {
       advance();
       const Token& part = advance();
       custom += '.';
@@ -120,9 +123,11 @@ Result<DataType> Parser::parse_cast_type() {
   auto read = [&]() -> Result<std::pair<DataType, bool>> {  // (type, suffixes apply)
     auto plain = [](DataType t) { return std::pair<DataType, bool>(std::move(t), true); };
     // A quoted name is a user type of that name, built-in spelling or not, as CAST(x AS "int")
-    // reads it.
-    if (quoted) {
-      TESSORAN_TRY(std::string custom, qualified_custom(quoted_name_as_written(*this, first)));
+    // reads it; so is a name with a schema, also where its first part is a built-in's name
+    // (`x::date.t`, as CAST(x AS date.t) reads it).
+    if (quoted || at_dotted_part()) {
+      TESSORAN_TRY(std::string custom,
+                   qualified_custom(quoted ? quoted_name_as_written(*this, first) : written));
       return plain(DT::Custom{.name = std::move(custom)});
     }
     if (name == "INT" || name == "INTEGER") {

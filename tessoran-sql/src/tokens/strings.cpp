@@ -391,4 +391,6 @@ Status Scanner::scan_raw_string(unsigned char quote) {
 }
 
 }  // namespace tokens
+std::optional<char32_t> backslash_escape(char32_t c) { return tokens::escaped_char(c); }
+
 }  // namespace tessoran

@@ -1167,14 +1167,35 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // A number before `.:` stays apart from the dot (`5.` would read as one number).
       {"SELECT 5 .: INT, a FROM t LIMIT 5 .: `\"e`", D::Generic, D::Generic,
        "SELECT 5 .:INT, a FROM t LIMIT 5 .:`\"e`"},
+      {"SELECT 5 . 5 . 5 . F . 5 .: INT", D::Generic, D::Generic, "SELECT 5 . 5 . 5 .F.5 .:INT"},
+      {"SELECT 5 . .5 . 5e, j . .5, 5 . SLEEP(5)", D::Generic, D::Generic,
+       "SELECT 5 . .5 . 5e, j. .5, 5 .SLEEP(5)"},
+      // A quoted method name in the target's quotes; an INTERVAL amount without a unit other
+      // than a literal in parentheses (`INTERVAL @x` reads as a column and its alias).
+      {"SELECT c .[b C]]T](1, 2) FROM d", D::TSql, D::TSql, "SELECT c.[b C]]T](1, 2) FROM d"},
+      {"SELECT INTERVAL @ x, INTERVAL -1, INTERVAL '1 day', INTERVAL @ y COUNT(*)", D::Spark,
+       D::Spark, "SELECT INTERVAL (@x), INTERVAL -1, INTERVAL '1 day', INTERVAL (@y) COUNT(*)"},
+      // Drill's strings read no backslash escapes.
+      {"SELECT R'it''s', R'a\\b'", D::Drill, D::Drill, "SELECT 'it''s', 'a\\b'"},
+      {"SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])", D::DuckDb, D::DuckDb,
+       "SELECT CAST((1, 2) AS FREOM[]), x -> CAST((1, 2) AS INT[])"},
       // A sample size that is more than one operand (a lambda, a bare INTERVAL) in parentheses.
       {"SELECT * FROM t TABLESAMPLE BERNOULLI (~yx -> (1, 22)), u TABLESAMPLE (INTERVAL ~y)",
        D::DuckDb, D::DuckDb,
        "SELECT * FROM t TABLESAMPLE BERNOULLI ((~yx -> (1, 22)) PERCENT), u TABLESAMPLE "
-       "((INTERVAL ~y))"},
+       "((INTERVAL (~y)))"},
       {"SELECT * FROM t TABLESAMPLE (INTERVAL ~y), u TABLESAMPLE (-x PERCENT)", D::Spark, D::Spark,
-       "SELECT * FROM t TABLESAMPLE ((INTERVAL ~y) PERCENT) CROSS JOIN u TABLESAMPLE (-x "
+       "SELECT * FROM t TABLESAMPLE ((INTERVAL (~y)) PERCENT) CROSS JOIN u TABLESAMPLE (-x "
        "PERCENT)"},
+      // A dotted type is a user type, also where its first part names a built-in type.
+      {"SELECT CAST(x AS INTERVAL .\"bI\"(1, 2)), x :> DATE.`c`(3)", D::SingleStore, D::SingleStore,
+       "SELECT x :> INTERVAL.`bI`(1, 2), x :> DATE.`c`(3)"},
+      {"SELECT x::date.t, x::s.t[]", D::Postgres, D::Postgres,
+       "SELECT CAST(x AS date.t), CAST(x AS s.t[])"},
+      // Athena's queries read backslash escapes: a backslash that would begin one is doubled, one
+      // that escapes nothing is kept (`\d`).
+      {R"(SELECT '\d+', 'a\\b', $$e'\$$, $$f\n$$)", D::Athena, D::Athena,
+       R"(SELECT '\d+', 'a\\b', 'e''\\', 'f\\n')"},
       // Double quotes inside a backticked part of a user type are part of its name.
       {"SELECT x :> `a\"b\"c`, CAST(x AS `a(b\"`.c(1)), CAST(y AS \"d\"\"e\".f)", D::SingleStore,
        D::SingleStore, "SELECT x :> `a\"b\"c`, x :> `a(b\"`.c(1), y :> `d\"e`.f"},
@@ -1215,9 +1236,24 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT a FROM t FETCH ALL ~y::INT", D::Spark},
         // A cast ends a call: no window follows it.
         std::pair{"SELECT f(1)::INT OVER (PARTITION BY c)", D::Generic},
+        std::pair{"SELECT f(1):> INT OVER (PARTITION BY c)", D::Generic},
+        std::pair{"SELECT f(1)::?INT OVER ()", D::Generic},
         // One alias per table; a setting name is no symbol.
         std::pair{"SELECT x FROM k: t AS u", D::DuckDb},
-        std::pair{"SELECT x FROM k: f(5) u", D::DuckDb}, std::pair{"SET : :c = 1", D::Generic}}) {
+        std::pair{"SELECT x FROM k: f(5) u", D::DuckDb}, std::pair{"SET : :c = 1", D::Generic},
+        // LIMIT takes the counts FETCH takes, which it is written as where it has no LIMIT.
+        std::pair{"SELECT c FROM d LIMIT 5, LIMIT", D::TSql},
+        std::pair{"SELECT c FROM d LIMIT ROWS", D::Generic},
+        std::pair{"FROM d LIMIT LIMIT", D::ClickHouse},
+        // ALL and IF are no bare names: written first (after SELECT, LIMIT, CAST) they would
+        // read as the words.
+        std::pair{"SELECT CAST(ALL AS INT)", D::SingleStore},
+        std::pair{"SELECT a FROM t FETCH IF::INT ONLY", D::Generic},
+        std::pair{"SELECT x ->> ALL FROM t", D::Generic},
+        // IF without THEN is no IF (its condition alone was read, the IF lost).
+        std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic},
+        // Numbers in a dotted setting name would merge with its dots (`5 . 5` as `5.5`).
+        std::pair{"SET 5 . 5 .a = 1", D::ClickHouse}, std::pair{"SET a.5 = 1", D::Generic}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -1398,6 +1434,8 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a repeatable sample is not supported in clickhouse"},
       {"SELECT * FROM t TABLESAMPLE (n PERCENT)", D::Teradata, D::Teradata,
        "Unsupported: a sample size in PERCENT is not supported in teradata"},
+      {"SELECT * FROM t TABLESAMPLE (x -> 1)", D::Teradata, D::Teradata,
+       "Unsupported: a sample size other than a number is not supported in teradata"},
       // Teradata's SAMPLE: row counts where only percentages read, several sizes, the sample of
       // a filtered, grouped or ordered result where only a table or the FROM rows are sampled.
       {"SELECT a FROM t SAMPLE 10", D::Teradata, D::Postgres,

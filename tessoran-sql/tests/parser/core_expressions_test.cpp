@@ -217,7 +217,8 @@ TEST(ExpressionStatements, HintsAndTsqlExistenceTest) {
   EXPECT_EQ(drop->get<ast::Kind::DropTable>().names.size(), 2u);
   EXPECT_TRUE(drop->get<ast::Kind::DropTable>().if_exists);
   EXPECT_EQ(parse_rendered("IF x > 0 THEN 1 ELSE 2 END"), "IfFunc(Gt(x, 0), 1, 2)");
-  EXPECT_EQ(parse_rendered("IF x"), "x");
+  // Without THEN there is no IF to read (the IF was dropped, leaving its condition).
+  EXPECT_EQ(parse_rendered("IF x"), "error: Parse error: Unexpected token: If");
 }
 
 }  // namespace
