@@ -130,9 +130,10 @@ std::string join_token_texts(const std::vector<std::pair<std::string, TokenType>
 }
 
 bool plain_word(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
-  });
+  return !text.empty() && (text[0] < '0' || text[0] > '9') &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+         });
 }
 
 std::string quoted_name_as_written(const Parser& p, const Token& t) {

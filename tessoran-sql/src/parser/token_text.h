@@ -21,7 +21,8 @@ void append_quoted_string(std::string& out, std::string_view text);
 
 class Parser;
 
-// ASCII letters, digits and underscores only: a name that reads back without quotes.
+// ASCII letters, digits and underscores only, not led by a digit: a name that reads back
+// without quotes.
 bool plain_word(std::string_view text);
 
 // A quoted name as it stands in the source, its quotes included; in double quotes (doubled

@@ -1253,7 +1253,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         // IF without THEN is no IF (its condition alone was read, the IF lost).
         std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic},
         // Numbers in a dotted setting name would merge with its dots (`5 . 5` as `5.5`).
-        std::pair{"SET 5 . 5 .a = 1", D::ClickHouse}, std::pair{"SET a.5 = 1", D::Generic}}) {
+        std::pair{"SET 5 . 5 .a = 1", D::ClickHouse}, std::pair{"SET a.5 = 1", D::Generic},
+        // A dotted table function's name is written bare: a digit-led part would not read.
+        std::pair{"SELECT * FROM a . \"9b\"(1, 2) t", D::SingleStore}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
