@@ -88,6 +88,11 @@ Expression upper_case(Expression operand) {
   return Expression::make<Kind::Upper>(ast::UnaryFunc{.this_ = std::move(operand)});
 }
 
+Expression case_specific(Kind kind, Expression operand) {
+  return kind == Kind::NotCaseSpecific ? Expression::make<Kind::NotCaseSpecific>(std::move(operand))
+                                       : Expression::make<Kind::CaseSpecific>(std::move(operand));
+}
+
 bool match_uppercase_attribute(Parser& p) {
   if (!p.is_dialect(D::Teradata) || p.at_end() || !is_uppercase_word(p.peek().text)) return false;
   p.advance();
@@ -139,8 +144,15 @@ Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
       operand = upper_case(std::move(operand));
       continue;
     }
-    if (check_case_attribute(p))
-      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
+    if (check_case_attribute(p)) {  // (UPPERCASE) was read above
+      const bool negated = p.check_next(T::Not);
+      if (is_uppercase_word(p.peek_at(negated ? 2 : 1)->text))
+        return std::unexpected(SqlError::parse("Unsupported: NOT UPPERCASE"));
+      p.current += negated ? 4 : 3;  // ( [NOT] CASESPECIFIC )
+      operand =
+          case_specific(negated ? Kind::NotCaseSpecific : Kind::CaseSpecific, std::move(operand));
+      continue;
+    }
     p.advance();
     do {
       bool format = p.match_token(T::Format);
