@@ -62,8 +62,8 @@ Expression neg_one() { return build::unary(Kind::Neg, build::number_literal("1")
 
 namespace {
 
-// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: the case attributes; only UPPERCASE has a place in
-// the tree (as UPPER of the value).
+// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: the case attributes. UPPERCASE becomes UPPER of the
+// value, [NOT] CASESPECIFIC a node of its own.
 bool check_case_attribute(const Parser& p) {
   const std::size_t word = p.check_at(1, T::Not) ? 2 : 1;
   const Token* t = p.peek_at(word);
