@@ -18,7 +18,7 @@ enum class Kind : std::uint16_t {
 };
 
 // No sentinel enumerator: `Count` is the name of a kind.
-inline constexpr std::size_t kKindCount = 918;
+inline constexpr std::size_t kKindCount = 922;
 
 constexpr std::size_t index(Kind k) noexcept { return static_cast<std::size_t>(k); }
 

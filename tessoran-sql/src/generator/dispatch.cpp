@@ -880,6 +880,43 @@ Status Generator::dispatch_expression(const Expression& e) {
       write(')');
       return {};
     }
+    case Kind::ExportState: {
+      // Only DuckDB returns an aggregate's state; elsewhere the word would read as an alias.
+      if (!is(D::DuckDb)) return refuse("EXPORT_STATE");
+      TESSORAN_GEN_TRY(generate_expression(e.get<Kind::ExportState>()));
+      write_space();
+      write_keyword("EXPORT_STATE");
+      return {};
+    }
+    case Kind::DifferenceInterval: {
+      // Teradata's `(d2 - d1) DAY(4)`: whether the difference counts days or is already an
+      // interval depends on the operands' types, which a writer for another target cannot see.
+      if (!is(D::Teradata)) return refuse("an interval qualifier after a datetime difference");
+      const auto& r = e.get<Kind::DifferenceInterval>();
+      const auto& qualifier = r.to.get<ast::DataType::Interval>();
+      TESSORAN_GEN_TRY(generate_expression(r.this_));
+      write_space();
+      write_keyword(qualifier.unit.value_or("DAY"));
+      if (qualifier.to) {
+        write_space();
+        write_keyword("TO");
+        write_space();
+        write_keyword(*qualifier.to);
+      }
+      return {};
+    }
+    case Kind::CaseSpecific:
+    case Kind::NotCaseSpecific: {
+      // How the value compares: elsewhere the phrase would read as a call of the value.
+      if (!is(D::Teradata)) return refuse("CASESPECIFIC");
+      const bool negated = e.is(Kind::NotCaseSpecific);
+      TESSORAN_GEN_TRY(generate_expression(negated ? e.get<Kind::NotCaseSpecific>()
+                                                   : e.get<Kind::CaseSpecific>()));
+      write(" (");
+      write_keyword(negated ? "NOT CASESPECIFIC" : "CASESPECIFIC");
+      write(')');
+      return {};
+    }
     case Kind::IsOfType: {
       if (config.dialect && !is_any(D::Oracle, D::Generic)) return refuse("IS OF TYPE");
       const auto& r = e.get<Kind::IsOfType>();

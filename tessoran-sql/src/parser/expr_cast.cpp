@@ -84,12 +84,16 @@ Result<Expression> Parser::parse_cast() {
     TESSORAN_TRY(character_set, expect_identifier_or_keyword());
   }
   const bool uppercase = match_uppercase_attribute(*this);
-  // Teradata's [NOT] CASESPECIFIC changes how the value compares: no counterpart in the tree.
+  // Teradata's [NOT] CASESPECIFIC: how the converted value compares.
+  std::optional<Kind> case_kind;
   if (is_dialect(D::Teradata) && !at_end()) {
-    const Token* word = check(T::Not) ? peek_at(1) : &peek();
+    const bool negated = check(T::Not);
+    const Token* word = negated ? peek_at(1) : &peek();
     if (word != nullptr &&
-        (upper_equals(word->text, "CASESPECIFIC") || upper_equals(word->text, "CS")))
-      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
+        (upper_equals(word->text, "CASESPECIFIC") || upper_equals(word->text, "CS"))) {
+      current += negated ? 2 : 1;
+      case_kind = negated ? Kind::NotCaseSpecific : Kind::CaseSpecific;
+    }
   }
   OptExpr fallback;
   if (match_token(T::Default)) {
@@ -109,7 +113,8 @@ Result<Expression> Parser::parse_cast() {
                                              .format = std::move(format),
                                              .default_ = std::move(fallback),
                                              .character_set = std::move(character_set)});
-  return uppercase ? upper_case(std::move(cast)) : std::move(cast);
+  if (uppercase) cast = upper_case(std::move(cast));
+  return case_kind ? case_specific(*case_kind, std::move(cast)) : std::move(cast);
 }
 
 namespace {

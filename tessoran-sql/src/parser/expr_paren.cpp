@@ -1,12 +1,16 @@
 // Forms that start with a parenthesis (subqueries, VALUES, parenthesised expressions, tuples,
 // lambda parameter lists) and the lambda forms.
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "ast/query.h"
 #include "parser/build.h"
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/query.h"
+#include "parser/text_case.h"
 #include "parser/try.h"
 
 namespace tessoran {
@@ -56,6 +60,48 @@ Result<Expression> parse_query_tail_into_subquery(Parser& p, Expression query, b
   if (limit) sub.limit = ast::Limit{.this_ = limit.take()};
   if (offset) sub.offset = ast::Offset{.this_ = offset.take()};
   return Expression::make<Kind::Subquery>(std::move(sub));
+}
+
+constexpr std::array<std::string_view, 6> kIntervalFields{"YEAR", "MONTH",  "DAY",
+                                                          "HOUR", "MINUTE", "SECOND"};
+
+bool check_interval_field(const Parser& p) {
+  if (p.at_end() || p.check(T::QuotedIdentifier) || p.check(T::String)) return false;
+  return std::any_of(kIntervalFields.begin(), kIntervalFields.end(),
+                     [&p](std::string_view field) { return p.check_text(field); });
+}
+
+// One field of an interval qualifier with its precisions: `DAY(4)`, `SECOND(4, 2)`.
+Result<std::string> read_interval_field(Parser& p) {
+  std::string field = upper_text(p.advance().text);
+  if (!p.match_token(T::LParen)) return field;
+  field += '(';
+  do {
+    if (!p.check(T::Number))
+      return std::unexpected(SqlError::parse("Expected an interval precision"));
+    if (field.back() != '(') field += ", ";
+    field += p.advance().text;
+  } while (p.match_token(T::Comma));
+  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  field += ')';
+  return field;
+}
+
+// Teradata's `(d2 - d1) DAY(4)` and `(t2 - t1) HOUR TO SECOND`: a datetime difference as an
+// interval with that qualifier. Any other parenthesised value is returned as it is.
+Result<Expression> parse_difference_interval(Parser& p, Expression paren) {
+  const auto& inner = paren.get<Kind::Paren>().this_;
+  if (!p.is_dialect(DialectType::Teradata) || !inner.is(Kind::Sub) || !check_interval_field(p))
+    return paren;
+  ast::DataType::Interval qualifier;
+  TESSORAN_TRY(qualifier.unit, read_interval_field(p));
+  if (p.match_token(T::To)) {
+    if (!check_interval_field(p))
+      return std::unexpected(SqlError::parse("Expected an interval field after TO"));
+    TESSORAN_TRY(qualifier.to, read_interval_field(p));
+  }
+  return Expression::make<Kind::DifferenceInterval>(
+      ast::Cast{.this_ = std::move(paren), .to = ast::DataType{std::move(qualifier)}});
 }
 
 }  // namespace
@@ -126,8 +172,10 @@ Result<Expression> Parser::parse_parenthesized() {
       items.push_back(std::move(first));
       return parse_lambda_body(parser_collect_identifiers(std::move(items)));
     }
-    return parse_window_suffixes(
-        Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(first)}));
+    TESSORAN_TRY(Expression paren,
+                 parse_difference_interval(
+                     *this, Expression::make<Kind::Paren>(ast::Paren{.this_ = std::move(first)})));
+    return parse_window_suffixes(std::move(paren));
   }
   std::vector<Expression> items;
   items.push_back(std::move(first));

@@ -62,8 +62,8 @@ Expression neg_one() { return build::unary(Kind::Neg, build::number_literal("1")
 
 namespace {
 
-// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: the case attributes; only UPPERCASE has a place in
-// the tree (as UPPER of the value).
+// (CASESPECIFIC), (NOT CS), (UPPERCASE) ...: the case attributes. UPPERCASE becomes UPPER of the
+// value, [NOT] CASESPECIFIC a node of its own.
 bool check_case_attribute(const Parser& p) {
   const std::size_t word = p.check_at(1, T::Not) ? 2 : 1;
   const Token* t = p.peek_at(word);
@@ -86,6 +86,11 @@ bool check_uppercase_attribute(const Parser& p) {
 
 Expression upper_case(Expression operand) {
   return Expression::make<Kind::Upper>(ast::UnaryFunc{.this_ = std::move(operand)});
+}
+
+Expression case_specific(Kind kind, Expression operand) {
+  return kind == Kind::NotCaseSpecific ? Expression::make<Kind::NotCaseSpecific>(std::move(operand))
+                                       : Expression::make<Kind::CaseSpecific>(std::move(operand));
 }
 
 bool match_uppercase_attribute(Parser& p) {
@@ -139,8 +144,15 @@ Result<Expression> parse_teradata_attributes(Parser& p, Expression operand) {
       operand = upper_case(std::move(operand));
       continue;
     }
-    if (check_case_attribute(p))
-      return std::unexpected(SqlError::parse("Unsupported: CASESPECIFIC attributes"));
+    if (check_case_attribute(p)) {  // (UPPERCASE) was read above
+      const bool negated = p.check_next(T::Not);
+      if (is_uppercase_word(p.peek_at(negated ? 2 : 1)->text))
+        return std::unexpected(SqlError::parse("Unsupported: NOT UPPERCASE"));
+      p.current += negated ? 4 : 3;  // ( [NOT] CASESPECIFIC )
+      operand =
+          case_specific(negated ? Kind::NotCaseSpecific : Kind::CaseSpecific, std::move(operand));
+      continue;
+    }
     p.advance();
     do {
       bool format = p.match_token(T::Format);

@@ -42,6 +42,8 @@ Result<ast::Expression> parse_teradata_attributes(Parser& p, ast::Expression ope
 bool match_uppercase_attribute(Parser& p);
 // UPPER of `operand`: what the UPPERCASE attribute makes of a value.
 ast::Expression upper_case(ast::Expression operand);
+// Teradata's (CASESPECIFIC) or (NOT CASESPECIFIC) on `operand`; `kind` is one of the two.
+ast::Expression case_specific(ast::Kind kind, ast::Expression operand);
 
 // True where a string after a select item names it without AS (`SELECT a 'total'`); where two
 // strings in a row are not one string (T-SQL, SQLite) the second names the first.

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast/aggregate_kinds.h"
 #include "ast/func2_a.h"
 #include "ast/names.h"
 #include "ast/query.h"
@@ -117,6 +118,17 @@ Result<Expression> parse_expression_item(Parser& p) {
     return read;
   Expression expr = std::move(*read);
   std::vector<std::string> c1 = p.previous_trailing_comments();
+  // DuckDB's EXPORT_STATE returns an aggregate's state in place of its result: never an alias.
+  if (p.is_dialect(DialectType::DuckDb) && p.check_text("EXPORT_STATE") &&
+      !p.check(TT::QuotedIdentifier)) {
+    // A call by a name the library does not know may be a user's aggregate.
+    if (!ast::is_aggregate_kind(expr.kind()) && !expr.is(Kind::Function) &&
+        !expr.is(Kind::Anonymous))
+      return parse_error("EXPORT_STATE follows an aggregate call");
+    p.advance();
+    for (std::string& c : p.previous_trailing_comments()) c1.push_back(std::move(c));
+    expr = Expression::make<Kind::ExportState>(std::move(expr));
+  }
   if (!p.at_end()) {
     if (check_teradata_name(p)) {
       p.current += 2;  // ( NAMED
@@ -169,12 +181,6 @@ Result<Expression> parse_expression_item(Parser& p) {
       TESSORAN_TRY(Expression value, p.parse_expression());
       for (std::string& c : p.previous_trailing_comments()) comments.push_back(std::move(c));
       return make_alias(std::move(value), std::move(alias), {}, {}, std::move(comments));
-    }
-    // DuckDB's EXPORT_STATE turns an aggregate into its state; read as an alias it would
-    // silently change the result.
-    if (p.is_dialect(DialectType::DuckDb) && p.check_text("EXPORT_STATE") &&
-        !p.check(TT::QuotedIdentifier)) {
-      return parse_error("Unsupported: EXPORT_STATE on aggregates");
     }
     if ((is_implicit_alias_candidate(p) && !implicit_alias_refused(p)) ||
         (p.check(TT::String) && string_alias_without_as(p))) {

@@ -333,6 +333,10 @@ Status Walker<Step>::visit_node(Expression& node) {
     case Kind::Cte: s = fields<Cte, &Cte::this_>(node); break;
     case Kind::Exists: s = fields<Exists, &Exists::this_>(node); break;
     case Kind::Paren: s = fields<Paren, &Paren::this_>(node); break;
+    case Kind::ExportState: s = rebuild(node.get<Kind::ExportState>()); break;
+    case Kind::CaseSpecific: s = rebuild(node.get<Kind::CaseSpecific>()); break;
+    case Kind::NotCaseSpecific: s = rebuild(node.get<Kind::NotCaseSpecific>()); break;
+    case Kind::DifferenceInterval: s = fields<Cast, &Cast::this_>(node); break;
     case Kind::TableArgument: s = fields<TableArgument, &TableArgument::this_>(node); break;
     case Kind::Ordered: s = fields<Ordered, &Ordered::this_>(node); break;
     case Kind::Cast:

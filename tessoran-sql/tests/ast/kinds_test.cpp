@@ -38,6 +38,8 @@ TEST(Kinds, PositionsNamesAndJsonKeys) {
       {908, Kind::Merge, "Merge", "merge"},
       {912, Kind::ReturnStmt, "ReturnStmt", "return_stmt"},
       {917, Kind::IsOfType, "IsOfType", "is_of_type"},
+      {918, Kind::ExportState, "ExportState", "export_state"},
+      {921, Kind::NotCaseSpecific, "NotCaseSpecific", "not_case_specific"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -45,7 +47,7 @@ TEST(Kinds, PositionsNamesAndJsonKeys) {
     EXPECT_EQ(kind_name(c.kind), c.name);
     EXPECT_EQ(json_name(c.kind), c.json);
   }
-  EXPECT_EQ(kKindCount, index(Kind::IsOfType) + 1);
+  EXPECT_EQ(kKindCount, index(Kind::NotCaseSpecific) + 1);
 }
 
 TEST(Kinds, JsonKeysSplitEveryCapitalAndNeverDigits) {

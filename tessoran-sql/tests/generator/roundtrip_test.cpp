@@ -625,6 +625,27 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT * SIMILAR TO 'a.*', * NOT LIKE 'b%' FROM t"},
       {"SELECT * EXCLUDE (c) ILIKE 'a%' FROM t", D::DuckDb, D::DuckDb,
        "SELECT * EXCLUDE (c) ILIKE 'a%' FROM t"},
+      // DuckDB's aggregate states, with or without a name.
+      {"SELECT sum(x) export_state, LIST(y ORDER BY z) EXPORT_STATE AS l, my_agg(x) EXPORT_STATE "
+       "FROM t",
+       D::DuckDb, D::DuckDb,
+       "SELECT SUM(x) EXPORT_STATE, LIST(y ORDER BY z) EXPORT_STATE AS l, MY_AGG(x) EXPORT_STATE "
+       "FROM t"},
+      // Teradata's interval of a datetime difference, in a list and in a condition.
+      {"SELECT (d2 - d1) DAY(4), (t2 - t1) hour(2) to second(6) AS h FROM t "
+       "WHERE (d2 - d1) MONTH > 1",
+       D::Teradata, D::Teradata,
+       "SELECT (d2 - d1) DAY(4), (t2 - t1) HOUR(2) TO SECOND(6) AS h FROM t "
+       "WHERE (d2 - d1) MONTH > 1"},
+      // Case sensitivity of a comparison, after a value or in a conversion's type.
+      {"SELECT a FROM t WHERE a (NOT CASESPECIFIC) = 'x' AND b (cs) = c (NOT CS) AND "
+       "CAST(d AS VARCHAR(5) UPPERCASE NOT CASESPECIFIC) = 'Y' AND CAST(e AS CHAR(2) CS) = f",
+       D::Teradata, D::Teradata,
+       "SELECT a FROM t WHERE a (NOT CASESPECIFIC) = 'x' AND b (CASESPECIFIC) = c (NOT "
+       "CASESPECIFIC) AND UPPER(CAST(d AS VARCHAR(5))) (NOT CASESPECIFIC) = 'Y' AND "
+       "CAST(e AS CHAR(2)) (CASESPECIFIC) = f"},
+      // A parenthesised value that is no difference keeps a unit word as its name.
+      {"SELECT (a) day FROM t", D::Teradata, D::Teradata, R"(SELECT (a) AS "day" FROM t)"},
       // Teradata column headings and formats, together or one after the other.
       {"SELECT a (TITLE 'Name'), b (FORMAT 'X(5)') (TITLE 'B'), c (TITLE 'C', FORMAT '9') FROM t",
        D::Teradata, D::Teradata,
@@ -1501,6 +1522,22 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: STR_TO_MAP is not supported in postgres"},
       {"SELECT STR_TO_MAP(s, ',', '=') FROM t", D::Spark, D::Snowflake,
        "Unsupported: STR_TO_MAP is not supported in snowflake"},
+      // An aggregate's state only DuckDB returns; elsewhere the word reads as a name.
+      {"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: EXPORT_STATE is not supported in postgres"},
+      // Whether the difference counts days or is already an interval depends on the operands.
+      {"SELECT (d2 - d1) DAY(4) FROM t", D::Teradata, D::Postgres,
+       "Unsupported: an interval qualifier after a datetime difference is not supported in "
+       "postgres"},
+      {"SELECT (d2 - d1) DAY(4) FROM t", D::Teradata, D::Generic,
+       "Unsupported: an interval qualifier after a datetime difference is not supported in "
+       "generic"},
+      {"SELECT a FROM t WHERE a (NOT CASESPECIFIC) = 'x'", D::Teradata, D::Snowflake,
+       "Unsupported: CASESPECIFIC is not supported in snowflake"},
+      {"SELECT CAST(a AS VARCHAR(5) CASESPECIFIC) FROM t", D::Teradata, D::Generic,
+       "Unsupported: CASESPECIFIC is not supported in generic"},
+      {"SELECT SUM(x) EXPORT_STATE FROM t", D::DuckDb, D::Generic,
+       "Unsupported: EXPORT_STATE is not supported in generic"},
       // The generic reader takes none of these either.
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Generic,
        "Unsupported: TITLE is not supported in generic"},
