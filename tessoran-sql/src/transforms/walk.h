@@ -322,6 +322,14 @@ Status Walker<Step>::visit_node(Expression& node) {
     case Kind::ElementAt:
       s = fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>(node);
       break;
+    // A regular-expression match's operands take the target's rules as any call's arguments do.
+    case Kind::RegexpLike:
+      s = fields<RegexpFunc, &RegexpFunc::this_, &RegexpFunc::pattern, &RegexpFunc::flags>(node);
+      break;
+    case Kind::RegexpILike:
+      s = fields<RegexpILike, &RegexpILike::this_, &RegexpILike::expression, &RegexpILike::flag>(
+          node);
+      break;
     case Kind::Union: s = set_operation<Union>(node); break;
     case Kind::Intersect: s = set_operation<Intersect>(node); break;
     case Kind::Except: s = set_operation<Except>(node); break;

@@ -13,8 +13,10 @@ TEST(MySqlFamilyRewrites, SharedRules) {
          "SELECT DATE_FORMAT(d, '%Y'), LOCATE('b', s)"},
         {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
          "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
+        // StarRocks reads a JSON_EXTRACT call as its arrow, and so writes it.
         {"SELECT TRY_CAST(x AS INT), GET_JSON_OBJECT(j, '$.a')", D::Generic, target,
-         "SELECT CAST(x AS INT), JSON_EXTRACT(j, '$.a')"},
+         target == D::StarRocks ? "SELECT CAST(x AS INT), j -> '$.a'"
+                                : "SELECT CAST(x AS INT), JSON_EXTRACT(j, '$.a')"},
     };
     check_all(cases);
   }
