@@ -141,7 +141,7 @@ void escape_byte_string(std::string& out, std::string_view text) {
 Status write_byte_string(Generator& g, std::string_view text) {
   const TokenizerConfig& tokens =
       Dialect::get(g.config.dialect.value_or(DialectType::Generic)).tokenizer_config;
-  if (!g.config.dialect || tokens.b_strings_are_bytes) {
+  if (tokens.b_strings_are_bytes) {
     g.write("b'");
     escape_byte_string(g.output, text);
     g.write('\'');

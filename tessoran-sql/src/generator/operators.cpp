@@ -666,7 +666,8 @@ Status Generator::generate_method_call(const ast::MethodCall& m) {
       !m.method.quoted && !method.empty() && method[0] >= '0' && method[0] <= '9';
   if (digit_led && !Dialect::get(config.dialect.value_or(DialectType::Generic))
                         .tokenizer_config.identifiers_can_start_with_digit) {
-    TESSORAN_GEN_TRY(generate_alias_identifier(ast::Identifier{.name = m.method.name, .quoted = true}));
+    TESSORAN_GEN_TRY(
+        generate_alias_identifier(ast::Identifier{.name = m.method.name, .quoted = true}));
   } else if (digit_led) {
     write_space();
     write(m.method.name);

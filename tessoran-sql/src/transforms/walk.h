@@ -59,6 +59,8 @@ inline bool is_walked_binary_op(Kind k) {
     case Kind::BitwiseAnd:
     case Kind::BitwiseOr:
     case Kind::BitwiseXor:
+    case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift:
     case Kind::Concat:
     case Kind::Adjacent:
     case Kind::TsMatch:

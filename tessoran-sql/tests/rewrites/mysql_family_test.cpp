@@ -65,6 +65,7 @@ TEST(MySqlFamilyRewrites, OwnRules) {
        "SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u(v)"},
       {"SELECT ST_DISTANCE(p, q), ST_DISTANCE(p, q, r)", D::Generic, D::StarRocks,
        "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_DISTANCE(p, q, r)"},
+      {"SELECT GET_JSON_OBJECT(j, '$.a.b')", D::Spark, D::StarRocks, "SELECT j -> '$.a.b'"},
   };
   check_all(cases);
 }
@@ -90,6 +91,8 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
       {"SHOW KEYS FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
       // The collation applies to the cast's result, so the cast is wrapped in another.
       {"SELECT CAST(x AS TEXT) COLLATE utf8_bin", D::Postgres, D::SingleStore,
+       "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
+      {"SELECT x :> TEXT :> TEXT COLLATE utf8_bin", D::SingleStore, D::SingleStore,
        "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
   };
   check_all(cases);
