@@ -474,11 +474,12 @@ Status Generator::generate_data_type(const DataType& t) {
     if (!is_any(D::Postgres, D::DuckDb, D::Hive, D::Spark, D::Databricks, D::Exasol))
       length(*this, x->length);
   } else if (t.is<DataType::Blob>()) {
+    // DuckDB falls to BLOB below, as its VARBINARY is written: one spelling reads back.
     if (is(D::Postgres))
       write_keyword("BYTEA");
     else if (is(D::BigQuery))
       write_keyword("BYTES");
-    else if (is_any(D::DuckDb, D::Trino, D::Presto, D::TSql, D::Athena, D::Fabric))
+    else if (is_any(D::Trino, D::Presto, D::TSql, D::Athena, D::Fabric))
       write_keyword("VARBINARY");
     else if (hive_like(*this))
       write_keyword("BINARY");

@@ -569,6 +569,8 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
     case Kind::ScopeResolution: return generate_scope_resolution(e.get<Kind::ScopeResolution>());
     case Kind::JSONBContains: {
+      // ClickHouse reads `a ? b` as its conditional (`a ? b : c`).
+      if (is(D::ClickHouse)) return refuse("the operator ?");
       const auto& op = e.as<ast::BinaryFunc>();
       TESSORAN_GEN_TRY(generate_expression(op.this_));
       write(" ? ");

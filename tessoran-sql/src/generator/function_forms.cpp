@@ -149,9 +149,9 @@ Status write_match_call(Generator& g, std::string_view name, const Expression& x
 }
 
 // Texts joined: `||` where it joins texts, CONCAT where it is a logical OR (MySQL) or absent
-// (T-SQL).
+// (T-SQL), and where the target's rules rewrite `||` as CONCAT (the Hive family).
 Expression joined_texts(const Generator& g, std::vector<Expression> parts) {
-  if (g.is_any(D::MySql, D::SingleStore, D::TSql, D::Fabric))
+  if (g.is_any(D::MySql, D::SingleStore, D::TSql, D::Fabric, D::Hive, D::Spark, D::Databricks))
     return Expression::make<Kind::Function>(ast::new_function("CONCAT", std::move(parts)));
   Expression joined = std::move(parts[0]);
   for (std::size_t i = 1; i < parts.size(); ++i)

@@ -263,9 +263,10 @@ Status Generator::generate_function_rewrite(const ast::Function& f, std::string_
     return {};
   }
   if (upper == "UUID_STRING" && config.dialect && !is(D::Snowflake)) {
-    write_keyword(is_any(D::Postgres, D::Redshift) ? "GEN_RANDOM_UUID"
-                  : is(D::BigQuery)                ? "GENERATE_UUID"
-                                                   : "UUID");
+    // In the function-name case, as the UUID node that reads back from it is written.
+    write_function_name(is_any(D::Postgres, D::Redshift) ? "GEN_RANDOM_UUID"
+                        : is(D::BigQuery)                ? "GENERATE_UUID"
+                                                         : "UUID");
     write("()");
     return {};
   }
@@ -1109,6 +1110,9 @@ Status Generator::generate_interval(const ast::Interval& i) {
     TESSORAN_GEN_TRY(generate_expression(es->value.this_));
     TESSORAN_GEN_TRY(write_keyword_clause("TO", es->value.expression));
   } else if (const auto* e = i.unit->if_<Spec::Expr>()) {
+    // SingleStore writes a cast as `x :> T`, which its unit reader does not take.
+    if (is(D::SingleStore) && (e->value.is(Kind::Cast) || e->value.is(Kind::TryCast)))
+      return refuse("a cast as an interval unit");
     TESSORAN_GEN_TRY(generate_expression(e->value));
   }
   return {};

@@ -135,6 +135,30 @@ void escape_byte_string(std::string& out, std::string_view text) {
   }
 }
 
+// A bytes literal. BigQuery's reader takes `b'...'` with its escapes as bytes; elsewhere that
+// form is a bit string, and readers whose double quote opens a string take `b"..."` as bytes,
+// with their own escapes. The others have no bytes literal.
+Status write_byte_string(Generator& g, std::string_view text) {
+  const TokenizerConfig& tokens =
+      Dialect::get(g.config.dialect.value_or(DialectType::Generic)).tokenizer_config;
+  if (tokens.b_strings_are_bytes) {
+    g.write("b'");
+    escape_byte_string(g.output, text);
+    g.write('\'');
+    return {};
+  }
+  if (!tokens.quotes.contains("\"")) return g.refuse("a byte string");
+  const bool backslash = std::find(tokens.string_escapes.begin(), tokens.string_escapes.end(),
+                                   U'\\') != tokens.string_escapes.end();
+  g.write("b\"");
+  for (char c : text) {
+    if (c == '"' || (c == '\\' && backslash)) g.write(c);
+    g.write(c);
+  }
+  g.write('"');
+  return {};
+}
+
 }  // namespace
 
 Status Generator::generate_literal(const ast::Literal& lit) {
@@ -180,11 +204,7 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       // BigQuery reads B'...' as bytes.
       if (is(D::BigQuery)) return refuse("a bit string");
       return write_digit_string(*this, 'B', text);
-    case LiteralKind::ByteString:
-      write("b'");
-      escape_byte_string(output, text);
-      write('\'');
-      return {};
+    case LiteralKind::ByteString: return write_byte_string(*this, text);
     case LiteralKind::NationalString:
       if (!config.dialect || is_any(D::MySql, D::TSql, D::Oracle)) write('N');
       write_string_literal(text);
@@ -290,6 +310,12 @@ Status Generator::generate_literal(const ast::Literal& lit) {
       return {};
     }
     case LiteralKind::RawString: {
+      // Athena's queries take a backslash as an escape only before some characters: its string
+      // writer doubles just those.
+      if (is(D::Athena)) {
+        write_string_literal(text);
+        return {};
+      }
       // Drill reads no backslash escapes: its strings double the quote.
       const bool backslash =
           is_any(D::MySql, D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Redshift, D::ClickHouse,

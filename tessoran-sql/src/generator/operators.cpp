@@ -5,6 +5,7 @@
 #include "ast/ops.h"
 #include "ast/query.h"
 #include "generator/generator.h"
+#include "tessoran/dialect.h"
 #include "tokens/unicode.h"
 
 namespace tessoran {
@@ -658,10 +659,19 @@ Status Generator::generate_method_call(const ast::MethodCall& m) {
   TESSORAN_GEN_TRY(generate_expression(m.this_));
   if (output_ends_in_number()) write_space();  // `5 .f()`: not the number `5.`
   write('.');
-  // A name beginning with a digit would be read with the dot as a number (`.5b`).
+  // A name beginning with a digit reads as a name only where the tokenizer takes such names, and
+  // there only apart from the dot (`.5b` is a number); elsewhere it is quoted.
   const std::string_view method = m.method.name;
-  if (!m.method.quoted && !method.empty() && method[0] >= '0' && method[0] <= '9') write_space();
-  if (m.method.quoted) {
+  const bool digit_led =
+      !m.method.quoted && !method.empty() && method[0] >= '0' && method[0] <= '9';
+  if (digit_led && !Dialect::get(config.dialect.value_or(DialectType::Generic))
+                        .tokenizer_config.identifiers_can_start_with_digit) {
+    TESSORAN_GEN_TRY(
+        generate_alias_identifier(ast::Identifier{.name = m.method.name, .quoted = true}));
+  } else if (digit_led) {
+    write_space();
+    write(m.method.name);
+  } else if (m.method.quoted) {
     TESSORAN_GEN_TRY(generate_alias_identifier(m.method));
   } else {
     write(m.method.name);

@@ -144,7 +144,9 @@ Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
     method_written = false;
   }
   bool parenthesized = p.match_token(TT::LParen);
-  sample.explicit_method = true;
+  // A method is written back only when one was read (USING SAMPLE always names its method):
+  // `TABLESAMPLE (10 ROWS)` must not come back as `TABLESAMPLE ROW (10 ROWS)`.
+  sample.explicit_method = method_written || sample.is_using_sample;
   if (p.match_identifier("BUCKET")) {
     TESSORAN_TRY(Expression numerator, p.parse_primary());
     p.match_identifier("OUT");

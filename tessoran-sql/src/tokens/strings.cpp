@@ -225,12 +225,15 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   if (letter == 'B' && opens_string) {
     ++pos_;
     if (q == kDoubleQuote) {
-      if (auto status = scan_double_quoted_body(body); !status) return status;
+      if (auto status = scan_escaped_body(kDoubleQuote, body); !status) return status;
+      add_token(TokenType::ByteString, std::move(body));
+    } else if (config_.b_strings_are_bytes) {
+      // Bytes decode their escapes whichever quote they stand in, as they are written.
+      if (auto status = scan_escaped_body(kQuote, body); !status) return status;
       add_token(TokenType::ByteString, std::move(body));
     } else {
       if (auto status = scan_single_quoted_body(backslash_escapes_, body); !status) return status;
-      add_token(config_.b_strings_are_bytes ? TokenType::ByteString : TokenType::BitString,
-                std::move(body));
+      add_token(TokenType::BitString, std::move(body));
     }
     return {};
   }
@@ -243,7 +246,7 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   }
   if ((letter == 'N' || letter == 'X') && opens_string) {
     ++pos_;
-    auto status = q == kDoubleQuote ? scan_double_quoted_body(body)
+    auto status = q == kDoubleQuote ? scan_escaped_body(kDoubleQuote, body)
                                     : scan_single_quoted_body(backslash_escapes_, body);
     if (!status) return status;
     add_token(letter == 'N' ? TokenType::NationalString : TokenType::HexString, std::move(body));
@@ -298,15 +301,16 @@ Status Scanner::scan_single_quoted_body(bool escapes, std::string& body) {
   return fail("Unterminated string");
 }
 
-Status Scanner::scan_double_quoted_body(std::string& body) {
-  constexpr const char* kUnterminated = "Unterminated double-quoted string";
+Status Scanner::scan_escaped_body(unsigned char quote, std::string& body) {
+  const char* unterminated =
+      quote == kQuote ? "Unterminated string" : "Unterminated double-quoted string";
   size_t run = pos_;
   while (!at_end()) {
     const unsigned char c = bytes_[pos_];
-    if (c == kDoubleQuote) {
+    if (c == quote) {
       body.append(source_text(run, pos_));
-      if (byte_at(pos_ + 1) == kDoubleQuote) {
-        body.push_back('"');
+      if (byte_at(pos_ + 1) == quote) {
+        body.push_back(static_cast<char>(quote));
         pos_ += 2;
         run = pos_;
         continue;
@@ -317,7 +321,7 @@ Status Scanner::scan_double_quoted_body(std::string& body) {
     if (c == kBackslash && backslash_escapes_) {
       body.append(source_text(run, pos_));
       ++pos_;
-      if (at_end()) return fail(kUnterminated);
+      if (at_end()) return fail(unterminated);
       const unsigned char x = bytes_[pos_];
       if (x == 'x') {
         ++pos_;
@@ -347,7 +351,7 @@ Status Scanner::scan_double_quoted_body(std::string& body) {
     }
     step();
   }
-  return fail(kUnterminated);
+  return fail(unterminated);
 }
 
 Status Scanner::scan_raw_string(unsigned char quote) {

@@ -59,6 +59,8 @@ inline bool is_walked_binary_op(Kind k) {
     case Kind::BitwiseAnd:
     case Kind::BitwiseOr:
     case Kind::BitwiseXor:
+    case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift:
     case Kind::Concat:
     case Kind::Adjacent:
     case Kind::TsMatch:
@@ -321,6 +323,14 @@ Status Walker<Step>::visit_node(Expression& node) {
     case Kind::MapContainsKey:
     case Kind::ElementAt:
       s = fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>(node);
+      break;
+    // A regular-expression match's operands take the target's rules as any call's arguments do.
+    case Kind::RegexpLike:
+      s = fields<RegexpFunc, &RegexpFunc::this_, &RegexpFunc::pattern, &RegexpFunc::flags>(node);
+      break;
+    case Kind::RegexpILike:
+      s = fields<RegexpILike, &RegexpILike::this_, &RegexpILike::expression, &RegexpILike::flag>(
+          node);
       break;
     case Kind::Union: s = set_operation<Union>(node); break;
     case Kind::Intersect: s = set_operation<Intersect>(node); break;

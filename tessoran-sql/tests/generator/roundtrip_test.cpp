@@ -1220,6 +1220,22 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // Double quotes inside a backticked part of a user type are part of its name.
       {"SELECT x :> `a\"b\"c`, CAST(x AS `a(b\"`.c(1)), CAST(y AS \"d\"\"e\".f)", D::SingleStore,
        D::SingleStore, "SELECT x :> `a\"b\"c`, x :> `a(b\"`.c(1), y :> `d\"e`.f"},
+      // A method name beginning with a digit: apart from the dot where such names read, quoted
+      // elsewhere.
+      {"SELECT a . 5b(1)", D::Spark, D::Spark, "SELECT a. 5b(1)"},
+      {"SELECT a . 5b(1)", D::Spark, D::Trino, "SELECT a.\"5b\"(1)"},
+      // Bytes in the form the reader takes as bytes: BigQuery's b'...', and b"..." where a double
+      // quote opens a string (b'...' is a bit string there).
+      {"SET x = b\"a'b\", y = 1", D::StarRocks, D::StarRocks, "SET x = b\"a'b\", y = 1"},
+      {"SELECT b'ab'", D::BigQuery, D::StarRocks, "SELECT b\"ab\""},
+      {R"(SELECT b"a\\b""c")", D::MySql, D::MySql, R"(SELECT b"a\\b""c")"},
+      // A sample that names no method is written without one.
+      {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Generic,
+       "SELECT a FROM t WHERE b > 1 TABLESAMPLE (10 ROWS)"},
+      {"SELECT a FROM t ORDER BY a TABLESAMPLE (10 PERCENT)", D::Generic, D::Generic,
+       "SELECT a FROM t ORDER BY a TABLESAMPLE (10 PERCENT)"},
+      // Athena doubles a raw string's backslashes that it would read as escapes.
+      {R"(SELECT R'a\b', R'\d+')", D::Drill, D::Athena, R"(SELECT 'a\\b', '\d+')"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -1557,6 +1573,14 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: @ variable is not supported in postgres"},
       {"SELECT @-@ p FROM t", D::Postgres, D::Trino,
        "Unsupported: the operator @-@ is not supported in trino"},
+      // ClickHouse reads `a ? b` as its conditional.
+      {"SELECT a ? 'k' FROM t", D::Postgres, D::ClickHouse,
+       "Unsupported: the operator ? is not supported in clickhouse"},
+      // SingleStore's `x :> T` is no interval unit there.
+      {"SELECT INTERVAL 1 CAST(x AS INT)", D::SingleStore, D::SingleStore,
+       "Unsupported: a cast as an interval unit is not supported in singlestore"},
+      {"SELECT b'ab'", D::BigQuery, D::DuckDb,
+       "Unsupported: a byte string is not supported in duckdb"},
   };
   expect_refused(kCases);
 }

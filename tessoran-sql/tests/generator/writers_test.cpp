@@ -138,7 +138,7 @@ TEST(Literals, PerDialectForms) {
       {LK::HexNumber, "+10", std::nullopt, "16"},
       {LK::HexNumber, "-1", std::nullopt, "0x-1"},
       {LK::HexNumber, "1FFFFFFFFFFFFFFFF", std::nullopt, "0x1FFFFFFFFFFFFFFFF"},
-      {LK::ByteString, "a\nb", std::nullopt, "b'a\\x0ab'"},
+      {LK::ByteString, "a\nb", D::BigQuery, "b'a\\x0ab'"},
       {LK::Date, "2020-01-01", D::Oracle, "TO_DATE('2020-01-01', 'YYYY-MM-DD')"},
       {LK::Date, "2020-01-01", D::Postgres, "CAST('2020-01-01' AS DATE)"},
       {LK::Timestamp, "2020-01-01 America/New_York", D::Trino,

@@ -132,6 +132,15 @@ TEST(DuckdbRewrites, DatePartsTypesAndAggregates) {
        "SELECT COUNT_IF(CAST(f AS BOOLEAN)) = 1 FROM t"},
       {"SELECT BOOLAND_AGG(f) FROM t", D::Snowflake, D::DuckDb,
        "SELECT BOOL_AND(CAST(f AS BOOLEAN)) FROM t"},
+      // The window already moved into the ISNAN test stays one window.
+      {"SELECT CASE WHEN ISNAN(CORR(x, y) OVER (PARTITION BY g)) THEN 0 ELSE CORR(x, y) END "
+       "OVER (PARTITION BY g) FROM t",
+       D::DuckDb, D::DuckDb,
+       "SELECT CASE WHEN ISNAN(CORR(x, y) OVER (PARTITION BY g)) THEN 0 ELSE CORR(x, y) END "
+       "OVER (PARTITION BY g) FROM t"},
+      // BLOB wherever it stands, a shift's operand included.
+      {"SELECT CAST(CAST(x AS BLOB) AS BIT) >> 2, CAST(y AS BLOB)", D::DuckDb, D::DuckDb,
+       "SELECT CAST(CAST(x AS BLOB) AS BIT) >> 2, CAST(y AS BLOB)"},
   };
   check_all(cases);
 }

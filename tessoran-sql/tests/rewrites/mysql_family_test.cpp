@@ -13,8 +13,10 @@ TEST(MySqlFamilyRewrites, SharedRules) {
          "SELECT DATE_FORMAT(d, '%Y'), LOCATE('b', s)"},
         {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
          "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
+        // StarRocks reads a JSON_EXTRACT call as its arrow, and so writes it.
         {"SELECT TRY_CAST(x AS INT), GET_JSON_OBJECT(j, '$.a')", D::Generic, target,
-         "SELECT CAST(x AS INT), JSON_EXTRACT(j, '$.a')"},
+         target == D::StarRocks ? "SELECT CAST(x AS INT), j -> '$.a'"
+                                : "SELECT CAST(x AS INT), JSON_EXTRACT(j, '$.a')"},
     };
     check_all(cases);
   }
@@ -63,6 +65,7 @@ TEST(MySqlFamilyRewrites, OwnRules) {
        "SELECT * FROM t CROSS JOIN LATERAL UNNEST(arr) AS u(v)"},
       {"SELECT ST_DISTANCE(p, q), ST_DISTANCE(p, q, r)", D::Generic, D::StarRocks,
        "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_DISTANCE(p, q, r)"},
+      {"SELECT GET_JSON_OBJECT(j, '$.a.b')", D::Spark, D::StarRocks, "SELECT j -> '$.a.b'"},
   };
   check_all(cases);
 }
@@ -88,6 +91,8 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
       {"SHOW KEYS FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
       // The collation applies to the cast's result, so the cast is wrapped in another.
       {"SELECT CAST(x AS TEXT) COLLATE utf8_bin", D::Postgres, D::SingleStore,
+       "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
+      {"SELECT x :> TEXT :> TEXT COLLATE utf8_bin", D::SingleStore, D::SingleStore,
        "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
   };
   check_all(cases);

@@ -115,6 +115,8 @@ TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
        "SELECT CURRENT_TIME('America/New_York')"},
       // Names that are no clock calls are untouched.
       {"SELECT sysdate_col FROM t", D::Oracle, D::Postgres, "SELECT sysdate_col FROM t"},
+      // Snowflake writes its LOCALTIMESTAMP as CURRENT_TIMESTAMP.
+      {"SELECT CURRENT_DATETIME()", D::BigQuery, D::Snowflake, "SELECT CURRENT_TIMESTAMP"},
   };
   check_all(cases);
 }

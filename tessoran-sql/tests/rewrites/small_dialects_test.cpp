@@ -24,6 +24,9 @@ TEST(SmallDialectRewrites, NodesAndCalls) {
        "SELECT CAST(x AS INT), REPEATED_COUNT(arr), CURRENT_TIMESTAMP, UNIX_TIMESTAMP()"},
       {"SELECT a % b, CURRENT_TIMESTAMP(3)", D::Generic, D::Druid,
        "SELECT MOD(a, b), CURRENT_TIMESTAMP"},
+      // A regular-expression match's operands take the target's rules too.
+      {"SELECT a ~ b ^ c", D::Postgres, D::Drill, "SELECT REGEXP_MATCHES(a, POW(b, c))"},
+      {"SELECT UUID_STRING()", D::Snowflake, D::DataFusion, "SELECT uuid()"},
   };
   check_all(cases);
 }

@@ -32,6 +32,9 @@ TEST(SparkRewrites, NodesAndCalls) {
        "SELECT IF(x IS NULL, NULL, ARRAY(x)), ARRAY(1, 2)"},
       // GROUP_CONCAT has no Spark form; the collected values are joined by the separator.
       {"SELECT GROUP_CONCAT(x)", D::Generic, D::Spark, "SELECT ARRAY_JOIN(COLLECT_LIST(x), ',')"},
+      // A whole-text match anchors the pattern with CONCAT, as Spark's rules join texts.
+      {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::Spark,
+       "SELECT a RLIKE CONCAT('^(', p, ')$') FROM t"},
   };
   check_all(cases);
 }

@@ -290,6 +290,9 @@ TEST(Tokenizer, StringEscapeSwitches) {
   TokenizerConfig bytes = TokenizerConfig::default_();
   bytes.b_strings_are_bytes = true;
   EXPECT_EQ(render(bytes, "B'0101'"), "ByteString(0101)");
+  // Bytes decode their escapes in single quotes as in double quotes.
+  bytes.string_escapes.push_back(U'\\');
+  EXPECT_EQ(render(bytes, "b'a\\'\\x41\\\\n'"), "ByteString(a'A\\n)");
 }
 
 TEST(Tokenizer, DoubleQuoteRoles) {

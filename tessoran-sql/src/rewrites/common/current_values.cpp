@@ -74,13 +74,14 @@ constexpr Spelling kUtcTimeCall{Form::CallUtc, "CURRENT_TIME"};
 
 // SQLite's clock is UTC, and so are Snowflake's SYSDATE() and Redshift's GETDATE(); PostgreSQL
 // and DuckDB read UTC through AT TIME ZONE. BigQuery's DATETIME values (SYSDATE, local
-// timestamps) come from CURRENT_DATETIME. A precision argument is dropped where the target takes
-// none (BigQuery's argument of CURRENT_TIME is a time zone).
+// timestamps) come from CURRENT_DATETIME; Snowflake's local timestamp is its CURRENT_TIMESTAMP,
+// the name its LOCALTIMESTAMP is written with. A precision argument is dropped where the target
+// takes none (BigQuery's argument of CURRENT_TIME is a time zone).
 // clang-format off
 constexpr CurrentValueRow kRows[] = {
     // name                arguments        duckdb         postgres         redshift       sqlite      snowflake        bigquery
     {"CURDATE",           Args::Any,       kDate,          kDate,           kDate,         kDate,      kDate,           kDate},
-    {"CURRENT_DATETIME",  Args::None,      kLocalTimestamp, kLocalTimestamp, kGetDate,     kTimestamp, kLocalTimestamp, kKeep},
+    {"CURRENT_DATETIME",  Args::None,      kLocalTimestamp, kLocalTimestamp, kGetDate,     kTimestamp, kTimestamp,      kKeep},
     {"CURRENT_TIME",      Args::Precision, kTime,          kKeep,           kKeep,         kTime,      kKeep,           kTimeCall},
     {"CURRENT_TIMESTAMP", Args::Precision, kTimestamp,     kKeep,           kKeep,         kTimestamp, kKeep,           kTimestamp},
     {"GETDATE",           Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kSnowflakeNow,   kTimestamp},

@@ -58,12 +58,15 @@ ast::OptExpr node_as_call(Expression& node) {
 }
 
 // A windowed CASE WHEN ISNAN(x) ... ELSE CORR(...) END: the window moves into the ISNAN test
-// too, so both branches see the same frame.
+// too, so both branches see the same frame. A test already over a window (the rule's own
+// output, read back) keeps it.
 void duckdb_window_isnan_branches(std::vector<std::pair<Expression, Expression>>& whens,
                                   const ast::Over& over) {
   for (auto& [condition, result] : whens) {
     auto* call = condition.try_get<Kind::Function>();
-    if (!call || call->args.size() != 1 || upper_name(call->name) != "ISNAN") continue;
+    if (!call || call->args.size() != 1 || upper_name(call->name) != "ISNAN" ||
+        call->args[0].is(Kind::WindowFunction))
+      continue;
     Expression windowed = Expression::make<Kind::WindowFunction>(
         ast::WindowFunction{.this_ = std::move(call->args[0]), .over = over});
     condition = make_call("ISNAN", std::move(windowed));

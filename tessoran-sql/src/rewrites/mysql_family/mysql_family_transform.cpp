@@ -105,6 +105,15 @@ Expression name_lateral_unnest(Expression node) {
   return node;
 }
 
+// StarRocks reads a two-argument JSON_EXTRACT call as the extraction node, which it writes with
+// the arrow (below): a call renamed to JSON_EXTRACT is built as that node.
+Expression json_extract_call_as_arrow(Expression node) {
+  auto* call = node.try_get<Kind::Function>();
+  if (!call || call->args.size() != 2 || upper_name(call->name) != "JSON_EXTRACT") return node;
+  return Expression::make<Kind::JsonExtract>(ast::JsonExtractFunc{
+      .this_ = std::move(call->args[0]), .path = std::move(call->args[1]), .arrow_syntax = true});
+}
+
 }  // namespace
 
 Result<Expression> tidb_transform_expr(Expression node) {
@@ -161,7 +170,7 @@ Result<Expression> starrocks_transform_expr(Expression node) {
       auto& call = node.get<Kind::Function>();
       if (call.args.size() == 2 && upper_name(call.name) == "ST_DISTANCE")
         return distance_sphere(std::move(call.args[0]), std::move(call.args[1]));
-      return rewrite_function(std::move(node), kStarRocksCalls);
+      return json_extract_call_as_arrow(rewrite_function(std::move(node), kStarRocksCalls));
     }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;

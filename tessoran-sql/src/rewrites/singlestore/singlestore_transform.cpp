@@ -30,11 +30,14 @@ Expression rewrite_aggregate(Expression node) {
 }
 
 // CAST(x AS T) COLLATE c: the cast wrapped in another plain cast to T, so the collation applies
-// to the cast's result.
+// to the cast's result. A cast that already wraps a cast to T (this rule's output, read back)
+// is left as it is.
 Expression collate_cast(Expression node) {
   auto& collation = node.get<Kind::Collation>();
   const auto* cast = collation.this_.try_get<Kind::Cast>();
   if (!cast) return node;
+  if (const auto* inner = cast->this_.try_get<Kind::Cast>(); inner && inner->to == cast->to)
+    return node;
   ast::DataType to = cast->to;
   collation.this_ = make_cast(std::move(collation.this_), std::move(to));
   return node;

@@ -22,6 +22,8 @@ constexpr CallRule kCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"LEVENSHTEIN", 0, N, "EDITDISTANCE"},
     {"REGEXP_SUBSTR_ALL", 0, N, "REGEXP_EXTRACT_ALL"},
+    // The name Snowflake's reader gives its RLIKE(s, p [, flags]) call.
+    {"RLIKE", 2, 3, "REGEXP_LIKE"},
     {"LOG", 1, 1, "LN"},
     {"CEILING", 2, N, "CEIL"},
     {"TO_DECIMAL", 0, N, "TO_NUMBER"},
