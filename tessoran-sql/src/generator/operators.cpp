@@ -91,6 +91,7 @@ Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string
 }
 
 Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view text) {
+  prefetch_node(op.right);
   if (!chain_operator(op.left).empty()) {
     const auto& left = op.left.as<ast::BinaryOp>();
     TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left)));
