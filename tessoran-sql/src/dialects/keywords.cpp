@@ -328,15 +328,24 @@ class WordIndex {
   // Whether `word`, with ASCII capitals read as small letters, is one of the words.
   bool contains_folded(std::string_view word) const {
     if (slots_.empty()) return false;
-    if (!indexed(word)) {
-      std::string lower(word);
-      for (char& c : lower) c = fold(c);
-      return words_->contains(lower);
-    }
+    if (!indexed(word)) return set_contains_folded(word);
     // Nearly every name written is no reserved word: most are told by first and last letter and
-    // length alone.
+    // length alone, before the frame of the full probe is set up.
     if (const std::uint32_t bit = outline(word); !(outlines_[bit / 64] >> (bit % 64) & 1))
       return false;
+    return probe(word);
+  }
+
+ private:
+  static constexpr std::size_t kLongestIndexed = 64;
+
+  [[gnu::noinline]] bool set_contains_folded(std::string_view word) const {
+    std::string lower(word);
+    for (char& c : lower) c = fold(c);
+    return words_->contains(lower);
+  }
+
+  [[gnu::noinline]] bool probe(std::string_view word) const {
     char lower[kLongestIndexed];
     for (std::size_t i = 0; i < word.size(); ++i) lower[i] = fold(word[i]);
     const std::string_view folded(lower, word.size());
@@ -349,9 +358,6 @@ class WordIndex {
         return true;
     }
   }
-
- private:
-  static constexpr std::size_t kLongestIndexed = 64;
 
   static bool indexed(std::string_view word) {
     return !word.empty() && word.size() <= kLongestIndexed;

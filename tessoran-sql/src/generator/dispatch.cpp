@@ -418,6 +418,31 @@ Status Generator::dispatch_expression(const Expression& e) {
       return generate_match_recognize_measure(e.get<Kind::MatchRecognizeMeasure>());
 
     // ---- operators
+    // The operators and calls that fill nearly every statement are written here rather than
+    // after the special forms below have each been asked in turn: none of those writers takes
+    // these kinds.
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::Concat: return generate_binary_op(e.as<ast::BinaryOp>(), binary_operator(*this, k));
+    case Kind::Sum:
+    case Kind::Avg:
+    case Kind::Min:
+    case Kind::Max: return generate_agg_func(e.as<ast::AggFunc>(), function_name(*this, e));
+    case Kind::Abs:
+    case Kind::Upper:
+    case Kind::Lower:
+    case Kind::Length: return generate_unary_func(e.as<ast::UnaryFunc>(), function_name(*this, e));
     case Kind::Not: {
       const auto& op = e.as<ast::UnaryOp>();
       // A star's name pattern is negated after the star: * NOT LIKE 'a%'.

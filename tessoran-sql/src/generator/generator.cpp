@@ -66,6 +66,7 @@ void Generator::write_clause_break() {
 }
 
 Status Generator::generate_list(std::span<const Expression> items, std::string_view sep) {
+  prefetch_nodes(items);
   bool first = true;
   for (const Expression& e : items) {
     if (!first) write(sep);

@@ -49,6 +49,20 @@ template <class Record>
   __builtin_prefetch(bytes + sizeof(Record) - 1);  // the line the record ends in
 }
 
+// A writer that is about to write several children asks for all their records at once, so that
+// the waits for them overlap instead of coming one after another as each child is written. The
+// first two lines hold the fields most writers read.
+[[gnu::always_inline]] inline void prefetch_node(const ast::Expression& e) {
+  if (const char* const bytes = static_cast<const char*>(e.raw())) {
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + kCacheLine);
+  }
+}
+
+[[gnu::always_inline]] inline void prefetch_nodes(std::span<const ast::Expression> nodes) {
+  for (const ast::Expression& e : nodes) prefetch_node(e);
+}
+
 #define TESSORAN_GEN_TRY(expr)                                       \
   do {                                                               \
     if (auto gen_status_ = (expr); !gen_status_) return gen_status_; \

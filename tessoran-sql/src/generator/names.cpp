@@ -98,32 +98,34 @@ Status write_quoted(Generator& g, std::string_view base, char32_t start, char32_
   return {};
 }
 
-// The bytes of `chars` as a table indexed by byte (a probe per character of every name written).
-constexpr std::array<bool, 256> byte_set(std::string_view chars) {
+// The control characters and `chars` as a table indexed by byte: one probe per character of
+// every name written.
+constexpr std::array<bool, 256> unreadable_bytes(std::string_view chars) {
   std::array<bool, 256> set{};
+  for (int byte = 0; byte < 0x20; ++byte) set[byte] = true;
+  set[0x7F] = true;
   for (char c : chars) set[static_cast<unsigned char>(c)] = true;
   return set;
+}
+
+bool none_in(std::string_view name, const std::array<bool, 256>& set) {
+  return std::none_of(name.begin(), name.end(),
+                      [&set](char c) { return set[static_cast<unsigned char>(c)]; });
 }
 
 // False when a bare alias would not read back as one word: a blank, a control character, a quote,
 // a backslash or a bracket inside it ends the word in every dialect.
 bool reads_back_bare(std::string_view name) {
-  static constexpr auto kEndsWord = byte_set(" '\"`\\(),;[]{}");
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || kEndsWord[byte];
-  });
+  static constexpr auto kEndsWord = unreadable_bytes(" '\"`\\(),;[]{}");
+  return none_in(name, kEndsWord);
 }
 
 // The same test for names in general, which also stand for keyword phrases of statements
 // (`READ ONLY`, `NOCOUNT ON`) that must stay bare: only a control character, a quote or a
 // backslash makes such a name unreadable.
 bool name_reads_back_bare(std::string_view name) {
-  static constexpr auto kEndsName = byte_set("'\"`\\");
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || kEndsName[byte];
-  });
+  static constexpr auto kEndsName = unreadable_bytes("'\"`\\");
+  return none_in(name, kEndsName);
 }
 
 }  // namespace
@@ -137,12 +139,19 @@ Status Generator::write_identifier(const Identifier& id, bool key_column) {
   char32_t start = config.identifier_quote_start, end = config.identifier_quote_end;
   if (is(DialectType::Athena) && hive_ddl_mode) start = end = U'`';
 
-  const bool is_reserved = reserved(*this, name);
+  // A quoted name keeps its letters as they are: whether it is reserved changes nothing.
+  const bool is_reserved = !id.quoted && reserved(*this, name);
   const bool quote = id.quoted || config.quote_all_identifiers ||
                      (config.dialect && !config.digit_start_names_unquoted && !name.empty() &&
                       unicode::is_ascii_digit(static_cast<unsigned char>(name[0]))) ||
                      (is(DialectType::MySql) && is_mysql_non_hex_prefix(name)) || is_reserved ||
                      !name_reads_back_bare(name);
+  // Nearly every name: bare and in its own case.
+  if (!quote && !config.lowercase_unquoted_identifiers) {
+    write(name);
+    write_comments(id.trailing_comments);
+    return {};
+  }
 
   const size_t split = quote && key_column ? suffix_start(name) : name.size();
   std::string_view base = name.substr(0, split);

@@ -18,10 +18,17 @@ namespace {
 
 bool all_letters(std::string_view text) {
   if (text.empty()) return false;
-  // Operators are ASCII: decode (and allocate) only for other text.
-  if (unicode::is_ascii(text))
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return unicode::is_ascii_alpha(static_cast<char32_t>(c)); });
+  // Operators are ASCII: decode (and allocate) only for other text. A symbol tells at its first
+  // byte.
+  bool ascii = true;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+    if (!unicode::is_ascii_alpha(static_cast<char32_t>(c))) return false;
+  }
+  if (ascii) return true;
   const unicode::Decoded chars = unicode::decode(text);
   for (char32_t c : chars.chars)
     if (!unicode::is_alphabetic(c)) return false;
@@ -92,6 +99,7 @@ Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string
 }
 
 Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view text) {
+  prefetch_node(op.right);
   if (!chain_operator(op.left).empty()) {
     const auto& left = op.left.as<ast::BinaryOp>();
     TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left)));

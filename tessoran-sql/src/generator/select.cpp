@@ -228,6 +228,9 @@ Status Generator::generate_window_clause(std::span<const ast::NamedWindow> windo
 
 Status Generator::generate_select(const ast::Select& s) {
   prefetch_record(s);
+  prefetch_nodes(s.expressions);
+  if (s.from) prefetch_nodes(s.from->expressions);
+  if (s.where_clause) prefetch_node(s.where_clause->this_);
   const ast::Limit* limit = written_limit(s, config);
   for (const std::string& c : s.leading_comments) {
     write_comment(c);

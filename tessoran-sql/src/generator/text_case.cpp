@@ -49,14 +49,32 @@ void append_mapped(std::string& out, std::string_view text, bool upper) {
 
 }  // namespace
 
+namespace {
+
+// The text's bytes mapped by `map`, written in place past the end of `out`.
+template <class Map>
+void append_mapped_ascii(std::string& out, std::string_view text, Map map) {
+  const std::size_t at = out.size(), end = at + text.size();
+  // The length is returned as computed here: when the buffer grows, the size handed to the
+  // operation can be the new capacity rather than the size asked for.
+  out.resize_and_overwrite(end, [&](char* bytes, std::size_t) {
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[at + i] = map(text[i]);
+    return end;
+  });
+}
+
+}  // namespace
+
 void append_upper(std::string& out, std::string_view text) {
   if (!unicode::is_ascii(text)) return append_mapped(out, text, true);
-  for (char c : text) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  append_mapped_ascii(out, text,
+                      [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
 }
 
 void append_lower(std::string& out, std::string_view text) {
   if (!unicode::is_ascii(text)) return append_mapped(out, text, false);
-  for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  append_mapped_ascii(out, text,
+                      [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
 }
 
 std::string to_upper(std::string_view text) {
