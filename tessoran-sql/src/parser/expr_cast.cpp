@@ -157,7 +157,8 @@ OptExpr Parser::parse_typed_literal() {
   if (one_word ? !(check(T::Identifier) || check(T::Var) || check_keyword())
                : !is_two_word_type(*this, peek().text))
     return OptExpr();
-  std::string word = upper_text(peek().text);
+  const UpperText upper(peek().text);
+  const std::string_view word = upper.view();
   if (one_word && !is_typed_literal_word(*this, word)) return OptExpr();
   std::size_t start = current;
   // The PostgreSQL-family names read as in a cast, so `bool 't'` and `CAST('t' AS bool)` agree.

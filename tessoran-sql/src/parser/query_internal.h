@@ -20,7 +20,7 @@ namespace tessoran::query_detail {
 
 using TT = TokenType;
 
-inline std::unexpected<SqlError> parse_error(std::string message) {
+[[gnu::cold]] inline std::unexpected<SqlError> parse_error(std::string message) {
   return std::unexpected(SqlError::parse(std::move(message)));
 }
 

@@ -289,6 +289,7 @@ Result<Expression> fold_set_operations(Parser& p, Expression left, int min_bindi
 }  // namespace
 
 Result<Expression> parse_set_operations(Parser& p, Expression left) {
+  if (p.at_end()) return left;  // a statement's last query, the usual case: nothing can follow
   if (left.is(Kind::Subquery) && closes_parenthesised_operand(p)) return left;
   if (!upcoming_set_operator(p)) {
     if (check_any(p, {TT::Full, TT::Left, TT::Right}) && p.check_next(TT::Inner))

@@ -764,6 +764,9 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
   }
   TESSORAN_TRY_VOID(parse_alias(p, factor));
   TESSORAN_TRY_VOID(parse_offset_after_alias(p, factor));
+  // A factor's alias is usually followed by WHERE, a comma or a join, which no clause below
+  // begins with.
+  if (at_factor_end(p)) return finish_factor(p, std::move(factor), only);
   table = factor.try_get<Kind::Table>();
   // T-SQL puts the WITH (...) hints after the alias: FROM t AS x WITH (NOLOCK).
   if (table && table->hints.empty() && p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) &&

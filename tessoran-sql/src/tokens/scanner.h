@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -202,9 +203,22 @@ class Scanner {
   // Settings consulted per token, looked up once per call.
   bool backslash_escapes_ = false;
   bool has_escape_sequence_chars_ = false;
-  bool double_quote_is_string_ = false;
-  bool triple_double_quotes_ = false;
-  bool triple_single_quotes_ = false;
+
+  // Which of the string openers the scanner tests for the settings hold. Read from the settings'
+  // map at the first double quote or string that is not plain, so texts without one (most short
+  // statements) never walk the map.
+  struct QuoteForms {
+    bool double_quote_is_string = false;
+    bool triple_double_quotes = false;
+    bool triple_single_quotes = false;
+  };
+  const QuoteForms& quote_forms() {
+    if (!quote_forms_) [[unlikely]]
+      quote_forms_ = read_quote_forms();
+    return *quote_forms_;
+  }
+  QuoteForms read_quote_forms() const;
+  std::optional<QuoteForms> quote_forms_;
 
   // Byte offsets of every "$tag$" delimiter by tag, built on the first tagged dollar string.
   std::unordered_map<std::string, std::vector<size_t>> dollar_delimiters_;

@@ -60,11 +60,12 @@ void Scanner::add_body_token(TokenType type, std::string& body, size_t from, siz
 
 Status Scanner::scan_double_quote(bool& handled) {
   handled = true;
-  if (triple_double_quotes_ && byte_at(pos_ + 1) == kDoubleQuote &&
+  const QuoteForms& forms = quote_forms();
+  if (forms.triple_double_quotes && byte_at(pos_ + 1) == kDoubleQuote &&
       byte_at(pos_ + 2) == kDoubleQuote) {
     return scan_triple_quoted(kDoubleQuote);
   }
-  if (double_quote_is_string_) {
+  if (forms.double_quote_is_string) {
     if (auto close = config_.identifiers.find(U'"')) return scan_quoted_identifier(*close);
     return scan_quoted_string(kDoubleQuote);
   }
@@ -73,7 +74,8 @@ Status Scanner::scan_double_quote(bool& handled) {
 }
 
 Status Scanner::scan_single_quote() {
-  if (triple_single_quotes_ && byte_at(pos_ + 1) == kQuote && byte_at(pos_ + 2) == kQuote) {
+  if (quote_forms().triple_single_quotes && byte_at(pos_ + 1) == kQuote &&
+      byte_at(pos_ + 2) == kQuote) {
     return scan_triple_quoted(kQuote);
   }
   return scan_quoted_string(kQuote);
@@ -219,7 +221,8 @@ bool Scanner::try_tagged_dollar_string() {
 Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   handled = true;
   const unsigned char q = byte_at(pos_);
-  const bool opens_string = q == kQuote || (q == kDoubleQuote && double_quote_is_string_);
+  const bool opens_string =
+      q == kQuote || (q == kDoubleQuote && quote_forms().double_quote_is_string);
   std::string body;
   if (letter == 'R' && (q == kQuote || q == kDoubleQuote)) return scan_raw_string(q);
   if (letter == 'B' && opens_string) {

@@ -284,13 +284,18 @@ Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source sou
   size_ = source_.size();
   backslash_escapes_ = contains(config.string_escapes, U'\\');
   has_escape_sequence_chars_ = !config.escape_sequence_chars.empty();
+}
+
+Scanner::QuoteForms Scanner::read_quote_forms() const {
   // A few keys at most: one pass over them costs less than hashing the three looked for.
-  for (const auto& entry : config.quotes) {
+  QuoteForms forms;
+  for (const auto& entry : config_.quotes) {
     const std::string_view open = entry.first;
-    double_quote_is_string_ |= open == "\"";
-    triple_double_quotes_ |= open == "\"\"\"";
-    triple_single_quotes_ |= open == "'''";
+    forms.double_quote_is_string |= open == "\"";
+    forms.triple_double_quotes |= open == "\"\"\"";
+    forms.triple_single_quotes |= open == "'''";
   }
+  return forms;
 }
 
 void Scanner::advance_to(size_t to) {
