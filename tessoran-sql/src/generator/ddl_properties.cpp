@@ -162,6 +162,9 @@ Status PropertyWriter::write(const Expression& p) {
       const auto* call = by.try_get<Kind::Function>();
       const bool case_n = call != nullptr && gen::iequals(call->name, "CASE_N");
       if ((by.is(Kind::RangeN) || case_n) && !g_.is(D::Teradata)) return unsupported();
+      // MySQL and Oracle partition definitions, counts and linear keys, kept as written.
+      if (by.is(Kind::Raw) && !g_.is_any(D::MySql, D::SingleStore, D::TiDb, D::Oracle))
+        return unsupported();
       // Hive-family columns in parentheses; MergeTree and Teradata take an expression.
       if (g_.is_any(D::ClickHouse, D::Teradata) || !by.is(Kind::Tuple)) {
         g_.write_keyword("PARTITION BY");

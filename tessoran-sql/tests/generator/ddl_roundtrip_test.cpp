@@ -648,6 +648,19 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::Snowflake, D::Snowflake,
        "CREATE EXTERNAL TABLE t (a VARCHAR) LOCATION=@s/x/ AUTO_REFRESH=TRUE "
        "FILE_FORMAT=(FORMAT_NAME='f') PATTERN='it''s' COPY GRANTS COMMENT='c'"},
+      // A volatile table that keeps its rows at commit is the target's temporary table; Oracle's
+      // loses them unless told.
+      {"CREATE MULTISET VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Postgres,
+       "CREATE TEMPORARY TABLE t (a INT)"},
+      {"CREATE VOLATILE TABLE t AS (SELECT 1 AS a) WITH DATA ON COMMIT PRESERVE ROWS", D::Teradata,
+       D::DuckDb, "CREATE TEMPORARY TABLE t AS (SELECT 1 AS a) WITH DATA"},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Oracle,
+       "CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT PRESERVE ROWS"},
+      // Partition counts and definitions go between MySQL and Oracle as written.
+      {"CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4", D::MySql, D::Oracle,
+       "CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4"},
+      {"CREATE TABLE t (a INT) PARTITION BY HASH(a)", D::MySql, D::Postgres,
+       "CREATE TABLE t (a INT) PARTITION BY HASH(a)"},
       // DEFAULT COLLATE = name reads back (MySQL's form).
       {"CREATE SCHEMA d DEFAULT COLLATE 'und:ci'", D::BigQuery, D::MySql,
        "CREATE SCHEMA d DEFAULT COLLATE='und:ci'"},
@@ -703,6 +716,24 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
       {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE = 4 INVISIBLE", D::MySql, D::Postgres},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
+      // A volatile table losing its rows at commit (Teradata's default), or written for a target
+      // without temporary tables; a temporary table there.
+      {"CREATE VOLATILE TABLE t (a INT)", D::Teradata, D::Postgres},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT DELETE ROWS", D::Teradata, D::Oracle},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Trino},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::TSql},
+      // MySQL and Oracle partition definitions, counts and linear keys elsewhere.
+      {"CREATE TABLE t (a INT) PARTITION BY RANGE(a) (PARTITION p0 VALUES LESS THAN(10))", D::MySql,
+       D::Postgres},
+      {"CREATE TABLE t (a INT) PARTITION BY LINEAR KEY(a)", D::MySql, D::Generic},
+      {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
+       "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
+       D::Oracle, D::DuckDb},
+      // A Snowflake stage as a location, and BigQuery's storage clauses before AS.
+      {"CREATE EXTERNAL TABLE t (a VARCHAR) WITH LOCATION = @s/x/ AUTO_REFRESH = TRUE",
+       D::Snowflake, D::Postgres},
+      {"CREATE TABLE t PARTITION BY DATE(ts) CLUSTER BY a AS SELECT 1 AS a", D::BigQuery,
+       D::Snowflake},
   };
   for (const Refused& c : cases) {
     auto trees = parse_sql(c.sql, c.read);
