@@ -4,6 +4,7 @@
 // DISTSTYLE / SORTKEY / BACKUP, and the MergeTree clauses (ENGINE, ORDER BY, PRIMARY KEY, SAMPLE
 // BY, SETTINGS, TTL) and system versioning. A property kind not listed here, or one holding a field
 // not written, refuses the whole statement.
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -83,9 +84,35 @@ bool reads_data_source(const Generator& g) {
   return g.is_any(D::Hive, D::Spark, D::Databricks);
 }
 
+// Hive's storage clauses: typed partition columns, buckets, row formats and serdes, STORED AS
+// and STORED BY. The engines of the Hive family (and Athena's DDL) read them, no other.
+bool is_hive_storage(const Expression& p) {
+  switch (p.kind()) {
+    case Kind::ClusteredByProperty:
+    case Kind::RowFormatDelimitedProperty:
+    case Kind::RowFormatSerdeProperty:
+    case Kind::SerdeProperties:
+    case Kind::StorageHandlerProperty: return true;
+    case Kind::FileFormatProperty: return p.get<Kind::FileFormatProperty>().hive_format.has_value();
+    case Kind::PartitionedByProperty: {
+      const auto* columns = p.get<Kind::PartitionedByProperty>().this_.try_get<Kind::Tuple>();
+      return columns != nullptr &&
+             std::ranges::any_of(columns->expressions,
+                                 [](const Expression& c) { return c.is(Kind::ColumnDef); });
+    }
+    default: return false;
+  }
+}
+
+bool reads_hive_storage(const Generator& g) {
+  using D = DialectType;
+  return !g.config.dialect || g.is_any(D::Generic, D::Hive, D::Spark, D::Databricks, D::Athena);
+}
+
 Status PropertyWriter::write(const Expression& p) {
   using D = DialectType;
   if (!reads_property(g_, p.kind())) return unsupported();
+  if (is_hive_storage(p) && !reads_hive_storage(g_)) return unsupported();
   switch (p.kind()) {
     case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
     case Kind::Properties: {

@@ -573,8 +573,10 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (id INT NOT NULL)"},
       {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::DuckDb,
        "CREATE FUNCTION f(a) AS a + 1"},
-      {"CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('k'='v')", D::Hive, D::Doris,
-       "CREATE TABLE t (a INT) STORED AS PARQUET PROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", D::Hive, D::Doris,
+       "CREATE TABLE t (a INT) PROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT) PARTITIONED BY (b STRING) STORED AS ORC", D::Spark, D::Athena,
+       "CREATE TABLE t (a INT) PARTITIONED BY (b STRING) STORED AS ORC"},
       {"CREATE TABLE t (a INT64) OPTIONS (description='x')", D::BigQuery, D::Databricks,
        "CREATE TABLE t (a BIGINT) TBLPROPERTIES (description = 'x')"},
       // Teradata's table kinds, options and distribution indexes have no counterpart: dropped,
@@ -729,6 +731,12 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
        "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
        D::Oracle, D::DuckDb},
+      // Hive's storage clauses where the target has none.
+      {"CREATE TABLE t (a INT) STORED AS PARQUET", D::Hive, D::Doris},
+      {"CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", D::Hive, D::Postgres},
+      {"CREATE TABLE t (a INT) CLUSTERED BY (a) INTO 4 BUCKETS", D::Spark, D::Trino},
+      {"CREATE TABLE t (a INT) ROW FORMAT SERDE 'x.Serde' WITH SERDEPROPERTIES ('k' = 'v')",
+       D::Hive, D::Snowflake},
       // A Snowflake stage as a location, and BigQuery's storage clauses before AS.
       {"CREATE EXTERNAL TABLE t (a VARCHAR) WITH LOCATION = @s/x/ AUTO_REFRESH = TRUE",
        D::Snowflake, D::Postgres},
