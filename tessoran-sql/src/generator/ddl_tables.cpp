@@ -356,6 +356,11 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
                            return k.template is<ast::TableConstraint::Like>();
                          });
   if (only_like && g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb)) {
+    // MySQL's copy takes everything: no INCLUDING or EXCLUDING options.
+    auto has_options = [](const ast::TableConstraint& k) {
+      return !k.get<ast::TableConstraint::Like>().options.empty();
+    };
+    if (std::ranges::any_of(c.constraints, has_options)) return unsupported();
     for (std::size_t i = 0; i < c.constraints.size(); ++i) {
       g_.write(i > 0 ? ", " : " ");
       TESSORAN_GEN_TRY(table_constraint(c.constraints[i]));

@@ -731,6 +731,8 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
        "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
        D::Oracle, D::DuckDb},
+      // MySQL's LIKE copies the whole definition: PostgreSQL's options have no place there.
+      {"CREATE TABLE t (LIKE s INCLUDING DEFAULTS EXCLUDING INDEXES)", D::Postgres, D::MySql},
       // Hive's storage clauses where the target has none.
       {"CREATE TABLE t (a INT) STORED AS PARQUET", D::Hive, D::Doris},
       {"CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", D::Hive, D::Postgres},
