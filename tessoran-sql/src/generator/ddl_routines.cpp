@@ -97,8 +97,7 @@ Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list
     const auto* custom = p.data_type.if_<ast::DataType::Custom>();
     const bool untyped = p.name && custom != nullptr && custom->name.empty();
     // A T-SQL @name where `@` is the absolute-value operator reads as another expression.
-    if (p.name && !p.name->quoted && p.name->name.starts_with('@') &&
-        g_.config.at_sign_is_operator)
+    if (p.name && !p.name->quoted && p.name->name.starts_with('@') && g_.config.at_sign_is_operator)
       return g_.refuse("@ variable");
     if (p.name) TESSORAN_GEN_TRY(g_.generate_identifier(*p.name));
     if (!untyped) {

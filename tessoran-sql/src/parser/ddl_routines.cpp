@@ -92,8 +92,10 @@ Result<void> parse_function_returns(Parser& p, ast::CreateFunction& function) {
     }
     return {};
   }
+  // A one-word type is kept as written; DOUBLE goes on to PRECISION where a tokenizer reads it as
+  // a name.
   if ((p.check(T::Identifier) || p.check(T::Var)) && !p.check_next(T::LParen) &&
-      !p.check_next(T::LBracket)) {
+      !p.check_next(T::LBracket) && upper_text(p.peek().text) != "DOUBLE") {
     function.return_type = custom_type(p.advance().text);
     return {};
   }
