@@ -189,9 +189,13 @@ Status PropertyWriter::write(const Expression& p) {
       const auto* call = by.try_get<Kind::Function>();
       const bool case_n = call != nullptr && gen::iequals(call->name, "CASE_N");
       if ((by.is(Kind::RangeN) || case_n) && !g_.is(D::Teradata)) return unsupported();
-      // MySQL and Oracle partition definitions, counts and linear keys, kept as written.
-      if (by.is(Kind::Raw) && !g_.is_any(D::MySql, D::SingleStore, D::TiDb, D::Oracle))
-        return unsupported();
+      // MySQL and Oracle partition definitions and counts, kept as written; a linear hash or key
+      // is MySQL's alone.
+      if (const auto* text = by.try_get<Kind::Raw>()) {
+        const bool mysql = g_.is_any(D::MySql, D::SingleStore, D::TiDb);
+        if (!(mysql || g_.is(D::Oracle)) || (text->sql.starts_with("LINEAR ") && !mysql))
+          return unsupported();
+      }
       // Hive-family columns in parentheses; MergeTree and Teradata take an expression.
       if (g_.is_any(D::ClickHouse, D::Teradata) || !by.is(Kind::Tuple)) {
         g_.write_keyword("PARTITION BY");

@@ -70,8 +70,7 @@ bool TableWriter::bare_options(const ast::CreateTable& c) const {
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
 bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
-  return modifier && gen::iequals(*modifier, "DICTIONARY") && g_.config.dialect &&
-         !g_.is_any(DialectType::ClickHouse, DialectType::Generic);
+  return modifier && gen::iequals(*modifier, "DICTIONARY") && !g_.is(DialectType::ClickHouse);
 }
 
 void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
@@ -249,6 +248,17 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
+  // ON COMMIT follows the query in Teradata and stands before AS elsewhere. Oracle's temporary
+  // tables lose their rows at commit unless told otherwise; other targets' keep them.
+  auto on_commit = [&] {
+    if (!c.on_commit || (session_table && !g_.is(D::Oracle))) return;
+    keyword("ON COMMIT");
+    switch (*c.on_commit) {
+      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
+      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
+      case ast::OnCommit::Drop: keyword("DROP"); break;
+    }
+  };
   if (!c.inherits.empty()) {
     keyword("INHERITS");
     g_.write(" (");
@@ -259,6 +269,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     g_.write(')');
   }
   if (c.as_select) {
+    if (!g_.is(D::Teradata)) on_commit();
     keyword("AS");
     g_.write_space();
     if (c.as_select_parenthesized) g_.write('(');
@@ -280,15 +291,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
       }
     }
   }
-  // Oracle's temporary tables lose their rows at commit unless told otherwise.
-  if (c.on_commit && !(session_table && !g_.is(D::Oracle))) {
-    keyword("ON COMMIT");
-    switch (*c.on_commit) {
-      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
-      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
-      case ast::OnCommit::Drop: keyword("DROP"); break;
-    }
-  }
+  if (!c.as_select || g_.is(D::Teradata)) on_commit();
   return {};
 }
 

@@ -245,7 +245,16 @@ Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
     f.set_options.push_back(std::move(option));
     record(K::Set);
   } else if (p.match_token(T::As)) {
-    TESSORAN_TRY(f.body, parse_function_body(p));
+    // DuckDB's table macro: AS TABLE query, marked by an empty table body.
+    if (p.is_dialect(D::DuckDb) && p.check(T::Table) &&
+        (p.check_next(T::Select) || p.check_next(T::With))) {
+      p.advance();
+      TESSORAN_TRY(Expression query, p.parse_statement());
+      f.body = FunctionBody{FunctionBody::Return{std::move(query)}};
+      f.returns_table_body = "";
+    } else {
+      TESSORAN_TRY(f.body, parse_function_body(p));
+    }
     record(K::As);
   } else if (p.match_identifier("RETURN")) {
     TESSORAN_TRY(f.body, parse_return_body(p));

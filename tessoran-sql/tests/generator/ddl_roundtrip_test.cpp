@@ -45,6 +45,8 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (id INT NOT NULL AUTO_INCREMENT, PRIMARY KEY (id))", {D::MySql}},
       {"CREATE FUNCTION f(x DOUBLE PRECISION) RETURNS DOUBLE PRECISION LANGUAGE sql AS 'select x'",
        {D::Postgres}},
+      {"CREATE TEMPORARY TABLE t ON COMMIT DROP AS SELECT 1", {D::Postgres}},
+      {"CREATE FUNCTION f(a) AS TABLE SELECT a FROM t", {D::DuckDb}},
       {"CREATE TEMPORARY TABLE t (a INT)", {D::Generic, D::Postgres, D::MySql, D::DuckDb}},
       {"CREATE OR REPLACE TABLE t (a INT)", {D::Snowflake, D::DuckDb, D::Databricks}},
       {"CREATE TABLE t AS SELECT a, b FROM u", kCommon},
@@ -664,6 +666,9 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::DuckDb, "CREATE TEMPORARY TABLE t AS (SELECT 1 AS a) WITH DATA"},
       {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Oracle,
        "CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT PRESERVE ROWS"},
+      {"CREATE VOLATILE TABLE t AS (SELECT 1 AS a FROM u) ON COMMIT PRESERVE ROWS", D::Teradata,
+       D::Oracle,
+       "CREATE GLOBAL TEMPORARY TABLE t ON COMMIT PRESERVE ROWS AS (SELECT 1 AS a FROM u)"},
       // Partition counts and definitions go between MySQL and Oracle as written.
       {"CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4", D::MySql, D::Oracle,
        "CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4"},
@@ -687,6 +692,12 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
   };
   const std::vector<Refused> cases = {
       // A dictionary is ClickHouse's alone.
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
+       "LAYOUT(FLAT()) LIFETIME(300)",
+       D::ClickHouse, D::Generic},
+      // Views only Snowflake makes secure; Teradata has no temporary views.
+      {"CREATE SECURE VIEW v AS SELECT 1 AS a", D::Snowflake, D::Postgres},
+      {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
        D::ClickHouse, D::Postgres},
@@ -734,6 +745,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT) PARTITION BY RANGE(a) (PARTITION p0 VALUES LESS THAN(10))", D::MySql,
        D::Postgres},
       {"CREATE TABLE t (a INT) PARTITION BY LINEAR KEY(a)", D::MySql, D::Generic},
+      {"CREATE TABLE t (a INT) PARTITION BY LINEAR HASH(a) PARTITIONS 2", D::MySql, D::Oracle},
       {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
        "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
        D::Oracle, D::DuckDb},
