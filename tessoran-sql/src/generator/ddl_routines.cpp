@@ -302,8 +302,9 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
   const bool own_lines = clauses_on_own_lines();
   auto returns = [&]() -> Status {
     if (f.returns_table_body) {
-      // duckdb marks a table macro with an empty text and writes AS TABLE with the body.
-      if (f.returns_table_body->empty() && g_.is(D::DuckDb)) return {};
+      // duckdb marks a table macro with an empty text and writes AS TABLE with the body; other
+      // targets have no table macros.
+      if (f.returns_table_body->empty()) return g_.is(D::DuckDb) ? Status{} : unsupported();
       clause_keyword("RETURNS", own_lines);
       g_.write(" " + *f.returns_table_body);
     } else if (f.return_type) {

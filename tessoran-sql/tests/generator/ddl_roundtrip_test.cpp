@@ -695,6 +695,8 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(300)",
        D::ClickHouse, D::Generic},
+      // A DuckDB table macro, whose parameters have no types.
+      {"CREATE FUNCTION f(a) AS TABLE SELECT a FROM t", D::DuckDb, D::Postgres},
       // Views only Snowflake makes secure; Teradata has no temporary views.
       {"CREATE SECURE VIEW v AS SELECT 1 AS a", D::Snowflake, D::Postgres},
       {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
