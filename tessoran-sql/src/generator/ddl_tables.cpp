@@ -338,10 +338,11 @@ Status TableWriter::with_options(const ast::CreateTable& c) {
 }
 
 // " (columns and constraints)", one per line when `one_per_line`. Elsewhere than Teradata, a
-// unique Teradata index keeps its uniqueness as a UNIQUE constraint among the elements.
+// unique Teradata index keeps its uniqueness as a UNIQUE constraint among the elements, where
+// the target holds UNIQUE constraints (those it does not are left out, as in the column list).
 Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
   std::vector<const ast::Index*> unique_indexes;
-  if (!g_.is(DialectType::Teradata)) {
+  if (!g_.is(DialectType::Teradata) && g_.config.unique_constraints) {
     for (const Expression& p : c.properties) {
       const ast::Index* index = distribution_index(p);
       if (index != nullptr && index->unique) unique_indexes.push_back(index);

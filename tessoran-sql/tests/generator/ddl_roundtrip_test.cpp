@@ -593,6 +593,8 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::Teradata, D::Postgres, "CREATE TABLE t (d DATE, e INT, UNIQUE (d))"},
       {"CREATE TABLE t (d DATE, e INT) PRIMARY INDEX (d)", D::Teradata, D::Snowflake,
        "CREATE TABLE t (d DATE, e INT)"},
+      {"CREATE TABLE t (d DATE, e INT) UNIQUE PRIMARY INDEX (d)", D::Teradata, D::BigQuery,
+       "CREATE TABLE t (d DATE, e INT64)"},
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a)", D::Teradata, D::Postgres,
        "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA"},
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path '/x') TBLPROPERTIES ('k' 'v')", D::Spark,
