@@ -699,6 +699,8 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::ClickHouse, D::Generic},
       // A DuckDB table macro, whose parameters have no types.
       {"CREATE FUNCTION f(a) AS TABLE SELECT a FROM t", D::DuckDb, D::Postgres},
+      // MySQL's keys in ClickHouse, whose indexes skip data by a TYPE.
+      {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::ClickHouse},
       // Views only Snowflake makes secure; Teradata has no temporary views.
       {"CREATE SECURE VIEW v AS SELECT 1 AS a", D::Snowflake, D::Postgres},
       {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
