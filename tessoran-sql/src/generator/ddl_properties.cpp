@@ -114,7 +114,17 @@ Status PropertyWriter::write(const Expression& p) {
   if (!reads_property(g_, p.kind())) return unsupported();
   if (is_hive_storage(p) && !reads_hive_storage(g_)) return unsupported();
   switch (p.kind()) {
-    case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
+    case Kind::Raw: {
+      // PARTITION BY and CLUSTER BY kept as text: the Hive family partitions by PARTITIONED BY
+      // and clusters only by a parenthesised list (Databricks).
+      const std::string& text = p.get<Kind::Raw>().sql;
+      const bool hive_family = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
+      if (hive_family && (text.starts_with("PARTITION BY ") ||
+                          (text.starts_with("CLUSTER BY ") && !text.starts_with("CLUSTER BY ("))))
+        return unsupported();
+      g_.write(text);
+      return {};
+    }
     case Kind::Properties: {
       const auto& properties = p.get<Kind::Properties>();
       if (properties.data_source_options && !reads_data_source(g_)) return unsupported();

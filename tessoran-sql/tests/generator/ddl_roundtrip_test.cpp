@@ -699,6 +699,9 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::ClickHouse, D::Generic},
       // A DuckDB table macro, whose parameters have no types.
       {"CREATE FUNCTION f(a) AS TABLE SELECT a FROM t", D::DuckDb, D::Postgres},
+      // BigQuery's PARTITION BY and bare CLUSTER BY in the Hive family.
+      {"CREATE TABLE t (a INT64, d DATE) PARTITION BY d", D::BigQuery, D::Spark},
+      {"CREATE TABLE t (a INT64, d DATE) CLUSTER BY a", D::BigQuery, D::Databricks},
       // MySQL's keys in ClickHouse, whose indexes skip data by a TYPE.
       {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::ClickHouse},
       // Views only Snowflake makes secure; Teradata has no temporary views.
