@@ -138,11 +138,9 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
     return g.is_any(D::Postgres, D::MySql, D::DuckDb, D::TSql, D::Fabric) ? CustomForm{}
                                                                           : kw("BOOLEAN");
   if (head == "BOOL") return g.is(D::BigQuery) ? CustomForm{} : kw("BOOLEAN");
-  // Oracle has neither BIGINT nor DOUBLE.
+  // Oracle has no BIGINT.
   if (head == "INT64")
     return g.is(D::BigQuery) ? CustomForm{} : kw(g.is(D::Oracle) ? "NUMBER(19)" : "BIGINT");
-  if (head == "FLOAT64")
-    return g.is(D::BigQuery) ? CustomForm{} : kw(g.is(D::Oracle) ? "DOUBLE PRECISION" : "DOUBLE");
   if (head == "BYTES")
     return g.is(D::BigQuery) ? CustomForm{} : kw(hive_like(g) ? "BINARY" : "VARBINARY");
   if (head == "NCHAR") {
@@ -297,6 +295,9 @@ Status write_custom(Generator& g, std::string_view name) {
   if (head == "UNSIGNED" && tail.empty() && g.config.dialect &&
       !g.is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks, D::DuckDb, D::Oracle))
     return g.generate_data_type(DataType(DataType::BigInt{}));
+  // BigQuery's FLOAT64: the target's own double type.
+  if (head == "FLOAT64" && tail.empty() && !g.is(D::BigQuery))
+    return g.generate_data_type(DataType(DataType::Double{}));
   const CustomForm form = custom_form(g, head, !tail.empty());
   switch (form.kind) {
     case CustomForm::Keep: TESSORAN_GEN_TRY(write_type_name(g, name)); break;

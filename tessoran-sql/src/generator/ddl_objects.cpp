@@ -68,6 +68,11 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   const bool data_source = v.query.is(Kind::Null) && !v.table_properties.empty() &&
                            v.table_properties.front().is(Kind::FileFormatProperty);
   if (!written_view(v) || (v.query.is(Kind::Null) && !data_source)) return unsupported();
+  // A secure view hides its definition, which a plain one would show; Teradata's views are
+  // neither secure nor temporary.
+  if (v.secure && g_.config.dialect && !g_.is_any(DialectType::Snowflake, DialectType::Generic))
+    return unsupported();
+  if (v.temporary && g_.is(DialectType::Teradata)) return unsupported();
   auto security = [&](ast::SecurityMode mode) {
     using M = ast::SecurityMode;
     keyword(mode == M::Definer ? "DEFINER" : mode == M::Invoker ? "INVOKER" : "NONE");

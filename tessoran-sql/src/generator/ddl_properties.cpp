@@ -4,6 +4,7 @@
 // DISTSTYLE / SORTKEY / BACKUP, and the MergeTree clauses (ENGINE, ORDER BY, PRIMARY KEY, SAMPLE
 // BY, SETTINGS, TTL) and system versioning. A property kind not listed here, or one holding a field
 // not written, refuses the whole statement.
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -83,11 +84,47 @@ bool reads_data_source(const Generator& g) {
   return g.is_any(D::Hive, D::Spark, D::Databricks);
 }
 
+// Hive's storage clauses: typed partition columns, buckets, row formats and serdes, STORED AS
+// and STORED BY. The engines of the Hive family (and Athena's DDL) read them, no other.
+bool is_hive_storage(const Expression& p) {
+  switch (p.kind()) {
+    case Kind::ClusteredByProperty:
+    case Kind::RowFormatDelimitedProperty:
+    case Kind::RowFormatSerdeProperty:
+    case Kind::SerdeProperties:
+    case Kind::StorageHandlerProperty: return true;
+    case Kind::FileFormatProperty: return p.get<Kind::FileFormatProperty>().hive_format.has_value();
+    case Kind::PartitionedByProperty: {
+      const auto* columns = p.get<Kind::PartitionedByProperty>().this_.try_get<Kind::Tuple>();
+      return columns != nullptr &&
+             std::ranges::any_of(columns->expressions,
+                                 [](const Expression& c) { return c.is(Kind::ColumnDef); });
+    }
+    default: return false;
+  }
+}
+
+bool reads_hive_storage(const Generator& g) {
+  using D = DialectType;
+  return !g.config.dialect || g.is_any(D::Generic, D::Hive, D::Spark, D::Databricks, D::Athena);
+}
+
 Status PropertyWriter::write(const Expression& p) {
   using D = DialectType;
   if (!reads_property(g_, p.kind())) return unsupported();
+  if (is_hive_storage(p) && !reads_hive_storage(g_)) return unsupported();
   switch (p.kind()) {
-    case Kind::Raw: g_.write(p.get<Kind::Raw>().sql); return {};
+    case Kind::Raw: {
+      // PARTITION BY and CLUSTER BY kept as text: the Hive family partitions by PARTITIONED BY
+      // and clusters only by a parenthesised list (Databricks).
+      const std::string& text = p.get<Kind::Raw>().sql;
+      const bool hive_family = g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena);
+      if (hive_family && (text.starts_with("PARTITION BY ") ||
+                          (text.starts_with("CLUSTER BY ") && !text.starts_with("CLUSTER BY ("))))
+        return unsupported();
+      g_.write(text);
+      return {};
+    }
     case Kind::Properties: {
       const auto& properties = p.get<Kind::Properties>();
       if (properties.data_source_options && !reads_data_source(g_)) return unsupported();
@@ -162,6 +199,13 @@ Status PropertyWriter::write(const Expression& p) {
       const auto* call = by.try_get<Kind::Function>();
       const bool case_n = call != nullptr && gen::iequals(call->name, "CASE_N");
       if ((by.is(Kind::RangeN) || case_n) && !g_.is(D::Teradata)) return unsupported();
+      // MySQL and Oracle partition definitions and counts, kept as written; a linear hash or key
+      // is MySQL's alone.
+      if (const auto* text = by.try_get<Kind::Raw>()) {
+        const bool mysql = g_.is_any(D::MySql, D::SingleStore, D::TiDb);
+        if (!(mysql || g_.is(D::Oracle)) || (text->sql.starts_with("LINEAR ") && !mysql))
+          return unsupported();
+      }
       // Hive-family columns in parentheses; MergeTree and Teradata take an expression.
       if (g_.is_any(D::ClickHouse, D::Teradata) || !by.is(Kind::Tuple)) {
         g_.write_keyword("PARTITION BY");

@@ -96,6 +96,9 @@ Status RoutineWriter::parameters(const std::vector<ast::FunctionParameter>& list
     // An untyped parameter (a custom type without a name) is its name alone.
     const auto* custom = p.data_type.if_<ast::DataType::Custom>();
     const bool untyped = p.name && custom != nullptr && custom->name.empty();
+    // A T-SQL @name where `@` is the absolute-value operator reads as another expression.
+    if (p.name && !p.name->quoted && p.name->name.starts_with('@') && g_.config.at_sign_is_operator)
+      return g_.refuse("@ variable");
     if (p.name) TESSORAN_GEN_TRY(g_.generate_identifier(*p.name));
     if (!untyped) {
       if (p.name) g_.write_space();
@@ -299,8 +302,9 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
   const bool own_lines = clauses_on_own_lines();
   auto returns = [&]() -> Status {
     if (f.returns_table_body) {
-      // duckdb marks a table macro with an empty text and writes AS TABLE with the body.
-      if (f.returns_table_body->empty() && g_.is(D::DuckDb)) return {};
+      // duckdb marks a table macro with an empty text and writes AS TABLE with the body; other
+      // targets have no table macros.
+      if (f.returns_table_body->empty()) return g_.is(D::DuckDb) ? Status{} : unsupported();
       clause_keyword("RETURNS", own_lines);
       g_.write(" " + *f.returns_table_body);
     } else if (f.return_type) {

@@ -41,6 +41,22 @@ const ast::Index* distribution_index(const Expression& property) {
   return index != nullptr && !index->this_ && !index->table ? index : nullptr;
 }
 
+// Teradata's volatile table, which lives as long as the session.
+bool is_volatile(const std::optional<std::string>& modifier) {
+  if (!modifier) return false;
+  std::string upper(modifier->size(), ' ');
+  std::transform(modifier->begin(), modifier->end(), upper.begin(),
+                 [](unsigned char ch) { return std::toupper(ch); });
+  return upper.find("VOLATILE") != std::string::npos;
+}
+
+// Targets without tables that end with the session (T-SQL's are #names, not a keyword).
+bool has_temporary_tables(const Generator& g) {
+  using D = DialectType;
+  return !g.is_any(D::Trino, D::Presto, D::Dune, D::Athena, D::TSql, D::Fabric, D::Exasol, D::Druid,
+                   D::Solr, D::Drill, D::Dremio, D::Tableau);
+}
+
 }  // namespace
 
 // Snowflake's Iceberg, dynamic and external tables take their options (LOCATION, FILE_FORMAT,
@@ -54,8 +70,7 @@ bool TableWriter::bare_options(const ast::CreateTable& c) const {
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
 bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
-  return modifier && gen::iequals(*modifier, "DICTIONARY") && g_.config.dialect &&
-         !g_.is_any(DialectType::ClickHouse, DialectType::Generic);
+  return modifier && gen::iequals(*modifier, "DICTIONARY") && !g_.is(DialectType::ClickHouse);
 }
 
 void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
@@ -67,8 +82,7 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
   std::string upper(m.size(), ' ');
   std::transform(m.begin(), m.end(), upper.begin(),
                  [](unsigned char ch) { return std::toupper(ch); });
-  const bool teradata_kind = upper == "SET" || upper == "MULTISET" ||
-                             upper.find("VOLATILE") != std::string::npos ||
+  const bool teradata_kind = upper == "SET" || upper == "MULTISET" || is_volatile(modifier) ||
                              upper.starts_with("SET ") || upper.starts_with("MULTISET ");
   if (gen::iequals(m, "DICTIONARY")) {
     keyword(m);
@@ -93,6 +107,14 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     return unsupported();
   }
   if (dictionary_elsewhere(c.table_modifier)) return unsupported();
+  // A volatile table is elsewhere the target's temporary table, which keeps its rows at commit:
+  // one that keeps them (ON COMMIT PRESERVE ROWS) is written so, the one that loses them is
+  // refused, and so is any where the target has no temporary tables.
+  const bool session_table = is_volatile(c.table_modifier) && !g_.is(D::Teradata);
+  if (session_table && (!has_temporary_tables(g_) || c.on_commit != ast::OnCommit::PreserveRows)) {
+    return unsupported();
+  }
+  if (c.temporary && !has_temporary_tables(g_)) return unsupported();
   if (with_first) {
     TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
     g_.write_space();
@@ -100,7 +122,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   leading_comments(c.leading_comments);
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
-  if (c.temporary) keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
+  if (c.temporary || session_table) keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
   table_modifier(c.table_modifier);
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
@@ -184,6 +206,11 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   // Without a column list, attributes read before AS are kept apart from the storage clauses.
   const bool query_form = c.columns.empty() && c.constraints.empty() && c.as_select;
+  // PARTITION BY and CLUSTER BY kept as text stand before AS in BigQuery's form alone.
+  auto is_text = [](const Expression& p) { return p.is(Kind::Raw); };
+  if (query_form && !g_.is(D::BigQuery) && std::ranges::any_of(c.properties, is_text)) {
+    return unsupported();
+  }
   if (query_form) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
@@ -221,6 +248,17 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     for (const Expression& p : c.post_table_properties)
       TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
   }
+  // ON COMMIT follows the query in Teradata and stands before AS elsewhere. Oracle's temporary
+  // tables lose their rows at commit unless told otherwise; other targets' keep them.
+  auto on_commit = [&] {
+    if (!c.on_commit || (session_table && !g_.is(D::Oracle))) return;
+    keyword("ON COMMIT");
+    switch (*c.on_commit) {
+      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
+      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
+      case ast::OnCommit::Drop: keyword("DROP"); break;
+    }
+  };
   if (!c.inherits.empty()) {
     keyword("INHERITS");
     g_.write(" (");
@@ -231,6 +269,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     g_.write(')');
   }
   if (c.as_select) {
+    if (!g_.is(D::Teradata)) on_commit();
     keyword("AS");
     g_.write_space();
     if (c.as_select_parenthesized) g_.write('(');
@@ -252,14 +291,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
       }
     }
   }
-  if (c.on_commit) {
-    keyword("ON COMMIT");
-    switch (*c.on_commit) {
-      case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
-      case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
-      case ast::OnCommit::Drop: keyword("DROP"); break;
-    }
-  }
+  if (!c.as_select || g_.is(D::Teradata)) on_commit();
   return {};
 }
 
@@ -289,6 +321,9 @@ Status TableWriter::partition_of(const ast::CreateTable& c) {
 // WITH (key=value, ...), one pair per line when pretty, or the bare pairs.
 Status TableWriter::with_options(const ast::CreateTable& c) {
   const auto& pairs = c.with_properties;
+  // A location on a stage (@stage/path) names a Snowflake object.
+  auto on_stage = [](const auto& pair) { return pair.second.starts_with('@'); };
+  if (!g_.is(DialectType::Snowflake) && std::ranges::any_of(pairs, on_stage)) return unsupported();
   if (bare_options(c)) {
     for (const auto& [key, value] : pairs) g_.write(" " + key + "=" + value);
     return {};
@@ -303,10 +338,11 @@ Status TableWriter::with_options(const ast::CreateTable& c) {
 }
 
 // " (columns and constraints)", one per line when `one_per_line`. Elsewhere than Teradata, a
-// unique Teradata index keeps its uniqueness as a UNIQUE constraint among the elements.
+// unique Teradata index keeps its uniqueness as a UNIQUE constraint among the elements, where
+// the target holds UNIQUE constraints (those it does not are left out, as in the column list).
 Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
   std::vector<const ast::Index*> unique_indexes;
-  if (!g_.is(DialectType::Teradata)) {
+  if (!g_.is(DialectType::Teradata) && g_.config.unique_constraints) {
     for (const Expression& p : c.properties) {
       const ast::Index* index = distribution_index(p);
       if (index != nullptr && index->unique) unique_indexes.push_back(index);
@@ -324,6 +360,11 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
                            return k.template is<ast::TableConstraint::Like>();
                          });
   if (only_like && g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb)) {
+    // MySQL's copy takes everything: no INCLUDING or EXCLUDING options.
+    auto has_options = [](const ast::TableConstraint& k) {
+      return !k.get<ast::TableConstraint::Like>().options.empty();
+    };
+    if (std::ranges::any_of(c.constraints, has_options)) return unsupported();
     for (std::size_t i = 0; i < c.constraints.size(); ++i) {
       g_.write(i > 0 ? ", " : " ");
       TESSORAN_GEN_TRY(table_constraint(c.constraints[i]));

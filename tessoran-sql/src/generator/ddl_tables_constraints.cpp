@@ -221,7 +221,9 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
         TESSORAN_GEN_TRY(g_.write_keyword_clause("GRANULARITY", *index->granularity));
       return {};
     }
-    if (index->index_type || index->granularity || !modifiers_written(m, true)) {
+    // ClickHouse's indexes are the data-skipping ones above: a key over columns has no place.
+    if (index->index_type || index->granularity || !modifiers_written(m, true) ||
+        g_.is(DialectType::ClickHouse)) {
       return unsupported();
     }
     // KEY and INDEX are one thing where both are read: the word written is the one read.

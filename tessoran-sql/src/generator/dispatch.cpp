@@ -836,6 +836,7 @@ Status Generator::dispatch_expression(const Expression& e) {
       TESSORAN_GEN_TRY(generate_expression(r.this_));
       bool first = true;
       for (const ast::ExecuteParameter& p : r.parameters) {
+        if (p.name.starts_with('@') && config.at_sign_is_operator) return refuse("@ variable");
         write(first ? " " : ", ");
         first = false;
         write(p.name);

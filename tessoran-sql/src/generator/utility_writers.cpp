@@ -1,6 +1,7 @@
 // Writers of SHOW, GRANT and REVOKE, DESCRIBE / EXPLAIN, COPY, TRUNCATE and the small utility
 // statements (CACHE, UNCACHE, PRAGMA, COMMENT ON, REFRESH, INSTALL, ATTACH, DETACH, LOAD
 // DATA, PUT, EXPORT DATA, SUMMARIZE, DECLARE, FOR, ANALYZE).
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -731,6 +732,14 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       return g_.generate_list(e.get<Kind::Declare>().expressions);
     case Kind::DeclareItem: {
       const auto& d = e.get<Kind::DeclareItem>();
+      // T-SQL's @names, where `@` is the absolute-value operator, read as other expressions.
+      auto at_name = [](const Expression& name) {
+        const auto* id = name.try_get<Kind::Identifier>();
+        return id != nullptr && !id->quoted && id->name.starts_with('@');
+      };
+      if (g_.config.at_sign_is_operator &&
+          (at_name(d.this_) || std::ranges::any_of(d.additional_names, at_name)))
+        return g_.refuse("@ variable");
       TESSORAN_GEN_TRY(g_.generate_expression(d.this_));
       for (const Expression& name : d.additional_names) {
         g_.write(", ");

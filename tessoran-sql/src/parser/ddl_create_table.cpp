@@ -587,6 +587,12 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
     TESSORAN_TRY_VOID(parse_clickhouse_properties(p, table.properties));
     return done();
   }
+  // ON COMMIT of a table made from a query, before AS (Teradata writes it after the query).
+  if (!p.is_dialect(D::Teradata) && p.check(T::On) && p.check_next(T::Commit)) {
+    p.current += 2;
+    TESSORAN_TRY(table.on_commit, parse_on_commit_tail(p));
+    if (!p.check(T::As)) return std::unexpected(SqlError::parse("Expected AS after ON COMMIT"));
+  }
   if (p.match_token(T::As)) {
     if (p.check(T::LParen)) {
       TESSORAN_TRY(auto query, parse_parenthesized_query(p));

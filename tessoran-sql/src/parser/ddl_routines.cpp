@@ -92,8 +92,10 @@ Result<void> parse_function_returns(Parser& p, ast::CreateFunction& function) {
     }
     return {};
   }
+  // A one-word type is kept as written; DOUBLE goes on to PRECISION where a tokenizer reads it as
+  // a name.
   if ((p.check(T::Identifier) || p.check(T::Var)) && !p.check_next(T::LParen) &&
-      !p.check_next(T::LBracket)) {
+      !p.check_next(T::LBracket) && upper_text(p.peek().text) != "DOUBLE") {
     function.return_type = custom_type(p.advance().text);
     return {};
   }
@@ -243,7 +245,16 @@ Result<bool> parse_function_clause(Parser& p, ast::CreateFunction& f) {
     f.set_options.push_back(std::move(option));
     record(K::Set);
   } else if (p.match_token(T::As)) {
-    TESSORAN_TRY(f.body, parse_function_body(p));
+    // DuckDB's table macro: AS TABLE query, marked by an empty table body.
+    if (p.is_dialect(D::DuckDb) && p.check(T::Table) &&
+        (p.check_next(T::Select) || p.check_next(T::With))) {
+      p.advance();
+      TESSORAN_TRY(Expression query, p.parse_statement());
+      f.body = FunctionBody{FunctionBody::Return{std::move(query)}};
+      f.returns_table_body = "";
+    } else {
+      TESSORAN_TRY(f.body, parse_function_body(p));
+    }
     record(K::As);
   } else if (p.match_identifier("RETURN")) {
     TESSORAN_TRY(f.body, parse_return_body(p));

@@ -922,9 +922,11 @@ Result<void> parse_distribution_attributes(Parser& p, std::vector<Expression>& o
 }
 
 Result<Expression> parse_partition_by_text(Parser& p) {
-  std::string text = "PARTITION BY ";
-  if (p.is_dialect_any({D::MySql, D::SingleStore, D::TiDb}) && p.match_identifier("LINEAR"))
-    text += "LINEAR ";
+  constexpr std::string_view kPartitionBy = "PARTITION BY ";
+  std::string text(kPartitionBy);
+  const bool linear =
+      p.is_dialect_any({D::MySql, D::SingleStore, D::TiDb}) && p.match_identifier("LINEAR");
+  if (linear) text += "LINEAR ";
   std::optional<std::string> method;
   if ((p.check(T::Identifier) || p.check(T::Var)) && p.check_next(T::LParen)) {
     method = p.advance().text;
@@ -987,9 +989,11 @@ Result<Expression> parse_partition_by_text(Parser& p) {
   }
   // MySQL and Oracle go on with PARTITIONS n, SUBPARTITION BY ..., Oracle's INTERVAL (...) and
   // the parenthesised partition definitions: kept as written up to the end of the statement.
-  bool tail = p.check_identifier_text("PARTITIONS") || p.check_identifier_text("SUBPARTITION") ||
-              p.check(T::Interval) || (p.check(T::LParen) && p.check_next(T::Partition));
-  if (tail && p.is_dialect_any({D::MySql, D::SingleStore, D::TiDb, D::Oracle})) {
+  const bool tail =
+      p.is_dialect_any({D::MySql, D::SingleStore, D::TiDb, D::Oracle}) &&
+      (p.check_identifier_text("PARTITIONS") || p.check_identifier_text("SUBPARTITION") ||
+       p.check(T::Interval) || (p.check(T::LParen) && p.check_next(T::Partition)));
+  if (tail) {
     std::size_t start = p.current;
     int depth = 0;
     while (!p.at_end()) {
@@ -999,6 +1003,13 @@ Result<Expression> parse_partition_by_text(Parser& p) {
       p.advance();
     }
     text += " " + p.spaced_text_of_tokens(start, p.current);
+  }
+  // A linear hash or key, a partition count or partition definitions make the clause one that
+  // only MySQL and Oracle read: it becomes a PARTITION BY property holding its text, which the
+  // writers of other dialects refuse.
+  if (tail || linear) {
+    return Expression::make<Kind::PartitionedByProperty>(ast::PartitionedByProperty{
+        .this_ = Expression::make<Kind::Raw>(ast::Raw{.sql = text.substr(kPartitionBy.size())})});
   }
   return Expression::make<Kind::Raw>(ast::Raw{.sql = std::move(text)});
 }

@@ -43,6 +43,10 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        "IDENTITY)",
        {D::Postgres}},
       {"CREATE TABLE t (id INT NOT NULL AUTO_INCREMENT, PRIMARY KEY (id))", {D::MySql}},
+      {"CREATE FUNCTION f(x DOUBLE PRECISION) RETURNS DOUBLE PRECISION LANGUAGE sql AS 'select x'",
+       {D::Postgres}},
+      {"CREATE TEMPORARY TABLE t ON COMMIT DROP AS SELECT 1", {D::Postgres}},
+      {"CREATE FUNCTION f(a) AS TABLE SELECT a FROM t", {D::DuckDb}},
       {"CREATE TEMPORARY TABLE t (a INT)", {D::Generic, D::Postgres, D::MySql, D::DuckDb}},
       {"CREATE OR REPLACE TABLE t (a INT)", {D::Snowflake, D::DuckDb, D::Databricks}},
       {"CREATE TABLE t AS SELECT a, b FROM u", kCommon},
@@ -529,6 +533,10 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (a INTEGER, b NVARCHAR(MAX), c DATETIME2)"},
       {"CREATE TABLE t (a INT, b VARCHAR(10))", D::Generic, D::BigQuery,
        "CREATE TABLE t (a INT64, b VARCHAR(10))"},
+      // BigQuery's FLOAT64 as each target spells its double.
+      {"CREATE TABLE t (a FLOAT64)", D::BigQuery, D::Postgres,
+       "CREATE TABLE t (a DOUBLE PRECISION)"},
+      {"CREATE TABLE t (a FLOAT64)", D::BigQuery, D::TSql, "CREATE TABLE t (a FLOAT)"},
       {"CREATE TABLE t (a INT, b VARCHAR(10))", D::Generic, D::Oracle,
        "CREATE TABLE t (a INT, b VARCHAR2(10))"},
       {"CREATE TABLE t (id INT NOT NULL AUTO_INCREMENT, PRIMARY KEY (id))", D::MySql, D::Generic,
@@ -573,8 +581,10 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (id INT NOT NULL)"},
       {"CREATE FUNCTION f(a INT) RETURNS INT RETURN a + 1", D::Postgres, D::DuckDb,
        "CREATE FUNCTION f(a) AS a + 1"},
-      {"CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('k'='v')", D::Hive, D::Doris,
-       "CREATE TABLE t (a INT) STORED AS PARQUET PROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", D::Hive, D::Doris,
+       "CREATE TABLE t (a INT) PROPERTIES ('k' = 'v')"},
+      {"CREATE TABLE t (a INT) PARTITIONED BY (b STRING) STORED AS ORC", D::Spark, D::Athena,
+       "CREATE TABLE t (a INT) PARTITIONED BY (b STRING) STORED AS ORC"},
       {"CREATE TABLE t (a INT64) OPTIONS (description='x')", D::BigQuery, D::Databricks,
        "CREATE TABLE t (a BIGINT) TBLPROPERTIES (description = 'x')"},
       // Teradata's table kinds, options and distribution indexes have no counterpart: dropped,
@@ -583,6 +593,8 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::Teradata, D::Postgres, "CREATE TABLE t (d DATE, e INT, UNIQUE (d))"},
       {"CREATE TABLE t (d DATE, e INT) PRIMARY INDEX (d)", D::Teradata, D::Snowflake,
        "CREATE TABLE t (d DATE, e INT)"},
+      {"CREATE TABLE t (d DATE, e INT) UNIQUE PRIMARY INDEX (d)", D::Teradata, D::BigQuery,
+       "CREATE TABLE t (d DATE, e INT64)"},
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a)", D::Teradata, D::Postgres,
        "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA"},
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path '/x') TBLPROPERTIES ('k' 'v')", D::Spark,
@@ -648,6 +660,22 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        D::Snowflake, D::Snowflake,
        "CREATE EXTERNAL TABLE t (a VARCHAR) LOCATION=@s/x/ AUTO_REFRESH=TRUE "
        "FILE_FORMAT=(FORMAT_NAME='f') PATTERN='it''s' COPY GRANTS COMMENT='c'"},
+      // A volatile table that keeps its rows at commit is the target's temporary table; Oracle's
+      // loses them unless told.
+      {"CREATE MULTISET VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Postgres,
+       "CREATE TEMPORARY TABLE t (a INT)"},
+      {"CREATE VOLATILE TABLE t AS (SELECT 1 AS a) WITH DATA ON COMMIT PRESERVE ROWS", D::Teradata,
+       D::DuckDb, "CREATE TEMPORARY TABLE t AS (SELECT 1 AS a) WITH DATA"},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Oracle,
+       "CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT PRESERVE ROWS"},
+      {"CREATE VOLATILE TABLE t AS (SELECT 1 AS a FROM u) ON COMMIT PRESERVE ROWS", D::Teradata,
+       D::Oracle,
+       "CREATE GLOBAL TEMPORARY TABLE t ON COMMIT PRESERVE ROWS AS (SELECT 1 AS a FROM u)"},
+      // Partition counts and definitions go between MySQL and Oracle as written.
+      {"CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4", D::MySql, D::Oracle,
+       "CREATE TABLE t (a INT) PARTITION BY HASH(a) PARTITIONS 4"},
+      {"CREATE TABLE t (a INT) PARTITION BY HASH(a)", D::MySql, D::Postgres,
+       "CREATE TABLE t (a INT) PARTITION BY HASH(a)"},
       // DEFAULT COLLATE = name reads back (MySQL's form).
       {"CREATE SCHEMA d DEFAULT COLLATE 'und:ci'", D::BigQuery, D::MySql,
        "CREATE SCHEMA d DEFAULT COLLATE='und:ci'"},
@@ -666,6 +694,19 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
   };
   const std::vector<Refused> cases = {
       // A dictionary is ClickHouse's alone.
+      {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
+       "LAYOUT(FLAT()) LIFETIME(300)",
+       D::ClickHouse, D::Generic},
+      // A DuckDB table macro, whose parameters have no types.
+      {"CREATE FUNCTION f(a) AS TABLE SELECT a FROM t", D::DuckDb, D::Postgres},
+      // BigQuery's PARTITION BY and bare CLUSTER BY in the Hive family.
+      {"CREATE TABLE t (a INT64, d DATE) PARTITION BY d", D::BigQuery, D::Spark},
+      {"CREATE TABLE t (a INT64, d DATE) CLUSTER BY a", D::BigQuery, D::Databricks},
+      // MySQL's keys in ClickHouse, whose indexes skip data by a TYPE.
+      {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::ClickHouse},
+      // Views only Snowflake makes secure; Teradata has no temporary views.
+      {"CREATE SECURE VIEW v AS SELECT 1 AS a", D::Snowflake, D::Postgres},
+      {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
        D::ClickHouse, D::Postgres},
@@ -703,6 +744,33 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
       {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE = 4 INVISIBLE", D::MySql, D::Postgres},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
+      // A volatile table losing its rows at commit (Teradata's default), or written for a target
+      // without temporary tables; a temporary table there.
+      {"CREATE VOLATILE TABLE t (a INT)", D::Teradata, D::Postgres},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT DELETE ROWS", D::Teradata, D::Oracle},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Trino},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::TSql},
+      // MySQL and Oracle partition definitions, counts and linear keys elsewhere.
+      {"CREATE TABLE t (a INT) PARTITION BY RANGE(a) (PARTITION p0 VALUES LESS THAN(10))", D::MySql,
+       D::Postgres},
+      {"CREATE TABLE t (a INT) PARTITION BY LINEAR KEY(a)", D::MySql, D::Generic},
+      {"CREATE TABLE t (a INT) PARTITION BY LINEAR HASH(a) PARTITIONS 2", D::MySql, D::Oracle},
+      {"CREATE TABLE t (d DATE) PARTITION BY RANGE(d) INTERVAL(NUMTOYMINTERVAL(1, 'MONTH'))"
+       "(PARTITION p0 VALUES LESS THAN(DATE '2020-01-01'))",
+       D::Oracle, D::DuckDb},
+      // MySQL's LIKE copies the whole definition: PostgreSQL's options have no place there.
+      {"CREATE TABLE t (LIKE s INCLUDING DEFAULTS EXCLUDING INDEXES)", D::Postgres, D::MySql},
+      // Hive's storage clauses where the target has none.
+      {"CREATE TABLE t (a INT) STORED AS PARQUET", D::Hive, D::Doris},
+      {"CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", D::Hive, D::Postgres},
+      {"CREATE TABLE t (a INT) CLUSTERED BY (a) INTO 4 BUCKETS", D::Spark, D::Trino},
+      {"CREATE TABLE t (a INT) ROW FORMAT SERDE 'x.Serde' WITH SERDEPROPERTIES ('k' = 'v')",
+       D::Hive, D::Snowflake},
+      // A Snowflake stage as a location, and BigQuery's storage clauses before AS.
+      {"CREATE EXTERNAL TABLE t (a VARCHAR) WITH LOCATION = @s/x/ AUTO_REFRESH = TRUE",
+       D::Snowflake, D::Postgres},
+      {"CREATE TABLE t PARTITION BY DATE(ts) CLUSTER BY a AS SELECT 1 AS a", D::BigQuery,
+       D::Snowflake},
   };
   for (const Refused& c : cases) {
     auto trees = parse_sql(c.sql, c.read);

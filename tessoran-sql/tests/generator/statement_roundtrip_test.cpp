@@ -296,6 +296,21 @@ TEST(StatementRoundTrip, CrossDialect) {
   }
 }
 
+// Where `@x` reads as ABS(x), T-SQL's @names are refused rather than written to mean that.
+TEST(StatementRoundTrip, AtNamesRefusedWhereAtIsAnOperator) {
+  for (const char* sql :
+       {"DECLARE @x INT = 5", "DECLARE @t TABLE (a INT, b INT)", "EXEC dbo.p @a=1, @b='x'",
+        "CREATE FUNCTION f(@a INT = 2) RETURNS INT AS BEGIN RETURN @a END",
+        "CREATE PROCEDURE p(@a INT) AS BEGIN SELECT 1; END"}) {
+    for (D target : {D::Postgres, D::DuckDb}) {
+      auto text = transpile_joined(sql, D::TSql, target);
+      ASSERT_FALSE(text) << sql << " -> " << *text;
+      EXPECT_EQ(text.error().kind, SqlError::Kind::Unsupported) << sql;
+    }
+    EXPECT_TRUE(transpile_joined(sql, D::TSql, D::Snowflake)) << sql;
+  }
+}
+
 TEST(StatementRoundTrip, PrettyInsertAndMerge) {
   auto trees = parse_sql("INSERT INTO t VALUES (1, 2), (3, 4)", D::Generic);
   ASSERT_TRUE(trees.has_value());
