@@ -67,9 +67,13 @@ TEST(DateFormatting, EachTargetsCall) {
        "SELECT TO_CHAR(d, 'YYYY-MM-DD HH:MI')"},
       {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Druid,
        "SELECT TIME_FORMAT(d, 'yyyy-MM-dd HH:mm')"},
-      // STRFTIME's format is the string literal with %-codes, whichever side it is on.
+      // STRFTIME's format is the string literal with %-codes, whichever side it is on. A
+      // computed format tells neither its side nor its notation: the call is kept whole.
       {"SELECT STRFTIME(d, '%Y/%m'), STRFTIME('%d', d), STRFTIME(d, f)", D::Generic, D::Teradata,
-       "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), TO_CHAR(f, d)"},
+       "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), STRFTIME(d, f)"},
+      {"SELECT STRFTIME(d, f), STRFTIME(f, d)", D::DuckDb, D::Redshift,
+       "SELECT STRFTIME(d, f), STRFTIME(f, d)"},
+      {"SELECT STRFTIME(d, f)", D::DuckDb, D::Databricks, "SELECT STRFTIME(d, f)"},
       {"SELECT STRFTIME('%Y', d)", D::Sqlite, D::Databricks, "SELECT DATE_FORMAT(d, 'yyyy')"},
       // SQLite's modifiers have no DATE_FORMAT form: the call is kept whole, not cut short.
       {"SELECT STRFTIME('%Y', d, 'start of month')", D::Sqlite, D::Databricks,

@@ -195,11 +195,7 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
       {"SELECT date_trunc('hour', d) FROM t", D::Postgres, D::MySql,
        "Unsupported: DATE_TRUNC to 'hour' is not supported in mysql"},
   };
-  for (const Refusal& r : refused) {
-    auto out = transpile_sql(r.sql, r.read, r.write);
-    ASSERT_FALSE(out) << r.sql;
-    EXPECT_EQ(out.error().to_string(), r.message);
-  }
+  check_all(refused);
 }
 
 // A node one rule builds meets the target's other rules in the same pass: the shared truncation's

@@ -107,6 +107,19 @@ bool is_percent_format(const Expression& e) {
   return text && has_percent_code(*text);
 }
 
+// Elements of a format model the other notations write otherwise: month and day names in
+// capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other than six
+// digits.
+bool has_element_written_otherwise(std::string_view model) {
+  for (std::size_t at = 0; at < model.size(); ++at) {
+    const std::string_view rest = model.substr(at);
+    if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
+    if (upper_name(rest.substr(0, 2)) == "DY" && !rest.starts_with("Dy")) return true;
+    if (upper_name(rest.substr(0, 2)) == "FF" && !rest.substr(2).starts_with('6')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
@@ -160,6 +173,24 @@ std::string mysql_codes_to_strftime(std::string_view text) {
     }
   }
   return out;
+}
+
+ModelConversion convert_date_model(std::string_view model, DateCodes codes) {
+  if (has_percent_code(model)) return {};
+  const std::string strftime = format_model_to_strftime(model);
+  if (!has_percent_code(strftime) || strftime.find('9') != std::string::npos) return {};
+  const ModelConversion unconverted{.date = true};
+  if (has_element_written_otherwise(model)) return unconverted;
+  // Letters left between the directives are elements without a conversion (FM, D, Q ...) or
+  // quoted text; a directive without a field in `codes` would be copied as it is.
+  for (std::size_t i = 0; i < strftime.size(); ++i) {
+    if (strftime[i] == '%') {
+      if (++i == strftime.size() || field_of(strftime[i], codes).empty()) return unconverted;
+    } else if (ascii_letter(strftime[i]) || strftime[i] == '"') {
+      return unconverted;
+    }
+  }
+  return {.date = true, .converted = strftime_to_codes(strftime, codes)};
 }
 
 ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
