@@ -198,6 +198,35 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
   check_all(refused);
 }
 
+// REGEXP_LIKE, RLIKE and REGEXP_CONTAINS written as calls search anywhere in the text, as the
+// operators do: each target gets its own spelling of that search, never a call that reads as
+// another (Snowflake's REGEXP_LIKE matches the whole text; Hive's RLIKE takes no flags).
+TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
+  const Case cases[] = {
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y', 'i')", D::MySql, D::Postgres,
+       "SELECT a ~ 'x', REGEXP_LIKE(a, 'y', 'i')"},
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y', 'i')", D::Oracle, D::Hive,
+       "SELECT a RLIKE 'x', a RLIKE CONCAT('(?i)', 'y')"},
+      {"SELECT REGEXP_LIKE(a, 'x'), RLIKE(a, 'y')", D::Trino, D::Snowflake,
+       "SELECT REGEXP_INSTR(a, 'x') > 0, REGEXP_INSTR(a, 'y') > 0"},
+      {"SELECT REGEXP_CONTAINS(a, 'x')", D::BigQuery, D::Postgres, "SELECT a ~ 'x'"},
+      {"SELECT RLIKE(a, 'x')", D::Spark, D::DuckDb, "SELECT REGEXP_MATCHES(a, 'x')"},
+      // RE2 takes the flags inside the pattern.
+      {"SELECT REGEXP_LIKE(a, 'y', 'i'), a ~* 'z'", D::Postgres, D::BigQuery,
+       "SELECT REGEXP_CONTAINS(a, CONCAT('(?i)', 'y')), REGEXP_CONTAINS(a, CONCAT('(?i)', 'z'))"},
+      {"SELECT REGEXP_LIKE(a, 'x')", D::MySql, D::MySql, "SELECT REGEXP_LIKE(a, 'x')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT REGEXP_LIKE(a, 'x', f)", D::Oracle, D::BigQuery,
+       "Unsupported: REGEXP_LIKE flags other than a text of i, c, m, n, s, x is not supported in "
+       "bigquery"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 2)", D::Oracle, D::BigQuery,
+       "Unsupported: REGEXP_REPLACE of one occurrence is not supported in bigquery"},
+  };
+  check_all(refused);
+}
+
 // A node one rule builds meets the target's other rules in the same pass: the shared truncation's
 // call and cast types in the target's spelling, a cast built from CONVERT with the target's cast
 // types, an operator built from another. One pass writes what a second writes.

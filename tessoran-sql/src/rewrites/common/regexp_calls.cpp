@@ -27,6 +27,20 @@ Result<Expression> refuse(const char* what, DialectType target) {
 
 }  // namespace
 
+ast::OptExpr regexp_search_call_as_match(Expression& node) {
+  auto* call = node.try_get<ast::Kind::Function>();
+  if (!call) return std::nullopt;
+  auto& a = call->args;
+  const bool takes_flags = upper_name_is(call->name, "REGEXP_LIKE");
+  if (!(takes_flags && (a.size() == 2 || a.size() == 3)) &&
+      !(a.size() == 2 &&
+        (upper_name_is(call->name, "RLIKE") || upper_name_is(call->name, "REGEXP_CONTAINS"))))
+    return std::nullopt;
+  ast::RegexpFunc match{.this_ = std::move(a[0]), .pattern = std::move(a[1])};
+  if (a.size() == 3) match.flags = std::move(a[2]);
+  return Expression::make<ast::Kind::RegexpLike>(std::move(match));
+}
+
 Result<Expression> regexp_substr_as_extract(std::vector<Expression> args, DialectType target,
                                             bool group_zero_by_default) {
   const std::size_t n = args.size();

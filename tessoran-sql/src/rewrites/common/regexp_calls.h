@@ -13,6 +13,12 @@
 
 namespace tessoran::rewrites {
 
+// REGEXP_LIKE(s, p [, flags]), RLIKE(s, p) and REGEXP_CONTAINS(s, p) read as plain calls search
+// the text for a match anywhere (Snowflake's, which match the whole text, are read as a node of
+// their own): the tree's match node, which each target's writer spells (`~` for PostgreSQL,
+// RLIKE for the Hive family, a position found for Snowflake). Null for every other node.
+ast::OptExpr regexp_search_call_as_match(ast::Expression& node);
+
 // REGEXP_SUBSTR(s, p [, position [, occurrence [, flags [, group]]]]) as REGEXP_EXTRACT(s, p,
 // group): the first match from the start; the whole match (group 0) unless a group is given or
 // the flags hold 'e' (group 1). `group_zero_by_default`: the target's REGEXP_EXTRACT returns the
