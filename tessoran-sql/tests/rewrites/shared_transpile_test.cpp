@@ -30,6 +30,7 @@ TEST(SharedRoutines, NullReplacementsTheTargetLacksBecomeCoalesce) {
       // A COALESCE read under another name loses it where the target lacks that name.
       {"SELECT IFNULL(a, b)", D::MySql, D::Presto, "SELECT COALESCE(a, b)"},
       {"SELECT IFNULL(a, b)", D::MySql, D::Postgres, "SELECT COALESCE(a, b)"},
+      {"SELECT IFNULL(a, b)", D::Snowflake, D::Postgres, "SELECT COALESCE(a, b)"},
       // One-argument ISNULL is a test, not a replacement.
       {"SELECT ISNULL(x) FROM t", D::MySql, D::Postgres, "SELECT ISNULL(x) FROM t"},
   };
