@@ -59,6 +59,15 @@ const ROW_CASES = [
   // Other dialects' regular expression matches find the pattern anywhere; flags choose the case.
   { read: 'postgres', sql: "SELECT CASE WHEN 'abc' ~ 'b' AND 'ABC' ~* 'b' AND NOT 'abc' ~ '^b' "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  // REGEXP_LIKE, REGEXP_CONTAINS and RLIKE written as calls search anywhere too.
+  { read: 'mysql', sql: "SELECT CASE WHEN REGEXP_LIKE('abc', 'b') AND REGEXP_LIKE('ABC', 'b', 'i') "
+      + "AND NOT REGEXP_LIKE('abc', '^b') THEN 1 ELSE 0 END", rows: [['1']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'bigquery', sql: "SELECT CASE WHEN REGEXP_CONTAINS('abc', 'b') "
+      + "AND NOT REGEXP_CONTAINS('abc', '^b') THEN 1 ELSE 0 END", rows: [['1']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'hive', sql: "SELECT CASE WHEN RLIKE('abc', 'b') AND NOT RLIKE('abc', 'b$') THEN 1 ELSE 0 END",
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
   // Snowflake's REGEXP_LIKE and RLIKE match the whole text.
   { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT RLIKE('ABC', 'b', 'i') "
       + "AND NOT REGEXP_LIKE('ABC', 'a.c', 'c') AND 'abc' RLIKE 'a|x' = FALSE THEN 1 ELSE 0 END",
