@@ -30,8 +30,6 @@ constexpr CallRule kCalls[] = {
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
     {"RAND", 0, N, "RANDOM", "-"},
     {"LOCATE", 2, N, "STRPOS", "21"},
-    {"REGEXP_SUBSTR", 2, 5, "REGEXP_EXTRACT", "12"},
-    {"REGEXP_SUBSTR", 6, N, "REGEXP_EXTRACT", "126"},
 };
 
 // Format-model tokens in the order they are tried.
