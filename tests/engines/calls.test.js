@@ -208,14 +208,19 @@ test('date formats and string aggregation give the same rows', { timeout: 120000
 });
 
 // `||` and `&&`: concatenation and array overlap in PostgreSQL, the logical OR and AND in MySQL
-// (MariaDB's default mode). Each side's meaning must survive the trip to the other engines.
+// (MariaDB's default mode). Each side's meaning must survive the trip to the other engines, as
+// must a date format model's.
 const LOGICAL_CASES = [
   { read: 'postgres', sql: "SELECT 'n' || id || 'x' FROM ev ORDER BY id", rows: [['n1x'], ['n2x']] },
   { read: 'mysql', sql: 'SELECT id FROM ev WHERE id = 1 || id = 2 && id > 5 ORDER BY id',
     rows: [['1']] },
+  // TO_CHAR's format model in MySQL's DATE_FORMAT codes.
+  { read: 'oracle', sql: "SELECT TO_CHAR(d, 'DD.MM.YYYY HH24:MI') FROM ev ORDER BY id",
+    rows: [['05.03.2024 14:07'], ['20.11.2024 08:30']] },
 ];
 
-test('|| and && keep their meaning on MariaDB, PostgreSQL and DuckDB', { timeout: 120000 },
+test('||, && and format models keep their meaning on MariaDB, PostgreSQL and DuckDB',
+  { timeout: 120000 },
   async () => {
     assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
     const engines = ENGINES.filter((e) => ['mariadb', 'postgres', 'duckdb'].includes(e.name));

@@ -19,7 +19,7 @@ TEST(PrestoRewrites, NodesAndCalls) {
       // ARRAY_JOIN needs a separator: GROUP_CONCAT's default is a comma.
       {"SELECT GROUP_CONCAT(x)", D::Generic, D::Presto, "SELECT ARRAY_JOIN(ARRAY_AGG(x), ',')"},
       {"SELECT TO_CHAR(d, 'yyyy-mm-dd hh24:mi:ss'), TO_CHAR(d, 'YYYY-MM-DD')", D::Generic,
-       D::Presto, "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, 'YYYY-MM-DD')"},
+       D::Presto, "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y-%m-%d')"},
       {"SELECT GET_PATH(v, '[0].x'), GET_PATH(v, ''), v:a.b", D::Snowflake, D::Presto,
        "SELECT JSON_EXTRACT(v, '$[0].x'), JSON_EXTRACT(v, '$.'), JSON_EXTRACT(v, '$.a.b')"},
       {"SELECT DATE_PART(epoch_millisecond, ts), DATE_PART(year, ts)", D::Generic, D::Presto,
@@ -47,17 +47,3 @@ TEST(PrestoRewrites, NodesAndCalls) {
 
 }  // namespace
 }  // namespace tessoran::rewrites_test
-
-namespace tessoran::rewrites {
-namespace {
-
-TEST(PrestoRewrites, FormatModel) {
-  EXPECT_EQ(presto_convert_format_model("yyy"), "%yy");
-  EXPECT_EQ(presto_convert_format_model("hh12"), "%H12");
-  EXPECT_EQ(presto_convert_format_model("mon"), "mon");
-  EXPECT_EQ(presto_convert_format_model("été yyyy"), "été %Y");
-  EXPECT_EQ(presto_convert_format_model(""), "");
-}
-
-}  // namespace
-}  // namespace tessoran::rewrites

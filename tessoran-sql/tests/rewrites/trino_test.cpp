@@ -65,7 +65,7 @@ TEST(AthenaRewrites, NodesAndCalls) {
        "0 THEN STRPOS(SUBSTRING(s, 3), 'x') + 3 - 1 ELSE 0 END"},
       {"SELECT STRFTIME('%Y', d), TO_CHAR(d, 'yyyy'), TO_DATE(x), TO_DATE(x, 'fmt')", D::Generic,
        D::Athena,
-       "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, 'yyyy'), CAST(x AS DATE), "
+       "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, '%Y'), CAST(x AS DATE), "
        "DATE_PARSE(x, 'fmt')"},
       {"SELECT RAND(42), NOW(3), COUNT_IF(x > 0)", D::Generic, D::Athena,
        "SELECT RANDOM(), CURRENT_TIMESTAMP, SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},

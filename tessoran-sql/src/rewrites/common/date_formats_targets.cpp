@@ -120,6 +120,24 @@ bool has_element_written_otherwise(std::string_view model) {
   return false;
 }
 
+// Targets whose formatting call takes a notation with fields of its own, not TO_CHAR's models. A
+// target whose own TO_CHAR takes such a notation (Drill's Java patterns) reads its TO_CHAR as is.
+bool reads_fields_of_its_own(DateFormatting target) {
+  return !target.function.empty() && !upper_name_is(target.function, "TO_CHAR") &&
+         target.codes != DateCodes::kFormatModel && target.codes != DateCodes::kExasolModel &&
+         target.codes != DateCodes::kStrftime;
+}
+
+// TO_CHAR(x, model) as the target's call when the model is a date format every element of which
+// the target's notation writes alike; null otherwise (a number format, or a model to refuse or
+// keep, as the target's own rules decide).
+ast::OptExpr format_model_call(ast::Function& call, DateFormatting target) {
+  ModelConversion model = convert_date_model(*string_literal_text(call.args[1]), target.codes);
+  if (!model.converted) return std::nullopt;
+  return make_call(target.function, std::move(call.args[0]),
+                   make_string(std::move(*model.converted)));
+}
+
 }  // namespace
 
 std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
@@ -190,7 +208,11 @@ ModelConversion convert_date_model(std::string_view model, DateCodes codes) {
       return unconverted;
     }
   }
-  return {.date = true, .converted = strftime_to_codes(strftime, codes)};
+  // The time of day as the one directive the targets' own rules write for it (MySQL's %T).
+  std::string fields = strftime;
+  if (std::size_t at = fields.find("%H:%M:%S"); at != std::string::npos)
+    fields.replace(at, 8, "%T");
+  return {.date = true, .converted = strftime_to_codes(fields, codes)};
 }
 
 ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
@@ -216,6 +238,8 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
       strftime = *format;
     else if (name == "DATE_FORMAT" && !reads_mysql_codes && has_percent_code(*format))
       strftime = mysql_codes_to_strftime(*format);
+    else if (name == "TO_CHAR" && reads_fields_of_its_own(target))
+      return format_model_call(*call, target);
     else
       return std::nullopt;
     value = &call->args[0];

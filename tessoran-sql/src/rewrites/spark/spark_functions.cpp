@@ -184,14 +184,10 @@ Result<ast::OptExpr> spark_family_partial_call(ast::Function& call, DialectType 
   }
   if (name != "TO_CHAR" || a.size() != 2) return std::nullopt;
   const std::string where(dialect_name(target));
-  if (const std::string* model = string_literal_text(a[1])) {
-    ModelConversion pattern = convert_date_model(*model, DateCodes::kJavaPattern);
-    if (pattern.converted)
-      return ast::OptExpr(
-          make_call("DATE_FORMAT", std::move(a[0]), make_string(std::move(*pattern.converted))));
-    if (pattern.date)
-      return std::unexpected(SqlError::unsupported("TO_CHAR with this date format", where));
-  }
+  // A date model the Java notation writes alike became DATE_FORMAT in `date_formatting_call`.
+  if (const std::string* model = string_literal_text(a[1]);
+      model && convert_date_model(*model, DateCodes::kJavaPattern).date)
+    return std::unexpected(SqlError::unsupported("TO_CHAR with this date format", where));
   if (target == DialectType::Hive)
     return std::unexpected(
         SqlError::unsupported("TO_CHAR of a number or a computed format", where));

@@ -25,8 +25,8 @@ ast::Expression spark_date_part(ast::Expression unit, ast::Expression value);
 
 // The calls of other dialects whose arguments Spark, Hive and Databricks (`target`) take only in
 // part: REGEXP_SUBSTR as REGEXP_EXTRACT, REGEXP_REPLACE without its occurrence (Hive without its
-// position too), TO_CHAR with a literal date format model as DATE_FORMAT with the Java pattern;
-// the unsupported error where an argument would be lost. Null for every other call. Hive has no
+// position too), TO_CHAR with a date format model the Java notation does not write alike; the
+// unsupported error where an argument would be lost. Null for every other call. Hive has no
 // TO_CHAR: one of a number or of a computed format is refused there.
 Result<ast::OptExpr> spark_family_partial_call(ast::Function& call, DialectType target);
 

@@ -33,7 +33,6 @@ constexpr CallRule kCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"TO_DATE", 2, N, "DATE_PARSE"},
     {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
-    {"TO_CHAR", 2, N, "DATE_FORMAT"},
     {"STRING_AGG", 1, N, "LISTAGG"},
     {"GROUP_CONCAT", 1, N, "LISTAGG"},
     {"LEVENSHTEIN", 1, N, "LEVENSHTEIN_DISTANCE"},
