@@ -59,6 +59,15 @@ const ROW_CASES = [
   // Other dialects' regular expression matches find the pattern anywhere; flags choose the case.
   { read: 'postgres', sql: "SELECT CASE WHEN 'abc' ~ 'b' AND 'ABC' ~* 'b' AND NOT 'abc' ~ '^b' "
       + 'THEN 1 ELSE 0 END', rows: [['1']], engines: ['duckdb', 'postgres'] },
+  // REGEXP_LIKE, REGEXP_CONTAINS and RLIKE written as calls search anywhere too.
+  { read: 'mysql', sql: "SELECT CASE WHEN REGEXP_LIKE('abc', 'b') AND REGEXP_LIKE('ABC', 'b', 'i') "
+      + "AND NOT REGEXP_LIKE('abc', '^b') THEN 1 ELSE 0 END", rows: [['1']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'bigquery', sql: "SELECT CASE WHEN REGEXP_CONTAINS('abc', 'b') "
+      + "AND NOT REGEXP_CONTAINS('abc', '^b') THEN 1 ELSE 0 END", rows: [['1']],
+    engines: ['duckdb', 'postgres'] },
+  { read: 'hive', sql: "SELECT CASE WHEN RLIKE('abc', 'b') AND NOT RLIKE('abc', 'b$') THEN 1 ELSE 0 END",
+    rows: [['1']], engines: ['duckdb', 'postgres'] },
   // Snowflake's REGEXP_LIKE and RLIKE match the whole text.
   { read: 'snowflake', sql: "SELECT CASE WHEN RLIKE('ABC', 'a.c', 'i') AND NOT RLIKE('ABC', 'b', 'i') "
       + "AND NOT REGEXP_LIKE('ABC', 'a.c', 'c') AND 'abc' RLIKE 'a|x' = FALSE THEN 1 ELSE 0 END",
@@ -199,14 +208,19 @@ test('date formats and string aggregation give the same rows', { timeout: 120000
 });
 
 // `||` and `&&`: concatenation and array overlap in PostgreSQL, the logical OR and AND in MySQL
-// (MariaDB's default mode). Each side's meaning must survive the trip to the other engines.
+// (MariaDB's default mode). Each side's meaning must survive the trip to the other engines, as
+// must a date format model's.
 const LOGICAL_CASES = [
   { read: 'postgres', sql: "SELECT 'n' || id || 'x' FROM ev ORDER BY id", rows: [['n1x'], ['n2x']] },
   { read: 'mysql', sql: 'SELECT id FROM ev WHERE id = 1 || id = 2 && id > 5 ORDER BY id',
     rows: [['1']] },
+  // TO_CHAR's format model in MySQL's DATE_FORMAT codes.
+  { read: 'oracle', sql: "SELECT TO_CHAR(d, 'DD.MM.YYYY HH24:MI') FROM ev ORDER BY id",
+    rows: [['05.03.2024 14:07'], ['20.11.2024 08:30']] },
 ];
 
-test('|| and && keep their meaning on MariaDB, PostgreSQL and DuckDB', { timeout: 120000 },
+test('||, && and format models keep their meaning on MariaDB, PostgreSQL and DuckDB',
+  { timeout: 120000 },
   async () => {
     assert.ok(fs.existsSync(TOOL), `build ${TOOL} first (scripts/setup.sh)`);
     const engines = ENGINES.filter((e) => ['mariadb', 'postgres', 'duckdb'].includes(e.name));

@@ -508,7 +508,8 @@ Status write_flatten_view(Generator& g, const ast::LateralView& l, const Express
 
 Status Generator::generate_lateral_view(const ast::LateralView& l) {
   write_clause_break();
-  if (!is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::TSql, D::Athena)) {
+  if (!is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::TSql, D::Fabric,
+              D::Athena)) {
     write_keyword("LATERAL VIEW");
     if (l.outer) {
       write_space();
@@ -551,7 +552,7 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
     return write_flatten_view(*this, l, args.front(), ordinality);
   }
   // T-SQL joins a call of the row's values with APPLY (LATERAL with ON TRUE reads back as ON 1).
-  const bool apply = is(D::TSql);
+  const bool apply = is_any(D::TSql, D::Fabric);
   if (apply)
     write_keyword(l.outer ? "OUTER APPLY" : "CROSS APPLY");
   else
@@ -834,6 +835,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
   const bool counts_rows =
       !s.is_percent && (s.unit_after_size || s.method == ast::SampleMethod::Reservoir);
   if (counts_rows && !support.row_samples) return refuse("a sample of a number of rows");
+  if (s.offset && !support.sample_offset) return refuse("a sample OFFSET");
   // ClickHouse's SAMPLE 1/3: a share of the rows no other reader takes as a size.
   if (s.size.is(Kind::Div) && !is(D::ClickHouse)) return refuse("a sample size as a ratio");
   if (s.size.is(Kind::Tuple) && config.dialect && !is(D::Teradata))
@@ -875,7 +877,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
     if (s.seed) return refuse("a repeatable sample");
     write_space();
     TESSORAN_GEN_TRY(write_sample_fractions(s.size));
-    if (is(D::ClickHouse) && s.offset) TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
+    if (s.offset) TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
     return {};
   }
   if (const std::optional<PercentSampleForm> form = percent_sample_form(config.dialect);
@@ -933,9 +935,7 @@ Status Generator::generate_sample(const ast::Sample& s) {
       write_keyword(rows ? "ROWS" : "PERCENT");
     }
   }
-  if (is(D::ClickHouse) && s.offset) {
-    TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
-  }
+  if (s.offset) TESSORAN_GEN_TRY(write_keyword_clause("OFFSET", *s.offset));
   if (config.sample_size_in_parens) write(')');
   return {};
 }

@@ -302,6 +302,11 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       }
       if (is(D::Drill))
         return write_match_call(*this, "REGEXP_MATCHES", f.this_, f.pattern, f.flags);
+      if (is(D::BigQuery)) {
+        std::optional<std::string> flags = literal_flags(f.flags, "");
+        if (!flags) return refuse("REGEXP_LIKE flags other than a text of i, c, m, n, s, x");
+        return write_inline_flags_call(*this, "REGEXP_CONTAINS", f.this_, f.pattern, *flags);
+      }
       if (f.flags && is_any(D::SingleStore, D::StarRocks))
         return write_match_call(*this, is(D::SingleStore) ? "RLIKE" : "REGEXP", f.this_, f.pattern,
                                 f.flags);
@@ -335,7 +340,8 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       // None of these has a case-blind match of its own: the flag goes inside the pattern, or
       // into the flags argument of the match call.
       const bool trino = is_any(D::Trino, D::Presto, D::Athena, D::Dune);
-      if (is_any(D::Hive, D::Spark, D::Databricks, D::Drill, D::SingleStore, D::StarRocks) ||
+      if (is_any(D::Hive, D::Spark, D::Databricks, D::Drill, D::SingleStore, D::StarRocks,
+                 D::BigQuery) ||
           trino) {
         std::optional<std::string> flags = literal_flags(f.flag, "i");
         if (!flags) return refuse("REGEXP_ILIKE flags other than a text of i, c, m, n, s, x");
@@ -352,9 +358,12 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
           write(')');
           return {};
         }
-        if (trino || is(D::Drill))
-          return write_inline_flags_call(*this, trino ? "REGEXP_LIKE" : "REGEXP_MATCHES", f.this_,
-                                         f.expression, *flags);
+        if (trino || is_any(D::Drill, D::BigQuery))
+          return write_inline_flags_call(*this,
+                                         trino          ? "REGEXP_LIKE"
+                                         : is(D::Drill) ? "REGEXP_MATCHES"
+                                                        : "REGEXP_CONTAINS",
+                                         f.this_, f.expression, *flags);
         return write_rlike_inline_flags(*this, f.this_, f.expression, *flags);
       }
       if (f.flag || !is(D::Postgres)) {

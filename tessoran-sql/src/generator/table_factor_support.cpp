@@ -25,6 +25,7 @@ TableFactorSupport table_factor_support(std::optional<DialectType> dialect) {
     // Sampling by percentage only.
     case D::BigQuery:
     case D::Oracle: return {.row_samples = false};
+    case D::ClickHouse: return {.sample_offset = true};
     default: return {};
   }
 }

@@ -12,6 +12,7 @@ struct TableFactorSupport {
   bool row_samples = true;      // a sample of a number of rows, not only a percentage
   bool pivot = true;            // the PIVOT and UNPIVOT clauses
   bool object_unpivot = false;  // UNPIVOT expr AS value AT name
+  bool sample_offset = false;   // SAMPLE k OFFSET m: the sample starts part way through the data
 };
 
 // The forms of `dialect`; the default settings (no dialect) write every form.

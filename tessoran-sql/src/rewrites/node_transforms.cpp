@@ -7,6 +7,7 @@
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
 #include "rewrites/common/date_trunc.h"
+#include "rewrites/common/regexp_calls.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/dremio/dremio_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -81,8 +82,9 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
 template <std::size_t Index>
 Result<ast::Expression> shared_then_own(ast::Expression node) {
   constexpr auto target = static_cast<DialectType>(Index);
-  // The shared rule reads calls only; any other node goes straight to the dialect's own rules.
+  // The shared rules read calls only; any other node goes straight to the dialect's own rules.
   if (node.is(ast::Kind::Function)) {
+    if (ast::OptExpr match = regexp_search_call_as_match(node)) node = std::move(*match);
     Result<ast::Expression> shared = date_trunc_for_target(std::move(node), target);
     if (!shared) return shared;
     node = std::move(*shared);

@@ -41,6 +41,40 @@ TEST(DateFormatting, StrftimeInEachNotation) {
     EXPECT_EQ(rewrites::strftime_to_codes(r.strftime, r.codes), r.expected) << r.strftime;
 }
 
+// TO_CHAR's format models in another notation only where every element writes the same text.
+TEST(DateFormatting, DateModelsInOtherNotations) {
+  struct Row {
+    const char* model;
+    DateCodes codes;
+    bool date;
+    const char* converted;  // null: not converted
+  };
+  const Row rows[] = {
+      {"YYYY-MM-DD HH24:MI:SS", DateCodes::kJavaPattern, true, "yyyy-MM-dd HH:mm:ss"},
+      {"yyyy-mm-dd hh24:mi:ss", DateCodes::kMySql, true, "%Y-%m-%d %T"},
+      {"Dy, DD Mon YYYY HH12 AM", DateCodes::kDotNet, true, "ddd, dd MMM yyyy hh tt"},
+      {"HH:MI:SS.FF6", DateCodes::kClickHouse, true, "%I:%i:%S.%f"},
+      // Capital or padded names, FM, other fractions, quoted text: written otherwise there.
+      {"DD MON YYYY", DateCodes::kJavaPattern, true, nullptr},
+      {"FMMonth YYYY", DateCodes::kJavaPattern, true, nullptr},
+      {"HH24:MI:SS.FF3", DateCodes::kJavaPattern, true, nullptr},
+      {"YYYY \"Q\"", DateCodes::kJavaPattern, true, nullptr},
+      {"YYYY TZH", DateCodes::kJavaPattern, true, nullptr},
+      // Number formats and strftime's codes are no date models.
+      {"999.99", DateCodes::kJavaPattern, false, nullptr},
+      {"FM0000", DateCodes::kJavaPattern, false, nullptr},
+      {"%Y-%m", DateCodes::kJavaPattern, false, nullptr},
+  };
+  for (const Row& r : rows) {
+    const rewrites::ModelConversion out = rewrites::convert_date_model(r.model, r.codes);
+    EXPECT_EQ(out.date, r.date) << r.model;
+    EXPECT_EQ(out.converted.has_value(), r.converted != nullptr) << r.model;
+    if (out.converted && r.converted) {
+      EXPECT_EQ(*out.converted, r.converted) << r.model;
+    }
+  }
+}
+
 TEST(DateFormatting, MySqlCodesAsStrftime) {
   EXPECT_EQ(rewrites::mysql_codes_to_strftime("%d.%m.%Y %H:%i:%s"), "%d.%m.%Y %H:%M:%S");
   EXPECT_EQ(rewrites::mysql_codes_to_strftime("%W, %M %e %T %r"), "%A, %B %e %H:%M:%S %I:%M:%S %p");
@@ -67,9 +101,13 @@ TEST(DateFormatting, EachTargetsCall) {
        "SELECT TO_CHAR(d, 'YYYY-MM-DD HH:MI')"},
       {"SELECT TIME_TO_STR(d, '%Y-%m-%d %H:%M')", D::Generic, D::Druid,
        "SELECT TIME_FORMAT(d, 'yyyy-MM-dd HH:mm')"},
-      // STRFTIME's format is the string literal with %-codes, whichever side it is on.
+      // STRFTIME's format is the string literal with %-codes, whichever side it is on. A
+      // computed format tells neither its side nor its notation: the call is kept whole.
       {"SELECT STRFTIME(d, '%Y/%m'), STRFTIME('%d', d), STRFTIME(d, f)", D::Generic, D::Teradata,
-       "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), TO_CHAR(f, d)"},
+       "SELECT TO_CHAR(d, 'YYYY/MM'), TO_CHAR(d, 'DD'), STRFTIME(d, f)"},
+      {"SELECT STRFTIME(d, f), STRFTIME(f, d)", D::DuckDb, D::Redshift,
+       "SELECT STRFTIME(d, f), STRFTIME(f, d)"},
+      {"SELECT STRFTIME(d, f)", D::DuckDb, D::Databricks, "SELECT STRFTIME(d, f)"},
       {"SELECT STRFTIME('%Y', d)", D::Sqlite, D::Databricks, "SELECT DATE_FORMAT(d, 'yyyy')"},
       // SQLite's modifiers have no DATE_FORMAT form: the call is kept whole, not cut short.
       {"SELECT STRFTIME('%Y', d, 'start of month')", D::Sqlite, D::Databricks,
@@ -80,6 +118,15 @@ TEST(DateFormatting, EachTargetsCall) {
       {"SELECT TO_CHAR(ts, '%d.%m.%Y')", D::Generic, D::Oracle, "SELECT TO_CHAR(ts, 'DD.MM.YYYY')"},
       {"SELECT TO_CHAR(ts, 'DD.MM.YYYY')", D::Postgres, D::Oracle,
        "SELECT TO_CHAR(ts, 'DD.MM.YYYY')"},
+      // Format models for targets of other notations; TO_CHAR stays where none writes alike.
+      {"SELECT TO_CHAR(ts, 'DD.MM.YYYY HH24:MI')", D::Oracle, D::MySql,
+       "SELECT DATE_FORMAT(ts, '%d.%m.%Y %H:%i')"},
+      {"SELECT TO_CHAR(ts, 'YYYY-MM-DD')", D::Postgres, D::Trino,
+       "SELECT DATE_FORMAT(ts, '%Y-%m-%d')"},
+      {"SELECT TO_CHAR(ts, 'YYYY-MM-DD'), TO_CHAR(ts, 'Mon YYYY')", D::Snowflake, D::TSql,
+       "SELECT FORMAT(ts, 'yyyy-MM-dd'), FORMAT(ts, 'MMM yyyy')"},
+      {"SELECT TO_CHAR(ts, 'DD MON YYYY'), TO_CHAR(ts, f)", D::Oracle, D::Athena,
+       "SELECT TO_CHAR(ts, 'DD MON YYYY'), TO_CHAR(ts, f)"},
       // DATE_FORMAT with MySQL's codes (%i minutes) for targets that read other notations.
       {"SELECT DATE_FORMAT(d, '%d.%m.%Y %H:%i')", D::MySql, D::Oracle,
        "SELECT TO_CHAR(d, 'DD.MM.YYYY HH24:MI')"},

@@ -39,6 +39,8 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
        "SELECT x FROM t OUTER APPLY POSEXPLODE(ARRAY(1, 2)) AS e(p, x)"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::TSql,
        "SELECT x FROM t CROSS APPLY EXPLODE(a) AS e(x)"},
+      {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::Fabric,
+       "SELECT x FROM t OUTER APPLY EXPLODE(a) AS e(x)"},
       {"SELECT arrayJoin([1, 2]) AS x, toDate(s), toDateTime(s)", D::ClickHouse, D::Postgres,
        "SELECT UNNEST(ARRAY[1, 2]) AS x, CAST(s AS DATE), CAST(s AS TIMESTAMP)"},
       {"SELECT arrayJoin([1, 2]) AS x", D::ClickHouse, D::DuckDb, "SELECT UNNEST([1, 2]) AS x"},

@@ -38,11 +38,11 @@ TEST(MySqlFamilyRewrites, SharedRules) {
 TEST(MySqlFamilyRewrites, OwnRules) {
   const Case cases[] = {
       {"SELECT TO_DATE(s, f)", D::Generic, D::TiDb, "SELECT STR_TO_DATE(s, f)"},
-      // REGEXP is an operator in TiDB, a call in Doris and StarRocks.
+      // REGEXP is written as an operator in TiDB and StarRocks, as a call in Doris.
       {"SELECT REGEXP_LIKE(s, 'a'), REGEXP_LIKE(s, 'b', 'i')", D::Generic, D::TiDb,
-       "SELECT REGEXP_LIKE(s, 'a'), REGEXP_LIKE(s, 'b', 'i')"},
+       "SELECT s REGEXP 'a', REGEXP_LIKE(s, 'b', 'i')"},
       {"SELECT REGEXP_LIKE(s, 'a')", D::Generic, D::Doris, "SELECT REGEXP(s, 'a')"},
-      {"SELECT REGEXP_LIKE(s, 'a')", D::Generic, D::StarRocks, "SELECT REGEXP(s, 'a')"},
+      {"SELECT REGEXP_LIKE(s, 'a')", D::Generic, D::StarRocks, "SELECT s REGEXP 'a'"},
       {"SELECT TO_DATE(s, f)", D::Generic, D::Doris, "SELECT TO_DATE(s, f)"},
       {"SELECT ARRAY_AGG(x), COLLECT_LIST(x)", D::Generic, D::Doris,
        "SELECT COLLECT_LIST(x), COLLECT_LIST(x)"},

@@ -19,12 +19,12 @@ TEST(PrestoRewrites, NodesAndCalls) {
       // ARRAY_JOIN needs a separator: GROUP_CONCAT's default is a comma.
       {"SELECT GROUP_CONCAT(x)", D::Generic, D::Presto, "SELECT ARRAY_JOIN(ARRAY_AGG(x), ',')"},
       {"SELECT TO_CHAR(d, 'yyyy-mm-dd hh24:mi:ss'), TO_CHAR(d, 'YYYY-MM-DD')", D::Generic,
-       D::Presto, "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), DATE_FORMAT(d, 'YYYY-MM-DD')"},
+       D::Presto, "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y-%m-%d')"},
       {"SELECT GET_PATH(v, '[0].x'), GET_PATH(v, ''), v:a.b", D::Snowflake, D::Presto,
        "SELECT JSON_EXTRACT(v, '$[0].x'), JSON_EXTRACT(v, '$.'), JSON_EXTRACT(v, '$.a.b')"},
       {"SELECT DATE_PART(epoch_millisecond, ts), DATE_PART(year, ts)", D::Generic, D::Presto,
        "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000, DATE_PART(year, ts)"},
-      {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i'), REGEXP_SUBSTR(s, p, 1, 1, 'i', g)", D::Generic,
+      {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c'), REGEXP_SUBSTR(s, p, 1, 1, 'e', g)", D::Generic,
        D::Presto, "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, g)"},
       {"SELECT TO_DATE(x), TO_DATE(x, 'yyyy-mm-dd'), nvl(a, b, c)", D::Generic, D::Presto,
        "SELECT CAST(x AS DATE), DATE_PARSE(x, 'yyyy-mm-dd'), COALESCE(a, b, c)"},
@@ -35,21 +35,15 @@ TEST(PrestoRewrites, NodesAndCalls) {
       {"DELETE FROM t WHERE t.a = 1", D::Generic, D::Presto, "DELETE FROM t WHERE t.a = 1"},
   };
   check_all(cases);
+  // REGEXP_EXTRACT searches from the start for the first match, and knows no flags.
+  const Refusal refused[] = {
+      {"SELECT REGEXP_SUBSTR(s, 'a', 2, 3)", D::Oracle, D::Presto,
+       "Unsupported: REGEXP_SUBSTR from a position is not supported in presto"},
+      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Snowflake, D::Presto,
+       "Unsupported: REGEXP_SUBSTR with match flags is not supported in presto"},
+  };
+  check_all(refused);
 }
 
 }  // namespace
 }  // namespace tessoran::rewrites_test
-
-namespace tessoran::rewrites {
-namespace {
-
-TEST(PrestoRewrites, FormatModel) {
-  EXPECT_EQ(presto_convert_format_model("yyy"), "%yy");
-  EXPECT_EQ(presto_convert_format_model("hh12"), "%H12");
-  EXPECT_EQ(presto_convert_format_model("mon"), "mon");
-  EXPECT_EQ(presto_convert_format_model("été yyyy"), "été %Y");
-  EXPECT_EQ(presto_convert_format_model(""), "");
-}
-
-}  // namespace
-}  // namespace tessoran::rewrites

@@ -30,6 +30,7 @@ TEST(SharedRoutines, NullReplacementsTheTargetLacksBecomeCoalesce) {
       // A COALESCE read under another name loses it where the target lacks that name.
       {"SELECT IFNULL(a, b)", D::MySql, D::Presto, "SELECT COALESCE(a, b)"},
       {"SELECT IFNULL(a, b)", D::MySql, D::Postgres, "SELECT COALESCE(a, b)"},
+      {"SELECT IFNULL(a, b)", D::Snowflake, D::Postgres, "SELECT COALESCE(a, b)"},
       // One-argument ISNULL is a test, not a replacement.
       {"SELECT ISNULL(x) FROM t", D::MySql, D::Postgres, "SELECT ISNULL(x) FROM t"},
   };
@@ -197,11 +198,36 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
       {"SELECT date_trunc('hour', d) FROM t", D::Postgres, D::MySql,
        "Unsupported: DATE_TRUNC to 'hour' is not supported in mysql"},
   };
-  for (const Refusal& r : refused) {
-    auto out = transpile_sql(r.sql, r.read, r.write);
-    ASSERT_FALSE(out) << r.sql;
-    EXPECT_EQ(out.error().to_string(), r.message);
-  }
+  check_all(refused);
+}
+
+// REGEXP_LIKE, RLIKE and REGEXP_CONTAINS written as calls search anywhere in the text, as the
+// operators do: each target gets its own spelling of that search, never a call that reads as
+// another (Snowflake's REGEXP_LIKE matches the whole text; Hive's RLIKE takes no flags).
+TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
+  const Case cases[] = {
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y', 'i')", D::MySql, D::Postgres,
+       "SELECT a ~ 'x', REGEXP_LIKE(a, 'y', 'i')"},
+      {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y', 'i')", D::Oracle, D::Hive,
+       "SELECT a RLIKE 'x', a RLIKE CONCAT('(?i)', 'y')"},
+      {"SELECT REGEXP_LIKE(a, 'x'), RLIKE(a, 'y')", D::Trino, D::Snowflake,
+       "SELECT REGEXP_INSTR(a, 'x') > 0, REGEXP_INSTR(a, 'y') > 0"},
+      {"SELECT REGEXP_CONTAINS(a, 'x')", D::BigQuery, D::Postgres, "SELECT a ~ 'x'"},
+      {"SELECT RLIKE(a, 'x')", D::Spark, D::DuckDb, "SELECT REGEXP_MATCHES(a, 'x')"},
+      // RE2 takes the flags inside the pattern.
+      {"SELECT REGEXP_LIKE(a, 'y', 'i'), a ~* 'z'", D::Postgres, D::BigQuery,
+       "SELECT REGEXP_CONTAINS(a, CONCAT('(?i)', 'y')), REGEXP_CONTAINS(a, CONCAT('(?i)', 'z'))"},
+      {"SELECT REGEXP_LIKE(a, 'x')", D::MySql, D::MySql, "SELECT REGEXP_LIKE(a, 'x')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT REGEXP_LIKE(a, 'x', f)", D::Oracle, D::BigQuery,
+       "Unsupported: REGEXP_LIKE flags other than a text of i, c, m, n, s, x is not supported in "
+       "bigquery"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 2)", D::Oracle, D::BigQuery,
+       "Unsupported: REGEXP_REPLACE of one occurrence is not supported in bigquery"},
+  };
+  check_all(refused);
 }
 
 // A node one rule builds meets the target's other rules in the same pass: the shared truncation's

@@ -22,8 +22,6 @@ TEST(SparkRewrites, NodesAndCalls) {
        "SELECT EXTRACT(FORTNIGHT FROM d), DATE_PART(t.unit, d)"},
       {"SELECT TO_DATE(s, 'yyyy-MM-dd'), TO_DATE(s, 'dd/MM/yyyy')", D::Generic, D::Spark,
        "SELECT TO_DATE(s), TO_DATE(s, 'dd/MM/yyyy')"},
-      {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e', 1), REGEXP_SUBSTR(s, p, 1, 1, 'e', 2)", D::Generic,
-       D::Spark, "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2)"},
       {"SELECT PARSE_JSON(s)", D::Generic, D::Spark, "SELECT s"},
       // STRUCT fields named: a column after itself, anything else by its position.
       {"SELECT STRUCT(a, b + 1, t.c), STRUCT(x AS k, *, y, 2)", D::Generic, D::Spark,
@@ -37,6 +35,63 @@ TEST(SparkRewrites, NodesAndCalls) {
        "SELECT a RLIKE CONCAT('^(', p, ')$') FROM t"},
   };
   check_all(cases);
+}
+
+// Calls whose long forms the three take only in part: an argument without a place is dropped
+// only at its default value, else the call is refused.
+TEST(SparkFamilyRewrites, CallsTakenInPart) {
+  const Case cases[] = {
+      // REGEXP_EXTRACT without a group gives group 1: the whole match is group 0.
+      {"SELECT REGEXP_SUBSTR(s, 'a(b)'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), "
+       "REGEXP_SUBSTR(s, p, 1, 1, 'c', 2)",
+       D::Snowflake, D::Databricks,
+       "SELECT REGEXP_EXTRACT(s, 'a(b)', 0), REGEXP_EXTRACT(s, 'a(b)', 1), "
+       "REGEXP_EXTRACT(s, p, 2)"},
+      {"SELECT REGEXP_SUBSTR(s, 'x+', 1, 1)", D::Oracle, D::Hive,
+       "SELECT REGEXP_EXTRACT(s, 'x+', 0)"},
+      // Occurrence 0 replaces every match, as all three do; Spark and Databricks keep a start.
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'c'), REGEXP_REPLACE(s, 'a', 'b', 3, 0)",
+       D::Oracle, D::Spark, "SELECT REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, 'a', 'b', 3)"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')", D::Postgres, D::Databricks,
+       "SELECT REGEXP_REPLACE(s, 'a', 'b')"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0)", D::Snowflake, D::Hive,
+       "SELECT REGEXP_REPLACE(s, 'a', 'b')"},
+      // TO_CHAR's date format models as Java patterns; number formats stay with TO_CHAR.
+      {"SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS'), TO_CHAR(d, 'Dy DD Mon hh12 AM')", D::Postgres,
+       D::Spark, "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss'), DATE_FORMAT(d, 'EEE dd MMM hh a')"},
+      {"SELECT TO_CHAR(d, 'DD.MM.YYYY'), TO_CHAR(n, '999.99'), TO_CHAR(d, f)", D::Oracle,
+       D::Databricks, "SELECT DATE_FORMAT(d, 'dd.MM.yyyy'), TO_CHAR(n, '999.99'), TO_CHAR(d, f)"},
+      {"SELECT TO_CHAR(d, 'YYYY-MM-01')", D::Snowflake, D::Hive,
+       "SELECT DATE_FORMAT(d, 'yyyy-MM-01')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT REGEXP_SUBSTR(s, 'a', 2)", D::Oracle, D::Databricks,
+       "Unsupported: REGEXP_SUBSTR from a position is not supported in databricks"},
+      {"SELECT REGEXP_SUBSTR(s, 'a', 1, n)", D::Snowflake, D::Spark,
+       "Unsupported: REGEXP_SUBSTR of a later occurrence is not supported in spark"},
+      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Snowflake, D::Hive,
+       "Unsupported: REGEXP_SUBSTR with match flags is not supported in hive"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 2)", D::Oracle, D::Hive,
+       "Unsupported: REGEXP_REPLACE from a position is not supported in hive"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 2)", D::Oracle, D::Databricks,
+       "Unsupported: REGEXP_REPLACE of one occurrence is not supported in databricks"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'i')", D::Snowflake, D::Spark,
+       "Unsupported: REGEXP_REPLACE with match flags is not supported in spark"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 'i')", D::Postgres, D::Spark,
+       "Unsupported: REGEXP_REPLACE of the first match only is not supported in spark"},
+      // Capitals, padded names and fractions to three digits have no Java letters.
+      {"SELECT TO_CHAR(d, 'DD MON YYYY')", D::Oracle, D::Spark,
+       "Unsupported: TO_CHAR with this date format is not supported in spark"},
+      {"SELECT TO_CHAR(d, 'FMMonth DD')", D::Postgres, D::Databricks,
+       "Unsupported: TO_CHAR with this date format is not supported in databricks"},
+      {"SELECT TO_CHAR(ts, 'HH24:MI:SS.FF3')", D::Oracle, D::Hive,
+       "Unsupported: TO_CHAR with this date format is not supported in hive"},
+      // Hive has no TO_CHAR of its own.
+      {"SELECT TO_CHAR(n, '999.99')", D::Oracle, D::Hive,
+       "Unsupported: TO_CHAR of a number or a computed format is not supported in hive"},
+  };
+  check_all(refused);
 }
 
 TEST(DatabricksRewrites, NodesAndCalls) {

@@ -33,6 +33,9 @@ TEST(TeradataRewrites, NodesAndCalls) {
       {"SELECT RAND(), COUNT_IF(x), LEN(s), SUBSTR(s, 1, 2), SIZE(a)", D::Generic, D::Teradata,
        "SELECT RANDOM(), SUM(CASE WHEN x THEN 1 ELSE 0 END), LENGTH(s), SUBSTRING(s, 1, 2), "
        "CARDINALITY(a)"},
+      // Teradata's power operator is the power call everywhere else.
+      {"SELECT a ** 2 ** b", D::Teradata, D::Postgres, "SELECT POWER(POWER(a, 2), b)"},
+      {"SELECT a ^ 2", D::Postgres, D::Teradata, "SELECT a ** 2"},
       {"SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)", D::Teradata, D::Teradata,
        "SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)"},
       // A FORMAT phrase is read as a date conversion, which Teradata writes back as the cast.

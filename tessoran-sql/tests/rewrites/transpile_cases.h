@@ -32,11 +32,6 @@ inline void check(const Case& c) {
       << (back ? "several statements" : back.error().to_string());
 }
 
-template <std::size_t N>
-void check_all(const Case (&cases)[N]) {
-  for (const Case& c : cases) check(c);
-}
-
 // A form the target has no counterpart of: the unsupported error, never text.
 struct Refusal {
   const char* sql;
@@ -44,5 +39,16 @@ struct Refusal {
   D write;
   const char* message;
 };
+
+inline void check(const Refusal& r) {
+  auto out = transpile_sql(r.sql, r.read, r.write);
+  ASSERT_FALSE(out) << r.sql << " -> " << dialect_name(r.write) << ": " << out->front();
+  EXPECT_EQ(out.error().to_string(), r.message);
+}
+
+template <class Row, std::size_t N>
+void check_all(const Row (&rows)[N]) {
+  for (const Row& row : rows) check(row);
+}
 
 }  // namespace tessoran::rewrites_test

@@ -12,7 +12,7 @@ TEST(TrinoRewrites, NodesAndCalls) {
        "SELECT RANDOM(), CASE WHEN STRPOS(SUBSTRING(s, 3), 'x') > 0 THEN STRPOS(SUBSTRING(s, 3), "
        "'x') + 3 - 1 ELSE 0 END, STRPOS(s, 'x')"},
       {"SELECT TO_DATE(s), TO_DATE(s, fmt), STRFTIME(fmt, t)", D::Generic, D::Trino,
-       "SELECT CAST(s AS DATE), DATE_PARSE(s, fmt), DATE_FORMAT(t, fmt)"},
+       "SELECT CAST(s AS DATE), DATE_PARSE(s, fmt), STRFTIME(fmt, t)"},
       {"SELECT COUNT_IF(x > 1), LISTAGG(x)", D::Generic, D::Trino,
        "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), LISTAGG(x, ',')"},
       {"SELECT STRING_AGG(x, ';' ORDER BY x)", D::Postgres, D::Trino,
@@ -65,7 +65,7 @@ TEST(AthenaRewrites, NodesAndCalls) {
        "0 THEN STRPOS(SUBSTRING(s, 3), 'x') + 3 - 1 ELSE 0 END"},
       {"SELECT STRFTIME('%Y', d), TO_CHAR(d, 'yyyy'), TO_DATE(x), TO_DATE(x, 'fmt')", D::Generic,
        D::Athena,
-       "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, 'yyyy'), CAST(x AS DATE), "
+       "SELECT DATE_FORMAT(d, '%Y'), DATE_FORMAT(d, '%Y'), CAST(x AS DATE), "
        "DATE_PARSE(x, 'fmt')"},
       {"SELECT RAND(42), NOW(3), COUNT_IF(x > 0)", D::Generic, D::Athena,
        "SELECT RANDOM(), CURRENT_TIMESTAMP, SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},

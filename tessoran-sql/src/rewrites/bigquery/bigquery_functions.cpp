@@ -45,7 +45,6 @@ constexpr CallRule kCalls[] = {
     {"NEWID", 0, N, "GENERATE_UUID", "-"},
     {"POSITION", 2, 2, "STRPOS", "21"},
     {"REGEXP_SUBSTR", 0, N, "REGEXP_EXTRACT", "1234"},
-    {"REGEXP_REPLACE", 4, N, "REGEXP_REPLACE", "123"},
 };
 
 // Built-in types → BigQuery's names.

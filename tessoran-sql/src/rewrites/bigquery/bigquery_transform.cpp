@@ -7,6 +7,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/bit_types.h"
+#include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -99,7 +100,13 @@ Result<Expression> bigquery_transform_expr(Expression node) {
   if (std::string_view name = unary_call_name(kind); !name.empty())
     return make_call(name, operand_of(std::move(node)));
   switch (kind) {
-    case Kind::Function: return bigquery_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: {
+      // BigQuery's REGEXP_REPLACE replaces every match and takes nothing after the replacement.
+      if (auto& call = node.get<Kind::Function>();
+          call.args.size() > 3 && upper_name_is(call.name, "REGEXP_REPLACE"))
+        return regexp_replace_every_match(std::move(call), DialectType::BigQuery, false);
+      return bigquery_rewrite_function(std::move(node).take<ast::Function>());
+    }
     case Kind::MethodCall:
       return bigquery_rewrite_method_call(std::move(node).take<ast::MethodCall>());
     case Kind::AggregateFunction:
@@ -144,10 +151,6 @@ Result<Expression> bigquery_transform_expr(Expression node) {
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("DIV", std::move(f.this_), std::move(f.expression));
-    }
-    case Kind::RegexpLike: {
-      auto f = std::move(node).take<ast::RegexpFunc>();
-      return make_call("REGEXP_CONTAINS", std::move(f.this_), std::move(f.pattern));
     }
     case Kind::IfFunc: {
       auto f = std::move(node).take<ast::IfFunc>();

@@ -78,6 +78,17 @@ std::string strftime_to_codes(std::string_view strftime, DateCodes codes);
 // spelt out); other codes and text copied.
 std::string mysql_codes_to_strftime(std::string_view text);
 
+// A TO_CHAR format model read as a date format: `date` when it holds date elements and no digit
+// placeholder 9 (else it formats a number); `converted` the same format in `codes`, when every
+// element has a field there that writes the same text (month and day names only as `Mon` and
+// `Dy`: other spellings change case or padding).
+struct ModelConversion {
+  bool date = false;
+  std::optional<std::string> converted;
+};
+// `codes` is a notation with fields of its own (neither strftime nor Exasol's model).
+ModelConversion convert_date_model(std::string_view model, DateCodes codes);
+
 // A target's call that formats a date or time as text, and the notation it takes.
 struct DateFormatting {
   std::string_view function;
@@ -89,7 +100,8 @@ struct DateFormatting {
 // with %-codes in a string-literal f (strftime's) and DATE_FORMAT(x,
 // f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
 // notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
-// itself. An empty `function` gives the tree's own time-to-string node (format in strftime), for
+// itself. TO_CHAR with a date format model that `convert_date_model` converts goes the same way
+// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET). An empty `function` gives the tree's own time-to-string node (format in strftime), for
 // targets whose writer spells that node.
 ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
 

@@ -107,6 +107,37 @@ bool is_percent_format(const Expression& e) {
   return text && has_percent_code(*text);
 }
 
+// Elements of a format model the other notations write otherwise: month and day names in
+// capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other than six
+// digits.
+bool has_element_written_otherwise(std::string_view model) {
+  for (std::size_t at = 0; at < model.size(); ++at) {
+    const std::string_view rest = model.substr(at);
+    if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
+    if (upper_name(rest.substr(0, 2)) == "DY" && !rest.starts_with("Dy")) return true;
+    if (upper_name(rest.substr(0, 2)) == "FF" && !rest.substr(2).starts_with('6')) return true;
+  }
+  return false;
+}
+
+// Targets whose formatting call takes a notation with fields of its own, not TO_CHAR's models. A
+// target whose own TO_CHAR takes such a notation (Drill's Java patterns) reads its TO_CHAR as is.
+bool reads_fields_of_its_own(DateFormatting target) {
+  return !target.function.empty() && !upper_name_is(target.function, "TO_CHAR") &&
+         target.codes != DateCodes::kFormatModel && target.codes != DateCodes::kExasolModel &&
+         target.codes != DateCodes::kStrftime;
+}
+
+// TO_CHAR(x, model) as the target's call when the model is a date format every element of which
+// the target's notation writes alike; null otherwise (a number format, or a model to refuse or
+// keep, as the target's own rules decide).
+ast::OptExpr format_model_call(ast::Function& call, DateFormatting target) {
+  ModelConversion model = convert_date_model(*string_literal_text(call.args[1]), target.codes);
+  if (!model.converted) return std::nullopt;
+  return make_call(target.function, std::move(call.args[0]),
+                   make_string(std::move(*model.converted)));
+}
+
 }  // namespace
 
 std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
@@ -162,6 +193,28 @@ std::string mysql_codes_to_strftime(std::string_view text) {
   return out;
 }
 
+ModelConversion convert_date_model(std::string_view model, DateCodes codes) {
+  if (has_percent_code(model)) return {};
+  const std::string strftime = format_model_to_strftime(model);
+  if (!has_percent_code(strftime) || strftime.find('9') != std::string::npos) return {};
+  const ModelConversion unconverted{.date = true};
+  if (has_element_written_otherwise(model)) return unconverted;
+  // Letters left between the directives are elements without a conversion (FM, D, Q ...) or
+  // quoted text; a directive without a field in `codes` would be copied as it is.
+  for (std::size_t i = 0; i < strftime.size(); ++i) {
+    if (strftime[i] == '%') {
+      if (++i == strftime.size() || field_of(strftime[i], codes).empty()) return unconverted;
+    } else if (ascii_letter(strftime[i]) || strftime[i] == '"') {
+      return unconverted;
+    }
+  }
+  // The time of day as the one directive the targets' own rules write for it (MySQL's %T).
+  std::string fields = strftime;
+  if (std::size_t at = fields.find("%H:%M:%S"); at != std::string::npos)
+    fields.replace(at, 8, "%T");
+  return {.date = true, .converted = strftime_to_codes(fields, codes)};
+}
+
 ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
   Expression* value = nullptr;
   std::string strftime;
@@ -185,6 +238,8 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
       strftime = *format;
     else if (name == "DATE_FORMAT" && !reads_mysql_codes && has_percent_code(*format))
       strftime = mysql_codes_to_strftime(*format);
+    else if (name == "TO_CHAR" && reads_fields_of_its_own(target))
+      return format_model_call(*call, target);
     else
       return std::nullopt;
     value = &call->args[0];

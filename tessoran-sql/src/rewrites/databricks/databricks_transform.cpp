@@ -6,6 +6,7 @@
 #include <charconv>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
@@ -19,17 +20,11 @@ using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRule kCalls[] = {
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"ROW", 0, N, "STRUCT"},
-    {"ARRAY_AGG", 1, N, "COLLECT_LIST"},
-    {"GENERATE_SERIES", 1, N, "SEQUENCE"},
-    {"REGEXP", 2, 2, "RLIKE"},
-    {"POSITION", 2, 2, "LOCATE"},
-    {"CARDINALITY", 1, 1, "SIZE"},
-    {"ARRAY_LENGTH", 1, 1, "SIZE"},
+    {"SUBSTR", 0, N, "SUBSTRING"},       {"ROW", 0, N, "STRUCT"},
+    {"ARRAY_AGG", 1, N, "COLLECT_LIST"}, {"GENERATE_SERIES", 1, N, "SEQUENCE"},
+    {"REGEXP", 2, 2, "RLIKE"},           {"POSITION", 2, 2, "LOCATE"},
+    {"CARDINALITY", 1, 1, "SIZE"},       {"ARRAY_LENGTH", 1, 1, "SIZE"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
-    {"REGEXP_SUBSTR", 2, N, "REGEXP_EXTRACT", "12"},
-    {"STRFTIME", 2, 2, "DATE_FORMAT", "21"},
 };
 
 bool is_string_aggregate(std::string_view upper) {
@@ -142,7 +137,12 @@ Result<Expression> databricks_transform_expr(Expression node) {
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
-    case Kind::Function: return databricks_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: {
+      TESSORAN_TRY(ast::OptExpr partial,
+                   spark_family_partial_call(node.get<Kind::Function>(), DialectType::Databricks));
+      if (partial) return std::move(*partial);
+      return databricks_rewrite_function(std::move(node).take<ast::Function>());
+    }
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (agg.args.empty()) return node;

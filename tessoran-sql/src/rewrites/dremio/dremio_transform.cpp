@@ -17,7 +17,7 @@ using ast::Kind;
 constexpr Rename kCalls[] = {
     {"DATE_FORMAT", "TO_CHAR"},        {"GENERATE_SERIES", "ARRAY_GENERATE_RANGE"},
     {"REGEXP_MATCHES", "REGEXP_LIKE"}, {"REPEATSTR", "REPEAT"},
-    {"STRFTIME", "TO_CHAR"},           {"TIME_TO_STR", "TO_CHAR"},
+    {"TIME_TO_STR", "TO_CHAR"},
 };
 constexpr Rename kAggregates[] = {
     {"BITWISE_AND_AGG", "BIT_AND"},

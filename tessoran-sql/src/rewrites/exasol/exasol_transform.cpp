@@ -44,7 +44,6 @@ constexpr CallRule kCalls[] = {
     {"VARIANCE_POP", 0, N, "VAR_POP"},
     // The format is passed on as written.
     {"TO_CHAR", 0, N, "TO_CHAR"},
-    {"STRFTIME", 0, N, "TO_CHAR"},
     {"DATE_FORMAT", 0, N, "TO_CHAR"},
     {"TIME_TO_STR", 0, 1, "TO_CHAR"},
     {"STR_TO_TIME", 0, 1, "TO_DATE"},

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
@@ -25,8 +26,6 @@ constexpr CallRule kCalls[] = {
     {"UNNEST", 0, N, "EXPLODE"},
     {"FLATTEN", 0, N, "EXPLODE"},
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
-    {"TO_CHAR", 0, N, "DATE_FORMAT"},
-    {"STRFTIME", 0, N, "DATE_FORMAT"},
     {"DATEPART", 0, N, "EXTRACT"},
     {"DATE_TRUNC", 0, N, "TRUNC"},
     {"ARRAY_SIZE", 0, N, "SIZE"},
@@ -36,7 +35,6 @@ constexpr CallRule kCalls[] = {
     {"JSON_EXTRACT", 0, N, "GET_JSON_OBJECT"},
     {"JSON_EXTRACT_SCALAR", 0, N, "GET_JSON_OBJECT"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
-    {"REGEXP_REPLACE", 4, N, "REGEXP_REPLACE", "123"},
 };
 
 bool is_string_aggregate(std::string_view upper) {
@@ -89,7 +87,6 @@ Expression hive_rewrite_function(ast::Function call) {
   if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
   if (name == "DATE_SUB" && n == 2) return date_sub(std::move(a[0]), std::move(a[1]));
   if (name == "DATE_PART" && n == 2) return spark_date_part(std::move(a[0]), std::move(a[1]));
-  if (name == "REGEXP_SUBSTR" && n >= 2) return spark_regexp_extract(std::move(a));
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -97,7 +94,12 @@ Result<Expression> hive_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   switch (node.kind()) {
-    case Kind::Function: return hive_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: {
+      TESSORAN_TRY(ast::OptExpr partial,
+                   spark_family_partial_call(node.get<Kind::Function>(), DialectType::Hive));
+      if (partial) return std::move(*partial);
+      return hive_rewrite_function(std::move(node).take<ast::Function>());
+    }
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       const std::string name = upper_name(agg.name);

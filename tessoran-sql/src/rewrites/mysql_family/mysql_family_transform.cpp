@@ -24,7 +24,6 @@ constexpr CallRule kSharedCalls[] = {
     {"STRING_AGG", 1, N, "GROUP_CONCAT"},
     // The format text is not translated.
     {"TO_CHAR", 2, N, "DATE_FORMAT"},
-    {"STRFTIME", 2, 2, "DATE_FORMAT", "21"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT"},
 };
 // TiDB has REGEXP_LIKE (with match flags) and no REGEXP call: REGEXP is its operator.

@@ -29,7 +29,6 @@ constexpr CallRule kCalls[] = {
     // Oracle's TRUNC takes the value first and the unit second.
     {"DATE_TRUNC", 2, 2, "TRUNC", "21"},
     {"DATE_FORMAT", 0, N, "TO_CHAR"},
-    {"STRFTIME", 0, N, "TO_CHAR"},
     {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
     {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
     {"RAND", 0, N, "DBMS_RANDOM.VALUE", "-"},

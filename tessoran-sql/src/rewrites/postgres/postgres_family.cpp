@@ -40,20 +40,14 @@ constexpr CallRule kRedshiftCalls[] = {
     {"STRPOS", 2, 2, "CHARINDEX", "21"},
     {"LOCATE", 2, 2, "CHARINDEX", "12"},
     {"POSITION", 2, 2, "CHARINDEX", "12"},
-    {"STRFTIME", 2, 2, "TO_CHAR", "21"},
 };
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
 constexpr CallRule kPgLikeCommonCalls[] = {
-    {"LEN", 1, 1, "LENGTH"},
-    {"SIZE", 1, 1, "ARRAY_LENGTH"},
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"INSTR", 2, 2, "STRPOS"},
-    {"LOCATE", 2, 2, "STRPOS", "21"},
-    {"STRFTIME", 2, 2, "TO_CHAR", "21"},
-    {"DATE_FORMAT", 2, N, "TO_CHAR"},
-    {"LISTAGG", 1, N, "STRING_AGG"},
-    {"GROUP_CONCAT", 1, N, "STRING_AGG"},
+    {"LEN", 1, 1, "LENGTH"},          {"SIZE", 1, 1, "ARRAY_LENGTH"},
+    {"SUBSTR", 0, N, "SUBSTRING"},    {"INSTR", 2, 2, "STRPOS"},
+    {"LOCATE", 2, 2, "STRPOS", "21"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"LISTAGG", 1, N, "STRING_AGG"},  {"GROUP_CONCAT", 1, N, "STRING_AGG"},
 };
 constexpr CallRule kRisingWaveMaterializeCalls[] = {
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},

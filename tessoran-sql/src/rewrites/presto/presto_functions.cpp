@@ -30,17 +30,9 @@ constexpr CallRule kCalls[] = {
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
     {"RAND", 0, N, "RANDOM", "-"},
     {"LOCATE", 2, N, "STRPOS", "21"},
-    {"STRFTIME", 2, 2, "DATE_FORMAT", "21"},
-    {"REGEXP_SUBSTR", 2, 5, "REGEXP_EXTRACT", "12"},
-    {"REGEXP_SUBSTR", 6, N, "REGEXP_EXTRACT", "126"},
 };
 
 // Format-model tokens in the order they are tried.
-constexpr Rename kFormatTokens[] = {
-    {"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
-    {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"},
-};
-
 Expression cast_to(Expression value, DataType to) {
   return make_cast(std::move(value), std::move(to));
 }
@@ -105,24 +97,6 @@ Expression unqualify(Expression node, int depth) {
 
 }  // namespace
 
-std::string presto_convert_format_model(std::string_view format) {
-  std::string out;
-  out.reserve(format.size());
-  for (std::size_t i = 0; i < format.size();) {
-    bool matched = false;
-    for (const Rename& token : kFormatTokens) {
-      if (format.substr(i).starts_with(token.from)) {
-        out += token.to;
-        i += token.from.size();
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) out += format[i++];
-  }
-  return out;
-}
-
 Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expression> args) {
   Expression list = make_call("ARRAY_AGG", std::move(args.front()));
   Expression separator = args.size() > 1 ? std::move(args.back())
@@ -160,11 +134,6 @@ Expression presto_rewrite_function(ast::Function call) {
     if (unit == "EPOCH_MILLISECOND" || unit == "EPOCH_MILLISECONDS")
       return make_binary(Kind::Mul, to_unixtime(std::move(a[1])), make_number("1000"));
     return Expression::make<Kind::Function>(std::move(call));
-  }
-  if (name == "TO_CHAR" && n >= 2) {
-    if (const std::string* text = string_literal_text(a[1]))
-      a[1] = make_string(presto_convert_format_model(*text));
-    return make_call("DATE_FORMAT", std::move(a));
   }
   if ((name == "REPLACE" || name == "REGEXP_REPLACE") && n == 2) {
     a.push_back(make_string(""));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -95,7 +96,13 @@ Result<Expression> presto_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
-    case Kind::Function: return presto_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: {
+      // REGEXP_EXTRACT takes a group after the pattern, and without one gives the whole match.
+      if (auto& call = node.get<Kind::Function>();
+          call.args.size() >= 2 && upper_name_is(call.name, "REGEXP_SUBSTR"))
+        return regexp_substr_as_extract(std::move(call.args), DialectType::Presto, true);
+      return presto_rewrite_function(std::move(node).take<ast::Function>());
+    }
     case Kind::Delete: {
       auto& del = node.get<Kind::Delete>();
       if (!del.alias) return node;

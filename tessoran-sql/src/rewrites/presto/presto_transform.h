@@ -18,9 +18,6 @@ ast::Expression presto_rewrite_function(ast::Function call);
 ast::Expression presto_joined_array_agg(std::string_view upper_name,
                                         std::vector<ast::Expression> args);
 
-// A date format model (yyyy, mm, dd, hh24, mi, ss; lower case only) as Presto's format text.
-std::string presto_convert_format_model(std::string_view format);
-
 // The condition with table qualifiers removed from columns reached through boolean operators,
 // comparisons, IN, IS NULL, calls, parentheses and subqueries (projection and WHERE).
 ast::Expression presto_unqualify_columns(ast::Expression node);

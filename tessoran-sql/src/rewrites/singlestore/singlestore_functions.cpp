@@ -24,7 +24,6 @@ constexpr CallRule kCalls[] = {
     {"REGEXP_LIKE", 2, N, "RLIKE"},
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_JSON"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_STRING"},
-    {"STRFTIME", 2, 2, "DATE_FORMAT", "21"},
 };
 
 // Time parts by name, with the DATE_FORMAT pattern that yields them.

@@ -26,7 +26,6 @@ constexpr Rename kCalls[] = {
     {"REGEXP_LIKE", "REGEXP_MATCHES"},
     {"RLIKE", "REGEXP_MATCHES"},
     {"SIZE", "REPEATED_COUNT"},
-    {"STRFTIME", "TO_CHAR"},
 };
 
 }  // namespace

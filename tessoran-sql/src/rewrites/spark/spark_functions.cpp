@@ -2,7 +2,10 @@
 // cast types, and the date-unit reader the Hive rewrites share.
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_arithmetic.h"
+#include "rewrites/common/date_formats.h"
+#include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
 
@@ -17,8 +20,6 @@ constexpr std::size_t N = kAnyCount;
 
 constexpr CallRule kCalls[] = {
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
-    {"TO_CHAR", 0, N, "DATE_FORMAT"},
-    {"STRFTIME", 0, N, "DATE_FORMAT"},
     {"DATEPART", 0, N, "EXTRACT"},
     {"DATEADD", 0, N, "DATE_ADD"},
     {"DATE_ADD", 0, N, "DATE_ADD"},
@@ -49,7 +50,6 @@ constexpr CallRule kCalls[] = {
     {"BITWISE_LEFT_SHIFT", 0, N, "SHIFTLEFT"},
     {"BITWISE_RIGHT_SHIFT", 0, N, "SHIFTRIGHT"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
-    {"REGEXP_REPLACE", 5, N, "REGEXP_REPLACE", "1234"},
     {"UUID_STRING", 0, N, "UUID", "-"},
 };
 
@@ -169,16 +169,29 @@ Expression spark_date_part(Expression unit, Expression value) {
   return make_call("DATE_PART", std::move(unit), std::move(value));
 }
 
-Expression spark_regexp_extract(std::vector<Expression> args) {
-  std::vector<Expression> out;
-  out.push_back(std::move(args[0]));
-  out.push_back(std::move(args[1]));
-  if (args.size() >= 6) {
-    const auto* literal = args[5].try_get<Kind::Literal>();
-    if (!(literal && literal->kind == ast::LiteralKind::Number && literal->text == "1"))
-      out.push_back(std::move(args[5]));
+Result<ast::OptExpr> spark_family_partial_call(ast::Function& call, DialectType target) {
+  const std::string name = upper_name(call.name);
+  auto& a = call.args;
+  if (name == "REGEXP_SUBSTR" && a.size() >= 2) {
+    // REGEXP_EXTRACT without a group gives the first group, not the whole match.
+    TESSORAN_TRY(Expression out, regexp_substr_as_extract(std::move(a), target, false));
+    return ast::OptExpr(std::move(out));
   }
-  return make_call("REGEXP_EXTRACT", std::move(out));
+  if (name == "REGEXP_REPLACE" && a.size() > 3) {
+    TESSORAN_TRY(Expression out,
+                 regexp_replace_every_match(std::move(call), target, target != DialectType::Hive));
+    return ast::OptExpr(std::move(out));
+  }
+  if (name != "TO_CHAR" || a.size() != 2) return std::nullopt;
+  const std::string where(dialect_name(target));
+  // A date model the Java notation writes alike became DATE_FORMAT in `date_formatting_call`.
+  if (const std::string* model = string_literal_text(a[1]);
+      model && convert_date_model(*model, DateCodes::kJavaPattern).date)
+    return std::unexpected(SqlError::unsupported("TO_CHAR with this date format", where));
+  if (target == DialectType::Hive)
+    return std::unexpected(
+        SqlError::unsupported("TO_CHAR of a number or a computed format", where));
+  return std::nullopt;
 }
 
 Expression spark_joined_collect_list(std::string_view upper_name, std::vector<Expression> args) {
@@ -216,7 +229,6 @@ Expression spark_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if ((name == "CEIL" || name == "CEILING") && n == 1)
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "REGEXP_SUBSTR" && n >= 2) return spark_regexp_extract(std::move(a));
   if (name == "STR_TO_MAP" && n == 1) {
     a.push_back(make_string(","));
     a.push_back(make_string(":"));

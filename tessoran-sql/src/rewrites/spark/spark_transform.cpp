@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -31,7 +32,12 @@ Result<Expression> spark_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   switch (node.kind()) {
-    case Kind::Function: return spark_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: {
+      TESSORAN_TRY(ast::OptExpr partial,
+                   spark_family_partial_call(node.get<Kind::Function>(), DialectType::Spark));
+      if (partial) return std::move(*partial);
+      return spark_rewrite_function(std::move(node).take<ast::Function>());
+    }
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
     case Kind::GroupConcat: {
       // Spark has no GROUP_CONCAT: the collected values joined by the separator.

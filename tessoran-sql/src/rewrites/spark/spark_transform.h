@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ast/all.h"
+#include "tessoran/dialect_type.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -22,9 +23,12 @@ std::optional<ast::DateTimeField> date_unit_from_expression(const ast::Expressio
 // DATE_PART(unit, value) as EXTRACT when the unit can be read; otherwise the call rebuilt.
 ast::Expression spark_date_part(ast::Expression unit, ast::Expression value);
 
-// REGEXP_EXTRACT(text, pattern [, group]) from the arguments of REGEXP_SUBSTR(text, pattern,
-// position, occurrence, parameters, group); the group is kept unless it is 1.
-ast::Expression spark_regexp_extract(std::vector<ast::Expression> args);
+// The calls of other dialects whose arguments Spark, Hive and Databricks (`target`) take only in
+// part: REGEXP_SUBSTR as REGEXP_EXTRACT, REGEXP_REPLACE without its occurrence (Hive without its
+// position too), TO_CHAR with a date format model the Java notation does not write alike; the
+// unsupported error where an argument would be lost. Null for every other call. Hive has no
+// TO_CHAR: one of a number or of a computed format is refused there.
+Result<ast::OptExpr> spark_family_partial_call(ast::Function& call, DialectType target);
 
 // ARRAY_JOIN(COLLECT_LIST(x), separator) for the string aggregation `upper_name`(x [, ...,
 // separator]); without a separator GROUP_CONCAT joins with "," and the others with "".

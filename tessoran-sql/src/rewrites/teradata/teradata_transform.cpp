@@ -24,10 +24,9 @@ constexpr Rename kFormatTokens[] = {
 };
 
 constexpr CallRule kCalls[] = {
-    {"SIZE", 1, 1, "CARDINALITY"},    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
-    {"STRPOS", 2, N, "INSTR"},        {"LOCATE", 2, N, "INSTR", "21"},
-    {"SUBSTR", 0, N, "SUBSTRING"},    {"STRFTIME", 2, 2, "TO_CHAR", "21"},
-    {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"SIZE", 1, 1, "CARDINALITY"}, {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"STRPOS", 2, N, "INSTR"},     {"LOCATE", 2, N, "INSTR", "21"},
+    {"SUBSTR", 0, N, "SUBSTRING"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
 };
 
 Expression rewrite_cast(Expression node) {

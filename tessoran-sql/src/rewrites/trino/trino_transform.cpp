@@ -33,8 +33,6 @@ constexpr CallRule kCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"TO_DATE", 2, N, "DATE_PARSE"},
     {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
-    {"TO_CHAR", 2, N, "DATE_FORMAT"},
-    {"STRFTIME", 2, 2, "DATE_FORMAT", "21"},
     {"STRING_AGG", 1, N, "LISTAGG"},
     {"GROUP_CONCAT", 1, N, "LISTAGG"},
     {"LEVENSHTEIN", 1, N, "LEVENSHTEIN_DISTANCE"},
