@@ -26,9 +26,9 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
       {"SELECT SKEWNESS(x)", D::Generic, D::Snowflake, "SELECT SKEW(x)"},
       {"SELECT CAST(a AS TIMESTAMP_TZ)", D::Generic, D::Snowflake, "SELECT CAST(a AS TIMESTAMPTZ)"},
       {"SELECT INTERVAL '2 days'", D::Postgres, D::Snowflake, "SELECT INTERVAL '2' DAY"},
-      // The name Snowflake's reader gives its own RLIKE call.
+      // A match anywhere, and Snowflake's own whole-text RLIKE with flags.
       {"SELECT RLIKE(s, 'a'), RLIKE(s, 'a', 'i')", D::Generic, D::Snowflake,
-       "SELECT REGEXP_LIKE(s, 'a'), REGEXP_LIKE(s, 'a', 'i')"},
+       "SELECT REGEXP_INSTR(s, 'a') > 0, REGEXP_LIKE(s, 'a', 'i')"},
   };
   check_all(cases);
 }

@@ -22,8 +22,9 @@ constexpr CallRule kCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"LEVENSHTEIN", 0, N, "EDITDISTANCE"},
     {"REGEXP_SUBSTR_ALL", 0, N, "REGEXP_EXTRACT_ALL"},
-    // The name Snowflake's reader gives its RLIKE(s, p [, flags]) call.
-    {"RLIKE", 2, 3, "REGEXP_LIKE"},
+    // RLIKE(s, p, flags) is Snowflake's whole-text match (with two arguments it is the search
+    // for a match anywhere, written by the shared rule); REGEXP_LIKE is the name its reader gives it.
+    {"RLIKE", 3, 3, "REGEXP_LIKE"},
     {"LOG", 1, 1, "LN"},
     {"CEILING", 2, N, "CEIL"},
     {"TO_DECIMAL", 0, N, "TO_NUMBER"},
