@@ -100,8 +100,14 @@ inline SpareWalkStacks& spare_walk_stacks() {
 template <class Step>
 class Walker {
  public:
-  explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false)
-      : step_(step), keep_backups_(step_can_fail), offer_built_(offer_built_nodes) {
+  // `stepped_kinds`, indexed by kind, names the kinds the step may change (null: any); nodes of
+  // other kinds are not handed to it.
+  explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false,
+                  const bool* stepped_kinds = nullptr)
+      : step_(step),
+        keep_backups_(step_can_fail),
+        offer_built_(offer_built_nodes),
+        stepped_kinds_(stepped_kinds) {
     SpareWalkStacks& spare = spare_walk_stacks();
     if (spare.taken) return;
     spare.taken = true;
@@ -166,6 +172,9 @@ class Walker {
     stack.resize(frame[level_ & 1]);
     stack.push_back(node.raw());
   }
+  bool steps(Kind kind) const {
+    return stepped_kinds_ == nullptr || stepped_kinds_[static_cast<std::size_t>(kind)];
+  }
   // Hands the node to the step and puts the result in its place.
   Status apply_step(Expression& node) {
     Result<Expression> r = step_(std::move(node));
@@ -218,6 +227,7 @@ class Walker {
   Step& step_;
   const bool keep_backups_;
   const bool offer_built_;
+  const bool* const stepped_kinds_;
   // Offering walks only: the nodes stepped below the open nodes, innermost last, one stack per
   // parity of their level in the tree. The children of the open node lie on one stack and its
   // grandchildren on the other, above its frame; deeper nodes were dropped when their
@@ -270,8 +280,9 @@ Status Walker<Step>::visit(Expression& node) {
 
 template <class Step>
 Status Walker<Step>::step_and_offer(Expression& node, Frame frame) {
-  const void* given = node.raw();
   const Kind given_kind = node.kind();
+  if (!steps(given_kind)) return {};
+  const void* given = node.raw();
   if (Status s = apply_step(node); !s) return s;
   if (!offer_built_ || node.empty() || (node.raw() == given && node.kind() == given_kind) ||
       offers_.size() >= kMaxOffers)
@@ -634,6 +645,7 @@ template <class Step>
 Status Walker<Step>::ordered_list(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
     if (Status s = rebuild(item.this_); !s) return s;
+    if (!steps(Kind::Ordered)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Ordered>(std::move(item)));
     if (!r) return std::unexpected(std::move(r).error());
     if (!r->is(Kind::Ordered)) {
@@ -650,6 +662,7 @@ Status Walker<Step>::join_list(std::vector<ast::Join>& joins) {
   for (ast::Join& join : joins) {
     if (Status s = rebuild(join.this_); !s) return s;
     if (Status s = rebuild(join.on); !s) return s;
+    if (!steps(Kind::Join)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Join>(std::move(join)));
     if (!r) return std::unexpected(std::move(r).error());
     if (!r->is(Kind::Join)) {
@@ -666,6 +679,7 @@ template <class Step>
 Status Walker<Step>::ordered_list_lenient(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
     if (Status s = rebuild_or_keep(item.this_); !s) return s;
+    if (!steps(Kind::Ordered)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Ordered>(
         keep_backups_ ? ast::Ordered(item) : ast::Ordered(std::move(item))));
     if (!r && !keep_backups_) return std::unexpected(std::move(r).error());
@@ -705,10 +719,13 @@ Status Walker<Step>::assignment_list_lenient(
 
 template <class Step>
 Result<DataType> Walker<Step>::data_type(DataType type) {
-  Result<Expression> r = step_(Expression::make<Kind::DataType>(std::move(type)));
-  if (!r) return std::unexpected(std::move(r).error());
-  if (!r->is(Kind::DataType)) return DataType(DataType::Custom{.name = "UNKNOWN"});
-  DataType out = std::move(*r).template take<DataType>();
+  DataType out = std::move(type);
+  if (steps(Kind::DataType)) {
+    Result<Expression> r = step_(Expression::make<Kind::DataType>(std::move(out)));
+    if (!r) return std::unexpected(std::move(r).error());
+    if (!r->is(Kind::DataType)) return DataType(DataType::Custom{.name = "UNKNOWN"});
+    out = std::move(*r).template take<DataType>();
+  }
   auto nested = [this](DataType& slot) -> Status {
     Result<DataType> rebuilt = data_type(std::move(slot));
     if (!rebuilt) return std::unexpected(std::move(rebuilt).error());
