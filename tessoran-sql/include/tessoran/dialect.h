@@ -35,6 +35,11 @@ struct Dialect {
   // above the registry, so the entry points that transform install it from
   // `rewrites::node_transform` (see the architecture notes).
   DialectTransformFn transform = nullptr;
+  // The kinds of node `transform` may change, indexed by kind, where its rules name them: the walk
+  // hands it no node of another kind. Null: any kind. Read only while `transform` is the function
+  // they were named for, so a copy given another transform need not reset them.
+  const bool* transform_kinds = nullptr;
+  DialectTransformFn transform_kinds_of = nullptr;
   GeneratorConfigHook generator_config_hook = nullptr;
   // Set by no builder of the library; a caller may attach one to a copy.
   std::shared_ptr<const PreprocessHook> preprocess_hook;

@@ -77,6 +77,14 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
   return table;
 }();
 
+// The kinds each target's rules change, for the targets whose rules name them (null: any kind).
+// A table names the kinds the shared rules below read as well.
+const std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> kChangedKinds = [] {
+  std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> table{};
+  table[static_cast<std::size_t>(DialectType::Postgres)] = &kPostgresRewrittenKinds;
+  return table;
+}();
+
 // Rules every target runs on a node before its own: forms whose argument order or spelling
 // differs between dialects in ways a dialect's own rules cannot tell apart.
 template <std::size_t Index>
@@ -110,6 +118,11 @@ DialectTransformFn node_transform(DialectType type) {
   return kNodeTransforms[static_cast<std::size_t>(type)];
 }
 
+const bool* changed_kinds(DialectType type) {
+  const std::array<bool, ast::kKindCount>* kinds = kChangedKinds[static_cast<std::size_t>(type)];
+  return kinds ? kinds->data() : nullptr;
+}
+
 GeneratorConfigHook generator_config_hook(DialectType type) {
   return type == DialectType::Athena ? athena_generator_config : nullptr;
 }
@@ -118,6 +131,8 @@ Dialect dialect_with_rewrites(DialectType type) {
   Dialect dialect = Dialect::get(type);
   dialect.dialect_type = type;
   dialect.transform = node_transform(type);
+  dialect.transform_kinds = changed_kinds(type);
+  dialect.transform_kinds_of = dialect.transform;
   dialect.generator_config_hook = generator_config_hook(type);
   return dialect;
 }

@@ -14,11 +14,15 @@ namespace tessoran::rewrites {
 // The dialect's node transform; null (the identity) for a dialect without node rules.
 DialectTransformFn node_transform(DialectType type);
 
+// The kinds of node the dialect's node transform may change, indexed by kind; null (any kind)
+// where its rules do not name them.
+const bool* changed_kinds(DialectType type);
+
 // The dialect's per-statement generator settings; null (its own settings) for all but Athena.
 GeneratorConfigHook generator_config_hook(DialectType type);
 
-// The registry's settings of `type` with its node transform and generator settings hook
-// installed.
+// The registry's settings of `type` with its node transform (and the kinds it changes) and
+// generator settings hook installed.
 Dialect dialect_with_rewrites(DialectType type);
 
 }  // namespace tessoran::rewrites

@@ -30,8 +30,10 @@ Result<ast::Expression> dialect_transform(const Dialect& dialect, ast::Expressio
   // What a rule builds is shown to the target's rules in the same pass (a shared rule's call, a
   // cast's new type), so one pass writes what a second would.
   const DialectTransformFn node_transform = dialect.transform;
+  const bool* kinds =
+      dialect.transform_kinds_of == node_transform ? dialect.transform_kinds : nullptr;
   transforms::Walker<const DialectTransformFn> walker(node_transform, /*step_can_fail=*/false,
-                                                      /*offer_built_nodes=*/true);
+                                                      /*offer_built_nodes=*/true, kinds);
   return walker.walk(std::move(*prepared));
 }
 

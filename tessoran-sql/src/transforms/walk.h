@@ -25,6 +25,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -80,12 +81,55 @@ inline Expression& chain_left_operand(Expression& op) {
   return op.is(Kind::DPipe) ? op.as<ast::DPipe>().this_ : op.as<ast::BinaryOp>().left;
 }
 
+// The stacks a thread's walks use, kept from one walk to the next: a walk per statement that grew
+// them from nothing spent several allocations on each statement. A walk started inside another's
+// step finds them taken and grows its own.
+struct SpareWalkStacks {
+  std::array<std::vector<const void*>, 2> stepped;
+  std::vector<Expression*> spine;
+  bool taken = false;
+  // Stacks that grew past this many entries are let go, so one huge statement does not hold its
+  // memory for the thread's lifetime.
+  static constexpr std::size_t kKeptEntries = std::size_t{1} << 12;
+};
+
+inline SpareWalkStacks& spare_walk_stacks() {
+  thread_local SpareWalkStacks spare;
+  return spare;
+}
+
 // `Step` is called as `step(Expression) -> Result<Expression>`, one invocation at a time.
 template <class Step>
 class Walker {
  public:
-  explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false)
-      : step_(step), keep_backups_(step_can_fail), offer_built_(offer_built_nodes) {}
+  // `stepped_kinds`, indexed by kind, names the kinds the step may change (null: any); nodes of
+  // other kinds are not handed to it.
+  explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false,
+                  const bool* stepped_kinds = nullptr)
+      : step_(step),
+        keep_backups_(step_can_fail),
+        offer_built_(offer_built_nodes),
+        stepped_kinds_(stepped_kinds) {
+    SpareWalkStacks& spare = spare_walk_stacks();
+    if (spare.taken) return;
+    spare.taken = true;
+    spare_ = &spare;
+    stepped_.swap(spare.stepped);
+    spine_.swap(spare.spine);
+  }
+  ~Walker() {
+    if (!spare_) return;
+    spare_->taken = false;
+    const std::size_t kept = SpareWalkStacks::kKeptEntries;
+    if (stepped_[0].capacity() > kept || stepped_[1].capacity() > kept || spine_.capacity() > kept)
+      return;
+    for (std::vector<const void*>& stack : stepped_) stack.clear();
+    spine_.clear();
+    stepped_.swap(spare_->stepped);
+    spine_.swap(spare_->spine);
+  }
+  Walker(const Walker&) = delete;
+  Walker& operator=(const Walker&) = delete;
 
   Result<Expression> walk(Expression node) {
     Status s = visit(node);
@@ -111,14 +155,28 @@ class Walker {
   // Each rebuilds the node in `slot` in place; after an error the slot's content is unspecified.
   Status visit(Expression& slot);
   Status visit_node(Expression& node);
-  Status visit_operator_chain(Expression& slot, std::size_t frame);
-  // Steps the node, whose children were rebuilt since `base` (see `stepped_`), and offers what
-  // the step built.
-  Status step_and_offer(Expression& node, std::size_t base);
+  // Offering walks only: where the nodes stepped below a node begin on each stack of `stepped_`.
+  using Frame = std::array<std::size_t, 2>;
+  Frame open_frame() const { return {stepped_[0].size(), stepped_[1].size()}; }
+  // The stacks of the open node's children and grandchildren (see `stepped_`).
+  std::vector<const void*>& children() { return stepped_[(level_ + 1) & 1]; }
+  std::vector<const void*>& grandchildren() { return stepped_[level_ & 1]; }
+  Status visit_operator_chain(Expression& slot, Frame frame);
+  Status finish_operator(Expression& op, Frame frame);
+  // Steps the open node, whose children were rebuilt since `frame` opened, and offers what the
+  // step built.
+  Status step_and_offer(Expression& node, Frame frame);
   bool already_stepped(const Expression& node) const;
-  // Closes the frame of a stepped node: its grandchildren leave `stepped_`, its children become
-  // the grandchildren of its parent, and the node itself one of the parent's children.
-  void close_frame(std::size_t base, const Expression& node);
+  // Closes the frame of the open node once stepped: its grandchildren are dropped and the node
+  // becomes one of its parent's children; its children stay as its parent's grandchildren.
+  void close_frame(Frame frame, const Expression& node) {
+    std::vector<const void*>& stack = grandchildren();
+    stack.resize(frame[level_ & 1]);
+    stack.push_back(node.raw());
+  }
+  bool steps(Kind kind) const {
+    return stepped_kinds_ == nullptr || stepped_kinds_[static_cast<std::size_t>(kind)];
+  }
   // Hands the node to the step and puts the result in its place.
   Status apply_step(Expression& node) {
     Result<Expression> r = step_(std::move(node));
@@ -142,9 +200,17 @@ class Walker {
   template <class R, auto... Fields>
   Status fields(Expression& node) {
     R& record = node.as<R>();
-    Status s;
-    (void)((s = rebuild(record.*Fields)) && ...);
-    return s;
+    return rebuild_each(record.*Fields...);
+  }
+  // Early returns rather than assigning results: an assignment of `Status` is a call per field.
+  template <class First, class... Rest>
+  Status rebuild_each(First& first, Rest&... rest) {
+    if constexpr (sizeof...(Rest) == 0) {
+      return rebuild(first);
+    } else {
+      if (Status s = rebuild(first); !s) return s;
+      return rebuild_each(rest...);
+    }
   }
   template <class SetOp>
   Status set_operation(Expression& node) {
@@ -163,17 +229,22 @@ class Walker {
   Step& step_;
   const bool keep_backups_;
   const bool offer_built_;
-  // Offering walks only: the nodes stepped below the open nodes, innermost last, each with
-  // whether it is a grandchild (not a child) of the open node it lies under.
-  struct Stepped {
-    const void* node;
-    bool grandchild;
-  };
-  std::vector<Stepped> stepped_;
+  const bool* const stepped_kinds_;
+  // Offering walks only: the nodes stepped below the open nodes, innermost last, one stack per
+  // parity of their level in the tree. The children of the open node lie on one stack and its
+  // grandchildren on the other, above its frame; deeper nodes were dropped when their
+  // grandparents closed. So closing a node is a truncation and a push: its children, left where
+  // they lie, are the grandchildren of its parent.
+  std::array<std::vector<const void*>, 2> stepped_;
+  // The level of the open node (only its parity counts); chains of operators have one per
+  // operator although they are rebuilt in a loop.
+  unsigned level_ = 0;
   // The nodes that count as stepped while a built node is offered: one sorted set per offer.
   std::vector<std::vector<const void*>> offers_;
   static constexpr std::size_t kMaxOffers = 4;
   std::vector<Expression*> spine_;
+  // The thread's spare stacks this walk borrowed, given back when it ends.
+  SpareWalkStacks* spare_ = nullptr;
   StackGuard guard_;
   unsigned depth_ = 0;
 };
@@ -186,36 +257,44 @@ Status Walker<Step>::visit(Expression& node) {
   // An empty handle (left by a failed rewrite) stays as it is; the writer reports it.
   if (node.empty()) return {};
   if (!offers_.empty() && already_stepped(node)) {
-    stepped_.push_back({node.raw(), false});
+    children().push_back(node.raw());
     return {};
   }
   struct Level {
     unsigned& depth;
-    explicit Level(unsigned& d) : depth(++d) {}
-    ~Level() { --depth; }
-  } level(depth_);
+    unsigned& level;
+    const unsigned parent_level;
+    Level(unsigned& d, unsigned& l) : depth(++d), level(l), parent_level(l) { ++level; }
+    ~Level() {
+      --depth;
+      level = parent_level;
+    }
+  } level(depth_, level_);
   if (guard_.exceeded(depth_))
     return std::unexpected(SqlError::parse("Nesting too deep to transform"));
-  const std::size_t base = stepped_.size();
-  if (is_walked_chain_op(node.kind())) return visit_operator_chain(node, base);
-  Status s = visit_node(node);
-  if (s) s = step_and_offer(node, base);
-  if (s && offer_built_) close_frame(base, node);
-  return s;
+  const Frame frame = open_frame();
+  if (is_walked_chain_op(node.kind())) return visit_operator_chain(node, frame);
+  if (Status s = visit_node(node); !s) return s;
+  if (Status s = step_and_offer(node, frame); !s) return s;
+  if (offer_built_) close_frame(frame, node);
+  return {};
 }
 
 template <class Step>
-Status Walker<Step>::step_and_offer(Expression& node, std::size_t base) {
-  const void* given = node.raw();
+Status Walker<Step>::step_and_offer(Expression& node, Frame frame) {
   const Kind given_kind = node.kind();
+  if (!steps(given_kind)) return {};
+  const void* given = node.raw();
   if (Status s = apply_step(node); !s) return s;
   if (!offer_built_ || node.empty() || (node.raw() == given && node.kind() == given_kind) ||
       offers_.size() >= kMaxOffers)
     return {};
   std::vector<const void*> done{given};
-  for (std::size_t i = base; i < stepped_.size(); ++i) done.push_back(stepped_[i].node);
+  for (std::size_t parity : {0, 1}) {
+    done.insert(done.end(), stepped_[parity].begin() + frame[parity], stepped_[parity].end());
+    stepped_[parity].resize(frame[parity]);
+  }
   std::sort(done.begin(), done.end());
-  stepped_.resize(base);
   offers_.push_back(std::move(done));
   Status s;
   if (is_walked_chain_op(node.kind())) {
@@ -232,7 +311,7 @@ Status Walker<Step>::step_and_offer(Expression& node, std::size_t base) {
   }
   // A node rebuilt in its own kind would meet the rule that rebuilt it: only its new parts are
   // shown to the step.
-  if (s && node.kind() != given_kind) s = step_and_offer(node, base);
+  if (s && node.kind() != given_kind) s = step_and_offer(node, frame);
   offers_.pop_back();
   return s;
 }
@@ -247,21 +326,12 @@ bool Walker<Step>::already_stepped(const Expression& node) const {
   });
 }
 
-template <class Step>
-void Walker<Step>::close_frame(std::size_t base, const Expression& node) {
-  std::size_t kept = base;
-  for (std::size_t i = base; i < stepped_.size(); ++i)
-    if (!stepped_[i].grandchild) stepped_[kept++] = {stepped_[i].node, true};
-  stepped_.resize(kept);
-  stepped_.push_back({node.raw(), false});
-}
-
 // A left-deep chain (`a AND b AND c ...`) is followed down its left operands and rebuilt from
 // the bottom up in a loop, in the same order a recursive walk would use. The spine holds the
 // slots of the operators on the way down: each lies in the operator above it, which the step
 // has not yet seen, so every slot stays in place until its own operator is rebuilt.
 template <class Step>
-Status Walker<Step>::visit_operator_chain(Expression& slot, std::size_t frame) {
+Status Walker<Step>::visit_operator_chain(Expression& slot, Frame frame) {
   // One buffer shared by all levels (a chain in a right operand stacks its slots above this
   // one's), so rebuilding operators allocates nothing once it has grown.
   const std::size_t base = spine_.size();
@@ -272,33 +342,46 @@ Status Walker<Step>::visit_operator_chain(Expression& slot, std::size_t frame) {
     spine_.push_back(at);
     at = &chain_left_operand(*at);
   }
+  // The operators of the spine lie one level apart, the slot's at the open level.
+  const unsigned slot_level = level_;
+  level_ = slot_level + static_cast<unsigned>(spine_.size() - base) - 1;
   Status s = visit(*at);
   while (s && spine_.size() > base) {
     Expression& op = *spine_.back();
     spine_.pop_back();
-    s = op.is(Kind::DPipe) ? rebuild(op.as<ast::DPipe>().expression)
-                           : rebuild(op.as<ast::BinaryOp>().right);
-    if (s && op.is(Kind::DPipe)) s = rebuild(op.as<ast::DPipe>().safe);
-    if (s) s = step_and_offer(op, frame);
-    if (s && offer_built_) close_frame(frame, op);
+    level_ = slot_level + static_cast<unsigned>(spine_.size() - base);
+    if (Status rebuilt = finish_operator(op, frame); !rebuilt) s = std::move(rebuilt);
   }
   spine_.resize(base);
+  level_ = slot_level;
   return s;
+}
+
+// The right operand of an operator whose left one is rebuilt, then the operator itself.
+template <class Step>
+Status Walker<Step>::finish_operator(Expression& op, Frame frame) {
+  if (op.is(Kind::DPipe)) {
+    ast::DPipe& pipe = op.as<ast::DPipe>();
+    if (Status s = rebuild(pipe.expression); !s) return s;
+    if (Status s = rebuild(pipe.safe); !s) return s;
+  } else if (Status s = rebuild(op.as<ast::BinaryOp>().right); !s) {
+    return s;
+  }
+  if (Status s = step_and_offer(op, frame); !s) return s;
+  if (offer_built_) close_frame(frame, op);
+  return {};
 }
 
 template <class Step>
 Status Walker<Step>::visit_node(Expression& node) {
   using namespace ast;
-  Status s;
   switch (node.kind()) {
     case Kind::Like:
-    case Kind::ILike: s = fields<LikeOp, &LikeOp::left, &LikeOp::right>(node); break;
-    case Kind::AtTimeZone:
-      s = fields<AtTimeZone, &AtTimeZone::this_, &AtTimeZone::zone>(node);
-      break;
+    case Kind::ILike: return fields<LikeOp, &LikeOp::left, &LikeOp::right>(node);
+    case Kind::AtTimeZone: return fields<AtTimeZone, &AtTimeZone::this_, &AtTimeZone::zone>(node);
     case Kind::Not:
     case Kind::BitwiseNot:
-    case Kind::Neg: s = fields<UnaryOp, &UnaryOp::this_>(node); break;
+    case Kind::Neg: return fields<UnaryOp, &UnaryOp::this_>(node);
     case Kind::Upper:
     case Kind::Lower:
     case Kind::Length:
@@ -314,7 +397,7 @@ Status Walker<Step>::visit_node(Expression& node) {
     case Kind::Date:
     case Kind::Explode:
     case Kind::ParseJson:
-    case Kind::ToJson: s = fields<UnaryFunc, &UnaryFunc::this_>(node); break;
+    case Kind::ToJson: return fields<UnaryFunc, &UnaryFunc::this_>(node);
     case Kind::Power:
     case Kind::IfNull:
     case Kind::Nvl:
@@ -322,184 +405,158 @@ Status Walker<Step>::visit_node(Expression& node) {
     case Kind::MapFromArrays:
     case Kind::MapContainsKey:
     case Kind::ElementAt:
-      s = fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>(node);
-      break;
+      return fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>(node);
     // A regular-expression match's operands take the target's rules as any call's arguments do.
     case Kind::RegexpLike:
-      s = fields<RegexpFunc, &RegexpFunc::this_, &RegexpFunc::pattern, &RegexpFunc::flags>(node);
-      break;
+      return fields<RegexpFunc, &RegexpFunc::this_, &RegexpFunc::pattern, &RegexpFunc::flags>(node);
     case Kind::RegexpILike:
-      s = fields<RegexpILike, &RegexpILike::this_, &RegexpILike::expression, &RegexpILike::flag>(
+      return fields<RegexpILike, &RegexpILike::this_, &RegexpILike::expression, &RegexpILike::flag>(
           node);
-      break;
-    case Kind::Union: s = set_operation<Union>(node); break;
-    case Kind::Intersect: s = set_operation<Intersect>(node); break;
-    case Kind::Except: s = set_operation<Except>(node); break;
-    case Kind::Subquery: s = fields<Subquery, &Subquery::this_>(node); break;
+    case Kind::Union: return set_operation<Union>(node);
+    case Kind::Intersect: return set_operation<Intersect>(node);
+    case Kind::Except: return set_operation<Except>(node);
+    case Kind::Subquery: return fields<Subquery, &Subquery::this_>(node);
     case Kind::PipeOperator:
-      s = fields<PipeOperator, &PipeOperator::this_, &PipeOperator::expression>(node);
-      break;
-    case Kind::Alias: s = fields<Alias, &Alias::this_>(node); break;
-    case Kind::Cte: s = fields<Cte, &Cte::this_>(node); break;
-    case Kind::Exists: s = fields<Exists, &Exists::this_>(node); break;
-    case Kind::Paren: s = fields<Paren, &Paren::this_>(node); break;
-    case Kind::ExportState: s = rebuild(node.get<Kind::ExportState>()); break;
-    case Kind::CaseSpecific: s = rebuild(node.get<Kind::CaseSpecific>()); break;
-    case Kind::NotCaseSpecific: s = rebuild(node.get<Kind::NotCaseSpecific>()); break;
-    case Kind::DifferenceInterval: s = fields<Cast, &Cast::this_>(node); break;
-    case Kind::TableArgument: s = fields<TableArgument, &TableArgument::this_>(node); break;
-    case Kind::Ordered: s = fields<Ordered, &Ordered::this_>(node); break;
+      return fields<PipeOperator, &PipeOperator::this_, &PipeOperator::expression>(node);
+    case Kind::Alias: return fields<Alias, &Alias::this_>(node);
+    case Kind::Cte: return fields<Cte, &Cte::this_>(node);
+    case Kind::Exists: return fields<Exists, &Exists::this_>(node);
+    case Kind::Paren: return fields<Paren, &Paren::this_>(node);
+    case Kind::ExportState: return rebuild(node.get<Kind::ExportState>());
+    case Kind::CaseSpecific: return rebuild(node.get<Kind::CaseSpecific>());
+    case Kind::NotCaseSpecific: return rebuild(node.get<Kind::NotCaseSpecific>());
+    case Kind::DifferenceInterval: return fields<Cast, &Cast::this_>(node);
+    case Kind::TableArgument: return fields<TableArgument, &TableArgument::this_>(node);
+    case Kind::Ordered: return fields<Ordered, &Ordered::this_>(node);
     case Kind::Cast:
     case Kind::TryCast:
     case Kind::SafeCast: {
-      s = fields<Cast, &Cast::this_>(node);
-      if (!s) break;
+      if (Status s = fields<Cast, &Cast::this_>(node); !s) return s;
       Cast& cast = node.as<Cast>();
       Result<DataType> to = data_type(std::move(cast.to));
       if (!to) return std::unexpected(std::move(to).error());
       cast.to = std::move(*to);
-      break;
+      return {};
     }
     case Kind::Case: {
       Case& c = node.as<Case>();
-      if (s = rebuild(c.operand); !s) break;
-      if (s = expression_pairs_lenient(c.whens); !s) break;
-      s = rebuild(c.else_);
-      break;
+      if (Status s = rebuild(c.operand); !s) return s;
+      if (Status s = expression_pairs_lenient(c.whens); !s) return s;
+      return rebuild(c.else_);
     }
-    case Kind::In: s = fields<In, &In::this_, &In::expressions, &In::query>(node); break;
+    case Kind::In: return fields<In, &In::this_, &In::expressions, &In::query>(node);
     case Kind::Between:
-      s = fields<Between, &Between::this_, &Between::low, &Between::high>(node);
-      break;
-    case Kind::Function: s = fields<Function, &Function::args>(node); break;
+      return fields<Between, &Between::this_, &Between::low, &Between::high>(node);
+    case Kind::Function: return fields<Function, &Function::args>(node);
     case Kind::AggregateFunction:
-      s = fields<AggregateFunction, &AggregateFunction::args, &AggregateFunction::filter>(node);
-      break;
+      return fields<AggregateFunction, &AggregateFunction::args, &AggregateFunction::filter>(node);
     case Kind::WindowFunction: {
       WindowFunction& w = node.as<WindowFunction>();
-      if (s = rebuild(w.this_); !s) break;
-      if (s = expression_vec(w.over.partition_by); !s) break;
-      s = ordered_list(w.over.order_by);
-      break;
+      if (Status s = rebuild(w.this_); !s) return s;
+      if (Status s = expression_vec(w.over.partition_by); !s) return s;
+      return ordered_list(w.over.order_by);
     }
-    case Kind::With: s = cte_list_lenient(node.as<With>().ctes); break;
-    case Kind::WithinGroup: s = ordered_list_lenient(node.as<WithinGroup>().order_by); break;
-    case Kind::Array: s = fields<Array, &Array::expressions>(node); break;
-    case Kind::ArrayFunc: s = fields<ArrayConstructor, &ArrayConstructor::expressions>(node); break;
-    case Kind::Coalesce: s = fields<VarArgFunc, &VarArgFunc::expressions>(node); break;
+    case Kind::With: return cte_list_lenient(node.as<With>().ctes);
+    case Kind::WithinGroup: return ordered_list_lenient(node.as<WithinGroup>().order_by);
+    case Kind::Array: return fields<Array, &Array::expressions>(node);
+    case Kind::ArrayFunc: return fields<ArrayConstructor, &ArrayConstructor::expressions>(node);
+    case Kind::Coalesce: return fields<VarArgFunc, &VarArgFunc::expressions>(node);
     case Kind::ConcatWs:
-      s = fields<ConcatWs, &ConcatWs::separator, &ConcatWs::expressions>(node);
-      break;
+      return fields<ConcatWs, &ConcatWs::separator, &ConcatWs::expressions>(node);
     case Kind::Substring:
-      s = fields<SubstringFunc, &SubstringFunc::this_, &SubstringFunc::start,
-                 &SubstringFunc::length>(node);
-      break;
-    case Kind::Trim: s = fields<TrimFunc, &TrimFunc::this_, &TrimFunc::characters>(node); break;
+      return fields<SubstringFunc, &SubstringFunc::this_, &SubstringFunc::start,
+                    &SubstringFunc::length>(node);
+    case Kind::Trim: return fields<TrimFunc, &TrimFunc::this_, &TrimFunc::characters>(node);
     case Kind::Replace:
-      s = fields<ReplaceFunc, &ReplaceFunc::this_, &ReplaceFunc::old, &ReplaceFunc::new_>(node);
-      break;
+      return fields<ReplaceFunc, &ReplaceFunc::this_, &ReplaceFunc::old, &ReplaceFunc::new_>(node);
     case Kind::Left:
     case Kind::Right:
-      s = fields<LeftRightFunc, &LeftRightFunc::this_, &LeftRightFunc::length>(node);
-      break;
-    case Kind::Repeat: s = fields<RepeatFunc, &RepeatFunc::this_, &RepeatFunc::times>(node); break;
+      return fields<LeftRightFunc, &LeftRightFunc::this_, &LeftRightFunc::length>(node);
+    case Kind::Repeat: return fields<RepeatFunc, &RepeatFunc::this_, &RepeatFunc::times>(node);
     case Kind::Lpad:
     case Kind::Rpad:
-      s = fields<PadFunc, &PadFunc::this_, &PadFunc::length, &PadFunc::fill>(node);
-      break;
-    case Kind::Split: s = fields<SplitFunc, &SplitFunc::this_, &SplitFunc::delimiter>(node); break;
-    case Kind::Floor: s = fields<FloorFunc, &FloorFunc::this_>(node); break;
-    case Kind::Ceil: s = fields<CeilFunc, &CeilFunc::this_>(node); break;
-    case Kind::Log: s = fields<LogFunc, &LogFunc::this_, &LogFunc::base>(node); break;
+      return fields<PadFunc, &PadFunc::this_, &PadFunc::length, &PadFunc::fill>(node);
+    case Kind::Split: return fields<SplitFunc, &SplitFunc::this_, &SplitFunc::delimiter>(node);
+    case Kind::Floor: return fields<FloorFunc, &FloorFunc::this_>(node);
+    case Kind::Ceil: return fields<CeilFunc, &CeilFunc::this_>(node);
+    case Kind::Log: return fields<LogFunc, &LogFunc::this_, &LogFunc::base>(node);
     case Kind::DateAdd:
     case Kind::DateSub:
-      s = fields<DateAddFunc, &DateAddFunc::this_, &DateAddFunc::interval>(node);
-      break;
+      return fields<DateAddFunc, &DateAddFunc::this_, &DateAddFunc::interval>(node);
     case Kind::DateDiff:
-      s = fields<DateDiffFunc, &DateDiffFunc::this_, &DateDiffFunc::expression>(node);
-      break;
-    case Kind::DateTrunc: s = fields<DateTruncFunc, &DateTruncFunc::this_>(node); break;
-    case Kind::Extract: s = fields<ExtractFunc, &ExtractFunc::this_>(node); break;
+      return fields<DateDiffFunc, &DateDiffFunc::this_, &DateDiffFunc::expression>(node);
+    case Kind::DateTrunc: return fields<DateTruncFunc, &DateTruncFunc::this_>(node);
+    case Kind::Extract: return fields<ExtractFunc, &ExtractFunc::this_>(node);
     case Kind::IfFunc:
-      s = fields<IfFunc, &IfFunc::condition, &IfFunc::true_value, &IfFunc::false_value>(node);
-      break;
-    case Kind::GroupConcat: s = fields<GroupConcatFunc, &GroupConcatFunc::this_>(node); break;
-    case Kind::StringAgg: s = fields<StringAggFunc, &StringAggFunc::this_>(node); break;
-    case Kind::ListAgg: s = fields<ListAggFunc, &ListAggFunc::this_>(node); break;
+      return fields<IfFunc, &IfFunc::condition, &IfFunc::true_value, &IfFunc::false_value>(node);
+    case Kind::GroupConcat: return fields<GroupConcatFunc, &GroupConcatFunc::this_>(node);
+    case Kind::StringAgg: return fields<StringAggFunc, &StringAggFunc::this_>(node);
+    case Kind::ListAgg: return fields<ListAggFunc, &ListAggFunc::this_>(node);
     case Kind::ArrayAgg:
     case Kind::Stddev:
     case Kind::Variance:
     case Kind::BitwiseAndAgg:
     case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg: s = fields<AggFunc, &AggFunc::this_>(node); break;
+    case Kind::BitwiseXorAgg: return fields<AggFunc, &AggFunc::this_>(node);
     case Kind::Unnest:
-      s = fields<UnnestFunc, &UnnestFunc::this_, &UnnestFunc::expressions>(node);
-      break;
+      return fields<UnnestFunc, &UnnestFunc::this_, &UnnestFunc::expressions>(node);
     case Kind::MapFunc:
-      s = fields<MapConstructor, &MapConstructor::keys, &MapConstructor::values>(node);
-      break;
+      return fields<MapConstructor, &MapConstructor::keys, &MapConstructor::values>(node);
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar:
-      s = fields<JsonExtractFunc, &JsonExtractFunc::this_, &JsonExtractFunc::path>(node);
-      break;
-    case Kind::JsonObject: s = expression_pairs(node.as<JsonObjectFunc>().pairs); break;
-    case Kind::Lambda: s = fields<LambdaExpr, &LambdaExpr::body>(node); break;
-    case Kind::NamedArgument: s = fields<NamedArgument, &NamedArgument::value>(node); break;
-    case Kind::Subscript: s = fields<Subscript, &Subscript::this_, &Subscript::index>(node); break;
+      return fields<JsonExtractFunc, &JsonExtractFunc::this_, &JsonExtractFunc::path>(node);
+    case Kind::JsonObject: return expression_pairs(node.as<JsonObjectFunc>().pairs);
+    case Kind::Lambda: return fields<LambdaExpr, &LambdaExpr::body>(node);
+    case Kind::NamedArgument: return fields<NamedArgument, &NamedArgument::value>(node);
+    case Kind::Subscript: return fields<Subscript, &Subscript::this_, &Subscript::index>(node);
     case Kind::ArraySlice:
-      s = fields<ArraySlice, &ArraySlice::this_, &ArraySlice::start, &ArraySlice::end>(node);
-      break;
-    case Kind::Filter: s = fields<Filter, &Filter::this_, &Filter::expression>(node); break;
+      return fields<ArraySlice, &ArraySlice::this_, &ArraySlice::start, &ArraySlice::end>(node);
+    case Kind::Filter: return fields<Filter, &Filter::this_, &Filter::expression>(node);
     case Kind::JSONExtract:
-      s = fields<JSONExtract, &JSONExtract::this_, &JSONExtract::expression>(node);
-      break;
+      return fields<JSONExtract, &JSONExtract::this_, &JSONExtract::expression>(node);
     case Kind::JSONExtractScalar:
-      s = fields<JSONExtractScalar, &JSONExtractScalar::this_, &JSONExtractScalar::expression>(
+      return fields<JSONExtractScalar, &JSONExtractScalar::this_, &JSONExtractScalar::expression>(
           node);
-      break;
-    case Kind::StrToTime: s = fields<StrToTime, &StrToTime::this_>(node); break;
-    case Kind::UnixToTime: s = fields<UnixToTime, &UnixToTime::this_>(node); break;
-    case Kind::Lateral: s = fields<Lateral, &Lateral::this_>(node); break;
-    case Kind::HistoricalData: s = fields<HistoricalData, &HistoricalData::expression>(node); break;
-    case Kind::Changes: s = fields<Changes, &Changes::at_before, &Changes::end>(node); break;
-    case Kind::Table: s = table(node.as<TableRef>()); break;
-    case Kind::Select: s = select(node.as<Select>()); break;
-    case Kind::Insert: s = insert(node.as<Insert>()); break;
+    case Kind::StrToTime: return fields<StrToTime, &StrToTime::this_>(node);
+    case Kind::UnixToTime: return fields<UnixToTime, &UnixToTime::this_>(node);
+    case Kind::Lateral: return fields<Lateral, &Lateral::this_>(node);
+    case Kind::HistoricalData: return fields<HistoricalData, &HistoricalData::expression>(node);
+    case Kind::Changes: return fields<Changes, &Changes::at_before, &Changes::end>(node);
+    case Kind::Table: return table(node.as<TableRef>());
+    case Kind::Select: return select(node.as<Select>());
+    case Kind::Insert: return insert(node.as<Insert>());
     case Kind::Update: {
       Update& u = node.as<Update>();
-      if (s = assignment_list_lenient(u.set); !s) break;
-      s = clause_this(u.where_clause);
-      break;
+      if (Status s = assignment_list_lenient(u.set); !s) return s;
+      return clause_this(u.where_clause);
     }
-    case Kind::Delete: s = clause_this(node.as<Delete>().where_clause); break;
+    case Kind::Delete: return clause_this(node.as<Delete>().where_clause);
     case Kind::JoinedTable: {
       JoinedTable& j = node.as<JoinedTable>();
-      if (s = rebuild(j.left); !s) break;
+      if (Status s = rebuild(j.left); !s) return s;
       for (Join& join : j.joins) {
-        if (s = rebuild(join.this_); !s) break;
-        if (s = rebuild(join.on); !s) break;
+        if (Status s = rebuild(join.this_); !s) return s;
+        if (Status s = rebuild(join.on); !s) return s;
       }
-      break;
+      return {};
     }
     case Kind::Struct:
       for (auto& field : node.as<Struct>().fields) {
-        if (s = rebuild(field.second); !s) break;
+        if (Status s = rebuild(field.second); !s) return s;
       }
-      break;
+      return {};
     case Kind::CreateTable: {
       CreateTable& c = node.as<CreateTable>();
       for (ColumnDef& column : c.columns) {
-        if (s = rebuild(column.default_); !s) break;
-        if (s = rebuild(column.on_update); !s) break;
+        if (Status s = rebuild(column.default_); !s) return s;
+        if (Status s = rebuild(column.on_update); !s) return s;
       }
-      if (s) s = rebuild(c.as_select);
-      break;
+      return rebuild(c.as_select);
     }
-    case Kind::CreateFunction: s = function_body(node.as<CreateFunction>().body); break;
-    case Kind::CreateProcedure: s = function_body(node.as<CreateProcedure>().body); break;
-    default: break;
+    case Kind::CreateFunction: return function_body(node.as<CreateFunction>().body);
+    case Kind::CreateProcedure: return function_body(node.as<CreateProcedure>().body);
+    default: return {};
   }
-  return s;
 }
 
 // `when` and `changes` are shown to the step as nodes of their own; a result of another kind
@@ -525,28 +582,31 @@ Status Walker<Step>::table(ast::TableRef& t) {
 // QUALIFY comes last, after WITH, ORDER BY and the named windows.
 template <class Step>
 Status Walker<Step>::select(ast::Select& sel) {
-  Status s = expression_vec(sel.expressions);
-  if (s && sel.from) s = expression_vec(sel.from->expressions);
-  if (s) s = join_list(sel.joins);
+  if (Status s = expression_vec(sel.expressions); !s) return s;
+  if (sel.from)
+    if (Status s = expression_vec(sel.from->expressions); !s) return s;
+  if (Status s = join_list(sel.joins); !s) return s;
   // A lateral view's call stays for the view writer, which picks the target's form by it; its
   // arguments are rewritten like any other.
   for (ast::LateralView& view : sel.lateral_views) {
-    if (!s) break;
-    if (auto* call = view.this_.try_get<Kind::Function>())
-      s = expression_vec(call->args);
-    else if (view.this_.is(Kind::Explode) || view.this_.is(Kind::ExplodeOuter))
-      s = rebuild(view.this_.as<ast::UnaryFunc>().this_);
+    if (auto* call = view.this_.try_get<Kind::Function>()) {
+      if (Status s = expression_vec(call->args); !s) return s;
+    } else if (view.this_.is(Kind::Explode) || view.this_.is(Kind::ExplodeOuter)) {
+      if (Status s = rebuild(view.this_.as<ast::UnaryFunc>().this_); !s) return s;
+    }
   }
-  if (s) s = clause_this(sel.where_clause);
-  if (s && sel.group_by) s = expression_vec(sel.group_by->expressions);
-  if (s) s = clause_this(sel.having);
-  if (s && sel.with) s = cte_list_lenient(sel.with->ctes);
-  if (s && sel.order_by) s = ordered_list_lenient(sel.order_by->expressions);
-  if (s && sel.windows) {
+  if (Status s = clause_this(sel.where_clause); !s) return s;
+  if (sel.group_by)
+    if (Status s = expression_vec(sel.group_by->expressions); !s) return s;
+  if (Status s = clause_this(sel.having); !s) return s;
+  if (sel.with)
+    if (Status s = cte_list_lenient(sel.with->ctes); !s) return s;
+  if (sel.order_by)
+    if (Status s = ordered_list_lenient(sel.order_by->expressions); !s) return s;
+  if (sel.windows)
     for (ast::NamedWindow& window : *sel.windows)
-      if (s = ordered_list_lenient(window.spec.order_by); !s) break;
-  }
-  return s ? clause_this(sel.qualify) : s;
+      if (Status s = ordered_list_lenient(window.spec.order_by); !s) return s;
+  return clause_this(sel.qualify);
 }
 
 template <class Step>
@@ -593,6 +653,7 @@ template <class Step>
 Status Walker<Step>::ordered_list(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
     if (Status s = rebuild(item.this_); !s) return s;
+    if (!steps(Kind::Ordered)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Ordered>(std::move(item)));
     if (!r) return std::unexpected(std::move(r).error());
     if (!r->is(Kind::Ordered)) {
@@ -609,6 +670,7 @@ Status Walker<Step>::join_list(std::vector<ast::Join>& joins) {
   for (ast::Join& join : joins) {
     if (Status s = rebuild(join.this_); !s) return s;
     if (Status s = rebuild(join.on); !s) return s;
+    if (!steps(Kind::Join)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Join>(std::move(join)));
     if (!r) return std::unexpected(std::move(r).error());
     if (!r->is(Kind::Join)) {
@@ -625,6 +687,7 @@ template <class Step>
 Status Walker<Step>::ordered_list_lenient(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
     if (Status s = rebuild_or_keep(item.this_); !s) return s;
+    if (!steps(Kind::Ordered)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Ordered>(
         keep_backups_ ? ast::Ordered(item) : ast::Ordered(std::move(item))));
     if (!r && !keep_backups_) return std::unexpected(std::move(r).error());
@@ -664,10 +727,13 @@ Status Walker<Step>::assignment_list_lenient(
 
 template <class Step>
 Result<DataType> Walker<Step>::data_type(DataType type) {
-  Result<Expression> r = step_(Expression::make<Kind::DataType>(std::move(type)));
-  if (!r) return std::unexpected(std::move(r).error());
-  if (!r->is(Kind::DataType)) return DataType(DataType::Custom{.name = "UNKNOWN"});
-  DataType out = std::move(*r).template take<DataType>();
+  DataType out = std::move(type);
+  if (steps(Kind::DataType)) {
+    Result<Expression> r = step_(Expression::make<Kind::DataType>(std::move(out)));
+    if (!r) return std::unexpected(std::move(r).error());
+    if (!r->is(Kind::DataType)) return DataType(DataType::Custom{.name = "UNKNOWN"});
+    out = std::move(*r).template take<DataType>();
+  }
   auto nested = [this](DataType& slot) -> Status {
     Result<DataType> rebuilt = data_type(std::move(slot));
     if (!rebuilt) return std::unexpected(std::move(rebuilt).error());

@@ -2,7 +2,9 @@
 // (SQL, read, write, expected SQL), and the pipeline's own rules (hook, order, errors).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "ast/all.h"
 #include "tessoran/generate.h"
@@ -167,6 +169,30 @@ TEST(Pipeline, NodeTransformErrorIsTheResult) {
   auto out = dialect_transform(postgres, *parse_one("SELECT a FROM t QUALIFY b = 1", D::Generic));
   ASSERT_FALSE(out);
   EXPECT_EQ(out.error(), SqlError::unsupported("columns", "x"));
+}
+
+// The kinds a dialect names for its transform hold only for that transform: a copy given another
+// transform has every node handed to it.
+TEST(Pipeline, TransformKindsHoldOnlyForTheirTransform) {
+  static std::vector<std::string> seen;
+  const DialectTransformFn record = [](ast::Expression e) -> Result<ast::Expression> {
+    seen.emplace_back(ast::kind_name(e.kind()));
+    return e;
+  };
+  std::array<bool, ast::kKindCount> selects{};
+  selects[static_cast<std::size_t>(ast::Kind::Select)] = true;
+  Dialect dialect = Dialect::get(D::Postgres);
+  dialect.transform = record;
+  dialect.transform_kinds = selects.data();
+  for (DialectTransformFn named_for : {record, DialectTransformFn{}}) {
+    seen.clear();
+    dialect.transform_kinds_of = named_for;
+    ASSERT_TRUE(dialect_transform(dialect, *parse_one("SELECT a FROM t", D::Postgres)));
+    const std::vector<std::string> expected =
+        named_for ? std::vector<std::string>{"Select"}
+                  : std::vector<std::string>{"Column", "Table", "Select"};
+    EXPECT_EQ(seen, expected);
+  }
 }
 
 // Empty handles (what a failed rewrite leaves behind) pass every target's pipeline without a

@@ -2,6 +2,7 @@
 // the strict and lenient child lists, the data-type traversal, errors and depth.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,40 @@ TEST(TransformRecursive, OfferingWalkEndsWhenTheStepKeepsBuilding) {
   auto out = walker.walk(parse("SELECT a"));
   ASSERT_TRUE(out) << out.error().to_string();
   EXPECT_EQ(sql_of(*out), "SELECT (t.x)");
+}
+
+// A node built from a chain's operands: the operator's children and grandchildren (the lower
+// operator and `c`, then `a` and `b`) count as stepped although the chain is rebuilt in a loop.
+TEST(TransformRecursive, OfferingWalkKeepsAChainsGrandchildrenStepped) {
+  Seen seen;
+  const TransformFn step = [&](Expression e) -> Result<Expression> {
+    seen.emplace_back(ast::kind_name(e.kind()));
+    auto* add = e.try_get<Kind::Add>();
+    if (!add || !is_column_named(add->right, "c")) return e;
+    Expression a = std::move(add->left.as<ast::BinaryOp>().left);
+    return Expression::make<Kind::Mul>(
+        ast::BinaryOp{.left = std::move(a), .right = std::move(add->right)});
+  };
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false,
+                                               /*offer_built_nodes=*/true);
+  auto out = walker.walk(parse("SELECT a + b + c"));
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(sql_of(*out), "SELECT a * c");
+  EXPECT_EQ(seen, (Seen{"Column", "Column", "Add", "Column", "Add", "Mul", "Select"}));
+}
+
+// Given the kinds its step changes, the walk hands it no node of another kind (a join, an
+// ORDER BY item) but still enters them.
+TEST(TransformRecursive, WalkSkipsKindsTheStepDoesNotChange) {
+  std::array<bool, ast::kKindCount> kinds{};
+  for (Kind k : {Kind::Column, Kind::DataType}) kinds[static_cast<std::size_t>(k)] = true;
+  Recorder rec;
+  const TransformFn step = rec.fn();
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false,
+                                               /*offer_built_nodes=*/true, kinds.data());
+  auto out = walker.walk(parse("SELECT CAST(a AS INT) FROM t JOIN u ON b ORDER BY c"));
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(rec.seen, (Seen{"Column", "DataType", "Column", "Column"}));
 }
 
 TEST(TransformRecursive, JoinsOfAJoinedTableAreNotShown) {

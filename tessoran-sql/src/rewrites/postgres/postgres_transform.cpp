@@ -110,10 +110,12 @@ Expression expression_body_as_return(Expression node) {
   return node;
 }
 
-// The kinds some rule of `postgres_transform_expr` rewrites (its own cases and those of the
-// shared rules it asks first); a node of any other kind comes back as it came without asking each
-// rule in turn. A rule for a new kind adds the kind here.
-constexpr std::array<bool, ast::kKindCount> kRewrittenKinds = [] {
+}  // namespace
+
+// Its own cases and those of the shared rules it asks first, and the call the rules every target
+// shares read: the walk hands the transform no node of another kind, and the transform itself
+// returns one without asking each rule in turn. A rule for a new kind adds the kind here.
+constexpr std::array<bool, ast::kKindCount> kPostgresRewrittenKinds = [] {
   std::array<bool, ast::kKindCount> set{};
   for (Kind k :
        {// Shared rules: foreign idioms, null replacements, positions with a start.
@@ -137,10 +139,12 @@ constexpr std::array<bool, ast::kKindCount> kRewrittenKinds = [] {
   return set;
 }();
 
+namespace {
+
 bool has_rewrites(const Expression& node) {
   if (node.empty()) return false;
   const auto index = static_cast<std::size_t>(node.kind());
-  return index < kRewrittenKinds.size() && kRewrittenKinds[index];
+  return index < kPostgresRewrittenKinds.size() && kPostgresRewrittenKinds[index];
 }
 
 }  // namespace

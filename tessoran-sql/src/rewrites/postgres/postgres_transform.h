@@ -2,12 +2,17 @@
 // date-difference builders they share. Redshift and the PostgreSQL-compatible engines build on it.
 #pragma once
 
+#include <array>
+
 #include "ast/all.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> postgres_transform_expr(ast::Expression node);
+// The kinds some rule of `postgres_transform_expr` rewrites, indexed by kind; a node of any other
+// kind comes back as it came.
+extern const std::array<bool, ast::kKindCount> kPostgresRewrittenKinds;
 
 ast::Expression postgres_rewrite_function(ast::Function call);
 ast::Expression postgres_rewrite_aggregate(ast::AggregateFunction agg);
