@@ -23,6 +23,11 @@ set(QUENLITH_UNITY_ALONE
   tessoran-sql/src/parser/query_hierarchy.cpp
   tessoran-sql/src/parser/types_column.cpp
   tessoran-sql/src/transforms/explode_unnest.cpp
+  # Small builders of the same name as in other files of the planner.
+  platform/planner/src/planner/bind_expr.cpp
+  # Lookup helpers of the same name as in another file of their module.
+  quenlith-core/src/lineage/statement_search.cpp
+  quenlith-core/src/linter/rules_l014_l026.cpp
 )
 # Libraries whose files nearly all define the same table names (each dialect's rewrites has its
 # `kCalls`, `N`, ...): they compile file by file.

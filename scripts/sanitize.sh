@@ -22,7 +22,8 @@ if [ "$mode" = "--js" ]; then
 fi
 
 SETUP_DEPS_ONLY=1 bash scripts/setup.sh
-# -O1 keeps the build and the runs quick; line tables give readable reports; any undefined
+# -Og and batched libraries (QUENLITH_UNITY: the code a module's files share is instrumented once
+# per batch) keep the build and the runs quick; line tables give readable reports; any undefined
 # behaviour fails the run instead of printing a warning. The null and alignment checks are left
 # out: they triple the instrumented code, AddressSanitizer reports a null dereference itself, and
 # x86 reads unaligned data. The fuzz targets are configured only for scripts/fuzz.sh: the test
@@ -31,9 +32,9 @@ SETUP_DEPS_ONLY=1 bash scripts/setup.sh
 fuzz=OFF
 [ "$mode" = "--configure" ] && fuzz=ON
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-Og -g1" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DQUENLITH_SANITIZE=address,undefined \
-  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_FUZZ=$fuzz \
+  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_FUZZ=$fuzz \
   -DQUENLITH_BENCH=OFF >/dev/null
 [ "$mode" = "--configure" ] && exit 0
 if [ "$mode" = "--build" ]; then

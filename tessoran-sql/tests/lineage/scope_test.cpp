@@ -1,5 +1,4 @@
 // The scope tree: sources, CTE visibility and the child scopes of subqueries and branches.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ast/query.h"
@@ -64,24 +63,32 @@ TEST(LineageScope, SetOperationBranches) {
   EXPECT_TRUE(tree.root.branch_children[1].source_map.contains("z"));
 }
 
+// `depth` derived tables nested in one another.
+std::string nested_derived_tables(std::size_t depth) {
+  std::string sql;
+  for (std::size_t i = 0; i < depth; ++i) sql += "SELECT a FROM (";
+  sql += "SELECT a FROM t";
+  for (std::size_t i = 0; i < depth; ++i) sql += ") AS s";
+  return sql;
+}
+
 TEST(LineageScope, NestingDeeperThanTheStackStopsTheWalk) {
-  // Sanitizer frames are several times larger: fewer levels still overflow the small stack, and
-  // more would not parse on the big one.
-  std::string sql = "SELECT a FROM t";
-  for (std::size_t i = 0; i < 3000 / kSanitizerFrameScale; ++i)
-    sql = fmt::format("SELECT a FROM ({}) AS s{}", sql, i);
-  Expression statement;
-  auto parsed = run_on_big_stack("parse-deep", kBigStackBytes, [&] {
-    auto statements = parse_sql_generic(sql);
-    ASSERT_TRUE(statements && !statements->empty());
-    statement = std::move(statements->front());
-  });
-  ASSERT_TRUE(parsed.has_value());
+  // Frame sizes differ by build (optimisation level, sanitizers): the nesting doubles until the
+  // walk on a small stack stops, and each walk must end without overflowing it. The parser, on
+  // the big stack, refuses long before a walk that never stops could loop forever.
+  constexpr std::size_t kWalkStack = std::size_t{256} << 10;
   bool too_deep = false;
-  auto walked = run_on_big_stack("scope-small", std::size_t{1} << 20,
-                                 [&] { too_deep = build_scope(std::move(statement)).too_deep; });
-  ASSERT_TRUE(walked.has_value());
-  EXPECT_TRUE(too_deep);
+  for (std::size_t depth = 64; !too_deep; depth *= 2) {
+    Expression statement;
+    auto parsed = run_on_big_stack("parse-deep", kBigStackBytes, [&] {
+      auto statements = parse_sql_generic(nested_derived_tables(depth));
+      if (statements && !statements->empty()) statement = std::move(statements->front());
+    });
+    ASSERT_TRUE(parsed.has_value() && statement) << "depth " << depth << " did not parse";
+    auto walked = run_on_big_stack("scope-small", kWalkStack,
+                                   [&] { too_deep = build_scope(std::move(statement)).too_deep; });
+    ASSERT_TRUE(walked.has_value()) << walked.error();
+  }
 }
 
 TEST(LineageScope, OtherStatementsGiveAnEmptyRoot) {
