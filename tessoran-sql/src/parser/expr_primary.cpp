@@ -84,11 +84,12 @@ bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Teradata's words for values of the session: USER is the standard CURRENT_USER; DATABASE (the
-// default database), ACCOUNT, PROFILE, ROLE and SESSION (its number) are Teradata's own values.
+// Teradata's words for values of the session and the row: USER is the standard CURRENT_USER;
+// DATABASE (the default database), ACCOUNT, PROFILE, ROLE, SESSION (its number) and SAMPLEID (the
+// sample a row was drawn in) are Teradata's own values, not columns.
 OptExpr read_teradata_session_value(Parser& p) {
-  static constexpr std::string_view kOwnValues[] = {"ACCOUNT", "DATABASE", "PROFILE", "ROLE",
-                                                    "SESSION"};
+  static constexpr std::string_view kOwnValues[] = {"ACCOUNT", "DATABASE", "PROFILE",
+                                                    "ROLE",    "SAMPLEID", "SESSION"};
   if (!p.is_dialect(D::Teradata) || p.at_end() || p.check_next(T::LParen) || p.check_next(T::Dot))
     return OptExpr();
   const UpperText upper(p.peek().text);
