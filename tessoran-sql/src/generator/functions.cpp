@@ -9,6 +9,7 @@
 #include "ast/func2_a.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "dialects/teradata_values.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
 #include "tokens/unicode.h"
@@ -310,6 +311,9 @@ Status Generator::generate_function(const ast::Function& f) {
       (upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER") &&
       is_any(D::Snowflake, D::Hive, D::Spark, D::Databricks);
   if (f.no_parens && f.args.empty() && !f.distinct && !bare_user) {
+    // Elsewhere Teradata's own values would read as columns.
+    if (!is(D::Teradata) && is_teradata_own_value(upper))
+      return refuse(fmt::format("Teradata's {}", upper));
     write_comments(f.trailing_comments);
     return {};
   }

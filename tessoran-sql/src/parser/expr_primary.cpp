@@ -12,6 +12,7 @@
 
 #include "ast/func2_a.h"
 #include "ast/query.h"
+#include "dialects/teradata_values.h"
 #include "parser/build.h"
 #include "parser/expressions.h"
 #include "parser/parser.h"
@@ -84,19 +85,14 @@ bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Teradata's words for values of the session and the row: USER is the standard CURRENT_USER;
-// DATABASE (the default database), ACCOUNT, PROFILE, ROLE, SESSION (its number) and SAMPLEID (the
-// sample a row was drawn in) are Teradata's own values, not columns.
+// Teradata's words for values of the session and the row: USER is the standard CURRENT_USER, the
+// others are Teradata's own values; none is a column.
 OptExpr read_teradata_session_value(Parser& p) {
-  static constexpr std::string_view kOwnValues[] = {"ACCOUNT", "DATABASE", "PROFILE",
-                                                    "ROLE",    "SAMPLEID", "SESSION"};
   if (!p.is_dialect(D::Teradata) || p.at_end() || p.check_next(T::LParen) || p.check_next(T::Dot))
     return OptExpr();
   const UpperText upper(p.peek().text);
   const bool user = upper.view() == "USER";
-  if (!user &&
-      std::find(std::begin(kOwnValues), std::end(kOwnValues), upper.view()) == std::end(kOwnValues))
-    return OptExpr();
+  if (!user && !is_teradata_own_value(upper.view())) return OptExpr();
   p.advance();
   return build::function(user ? "CURRENT_USER" : std::string(upper.view()), {}, true);
 }
