@@ -371,10 +371,16 @@ Result<Expression> Parser::parse_unary() {
         TESSORAN_TRY(Expression operand, parse_unary());
         return build::unary(Kind::Neg, std::move(operand));
       }
-      case T::Plus:
-        // A leading plus leaves its operand's value as it is: the operand alone is kept.
+      case T::Plus: {
+        // A leading plus leaves its operand's value as it is: the operand alone is kept. Only
+        // before a number, a name or a parenthesis, so that what is kept reads alone (a keyword
+        // used as a name, as in LIMIT +LIMIT, would not).
+        static constexpr TokenSet kOperandStarts{T::Number, T::Var, T::QuotedIdentifier, T::LParen};
+        const Token* next = peek_at(1);
+        if (next == nullptr || !kOperandStarts.contains(next->token_type)) break;
         advance();
         return parse_unary();
+      }
       case T::PipeSlash:
       case T::DPipeSlash: {
         advance();

@@ -844,6 +844,10 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT p.* FROM (SELECT y, q, v FROM s) x PIVOT (SUM(v) FOR q IN ([Q1], [Q2])) AS p",
        D::TSql, D::TSql,
        "SELECT p.* FROM (SELECT y, q, v FROM s) AS x PIVOT(SUM(v) FOR q IN ([Q1], [Q2])) AS p"},
+      // A PIVOT after the sample written behind the table's alias.
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT) x PIVOT (SUM(v) FOR k IN ('a', 'b')) AS p",
+       D::Generic, D::Generic,
+       "SELECT * FROM t x TABLESAMPLE (10 PERCENT) PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p"},
       // ClickHouse applies a function to each column a star or pattern names.
       {"SELECT * APPLY(sum), COLUMNS('^a') APPLY(max) APPLY(toString) FROM t", D::ClickHouse,
        D::ClickHouse, "SELECT * APPLY(sum), COLUMNS('^a') APPLY(max) APPLY(toString) FROM t"},
@@ -1327,6 +1331,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SET 5 . 5 .a = 1", D::ClickHouse}, std::pair{"SET a.5 = 1", D::Generic},
         // A dotted table function's name is written bare: a digit-led part would not read.
         std::pair{"SELECT * FROM a . \"9b\"(1, 2) t", D::SingleStore},
+        // A leading plus is kept out of the tree only before what reads alone.
+        std::pair{"FROM d LIMIT +LIMIT", D::ClickHouse},
         // Teradata's character and integer hex literals have no literal here; XB takes only
         // hex digits.
         std::pair{"SELECT '41'XC FROM t", D::Teradata}, std::pair{"SELECT 'FF'XI4", D::Teradata},
