@@ -25,6 +25,8 @@ struct GeneratorConfig {
   std::string_view insert_overwrite_keyword = " OVERWRITE TABLE";
   std::string_view properties_keyword = "WITH";   // before a parenthesised option list
   std::string_view struct_field_separator = " ";  // between a struct field's name and type
+  // The call of SUBSTRING(s, start, length) in the comma form.
+  std::string_view substring_comma_name = "SUBSTRING";
 
   // Switches.
   bool pretty = false;
@@ -58,6 +60,7 @@ struct GeneratorConfig {
   bool computed_column_data_type = true;    // a computed column keeps its data type
   bool pivot_string_alias_as_name = true;
   bool struct_literal_braces = false;
+  bool substring_from_for = true;  // SUBSTRING(s FROM start FOR length) reads
   // "/*" inside a block comment opens a nested one (the dialect's tokenizer setting).
   bool nested_comments = true;
   // The reader keeps runs of operator characters whole and `@` apart from names (the dialect's

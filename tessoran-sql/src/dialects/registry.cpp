@@ -184,6 +184,8 @@ constexpr DialectRecipe kRecipes[] = {
        g.table_alias_as = false;
        g.add_column_keyword = false;
        g.tz_spelled_out = true;
+       g.substring_comma_name = "SUBSTR";
+       g.substring_from_for = false;
      }},
     {D::ClickHouse, clickhouse_tokenizer_config,
      [](G& g) {
@@ -220,6 +222,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.table_sample_keyword = "SAMPLE";
        g.sample_size_in_parens = false;
        g.tz_spelled_out = true;
+       g.substring_comma_name = "SUBSTR";
      }},
     {D::Doris, doris_tokenizer_config,
      [](G& g) {

@@ -809,6 +809,9 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::UnixToTime: return generate_unix_to_time(e.get<Kind::UnixToTime>());
     case Kind::Substring: return generate_substring(e.get<Kind::Substring>());
     case Kind::Position: return generate_position(e.get<Kind::Position>());
+    case Kind::TranslateCharacters:
+      return generate_translate_characters(e.get<Kind::TranslateCharacters>());
+    case Kind::Apply: return generate_apply(e.get<Kind::Apply>());
     case Kind::Command: {
       const std::string& text = e.get<Kind::Command>().this_;
       // T-SQL's IF blocks are kept as their text, which no other dialect's reader takes.

@@ -6,8 +6,10 @@
 #include <charconv>
 
 #include "ast/func1.h"
+#include "ast/func2_a.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "dialects/teradata_values.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
 #include "tokens/unicode.h"
@@ -310,6 +312,9 @@ Status Generator::generate_function(const ast::Function& f) {
       (upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER") &&
       is_any(D::Snowflake, D::Hive, D::Spark, D::Databricks);
   if (f.no_parens && f.args.empty() && !f.distinct && !bare_user) {
+    // Elsewhere Teradata's own values would read as columns.
+    if (!is(D::Teradata) && is_teradata_own_value(upper))
+      return refuse(fmt::format("Teradata's {}", upper));
     write_comments(f.trailing_comments);
     return {};
   }
@@ -965,10 +970,12 @@ Status Generator::generate_trim(const ast::TrimFunc& t) {
 }
 
 Status Generator::generate_substring(const ast::SubstringFunc& s) {
-  write_function_name("SUBSTRING");
+  // Oracle and Teradata have no SUBSTRING(s, start, length), Oracle no FROM ... FOR form.
+  const bool from_for = s.from_for_syntax && config.substring_from_for;
+  write_function_name(from_for ? std::string_view("SUBSTRING") : config.substring_comma_name);
   write('(');
   TESSORAN_GEN_TRY(generate_expression(s.this_));
-  if (s.from_for_syntax) {
+  if (from_for) {
     TESSORAN_GEN_TRY(write_keyword_clause("FROM", s.start));
     if (s.length) {
       TESSORAN_GEN_TRY(write_keyword_clause("FOR", *s.length));
@@ -981,6 +988,34 @@ Status Generator::generate_substring(const ast::SubstringFunc& s) {
       TESSORAN_GEN_TRY(generate_expression(*s.length));
     }
   }
+  write(')');
+  return {};
+}
+
+// Teradata's TRANSLATE(s USING LATIN_TO_UNICODE [WITH ERROR]): a change of character set that
+// only its reader knows.
+Status Generator::generate_translate_characters(const ast::TranslateCharacters& t) {
+  if (!is(D::Teradata)) return refuse("TRANSLATE ... USING");
+  write_function_name("TRANSLATE");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(t.this_));
+  TESSORAN_GEN_TRY(write_keyword_clause("USING", t.expression));
+  if (t.with_error) {
+    write_space();
+    write_keyword("WITH ERROR");
+  }
+  write(')');
+  return {};
+}
+
+// ClickHouse's `* APPLY(f)`: f called on each column the star or pattern before it names.
+Status Generator::generate_apply(const ast::Apply& a) {
+  if (!is(D::ClickHouse)) return refuse("APPLY");
+  TESSORAN_GEN_TRY(generate_expression(a.this_));
+  write_space();
+  write_keyword("APPLY");
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(a.expression));
   write(')');
   return {};
 }

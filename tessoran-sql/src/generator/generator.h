@@ -345,6 +345,8 @@ class Generator {
   Status generate_trim(const ast::TrimFunc& t);
   Status generate_substring(const ast::SubstringFunc& s);
   Status generate_position(const ast::PositionFunc& p);
+  Status generate_translate_characters(const ast::TranslateCharacters& t);
+  Status generate_apply(const ast::Apply& a);
   Status generate_unary_func(const ast::UnaryFunc& f, std::string_view name);
   Status generate_binary_func(const ast::BinaryFunc& f, std::string_view name);
   Status generate_vararg_func(const ast::VarArgFunc& f, std::string_view name);

@@ -295,9 +295,13 @@ Status Generator::generate_select(const ast::Select& s) {
     write(')');
   }
   // MySQL's planner and cache modifiers (SQL_CALC_FOUND_ROWS, STRAIGHT_JOIN ...) leave the rows
-  // as they are; other readers, the generic one too, would take them for a column.
-  if (is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks)) {
-    for (const std::string& m : s.operation_modifiers) {
+  // as they are; other readers, the generic one too, would take them for a column. Teradata's
+  // NORMALIZE merges rows: without it the result changes.
+  const bool mysql_family = is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks);
+  for (const std::string& m : s.operation_modifiers) {
+    const bool normalize = m.starts_with("NORMALIZE");
+    if (normalize && !is(D::Teradata)) return refuse("NORMALIZE");
+    if (normalize ? is(D::Teradata) : mysql_family) {
       write_space();
       write_keyword(m);
     }

@@ -93,8 +93,9 @@ bool at_logical_operator(const Parser& p) {
 // True when the current token starts a prefix operator that parse_unary reads itself (or may, as
 // DuckDB's @ words and PRIOR): any other operand is a typed literal or a primary.
 bool at_prefix_operator(const Parser& p) {
-  static constexpr TokenSet kPrefixes{T::Dash,  T::PipeSlash,    T::DPipeSlash, T::Tilde,   T::DAt,
-                                      T::Prior, T::UserOperator, T::Hash,       T::Operator};
+  static constexpr TokenSet kPrefixes{T::Dash,  T::Plus,    T::PipeSlash, T::DPipeSlash,
+                                      T::Tilde, T::DAt,     T::Prior,     T::UserOperator,
+                                      T::Hash,  T::Operator};
   if (p.at_end()) return false;
   const TokenType kind = p.peek().token_type;
   return kPrefixes.contains(kind) || (kind == T::Var && p.is_dialect(D::DuckDb));
@@ -369,6 +370,16 @@ Result<Expression> Parser::parse_unary() {
         advance();
         TESSORAN_TRY(Expression operand, parse_unary());
         return build::unary(Kind::Neg, std::move(operand));
+      }
+      case T::Plus: {
+        // A leading plus leaves its operand's value as it is: the operand alone is kept. Only
+        // before a number, a name or a parenthesis, so that what is kept reads alone (a keyword
+        // used as a name, as in LIMIT +LIMIT, would not).
+        static constexpr TokenSet kOperandStarts{T::Number, T::Var, T::QuotedIdentifier, T::LParen};
+        const Token* next = peek_at(1);
+        if (next == nullptr || !kOperandStarts.contains(next->token_type)) break;
+        advance();
+        return parse_unary();
       }
       case T::PipeSlash:
       case T::DPipeSlash: {

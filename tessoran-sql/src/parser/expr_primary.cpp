@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "ast/func2_a.h"
 #include "ast/query.h"
+#include "dialects/teradata_values.h"
 #include "parser/build.h"
 #include "parser/expressions.h"
 #include "parser/parser.h"
@@ -81,6 +83,43 @@ bool may_be_pseudocolumn(std::string_view text) {
 
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Teradata's words for values of the session and the row: USER is the standard CURRENT_USER, the
+// others are Teradata's own values; none is a column.
+OptExpr read_teradata_session_value(Parser& p) {
+  if (!p.is_dialect(D::Teradata) || p.at_end() || p.check_next(T::LParen) || p.check_next(T::Dot))
+    return OptExpr();
+  const UpperText upper(p.peek().text);
+  const bool user = upper.view() == "USER";
+  if (!user && !is_teradata_own_value(upper.view())) return OptExpr();
+  p.advance();
+  return build::function(user ? "CURRENT_USER" : std::string(upper.view()), {}, true);
+}
+
+// Teradata's hexadecimal literals: 'FF00'XB is a byte string; the same digits before XC (the
+// characters of those codes) or XI (an integer, signed by its width) mean values this tree has no
+// literal for, so they are refused rather than read as a string followed by an alias.
+Result<OptExpr> parse_teradata_hex_suffix(Parser& p) {
+  const Token& string = p.previous();
+  const Token* next = p.peek_at(0);
+  if (next == nullptr || next->start != string.end || next->token_type != T::Var) return OptExpr();
+  const UpperText upper(next->text);
+  static constexpr std::string_view kBytes[] = {"XB", "XBF", "XBV"};
+  static constexpr std::string_view kOthers[] = {"XC",  "XCF", "XCV", "XI",
+                                                 "XI1", "XI2", "XI4", "XI8"};
+  const auto listed = [&upper](std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), upper.view()) != names.end();
+  };
+  if (listed(kOthers))
+    return std::unexpected(SqlError::unsupported(
+        fmt::format("the hexadecimal literal '...'{}", upper.view()), "teradata"));
+  if (!listed(kBytes)) return OptExpr();
+  std::string hex = string.text;
+  if (!std::all_of(hex.begin(), hex.end(), is_hex_digit))
+    return std::unexpected(SqlError::parse("Invalid hexadecimal literal"));
+  p.advance();
+  return OptExpr(build::literal(ast::LiteralKind::HexString, std::move(hex)));
 }
 
 // 0x followed by something that is not a hexadecimal digit: a name in that dialect.
@@ -308,6 +347,10 @@ Result<Expression> Parser::parse_primary() {
 Result<Expression> Parser::parse_literal_token() {
   const Token& tok = advance();
   TokenType kind = tok.token_type;
+  if (kind == T::String && is_dialect(D::Teradata)) {
+    TESSORAN_TRY(OptExpr hex, parse_teradata_hex_suffix(*this));
+    if (hex) return std::move(*hex);
+  }
   // Strings and numbers with nothing to read after them, most literals, are built straight from
   // the token's text, so it is copied once, into its record.
   if ((kind == T::String && (!check(T::String) || !adjacent_strings_concatenate(*this))) ||
@@ -434,6 +477,8 @@ Result<Expression> Parser::parse_name_form() {
       return parse_cast_postfix(build::function(std::move(name), {}, true));
     }
   }
+  if (OptExpr value = read_teradata_session_value(*this))
+    return parse_cast_postfix(std::move(*value));
   // The name is used where it was read, not moved out of its result first.
   Result<ast::Identifier> read = parse_identifier();
   if (!read) return std::unexpected(std::move(read).error());
@@ -496,6 +541,8 @@ Result<Expression> Parser::parse_name_form() {
 }
 
 Result<Expression> Parser::parse_keyword_as_name() {
+  if (OptExpr value = read_teradata_session_value(*this))
+    return parse_cast_postfix(std::move(*value));
   std::string text = advance().text;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();

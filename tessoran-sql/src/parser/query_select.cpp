@@ -13,6 +13,7 @@
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 
 namespace tessoran {
 
@@ -157,6 +158,26 @@ Result<void> parse_distinct(Parser& p, ast::Select& sel) {
     p.advance();
     sel.operation_modifiers.push_back(std::move(upper));
   }
+}
+
+// Teradata's NORMALIZE [ON MEETS OR OVERLAPS | ON OVERLAPS [OR MEETS]]: the rows whose periods
+// meet or overlap become one; kept with its words as a modifier of the query.
+void parse_teradata_normalize(Parser& p, ast::Select& sel) {
+  static constexpr TokenSet kNameEnds{TT::Comma, TT::From, TT::Semicolon, TT::RParen,
+                                      TT::As,    TT::Dot,  TT::LParen,    TT::Eof};
+  if (!p.check_text("NORMALIZE") || p.peek_at(1) == nullptr ||
+      kNameEnds.contains(p.peek_at(1)->token_type))
+    return;
+  p.advance();
+  std::string modifier = "NORMALIZE";
+  if (p.match_token(TT::On)) {
+    modifier += " ON";
+    while (p.check_text("MEETS") || p.check_text("OVERLAPS") || p.check(TT::Or)) {
+      modifier += ' ';
+      modifier += upper_text(p.advance().text);
+    }
+  }
+  sel.operation_modifiers.push_back(std::move(modifier));
 }
 
 // BULK COLLECT INTO targets, or INTO [TEMPORARY | TEMP | UNLOGGED] table [, more].
@@ -413,6 +434,7 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(sel.top, parse_top(p));
   }
   if (is_mysql_family(p)) parse_operation_modifiers(p, sel);
+  if (p.is_dialect(DialectType::Teradata)) parse_teradata_normalize(p, sel);
   if (p.check(TT::As)) parse_select_kind(p, sel);
   TESSORAN_TRY(sel.expressions, parse_projection(p));
   TESSORAN_TRY(sel.into, parse_into(p));

@@ -779,7 +779,16 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
   TESSORAN_TRY(auto indexed_after_alias, parse_indexed_by(p));
   if (indexed_after_alias && table)
     table->hints.push_back(hint_identifier(std::move(*indexed_after_alias)));
-  TESSORAN_TRY_VOID(parse_pivots(p, factor));
+  // A PIVOT after its subject's alias, or after the sample written behind that alias, has an
+  // alias of its own: (SELECT ...) s PIVOT (...) AS p.
+  const auto parse_pivots_after_alias = [&p, &factor]() -> Result<void> {
+    const auto pivoted = [&factor] { return factor.is(Kind::Pivot) || factor.is(Kind::Unpivot); };
+    const bool pivoted_before = pivoted();
+    TESSORAN_TRY_VOID(parse_pivots(p, factor));
+    if (!pivoted_before && pivoted()) TESSORAN_TRY_VOID(parse_alias(p, factor));
+    return {};
+  };
+  TESSORAN_TRY_VOID(parse_pivots_after_alias());
   if (p.match_identifier("AT")) {
     TESSORAN_TRY(std::string index, p.expect_identifier_or_keyword());
     factor = Expression::make<Kind::AtIndex>(
@@ -794,6 +803,7 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
         for (const std::string& c : p.tokens.trailing_comments(p.previous()))
           t->trailing_comments.push_back(c);
       }
+      TESSORAN_TRY_VOID(parse_pivots_after_alias());
     }
   }
   return finish_factor(p, std::move(factor), only);

@@ -797,6 +797,60 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT * FROM t FOR SYSTEM_TIME AS OF '2024-01-01'"},
       {"SELECT * FROM t FOR SYSTEM_TIME ALL", D::TSql, D::MySql,
        "SELECT * FROM t FOR SYSTEM_TIME ALL"},
+      // Teradata as written in scripts, views and reports: SEL, TOP WITH TIES, the word
+      // comparison operators and ^=, its own calls, date arithmetic, headings and formats.
+      {"SEL TOP 3 WITH TIES region, rev FROM rpt.rev WHERE s ^= 'X' AND a GT 1 AND b LE 2 AND "
+       "c NE 3 ORDER BY rev DESC",
+       D::Teradata, D::Teradata,
+       "SELECT TOP 3 WITH TIES region, rev FROM rpt.rev WHERE s <> 'X' AND a > 1 AND b <= 2 AND "
+       "c <> 3 ORDER BY rev DESC"},
+      {"SELECT ZEROIFNULL(a), NULLIFZERO(b), HASHAMP(HASHBUCKET(HASHROW(c))), CSUM(a, d), "
+       "MAVG(a, 3, d) FROM t",
+       D::Teradata, D::Teradata,
+       "SELECT ZEROIFNULL(a), NULLIFZERO(b), HASHAMP(HASHBUCKET(HASHROW(c))), CSUM(a, d), "
+       "MAVG(a, 3, d) FROM t"},
+      {"SELECT d (FORMAT 'YYYY-MM-DD') (TITLE 'Day'), DATE - 30, INTERVAL '1-06' YEAR TO MONTH "
+       "FROM t WHERE d > CURRENT_DATE - INTERVAL '1' DAY",
+       D::Teradata, D::Teradata,
+       "SELECT d (FORMAT 'YYYY-MM-DD') (TITLE 'Day'), CURRENT_DATE - 30, INTERVAL '1-06' YEAR TO "
+       "MONTH FROM t WHERE d > CURRENT_DATE - INTERVAL '1' DAY"},
+      {"SELECT d.a FROM (SEL a, COUNT(*) FROM t GROUP BY 1) d (a, n)", D::Teradata, D::Teradata,
+       "SELECT d.a FROM (SELECT a, COUNT(*) FROM t GROUP BY 1) AS d(a, n)"},
+      // A leading plus leaves the value as it is; 'FF'XB is a byte string, not 'FF' AS XB.
+      {"SELECT +a, - + 2, 'FF00'XB, 'ab'xbv FROM t", D::Teradata, D::Teradata,
+       "SELECT a, -2, X'FF00', X'ab' FROM t"},
+      {"SELECT +a FROM t WHERE b = + 1", D::Postgres, D::Postgres, "SELECT a FROM t WHERE b = 1"},
+      // Teradata's session and row values are no columns; qualified they are.
+      {"SELECT DATABASE, USER, SESSION, SAMPLEID, t.user FROM t SAMPLE 10, 20", D::Teradata,
+       D::Teradata,
+       "SELECT DATABASE, CURRENT_USER, SESSION, SAMPLEID, t.\"user\" FROM t SAMPLE 10, 20"},
+      {"SELECT USER", D::Teradata, D::Postgres, "SELECT CURRENT_USER"},
+      // NORMALIZE merges rows whose periods meet or overlap; alone before FROM it is a column.
+      {"SELECT NORMALIZE ON MEETS OR OVERLAPS a, pd FROM t", D::Teradata, D::Teradata,
+       "SELECT NORMALIZE ON MEETS OR OVERLAPS a, pd FROM t"},
+      {"SELECT NORMALIZE a, pd FROM t UNION SELECT normalize, x FROM u", D::Teradata, D::Teradata,
+       "SELECT NORMALIZE a, pd FROM t UNION SELECT normalize, x FROM u"},
+      // Teradata and Oracle have no SUBSTRING(s, start, length); Oracle no FROM ... FOR form.
+      {"SELECT SUBSTR(a, 1, 4), SUBSTRING(a FROM 2 FOR 3), TRANSLATE(b USING LATIN_TO_UNICODE "
+       "WITH ERROR) FROM t",
+       D::Teradata, D::Teradata,
+       "SELECT SUBSTR(a, 1, 4), SUBSTRING(a FROM 2 FOR 3), TRANSLATE(b USING LATIN_TO_UNICODE "
+       "WITH ERROR) FROM t"},
+      {"SELECT SUBSTR(a, 1, 4), SUBSTRING(a FROM 2 FOR 3) FROM t", D::Teradata, D::Oracle,
+       "SELECT SUBSTR(a, 1, 4), SUBSTR(a, 2, 3) FROM t"},
+      {"SELECT SUBSTRING(a, 2, 3) FROM t", D::Postgres, D::Teradata,
+       "SELECT SUBSTR(a, 2, 3) FROM t"},
+      // T-SQL: a PIVOT after its subject's alias takes its own alias.
+      {"SELECT p.* FROM (SELECT y, q, v FROM s) x PIVOT (SUM(v) FOR q IN ([Q1], [Q2])) AS p",
+       D::TSql, D::TSql,
+       "SELECT p.* FROM (SELECT y, q, v FROM s) AS x PIVOT(SUM(v) FOR q IN ([Q1], [Q2])) AS p"},
+      // A PIVOT after the sample written behind the table's alias.
+      {"SELECT * FROM t TABLESAMPLE (10 PERCENT) x PIVOT (SUM(v) FOR k IN ('a', 'b')) AS p",
+       D::Generic, D::Generic,
+       "SELECT * FROM t x TABLESAMPLE (10 PERCENT) PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p"},
+      // ClickHouse applies a function to each column a star or pattern names.
+      {"SELECT * APPLY(sum), COLUMNS('^a') APPLY(max) APPLY(toString) FROM t", D::ClickHouse,
+       D::ClickHouse, "SELECT * APPLY(sum), COLUMNS('^a') APPLY(max) APPLY(toString) FROM t"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);
@@ -1294,7 +1348,21 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         // Numbers in a dotted setting name would merge with its dots (`5 . 5` as `5.5`).
         std::pair{"SET 5 . 5 .a = 1", D::ClickHouse}, std::pair{"SET a.5 = 1", D::Generic},
         // A dotted table function's name is written bare: a digit-led part would not read.
-        std::pair{"SELECT * FROM a . \"9b\"(1, 2) t", D::SingleStore}}) {
+        std::pair{"SELECT * FROM a . \"9b\"(1, 2) t", D::SingleStore},
+        // A leading plus is kept out of the tree only before what reads alone.
+        std::pair{"FROM d LIMIT +LIMIT", D::ClickHouse},
+        // Teradata's character and integer hex literals have no literal here; XB takes only
+        // hex digits.
+        std::pair{"SELECT '41'XC FROM t", D::Teradata}, std::pair{"SELECT 'FF'XI4", D::Teradata},
+        std::pair{"SELECT 'GG'XB", D::Teradata},
+        // Teradata forms not read yet (no tree holds them): refused, never read as other text.
+        std::pair{"SELECT SUM(a) OVER (ORDER BY d RESET WHEN a < 0 ROWS UNBOUNDED PRECEDING) "
+                  "FROM t",
+                  D::Teradata},
+        std::pair{"SELECT pd FROM t EXPAND ON p AS pd BY INTERVAL '1' MONTH", D::Teradata},
+        std::pair{"SELECT p P_INTERSECT q FROM t", D::Teradata},
+        std::pair{"SELECT a FROM t WHERE p CONTAINS DATE '2024-01-15'", D::Teradata},
+        std::pair{"SELECT * FROM TABLE (f(t.a) RETURNS (b INTEGER)) AS d", D::Teradata}}) {
     EXPECT_FALSE(parse_sql(sql, dialect).has_value()) << sql;
   }
   // T-SQL has no LIMIT: the OFFSET/FETCH it becomes needs an ORDER BY, and only one OFFSET.
@@ -1588,6 +1656,15 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: a cast as an interval unit is not supported in singlestore"},
       {"SELECT b'ab'", D::BigQuery, D::DuckDb,
        "Unsupported: a byte string is not supported in duckdb"},
+      // Without NORMALIZE the rows are not merged; the other forms have no reader elsewhere.
+      {"SELECT NORMALIZE a, pd FROM t", D::Teradata, D::Postgres,
+       "Unsupported: NORMALIZE is not supported in postgres"},
+      {"SELECT SESSION, a FROM t", D::Teradata, D::Postgres,
+       "Unsupported: Teradata's SESSION is not supported in postgres"},
+      {"SELECT TRANSLATE(b USING LATIN_TO_UNICODE) FROM t", D::Teradata, D::Generic,
+       "Unsupported: TRANSLATE ... USING is not supported in generic"},
+      {"SELECT * APPLY(sum) FROM t", D::ClickHouse, D::DuckDb,
+       "Unsupported: APPLY is not supported in duckdb"},
   };
   expect_refused(kCases);
 }
