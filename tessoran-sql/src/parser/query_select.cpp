@@ -369,6 +369,13 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   return {};
 }
 
+// The comments around SELECT, at the SELECT just read. A SELECT without any keeps the empty lists
+// the block starts with, so most blocks never come here.
+[[gnu::noinline, gnu::cold]] void copy_select_comments(const Parser& p, ast::Select& sel) {
+  sel.leading_comments = p.tokens.comments(p.previous());
+  sel.post_select_comments = p.tokens.trailing_comments(p.previous());
+}
+
 // At the end of input, a semicolon or a closing parenthesis none of the clause readers reads
 // anything, and every field they set keeps its default: the block is complete.
 bool at_block_end(const Parser& p) {
@@ -465,8 +472,8 @@ Result<Expression> parse_select_block(Parser& p) {
   // Built and filled inside its node: the record is large.
   Expression node = Expression::emplace<Kind::Select>();
   ast::Select& sel = node.get<Kind::Select>();
-  sel.leading_comments = p.tokens.comments(p.previous());
-  sel.post_select_comments = p.tokens.trailing_comments(p.previous());
+  if (p.previous().comment_entry != 0) [[unlikely]]
+    copy_select_comments(p, sel);
 
   TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
   TESSORAN_TRY(sel.expressions, parse_projection(p));
