@@ -390,6 +390,78 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   return {};
 }
 
+// The comments around SELECT, at the SELECT just read. A SELECT without any keeps the empty lists
+// the block starts with, so most blocks never come here.
+[[gnu::noinline, gnu::cold]] void copy_select_comments(const Parser& p, ast::Select& sel) {
+  sel.leading_comments = p.tokens.comments(p.previous());
+  sel.post_select_comments = p.tokens.trailing_comments(p.previous());
+}
+
+// At the end of input, a semicolon or a closing parenthesis none of the clause readers reads
+// anything, and every field they set keeps its default: the block is complete.
+bool at_block_end(const Parser& p) {
+  return p.at_end() || p.check(TT::Semicolon) || p.check(TT::RParen);
+}
+
+// HINT, TOP, DISTINCT, the MySQL modifiers and AS STRUCT / AS VALUE before the select list.
+[[gnu::noinline]] Result<void> parse_select_modifiers(Parser& p, ast::Select& sel) {
+  if (p.check(TT::Hint)) parse_hint(p, sel);
+  if (at_top_clause(p)) {
+    TESSORAN_TRY(sel.top, parse_top(p));
+  }
+  TESSORAN_TRY_VOID(parse_distinct(p, sel));
+  if (!sel.top && at_top_clause(p)) {
+    TESSORAN_TRY(sel.top, parse_top(p));
+  }
+  if (is_mysql_family(p)) parse_operation_modifiers(p, sel);
+  if (p.is_dialect(DialectType::Teradata)) parse_teradata_normalize(p, sel);
+  if (p.check(TT::As)) parse_select_kind(p, sel);
+  return {};
+}
+
+// CONNECT BY through the end of the block: out of the block reader's own path, which most short
+// queries leave after WHERE.
+[[gnu::noinline]] Result<void> parse_clauses_after_where(Parser& p, ast::Select& sel) {
+  TESSORAN_TRY(sel.connect, parse_connect_by(p));
+  if (match_pair(p, TT::Group, TT::By)) {
+    TESSORAN_TRY(sel.group_by, parse_group_by(p));
+  }
+  if (p.match_token(TT::Having)) {
+    TESSORAN_TRY(Expression e, p.parse_expression());
+    sel.having = ast::Having{.this_ = std::move(e)};
+  }
+  if (at_block_end(p)) return {};
+  TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
+  if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
+    p.current += 3;
+    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));
+  } else if (match_pair(p, TT::Order, TT::By)) {
+    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));
+  }
+  TESSORAN_TRY_VOID(parse_limit_offset(p, sel));
+  if (p.is_dialect(DialectType::ClickHouse) && sel.limit && p.match_token(TT::By)) {
+    TESSORAN_TRY(auto by, p.parse_expression_list());
+    sel.limit_by = std::move(by);
+  }
+  if (p.match_token(TT::Fetch)) {
+    // Both limit the rows: no engine takes the two together, and a writer without FETCH
+    // would write a second LIMIT.
+    if (sel.limit) return std::unexpected(SqlError::parse("LIMIT and FETCH in one query"));
+    TESSORAN_TRY(sel.fetch, parse_fetch(p));
+  }
+  // TOP limits the rows too; a writer without TOP writes it as LIMIT.
+  if (sel.top && (sel.limit || sel.fetch))
+    return std::unexpected(SqlError::parse("TOP and LIMIT or FETCH in one query"));
+  if (!sel.sample) {
+    TESSORAN_TRY(sel.sample, parse_query_sample(p));
+  }
+  TESSORAN_TRY_VOID(parse_for_clause(p, sel));
+  if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
+    sel.option = parse_option_text(p);
+  if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
+  return {};
+}
+
 }  // namespace
 
 Result<std::vector<Expression>> parse_plain_expression_list(Parser& p) {
@@ -422,26 +494,13 @@ Result<Expression> parse_select_block(Parser& p) {
   // Built and filled inside its node: the record is large.
   Expression node = Expression::emplace<Kind::Select>();
   ast::Select& sel = node.get<Kind::Select>();
-  sel.leading_comments = p.tokens.comments(p.previous());
-  sel.post_select_comments = p.tokens.trailing_comments(p.previous());
+  if (p.previous().comment_entry != 0) [[unlikely]]
+    copy_select_comments(p, sel);
 
-  if (p.check(TT::Hint)) parse_hint(p, sel);
-  if (at_top_clause(p)) {
-    TESSORAN_TRY(sel.top, parse_top(p));
-  }
-  TESSORAN_TRY_VOID(parse_distinct(p, sel));
-  if (!sel.top && at_top_clause(p)) {
-    TESSORAN_TRY(sel.top, parse_top(p));
-  }
-  if (is_mysql_family(p)) parse_operation_modifiers(p, sel);
-  if (p.is_dialect(DialectType::Teradata)) parse_teradata_normalize(p, sel);
-  if (p.check(TT::As)) parse_select_kind(p, sel);
+  TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
   TESSORAN_TRY(sel.expressions, parse_projection(p));
   TESSORAN_TRY(sel.into, parse_into(p));
-  // At the end of input, a semicolon or a closing parenthesis none of the clause readers below
-  // reads anything, and every field they set keeps its default: the block is complete.
-  auto at_block_end = [&p] { return p.at_end() || p.check(TT::Semicolon) || p.check(TT::RParen); };
-  if (at_block_end()) return node;
+  if (at_block_end(p)) return node;
   if (p.match_token(TT::From)) {
     TESSORAN_TRY(auto items, parse_table_factor_list(p));
     sel.from = ast::From{.expressions = std::move(items)};
@@ -458,44 +517,8 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.where_clause = ast::Where{.this_ = std::move(e)};
   }
-  if (at_block_end()) return node;
-  TESSORAN_TRY(sel.connect, parse_connect_by(p));
-  if (match_pair(p, TT::Group, TT::By)) {
-    TESSORAN_TRY(sel.group_by, parse_group_by(p));
-  }
-  if (p.match_token(TT::Having)) {
-    TESSORAN_TRY(Expression e, p.parse_expression());
-    sel.having = ast::Having{.this_ = std::move(e)};
-  }
-  if (at_block_end()) return node;
-  TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
-  if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
-    p.current += 3;
-    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));
-  } else if (match_pair(p, TT::Order, TT::By)) {
-    TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));
-  }
-  TESSORAN_TRY_VOID(parse_limit_offset(p, sel));
-  if (p.is_dialect(DialectType::ClickHouse) && sel.limit && p.match_token(TT::By)) {
-    TESSORAN_TRY(auto by, p.parse_expression_list());
-    sel.limit_by = std::move(by);
-  }
-  if (p.match_token(TT::Fetch)) {
-    // Both limit the rows: no engine takes the two together, and a writer without FETCH
-    // would write a second LIMIT.
-    if (sel.limit) return std::unexpected(SqlError::parse("LIMIT and FETCH in one query"));
-    TESSORAN_TRY(sel.fetch, parse_fetch(p));
-  }
-  // TOP limits the rows too; a writer without TOP writes it as LIMIT.
-  if (sel.top && (sel.limit || sel.fetch))
-    return std::unexpected(SqlError::parse("TOP and LIMIT or FETCH in one query"));
-  if (!sel.sample) {
-    TESSORAN_TRY(sel.sample, parse_query_sample(p));
-  }
-  TESSORAN_TRY_VOID(parse_for_clause(p, sel));
-  if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
-    sel.option = parse_option_text(p);
-  if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
+  if (at_block_end(p)) return node;
+  TESSORAN_TRY_VOID(parse_clauses_after_where(p, sel));
   return node;
 }
 
