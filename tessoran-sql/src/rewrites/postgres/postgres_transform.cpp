@@ -134,16 +134,18 @@ constexpr std::array<bool, ast::kKindCount> kSharedRuleKinds = kind_set(kSharedR
 
 // The cases of the rule switch.
 constexpr Kind kOwnRuleKindList[] = {
+    // Operands in parentheses, operators PostgreSQL spells otherwise.
     Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
-    Kind::BitwiseXor, Kind::ArrayContainedBy, Kind::AggregateFunction, Kind::DataType,
-    Kind::TryCast, Kind::SafeCast, Kind::Trim, Kind::Unicode, Kind::IntDiv, Kind::Rand,
-    Kind::Uuid, Kind::DateAdd, Kind::DateSub, Kind::DateDiff, Kind::ToDate, Kind::ToTimestamp,
-    Kind::TimeToUnix, Kind::GroupConcat, Kind::CountIf, Kind::ArrayConcat, Kind::JsonExtract,
-    Kind::JsonExtractScalar, Kind::Join, Kind::Literal, Kind::LastDay, Kind::MakeTimestamp,
-    Kind::ArrayPrepend, Kind::Explode, Kind::ExplodeOuter, Kind::JSONPathRoot,
-    Kind::CurrentDate, Kind::CurrentTimestamp, Kind::TimeFromParts, Kind::TimestampTrunc,
-    Kind::CreateFunction, Kind::JsonObjectAgg, Kind::ExplodingGenerateSeries,
-    Kind::JSONExtract};
+    Kind::BitwiseXor, Kind::ArrayContainedBy,
+    // Calls, types and clauses.
+    Kind::AggregateFunction, Kind::DataType, Kind::TryCast, Kind::SafeCast, Kind::Trim,
+    Kind::Unicode, Kind::IntDiv, Kind::Rand, Kind::Uuid, Kind::DateAdd, Kind::DateSub,
+    Kind::DateDiff, Kind::ToDate, Kind::ToTimestamp, Kind::TimeToUnix, Kind::GroupConcat,
+    Kind::CountIf, Kind::ArrayConcat, Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Join,
+    Kind::Literal, Kind::LastDay, Kind::MakeTimestamp, Kind::ArrayPrepend, Kind::Explode,
+    Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
+    Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
+    Kind::ExplodingGenerateSeries, Kind::JSONExtract};
 
 }  // namespace
 
