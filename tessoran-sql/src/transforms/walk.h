@@ -77,6 +77,14 @@ inline bool is_walked_binary_op(Kind k) {
 // The operators whose left-deep chains the walk rebuilds in a loop: those above and `||`.
 inline bool is_walked_chain_op(Kind k) { return is_walked_binary_op(k) || k == Kind::DPipe; }
 
+// The commonest kinds the walk never enters (their own case in `visit_node` says so, and a second
+// case for one of them would not compile): when the step skips them too, `visit` answers them
+// without opening a level.
+inline bool is_walked_leaf(Kind k) {
+  return k == Kind::Column || k == Kind::Literal || k == Kind::Star || k == Kind::Null ||
+         k == Kind::Boolean || k == Kind::Placeholder;
+}
+
 inline Expression& chain_left_operand(Expression& op) {
   return op.is(Kind::DPipe) ? op.as<ast::DPipe>().this_ : op.as<ast::BinaryOp>().left;
 }
@@ -258,6 +266,15 @@ Status Walker<Step>::visit(Expression& node) {
   if (node.empty()) return {};
   if (!offers_.empty() && already_stepped(node)) {
     children().push_back(node.raw());
+    return {};
+  }
+  // An unstepped leaf changes nothing: it only counts as one of the open node's children (the
+  // frame `close_frame` would truncate to holds nothing above it). The guard sees the level the
+  // leaf would have opened, as it would without the shortcut.
+  if (is_walked_leaf(node.kind()) && !steps(node.kind())) {
+    if (guard_.exceeded(depth_ + 1))
+      return std::unexpected(SqlError::parse("Nesting too deep to transform"));
+    if (offer_built_) children().push_back(node.raw());
     return {};
   }
   struct Level {
@@ -555,6 +572,13 @@ Status Walker<Step>::visit_node(Expression& node) {
     }
     case Kind::CreateFunction: return function_body(node.as<CreateFunction>().body);
     case Kind::CreateProcedure: return function_body(node.as<CreateProcedure>().body);
+    // Leaves: see `is_walked_leaf`.
+    case Kind::Column:
+    case Kind::Literal:
+    case Kind::Star:
+    case Kind::Null:
+    case Kind::Boolean:
+    case Kind::Placeholder: return {};
     default: return {};
   }
 }

@@ -294,6 +294,29 @@ TEST(TransformRecursive, WalkSkipsKindsTheStepDoesNotChange) {
   EXPECT_EQ(rec.seen, (Seen{"Column", "DataType", "Column", "Column"}));
 }
 
+// Leaves follow the kinds too: literals listed are shown, columns not, also among the parts of
+// a node the step built (its fresh literal is shown, its moved column is not).
+TEST(TransformRecursive, WalkShowsOnlyTheListedLeaves) {
+  std::array<bool, ast::kKindCount> kinds{};
+  for (Kind k : {Kind::Literal, Kind::Add}) kinds[static_cast<std::size_t>(k)] = true;
+  Seen seen;
+  const TransformFn step = [&](Expression e) -> Result<Expression> {
+    seen.emplace_back(ast::kind_name(e.kind()));
+    auto* add = e.try_get<Kind::Add>();
+    if (!add) return e;
+    return Expression::make<Kind::Mul>(ast::BinaryOp{
+        .left = std::move(add->left),
+        .right =
+            Expression::make<Kind::Literal>(ast::Literal::make(ast::LiteralKind::Number, "2"))});
+  };
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false,
+                                               /*offer_built_nodes=*/true, kinds.data());
+  auto out = walker.walk(parse("SELECT a + 1, b, NULL, *"));
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(sql_of(*out), "SELECT a * 2, b, NULL, *");
+  EXPECT_EQ(seen, (Seen{"Literal", "Add", "Literal"}));
+}
+
 TEST(TransformRecursive, JoinsOfAJoinedTableAreNotShown) {
   Recorder rec;
   ASSERT_TRUE(transform_recursive(parse("SELECT 1 FROM (a JOIN b ON x)"), rec.fn()));

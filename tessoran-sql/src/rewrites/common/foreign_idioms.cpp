@@ -51,6 +51,15 @@ bool is_query(const Expression& e) {
          e.is(Kind::Except);
 }
 
+// A column, a literal or a placeholder, under an alias or bare: a projection item that holds no
+// call, so the search for arrayJoin below need not enter it (most items are of these kinds).
+bool holds_no_call(const Expression& item) {
+  const Expression* e = &item;
+  if (const auto* alias = e->try_get<Kind::Alias>()) e = &alias->this_;
+  return e->is(Kind::Column) || e->is(Kind::Literal) || e->is(Kind::Boolean) || e->is(Kind::Null) ||
+         e->is(Kind::Placeholder);
+}
+
 // ClickHouse's arrayJoin(a) in a projection gives a row per element, as UNNEST(a) there does. Two
 // of them give every pair of elements in ClickHouse and the elements side by side with UNNEST, so
 // a SELECT with more than one (in any of its own clauses) keeps them.
@@ -68,7 +77,8 @@ void array_join_as_unnest(Expression& select) {
     return calls;
   };
   std::size_t in_projection = 0;
-  for (Expression& e : select.as<ast::Select>().expressions) in_projection += calls_below(e).size();
+  for (Expression& e : select.as<ast::Select>().expressions)
+    if (!holds_no_call(e)) in_projection += calls_below(e).size();
   if (in_projection != 1) return;
   std::vector<Expression*> calls = calls_below(select);
   if (calls.size() != 1) return;

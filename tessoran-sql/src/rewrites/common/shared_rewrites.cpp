@@ -55,29 +55,30 @@ std::string json_path_bracket_keys_to_dots(std::string_view path) {
   return out;
 }
 
+namespace {
+
+// In place: most operands are no arrow access and are left where they lie, not moved out and back.
+void parenthesize_if_json_arrow(Expression& slot) {
+  if (!(slot.is(Kind::JsonExtract) || slot.is(Kind::JsonExtractScalar))) return;
+  if (!slot.as<ast::JsonExtractFunc>().arrow_syntax) return;
+  slot = make_paren(std::move(slot));
+}
+
+}  // namespace
+
 Expression parenthesize_json_arrow_operand(Expression node) {
-  if (node.empty() || !(node.is(Kind::JsonExtract) || node.is(Kind::JsonExtractScalar)))
-    return node;
-  if (!node.as<ast::JsonExtractFunc>().arrow_syntax) return node;
-  return make_paren(std::move(node));
+  parenthesize_if_json_arrow(node);
+  return node;
 }
 
 Expression parenthesize_json_arrow_operands(Expression node) {
   switch (node.kind()) {
-    case Kind::Not: {
-      auto& op = node.as<ast::UnaryOp>();
-      op.this_ = parenthesize_json_arrow_operand(std::move(op.this_));
-      break;
-    }
-    case Kind::In: {
-      auto& in = node.get<Kind::In>();
-      in.this_ = parenthesize_json_arrow_operand(std::move(in.this_));
-      break;
-    }
+    case Kind::Not: parenthesize_if_json_arrow(node.as<ast::UnaryOp>().this_); break;
+    case Kind::In: parenthesize_if_json_arrow(node.get<Kind::In>().this_); break;
     default: {
       auto& op = node.as<ast::BinaryOp>();
-      op.left = parenthesize_json_arrow_operand(std::move(op.left));
-      op.right = parenthesize_json_arrow_operand(std::move(op.right));
+      parenthesize_if_json_arrow(op.left);
+      parenthesize_if_json_arrow(op.right);
     }
   }
   return node;

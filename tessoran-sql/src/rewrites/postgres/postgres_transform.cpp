@@ -112,39 +112,58 @@ Expression expression_body_as_return(Expression node) {
 
 }  // namespace
 
+namespace {
+
+template <std::size_t N>
+constexpr std::array<bool, ast::kKindCount> kind_set(const Kind (&kinds)[N]) {
+  std::array<bool, ast::kKindCount> set{};
+  for (Kind k : kinds) set[static_cast<std::size_t>(k)] = true;
+  return set;
+}
+
+// The kinds the shared rules and the aggregate names read: every other node (the literals,
+// comparisons and types of nearly every statement) goes straight to the rule switch.
+constexpr Kind kSharedRuleKindList[] = {
+    // Foreign idioms, null replacements, positions with a start.
+    Kind::Function, Kind::Decode, Kind::Add, Kind::Sub, Kind::TruncFunc, Kind::Select, Kind::Nvl,
+    Kind::IfNull, Kind::Coalesce, Kind::StrPosition,
+    // Aggregates spelt as plain calls.
+    Kind::Variance, Kind::VarPop, Kind::LogicalAnd, Kind::LogicalOr, Kind::BitwiseAndAgg,
+    Kind::BitwiseOrAgg, Kind::BitwiseXorAgg};
+constexpr std::array<bool, ast::kKindCount> kSharedRuleKinds = kind_set(kSharedRuleKindList);
+
+// The cases of the rule switch.
+constexpr Kind kOwnRuleKindList[] = {
+    // Operands in parentheses, operators PostgreSQL spells otherwise.
+    Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
+    Kind::BitwiseXor, Kind::ArrayContainedBy,
+    // Calls, types and clauses.
+    Kind::AggregateFunction, Kind::DataType, Kind::TryCast, Kind::SafeCast, Kind::Trim,
+    Kind::Unicode, Kind::IntDiv, Kind::Rand, Kind::Uuid, Kind::DateAdd, Kind::DateSub,
+    Kind::DateDiff, Kind::ToDate, Kind::ToTimestamp, Kind::TimeToUnix, Kind::GroupConcat,
+    Kind::CountIf, Kind::ArrayConcat, Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Join,
+    Kind::Literal, Kind::LastDay, Kind::MakeTimestamp, Kind::ArrayPrepend, Kind::Explode,
+    Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
+    Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
+    Kind::ExplodingGenerateSeries, Kind::JSONExtract};
+
+}  // namespace
+
 // Its own cases and those of the shared rules it asks first, and the call the rules every target
 // shares read: the walk hands the transform no node of another kind, and the transform itself
 // returns one without asking each rule in turn. A rule for a new kind adds the kind here.
 constexpr std::array<bool, ast::kKindCount> kPostgresRewrittenKinds = [] {
-  std::array<bool, ast::kKindCount> set{};
-  for (Kind k :
-       {// Shared rules: foreign idioms, null replacements, positions with a start.
-        Kind::Function, Kind::Decode, Kind::Add, Kind::Sub, Kind::TruncFunc, Kind::Select,
-        Kind::Nvl, Kind::IfNull, Kind::Coalesce, Kind::StrPosition,
-        // Aggregates spelt as plain calls.
-        Kind::Variance, Kind::VarPop, Kind::LogicalAnd, Kind::LogicalOr, Kind::BitwiseAndAgg,
-        Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
-        // The cases of the rule switch.
-        Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
-        Kind::BitwiseXor, Kind::ArrayContainedBy, Kind::AggregateFunction, Kind::DataType,
-        Kind::TryCast, Kind::SafeCast, Kind::Trim, Kind::Unicode, Kind::IntDiv, Kind::Rand,
-        Kind::Uuid, Kind::DateAdd, Kind::DateSub, Kind::DateDiff, Kind::ToDate, Kind::ToTimestamp,
-        Kind::TimeToUnix, Kind::GroupConcat, Kind::CountIf, Kind::ArrayConcat, Kind::JsonExtract,
-        Kind::JsonExtractScalar, Kind::Join, Kind::Literal, Kind::LastDay, Kind::MakeTimestamp,
-        Kind::ArrayPrepend, Kind::Explode, Kind::ExplodeOuter, Kind::JSONPathRoot,
-        Kind::CurrentDate, Kind::CurrentTimestamp, Kind::TimeFromParts, Kind::TimestampTrunc,
-        Kind::CreateFunction, Kind::JsonObjectAgg, Kind::ExplodingGenerateSeries,
-        Kind::JSONExtract})
-    set[static_cast<std::size_t>(k)] = true;
+  std::array<bool, ast::kKindCount> set = kind_set(kOwnRuleKindList);
+  for (std::size_t i = 0; i < set.size(); ++i) set[i] = set[i] || kSharedRuleKinds[i];
   return set;
 }();
 
 namespace {
 
-bool has_rewrites(const Expression& node) {
+bool in_set(const std::array<bool, ast::kKindCount>& set, const Expression& node) {
   if (node.empty()) return false;
   const auto index = static_cast<std::size_t>(node.kind());
-  return index < kPostgresRewrittenKinds.size() && kPostgresRewrittenKinds[index];
+  return index < set.size() && set[index];
 }
 
 }  // namespace
@@ -208,22 +227,36 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
   return postgres_build_cast_bigint(std::move(formula));
 }
 
-Result<Expression> postgres_transform_expr(Expression node) {
-  if (!has_rewrites(node)) return node;
+namespace {
+
+// The rules PostgreSQL shares with other targets, asked in turn; nullopt when none rewrote the
+// node (a rule may still have changed it in place).
+Result<ast::OptExpr> shared_rules(Expression& node) {
   if (auto* call = node.try_get<Kind::Function>()) {
     TESSORAN_TRY(ast::OptExpr convert,
                  convert_with_type_first(*call, "postgres", StyleNotation::kFormatModel));
-    if (convert) return std::move(*convert);
+    if (convert) return convert;
   }
   TESSORAN_TRY(ast::OptExpr idiom,
                foreign_idiom_in_standard_form(
                    node, {.dialect = "postgres", .decode = true, .unnest_lateral_views = true}));
-  if (idiom) return std::move(*idiom);
-  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
-  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
-  const Kind kind = node.kind();
-  if (std::string_view name = aggregate_call_name(kind); !name.empty())
+  if (idiom) return idiom;
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
+  if (ast::OptExpr out = str_position_with_start(node)) return out;
+  if (std::string_view name = aggregate_call_name(node.kind()); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Expression> postgres_transform_expr(Expression node) {
+  if (!in_set(kPostgresRewrittenKinds, node)) return node;
+  if (in_set(kSharedRuleKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr shared, shared_rules(node));
+    if (shared) return std::move(*shared);
+  }
+  const Kind kind = node.kind();
   switch (kind) {
     case Kind::Eq:
     case Kind::Neq:
