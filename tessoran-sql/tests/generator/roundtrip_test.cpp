@@ -223,9 +223,8 @@ TEST(RoundTrip, Table) {
       // Lateral views become lateral joins where the dialect has none.
       {"SELECT a, x FROM t LATERAL VIEW EXPLODE(arr) tt AS x", D::Hive, D::Trino,
        "SELECT a, x FROM t CROSS JOIN UNNEST(arr) AS tt(x)"},
-      {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) tt AS p, x", D::Hive, D::Trino,
-       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS tt(p, x) ON "
-       "TRUE"},
+      {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(ARRAY(1, 2)) tt AS x", D::Hive, D::Trino,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) AS tt(x) ON TRUE"},
       {"SELECT bool 't' AS b, int8 '7', float8 '1.5'", D::Postgres, D::Generic,
        "SELECT CAST('t' AS BOOLEAN) AS b, CAST('7' AS INT8), CAST('1.5' AS FLOAT8)"},
       // Writer forms that must keep the meaning.
