@@ -1288,6 +1288,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT CAST(ALL AS INT)", D::SingleStore},
         std::pair{"SELECT a FROM t FETCH IF::INT ONLY", D::Generic},
         std::pair{"SELECT x ->> ALL FROM t", D::Generic},
+        // Nor is a dot with no name after it (it was dropped, leaving the bare word).
+        std::pair{"SELECT x ->> ALL . FROM t", D::Generic},
+        std::pair{"SELECT x ->> a . FROM t", D::Generic},
         // IF without THEN is no IF (its condition alone was read, the IF lost).
         std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic},
         // Numbers in a dotted setting name would merge with its dots (`5 . 5` as `5.5`).
