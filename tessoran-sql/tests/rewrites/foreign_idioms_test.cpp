@@ -40,6 +40,8 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
       // An _OUTER generator keeps a row for an empty array, as OUTER does.
       {"SELECT x FROM t LATERAL VIEW EXPLODE_OUTER(a) e AS x", D::Spark, D::Trino,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE_OUTER(a) e AS x", D::Spark, D::Postgres,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Dune,
        "SELECT x FROM t CROSS JOIN UNNEST(a) AS e(x)"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Doris,
