@@ -470,13 +470,13 @@ namespace {
 // element (and its position) keep the names the view gave them. OUTER => TRUE keeps a row for an
 // empty array, as LATERAL VIEW OUTER does.
 Status write_flatten_view(Generator& g, const ast::LateralView& l, const Expression& input,
-                          bool ordinality) {
+                          bool ordinality, bool outer) {
   g.write_keyword("CROSS JOIN LATERAL FLATTEN");
   g.write('(');
   g.write_keyword("INPUT");
   g.write(" => ");
   TESSORAN_GEN_TRY(g.generate_expression(input));
-  if (l.outer) {
+  if (outer) {
     g.write(", ");
     g.write_keyword("OUTER => TRUE");
   }
@@ -558,7 +558,7 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
     const auto* call = l.this_.try_get<Kind::Function>();
     if (args.size() != 1 || (call && gen::to_upper(call->name) == "INLINE"))
       return refuse("LATERAL VIEW of this function");
-    return write_flatten_view(*this, l, args.front(), ordinality);
+    return write_flatten_view(*this, l, args.front(), ordinality, outer);
   }
   const bool unnest_join = form == gen::LateralViewForm::UnnestJoin && !args.empty();
   // A generator call left standing would name a function the target lacks. POSEXPLODE counts

@@ -42,6 +42,9 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE_OUTER(a) e AS x", D::Spark, D::Postgres,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
+      {"SELECT x FROM t LATERAL VIEW POSEXPLODE_OUTER(a) e AS p, x", D::Spark, D::Snowflake,
+       "SELECT x FROM t CROSS JOIN LATERAL FLATTEN(INPUT => a, OUTER => TRUE) AS e(SEQ, KEY, PATH, "
+       "p, x, THIS)"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Dune,
        "SELECT x FROM t CROSS JOIN UNNEST(a) AS e(x)"},
       {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Doris,
