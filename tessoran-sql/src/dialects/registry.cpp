@@ -253,7 +253,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.limit_all = false;
        no_dual(g);
      }},
-    {D::Solr, kDefault,
+    {D::Solr, solr_tokenizer_config,
      [](G& g) {
        g.limit_all = false;
        backtick_quotes(g);

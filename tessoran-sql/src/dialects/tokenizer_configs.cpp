@@ -115,6 +115,13 @@ TokenizerConfig starrocks_tokenizer_config() {
   return config;
 }
 
+// Solr's || and && are its logical OR and AND.
+TokenizerConfig solr_tokenizer_config() {
+  TokenizerConfig config = TokenizerConfig::default_();
+  config.symbolic_logical_operators = true;
+  return config;
+}
+
 TokenizerConfig hive_tokenizer_config() {
   TokenizerConfig config = TokenizerConfig::default_();
   config.identifiers.clear();

@@ -11,6 +11,7 @@ TokenizerConfig redshift_tokenizer_config();
 TokenizerConfig teradata_tokenizer_config();
 TokenizerConfig snowflake_tokenizer_config();
 TokenizerConfig starrocks_tokenizer_config();
+TokenizerConfig solr_tokenizer_config();
 TokenizerConfig hive_tokenizer_config();
 TokenizerConfig spark_tokenizer_config();  // Spark and Databricks
 TokenizerConfig mysql_tokenizer_config();

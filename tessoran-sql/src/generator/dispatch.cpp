@@ -144,7 +144,7 @@ std::string_view binary_operator(const Generator& g, Kind k) {
     case Kind::Gte: return ">=";
     case Kind::Match: return "MATCH";
     case Kind::Glob: return "GLOB";
-    case Kind::Concat: return g.is(D::Solr) ? "OR" : "||";
+    case Kind::Concat: return "||";
     case Kind::Adjacent: return "-|-";
     case Kind::TsMatch: return "@@";
     case Kind::PropertyEQ: return ":=";
@@ -493,6 +493,8 @@ Status Generator::dispatch_expression(const Expression& e) {
       write_space();
       write_keyword("IS");
       write_space();
+      // A postfix cast operator here would apply to the whole IS (`a IS NULL :> INT`).
+      if (const auto* cast = op.right.try_get<Kind::Cast>()) return generate_cast_call(*cast);
       return generate_expression(op.right);
     }
     case Kind::MemberOf: {

@@ -10,6 +10,7 @@
 #include "ast/names.h"
 #include "ast/query.h"
 #include "generator/generator.h"
+#include "generator/lateral_view_form.h"
 #include "generator/table_factor_support.h"
 #include "generator/text_case.h"
 
@@ -469,13 +470,13 @@ namespace {
 // element (and its position) keep the names the view gave them. OUTER => TRUE keeps a row for an
 // empty array, as LATERAL VIEW OUTER does.
 Status write_flatten_view(Generator& g, const ast::LateralView& l, const Expression& input,
-                          bool ordinality) {
+                          bool ordinality, bool outer) {
   g.write_keyword("CROSS JOIN LATERAL FLATTEN");
   g.write('(');
   g.write_keyword("INPUT");
   g.write(" => ");
   TESSORAN_GEN_TRY(g.generate_expression(input));
-  if (l.outer) {
+  if (outer) {
     g.write(", ");
     g.write_keyword("OUTER => TRUE");
   }
@@ -508,8 +509,9 @@ Status write_flatten_view(Generator& g, const ast::LateralView& l, const Express
 
 Status Generator::generate_lateral_view(const ast::LateralView& l) {
   write_clause_break();
-  if (!is_any(D::Postgres, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::TSql, D::Fabric,
-              D::Athena)) {
+  const gen::LateralViewForm form = gen::lateral_view_form(config.dialect);
+  if (form == gen::LateralViewForm::None) return refuse("LATERAL VIEW");
+  if (form == gen::LateralViewForm::View) {
     write_keyword("LATERAL VIEW");
     if (l.outer) {
       write_space();
@@ -530,35 +532,47 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
     return {};
   }
 
-  // Dialects without LATERAL VIEW: a lateral join over UNNEST (or over the call itself).
+  // The other forms join the rows of an unnesting (or of the call itself) laterally.
   std::span<const Expression> args;
   bool ordinality = false;
+  bool explode_call = l.this_.is(Kind::Explode) || l.this_.is(Kind::ExplodeOuter);
+  // The _OUTER generators keep a row for an empty array as the OUTER view does.
+  bool outer = l.outer || l.this_.is(Kind::ExplodeOuter);
   if (const auto* f = l.this_.try_get<Kind::Function>()) {
     const std::string upper = gen::to_upper(f->name);
     if (upper == "INLINE" || upper == "EXPLODE" || upper == "EXPLODE_OUTER") {
       args = f->args;
+      explode_call = true;
+      outer = outer || upper == "EXPLODE_OUTER";
     } else if (upper == "POSEXPLODE" || upper == "POSEXPLODE_OUTER") {
       args = f->args;
       ordinality = true;
+      explode_call = true;
+      outer = outer || upper == "POSEXPLODE_OUTER";
     }
-  } else if (l.this_.is(Kind::Explode)) {
+  } else if (explode_call) {
     args = std::span<const Expression>(&l.this_.as<ast::UnaryFunc>().this_, 1);
   }
-  if (is(D::Snowflake)) {
+  if (form == gen::LateralViewForm::Flatten) {
     // INLINE spreads struct fields into columns, which FLATTEN does not.
     const auto* call = l.this_.try_get<Kind::Function>();
     if (args.size() != 1 || (call && gen::to_upper(call->name) == "INLINE"))
       return refuse("LATERAL VIEW of this function");
-    return write_flatten_view(*this, l, args.front(), ordinality);
+    return write_flatten_view(*this, l, args.front(), ordinality, outer);
   }
+  const bool unnest_join = form == gen::LateralViewForm::UnnestJoin && !args.empty();
+  // A generator call left standing would name a function the target lacks. POSEXPLODE counts
+  // from 0 with the position first; WITH ORDINALITY counts from 1 with it last.
+  if ((explode_call && !unnest_join) || (unnest_join && ordinality))
+    return refuse("LATERAL VIEW of this function");
   // T-SQL joins a call of the row's values with APPLY (LATERAL with ON TRUE reads back as ON 1).
-  const bool apply = is_any(D::TSql, D::Fabric);
+  const bool apply = form == gen::LateralViewForm::Apply;
   if (apply)
-    write_keyword(l.outer ? "OUTER APPLY" : "CROSS APPLY");
+    write_keyword(outer ? "OUTER APPLY" : "CROSS APPLY");
   else
-    write_keyword(l.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+    write_keyword(outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   write_space();
-  if (is_any(D::DuckDb, D::Trino, D::Presto, D::Athena) && !args.empty()) {
+  if (unnest_join) {
     write_keyword("UNNEST");
     write('(');
     bool first = true;
@@ -577,12 +591,8 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
       }
     }
     write(')');
-    if (ordinality) {
-      write_space();
-      write_keyword("WITH ORDINALITY");
-    }
   } else {
-    if (!l.outer && !apply) {
+    if (!outer && !apply) {
       write_keyword("LATERAL");
       write_space();
     }
@@ -607,7 +617,7 @@ Status Generator::generate_lateral_view(const ast::LateralView& l) {
       write(')');
     }
   }
-  if (l.outer && !apply) {
+  if (outer && !apply) {
     write_space();
     write_keyword("ON TRUE");
   }

@@ -646,10 +646,19 @@ bool binds_looser_than_postfix(const Expression& e) {
 }  // namespace
 
 // SingleStore's cast operators (`:>`, `!:>`); a star before one would not read, so it keeps
-// the call form.
+// the call form, as does a character set. The operator has no place for a default on error or
+// a format, which are refused rather than dropped.
 bool Generator::write_cast_operator(const ast::Cast& c, std::string_view op, Status& status) {
   const Expression& e = c.this_;
-  if (!is(D::SingleStore) || e.is(Kind::Star)) return false;
+  if (!is(D::SingleStore) || e.is(Kind::Star) || c.character_set) return false;
+  if (c.default_) {
+    status = refuse("a cast with DEFAULT ON CONVERSION ERROR");
+    return true;
+  }
+  if (c.format) {
+    status = refuse("a cast with FORMAT");
+    return true;
+  }
   const bool wrap = binds_looser_than_postfix(e);
   if (wrap) write('(');
   if (status = generate_expression(e); !status) return true;
@@ -660,8 +669,12 @@ bool Generator::write_cast_operator(const ast::Cast& c, std::string_view op, Sta
 }
 
 Status Generator::generate_cast(const ast::Cast& c) {
-  using ast::DataType;
   if (Status s; write_cast_operator(c, " :> ", s)) return s;
+  return generate_cast_call(c);
+}
+
+Status Generator::generate_cast_call(const ast::Cast& c) {
+  using ast::DataType;
   if (is(D::BigQuery) && c.this_.is(Kind::Array)) {
     TESSORAN_GEN_TRY(generate_data_type(c.to));
     write('[');

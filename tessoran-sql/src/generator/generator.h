@@ -323,6 +323,7 @@ class Generator {
   Status generate_list_agg(const ast::ListAggFunc& l);
   Status generate_filter_clause(const ast::OptExpr& filter);
   Status generate_cast(const ast::Cast& c);
+  Status generate_cast_call(const ast::Cast& c);  // CAST(...), never an operator form
   Status generate_try_cast(const ast::Cast& c);
   Status generate_safe_cast(const ast::Cast& c);
   Status generate_convert(const ast::ConvertFunc& c);

@@ -160,13 +160,7 @@ Status Generator::generate_unary_op(const ast::UnaryOp& op, std::string_view tex
 
 Status Generator::generate_d_pipe(const ast::DPipe& d) {
   TESSORAN_GEN_TRY(generate_expression(d.this_));
-  if (is(D::Solr)) {
-    write_space();
-    write_keyword("OR");
-    write_space();
-  } else {
-    write(" || ");
-  }
+  write(" || ");
   return generate_expression(d.expression);
 }
 

@@ -129,7 +129,8 @@ Result<Expression> Parser::parse_json_path_segment() {
     }
     if (check_safe_keyword())
       return build::column(build::identifier(advance().text), std::move(first));
-    return build::column(std::move(first));
+    // A dot with no name after it would be lost (`ALL .` written back as the bare word ALL).
+    return std::unexpected(SqlError::parse("Expected identifier after . in JSON path"));
   };
   if (!at_end()) {
     switch (peek().token_type) {

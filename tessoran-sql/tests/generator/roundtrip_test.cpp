@@ -223,9 +223,8 @@ TEST(RoundTrip, Table) {
       // Lateral views become lateral joins where the dialect has none.
       {"SELECT a, x FROM t LATERAL VIEW EXPLODE(arr) tt AS x", D::Hive, D::Trino,
        "SELECT a, x FROM t CROSS JOIN UNNEST(arr) AS tt(x)"},
-      {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) tt AS p, x", D::Hive, D::Trino,
-       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS tt(p, x) ON "
-       "TRUE"},
+      {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(ARRAY(1, 2)) tt AS x", D::Hive, D::Trino,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(ARRAY[1, 2]) AS tt(x) ON TRUE"},
       {"SELECT bool 't' AS b, int8 '7', float8 '1.5'", D::Postgres, D::Generic,
        "SELECT CAST('t' AS BOOLEAN) AS b, CAST('7' AS INT8), CAST('1.5' AS FLOAT8)"},
       // Writer forms that must keep the meaning.
@@ -1343,6 +1342,9 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
         std::pair{"SELECT CAST(ALL AS INT)", D::SingleStore},
         std::pair{"SELECT a FROM t FETCH IF::INT ONLY", D::Generic},
         std::pair{"SELECT x ->> ALL FROM t", D::Generic},
+        // Nor is a dot with no name after it (it was dropped, leaving the bare word).
+        std::pair{"SELECT x ->> ALL . FROM t", D::Generic},
+        std::pair{"SELECT x ->> a . FROM t", D::Generic},
         // IF without THEN is no IF (its condition alone was read, the IF lost).
         std::pair{"SELECT a FROM t FETCH IF ONLY", D::Generic},
         // Numbers in a dotted setting name would merge with its dots (`5 . 5` as `5.5`).

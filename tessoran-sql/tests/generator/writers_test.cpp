@@ -170,9 +170,9 @@ TEST(Literals, PerDialectForms) {
 }
 
 TEST(Operators, ChainsUnaryAndDialectForms) {
-  // A left-deep chain is written flat; the nested Concat keeps "||" even for solr.
+  // A left-deep chain is written flat.
   const auto concat = binary<Kind::Concat>(binary<Kind::Concat>(col("a"), col("b")), col("c"));
-  EXPECT_EQ(sql(concat, D::Solr), "a || b OR c");
+  EXPECT_EQ(sql(concat), "a || b || c");
   const auto neg = Expression::make<Kind::Neg>(
       ast::UnaryOp{.this_ = Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = col("x")})});
   EXPECT_EQ(sql(neg), "- -x");

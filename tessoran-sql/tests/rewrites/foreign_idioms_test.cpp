@@ -34,13 +34,21 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
        "PATH, INDEX, x, THIS)"},
       {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::Postgres,
        "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
-      // T-SQL applies the call to each row (LATERAL's ON TRUE would read back as ON 1).
-      {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) e AS p, x", D::Hive, D::TSql,
-       "SELECT x FROM t OUTER APPLY POSEXPLODE(ARRAY(1, 2)) AS e(p, x)"},
-      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::TSql,
-       "SELECT x FROM t CROSS APPLY EXPLODE(a) AS e(x)"},
-      {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::Fabric,
-       "SELECT x FROM t OUTER APPLY EXPLODE(a) AS e(x)"},
+      // T-SQL applies a table-valued call to each row (LATERAL's ON TRUE would read back as ON 1).
+      {"SELECT x FROM t LATERAL VIEW OUTER f(a) e AS x", D::Hive, D::TSql,
+       "SELECT x FROM t OUTER APPLY F(a) AS e(x)"},
+      // An _OUTER generator keeps a row for an empty array, as OUTER does.
+      {"SELECT x FROM t LATERAL VIEW EXPLODE_OUTER(a) e AS x", D::Spark, D::Trino,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE_OUTER(a) e AS x", D::Spark, D::Postgres,
+       "SELECT x FROM t LEFT JOIN LATERAL UNNEST(a) AS e(x) ON TRUE"},
+      {"SELECT x FROM t LATERAL VIEW POSEXPLODE_OUTER(a) e AS p, x", D::Spark, D::Snowflake,
+       "SELECT x FROM t CROSS JOIN LATERAL FLATTEN(INPUT => a, OUTER => TRUE) AS e(SEQ, KEY, PATH, "
+       "p, x, THIS)"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Dune,
+       "SELECT x FROM t CROSS JOIN UNNEST(a) AS e(x)"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Doris,
+       "SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x"},
       {"SELECT arrayJoin([1, 2]) AS x, toDate(s), toDateTime(s)", D::ClickHouse, D::Postgres,
        "SELECT UNNEST(ARRAY[1, 2]) AS x, CAST(s AS DATE), CAST(s AS TIMESTAMP)"},
       {"SELECT arrayJoin([1, 2]) AS x", D::ClickHouse, D::DuckDb, "SELECT UNNEST([1, 2]) AS x"},
@@ -51,6 +59,35 @@ TEST(ForeignIdioms, ArraysAndLateralViews) {
        "SELECT ARRAYJOIN(ARRAY[1, 2]) AS x, ARRAYJOIN(ARRAY[3, 4]) AS y"},
   };
   check_all(cases);
+}
+
+// A LATERAL VIEW the target has no unnesting for, or a generator call it lacks, is refused.
+TEST(ForeignIdioms, LateralViewsRefused) {
+  const Refusal refused[] = {
+      {"SELECT x FROM t LATERAL VIEW OUTER EXPLODE(a) e AS x", D::Hive, D::MySql,
+       "Unsupported: LATERAL VIEW is not supported in mysql"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::Oracle,
+       "Unsupported: LATERAL VIEW is not supported in oracle"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::BigQuery,
+       "Unsupported: LATERAL VIEW is not supported in bigquery"},
+      {"SELECT x FROM t LATERAL VIEW f(a) e AS x", D::Hive, D::Sqlite,
+       "Unsupported: LATERAL VIEW is not supported in sqlite"},
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Hive, D::ClickHouse,
+       "Unsupported: LATERAL VIEW is not supported in clickhouse"},
+      // T-SQL has no EXPLODE, POSEXPLODE or INLINE to apply.
+      {"SELECT x FROM t LATERAL VIEW EXPLODE(a) e AS x", D::Spark, D::TSql,
+       "Unsupported: LATERAL VIEW of this function is not supported in tsql"},
+      {"SELECT x FROM t LATERAL VIEW OUTER POSEXPLODE(ARRAY(1, 2)) e AS p, x", D::Hive, D::Fabric,
+       "Unsupported: LATERAL VIEW of this function is not supported in fabric"},
+      {"SELECT x FROM t LATERAL VIEW INLINE(a) e AS x", D::Hive, D::Postgres,
+       "Unsupported: LATERAL VIEW of this function is not supported in postgres"},
+      {"SELECT x FROM t LATERAL VIEW POSEXPLODE(a) e AS p, x", D::Hive, D::Postgres,
+       "Unsupported: LATERAL VIEW of this function is not supported in postgres"},
+      // WITH ORDINALITY counts from 1 and puts the position last; POSEXPLODE from 0, first.
+      {"SELECT p, x FROM t LATERAL VIEW POSEXPLODE(a) e AS p, x", D::Hive, D::DuckDb,
+       "Unsupported: LATERAL VIEW of this function is not supported in duckdb"},
+  };
+  check_all(refused);
 }
 
 // Oracle and T-SQL count a number added to the clock in days; the targets need an interval.

@@ -94,8 +94,20 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
        "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
       {"SELECT x :> TEXT :> TEXT COLLATE utf8_bin", D::SingleStore, D::SingleStore,
        "SELECT x :> TEXT :> TEXT COLLATE utf8_bin"},
+      // The operator has no place for a character set, and after IS it would cast the whole
+      // test (`a IS NULL :> INT`): the call form.
+      {"SELECT CAST(a AS VARCHAR(10) CHARACTER SET utf8), a IS CAST(NULL AS INT) FROM t",
+       D::Postgres, D::SingleStore,
+       "SELECT CAST(a AS VARCHAR(10) CHARACTER SET utf8), a IS CAST(NULL AS INT) FROM t"},
   };
   check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT CAST(a AS INT DEFAULT 0 ON CONVERSION ERROR) FROM t", D::Oracle, D::SingleStore,
+       "Unsupported: a cast with DEFAULT ON CONVERSION ERROR is not supported in singlestore"},
+      {"SELECT CAST(a AS DATE FORMAT 'YYYY') FROM t", D::Teradata, D::SingleStore,
+       "Unsupported: a cast with FORMAT is not supported in singlestore"},
+  };
+  check_all(refused);
 }
 
 }  // namespace

@@ -218,6 +218,9 @@ TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
       {"SELECT REGEXP_LIKE(a, 'y', 'i'), a ~* 'z'", D::Postgres, D::BigQuery,
        "SELECT REGEXP_CONTAINS(a, CONCAT('(?i)', 'y')), REGEXP_CONTAINS(a, CONCAT('(?i)', 'z'))"},
       {"SELECT REGEXP_LIKE(a, 'x')", D::MySql, D::MySql, "SELECT REGEXP_LIKE(a, 'x')"},
+      // BigQuery's REGEXP_EXTRACT takes the position and occurrence; 'c' is its own matching.
+      {"SELECT REGEXP_SUBSTR(s, 'a', 2, 3, 'c'), REGEXP_SUBSTR(s, 'b', 1)", D::Snowflake,
+       D::BigQuery, "SELECT REGEXP_EXTRACT(s, 'a', 2, 3), REGEXP_EXTRACT(s, 'b', 1)"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -226,6 +229,13 @@ TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
        "bigquery"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 2)", D::Oracle, D::BigQuery,
        "Unsupported: REGEXP_REPLACE of one occurrence is not supported in bigquery"},
+      // It picks the group itself (the first, when the pattern has one) and takes no flags.
+      {"SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 0)", D::Snowflake, D::BigQuery,
+       "Unsupported: REGEXP_SUBSTR of a group is not supported in bigquery"},
+      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Oracle, D::BigQuery,
+       "Unsupported: REGEXP_SUBSTR with match flags is not supported in bigquery"},
+      {"SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')", D::Snowflake, D::BigQuery,
+       "Unsupported: REGEXP_SUBSTR with match flags is not supported in bigquery"},
   };
   check_all(refused);
 }

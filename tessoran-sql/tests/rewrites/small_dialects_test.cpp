@@ -18,7 +18,8 @@ TEST(SmallDialectRewrites, NodesAndCalls) {
        "SELECT div(7, 2), to_timestamp(col), uuid()"},
       {"SELECT v:a.b, STRUCT(1, 'x') FROM t", D::Snowflake, D::DataFusion,
        "SELECT get_path(v, 'a.b'), row(1, 'x') FROM t"},
-      {"SELECT a || b || c", D::Generic, D::Solr, "SELECT a OR b OR c"},
+      // Solr reads || and && as OR and AND.
+      {"SELECT a || b && c FROM t", D::Solr, D::Solr, "SELECT a OR b AND c FROM t"},
       {"SELECT TRY_CAST(x AS INT), CARDINALITY(arr), CURRENT_TIMESTAMP(3), UNIX_TIMESTAMP()",
        D::Generic, D::Drill,
        "SELECT CAST(x AS INT), REPEATED_COUNT(arr), CURRENT_TIMESTAMP, UNIX_TIMESTAMP()"},
@@ -29,6 +30,18 @@ TEST(SmallDialectRewrites, NodesAndCalls) {
       {"SELECT UUID_STRING()", D::Snowflake, D::DataFusion, "SELECT uuid()"},
   };
   check_all(cases);
+}
+
+// Solr's || is OR, and it has no other concatenation: written there, a concatenation would
+// become a disjunction.
+TEST(SmallDialectRewrites, SolrRefusesConcatenation) {
+  const Refusal refused[] = {
+      {"SELECT a || b || c", D::Generic, D::Solr,
+       "Unsupported: concatenation is not supported in solr"},
+      {"SELECT x FROM t WHERE s ~ ('^' || p)", D::Postgres, D::Solr,
+       "Unsupported: concatenation is not supported in solr"},
+  };
+  check_all(refused);
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ constexpr CallRule kCalls[] = {
     {"UUID", 0, N, "GENERATE_UUID", "-"},
     {"NEWID", 0, N, "GENERATE_UUID", "-"},
     {"POSITION", 2, 2, "STRPOS", "21"},
-    {"REGEXP_SUBSTR", 0, N, "REGEXP_EXTRACT", "1234"},
 };
 
 // Built-in types → BigQuery's names.

@@ -105,6 +105,8 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       if (auto& call = node.get<Kind::Function>();
           call.args.size() > 3 && upper_name_is(call.name, "REGEXP_REPLACE"))
         return regexp_replace_every_match(std::move(call), DialectType::BigQuery, false);
+      if (auto& call = node.get<Kind::Function>(); upper_name_is(call.name, "REGEXP_SUBSTR"))
+        return regexp_substr_as_positioned_extract(std::move(call.args), DialectType::BigQuery);
       return bigquery_rewrite_function(std::move(node).take<ast::Function>());
     }
     case Kind::MethodCall:

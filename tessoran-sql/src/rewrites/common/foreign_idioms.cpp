@@ -98,8 +98,10 @@ void rewrite_lateral_views(ast::Select& select, ForeignIdiomTarget target) {
       argument = &call->args[0];
     if (!argument) continue;
     *argument = array_argument(std::move(*argument));
-    if (target.unnest_lateral_views)
-      view.this_ = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(*argument)});
+    if (!target.unnest_lateral_views) continue;
+    // EXPLODE_OUTER keeps a row for an empty array: the view's OUTER once the call is UNNEST.
+    view.outer = view.outer || view.this_.is(Kind::ExplodeOuter);
+    view.this_ = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(*argument)});
   }
 }
 

@@ -63,6 +63,15 @@ Result<Expression> regexp_substr_as_extract(std::vector<Expression> args, Dialec
   return make_call("REGEXP_EXTRACT", std::move(out));
 }
 
+Result<Expression> regexp_substr_as_positioned_extract(std::vector<Expression> args,
+                                                       DialectType target) {
+  const std::size_t n = args.size();
+  if (n > 5) return refuse("REGEXP_SUBSTR of a group", target);
+  if (n > 4 && !flags_within(args[4], "c")) return refuse("REGEXP_SUBSTR with match flags", target);
+  if (n > 4) args.pop_back();
+  return make_call("REGEXP_EXTRACT", std::move(args));
+}
+
 Result<Expression> regexp_replace_every_match(ast::Function call, DialectType target,
                                               bool takes_position) {
   auto& a = call.args;

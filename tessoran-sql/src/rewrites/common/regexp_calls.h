@@ -26,6 +26,13 @@ ast::OptExpr regexp_search_call_as_match(ast::Expression& node);
 Result<ast::Expression> regexp_substr_as_extract(std::vector<ast::Expression> args,
                                                  DialectType target, bool group_zero_by_default);
 
+// REGEXP_SUBSTR(s, p [, position [, occurrence [, flags [, group]]]]) as REGEXP_EXTRACT(s, p
+// [, position [, occurrence]]), for targets whose REGEXP_EXTRACT takes a position and an
+// occurrence but no flags and picks the group itself: flags other than 'c', and a group, are
+// refused.
+Result<ast::Expression> regexp_substr_as_positioned_extract(std::vector<ast::Expression> args,
+                                                            DialectType target);
+
 // REGEXP_REPLACE with more than three arguments, for targets whose REGEXP_REPLACE replaces every
 // match and takes at most a start position (`takes_position`) after the replacement: Oracle's
 // and Snowflake's (s, p, r, position, occurrence, flags) and PostgreSQL's (s, p, r, flags).
