@@ -533,6 +533,13 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (a INTEGER, b NVARCHAR(MAX), c DATETIME2)"},
       {"CREATE TABLE t (a INT, b VARCHAR(10))", D::Generic, D::BigQuery,
        "CREATE TABLE t (a INT64, b VARCHAR(10))"},
+      // BigQuery's TIMESTAMP is an instant and its DATETIME has no zone, both ways.
+      {"CREATE TABLE t (a TIMESTAMPTZ, b TIMESTAMP)", D::Postgres, D::BigQuery,
+       "CREATE TABLE t (a TIMESTAMP, b DATETIME)"},
+      {"CREATE TABLE t (a TIMESTAMP, b DATETIME)", D::BigQuery, D::Postgres,
+       "CREATE TABLE t (a TIMESTAMPTZ, b TIMESTAMP)"},
+      {"CREATE TABLE t (a TIMESTAMP, b DATETIME)", D::BigQuery, D::BigQuery,
+       "CREATE TABLE t (a TIMESTAMP, b DATETIME)"},
       // BigQuery's FLOAT64 as each target spells its double.
       {"CREATE TABLE t (a FLOAT64)", D::BigQuery, D::Postgres,
        "CREATE TABLE t (a DOUBLE PRECISION)"},
