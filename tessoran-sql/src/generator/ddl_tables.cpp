@@ -170,7 +170,11 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   if (c.partition_of) return partition_of(c);
   TESSORAN_GEN_TRY(elements(c, g_.pretty()));
-  if (c.on_property) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
+  if (c.on_property) {
+    // ON filegroup places a T-SQL table in storage no other target names.
+    if (g_.config.dialect && !g_.is_any(D::TSql, D::Fabric, D::Generic)) return unsupported();
+    TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
+  }
   // A comment right after the column list is read before the other properties but kept after
   // the storage clauses; elsewhere properties are written in the order kept. Spark takes no
   // clause before USING format, so there the comment stays among the clauses after it.
@@ -292,7 +296,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
       return unsupported();  // an empty copy has no spelling there
     }
     // Copying the source's statistics is Teradata's; not copying them is every other target's way.
-    if (c.with_statistics && (g_.is(D::Teradata) || !g_.config.dialect)) {
+    if (c.with_statistics && (!g_.config.dialect || g_.is_any(D::Teradata, D::Generic))) {
       keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
     } else if (c.with_statistics == true) {
       return unsupported();

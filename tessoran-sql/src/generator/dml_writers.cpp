@@ -25,7 +25,7 @@ namespace {
 // or a list of partition names (the MySQL family, Doris, StarRocks, Oracle).
 bool takes_insert_partition(const Generator& g,
                             const std::vector<std::pair<ast::Identifier, ast::OptExpr>>& spec) {
-  if (!g.config.dialect || g.is_any(D::Hive, D::Spark, D::Databricks)) return true;
+  if (!g.config.dialect || g.is_any(D::Generic, D::Hive, D::Spark, D::Databricks)) return true;
   bool names_only =
       std::ranges::none_of(spec, [](const auto& entry) { return entry.second.has_value(); });
   return names_only &&

@@ -739,6 +739,10 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       // An empty copy, or a copy of the statistics, where CREATE TABLE ... AS has no such words.
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH NO DATA", D::Teradata, D::Oracle},
       {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND STATISTICS", D::Teradata, D::Postgres},
+      // MySQL's view attributes and T-SQL's filegroup elsewhere.
+      {"CREATE ALGORITHM = MERGE DEFINER = `a`@`h` VIEW v AS SELECT 1", D::MySql, D::Teradata},
+      {"CREATE DEFINER = `a`@`h` VIEW v AS SELECT 1", D::MySql, D::Postgres},
+      {"CREATE TABLE t (a INTEGER) ON [PRIMARY]", D::TSql, D::Teradata},
       // ANALYZE where the target has none; Hive's partition spec of INSERT elsewhere.
       {"ANALYZE TABLE t PROPERTIES ('sample_rows'='100')", D::StarRocks, D::BigQuery},
       {"ANALYZE TABLE t COMPUTE STATISTICS", D::Spark, D::Snowflake},
