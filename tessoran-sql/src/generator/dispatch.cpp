@@ -811,9 +811,10 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::Position: return generate_position(e.get<Kind::Position>());
     case Kind::Command: {
       const std::string& text = e.get<Kind::Command>().this_;
-      // T-SQL's IF blocks are kept as their text, which no other dialect's reader takes.
-      if (config.dialect && !is_any(D::TSql, D::Fabric) && gen::istarts_with(text, "IF") &&
-          text.size() > 2 && (text[2] == '(' || text[2] == ' ' || text[2] == '\n'))
+      // T-SQL's IF blocks are kept as their text, which no other dialect's reader takes (the
+      // generic one included).
+      if (!is_any(D::TSql, D::Fabric) && gen::istarts_with(text, "IF") && text.size() > 2 &&
+          (text[2] == '(' || text[2] == ' ' || text[2] == '\n'))
         return refuse("T-SQL's IF statement");
       write(text);
       return {};
