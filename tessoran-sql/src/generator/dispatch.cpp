@@ -816,6 +816,11 @@ Status Generator::dispatch_expression(const Expression& e) {
       if (!is_any(D::TSql, D::Fabric) && gen::istarts_with(text, "IF") && text.size() > 2 &&
           (text[2] == '(' || text[2] == ' ' || text[2] == '\n'))
         return refuse("T-SQL's IF statement");
+      // Accounts named user@host belong to the MySQL family; where `@` is an operator the
+      // text would read back as another statement.
+      if (config.at_sign_is_operator && gen::istarts_with(text, "DROP USER") &&
+          text.find('@') != std::string::npos)
+        return refuse("an account at a host");
       write(text);
       return {};
     }
