@@ -73,6 +73,11 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (v.secure && g_.config.dialect && !g_.is_any(DialectType::Snowflake, DialectType::Generic))
     return unsupported();
   if (v.temporary && g_.is(DialectType::Teradata)) return unsupported();
+  // ALGORITHM= and DEFINER= are the MySQL family's view attributes.
+  if ((v.algorithm || v.definer) && g_.config.dialect &&
+      !g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb,
+                 DialectType::Generic))
+    return unsupported();
   auto security = [&](ast::SecurityMode mode) {
     using M = ast::SecurityMode;
     keyword(mode == M::Definer ? "DEFINER" : mode == M::Invoker ? "INVOKER" : "NONE");

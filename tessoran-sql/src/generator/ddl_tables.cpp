@@ -57,6 +57,13 @@ bool has_temporary_tables(const Generator& g) {
                    D::Solr, D::Drill, D::Dremio, D::Tableau);
 }
 
+// Targets whose CREATE TABLE ... AS has no WITH [NO] DATA: the query's rows are always copied,
+// so WITH DATA goes without saying there.
+bool takes_with_data(const Generator& g) {
+  using D = DialectType;
+  return !g.is_any(D::Oracle, D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks);
+}
+
 }  // namespace
 
 // Snowflake's Iceberg, dynamic and external tables take their options (LOCATION, FILE_FORMAT,
@@ -163,7 +170,11 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   }
   if (c.partition_of) return partition_of(c);
   TESSORAN_GEN_TRY(elements(c, g_.pretty()));
-  if (c.on_property) TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
+  if (c.on_property) {
+    // ON filegroup places a T-SQL table in storage no other target names.
+    if (g_.config.dialect && !g_.is_any(D::TSql, D::Fabric, D::Generic)) return unsupported();
+    TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
+  }
   // A comment right after the column list is read before the other properties but kept after
   // the storage clauses; elsewhere properties are written in the order kept. Spark takes no
   // clause before USING format, so there the comment stays among the clauses after it.
@@ -279,8 +290,17 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     TESSORAN_GEN_TRY(g_.generate_expression(*c.as_select));
     if (c.as_select_parenthesized) g_.write(')');
-    if (c.with_data) keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
-    if (c.with_statistics) keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
+    if (c.with_data && takes_with_data(g_)) {
+      keyword(*c.with_data ? "WITH DATA" : "WITH NO DATA");
+    } else if (c.with_data == false) {
+      return unsupported();  // an empty copy has no spelling there
+    }
+    // Copying the source's statistics is Teradata's; not copying them is every other target's way.
+    if (c.with_statistics && (!g_.config.dialect || g_.is_any(D::Teradata, D::Generic))) {
+      keyword(*c.with_statistics ? "AND STATISTICS" : "AND NO STATISTICS");
+    } else if (c.with_statistics == true) {
+      return unsupported();
+    }
     for (const ast::TeradataIndex& index : c.teradata_indexes) {
       if (g_.is(D::Teradata)) {
         teradata_index(index);

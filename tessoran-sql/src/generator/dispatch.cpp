@@ -816,10 +816,16 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::Apply: return generate_apply(e.get<Kind::Apply>());
     case Kind::Command: {
       const std::string& text = e.get<Kind::Command>().this_;
-      // T-SQL's IF blocks are kept as their text, which no other dialect's reader takes.
-      if (config.dialect && !is_any(D::TSql, D::Fabric) && gen::istarts_with(text, "IF") &&
-          text.size() > 2 && (text[2] == '(' || text[2] == ' ' || text[2] == '\n'))
+      // T-SQL's IF blocks are kept as their text, which no other dialect's reader takes (the
+      // generic one included).
+      if (!is_any(D::TSql, D::Fabric) && gen::istarts_with(text, "IF") && text.size() > 2 &&
+          (text[2] == '(' || text[2] == ' ' || text[2] == '\n'))
         return refuse("T-SQL's IF statement");
+      // Accounts named user@host belong to the MySQL family; where `@` is an operator the
+      // text would read back as another statement.
+      if (config.at_sign_is_operator && gen::istarts_with(text, "DROP USER") &&
+          text.find('@') != std::string::npos)
+        return refuse("an account at a host");
       write(text);
       return {};
     }

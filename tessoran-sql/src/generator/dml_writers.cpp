@@ -1,5 +1,6 @@
 // INSERT (with REPLACE INTO, OVERWRITE and DIRECTORY forms), UPDATE, DELETE, MERGE, and the DML
 // clauses: OUTPUT, RETURNING, ON CONFLICT / ON DUPLICATE KEY, multi-table INSERT branches.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,17 @@ using ast::Kind;
 using D = DialectType;
 
 namespace {
+
+// INSERT's PARTITION ( ... ): a partition spec with values (Hive's static and dynamic partitions)
+// or a list of partition names (the MySQL family, Doris, StarRocks, Oracle).
+bool takes_insert_partition(const Generator& g,
+                            const std::vector<std::pair<ast::Identifier, ast::OptExpr>>& spec) {
+  if (!g.config.dialect || g.is_any(D::Generic, D::Hive, D::Spark, D::Databricks)) return true;
+  bool names_only =
+      std::ranges::none_of(spec, [](const auto& entry) { return entry.second.has_value(); });
+  return names_only &&
+         g.is_any(D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks, D::Oracle);
+}
 
 class DmlWriter {
  public:
@@ -208,6 +220,7 @@ Status DmlWriter::insert(const ast::Insert& i) {
   }
   if (i.replace_where) TESSORAN_GEN_TRY(g_.write_keyword_clause("REPLACE WHERE", *i.replace_where));
   if (!i.partition.empty()) {
+    if (!takes_insert_partition(g_, i.partition)) return g_.refuse("INSERT ... PARTITION");
     g_.write_space();
     g_.write_keyword("PARTITION");
     g_.write('(');

@@ -470,7 +470,14 @@ Status UtilityWriter::truncate(const ast::Truncate& t) {
   return {};
 }
 
+// Targets with no ANALYZE statement: their statistics are gathered by other statements
+// (UPDATE STATISTICS, COLLECT STATISTICS) or by the engine itself.
+bool has_analyze(const Generator& g) {
+  return !g.is_any(D::BigQuery, D::Snowflake, D::TSql, D::Fabric, D::Teradata, D::ClickHouse);
+}
+
 Status UtilityWriter::analyze(const ast::Analyze& a) {
+  if (!has_analyze(g_)) return g_.refuse("ANALYZE");
   g_.write_keyword("ANALYZE");
   for (const Expression& option : a.options) TESSORAN_GEN_TRY(word(option));
   if (a.kind) keyword(*a.kind);

@@ -213,7 +213,8 @@ Result<DataType> Parser::parse_cast_type() {
     }
     if (name == "TIMESTAMP" || name == "TIMESTAMPTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      bool tz = name == "TIMESTAMPTZ";
+      // BigQuery's TIMESTAMP is an instant (zoned); its zoneless timestamp is DATETIME.
+      bool tz = name == "TIMESTAMPTZ" || (name == "TIMESTAMP" && is_dialect(D::BigQuery));
       if (name == "TIMESTAMP") {
         if (match_token(T::With)) {
           bool local = match_token(T::Local);

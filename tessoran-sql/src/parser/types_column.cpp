@@ -399,9 +399,13 @@ Result<DataType> Parser::parse_column_data_type() {
       }
       return ReadType{DataType{DataType::Time{.precision = n, .timezone = tz}}};
     }
+    if (upper_name == "DATETIME" && is_dialect(D::BigQuery))
+      return ReadType{DataType{DataType::Timestamp{}}};
     if (upper_name == "TIMESTAMP" || upper_name == "TIMESTAMPTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      bool tz = upper_name == "TIMESTAMPTZ";
+      // BigQuery's TIMESTAMP is an instant (zoned); its zoneless timestamp is DATETIME.
+      bool tz =
+          upper_name == "TIMESTAMPTZ" || (upper_name == "TIMESTAMP" && is_dialect(D::BigQuery));
       if (upper_name == "TIMESTAMP") {
         if (match_token(T::With)) {
           if (match_token(T::Local)) {

@@ -533,6 +533,20 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (a INTEGER, b NVARCHAR(MAX), c DATETIME2)"},
       {"CREATE TABLE t (a INT, b VARCHAR(10))", D::Generic, D::BigQuery,
        "CREATE TABLE t (a INT64, b VARCHAR(10))"},
+      // BigQuery's TIMESTAMP is an instant and its DATETIME has no zone, both ways.
+      {"CREATE TABLE t (a TIMESTAMPTZ, b TIMESTAMP)", D::Postgres, D::BigQuery,
+       "CREATE TABLE t (a TIMESTAMP, b DATETIME)"},
+      {"CREATE TABLE t (a TIMESTAMP, b DATETIME)", D::BigQuery, D::Postgres,
+       "CREATE TABLE t (a TIMESTAMPTZ, b TIMESTAMP)"},
+      {"CREATE TABLE t (a TIMESTAMP, b DATETIME)", D::BigQuery, D::BigQuery,
+       "CREATE TABLE t (a TIMESTAMP, b DATETIME)"},
+      // WITH DATA, which CREATE TABLE ... AS means anyway, where the words do not exist.
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND NO STATISTICS", D::Teradata, D::MySql,
+       "CREATE TABLE t AS (SELECT 1 AS a)"},
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND NO STATISTICS", D::Teradata, D::Postgres,
+       "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA"},
+      {"INSERT INTO t PARTITION (p0) VALUES (1)", D::MySql, D::Doris,
+       "INSERT INTO t PARTITION(p0) VALUES (1)"},
       // BigQuery's FLOAT64 as each target spells its double.
       {"CREATE TABLE t (a FLOAT64)", D::BigQuery, D::Postgres,
        "CREATE TABLE t (a DOUBLE PRECISION)"},
@@ -722,6 +736,18 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::Teradata, D::Snowflake},
       {"CREATE TABLE t (a INT) PRIMARY INDEX (a) PARTITION BY CASE_N(a < 0, NO CASE, UNKNOWN)",
        D::Teradata, D::Postgres},
+      // An empty copy, or a copy of the statistics, where CREATE TABLE ... AS has no such words.
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH NO DATA", D::Teradata, D::Oracle},
+      {"CREATE TABLE t AS (SELECT 1 AS a) WITH DATA AND STATISTICS", D::Teradata, D::Postgres},
+      // MySQL's view attributes and T-SQL's filegroup elsewhere.
+      {"CREATE ALGORITHM = MERGE DEFINER = `a`@`h` VIEW v AS SELECT 1", D::MySql, D::Teradata},
+      {"CREATE DEFINER = `a`@`h` VIEW v AS SELECT 1", D::MySql, D::Postgres},
+      {"CREATE TABLE t (a INTEGER) ON [PRIMARY]", D::TSql, D::Teradata},
+      // ANALYZE where the target has none; Hive's partition spec of INSERT elsewhere.
+      {"ANALYZE TABLE t PROPERTIES ('sample_rows'='100')", D::StarRocks, D::BigQuery},
+      {"ANALYZE TABLE t COMPUTE STATISTICS", D::Spark, D::Snowflake},
+      {"INSERT OVERWRITE TABLE t PARTITION(ds = '1', hr) SELECT * FROM u", D::Hive, D::Snowflake},
+      {"INSERT INTO t PARTITION(ds = '1') VALUES (1)", D::Spark, D::MySql},
       // Triggers that end with the connection exist in SQLite only.
       {"CREATE TEMP TRIGGER trg AFTER INSERT ON t BEGIN SELECT 1; END", D::Sqlite, D::Postgres},
       // A CHECK cannot be added where the target has none.

@@ -1416,6 +1416,10 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
        "Unsupported: TITLE is not supported in postgres"},
       {"IF EXISTS (SELECT 1 FROM t) BEGIN DELETE FROM u END", D::TSql, D::Postgres,
        "Unsupported: T-SQL's IF statement is not supported in postgres"},
+      {"IF EXISTS (SELECT 1 FROM t) BEGIN DELETE FROM u END", D::TSql, D::Generic,
+       "Unsupported: T-SQL's IF statement is not supported in generic"},
+      {"DROP USER IF EXISTS b@h", D::MySql, D::Postgres,
+       "Unsupported: an account at a host is not supported in postgres"},
       {"SHOW GRANTS FOR 'o''b'@localhost", D::MySql, D::Snowflake,
        "Unsupported: SHOW with FOR an account is not supported in snowflake"},
       // `&&` is AND there, and there are no arrays to overlap.

@@ -127,6 +127,10 @@ TEST(MySqlRewrites, Casts) {
        D::MySql, "SELECT CAST(a AS CHAR), CAST(b AS CHAR(3)), TIMESTAMP(c)"},
       {"SELECT CAST(a AS NVARCHAR(50)), CAST(b AS NCHAR(3)), CAST(c AS DATETIMEOFFSET)", D::TSql,
        D::BigQuery, "SELECT CAST(a AS STRING), CAST(b AS STRING), CAST(c AS TIMESTAMP)"},
+      // MySQL's DATETIME has no zone: BigQuery's DATETIME, not its TIMESTAMP (an instant).
+      {"SELECT CAST(a AS DATETIME)", D::MySql, D::BigQuery, "SELECT CAST(a AS DATETIME)"},
+      {"SELECT CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMPTZ)", D::Postgres, D::BigQuery,
+       "SELECT CAST(a AS DATETIME), CAST(b AS TIMESTAMP)"},
       // BigQuery's integer and boolean type names: MySQL's CAST takes neither.
       {"SELECT CAST(x AS INT64), SAFE_CAST(y AS BOOL)", D::BigQuery, D::MySql,
        "SELECT CAST(x AS SIGNED), CAST(y AS SIGNED)"},

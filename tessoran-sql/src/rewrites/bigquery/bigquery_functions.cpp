@@ -116,7 +116,9 @@ DataType bigquery_rewrite_data_type(DataType type) {
     return custom("STRING");
   if (type.is<DataType::Binary>() || type.is<DataType::VarBinary>() || type.is<DataType::Blob>())
     return custom("BYTES");
-  if (type.is<DataType::Timestamp>()) return custom("TIMESTAMP");
+  // BigQuery's TIMESTAMP is an instant; a timestamp without a zone is its DATETIME.
+  if (const auto* ts = type.if_<DataType::Timestamp>())
+    return custom(ts->timezone ? "TIMESTAMP" : "DATETIME");
   if (auto* c = type.if_<DataType::Custom>()) {
     if (gen::iequals(c->name, "timestamptz")) return custom("TIMESTAMP");
     if (gen::iequals(c->name, "record")) return custom("STRUCT");
