@@ -40,6 +40,11 @@ TEST(SmallDialectRewrites, SolrRefusesConcatenation) {
        "Unsupported: concatenation is not supported in solr"},
       {"SELECT x FROM t WHERE s ~ ('^' || p)", D::Postgres, D::Solr,
        "Unsupported: concatenation is not supported in solr"},
+      // Anchoring a computed pattern for a whole-text match would need one.
+      {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::Solr,
+       "Unsupported: concatenation is not supported in solr"},
+      {"SELECT a && b FROM t", D::Postgres, D::Solr,
+       "Unsupported: the array overlap operator && is not supported in solr"},
   };
   check_all(refused);
 }

@@ -12,6 +12,14 @@ Result<ast::Expression> solr_transform_expr(ast::Expression node) {
   // Written as ||, a concatenation would read as OR there.
   if (node.is(ast::Kind::DPipe) || node.is(ast::Kind::Concat))
     return std::unexpected(SqlError::unsupported("concatenation", "solr"));
+  // Its && is AND too.
+  if (node.is(ast::Kind::ArrayOverlaps))
+    return std::unexpected(SqlError::unsupported("the array overlap operator &&", "solr"));
+  // A whole-text match is anchored there by joining ^( and )$ to the pattern, which only a
+  // literal pattern allows without concatenation.
+  if (const auto* match = node.try_get<ast::Kind::RegexpFullMatch>();
+      match && !match->expression.is(ast::Kind::Literal))
+    return std::unexpected(SqlError::unsupported("concatenation", "solr"));
   return node;
 }
 
