@@ -18,18 +18,12 @@ using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRule kCalls[] = {
-    {"RAND", 0, N, "RANDOM", "-"},
-    {"SIZE", 1, 1, "CARDINALITY"},
-    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
-    {"INSTR", 2, N, "STRPOS"},
-    {"LOCATE", 2, N, "STRPOS", "21"},
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"TO_DATE", 2, N, "DATE_PARSE"},
-    {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
-    {"STRING_AGG", 1, N, "LISTAGG"},
-    {"GROUP_CONCAT", 1, N, "LISTAGG"},
-    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
-    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
+    {"RAND", 0, N, "RANDOM", "-"},         {"SIZE", 1, 1, "CARDINALITY"},
+    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"}, {"INSTR", 2, N, "STRPOS"},
+    {"LOCATE", 2, N, "STRPOS", "21"},      {"SUBSTR", 0, N, "SUBSTRING"},
+    {"TO_DATE", 2, N, "DATE_PARSE"},       {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
+    {"STRING_AGG", 1, N, "LISTAGG"},       {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},   {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
 };
 
 constexpr Rename kAggregateCalls[] = {

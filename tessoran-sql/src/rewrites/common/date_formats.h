@@ -101,8 +101,9 @@ struct DateFormatting {
 // f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
 // notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
 // itself. TO_CHAR with a date format model that `convert_date_model` converts goes the same way
-// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET). An empty `function` gives the tree's own time-to-string node (format in strftime), for
-// targets whose writer spells that node.
+// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET). An empty
+// `function` gives the tree's own time-to-string node (format in strftime), for targets whose
+// writer spells that node.
 ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
 
 }  // namespace tessoran::rewrites

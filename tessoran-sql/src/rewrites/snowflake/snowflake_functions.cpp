@@ -22,8 +22,8 @@ constexpr CallRule kCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"LEVENSHTEIN", 0, N, "EDITDISTANCE"},
     {"REGEXP_SUBSTR_ALL", 0, N, "REGEXP_EXTRACT_ALL"},
-    // RLIKE(s, p, flags) is Snowflake's whole-text match (with two arguments it is the search
-    // for a match anywhere, written by the shared rule); REGEXP_LIKE is the name its reader gives it.
+    // RLIKE(s, p, flags) is Snowflake's whole-text match, named REGEXP_LIKE by its reader (with
+    // two arguments it is a search for a match anywhere, written by the shared rule).
     {"RLIKE", 3, 3, "REGEXP_LIKE"},
     {"LOG", 1, 1, "LN"},
     {"CEILING", 2, N, "CEIL"},
