@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "ast/expression.h"
-#include "corpus_files.h"
-#include "short_statements.h"
-#include "tessoran/big_stack.h"
+#include "corpus_runs.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 
@@ -29,15 +27,7 @@ using tessoran::DialectType;
 using Clock = std::chrono::steady_clock;
 
 constexpr DialectType kDialect = DialectType::Postgres;
-int samples = 15;
-std::string only;
-std::string step;
-
-std::vector<std::string> tpc_queries() {
-  std::vector<std::string> queries;
-  for (const auto& file : bench::tpc_query_files()) queries.push_back(bench::read_file(file));
-  return queries;
-}
+bench::CorpusArgs args;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -59,9 +49,9 @@ void measure(const char* label, const std::vector<std::string>& offered) {
   }
 
   double parse = 1e300, cold = 1e300, hot = 1e300;
-  auto timed = [&](const char* name) { return step.empty() || step == name; };
+  auto timed = [&](const char* name) { return args.step.empty() || args.step == name; };
   std::size_t sink = 0;
-  for (int sample = 0; sample < samples; ++sample) {
+  for (int sample = 0; sample < args.samples; ++sample) {
     if (timed("parse")) {
       const auto start = Clock::now();
       for (const std::string& sql : statements) sink += tessoran::parse_sql(sql, kDialect)->size();
@@ -88,7 +78,7 @@ void measure(const char* label, const std::vector<std::string>& offered) {
   const double in_mb = static_cast<double>(in_bytes) / (1 << 20);
   const double out_mb = static_cast<double>(out_bytes) / (1 << 20);
   std::printf("%s: %zu statements, %.2f MB read, %.2f MB written, best of %d samples\n", label,
-              statements.size(), in_mb, out_mb, samples);
+              statements.size(), in_mb, out_mb, args.samples);
   if (timed("parse")) {
     std::printf("  parse:          %7.1f MB/s read                  %6.2f us/statement\n",
                 in_mb / parse, 1e6 * parse / count);
@@ -97,25 +87,14 @@ void measure(const char* label, const std::vector<std::string>& offered) {
     if (!timed(name)) continue;
     std::printf("  generate %-5s %7.1f MB/s read  %7.1f MB/s written  %6.2f us/statement", name,
                 in_mb / seconds, out_mb / seconds, 1e6 * seconds / count);
-    if (step.empty()) std::printf("  (%.1fx parse speed)", parse / seconds);
+    if (args.step.empty()) std::printf("  (%.1fx parse speed)", parse / seconds);
     std::printf("\n");
   }
   if (sink == 0) std::printf("(nothing measured)\n");
 }
 
-void run() {
-  bench::pin_to_one_core();
-  if (only != "short") measure("TPC-H and TPC-DS queries", tpc_queries());
-  if (only != "tpc") measure("short statements", bench::short_statements(6000));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) samples = std::max(1, std::atoi(argv[1]));
-  if (argc > 2) only = argv[2];
-  if (argc > 3) step = argv[3];
-  auto ran = tessoran::run_on_big_stack("bench-generate", tessoran::kBigStackBytes, run);
-  if (!ran) std::printf("benchmark failed: %s\n", ran.error().c_str());
-  return ran ? 0 : 1;
+  return bench::run_corpora(argc, argv, "bench-generate", args, measure);
 }

@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "ast/expression.h"
-#include "corpus_files.h"
-#include "short_statements.h"
-#include "tessoran/big_stack.h"
+#include "corpus_runs.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 
@@ -29,9 +27,7 @@ constexpr DialectType kDialect = DialectType::Postgres;
 // Samples per side; the first argument overrides it (1 for a run under a profiler). A second
 // argument "short" or "tpc" runs that corpus only; a third, "library", "peer", "generate" or
 // "transpile", times that step only (with the release of what it made), for a profile of one side.
-int samples = 15;
-std::string only;
-std::string side;
+bench::CorpusArgs args;
 
 bool peer_accepts(const std::string& sql) {
   PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
@@ -43,12 +39,6 @@ bool peer_accepts(const std::string& sql) {
 bool library_accepts(const std::string& sql) {
   auto parsed = tessoran::parse_sql(sql, kDialect);
   return parsed && parsed->size() == 1;
-}
-
-std::vector<std::string> tpc_queries() {
-  std::vector<std::string> queries;
-  for (const auto& file : bench::tpc_query_files()) queries.push_back(bench::read_file(file));
-  return queries;
 }
 
 std::vector<std::string> accepted_by_both(const std::vector<std::string>& statements) {
@@ -100,9 +90,9 @@ void compare(const char* label, const std::vector<std::string>& offered) {
   const std::size_t chunks = (statements.size() + kChunk - 1) / kChunk;
   ChunkBests library_bests(chunks), peer_bests(chunks), generate_bests(chunks),
       transpile_bests(chunks);
-  auto timed = [&](const char* name) { return side.empty() || side == name; };
+  auto timed = [&](const char* name) { return args.step.empty() || args.step == name; };
   std::size_t sink = 0;
-  for (int sample = 0; sample < samples; ++sample) {
+  for (int sample = 0; sample < args.samples; ++sample) {
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
       const std::size_t begin = chunk * kChunk;
       const std::size_t end = std::min(begin + kChunk, statements.size());
@@ -135,7 +125,7 @@ void compare(const char* label, const std::vector<std::string>& offered) {
   std::printf(
       "%s: %zu of %zu statements accepted by both, %.2f MB, best of %d alternating samples of "
       "each %zu-statement chunk\n",
-      label, statements.size(), offered.size(), mb, samples, kChunk);
+      label, statements.size(), offered.size(), mb, args.samples, kChunk);
   const double count = static_cast<double>(statements.size());
   if (timed("library")) {
     std::printf("  library tokenize + parse: %7.1f MB/s  %6.2f us/statement\n", mb / library,
@@ -145,37 +135,26 @@ void compare(const char* label, const std::vector<std::string>& offered) {
     std::printf("  peer parser:              %7.1f MB/s  %6.2f us/statement\n", mb / peer,
                 1e6 * peer / count);
   }
-  if (side.empty())
+  if (args.step.empty())
     std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
   if (timed("generate")) {
     std::printf("  library generate:         %7.1f MB/s  %6.2f us/statement", mb / generate,
                 1e6 * generate / count);
-    if (side.empty()) std::printf(" (%.1fx parse speed)", library / generate);
+    if (args.step.empty()) std::printf(" (%.1fx parse speed)", library / generate);
     std::printf("\n");
   }
   if (timed("transpile")) {
     std::printf("  library transpile:        %7.1f MB/s  %6.2f us/statement", mb / transpile,
                 1e6 * transpile / count);
-    if (side.empty()) std::printf(" (%.2fx parse speed; goal: at least 0.6)", library / transpile);
+    if (args.step.empty())
+      std::printf(" (%.2fx parse speed; goal: at least 0.6)", library / transpile);
     std::printf("\n");
   }
   if (sink == 0) std::printf("(nothing measured)\n");
 }
 
-void run() {
-  // One core, as the peer comparison is meant; both sides run on this same thread.
-  bench::pin_to_one_core();
-  if (only != "short") compare("TPC-H and TPC-DS queries", tpc_queries());
-  if (only != "tpc") compare("short statements", bench::short_statements(6000));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) samples = std::max(1, std::atoi(argv[1]));
-  if (argc > 2) only = argv[2];
-  if (argc > 3) side = argv[3];
-  auto ran = tessoran::run_on_big_stack("bench-peer", tessoran::kBigStackBytes, run);
-  if (!ran) std::printf("benchmark failed: %s\n", ran.error().c_str());
-  return ran ? 0 : 1;
+  return bench::run_corpora(argc, argv, "bench-peer", args, compare);
 }
