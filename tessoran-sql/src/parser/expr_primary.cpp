@@ -432,7 +432,7 @@ Result<Expression> Parser::parse_star_form() {
   return parse_star_modifiers(*this, std::nullopt, {});
 }
 
-Result<Expression> Parser::parse_call_handoff(std::string name, std::string upper_name,
+Result<Expression> Parser::parse_call_handoff(std::string name, std::string_view upper_name,
                                               bool quoted) {
   TESSORAN_TRY(Expression call, parse_function_call(*this, std::move(name), upper_name, quoted));
   TESSORAN_TRY(call, parse_parameterized_aggregate(std::move(call)));
@@ -485,8 +485,8 @@ Result<Expression> Parser::parse_name_form() {
   ast::Identifier& name = *read;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
-    std::string upper = upper_text(name.name);
-    return parse_call_handoff(std::move(name.name), std::move(upper), name.quoted);
+    const UpperText upper(name.name);
+    return parse_call_handoff(std::move(name.name), upper.view(), name.quoted);
   }
   if (match_token(T::Dot)) {
     if (match_token(T::Star)) return parse_star_modifiers(*this, std::move(name), {});
@@ -546,8 +546,8 @@ Result<Expression> Parser::parse_keyword_as_name() {
   std::string text = advance().text;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
-    std::string upper = upper_text(text);
-    return parse_call_handoff(std::move(text), std::move(upper), false);
+    const UpperText upper(text);
+    return parse_call_handoff(std::move(text), upper.view(), false);
   }
   if (!match_token(T::Dot))
     return parse_cast_postfix(build::column(build::identifier(std::move(text)), std::nullopt,
