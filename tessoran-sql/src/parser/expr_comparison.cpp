@@ -120,227 +120,218 @@ Result<OptExpr> Parser::parse_escape() {
 Result<Expression> Parser::parse_comparison() { return parse_chain_up_to(ChainLevel::Comparison); }
 
 Result<Expression> Parser::parse_predicates(Expression left) {
-  // The comparison operators, nearly every predicate, are read here; the other predicates from
-  // parse_other_predicate, out of line, so that this loop stays small.
-  for (;;) {
-    if (at_operand_end()) return left;
-    const auto comparison = comparison_of(peek().token_type);
-    if (!comparison) {
-      TESSORAN_TRY(bool read, parse_other_predicate(left));
-      if (!read) return left;
-      continue;
-    }
-    advance();
-    if (check(T::All) || check(T::Some) || check(T::Any)) {
-      TESSORAN_TRY(left, parse_quantified_comparison(std::move(left), comparison->second));
-      continue;
-    }
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = build::binary(comparison->first, std::move(left), std::move(right));
-  }
-}
-
-Result<Expression> Parser::parse_quantified_comparison(Expression left, ast::QuantifiedOp op) {
-  Kind quantified = advance().token_type == T::All ? Kind::All : Kind::Any;
-  TESSORAN_TRY_VOID(expect(T::LParen));
-  TESSORAN_TRY(Expression subquery, parse_statement());
-  TESSORAN_TRY_VOID(expect(T::RParen));
-  Expression node = Expression::make<Kind::Any>(
-      ast::QuantifiedExpr{.this_ = std::move(left), .subquery = std::move(subquery), .op = op});
-  node.retag(quantified);
-  return node;
-}
-
-Result<bool> Parser::parse_other_predicate(Expression& left) {
   // An optional ESCAPE operand of LIKE forms, read at the primary level.
   auto escape_operand = [this]() -> Result<OptExpr> {
     if (!match_token(T::Escape)) return OptExpr();
     TESSORAN_TRY(Expression escape, parse_primary());
     return OptExpr(std::move(escape));
   };
-  bool global = false;
-  if (is_dialect(D::ClickHouse) && check_identifier_text("GLOBAL") &&
-      (check_next(T::In) || check_next(T::Not))) {
-    advance();
-    global = true;
-  }
-  TokenType kind = peek().token_type;
-  if (kind == T::NullsafeEq) {
-    advance();
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = build::binary(Kind::NullSafeEq, std::move(left), std::move(right));
-    return true;
-  }
-  if (check_identifier_text("SOUNDS") && check_next(T::Like)) {
-    current += 2;
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = build::binary(Kind::Eq, soundex(std::move(left)), soundex(std::move(right)));
-    return true;
-  }
-  if (kind == T::Like || kind == T::ILike) {
-    advance();
-    std::optional<std::string> quantifier = match_like_quantifier(*this);
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    TESSORAN_TRY(OptExpr escape, escape_operand());
-    left = like(kind == T::Like ? Kind::Like : Kind::ILike, std::move(left), std::move(right),
-                std::move(escape), std::move(quantifier));
-    return true;
-  }
-  if (check_identifier_text("SIMILAR") && check_next(T::To)) {
-    current += 2;
-    TESSORAN_TRY(Expression pattern, parse_bitwise_or());
-    TESSORAN_TRY(OptExpr escape, escape_operand());
-    left = Expression::make<Kind::SimilarTo>(ast::SimilarToExpr{
-        .this_ = std::move(left), .pattern = std::move(pattern), .escape = std::move(escape)});
-    return true;
-  }
-  switch (kind) {
-    case T::Not: {
+  for (;;) {
+    bool global = false;
+    if (is_dialect(D::ClickHouse) && check_identifier_text("GLOBAL") &&
+        (check_next(T::In) || check_next(T::Not))) {
       advance();
-      TESSORAN_TRY(OptExpr negated, parse_not_forms(left, global));
-      if (!negated) return false;  // a NOT that no negated predicate follows is dropped
-      left = std::move(*negated);
-      return true;
+      global = true;
     }
-    case T::Tilde:
-    case T::RLike:
-    case T::NotRLike: {
+    if (at_operand_end()) return left;
+    TokenType kind = peek().token_type;
+
+    if (auto comparison = comparison_of(kind)) {
+      advance();
+      if (check(T::All) || check(T::Some) || check(T::Any)) {
+        Kind quantified = advance().token_type == T::All ? Kind::All : Kind::Any;
+        TESSORAN_TRY_VOID(expect(T::LParen));
+        TESSORAN_TRY(Expression subquery, parse_statement());
+        TESSORAN_TRY_VOID(expect(T::RParen));
+        Expression node = Expression::make<Kind::Any>(ast::QuantifiedExpr{
+            .this_ = std::move(left), .subquery = std::move(subquery), .op = comparison->second});
+        node.retag(quantified);
+        left = std::move(node);
+        continue;
+      }
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = build::binary(comparison->first, std::move(left), std::move(right));
+      continue;
+    }
+    if (kind == T::NullsafeEq) {
       advance();
       TESSORAN_TRY(Expression right, parse_bitwise_or());
-      left = regexp_match(*this, std::move(left), std::move(right));
-      if (kind == T::NotRLike) left = build::unary(Kind::Not, std::move(left));
-      return true;
+      left = build::binary(Kind::NullSafeEq, std::move(left), std::move(right));
+      continue;
     }
-    case T::IRLike:
-    case T::NotIRLike: {
-      advance();
+    if (check_identifier_text("SOUNDS") && check_next(T::Like)) {
+      current += 2;
       TESSORAN_TRY(Expression right, parse_bitwise_or());
-      left = regexp_ilike(std::move(left), std::move(right));
-      if (kind == T::NotIRLike) left = build::unary(Kind::Not, std::move(left));
-      return true;
+      left = build::binary(Kind::Eq, soundex(std::move(left)), soundex(std::move(right)));
+      continue;
     }
-    case T::NotLike:
-    case T::NotILike: {
+    if (kind == T::Like || kind == T::ILike) {
       advance();
       std::optional<std::string> quantifier = match_like_quantifier(*this);
       TESSORAN_TRY(Expression right, parse_bitwise_or());
       TESSORAN_TRY(OptExpr escape, escape_operand());
-      left = not_like(kind == T::NotLike ? Kind::Like : Kind::ILike, std::move(left),
-                      std::move(right), std::move(escape), std::move(quantifier));
-      return true;
+      left = like(kind == T::Like ? Kind::Like : Kind::ILike, std::move(left), std::move(right),
+                  std::move(escape), std::move(quantifier));
+      continue;
     }
-    case T::Adjacent:
-    case T::Glob:
-    case T::Match: {
-      advance();
-      TESSORAN_TRY(Expression right, parse_bitwise_or());
-      Kind node = kind == T::Adjacent ? Kind::Adjacent : kind == T::Glob ? Kind::Glob : Kind::Match;
-      left = build::binary(node, std::move(left), std::move(right));
-      return true;
+    if (check_identifier_text("SIMILAR") && check_next(T::To)) {
+      current += 2;
+      TESSORAN_TRY(Expression pattern, parse_bitwise_or());
+      TESSORAN_TRY(OptExpr escape, escape_operand());
+      left = Expression::make<Kind::SimilarTo>(ast::SimilarToExpr{
+          .this_ = std::move(left), .pattern = std::move(pattern), .escape = std::move(escape)});
+      continue;
     }
-    case T::Between: {
-      advance();
-      TESSORAN_TRY(Expression low, parse_bitwise_or());
-      TESSORAN_TRY_VOID(expect(T::And));
-      TESSORAN_TRY(Expression high, parse_bitwise_or());
-      left = Expression::make<Kind::Between>(
-          ast::Between{.this_ = std::move(left), .low = std::move(low), .high = std::move(high)});
-      return true;
+    switch (kind) {
+      case T::Not: {
+        advance();
+        TESSORAN_TRY(OptExpr negated, parse_not_forms(left, global));
+        if (!negated) return left;  // a NOT that no negated predicate follows is dropped
+        left = std::move(*negated);
+        continue;
+      }
+      case T::Tilde:
+      case T::RLike:
+      case T::NotRLike: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        left = regexp_match(*this, std::move(left), std::move(right));
+        if (kind == T::NotRLike) left = build::unary(Kind::Not, std::move(left));
+        continue;
+      }
+      case T::IRLike:
+      case T::NotIRLike: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        left = regexp_ilike(std::move(left), std::move(right));
+        if (kind == T::NotIRLike) left = build::unary(Kind::Not, std::move(left));
+        continue;
+      }
+      case T::NotLike:
+      case T::NotILike: {
+        advance();
+        std::optional<std::string> quantifier = match_like_quantifier(*this);
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        TESSORAN_TRY(OptExpr escape, escape_operand());
+        left = not_like(kind == T::NotLike ? Kind::Like : Kind::ILike, std::move(left),
+                        std::move(right), std::move(escape), std::move(quantifier));
+        continue;
+      }
+      case T::Adjacent:
+      case T::Glob:
+      case T::Match: {
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        Kind node = kind == T::Adjacent ? Kind::Adjacent
+                    : kind == T::Glob   ? Kind::Glob
+                                        : Kind::Match;
+        left = build::binary(node, std::move(left), std::move(right));
+        continue;
+      }
+      case T::Between: {
+        advance();
+        TESSORAN_TRY(Expression low, parse_bitwise_or());
+        TESSORAN_TRY_VOID(expect(T::And));
+        TESSORAN_TRY(Expression high, parse_bitwise_or());
+        left = Expression::make<Kind::Between>(
+            ast::Between{.this_ = std::move(left), .low = std::move(low), .high = std::move(high)});
+        continue;
+      }
+      case T::In: {
+        advance();
+        TESSORAN_TRY(left, parse_in_forms(std::move(left), false, global));
+        continue;
+      }
+      case T::Is: {
+        advance();
+        TESSORAN_TRY(left, parse_is_forms(std::move(left)));
+        continue;
+      }
+      case T::Overlaps: {
+        const Token* next = peek_at(1);
+        if (next == nullptr || kOverlapsStops.contains(next->token_type)) break;
+        advance();
+        TESSORAN_TRY(Expression right, parse_bitwise_or());
+        left = Expression::make<Kind::Overlaps>(
+            ast::OverlapsExpr{.this_ = std::move(left), .expression = std::move(right)});
+        continue;
+      }
+      default: break;
     }
-    case T::In: {
-      advance();
-      TESSORAN_TRY(left, parse_in_forms(std::move(left), false, global));
-      return true;
-    }
-    case T::Is: {
-      advance();
-      TESSORAN_TRY(left, parse_is_forms(std::move(left)));
-      return true;
-    }
-    case T::Overlaps: {
-      const Token* next = peek_at(1);
-      if (next == nullptr || kOverlapsStops.contains(next->token_type)) break;
-      advance();
-      TESSORAN_TRY(Expression right, parse_bitwise_or());
-      left = Expression::make<Kind::Overlaps>(
-          ast::OverlapsExpr{.this_ = std::move(left), .expression = std::move(right)});
-      return true;
-    }
-    default: break;
-  }
 
-  if (match_token(T::IsNull) || match_token(T::NotNull)) {
-    bool negated = previous().token_type == T::NotNull;
-    left = Expression::make<Kind::IsNull>(
-        ast::IsNull{.this_ = std::move(left), .not_ = negated, .postfix_form = true});
-    return true;
+    if (match_token(T::IsNull) || match_token(T::NotNull)) {
+      bool negated = previous().token_type == T::NotNull;
+      left = Expression::make<Kind::IsNull>(
+          ast::IsNull{.this_ = std::move(left), .not_ = negated, .postfix_form = true});
+      continue;
+    }
+    const SimpleOperator* simple = nullptr;
+    for (const SimpleOperator& op : kBinaryPredicates)
+      if (kind == op.token) simple = &op;
+    if (simple != nullptr) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = build::binary(simple->kind, std::move(left), std::move(right));
+      continue;
+    }
+    // User-defined operators (`@@@`, `<<|`) and `@?` (jsonpath exists, which comes as `@` and
+    // a `?` placeholder written together) are kept as bare operators, which the writer puts
+    // back without OPERATOR(...).
+    const bool jsonpath_exists = kind == T::DAt && check_next(T::Parameter) &&
+                                 peek_at(1)->start == peek().end && peek_at(1)->text == "?";
+    const bool at_operator =
+        kind == T::DAt && dialect && Dialect::get(*dialect).tokenizer_config.postgres_operators;
+    if (jsonpath_exists || at_operator || kind == T::UserOperator) {
+      std::string symbol = jsonpath_exists ? std::string("@?") : std::string(peek().text);
+      current += jsonpath_exists ? 2 : 1;
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::Operator>(ast::Operator{
+          .this_ = std::move(left),
+          .operator_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(symbol)}),
+          .expression = std::move(right)});
+      continue;
+    }
+    if (kind == T::Parameter && !is_dialect(D::ClickHouse)) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::JSONBContains>(ast::BinaryFunc{
+          .this_ = std::move(left), .expression = std::move(right), .original_name = "?"});
+      continue;
+    }
+    if (match_identifier("MEMBER")) {
+      TESSORAN_TRY_VOID(expect(T::Of));
+      TESSORAN_TRY_VOID(expect(T::LParen));
+      TESSORAN_TRY(Expression right, parse_expression());
+      TESSORAN_TRY_VOID(expect(T::RParen));
+      left = build::binary(Kind::MemberOf, std::move(left), std::move(right));
+      continue;
+    }
+    if (kind == T::CaretAt) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::StartsWith>(ast::BinaryFunc{
+          .this_ = std::move(left), .expression = std::move(right), .original_name = "^@"});
+      continue;
+    }
+    if (kind == T::LrArrow) {
+      advance();
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::EuclideanDistance>(
+          ast::EuclideanDistance{.this_ = std::move(left), .expression = std::move(right)});
+      continue;
+    }
+    if (kind == T::Operator) {
+      advance();
+      TESSORAN_TRY(std::string op_text, parse_operator_name());
+      TESSORAN_TRY(Expression right, parse_bitwise_or());
+      left = Expression::make<Kind::Operator>(
+          ast::Operator{.this_ = std::move(left),
+                        .operator_ = build::identifier_expr(std::move(op_text)),
+                        .expression = std::move(right)});
+      continue;
+    }
+    return left;
   }
-  const SimpleOperator* simple = nullptr;
-  for (const SimpleOperator& op : kBinaryPredicates)
-    if (kind == op.token) simple = &op;
-  if (simple != nullptr) {
-    advance();
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = build::binary(simple->kind, std::move(left), std::move(right));
-    return true;
-  }
-  // User-defined operators (`@@@`, `<<|`) and `@?` (jsonpath exists, which comes as `@` and
-  // a `?` placeholder written together) are kept as bare operators, which the writer puts
-  // back without OPERATOR(...).
-  const bool jsonpath_exists = kind == T::DAt && check_next(T::Parameter) &&
-                               peek_at(1)->start == peek().end && peek_at(1)->text == "?";
-  const bool at_operator =
-      kind == T::DAt && dialect && Dialect::get(*dialect).tokenizer_config.postgres_operators;
-  if (jsonpath_exists || at_operator || kind == T::UserOperator) {
-    std::string symbol = jsonpath_exists ? std::string("@?") : std::string(peek().text);
-    current += jsonpath_exists ? 2 : 1;
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = Expression::make<Kind::Operator>(ast::Operator{
-        .this_ = std::move(left),
-        .operator_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::move(symbol)}),
-        .expression = std::move(right)});
-    return true;
-  }
-  if (kind == T::Parameter && !is_dialect(D::ClickHouse)) {
-    advance();
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = Expression::make<Kind::JSONBContains>(ast::BinaryFunc{
-        .this_ = std::move(left), .expression = std::move(right), .original_name = "?"});
-    return true;
-  }
-  if (match_identifier("MEMBER")) {
-    TESSORAN_TRY_VOID(expect(T::Of));
-    TESSORAN_TRY_VOID(expect(T::LParen));
-    TESSORAN_TRY(Expression right, parse_expression());
-    TESSORAN_TRY_VOID(expect(T::RParen));
-    left = build::binary(Kind::MemberOf, std::move(left), std::move(right));
-    return true;
-  }
-  if (kind == T::CaretAt) {
-    advance();
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = Expression::make<Kind::StartsWith>(ast::BinaryFunc{
-        .this_ = std::move(left), .expression = std::move(right), .original_name = "^@"});
-    return true;
-  }
-  if (kind == T::LrArrow) {
-    advance();
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = Expression::make<Kind::EuclideanDistance>(
-        ast::EuclideanDistance{.this_ = std::move(left), .expression = std::move(right)});
-    return true;
-  }
-  if (kind == T::Operator) {
-    advance();
-    TESSORAN_TRY(std::string op_text, parse_operator_name());
-    TESSORAN_TRY(Expression right, parse_bitwise_or());
-    left = Expression::make<Kind::Operator>(
-        ast::Operator{.this_ = std::move(left),
-                      .operator_ = build::identifier_expr(std::move(op_text)),
-                      .expression = std::move(right)});
-    return true;
-  }
-  return false;
 }
 
 Result<std::string> Parser::parse_operator_name() {

@@ -42,7 +42,6 @@ struct Over;
 struct StructField;
 struct TableRef;
 struct WindowFrame;
-enum class QuantifiedOp : std::uint8_t;
 }  // namespace ast
 
 // One window-frame bound together with the PRECEDING/FOLLOWING keyword as written.
@@ -390,11 +389,6 @@ class Parser {
   Result<ast::Expression> parse_comprehension_tail(ast::Expression element, TokenType closing);
   Result<ast::Expression> parse_in_forms(ast::Expression left, bool negated, bool global);
   Result<ast::Expression> parse_is_forms(ast::Expression left);
-  // The predicates other than the plain comparisons, after an operand: true when one was read
-  // into `left`, false when none starts here.
-  Result<bool> parse_other_predicate(ast::Expression& left);
-  // ALL, SOME or ANY and its subquery after a comparison operator.
-  Result<ast::Expression> parse_quantified_comparison(ast::Expression left, ast::QuantifiedOp op);
   // The operators of one level after an operand already read.
   Result<ast::Expression> parse_logical_tail(int min_level, ast::Expression left);
   Result<ast::Expression> parse_bitwise_tail(int min_level, ast::Expression left);
