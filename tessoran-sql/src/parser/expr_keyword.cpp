@@ -110,7 +110,7 @@ Result<Expression> Parser::parse_date_time_word() {
   }
   if (match_token(T::LParen)) {
     std::string_view upper = kind == T::Date ? "DATE" : kind == T::Time ? "TIME" : "DATETIME";
-    return parse_call_handoff(std::move(word), std::string(upper), false);
+    return parse_call_handoff(std::move(word), upper, false);
   }
   // Teradata reserves both words: alone they are the current date and time.
   if (is_dialect(D::Teradata) && kind != T::DateTime)

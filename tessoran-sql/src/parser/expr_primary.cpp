@@ -86,15 +86,20 @@ bool is_hex_digit(char c) {
 }
 
 // Teradata's words for values of the session and the row: USER is the standard CURRENT_USER, the
-// others are Teradata's own values; none is a column.
-OptExpr read_teradata_session_value(Parser& p) {
-  if (!p.is_dialect(D::Teradata) || p.at_end() || p.check_next(T::LParen) || p.check_next(T::Dot))
-    return OptExpr();
+// others are Teradata's own values; none is a column. Tried at every name, so the dialect test is
+// inline and the reader out of line.
+[[gnu::noinline]] OptExpr read_teradata_session_word(Parser& p) {
+  if (p.at_end() || p.check_next(T::LParen) || p.check_next(T::Dot)) return OptExpr();
   const UpperText upper(p.peek().text);
   const bool user = upper.view() == "USER";
   if (!user && !is_teradata_own_value(upper.view())) return OptExpr();
   p.advance();
   return build::function(user ? "CURRENT_USER" : std::string(upper.view()), {}, true);
+}
+
+OptExpr read_teradata_session_value(Parser& p) {
+  if (!p.is_dialect(D::Teradata)) return OptExpr();
+  return read_teradata_session_word(p);
 }
 
 // Teradata's hexadecimal literals: 'FF00'XB is a byte string; the same digits before XC (the
@@ -145,23 +150,31 @@ ast::LiteralKind literal_kind_of(TokenType t) {
   }
 }
 
-// A literal node whose text is `text` as written.
+// A literal node whose text is `text` as written, copied straight into its record.
 Expression literal_of(ast::LiteralKind kind, std::string_view text) {
-  return Expression::emplace<Kind::Literal>(kind, std::string(text));
+  Expression node = Expression::emplace<Kind::Literal>();
+  ast::Literal& literal = node.get<Kind::Literal>();
+  literal.kind = kind;
+  literal.text.assign(text.data(), text.size());
+  return node;
 }
 
-// ARRAY, STRUCT or MAP as a name or safe keyword: perhaps a typed constructor (ARRAY<...>(...),
-// STRUCT<...>(...), MAP {...}).
-bool at_constructor_word(const Parser& p) {
+// ARRAY, STRUCT or MAP as a name or safe keyword, the current token being followed by `<` or `{`.
+[[gnu::noinline]] bool is_constructor_word(const Parser& p) {
   static constexpr std::string_view kWords[] = {"ARRAY", "STRUCT", "MAP"};
   static const NameFilter filter(kWords);
-  // Their reader takes the word only before `<` (MAP also before `{`).
-  if (!p.check_next(T::Lt) && !p.check_next(T::LBrace)) return false;
   if (!(p.is_identifier_token() || p.check_safe_keyword())) return false;
   const auto& text = p.peek().text;
   if (!filter.may_match(text)) return false;
   return std::any_of(std::begin(kWords), std::end(kWords),
                      [&text](std::string_view word) { return equals_ignoring_case(text, word); });
+}
+
+// ARRAY, STRUCT or MAP as a name or safe keyword: perhaps a typed constructor (ARRAY<...>(...),
+// STRUCT<...>(...), MAP {...}). Their reader takes the word only before `<` (MAP also before
+// `{`), which settles nearly every name inline.
+bool at_constructor_word(const Parser& p) {
+  return (p.check_next(T::Lt) || p.check_next(T::LBrace)) && is_constructor_word(p);
 }
 
 bool is_literal_token(TokenType t) {
@@ -432,7 +445,7 @@ Result<Expression> Parser::parse_star_form() {
   return parse_star_modifiers(*this, std::nullopt, {});
 }
 
-Result<Expression> Parser::parse_call_handoff(std::string name, std::string upper_name,
+Result<Expression> Parser::parse_call_handoff(std::string name, std::string_view upper_name,
                                               bool quoted) {
   TESSORAN_TRY(Expression call, parse_function_call(*this, std::move(name), upper_name, quoted));
   TESSORAN_TRY(call, parse_parameterized_aggregate(std::move(call)));
@@ -485,8 +498,8 @@ Result<Expression> Parser::parse_name_form() {
   ast::Identifier& name = *read;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
-    std::string upper = upper_text(name.name);
-    return parse_call_handoff(std::move(name.name), std::move(upper), name.quoted);
+    const UpperText upper(name.name);
+    return parse_call_handoff(std::move(name.name), upper.view(), name.quoted);
   }
   if (match_token(T::Dot)) {
     if (match_token(T::Star)) return parse_star_modifiers(*this, std::move(name), {});
@@ -546,8 +559,8 @@ Result<Expression> Parser::parse_keyword_as_name() {
   std::string text = advance().text;
   if (check(T::LParen) && !check_teradata_attributes(*this) && !check_teradata_conversion(*this)) {
     advance();
-    std::string upper = upper_text(text);
-    return parse_call_handoff(std::move(text), std::move(upper), false);
+    const UpperText upper(text);
+    return parse_call_handoff(std::move(text), upper.view(), false);
   }
   if (!match_token(T::Dot))
     return parse_cast_postfix(build::column(build::identifier(std::move(text)), std::nullopt,

@@ -77,10 +77,13 @@ class Parser {
   const Token& advance() { return current < token_count_ ? tokens[current++] : token_past_end(); }
   // The token just consumed; requires current > 0.
   const Token& previous() const { return current == 0 ? peek() : tokens[current - 1]; }
-  // The comments after the token just consumed; usually none, which needs no copy.
+  // The comments after the token just consumed. Usually there are none, which the token's comment
+  // entry tells inline; only a token with comments calls out to copy them.
   std::vector<std::string> previous_trailing_comments() const {
-    if (current == 0 || tokens.empty()) return {};
-    return tokens.trailing_comments(tokens[(current < token_count_ ? current : token_count_) - 1]);
+    if (current == 0 || token_count_ == 0) return {};
+    const Token& token = tokens[(current < token_count_ ? current : token_count_) - 1];
+    if (token.comment_entry == 0) return {};
+    return copy_trailing_comments(token);
   }
 
   // True when the current token exists and has kind `type` (nothing consumed).
@@ -348,6 +351,8 @@ class Parser {
   // What peek and advance give at end of input: the last token, or a synthetic end token for an
   // empty list.
   const Token& token_past_end() const;
+  // The trailing comments of `token`, copied: previous_trailing_comments' rare path.
+  [[gnu::noinline]] std::vector<std::string> copy_trailing_comments(const Token& token) const;
   // check_text_seq's full test: the tokens from the cursor spell `upper_words` in any case.
   bool texts_follow(std::initializer_list<std::string_view> upper_words) const;
   [[gnu::cold]] static SqlError nesting_error();
@@ -362,7 +367,8 @@ class Parser {
   Result<ast::Expression> parse_current_datetime_function();
   // After a call's opening parenthesis: the function-call parser, then parameterised-aggregate
   // and window suffixes.
-  Result<ast::Expression> parse_call_handoff(std::string name, std::string upper_name, bool quoted);
+  Result<ast::Expression> parse_call_handoff(std::string name, std::string_view upper_name,
+                                             bool quoted);
   Result<ast::Expression> parse_parenthesized();
   Result<ast::Expression> parse_parameter_form();
   Result<ast::Expression> parse_bracket_form();

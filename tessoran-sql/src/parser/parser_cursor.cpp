@@ -64,6 +64,10 @@ const Token& Parser::token_past_end() const {
   return tokens.empty() ? empty_list_token() : tokens.back();
 }
 
+std::vector<std::string> Parser::copy_trailing_comments(const Token& token) const {
+  return tokens.trailing_comments(token);
+}
+
 std::string_view Parser::current_kind_name() const {
   return at_end() ? std::string_view("end of input") : token_type_name(tokens[current].token_type);
 }
