@@ -180,8 +180,13 @@ void parse_teradata_normalize(Parser& p, ast::Select& sel) {
   sel.operation_modifiers.push_back(std::move(modifier));
 }
 
+// At INTO, or at BULK COLLECT INTO: the first word settles nearly every select list's end inline.
+bool at_into(const Parser& p) {
+  return p.check(TT::Into) || p.check_text_seq({"BULK", "COLLECT", "INTO"});
+}
+
 // BULK COLLECT INTO targets, or INTO [TEMPORARY | TEMP | UNLOGGED] table [, more].
-Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
+[[gnu::noinline]] Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
   if (p.match_text_seq({"BULK", "COLLECT", "INTO"})) {
     std::vector<Expression> targets;
     do {
@@ -499,17 +504,23 @@ Result<Expression> parse_select_block(Parser& p) {
 
   TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
   TESSORAN_TRY(sel.expressions, parse_projection(p));
-  TESSORAN_TRY(sel.into, parse_into(p));
+  if (at_into(p)) [[unlikely]] {
+    TESSORAN_TRY(sel.into, parse_into(p));
+  }
   if (at_block_end(p)) return node;
   if (p.match_token(TT::From)) {
     TESSORAN_TRY(auto items, parse_table_factor_list(p));
     sel.from = ast::From{.expressions = std::move(items)};
   }
   TESSORAN_TRY(sel.joins, parse_join(p));
-  if (!sel.joins.empty()) TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
-  if (p.is_dialect(DialectType::Teradata)) sel.sample = result_sample_of_table(sel);
-  TESSORAN_TRY(sel.lateral_views, parse_lateral_view(p));
-  if (p.match_token(TT::Prewhere)) {
+  if (!sel.joins.empty() && (p.check(TT::Pivot) || p.check(TT::Unpivot))) [[unlikely]]
+    TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
+  if (p.is_dialect(DialectType::Teradata)) [[unlikely]]
+    sel.sample = result_sample_of_table(sel);
+  if (p.check(TT::Lateral)) [[unlikely]] {
+    TESSORAN_TRY(sel.lateral_views, parse_lateral_view(p));
+  }
+  if (p.match_token(TT::Prewhere)) [[unlikely]] {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.prewhere = std::move(e);
   }
