@@ -395,6 +395,19 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   return {};
 }
 
+// False where none of the clauses that parse_clauses_before_order reads begins. MODEL (Oracle)
+// and a sample (Teradata, DuckDB) are left to their readers.
+bool may_start_clause_before_order(const Parser& p) {
+  static constexpr TokenSet kStarts{TT::Qualify, TT::Window, TT::Distribute, TT::Cluster, TT::Sort};
+  return kStarts.contains(p.peek().token_type) ||
+         p.is_dialect_any({DialectType::Oracle, DialectType::Teradata, DialectType::DuckDb});
+}
+
+// At TABLESAMPLE, SAMPLE or USING SAMPLE.
+bool at_query_sample(const Parser& p) {
+  return p.check(TT::TableSample) || p.check(TT::Sample) || p.check(TT::Using);
+}
+
 // The comments around SELECT, at the SELECT just read. A SELECT without any keeps the empty lists
 // the block starts with, so most blocks never come here.
 [[gnu::noinline, gnu::cold]] void copy_select_comments(const Parser& p, ast::Select& sel) {
@@ -427,7 +440,9 @@ bool at_block_end(const Parser& p) {
 // CONNECT BY through the end of the block: out of the block reader's own path, which most short
 // queries leave after WHERE.
 [[gnu::noinline]] Result<void> parse_clauses_after_where(Parser& p, ast::Select& sel) {
-  TESSORAN_TRY(sel.connect, parse_connect_by(p));
+  if (p.check(TT::Start) || p.check(TT::Connect)) [[unlikely]] {
+    TESSORAN_TRY(sel.connect, parse_connect_by(p));
+  }
   if (match_pair(p, TT::Group, TT::By)) {
     TESSORAN_TRY(sel.group_by, parse_group_by(p));
   }
@@ -436,7 +451,8 @@ bool at_block_end(const Parser& p) {
     sel.having = ast::Having{.this_ = std::move(e)};
   }
   if (at_block_end(p)) return {};
-  TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
+  if (may_start_clause_before_order(p)) [[unlikely]]
+    TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
   if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
     p.current += 3;
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));
@@ -457,10 +473,12 @@ bool at_block_end(const Parser& p) {
   // TOP limits the rows too; a writer without TOP writes it as LIMIT.
   if (sel.top && (sel.limit || sel.fetch))
     return std::unexpected(SqlError::parse("TOP and LIMIT or FETCH in one query"));
-  if (!sel.sample) {
+  if (!sel.sample && at_query_sample(p)) [[unlikely]] {
     TESSORAN_TRY(sel.sample, parse_query_sample(p));
   }
-  TESSORAN_TRY_VOID(parse_for_clause(p, sel));
+  // FOR UPDATE and its kin, FOR XML / JSON, or LOCK IN SHARE MODE.
+  if (p.check(TT::For) || p.check_next(TT::In)) [[unlikely]]
+    TESSORAN_TRY_VOID(parse_for_clause(p, sel));
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
     sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
