@@ -421,6 +421,16 @@ bool at_block_end(const Parser& p) {
   return p.at_end() || p.check(TT::Semicolon) || p.check(TT::RParen);
 }
 
+// False where no modifier of parse_select_modifiers begins: at the first item of most lists. The
+// MySQL and Teradata modifiers are words, left to their readers.
+bool may_start_select_modifier(const Parser& p) {
+  static constexpr TokenSet kStarts{TT::Hint, TT::Top, TT::Distinct,    TT::Unique,
+                                    TT::All,  TT::As,  TT::StraightJoin};
+  return p.at_end() || kStarts.contains(p.peek().token_type) ||
+         p.check_identifier_text("DISTINCTROW") || is_mysql_family(p) ||
+         p.is_dialect(DialectType::Teradata);
+}
+
 // HINT, TOP, DISTINCT, the MySQL modifiers and AS STRUCT / AS VALUE before the select list.
 [[gnu::noinline]] Result<void> parse_select_modifiers(Parser& p, ast::Select& sel) {
   if (p.check(TT::Hint)) parse_hint(p, sel);
@@ -520,7 +530,7 @@ Result<Expression> parse_select_block(Parser& p) {
   if (p.previous().comment_entry != 0) [[unlikely]]
     copy_select_comments(p, sel);
 
-  TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
+  if (may_start_select_modifier(p)) TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
   TESSORAN_TRY(sel.expressions, parse_projection(p));
   if (at_into(p)) [[unlikely]] {
     TESSORAN_TRY(sel.into, parse_into(p));
