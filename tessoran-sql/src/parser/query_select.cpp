@@ -540,7 +540,9 @@ Result<Expression> parse_select_block(Parser& p) {
     TESSORAN_TRY(auto items, parse_table_factor_list(p));
     sel.from = ast::From{.expressions = std::move(items)};
   }
-  TESSORAN_TRY(sel.joins, parse_join(p));
+  if (may_start_join(p)) {
+    TESSORAN_TRY(sel.joins, parse_join(p));
+  }
   if (!sel.joins.empty() && (p.check(TT::Pivot) || p.check(TT::Unpivot))) [[unlikely]]
     TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
   if (p.is_dialect(DialectType::Teradata)) [[unlikely]]
