@@ -565,6 +565,7 @@ Result<Expression> parse_select_block(Parser& p) {
 
 Result<Expression> parse_select(Parser& p) {
   TESSORAN_TRY(Expression block, parse_select_block(p));
+  if (p.at_end()) return block;  // a statement's last query, the usual case
   return parse_set_operations(p, std::move(block));
 }
 
