@@ -568,6 +568,7 @@ Result<Expression> parse_table_factor(Parser& p) {
 
 Result<std::vector<Expression>> parse_table_factor_list(Parser& p) {
   std::vector<Expression> items;
+  items.reserve(1);  // most lists hold one table: no growth on the first push
   for (;;) {
     TESSORAN_TRY(Expression item, parse_table_factor(p));
     items.push_back(std::move(item));
