@@ -71,7 +71,7 @@ Result<Expression> Parser::parse_statement() {
     case T::Create: return parse_create(*this);
     case T::Drop: return parse_drop(*this);
     case T::Alter: return parse_alter(*this);
-    case T::Select:
+    case T::Select: return parse_select(*this);
     case T::With:
     case T::From: return parse_select_or_query(*this);
     case T::Values:

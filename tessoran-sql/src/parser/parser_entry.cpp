@@ -24,6 +24,7 @@ bool statements_run_together(std::optional<DialectType> dialect) {
 // could not read, reported where it stopped rather than read as further statements.
 Result<std::vector<Expression>> Parser::parse() {
   std::vector<Expression> statements;
+  statements.reserve(1);  // most texts hold one statement: no growth on the first push
   bool separated = true;
   while (!at_end()) {
     const std::size_t start = current;
@@ -56,9 +57,12 @@ namespace {
 
 Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::string_view sql,
                                            std::optional<DialectType> dialect) {
-  // The tokens view `sql`, which outlives them: the tree copies the texts it keeps.
-  TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(config, sql));
-  Parser parser(std::move(tokens), sql, dialect);
+  // The tokens view `sql`, which outlives them: the tree copies the texts it keeps. Moved from the
+  // result straight into the parser.
+  Result<TokenList> tokens = tokens::tokenize_viewing(config, sql);
+  if (!tokens) [[unlikely]]
+    return std::unexpected(std::move(tokens).error());
+  Parser parser(std::move(*tokens), sql, dialect);
   return parser.parse();
 }
 

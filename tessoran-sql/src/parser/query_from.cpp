@@ -556,7 +556,11 @@ bool check_number_led_identifier(const Parser& p) {
 Result<Expression> parse_table_factor(Parser& p) {
   TESSORAN_TRY(auto depth, p.enter_nested());
   bool only = p.match_token(TT::Only);
-  if (p.match_text_seq({"ROWS", "FROM"})) return parse_rows_from(p);
+  // Tested inline: nearly every factor begins with a name whose initial settles it.
+  if (p.check_text_seq({"ROWS", "FROM"})) [[unlikely]] {
+    p.current += 2;
+    return parse_rows_from(p);
+  }
   TESSORAN_TRY(FactorStart start, parse_factor_start(p));
   if (start.complete) return std::move(start.factor);
   return parse_table_factor_suffixes(p, std::move(start.factor), only);
@@ -564,6 +568,7 @@ Result<Expression> parse_table_factor(Parser& p) {
 
 Result<std::vector<Expression>> parse_table_factor_list(Parser& p) {
   std::vector<Expression> items;
+  items.reserve(1);  // most lists hold one table: no growth on the first push
   for (;;) {
     TESSORAN_TRY(Expression item, parse_table_factor(p));
     items.push_back(std::move(item));

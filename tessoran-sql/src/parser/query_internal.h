@@ -12,6 +12,7 @@
 #include "ast/expression.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
+#include "parser/token_set.h"
 #include "parser/try.h"
 #include "tessoran/error.h"
 #include "tessoran/token.h"
@@ -40,6 +41,15 @@ inline bool check_any(const Parser& p, std::initializer_list<TT> kinds) {
   for (TT k : kinds)
     if (p.peek().token_type == k) return true;
   return false;
+}
+
+// False at the end and at the clauses that usually follow the FROM items, which begin no join in
+// any dialect.
+inline bool may_start_join(const Parser& p) {
+  static constexpr TokenSet kNoJoinStarts{TT::Where,   TT::Semicolon, TT::RParen,
+                                          TT::Group,   TT::GroupBy,   TT::Order,
+                                          TT::OrderBy, TT::Limit,     TT::Having};
+  return !p.at_end() && !kNoJoinStarts.contains(p.peek().token_type);
 }
 
 // The word PERCENT; `%`, a token of the same kind, is the modulo operator.

@@ -106,11 +106,7 @@ JoinKind with_semi_anti(Parser& p, JoinKind plain, JoinKind semi, JoinKind anti,
 }
 
 std::optional<JoinPrefix> parse_join_kind(Parser& p) {
-  // The clauses that usually follow the FROM items begin no join in any dialect.
-  static constexpr TokenSet kNoJoinStarts{TT::Where,   TT::Semicolon, TT::RParen,
-                                          TT::Group,   TT::GroupBy,   TT::Order,
-                                          TT::OrderBy, TT::Limit,     TT::Having};
-  if (p.at_end() || kNoJoinStarts.contains(p.peek().token_type)) return std::nullopt;
+  if (!may_start_join(p)) return std::nullopt;
   if (p.is_dialect(DialectType::ClickHouse)) {
     if (auto prefix = parse_clickhouse_join_kind(p)) return prefix;
   }

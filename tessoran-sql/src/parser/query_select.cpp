@@ -180,8 +180,13 @@ void parse_teradata_normalize(Parser& p, ast::Select& sel) {
   sel.operation_modifiers.push_back(std::move(modifier));
 }
 
+// At INTO, or at BULK COLLECT INTO: the first word settles nearly every select list's end inline.
+bool at_into(const Parser& p) {
+  return p.check(TT::Into) || p.check_text_seq({"BULK", "COLLECT", "INTO"});
+}
+
 // BULK COLLECT INTO targets, or INTO [TEMPORARY | TEMP | UNLOGGED] table [, more].
-Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
+[[gnu::noinline]] Result<std::optional<ast::SelectInto>> parse_into(Parser& p) {
   if (p.match_text_seq({"BULK", "COLLECT", "INTO"})) {
     std::vector<Expression> targets;
     do {
@@ -390,6 +395,19 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   return {};
 }
 
+// False where none of the clauses that parse_clauses_before_order reads begins. MODEL (Oracle)
+// and a sample (Teradata, DuckDB) are left to their readers.
+bool may_start_clause_before_order(const Parser& p) {
+  static constexpr TokenSet kStarts{TT::Qualify, TT::Window, TT::Distribute, TT::Cluster, TT::Sort};
+  return kStarts.contains(p.peek().token_type) ||
+         p.is_dialect_any({DialectType::Oracle, DialectType::Teradata, DialectType::DuckDb});
+}
+
+// At TABLESAMPLE, SAMPLE or USING SAMPLE.
+bool at_query_sample(const Parser& p) {
+  return p.check(TT::TableSample) || p.check(TT::Sample) || p.check(TT::Using);
+}
+
 // The comments around SELECT, at the SELECT just read. A SELECT without any keeps the empty lists
 // the block starts with, so most blocks never come here.
 [[gnu::noinline, gnu::cold]] void copy_select_comments(const Parser& p, ast::Select& sel) {
@@ -401,6 +419,16 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
 // anything, and every field they set keeps its default: the block is complete.
 bool at_block_end(const Parser& p) {
   return p.at_end() || p.check(TT::Semicolon) || p.check(TT::RParen);
+}
+
+// False where no modifier of parse_select_modifiers begins: at the first item of most lists. The
+// MySQL and Teradata modifiers are words, left to their readers.
+bool may_start_select_modifier(const Parser& p) {
+  static constexpr TokenSet kStarts{TT::Hint, TT::Top, TT::Distinct,    TT::Unique,
+                                    TT::All,  TT::As,  TT::StraightJoin};
+  return p.at_end() || kStarts.contains(p.peek().token_type) ||
+         p.check_identifier_text("DISTINCTROW") || is_mysql_family(p) ||
+         p.is_dialect(DialectType::Teradata);
 }
 
 // HINT, TOP, DISTINCT, the MySQL modifiers and AS STRUCT / AS VALUE before the select list.
@@ -422,7 +450,9 @@ bool at_block_end(const Parser& p) {
 // CONNECT BY through the end of the block: out of the block reader's own path, which most short
 // queries leave after WHERE.
 [[gnu::noinline]] Result<void> parse_clauses_after_where(Parser& p, ast::Select& sel) {
-  TESSORAN_TRY(sel.connect, parse_connect_by(p));
+  if (p.check(TT::Start) || p.check(TT::Connect)) [[unlikely]] {
+    TESSORAN_TRY(sel.connect, parse_connect_by(p));
+  }
   if (match_pair(p, TT::Group, TT::By)) {
     TESSORAN_TRY(sel.group_by, parse_group_by(p));
   }
@@ -431,7 +461,8 @@ bool at_block_end(const Parser& p) {
     sel.having = ast::Having{.this_ = std::move(e)};
   }
   if (at_block_end(p)) return {};
-  TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
+  if (may_start_clause_before_order(p)) [[unlikely]]
+    TESSORAN_TRY_VOID(parse_clauses_before_order(p, sel));
   if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
     p.current += 3;
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));
@@ -452,10 +483,12 @@ bool at_block_end(const Parser& p) {
   // TOP limits the rows too; a writer without TOP writes it as LIMIT.
   if (sel.top && (sel.limit || sel.fetch))
     return std::unexpected(SqlError::parse("TOP and LIMIT or FETCH in one query"));
-  if (!sel.sample) {
+  if (!sel.sample && at_query_sample(p)) [[unlikely]] {
     TESSORAN_TRY(sel.sample, parse_query_sample(p));
   }
-  TESSORAN_TRY_VOID(parse_for_clause(p, sel));
+  // FOR UPDATE and its kin, FOR XML / JSON, or LOCK IN SHARE MODE.
+  if (p.check(TT::For) || p.check_next(TT::In)) [[unlikely]]
+    TESSORAN_TRY_VOID(parse_for_clause(p, sel));
   if (p.check_identifier_text("OPTION") && p.check_next(TT::LParen))
     sel.option = parse_option_text(p);
   if (p.is_dialect(DialectType::ClickHouse)) TESSORAN_TRY_VOID(parse_settings_and_format(p, sel));
@@ -497,19 +530,27 @@ Result<Expression> parse_select_block(Parser& p) {
   if (p.previous().comment_entry != 0) [[unlikely]]
     copy_select_comments(p, sel);
 
-  TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
+  if (may_start_select_modifier(p)) TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
   TESSORAN_TRY(sel.expressions, parse_projection(p));
-  TESSORAN_TRY(sel.into, parse_into(p));
+  if (at_into(p)) [[unlikely]] {
+    TESSORAN_TRY(sel.into, parse_into(p));
+  }
   if (at_block_end(p)) return node;
   if (p.match_token(TT::From)) {
     TESSORAN_TRY(auto items, parse_table_factor_list(p));
     sel.from = ast::From{.expressions = std::move(items)};
   }
-  TESSORAN_TRY(sel.joins, parse_join(p));
-  if (!sel.joins.empty()) TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
-  if (p.is_dialect(DialectType::Teradata)) sel.sample = result_sample_of_table(sel);
-  TESSORAN_TRY(sel.lateral_views, parse_lateral_view(p));
-  if (p.match_token(TT::Prewhere)) {
+  if (may_start_join(p)) {
+    TESSORAN_TRY(sel.joins, parse_join(p));
+  }
+  if (!sel.joins.empty() && (p.check(TT::Pivot) || p.check(TT::Unpivot))) [[unlikely]]
+    TESSORAN_TRY_VOID(parse_join_pivots(p, sel.joins));
+  if (p.is_dialect(DialectType::Teradata)) [[unlikely]]
+    sel.sample = result_sample_of_table(sel);
+  if (p.check(TT::Lateral)) [[unlikely]] {
+    TESSORAN_TRY(sel.lateral_views, parse_lateral_view(p));
+  }
+  if (p.match_token(TT::Prewhere)) [[unlikely]] {
     TESSORAN_TRY(Expression e, p.parse_expression());
     sel.prewhere = std::move(e);
   }
@@ -524,6 +565,7 @@ Result<Expression> parse_select_block(Parser& p) {
 
 Result<Expression> parse_select(Parser& p) {
   TESSORAN_TRY(Expression block, parse_select_block(p));
+  if (p.at_end()) return block;  // a statement's last query, the usual case
   return parse_set_operations(p, std::move(block));
 }
 

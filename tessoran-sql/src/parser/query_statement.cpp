@@ -143,6 +143,7 @@ Result<Expression> parse_with(Parser& p) {
 
 Result<std::vector<Expression>> parse_values_item(Parser& p) {
   std::vector<Expression> items;
+  items.reserve(4);  // most rows are short: one allocation instead of one per doubling
   do {
     TESSORAN_TRY(Expression item, parse_value(p));
     if (p.match_token(TT::As)) {
@@ -159,6 +160,7 @@ Result<Expression> parse_values_block(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Values));
   ast::Values values;
   if (p.check(TT::LParen)) {
+    values.expressions.reserve(4);
     do {
       TESSORAN_TRY_VOID(p.expect(TT::LParen));
       TESSORAN_TRY(auto items, parse_values_item(p));

@@ -703,8 +703,46 @@ Expression finish_factor(const Parser& p, Expression factor, bool only) {
 
 }  // namespace
 
-Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, bool only) {
-  if (at_factor_end(p)) return finish_factor(p, std::move(factor), only);
+namespace {
+
+// Words that begin a clause between a factor and its alias (CHANGES, AT, a version's VERSION or
+// TIMESTAMP, the index hints' USE and FORCE, INDEXED). A word with a non-ASCII byte may still
+// upper-case to one of them, so it is left to the clause readers.
+bool may_be_suffix_word(std::string_view text) {
+  static constexpr std::string_view kWords[] = {"CHANGES", "AT",    "VERSION", "TIMESTAMP",
+                                                "USE",     "FORCE", "INDEXED"};
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  for (std::string_view w : kWords)
+    if (text.size() == w.size() && ascii_iequals(text, w)) return true;
+  return false;
+}
+
+// False where no clause read before a factor's alias begins: at the alias itself, most often.
+bool may_start_suffix_before_alias(const Parser& p) {
+  static constexpr TokenSet kStarts{TT::Before, TT::For,     TT::Partition,     TT::TableSample,
+                                    TT::Sample, TT::With,    TT::Ignore,        TT::Not,
+                                    TT::Pivot,  TT::Unpivot, TT::MatchRecognize};
+  const Token& t = p.peek();
+  if (kStarts.contains(t.token_type)) return true;
+  // Oracle's flashback query: AS OF.
+  if (t.token_type == TT::As) return p.is_dialect(DialectType::Oracle);
+  return may_be_suffix_word(t.text);
+}
+
+// False where no clause read after a factor's alias begins: at WHERE, a join or GROUP BY, most
+// often.
+bool may_start_suffix_after_alias(const Parser& p) {
+  static constexpr TokenSet kStarts{TT::With,    TT::Final,       TT::Pivot,
+                                    TT::Unpivot, TT::TableSample, TT::Sample};
+  if (at_factor_end(p)) return false;
+  const Token& t = p.peek();
+  return kStarts.contains(t.token_type) || may_be_suffix_word(t.text);
+}
+
+// Time travel, partitions, a sample, table hints and PIVOT / UNPIVOT / MATCH_RECOGNIZE before the
+// alias.
+[[gnu::noinline]] Result<void> parse_suffixes_before_alias(Parser& p, Expression& factor) {
   ast::TableRef* table = factor.try_get<Kind::Table>();
   if (p.check_text("CHANGES")) {
     TESSORAN_TRY(OptExpr changes, parse_changes(p));
@@ -762,12 +800,12 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
     p.advance();
     TESSORAN_TRY(factor, parse_match_recognize(p, std::move(factor)));
   }
-  TESSORAN_TRY_VOID(parse_alias(p, factor));
-  TESSORAN_TRY_VOID(parse_offset_after_alias(p, factor));
-  // A factor's alias is usually followed by WHERE, a comma or a join, which no clause below
-  // begins with.
-  if (at_factor_end(p)) return finish_factor(p, std::move(factor), only);
-  table = factor.try_get<Kind::Table>();
+  return {};
+}
+
+// Hints, FINAL, PIVOT, AT and a sample after the alias.
+[[gnu::noinline]] Result<void> parse_suffixes_after_alias(Parser& p, Expression& factor) {
+  ast::TableRef* table = factor.try_get<Kind::Table>();
   // T-SQL puts the WITH (...) hints after the alias: FROM t AS x WITH (NOLOCK).
   if (table && table->hints.empty() && p.is_dialect_any({DialectType::TSql, DialectType::Fabric}) &&
       p.check(TT::With) && p.check_next(TT::LParen)) {
@@ -806,6 +844,17 @@ Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, boo
       TESSORAN_TRY_VOID(parse_pivots_after_alias());
     }
   }
+  return {};
+}
+
+}  // namespace
+
+Result<Expression> parse_table_factor_suffixes(Parser& p, Expression factor, bool only) {
+  if (at_factor_end(p)) return finish_factor(p, std::move(factor), only);
+  if (may_start_suffix_before_alias(p)) TESSORAN_TRY_VOID(parse_suffixes_before_alias(p, factor));
+  TESSORAN_TRY_VOID(parse_alias(p, factor));
+  TESSORAN_TRY_VOID(parse_offset_after_alias(p, factor));
+  if (may_start_suffix_after_alias(p)) TESSORAN_TRY_VOID(parse_suffixes_after_alias(p, factor));
   return finish_factor(p, std::move(factor), only);
 }
 

@@ -255,6 +255,39 @@ TEST(TableSuffixes, SamplingHintsAndTimeTravel) {
             "Tuple(Table(), TableAlias(Identifier(x), ColumnDef(), ColumnDef()))");
 }
 
+// The words that begin a table's suffixes are found in any case, before and after the alias,
+// and an alias that merely resembles one stays an alias.
+TEST(TableSuffixes, SuffixWordsAroundTheAlias) {
+  struct Case {
+    std::string_view sql;
+    std::optional<DialectType> dialect;
+    bool version, final_;
+    std::size_t hints;
+    std::string_view alias;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM t timestamp as of '2024-01-01' AS x", {}, true, false, 0, "x"},
+      {"SELECT * FROM t Version As Of 3 WHERE a", {}, true, false, 0, ""},
+      {"SELECT * FROM t AS OF SCN 5 u", D::Oracle, true, false, 0, "u"},
+      {"SELECT * FROM t force index (i) u JOIN v ON a", D::MySql, false, false, 1, "u"},
+      {"SELECT * FROM t indexed by i", D::Sqlite, false, false, 1, ""},
+      {"SELECT * FROM t AS x Indexed By i", D::Sqlite, false, false, 1, "x"},
+      {"SELECT * FROM t x FINAL", D::ClickHouse, false, true, 0, "x"},
+      {"SELECT * FROM t uses GROUP BY a", {}, false, false, 0, "uses"},
+      {"SELECT * FROM t atx, u", {}, false, false, 0, "atx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto s = select_of(c.sql, c.dialect);
+    ASSERT_TRUE(s);
+    const auto& table = first_from(s).get<Kind::Table>();
+    EXPECT_EQ(table.version.has_value(), c.version);
+    EXPECT_EQ(table.final_, c.final_);
+    EXPECT_EQ(table.hints.size(), c.hints);
+    EXPECT_EQ(table.alias ? table.alias->name : "", c.alias);
+  }
+}
+
 TEST(TableSuffixes, StagesAndTableFunctions) {
   auto stage = select_of("SELECT * FROM @db.sch.stg/dir/file-1.csv (PATTERN => '.*csv')");
   ASSERT_TRUE(stage);
