@@ -4,7 +4,9 @@
 
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -169,6 +171,35 @@ struct Expression {
   std::uint16_t k_ = kEmpty;
 };
 static_assert(sizeof(Expression) == 16);
+
+}  // namespace tessoran::ast
+
+// Lists of nodes (a projection, a FROM list, a row of VALUES, the statements of a text) keep their
+// buffers in the node pool like the nodes themselves: a short statement makes several such lists,
+// and the general allocator costs several times what the pool does. Declared with the handle, so
+// every list of handles that is made sees it.
+template <>
+struct std::allocator<tessoran::ast::Expression> {
+  using value_type = tessoran::ast::Expression;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+
+  constexpr allocator() noexcept = default;
+  template <class U>
+  constexpr allocator(const allocator<U>&) noexcept {}
+
+  [[nodiscard]] value_type* allocate(size_type n) {
+    if (n > std::numeric_limits<size_type>::max() / sizeof(value_type))
+      throw std::bad_array_new_length();
+    return static_cast<value_type*>(tessoran::ast::allocate_node(n * sizeof(value_type)));
+  }
+  void deallocate(value_type* p, size_type n) noexcept {
+    tessoran::ast::free_node(p, n * sizeof(value_type));
+  }
+  friend constexpr bool operator==(const allocator&, const allocator&) noexcept { return true; }
+};
+
+namespace tessoran::ast {
 
 // An optional node: the empty handle stands for "absent" (16 bytes, where
 // std::optional<Expression> takes 24).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -376,6 +377,66 @@ void each_child(T& v, ChildFn fn, void* ctx) {
   }
 }
 
+// ---- release -------------------------------------------------------------------------
+
+// Every member of a reflected record must be in its field list.
+template <class R>
+consteval bool fields_complete() {
+  if constexpr (detail::Reflected<R> && std::is_aggregate_v<R>) {
+    return detail::member_count<R>() == R::ast_field_names.size();
+  } else {
+    return true;
+  }
+}
+
+namespace detail {
+
+// Records whose field list names every member, so they can be released field by field.
+template <class T>
+concept ReleasedByField = Reflected<T> && std::is_aggregate_v<T> && fields_complete<T>();
+
+template <class T>
+[[gnu::noinline]] void destroy_out_of_line(T& v) noexcept {
+  std::destroy_at(&v);
+}
+
+// Releases one field: an unset clause (an empty optional or a vector without storage) costs a
+// test, a set one is released out of line, so the code releasing a large record stays small.
+template <class T>
+void release_field(T& v) noexcept {
+  if constexpr (std::is_trivially_destructible_v<T>) {
+    // nothing to release
+  } else if constexpr (IsOptional<T>::value || IsOptBox<T>::value) {
+    if (v) destroy_out_of_line(v);
+  } else if constexpr (IsVector<T>::value) {
+    if (v.capacity() != 0) destroy_out_of_line(v);
+  } else if constexpr (ReleasedByField<T>) {
+    T::ast_fields([](std::string_view, auto& field) { release_field(field); }, v);
+  } else if constexpr (std::is_same_v<T, Expression> || std::is_same_v<T, OptExpr> ||
+                       kIsString<T>) {
+    std::destroy_at(&v);  // a short inline release
+  } else {
+    destroy_out_of_line(v);
+  }
+}
+
+}  // namespace detail
+
+// Releases a node's payload record. The implicit destructor of a large record (a SELECT has
+// some forty clauses, nearly all unset) inlines the release of every field: kilobytes of code
+// walked for each record. Released field by field instead, each member's lifetime ends on its
+// own and the record's ends when its storage is returned; its destructor would have nothing
+// left to do, so it is not run.
+template <class R>
+void release_record(R* record) noexcept {
+  if constexpr (detail::ReleasedByField<R>) {
+    R::ast_fields([](std::string_view, auto& field) { detail::release_field(field); }, *record);
+    free_node(record, sizeof(R));
+  } else {
+    delete_node(record);
+  }
+}
+
 // ---- the per-kind table --------------------------------------------------------------
 
 template <class R>
@@ -391,7 +452,7 @@ constexpr KindOps make_ops() {
     };
   } else {
     return KindOps{
-        [](void* p) noexcept { delete_node(static_cast<R*>(p)); },
+        [](void* p) noexcept { release_record(static_cast<R*>(p)); },
         [](const void* p) -> void* { return new_node<R>(*static_cast<const R*>(p)); },
         [](const void* a, const void* b) {
           return *static_cast<const R*>(a) == *static_cast<const R*>(b);
@@ -400,16 +461,6 @@ constexpr KindOps make_ops() {
         [](const void* p, JsonWriter& out) { json_value(out, *static_cast<const R*>(p)); },
         [](void* p, ChildFn fn, void* ctx) { each_child(*static_cast<R*>(p), fn, ctx); },
     };
-  }
-}
-
-// Every member of a reflected record must be in its field list.
-template <class R>
-consteval bool fields_complete() {
-  if constexpr (detail::Reflected<R> && std::is_aggregate_v<R>) {
-    return detail::member_count<R>() == R::ast_field_names.size();
-  } else {
-    return true;
   }
 }
 
