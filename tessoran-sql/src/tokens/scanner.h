@@ -93,19 +93,16 @@ class Scanner {
   std::string text(size_t from, size_t to) const { return std::string(source_text(from, to)); }
   // Adds a token spanning start_ to pos_, taking the pending comments: with its own `text`, or
   // with `text` viewing the source.
-  void add_token(TokenType type, std::string text) { add_token(type, TokenText(text)); }
+  void add_token(TokenType type, std::string text) { add_any_token(type, TokenText(text)); }
   void add_token(TokenType type, std::string_view text) {
-    add_token(type, TokenText::view_of(text));
-  }
-  void add_token(TokenType type, TokenText&& text) {
     // Inline for what nearly every token is: ASCII text and no comments waiting, where offsets
     // are byte offsets; the rest is `add_any_token`.
     if (plain_tokens_) [[likely]] {
-      tokens_.emplace_back(std::move(text), static_cast<uint32_t>(start_),
+      tokens_.emplace_back(TokenText::view_of(text), static_cast<uint32_t>(start_),
                            static_cast<uint32_t>(pos_), static_cast<uint32_t>(line_),
                            static_cast<uint32_t>(pos_ - line_start_ + 1), type);
     } else {
-      add_any_token(type, std::move(text));
+      add_any_token(type, TokenText::view_of(text));
     }
   }
   void add_any_token(TokenType type, TokenText&& text);
@@ -116,7 +113,7 @@ class Scanner {
   }
   // A token whose text is its own source bytes.
   void add_source_token(TokenType type) {
-    add_token(type, TokenText::view_of(source_.substr(start_, pos_ - start_)));
+    add_token(type, std::string_view(source_.data() + start_, pos_ - start_));
   }
   // The comments before the token just added are its own.
   void take_pending_comments(Token& token);

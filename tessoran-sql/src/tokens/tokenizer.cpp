@@ -810,7 +810,7 @@ inline bool Scanner::scan_plain_word() {
   }
   pos_ = static_cast<size_t>(p - bytes_);
   const std::string_view word(reinterpret_cast<const char*>(begin), size);
-  add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), TokenText::view_of(word));
+  add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), word);
   return true;
 }
 
@@ -859,7 +859,7 @@ Status Scanner::scan_any_word() {
   // whose upper-case form is ASCII; any other such character matches no keyword.
   const auto keyword = ascii ? config_.keywords.find_upper(word)
                              : config_.keywords.find_upper(keyword_spelling(word));
-  add_token(keyword.value_or(TokenType::Var), TokenText::view_of(word));
+  add_token(keyword.value_or(TokenType::Var), word);
   return {};
 }
 
