@@ -394,6 +394,8 @@ Result<TokenList> Scanner::run() {
   tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   while (pos_ < size_) {
+    // Most tokens are followed by one blank, passed here without a turn of the dispatch.
+    if (bytes_[pos_] == ' ' && ++pos_ == size_) break;
     // The commonest tokens are read here, each by one short path that gives up having read
     // nothing; `scan_dispatched` reads the rest, and every token a short path gives up on.
     const unsigned char c = bytes_[pos_];
