@@ -752,7 +752,7 @@ bool Scanner::scan_operator() {
        ++i) {
     const Operator& op = kOperatorIndex.sorted[i];
     if (static_cast<unsigned char>(op.text[1]) != second || pos_ + op.text.size() > size_) continue;
-    if (source_.compare(pos_ + 2, op.text.size() - 2, op.text.substr(2)) == 0) {
+    if (std::equal(op.text.begin() + 2, op.text.end(), source_.begin() + pos_ + 2)) {
       if (run > 1 && run != op.text.size()) break;
       pos_ += op.text.size();
       add_source_token(config_.symbolic_logical_operators ? logical_meaning(op.type) : op.type);
