@@ -1,5 +1,6 @@
 #pragma once
 // Lexical tokens: the kinds the tokenizer produces and the parser consumes, and the token record.
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -244,7 +245,7 @@ inline constexpr std::size_t kMaxTokenizedBytes = UINT32_MAX - 1;
 
 // The tokens of one text, together with the copy of that text their texts view, if any: a token
 // is read while its list lives. Reads like a std::vector<Token>. A list's storage goes back to
-// its thread when the list is destroyed, for the next list made there (see `with_capacity`).
+// its thread when the list is destroyed, for the next list made there (see `reserve`).
 class TokenList {
  public:
   using value_type = Token;
@@ -274,10 +275,13 @@ class TokenList {
   }
   ~TokenList() { release(); }
 
-  // An empty list with room for at least `count` tokens: the storage the calling thread's last
-  // destroyed list left when it is big enough, else a new block. Short texts tokenized one after
-  // another thus reuse one block instead of allocating and freeing it per text.
-  static TokenList with_capacity(size_type count);
+  // Makes room for at least `count` tokens in all. A list without storage yet takes the storage
+  // the calling thread's last destroyed list left when it is big enough, else a new block: short
+  // texts tokenized one after another thus reuse one block instead of allocating and freeing it
+  // per text.
+  void reserve(size_type count) {
+    if (count > capacity_) reallocate(count);
+  }
   // Keeps `source`, which the tokens' texts may view, for as long as the list lives.
   void keep_source(std::unique_ptr<char[]> source) { source_ = std::move(source); }
 
@@ -330,7 +334,9 @@ class TokenList {
 
  private:
   // Doubles the storage (at least 16 tokens), moving the tokens over.
-  void grow();
+  void grow() { reallocate(std::max<size_type>(16, capacity_ * 2)); }
+  // Storage for at least `count` tokens (above the capacity), the tokens moved over.
+  void reallocate(size_type count);
   // Destroys the tokens and keeps their storage for the thread's next list (or frees it).
   void release() noexcept {
     if (data_ != nullptr) recycle();

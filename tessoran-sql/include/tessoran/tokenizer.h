@@ -82,8 +82,7 @@ class KeywordMap {
     const uint64_t head = upper_bytes(loaded);
     const auto size_plus_one = static_cast<uint32_t>(size + 1);
     const Slot* const slots = slots_.data();
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = key_hash(head, 0, size) >> shift_;; slot = (slot + 1) & mask) {
+    for (size_t slot = key_hash(head, 0, size) >> shift_;; slot = (slot + 1) & mask_) {
       const Slot& candidate = slots[slot];
       if (candidate.head == head && candidate.size_plus_one == size_plus_one) {
         return candidate.type;
@@ -114,6 +113,7 @@ class KeywordMap {
   std::vector<Slot> slots_;
   std::vector<uint32_t> positions_;  // per slot, the entry it holds
   unsigned shift_ = 64;              // a hash shifted right by this many bits is a slot index
+  size_t mask_ = 0;                  // the number of slots less one, which wraps a probe
   size_t longest_ = 0;               // size of the longest key
 };
 

@@ -66,9 +66,8 @@ bool KeywordMap::erase(std::string_view word) {
 
 void KeywordMap::place(size_t position) {
   const std::string& key = entries_[position].first;
-  const size_t mask = slots_.size() - 1;
   size_t slot = folded_hash(key) >> shift_;
-  while (slots_[slot].size_plus_one != 0) slot = (slot + 1) & mask;
+  while (slots_[slot].size_plus_one != 0) slot = (slot + 1) & mask_;
   slots_[slot] = {load_word(key).head, static_cast<uint32_t>(key.size() + 1),
                   entries_[position].second};
   positions_[slot] = static_cast<uint32_t>(position);
@@ -77,6 +76,7 @@ void KeywordMap::place(size_t position) {
 void KeywordMap::rebuild_index() {
   const size_t capacity = std::bit_ceil(std::max<size_t>(16, entries_.size() * 4));
   shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+  mask_ = capacity - 1;
   slots_.assign(capacity, Slot{});
   positions_.assign(capacity, 0);
   for (size_t i = 0; i < entries_.size(); ++i) place(i);
@@ -84,10 +84,9 @@ void KeywordMap::rebuild_index() {
 
 int64_t KeywordMap::slot_of(std::string_view word) const {
   if (slots_.empty() || word.size() > longest_) return -1;
-  const size_t mask = slots_.size() - 1;
   const auto size_plus_one = static_cast<uint32_t>(word.size() + 1);
   for (size_t slot = folded_hash(word) >> shift_; slots_[slot].size_plus_one != 0;
-       slot = (slot + 1) & mask) {
+       slot = (slot + 1) & mask_) {
     if (slots_[slot].size_plus_one == size_plus_one && entries_[positions_[slot]].first == word) {
       return static_cast<int64_t>(slot);
     }
@@ -109,8 +108,8 @@ std::optional<TokenType> KeywordMap::find_long_upper(std::string_view word) cons
   if ((loaded | tail) & kHighBits) return std::nullopt;
   const uint64_t head = upper_bytes(loaded);
   const auto size_plus_one = static_cast<uint32_t>(size + 1);
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = key_hash(head, upper_bytes(tail), size) >> shift_;; slot = (slot + 1) & mask) {
+  for (size_t slot = key_hash(head, upper_bytes(tail), size) >> shift_;;
+       slot = (slot + 1) & mask_) {
     const Slot& candidate = slots_[slot];
     if (candidate.size_plus_one == 0) return std::nullopt;
     if (candidate.head == head && candidate.size_plus_one == size_plus_one &&

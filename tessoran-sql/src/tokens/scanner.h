@@ -30,6 +30,9 @@ class Scanner {
   Result<TokenList> run();
 
  private:
+  // Makes the text the tokens view a copy of `text`, which the list keeps.
+  void keep_copy(std::string_view text);
+
   // ---- Bytes and characters. The text is well-formed UTF-8, so a lead byte tells the length
   // of its character and every byte of a multi-byte character is at least 0x80.
   unsigned char byte_at(size_t i) const { return i < size_ ? bytes_[i] : 0; }
@@ -90,17 +93,16 @@ class Scanner {
   std::string text(size_t from, size_t to) const { return std::string(source_text(from, to)); }
   // Adds a token spanning start_ to pos_, taking the pending comments: with its own `text`, or
   // with `text` viewing the source.
-  void add_token(TokenType type, std::string text) { add_token(type, TokenText(text)); }
+  void add_token(TokenType type, std::string text) { add_any_token(type, TokenText(text)); }
   void add_token(TokenType type, std::string_view text) {
-    add_token(type, TokenText::view_of(text));
-  }
-  void add_token(TokenType type, TokenText&& text) {
-    // Inline for what nearly every token is: ASCII text and no comments waiting; the rest is
-    // `add_any_token`.
-    if (ascii_ && pending_comments_.empty()) [[likely]] {
-      append(type, std::move(text));
+    // Inline for what nearly every token is: ASCII text and no comments waiting, where offsets
+    // are byte offsets; the rest is `add_any_token`.
+    if (plain_tokens_) [[likely]] {
+      tokens_.emplace_back(TokenText::view_of(text), static_cast<uint32_t>(start_),
+                           static_cast<uint32_t>(pos_), static_cast<uint32_t>(line_),
+                           static_cast<uint32_t>(pos_ - line_start_ + 1), type);
     } else {
-      add_any_token(type, std::move(text));
+      add_any_token(type, TokenText::view_of(text));
     }
   }
   void add_any_token(TokenType type, TokenText&& text);
@@ -111,7 +113,7 @@ class Scanner {
   }
   // A token whose text is its own source bytes.
   void add_source_token(TokenType type) {
-    add_token(type, TokenText::view_of(source_.substr(start_, pos_ - start_)));
+    add_token(type, std::string_view(source_.data() + start_, pos_ - start_));
   }
   // The comments before the token just added are its own.
   void take_pending_comments(Token& token);
@@ -123,6 +125,8 @@ class Scanner {
   // The scanning loop's pieces.
   Status scan_block_comment();
   void scan_line_comment();
+  // The token or comment at the current position, by the whole dispatch.
+  Status scan_dispatched();
   Status scan_token();
   Status scan_hint();
   void scan_number();
@@ -185,7 +189,8 @@ class Scanner {
   const unsigned char* bytes_ = nullptr;
   const bool* word_bytes_ = nullptr;  // which bytes continue a plain word, by the settings
   size_t size_ = 0;
-  bool ascii_ = true;  // every character is one byte
+  bool ascii_ = true;         // every character is one byte
+  bool plain_tokens_ = true;  // ascii_, and no comment waits for the next token
   TokenList tokens_;
   std::vector<std::string> pending_comments_;
   size_t start_ = 0;  // byte offset where the token being scanned began
@@ -200,29 +205,26 @@ class Scanner {
   size_t line_start_chars_ = 0;
   size_t line_start_counted_ = 0;  // the line start that line_start_chars_ belongs to
 
-  // Settings consulted per token, looked up once per call.
-  bool backslash_escapes_ = false;
-  bool has_escape_sequence_chars_ = false;
-
-  // Which of the string openers the scanner tests for the settings hold. Read from the settings'
-  // map at the first double quote or string that is not plain, so texts without one (most short
-  // statements) never walk the map.
-  struct QuoteForms {
+  // The settings that strings other than plain ones consult. Read at the first such string or
+  // double quote, so texts without one (most short statements) never look them up.
+  struct StringForms {
     bool double_quote_is_string = false;
     bool triple_double_quotes = false;
     bool triple_single_quotes = false;
+    bool backslash_escapes = false;      // a backslash escapes inside quoted strings
+    bool escape_sequence_chars = false;  // the dialect names the characters it escapes
   };
-  const QuoteForms& quote_forms() {
-    if (!quote_forms_) [[unlikely]]
-      quote_forms_ = read_quote_forms();
-    return *quote_forms_;
+  const StringForms& string_forms() {
+    if (!string_forms_) [[unlikely]]
+      string_forms_ = read_string_forms();
+    return *string_forms_;
   }
-  QuoteForms read_quote_forms() const;
-  std::optional<QuoteForms> quote_forms_;
+  StringForms read_string_forms() const;
+  std::optional<StringForms> string_forms_;
 
   // Byte offsets of every "$tag$" delimiter by tag, built on the first tagged dollar string.
-  std::unordered_map<std::string, std::vector<size_t>> dollar_delimiters_;
-  bool dollar_delimiters_built_ = false;
+  using DollarDelimiters = std::unordered_map<std::string, std::vector<size_t>>;
+  std::unique_ptr<DollarDelimiters> dollar_delimiters_;
 };
 
 }  // namespace tessoran::tokens

@@ -60,7 +60,7 @@ void Scanner::add_body_token(TokenType type, std::string& body, size_t from, siz
 
 Status Scanner::scan_double_quote(bool& handled) {
   handled = true;
-  const QuoteForms& forms = quote_forms();
+  const StringForms& forms = string_forms();
   if (forms.triple_double_quotes && byte_at(pos_ + 1) == kDoubleQuote &&
       byte_at(pos_ + 2) == kDoubleQuote) {
     return scan_triple_quoted(kDoubleQuote);
@@ -74,7 +74,7 @@ Status Scanner::scan_double_quote(bool& handled) {
 }
 
 Status Scanner::scan_single_quote() {
-  if (quote_forms().triple_single_quotes && byte_at(pos_ + 1) == kQuote &&
+  if (string_forms().triple_single_quotes && byte_at(pos_ + 1) == kQuote &&
       byte_at(pos_ + 2) == kQuote) {
     return scan_triple_quoted(kQuote);
   }
@@ -103,7 +103,7 @@ Status Scanner::scan_quoted_string(unsigned char quote) {
       add_body_token(TokenType::String, body, run, end);
       return {};
     }
-    if (c == kBackslash && backslash_escapes_) {
+    if (c == kBackslash && string_forms().backslash_escapes) {
       body.append(source_text(run, pos_));
       ++pos_;
       if (at_end()) return fail(unterminated);
@@ -112,7 +112,7 @@ Status Scanner::scan_quoted_string(unsigned char quote) {
         advance();
         unicode::append_utf8(body, *replacement);
       } else {
-        if (!has_escape_sequence_chars_) body.push_back('\\');
+        if (!string_forms().escape_sequence_chars) body.push_back('\\');
         take_char(body);
       }
       run = pos_;
@@ -191,20 +191,20 @@ bool Scanner::try_tagged_dollar_string() {
 
   // Every "$tag$" in the text, found in one pass, so that a text full of unclosed delimiters
   // is still read in near-linear time.
-  if (!dollar_delimiters_built_) {
-    dollar_delimiters_built_ = true;
+  if (!dollar_delimiters_) {
+    dollar_delimiters_ = std::make_unique<DollarDelimiters>();
     for (size_t i = 0; i < size_; ++i) {
       if (bytes_[i] != '$') continue;
       size_t end = i + 1;
       while (end < size_ && is_dollar_tag_byte(bytes_[end])) ++end;
       if (end > i + 1 && end < size_ && bytes_[end] == '$') {
-        dollar_delimiters_[text(i + 1, end)].push_back(i);
+        (*dollar_delimiters_)[text(i + 1, end)].push_back(i);
       }
     }
   }
   const size_t opening_end = tag_end + 1;
-  const auto found = dollar_delimiters_.find(tag);
-  if (found == dollar_delimiters_.end()) return false;
+  const auto found = dollar_delimiters_->find(tag);
+  if (found == dollar_delimiters_->end()) return false;
   const auto& positions = found->second;
   const auto closing = std::lower_bound(positions.begin(), positions.end(), opening_end);
   if (closing == positions.end()) return false;
@@ -222,7 +222,7 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   handled = true;
   const unsigned char q = byte_at(pos_);
   const bool opens_string =
-      q == kQuote || (q == kDoubleQuote && quote_forms().double_quote_is_string);
+      q == kQuote || (q == kDoubleQuote && string_forms().double_quote_is_string);
   std::string body;
   if (letter == 'R' && (q == kQuote || q == kDoubleQuote)) return scan_raw_string(q);
   if (letter == 'B' && opens_string) {
@@ -235,7 +235,8 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
       if (auto status = scan_escaped_body(kQuote, body); !status) return status;
       add_token(TokenType::ByteString, std::move(body));
     } else {
-      if (auto status = scan_single_quoted_body(backslash_escapes_, body); !status) return status;
+      if (auto status = scan_single_quoted_body(string_forms().backslash_escapes, body); !status)
+        return status;
       add_token(TokenType::BitString, std::move(body));
     }
     return {};
@@ -249,8 +250,9 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   }
   if ((letter == 'N' || letter == 'X') && opens_string) {
     ++pos_;
-    auto status = q == kDoubleQuote ? scan_escaped_body(kDoubleQuote, body)
-                                    : scan_single_quoted_body(backslash_escapes_, body);
+    auto status = q == kDoubleQuote
+                      ? scan_escaped_body(kDoubleQuote, body)
+                      : scan_single_quoted_body(string_forms().backslash_escapes, body);
     if (!status) return status;
     add_token(letter == 'N' ? TokenType::NationalString : TokenType::HexString, std::move(body));
     return {};
@@ -274,7 +276,8 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   }
   if (letter == 'U' && q == '&' && byte_at(pos_ + 1) == kQuote) {
     pos_ += 2;
-    if (auto status = scan_single_quoted_body(backslash_escapes_, body); !status) return status;
+    if (auto status = scan_single_quoted_body(string_forms().backslash_escapes, body); !status)
+      return status;
     add_token(TokenType::UnicodeString, std::move(body));
     return {};
   }
@@ -321,7 +324,7 @@ Status Scanner::scan_escaped_body(unsigned char quote, std::string& body) {
       ++pos_;
       return {};
     }
-    if (c == kBackslash && backslash_escapes_) {
+    if (c == kBackslash && string_forms().backslash_escapes) {
       body.append(source_text(run, pos_));
       ++pos_;
       if (at_end()) return fail(unterminated);

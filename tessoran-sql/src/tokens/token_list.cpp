@@ -42,21 +42,15 @@ TokenList::TokenList(std::vector<Token> tokens) {
   size_ = tokens.size();
 }
 
-TokenList TokenList::with_capacity(size_type count) {
-  TokenList list;
-  if (!spare_gone && spare.data != nullptr && spare.capacity >= count) {
-    list.data_ = std::exchange(spare.data, nullptr);
-    list.capacity_ = std::exchange(spare.capacity, 0);
+void TokenList::reallocate(size_type count) {
+  Token* data = nullptr;
+  size_type capacity = count;
+  if (data_ == nullptr && !spare_gone && spare.data != nullptr && spare.capacity >= count) {
+    data = std::exchange(spare.data, nullptr);
+    capacity = std::exchange(spare.capacity, 0);
   } else {
-    list.data_ = allocate_tokens(std::max<size_type>(count, 1));
-    list.capacity_ = std::max<size_type>(count, 1);
+    data = allocate_tokens(count);
   }
-  return list;
-}
-
-void TokenList::grow() {
-  const size_type capacity = std::max<size_type>(16, capacity_ * 2);
-  Token* data = allocate_tokens(capacity);
   for (size_type i = 0; i < size_; ++i) {
     ::new (static_cast<void*>(data + i)) Token(std::move(data_[i]));
     data_[i].~Token();

@@ -206,6 +206,22 @@ constexpr std::array<bool, 128> operator_only_starts() {
 }
 constexpr std::array<bool, 128> kOperatorOnlyStarts = operator_only_starts();
 
+// What a token's first byte tells, whatever the settings: white space; a word, a name or a
+// one-character token (no string, number, operator, variable, parameter, hint or comment begins
+// with it); a single quote; a digit; or anything else, bytes outside ASCII included.
+enum class ByteClass : uint8_t { kOther, kBlank, kPlain, kQuote, kDigit };
+constexpr std::array<ByteClass, 256> byte_classes() {
+  std::array<ByteClass, 256> table{};
+  for (unsigned c = 0; c < 128; ++c) {
+    if (!kSpecialStarts[c]) table[c] = ByteClass::kPlain;
+  }
+  for (unsigned char c : std::string_view(" \t\r\n")) table[c] = ByteClass::kBlank;
+  table['\''] = ByteClass::kQuote;
+  for (unsigned char c = '0'; c <= '9'; ++c) table[c] = ByteClass::kDigit;
+  return table;
+}
+constexpr std::array<ByteClass, 256> kByteClasses = byte_classes();
+
 // Characters whose upper-case form is plain ASCII, so that a word spelled with them can still
 // be a keyword.
 std::string_view ascii_upper_expansion(char32_t c) {
@@ -262,39 +278,44 @@ bool is_not_word(std::string_view word) {
 
 Scanner::Scanner(const TokenizerConfig& config, std::string_view sql, Source source)
     : config_(config) {
-  std::string repaired;
-  if (!unicode::is_ascii(sql)) {
+  if (!unicode::is_ascii(sql)) [[unlikely]] {
     ascii_ = false;
+    plain_tokens_ = false;
     if (!unicode::is_valid_utf8(sql)) {
       // Token texts are cut from well-formed text, so invalid bytes come out as U+FFFD; the
       // repaired text is always a copy of the scanner's own.
-      repaired = unicode::repaired_utf8(sql);
-      sql = repaired;
-      source = Source::kCopied;
+      keep_copy(unicode::repaired_utf8(sql));
     }
   }
-  if (source == Source::kCopied) {
-    owned_source_ = std::make_unique_for_overwrite<char[]>(sql.size());
-    if (!sql.empty()) std::memcpy(owned_source_.get(), sql.data(), sql.size());
-    sql = std::string_view(owned_source_.get(), sql.size());
+  if (!owned_source_) {
+    if (source == Source::kCopied) {
+      keep_copy(sql);
+    } else {
+      source_ = sql;
+    }
   }
-  source_ = sql;
   word_bytes_ = config.at_sign_is_operator ? kWordBytesAtOperator.data() : kWordBytes.data();
   bytes_ = reinterpret_cast<const unsigned char*>(source_.data());
   size_ = source_.size();
-  backslash_escapes_ = contains(config.string_escapes, U'\\');
-  has_escape_sequence_chars_ = !config.escape_sequence_chars.empty();
 }
 
-Scanner::QuoteForms Scanner::read_quote_forms() const {
+void Scanner::keep_copy(std::string_view text) {
+  owned_source_ = std::make_unique_for_overwrite<char[]>(text.size());
+  if (!text.empty()) std::memcpy(owned_source_.get(), text.data(), text.size());
+  source_ = std::string_view(owned_source_.get(), text.size());
+}
+
+Scanner::StringForms Scanner::read_string_forms() const {
   // A few keys at most: one pass over them costs less than hashing the three looked for.
-  QuoteForms forms;
+  StringForms forms;
   for (const auto& entry : config_.quotes) {
     const std::string_view open = entry.first;
     forms.double_quote_is_string |= open == "\"";
     forms.triple_double_quotes |= open == "\"\"\"";
     forms.triple_single_quotes |= open == "'''";
   }
+  forms.backslash_escapes = contains(config_.string_escapes, U'\\');
+  forms.escape_sequence_chars = !config_.escape_sequence_chars.empty();
   return forms;
 }
 
@@ -335,11 +356,13 @@ void Scanner::add_any_token(TokenType type, TokenText&& text) {
 void Scanner::take_pending_comments(Token& token) {
   tokens_.edit_comments(token) = std::move(pending_comments_);
   pending_comments_.clear();
+  plain_tokens_ = ascii_;
 }
 
 void Scanner::attach_comment(std::string text) {
   if (tokens_.empty()) {
     pending_comments_.push_back(std::move(text));
+    plain_tokens_ = false;
   } else {
     tokens_.edit_trailing_comments(tokens_.back()).push_back(std::move(text));
   }
@@ -368,54 +391,79 @@ Result<TokenList> Scanner::run() {
   // that spares the copies of a growing list. The memory past the last token is never touched,
   // so over-estimating costs address space only; the cap bounds even that for huge inputs, which
   // grow the list as they go.
-  tokens_ = TokenList::with_capacity(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
+  tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   while (pos_ < size_) {
+    // Most tokens are followed by one blank, passed here without a turn of the dispatch.
+    if (bytes_[pos_] == ' ' && ++pos_ == size_) break;
+    // The commonest tokens are read here, each by one short path that gives up having read
+    // nothing; `scan_dispatched` reads the rest, and every token a short path gives up on.
     const unsigned char c = bytes_[pos_];
-    if (kBlanks[c]) {
-      // Runs of white space, such as the indentation of long queries, in one go.
-      const unsigned char* p = bytes_ + pos_;
-      const unsigned char* const end = bytes_ + size_;
-      do {
-        if (*p == '\n') new_line(static_cast<size_t>(p + 1 - bytes_));
-        ++p;
-      } while (p < end && kBlanks[*p]);
-      pos_ = static_cast<size_t>(p - bytes_);
-    } else if (c < 128 && !kSpecialStarts[c]) {
-      // Most tokens are words, names or one-character tokens; a character that begins no
-      // string, number, operator, variable, parameter or comment can only begin one of those.
-      start_ = pos_;
-      if (auto close = config_.identifiers.find(c)) {
-        if (auto status = scan_quoted_identifier(*close); !status) {
-          return std::unexpected(status.error());
+    start_ = pos_;
+    switch (kByteClasses[c]) {
+      case ByteClass::kBlank: {
+        // Runs of white space, such as the indentation of long queries, in one go.
+        const unsigned char* p = bytes_ + pos_;
+        const unsigned char* const end = bytes_ + size_;
+        do {
+          if (*p == '\n') new_line(static_cast<size_t>(p + 1 - bytes_));
+          ++p;
+        } while (p < end && kBlanks[*p]);
+        pos_ = static_cast<size_t>(p - bytes_);
+        continue;
+      }
+      case ByteClass::kPlain:
+        // A word, a name or a one-character token, by the settings.
+        if (!config_.identifiers.find(c)) {
+          if (auto type = config_.single_tokens.find(c)) {
+            ++pos_;  // never a line break: that is white space
+            add_source_token(*type);
+            continue;
+          }
+          if (scan_plain_word()) continue;
         }
-      } else if (auto type = config_.single_tokens.find(c)) {
-        ++pos_;  // never a line break: that is white space
-        add_source_token(*type);
-      } else if (!scan_plain_word()) {
-        if (auto status = scan_any_word(); !status) return std::unexpected(status.error());
-      }
-    } else if (c == '\'') {
-      // Strings and numbers, the commonest of the rest, without the general dispatch.
-      start_ = pos_;
-      if (!scan_plain_quoted('\'')) {
-        if (auto status = scan_single_quote(); !status) return std::unexpected(status.error());
-      }
-    } else if (is_ascii_digit(c) && !config_.identifiers.find(c)) {
-      start_ = pos_;
-      if (!scan_plain_number()) scan_number();
-    } else if (c == '-' && byte_at(pos_ + 1) == '-') {
-      scan_line_comment();
-    } else if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
-      if (auto status = scan_block_comment(); !status) return std::unexpected(status.error());
-    } else {
-      start_ = pos_;
-      if (scan_one_character_operator()) continue;
-      if (auto status = scan_token(); !status) return std::unexpected(status.error());
+        break;
+      case ByteClass::kQuote:
+        if (scan_plain_quoted('\'')) continue;
+        break;
+      case ByteClass::kDigit:
+        if (!config_.identifiers.find(c) && scan_plain_number()) continue;
+        break;
+      case ByteClass::kOther:
+        if (scan_one_character_operator()) continue;
+        break;
+    }
+    if (auto status = scan_dispatched(); !status) [[unlikely]] {
+      return std::unexpected(std::move(status.error()));
     }
   }
   tokens_.keep_source(std::move(owned_source_));
   return std::move(tokens_);
+}
+
+Status Scanner::scan_dispatched() {
+  const unsigned char c = bytes_[pos_];
+  switch (kByteClasses[c]) {
+    case ByteClass::kBlank: break;  // read by `run`
+    case ByteClass::kPlain:
+      if (auto close = config_.identifiers.find(c)) return scan_quoted_identifier(*close);
+      return scan_any_word();
+    case ByteClass::kQuote: return scan_single_quote();
+    case ByteClass::kDigit:
+      if (config_.identifiers.find(c)) break;
+      scan_number();
+      return {};
+    case ByteClass::kOther:
+      if (c == '-' && byte_at(pos_ + 1) == '-') {
+        scan_line_comment();
+        return {};
+      }
+      if (c == '/' && byte_at(pos_ + 1) == '*' && byte_at(pos_ + 2) != '+') {
+        return scan_block_comment();
+      }
+      break;
+  }
+  return scan_token();
 }
 
 void Scanner::scan_line_comment() {
@@ -662,11 +710,11 @@ inline bool Scanner::scan_one_character_operator() {
   const unsigned char c = bytes_[pos_];
   if (c >= 128 || !kOperatorOnlyStarts[c]) return false;
   const unsigned char next = byte_at(pos_ + 1);
-  // What `scan_token` reads otherwise: a point number, a hint, a longer operator, or a quoted name
-  // where the settings open one with this character.
+  // What `scan_dispatched` reads otherwise: a point number, a comment, a hint, a longer operator,
+  // or a quoted name where the settings open one with this character.
   if ((c == '.' && is_ascii_digit(next)) || (c == '/' && next == '*') ||
-      continues_operator(c, next) || (config_.postgres_operators && kPostgresOperatorBytes[next]) ||
-      config_.identifiers.find(c)) {
+      (c == '-' && next == '-') || continues_operator(c, next) ||
+      (config_.postgres_operators && kPostgresOperatorBytes[next]) || config_.identifiers.find(c)) {
     return false;
   }
   const auto type = config_.single_tokens.find(c);
@@ -704,7 +752,7 @@ bool Scanner::scan_operator() {
        ++i) {
     const Operator& op = kOperatorIndex.sorted[i];
     if (static_cast<unsigned char>(op.text[1]) != second || pos_ + op.text.size() > size_) continue;
-    if (source_.compare(pos_ + 2, op.text.size() - 2, op.text.substr(2)) == 0) {
+    if (std::equal(op.text.begin() + 2, op.text.end(), source_.begin() + pos_ + 2)) {
       if (run > 1 && run != op.text.size()) break;
       pos_ += op.text.size();
       add_source_token(config_.symbolic_logical_operators ? logical_meaning(op.type) : op.type);
@@ -764,7 +812,7 @@ inline bool Scanner::scan_plain_word() {
   }
   pos_ = static_cast<size_t>(p - bytes_);
   const std::string_view word(reinterpret_cast<const char*>(begin), size);
-  add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), TokenText::view_of(word));
+  add_token(config_.keywords.find_upper(word).value_or(TokenType::Var), word);
   return true;
 }
 
@@ -813,7 +861,7 @@ Status Scanner::scan_any_word() {
   // whose upper-case form is ASCII; any other such character matches no keyword.
   const auto keyword = ascii ? config_.keywords.find_upper(word)
                              : config_.keywords.find_upper(keyword_spelling(word));
-  add_token(keyword.value_or(TokenType::Var), TokenText::view_of(word));
+  add_token(keyword.value_or(TokenType::Var), word);
   return {};
 }
 

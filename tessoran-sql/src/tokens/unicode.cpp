@@ -31,25 +31,37 @@ bool is_ascii(std::string_view text) {
   constexpr uint64_t kHighBits = 0x8080808080808080ull;
   const char* const bytes = text.data();
   const size_t size = text.size();
+  if (size < 16) {
+    uint64_t seen = 0;
+    if (size >= 8) {
+      // Two words that overlap where the size is below 16.
+      uint64_t first;
+      uint64_t last;
+      std::memcpy(&first, bytes, sizeof first);
+      std::memcpy(&last, bytes + size - 8, sizeof last);
+      seen = first | last;
+    } else {
+      for (size_t i = 0; i < size; ++i) seen |= static_cast<unsigned char>(bytes[i]);
+    }
+    return (seen & kHighBits) == 0;
+  }
+  // Sixteen bytes per load, as two words the compiler keeps in one vector register: blocks of
+  // four with one test, then single loads, then one last load that may overlap the others.
+  using Lanes = uint64_t __attribute__((vector_size(16)));
   auto load = [bytes](size_t at) {
-    uint64_t word;
-    std::memcpy(&word, bytes + at, sizeof word);
-    return word;
+    Lanes lanes;
+    std::memcpy(&lanes, bytes + at, sizeof lanes);
+    return lanes;
   };
-  if (size < 8) {
-    unsigned seen = 0;
-    for (size_t i = 0; i < size; ++i) seen |= static_cast<unsigned char>(bytes[i]);
-    return seen < 0x80;
-  }
-  // Whole words, four at a time with one test, then one last word that may overlap the others.
-  uint64_t seen = load(size - 8);
+  auto any_high = [](Lanes lanes) { return ((lanes[0] | lanes[1]) & kHighBits) != 0; };
+  Lanes seen = load(size - 16);
   size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    seen |= load(i) | load(i + 8) | load(i + 16) | load(i + 24);
-    if (seen & kHighBits) return false;
+  for (; i + 64 <= size; i += 64) {
+    seen |= load(i) | load(i + 16) | load(i + 32) | load(i + 48);
+    if (any_high(seen)) return false;
   }
-  for (; i + 8 <= size; i += 8) seen |= load(i);
-  return (seen & kHighBits) == 0;
+  for (; i + 16 <= size; i += 16) seen |= load(i);
+  return !any_high(seen);
 }
 
 bool is_valid_utf8(std::string_view text) {
