@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ast/kind_ops.h"
+#include "tessoran/stack_guard.h"
 
 namespace tessoran::ast {
 
@@ -17,9 +18,11 @@ bool operator==(const Expression& a, const Expression& b) {
 }
 
 // Releasing a node releases its subtree through the records' destructors, one
-// stack frame group per level. Past a fixed depth the remaining subtrees are
-// parked and released later from the outermost call, so releasing never
-// overflows the stack whatever the depth of the tree.
+// stack frame group per level. Past a fixed depth, or where the thread's stack
+// is nearly used up (small thread stacks, the larger frames of sanitizer
+// builds), the remaining subtrees are parked and released later from the
+// outermost call, so releasing never overflows the stack whatever the depth of
+// the tree.
 namespace {
 
 // The depth of the release under way and the count of parked subtrees: plain constant-initialised
@@ -36,6 +39,8 @@ constinit thread_local ReleaseState release_state{};
 
 struct ReleaseQueue {
   static constexpr unsigned kMaxDepth = 1000;
+  // Shallow releases, nearly all of them, skip the look at the stack.
+  static constexpr unsigned kUncheckedDepth = 32;
 
   static std::vector<Expression>& parked() noexcept {
     thread_local std::vector<Expression> subtrees;
@@ -66,7 +71,8 @@ struct ReleaseQueue {
 void Expression::release(std::uint16_t k, void* p) noexcept {
   if (!p) return;  // a record without fields
   ReleaseState& state = release_state;
-  if (state.depth == ReleaseQueue::kMaxDepth) [[unlikely]] {
+  if (state.depth >= ReleaseQueue::kUncheckedDepth &&
+      (state.depth == ReleaseQueue::kMaxDepth || stack_exhausted())) [[unlikely]] {
     ReleaseQueue::park(k, p);
     return;
   }
