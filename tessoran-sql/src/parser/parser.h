@@ -325,6 +325,12 @@ class Parser {
   bool is_data_type_word() const;
   Result<ast::DataType> parse_cast_type();
   ast::DataType cast_target(ast::DataType type) const;
+  // Whether a timestamp type named `upper_name` (TIMESTAMP or TIMESTAMPTZ) holds an instant with
+  // its zone: BigQuery's TIMESTAMP does, its zoneless timestamp being DATETIME.
+  bool timestamp_is_zoned(std::string_view upper_name) const {
+    return upper_name == "TIMESTAMPTZ" ||
+           (upper_name == "TIMESTAMP" && is_dialect(DialectType::BigQuery));
+  }
   Result<std::pair<std::optional<std::string>, std::optional<std::uint32_t>>>
   parse_wrapped_number_or_identifier_list();
   Result<std::vector<ast::StructField>> parse_type_parameters(TypeParameterMode mode);

@@ -213,8 +213,7 @@ Result<DataType> Parser::parse_cast_type() {
     }
     if (name == "TIMESTAMP" || name == "TIMESTAMPTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      // BigQuery's TIMESTAMP is an instant (zoned); its zoneless timestamp is DATETIME.
-      bool tz = name == "TIMESTAMPTZ" || (name == "TIMESTAMP" && is_dialect(D::BigQuery));
+      bool tz = timestamp_is_zoned(name);
       if (name == "TIMESTAMP") {
         if (match_token(T::With)) {
           bool local = match_token(T::Local);

@@ -403,9 +403,7 @@ Result<DataType> Parser::parse_column_data_type() {
       return ReadType{DataType{DataType::Timestamp{}}};
     if (upper_name == "TIMESTAMP" || upper_name == "TIMESTAMPTZ") {
       TESSORAN_TRY(OptU32 n, paren_number());
-      // BigQuery's TIMESTAMP is an instant (zoned); its zoneless timestamp is DATETIME.
-      bool tz =
-          upper_name == "TIMESTAMPTZ" || (upper_name == "TIMESTAMP" && is_dialect(D::BigQuery));
+      bool tz = timestamp_is_zoned(upper_name);
       if (upper_name == "TIMESTAMP") {
         if (match_token(T::With)) {
           if (match_token(T::Local)) {
