@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 
-const { Schema, validate } = require('../../index.js');
+const { Schema, validate, explain, evaluate } = require('../../index.js');
 
 const INDEX = path.join(__dirname, '..', '..', 'index.js');
 const TPCH = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpch', 'schema.yaml');
@@ -60,6 +60,24 @@ test('a 1,000,000-term OR chain settles without exhausting the stack', async () 
   // A long chain that fits is planned.
   const fits = 'SELECT n_name FROM nation WHERE ' + Array.from({ length: 2000 }, (_, i) => `n_nationkey = ${i}`).join(' OR ');
   assert.equal((await validate(fits, schema)).valid, true);
+});
+
+test('a result nested three levels per CTE of a 10,000-CTE chain settles', async () => {
+  const schema = Schema.fromYamlFile(TPCH);
+  const ctes = ['c0 AS (SELECT n_nationkey AS x FROM nation)'];
+  for (let i = 1; i < 10000; i++) ctes.push(`c${i} AS (SELECT x FROM c${i - 1})`);
+  const sql = `WITH ${ctes.join(', ')} SELECT x FROM c9999`;
+  for (const [name, result] of [['explain', (await explain(sql, schema)).explanation], ['evaluate', (await evaluate(sql, schema)).explain.explanation]]) {
+    // Walked with a stack of its own: the nesting is deeper than a recursive walk may go.
+    let depth = 0;
+    let innermost = null;
+    for (let step = result.plan_steps[0]; step; step = step.operation.inner_steps?.[0]) {
+      depth++;
+      innermost = step;
+    }
+    assert.equal(depth, 10001, name);
+    assert.deepEqual(Object.keys(innermost), [...Object.keys(innermost)].sort(), name);
+  }
 });
 
 test('each Schema tells the engine about the native memory it holds', () => {
