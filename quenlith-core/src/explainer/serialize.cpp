@@ -2,6 +2,8 @@
 // description) and the names of their enumerations.
 #include "quenlith/explainer/explainer.h"
 
+#include <vector>
+
 namespace quenlith {
 
 using nlohmann::json;
@@ -43,9 +45,12 @@ std::string_view plan_operation_type(const PlanOperation& operation) {
 
 namespace {
 
-void write_operation(RecordWriter& w, const PlanOperation& operation) {
+// Writes the operation; a subquery's is left open at its `inner_steps` list, which is returned
+// for the caller to fill and close.
+const std::vector<PlanStep>* write_operation(RecordWriter& w, const PlanOperation& operation) {
   w.begin_object();
   w.field("type", plan_operation_type(operation));
+  const std::vector<PlanStep>* inner = nullptr;
   std::visit(
       [&](const auto& op) {
         using Op = std::decay_t<decltype(op)>;
@@ -94,15 +99,15 @@ void write_operation(RecordWriter& w, const PlanOperation& operation) {
           w.field("alias", op.alias);
           w.key("inner_steps");
           w.begin_array(op.inner_steps.size());
-          for (const PlanStep& s : op.inner_steps) write_plan_step(w, s);
-          w.end_array();
+          inner = &op.inner_steps;
         } else if constexpr (std::is_same_v<Op, PlanOperation::Union>) {
           w.field("all", op.all);
           w.field("branches", op.branches);
         }
       },
       operation.value);
-  w.end_object();
+  if (inner == nullptr) w.end_object();
+  return inner;
 }
 
 void write_lineage(RecordWriter& w, const PlanLineage& lineage) {
@@ -161,12 +166,38 @@ void write_lineage(RecordWriter& w, const PlanLineage& lineage) {
 
 }  // namespace
 
-void write_plan_step(RecordWriter& w, const PlanStep& step) {
-  w.begin_object();
-  w.field("step", step.step);
-  w.key("operation");
-  write_operation(w, step.operation);
-  w.end_object();
+// With an explicit stack: subqueries nest steps as deep as the query, and the add-on writes them on
+// the JavaScript thread.
+void write_plan_step(RecordWriter& w, const PlanStep& root) {
+  struct Open {
+    const std::vector<PlanStep>* steps;
+    std::size_t next;
+  };
+  std::vector<Open> open;
+  const PlanStep* step = &root;
+  for (;;) {
+    if (step != nullptr) {
+      w.begin_object();
+      w.field("step", step->step);
+      w.key("operation");
+      if (const std::vector<PlanStep>* inner = write_operation(w, step->operation)) {
+        open.push_back({inner, 0});
+      } else {
+        w.end_object();
+      }
+      step = nullptr;
+    }
+    if (open.empty()) return;
+    Open& top = open.back();
+    if (top.next < top.steps->size()) {
+      step = &(*top.steps)[top.next++];
+      continue;
+    }
+    w.end_array();   // inner_steps
+    w.end_object();  // the subquery operation
+    w.end_object();  // its step
+    open.pop_back();
+  }
 }
 
 void write_cost_signals(RecordWriter& w, const CostSignals& c) {
