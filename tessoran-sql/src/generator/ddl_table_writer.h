@@ -51,6 +51,7 @@ class TableWriter : DdlWriter {
   void comment(const ast::ConstraintModifiers& m);
   Status tag_list(const ast::Tags& tags);
   Status identity(const ast::GeneratedAsIdentity& i);
+  Status seed_and_step(const ast::OptExpr& seed, const ast::OptExpr& step);
   Status column_list(const std::vector<ast::Identifier>& columns) {
     g_.write(" (");
     TESSORAN_GEN_TRY(g_.generate_identifiers(columns));
