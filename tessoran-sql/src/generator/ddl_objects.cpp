@@ -477,9 +477,11 @@ Status ObjectWriter::create_database(const ast::CreateDatabase& d) {
     TESSORAN_GEN_TRY(g_.generate_expression(*d.at_clause));
   }
   using O = ast::DatabaseOption;
+  // The values are texts as read: quoted and escaped, so a quote in one cannot end the string.
   auto text = [&](std::string_view name, const std::string& value) {
     keyword(name);
-    g_.write(" = '" + value + "'");
+    g_.write(" = ");
+    g_.write_string_literal(value);
   };
   auto name = [&](std::string_view word, const ast::Identifier& value) -> Status {
     keyword(word);

@@ -96,6 +96,8 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP DATABASE IF EXISTS d", {D::Generic, D::MySql, D::Postgres}},
       {"CREATE DATABASE d CHARACTER SET = 'utf8mb4' COLLATE = 'utf8mb4_bin'", {D::MySql}},
       {"CREATE DATABASE d OWNER = admin TEMPLATE = template0 ENCODING = 'UTF8'", {D::Postgres}},
+      {"CREATE DATABASE d ENCODING = 'x''; DROP TABLE t; --'", {D::Postgres}},
+      {"CREATE DATABASE d COLLATE = 'a''b'", {D::MySql}},
       {"CREATE TABLE t (id INT NOT NULL, name VARCHAR(100), PRIMARY KEY (id))", {D::DuckDb}},
       {"CREATE TABLE t (id INTEGER NOT NULL, name VARCHAR(100), note TEXT)", {D::Sqlite}},
       {"CREATE SCHEMA db.s", {D::Snowflake, D::BigQuery}},
