@@ -21,6 +21,7 @@ class TableWriter : DdlWriter {
 
   Status create_table(const ast::CreateTable& c);
   Status partition_of(const ast::CreateTable& c);
+  Status select_into(const ast::CreateTable& c);
   Status elements(const ast::CreateTable& c, bool one_per_line);
   Status with_options(const ast::CreateTable& c);
   bool bare_options(const ast::CreateTable& c) const;
@@ -47,7 +48,10 @@ class TableWriter : DdlWriter {
   Status references(const ast::ForeignKeyRef& r, bool one_per_line = false);
   void references_tail(const ast::ForeignKeyRef& r);
   Status modifiers(const ast::ConstraintModifiers& m, bool index);
+  void comment(const ast::ConstraintModifiers& m);
+  Status tag_list(const ast::Tags& tags);
   Status identity(const ast::GeneratedAsIdentity& i);
+  Status seed_and_step(const ast::OptExpr& seed, const ast::OptExpr& step);
   Status column_list(const std::vector<ast::Identifier>& columns) {
     g_.write(" (");
     TESSORAN_GEN_TRY(g_.generate_identifiers(columns));
@@ -76,6 +80,8 @@ class TableWriter : DdlWriter {
   Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, ast::Expression>>& pairs);
   void table_modifier(const std::optional<std::string>& modifier);
+  Status create_table_clauses(const ast::CreateTable& c);
+  Status drop_table_clauses(const ast::DropTable& d);
   // A dictionary is ClickHouse's own kind of table, which no other target has.
   bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
   void teradata_index(const ast::TeradataIndex& index);

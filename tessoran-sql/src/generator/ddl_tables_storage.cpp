@@ -108,7 +108,10 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
   if (const auto* options = a.if_<A::SetOptions>()) {
     // BigQuery names the list; the others write SET ( ... ) alone.
     g_.write_keyword(g_.is_any(DialectType::BigQuery) ? "SET OPTIONS" : "SET");
-    return list(options->expressions);
+    g_.write_space();
+    return parenthesized(options->expressions.size(), false, [&](std::size_t i) {
+      return generate_table_option(g_, options->expressions[i]);
+    });
   }
   if (const auto* index = a.if_<A::AlterIndex>()) {
     g_.write_keyword("ALTER INDEX");

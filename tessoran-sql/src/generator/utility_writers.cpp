@@ -758,7 +758,13 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         g_.write(*d.kind);
       }
       if (!d.default_) return {};
-      g_.write(" = ");
+      // BigQuery's initial value follows DEFAULT; = there is no DECLARE syntax.
+      if (g_.is(DialectType::BigQuery)) {
+        keyword("DEFAULT");
+        g_.write_space();
+      } else {
+        g_.write(" = ");
+      }
       return g_.generate_expression(*d.default_);
     }
     default: handled = false; return {};

@@ -291,7 +291,14 @@ Expression parse_reset_text(Parser& p) {
     auto tight = [](TokenType k) { return k == TT::Dot || k == TT::Colon || k == TT::DColon; };
     if (glued || !(tight(before) || tight(t.token_type))) text += ' ';
     glued = false;
-    text += t.token_type == TT::String ? quoted_string(t.text) : t.text;
+    // Strings and quoted names keep their quotes: the text is written back as it stands.
+    if (t.token_type == TT::String) {
+      text += quoted_string(t.text);
+    } else if (t.token_type == TT::QuotedIdentifier) {
+      text += quoted_name_as_written(p, t);
+    } else {
+      text += t.text;
+    }
     before = t.token_type;
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
