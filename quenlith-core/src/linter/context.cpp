@@ -1,6 +1,7 @@
 #include "linter/context.h"
 
 #include <algorithm>
+#include <map>
 
 #include "ast/tree_check.h"
 #include "linter/syntax.h"
@@ -44,49 +45,57 @@ const Select* first_select(const Expression& query) {
   }
 }
 
-struct PlacedToken {
-  TokenType type;
-  std::string upper;
-  std::uint32_t line;
-  int depth;  // parentheses around the token
-};
+// Token texts equal without regard to case; ASCII texts are compared without copies.
+bool same_word(std::string_view a, std::string_view b) {
+  const auto ascii = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (!ascii(a) || !ascii(b)) return unicode_upper(a) == unicode_upper(b);
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+         });
+}
 
-std::optional<std::vector<PlacedToken>> placed_tokens(std::string_view text) {
+std::optional<tessoran::TokenList> tokens_of(std::string_view text) {
   auto tokens = tessoran::Dialect::get(tessoran::DialectType::Generic).tokenize(text);
   if (!tokens) return std::nullopt;
-  std::vector<PlacedToken> out;
-  out.reserve(tokens->size());
-  int depth = 0;
-  for (const tessoran::Token& t : *tokens) {
-    if (t.token_type == TokenType::RParen && depth > 0) --depth;
-    out.push_back(PlacedToken{t.token_type, unicode_upper(t.text.view()), t.line, depth});
-    if (t.token_type == TokenType::LParen) ++depth;
-  }
-  return out;
+  return std::move(*tokens);
 }
 
 }  // namespace
 
-// The text's tokens, the token range of each statement and the SELECT keywords of each.
+// The text's tokens with the parentheses around each, the token range of each statement and the
+// SELECT keywords of each.
 struct LintContext::Placement {
-  std::vector<PlacedToken> tokens;
+  tessoran::TokenList tokens;
+  std::vector<int> depths;
   bool tokenized = false;
   std::vector<std::pair<std::size_t, std::size_t>> statements;  // empty: they do not match
   std::vector<std::vector<std::size_t>> select_tokens;
+  // Keywords as tokens, each read once.
+  std::map<std::string, std::optional<tessoran::TokenList>, std::less<>> keywords;
 
   Placement(std::string_view sql, std::size_t statement_count) {
-    auto read = placed_tokens(sql);
+    auto read = tokens_of(sql);
     if (!read) return;
     tokens = std::move(*read);
     tokenized = true;
+    depths.reserve(tokens.size());
+    int depth = 0;
+    for (const tessoran::Token& t : tokens) {
+      if (t.token_type == TokenType::RParen && depth > 0) --depth;
+      depths.push_back(depth);
+      if (t.token_type == TokenType::LParen) ++depth;
+    }
     std::size_t begin = 0;
     for (std::size_t i = 0; i <= tokens.size(); ++i) {
-      if (i < tokens.size() && tokens[i].type != TokenType::Semicolon) continue;
+      if (i < tokens.size() && tokens[i].token_type != TokenType::Semicolon) continue;
       if (i > begin) {
         statements.emplace_back(begin, i);
         select_tokens.emplace_back();
         for (std::size_t j = begin; j < i; ++j) {
-          if (tokens[j].type == TokenType::Select) select_tokens.back().push_back(j);
+          if (tokens[j].token_type == TokenType::Select) select_tokens.back().push_back(j);
         }
       }
       begin = i + 1;
@@ -94,13 +103,21 @@ struct LintContext::Placement {
     if (statements.size() != statement_count) statements.clear();
   }
 
-  bool matches(std::size_t at, std::size_t end, const std::vector<PlacedToken>& words) const {
+  const tessoran::TokenList* keyword_tokens(std::string_view keyword) {
+    auto found = keywords.find(keyword);
+    if (found == keywords.end())
+      found = keywords.emplace(std::string(keyword), tokens_of(keyword)).first;
+    return found->second ? &*found->second : nullptr;
+  }
+
+  bool matches(std::size_t at, std::size_t end, const tessoran::TokenList& words) const {
     if (at + words.size() > end) return false;
     for (std::size_t j = 0; j < words.size(); ++j) {
-      const PlacedToken& t = tokens[at + j];
-      if (t.type != words[j].type) return false;
+      const tessoran::Token& t = tokens[at + j];
+      if (t.token_type != words[j].token_type) return false;
       // != and <> are one operator written two ways.
-      if (t.upper != words[j].upper && t.type != TokenType::Neq) return false;
+      if (t.token_type != TokenType::Neq && !same_word(t.text.view(), words[j].text.view()))
+        return false;
     }
     return true;
   }
@@ -162,7 +179,7 @@ Anchor LintContext::before(const Expression& query) const {
   return anchor;
 }
 
-const LintContext::Placement& LintContext::placement() const {
+LintContext::Placement& LintContext::placement() const {
   if (!placement_) placement_ = std::make_unique<Placement>(sql_, statements_.size());
   return *placement_;
 }
@@ -175,9 +192,9 @@ std::optional<std::uint64_t> LintContext::line_of(std::string_view keyword,
     if (!offset) return std::nullopt;
     return offset_to_line(upper, *offset);
   };
-  const Placement& p = placement();
-  const auto words = placed_tokens(keyword);
-  if (!p.tokenized || !words || words->empty()) return first_in_text();
+  Placement& p = placement();
+  const tessoran::TokenList* words = p.tokenized ? p.keyword_tokens(keyword) : nullptr;
+  if (words == nullptr || words->empty()) return first_in_text();
 
   std::size_t begin = 0;
   std::size_t end = p.tokens.size();
@@ -193,17 +210,16 @@ std::optional<std::uint64_t> LintContext::line_of(std::string_view keyword,
   }
   const auto line_at = [&](std::size_t i) -> std::uint64_t { return p.tokens[i].line; };
   if (start) {
-    const int depth = p.tokens[*start].depth;
+    const int depth = p.depths[*start];
     if (anchor.backward) {
       for (std::size_t i = *start; i-- > begin;) {
-        if (p.tokens[i].depth <= depth && p.matches(i, *start, *words)) return line_at(i);
+        if (p.depths[i] <= depth && p.matches(i, *start, *words)) return line_at(i);
       }
     } else {
       // The anchored query's own clauses first, then anything nested in it.
       for (const bool same_depth : {true, false}) {
-        for (std::size_t i = *start; i < end && p.tokens[i].depth >= depth; ++i) {
-          if ((!same_depth || p.tokens[i].depth == depth) && p.matches(i, end, *words))
-            return line_at(i);
+        for (std::size_t i = *start; i < end && p.depths[i] >= depth; ++i) {
+          if ((!same_depth || p.depths[i] == depth) && p.matches(i, end, *words)) return line_at(i);
         }
       }
     }

@@ -58,7 +58,7 @@ class LintContext {
 
  private:
   struct Placement;
-  const Placement& placement() const;
+  Placement& placement() const;
 
   const SchemaDefinition& schema_;
   const std::vector<Expression>& statements_;
