@@ -102,16 +102,6 @@ void walk_query_body(const Expression& body, const std::function<void(const Sele
   }
 }
 
-const std::optional<With>* with_clause(const Expression& query) {
-  switch (query.kind()) {
-    case Kind::Select: return &query.get<Kind::Select>().with;
-    case Kind::Union: return &query.get<Kind::Union>().with;
-    case Kind::Intersect: return &query.get<Kind::Intersect>().with;
-    case Kind::Except: return &query.get<Kind::Except>().with;
-    default: return nullptr;
-  }
-}
-
 const Expression* subquery_query(const Expression& e) {
   if (const Subquery* sub = e.try_get<Kind::Subquery>()) return &sub->this_;
   if (is_query_kind(e.kind())) return &e;

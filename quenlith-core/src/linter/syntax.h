@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "ast/queries.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith::lint {
@@ -48,8 +49,7 @@ const Expression* parenthesised_query(const Expression& e);
 // right side of set operations; any other body ends the walk.
 void walk_query_body(const Expression& body, const std::function<void(const Select&)>& on_select);
 
-// The WITH clause slot of a query node (a SELECT or a set operation); nullptr for other nodes.
-const std::optional<tessoran::ast::With>* with_clause(const Expression& query);
+using tessoran::ast::with_clause;
 // The query of a subquery expression or derived table (the Subquery's inner node).
 const Expression* subquery_query(const Expression& e);
 // ORDER BY and LIMIT of a (sub)query, looking at the subquery wrapper and the query inside.

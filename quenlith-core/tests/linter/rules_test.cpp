@@ -471,6 +471,17 @@ TEST(LintRules, TextThatDoesNotParseIsAnError) {
     for (const LintFinding& f : result.findings)
       EXPECT_TRUE(f.code == "L000" || f.code >= "L027") << sql << " gave " << f.code;
   }
+  // A tokenizer error names its line.
+  EXPECT_EQ(lint_query("SELECT 1;\nSELECT 'open", schema).findings[0].line, 2u);
+  // What only the schema's dialect reads (# is PostgreSQL's XOR) is a note: the tag checks ran,
+  // the rules could not.
+  SchemaDefinition postgres = schema;
+  postgres.dialect = SqlDialect::postgres;
+  const LintResult dialect_only = lint_query("SELECT a # 3 FROM t LIMIT 1", postgres);
+  ASSERT_EQ(dialect_only.findings.size(), 1u);
+  EXPECT_EQ(dialect_only.findings[0].code, "L000");
+  EXPECT_EQ(dialect_only.findings[0].severity, LintSeverity::Info);
+  EXPECT_FALSE(dialect_only.clean);
 }
 
 // Rules that look at every SELECT see the nested ones, and each finding is placed on the line
