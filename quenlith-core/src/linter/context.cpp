@@ -76,10 +76,13 @@ struct LintContext::Placement {
   // Keywords as tokens, each read once.
   std::map<std::string, std::optional<tessoran::TokenList>, std::less<>> keywords;
 
-  Placement(std::string_view sql, std::size_t statement_count) {
-    auto read = tokens_of(sql);
-    if (!read) return;
-    tokens = std::move(*read);
+  Placement(std::string_view sql, tessoran::TokenList given, std::size_t statement_count) {
+    if (given.empty()) {
+      auto read = tokens_of(sql);
+      if (!read) return;
+      given = std::move(*read);
+    }
+    tokens = std::move(given);
     tokenized = true;
     depths.reserve(tokens.size());
     int depth = 0;
@@ -124,8 +127,8 @@ struct LintContext::Placement {
 };
 
 LintContext::LintContext(std::string_view sql, const SchemaDefinition& schema,
-                         const std::vector<Expression>& statements)
-    : schema_(schema), statements_(statements), sql_(sql) {
+                         const std::vector<Expression>& statements, tessoran::TokenList tokens)
+    : schema_(schema), statements_(statements), sql_(sql), tokens_(std::move(tokens)) {
   selects_per_statement_.assign(statements.size(), 0);
   // Nodes in the order they are written: a query with a WITH clause comes after its CTEs. An entry
   // marked `ctes_done` has had its CTEs walked already.
@@ -180,7 +183,8 @@ Anchor LintContext::before(const Expression& query) const {
 }
 
 LintContext::Placement& LintContext::placement() const {
-  if (!placement_) placement_ = std::make_unique<Placement>(sql_, statements_.size());
+  if (!placement_)
+    placement_ = std::make_unique<Placement>(sql_, std::move(tokens_), statements_.size());
   return *placement_;
 }
 

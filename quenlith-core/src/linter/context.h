@@ -11,6 +11,7 @@
 
 #include "ast/all.h"
 #include "quenlith/schema/model.h"
+#include "tessoran/token.h"
 
 namespace quenlith::lint {
 
@@ -33,8 +34,10 @@ struct QuerySite {
 
 class LintContext {
  public:
+  // `tokens`: those the statements were read from, when the caller has them; else the text is
+  // tokenized when a finding is first placed.
   LintContext(std::string_view sql, const SchemaDefinition& schema,
-              const std::vector<Expression>& statements);
+              const std::vector<Expression>& statements, tessoran::TokenList tokens = {});
   ~LintContext();
 
   const SchemaDefinition& schema() const { return schema_; }
@@ -68,7 +71,8 @@ class LintContext {
   // For each SELECT: its statement and its position among the statement's SELECTs.
   std::unordered_map<const Select*, std::pair<std::size_t, std::size_t>> select_places_;
   std::vector<std::size_t> selects_per_statement_;
-  mutable std::unique_ptr<Placement> placement_;  // the text's tokens, read when first needed
+  mutable tessoran::TokenList tokens_;
+  mutable std::unique_ptr<Placement> placement_;  // built when a finding is first placed
 };
 
 }  // namespace quenlith::lint

@@ -155,9 +155,10 @@ LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
   // thread's reusable big-stack helper. A failure there leaves the findings empty.
   auto ran = general_parser::run_on_big_stack("lint", [&] {
     // A text that does not parse gives the rules no statement.
-    const auto statements = lint::parse_statements_generic(sql);
+    tessoran::TokenList tokens;
+    const auto statements = lint::parse_statements_generic(sql, &tokens);
     const std::vector<tessoran::ast::Expression> none;
-    const LintContext context(sql, schema, statements ? *statements : none);
+    const LintContext context(sql, schema, statements ? *statements : none, std::move(tokens));
     result.findings = rule_findings(context);
     bool tagger_parsed = false;
     std::vector<LintFinding> tags = tag_findings(

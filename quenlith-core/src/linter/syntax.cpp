@@ -15,8 +15,9 @@ namespace quenlith::lint {
 
 using namespace tessoran::ast;
 
-std::expected<std::vector<Expression>, std::string> parse_statements_generic(std::string_view sql) {
-  return general_parser::parse_statements(sql, general_parser::ParseOptions{});
+std::expected<std::vector<Expression>, std::string> parse_statements_generic(
+    std::string_view sql, tessoran::TokenList* tokens) {
+  return general_parser::parse_statements(sql, general_parser::ParseOptions{}, tokens);
 }
 
 bool has_stray_semicolon(std::string_view sql) {

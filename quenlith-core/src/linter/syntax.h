@@ -14,6 +14,7 @@
 #include "ast/all.h"
 #include "ast/queries.h"
 #include "quenlith/schema/model.h"
+#include "tessoran/token.h"
 
 namespace quenlith::lint {
 
@@ -22,9 +23,11 @@ using tessoran::ast::Join;
 using tessoran::ast::Kind;
 using tessoran::ast::Select;
 
-// The statements of the text read in the generic dialect, or the parser's error text. Parses on
-// the calling thread: call it on a big-stack thread.
-std::expected<std::vector<Expression>, std::string> parse_statements_generic(std::string_view sql);
+// The statements of the text read in the generic dialect, or the parser's error text; `tokens`
+// receives the tokens they were read from. Parses on the calling thread: call it on a big-stack
+// thread.
+std::expected<std::vector<Expression>, std::string> parse_statements_generic(
+    std::string_view sql, tessoran::TokenList* tokens = nullptr);
 
 // True when the text has a semicolon that ends no statement (leading, or right after another);
 // the rules' parse drops those, the SQL library's own parse refuses them. A text whose only
