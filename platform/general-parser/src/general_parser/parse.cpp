@@ -68,9 +68,8 @@ bool is_statement(const Expression& node) {
   return !is_expression_group(kind_group(e->kind()));
 }
 
-std::expected<std::vector<Expression>, std::string> parse_statements(std::string_view sql,
-                                                                     const ParseOptions& options,
-                                                                     tessoran::TokenList* tokens_out) {
+std::expected<std::vector<Expression>, std::string> parse_statements(
+    std::string_view sql, const ParseOptions& options, tessoran::TokenList* tokens_out) {
   const tessoran::Dialect& dialect = tessoran::Dialect::get(options.dialect);
   auto tokens = dialect.tokenize(sql);
   if (!tokens) return std::unexpected(tokens.error().to_string());
