@@ -197,8 +197,10 @@ class Parser {
   std::optional<std::string_view> source_text(std::uint32_t from, std::uint32_t to) const;
 
   // ---- Statements ----------------------------------------------------------------------------
-  // Every statement of the token list, in source order.
-  Result<std::vector<ast::Expression>> parse();
+  // Every statement of the token list, in source order; with `statement_comments`, also the
+  // comments of each statement's tokens (its `;` included), in source order.
+  Result<std::vector<ast::Expression>> parse(
+      std::vector<std::vector<std::string>>* statement_comments = nullptr);
   // One statement at the cursor (leading semicolons skipped).
   Result<ast::Expression> parse_statement();
   // A parse error with the line and column of the token where parsing stopped filled in.
@@ -362,6 +364,8 @@ class Parser {
   // check_text_seq's full test: the tokens from the cursor spell `upper_words` in any case.
   bool texts_follow(std::initializer_list<std::string_view> upper_words) const;
   [[gnu::cold]] static SqlError nesting_error();
+  // The comments before and after the tokens [from, to), in source order.
+  std::vector<std::string> comments_of_tokens(std::size_t from, std::size_t to) const;
 
   // Forms of parse_primary, split by the construct they start.
   Result<ast::Expression> parse_literal_token();

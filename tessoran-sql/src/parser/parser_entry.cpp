@@ -22,7 +22,8 @@ bool statements_run_together(std::optional<DialectType> dialect) {
 // A statement not followed by `;` must end the text, or (where statements run together) be
 // followed by one that starts with a statement word; anything else is text the first statement
 // could not read, reported where it stopped rather than read as further statements.
-Result<std::vector<Expression>> Parser::parse() {
+Result<std::vector<Expression>> Parser::parse(
+    std::vector<std::vector<std::string>>* statement_comments) {
   std::vector<Expression> statements;
   statements.reserve(1);  // most texts hold one statement: no growth on the first push
   bool separated = true;
@@ -39,8 +40,21 @@ Result<std::vector<Expression>> Parser::parse() {
     }
     statements.push_back(std::move(*statement));
     separated = match_token(TokenType::Semicolon);
+    if (statement_comments != nullptr) [[unlikely]]
+      statement_comments->push_back(comments_of_tokens(start, current));
   }
   return statements;
+}
+
+std::vector<std::string> Parser::comments_of_tokens(std::size_t from, std::size_t to) const {
+  std::vector<std::string> out;
+  if (!tokens.has_comments()) return out;
+  for (std::size_t i = from; i < to && i < token_count_; ++i) {
+    if (tokens[i].comment_entry == 0) continue;
+    for (const std::string& c : tokens.comments(tokens[i])) out.push_back(c);
+    for (const std::string& c : tokens.trailing_comments(tokens[i])) out.push_back(c);
+  }
+  return out;
 }
 
 SqlError Parser::with_position(SqlError error) const {

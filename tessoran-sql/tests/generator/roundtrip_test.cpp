@@ -919,7 +919,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"USING a :: $$b$$, `\"c`, 'd''e'", D::Redshift, D::Redshift,
        "USING a :: $$b$$, `\"c`, 'd''e'"},
       {"USING R'a', 0xFROM", D::TSql, D::TSql, "USING R'a', 0xFROM"},
-      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres, "CALL p(1, /* c */ 'it''s')"},
+      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres,
+       "CALL p(1, /* c */ 'it''s') /* d */"},
       // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.
       {"USING 'a\xFF', '\xC3\xA9', b", D::Redshift, D::Redshift,
        "USING 'a\xEF\xBF\xBD', '\xC3\xA9', b"},
