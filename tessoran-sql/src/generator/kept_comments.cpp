@@ -14,14 +14,8 @@ void keep_comments(std::string& text, std::span<const std::string> comments,
   // since what it holds cannot be told.
   Result<TokenList> tokens = dialect.tokenize(text);
   if (!tokens) return;
-  std::vector<std::string> written;
-  for (const Token& token : *tokens) {
-    if (token.comment_entry == 0) continue;
-    for (const std::string& c : tokens->comments(token))
-      written.push_back(block_comment(c, nested));
-    for (const std::string& c : tokens->trailing_comments(token))
-      written.push_back(block_comment(c, nested));
-  }
+  std::vector<std::string> written = tokens->comments_in(0, tokens->size());
+  for (std::string& c : written) c = block_comment(c, nested);
   std::sort(written.begin(), written.end());
   for (const std::string& comment : comments) {
     std::string form = block_comment(comment, nested);

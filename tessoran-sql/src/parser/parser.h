@@ -364,8 +364,6 @@ class Parser {
   // check_text_seq's full test: the tokens from the cursor spell `upper_words` in any case.
   bool texts_follow(std::initializer_list<std::string_view> upper_words) const;
   [[gnu::cold]] static SqlError nesting_error();
-  // The comments before and after the tokens [from, to), in source order.
-  std::vector<std::string> comments_of_tokens(std::size_t from, std::size_t to) const;
 
   // Forms of parse_primary, split by the construct they start.
   Result<ast::Expression> parse_literal_token();

@@ -41,20 +41,9 @@ Result<std::vector<Expression>> Parser::parse(
     statements.push_back(std::move(*statement));
     separated = match_token(TokenType::Semicolon);
     if (statement_comments != nullptr) [[unlikely]]
-      statement_comments->push_back(comments_of_tokens(start, current));
+      statement_comments->push_back(tokens.comments_in(start, current));
   }
   return statements;
-}
-
-std::vector<std::string> Parser::comments_of_tokens(std::size_t from, std::size_t to) const {
-  std::vector<std::string> out;
-  if (!tokens.has_comments()) return out;
-  for (std::size_t i = from; i < to && i < token_count_; ++i) {
-    if (tokens[i].comment_entry == 0) continue;
-    for (const std::string& c : tokens.comments(tokens[i])) out.push_back(c);
-    for (const std::string& c : tokens.trailing_comments(tokens[i])) out.push_back(c);
-  }
-  return out;
 }
 
 SqlError Parser::with_position(SqlError error) const {
