@@ -62,6 +62,16 @@ test('formatSql: statements joined with ";\\n", default dialect generic, failure
   assertThrows(() => formatSql('SELECT 1', 7), 'Cannot convert JavaScript value `number 7` into text', 'StringExpected');
 });
 
+test('formatSql and transpile: every comment kept, in block form, never swallowing SQL', () => {
+  const sql = 'WITH a AS (\n  -- pick rows\n  SELECT x FROM t\n)\nSELECT x FROM a WHERE y = 1 -- trailing */ DROP';
+  const formatted = formatSql(sql, 'postgres').formatted_sql;
+  assert.equal(formatted, 'WITH a AS (/* pick rows */ SELECT x FROM t) SELECT x FROM a WHERE y = 1 /* trailing * / DROP */');
+  // Formatting the result again changes nothing.
+  assert.equal(formatSql(formatted, 'postgres').formatted_sql, formatted);
+  assert.deepEqual(transpile('SELECT 1; -- one\nSELECT 2 -- two', 'mysql', 'duckdb').transpiled_sql,
+    ['SELECT 1 /* one */', 'SELECT 2 /* two */']);
+});
+
 test('extractMetadata: names sorted and unique, flags and node count', () => {
   const one = extractMetadata('SELECT a FROM s1.t');
   const twice = extractMetadata('SELECT a FROM s1.t; SELECT a FROM s2.t', 'generic');

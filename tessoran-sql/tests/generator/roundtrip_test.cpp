@@ -919,7 +919,8 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"USING a :: $$b$$, `\"c`, 'd''e'", D::Redshift, D::Redshift,
        "USING a :: $$b$$, `\"c`, 'd''e'"},
       {"USING R'a', 0xFROM", D::TSql, D::TSql, "USING R'a', 0xFROM"},
-      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres, "CALL p(1, /* c */ 'it''s')"},
+      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres,
+       "CALL p(1, /* c */ 'it''s') /* d */"},
       // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.
       {"USING 'a\xFF', '\xC3\xA9', b", D::Redshift, D::Redshift,
        "USING 'a\xEF\xBF\xBD', '\xC3\xA9', b"},
@@ -1102,6 +1103,13 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "MYTYPE) FROM t"},
       {"SELECT double precision '1.5', character varying 'x'", D::Postgres, D::Postgres,
        "SELECT CAST('1.5' AS DOUBLE PRECISION), CAST('x' AS VARCHAR)"},
+      // A JSONB literal keeps its type (JSON is another type with other operators); targets
+      // without JSONB write what a cast to it becomes there.
+      {"SELECT jsonb '{\"a\": 1}' -> 'a', json '[1]'", D::Postgres, D::Postgres,
+       "SELECT CAST('{\"a\": 1}' AS JSONB) -> 'a', CAST('[1]' AS JSON)"},
+      {"SELECT jsonb '{}'", D::Postgres, D::DuckDb, "SELECT CAST('{}' AS JSON)"},
+      {"SELECT jsonb '{}'", D::Postgres, D::Snowflake, "SELECT CAST('{}' AS VARIANT)"},
+      {"SELECT jsonb '{}'", D::Postgres, D::BigQuery, "SELECT PARSE_JSON('{}')"},
       // Oracle's q-quoted strings with bracket and other delimiters.
       {"SELECT q'[it's]', Q'{a}b}', q'!x'!' FROM dual", D::Oracle, D::Oracle,
        "SELECT 'it''s', 'a}b', 'x''' FROM dual"},
