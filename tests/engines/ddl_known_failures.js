@@ -40,7 +40,7 @@ module.exports = {
   },
   'mysql.sql': {
     postgres: {
-      customers: 'writer: a column COMMENT is kept (PostgreSQL has COMMENT ON only)',
+      customers: 'writer: a column ON UPDATE CURRENT_TIMESTAMP is kept (no such clause there)',
       orders: AFTER('customers'),
       order_archive: AFTER('orders'),
       tmp_totals: AFTER('orders'),
@@ -49,7 +49,7 @@ module.exports = {
       customers: 'writer: a column COLLATE of a collation the target lacks (utf8mb4_bin) is kept',
     },
     duckdb: {
-      customers: 'writer: a column COMMENT is kept (DuckDB has COMMENT ON only)',
+      customers: 'writer: a column ON UPDATE CURRENT_TIMESTAMP is kept (no such clause there)',
       orders: 'FOREIGN KEY with ON UPDATE CASCADE (no referential actions)',
       order_archive: AFTER('orders'),
       tmp_totals: AFTER('orders'),

@@ -81,6 +81,8 @@ struct GeneratorConfig {
   bool inline_indexes = true;
   // Clear: the target has no column CHARACTER SET; the column takes the table's.
   bool column_character_set = true;
+  // Clear: a column takes a comment only through COMMENT ON; its inline COMMENT is left out.
+  bool inline_column_comments = true;
   // Clear: the target has no UNSIGNED integers; an unsigned column is written in the next wider
   // signed type with CHECK (column >= 0), and the display attribute ZEROFILL is left out.
   bool unsigned_columns = true;

@@ -56,6 +56,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.expand_single_bound_frames = true;
        g.inline_indexes = false;
        g.column_character_set = false;
+       g.inline_column_comments = false;
        g.unsigned_columns = false;
      }},
     {D::MySql, mysql_tokenizer_config,
@@ -114,6 +115,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.bare_array_brackets = true;
        g.inline_indexes = false;
        g.column_character_set = false;
+       g.inline_column_comments = false;
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
@@ -124,6 +126,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.alias_column_lists = false;
        g.inline_indexes = false;
        g.column_character_set = false;
+       g.inline_column_comments = false;
        g.unsigned_columns = false;
        g.rowid_auto_increment = true;
      }},

@@ -112,8 +112,9 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
       g_.write(" " + *name);
     };
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
-      // A target without CHECK constraints leaves them out.
-      if (clause == CT::Check && !g_.config.check_constraints) {
+      // A target without CHECK constraints or inline comments leaves them out.
+      if ((clause == CT::Check && !g_.config.check_constraints) ||
+          (clause == CT::Comment && !g_.config.inline_column_comments)) {
         ++next;
         continue;
       }

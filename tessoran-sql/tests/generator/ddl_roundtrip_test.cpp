@@ -804,6 +804,9 @@ TEST(DdlRoundTrip, ClausesWrittenOrDroppedElsewhere) {
        "USING BTREE (b), FULLTEXT KEY f (b))",
        D::MySql, D::DuckDb, "CREATE TABLE t (a INT, b VARCHAR(5), CONSTRAINT u UNIQUE (a))"},
       {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::Postgres, "CREATE TABLE t (a INT)"},
+      // A column's comment where only COMMENT ON gives one.
+      {"CREATE TABLE t (a INT NOT NULL COMMENT 'it''s' DEFAULT 1)", D::MySql, D::Postgres,
+       "CREATE TABLE t (a INT NOT NULL DEFAULT 1)"},
       // Serial and identity columns: AUTO_INCREMENT, which must lead a key.
       {"CREATE TABLE t (a BIGSERIAL PRIMARY KEY, b SERIAL, c SMALLSERIAL, PRIMARY KEY (c))",
        D::Postgres, D::MySql,
