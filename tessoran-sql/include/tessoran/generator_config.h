@@ -76,6 +76,22 @@ struct GeneratorConfig {
   // Clear: the target has no such constraint, and table definitions leave it out.
   bool check_constraints = true;
   bool unique_constraints = true;
+  // Clear: the target has no index inside a table definition (MySQL's INDEX / KEY / FULLTEXT
+  // KEY among the columns); such an index is left out, as it changes no result.
+  bool inline_indexes = true;
+  // Clear: the target has no column CHARACTER SET; the column takes the table's.
+  bool column_character_set = true;
+  // Clear: a column takes a comment only through COMMENT ON; its inline COMMENT is left out.
+  bool inline_column_comments = true;
+  // Clear: the target has no UNSIGNED integers; an unsigned column is written in the next wider
+  // signed type with CHECK (column >= 0), and the display attribute ZEROFILL is left out.
+  bool unsigned_columns = true;
+  // Set: auto-increment exists only as `INTEGER PRIMARY KEY AUTOINCREMENT` on a column, which
+  // holds the rowid; elsewhere the word is left out.
+  bool rowid_auto_increment = false;
+  // Set: serial and identity columns are written as the integer type with AUTO_INCREMENT, and a
+  // column that is no key otherwise is made UNIQUE, as an auto-increment column must be a key.
+  bool auto_increment_serials = false;
   // The reader has no FETCH: FETCH FIRST n ROWS ONLY is written LIMIT n.
   bool fetch_as_limit = false;
   // The reader takes LIMIT ALL (no limit); clear: a LIMIT ALL is left out.

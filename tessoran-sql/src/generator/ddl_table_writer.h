@@ -28,6 +28,14 @@ class TableWriter : DdlWriter {
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
+  // The column in a form the target has, or null when it has the column's own (ddl_column_forms).
+  std::optional<ast::ColumnDef> target_form(const ast::ColumnDef& c) const;
+  // An unsigned integer type as the next wider signed type, for targets without UNSIGNED.
+  static std::optional<ast::DataType> wider_signed(const ast::ColumnDef& c);
+  // The columns of a table that lead a key, lower-cased, and for a target whose auto-increment
+  // is the rowid key, the column of a one-column unnamed primary key, written in the column.
+  void note_keys(const ast::CreateTable& c);
+  bool skipped_key(const ast::TableConstraint& c) const;
   // The type and the words that qualify it (UNSIGNED, CHARACTER SET, the Teradata attributes).
   Status column_type(const ast::ColumnDef& c);
   // The auto-increment form of the target.
@@ -40,7 +48,12 @@ class TableWriter : DdlWriter {
   bool target_has(const ast::TableConstraint& c) const;
 
  private:
+  Status written_column(const ast::ColumnDef& c);
   Status column_constraint(const ast::ColumnConstraint& c);
+  static bool is_unique_index(const ast::TableConstraint::Index& index) {
+    return index.kind && *index.kind == "UNIQUE";
+  }
+  std::vector<std::string> key_columns_;
   Status table_constraint(const ast::TableConstraint& c);
   Status exclusion(const ast::TableConstraint::Exclude& e);
   // REFERENCES table (columns) and its tail; the columns one per line when `one_per_line` (a

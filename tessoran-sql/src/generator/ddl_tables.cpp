@@ -489,9 +489,10 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
     return {};
   }
   // Constraints of a kind the target does not have are left out.
+  note_keys(c);
   std::vector<const ast::TableConstraint*> kept;
   for (const ast::TableConstraint& constraint : c.constraints) {
-    if (target_has(constraint)) kept.push_back(&constraint);
+    if (target_has(constraint) && !skipped_key(constraint)) kept.push_back(&constraint);
   }
   const std::size_t columns = c.columns.size();
   const std::size_t constraints = columns + kept.size();

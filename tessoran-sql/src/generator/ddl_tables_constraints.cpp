@@ -137,6 +137,10 @@ void TableWriter::comment(const ast::ConstraintModifiers& m) {
 bool TableWriter::target_has(const ast::TableConstraint& c) const {
   if (c.is<ast::TableConstraint::Check>()) return g_.config.check_constraints;
   if (c.is<ast::TableConstraint::Unique>()) return g_.config.unique_constraints;
+  // Without inline indexes a unique one keeps its meaning as a UNIQUE constraint; the others
+  // change no result and are left out.
+  if (const auto* index = c.if_<ast::TableConstraint::Index>(); index && !g_.config.inline_indexes)
+    return is_unique_index(*index) && g_.config.unique_constraints;
   return true;
 }
 
@@ -221,6 +225,11 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   }
   if (const auto* index = c.if_<TC::Index>()) {
     const ast::ConstraintModifiers& m = index->modifiers;
+    if (!g_.config.inline_indexes) {
+      TESSORAN_GEN_TRY(name(index->name));
+      g_.write_keyword("UNIQUE");
+      return key_column_list(index->columns);
+    }
     // A MergeTree data-skipping index: INDEX name expression TYPE kind GRANULARITY n.
     if (index->expression) {
       g_.write_keyword("INDEX");
