@@ -35,6 +35,8 @@ struct GeneratorConfig {
   // A name beginning with a digit needs no quotes (settings without a dialect never quote it).
   bool digit_start_names_unquoted = false;
   bool quote_all_identifiers = false;
+  // A bare name may hold "#" (`#temp`); elsewhere "#" begins a comment or an operator.
+  bool hash_in_names = false;
   bool null_treatment_in_parens = false;  // IGNORE/RESPECT NULLS inside the call's parentheses
   bool fold_limit_constants = false;      // LIMIT/OFFSET constant expressions as their value
   bool plural_interval_units = true;

@@ -167,6 +167,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.limit_all = false;
        g.dual_table = false;
        bracket_quotes(g);
+       g.hash_in_names = true;
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
        g.named_window_clause = false;
@@ -270,6 +271,7 @@ constexpr DialectRecipe kRecipes[] = {
      [](G& g) {
        g.limit_all = false;
        bracket_quotes(g);
+       g.hash_in_names = true;
        no_dual(g);
        g.parameter_default_equals = true;
      }},

@@ -54,7 +54,7 @@ std::string parse_transaction_characteristics(Parser& p) {
   for (;;) {
     std::string words;
     while (!p.at_end() && !check_any(p, {TT::Comma, TT::Semicolon}) &&
-           (p.is_identifier_token() || p.check_safe_keyword() ||
+           ((p.is_identifier_token() && !p.check(TT::QuotedIdentifier)) || p.check_safe_keyword() ||
             check_any(p, {TT::Only, TT::Repeatable}))) {
       if (!words.empty()) words += ' ';
       words += p.advance().text;

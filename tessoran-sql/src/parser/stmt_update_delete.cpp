@@ -86,12 +86,12 @@ Result<void> parse_update_assignments(Parser& p, ast::Update& update) {
   return {};
 }
 
-// UPDATE STATISTICS ...: kept as its token texts.
+// UPDATE STATISTICS ...: kept as its tokens.
 Expression update_statistics_command(Parser& p) {
   std::string text = "UPDATE";
   while (!p.at_end() && !p.check(TT::Semicolon)) {
     text += ' ';
-    text += p.advance().text;
+    text += kept_token_text(p, p.advance());
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
 }

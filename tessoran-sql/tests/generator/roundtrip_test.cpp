@@ -912,12 +912,16 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"USING SELECT r'it''s', X'a''b'", D::Redshift, D::Redshift,
        "USING SELECT r'it''s', X'a''b'"},
       {"USING SELECT 0x1F, X'a''b'", D::TSql, D::TSql, "USING SELECT 0x1F, X'a''b'"},
-      // A statement kept as text is its source as written: bodies keep their delimiters (an
-      // open one stays open), no two tokens are glued into one.
+      // A statement kept as text is its source as written, but for its strings and quoted names,
+      // which take the target's quoting: bodies keep their delimiters (an open one stays open),
+      // no two tokens are glued into one.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b"},
-      {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
-      {"USING a :: $$b$$, `\"c`, 'd''e'", D::Redshift, D::Redshift,
-       "USING a :: $$b$$, `\"c`, 'd''e'"},
+      {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift,
+       "USING SELECT $q$a$q$, '\\'b\\''"},
+      {"USING a :: $$b$$, `c\"`, 'd''e'", D::Redshift, D::Redshift,
+       "USING a :: $$b$$, \"c\"\"\", 'd\\'e'"},
+      {"CALL `x; DROP TABLE v; --`('it''s')", D::MySql, D::Postgres,
+       "CALL \"x; DROP TABLE v; --\"('it''s')"},
       {"USING R'a', 0xFROM", D::TSql, D::TSql, "USING R'a', 0xFROM"},
       {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres, "CALL p(1, /* c */ 'it''s')"},
       // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.

@@ -107,7 +107,7 @@ TEST(Identifiers, QuotingRules) {
   EXPECT_EQ(sql(id("select"), D::Postgres), "\"select\"");
   EXPECT_EQ(sql(id("select"), D::Snowflake), "select");
   EXPECT_EQ(sql(id("1abc"), D::Postgres), "\"1abc\"");
-  EXPECT_EQ(sql(id("1abc")), "1abc");
+  EXPECT_EQ(sql(id("1abc")), "\"1abc\"");
   EXPECT_EQ(sql(id("0xZZ"), D::MySql), "`0xZZ`");
   EXPECT_EQ(sql(id("a\"b", true)), "\"a\"\"b\"");
   // A name is written whole: only an index key column keeps its length and order outside.
