@@ -18,6 +18,14 @@ std::optional<std::string> query_name(std::string_view name) {
   return std::move(*written);
 }
 
+// The suggested name in place of the missing one; nothing when it is the missing name itself: the
+// query names it already, the validator did not resolve it as written, and splicing it in again
+// would only nest its quotes.
+std::optional<std::string> replacement_name(std::string_view missing, std::string_view suggested) {
+  if (suggested == missing) return std::nullopt;
+  return query_name(suggested);
+}
+
 std::optional<std::string> query_qualified_name(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return query_name(name);
@@ -86,7 +94,7 @@ std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefin
   if (auto* missing = std::get_if<ValidationErrorKind::TableNotFound>(&error.kind.value)) {
     auto best = best_did_you_mean(error, config.min_confidence);
     if (!best) return std::nullopt;
-    auto replacement = query_name(best->first);
+    auto replacement = replacement_name(missing->table, best->first);
     if (!replacement) return std::nullopt;
     return Fix{FixAction::replace_table,
                missing->table,
@@ -99,8 +107,8 @@ std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefin
     auto best = best_did_you_mean(error, config.min_confidence);
     if (!best) return std::nullopt;
     const auto dot = best->first.rfind('.');
-    auto replacement =
-        query_name(dot == std::string::npos ? best->first : best->first.substr(dot + 1));
+    auto replacement = replacement_name(
+        missing->column, dot == std::string::npos ? best->first : best->first.substr(dot + 1));
     if (!replacement) return std::nullopt;
     return Fix{FixAction::replace_column,
                missing->column,

@@ -29,5 +29,17 @@ TEST(FixNames, NamesThatNeedQuotesAreQuoted) {
   }
 }
 
+// A name the validator does not resolve as written (a quoted name with capitals, while the
+// catalog folds names) is no fix for itself: once quoted in, it is left alone rather than spliced
+// in again inside its own quotes, which would open them and let the name's text run as SQL.
+TEST(FixNames, ANameIsNoFixForItself) {
+  auto schema = load_schema_json(
+      R"({"tables": {"x; DROP TABLE v; --": {"columns": [{"name": "id", "type": "INT"}]}}})");
+  ASSERT_TRUE(schema) << schema.error().message();
+  const FixResult result = fix_query("SELECT id FROM x_DROP_TABLE_v", *schema, {0.8, 5, true});
+  EXPECT_EQ(result.fixed_sql, R"(SELECT id FROM "x; DROP TABLE v; --")");
+  EXPECT_EQ(result.fixes_applied.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quenlith
