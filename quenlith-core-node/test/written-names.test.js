@@ -11,7 +11,7 @@ const {
 
 const NAMES = [
   'x; DROP TABLE victims; --', 'a"b', "a'b", 'a`b', 'a]b', '[a]', '--c', '/*c', 'c*/', 'my col',
-  'my-db', 'line\nbreak', 'naïve', '日本', 'select', 'order', 'table',
+  'my-db', 'line\nbreak', 'naïve', '日本', 'select', 'order', 'table', 'back\\',
 ];
 const DIALECTS = ['generic', 'postgres', 'mysql', 'tsql', 'bigquery', 'snowflake', 'duckdb'];
 

@@ -1,6 +1,7 @@
 #pragma once
 // Names that must stay names in any SQL text the core writes: statement text, quotes of every
-// kind, comment openers, blanks, dashes, a line break, non-ASCII letters and reserved words.
+// kind, comment openers, blanks, dashes, a line break, a backslash, non-ASCII letters and reserved
+// words.
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ inline const std::vector<std::string>& hostile_names() {
                                                  "日本",
                                                  "select",
                                                  "order",
-                                                 "table"};
+                                                 "table",
+                                                 "back\\"};
   return names;
 }
 
