@@ -11,6 +11,7 @@
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/util.h"
+#include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 #include "generator/text_case.h"
 
@@ -285,16 +286,9 @@ Status UtilityWriter::describe(const ast::Describe& d) {
 }
 
 Status UtilityWriter::copy_file(const Expression& e) {
-  if (is_stage_text(e)) {
-    g_.write(e.get<Kind::Literal>().text);
-    return {};
-  }
-  if (const auto* id = e.try_get<Kind::Identifier>(); id && id->quoted) {
-    g_.write('`');
-    g_.write(id->name);
-    g_.write('`');
-    return {};
-  }
+  if (is_stage_text(e)) return g_.write_kept_text(e.get<Kind::Literal>().text);
+  if (const auto* id = e.try_get<Kind::Identifier>(); id && id->quoted)
+    return gen::append_quoted_name(g_.output, g_.config, id->name, U'`', U'`');
   return g_.generate_expression(e);
 }
 
@@ -489,7 +483,7 @@ Status UtilityWriter::analyze(const ast::Analyze& a) {
     g_.write('(');
     for (std::size_t k = 0; k < a.columns.size(); ++k) {
       if (k > 0) g_.write(", ");
-      g_.write(a.columns[k]);
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(a.columns[k])));
     }
     g_.write(')');
   }
@@ -662,12 +656,13 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       const auto& p = e.get<Kind::Put>();
       g_.write_keyword("PUT");
       g_.write_space();
-      if (p.source_quoted) g_.write('\'');
-      g_.write(p.source);
-      if (p.source_quoted) g_.write('\'');
+      if (p.source_quoted)
+        g_.write_string_literal(p.source);
+      else
+        TESSORAN_GEN_TRY(g_.write_kept_text(p.source));
       g_.write_space();
       if (is_stage_text(p.target))
-        g_.write(p.target.get<Kind::Literal>().text);
+        TESSORAN_GEN_TRY(g_.write_kept_text(p.target.get<Kind::Literal>().text));
       else
         TESSORAN_GEN_TRY(g_.generate_expression(p.target));
       for (const ast::CopyParameter& param : p.params) {

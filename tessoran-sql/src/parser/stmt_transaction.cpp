@@ -69,14 +69,7 @@ std::string kept_token_text(const Parser& p, const Token& t) {
       out = "B";
       out += quoted_string(t.text);
       return out;
-    case TT::QuotedIdentifier:
-      out += '"';
-      for (char c : t.text) {
-        out += c;
-        if (c == '"') out += '"';  // doubled inside, as the writer reads it back
-      }
-      out += '"';
-      return out;
+    case TT::QuotedIdentifier: append_kept_quoted_name(out, t.text); return out;
     // Bodies keep their delimiters: bare, they would read back as other tokens or not at all.
     case TT::DollarString: {
       const DollarStringParts parts = split_dollar_string(t.text);
