@@ -83,6 +83,7 @@ constexpr std::string_view kForms[] = {
     "TRUNCATE TABLE {n}",
     "COMMENT ON TABLE {n} IS 'c'",
     "COMMENT ON COLUMN {n}.{n} IS 'c'",
+    "COMMENT ON FUNCTION {n}(INT) IS 'c'",
     // Queries and changes.
     "SELECT {n} FROM {n}",
     "SELECT a AS {n} FROM t AS {n}",
@@ -122,6 +123,7 @@ constexpr std::string_view kForms[] = {
     "REFRESH TABLE {n}",
     "PUT file://a @{n}",
     "COPY {n} FROM 'f'",
+    "COPY t FROM 'f' WITH (FORMAT {n}, DELIMITER 'x''y')",
     "CALL {n}()",
     "LOCK TABLE {n}",
     "PRAGMA {n}",
