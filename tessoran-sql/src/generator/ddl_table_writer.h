@@ -78,7 +78,7 @@ class TableWriter : DdlWriter {
   void table_modifier(const std::optional<std::string>& modifier);
   // A dictionary is ClickHouse's own kind of table, which no other target has.
   bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
-  void teradata_index(const ast::TeradataIndex& index);
+  Status teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };
 

@@ -828,7 +828,7 @@ Status Generator::dispatch_expression(const Expression& e) {
         return refuse("an account at a host");
       return write_kept_text(text);
     }
-    case Kind::Raw: write(e.get<Kind::Raw>().sql); return {};
+    case Kind::Raw: return write_kept_text(e.get<Kind::Raw>().sql);
     case Kind::Kill: {
       const auto& r = e.get<Kind::Kill>();
       write_keyword("KILL");

@@ -172,7 +172,7 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
   const std::size_t dot = text.find('.');
   if (dot == std::string_view::npos || text.starts_with('@') ||
       text.find_first_of("'\"`$") != std::string_view::npos) {
-    g_.write(text);
+    TESSORAN_GEN_TRY(g_.write_kept_text(text));
   } else {
     g_.write(text.substr(0, dot + 1));
     ast::DottedName rest;

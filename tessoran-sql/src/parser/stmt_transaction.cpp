@@ -69,14 +69,7 @@ std::string kept_token_text(const Parser& p, const Token& t) {
       out = "B";
       out += quoted_string(t.text);
       return out;
-    case TT::QuotedIdentifier:
-      out += '"';
-      for (char c : t.text) {
-        out += c;
-        if (c == '"') out += '"';  // doubled inside, as the writer reads it back
-      }
-      out += '"';
-      return out;
+    case TT::QuotedIdentifier: append_kept_quoted_name(out, t.text); return out;
     // Bodies keep their delimiters: bare, they would read back as other tokens or not at all.
     case TT::DollarString: {
       const DollarStringParts parts = split_dollar_string(t.text);
@@ -94,9 +87,15 @@ std::string kept_token_text(const Parser& p, const Token& t) {
 
 namespace {
 
+bool name_like(const Parser& p) { return p.is_identifier_token() || p.check_safe_keyword(); }
+
 // A word of a mode: never a quoted name, as the modes are written back as plain words.
-bool name_like(const Parser& p) {
-  return (p.is_identifier_token() && !p.check(TT::QuotedIdentifier)) || p.check_safe_keyword();
+bool mode_word(const Parser& p) { return name_like(p) && !p.check(TT::QuotedIdentifier); }
+
+// The name at the cursor, quoted as it was read.
+Expression name_read(Parser& p) {
+  const Token& t = p.advance();
+  return build::identifier_expr(t.text, t.token_type == TT::QuotedIdentifier);
 }
 
 // TRANSACTION, TRAN or WORK.
@@ -107,9 +106,9 @@ bool match_transaction_word(Parser& p) {
 // Modes such as ISOLATION LEVEL SERIALIZABLE, READ ONLY: words joined by blanks, modes by ", ".
 OptExpr parse_transaction_modes(Parser& p) {
   std::string modes;
-  while (name_like(p)) {
+  while (mode_word(p)) {
     std::string mode;
-    while (!p.at_end() && !p.check(TT::Comma) && name_like(p)) {
+    while (!p.at_end() && !p.check(TT::Comma) && mode_word(p)) {
       if (!mode.empty()) mode += ' ';
       mode += p.advance().text;
     }
@@ -167,7 +166,7 @@ Result<Expression> parse_begin(Parser& p) {
   bool keyword = match_transaction_word(p);
   ast::Transaction transaction;
   if (keyword && !p.check(TT::With) && name_like(p)) {
-    transaction.this_ = build::identifier_expr(p.advance().text);
+    transaction.this_ = name_read(p);
   } else if (mode) {
     transaction.this_ = build::identifier_expr(std::move(*mode));
   }
@@ -197,9 +196,9 @@ Result<Expression> parse_rollback(Parser& p) {
   ast::Rollback rollback;
   if (p.match_token(TT::To)) {
     p.match_token(TT::Savepoint);
-    if (name_like(p)) rollback.savepoint = build::identifier_expr(p.advance().text);
+    if (name_like(p)) rollback.savepoint = name_read(p);
   } else if (keyword) {
-    rollback.this_ = build::identifier_expr(name_like(p) ? p.advance().text.str() : "TRANSACTION");
+    rollback.this_ = name_like(p) ? name_read(p) : build::identifier_expr("TRANSACTION");
   }
   return Expression::make<Kind::Rollback>(std::move(rollback));
 }

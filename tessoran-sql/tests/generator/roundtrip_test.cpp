@@ -980,7 +980,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
       {"SET a.\"b c\" = 1", D::Postgres, D::Postgres, "SET a.\"b c\" = 1"},
       {"SET `()` ON, \"x y\" OFF, a.b ON", D::Generic, D::Generic,
-       "SET `()` ON, \"x y\" OFF, a.b ON"},
+       "SET \"()\" ON, \"x y\" OFF, a.b ON"},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},
