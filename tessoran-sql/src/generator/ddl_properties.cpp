@@ -549,7 +549,13 @@ Status PropertyWriter::system_versioning(const ast::WithSystemVersioningProperty
       if (v.this_) g_.write(", ");
       g_.write_keyword("DATA_CONSISTENCY_CHECK");
       g_.write('=');
-      TESSORAN_GEN_TRY(g_.generate_expression(*v.data_consistency));
+      // ON and OFF are the setting's words, not names.
+      const auto* word = v.data_consistency->try_get<Kind::Identifier>();
+      if (word && !word->quoted &&
+          (gen::iequals(word->name, "ON") || gen::iequals(word->name, "OFF")))
+        g_.write_keyword(word->name);
+      else
+        TESSORAN_GEN_TRY(g_.generate_expression(*v.data_consistency));
     }
     if (v.retention_period) {
       if (v.this_ || v.data_consistency) g_.write(", ");

@@ -65,7 +65,7 @@ bool reads_back_as_name(const GeneratorConfig& config, std::string_view name) {
 
 bool is_plain_name(const GeneratorConfig& config, std::string_view name) {
   return reads_back_as_name(config, name) &&
-         !(config.dialect && is_reserved_word(*config.dialect, name));
+         !is_reserved_word(config.dialect.value_or(DialectType::Generic), name);
 }
 
 Result<void> append_quoted_name(std::string& out, const GeneratorConfig& config,

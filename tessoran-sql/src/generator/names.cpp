@@ -20,7 +20,7 @@ using ast::Kind;
 namespace {
 
 bool reserved(const Generator& g, std::string_view name) {
-  return g.config.dialect && is_reserved_word(*g.config.dialect, name);
+  return is_reserved_word(g.config.dialect.value_or(DialectType::Generic), name);
 }
 
 // Targets whose reader takes `@x` as the absolute value of x (PostgreSQL, DuckDB): a user or

@@ -1169,7 +1169,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::Spark, D::Spark,
        "SELECT a FROM t LIMIT ~y;\nSELECT a FROM t LIMIT :x + 1 OFFSET LEFT(s, 1)"},
       {"SELECT a limit, b offset FROM t LIMIT 1", D::Hive, D::Hive,
-       "SELECT a AS limit, b AS offset FROM t LIMIT 1"},
+       "SELECT a AS `limit`, b AS offset FROM t LIMIT 1"},
       {"SELECT c FROM d LIMIT 5, 0x1F", D::TSql, D::TSql,
        "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0x1F ROWS ONLY"},
       {"SELECT a FROM t LIMIT a + 1", D::Postgres, D::Oracle,

@@ -105,7 +105,7 @@ TEST(Identifiers, QuotingRules) {
         ast::Identifier{.name = std::string(name), .quoted = quoted});
   };
   EXPECT_EQ(sql(id("select"), D::Postgres), "\"select\"");
-  EXPECT_EQ(sql(id("select"), D::Snowflake), "select");
+  EXPECT_EQ(sql(id("select"), D::Snowflake), "\"select\"");
   EXPECT_EQ(sql(id("1abc"), D::Postgres), "\"1abc\"");
   EXPECT_EQ(sql(id("1abc")), "\"1abc\"");
   EXPECT_EQ(sql(id("0xZZ"), D::MySql), "`0xZZ`");
