@@ -318,6 +318,8 @@ Dialect build(const DialectRecipe& recipe) {
   dialect.tokenizer_config = recipe.tokenizer();
   recipe.generator(dialect.generator_config);
   dialect.generator_config.nested_comments = dialect.tokenizer_config.nested_comments;
+  dialect.generator_config.identifier_backslash_escapes =
+      dialect.tokenizer_config.identifier_backslash_escapes;
   dialect.generator_config.bare_operators = dialect.tokenizer_config.postgres_operators;
   dialect.generator_config.at_sign_is_operator = dialect.tokenizer_config.at_sign_is_operator;
   if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;

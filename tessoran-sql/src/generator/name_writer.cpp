@@ -3,6 +3,7 @@
 // end it and begin other SQL.
 #include "generator/name_writer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "tessoran/dialect.h"
@@ -79,12 +80,20 @@ Result<void> append_quoted_name(std::string& out, const GeneratorConfig& config,
   unicode::append_utf8(out, start);
   std::string end_text;
   unicode::append_utf8(end_text, end);
+  // Each closing quote inside is doubled, or, where names escape with a backslash, it and each
+  // backslash get one before them.
+  const bool backslashes = config.identifier_backslash_escapes;
+  const auto next_escape = [&](size_t from) {
+    const size_t quote = name.find(end_text, from);
+    return backslashes ? std::min(quote, name.find('\\', from)) : quote;
+  };
   size_t run = 0;
-  for (size_t at = name.find(end_text); at != std::string_view::npos;
-       at = name.find(end_text, at + end_text.size())) {
-    out.append(name.substr(run, at + end_text.size() - run));
-    out.append(end_text);
-    run = at + end_text.size();
+  for (size_t at = next_escape(0); at != std::string_view::npos; at = next_escape(run)) {
+    const size_t length = name[at] == '\\' && backslashes ? 1 : end_text.size();
+    out.append(name.substr(run, at - run));
+    out.append(backslashes ? std::string_view("\\") : std::string_view(end_text));
+    out.append(name.substr(at, length));
+    run = at + length;
   }
   out.append(name.substr(run));
   out.append(end_text);

@@ -25,6 +25,7 @@ const std::string kNames[] = {
     "x; DROP TABLE v; --",
     "a\"b",
     "a`b",
+    "a\\`; DROP TABLE v; --",
     "a]b",
     "a'b",
     "a/*b",

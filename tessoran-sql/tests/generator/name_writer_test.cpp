@@ -32,6 +32,10 @@ TEST(WriteName, QuotesWhatWouldNotReadBackAsTheSameName) {
       {"a\"b", D::Postgres, "\"a\"\"b\""},
       {"a`b", D::MySql, "`a``b`"},
       {"a'b", D::BigQuery, "`a'b`"},
+      // BigQuery escapes inside backquotes with a backslash, as in its strings.
+      {"a`b", D::BigQuery, "`a\\`b`"},
+      {"a\\`; DROP TABLE t; --", D::BigQuery, "`a\\\\\\`; DROP TABLE t; --`"},
+      {"a\\b", D::MySql, "`a\\b`"},
       {"select", D::Postgres, "\"select\""},
       {"SELECT", D::MySql, "`SELECT`"},
       {"1abc", D::MySql, "1abc"},
