@@ -11,6 +11,7 @@
 
 #include "ast/expression.h"
 #include "ast/json.h"
+#include "name_slots.h"
 #include "tessoran/big_stack.h"
 #include "tessoran/generate.h"
 #include "tessoran/names.h"
@@ -138,17 +139,6 @@ constexpr std::string_view kForms[] = {
 
 constexpr D kEngines[] = {D::Postgres, D::Sqlite, D::MySql, D::DuckDb};
 
-std::string fill(std::string_view form, std::string_view name) {
-  std::string sql;
-  for (std::size_t at = 0;;) {
-    const std::size_t slot = form.find("{n}", at);
-    sql.append(form.substr(at, slot - at));
-    if (slot == std::string_view::npos) return sql;
-    sql.append(name);
-    at = slot + 3;
-  }
-}
-
 // The only statement of `sql`, or nothing.
 std::optional<ast::Expression> one_statement(std::string_view sql, D dialect) {
   auto read = parse_sql(sql, dialect);
@@ -175,7 +165,7 @@ TEST(NameSafety, QuotedNamesNeverBecomeStatements) {
     for (std::string_view form : kForms) {
       for (D read : all_dialects()) {
         // The form exists in the dialect when it reads with a plain name.
-        const std::string plain_sql = fill(form, "n1");
+        const std::string plain_sql = fill_name_slots(form, "n1");
         const auto plain_tree = one_statement(plain_sql, read);
         if (!plain_tree) continue;
         // Targets that write the form with a plain name, and whether the tree then survives; the
@@ -200,7 +190,7 @@ TEST(NameSafety, QuotedNamesNeverBecomeStatements) {
         for (const std::string& name : kNames) {
           auto quoted = write_name(name, read);
           if (!quoted) continue;
-          const std::string sql = fill(form, *quoted);
+          const std::string sql = fill_name_slots(form, *quoted);
           const auto tree = one_statement(sql, read);
           if (!tree || !holds_name(*tree, name)) continue;  // a form that takes no such name
           for (const auto& [target, same_tree, keeps_name] : targets) {

@@ -9,6 +9,7 @@
 
 #include "ast/expression.h"
 #include "ast/json.h"
+#include "name_slots.h"
 #include "tessoran/big_stack.h"
 #include "tessoran/dialect.h"
 #include "tessoran/names.h"
@@ -27,17 +28,6 @@ constexpr std::string_view kPositions[] = {
     "INSERT INTO {n} ({n}) VALUES (1)",
     "UPDATE {n} SET {n} = 1",
 };
-
-std::string fill(std::string_view form, std::string_view name) {
-  std::string sql;
-  for (std::size_t at = 0;;) {
-    const std::size_t slot = form.find("{n}", at);
-    sql.append(form.substr(at, slot - at));
-    if (slot == std::string_view::npos) return sql;
-    sql.append(name);
-    at = slot + 3;
-  }
-}
 
 // The tree with quoting forgotten and a lone name in a column's place taken for the name itself,
 // so that a bare and a quoted spelling of one name compare equal.
@@ -80,16 +70,16 @@ TEST(ReservedNames, EveryKeywordTheReaderRefusesIsQuoted) {
         quoted += word;
         unicode::append_utf8(quoted, config.identifier_quote_end);
         for (std::string_view form : kPositions) {
-          const auto as_name = read_one(fill(form, quoted), dialect);
+          const auto as_name = read_one(fill_name_slots(form, quoted), dialect);
           if (!as_name) continue;  // no such statement in the dialect
           // Bare, the word must read as the same name; otherwise it is written quoted, and so
           // reads back as the name.
           if (*written == word)
-            EXPECT_EQ(read_one(fill(form, word), dialect), as_name)
-                << dialect << ": " << fill(form, word);
+            EXPECT_EQ(read_one(fill_name_slots(form, word), dialect), as_name)
+                << dialect << ": " << fill_name_slots(form, word);
           else
-            EXPECT_EQ(read_one(fill(form, *written), dialect), as_name)
-                << dialect << ": " << fill(form, *written);
+            EXPECT_EQ(read_one(fill_name_slots(form, *written), dialect), as_name)
+                << dialect << ": " << fill_name_slots(form, *written);
         }
       }
     }
