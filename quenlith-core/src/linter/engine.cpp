@@ -8,6 +8,7 @@
 #include "linter/rules.h"
 #include "quenlith/linter/lint.h"
 #include "quenlith/schema/dialect.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tagger/tagger.h"
 
 namespace quenlith {
@@ -77,9 +78,7 @@ std::string details_text(const Tag& tag) {
 std::vector<LintFinding> tag_findings(std::string_view sql, SqlDialect dialect,
                                       const std::vector<tessoran::ast::Expression>* statements,
                                       const LintContext& context, bool& parsed) {
-  // The library's dialect of the same name; every core dialect name is one of the library's.
-  const tessoran::DialectType library_dialect =
-      tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
+  const tessoran::DialectType library_dialect = to_dialect_type(dialect);
   const std::vector<std::string> skip{std::string(kTagSelectStar)};
   // In the generic dialect the library reads the text into the very trees the rules have unless
   // the rules' parse dropped a stray semicolon; then the tagger need not parse it again.

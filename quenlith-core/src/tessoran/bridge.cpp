@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ast/expression.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"

@@ -6,6 +6,7 @@
 
 #include "ast/display.h"
 #include "ast/walk.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/tessoran/bridge.h"
 #include "tessoran/diff.h"

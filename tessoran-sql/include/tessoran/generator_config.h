@@ -16,7 +16,7 @@ struct GeneratorConfig {
   // Texts and characters.
   std::string indent = "  ";               // one level of pretty-printed indentation
   char32_t identifier_quote_start = U'"';  // opens a quoted identifier
-  char32_t identifier_quote_end = U'"';    // closes it; doubled inside the name
+  char32_t identifier_quote_end = U'"';    // closes it; escaped inside the name
   char32_t identifier_quote = U'"';        // both sides of a quoted method name
   uint64_t max_text_width = 80;            // pretty output breaks longer lists
   std::string_view sample_seed_keyword = "SEED";
@@ -35,6 +35,8 @@ struct GeneratorConfig {
   // A name beginning with a digit needs no quotes (settings without a dialect never quote it).
   bool digit_start_names_unquoted = false;
   bool quote_all_identifiers = false;
+  // A bare name may hold "#" (`#temp`); elsewhere "#" begins a comment or an operator.
+  bool hash_in_names = false;
   bool null_treatment_in_parens = false;  // IGNORE/RESPECT NULLS inside the call's parentheses
   bool fold_limit_constants = false;      // LIMIT/OFFSET constant expressions as their value
   bool plural_interval_units = true;
@@ -63,6 +65,9 @@ struct GeneratorConfig {
   bool substring_from_for = true;  // SUBSTRING(s FROM start FOR length) reads
   // "/*" inside a block comment opens a nested one (the dialect's tokenizer setting).
   bool nested_comments = true;
+  // A quoted name escapes its closing quote and backslashes with a backslash rather than doubling
+  // the quote (the dialect's tokenizer setting).
+  bool identifier_backslash_escapes = false;
   // The reader keeps runs of operator characters whole and `@` apart from names (the dialect's
   // tokenizer settings): user-defined operators go back bare; `@name` would read as ABS(name).
   bool bare_operators = false;

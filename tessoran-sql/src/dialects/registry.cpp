@@ -181,6 +181,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.limit_all = false;
        g.dual_table = false;
        bracket_quotes(g);
+       g.hash_in_names = true;
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
        g.named_window_clause = false;
@@ -284,6 +285,7 @@ constexpr DialectRecipe kRecipes[] = {
      [](G& g) {
        g.limit_all = false;
        bracket_quotes(g);
+       g.hash_in_names = true;
        no_dual(g);
        g.parameter_default_equals = true;
      }},
@@ -330,6 +332,8 @@ Dialect build(const DialectRecipe& recipe) {
   dialect.tokenizer_config = recipe.tokenizer();
   recipe.generator(dialect.generator_config);
   dialect.generator_config.nested_comments = dialect.tokenizer_config.nested_comments;
+  dialect.generator_config.identifier_backslash_escapes =
+      dialect.tokenizer_config.identifier_backslash_escapes;
   dialect.generator_config.bare_operators = dialect.tokenizer_config.postgres_operators;
   dialect.generator_config.at_sign_is_operator = dialect.tokenizer_config.at_sign_is_operator;
   if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;

@@ -44,7 +44,19 @@ Status write_system_versioning(Generator& g, const ast::WithSystemVersioningProp
     return g.generate_expression(value);
   };
   if (v.this_) TESSORAN_GEN_TRY(option("HISTORY_TABLE", *v.this_));
-  if (v.data_consistency) TESSORAN_GEN_TRY(option("DATA_CONSISTENCY_CHECK", *v.data_consistency));
+  if (v.data_consistency) {
+    // ON and OFF are the setting's words, not names.
+    const auto* word = v.data_consistency->try_get<Kind::Identifier>();
+    if (word && !word->quoted && (gen::iequals(word->name, "ON") || gen::iequals(word->name, "OFF"))) {
+      g.write(separator);
+      separator = ", ";
+      g.write_keyword("DATA_CONSISTENCY_CHECK");
+      g.write('=');
+      g.write_keyword(word->name);
+    } else {
+      TESSORAN_GEN_TRY(option("DATA_CONSISTENCY_CHECK", *v.data_consistency));
+    }
+  }
   if (v.retention_period)
     TESSORAN_GEN_TRY(option("HISTORY_RETENTION_PERIOD", *v.retention_period));
   g.write(')');

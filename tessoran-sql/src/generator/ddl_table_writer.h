@@ -97,7 +97,7 @@ class TableWriter : DdlWriter {
   Status drop_table_clauses(const ast::DropTable& d);
   // A dictionary is ClickHouse's own kind of table, which no other target has.
   bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
-  void teradata_index(const ast::TeradataIndex& index);
+  Status teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };
 

@@ -365,7 +365,7 @@ Status TableWriter::create_table_clauses(const ast::CreateTable& c) {
     }
     for (const ast::TeradataIndex& index : c.teradata_indexes) {
       if (g_.is(D::Teradata)) {
-        teradata_index(index);
+        TESSORAN_GEN_TRY(teradata_index(index));
       } else if (index.kind == ast::TeradataIndexKind::Unique ||
                  index.kind == ast::TeradataIndexKind::UniquePrimary) {
         // A unique index after the query has no place to become a constraint.
@@ -506,7 +506,7 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
                        });
 }
 
-void TableWriter::teradata_index(const ast::TeradataIndex& index) {
+Status TableWriter::teradata_index(const ast::TeradataIndex& index) {
   using K = ast::TeradataIndexKind;
   switch (index.kind) {
     case K::NoPrimary: keyword("NO PRIMARY INDEX"); break;
@@ -516,15 +516,19 @@ void TableWriter::teradata_index(const ast::TeradataIndex& index) {
     case K::UniquePrimary: keyword("UNIQUE PRIMARY INDEX"); break;
     case K::Secondary: keyword("INDEX"); break;
   }
-  if (index.name) g_.write(" " + *index.name);
+  if (index.name) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*index.name)));
+  }
   if (!index.columns.empty()) {
     g_.write(" (");
     for (std::size_t i = 0; i < index.columns.size(); ++i) {
       if (i > 0) g_.write(", ");
-      g_.write(index.columns[i]);
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(index.columns[i])));
     }
     g_.write(')');
   }
+  return {};
 }
 
 Status TableWriter::drop_table(const ast::DropTable& d) {

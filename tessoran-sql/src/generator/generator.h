@@ -108,6 +108,8 @@ class Generator {
   void write_clause_break();
   // Appends `text` as a single-quoted literal escaped for the dialect.
   void write_string_literal(std::string_view text);
+  // A statement kept as text, its strings and quoted names written for the target.
+  Status write_kept_text(std::string_view text);
   // Appends a kept comment in block form.
   void write_comment(std::string_view text);
   // Each after one blank, in block form: comments are kept without their delimiters, and a bare
