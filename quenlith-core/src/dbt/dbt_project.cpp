@@ -11,6 +11,7 @@
 
 #include "project_files.h"
 #include "quenlith/common/utf8.h"
+#include "quenlith/schema/sql_names.h"
 #include "schema/document.h"
 #include "schema/scalar_text.h"
 
@@ -96,9 +97,13 @@ std::string model_name(const path& file) {
   return find_invalid_utf8(stem) ? "unknown" : stem;
 }
 
-// The one place where a project's name becomes SQL text. dbt names are plain identifiers, so
-// they are written as the project writes them.
-std::string sql_name(std::string_view name) { return std::string(name); }
+// The one place where a project's name becomes SQL text: through the name writer, so that a
+// name that is no plain identifier stays one name. None when no dialect could quote it.
+std::optional<std::string> sql_name(std::string_view name) {
+  auto written = write_sql_name(name, SqlDialect::generic);
+  if (!written) return std::nullopt;
+  return std::move(*written);
+}
 
 // A template pattern; "$^" (matches nothing useful) should one not compile.
 std::unique_ptr<RE2> template_pattern(const char* pattern) {
@@ -165,7 +170,10 @@ std::optional<std::string> resolved_reference(std::string_view text,
     return sql_name(ref_model(first, second));
   }
   if (RE2::FullMatch(piece, patterns.source, &first, &second)) {
-    return sql_name(first) + "." + sql_name(second);
+    auto source = sql_name(first);
+    auto table = sql_name(second);
+    if (!source || !table) return std::nullopt;
+    return *source + "." + *table;
   }
   return std::nullopt;
 }

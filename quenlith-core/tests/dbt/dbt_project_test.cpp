@@ -202,6 +202,11 @@ TEST(DbtProject, TemplateTagsBecomeSql) {
        "select * from x join x",
        {"x", "x"}},
       {"select * from {{ source('raw', 'orders') }}", "select * from raw.orders", {}},
+      // A name that is no plain identifier stays one name.
+      {"select * from {{ ref('my-model') }}", "select * from \"my-model\"", {"my-model"}},
+      {"select * from {{ source('raw', 'x; drop table t') }}",
+       "select * from raw.\"x; drop table t\"",
+       {}},
       {"{{\n  config(materialized='table')\n}}\nselect 1", "\n\n\nselect 1", {}},
       {"{#- a comment\n   over two lines -#}\nselect 1", "\n\nselect 1", {}},
       {"{% set xs = [\n 1] %}select {{ var('n') }}", "\nselect ", {}},

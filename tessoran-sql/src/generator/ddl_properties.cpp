@@ -47,7 +47,8 @@ Status write_system_versioning(Generator& g, const ast::WithSystemVersioningProp
   if (v.data_consistency) {
     // ON and OFF are the setting's words, not names.
     const auto* word = v.data_consistency->try_get<Kind::Identifier>();
-    if (word && !word->quoted && (gen::iequals(word->name, "ON") || gen::iequals(word->name, "OFF"))) {
+    if (word && !word->quoted &&
+        (gen::iequals(word->name, "ON") || gen::iequals(word->name, "OFF"))) {
       g.write(separator);
       separator = ", ";
       g.write_keyword("DATA_CONSISTENCY_CHECK");
@@ -57,8 +58,7 @@ Status write_system_versioning(Generator& g, const ast::WithSystemVersioningProp
       TESSORAN_GEN_TRY(option("DATA_CONSISTENCY_CHECK", *v.data_consistency));
     }
   }
-  if (v.retention_period)
-    TESSORAN_GEN_TRY(option("HISTORY_RETENTION_PERIOD", *v.retention_period));
+  if (v.retention_period) TESSORAN_GEN_TRY(option("HISTORY_RETENTION_PERIOD", *v.retention_period));
   g.write(')');
   return {};
 }

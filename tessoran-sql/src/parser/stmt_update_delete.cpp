@@ -27,6 +27,11 @@ namespace {
 // catalog.schema.name with at most three parts, the parts' quoting kept. A part may be any word
 // that begins no clause, as in FROM.
 Result<ast::TableRef> parse_update_table_name(Parser& p) {
+  // `UPDATE ONLY t` (the table without its descendants) has no place in the tree: ONLY is not
+  // taken for a table named so.
+  if (p.check(TT::Only) && p.peek_at(1) && p.peek_at(1)->token_type != TT::Dot &&
+      p.peek_at(1)->token_type != TT::Set)
+    return std::unexpected(p.expected_identifier_error());
   std::vector<ast::Identifier> parts;
   do {
     TESSORAN_TRY(ast::Identifier part, p.parse_identifier_or_safe_keyword());

@@ -244,6 +244,13 @@ TEST(StatementErrors, Messages) {
   for (const auto& [sql, message] : kCases) EXPECT_EQ(error_of(sql), message) << sql;
 }
 
+// UPDATE ONLY t has no place in the tree: never read as a table named ONLY with the alias t.
+TEST(StatementErrors, UpdateOnlyIsNotATableName) {
+  EXPECT_NE(error_of("UPDATE ONLY t SET a = 1", D::Postgres), "ok");
+  EXPECT_EQ(error_of("UPDATE first SET a = 1", D::Postgres), "ok");
+  EXPECT_EQ(error_of("UPDATE only SET a = 1", D::Postgres), "ok");
+}
+
 // Every statement of the tables, cut after each of its tokens: a result (never a crash or a hang),
 // and a failure is a parse error with a line and a column.
 TEST(StatementErrors, CutOffAtEveryToken) {
