@@ -1,6 +1,7 @@
 #include "quenlith/explainer/plan_facts.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "general_parser/parse.h"
 
@@ -9,19 +10,36 @@ namespace quenlith {
 using planner::LogicalPlan;
 using planner::PlanKind;
 
+// Depth first with an explicit stack, not below a named node.
 std::optional<std::string> plan_side_name(const LogicalPlan& plan) {
-  if (plan.kind() == PlanKind::TableScan) return table_part(plan.table_name());
-  if (plan.kind() == PlanKind::SubqueryAlias) return table_part(plan.alias());
-  for (const auto& input : plan.inputs()) {
-    if (auto name = plan_side_name(*input)) return name;
+  std::optional<std::string> name;
+  std::vector<const LogicalPlan*> stack{&plan};
+  while (!stack.empty() && !name) {
+    const LogicalPlan& node = *stack.back();
+    stack.pop_back();
+    if (node.kind() == PlanKind::TableScan) {
+      name = table_part(node.table_name());
+    } else if (node.kind() == PlanKind::SubqueryAlias) {
+      name = table_part(node.alias());
+    } else {
+      const auto& inputs = node.inputs();
+      for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) stack.push_back(it->get());
+    }
   }
-  return std::nullopt;
+  return name;
 }
 
 void for_each_plan_node(const LogicalPlan& plan,
                         const std::function<void(const LogicalPlan&)>& visit) {
-  visit(plan);
-  for (const auto& input : plan.inputs()) for_each_plan_node(*input, visit);
+  // An explicit stack: plans nest one level per CTE or derived table.
+  std::vector<const LogicalPlan*> stack{&plan};
+  while (!stack.empty()) {
+    const LogicalPlan& node = *stack.back();
+    stack.pop_back();
+    visit(node);
+    const auto& inputs = node.inputs();
+    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) stack.push_back(it->get());
+  }
 }
 
 void on_big_stack(const std::function<void()>& work) {
