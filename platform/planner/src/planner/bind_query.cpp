@@ -1,12 +1,38 @@
 // Binding of queries: FROM items and joins, WHERE, grouping and aggregates, windows, the select
 // list, DISTINCT, ORDER BY, LIMIT, set operations, VALUES and common table expressions.
 #include <algorithm>
+#include <unordered_set>
 
 #include "binder_internal.h"
 #include "planner/pool.h"
 
 namespace planner {
 namespace {
+
+// The first qualified field of `right` (in its order) that `left` has under the same qualifier
+// and name. The left side of a join chain holds every field joined so far, so it is read once:
+// the right side's few qualifiers are compared with each left field, not each right field.
+std::optional<const QualifiedField*> repeated_qualified_field(const PlanSchema& left,
+                                                              const PlanSchema& right) {
+  std::vector<QualifierRef> qualifiers;  // distinct, of the right side
+  for (const QualifiedField& f : right.fields())
+    if (f.qualifier && std::none_of(qualifiers.begin(), qualifiers.end(),
+                                    [&](const auto& q) { return same_qualifier(q, f.qualifier); }))
+      qualifiers.push_back(f.qualifier);
+  if (qualifiers.empty()) return std::nullopt;
+  std::unordered_set<std::string_view> left_names;  // of left fields under those qualifiers
+  for (const QualifiedField& g : left.fields())
+    if (g.qualifier && std::any_of(qualifiers.begin(), qualifiers.end(),
+                                   [&](const auto& q) { return same_qualifier(q, g.qualifier); }))
+      left_names.insert(g.field.name);
+  if (left_names.empty()) return std::nullopt;
+  for (const QualifiedField& f : right.fields()) {
+    if (!f.qualifier || !left_names.contains(f.field.name)) continue;
+    for (const QualifiedField& g : left.fields())
+      if (same_qualifier(g.qualifier, f.qualifier) && g.field.name == f.field.name) return &f;
+  }
+  return std::nullopt;
+}
 
 using ast::Kind;
 
@@ -489,16 +515,10 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
   if (!right) return right;
   const PlanSchema& ls = left->schema();
   const PlanSchema& rs = (*right)->schema();
-  for (const QualifiedField& f : rs.fields()) {
-    if (!f.qualifier) continue;
-    for (const QualifiedField& g : ls.fields()) {
-      if (same_qualifier(g.qualifier, f.qualifier) && g.field.name == f.field.name) {
-        // Worded without "relation" or "table": the text must read as a plain planning error.
-        return fail(
-            PlanError::plan(f.qualifier->to_string() +
-                            " appears twice in one FROM clause; give one of them an alias"));
-      }
-    }
+  if (auto repeated = repeated_qualified_field(ls, rs)) {
+    // Worded without "relation" or "table": the text must read as a plain planning error.
+    return fail(PlanError::plan((*repeated)->qualifier->to_string() +
+                                " appears twice in one FROM clause; give one of them an alias"));
   }
 
   std::vector<std::pair<ExprRef, ExprRef>> keys;
