@@ -317,13 +317,19 @@ void match_inner_nodes(DiffState& state) {
   std::vector<bool> is_touched(tgt.size(), false);
   std::vector<std::size_t> touched;
   std::vector<std::size_t> partners;  // targets matched to the source's leaves, ascending
+  // A node's descendants follow it in pre-order, so the matched leaves below a node are a range
+  // of this list: a node with none below it costs a lookup, not a walk of its subtree.
+  std::vector<std::size_t> matched_leaves;
+  for (std::size_t s = 0; s < src.size(); ++s)
+    if (src.is_leaf(s) && state.source.matched(s)) matched_leaves.push_back(s);
   for (std::size_t s = src.size(); s-- > 0;) {
     if (src.is_leaf(s) || state.source.matched(s)) continue;
     touched.clear();
     partners.clear();
-    for (std::size_t leaf : diff_collect_subtree_leaves(src.children, s)) {
-      const std::size_t partner = state.source.partner[leaf];
-      if (partner == kNoNode) continue;
+    const auto below = std::upper_bound(matched_leaves.begin(), matched_leaves.end(), s);
+    const auto end = std::lower_bound(below, matched_leaves.end(), src.subtree_end[s]);
+    for (auto leaf = below; leaf != end; ++leaf) {
+      const std::size_t partner = state.source.partner[*leaf];
       partners.push_back(partner);
       // Ancestors above a touched node are touched already. Leaf counts grow upwards, and the
       // share can never exceed |Ls| / |Lt|, so the walk stops where that falls below every
