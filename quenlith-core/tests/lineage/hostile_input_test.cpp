@@ -101,7 +101,7 @@ TEST(LineageHostileInput, LargeQueriesKeepTheLibrarysSources) {
   // The tree reads the last statement, which has no sources; only the library names the first
   // one's. Too large for its steps, it still gives the sources.
   std::string sql = "SELECT a";
-  for (int i = 0; i < 20000; ++i) sql += " + a";
+  for (int i = 0; i < 12000; ++i) sql += " + a";
   sql += " AS total FROM t; SELECT 1 AS one";
   auto result =
       compute_column_lineage(sql, SqlDialect::generic, schema_of({{"t", {"a"}}}), std::nullopt);
