@@ -450,7 +450,7 @@ std::vector<TableRef> extract_table_refs(std::string_view sql) {
   for (std::string_view word : kFromClauseEnders) end = std::min(end, find_word(upper_rest, word));
   const std::string_view clause = rest.substr(0, end);
 
-  static const RE2 kJoinPattern(
+  static const RE2& kJoinPattern = *new RE2(
       R"((?i)(\b(?:INNER\s+JOIN|LEFT\s+(?:OUTER\s+)?JOIN|RIGHT\s+(?:OUTER\s+)?JOIN|FULL\s+(?:OUTER\s+)?JOIN|CROSS\s+JOIN|JOIN)\b))");
   std::vector<std::string_view> pieces;
   re2::StringPiece remaining(clause.data(), clause.size());

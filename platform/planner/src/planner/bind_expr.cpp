@@ -292,7 +292,7 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!f) return f;
       filter = *f;
     }
-    static const Callee kCount = callee_named("count");
+    static const auto& kCount = *new Callee(callee_named("count"));
     return bind_call(kCount, std::move(args), count->distinct, std::move(filter), {}, true);
   }
   if (const auto* agg = e.try_as<ast::AggFunc>()) {
