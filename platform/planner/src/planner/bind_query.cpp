@@ -1,7 +1,6 @@
 // Binding of queries: FROM items and joins, WHERE, grouping and aggregates, windows, the select
 // list, DISTINCT, ORDER BY, LIMIT, set operations, VALUES and common table expressions.
 #include <algorithm>
-#include <unordered_set>
 
 #include "binder_internal.h"
 #include "planner/pool.h"
@@ -10,27 +9,12 @@ namespace planner {
 namespace {
 
 // The first qualified field of `right` (in its order) that `left` has under the same qualifier
-// and name. The left side of a join chain holds every field joined so far, so it is read once:
-// the right side's few qualifiers are compared with each left field, not each right field.
+// and name. The left side of a join chain holds every field joined so far: it is looked up
+// through its index, never scanned.
 std::optional<const QualifiedField*> repeated_qualified_field(const PlanSchema& left,
                                                               const PlanSchema& right) {
-  std::vector<QualifierRef> qualifiers;  // distinct, of the right side
   for (const QualifiedField& f : right.fields())
-    if (f.qualifier && std::none_of(qualifiers.begin(), qualifiers.end(),
-                                    [&](const auto& q) { return same_qualifier(q, f.qualifier); }))
-      qualifiers.push_back(f.qualifier);
-  if (qualifiers.empty()) return std::nullopt;
-  std::unordered_set<std::string_view> left_names;  // of left fields under those qualifiers
-  for (const QualifiedField& g : left.fields())
-    if (g.qualifier && std::any_of(qualifiers.begin(), qualifiers.end(),
-                                   [&](const auto& q) { return same_qualifier(q, g.qualifier); }))
-      left_names.insert(g.field.name);
-  if (left_names.empty()) return std::nullopt;
-  for (const QualifiedField& f : right.fields()) {
-    if (!f.qualifier || !left_names.contains(f.field.name)) continue;
-    for (const QualifiedField& g : left.fields())
-      if (same_qualifier(g.qualifier, f.qualifier) && g.field.name == f.field.name) return &f;
-  }
+    if (f.qualifier && left.has_same(f)) return &f;
   return std::nullopt;
 }
 
@@ -187,9 +171,9 @@ std::optional<std::int64_t> integer_literal(const ast::Expression& e) {
 // 3 both.
 int sides_of(const ExprRef& e, const Scope& left, const Scope& right) {
   if (e->kind == ExprKind::Column) {
-    auto l = left.find(e->qualifier.get(), e->name);
+    auto l = left.schema->find(e->qualifier.get(), e->name);
     if (l && *l) return 1;
-    auto r = right.find(e->qualifier.get(), e->name);
+    auto r = right.schema->find(e->qualifier.get(), e->name);
     return r && *r ? 2 : 3;
   }
   if (e->subquery) return 3;
