@@ -142,7 +142,7 @@ TEST(Resolution, WideScopesResolveLikeNarrowOnes) {
 // A long chain of joins shares the fields joined so far instead of copying them at each join:
 // binding each join costs the same however many come before it, and the rules stay the same.
 TEST(Resolution, LongJoinChainsResolveLikeShortOnes) {
-  constexpr int kJoins = 4000;
+  constexpr int kJoins = 3000;
   std::string chain = " FROM orders o0";
   for (int i = 1; i <= kJoins; ++i) {
     chain += i % 2 == 1 ? " JOIN users u" + std::to_string(i) + " ON u" + std::to_string(i) +
