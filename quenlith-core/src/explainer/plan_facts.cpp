@@ -10,23 +10,37 @@ namespace quenlith {
 using planner::LogicalPlan;
 using planner::PlanKind;
 
-// Depth first with an explicit stack, not below a named node.
-std::optional<std::string> plan_side_name(const LogicalPlan& plan) {
-  std::optional<std::string> name;
-  std::vector<const LogicalPlan*> stack{&plan};
-  while (!stack.empty() && !name) {
-    const LogicalPlan& node = *stack.back();
-    stack.pop_back();
-    if (node.kind() == PlanKind::TableScan) {
-      name = table_part(node.table_name());
-    } else if (node.kind() == PlanKind::SubqueryAlias) {
-      name = table_part(node.alias());
-    } else {
-      const auto& inputs = node.inputs();
-      for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) stack.push_back(it->get());
+// Depth first with an explicit stack, not below a named node nor one already named.
+const std::optional<std::string>& PlanSideNames::of(const LogicalPlan& plan) {
+  struct Frame {
+    const LogicalPlan* node;
+    std::size_t next;  // the input to name next
+  };
+  std::vector<Frame> stack{{&plan, 0}};
+  const std::optional<std::string>* last = nullptr;  // the name of the node just finished
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const LogicalPlan& node = *top.node;
+    auto known = known_.find(&node);
+    if (known == known_.end()) {
+      std::optional<std::string> name;
+      if (node.kind() == PlanKind::TableScan) {
+        name = table_part(node.table_name());
+      } else if (node.kind() == PlanKind::SubqueryAlias) {
+        name = table_part(node.alias());
+      } else if (top.next > 0 && *last) {
+        name = *last;
+      } else if (top.next < node.inputs().size()) {
+        const LogicalPlan* input = node.inputs()[top.next++].get();
+        stack.push_back({input, 0});
+        continue;
+      }
+      known = known_.emplace(&node, std::move(name)).first;
     }
+    last = &known->second;
+    stack.pop_back();
   }
-  return name;
+  return *last;
 }
 
 void for_each_plan_node(const LogicalPlan& plan,

@@ -139,7 +139,7 @@ class StepWalk {
       to = std::move(from);
       return;
     }
-    to.reserve(to.size() + from.size());
+    // Grown geometrically: a join appends its right side's few steps to its left side's many.
     for (auto& s : from) to.push_back(std::move(s));
   }
 
@@ -148,10 +148,11 @@ class StepWalk {
     return PlanStep{counter_.fetch_add(1) + 1, PlanOperation{std::move(op)}};
   }
 
-  static PlanOperation::Join join_step(const LogicalPlan& node);
+  PlanOperation::Join join_step(const LogicalPlan& node);
   static std::optional<PlanOperation> own_operation(const LogicalPlan& node);
 
   std::atomic<std::uint64_t> counter_{0};
+  PlanSideNames side_names_;
 };
 
 std::string join_condition(const LogicalPlan& node) {
@@ -169,8 +170,8 @@ std::string join_condition(const LogicalPlan& node) {
 
 PlanOperation::Join StepWalk::join_step(const LogicalPlan& node) {
   return {explain_join_type(node.join_type()),
-          plan_side_name(*node.inputs()[0]).value_or("left_input"),
-          plan_side_name(*node.inputs()[1]).value_or("right_input"), join_condition(node)};
+          side_names_.of(*node.inputs()[0]).value_or("left_input"),
+          side_names_.of(*node.inputs()[1]).value_or("right_input"), join_condition(node)};
 }
 
 PlanOperation::Window window_step(const LogicalPlan& node) {
@@ -221,6 +222,7 @@ std::optional<PlanOperation> StepWalk::own_operation(const LogicalPlan& node) {
 // Tables, columns read and join edges in pre-order: a node, then each input in order.
 void lineage_walk(const LogicalPlan& root, PlanLineage& lineage) {
   std::set<std::pair<std::string, std::string>> seen;
+  PlanSideNames names;
   for_each_plan_node(root, [&](const LogicalPlan& node) {
     if (node.kind() == PlanKind::TableScan) {
       const std::string& table = table_part(node.table_name());
@@ -230,8 +232,8 @@ void lineage_walk(const LogicalPlan& root, PlanLineage& lineage) {
         if (seen.emplace(table, f.field.name).second)
           lineage.columns_read.push_back({table, f.field.name});
     } else if (node.kind() == PlanKind::Join) {
-      JoinEdge edge{plan_side_name(*node.inputs()[0]).value_or("left_input"),
-                    plan_side_name(*node.inputs()[1]).value_or("right_input"),
+      JoinEdge edge{names.of(*node.inputs()[0]).value_or("left_input"),
+                    names.of(*node.inputs()[1]).value_or("right_input"),
                     explain_join_type(node.join_type()),
                     {}};
       for (const auto& [l, r] : node.on())

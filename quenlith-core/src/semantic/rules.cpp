@@ -45,10 +45,11 @@ void each_node(const LogicalPlan& plan, PlanKind kind,
 
 void missing_join_condition(const LogicalPlan& plan, const SchemaDefinition&, const Rule& rule,
                             std::vector<SemanticFinding>& out) {
+  PlanSideNames names;
   each_node(plan, PlanKind::Join, [&](const LogicalPlan& join) {
     if (!join.on().empty() || join.filter()) return;
-    const std::string left = plan_side_name(*join.inputs()[0]).value_or("left");
-    const std::string right = plan_side_name(*join.inputs()[1]).value_or("right");
+    const std::string left = names.of(*join.inputs()[0]).value_or("left");
+    const std::string right = names.of(*join.inputs()[1]).value_or("right");
     add(out, rule, "Cartesian product detected between '" + left + "' and '" + right + "'",
         "A CROSS JOIN (or JOIN without ON) between '" + left + "' and '" + right +
             "' produces every combination of rows from both tables. This is almost always "

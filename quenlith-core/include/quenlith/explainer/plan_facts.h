@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "planner/plan.h"
 
@@ -13,8 +14,15 @@ namespace quenlith {
 inline const std::string& table_part(const planner::TableReference& name) { return name.table; }
 
 // The name a join input goes by: a scan's table part, an alias's table part, else the first such
-// name among its inputs (in order, depth first).
-std::optional<std::string> plan_side_name(const planner::LogicalPlan& plan);
+// name among its inputs (in order, depth first). Each node's name is kept: the sides of a chain of
+// joins are inputs of one another, so one walk over the plan names each node once.
+class PlanSideNames {
+ public:
+  const std::optional<std::string>& of(const planner::LogicalPlan& plan);
+
+ private:
+  std::unordered_map<const planner::LogicalPlan*, std::optional<std::string>> known_;
+};
 
 // Every node in pre-order: the node, then each input in order. Subquery plans inside expressions
 // are not visited.
