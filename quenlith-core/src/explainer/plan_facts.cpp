@@ -11,7 +11,7 @@ using planner::LogicalPlan;
 using planner::PlanKind;
 
 // Depth first with an explicit stack, not below a named node nor one already named.
-const std::optional<std::string>& PlanSideNames::of(const LogicalPlan& plan) {
+const std::optional<std::string>& FirstNames::of(const LogicalPlan& plan) {
   struct Frame {
     const LogicalPlan* node;
     std::size_t next;  // the input to name next
@@ -24,13 +24,10 @@ const std::optional<std::string>& PlanSideNames::of(const LogicalPlan& plan) {
     auto known = known_.find(&node);
     if (known == known_.end()) {
       std::optional<std::string> name;
-      if (node.kind() == PlanKind::TableScan) {
-        name = table_part(node.table_name());
-      } else if (node.kind() == PlanKind::SubqueryAlias) {
-        name = table_part(node.alias());
-      } else if (top.next > 0 && *last) {
+      if (top.next == 0) name = own_(node);
+      if (!name && top.next > 0 && *last) {
         name = *last;
-      } else if (top.next < node.inputs().size()) {
+      } else if (!name && top.next < node.inputs().size()) {
         const LogicalPlan* input = node.inputs()[top.next++].get();
         stack.push_back({input, 0});
         continue;
@@ -41,6 +38,14 @@ const std::optional<std::string>& PlanSideNames::of(const LogicalPlan& plan) {
     stack.pop_back();
   }
   return *last;
+}
+
+FirstNames plan_side_names() {
+  return FirstNames([](const LogicalPlan& node) -> std::optional<std::string> {
+    if (node.kind() == PlanKind::TableScan) return table_part(node.table_name());
+    if (node.kind() == PlanKind::SubqueryAlias) return table_part(node.alias());
+    return std::nullopt;
+  });
 }
 
 void for_each_plan_node(const LogicalPlan& plan,

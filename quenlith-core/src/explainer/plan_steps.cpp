@@ -152,7 +152,7 @@ class StepWalk {
   static std::optional<PlanOperation> own_operation(const LogicalPlan& node);
 
   std::atomic<std::uint64_t> counter_{0};
-  PlanSideNames side_names_;
+  FirstNames side_names_ = plan_side_names();
 };
 
 std::string join_condition(const LogicalPlan& node) {
@@ -222,7 +222,7 @@ std::optional<PlanOperation> StepWalk::own_operation(const LogicalPlan& node) {
 // Tables, columns read and join edges in pre-order: a node, then each input in order.
 void lineage_walk(const LogicalPlan& root, PlanLineage& lineage) {
   std::set<std::pair<std::string, std::string>> seen;
-  PlanSideNames names;
+  FirstNames names = plan_side_names();
   for_each_plan_node(root, [&](const LogicalPlan& node) {
     if (node.kind() == PlanKind::TableScan) {
       const std::string& table = table_part(node.table_name());
