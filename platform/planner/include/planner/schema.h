@@ -107,8 +107,8 @@ class FieldList {
 // The output of a plan node: ordered fields, each with its optional qualifier. A schema is a
 // prefix of a store that schemas built on it (a join's, a node's that adds fields) extend in
 // place while they are its longest: a chain of joins shares one list of fields and one name
-// index instead of copying them at each join. Schemas and the plans holding them belong to the
-// thread that plans them.
+// index instead of copying them at each join. Only a sealed schema (a table's) may be shared
+// between threads: the others belong to the thread that plans them.
 class PlanSchema {
  public:
   PlanSchema();
@@ -116,7 +116,8 @@ class PlanSchema {
   // A copy shares the store; so does a move, which leaves the source as it was.
   PlanSchema(const PlanSchema&) = default;
   PlanSchema& operator=(const PlanSchema&) = default;
-  // Every field of `schema`, qualified by `qualifier`.
+  // Every field of `schema`, qualified by `qualifier`; indexed and sealed, so that threads may
+  // share it.
   static PlanSchema of_table(QualifierRef qualifier, const Schema& schema);
   // The fields of `left` then those of `right`, shared with them.
   static PlanSchema joined(const PlanSchemaRef& left, const PlanSchemaRef& right);

@@ -51,6 +51,8 @@ std::string QualifiedField::qualified_name() const {
 // Fields shared by the schemas built on one another: each schema reads a prefix of `fields`.
 struct FieldStore {
   FieldPointers fields;
+  // Never changed again: a table's scan schema is kept and read by every thread that plans.
+  bool sealed = false;
   // The fields pointed at, kept alive. Blocks hold no schema, so releasing a store never recurses.
   std::vector<std::shared_ptr<const std::vector<QualifiedField>>> blocks;
   FieldIndex index;
@@ -79,7 +81,7 @@ PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more)
   const std::size_t n = input.size_;
   if (input.store_) {
     const FieldPointers& fields = input.store_->fields;
-    if (fields.size() == n) return PlanSchema(input.store_, n);
+    if (fields.size() == n && !input.store_->sealed) return PlanSchema(input.store_, n);
     // The same fields joined again (a join's condition is bound against them first).
     if (!more.empty() && fields.size() - n >= more.size() &&
         std::equal(more.begin(), more.end(), fields.begin() + n,
@@ -99,7 +101,10 @@ PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
   std::vector<QualifiedField> fields;
   fields.reserve(schema.fields.size());
   for (const Field& f : schema.fields) fields.push_back({qualifier, f});
-  return PlanSchema(std::move(fields));
+  PlanSchema out(std::move(fields));
+  out.store_->index.extend(out.store_->fields);
+  out.store_->sealed = true;
+  return out;
 }
 
 PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& right) {

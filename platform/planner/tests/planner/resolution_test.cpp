@@ -172,6 +172,21 @@ TEST(Resolution, LongJoinChainsResolveLikeShortOnes) {
   ASSERT_TRUE(ran.has_value()) << ran.error();
 }
 
+// A table's scan schema is kept across plans and shared: joins built on it by one plan never
+// show up in the fields of another.
+TEST(Resolution, KeptTableSchemasStayAsTheyWere) {
+  const std::string users_orders =
+      "SELECT users.name, orders.amount FROM users JOIN orders ON orders.user_id = users.id";
+  const std::string first = plan_text(users_orders);
+  EXPECT_EQ(first.substr(0, first.find('\n')), "Projection: users.name, orders.amount");
+  const std::string other = plan_text("SELECT name, total FROM users JOIN archive.sales ON true");
+  EXPECT_EQ(other.substr(0, other.find('\n')), "Projection: users.name, archive.sales.total");
+  EXPECT_EQ(plan_text(users_orders), first);
+  EXPECT_EQ(plan_text("SELECT users.amount FROM users"),
+            "error: Schema error: No field named users.amount. Valid fields are users.id, "
+            "users.name.");
+}
+
 // Each failure's display text, and what the validator's classifier makes of it.
 TEST(Resolution, ErrorsClassify) {
   using quenlith::ValidationErrorCode;
