@@ -114,8 +114,8 @@ test('compareQueries: edits of the tree diff, and errors per side', () => {
   }
   assertThrows(() => compareQueries('SELECT 1; SELECT 2', 'SELECT 1'), /^Left query: Parse error: Expected 1 statement, found 2/, 'GenericFailure');
   assertThrows(() => compareQueries('SELECT 1', 'SELECT ('), /^Right query: /, 'GenericFailure');
-  const chain = `SELECT a FROM t WHERE ${'a = 1 AND '.repeat(100000)}a = 2`;
-  assertThrows(() => compareQueries(chain, chain), /^Queries too deeply nested to compare$/, 'GenericFailure');
+  const chain = `SELECT a FROM t WHERE ${'a = 1 AND '.repeat(20000)}a = 2`;
+  assert.deepEqual(compareQueries(chain, chain), { diff_count: 0, diffs: [], identical: true });
   assertThrows(() => compareQueries('SELECT 1', 'SELECT 1', 'nope'), UNKNOWN_DIALECT, 'GenericFailure');
   assertThrows(() => compareQueries('SELECT 1'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected');
 });

@@ -2,8 +2,6 @@
 // description) and the names of their enumerations.
 #include "quenlith/explainer/explainer.h"
 
-#include <vector>
-
 namespace quenlith {
 
 using nlohmann::json;
@@ -45,12 +43,10 @@ std::string_view plan_operation_type(const PlanOperation& operation) {
 
 namespace {
 
-// Writes the operation; a subquery's is left open at its `inner_steps` list, which is returned
-// for the caller to fill and close.
-const std::vector<PlanStep>* write_operation(RecordWriter& w, const PlanOperation& operation) {
+// Every kind but subquery, whose inner steps write_plan_step writes.
+void write_operation(RecordWriter& w, const PlanOperation& operation) {
   w.begin_object();
   w.field("type", plan_operation_type(operation));
-  const std::vector<PlanStep>* inner = nullptr;
   std::visit(
       [&](const auto& op) {
         using Op = std::decay_t<decltype(op)>;
@@ -95,19 +91,13 @@ const std::vector<PlanStep>* write_operation(RecordWriter& w, const PlanOperatio
           w.text_list(op.partition_by);
           w.key("order_by");
           w.text_list(op.order_by);
-        } else if constexpr (std::is_same_v<Op, PlanOperation::Subquery>) {
-          w.field("alias", op.alias);
-          w.key("inner_steps");
-          w.begin_array(op.inner_steps.size());
-          inner = &op.inner_steps;
         } else if constexpr (std::is_same_v<Op, PlanOperation::Union>) {
           w.field("all", op.all);
           w.field("branches", op.branches);
         }
       },
       operation.value);
-  if (inner == nullptr) w.end_object();
-  return inner;
+  w.end_object();
 }
 
 void write_lineage(RecordWriter& w, const PlanLineage& lineage) {
@@ -166,37 +156,39 @@ void write_lineage(RecordWriter& w, const PlanLineage& lineage) {
 
 }  // namespace
 
-// With an explicit stack: subqueries nest steps as deep as the query, and the add-on writes them on
-// the JavaScript thread.
+// Subquery steps nest one level per CTE or derived table: the open lists of inner steps are kept
+// on an explicit stack.
 void write_plan_step(RecordWriter& w, const PlanStep& root) {
-  struct Open {
-    const std::vector<PlanStep>* steps;
-    std::size_t next;
-  };
-  std::vector<Open> open;
+  std::vector<std::pair<const PlanStepList*, std::size_t>> open;
   const PlanStep* step = &root;
-  for (;;) {
+  while (true) {
     if (step != nullptr) {
       w.begin_object();
       w.field("step", step->step);
       w.key("operation");
-      if (const std::vector<PlanStep>* inner = write_operation(w, step->operation)) {
-        open.push_back({inner, 0});
+      if (const auto* sub = std::get_if<PlanOperation::Subquery>(&step->operation.value)) {
+        w.begin_object();
+        w.field("type", plan_operation_type(step->operation));
+        w.field("alias", sub->alias);
+        w.key("inner_steps");
+        w.begin_array(sub->inner_steps.size());
+        open.emplace_back(&sub->inner_steps, 0);
       } else {
+        write_operation(w, step->operation);
         w.end_object();
       }
       step = nullptr;
     }
     if (open.empty()) return;
-    Open& top = open.back();
-    if (top.next < top.steps->size()) {
-      step = &(*top.steps)[top.next++];
+    auto& [list, next] = open.back();
+    if (next < list->size()) {
+      step = &(*list)[next++];
       continue;
     }
-    w.end_array();   // inner_steps
-    w.end_object();  // the subquery operation
-    w.end_object();  // its step
     open.pop_back();
+    w.end_array();   // inner_steps
+    w.end_object();  // operation
+    w.end_object();  // step
   }
 }
 

@@ -4,6 +4,8 @@
 // be the unsupported error. A name left bare would split the statement or change what it means.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <string_view>

@@ -3,6 +3,8 @@
 // the quoted word reads back as the same name.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
