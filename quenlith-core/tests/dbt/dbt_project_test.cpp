@@ -220,7 +220,9 @@ TEST(DbtProject, TemplateTagsBecomeSql) {
   auto project = parse_dbt_project_dir(dir.root().string());
   ASSERT_TRUE(project) << project.error();
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const DbtModel* model = find_model(*project, "m" + std::to_string(i));
+    std::string name = "m";  // appended to: g++ 12 warns falsely on "m" + std::to_string(i)
+    name += std::to_string(i);
+    const DbtModel* model = find_model(*project, name);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->sql, cases[i].sql) << cases[i].raw;
     EXPECT_EQ(model->refs, cases[i].refs) << cases[i].raw;
