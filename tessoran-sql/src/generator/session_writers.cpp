@@ -1,5 +1,7 @@
 // Writers of the session and transaction statements: SET, BEGIN / START TRANSACTION, COMMIT,
 // ROLLBACK, USE and the teradata SET QUERY_BAND.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,10 +170,14 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
   text.remove_suffix(switch_word.size());
   // The first part is a setting or variable name kept as written (`@@session`, `search_path`);
   // the parts after a dot are names, quoted where the target reserves them (`t."order"`).
-  // A name holding a string or a quoted part is written whole, as read.
+  // A name holding a string, a quoted part or a part that is no plain word (`t.a:b`, which the
+  // reader takes only bare) is written whole, as read.
   const std::size_t dot = text.find('.');
+  const auto plain_part_char = [](char c) {
+    return c == '.' || c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+  };
   if (dot == std::string_view::npos || text.starts_with('@') ||
-      text.find_first_of("'\"`$") != std::string_view::npos) {
+      !std::all_of(text.begin() + dot, text.end(), plain_part_char)) {
     TESSORAN_GEN_TRY(g_.write_kept_text(text));
   } else {
     g_.write(text.substr(0, dot + 1));

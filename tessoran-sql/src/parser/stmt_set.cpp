@@ -257,6 +257,9 @@ Result<Expression> parse_set_statement(Parser& p) {
     }
     const std::size_t name_start = p.current;
     TESSORAN_TRY(std::string name, parse_setting_name(p));
+    // A string (of any kind) is part of a setting name only before `=`, `:=`, TO or the end of
+    // the item: written before a word or a value, its text would be taken for a name's parts.
+    const bool string_in_name = name.find('\'') != std::string::npos;
     // A name of one quoted token is written quoted again; longer names are written as read,
     // without their quotes.
     const bool one_token = p.current == name_start + 1;
@@ -268,6 +271,8 @@ Result<Expression> parse_set_statement(Parser& p) {
       item.value = empty_identifier();
     } else if (p.match_token(TT::Eq) || p.match_token(TT::ColonEq) || p.match_token(TT::To)) {
       TESSORAN_TRY(item.value, parse_assigned_value(p));
+    } else if (string_in_name) {
+      return parse_error("Unsupported: a string as a setting name");
     } else if (p.check(TT::On) || at_off(p)) {
       // The name and the word are written as one: a quoted name keeps its quotes in it.
       if (quoted) name = kept_token_text(p, p.tokens[name_start]);
