@@ -73,14 +73,19 @@ async function start() {
   const data = path.join(dir, 'data');
   const socket = path.join(dir, 'socket');
   const log = path.join(dir, 'log');
+  // A temporary directory of its own: a starting server deletes the temporary-table files it
+  // finds in its directory, which would be those of another server of the same run.
+  const tmp = path.join(dir, 'tmp');
+  fs.mkdirSync(tmp);
   const userArgs = user ? [`--user=${user}`] : [];
   if (user) {
     fs.chmodSync(dir, 0o755);
-    execFileSync('chown', [user, dir]);
+    execFileSync('chown', [user, dir, tmp]);
   }
-  execFileSync(p.install, ['--no-defaults', `--datadir=${data}`, ...userArgs,
+  execFileSync(p.install, ['--no-defaults', `--datadir=${data}`, `--tmpdir=${tmp}`, ...userArgs,
     '--auth-root-authentication-method=normal', '--skip-test-db'], { stdio: 'pipe' });
-  const server = spawn(p.server, ['--no-defaults', `--datadir=${data}`, `--socket=${socket}`,
+  const server = spawn(p.server, ['--no-defaults', `--datadir=${data}`, `--tmpdir=${tmp}`,
+    `--socket=${socket}`,
     '--skip-networking', `--pid-file=${path.join(dir, 'pid')}`, `--log-error=${log}`,
     '--innodb-flush-log-at-trx-commit=0', '--innodb-doublewrite=0',
     // Quotients and averages of decimals to 30 places (4 by default), as precise as the other
