@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then configures and builds.
 # Idempotent and quiet when everything is already present.
+#   bash scripts/setup.sh [TARGET...]   builds only these targets (default: the libraries, the
+#                                       add-on, the tests and the tools they run; not the
+#                                       benchmarks, whose target is `benchmarks`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,4 +49,4 @@ BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$BUILD_DIR"
+cmake --build "$BUILD_DIR" ${1:+--target "$@"}
