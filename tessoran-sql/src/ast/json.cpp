@@ -1,5 +1,7 @@
 #include "ast/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ast/json_writer.h"
 #include "ast/kind_ops.h"
 #include "ast/utf8.h"

@@ -3,7 +3,7 @@
 // field name, in the value's own key order).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 #include "ast/expression.h"

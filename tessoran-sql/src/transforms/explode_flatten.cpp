@@ -2,6 +2,7 @@
 // reference aligned on position, and the SELECT gains a position series and a FLATTEN of the
 // array as CROSS JOIN sources, paired by a WHERE condition. Arrays of different lengths then
 // line up row by row, the shorter ones giving NULL.
+#include <functional>
 #include <string>
 
 #include "ast/from.h"
@@ -123,7 +124,8 @@ Result<Expression> explode_to_flatten(Expression statement) {
   for (Expression& projection : select->expressions) {
     ast::OptExpr captured;
     FlattenStep step{captured};
-    Walker<FlattenStep> walker(step);
+    const TransformFn fn = std::ref(step);
+    Walker<const TransformFn> walker(fn);
     Result<Expression> rebuilt = walker.walk(std::move(projection));
     if (!rebuilt) return std::unexpected(std::move(rebuilt).error());
     projection = std::move(*rebuilt);

@@ -32,7 +32,8 @@ Result<Expression> convert_time_zone(Expression node) {
 }  // namespace
 
 Result<Expression> fabric_convert_time_zones(Expression statement) {
-  Walker<Result<Expression>(Expression)> walker(convert_time_zone);
+  const DialectTransformFn step = convert_time_zone;
+  Walker<const DialectTransformFn> walker(step);
   return walker.walk(std::move(statement));
 }
 

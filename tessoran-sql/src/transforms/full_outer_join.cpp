@@ -8,6 +8,7 @@
 // Every SELECT of the statement with one FULL JOIN is rewritten, derived tables and CTE bodies
 // included, innermost first.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "ast/aggregate_kinds.h"
@@ -223,7 +224,8 @@ struct Step {
 
 Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
   Step step;
-  Walker<Step> walker(step);
+  const TransformFn fn = std::ref(step);
+  Walker<const TransformFn> walker(fn);
   return walker.walk(std::move(statement));
 }
 

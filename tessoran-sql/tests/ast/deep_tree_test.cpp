@@ -2,6 +2,7 @@
 // and run on a big-stack thread; releasing never recurses without bound.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "ast/display.h"

@@ -1,6 +1,8 @@
 // Debug text, short display and the SQL text of literals.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ast/clauses.h"
 #include "ast/display.h"
 #include "ast/json.h"

@@ -385,7 +385,7 @@ TEST(TransformRecursive, EmptyHandlesAreLeftForTheWriterToReport) {
 // A default-built node of every kind goes through the walk without a crash.
 TEST(TransformRecursive, EveryKind) {
   std::vector<Expression> nodes;
-#define AST_KIND(V, R, G) nodes.push_back(Expression::make<Kind::V>(ast::RecordOf<Kind::V>{}));
+#define AST_KIND(V, R, G) nodes.push_back(Expression::emplace<Kind::V>());
 #include "ast/kinds.def"
 #undef AST_KIND
   ASSERT_EQ(nodes.size(), ast::kKindCount);
