@@ -105,7 +105,7 @@ int main() {
   std::string pretty;
   const double write_pretty_ms = time_ms([&] { pretty = write_schema_pretty_json(schema); }, 3);
   std::string ddl;
-  const double write_ddl_ms = time_ms([&] { ddl = schema_to_ddl(schema); }, 3);
+  const double write_ddl_ms = time_ms([&] { ddl = *schema_to_ddl(schema); }, 3);
   const double write_value_ms = time_ms([&] { (void)write_schema_json_value(schema); }, 3);
 
   bool ok = load_schema_json(json).has_value();  // warms the allocator

@@ -49,12 +49,13 @@ TIMEFORMAT="sanitize: %R s wall, %U s user + %S s system"
 
 # The add-on's JavaScript tests load the sanitizer add-on (index.js). node itself is not
 # instrumented: the runtime goes first into the process, and what node keeps allocated at exit is
-# not a leak of ours. Inputs whose cost is only their size (a 50 MB text) are scaled down.
+# not a leak of ours. Inputs whose cost is only their size (a 50 MB text) are scaled down; the
+# exits with calls still running are repeated (QUENLITH_EXIT_RUNS), where freed memory is caught.
 run_js_tests() {
   local js_tests=(quenlith-core-node/test/*.test.js)
   ((${#js_tests[@]})) || return 0
   time QUENLITH_BUILD_DIR="$BUILD_DIR" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
-    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" QUENLITH_TEST_SIZE_SCALE=0.1 \
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" QUENLITH_TEST_SIZE_SCALE=0.1 QUENLITH_EXIT_RUNS=4 \
     node --test --test-concurrency="$JOBS" "${js_tests[@]}"
 }
 shopt -s nullglob

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 DEB_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  libyaml-cpp-dev nlohmann-json3-dev libre2-dev libssl-dev libicu-dev libfmt-dev
+  libyaml-cpp-dev nlohmann-json3-dev libre2-dev libicu-dev libfmt-dev
   libgtest-dev libbenchmark-dev libsqlite3-dev
   postgresql sqlite3 mariadb-server mariadb-client
   libpg-query-dev  # benchmark peer only (bench_parse_peer), never linked into the add-on

@@ -1,7 +1,9 @@
-// Validation of any text against a small schema, and the JSON form of its result.
+// Validation of any text against a small schema, the JSON form of its result, and for a text
+// that validates, the explanation of its plan.
 #include <nlohmann/json.hpp>
 
 #include "fuzz_target.h"
+#include "quenlith/explainer/explainer.h"
 #include "quenlith/schema/loader.h"
 #include "quenlith/validator/validator.h"
 
@@ -44,5 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Texts from ill-formed input keep its bytes; the binding only ever passes well-formed text.
   (void)quenlith::serialize_validation_result(result).dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (result.valid) {
+    (void)quenlith::serialize_explain_response(
+        quenlith::explain_query(fuzz::as_text(data, size), schema()))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
   return 0;
 }

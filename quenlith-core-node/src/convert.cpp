@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "js_record_writer.h"
@@ -53,43 +54,18 @@ BindingResult<std::string> coerced_text(napi_env env, napi_value value) {
   return result;
 }
 
-BindingResult<std::string> json_text(napi_env env, napi_value value) {
-  napi_value global = nullptr;
-  napi_value json = nullptr;
-  napi_value stringify = nullptr;
-  napi_value text = nullptr;
-  napi_status status = napi_get_global(env, &global);
-  if (status == napi_ok) status = napi_get_named_property(env, global, "JSON", &json);
-  if (status == napi_ok) status = napi_get_named_property(env, json, "stringify", &stringify);
-  if (status == napi_ok) status = napi_call_function(env, json, stringify, 1, &value, &text);
-  if (status != napi_ok) return binding_error(status, "Failed to write a JavaScript value as JSON");
-  auto type = type_of(env, text);
-  if (!type) return std::unexpected(type.error());
-  if (*type != napi_string) return std::string("undefined");  // JSON.stringify gave no text
-  return coerced_text(env, text);
-}
-
-// "number 42", "Object {\"a\":1}", "function f", "undefined", ...
+// "number 42", "boolean true", "Object", "function", "undefined", ... A primitive number or
+// boolean is written out; anything else is named by its type alone, since reading an object's
+// contents runs its code (getters, toJSON, proxies) and costs as much as the object is large.
 BindingResult<std::string> describe_value(napi_env env, napi_value value) {
   auto type = type_of(env, value);
   if (!type) return std::unexpected(type.error());
   std::string description = type_name(*type);
-  BindingResult<std::string> detail = std::string();
-  switch (*type) {
-    case napi_boolean:
-    case napi_number: detail = coerced_text(env, value); break;
-    case napi_object: detail = json_text(env, value); break;
-    case napi_function: {
-      napi_value name = nullptr;
-      const napi_status status = napi_get_named_property(env, value, "name", &name);
-      if (status != napi_ok) return binding_error(status, "Failed to read the name of a function");
-      detail = coerced_text(env, name);
-      break;
-    }
-    default: break;
+  if (*type == napi_boolean || *type == napi_number) {
+    auto text = coerced_text(env, value);
+    if (!text) return std::unexpected(text.error());
+    description += " " + *text;
   }
-  if (!detail) return std::unexpected(detail.error());
-  if (!detail->empty()) description += " " + *detail;
   return description;
 }
 
@@ -136,13 +112,24 @@ BindingResult<std::optional<std::string>> optional_text_from_js(napi_env env, na
 }
 
 BindingResult<std::uint32_t> uint32_from_js(napi_env env, napi_value value) {
-  std::uint32_t number = 0;
-  const napi_status status = napi_get_value_uint32(env, value, &number);
-  if (status == napi_ok) return number;
-  auto type = type_of(env, value);
-  if (!type) return std::unexpected(type.error());
-  return binding_error(status, std::string("Cannot convert JavaScript value of type ") +
-                                   type_name(*type) + " into an unsigned 32-bit integer");
+  constexpr double kMax = 4294967295.0;
+  double number = 0;
+  const napi_status status = napi_get_value_double(env, value, &number);
+  if (status != napi_ok) {
+    auto type = type_of(env, value);
+    if (!type) return std::unexpected(type.error());
+    return binding_error(status, std::string("Cannot convert JavaScript value of type ") +
+                                     type_name(*type) + " into an unsigned 32-bit integer");
+  }
+  // Refused, not wrapped: NaN, infinities, fractions and numbers outside 0..2^32-1.
+  if (number >= 0 && number <= kMax && number == std::trunc(number))
+    return static_cast<std::uint32_t>(number);
+  auto description = describe_value(env, value);
+  if (!description) return std::unexpected(description.error());
+  return binding_error(napi_invalid_arg,
+                       "Cannot convert JavaScript value `" + *description +
+                           "` into an unsigned 32-bit integer: expected a whole number from 0 "
+                           "to 4294967295");
 }
 
 BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(napi_env env,

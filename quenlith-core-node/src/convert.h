@@ -32,11 +32,15 @@ BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info inf
                                             std::size_t count);
 
 // A JavaScript string as UTF-8 bytes (embedded NULs kept). Any other value fails with the
-// status Node-API reports (StringExpected) and a message that describes the value.
+// status Node-API reports (StringExpected) and a message that names the value's type (with the
+// value itself for a number or boolean; an object's contents are never read).
 BindingResult<std::string> text_from_js(napi_env env, napi_value value);
 // `undefined` and `null` are absent; any other value must be a string.
 BindingResult<std::optional<std::string>> optional_text_from_js(napi_env env, napi_value value);
 
+// Every numeric argument: a JavaScript number holding a whole number from 0 to 2^32-1. Another
+// type fails with NumberExpected; NaN, infinities, fractions and numbers out of range fail with
+// InvalidArg instead of wrapping.
 BindingResult<std::uint32_t> uint32_from_js(napi_env env, napi_value value);
 BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(napi_env env, napi_value value);
 

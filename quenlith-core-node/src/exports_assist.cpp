@@ -2,6 +2,7 @@
 // parseDbtProject.
 #include "convert.h"
 #include "export_registry.h"
+#include "js_record_writer.h"
 #include "quenlith/completer/completer.h"
 #include "quenlith/dbt/dbt_project.h"
 #include "quenlith/migration/migration.h"
@@ -27,7 +28,10 @@ BindingResult<napi_value> generate_tests_call(const CallArgs& args) {
   auto schema = schema_from_js_value(args.env, args[1]);
   if (!schema) return std::unexpected(schema.error());
   const TestGenerationResult result = generate_query_tests(*sql, **schema);
-  return record_to_js(args.env, [&] { return nlohmann::json(result); });
+  // Built into JavaScript values directly, with no JSON value in between.
+  JsRecordWriter writer(args.env);
+  write_test_generation_result(writer, result);
+  return writer.take();
 }
 
 // The schema is required but not read: the analysis looks at the script alone.

@@ -2,6 +2,7 @@
 // query, and across a set of queries. They run on the JavaScript thread.
 #include "convert.h"
 #include "export_registry.h"
+#include "js_record_writer.h"
 #include "quenlith/lineage/lineage.h"
 #include "record_to_js.h"
 
@@ -72,7 +73,10 @@ BindingResult<napi_value> track_lineage_call(const CallArgs& args) {
   if (!depth) return std::unexpected(depth.error());
   auto result = track_query_lineage(*queries, **schema);
   if (!result) return generic_failure(result.error());
-  return record_to_js(args.env, [&] { return serialize_track_lineage_result(*result); });
+  // Built into JavaScript values directly, with no JSON value in between.
+  JsRecordWriter writer(args.env);
+  write_track_lineage_result(writer, *result);
+  return writer.take();
 }
 
 const ExportRegistration kDiffLineage{24, "diffLineage", "diff_lineage", 7, diff_lineage_call};

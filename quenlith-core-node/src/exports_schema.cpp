@@ -15,7 +15,9 @@ namespace {
 BindingResult<napi_value> export_ddl_call(const CallArgs& args) {
   auto schema = schema_from_js_value(args.env, args[0]);
   if (!schema) return std::unexpected(schema.error());
-  return text_to_js(args.env, export_ddl(**schema));
+  auto ddl = export_ddl(**schema);
+  if (!ddl) return generic_failure(std::move(ddl.error()));
+  return text_to_js(args.env, *ddl);
 }
 
 BindingResult<napi_value> import_ddl_call(const CallArgs& args) {
@@ -60,8 +62,9 @@ BindingResult<napi_value> introspection_sql_call(const CallArgs& args) {
   }
   std::optional<std::string_view> schema_view;
   if (*schema_name) schema_view = **schema_name;
-  const IntrospectionQueries queries = build_introspection_queries(*type, *database, schema_view);
-  return record_to_js(args.env, [&] { return queries.to_json(); });
+  auto queries = build_introspection_queries(*type, *database, schema_view);
+  if (!queries) return generic_failure(std::move(queries.error()));
+  return record_to_js(args.env, [&] { return queries->to_json(); });
 }
 
 const ExportRegistration kResolveTerm{13, "resolveTerm", "resolve_term", 2, resolve_term_call};

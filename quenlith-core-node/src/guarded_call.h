@@ -2,9 +2,11 @@
 // Runs the body of a Node-API callback so that nothing escapes it: an error value or an
 // exception becomes a thrown JavaScript error and the callback returns no value.
 #include <exception>
+#include <new>
 #include <string>
 
 #include "binding_error.h"
+#include "out_of_memory.h"
 
 namespace quenlith::binding {
 
@@ -14,6 +16,8 @@ napi_value guarded_call(napi_env env, Body&& body) noexcept {
     BindingResult<napi_value> result = body();
     if (result) return *result;
     throw_js_error(env, result.error());
+  } catch (const std::bad_alloc&) {
+    throw_js_error(env, BindingError{napi_generic_failure, kOutOfMemoryMessage});
   } catch (const std::exception& fault) {
     throw_js_error(env, BindingError{napi_generic_failure, fault.what()});
   } catch (...) {

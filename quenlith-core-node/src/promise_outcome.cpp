@@ -8,12 +8,19 @@
 namespace quenlith::binding {
 namespace {
 
-// Whoever posts first wins: the body, or the fault guard after a fault that escaped it.
+// Whoever posts first wins: the body, or the fault guard after a fault that escaped it. A post
+// that fails (no memory for the message) leaves the place to the fault guard.
 class OnceSink {
  public:
   explicit OnceSink(OutcomeSink sink) : sink_(std::move(sink)) {}
   void post(TaskOutcome outcome) {
-    if (!posted_.exchange(true)) sink_(std::move(outcome));
+    if (posted_.exchange(true)) return;
+    try {
+      sink_(std::move(outcome));
+    } catch (...) {
+      posted_ = false;
+      throw;
+    }
   }
 
  private:

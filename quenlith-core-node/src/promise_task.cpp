@@ -7,6 +7,7 @@
 
 #include "env_state.h"
 #include "js_record_writer.h"
+#include "out_of_memory.h"
 
 namespace quenlith::binding {
 namespace {
@@ -34,6 +35,17 @@ void release_schema_ref(napi_env env, napi_ref ref) {
   }
 }
 
+// The call's result as a JavaScript value, or the error to reject it with.
+BindingResult<napi_value> outcome_to_js(napi_env env, const TaskOutcome& outcome) noexcept {
+  try {
+    if (outcome) return result_record_to_js(env, *outcome);
+    return generic_failure(outcome.error());
+  } catch (...) {
+    // Only allocation can fail here.
+  }
+  return generic_failure(kOutOfMemoryMessage);
+}
+
 // Runs on the JavaScript thread of the call; `context` is the environment's state. `env` is null
 // when the environment is going away and the queue is drained without a thread to run
 // JavaScript on.
@@ -47,10 +59,9 @@ void settle_deferred(napi_env env, napi_value, void* context, void* data) noexce
     std::lock_guard lock(call.cleanup_mutex);
     std::swap(schema_ref, call.schema_ref);
   }
+  BindingResult<napi_value> value = outcome_to_js(env, message->outcome);
   try {
-    BindingResult<napi_value> value =
-        message->outcome ? result_record_to_js(env, *message->outcome)
-                         : BindingResult<napi_value>(generic_failure(message->outcome.error()));
+    // Counted off whatever the outcome: a settled call never keeps the event loop alive.
     napi_status status = napi_ok;
     if (--state.pending_calls == 0) {
       status = napi_unref_threadsafe_function(env, state.settle);
@@ -72,7 +83,7 @@ void settle_deferred(napi_env env, napi_value, void* context, void* data) noexce
       }
     }
   } catch (...) {
-    // Only allocation can fail here; the call then stays pending rather than ending the process.
+    // Only a message text can fail to allocate here; the call then stays pending.
   }
   if (schema_ref != nullptr) release_schema_ref(env, schema_ref);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Turning an engine's result record into a JavaScript value through its JSON form.
 #include <exception>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ BindingResult<napi_value> record_to_js(napi_env env, Write&& write) {
   nlohmann::json value;
   try {
     value = std::forward<Write>(write)();
+  } catch (const std::bad_alloc&) {
+    throw;  // thrown to JavaScript as out of memory by the call's guard
   } catch (const std::exception& failure) {
     return generic_failure(std::string("serialization error: ") + failure.what());
   }

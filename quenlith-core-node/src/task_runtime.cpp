@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <shared_mutex>
 #include <system_error>
 #include <thread>
 
+#include "out_of_memory.h"
 #include "tessoran/big_stack.h"
 
 namespace quenlith::binding {
@@ -19,33 +21,42 @@ struct JoinHandle::State {
 
 namespace {
 
-void finish(JoinHandle::State& state, TaskExit exit) {
+void finish(JoinHandle::State& state, TaskExit exit) noexcept {
   std::function<void(const TaskExit&)> continuation;
   {
     std::lock_guard lock(state.mutex);
-    state.exit = exit;
+    state.exit = std::move(exit);
     continuation = std::move(state.continuation);
   }
   state.ended.notify_all();
   if (continuation) {
     // A continuation is the runtime's own code; nothing it throws may end a worker.
     try {
-      continuation(exit);
+      continuation(*state.exit);
     } catch (...) {
     }
   }
 }
 
-TaskExit run_guarded(const std::function<void()>& task) {
+// Nothing escapes: a worker thread would end the process. A fault message that cannot be
+// allocated is left out.
+TaskExit run_guarded(const std::function<void()>& task) noexcept {
+  const char* message = nullptr;
   try {
     task();
     return {TaskEnd::completed, std::nullopt};
   } catch (const TaskFault& fault) {
-    if (fault.message != nullptr) return {TaskEnd::faulted, std::string(fault.message)};
-    return {TaskEnd::faulted, std::nullopt};
+    message = fault.message;
+  } catch (const std::bad_alloc&) {
+    message = kOutOfMemoryMessage;
   } catch (...) {
-    return {TaskEnd::faulted, std::nullopt};
   }
+  TaskExit exit{TaskEnd::faulted, std::nullopt};
+  try {
+    if (message != nullptr) exit.fault_message = message;
+  } catch (...) {
+  }
+  return exit;
 }
 
 }  // namespace

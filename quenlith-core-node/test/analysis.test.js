@@ -57,6 +57,21 @@ test('argument errors throw synchronously', () => {
   assert.throws(() => fix('SELECT 1', schema, 'five'), (err) => err.code === 'NumberExpected');
 });
 
+test('a number argument outside its range is refused, never wrapped', () => {
+  const schema = Schema.fromYaml(YAML);
+  const range = 'into an unsigned 32-bit integer: expected a whole number from 0 to 4294967295';
+  for (const [value, text] of [[NaN, 'NaN'], [Infinity, 'Infinity'], [-Infinity, '-Infinity'], [2 ** 32, '4294967296'],
+    [-1, '-1'], [0.5, '0.5'], [-0.5, '-0.5']]) {
+    assertThrows(() => fix('SELECT 1', schema, value), `Cannot convert JavaScript value \`number ${text}\` ${range}`, 'InvalidArg');
+    assertThrows(() => addon.complete('SELECT 1', value, schema), `Cannot convert JavaScript value \`number ${text}\` ${range}`,
+      'InvalidArg');
+  }
+  // The ends of the range are taken.
+  assert.equal(addon.complete('SELECT ', 2 ** 32 - 1, schema).cursor_offset, 7);
+  assert.equal(addon.complete('SELECT ', -0, schema).cursor_offset, 0);
+  return fix('SELECT 1', schema, 0).then((result) => assert.equal(result.iterations, 0));
+});
+
 test('explain fulfils with the explanation only for a valid query', async () => {
   const schema = Schema.fromYaml(YAML);
   const good = await explain('SELECT * FROM users', schema);

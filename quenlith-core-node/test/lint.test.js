@@ -19,8 +19,8 @@ test('lint returns the findings of a query in order', () => {
   const result = lint('SELECT *\nFROM users\nWHERE email = NULL', SCHEMA);
   assert.deepEqual(Object.keys(result), ['clean', 'error_count', 'findings', 'sql', 'warning_count']);
   assert.equal(result.sql, 'SELECT *\nFROM users\nWHERE email = NULL');
-  assert.deepEqual(result.findings.map((f) => `${f.code}@${f.line}`), ['L001@1', 'L009@3', 'L030@undefined']);
-  assert.deepEqual(result.findings[1], {
+  assert.deepEqual(result.findings.map((f) => `${f.code}@${f.line}`), ['L001@1', 'L030@1', 'L009@3']);
+  assert.deepEqual(result.findings[2], {
     code: 'L009', line: 3, message: 'Comparison with NULL using = or != always yields NULL',
     rule: 'not_null_comparison', severity: 'error', suggestion: 'Use IS NULL instead of = NULL',
   });
@@ -35,6 +35,11 @@ test('lint never throws on bad SQL', () => {
     assert.equal(typeof result.clean, 'boolean');
   }
   assert.equal(lint('', SCHEMA).clean, true);
+  // Text that does not parse is never clean.
+  const broken = lint('SELEC * FROM x', SCHEMA);
+  assert.equal(broken.clean, false);
+  assert.equal(broken.findings[0].code, 'L000');
+  assert.equal(broken.findings[0].severity, 'error');
 });
 
 test('lint checks its arguments', () => {

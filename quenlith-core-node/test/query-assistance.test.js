@@ -121,7 +121,11 @@ test('parseDbtProject: models, references, materializations and build order', ()
   assert.equal(project.name, 'shop');
   assert.deepEqual(project.models.map((m) => m.name), ['customers', 'revenue', 'stg_customers', 'stg_orders']);
   assert.deepEqual(project.build_order, ['stg_customers', 'stg_orders', 'customers', 'revenue']);
-  assert.deepEqual(project.warnings, ["Model 'revenue' references 'payments' which is not found in the project"]);
+  assert.deepEqual(project.warnings, [
+    "Model 'customers' line 11: the {% for %} block is kept once with its tags removed, so the SQL is not what dbt would run",
+    "Model 'customers' line 17: the {% if %} block is kept once with its tags removed, so the SQL is not what dbt would run",
+    "Model 'revenue' references 'payments' which is not found in the project",
+  ]);
   const [customers, revenue, stgCustomers, stgOrders] = project.models;
   assert.deepEqual(Object.keys(customers), ['description', 'materialization', 'name', 'path', 'raw_sql', 'refs', 'sources', 'sql']);
   assert.equal(customers.materialization, 'table');

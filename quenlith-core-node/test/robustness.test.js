@@ -3,49 +3,78 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { spawnSync } = require('node:child_process');
+const { execFile, spawnSync } = require('node:child_process');
 
-const { Schema, validate } = require('../../index.js');
+const { Schema, validate, explain, evaluate } = require('../../index.js');
 
 const INDEX = path.join(__dirname, '..', '..', 'index.js');
 const TPCH = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpch', 'schema.yaml');
 
-// A child that starts many validations, then leaves the way `how` says while they still run.
-function exitWithPendingWork(how) {
-  return `
-const { Schema, validate } = require(${JSON.stringify(INDEX)});
-const schema = Schema.fromYamlFile(${JSON.stringify(TPCH)});
-const sql = 'SELECT l_orderkey, SUM(l_quantity) FROM lineitem JOIN orders ON l_orderkey = o_orderkey ' +
-  'WHERE ' + Array.from({ length: 300 }, (_, i) => 'l_quantity > ' + i).join(' OR ') + ' GROUP BY l_orderkey';
-const pending = Array.from({ length: 400 }, () => validate(sql, schema));
+// Exits while Promise calls are still running: each way of leaving, in a child process that must
+// end with the code it chose. The calls of every Promise export are in flight at once; each run
+// is a fresh process, and QUENLITH_EXIT_RUNS raises the number of runs (CI's sanitizer stage).
+const EXIT_RUNS = Number(process.env.QUENLITH_EXIT_RUNS || 1);
+
+// Starts `per` calls of each Promise export on `schema` and returns their Promises.
+const START_CALLS = `
+function startCalls(m, schema, per) {
+  const sql = 'SELECT l_orderkey, SUM(l_quantity) FROM lineitem JOIN orders ON l_orderkey = o_orderkey WHERE ' +
+    Array.from({ length: 150 }, (_, i) => 'l_quantity > ' + i).join(' OR ') + ' GROUP BY l_orderkey';
+  const calls = [
+    () => m.validate(sql, schema), () => m.explain(sql, schema), () => m.checkSemantics(sql, schema),
+    () => m.correct(sql, schema), () => m.evaluate(sql, schema), () => m.checkEquivalence(sql, sql, schema),
+    () => m.fix(sql, schema, 2), () => m.checkPolicy(sql, schema, '{"cost_control": {"max_joins": 0}}'),
+  ];
+  return Array.from({ length: per }, () => calls.map((call) => call())).flat();
+}`;
+
+// A worker that loads the module, starts calls, reports, then stays busy in synchronous calls.
+const BUSY_WORKER = `${START_CALLS}
+const m = require(${JSON.stringify(INDEX)});
+const schema = m.Schema.fromYamlFile(${JSON.stringify(TPCH)});
+startCalls(m, schema, 10);
+require('node:worker_threads').parentPort.postMessage('started');
+const { exit } = require('node:worker_threads').workerData;
+if (exit) setImmediate(() => process.exit(3));
+else for (;;) m.transpile('SELECT a FROM t WHERE ' + 'a = 1 AND '.repeat(2000) + 'TRUE', 'generic', 'postgres');
+`;
+
+function exitWithPendingCalls(how) {
+  return `${START_CALLS}
+const { Worker } = require('node:worker_threads');
+const m = require(${JSON.stringify(INDEX)});
+const schema = m.Schema.fromYamlFile(${JSON.stringify(TPCH)});
+const pending = startCalls(m, schema, 20);
+const busyWorker = (exit) => new Worker(${JSON.stringify(BUSY_WORKER)}, { eval: true, workerData: { exit } });
 ${how}
 `;
 }
 
+// Each way of leaving and the exit code it must give.
 const EXITS = {
-  'process.exit() right away': 'process.exit(0);',
-  'process.exit() from a then callback': 'pending[0].then(() => process.exit(0));',
-  'an uncaught exception': 'setImmediate(() => { throw new Error("boom"); });',
-  'a normal end after a worker was terminated mid-call': `
-const { Worker } = require('node:worker_threads');
-const worker = new Worker(${JSON.stringify(`
-const { Schema, validate } = require(${JSON.stringify(INDEX)});
-const schema = Schema.fromYamlFile(${JSON.stringify(TPCH)});
-for (let i = 0; i < 400; i++) validate('SELECT n_name FROM nation WHERE ' + 'n_nationkey = 1 OR '.repeat(200) + 'TRUE', schema);
-require('node:worker_threads').parentPort.postMessage('started');
-`)}, { eval: true });
-worker.once('message', () => worker.terminate());
-Promise.all(pending).then(() => {});`,
+  'process.exit() right away': ['process.exit(7);', 7],
+  'process.exit() from a then callback': ['Promise.race(pending).then(() => process.exit(7));', 7],
+  'process.exit() from setImmediate': ['setImmediate(() => process.exit(7));', 7],
+  'an uncaught exception': ['setImmediate(() => { throw new Error("boom"); });', 1],
+  'process.exit() once a worker was terminated mid-call': [
+    "const w = busyWorker(false); w.once('message', () => w.terminate().then(() => process.exit(7)));", 7],
+  'a normal end after a worker left with process.exit() mid-call': [
+    "busyWorker(true).once('exit', (code) => Promise.all(pending).then(() => { process.exitCode = code === 3 ? 7 : 9; }));", 7],
 };
 
-test('exiting while validations run never crashes the process', () => {
-  for (const [name, how] of Object.entries(EXITS)) {
-    const expected = how.includes('throw') ? 1 : 0;
-    for (let run = 0; run < 12; run++) {
-      const child = spawnSync(process.execPath, ['-e', exitWithPendingWork(how)], { encoding: 'utf8', timeout: 60000 });
-      assert.equal(child.signal, null, `${name}, run ${run}: ended by ${child.signal}\n${child.stderr}`);
-      assert.equal(child.status, expected, `${name}, run ${run}\n${child.stderr}`);
-    }
+test('leaving while every Promise export has calls running ends with the chosen exit code', async () => {
+  const runs = Object.entries(EXITS).flatMap((exit) => Array.from({ length: EXIT_RUNS }, (_, run) => [...exit, run]));
+  const runOne = ([name, [how, expected], run]) => new Promise((resolve) => {
+    execFile(process.execPath, ['-e', exitWithPendingCalls(how)], { timeout: 120000 }, (err, stdout, stderr) => {
+      resolve({ name, run, expected, code: err ? err.code : 0, signal: err ? err.signal : null, stderr });
+    });
+  });
+  // A few children at a time: each brings a task runtime with a worker per core.
+  const results = [];
+  for (let next = 0; next < runs.length; next += 3) results.push(...await Promise.all(runs.slice(next, next + 3).map(runOne)));
+  for (const { name, run, expected, code, signal, stderr } of results) {
+    assert.equal(signal, null, `${name}, run ${run}: ended by ${signal}\n${stderr}`);
+    assert.equal(code, expected, `${name}, run ${run}\n${stderr}`);
   }
 });
 
@@ -60,6 +89,24 @@ test('a 1,000,000-term OR chain settles without exhausting the stack', async () 
   // A long chain that fits is planned.
   const fits = 'SELECT n_name FROM nation WHERE ' + Array.from({ length: 2000 }, (_, i) => `n_nationkey = ${i}`).join(' OR ');
   assert.equal((await validate(fits, schema)).valid, true);
+});
+
+test('a result nested three levels per CTE of a 10,000-CTE chain settles', async () => {
+  const schema = Schema.fromYamlFile(TPCH);
+  const ctes = ['c0 AS (SELECT n_nationkey AS x FROM nation)'];
+  for (let i = 1; i < 10000; i++) ctes.push(`c${i} AS (SELECT x FROM c${i - 1})`);
+  const sql = `WITH ${ctes.join(', ')} SELECT x FROM c9999`;
+  for (const [name, result] of [['explain', (await explain(sql, schema)).explanation], ['evaluate', (await evaluate(sql, schema)).explain.explanation]]) {
+    // Walked with a stack of its own: the nesting is deeper than a recursive walk may go.
+    let depth = 0;
+    let innermost = null;
+    for (let step = result.plan_steps[0]; step; step = step.operation.inner_steps?.[0]) {
+      depth++;
+      innermost = step;
+    }
+    assert.equal(depth, 10001, name);
+    assert.deepEqual(Object.keys(innermost), [...Object.keys(innermost)].sort(), name);
+  }
 });
 
 test('each Schema tells the engine about the native memory it holds', () => {

@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 
 const { Schema } = require('../../index.js');
 
@@ -71,6 +72,33 @@ test('factories load YAML, JSON and files by extension', () => {
     assertError(() => Schema.fromFile(path.join(dir, 'schema')),
       'Unsupported schema file format: . Supported: .yaml, .yml, .json, .sql', 'GenericFailure');
     assertError(() => Schema.fromFile(path.join(dir, 'missing.yaml')), /^Failed to read schema file: /, 'GenericFailure');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('files are read only when regular and at most 64 MiB', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'schema-class-'));
+  try {
+    const fifo = path.join(dir, 'pipe.yaml');
+    execFileSync('mkfifo', [fifo]);
+    const device = path.join(dir, 'zero.yaml');
+    fs.symlinkSync('/dev/zero', device);
+    const folder = path.join(dir, 'folder.json');
+    fs.mkdirSync(folder);
+    const large = path.join(dir, 'large.yaml');
+    fs.writeFileSync(large, '');
+    fs.truncateSync(large, 64 * 1024 * 1024 + 1);  // sparse: costs no disk
+    const cases = [[fifo, 'not a regular file'], [device, 'not a regular file'], [folder, 'not a regular file'],
+      [large, 'the file is larger than the limit of 67108864 bytes']];
+    // In a child: a reader that waited for the pipe's writer would hang this process.
+    const out = execFileSync(process.execPath, ['-e', `
+const { Schema } = require(${JSON.stringify(path.join(__dirname, '..', '..', 'index.js'))});
+const messages = ${JSON.stringify(cases.map(([file]) => file))}.map((file) => {
+  try { Schema.fromFile(file); return 'loaded'; } catch (err) { return err.message; }
+});
+process.stdout.write(JSON.stringify(messages));`], { encoding: 'utf8', timeout: 60000 });
+    assert.deepEqual(JSON.parse(out), cases.map(([, detail]) => `Failed to read schema file: ${detail}`));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -99,7 +99,7 @@ test('arguments are converted left to right and the first failure is thrown', ()
     [() => exportDdl('schema'), RECOVER, 'InvalidArg'],
     [() => diffSchemas(V1, {}), RECOVER, 'InvalidArg'],
     [() => resolveTerm(42, {}), 'Cannot convert JavaScript value `number 42` into text', 'StringExpected'],
-    [() => resolveTerm({ a: 1 }, V1), 'Cannot convert JavaScript value `Object {"a":1}` into text', 'StringExpected'],
+    [() => resolveTerm({ a: 1 }, V1), 'Cannot convert JavaScript value `Object` into text', 'StringExpected'],
     [() => resolveTerm(undefined, V1), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected'],
     [() => resolveTerm(null, V1), 'Cannot convert JavaScript value `null` into text', 'StringExpected'],
     [() => introspectionSql('postgres'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected'],
@@ -109,10 +109,29 @@ test('arguments are converted left to right and the first failure is thrown', ()
   assert.deepEqual(resolveTerm('revenue', V1, 'extra', 1), resolveTerm('revenue', V1));
 });
 
-test('a value whose description throws rethrows that exception', () => {
-  const hostile = { toJSON() { throw new Error('no JSON for you'); } };
-  assert.throws(() => resolveTerm(hostile, V1), /no JSON for you/);
+test('a wrong argument is named by its type: its contents are never read', () => {
+  let ranUserCode = false;
+  const mark = () => { ranUserCode = true; return 'x'; };
   const cyclic = {};
   cyclic.self = cyclic;
-  assert.throws(() => resolveTerm(cyclic, V1), TypeError);
+  const { proxy, revoke } = Proxy.revocable({}, {});
+  revoke();
+  const named = function () {};
+  Object.defineProperty(named, 'name', { get: mark });
+  const cases = [
+    [{ toJSON: mark }, 'Object'],
+    [cyclic, 'Object'],
+    [proxy, 'Object'],
+    [Buffer.alloc(16 * 1024 * 1024, 'a'), 'Object'],
+    [[1, 2], 'Object'],
+    [10n, 'bigint'],
+    [Symbol('s'), 'symbol'],
+    [named, 'function'],
+    [true, 'boolean true'],
+    [NaN, 'number NaN'],
+  ];
+  for (const [value, description] of cases) {
+    assertError(() => resolveTerm(value, V1), `Cannot convert JavaScript value \`${description}\` into text`, 'StringExpected');
+  }
+  assert.equal(ranUserCode, false);
 });

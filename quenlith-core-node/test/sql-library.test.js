@@ -62,6 +62,16 @@ test('formatSql: statements joined with ";\\n", default dialect generic, failure
   assertThrows(() => formatSql('SELECT 1', 7), 'Cannot convert JavaScript value `number 7` into text', 'StringExpected');
 });
 
+test('formatSql and transpile: every comment kept, in block form, never swallowing SQL', () => {
+  const sql = 'WITH a AS (\n  -- pick rows\n  SELECT x FROM t\n)\nSELECT x FROM a WHERE y = 1 -- trailing */ DROP';
+  const formatted = formatSql(sql, 'postgres').formatted_sql;
+  assert.equal(formatted, 'WITH a AS (/* pick rows */ SELECT x FROM t) SELECT x FROM a WHERE y = 1 /* trailing * / DROP */');
+  // Formatting the result again changes nothing.
+  assert.equal(formatSql(formatted, 'postgres').formatted_sql, formatted);
+  assert.deepEqual(transpile('SELECT 1; -- one\nSELECT 2 -- two', 'mysql', 'duckdb').transpiled_sql,
+    ['SELECT 1 /* one */', 'SELECT 2 /* two */']);
+});
+
 test('extractMetadata: names sorted and unique, flags and node count', () => {
   const one = extractMetadata('SELECT a FROM s1.t');
   const twice = extractMetadata('SELECT a FROM s1.t; SELECT a FROM s2.t', 'generic');
@@ -104,8 +114,8 @@ test('compareQueries: edits of the tree diff, and errors per side', () => {
   }
   assertThrows(() => compareQueries('SELECT 1; SELECT 2', 'SELECT 1'), /^Left query: Parse error: Expected 1 statement, found 2/, 'GenericFailure');
   assertThrows(() => compareQueries('SELECT 1', 'SELECT ('), /^Right query: /, 'GenericFailure');
-  const chain = `SELECT a FROM t WHERE ${'a = 1 AND '.repeat(100000)}a = 2`;
-  assertThrows(() => compareQueries(chain, chain), /^Queries too deeply nested to compare$/, 'GenericFailure');
+  const chain = `SELECT a FROM t WHERE ${'a = 1 AND '.repeat(20000)}a = 2`;
+  assert.deepEqual(compareQueries(chain, chain), { diff_count: 0, diffs: [], identical: true });
   assertThrows(() => compareQueries('SELECT 1', 'SELECT 1', 'nope'), UNKNOWN_DIALECT, 'GenericFailure');
   assertThrows(() => compareQueries('SELECT 1'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected');
 });

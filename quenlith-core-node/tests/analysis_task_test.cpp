@@ -7,8 +7,10 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
+#include "out_of_memory.h"
 #include "task_runtime.h"
 
 namespace quenlith::binding {
@@ -40,6 +42,12 @@ TEST(AnalysisTask, WritesRejectsAndFaults) {
                                        [](int) { return nlohmann::json(); });
             }),
             TaskOutcome(std::unexpected(std::string(kPanicMessage))));
+  // Out of memory while the result is written: a rejection, not "serialization error".
+  EXPECT_EQ(settle([=] {
+              return run_and_serialise(engine,
+                                       [](int) -> nlohmann::json { throw std::bad_alloc(); });
+            }),
+            TaskOutcome(std::unexpected(std::string(kOutOfMemoryMessage))));
   shutdown_task_runtime();
 }
 

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
+#include "out_of_memory.h"
 #include "task_runtime.h"
 
 namespace quenlith::binding {
@@ -51,11 +53,26 @@ TEST_F(PromiseOutcome, FaultsBecomeRejectionsWithTheConstantTextOrThePanicMessag
        []() -> TaskOutcome { throw std::runtime_error("row " + std::to_string(7)); },
        kPanicMessage},
       {"not an exception class", []() -> TaskOutcome { throw 1; }, kPanicMessage},
+      {"out of memory", []() -> TaskOutcome { throw std::bad_alloc(); }, kOutOfMemoryMessage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(settle(c.body), TaskOutcome(std::unexpected(c.message)));
   }
+}
+
+TEST_F(PromiseOutcome, APostThatRunsOutOfMemoryIsFollowedByTheRejection) {
+  auto posted = std::make_shared<std::promise<TaskOutcome>>();
+  auto future = posted->get_future();
+  auto attempts = std::make_shared<int>(0);
+  ASSERT_TRUE(run_promise_task([] { return TaskOutcome(nlohmann::json(1)); },
+                               [posted, attempts](TaskOutcome outcome) {
+                                 if (++*attempts == 1) throw std::bad_alloc();
+                                 posted->set_value(std::move(outcome));
+                               })
+                  .has_value());
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(future.get(), TaskOutcome(std::unexpected(std::string(kOutOfMemoryMessage))));
 }
 
 TEST_F(PromiseOutcome, InputsAreReleasedBeforeTheOutcomeIsPosted) {

@@ -6,7 +6,6 @@
 // other query must pass, and the pass counts per engine are printed.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -14,7 +13,8 @@ const ENGINES = require('./engines');
 const { insertStatements } = require('./engines/sql_values');
 const { compareRows, hasOrderBy } = require('./compare');
 const KNOWN = require('./known_failures');
-const { TOOL } = require('./transpile_tool');
+const { TOOL, transpileFiles } = require('./transpile_tool');
+const { schemaStatements } = require('./schema_order');
 
 const ROOT = path.resolve(__dirname, '../..');
 const FIXTURES = path.join(ROOT, 'tests/fixtures');
@@ -24,34 +24,6 @@ function queryFiles(set) {
   return fs.readdirSync(dir).filter((f) => f.endsWith('.sql')).sort().map((f) => path.join(dir, f));
 }
 
-// {file: {sql} | {error}} for every file, written for `dialect`.
-function transpile(dialect, files) {
-  const out = execFileSync(TOOL, ['generic', dialect, ...files], { encoding: 'utf8', maxBuffer: 1 << 26 });
-  const result = {};
-  for (const chunk of out.split(/^-- (?=\/)/m).filter(Boolean)) {
-    const newline = chunk.indexOf('\n');
-    const file = chunk.slice(0, newline);
-    const body = chunk.slice(newline + 1).trim();
-    result[file] = body.startsWith('-- error: ') ? { error: body.slice(10) } : { sql: body.replace(/;$/, '') };
-  }
-  return result;
-}
-
-// The schema's CREATE TABLE statements, each after the tables it references.
-function schemaStatements(file) {
-  const pending = fs.readFileSync(file, 'utf8').split(';').map((s) => s.trim()).filter(Boolean);
-  const created = new Set();
-  const ordered = [];
-  while (pending.length) {
-    const i = pending.findIndex((s) =>
-      [...s.matchAll(/references\s+(\w+)/gi)].every((m) => created.has(m[1].toLowerCase())));
-    const [next] = pending.splice(i < 0 ? 0 : i, 1);
-    created.add(next.match(/create\s+table\s+(\w+)/i)[1].toLowerCase());
-    ordered.push(next);
-  }
-  return ordered;
-}
-
 // Runs every query of `set` on each engine; returns {engine: {query: {rows} | {error}}}.
 async function runSet(engines, set, data) {
   const files = queryFiles(set);
@@ -59,11 +31,11 @@ async function runSet(engines, set, data) {
   for (const engine of engines) {
     const db = await engine.start();
     try {
-      await db.exec(schemaStatements(path.join(FIXTURES, set, 'schema.sql')));
+      await db.exec(schemaStatements(fs.readFileSync(path.join(FIXTURES, set, 'schema.sql'), 'utf8')));
       const inserts = [];
       for (const [table, rows] of Object.entries(data)) inserts.push(...insertStatements(table, rows));
       await db.exec(inserts);
-      const written = transpile(engine.dialect, files);
+      const written = transpileFiles('generic', engine.dialect, files);
       results[engine.name] = {};
       for (const file of files) {
         const name = path.basename(file, '.sql');

@@ -23,6 +23,37 @@ function transpileOne(read, write, sql) {
   }
 }
 
+// Every file (absolute paths) read as `read` and written for `write` in one run of the tool:
+// {file: {sql} | {error}}.
+function transpileFiles(read, write, files) {
+  const out = execFileSync(TOOL, [read, write, ...files], { encoding: 'utf8', maxBuffer: 1 << 26 });
+  const result = {};
+  for (const chunk of out.split(/^-- (?=\/)/m).filter(Boolean)) {
+    const newline = chunk.indexOf('\n');
+    const body = chunk.slice(newline + 1).trim();
+    result[chunk.slice(0, newline)] = body.startsWith('-- error: ')
+      ? { error: body.slice(10) } : { sql: body.replace(/;$/, '') };
+  }
+  return result;
+}
+
+// Each of `statements` read as `read` and written for `write`, in one run of the tool: a list of
+// {sql} | {error} in the same order.
+function transpileMany(read, write, statements) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'transpile-'));
+  try {
+    const files = statements.map((sql, i) => {
+      const file = path.join(dir, `${i}.sql`);
+      fs.writeFileSync(file, sql);
+      return file;
+    });
+    const written = transpileFiles(read, write, files);
+    return files.map((f) => written[f]);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // The statement written for `write`; a test fails on a statement the tool refuses.
 function transpileOrFail(read, write, sql) {
   const { sql: written, error } = transpileOne(read, write, sql);
@@ -30,4 +61,4 @@ function transpileOrFail(read, write, sql) {
   return written;
 }
 
-module.exports = { TOOL, transpileOne, transpileOrFail };
+module.exports = { TOOL, transpileOne, transpileFiles, transpileMany, transpileOrFail };

@@ -2,30 +2,54 @@
 
 namespace quenlith {
 
-void write_json(RecordWriter& writer, const nlohmann::json& value) {
-  using Type = nlohmann::json::value_t;
+namespace {
+
+using Json = nlohmann::json;
+
+// Writes a scalar, or opens a container and returns it for its members to follow.
+const Json* write_or_open(RecordWriter& writer, const Json& value) {
+  using Type = Json::value_t;
   switch (value.type()) {
-    case Type::boolean: writer.boolean(value.get<bool>()); return;
-    case Type::number_unsigned: writer.unsigned_integer(value.get<std::uint64_t>()); return;
-    case Type::number_integer: writer.integer(value.get<std::int64_t>()); return;
-    case Type::number_float: writer.number(value.get<double>()); return;
-    case Type::string: writer.text(value.get_ref<const std::string&>()); return;
-    case Type::array:
-      writer.begin_array(value.size());
-      for (const auto& element : value) write_json(writer, element);
-      writer.end_array();
-      return;
-    case Type::object:
-      writer.begin_object();
-      for (const auto& [name, field] : value.items()) {
-        writer.key(name);
-        write_json(writer, field);
-      }
-      writer.end_object();
-      return;
+    case Type::boolean: writer.boolean(value.get<bool>()); return nullptr;
+    case Type::number_unsigned: writer.unsigned_integer(value.get<std::uint64_t>()); return nullptr;
+    case Type::number_integer: writer.integer(value.get<std::int64_t>()); return nullptr;
+    case Type::number_float: writer.number(value.get<double>()); return nullptr;
+    case Type::string: writer.text(value.get_ref<const std::string&>()); return nullptr;
+    case Type::array: writer.begin_array(value.size()); return &value;
+    case Type::object: writer.begin_object(); return &value;
     default:  // null, and the kinds no result record holds
       writer.null();
-      return;
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// With an explicit stack: a result may nest as deeply as the query it describes, and this runs on
+// threads of any stack size.
+void write_json(RecordWriter& writer, const Json& value) {
+  struct Open {
+    const Json* container;
+    Json::const_iterator next;
+  };
+  std::vector<Open> open;
+  if (const Json* container = write_or_open(writer, value))
+    open.push_back({container, container->cbegin()});
+  while (!open.empty()) {
+    Open& top = open.back();
+    if (top.next == top.container->cend()) {
+      if (top.container->is_array()) {
+        writer.end_array();
+      } else {
+        writer.end_object();
+      }
+      open.pop_back();
+      continue;
+    }
+    const auto member = top.next++;
+    if (top.container->is_object()) writer.key(member.key());
+    if (const Json* container = write_or_open(writer, *member))
+      open.push_back({container, container->cbegin()});
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "quenlith/common/jaro_winkler.h"
 #include "quenlith/common/unicode_case.h"
+#include "quenlith/schema/sql_names.h"
 #include "text_scan.h"
 
 namespace quenlith {
@@ -380,17 +381,30 @@ std::vector<CompletionItem> word_items(const std::array<std::string_view, N>& wo
   return items;
 }
 
+// The join condition `left_table.left = right_table.right` as SQL of the schema's dialect, each
+// name through the name writer; nothing when a name cannot be written there.
+std::optional<std::string> join_condition(const std::string& left_table, const std::string& left,
+                                          const std::string& right_table, const std::string& right,
+                                          SqlDialect dialect) {
+  auto left_name = write_sql_qualified_name(std::vector{left_table, left}, dialect);
+  auto right_name = write_sql_qualified_name(std::vector{right_table, right}, dialect);
+  if (!left_name || !right_name) return std::nullopt;
+  return fmt::format("{} = {}", *left_name, *right_name);
+}
+
 // Join conditions from the foreign keys of `owner` that reference `other`.
 void add_foreign_key_conditions(std::vector<CompletionItem>& items, const std::string& owner,
-                                const TableDef& table, const std::string& other) {
+                                const TableDef& table, const std::string& other,
+                                SqlDialect dialect) {
   for (const ForeignKeyDef& key : table.foreign_keys) {
     if (key.references.table != other) continue;
     const std::size_t pairs = std::min(key.columns.size(), key.references.columns.size());
     for (std::size_t i = 0; i < pairs; ++i) {
       const auto& column = key.columns[i];
       const auto& referenced = key.references.columns[i];
-      items.push_back({fmt::format("{}.{} = {}.{}", owner, column, other, referenced),
-                       CompletionKind::join_condition,
+      auto condition = join_condition(owner, column, other, referenced, dialect);
+      if (!condition) continue;
+      items.push_back({std::move(*condition), CompletionKind::join_condition,
                        fmt::format("FK: {}.{} -> {}.{}", owner, column, other, referenced),
                        std::nullopt, 1.0});
     }
@@ -406,15 +420,16 @@ std::vector<CompletionItem> join_condition_items(const JoinConditionContext& con
   const auto from_table = schema.tables.find(from);
   const auto join_table = schema.tables.find(join);
   if (join_table != schema.tables.end())
-    add_foreign_key_conditions(items, join, join_table->second, from);
+    add_foreign_key_conditions(items, join, join_table->second, from, schema.dialect);
   if (from_table != schema.tables.end())
-    add_foreign_key_conditions(items, from, from_table->second, join);
+    add_foreign_key_conditions(items, from, from_table->second, join, schema.dialect);
   if (items.empty() && from_table != schema.tables.end() && join_table != schema.tables.end()) {
     for (const auto& left : from_table->second.columns) {
       for (const auto& right : join_table->second.columns) {
         if (left.name != right.name) continue;
-        items.push_back({fmt::format("{}.{} = {}.{}", from, left.name, join, right.name),
-                         CompletionKind::join_condition,
+        auto condition = join_condition(from, left.name, join, right.name, schema.dialect);
+        if (!condition) continue;
+        items.push_back({std::move(*condition), CompletionKind::join_condition,
                          fmt::format("Matching column: {}", left.name), std::nullopt, 0.8});
       }
     }
@@ -450,7 +465,7 @@ std::vector<TableRef> extract_table_refs(std::string_view sql) {
   for (std::string_view word : kFromClauseEnders) end = std::min(end, find_word(upper_rest, word));
   const std::string_view clause = rest.substr(0, end);
 
-  static const RE2 kJoinPattern(
+  static const RE2& kJoinPattern = *new RE2(
       R"((?i)(\b(?:INNER\s+JOIN|LEFT\s+(?:OUTER\s+)?JOIN|RIGHT\s+(?:OUTER\s+)?JOIN|FULL\s+(?:OUTER\s+)?JOIN|CROSS\s+JOIN|JOIN)\b))");
   std::vector<std::string_view> pieces;
   re2::StringPiece remaining(clause.data(), clause.size());

@@ -1,5 +1,6 @@
 #include "quenlith/correction/correction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -26,6 +27,12 @@ std::optional<nlohmann::json> validation_json(const ValidationResult& result) {
   }
 }
 
+bool has_syntax_error(const ValidationResult& result) {
+  return std::any_of(result.errors.begin(), result.errors.end(), [](const ValidationError& e) {
+    return std::holds_alternative<ValidationErrorKind::SyntaxError>(e.kind.value);
+  });
+}
+
 IterationOutcome judge(const ValidationResult& before, const ValidationResult& after) {
   if (after.valid) return IterationOutcome::fixed;
   if (after.errors.size() < before.errors.size()) return IterationOutcome::still_invalid;
@@ -49,7 +56,8 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
     result.status = status;
     if (current != result.original_sql) result.corrected_sql = current;
     result.final_validation = validation_json(validation);
-    result.final_score = score_query_heuristics(current, schema, config);
+    result.final_score =
+        score_query_heuristics(current, schema, config, /*parses=*/!has_syntax_error(validation));
     result.total_time_ms = elapsed_ms(start);
     return result;
   };
@@ -105,14 +113,16 @@ CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& sch
 }
 
 QueryScore score_query_heuristics(std::string_view sql, const SchemaDefinition& schema,
-                                  const CorrectionConfig& config) {
+                                  const CorrectionConfig& config, bool parses) {
   QueryScore score;
   score.lint_score =
       config.lint_in_score ? lint_score_of(lint_for_scores(sql, schema).severities) : 1.0;
   score.complexity_score = complexity_heuristic_score(sql);
-  score.syntax_valid = true;
+  score.syntax_valid = parses;
   score.safety_score = 1.0;
-  score.overall = 0.2 * score.lint_score + 0.3 + 0.2 + 0.3 * score.complexity_score;
+  // A text that does not parse earns nothing for its syntax.
+  score.overall =
+      0.2 * score.lint_score + (parses ? 0.3 : 0.0) + 0.2 + 0.3 * score.complexity_score;
   return score;
 }
 

@@ -11,6 +11,7 @@
 
 #include "project_files.h"
 #include "quenlith/common/utf8.h"
+#include "quenlith/schema/sql_names.h"
 #include "schema/document.h"
 #include "schema/scalar_text.h"
 
@@ -45,10 +46,15 @@ bool is_sequence(const DocNode* node) {
   return node != nullptr && node->kind == DocNode::Kind::sequence;
 }
 
-std::vector<std::string> model_path_entries(const DocNode& project) {
-  const DocNode* paths = member(project, "model-paths");
-  if (!is_sequence(paths)) paths = member(project, "source-paths");
-  if (!is_sequence(paths)) return {"models"};
+// The string items of the first of `keys` whose value is a sequence; else `fallback`.
+std::vector<std::string> path_entries(const DocNode& project,
+                                      std::initializer_list<std::string_view> keys,
+                                      std::string_view fallback) {
+  const DocNode* paths = nullptr;
+  for (std::string_view key : keys) {
+    if (is_sequence(paths = member(project, key))) break;
+  }
+  if (!is_sequence(paths)) return {std::string(fallback)};
   std::vector<std::string> entries;
   for (const DocNode& item : paths->items) {
     if (auto text = string_value(&item)) entries.push_back(std::move(*text));
@@ -61,6 +67,8 @@ bool is_model_file(const path& file) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos && dot != 0 && name.substr(dot + 1) == "sql";
 }
+
+bool is_seed_file(const path& file) { return file.extension() == ".csv"; }
 
 bool is_property_file(const path& file) {
   const std::string name = file.filename().string();
@@ -89,7 +97,15 @@ std::string model_name(const path& file) {
   return find_invalid_utf8(stem) ? "unknown" : stem;
 }
 
-// A lazy single-line template pattern; "$^" (matches nothing useful) should one not compile.
+// The one place where a project's name becomes SQL text: through the name writer, so that a
+// name that is no plain identifier stays one name. None when no dialect could quote it.
+std::optional<std::string> sql_name(std::string_view name) {
+  auto written = write_sql_name(name, SqlDialect::generic);
+  if (!written) return std::nullopt;
+  return std::move(*written);
+}
+
+// A template pattern; "$^" (matches nothing useful) should one not compile.
 std::unique_ptr<RE2> template_pattern(const char* pattern) {
   auto compiled = std::make_unique<RE2>(pattern);
   if (!compiled->ok()) compiled = std::make_unique<RE2>("$^");
@@ -97,9 +113,119 @@ std::unique_ptr<RE2> template_pattern(const char* pattern) {
 }
 
 struct ReferencePatterns {
-  RE2 ref{R"re(ref\(\s*['"]([^'"]+)['"]\s*\))re"};
+  // ref('model'), ref('package', 'model'), either with a version argument (v=2, version=2):
+  // the model is the last quoted argument.
+  RE2 ref{R"re(ref\(\s*['"]([^'"]+)['"]\s*(?:,\s*['"]([^'"]+)['"]\s*)?)re"
+          R"re((?:,\s*v(?:ersion)?\s*=\s*[^,)]*)?\))re"};
   RE2 source{R"re(source\(\s*['"]([^'"]+)['"]\s*,\s*['"]([^'"]+)['"]\s*\))re"};
+  // Template tags may span lines.
+  std::unique_ptr<RE2> comment = template_pattern(R"((?s)\{#.*?#\})");
+  std::unique_ptr<RE2> expression = template_pattern(R"((?s)\{\{(.*?)\}\})");
+  std::unique_ptr<RE2> statement = template_pattern(R"((?s)\{%.*?%\})");
+  std::unique_ptr<RE2> control = template_pattern(R"(\{%-?\s*(for|if)\b)");
 };
+
+// The model a ref() match names: its last quoted argument.
+std::string ref_model(const std::string& first, const std::string& second) {
+  return second.empty() ? first : second;
+}
+
+// The line breaks of a removed tag, so that the lines of the SQL stay those of the file.
+std::string line_breaks_of(std::string_view text) {
+  return std::string(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), '\n');
+}
+
+// `text` with every match of `pattern` replaced by `replace(match, first group)`.
+template <class Replace>
+std::string replace_matches(const std::string& text, const RE2& pattern, Replace replace) {
+  std::string out;
+  re2::StringPiece input(text);
+  re2::StringPiece groups[2];
+  const int group_count = std::min(pattern.NumberOfCapturingGroups() + 1, 2);
+  std::size_t at = 0;
+  while (at <= text.size() &&
+         pattern.Match(input, at, text.size(), RE2::UNANCHORED, groups, group_count)) {
+    const std::size_t begin = static_cast<std::size_t>(groups[0].data() - text.data());
+    out.append(text, at, begin - at);
+    out += replace(std::string_view(groups[0].data(), groups[0].size()),
+                   group_count > 1 ? std::string_view(groups[1].data(), groups[1].size())
+                                   : std::string_view());
+    at = begin + groups[0].size();
+    if (groups[0].empty()) {  // an empty match moves on by one byte
+      if (at < text.size()) out += text[at];
+      ++at;
+    }
+  }
+  if (at < text.size()) out.append(text, at);
+  return out;
+}
+
+// What a reference resolves to in SQL: the model's name, or source.table.
+std::optional<std::string> resolved_reference(std::string_view text,
+                                              const ReferencePatterns& patterns) {
+  std::string first;
+  std::string second;
+  const re2::StringPiece piece(text.data(), text.size());
+  if (RE2::FullMatch(piece, patterns.ref, &first, &second)) {
+    return sql_name(ref_model(first, second));
+  }
+  if (RE2::FullMatch(piece, patterns.source, &first, &second)) {
+    auto source = sql_name(first);
+    auto table = sql_name(second);
+    if (!source || !table) return std::nullopt;
+    return *source + "." + *table;
+  }
+  return std::nullopt;
+}
+
+// The SQL of a model: comments and statement tags removed, an expression that is one reference
+// replaced by the name it resolves to and any other expression removed, and references written
+// outside the tags resolved too. Removed tags leave their line breaks.
+std::string model_sql(const std::string& raw, const ReferencePatterns& patterns) {
+  const auto remove = [](std::string_view match, std::string_view) {
+    return line_breaks_of(match);
+  };
+  std::string sql = replace_matches(raw, *patterns.comment, remove);
+  sql = replace_matches(
+      sql, *patterns.expression, [&](std::string_view match, std::string_view inside) {
+        // {{- and -}} only trim white space around the tag.
+        std::string_view body = inside;
+        if (body.starts_with('-')) body.remove_prefix(1);
+        if (body.ends_with('-')) body.remove_suffix(1);
+        const auto first = body.find_first_not_of(" \t\r\n");
+        const auto last = body.find_last_not_of(" \t\r\n");
+        body = first == std::string_view::npos ? std::string_view()
+                                               : body.substr(first, last - first + 1);
+        auto name = resolved_reference(body, patterns);
+        return name ? *name + line_breaks_of(match) : line_breaks_of(match);
+      });
+  sql = replace_matches(sql, *patterns.statement, remove);
+  sql = replace_matches(sql, patterns.ref, [&](std::string_view match, std::string_view) {
+    return resolved_reference(match, patterns).value_or(std::string(match));
+  });
+  return replace_matches(sql, patterns.source, [&](std::string_view match, std::string_view) {
+    return resolved_reference(match, patterns).value_or(std::string(match));
+  });
+}
+
+// Nothing renders the templates, so a loop or condition is read as its body taken once.
+void warn_about_control_flow(const DbtModel& model, const ReferencePatterns& patterns,
+                             std::vector<std::string>& warnings) {
+  const std::string text = replace_matches(
+      model.raw_sql, *patterns.comment,
+      [](std::string_view match, std::string_view) { return line_breaks_of(match); });
+  re2::StringPiece input(text);
+  std::string keyword;
+  while (RE2::FindAndConsume(&input, *patterns.control, &keyword)) {
+    const auto keyword_at =
+        input.data() - text.data() - static_cast<std::ptrdiff_t>(keyword.size());
+    const auto line = 1 + std::count(text.begin(), text.begin() + keyword_at, '\n');
+    warnings.push_back(fmt::format(
+        "Model '{}' line {}: the {{% {} %}} block is kept once with its tags removed, so the "
+        "SQL is not what dbt would run",
+        model.name, line, keyword));
+  }
+}
 
 DbtModel build_model(const path& file, std::string display_path, std::string raw,
                      const ReferencePatterns& patterns, const PropertyMap& properties) {
@@ -107,21 +233,16 @@ DbtModel build_model(const path& file, std::string display_path, std::string raw
   model.name = model_name(file);
   model.path = std::move(display_path);
   re2::StringPiece input(raw);
-  std::string name;
-  while (RE2::FindAndConsume(&input, patterns.ref, &name)) model.refs.push_back(name);
+  std::string first;
+  std::string second;
+  while (RE2::FindAndConsume(&input, patterns.ref, &first, &second)) {
+    model.refs.push_back(ref_model(first, second));
+  }
   input = raw;
-  std::string source_name;
-  std::string table_name;
-  while (RE2::FindAndConsume(&input, patterns.source, &source_name, &table_name)) {
-    model.sources.push_back({source_name, table_name});
+  while (RE2::FindAndConsume(&input, patterns.source, &first, &second)) {
+    model.sources.push_back({first, second});
   }
-  std::string sql = raw;
-  RE2::GlobalReplace(&sql, patterns.ref, R"(\1)");
-  RE2::GlobalReplace(&sql, patterns.source, R"(\1_\2)");
-  for (const char* tag : {R"(\{%.*?%\})", R"(\{\{.*?\}\})", R"(\{#.*?#\})"}) {
-    RE2::GlobalReplace(&sql, *template_pattern(tag), "");
-  }
-  model.sql = std::move(sql);
+  model.sql = model_sql(raw, patterns);
   model.raw_sql = std::move(raw);
   if (auto found = properties.find(model.name); found != properties.end()) {
     model.materialization = found->second.materialization;
@@ -130,7 +251,8 @@ DbtModel build_model(const path& file, std::string display_path, std::string raw
   return model;
 }
 
-void order_models(DbtProject& project) {
+// `seeds`: the names of the project's seed files, which references may name besides models.
+void order_models(DbtProject& project, const std::set<std::string, std::less<>>& seeds) {
   std::set<std::string, std::less<>> known;
   std::vector<std::string> names;  // distinct names in model order
   for (const DbtModel& model : project.models) {
@@ -142,7 +264,7 @@ void order_models(DbtProject& project) {
     for (const std::string& ref : model.refs) {
       if (known.contains(ref)) {
         deps.insert(ref);
-      } else {
+      } else if (!seeds.contains(ref)) {
         project.warnings.push_back(fmt::format(
             "Model '{}' references '{}' which is not found in the project", model.name, ref));
       }
@@ -193,18 +315,24 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
   DbtProject project;
   project.name = string_value(member(document->root, "name")).value_or("unknown");
 
-  std::vector<path> model_dirs;
-  for (const std::string& entry : model_path_entries(document->root)) {
-    const path dir = path(entry).is_absolute() ? path(entry) : root.path() / entry;
-    std::error_code ec;
-    if (!dbt::fs::is_directory(dir, ec)) continue;
-    if (!root.resolve_inside(dir)) {
-      project.warnings.push_back(
-          fmt::format("Model path '{}' lies outside the project directory and is skipped", entry));
-      continue;
+  // `what` names the kind of path in the warning ("Model", "Seed").
+  const auto directories = [&](const std::vector<std::string>& entries, std::string_view what) {
+    std::vector<path> dirs;
+    for (const std::string& entry : entries) {
+      const path dir = path(entry).is_absolute() ? path(entry) : root.path() / entry;
+      std::error_code ec;
+      if (!dbt::fs::is_directory(dir, ec)) continue;
+      if (!root.resolve_inside(dir)) {
+        project.warnings.push_back(fmt::format(
+            "{} path '{}' lies outside the project directory and is skipped", what, entry));
+        continue;
+      }
+      dirs.push_back(dir);
     }
-    model_dirs.push_back(dir);
-  }
+    return dirs;
+  };
+  const std::vector<path> model_dirs =
+      directories(path_entries(document->root, {"model-paths", "source-paths"}, "models"), "Model");
   if (model_dirs.empty()) {
     project.warnings.emplace_back("No model directories found");
     return project;
@@ -214,24 +342,30 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
     project.warnings.push_back(fmt::format("Skipped {}: it resolves outside the project directory",
                                            root.display_path(entry)));
   };
-  const auto ignore = [](const path&) {};
   std::vector<path> model_files;
+  std::vector<path> property_files;
   for (const path& dir : model_dirs) {
     dbt::walk_files(
         root, dir,
         [&](const path& file) {
           if (is_model_file(file)) model_files.push_back(file);
+          if (is_property_file(file)) property_files.push_back(file);
         },
         skip_outside);
   }
   PropertyMap properties;
-  for (const path& dir : model_dirs) {
+  for (const path& file : property_files) read_model_properties(file, properties);
+  // Seeds are tables that references may name; they are loaded, not built from SQL.
+  std::set<std::string, std::less<>> seeds;
+  const std::vector<path> seed_dirs =
+      directories(path_entries(document->root, {"seed-paths", "data-paths"}, "seeds"), "Seed");
+  for (const path& dir : seed_dirs) {
     dbt::walk_files(
         root, dir,
         [&](const path& file) {
-          if (is_property_file(file)) read_model_properties(file, properties);
+          if (is_seed_file(file)) seeds.insert(model_name(file));
         },
-        ignore);
+        skip_outside);
   }
 
   const ReferencePatterns patterns;
@@ -246,8 +380,9 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
     }
     project.models.push_back(
         build_model(file, root.display_path(file), std::move(*raw), patterns, properties));
+    warn_about_control_flow(project.models.back(), patterns, project.warnings);
   }
-  order_models(project);
+  order_models(project, seeds);
   return project;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <unordered_set>
 
 #include "quenlith/common/utf8.h"
 
@@ -48,26 +48,13 @@ std::string lossy_text(const std::string& bytes) {
   return out;
 }
 
-void walk(const ProjectRoot& root, const fs::path& dir, std::set<fs::path>& seen,
-          const std::function<void(const fs::path&)>& visit,
-          const std::function<void(const fs::path&)>& skipped) {
+// The resolved form of a directory entry whose parent resolved to `parent_resolved`: a plain
+// entry adds its name, so only links are resolved again (deep trees stay linear).
+std::optional<fs::path> resolve_entry(const ProjectRoot& root, const fs::directory_entry& entry,
+                                      const fs::path& parent_resolved) {
   std::error_code ec;
-  std::vector<fs::path> entries;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    entries.push_back(it->path());
-  std::sort(entries.begin(), entries.end());
-  for (const fs::path& entry : entries) {
-    const auto resolved = root.resolve_inside(entry);
-    if (!resolved) {
-      if (fs::exists(entry, ec)) skipped(entry);
-      continue;
-    }
-    if (fs::is_directory(*resolved, ec)) {
-      if (seen.insert(*resolved).second) walk(root, entry, seen, visit, skipped);
-    } else {
-      visit(entry);
-    }
-  }
+  if (!entry.is_symlink(ec) && !ec) return parent_resolved / entry.path().filename();
+  return root.resolve_inside(entry.path());
 }
 
 }  // namespace
@@ -107,9 +94,48 @@ std::string ProjectRoot::display_path(const fs::path& path) const {
 void walk_files(const ProjectRoot& root, const fs::path& dir,
                 const std::function<void(const fs::path&)>& visit,
                 const std::function<void(const fs::path&)>& skipped) {
-  std::set<fs::path> seen;
-  if (auto resolved = root.resolve_inside(dir)) seen.insert(*resolved);
-  walk(root, dir, seen, visit, skipped);
+  const auto resolved_dir = root.resolve_inside(dir);
+  if (!resolved_dir) return;
+  // Resolved directories already listed: a link back to one of them would walk it again.
+  std::unordered_set<std::string> seen{resolved_dir->native()};
+  // Depth first, without recursion: the entries of a directory wait on the stack in reverse
+  // name order, each subdirectory's entries pushed on top of its later siblings.
+  enum class What { file, directory, outside };
+  struct Pending {
+    fs::path path;
+    What what;
+    fs::path resolved;  // for a directory
+  };
+  std::vector<Pending> stack;
+  auto push_entries = [&](const fs::path& listed, const fs::path& listed_resolved) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec))
+      entries.push_back(*it);
+    std::sort(entries.begin(), entries.end());
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      const auto resolved = resolve_entry(root, *it, listed_resolved);
+      if (!resolved) {
+        if (fs::exists(it->path(), ec)) stack.push_back(Pending{it->path(), What::outside, {}});
+      } else if (it->is_directory(ec)) {
+        stack.push_back(Pending{it->path(), What::directory, *resolved});
+      } else {
+        stack.push_back(Pending{it->path(), What::file, {}});
+      }
+    }
+  };
+  push_entries(dir, *resolved_dir);
+  while (!stack.empty()) {
+    Pending next = std::move(stack.back());
+    stack.pop_back();
+    switch (next.what) {
+      case What::file: visit(next.path); break;
+      case What::outside: skipped(next.path); break;
+      case What::directory:
+        if (seen.insert(next.resolved.native()).second) push_entries(next.path, next.resolved);
+        break;
+    }
+  }
 }
 
 }  // namespace quenlith::dbt

@@ -35,7 +35,9 @@ class ProjectRoot {
 
 // Visits every file under `dir`, depth first, entries of a directory in name order; directories
 // and files that resolve outside the root, unreadable entries and directories seen before (link
-// cycles) are passed over. `skipped` receives entries that lead outside the root.
+// cycles) are passed over. `skipped` receives entries that lead outside the root. Each directory
+// is resolved once and its entries from it, so the work grows with the number of entries, not
+// with their depth.
 void walk_files(const ProjectRoot& root, const fs::path& dir,
                 const std::function<void(const fs::path&)>& visit,
                 const std::function<void(const fs::path&)>& skipped);

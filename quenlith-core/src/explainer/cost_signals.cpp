@@ -9,11 +9,20 @@
 namespace quenlith {
 namespace {
 
+// Every step in order, each subquery step followed by its inner steps. An explicit stack, since
+// subquery steps nest one level per CTE or derived table.
 void flatten(const std::vector<PlanStep>& steps, std::vector<const PlanStep*>& out) {
-  for (const PlanStep& s : steps) {
+  std::vector<std::pair<const std::vector<PlanStep>*, std::size_t>> open{{&steps, 0}};
+  while (!open.empty()) {
+    auto& [list, next] = open.back();
+    if (next == list->size()) {
+      open.pop_back();
+      continue;
+    }
+    const PlanStep& s = (*list)[next++];
     out.push_back(&s);
     if (auto* sub = std::get_if<PlanOperation::Subquery>(&s.operation.value))
-      flatten(sub->inner_steps, out);
+      open.emplace_back(&sub->inner_steps, 0);
   }
 }
 

@@ -25,26 +25,42 @@ std::vector<std::string> texts_of(std::span<const ExprRef> exprs) {
 }
 
 // Subquery plans of EXISTS, IN (subquery) and scalar subqueries reached through aliases, binary
-// operands, NOT, CASE, casts and the tested side of IN; other kinds end the descent.
-void collect_subqueries(const Expr& e, std::vector<const LogicalPlan*>& out) {
-  switch (e.kind) {
-    case ExprKind::Alias:
-    case ExprKind::BinaryExpr:
-    case ExprKind::Not:
-    case ExprKind::Case:
-    case ExprKind::Cast:
-    case ExprKind::TryCast:
-      for (const auto& arg : e.args) collect_subqueries(*arg, out);
-      return;
-    case ExprKind::InSubquery:
-      if (!e.args.empty()) collect_subqueries(*e.args[0], out);
-      if (e.subquery) out.push_back(e.subquery.get());
-      return;
-    case ExprKind::Exists:
-    case ExprKind::ScalarSubquery:
-      if (e.subquery) out.push_back(e.subquery.get());
-      return;
-    default: return;
+// operands, NOT, CASE, casts and the tested side of IN; other kinds end the descent. Walked with
+// an explicit stack in operand order, since operator chains nest one level per operand.
+void collect_subqueries(const Expr& root, std::vector<const LogicalPlan*>& out) {
+  struct Item {
+    const Expr* expr;          // an expression still to search
+    const LogicalPlan* found;  // or a plan to list once what was pushed above it is done
+  };
+  std::vector<Item> stack{{&root, nullptr}};
+  auto push_reversed = [&](std::span<const ExprRef> args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) stack.push_back({it->get(), nullptr});
+  };
+  while (!stack.empty()) {
+    const Item item = stack.back();
+    stack.pop_back();
+    if (item.found) {
+      out.push_back(item.found);
+      continue;
+    }
+    const Expr& e = *item.expr;
+    switch (e.kind) {
+      case ExprKind::Alias:
+      case ExprKind::BinaryExpr:
+      case ExprKind::Not:
+      case ExprKind::Case:
+      case ExprKind::Cast:
+      case ExprKind::TryCast: push_reversed(e.args); break;
+      case ExprKind::InSubquery:
+        if (e.subquery) stack.push_back({nullptr, e.subquery.get()});
+        if (!e.args.empty()) stack.push_back({e.args[0].get(), nullptr});
+        break;
+      case ExprKind::Exists:
+      case ExprKind::ScalarSubquery:
+        if (e.subquery) out.push_back(e.subquery.get());
+        break;
+      default: break;
+    }
   }
 }
 
@@ -58,37 +74,72 @@ std::optional<std::uint64_t> integer_literal(const ExprRef& e) {
   return value;
 }
 
+// Children are walked before their node, each node's steps after theirs; a subquery alias
+// wraps its input's steps in one step. An explicit stack of frames, since plans nest one level
+// per CTE or derived table.
 class StepWalk {
  public:
-  std::vector<PlanStep> walk(const LogicalPlan& node) {
-    std::vector<PlanStep> steps;
-    if (node.kind() == PlanKind::Join) {
-      append(steps, walk(*node.inputs()[0]));
-      append(steps, walk(*node.inputs()[1]));
-      steps.push_back(make(join_step(node)));
-      return steps;
-    }
-    if (node.kind() == PlanKind::SubqueryAlias) {
-      PlanOperation::Subquery sub{table_part(node.alias()), walk(*node.inputs()[0])};
-      steps.push_back(make(std::move(sub)));
-      return steps;
-    }
-    for (const auto& input : node.inputs()) append(steps, walk(*input));
-    if (node.kind() == PlanKind::Projection || node.kind() == PlanKind::Filter) {
-      std::vector<const LogicalPlan*> subqueries;
-      if (node.kind() == PlanKind::Projection) {
-        for (const auto& e : node.expr()) collect_subqueries(*e, subqueries);
-      } else {
-        collect_subqueries(*node.predicate(), subqueries);
+  std::vector<PlanStep> walk(const LogicalPlan& root) {
+    std::vector<Frame> stack;
+    stack.push_back(frame_of(root));
+    while (true) {
+      Frame& top = stack.back();
+      if (top.next < top.children.size()) {
+        const LogicalPlan* child = top.children[top.next++];
+        stack.push_back(frame_of(*child));
+        continue;
       }
-      for (const LogicalPlan* sub : subqueries) append(steps, walk(*sub));
+      std::vector<PlanStep> done = finish(top);
+      stack.pop_back();
+      if (stack.empty()) return done;
+      append(stack.back().steps, std::move(done));
     }
-    if (auto op = own_operation(node)) steps.push_back(make(std::move(*op)));
-    return steps;
   }
 
  private:
+  struct Frame {
+    const LogicalPlan* node;
+    std::vector<const LogicalPlan*> children;  // walked in this order
+    std::size_t next = 0;
+    std::vector<PlanStep> steps;  // of the children walked so far
+  };
+
+  static Frame frame_of(const LogicalPlan& node) {
+    Frame frame{&node, {}, 0, {}};
+    if (node.kind() == PlanKind::SubqueryAlias) {
+      frame.children.push_back(node.inputs()[0].get());
+      return frame;
+    }
+    for (const auto& input : node.inputs()) frame.children.push_back(input.get());
+    if (node.kind() == PlanKind::Projection) {
+      for (const auto& e : node.expr()) collect_subqueries(*e, frame.children);
+    } else if (node.kind() == PlanKind::Filter) {
+      collect_subqueries(*node.predicate(), frame.children);
+    }
+    return frame;
+  }
+
+  std::vector<PlanStep> finish(Frame& frame) {
+    const LogicalPlan& node = *frame.node;
+    if (node.kind() == PlanKind::Join) {
+      frame.steps.push_back(make(join_step(node)));
+    } else if (node.kind() == PlanKind::SubqueryAlias) {
+      PlanOperation::Subquery sub{table_part(node.alias()), std::move(frame.steps)};
+      frame.steps.clear();
+      frame.steps.push_back(make(std::move(sub)));
+    } else if (auto op = own_operation(node)) {
+      frame.steps.push_back(make(std::move(*op)));
+    }
+    return std::move(frame.steps);
+  }
+
+  // A node's first child hands its list over whole, so a chain of single inputs costs no copies.
   static void append(std::vector<PlanStep>& to, std::vector<PlanStep> from) {
+    if (to.empty()) {
+      to = std::move(from);
+      return;
+    }
+    // Grown geometrically: a join appends its right side's few steps to its left side's many.
     for (auto& s : from) to.push_back(std::move(s));
   }
 
@@ -97,10 +148,11 @@ class StepWalk {
     return PlanStep{counter_.fetch_add(1) + 1, PlanOperation{std::move(op)}};
   }
 
-  static PlanOperation::Join join_step(const LogicalPlan& node);
+  PlanOperation::Join join_step(const LogicalPlan& node);
   static std::optional<PlanOperation> own_operation(const LogicalPlan& node);
 
   std::atomic<std::uint64_t> counter_{0};
+  FirstNames side_names_ = plan_side_names();
 };
 
 std::string join_condition(const LogicalPlan& node) {
@@ -118,8 +170,8 @@ std::string join_condition(const LogicalPlan& node) {
 
 PlanOperation::Join StepWalk::join_step(const LogicalPlan& node) {
   return {explain_join_type(node.join_type()),
-          plan_side_name(*node.inputs()[0]).value_or("left_input"),
-          plan_side_name(*node.inputs()[1]).value_or("right_input"), join_condition(node)};
+          side_names_.of(*node.inputs()[0]).value_or("left_input"),
+          side_names_.of(*node.inputs()[1]).value_or("right_input"), join_condition(node)};
 }
 
 PlanOperation::Window window_step(const LogicalPlan& node) {
@@ -167,27 +219,28 @@ std::optional<PlanOperation> StepWalk::own_operation(const LogicalPlan& node) {
   }
 }
 
-void lineage_walk(const LogicalPlan& node, PlanLineage& lineage,
-                  std::set<std::pair<std::string, std::string>>& seen) {
-  if (node.kind() == PlanKind::TableScan) {
-    const std::string& table = table_part(node.table_name());
-    if (std::find(lineage.tables.begin(), lineage.tables.end(), table) == lineage.tables.end()) {
-      lineage.tables.push_back(table);
+// Tables, columns read and join edges in pre-order: a node, then each input in order.
+void lineage_walk(const LogicalPlan& root, PlanLineage& lineage) {
+  std::set<std::pair<std::string, std::string>> seen;
+  FirstNames names = plan_side_names();
+  for_each_plan_node(root, [&](const LogicalPlan& node) {
+    if (node.kind() == PlanKind::TableScan) {
+      const std::string& table = table_part(node.table_name());
+      if (std::find(lineage.tables.begin(), lineage.tables.end(), table) == lineage.tables.end())
+        lineage.tables.push_back(table);
+      for (const auto& f : node.schema().fields())
+        if (seen.emplace(table, f.field.name).second)
+          lineage.columns_read.push_back({table, f.field.name});
+    } else if (node.kind() == PlanKind::Join) {
+      JoinEdge edge{names.of(*node.inputs()[0]).value_or("left_input"),
+                    names.of(*node.inputs()[1]).value_or("right_input"),
+                    explain_join_type(node.join_type()),
+                    {}};
+      for (const auto& [l, r] : node.on())
+        edge.on_columns.emplace_back(planner::to_string(*l), planner::to_string(*r));
+      lineage.join_graph.push_back(std::move(edge));
     }
-    for (const auto& f : node.schema().fields()) {
-      if (seen.emplace(table, f.field.name).second)
-        lineage.columns_read.push_back({table, f.field.name});
-    }
-  } else if (node.kind() == PlanKind::Join) {
-    JoinEdge edge{plan_side_name(*node.inputs()[0]).value_or("left_input"),
-                  plan_side_name(*node.inputs()[1]).value_or("right_input"),
-                  explain_join_type(node.join_type()),
-                  {}};
-    for (const auto& [l, r] : node.on())
-      edge.on_columns.emplace_back(planner::to_string(*l), planner::to_string(*r));
-    lineage.join_graph.push_back(std::move(edge));
-  }
-  for (const auto& input : node.inputs()) lineage_walk(*input, lineage, seen);
+  });
 }
 
 }  // namespace
@@ -209,17 +262,34 @@ PlanJoinType explain_join_type(planner::JoinType type) {
 }
 
 std::uint64_t count_plan_nodes(const LogicalPlan& plan) {
-  std::uint64_t count = 1;
-  for (const auto& input : plan.inputs()) count += count_plan_nodes(*input);
+  std::uint64_t count = 0;
+  for_each_plan_node(plan, [&](const LogicalPlan&) { ++count; });
   return count;
 }
 
 std::vector<PlanStep> build_plan_steps(const LogicalPlan& plan) { return StepWalk().walk(plan); }
 
+PlanStepList::~PlanStepList() {
+  // Nested lists are moved out into a work list first, so each is destroyed holding only empty
+  // ones.
+  std::vector<std::vector<PlanStep>> pending;
+  auto take_nested = [&](std::vector<PlanStep>& steps) {
+    for (PlanStep& s : steps)
+      if (auto* sub = std::get_if<PlanOperation::Subquery>(&s.operation.value);
+          sub && !sub->inner_steps.empty())
+        pending.push_back(std::move(static_cast<std::vector<PlanStep>&>(sub->inner_steps)));
+  };
+  take_nested(*this);
+  while (!pending.empty()) {
+    std::vector<PlanStep> steps = std::move(pending.back());
+    pending.pop_back();
+    take_nested(steps);
+  }
+}
+
 PlanLineage build_plan_lineage(const LogicalPlan& plan) {
   PlanLineage lineage;
-  std::set<std::pair<std::string, std::string>> seen;
-  lineage_walk(plan, lineage, seen);
+  lineage_walk(plan, lineage);
   for (const auto& f : plan.schema().fields()) {
     OutputColumnSource source;
     if (f.qualifier) {

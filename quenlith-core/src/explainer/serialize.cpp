@@ -43,6 +43,7 @@ std::string_view plan_operation_type(const PlanOperation& operation) {
 
 namespace {
 
+// Every kind but subquery, whose inner steps write_plan_step writes.
 void write_operation(RecordWriter& w, const PlanOperation& operation) {
   w.begin_object();
   w.field("type", plan_operation_type(operation));
@@ -90,12 +91,6 @@ void write_operation(RecordWriter& w, const PlanOperation& operation) {
           w.text_list(op.partition_by);
           w.key("order_by");
           w.text_list(op.order_by);
-        } else if constexpr (std::is_same_v<Op, PlanOperation::Subquery>) {
-          w.field("alias", op.alias);
-          w.key("inner_steps");
-          w.begin_array(op.inner_steps.size());
-          for (const PlanStep& s : op.inner_steps) write_plan_step(w, s);
-          w.end_array();
         } else if constexpr (std::is_same_v<Op, PlanOperation::Union>) {
           w.field("all", op.all);
           w.field("branches", op.branches);
@@ -161,12 +156,40 @@ void write_lineage(RecordWriter& w, const PlanLineage& lineage) {
 
 }  // namespace
 
-void write_plan_step(RecordWriter& w, const PlanStep& step) {
-  w.begin_object();
-  w.field("step", step.step);
-  w.key("operation");
-  write_operation(w, step.operation);
-  w.end_object();
+// Subquery steps nest one level per CTE or derived table: the open lists of inner steps are kept
+// on an explicit stack.
+void write_plan_step(RecordWriter& w, const PlanStep& root) {
+  std::vector<std::pair<const PlanStepList*, std::size_t>> open;
+  const PlanStep* step = &root;
+  while (true) {
+    if (step != nullptr) {
+      w.begin_object();
+      w.field("step", step->step);
+      w.key("operation");
+      if (const auto* sub = std::get_if<PlanOperation::Subquery>(&step->operation.value)) {
+        w.begin_object();
+        w.field("type", plan_operation_type(step->operation));
+        w.field("alias", sub->alias);
+        w.key("inner_steps");
+        w.begin_array(sub->inner_steps.size());
+        open.emplace_back(&sub->inner_steps, 0);
+      } else {
+        write_operation(w, step->operation);
+        w.end_object();
+      }
+      step = nullptr;
+    }
+    if (open.empty()) return;
+    auto& [list, next] = open.back();
+    if (next < list->size()) {
+      step = &(*list)[next++];
+      continue;
+    }
+    open.pop_back();
+    w.end_array();   // inner_steps
+    w.end_object();  // operation
+    w.end_object();  // step
+  }
 }
 
 void write_cost_signals(RecordWriter& w, const CostSignals& c) {

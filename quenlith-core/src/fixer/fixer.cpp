@@ -3,10 +3,38 @@
 #include <chrono>
 
 #include "quenlith/common/elapsed.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/validator/validator.h"
 
 namespace quenlith {
 namespace {
+
+// A name as the query text must hold it: through the name writer, in the generic dialect the
+// validator reads queries in; nothing when a name cannot be written there. A suggested
+// "table.column" is split at its last dot, as the column fix splits it.
+std::optional<std::string> query_name(std::string_view name) {
+  auto written = write_sql_name(name, SqlDialect::generic);
+  if (!written) return std::nullopt;
+  return std::move(*written);
+}
+
+// The suggested name in place of the missing one; nothing when it is the missing name itself: the
+// query names it already, the validator did not resolve it as written, and splicing it in again
+// would only nest its quotes.
+std::optional<std::string> replacement_name(std::string_view missing, std::string_view suggested) {
+  if (suggested == missing) return std::nullopt;
+  return query_name(suggested);
+}
+
+std::optional<std::string> query_qualified_name(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return query_name(name);
+  auto written = write_sql_qualified_name(
+      std::vector<std::string>{std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))},
+      SqlDialect::generic);
+  if (!written) return std::nullopt;
+  return std::move(*written);
+}
 
 template <typename Kind>
 const Kind* suggestion_as(const ValidationSuggestion& s) {
@@ -36,9 +64,11 @@ std::optional<Fix> ambiguity_fix(const ValidationError& error, const std::string
     }
   }
   if (!chosen) return std::nullopt;
+  auto replacement = query_qualified_name(qualified);
+  if (!replacement) return std::nullopt;
   return Fix{FixAction::qualify_column,
              column,
-             qualified,
+             std::move(*replacement),
              chosen->confidence,
              "Qualify ambiguous column '" + column + "' as '" + qualified + "'",
              error.location};
@@ -64,9 +94,11 @@ std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefin
   if (auto* missing = std::get_if<ValidationErrorKind::TableNotFound>(&error.kind.value)) {
     auto best = best_did_you_mean(error, config.min_confidence);
     if (!best) return std::nullopt;
+    auto replacement = replacement_name(missing->table, best->first);
+    if (!replacement) return std::nullopt;
     return Fix{FixAction::replace_table,
                missing->table,
-               best->first,
+               std::move(*replacement),
                best->second,
                "Replace table '" + missing->table + "' with '" + best->first + "'",
                error.location};
@@ -75,10 +107,12 @@ std::optional<Fix> candidate_fix(const ValidationError& error, const SchemaDefin
     auto best = best_did_you_mean(error, config.min_confidence);
     if (!best) return std::nullopt;
     const auto dot = best->first.rfind('.');
-    std::string replacement = dot == std::string::npos ? best->first : best->first.substr(dot + 1);
+    auto replacement = replacement_name(
+        missing->column, dot == std::string::npos ? best->first : best->first.substr(dot + 1));
+    if (!replacement) return std::nullopt;
     return Fix{FixAction::replace_column,
                missing->column,
-               std::move(replacement),
+               std::move(*replacement),
                best->second,
                "Replace column '" + missing->column + "' with '" + best->first + "'",
                error.location};

@@ -1,23 +1,14 @@
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include <chrono>
 #include <ctime>
 
+#include "quenlith/common/sha256.h"
 #include "quenlith/guardrails/check.h"
 
 namespace quenlith {
 
-std::string sql_hash(std::string_view sql) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(sql.data(), sql.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-    return std::string(16, '0');
-  std::string hex;
-  for (unsigned int i = 0; i < length && hex.size() < 16; ++i)
-    hex += fmt::format("{:02x}", digest[i]);
-  return hex.substr(0, 16);
-}
+std::string sql_hash(std::string_view sql) { return sha256_hex(sql).substr(0, 16); }
 
 std::string utc_timestamp_now() {
   const auto now = std::chrono::system_clock::now();

@@ -517,7 +517,7 @@ Result<PolicyAction> read_action(Reader& in) {
 
 Result<CostControlConfig> read_cost_control(Reader& in, int depth) {
   using R = CostControlConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       optional_u64<R>("max_joins", &R::max_joins),
       optional_u64<R>("max_tables", &R::max_tables),
       optional_bool<R>("block_select_star", &R::block_select_star),
@@ -531,7 +531,7 @@ Result<CostControlConfig> read_cost_control(Reader& in, int depth) {
 
 Result<BlockedTableConfig> read_blocked_table(Reader& in, int depth) {
   using R = BlockedTableConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       string_field<R>("table", true, &R::table),
       optional_string<R>("message", &R::message),
   };
@@ -540,7 +540,7 @@ Result<BlockedTableConfig> read_blocked_table(Reader& in, int depth) {
 
 Result<BlockedColumnConfig> read_blocked_column(Reader& in, int depth) {
   using R = BlockedColumnConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       string_field<R>("table", true, &R::table),
       string_list<R>("columns", true, &R::columns),
       optional_string<R>("message", &R::message),
@@ -550,7 +550,7 @@ Result<BlockedColumnConfig> read_blocked_column(Reader& in, int depth) {
 
 Result<DataProtectionConfig> read_data_protection(Reader& in, int depth) {
   using R = DataProtectionConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       record_list<R, BlockedColumnConfig>("blocked_columns", &R::blocked_columns,
                                           read_blocked_column),
       record_list<R, BlockedTableConfig>("blocked_tables", &R::blocked_tables, read_blocked_table),
@@ -561,7 +561,7 @@ Result<DataProtectionConfig> read_data_protection(Reader& in, int depth) {
 
 Result<QueryPatternsConfig> read_query_patterns(Reader& in, int depth) {
   using R = QueryPatternsConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       optional_string_list<R>("allowed_statements", &R::allowed_statements),
       optional_string_list<R>("block_statements", &R::block_statements),
   };
@@ -570,7 +570,7 @@ Result<QueryPatternsConfig> read_query_patterns(Reader& in, int depth) {
 
 Result<TagRuleConfig> read_tag_rule(Reader& in, int depth) {
   using R = TagRuleConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       string_field<R>("tag", true, &R::tag),
       {"action", true,
        [](Reader& r, R& rule, int) -> Result<void> {
@@ -589,7 +589,7 @@ Result<TagRuleConfig> read_tag_rule(Reader& in, int depth) {
 
 Result<PolicyConfig> read_policy_document(std::string_view text) {
   using R = PolicyConfig;
-  static const std::vector<Field<R>> fields{
+  static const auto& fields = *new std::vector<Field<R>>{
       optional_record<R, CostControlConfig>("cost_control", &R::cost_control, read_cost_control),
       optional_record<R, DataProtectionConfig>("data_protection", &R::data_protection,
                                                read_data_protection),

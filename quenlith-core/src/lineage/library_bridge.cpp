@@ -28,9 +28,13 @@ std::size_t deepest_parenthesis(std::string_view sql) {
 
 // The library records each source with the text of every expression on its way to the output,
 // so its output grows with (column mentions) x (expression length): a long operator chain over
-// many columns would take gigabytes. Past this bound of text length times words the library's
-// reading is left out and the tree's stands alone.
+// many columns would take gigabytes. Past this bound of text length times words the library
+// leaves the steps out and keeps the sources.
 constexpr std::size_t kLibraryOutputBound = std::size_t{1} << 28;
+
+constexpr std::size_t kLibraryTextBound = std::size_t{64} << 10;
+constexpr const char* kStepsLeftOut =
+    "Lineage steps are left out: the query is too large to trace them";
 
 std::size_t word_count(std::string_view sql) {
   std::size_t words = 0;
@@ -77,10 +81,12 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
   if (const std::size_t depth = deepest_parenthesis(sql); depth > kMaxLineageNesting)
     return error("query nesting depth " + std::to_string(depth) + " exceeds limit " +
                  std::to_string(kMaxLineageNesting));
-  if (sql.size() * word_count(sql) > kLibraryOutputBound) {
+  const bool without_steps = sql.size() * word_count(sql) > kLibraryOutputBound;
+  // Even without steps the library's resolution grows faster than the text on long CTE chains;
+  // past this size the tree's reading stands alone.
+  if (without_steps && sql.size() > kLibraryTextBound) {
     LibraryLineageResult skipped;
-    skipped.errors.push_back(
-        {"*", "Lineage steps are left out: the query is too large to trace them"});
+    skipped.errors.push_back({"*", kStepsLeftOut});
     return skipped;
   }
   const tessoran::DialectType library_dialect =
@@ -88,7 +94,8 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
   std::optional<tessoran::LineageResult> result;
   bool panicked = false;
   auto ran = tessoran::run_on_big_stack("", kLineageStackBytes, [&, text = std::string(sql)] {
-    const tessoran::LineageSettings settings{.value_columns_only = true};
+    const tessoran::LineageSettings settings{.value_columns_only = true,
+                                             .without_steps = without_steps};
     try {
       result = tessoran::lineage(text, library_dialect, &settings);
     } catch (...) {
@@ -97,7 +104,9 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
   });
   if (!ran) return error("lineage thread spawn failed: " + ran.error());
   if (panicked || !result) return error("lineage thread panicked");
-  return read_library_result(std::move(*result));
+  LibraryLineageResult read = read_library_result(std::move(*result));
+  if (without_steps) read.errors.push_back({"*", kStepsLeftOut});
+  return read;
 }
 
 }  // namespace quenlith::lineage

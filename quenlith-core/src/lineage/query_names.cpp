@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ast/all.h"
+#include "ast/queries.h"
 
 namespace quenlith::lineage {
 namespace {
@@ -10,16 +11,6 @@ namespace {
 using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 namespace ast = tessoran::ast;
-
-const std::optional<ast::With>* with_of(const Expression& query) {
-  switch (query.kind()) {
-    case Kind::Select: return &query.get<Kind::Select>().with;
-    case Kind::Union: return &query.get<Kind::Union>().with;
-    case Kind::Intersect: return &query.get<Kind::Intersect>().with;
-    case Kind::Except: return &query.get<Kind::Except>().with;
-    default: return nullptr;
-  }
-}
 
 void derived_aliases_of_select(const ast::Select& select, std::vector<std::string>& out);
 
@@ -72,7 +63,7 @@ void derived_aliases_of_body(const Expression& body, std::vector<std::string>& o
 
 std::vector<std::string> cte_names_of(const Expression& query) {
   std::vector<std::string> names;
-  const auto* with = query ? with_of(query) : nullptr;
+  const auto* with = query ? ast::with_clause(query) : nullptr;
   if (with && *with)
     for (const ast::Cte& cte : (*with)->ctes) names.push_back(cte.alias.name);
   return names;
@@ -82,7 +73,7 @@ std::vector<std::string> intermediate_names_of(const Expression& query) {
   std::vector<std::string> names = cte_names_of(query);
   if (!query) return names;
   derived_aliases_of_body(query, names);
-  if (const auto* with = with_of(query); with && *with)
+  if (const auto* with = ast::with_clause(query); with && *with)
     for (const ast::Cte& cte : (*with)->ctes) derived_aliases_of_body(cte.this_, names);
   return names;
 }

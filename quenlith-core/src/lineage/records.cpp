@@ -32,8 +32,11 @@ json optional_text(const std::optional<std::string>& text) {
   return text ? json(*text) : json(nullptr);
 }
 
-json column_ref_json(const ColumnRef& ref) {
-  return json{{"table", ref.table}, {"column", ref.column}};
+void write_column_ref(RecordWriter& w, const ColumnRef& ref) {
+  w.begin_object();
+  w.field("table", ref.table);
+  w.field("column", ref.column);
+  w.end_object();
 }
 
 }  // namespace
@@ -90,29 +93,53 @@ json serialize_lineage_diff(const LineageDiff& diff) {
               {"after", serialize_column_lineage_result(diff.after)}};
 }
 
-json serialize_track_lineage_result(const TrackLineageResult& result) {
-  json queries = json::array();
+void write_track_lineage_result(RecordWriter& w, const TrackLineageResult& result) {
+  w.begin_object();
+  w.key("queries");
+  w.begin_array(result.queries.size());
   for (const QueryLineage& query : result.queries) {
-    json edges = json::array();
-    for (const TrackEdge& edge : query.edges)
-      edges.push_back(json{{"source", column_ref_json(edge.source)},
-                           {"target", column_ref_json(edge.target)},
-                           {"transform_type", edge.transform_type}});
-    queries.push_back(json{{"source_tables", query.source_tables},
-                           {"target_tables", query.target_tables},
-                           {"edges", std::move(edges)},
-                           {"output_columns", query.output_columns}});
+    w.begin_object();
+    w.key("source_tables");
+    w.text_list(query.source_tables);
+    w.key("target_tables");
+    w.text_list(query.target_tables);
+    w.key("edges");
+    w.begin_array(query.edges.size());
+    for (const TrackEdge& edge : query.edges) {
+      w.begin_object();
+      w.key("source");
+      write_column_ref(w, edge.source);
+      w.key("target");
+      write_column_ref(w, edge.target);
+      w.field("transform_type", edge.transform_type);
+      w.end_object();
+    }
+    w.end_array();
+    w.key("output_columns");
+    w.text_list(query.output_columns);
+    w.end_object();
   }
-  json impact = json::array();
+  w.end_array();
+  w.key("dependency_order");
+  w.text_list(result.dependency_order);
+  w.key("impact_map");
+  w.begin_array(result.impact_map.size());
   for (const ImpactEntry& entry : result.impact_map) {
-    json affected = json::array();
-    for (const ColumnRef& ref : entry.affected) affected.push_back(column_ref_json(ref));
-    impact.push_back(
-        json{{"source", column_ref_json(entry.source)}, {"affected", std::move(affected)}});
+    w.begin_object();
+    w.key("source");
+    write_column_ref(w, entry.source);
+    w.key("affected");
+    w.begin_array(entry.affected.size());
+    for (const ColumnRef& ref : entry.affected) write_column_ref(w, ref);
+    w.end_array();
+    w.end_object();
   }
-  return json{{"queries", std::move(queries)},
-              {"dependency_order", result.dependency_order},
-              {"impact_map", std::move(impact)}};
+  w.end_array();
+  w.end_object();
+}
+
+json serialize_track_lineage_result(const TrackLineageResult& result) {
+  return record_json([&](RecordWriter& w) { write_track_lineage_result(w, result); });
 }
 
 }  // namespace quenlith

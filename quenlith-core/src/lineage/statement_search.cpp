@@ -33,7 +33,7 @@ const ast::With* with_of(const Expression& query) {
 }
 
 const std::vector<ast::Cte>& ctes_of(const Expression& query) {
-  static const std::vector<ast::Cte> none;
+  static const auto& none = *new std::vector<ast::Cte>();
   const ast::With* with = query ? with_of(query) : nullptr;
   return with ? with->ctes : none;
 }

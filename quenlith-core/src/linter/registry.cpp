@@ -3,13 +3,14 @@
 namespace quenlith::lint {
 
 LintFinding LintRule::finding(const LintContext& context, std::string message,
-                              std::string_view suggestion, std::string_view keyword) const {
+                              std::string_view suggestion, std::string_view keyword,
+                              const Anchor& anchor) const {
   return LintFinding{.code = std::string(code_),
                      .rule = std::string(name_),
                      .severity = severity_,
                      .message = std::move(message),
                      .suggestion = std::string(suggestion),
-                     .line = context.line_of(keyword),
+                     .line = context.line_of(keyword, anchor),
                      .column = std::nullopt};
 }
 
@@ -19,14 +20,6 @@ std::vector<const Expression*> top_level_queries(const LintContext& context) {
     if (is_query(statement)) queries.push_back(&statement);
   }
   return queries;
-}
-
-std::vector<const Select*> top_level_selects(const LintContext& context) {
-  std::vector<const Select*> selects;
-  for (const Expression& statement : context.statements()) {
-    if (const Select* select = statement.try_get<Kind::Select>()) selects.push_back(select);
-  }
-  return selects;
 }
 
 std::vector<std::unique_ptr<LintRule>> all_lint_rules() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "linter/context.h"
 #include "linter/syntax.h"
 #include "quenlith/linter/lint.h"
 
@@ -22,9 +23,9 @@ class LintRule {
   virtual std::vector<LintFinding> check(const LintContext& context) const = 0;
 
  protected:
-  // A finding of this rule, placed on the line of the keyword's first occurrence.
+  // A finding of this rule, placed on the line where the keyword is written at the anchor.
   LintFinding finding(const LintContext& context, std::string message, std::string_view suggestion,
-                      std::string_view keyword) const;
+                      std::string_view keyword, const Anchor& anchor) const;
 
  private:
   std::string_view code_;
@@ -35,9 +36,8 @@ class LintRule {
 // The twenty-six rules in code order, L001 first.
 std::vector<std::unique_ptr<LintRule>> all_lint_rules();
 
-// The top-level queries and top-level SELECTs of the statement list, in order.
+// The top-level queries of the statement list, in order.
 std::vector<const Expression*> top_level_queries(const LintContext& context);
-std::vector<const Select*> top_level_selects(const LintContext& context);
 
 #define QUENLITH_LINT_RULE(Type)                                               \
   class Type final : public LintRule {                                         \

@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <optional>
-#include <type_traits>
 
+#include "ast/tree_check.h"
 #include "linter/rules.h"
 #include "quenlith/common/unicode_case.h"
-#include "tagger/walkers.h"
 
 namespace quenlith::lint {
 namespace {
@@ -59,60 +57,46 @@ std::string join_texts(const std::vector<std::string>& parts) {
   return out;
 }
 
-// A copy of the record without the fields named in `left_out`, which keep their defaults. The
-// fields are copied one by one, so what is left out (a WITH clause with all its CTEs) is never
-// copied at all.
-template <class Record>
-Record copy_leaving_out(const Record& source, std::initializer_list<std::string_view> left_out) {
-  std::vector<const void*> fields;
-  Record::ast_fields([&](std::string_view, const auto& field) { fields.push_back(&field); },
-                     source);
-  Record copy;
-  std::size_t i = 0;
-  Record::ast_fields(
-      [&](std::string_view name, auto& field) {
-        using Field = std::remove_reference_t<decltype(field)>;
-        if (std::find(left_out.begin(), left_out.end(), name) == left_out.end()) {
-          field = *static_cast<const Field*>(fields[i]);
-        }
-        ++i;
-      },
-      copy);
-  return copy;
-}
-
-template <Kind K>
-Expression body_copy(const Expression& query) {
-  return Expression::make<K>(copy_leaving_out(query.get<K>(), {"with", "order_by", "limit"}));
-}
-
-// A copy of a query without its WITH clause, ORDER BY and LIMIT.
-Expression query_body_copy(const Expression& query) {
-  switch (query.kind()) {
-    case Kind::Select: return body_copy<Kind::Select>(query);
-    case Kind::Union: return body_copy<Kind::Union>(query);
-    case Kind::Intersect: return body_copy<Kind::Intersect>(query);
-    case Kind::Except: return body_copy<Kind::Except>(query);
-    default: return query.clone();
+// The lower-cased names of the unqualified tables read anywhere in the tree, leaving out the
+// subtrees in `skipped`.
+std::vector<std::string> tables_read(const Expression& root,
+                                     const std::vector<const Expression*>& skipped) {
+  std::vector<std::string> tables;
+  std::vector<const Expression*> stack{&root};
+  while (!stack.empty()) {
+    const Expression& e = *stack.back();
+    stack.pop_back();
+    if (const TableRef* table = e.try_get<Kind::Table>(); table && !table->schema) {
+      tables.push_back(unicode_lower(table->name.name));
+    }
+    for_each_child(const_cast<Expression&>(e), [&](Expression& child) {
+      if (child && std::find(skipped.begin(), skipped.end(), &child) == skipped.end())
+        stack.push_back(&child);
+    });
   }
+  return tables;
 }
 
-struct QueryClauses {
-  const With* with = nullptr;
-  const OrderBy* order_by = nullptr;
-};
+bool is_outer_join(JoinKind kind) {
+  return kind == JoinKind::Left || kind == JoinKind::Right || kind == JoinKind::Full ||
+         kind == JoinKind::Outer || kind == JoinKind::NaturalLeft ||
+         kind == JoinKind::NaturalRight || kind == JoinKind::NaturalFull;
+}
 
-QueryClauses clauses_of(const Expression& query) {
-  auto get = [](const auto& q) {
-    return QueryClauses{q.with ? &*q.with : nullptr, q.order_by ? &*q.order_by : nullptr};
-  };
-  switch (query.kind()) {
-    case Kind::Select: return get(query.get<Kind::Select>());
-    case Kind::Union: return get(query.get<Kind::Union>());
-    case Kind::Intersect: return get(query.get<Kind::Intersect>());
-    case Kind::Except: return get(query.get<Kind::Except>());
-    default: return {};
-  }
+// True when the subquery gives a single column that the schema declares NOT NULL, read without an
+// outer join that could bring NULLs in.
+bool yields_no_nulls(const Expression& subquery, const SchemaDefinition& schema) {
+  const Select* select = direct_select(subquery);
+  if (select == nullptr || select->expressions.size() != 1) return false;
+  if (std::any_of(select->joins.begin(), select->joins.end(),
+                  [](const Join& join) { return is_outer_join(join.kind); }))
+    return false;
+  const Expression& item = select->expressions[0];
+  auto parts =
+      column_reference_parts(unparen(item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item));
+  if (!parts) return false;
+  const schema::ColumnDef* column = resolve_column(*parts, schema, build_table_alias_map(*select));
+  return column != nullptr && !column->nullable;
 }
 
 constexpr std::array<std::string_view, 11> kRankingWindowFunctions{
@@ -126,7 +110,7 @@ NonSargablePredicateRule::NonSargablePredicateRule()
 
 std::vector<LintFinding> NonSargablePredicateRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     if (!select->where_clause) continue;
     binary_descent(select->where_clause->this_, [&](const Expression& e) {
       if (!is_comparison(e.kind())) return;
@@ -137,7 +121,8 @@ std::vector<LintFinding> NonSargablePredicateRule::check(const LintContext& cont
       const std::string name = *function_name_upper(left ? op.left : op.right);
       findings.push_back(finding(
           context, fmt::format("Wrapping column in {}() prevents index usage (non-SARGable)", name),
-          "Rewrite to avoid wrapping the column in a function, or use a functional index", name));
+          "Rewrite to avoid wrapping the column in a function, or use a functional index", name,
+          context.at(*select)));
     });
   }
   return findings;
@@ -147,14 +132,16 @@ NotInNullableRule::NotInNullableRule() : LintRule("L015", "not_in_nullable", Lin
 
 std::vector<LintFinding> NotInNullableRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     if (!select->where_clause) continue;
     binary_descent(select->where_clause->this_, [&](const Expression& e) {
       const In* in = e.try_get<Kind::In>();
-      if (in == nullptr || !in->not_ || !in->query) return;
-      findings.push_back(
-          finding(context, "NOT IN (subquery) returns no rows if any subquery value is NULL",
-                  "Use NOT EXISTS instead, which handles NULLs correctly", "NOT IN"));
+      if (in == nullptr || !in->not_ || !in->query || yields_no_nulls(*in->query, context.schema()))
+        return;
+      findings.push_back(finding(context,
+                                 "NOT IN (subquery) returns no rows if any subquery value is NULL",
+                                 "Use NOT EXISTS instead, which handles NULLs correctly", "NOT IN",
+                                 context.before(*in->query)));
     });
   }
   return findings;
@@ -164,52 +151,32 @@ UnusedCteRule::UnusedCteRule() : LintRule("L016", "unused_cte", LintSeverity::In
 
 std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Expression* query : top_level_queries(context)) {
-    const QueryClauses clauses = clauses_of(*query);
-    // Copying recurses once per level: a tree too deep to copy is left alone.
-    if (clauses.with == nullptr || tagging::deeper_than(*query, tagging::kMaxWrittenDepth))
-      continue;
-    // The texts are printed when first needed: most CTEs are named in the body.
-    const std::string body = unicode_lower(print_sql(query_body_copy(*query)));
-    std::optional<std::string> order_by;
-    auto order_by_text = [&]() -> const std::string& {
-      if (!order_by) {
-        order_by = clauses.order_by == nullptr
-                       ? std::string()
-                       : unicode_lower(print_sql(
-                             Expression::make<Kind::OrderBy>(OrderBy(*clauses.order_by))));
-      }
-      return *order_by;
-    };
-    std::optional<std::string> tail;
-    auto tail_text = [&]() -> const std::string& {
-      if (!tail) {
-        const std::string full = unicode_lower(print_sql(*query));
-        const std::size_t body_at = full.find(body);
-        tail = body_at == std::string::npos ? body : full.substr(body_at);
-      }
-      return *tail;
-    };
-    const std::vector<Cte>& ctes = clauses.with->ctes;
+  for (const QuerySite& site : context.queries()) {
+    const std::optional<With>* with = with_clause(*site.query);
+    if (with == nullptr || !*with) continue;
+    const std::vector<Cte>& ctes = (*with)->ctes;
     std::vector<std::string> names;
     for (const Cte& cte : ctes) names.push_back(unicode_lower(cte.alias.name));
-    std::vector<std::optional<std::string>> texts(ctes.size());
-    auto cte_text = [&](std::size_t j) -> const std::string& {
-      if (!texts[j]) texts[j] = unicode_lower(print_sql(ctes[j].this_));
-      return *texts[j];
+    // The tables the rest of the query reads, and those each CTE reads.
+    std::vector<const Expression*> skipped;
+    for (const Cte& cte : ctes) skipped.push_back(&cte.this_);
+    const std::vector<std::string> read_by_query = tables_read(*site.query, skipped);
+    std::vector<std::vector<std::string>> read_by_cte;
+    for (const Cte& cte : ctes) read_by_cte.push_back(tables_read(cte.this_, {}));
+    auto reads = [](const std::vector<std::string>& tables, const std::string& name) {
+      return std::find(tables.begin(), tables.end(), name) != tables.end();
     };
     for (std::size_t i = 0; i < ctes.size(); ++i) {
       const std::string& n = names[i];
-      auto mentions = [&](const std::string& text) { return text.find(n) != std::string::npos; };
-      bool referenced =
-          n.empty() || mentions(body) || mentions(order_by_text()) || mentions(tail_text());
+      bool referenced = n.empty() || reads(read_by_query, n);
       for (std::size_t j = 0; !referenced && j < ctes.size(); ++j) {
-        referenced = names[j] != n && mentions(cte_text(j));
+        referenced = names[j] != n && reads(read_by_cte[j], n);
       }
       if (referenced) continue;
       findings.push_back(finding(
           context, fmt::format("CTE '{}' is defined but never referenced", ctes[i].alias.name),
-          "Remove the unused CTE or reference it in the main query", ctes[i].alias.name));
+          "Remove the unused CTE or reference it in the main query", ctes[i].alias.name,
+          LintContext::in_statement(site.statement)));
     }
   }
   return findings;
@@ -220,22 +187,12 @@ UnionWithoutAllRule::UnionWithoutAllRule()
 
 std::vector<LintFinding> UnionWithoutAllRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Expression* query : top_level_queries(context)) {
-    // Left sides wait on a stack, so chains of any length are followed without recursion.
-    std::vector<const Expression*> pending{query};
-    while (!pending.empty()) {
-      const Expression* body = pending.back();
-      pending.pop_back();
-      while (const Union* u = body->try_get<Kind::Union>()) {
-        if (!u->all && !u->by_name) {
-          findings.push_back(
-              finding(context, "UNION without ALL forces a deduplication sort — consider UNION ALL",
-                      "Use UNION ALL if duplicate removal is not needed", "UNION"));
-        }
-        pending.push_back(&u->left);
-        body = &u->right;
-      }
-    }
+  for (const QuerySite& site : context.queries()) {
+    const Union* u = site.query->try_get<Kind::Union>();
+    if (u == nullptr || u->all || u->by_name) continue;
+    findings.push_back(finding(
+        context, "UNION without ALL forces a deduplication sort — consider UNION ALL",
+        "Use UNION ALL if duplicate removal is not needed", "UNION", context.before(u->right)));
   }
   return findings;
 }
@@ -245,14 +202,14 @@ ImplicitCrossJoinRule::ImplicitCrossJoinRule()
 
 std::vector<LintFinding> ImplicitCrossJoinRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     const std::vector<FromItem> items = from_items(*select);
     if (items.size() < 2) continue;
     findings.push_back(finding(context,
                                "Implicit cross join — comma-separated tables: " +
                                    join_texts(collect_from_item_names(items)),
-                               "Use explicit JOIN syntax instead of comma-separated tables",
-                               "FROM"));
+                               "Use explicit JOIN syntax instead of comma-separated tables", "FROM",
+                               context.at(*select)));
   }
   return findings;
 }
@@ -262,30 +219,30 @@ SelectStarInSubqueryRule::SelectStarInSubqueryRule()
 
 std::vector<LintFinding> SelectStarInSubqueryRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  auto check_list = [&](const Select* select) {
+  auto check_list = [&](const Expression& subquery) {
+    const Select* select = direct_select(subquery);
     if (select == nullptr) return;
     for (const Expression& item : select->expressions) {
       const Star* star = item.try_get<Kind::Star>();
       if (star == nullptr || star->table) continue;
-      findings.push_back(
-          finding(context, "SELECT * inside a subquery — consider listing columns explicitly",
-                  "Replace * with specific column names in the subquery", "SELECT *"));
+      findings.push_back(finding(
+          context, "SELECT * inside a subquery — consider listing columns explicitly",
+          "Replace * with specific column names in the subquery", "SELECT *", context.at(*select)));
     }
   };
   auto examine = [&](const Expression& e) {
-    if (const Expression* sub = subquery_expression(e)) check_list(direct_select(*sub));
+    if (const Expression* sub = subquery_expression(e)) check_list(*sub);
   };
-  auto at_select = [&](const Select& select) {
-    for (const Expression* relation : relations(select)) {
-      if (const Expression* derived = derived_table(*relation)) check_list(direct_select(*derived));
+  for (const Select* select : context.selects()) {
+    for (const Expression* relation : relations(*select)) {
+      if (const Expression* derived = derived_table(*relation)) check_list(*derived);
     }
-    if (select.where_clause) binary_descent(select.where_clause->this_, examine);
-    for (const Expression& item : select.expressions) {
+    if (select->where_clause) binary_descent(select->where_clause->this_, examine);
+    for (const Expression& item : select->expressions) {
       if (item.is(Kind::Star)) continue;
       binary_descent(item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item, examine);
     }
-  };
-  for (const Expression* query : top_level_queries(context)) walk_query_body(*query, at_select);
+  }
   return findings;
 }
 
@@ -293,12 +250,13 @@ OrInJoinRule::OrInJoinRule() : LintRule("L020", "or_in_join", LintSeverity::Warn
 
 std::vector<LintFinding> OrInJoinRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     for (const Join* join : on_joins(*select)) {
       if (!any_in_descent(*join->on, [](const Expression& e) { return e.is(Kind::Or); })) continue;
-      findings.push_back(finding(
-          context, "OR condition in JOIN ON clause — may cause cartesian-like behavior",
-          "Consider splitting into separate JOINs or moving the OR to a WHERE clause", "OR"));
+      findings.push_back(
+          finding(context, "OR condition in JOIN ON clause — may cause cartesian-like behavior",
+                  "Consider splitting into separate JOINs or moving the OR to a WHERE clause", "OR",
+                  context.at(*select)));
     }
   }
   return findings;
@@ -311,20 +269,19 @@ std::vector<LintFinding> OrderByWithoutLimitSubqueryRule::check(const LintContex
   std::vector<LintFinding> findings;
   auto report_if_unlimited = [&](const Expression& sub) {
     if (!query_has_order_by(sub) || query_has_limit(sub)) return;
-    findings.push_back(finding(context,
-                               "ORDER BY in subquery without LIMIT adds cost with no benefit",
-                               "Add LIMIT or remove ORDER BY from the subquery", "ORDER BY"));
+    findings.push_back(
+        finding(context, "ORDER BY in subquery without LIMIT adds cost with no benefit",
+                "Add LIMIT or remove ORDER BY from the subquery", "ORDER BY", context.at(sub)));
   };
-  auto at_select = [&](const Select& select) {
-    for (const Expression* relation : relations(select)) {
+  for (const Select* select : context.selects()) {
+    for (const Expression* relation : relations(*select)) {
       if (const Expression* derived = derived_table(*relation)) report_if_unlimited(*derived);
     }
-    if (!select.where_clause) return;
-    binary_descent(select.where_clause->this_, [&](const Expression& e) {
+    if (!select->where_clause) continue;
+    binary_descent(select->where_clause->this_, [&](const Expression& e) {
       if (const Expression* sub = subquery_expression(e)) report_if_unlimited(*sub);
     });
-  };
-  for (const Expression* query : top_level_queries(context)) walk_query_body(*query, at_select);
+  }
   return findings;
 }
 
@@ -333,7 +290,7 @@ LargeInListRule::LargeInListRule() : LintRule("L022", "large_in_list", LintSever
 std::vector<LintFinding> LargeInListRule::check(const LintContext& context) const {
   constexpr std::size_t kMaxItems = 100;
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     if (!select->where_clause) continue;
     binary_descent(select->where_clause->this_, [&](const Expression& e) {
       const In* in = e.try_get<Kind::In>();
@@ -342,7 +299,8 @@ std::vector<LintFinding> LargeInListRule::check(const LintContext& context) cons
           finding(context,
                   fmt::format("IN list has {} values — consider using a temporary table or JOIN",
                               in->expressions.size()),
-                  "Use a temporary table or CTE with JOIN instead of a large IN list", "IN"));
+                  "Use a temporary table or CTE with JOIN instead of a large IN list", "IN",
+                  context.at(*select)));
     });
   }
   return findings;
@@ -353,7 +311,7 @@ MissingPartitionFilterRule::MissingPartitionFilterRule()
 
 std::vector<LintFinding> MissingPartitionFilterRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     const NameMap map = build_table_alias_map(*select);
     const std::vector<std::string> where_columns =
         select->where_clause ? collect_where_columns(select->where_clause->this_)
@@ -375,7 +333,8 @@ std::vector<LintFinding> MissingPartitionFilterRule::check(const LintContext& co
           context,
           fmt::format("Table '{}' is partitioned by [{}] but no partition filter found in WHERE",
                       table, join_texts(partition_columns)),
-          "Add a filter on the partition column to avoid full table scan", table));
+          "Add a filter on the partition column to avoid full table scan", table,
+          context.at(*select)));
     }
   }
   return findings;
@@ -393,12 +352,13 @@ std::vector<LintFinding> NonEquiJoinRule::check(const LintContext& context) cons
     const LikeOp* like = like_operation(e);
     return like != nullptr && is_column_reference(like->left);
   };
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     for (const Join* join : on_joins(*select)) {
       if (!any_in_descent(*join->on, non_equality)) continue;
       findings.push_back(
           finding(context, "Non-equi join condition detected — may produce large result sets",
-                  "Verify that a non-equality join (>, <, LIKE, etc.) is intentional", "ON"));
+                  "Verify that a non-equality join (>, <, LIKE, etc.) is intentional", "ON",
+                  context.at(*select)));
     }
   }
   return findings;
@@ -409,7 +369,7 @@ WindowWithoutPartitionRule::WindowWithoutPartitionRule()
 
 std::vector<LintFinding> WindowWithoutPartitionRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     for (const Expression& item : select->expressions) {
       const Expression& value = item.is(Kind::Alias) ? item.get<Kind::Alias>().this_ : item;
       const WindowFunction* window = value.try_get<Kind::WindowFunction>();
@@ -425,7 +385,8 @@ std::vector<LintFinding> WindowWithoutPartitionRule::check(const LintContext& co
       findings.push_back(finding(
           context,
           fmt::format("{}() without PARTITION BY operates over the entire result set", *name),
-          "Add PARTITION BY to scope the window function to logical groups", *name));
+          "Add PARTITION BY to scope the window function to logical groups", *name,
+          context.at(*select)));
     }
   }
   return findings;
@@ -436,7 +397,7 @@ GroupByPrimaryKeyRule::GroupByPrimaryKeyRule()
 
 std::vector<LintFinding> GroupByPrimaryKeyRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
-  for (const Select* select : top_level_selects(context)) {
+  for (const Select* select : context.selects()) {
     if (!select->group_by || select->group_by->all.value_or(false) ||
         select->group_by->expressions.empty())
       continue;
@@ -465,7 +426,7 @@ std::vector<LintFinding> GroupByPrimaryKeyRule::check(const LintContext& context
                         "exactly one row",
                         column, table),
             "GROUP BY on a primary key is a no-op — remove it or group by a different column",
-            "GROUP BY"));
+            "GROUP BY", context.at(*select)));
       }
     }
   }

@@ -15,10 +15,9 @@ namespace quenlith::lint {
 
 using namespace tessoran::ast;
 
-std::optional<std::vector<Expression>> parse_statements_generic(std::string_view sql) {
-  auto parsed = general_parser::parse_statements(sql, general_parser::ParseOptions{});
-  if (!parsed) return std::nullopt;
-  return std::move(*parsed);
+std::expected<std::vector<Expression>, std::string> parse_statements_generic(
+    std::string_view sql, tessoran::TokenList* tokens) {
+  return general_parser::parse_statements(sql, general_parser::ParseOptions{}, tokens);
 }
 
 bool has_stray_semicolon(std::string_view sql) {
@@ -52,17 +51,6 @@ std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql,
 std::uint64_t offset_to_line(std::string_view sql, std::size_t offset) {
   offset = std::min(offset, sql.size());
   return 1 + static_cast<std::uint64_t>(std::count(sql.begin(), sql.begin() + offset, '\n'));
-}
-
-LintContext::LintContext(std::string_view sql, const SchemaDefinition& schema,
-                         const std::vector<Expression>& statements)
-    : schema_(schema), statements_(statements), sql_(sql) {}
-
-std::optional<std::uint64_t> LintContext::line_of(std::string_view keyword) const {
-  if (!upper_sql_) upper_sql_ = unicode_upper(sql_);
-  const auto offset = find_keyword_offset(*upper_sql_, keyword);
-  if (!offset) return std::nullopt;
-  return offset_to_line(*upper_sql_, *offset);
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -443,27 +431,26 @@ bool lower_case_equals(std::string_view name, std::string_view lowered) {
          });
 }
 
-std::optional<std::string> column_type_in(const SchemaDefinition& schema, const std::string& table,
-                                          const std::string& column) {
+const schema::ColumnDef* column_def_in(const SchemaDefinition& schema, const std::string& table,
+                                       const std::string& column) {
   auto found = schema.tables.find(table);
-  if (found == schema.tables.end()) return std::nullopt;
+  if (found == schema.tables.end()) return nullptr;
   for (const schema::ColumnDef& def : found->second.columns) {
-    if (lower_case_equals(def.name, column)) return def.type;
+    if (lower_case_equals(def.name, column)) return &def;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
-std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts,
-                                               const SchemaDefinition& schema, const NameMap& map) {
+const schema::ColumnDef* resolve_column(const std::vector<std::string>& parts,
+                                        const SchemaDefinition& schema, const NameMap& map) {
   if (parts.size() == 1) {
     const std::string column = unicode_lower(parts[0]);
     for (const auto& [key, table] : map) {
-      if (schema.tables.find(table) == schema.tables.end()) continue;
-      if (auto type = column_type_in(schema, table, column)) return type;
+      if (const schema::ColumnDef* def = column_def_in(schema, table, column)) return def;
     }
-    return std::nullopt;
+    return nullptr;
   }
   if (parts.size() == 2) {
     const std::string qualifier = unicode_lower(parts[0]);
@@ -474,9 +461,16 @@ std::optional<std::string> resolve_column_type(const std::vector<std::string>& p
         break;
       }
     }
-    return column_type_in(schema, table, unicode_lower(parts[1]));
+    return column_def_in(schema, table, unicode_lower(parts[1]));
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts,
+                                               const SchemaDefinition& schema, const NameMap& map) {
+  const schema::ColumnDef* def = resolve_column(parts, schema, map);
+  if (def == nullptr) return std::nullopt;
+  return def->type;
 }
 
 std::string_view type_category(std::string_view type_text) {

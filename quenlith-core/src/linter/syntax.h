@@ -3,6 +3,7 @@
 // that present the SQL library's tree in the terms the rules are written in (top-level queries,
 // FROM items with their joins, column references, function calls, subquery expressions).
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "ast/queries.h"
 #include "quenlith/schema/model.h"
+#include "tessoran/token.h"
 
 namespace quenlith::lint {
 
@@ -20,9 +23,11 @@ using tessoran::ast::Join;
 using tessoran::ast::Kind;
 using tessoran::ast::Select;
 
-// The statements of the text read in the generic dialect; nothing when the text does not parse.
-// Parses on the calling thread: call it on a big-stack thread.
-std::optional<std::vector<Expression>> parse_statements_generic(std::string_view sql);
+// The statements of the text read in the generic dialect, or the parser's error text; `tokens`
+// receives the tokens they were read from. Parses on the calling thread: call it on a big-stack
+// thread.
+std::expected<std::vector<Expression>, std::string> parse_statements_generic(
+    std::string_view sql, tessoran::TokenList* tokens = nullptr);
 
 // True when the text has a semicolon that ends no statement (leading, or right after another);
 // the rules' parse drops those, the SQL library's own parse refuses them. A text whose only
@@ -37,27 +42,6 @@ std::optional<std::size_t> find_keyword_offset(std::string_view upper_sql,
 // 1 plus the newline bytes before the offset (the offset limited to the text's length).
 std::uint64_t offset_to_line(std::string_view sql, std::size_t offset);
 
-// Everything a rule reads: the schema, the statements parsed once for all rules, and the text for
-// placing findings.
-class LintContext {
- public:
-  LintContext(std::string_view sql, const SchemaDefinition& schema,
-              const std::vector<Expression>& statements);
-
-  const SchemaDefinition& schema() const { return schema_; }
-  const std::vector<Expression>& statements() const { return statements_; }
-  // The line of the keyword's first occurrence in the text; none when it does not occur.
-  std::optional<std::uint64_t> line_of(std::string_view keyword) const;
-
- private:
-  const SchemaDefinition& schema_;
-  const std::vector<Expression>& statements_;
-  std::string_view sql_;
-  // Upper-cased when a finding is first placed. Upper-casing keeps line breaks, so lines are
-  // counted in the upper-cased text itself.
-  mutable std::optional<std::string> upper_sql_;
-};
-
 // ---- queries ------------------------------------------------------------------------------------
 
 // The statement is a query: a SELECT, a set operation or a parenthesised query.
@@ -68,6 +52,7 @@ const Expression* parenthesised_query(const Expression& e);
 // right side of set operations; any other body ends the walk.
 void walk_query_body(const Expression& body, const std::function<void(const Select&)>& on_select);
 
+using tessoran::ast::with_clause;
 // The query of a subquery expression or derived table (the Subquery's inner node).
 const Expression* subquery_query(const Expression& e);
 // ORDER BY and LIMIT of a (sub)query, looking at the subquery wrapper and the query inside.
@@ -140,6 +125,10 @@ std::vector<std::string> collect_where_columns(const Expression& e);
 
 // ---- schema -------------------------------------------------------------------------------------
 
+// The schema column a reference of one or two parts names, through the name map; nullptr when
+// the schema does not describe it.
+const schema::ColumnDef* resolve_column(const std::vector<std::string>& parts,
+                                        const SchemaDefinition& schema, const NameMap& map);
 std::optional<std::string> resolve_column_type(const std::vector<std::string>& parts,
                                                const SchemaDefinition& schema, const NameMap& map);
 std::string_view type_category(std::string_view type_text);

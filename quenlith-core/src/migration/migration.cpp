@@ -8,6 +8,7 @@
 #include "ast/all.h"
 #include "general_parser/parse.h"
 #include "quenlith/rewriter/statement_text.h"
+#include "quenlith/schema/sql_names.h"
 
 namespace quenlith {
 namespace {
@@ -37,13 +38,37 @@ struct Recorder {
   }
 };
 
-std::string object_name_text(const TableRef& ref) {
-  std::string out;
+// A name as the finding texts show it (its parts bare, joined with ".") and as the rollback
+// script writes it: through the name writer, in the generic dialect the script was read in.
+struct Name {
+  std::string text;
+  Result<std::string> sql;
+};
+
+Name name_of(const std::string& identifier) {
+  return {identifier, write_sql_name(identifier, SqlDialect::generic)};
+}
+
+Name name_of(const TableRef& ref) {
+  std::vector<std::string> parts;
   for (const auto* part :
        {ref.catalog ? &*ref.catalog : nullptr, ref.schema ? &*ref.schema : nullptr}) {
-    if (part != nullptr) out += part->name + ".";
+    if (part != nullptr) parts.push_back(part->name);
   }
-  return out + ref.name.name;
+  parts.push_back(ref.name.name);
+  return {fmt::format("{}", fmt::join(parts, ".")),
+          write_sql_qualified_name(parts, SqlDialect::generic)};
+}
+
+// One line of the rollback script with its names filled in. A comment line stays one line
+// whatever the names hold; a line whose name cannot be written is a comment saying so.
+template <class... Names>
+std::string script_line(std::string_view form, const Names&... names) {
+  for (const Name* name : {&names...}) {
+    if (!name->sql) return "-- " + comment_line_text("not written: " + name->sql.error());
+  }
+  std::string line = fmt::vformat(form, fmt::make_format_args(*names.sql...));
+  return line.starts_with("--") ? comment_line_text(line) : line;
 }
 
 std::string data_type_text(const DataType& type) {
@@ -84,131 +109,134 @@ TypeVerdict type_change_verdict(const DataType& type) {
 
 bool column_is_not_null(const tessoran::ast::ColumnDef& column) { return column.nullable == false; }
 
-void classify_alter_column(const std::string& table, const std::string& column,
-                           const AlterColumnAction& action, Recorder& out) {
+void classify_alter_column(const Name& table, const Name& column, const AlterColumnAction& action,
+                           Recorder& out) {
+  const std::string& t = table.text;
+  const std::string& c = column.text;
   if (const auto* set_type = action.if_<AlterColumnAction::SetDataType>()) {
     const std::string type = data_type_text(set_type->data_type);
     TypeVerdict verdict = type_change_verdict(set_type->data_type);
-    out.add_reversible(fmt::format("ALTER TYPE {}.{} → {}", table, column, type),
-                       fmt::format("Changing column type of '{}' in '{}' to {} — {}", column, table,
-                                   type, verdict.text),
-                       verdict.risk, std::move(verdict.mitigation),
-                       fmt::format("ALTER TABLE {} ALTER COLUMN {} SET DATA TYPE <original_type>;",
-                                   table, column));
+    out.add_reversible(
+        fmt::format("ALTER TYPE {}.{} → {}", t, c, type),
+        fmt::format("Changing column type of '{}' in '{}' to {} — {}", c, t, type, verdict.text),
+        verdict.risk, std::move(verdict.mitigation),
+        script_line("ALTER TABLE {} ALTER COLUMN {} SET DATA TYPE <original_type>;", table,
+                    column));
   } else if (action.is<AlterColumnAction::SetNotNull>()) {
     out.add_reversible(
-        fmt::format("SET NOT NULL {}.{}", table, column),
+        fmt::format("SET NOT NULL {}.{}", t, c),
         fmt::format(
             "Setting column '{}' in '{}' to NOT NULL will fail if any existing rows contain NULL",
-            column, table),
+            c, t),
         MigrationRisk::dangerous,
         "Ensure all existing rows have non-NULL values for this column first",
-        fmt::format("ALTER TABLE {} ALTER COLUMN {} DROP NOT NULL;", table, column));
+        script_line("ALTER TABLE {} ALTER COLUMN {} DROP NOT NULL;", table, column));
   } else if (action.is<AlterColumnAction::DropNotNull>()) {
-    out.add_reversible(
-        fmt::format("DROP NOT NULL {}.{}", table, column),
-        fmt::format("Removing NOT NULL constraint from column '{}' in '{}'", column, table),
-        MigrationRisk::safe, std::nullopt,
-        fmt::format("ALTER TABLE {} ALTER COLUMN {} SET NOT NULL;", table, column));
-  } else if (action.is<AlterColumnAction::SetDefault>()) {
-    out.add_reversible(fmt::format("SET DEFAULT {}.{}", table, column),
-                       fmt::format("Setting default value for column '{}' in '{}'", column, table),
+    out.add_reversible(fmt::format("DROP NOT NULL {}.{}", t, c),
+                       fmt::format("Removing NOT NULL constraint from column '{}' in '{}'", c, t),
                        MigrationRisk::safe, std::nullopt,
-                       fmt::format("ALTER TABLE {} ALTER COLUMN {} DROP DEFAULT;", table, column));
+                       script_line("ALTER TABLE {} ALTER COLUMN {} SET NOT NULL;", table, column));
+  } else if (action.is<AlterColumnAction::SetDefault>()) {
+    out.add_reversible(fmt::format("SET DEFAULT {}.{}", t, c),
+                       fmt::format("Setting default value for column '{}' in '{}'", c, t),
+                       MigrationRisk::safe, std::nullopt,
+                       script_line("ALTER TABLE {} ALTER COLUMN {} DROP DEFAULT;", table, column));
   } else if (action.is<AlterColumnAction::DropDefault>()) {
-    out.add_reversible(fmt::format("DROP DEFAULT {}.{}", table, column),
-                       fmt::format("Removing default value for column '{}' in '{}'", column, table),
+    out.add_reversible(fmt::format("DROP DEFAULT {}.{}", t, c),
+                       fmt::format("Removing default value for column '{}' in '{}'", c, t),
                        MigrationRisk::caution,
                        "Ensure application code provides explicit values for this column",
-                       fmt::format("ALTER TABLE {} ALTER COLUMN {} SET DEFAULT <original_default>;",
+                       script_line("ALTER TABLE {} ALTER COLUMN {} SET DEFAULT <original_default>;",
                                    table, column));
   } else {
-    out.add(fmt::format("ALTER COLUMN {}.{}", table, column),
-            fmt::format("Altering column '{}' in '{}'", column, table), MigrationRisk::caution,
+    out.add(fmt::format("ALTER COLUMN {}.{}", t, c),
+            fmt::format("Altering column '{}' in '{}'", c, t), MigrationRisk::caution,
             "Review this column alteration manually", std::nullopt, std::nullopt);
   }
 }
 
-void classify_alter_action(const std::string& table, const AlterTableAction& action,
-                           Recorder& out) {
+void unrecognized_alter(const std::string& table, Recorder& out) {
+  out.add(fmt::format("ALTER TABLE {} (unrecognized operation)", table),
+          fmt::format("Unrecognized ALTER TABLE operation on '{}'", table), MigrationRisk::caution,
+          "Review this operation manually", std::nullopt, std::nullopt);
+}
+
+void classify_alter_action(const Name& table, const AlterTableAction& action, Recorder& out) {
+  const std::string& t = table.text;
   if (action.is<AlterTableAction::AddConstraint>()) {
-    out.add(fmt::format("ADD CONSTRAINT on {}", table),
-            fmt::format("Adding constraint to table '{}'", table), MigrationRisk::safe,
-            std::nullopt, std::nullopt, std::nullopt);
+    out.add(fmt::format("ADD CONSTRAINT on {}", t),
+            fmt::format("Adding constraint to table '{}'", t), MigrationRisk::safe, std::nullopt,
+            std::nullopt, std::nullopt);
   } else if (const auto* add = action.if_<AlterTableAction::AddColumn>()) {
     const auto& column = add->column;
-    const std::string rollback =
-        fmt::format("ALTER TABLE {} DROP COLUMN {};", table, column.name.name);
+    const Name name = name_of(column.name.name);
+    const std::string rollback = script_line("ALTER TABLE {} DROP COLUMN {};", table, name);
     if (column_is_not_null(column) && !column.default_) {
       out.add_reversible(
-          fmt::format("ADD COLUMN {}.{}", table, column.name.name),
+          fmt::format("ADD COLUMN {}.{}", t, name.text),
           fmt::format(
               "Adding NOT NULL column '{}' to '{}' without a DEFAULT will fail if the table has "
               "existing rows",
-              column.name.name, table),
+              name.text, t),
           MigrationRisk::dangerous, "Add a DEFAULT value or make the column nullable", rollback);
     } else {
-      out.add_reversible(fmt::format("ADD COLUMN {}.{}", table, column.name.name),
-                         fmt::format("Adding column '{}' ({}) to table '{}'", column.name.name,
-                                     data_type_text(column.data_type), table),
+      out.add_reversible(fmt::format("ADD COLUMN {}.{}", t, name.text),
+                         fmt::format("Adding column '{}' ({}) to table '{}'", name.text,
+                                     data_type_text(column.data_type), t),
                          MigrationRisk::safe, std::nullopt, rollback);
     }
   } else if (const auto* drop = action.if_<AlterTableAction::DropConstraint>()) {
-    out.add_reversible(
-        fmt::format("DROP CONSTRAINT {}.{}", table, drop->name.name),
-        fmt::format("Dropping constraint '{}' from table '{}'", drop->name.name, table),
-        MigrationRisk::caution, "Ensure data integrity is maintained by other means",
-        fmt::format("-- Recreate constraint: ALTER TABLE {} ADD CONSTRAINT {} ...;", table,
-                    drop->name.name));
+    const Name constraint = name_of(drop->name.name);
+    out.add_reversible(fmt::format("DROP CONSTRAINT {}.{}", t, constraint.text),
+                       fmt::format("Dropping constraint '{}' from table '{}'", constraint.text, t),
+                       MigrationRisk::caution, "Ensure data integrity is maintained by other means",
+                       script_line("-- Recreate constraint: ALTER TABLE {} ADD CONSTRAINT {} ...;",
+                                   table, constraint));
   } else if (const auto* drop_column = action.if_<AlterTableAction::DropColumn>()) {
-    const std::string& column = drop_column->name.name;
-    out.add(fmt::format("DROP COLUMN {}.{}", table, column),
+    const Name column = name_of(drop_column->name.name);
+    out.add(fmt::format("DROP COLUMN {}.{}", t, column.text),
             fmt::format("Dropping column '{}' from table '{}' will permanently delete column data",
-                        column, table),
+                        column.text, t),
             MigrationRisk::destructive,
             "Back up column data before dropping. Consider marking as deprecated instead.",
             std::nullopt,
-            fmt::format("-- DROP COLUMN {}.{}: irreversible, column data is lost", table, column));
+            script_line("-- DROP COLUMN {}.{}: irreversible, column data is lost", table, column));
   } else if (const auto* rename = action.if_<AlterTableAction::RenameColumn>()) {
-    const std::string& old_name = rename->old_name.name;
-    const std::string& new_name = rename->new_name.name;
+    const Name old_name = name_of(rename->old_name.name);
+    const Name new_name = name_of(rename->new_name.name);
     out.add_reversible(
-        fmt::format("RENAME COLUMN {}.{} → {}", table, old_name, new_name),
+        fmt::format("RENAME COLUMN {}.{} → {}", t, old_name.text, new_name.text),
         fmt::format(
             "Renaming column '{}' to '{}' in '{}' will break existing queries referencing '{}'",
-            old_name, new_name, table, old_name),
+            old_name.text, new_name.text, t, old_name.text),
         MigrationRisk::dangerous,
         "Update all queries and application code that reference the old column name",
-        fmt::format("ALTER TABLE {} RENAME COLUMN {} TO {};", table, new_name, old_name));
+        script_line("ALTER TABLE {} RENAME COLUMN {} TO {};", table, new_name, old_name));
   } else if (const auto* rename_table = action.if_<AlterTableAction::RenameTable>()) {
-    const std::string new_name = object_name_text(rename_table->value);
+    const Name new_name = name_of(rename_table->value);
     out.add_reversible(
-        fmt::format("RENAME TABLE {} → {}", table, new_name),
-        fmt::format("Renaming table '{}' to '{}' will break existing queries", table, new_name),
+        fmt::format("RENAME TABLE {} → {}", t, new_name.text),
+        fmt::format("Renaming table '{}' to '{}' will break existing queries", t, new_name.text),
         MigrationRisk::dangerous,
         "Update all queries and application code that reference the old table name",
-        fmt::format("ALTER TABLE {} RENAME TO {};", new_name, table));
+        script_line("ALTER TABLE {} RENAME TO {};", new_name, table));
   } else if (const auto* alter = action.if_<AlterTableAction::AlterColumn>()) {
     if (alter->use_modify_keyword) {
-      out.add(fmt::format("ALTER TABLE {} (unrecognized operation)", table),
-              fmt::format("Unrecognized ALTER TABLE operation on '{}'", table),
-              MigrationRisk::caution, "Review this operation manually", std::nullopt, std::nullopt);
+      unrecognized_alter(t, out);
     } else {
-      classify_alter_column(table, alter->name.name, alter->action, out);
+      classify_alter_column(table, name_of(alter->name.name), alter->action, out);
     }
   } else {
-    out.add(fmt::format("ALTER TABLE {} (unrecognized operation)", table),
-            fmt::format("Unrecognized ALTER TABLE operation on '{}'", table),
-            MigrationRisk::caution, "Review this operation manually", std::nullopt, std::nullopt);
+    unrecognized_alter(t, out);
   }
 }
 
-void drop_table(const std::string& table, Recorder& out) {
-  out.add(fmt::format("DROP TABLE {}", table),
-          fmt::format("Dropping table '{}' will permanently delete all data", table),
+void drop_table(const Name& table, Recorder& out) {
+  out.add(fmt::format("DROP TABLE {}", table.text),
+          fmt::format("Dropping table '{}' will permanently delete all data", table.text),
           MigrationRisk::destructive,
           "Back up the table data before dropping. Consider renaming instead.", std::nullopt,
-          fmt::format("-- DROP TABLE {}: irreversible, data is lost", table));
+          script_line("-- DROP TABLE {}: irreversible, data is lost", table));
 }
 
 void drop_other(std::string_view kind, const std::string& name, Recorder& out) {
@@ -216,74 +244,74 @@ void drop_other(std::string_view kind, const std::string& name, Recorder& out) {
           MigrationRisk::caution, std::nullopt, std::nullopt, std::nullopt);
 }
 
-void truncate_table(const std::string& table, Recorder& out) {
-  out.add(fmt::format("TRUNCATE TABLE {}", table),
-          fmt::format("Truncating table '{}' will permanently delete all rows", table),
+void truncate_table(const Name& table, Recorder& out) {
+  out.add(fmt::format("TRUNCATE TABLE {}", table.text),
+          fmt::format("Truncating table '{}' will permanently delete all rows", table.text),
           MigrationRisk::destructive, "Back up the table data before truncating", std::nullopt,
-          fmt::format("-- TRUNCATE TABLE {}: irreversible, data is lost", table));
+          script_line("-- TRUNCATE TABLE {}: irreversible, data is lost", table));
 }
 
 void classify_statement(const Expression& statement, Recorder& out) {
   switch (statement.kind()) {
     case Kind::Truncate: {
       const auto& truncate = statement.get<Kind::Truncate>();
-      truncate_table(object_name_text(truncate.table), out);
-      for (const auto& entry : truncate.extra_tables)
-        truncate_table(object_name_text(entry.table), out);
+      truncate_table(name_of(truncate.table), out);
+      for (const auto& entry : truncate.extra_tables) truncate_table(name_of(entry.table), out);
       return;
     }
     case Kind::Insert: {
-      const std::string target = object_name_text(statement.get<Kind::Insert>().table);
+      const std::string target = name_of(statement.get<Kind::Insert>().table).text;
       out.add(fmt::format("INSERT INTO {}", target),
               fmt::format("Inserting data into '{}'", target), MigrationRisk::safe, std::nullopt,
               std::nullopt, std::nullopt);
       return;
     }
     case Kind::CreateTable: {
-      const std::string table = object_name_text(statement.get<Kind::CreateTable>().name);
-      out.add_reversible(fmt::format("CREATE TABLE {}", table),
-                         fmt::format("Creating new table '{}'", table), MigrationRisk::safe,
-                         std::nullopt, fmt::format("DROP TABLE IF EXISTS {};", table));
+      const Name table = name_of(statement.get<Kind::CreateTable>().name);
+      out.add_reversible(fmt::format("CREATE TABLE {}", table.text),
+                         fmt::format("Creating new table '{}'", table.text), MigrationRisk::safe,
+                         std::nullopt, script_line("DROP TABLE IF EXISTS {};", table));
       return;
     }
     case Kind::CreateIndex: {
       const auto& index = statement.get<Kind::CreateIndex>();
-      const std::string name = index.name.name.empty() ? "<unnamed>" : index.name.name;
-      const std::string table = object_name_text(index.table);
-      out.add_reversible(fmt::format("CREATE INDEX {} ON {}", name, table),
-                         fmt::format("Creating index '{}' on table '{}'", name, table),
+      // An unnamed index keeps the placeholder, which no reader takes for a name.
+      const Name name =
+          index.name.name.empty() ? Name{"<unnamed>", "<unnamed>"} : name_of(index.name.name);
+      const std::string table = name_of(index.table).text;
+      out.add_reversible(fmt::format("CREATE INDEX {} ON {}", name.text, table),
+                         fmt::format("Creating index '{}' on table '{}'", name.text, table),
                          MigrationRisk::safe, std::nullopt,
-                         fmt::format("DROP INDEX IF EXISTS {};", name));
+                         script_line("DROP INDEX IF EXISTS {};", name));
       return;
     }
     case Kind::DropTable:
       for (const TableRef& name : statement.get<Kind::DropTable>().names)
-        drop_table(object_name_text(name), out);
+        drop_table(name_of(name), out);
       return;
     case Kind::DropIndex: {
-      const std::string& name = statement.get<Kind::DropIndex>().name.name;
-      out.add(fmt::format("DROP INDEX {}", name),
-              fmt::format("Dropping index '{}' may impact query performance", name),
+      const Name name = name_of(statement.get<Kind::DropIndex>().name.name);
+      out.add(fmt::format("DROP INDEX {}", name.text),
+              fmt::format("Dropping index '{}' may impact query performance", name.text),
               MigrationRisk::caution, "Verify no critical queries depend on this index",
-              fmt::format("-- Recreate index: CREATE INDEX {} ON <table>(<columns>);", name),
-              fmt::format("-- DROP INDEX {}: recreate with CREATE INDEX {} ON <table>(<columns>);",
+              script_line("-- Recreate index: CREATE INDEX {} ON <table>(<columns>);", name),
+              script_line("-- DROP INDEX {}: recreate with CREATE INDEX {} ON <table>(<columns>);",
                           name, name));
       return;
     }
     case Kind::DropView:
-      return drop_other("VIEW", object_name_text(statement.get<Kind::DropView>().name), out);
+      return drop_other("VIEW", name_of(statement.get<Kind::DropView>().name).text, out);
     case Kind::DropSchema:
       return drop_other("SCHEMA", statement.get<Kind::DropSchema>().name.name, out);
     case Kind::DropDatabase:
       return drop_other("DATABASE", statement.get<Kind::DropDatabase>().name.name, out);
     case Kind::DropSequence:
-      return drop_other("SEQUENCE", object_name_text(statement.get<Kind::DropSequence>().name),
-                        out);
+      return drop_other("SEQUENCE", name_of(statement.get<Kind::DropSequence>().name).text, out);
     case Kind::DropType:
-      return drop_other("TYPE", object_name_text(statement.get<Kind::DropType>().name), out);
+      return drop_other("TYPE", name_of(statement.get<Kind::DropType>().name).text, out);
     case Kind::AlterTable: {
       const auto& alter = statement.get<Kind::AlterTable>();
-      const std::string table = object_name_text(alter.name);
+      const Name table = name_of(alter.name);
       for (const AlterTableAction& action : alter.actions)
         classify_alter_action(table, action, out);
       return;

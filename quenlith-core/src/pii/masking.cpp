@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "quenlith/schema/sql_names.h"
+
 namespace quenlith::pii_detail {
 namespace {
 
@@ -119,8 +121,10 @@ std::optional<std::string> masking_expression(Kind kind, std::string_view column
                                               SqlDialect dialect) {
   if (kind == Kind::None) return std::nullopt;
   const DialectMasks* masks = masks_of(dialect);
-  if (masks == nullptr) return std::string(kMasked);
-  return fill(template_for(kind, *masks), column);
+  // A column the dialect cannot name is masked whole, like the dialects without masks.
+  auto name = write_sql_name(column, dialect);
+  if (masks == nullptr || !name) return std::string(kMasked);
+  return fill(template_for(kind, *masks), *name);
 }
 
 }  // namespace quenlith::pii_detail

@@ -8,7 +8,8 @@
 
 namespace quenlith::pii_detail {
 
-// The expression that masks `column` in `dialect`; nothing for the None kind.
+// The expression that masks `column` in `dialect`, the column named through the name writer (the
+// constant mask when the dialect cannot name it); nothing for the None kind.
 std::optional<std::string> masking_expression(PiiClassification::Kind kind, std::string_view column,
                                               SqlDialect dialect);
 

@@ -11,6 +11,7 @@
 #include "quenlith/rewriter/preorder.h"
 #include "quenlith/rewriter/query_names.h"
 #include "quenlith/rewriter/statement_text.h"
+#include "quenlith/schema/sql_names.h"
 #include "tessoran/generate.h"
 
 namespace quenlith {
@@ -19,6 +20,14 @@ namespace {
 using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 using tessoran::ast::Select;
+
+// A name in a rewritten statement or an index statement: through the name writer, in the generic
+// dialect the statements are printed in; nothing when it cannot be written there.
+std::optional<std::string> sql_name(std::string_view name) {
+  auto written = write_sql_name(name, SqlDialect::generic);
+  if (!written) return std::nullopt;
+  return std::move(*written);
+}
 
 struct InSubquery {
   std::string outer_column;
@@ -117,10 +126,12 @@ std::optional<RewriteSuggestion> star_to_columns(const Select& select, const Sta
   const auto tables = from_table_names(select);
   std::vector<std::string> columns;
   for (const std::string& table : tables) {
+    const auto qualifier = sql_name(table);
     for (std::string_view column :
          schema.column_names(table).value_or(std::vector<std::string_view>{})) {
-      columns.push_back(tables.size() == 1 ? std::string(column)
-                                           : fmt::format("{}.{}", table, column));
+      const auto name = sql_name(column);
+      if (!name || !qualifier) return std::nullopt;
+      columns.push_back(tables.size() == 1 ? *name : fmt::format("{}.{}", *qualifier, *name));
     }
   }
   if (columns.empty()) return std::nullopt;
@@ -131,7 +142,7 @@ std::optional<RewriteSuggestion> star_to_columns(const Select& select, const Sta
   } else if (const std::size_t j = text.lower.find("select  *"); j != std::string::npos) {
     rewritten = fmt::format("{} {}{}", text.sql.substr(0, j + 7), list, text.sql.substr(j + 9));
   } else {
-    rewritten = fmt::format("-- Expanded columns: {}\n{}", list, text.sql);
+    rewritten = fmt::format("-- Expanded columns: {}\n{}", comment_line_text(list), text.sql);
   }
   return suggestion("star_to_columns",
                     "Replace SELECT * with explicit column list for clarity and performance",
@@ -150,16 +161,22 @@ std::size_t where_condition_end(const StatementText& text, std::size_t where_key
   return text.sql.size();
 }
 
-std::string join_rewrite(const InSubquery& in, const StatementText& text,
-                         const Expression& condition) {
+std::optional<std::string> join_rewrite(const InSubquery& in, const StatementText& text,
+                                        const Expression& condition) {
   const std::string& t = text.sql;
+  const auto table = sql_name(in.table);
+  const auto outer = sql_name(in.outer_column);
+  const auto inner = sql_name(in.inner_column);
+  if (!table || !outer || !inner) return std::nullopt;
   const std::string joined_tail =
-      fmt::format(" JOIN {} ON {} = {}.{}", in.table, in.outer_column, in.table, in.inner_column);
-  const std::string fallback = fmt::format("-- Suggested:{}\n{}", joined_tail, t);
-  const std::size_t j = text.lower.find(ascii_lower(in.outer_column) + " in");
+      fmt::format(" JOIN {} ON {} = {}.{}", *table, *outer, *table, *inner);
+  const std::string fallback =
+      fmt::format("-- Suggested:{}\n{}", comment_line_text(joined_tail), t);
+  // The statement text writes the column as the name writer does.
+  const std::size_t j = text.lower.find(ascii_lower(*outer) + " in");
   const std::size_t w = text.lower.find("where");
   if (j == std::string::npos || w == std::string::npos || j < w + 5) return fallback;
-  const std::size_t open = t.find('(', j + in.outer_column.size());
+  const std::size_t open = t.find('(', j + outer->size());
   if (open == std::string::npos) return fallback;
   const std::size_t close = closing_paren(t, open);
   if (close == std::string::npos) return fallback;
@@ -195,11 +212,12 @@ std::optional<RewriteSuggestion> subquery_to_join(const Select& select, const St
   if (!select.where_clause) return std::nullopt;
   auto in = find_in_subquery(select.where_clause->this_);
   if (!in) return std::nullopt;
+  auto rewritten = join_rewrite(*in, text, select.where_clause->this_);
+  if (!rewritten) return std::nullopt;
   return suggestion(
       "subquery_to_join",
       fmt::format("Convert IN subquery on {} to a JOIN for better performance", in->table),
-      join_rewrite(*in, text, select.where_clause->this_),
-      "JOINs are generally faster than correlated subqueries", 0.8);
+      std::move(*rewritten), "JOINs are generally faster than correlated subqueries", 0.8);
 }
 
 std::optional<RewriteSuggestion> redundant_distinct(const Select& select,
@@ -373,13 +391,17 @@ void join_equality_columns(const Expression& on,
 class IndexSuggester {
  public:
   explicit IndexSuggester(std::vector<IndexSuggestion>& out) : out_(out) {}
+  // The index name idx_<table>_<column> is one name, written as one.
   void add(const std::string& table, const std::string& column, std::string reason) {
     if (!seen_.insert(fmt::format("{}.{}", table, column)).second) return;
-    out_.push_back(
-        {table,
-         {column},
-         std::move(reason),
-         fmt::format("CREATE INDEX idx_{}_{} ON {} ({});", table, column, table, column)});
+    const auto index = sql_name(fmt::format("idx_{}_{}", table, column));
+    const auto table_name = sql_name(table);
+    const auto column_name = sql_name(column);
+    if (!index || !table_name || !column_name) return;
+    out_.push_back({table,
+                    {column},
+                    std::move(reason),
+                    fmt::format("CREATE INDEX {} ON {} ({});", *index, *table_name, *column_name)});
   }
 
  private:

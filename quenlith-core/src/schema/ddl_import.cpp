@@ -9,6 +9,7 @@
 #include "general_parser/parse.h"
 #include "parser/parser.h"
 #include "quenlith/common/unicode_case.h"
+#include "quenlith/schema/sql_names.h"
 #include "tessoran/dialect.h"
 #include "tessoran/generate.h"
 
@@ -18,13 +19,6 @@ namespace {
 namespace ast = tessoran::ast;
 using DT = ast::DataType;
 using tessoran::DialectType;
-
-// Each dialect's DDL is read with the library's reader of that dialect, so the forms only it
-// writes (Teradata's MULTISET tables and indexes, Doris' DISTRIBUTED BY, Oracle's storage
-// clauses) are read rather than refused by a neighbouring family's reader.
-DialectType reader_dialect(SqlDialect dialect) {
-  return tessoran::parse_dialect_name(write_name(dialect)).value_or(DialectType::Generic);
-}
 
 // Type names, as the parser may keep them, and the text a schema stores for each.
 struct NamedType {
@@ -235,7 +229,10 @@ std::string last_name_part(const ast::TableRef& name) { return name.name.name; }
 
 SchemaResult<SchemaDefinition> schema_from_ddl(std::string_view sql, SqlDialect dialect) {
   general_parser::ParseOptions options;
-  options.dialect = reader_dialect(dialect);
+  // Each dialect's DDL is read with the library's reader of that dialect, so the forms only it
+  // writes (Teradata's MULTISET tables and indexes, Doris' DISTRIBUTED BY, Oracle's storage
+  // clauses) are read rather than refused by a neighbouring family's reader.
+  options.dialect = to_dialect_type(dialect);
   SchemaResult<SchemaDefinition> result = ddl_failure("No CREATE TABLE statements found in DDL");
   // Parsing and reading the trees recurse: both run on the big-stack helper thread.
   auto ran = general_parser::run_on_big_stack("ddl-import", [&] {

@@ -1,7 +1,7 @@
 // Catalog queries for live databases. The database and schema names come from the caller and
 // end up in SQL that the caller runs, so they are never pasted in raw: in string literals a
 // quote is doubled (and a backslash too where the database treats it as an escape), and names
-// that stand as identifiers are quoted for their database when they are not plain identifiers.
+// that stand as identifiers go through the name writer of the database's dialect.
 #include "quenlith/schema/introspection.h"
 
 #include <fmt/format.h>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "quenlith/common/unicode_case.h"
+#include "quenlith/schema/sql_names.h"
 
 namespace quenlith {
 namespace {
@@ -41,39 +42,6 @@ std::string string_literal(std::string_view text, bool backslash_escapes) {
     out += c;
   }
   out += '\'';
-  return out;
-}
-
-bool is_plain_identifier(std::string_view name) {
-  if (name.empty()) return false;
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (!letter(name[0])) return false;
-  for (const char c : name) {
-    if (!letter(c) && !(c >= '0' && c <= '9') && c != '$') return false;
-  }
-  return true;
-}
-
-// Plain names stay as written (so their usual case folding applies); others are double-quoted.
-std::string snowflake_identifier(std::string_view name) {
-  if (is_plain_identifier(name)) return std::string(name);
-  std::string out = "\"";
-  for (const char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-// A dataset path between backquotes, with backquote and backslash escaped.
-std::string bigquery_path(std::string_view path) {
-  std::string out = "`";
-  for (const char c : path) {
-    if (c == '`' || c == '\\') out += '\\';
-    out += c;
-  }
-  out += '`';
   return out;
 }
 
@@ -128,10 +96,14 @@ IntrospectionQueries mysql_queries(std::string_view database_literal) {
   };
 }
 
-IntrospectionQueries snowflake_queries(std::string_view database, std::string_view schema) {
-  const std::string database_id = snowflake_identifier(database);
-  const std::string schema_id = snowflake_identifier(schema);
-  return {
+Result<IntrospectionQueries> snowflake_queries(std::string_view database, std::string_view schema) {
+  auto database_name = write_sql_name(database, SqlDialect::snowflake);
+  if (!database_name) return error(std::move(database_name.error()));
+  auto schema_name = write_sql_name(schema, SqlDialect::snowflake);
+  if (!schema_name) return error(std::move(schema_name.error()));
+  const std::string& database_id = *database_name;
+  const std::string& schema_id = *schema_name;
+  return IntrospectionQueries{
       "",
       fmt::format(
           "SELECT TABLE_NAME AS table_name, COLUMN_NAME AS column_name, DATA_TYPE AS data_type, "
@@ -147,9 +119,12 @@ IntrospectionQueries snowflake_queries(std::string_view database, std::string_vi
   };
 }
 
-IntrospectionQueries bigquery_queries(std::string_view dataset_path) {
-  const std::string path = bigquery_path(dataset_path);
-  return {
+// The dataset path (project.dataset) is one name between backquotes.
+Result<IntrospectionQueries> bigquery_queries(std::string_view dataset_path) {
+  auto written = write_sql_name(dataset_path, SqlDialect::bigquery);
+  if (!written) return error(std::move(written.error()));
+  const std::string& path = *written;
+  return IntrospectionQueries{
       "",
       fmt::format("SELECT table_name, column_name, data_type, CASE WHEN is_nullable = 'YES' THEN "
                   "true ELSE false END AS is_nullable, ordinal_position, CAST(NULL AS STRING) AS "
@@ -194,11 +169,11 @@ nlohmann::json IntrospectionQueries::to_json() const {
           {"foreign_keys_query", foreign_keys_query}};
 }
 
-IntrospectionQueries build_introspection_queries(DatabaseType type, std::string_view database,
-                                                 std::optional<std::string_view> schema_name) {
+Result<IntrospectionQueries> build_introspection_queries(
+    DatabaseType type, std::string_view database, std::optional<std::string_view> schema_name) {
   const DatabaseSettings& db = settings(type);
   const std::string_view schema = schema_name.value_or(db.default_schema);
-  IntrospectionQueries queries;
+  Result<IntrospectionQueries> queries;
   switch (type) {
     case DatabaseType::postgres:
     case DatabaseType::redshift:
@@ -214,7 +189,7 @@ IntrospectionQueries build_introspection_queries(DatabaseType type, std::string_
                                              : std::string(database));
       break;
   }
-  queries.database_type = std::string(db.name);
+  if (queries) queries->database_type = std::string(db.name);
   return queries;
 }
 

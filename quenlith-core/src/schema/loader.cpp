@@ -1,13 +1,14 @@
 #include "quenlith/schema/loader.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "document.h"
 #include "quenlith/common/unicode_case.h"
@@ -36,18 +37,36 @@ std::string file_extension(const std::filesystem::path& path) {
   return extension;
 }
 
+// Opened without blocking (a FIFO would wait for a writer) and read only when it is a regular
+// file of at most kMaxSchemaFileBytes: a device or a pipe could feed bytes forever.
 Result<std::string> read_text_file(const std::filesystem::path& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) return error(std::strerror(errno));
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  const int fd = file.fd;
+  if (fd < 0) return error(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return error(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return error("not a regular file");
+  const std::string too_large =
+      fmt::format("the file is larger than the limit of {} bytes", kMaxSchemaFileBytes);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxSchemaFileBytes) return error(too_large);
   std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
   std::array<char, 1 << 16> chunk;
   while (true) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    text.append(chunk.data(), got);
-    if (got < chunk.size()) break;
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return error(std::strerror(errno));
+    if (got == 0) break;
+    // The file may grow while it is read.
+    if (text.size() + static_cast<std::size_t>(got) > kMaxSchemaFileBytes) return error(too_large);
+    text.append(chunk.data(), static_cast<std::size_t>(got));
   }
-  if (std::ferror(file.get())) return error(std::strerror(errno));
   if (find_invalid_utf8(text)) return error("stream did not contain valid UTF-8");
   return text;
 }

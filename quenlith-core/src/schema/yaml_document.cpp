@@ -1,6 +1,7 @@
 // YAML text to the neutral document tree, through the YAML reader's event interface. The depth
 // is checked as containers open, so the reader's own recursion stays shallow; aliases are
-// expanded under a node budget so that nested aliases cannot blow up memory.
+// expanded under a node budget so that nested aliases cannot blow up memory, and under the same
+// depth limit: an alias inserts its anchor's whole subtree, as deep as that is, at its place.
 #include <fmt/format.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
@@ -33,12 +34,6 @@ struct Refusal {
   std::string message;
   std::size_t offset;
 };
-
-std::size_t count_nodes(const DocNode& node) {
-  std::size_t total = 1;
-  for (const DocNode& item : node.items) total += count_nodes(item);
-  return total;
-}
 
 // The document was valid UTF-8, so a byte that is not comes from an escape the reader decodes to
 // one byte ("\N" gives 0x85, "\_" gives 0xA0): it stands for the code point of that value.
@@ -84,7 +79,7 @@ class TreeBuilder final : public YAML::EventHandler {
     } else {
       node.empty = true;
     }
-    attach(std::move(node), anchor);
+    attach(Subtree{std::move(node)}, anchor);
   }
 
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
@@ -92,8 +87,12 @@ class TreeBuilder final : public YAML::EventHandler {
     if (found == anchors_.end()) {
       throw Refusal{"unknown anchor", static_cast<std::size_t>(mark.pos)};
     }
-    spend(count_nodes(found->second), mark.pos);
-    attach(DocNode(found->second), 0);
+    const Anchored& anchored = found->second;
+    const auto offset = static_cast<std::size_t>(mark.pos);
+    check_depth(open_.size() + anchored.levels, offset);
+    // The copy below recurses once per level; the check above keeps that within the limit.
+    spend(anchored.nodes - 1, offset);
+    attach(Subtree{DocNode(anchored.node), anchored.levels, anchored.nodes}, 0);
   }
 
   void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
@@ -103,7 +102,7 @@ class TreeBuilder final : public YAML::EventHandler {
     node.plain = tag == "?";
     node.text = utf8_from_escapes(value);
     node.offset = static_cast<std::size_t>(mark.pos);
-    attach(std::move(node), anchor);
+    attach(Subtree{std::move(node)}, anchor);
   }
 
   void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
@@ -121,10 +120,23 @@ class TreeBuilder final : public YAML::EventHandler {
   std::optional<DocNode>& root() { return root_; }
 
  private:
+  // A finished node with the container levels it spans (0 for a scalar) and its node count.
+  struct Subtree {
+    DocNode node;
+    std::size_t levels = 0;
+    std::size_t nodes = 1;
+  };
+  struct Anchored {
+    DocNode node;
+    std::size_t levels;
+    std::size_t nodes;
+  };
   struct Frame {
     DocNode node;
     YAML::anchor_t anchor;
     bool expecting_key;
+    std::size_t child_levels = 0;
+    std::size_t nodes = 1;
   };
 
   void spend(std::size_t nodes, std::size_t offset) {
@@ -140,11 +152,15 @@ class TreeBuilder final : public YAML::EventHandler {
            text_[offset + 1] == '\n' || text_[offset + 1] == '\r';
   }
 
-  void open(DocNode::Kind kind, const YAML::Mark& mark, YAML::anchor_t anchor) {
-    if (open_.size() >= kMaxDocumentDepth) {
-      throw Refusal{fmt::format("nesting deeper than {} levels", kMaxDocumentDepth),
-                    static_cast<std::size_t>(mark.pos)};
+  // `levels` is the number of containers open from the root down to the deepest one.
+  static void check_depth(std::size_t levels, std::size_t offset) {
+    if (levels > kMaxDocumentDepth) {
+      throw Refusal{fmt::format("nesting deeper than {} levels", kMaxDocumentDepth), offset};
     }
+  }
+
+  void open(DocNode::Kind kind, const YAML::Mark& mark, YAML::anchor_t anchor) {
+    check_depth(open_.size() + 1, static_cast<std::size_t>(mark.pos));
     DocNode node;
     node.kind = kind;
     node.offset = static_cast<std::size_t>(mark.pos);
@@ -154,17 +170,23 @@ class TreeBuilder final : public YAML::EventHandler {
   void close() {
     Frame frame = std::move(open_.back());
     open_.pop_back();
-    attach(std::move(frame.node), frame.anchor);
+    attach(Subtree{std::move(frame.node), frame.child_levels + 1, frame.nodes}, frame.anchor);
   }
 
-  void attach(DocNode node, YAML::anchor_t anchor) {
+  void attach(Subtree subtree, YAML::anchor_t anchor) {
+    DocNode& node = subtree.node;
     spend(1, node.offset);
-    if (anchor != 0) anchors_[anchor] = node;
+    if (anchor != 0) {
+      spend(subtree.nodes, node.offset);  // the kept copy
+      anchors_.insert_or_assign(anchor, Anchored{node, subtree.levels, subtree.nodes});
+    }
     if (open_.empty()) {
       root_ = std::move(node);
       return;
     }
     Frame& parent = open_.back();
+    parent.child_levels = std::max(parent.child_levels, subtree.levels);
+    parent.nodes += subtree.nodes;
     if (parent.node.kind == DocNode::Kind::sequence) {
       parent.node.items.push_back(std::move(node));
       return;
@@ -183,7 +205,7 @@ class TreeBuilder final : public YAML::EventHandler {
   std::string_view text_;
   std::size_t node_budget_;
   std::vector<Frame> open_;
-  std::map<YAML::anchor_t, DocNode> anchors_;
+  std::map<YAML::anchor_t, Anchored> anchors_;
   std::optional<DocNode> root_;
 };
 

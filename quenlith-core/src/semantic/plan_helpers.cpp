@@ -9,12 +9,11 @@ using planner::ExprKind;
 using planner::LogicalPlan;
 using planner::PlanKind;
 
-std::optional<std::string> base_table(const LogicalPlan& plan) {
-  if (plan.kind() == PlanKind::TableScan) return plan.table_name().table;
-  for (const auto& input : plan.inputs()) {
-    if (auto name = base_table(*input)) return name;
-  }
-  return std::nullopt;
+FirstNames base_tables() {
+  return FirstNames([](const LogicalPlan& node) -> std::optional<std::string> {
+    if (node.kind() == PlanKind::TableScan) return node.table_name().table;
+    return std::nullopt;
+  });
 }
 
 std::optional<std::string> column_name(const Expr& e) {

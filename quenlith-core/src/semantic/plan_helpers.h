@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "planner/plan.h"
+#include "quenlith/explainer/plan_facts.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith::semantic {
 
-// A join input's table, looking through aliases: a scan's table part, else the first found
-// among its inputs.
-std::optional<std::string> base_table(const planner::LogicalPlan& plan);
+// The tables of join inputs, looking through aliases: a scan's table part, else the first found
+// among the inputs.
+FirstNames base_tables();
 // The unqualified name of a column reference under any CAST layers.
 std::optional<std::string> column_name(const planner::Expr& e);
 // An aggregate call, directly or inside an alias, a CAST or either operand of a binary expression.

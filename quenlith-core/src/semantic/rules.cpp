@@ -45,10 +45,11 @@ void each_node(const LogicalPlan& plan, PlanKind kind,
 
 void missing_join_condition(const LogicalPlan& plan, const SchemaDefinition&, const Rule& rule,
                             std::vector<SemanticFinding>& out) {
+  FirstNames names = plan_side_names();
   each_node(plan, PlanKind::Join, [&](const LogicalPlan& join) {
     if (!join.on().empty() || join.filter()) return;
-    const std::string left = plan_side_name(*join.inputs()[0]).value_or("left");
-    const std::string right = plan_side_name(*join.inputs()[1]).value_or("right");
+    const std::string left = names.of(*join.inputs()[0]).value_or("left");
+    const std::string right = names.of(*join.inputs()[1]).value_or("right");
     add(out, rule, "Cartesian product detected between '" + left + "' and '" + right + "'",
         "A CROSS JOIN (or JOIN without ON) between '" + left + "' and '" + right +
             "' produces every combination of rows from both tables. This is almost always "
@@ -80,9 +81,10 @@ bool links(const ForeignKeyEdge& e, const std::string& t1, const std::string& c1
 void wrong_join_key(const LogicalPlan& plan, const SchemaDefinition& schema, const Rule& rule,
                     std::vector<SemanticFinding>& out) {
   const auto edges = foreign_key_edges(schema);
+  FirstNames tables = base_tables();
   each_node(plan, PlanKind::Join, [&](const LogicalPlan& join) {
-    auto lt = base_table(*join.inputs()[0]);
-    auto rt = base_table(*join.inputs()[1]);
+    const auto& lt = tables.of(*join.inputs()[0]);
+    const auto& rt = tables.of(*join.inputs()[1]);
     if (!lt || !rt) return;
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const auto& [l, r] : join.on()) {
@@ -160,6 +162,7 @@ void where_vs_having(const LogicalPlan& plan, const SchemaDefinition&, const Rul
 void duplicate_counting(const LogicalPlan& plan, const SchemaDefinition& schema, const Rule& rule,
                         std::vector<SemanticFinding>& out) {
   const auto edges = foreign_key_edges(schema);
+  FirstNames tables = base_tables();
   each_node(plan, PlanKind::Aggregate, [&](const LogicalPlan& aggregate) {
     std::vector<std::string> counting;
     for (const auto& e : aggregate.aggr_expr()) {
@@ -171,8 +174,8 @@ void duplicate_counting(const LogicalPlan& plan, const SchemaDefinition& schema,
     if (counting.empty()) return;
     std::vector<std::pair<std::string, std::string>> parent_child;
     each_node(*aggregate.inputs()[0], PlanKind::Join, [&](const LogicalPlan& join) {
-      auto lt = base_table(*join.inputs()[0]);
-      auto rt = base_table(*join.inputs()[1]);
+      const auto& lt = tables.of(*join.inputs()[0]);
+      const auto& rt = tables.of(*join.inputs()[1]);
       if (!lt || !rt) return;
       for (const auto& e : edges) {
         if (e.table == *rt && e.ref_table == *lt) {

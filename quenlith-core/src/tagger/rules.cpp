@@ -103,7 +103,7 @@ std::optional<TagDetail> function_detail(const Expression& condition, Snippet sn
 }
 
 const std::optional<Where>& where_of(const Expression& e) {
-  static const std::optional<Where> none;
+  static const auto& none = *new std::optional<Where>();
   if (const Select* s = e.try_get<Kind::Select>()) return s->where_clause;
   if (const Update* u = e.try_get<Kind::Update>()) return u->where_clause;
   if (const Delete* d = e.try_get<Kind::Delete>()) return d->where_clause;

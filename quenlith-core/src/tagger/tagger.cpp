@@ -128,11 +128,14 @@ TagAnalysis tag_parsed_statements(std::string_view sql, const std::vector<Expres
     wanted[r] = !skipped(skip, kNames[r]);
     accumulators[r] = Tag::untriggered(kNames[r]);
   }
+  std::size_t s = 0;
   auto accumulate = [&](Rule rule, Tag tag) {
-    if (tag.triggered) accumulators[rule] = std::move(tag);
+    if (!tag.triggered) return;
+    tag.statement = s;
+    accumulators[rule] = std::move(tag);
   };
   const WalkedRules walked_rules{wanted[kFilter], wanted[kJoin], wanted[kLimit]};
-  for (std::size_t s = 0; s < examined; ++s) {
+  for (; s < examined; ++s) {
     const Expression& statement = statements[s];
     if (wanted[kStar]) accumulate(kStar, tag_select_star(statement, dialect));
     WalkedTags walked = tag_walked_rules(statement, dialect, walked_rules);

@@ -443,7 +443,8 @@ bool has_column_reference(const Expression& expression) {
 std::vector<const Expression*> find_functions_on_columns(const Expression& condition) {
   std::vector<const Expression*> found;
   preorder_nodes(condition, condition_children, [&](const Expression& e) {
-    if (is_function_like(e.kind()) && has_column_reference(e)) {
+    // EXISTS tests a subquery for rows; it wraps no column of the condition.
+    if (is_function_like(e.kind()) && !e.is(Kind::Exists) && has_column_reference(e)) {
       found.push_back(&e);
       return false;
     }

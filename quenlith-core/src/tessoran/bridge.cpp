@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ast/expression.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -28,7 +29,9 @@ TranspileResult transpile_thread_main(const std::string& sql, SqlDialect source,
 FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
   FormatResult result{sql, {}, std::string(write_name(dialect))};
   const tessoran::DialectType type = to_dialect_type(dialect);
-  auto statements = tessoran::parse_sql(sql, type);
+  const tessoran::Dialect& library_dialect = tessoran::Dialect::get(type);
+  std::vector<std::vector<std::string>> comments;
+  auto statements = tessoran::dialect_parse_with_comments(library_dialect, sql, comments);
   if (!statements) {
     result.error = "Parse error: " + statements.error().to_string();
     return result;
@@ -40,6 +43,7 @@ FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
       result.error = "Generation error: " + text.error().to_string();
       return result;
     }
+    tessoran::keep_comments(*text, comments[i], library_dialect);
     if (i > 0) joined += ";\n";
     joined += *text;
   }

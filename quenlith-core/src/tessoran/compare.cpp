@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ast/display.h"
-#include "ast/walk.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/tessoran/bridge.h"
 #include "tessoran/diff.h"
@@ -32,26 +32,10 @@ QueryDiffEntry diff_entry(const tessoran::TreeEdit& edit) {
   return {"keep", "Unchanged"};
 }
 
-// Each edit carries its subtree and is described by the subtree's text, so the result grows with
-// the sum over all nodes of their depth: linear for real queries, quadratic for a long operator
-// chain (which parses flat but is as deep as it is long). Beyond this weight the comparison is
-// refused instead of exhausting memory.
-constexpr std::uint64_t kMaxEditWeight = 5'000'000;
-
-std::uint64_t edit_weight(const tessoran::ast::Expression& root) {
-  std::uint64_t weight = 0;
-  std::vector<std::pair<const tessoran::ast::Expression*, std::uint64_t>> stack{{&root, 1}};
-  while (!stack.empty()) {
-    auto [node, depth] = stack.back();
-    stack.pop_back();
-    weight += depth;
-    if (weight > kMaxEditWeight) break;
-    for (const tessoran::ast::Expression* child : tessoran::ast::child_nodes(*node)) {
-      if (*child) stack.emplace_back(child, depth + 1);
-    }
-  }
-  return weight;
-}
+// Each edit is described by its node's whole subtree, so two unrelated deep trees (whose every
+// level is removed or inserted) give descriptions that grow with the square of their depth.
+// Beyond this many nodes in all edits the comparison is refused instead of exhausting memory.
+constexpr std::size_t kMaxEditNodes = 5'000'000;
 
 Result<CompareResult> compare_thread_main(const std::string& left, const std::string& right,
                                           SqlDialect dialect) {
@@ -60,15 +44,11 @@ Result<CompareResult> compare_thread_main(const std::string& left, const std::st
   if (!left_tree) return error(fmt::format("Left query: {}", left_tree.error().to_string()));
   auto right_tree = tessoran::parse_one(right, type);
   if (!right_tree) return error(fmt::format("Right query: {}", right_tree.error().to_string()));
-  if (edit_weight(*left_tree) > kMaxEditWeight || edit_weight(*right_tree) > kMaxEditWeight) {
-    return error("Queries too deeply nested to compare");
-  }
   const tessoran::TreeDiffConfig config{.f = 0.6, .t = 0.6, .dialect = std::nullopt};
+  auto edits = tessoran::diff_trees_bounded(*left_tree, *right_tree, true, config, kMaxEditNodes);
+  if (!edits) return error("Queries too different to compare: the edits would be too large");
   CompareResult result;
-  for (const tessoran::TreeEdit& edit :
-       tessoran::diff_trees(*left_tree, *right_tree, true, config)) {
-    result.diffs.push_back(diff_entry(edit));
-  }
+  for (const tessoran::TreeEdit& edit : *edits) result.diffs.push_back(diff_entry(edit));
   result.diff_count = result.diffs.size();
   result.identical = result.diffs.empty();
   return result;

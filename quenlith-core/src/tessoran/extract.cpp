@@ -12,6 +12,7 @@
 #include "ast/query.h"
 #include "ast/tree_check.h"
 #include "quenlith/common/sorted_unique.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/tessoran/bridge.h"
 #include "tessoran/parse.h"

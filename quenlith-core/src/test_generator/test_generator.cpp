@@ -345,12 +345,15 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
   }
 }
 
-nlohmann::json outcome_json(const ExpectedOutcome& outcome) {
+void write_outcome(RecordWriter& w, const ExpectedOutcome& outcome) {
   switch (outcome.index()) {
-    case 0: return "returns_rows";
-    case 1: return "returns_empty";
-    case 2: return "should_error";
-    default: return nlohmann::json{{"row_count", std::get<RowCount>(outcome).count}};
+    case 0: return w.text("returns_rows");
+    case 1: return w.text("returns_empty");
+    case 2: return w.text("should_error");
+    default:
+      w.begin_object();
+      w.field("row_count", std::get<RowCount>(outcome).count);
+      return w.end_object();
   }
 }
 
@@ -392,24 +395,40 @@ TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefi
   return result;
 }
 
-void to_json(nlohmann::json& out, const TestGenerationResult& result) {
-  nlohmann::json cases = nlohmann::json::array();
+void write_test_generation_result(RecordWriter& w, const TestGenerationResult& result) {
+  w.begin_object();
+  w.field("sql", result.sql);
+  w.key("test_cases");
+  w.begin_array(result.test_cases.size());
   for (const TestCase& test : result.test_cases) {
-    nlohmann::json inputs = nlohmann::json::array();
+    w.begin_object();
+    w.field("name", test.name);
+    w.field("category", test.category);
+    w.field("description", test.description);
+    w.key("inputs");
+    w.begin_array(test.inputs.size());
     for (const TestInput& input : test.inputs) {
-      inputs.push_back(
-          {{"column", input.column}, {"value", input.value}, {"data_type", input.data_type}});
+      w.begin_object();
+      w.field("column", input.column);
+      w.field("value", input.value);
+      w.field("data_type", input.data_type);
+      w.end_object();
     }
-    cases.push_back({{"name", test.name},
-                     {"category", test.category},
-                     {"description", test.description},
-                     {"inputs", std::move(inputs)},
-                     {"expected", outcome_json(test.expected)}});
+    w.end_array();
+    w.key("expected");
+    write_outcome(w, test.expected);
+    w.end_object();
   }
-  out = nlohmann::json{{"sql", result.sql},
-                       {"test_cases", std::move(cases)},
-                       {"columns_analyzed", result.columns_analyzed},
-                       {"tables_referenced", result.tables_referenced}};
+  w.end_array();
+  w.key("columns_analyzed");
+  w.text_list(result.columns_analyzed);
+  w.key("tables_referenced");
+  w.text_list(result.tables_referenced);
+  w.end_object();
+}
+
+void to_json(nlohmann::json& out, const TestGenerationResult& result) {
+  out = record_json([&](RecordWriter& w) { write_test_generation_result(w, result); });
 }
 
 }  // namespace quenlith

@@ -106,13 +106,23 @@ TEST(Correction, LintScoreAndOverall) {
   EXPECT_EQ(lint_score_of({}), 1.0);
   EXPECT_EQ(lint_score_of({L::info}), 0.95);
 
-  const QueryScore score = score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{});
+  const QueryScore score =
+      score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{}, /*parses=*/true);
   EXPECT_EQ(score.complexity_score, 1.0);
   EXPECT_EQ(score.overall, 0.2 * score.lint_score + 0.3 + 0.2 + 0.3);
   const QueryScore without_lint =
-      score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{5, 0.7, false});
+      score_query_heuristics("SELECT 1", shop_schema(), CorrectionConfig{5, 0.7, false}, true);
   EXPECT_EQ(without_lint.lint_score, 1.0);
   EXPECT_EQ(without_lint.overall, 1.0);
+}
+
+TEST(Correction, TextThatDoesNotParseScoresNoSyntax) {
+  for (const char* sql : {"SELECT FROM WHERE (", "SELEC id FROM users", ""}) {
+    const CorrectionResult r = correct_query(sql, shop_schema());
+    EXPECT_EQ(r.status, CorrectionStatus::unfixable) << sql;
+    EXPECT_FALSE(r.final_score.syntax_valid) << sql;
+    EXPECT_LT(r.final_score.overall, 0.71) << sql;
+  }
 }
 
 }  // namespace

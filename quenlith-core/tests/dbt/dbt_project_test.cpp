@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -50,8 +51,13 @@ TEST(DbtProject, ReadsTheShopFixture) {
   for (const DbtModel& model : project->models) names.push_back(model.name);
   EXPECT_EQ(names, (Names{"customers", "revenue", "stg_customers", "stg_orders"}));
   EXPECT_EQ(project->build_order, (Names{"stg_customers", "stg_orders", "customers", "revenue"}));
-  EXPECT_EQ(project->warnings,
-            (Names{"Model 'revenue' references 'payments' which is not found in the project"}));
+  EXPECT_EQ(
+      project->warnings,
+      (Names{"Model 'customers' line 11: the {% for %} block is kept once with its tags removed, "
+             "so the SQL is not what dbt would run",
+             "Model 'customers' line 17: the {% if %} block is kept once with its tags removed, so "
+             "the SQL is not what dbt would run",
+             "Model 'revenue' references 'payments' which is not found in the project"}));
 
   const DbtModel* customers = find_model(*project, "customers");
   ASSERT_NE(customers, nullptr);
@@ -61,8 +67,11 @@ TEST(DbtProject, ReadsTheShopFixture) {
   EXPECT_EQ(customers->description, "One row per customer with order counts");
   EXPECT_EQ(customers->sql.find("{%"), std::string::npos);
   EXPECT_EQ(customers->sql.find("{{"), std::string::npos);
-  // A reference inside {{ }} resolves to its name and then goes with the expression tags.
-  EXPECT_NE(customers->sql.find("    select * from \n)"), std::string::npos) << customers->sql;
+  EXPECT_NE(customers->sql.find("    select * from stg_orders\n)"), std::string::npos)
+      << customers->sql;
+  // Removed tags keep their line breaks: the SQL's lines are the file's.
+  EXPECT_EQ(std::count(customers->sql.begin(), customers->sql.end(), '\n'),
+            std::count(customers->raw_sql.begin(), customers->raw_sql.end(), '\n'));
   EXPECT_NE(customers->raw_sql.find("{% for status in statuses %}"), std::string::npos);
 
   const DbtModel* revenue = find_model(*project, "revenue");
@@ -76,7 +85,7 @@ TEST(DbtProject, ReadsTheShopFixture) {
   ASSERT_EQ(orders->sources.size(), 1u);
   EXPECT_EQ(orders->sources[0].source_name, "raw");
   EXPECT_EQ(orders->sources[0].table_name, "orders");
-  EXPECT_TRUE(orders->sql.ends_with("from \n")) << orders->sql;
+  EXPECT_TRUE(orders->sql.ends_with("from raw.orders\n")) << orders->sql;
   EXPECT_EQ(orders->sql.find("{#"), std::string::npos);
   EXPECT_EQ(orders->materialization, "view");
   const DbtModel* customers_stage = find_model(*project, "stg_customers");
@@ -139,7 +148,7 @@ TEST(DbtProject, ReferencesPropertiesAndCycles) {
   Scratch dir;
   dir.write("dbt_project.yml", "name: cyc\n");
   dir.write("models/a.sql", "select * from {{ ref(\"b\" ) }} join {{ ref('b') }}");
-  dir.write("models/b.sql", "select * from {{ ref('a') }} -- ref('x', 'y') is no reference");
+  dir.write("models/b.sql", "select * from {{ ref('a') }} -- ref(x) is no reference");
   dir.write("models/c.sql", "select * from {{ ref('c') }}");
   dir.write("models/d.sql", "select * from {{ ref('ghost') }}, {{ ref('ghost') }}");
   dir.write("models/bad.sql", std::string("select '\xFF'"));
@@ -159,7 +168,7 @@ TEST(DbtProject, ReferencesPropertiesAndCycles) {
   EXPECT_EQ(project->build_order, (Names{"d", "a", "b", "c"}));
   const DbtModel* a = find_model(*project, "a");
   EXPECT_EQ(a->refs, (Names{"b", "b"}));
-  EXPECT_EQ(a->sql, "select * from  join ");
+  EXPECT_EQ(a->sql, "select * from b join b");
   const DbtModel* b = find_model(*project, "b");
   EXPECT_EQ(b->refs, Names{"a"});
   const DbtModel* d = find_model(*project, "d");
@@ -175,8 +184,85 @@ TEST(DbtProject, RefOutsideTemplateTagsBecomesThePlainName) {
   dir.write("models/b.sql", "select * from ref('a') {# multi\nline #} {{ x }}");
   auto project = parse_dbt_project_dir(dir.root().string());
   ASSERT_TRUE(project);
-  EXPECT_EQ(find_model(*project, "b")->sql, "select * from a {# multi\nline #} ");
+  EXPECT_EQ(find_model(*project, "b")->sql, "select * from a \n ");
   EXPECT_EQ(project->build_order, (Names{"a", "b"}));
+}
+
+TEST(DbtProject, TemplateTagsBecomeSql) {
+  struct Case {
+    std::string_view raw;
+    std::string_view sql;
+    Names refs;
+  };
+  const std::vector<Case> cases{
+      {"select * from {{ ref('x') }}", "select * from x", {"x"}},
+      {"select * from {{- ref( \"x\" ) -}} t", "select * from x t", {"x"}},
+      {"select * from {{ ref('pkg', 'x') }}", "select * from x", {"x"}},
+      {"select * from {{ ref('x', v=2) }} join {{ ref('pkg','x', version=3) }}",
+       "select * from x join x",
+       {"x", "x"}},
+      {"select * from {{ source('raw', 'orders') }}", "select * from raw.orders", {}},
+      // A name that is no plain identifier stays one name.
+      {"select * from {{ ref('my-model') }}", "select * from \"my-model\"", {"my-model"}},
+      {"select * from {{ source('raw', 'x; drop table t') }}",
+       "select * from raw.\"x; drop table t\"",
+       {}},
+      {"{{\n  config(materialized='table')\n}}\nselect 1", "\n\n\nselect 1", {}},
+      {"{#- a comment\n   over two lines -#}\nselect 1", "\n\nselect 1", {}},
+      {"{% set xs = [\n 1] %}select {{ var('n') }}", "\nselect ", {}},
+      {"select 1 {# ref('commented') #}", "select 1 ", {"commented"}},
+  };
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\n");
+  dir.write("models/x.sql", "select 1");
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    dir.write("models/m" + std::to_string(i) + ".sql", cases[i].raw);
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::string name = "m";  // appended to: g++ 12 warns falsely on "m" + std::to_string(i)
+    name += std::to_string(i);
+    const DbtModel* model = find_model(*project, name);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->sql, cases[i].sql) << cases[i].raw;
+    EXPECT_EQ(model->refs, cases[i].refs) << cases[i].raw;
+  }
+}
+
+TEST(DbtProject, SeedsVersionsAndControlFlow) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\nseed-paths: [data]\n");
+  dir.write("data/raw_people.csv", "id,name\n1,Ann\n");
+  dir.write("models/b.sql", "select * from {{ ref('a', v=2) }} join {{ ref('p', 'c') }}");
+  dir.write("models/c.sql", "select * from {{ ref('raw_people') }}");
+  dir.write("models/a.sql",
+            "select\n{%- for x in [1, 2] %}\n {{ x }} as c,\n{% endfor %}\n"
+            "{# {% if commented %} #}{% if true %}1{% endif %}\nfrom {{ ref('c') }}");
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  EXPECT_EQ(project->build_order, (Names{"c", "a", "b"}));
+  EXPECT_EQ(project->warnings,
+            (Names{"Model 'a' line 2: the {% for %} block is kept once with its tags removed, so "
+                   "the SQL is not what dbt would run",
+                   "Model 'a' line 5: the {% if %} block is kept once with its tags removed, so "
+                   "the SQL is not what dbt would run"}));
+}
+
+TEST(DbtProject, DeepModelFolders) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\n");
+  fs::path deep = "models";
+  for (int i = 0; i < 1500; ++i) {
+    fs::create_directory(dir.root() / deep);
+    deep /= "d";
+  }
+  dir.write(deep / "bottom.sql", "select 1");
+  fs::create_directory_symlink(dir.root() / "models", dir.root() / deep / "up");  // a cycle
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  ASSERT_EQ(project->models.size(), 1u);
+  EXPECT_EQ(project->models[0].path, (deep / "bottom.sql").string());
+  EXPECT_TRUE(project->warnings.empty());
 }
 
 TEST(DbtProject, NeverReadsOutsideTheProject) {

@@ -4,6 +4,7 @@
 
 #include "../analysis_schema.h"
 #include "quenlith/explainer/explainer.h"
+#include "tessoran/big_stack.h"
 
 namespace quenlith {
 namespace {
@@ -209,6 +210,41 @@ TEST(Explainer, InvalidQueryAndJson) {
   EXPECT_EQ(steps[2]["operation"], (nlohmann::json{{"type", "limit"}, {"limit", 2}}));
   EXPECT_EQ(json["explanation"]["cost_signals"]["complexity"], "low");
   EXPECT_EQ(json["explanation"]["lineage"]["columns_output"][0]["source"]["type"], "direct_ref");
+}
+
+}  // namespace
+}  // namespace quenlith
+
+namespace quenlith {
+namespace {
+
+// A chain of CTEs nests the plan, and the subquery steps, one level per CTE: every walk over them,
+// the JSON form and the release of the steps must not recurse per level.
+TEST(Explainer, LongCteChain) {
+  constexpr int kCtes = 40000;
+  std::string sql = "WITH c0 AS (SELECT id FROM users)";
+  for (int i = 1; i < kCtes; ++i)
+    sql += ", c" + std::to_string(i) + " AS (SELECT id FROM c" + std::to_string(i - 1) + ")";
+  sql += " SELECT id FROM c" + std::to_string(kCtes - 1);
+  std::optional<ExplainResponse> response = explain_query(sql, testing::shop_schema());
+  ASSERT_TRUE(response->valid);
+  const ExplainResult& r = *response->explanation;
+  EXPECT_EQ(r.lineage.tables, std::vector<std::string>{"users"});
+  int depth = 0;
+  for (const PlanStep* step = &r.plan_steps.front();;) {
+    const auto* sub = std::get_if<PlanOperation::Subquery>(&step->operation.value);
+    if (sub == nullptr) break;
+    ++depth;
+    step = &sub->inner_steps.front();
+  }
+  EXPECT_EQ(depth, kCtes);
+  // Written and released on a thread with a small stack.
+  auto ran = tessoran::run_on_big_stack("small", std::size_t{1} << 20, [&] {
+    const nlohmann::json json = serialize_explain_response(*response);
+    EXPECT_TRUE(json["valid"].get<bool>());
+    response.reset();
+  });
+  EXPECT_TRUE(ran) << ran.error();
 }
 
 }  // namespace

@@ -97,6 +97,24 @@ TEST(LineageHostileInput, LongOperatorChains) {
       std::vector<std::string>{"Lineage steps are left out: the query is too large to trace them"});
 }
 
+TEST(LineageHostileInput, LargeQueriesKeepTheLibrarysSources) {
+  // The tree reads the last statement, which has no sources; only the library names the first
+  // one's. Too large for its steps, it still gives the sources.
+  std::string sql = "SELECT a";
+  for (int i = 0; i < 12000; ++i) sql += " + a";
+  sql += " AS total FROM t; SELECT 1 AS one";
+  auto result =
+      compute_column_lineage(sql, SqlDialect::generic, schema_of({{"t", {"a"}}}), std::nullopt);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(lineage_test::dict_of(*result),
+            (std::map<std::string, std::vector<std::string>>{{"total", {"t.a"}}}));
+  ASSERT_EQ(result->column_lineage.size(), 1u);
+  EXPECT_TRUE(result->column_lineage[0].lens_code.empty());
+  EXPECT_EQ(
+      result->errors,
+      std::vector<std::string>{"Lineage steps are left out: the query is too large to trace them"});
+}
+
 TEST(LineageHostileInput, DeepNestingWithinTheLimit) {
   // 190 nested derived tables: the walk is guarded by the stack it has left.
   std::string sql = "SELECT id FROM orders";

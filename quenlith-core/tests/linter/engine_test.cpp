@@ -28,12 +28,12 @@ TEST(LintEngine, EmptyAndBlankTextsAreClean) {
   }
 }
 
-TEST(LintEngine, FindingsSortByLineThenCodeWithTagFindingsLast) {
+TEST(LintEngine, FindingsSortByLineThenCode) {
   const LintResult result = lint_query(
       "SELECT *\nFROM a, b\nWHERE UPPER(a.name) = 'X'\nAND a.id = b.id", SchemaDefinition{});
-  // L001 on line 1; L012 and L018 on line 2 (FROM); L014 on line 3; tags without a line.
+  // L001 and the missing LIMIT on line 1; L012 and L018 on line 2 (FROM); the function on line 3.
   EXPECT_EQ(codes(result),
-            (std::vector<std::string>{"L001@1", "L012@2", "L018@2", "L014@3", "L027@-", "L030@-"}));
+            (std::vector<std::string>{"L001@1", "L030@1", "L012@2", "L018@2", "L014@3", "L027@3"}));
   EXPECT_EQ(result.error_count, 0u);
   EXPECT_EQ(result.warning_count, 5u);
   EXPECT_FALSE(result.clean);
@@ -67,12 +67,15 @@ TEST(LintEngine, TagFindings) {
             "Aggregation performed before JOIN — consider joining first, then aggregating");
   EXPECT_EQ(aggregated.error_count, 1u);
 
-  // The phrase is found in text the parsers reject, too.
-  const LintResult replace = lint_query("CREATE OR REPLACE TABLE t AS SELEC", schema);
-  ASSERT_EQ(replace.findings.size(), 1u);
-  EXPECT_EQ(replace.findings[0].code, "L031");
+  // The phrase is found in text the parsers reject, too, besides the parse failure.
+  const LintResult replace = lint_query("SELECT 1;\nCREATE OR REPLACE TABLE t AS SELEC", schema);
+  EXPECT_EQ(codes(replace), (std::vector<std::string>{"L031@2", "L000@-"}));
   EXPECT_EQ(replace.findings[0].severity, LintSeverity::Info);
-  EXPECT_FALSE(replace.findings[0].line.has_value());
+
+  // EXISTS tests a subquery; it wraps no column.
+  const LintResult exists =
+      lint_query("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.a = t.a) LIMIT 1", schema);
+  for (const LintFinding& f : exists.findings) EXPECT_NE(f.code, "L027") << f.message;
 }
 
 TEST(LintEngine, TagsComeFromTheSqlLibrarysOwnReading) {
@@ -80,15 +83,15 @@ TEST(LintEngine, TagsComeFromTheSqlLibrarysOwnReading) {
   EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE UPPER(a) = 'x';;", SchemaDefinition{})),
             (std::vector<std::string>{"L014@1"}));
   EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE UPPER(a) = 'x';", SchemaDefinition{})),
-            (std::vector<std::string>{"L014@1", "L027@-", "L030@-"}));
+            (std::vector<std::string>{"L014@1", "L027@1", "L030@1"}));
   // The tagger reads in the schema's dialect: T-SQL TOP is no row limit.
   SchemaDefinition tsql;
   tsql.dialect = SqlDialect::tsql;
-  EXPECT_EQ(codes(lint_query("SELECT TOP 5 a FROM t", tsql)), (std::vector<std::string>{"L030@-"}));
+  EXPECT_EQ(codes(lint_query("SELECT TOP 5 a FROM t", tsql)), (std::vector<std::string>{"L030@1"}));
   SchemaDefinition mysql;
   mysql.dialect = SqlDialect::mysql;
   EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE LOWER(`a`) = 'x' LIMIT 1", mysql)),
-            (std::vector<std::string>{"L014@1", "L027@-"}));
+            (std::vector<std::string>{"L014@1", "L027@1"}));
 }
 
 TEST(LintEngine, JsonForm) {
@@ -107,19 +110,19 @@ TEST(LintEngine, JsonForm) {
                  {"message", "SELECT * is used — consider listing columns explicitly"},
                  {"suggestion", "Replace * with specific column names for clarity and performance"},
                  {"line", 1}}));
-  // A tag finding has no line and never a column.
+  // A tag finding has a line too, and never a column.
   const nlohmann::json tag = json["findings"][1];
   EXPECT_EQ(tag["code"], "L030");
-  EXPECT_FALSE(tag.contains("line"));
+  EXPECT_EQ(tag["line"], 1);
   EXPECT_FALSE(tag.contains("column"));
-  EXPECT_EQ(tag.size(), 5u);
+  EXPECT_EQ(tag.size(), 6u);
 }
 
 TEST(LintEngine, KeywordPlacement) {
-  // CRLF line ends count once; a keyword inside a longer word still places the finding.
+  // CRLF line ends count once; a keyword is placed where it stands as a word (not in joins_table).
   const LintResult crlf = lint_query("SELECT a\r\nFROM joins_table\r\nJOIN b", SchemaDefinition{});
   std::vector<std::string> found = codes(crlf);
-  EXPECT_NE(std::find(found.begin(), found.end(), "L004@2"), found.end());
+  EXPECT_NE(std::find(found.begin(), found.end(), "L004@3"), found.end());
   // Upper-casing that changes byte lengths before the keyword does not move it to another line.
   const LintResult wide = lint_query("SELECT 'ﬀﬀﬀ' AS x,\n'ß' AS y\nFROM t, u", SchemaDefinition{});
   found = codes(wide);

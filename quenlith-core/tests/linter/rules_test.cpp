@@ -56,7 +56,7 @@ TEST(LintRules, L001SelectStar) {
   const std::string f = "warning|SELECT * is used — consider listing columns explicitly|";
   check_rule("L001", {
                          {"SELECT * FROM t", {f + "1"}},
-                         {"SELECT *\nFROM (\nSELECT * FROM t) x", {f + "1", f + "1"}},
+                         {"SELECT *\nFROM (\nSELECT * FROM t) x", {f + "1", f + "3"}},
                          {"SELECT a FROM t WHERE b IN (SELECT * FROM u)", {}},
                          {"SELECT t.* FROM t", {}},
                          {"WITH c AS (SELECT * FROM t) SELECT a FROM c", {}},
@@ -175,14 +175,14 @@ TEST(LintRules, L002AndL003MissingWhereOnDml) {
       {
           {"UPDATE t SET a = 1", {update + "1"}},
           {"UPDATE t SET a = 1 WHERE id = 2", {}},
-          {"SELECT 1;\nUPDATE t SET a = 1;\nUPDATE u SET b = 2", {update + "2", update + "2"}},
+          {"SELECT 1;\nUPDATE t SET a = 1;\nUPDATE u SET b = 2", {update + "2", update + "3"}},
           {"WITH c AS (SELECT 1 AS x) UPDATE t SET a = 1", {update + "1"}},
           {"UPDATE t SET a = u.b FROM u WHERE t.id = u.id", {}},
           {"UPDATE t SET a = (SELECT MAX(b) FROM u WHERE u.id = t.id)", {update + "1"}},
           {"UPDATE t SET a = 'WHERE'", {update + "1"}},
           {"UPDATE t SET a = 1 -- WHERE id = 1", {update + "1"}},
           {"UPDATE \"where\" SET \"where\" = 1", {update + "1"}},
-          {"-- updated nightly\nUPDATE t SET a = 1", {update + "1"}},
+          {"-- updated nightly\nUPDATE t SET a = 1", {update + "2"}},
           {"UPDATE t SET a = 1 RETURNING a", {update + "1"}},
           {"UPDATE t JOIN u ON t.k = u.k SET t.a = u.b", {update + "1"}},
           {"SELECT * FROM updates", {}},
@@ -195,7 +195,7 @@ TEST(LintRules, L002AndL003MissingWhereOnDml) {
                          {"DELETE FROM t", {del + "1"}},
                          {"DELETE FROM t WHERE a = 1", {}},
                          {"SELECT 1;\nDELETE FROM t;\nDELETE FROM u WHERE a = 1;\nDELETE FROM v",
-                          {del + "2", del + "2"}},
+                          {del + "2", del + "4"}},
                          {"DELETE FROM t USING u WHERE t.id = u.id", {}},
                          {"WITH stale AS (SELECT id FROM u) DELETE FROM t", {del + "1"}},
                          {"DELETE FROM t WHERE id IN (SELECT id FROM u)", {}},
@@ -229,7 +229,7 @@ TEST(LintRules, L009NullComparisonInDml) {
       {"WITH c AS (SELECT 1 AS a) SELECT * FROM c WHERE a = NULL", {eq + "|1"}},
       {"WITH c AS (SELECT 1 AS a) DELETE FROM t WHERE a != NULL", {neq + "|1"}},
       {"INSERT INTO t SELECT a FROM u WHERE a = NULL", {}},
-      {"DELETE FROM t WHERE a = NULL;\nSELECT 1 FROM u WHERE b != NULL", {eq + "|1", neq + "|1"}},
+      {"DELETE FROM t WHERE a = NULL;\nSELECT 1 FROM u WHERE b != NULL", {eq + "|1", neq + "|2"}},
   };
   for (const auto& [sql, expected] : cases) {
     std::vector<std::string> got;
@@ -247,7 +247,7 @@ TEST(LintRules, L010AndL025Functions) {
   const std::string count = "info|COUNT(column) excludes NULLs — did you mean COUNT(*)?|1";
   check_rule("L010", {
                          {"SELECT COUNT(id) FROM t", {count}},
-                         {"SELECT COUNT(a), COUNT(DISTINCT b) AS n FROM t", {count, count}},
+                         {"SELECT COUNT(a), COUNT(DISTINCT b) AS n FROM t", {count}},
                          {"SELECT COUNT(*), COUNT(1), COUNT(a) + 1 FROM t", {}},
                          {"SELECT a FROM t HAVING COUNT(a) > 1", {}},
                      });
@@ -283,14 +283,17 @@ TEST(LintRules, L013CorrelatedSubquery) {
       {
           {"SELECT * FROM orders o WHERE EXISTS (SELECT 1 FROM items i WHERE i.order_id = o.id)",
            {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
-          {"SELECT * FROM orders o WHERE id IN (SELECT order_id FROM items)",
-           {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
+          {"SELECT * FROM orders o WHERE id IN (SELECT order_id FROM items)", {}},
           {"SELECT * FROM t x WHERE a > (SELECT MAX(b) FROM u WHERE u.c = x.c)",
            {"warning|Correlated scalar subquery detected — may cause N+1 query pattern|1"}},
           {"SELECT * FROM accounts a2 WHERE a IN (SELECT b FROM u)", {}},
-          // Textual: the alias o inside the word "orders" counts.
-          {"SELECT * FROM users o WHERE a IN (SELECT b FROM orders)",
-           {"warning|Correlated subquery detected — may cause N+1 query pattern|1"}},
+          // Names are matched as names: the alias o inside the word "orders" is no reference.
+          {"SELECT * FROM users o WHERE a IN (SELECT b FROM orders)", {}},
+          {"SELECT a FROM t WHERE a NOT IN (SELECT a FROM u)", {}},
+          // An inner table of the same name hides the outer one.
+          {"SELECT * FROM t WHERE a IN (SELECT t.a FROM t)", {}},
+          {"SELECT * FROM t\nWHERE a IN (SELECT u.a FROM u WHERE u.b = t.b)",
+           {"warning|Correlated subquery detected — may cause N+1 query pattern|2"}},
           {"SELECT 1 WHERE EXISTS (SELECT 1 FROM t)", {}},
       });
 }
@@ -301,7 +304,7 @@ TEST(LintRules, L014NonSargablePredicate) {
                  {"SELECT a FROM t WHERE UPPER(name) = 'X'",
                   {"warning|Wrapping column in UPPER() prevents index usage (non-SARGable)|1"}},
                  {"SELECT date_col\nFROM t\nWHERE DATE(created_at) >= '2024-01-01'",
-                  {"warning|Wrapping column in DATE() prevents index usage (non-SARGable)|1"}},
+                  {"warning|Wrapping column in DATE() prevents index usage (non-SARGable)|3"}},
                  {"SELECT a FROM t WHERE UPPER(a) = LOWER(b)", {}},
                  {"SELECT a FROM t WHERE NOT UPPER(a) = 'X'", {}},
                  {"SELECT a FROM t WHERE UPPER('x') = a", {}},
@@ -327,7 +330,12 @@ TEST(LintRules, L016UnusedCte) {
                           {"info|CTE 'a' is defined but never referenced|1"}},
                          {"SELECT 1;\nWITH Unused AS (SELECT 1) SELECT 2",
                           {"info|CTE 'Unused' is defined but never referenced|2"}},
-                         {"WITH ord AS (SELECT 1) SELECT * FROM orders", {}},
+                         {"WITH ord AS (SELECT 1) SELECT * FROM orders",
+                          {"info|CTE 'ord' is defined but never referenced|1"}},
+                         {"WITH a AS (SELECT 1) SELECT a FROM t",
+                          {"info|CTE 'a' is defined but never referenced|1"}},
+                         {"WITH r AS (SELECT 1 UNION ALL SELECT n FROM r) SELECT 2",
+                          {"info|CTE 'r' is defined but never referenced|1"}},
                          {"WITH c AS (SELECT 1) SELECT * FROM t WHERE a IN (SELECT * FROM c)", {}},
                      });
 }
@@ -339,7 +347,8 @@ TEST(LintRules, L017UnionWithoutAll) {
                          {"SELECT 1 UNION SELECT 2 UNION ALL SELECT 3", {f}},
                          {"SELECT 1 UNION SELECT 2 UNION SELECT 3", {f, f}},
                          {"SELECT 1 UNION DISTINCT SELECT 2", {f}},
-                         {"(SELECT 1 UNION SELECT 2) EXCEPT SELECT 3", {}},
+                         // Every UNION is seen, below other set operations too.
+                         {"(SELECT 1 UNION SELECT 2) EXCEPT SELECT 3", {f}},
                          {"SELECT 1 UNION BY NAME SELECT 2", {}},
                          {"SELECT 'UNION' FROM t", {}},
                      });
@@ -366,7 +375,7 @@ TEST(LintRules, L019SelectStarInSubquery) {
                          {"SELECT * FROM (SELECT * FROM t) x", {f}},
                          {"SELECT a FROM t WHERE EXISTS (SELECT * FROM u)", {f}},
                          {"SELECT (SELECT * FROM u) AS s FROM t", {f}},
-                         {"SELECT a FROM (SELECT b FROM (SELECT * FROM t) y) x", {}},
+                         {"SELECT a FROM (SELECT b FROM (SELECT * FROM t) y) x", {f}},
                          {"SELECT * FROM t", {}},
                      });
 }
@@ -449,12 +458,68 @@ TEST(LintRules, L026GroupByPrimaryKey) {
                      });
 }
 
-TEST(LintRules, NoRuleFindingForTextsThatDoNotParse) {
+TEST(LintRules, TextThatDoesNotParseIsAnError) {
   const SchemaDefinition schema = test_schema();
-  for (const char* sql : {"SELEC * FROM t", "SELECT * FROM (", "SELECT 'unterminated"}) {
-    for (const LintFinding& f : lint_query(sql, schema).findings) {
-      EXPECT_GE(f.code, "L027") << sql << " gave " << f.code;
+  for (const char* sql : {"SELEC * FROM x", "SELECT * FROM (", "SELECT 'unterminated"}) {
+    const LintResult result = lint_query(sql, schema);
+    EXPECT_FALSE(result.clean) << sql;
+    ASSERT_FALSE(result.findings.empty()) << sql;
+    EXPECT_EQ(result.findings[0].code, "L000") << sql;
+    EXPECT_EQ(result.findings[0].severity, LintSeverity::Error) << sql;
+    EXPECT_GE(result.error_count, 1u) << sql;
+    // No rule reads it.
+    for (const LintFinding& f : result.findings)
+      EXPECT_TRUE(f.code == "L000" || f.code >= "L027") << sql << " gave " << f.code;
+  }
+  // A tokenizer error names its line.
+  EXPECT_EQ(lint_query("SELECT 1;\nSELECT 'open", schema).findings[0].line, 2u);
+  // What only the schema's dialect reads (# is PostgreSQL's XOR) is a note: the tag checks ran,
+  // the rules could not.
+  SchemaDefinition postgres = schema;
+  postgres.dialect = SqlDialect::postgres;
+  const LintResult dialect_only = lint_query("SELECT a # 3 FROM t LIMIT 1", postgres);
+  ASSERT_EQ(dialect_only.findings.size(), 1u);
+  EXPECT_EQ(dialect_only.findings[0].code, "L000");
+  EXPECT_EQ(dialect_only.findings[0].severity, LintSeverity::Info);
+  EXPECT_FALSE(dialect_only.clean);
+}
+
+// Rules that look at every SELECT see the nested ones, and each finding is placed on the line
+// where its construct is written.
+TEST(LintRules, NestedQueriesAndPlaces) {
+  struct Row {
+    std::string_view code;
+    const char* sql;
+    std::vector<std::string> lines;  // the lines of that code's findings
+  };
+  const std::vector<Row> rows{
+      {"L018", "WITH c AS (\n  SELECT * FROM a, b WHERE a.x = b.x\n) SELECT x FROM c", {"2"}},
+      {"L004", "SELECT x FROM (\n  SELECT * FROM a, b) d WHERE d.x = 1", {"2"}},
+      {"L011", "SELECT x FROM (SELECT DISTINCT a FROM t GROUP BY a) d WHERE d.a = 1", {"1"}},
+      {"L017", "WITH u AS (SELECT 1 UNION SELECT 2)\nSELECT * FROM u", {"1"}},
+      {"L017", "SELECT 1\nUNION ALL\nSELECT 2\nUNION\nSELECT 3", {"4"}},
+      {"L012", "SELECT 1 WHERE EXISTS (\nSELECT 1 FROM a JOIN b ON a.x = b.x)", {"2"}},
+      {"L009", "SELECT a FROM t WHERE a IN (\n  SELECT b FROM u WHERE b = NULL)", {"2"}},
+      {"L001", "SELECT a FROM t;\nSELECT * FROM u", {"2"}},
+      {"L019", "SELECT a\nFROM t\nWHERE a IN (\n  SELECT * FROM u)", {"4"}},
+      {"L015", "SELECT a FROM t\nWHERE a NOT IN (SELECT a FROM u)", {"2"}},
+      {"L014", "SELECT upper_name FROM t\nWHERE UPPER(name) = 'X'", {"2"}},
+      {"L030", "SELECT a FROM t LIMIT 1;\nSELECT b FROM u", {"2"}},
+      // NOT NULL columns give no NULL to NOT IN; an outer join may.
+      {"L015", "SELECT a FROM t WHERE a NOT IN (SELECT id FROM orders)", {}},
+      {"L015",
+       "SELECT a FROM t WHERE a NOT IN (SELECT o.id FROM orders o LEFT JOIN u ON u.x = o.id)",
+       {"1"}},
+      {"L015", "SELECT a FROM t WHERE a NOT IN (SELECT user_id FROM orders)", {"1"}},
+  };
+  SchemaDefinition schema = test_schema();
+  schema.tables["orders"].columns[0].nullable = false;
+  for (const Row& row : rows) {
+    std::vector<std::string> lines;
+    for (const LintFinding& f : lint_query(row.sql, schema).findings) {
+      if (f.code == row.code) lines.push_back(f.line ? std::to_string(*f.line) : "-");
     }
+    EXPECT_EQ(lines, row.lines) << row.code << ": " << row.sql;
   }
 }
 

@@ -135,7 +135,7 @@ TEST(DdlImport, ReadsTheTpcSchemas) {
     ASSERT_TRUE(schema) << schema.error().message();
     EXPECT_EQ(schema->tables.size(), tables) << file;
     EXPECT_TRUE(validate_schema_definition(*schema)) << file;
-    auto again = schema_from_ddl(schema_to_ddl(*schema), SqlDialect::generic);
+    auto again = schema_from_ddl(schema_to_ddl(*schema).value(), SqlDialect::generic);
     ASSERT_TRUE(again) << again.error().message();
     EXPECT_EQ(*again, *schema) << file;
   }
@@ -164,10 +164,10 @@ TEST(DdlImport, ReadsTheDialectFixtures) {
     ASSERT_TRUE(schema) << c.file << ": " << schema.error().message();
     EXPECT_FALSE(schema->tables.empty()) << c.file;
     EXPECT_EQ(schema->dialect, c.dialect);
-    auto again = schema_from_ddl(schema_to_ddl(*schema), SqlDialect::generic);
+    const std::string ddl = schema_to_ddl(*schema).value();
+    auto again = schema_from_ddl(ddl, c.dialect);
     ASSERT_TRUE(again) << c.file << ": " << again.error().message();
-    again->dialect = c.dialect;
-    EXPECT_EQ(*again, *schema) << c.file << "\n" << schema_to_ddl(*schema);
+    EXPECT_EQ(*again, *schema) << c.file << "\n" << ddl;
   }
   const auto postgres = load_schema_sql_file(
       fs::path(QUENLITH_FIXTURE_DIR) / "ddl" / "postgres.sql", SqlDialect::postgres);

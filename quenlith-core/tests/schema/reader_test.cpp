@@ -121,7 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       return text + "tables: {}\n";
                     }(),
-                    "document expands to too many nodes"}),
+                    "document expands to too many nodes"},
+        RefusedCase{"yaml_alias_depth", Form::yaml,
+                    [] {
+                      // Each anchor wraps the previous alias in 100 sequences: no line nests
+                      // deeper than 101 levels, the expanded document thousands deep.
+                      std::string text = "a0: &a0 [x]\n";
+                      for (int i = 1; i < 60; ++i) {
+                        text += fmt::format("a{}: &a{} {}*a{}{}\n", i, i, std::string(100, '['),
+                                            i - 1, std::string(100, ']'));
+                      }
+                      return text + "tables: {}\n";
+                    }(),
+                    "nesting deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, AppendsThePositionOfTheProblem) {

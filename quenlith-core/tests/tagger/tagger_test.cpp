@@ -77,10 +77,8 @@ TEST(Tagger, TreeRulesFireWithTheirDetails) {
        kTagFilterHasFunc,
        {"WHERE CAST(x AS INT) = 1 => | CAST(x AS INT)"}},
       {"SELECT a FROM t WHERE DATEADD(DAY, 1, '2020-01-01') > a", kTagFilterHasFunc, {}},
-      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.id = t.id)",
-       kTagFilterHasFunc,
-       {"WHERE EXISTS(SELECT 1 FROM u WHERE u.id = t.id) => | EXISTS(SELECT 1 FROM u WHERE u.id = "
-        "t.id)"}},
+      // EXISTS tests a subquery; it wraps no column.
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.id = t.id)", kTagFilterHasFunc, {}},
       // join_has_func
       {"SELECT * FROM t JOIN u ON LOWER(t.a) = u.a",
        kTagJoinHasFunc,

@@ -8,6 +8,7 @@
 #include "ast/expression.h"
 #include "ast/json.h"
 #include "corpus.h"
+#include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/big_stack.h"
 #include "tessoran/parse.h"

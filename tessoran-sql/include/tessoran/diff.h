@@ -41,4 +41,14 @@ struct TreeEdit {
 std::vector<TreeEdit> diff_trees(const ast::Expression& source, const ast::Expression& target,
                                  bool changes_only, const TreeDiffConfig& config);
 
+// The same, unless the nodes the edits carry (each edited node with its whole indexed subtree)
+// would add up to more than `max_edit_nodes`: then nothing, before any copy is made. Removing or
+// inserting a long operator chain edits every level, so the edits of two unrelated deep trees
+// grow with the square of their depth.
+std::optional<std::vector<TreeEdit>> diff_trees_bounded(const ast::Expression& source,
+                                                        const ast::Expression& target,
+                                                        bool changes_only,
+                                                        const TreeDiffConfig& config,
+                                                        std::size_t max_edit_nodes);
+
 }  // namespace tessoran

@@ -4,6 +4,7 @@
 //
 // Writing recurses once per nesting level; call these on a thread with a large stack (the
 // library's callers use 32 MiB).
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,13 @@ Result<std::string> generate_sql_generic(const ast::Expression& expression);
 // Writes the tree with the dialect's generator settings (or those its hook computes).
 Result<std::string> dialect_generate(const Dialect& dialect, const ast::Expression& expression);
 
+// Appends to `text`, a statement written for `dialect`, each of the statement's source
+// `comments` that the text does not hold, in block form: the tree has no place for comments in
+// many positions (after a literal, a comma or a closing parenthesis), and a writer must lose none.
+void keep_comments(std::string& text, std::span<const std::string> comments,
+                   const Dialect& dialect);
 // Each statement of `sql`, read in one dialect and written in another: one text per statement
-// in source order, or the first error.
+// in source order, or the first error. No comment of `sql` is lost (`keep_comments`).
 Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
                                                DialectType write);
 

@@ -16,7 +16,7 @@ struct GeneratorConfig {
   // Texts and characters.
   std::string indent = "  ";               // one level of pretty-printed indentation
   char32_t identifier_quote_start = U'"';  // opens a quoted identifier
-  char32_t identifier_quote_end = U'"';    // closes it; doubled inside the name
+  char32_t identifier_quote_end = U'"';    // closes it; escaped inside the name
   char32_t identifier_quote = U'"';        // both sides of a quoted method name
   uint64_t max_text_width = 80;            // pretty output breaks longer lists
   std::string_view sample_seed_keyword = "SEED";
@@ -35,6 +35,8 @@ struct GeneratorConfig {
   // A name beginning with a digit needs no quotes (settings without a dialect never quote it).
   bool digit_start_names_unquoted = false;
   bool quote_all_identifiers = false;
+  // A bare name may hold "#" (`#temp`); elsewhere "#" begins a comment or an operator.
+  bool hash_in_names = false;
   bool null_treatment_in_parens = false;  // IGNORE/RESPECT NULLS inside the call's parentheses
   bool fold_limit_constants = false;      // LIMIT/OFFSET constant expressions as their value
   bool plural_interval_units = true;
@@ -63,6 +65,9 @@ struct GeneratorConfig {
   bool substring_from_for = true;  // SUBSTRING(s FROM start FOR length) reads
   // "/*" inside a block comment opens a nested one (the dialect's tokenizer setting).
   bool nested_comments = true;
+  // A quoted name escapes its closing quote and backslashes with a backslash rather than doubling
+  // the quote (the dialect's tokenizer setting).
+  bool identifier_backslash_escapes = false;
   // The reader keeps runs of operator characters whole and `@` apart from names (the dialect's
   // tokenizer settings): user-defined operators go back bare; `@name` would read as ABS(name).
   bool bare_operators = false;
@@ -76,6 +81,22 @@ struct GeneratorConfig {
   // Clear: the target has no such constraint, and table definitions leave it out.
   bool check_constraints = true;
   bool unique_constraints = true;
+  // Clear: the target has no index inside a table definition (MySQL's INDEX / KEY / FULLTEXT
+  // KEY among the columns); such an index is left out, as it changes no result.
+  bool inline_indexes = true;
+  // Clear: the target has no column CHARACTER SET; the column takes the table's.
+  bool column_character_set = true;
+  // Clear: a column takes a comment only through COMMENT ON; its inline COMMENT is left out.
+  bool inline_column_comments = true;
+  // Clear: the target has no UNSIGNED integers; an unsigned column is written in the next wider
+  // signed type with CHECK (column >= 0), and the display attribute ZEROFILL is left out.
+  bool unsigned_columns = true;
+  // Set: auto-increment exists only as `INTEGER PRIMARY KEY AUTOINCREMENT` on a column, which
+  // holds the rowid; elsewhere the word is left out.
+  bool rowid_auto_increment = false;
+  // Set: serial and identity columns are written as the integer type with AUTO_INCREMENT, and a
+  // column that is no key otherwise is made UNIQUE, as an auto-increment column must be a key.
+  bool auto_increment_serials = false;
   // The reader has no FETCH: FETCH FIRST n ROWS ONLY is written LIMIT n.
   bool fetch_as_limit = false;
   // The reader takes LIMIT ALL (no limit); clear: a LIMIT ALL is left out.

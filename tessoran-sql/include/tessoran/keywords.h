@@ -38,8 +38,8 @@ class TokenTypeSet {
   std::bitset<kTokenTypeCount> bits_;
 };
 
-// The reserved-word set of a dialect (lower-case words), or null for a dialect that reserves
-// no word.
+// The reserved-word set of a dialect (lower-case words): the words its reader refuses as a bare
+// name, and those its engine reserves. Never null for one of the 34 dialects.
 const WordSet* reserved_words(DialectType dialect);
 
 // Whether `word`, compared without regard to ASCII case, is reserved in the dialect, so that a

@@ -19,6 +19,9 @@ struct LineageSettings {
   // Leave out the columns that only choose which value is taken: the operand and the WHEN
   // conditions of a CASE, the first argument of IFF and DECODE.
   bool value_columns_only = false;
+  // Leave every record's `path` empty: the steps' texts grow with (column mentions) x (length of
+  // the expressions around them), which a caller may not afford for a large query.
+  bool without_steps = false;
 };
 
 // How a value changed on its way to the output column; a record carries the strongest.

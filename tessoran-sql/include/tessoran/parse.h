@@ -26,6 +26,12 @@ Result<ast::Expression> parse_one(std::string_view sql, DialectType dialect);
 // Tokenizes with the dialect's settings and parses under its grammar.
 Result<std::vector<ast::Expression>> dialect_parse(const Dialect& dialect, std::string_view sql);
 
+// As `dialect_parse`, and sets `comments` to the comments each statement's text held, one list
+// per statement in source order. A tree keeps a comment only where its node has a place for it;
+// writers that must lose none pass these to `keep_comments` (generate.h).
+Result<std::vector<ast::Expression>> dialect_parse_with_comments(
+    const Dialect& dialect, std::string_view sql, std::vector<std::vector<std::string>>& comments);
+
 // The first statement of a template text (default settings, no dialect) as a subquery;
 // "Failed to parse template SQL" when the text holds no statement.
 Result<ast::Expression> parse_template_subquery(std::string sql);

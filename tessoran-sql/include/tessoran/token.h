@@ -302,6 +302,8 @@ class TokenList {
   Comments& edit_trailing_comments(Token& token) { return entry(token).trailing; }
   // Detaches every comment from `token`.
   static void drop_comments(Token& token) { token.comment_entry = 0; }
+  // The comments before and after each of the tokens [from, to), in source order.
+  Comments comments_in(size_type from, size_type to) const;
 
   // Appends a token initialised from `args` as the members of `Token` in order. Inline and
   // short: the tokenizer appends every token through it.

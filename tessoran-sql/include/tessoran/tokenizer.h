@@ -196,6 +196,9 @@ struct TokenizerConfig {
   std::unordered_map<std::string, std::string> numeric_suffixes;
   // "/*" inside a block comment opens a nested comment.
   bool nested_comments = true;
+  // Inside a quoted name, a backslash before the closing quote or a backslash stands for that
+  // character; the writer escapes names so there instead of doubling the quote.
+  bool identifier_backslash_escapes = false;
   // B'...' is a ByteString rather than a BitString.
   bool b_strings_are_bytes = false;
   // A number directly followed by a letter or "_" continues as one Identifier token.

@@ -19,6 +19,14 @@ Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::strin
   return parser.parse();
 }
 
+Result<std::vector<Expression>> dialect_parse_with_comments(
+    const Dialect& dialect, std::string_view sql, std::vector<std::vector<std::string>>& comments) {
+  comments.clear();
+  TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(dialect.tokenizer_config, sql));
+  Parser parser(std::move(tokens), sql, dialect.dialect_type);
+  return parser.parse(&comments);
+}
+
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {
   return parse_sql_in_dialect(sql, dialect);
 }

@@ -25,16 +25,19 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
                                                DialectType write) {
   const Dialect& writer = writer_dialect(write);
 
-  Result<std::vector<ast::Expression>> statements = dialect_parse(Dialect::get(read), sql);
+  std::vector<std::vector<std::string>> comments;
+  Result<std::vector<ast::Expression>> statements =
+      dialect_parse_with_comments(Dialect::get(read), sql, comments);
   if (!statements) return std::unexpected(std::move(statements).error());
 
   std::vector<std::string> texts;
   texts.reserve(statements->size());
-  for (ast::Expression& statement : *statements) {
-    Result<ast::Expression> tree = dialect_transform(writer, std::move(statement));
+  for (std::size_t i = 0; i < statements->size(); ++i) {
+    Result<ast::Expression> tree = dialect_transform(writer, std::move((*statements)[i]));
     if (!tree) return std::unexpected(std::move(tree).error());
     Result<std::string> text = dialect_generate(writer, *tree);
     if (!text) return std::unexpected(std::move(text).error());
+    keep_comments(*text, comments[i], writer);
     texts.push_back(std::move(*text));
   }
   return texts;

@@ -1,6 +1,7 @@
 #include "ast/expression.h"
 
-#include <vector>
+#include <cstdint>
+#include <cstdlib>
 
 #include "ast/kind_ops.h"
 #include "tessoran/stack_guard.h"
@@ -25,13 +26,21 @@ bool operator==(const Expression& a, const Expression& b) {
 // the tree.
 namespace {
 
-// The depth of the release under way and the count of parked subtrees: plain constant-initialised
-// data, so the release of every node reaches it without an initialisation check. The parked
-// subtrees themselves are only touched when there are some.
+// The depth of the release under way and the parked subtrees: plain constant-initialised data, so
+// the release of every node reaches it without an initialisation check, and no thread-exit
+// destructor is registered on first use (glibc cannot register one once memory has run out, and
+// unwinding from an allocation failure is when deep trees are released). The buffer is returned
+// each time the queue empties.
 struct ReleaseState {
+  struct Parked {
+    std::uint16_t k;
+    void* p;
+  };
   unsigned depth;
   bool draining;
   std::size_t parked;
+  std::size_t capacity;
+  Parked* subtrees;
 };
 constinit thread_local ReleaseState release_state{};
 
@@ -42,29 +51,33 @@ struct ReleaseQueue {
   // Shallow releases, nearly all of them, skip the look at the stack.
   static constexpr unsigned kUncheckedDepth = 32;
 
-  static std::vector<Expression>& parked() noexcept {
-    thread_local std::vector<Expression> subtrees;
-    return subtrees;
-  }
   [[gnu::noinline]] static void park(std::uint16_t k, void* p) noexcept {
-    try {
-      parked().push_back(Expression::adopt(k, p));
-      ++release_state.parked;
-    } catch (...) {
-      kKindOps[k]->destroy(p);  // no memory to park: release in place rather than leak
+    ReleaseState& state = release_state;
+    if (state.parked == state.capacity) {
+      const std::size_t capacity = state.capacity == 0 ? 64 : state.capacity * 2;
+      void* grown = std::realloc(state.subtrees, capacity * sizeof(ReleaseState::Parked));
+      if (grown == nullptr) {
+        kKindOps[k]->destroy(p);  // no memory to park: release in place rather than leak
+        return;
+      }
+      state.subtrees = static_cast<ReleaseState::Parked*>(grown);
+      state.capacity = capacity;
     }
+    state.subtrees[state.parked++] = {k, p};
   }
   // Each parked subtree is released from depth 0 again; whatever it parks in
   // turn is picked up by this same loop, never by a nested one.
   [[gnu::noinline]] static void drain() noexcept {
-    std::vector<Expression>& subtrees = parked();
-    release_state.draining = true;
-    while (!subtrees.empty()) {
-      Expression e = std::move(subtrees.back());
-      subtrees.pop_back();
-      --release_state.parked;
+    ReleaseState& state = release_state;
+    state.draining = true;
+    while (state.parked != 0) {
+      const ReleaseState::Parked next = state.subtrees[--state.parked];
+      Expression::adopt(next.k, next.p);  // released as the temporary ends
     }
-    release_state.draining = false;
+    std::free(state.subtrees);
+    state.subtrees = nullptr;
+    state.capacity = 0;
+    state.draining = false;
   }
 };
 

@@ -8,6 +8,16 @@
 #include "ast/walk.h"
 
 namespace tessoran::ast {
+
+const std::optional<With>* with_clause(const Expression& query) {
+  switch (query.kind()) {
+    case Kind::Select: return &query.get<Kind::Select>().with;
+    case Kind::Union: return &query.get<Kind::Union>().with;
+    case Kind::Intersect: return &query.get<Kind::Intersect>().with;
+    case Kind::Except: return &query.get<Kind::Except>().with;
+    default: return nullptr;
+  }
+}
 namespace {
 
 std::vector<const Expression*> nodes_of_kinds(const Expression& root,

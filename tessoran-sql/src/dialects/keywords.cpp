@@ -22,6 +22,15 @@ constexpr std::string_view kGenericWords =
     "rollup row rows select session_user set some table tablesample then to trailing true "
     "truncate union unique unknown update user using values view when where window with";
 
+// Words the library's reader takes for keywords wherever a name may stand, in every dialect: a
+// name spelled so reads back as something else or not at all.
+constexpr std::string_view kReaderWords =
+    "all alter case cast check constraint create cross delete describe distinct drop except "
+    "exclude exists false foreign from function having if index inner insert intersect into join "
+    "lambda lateral like limit match_recognize minus natural not null on only order percent "
+    "preserve primary prior regexp rlike safe_cast select serdeproperties set table true try_cast "
+    "union unique unpivot using values where with";
+
 constexpr std::string_view kPostgresAdded =
     "analyse analyze asymmetric binary collation concurrently current_catalog current_role "
     "current_schema deferrable do freeze ilike initially isnull lateral notnull placing "
@@ -47,6 +56,9 @@ constexpr std::string_view kMySqlAdded =
     "sqlwarning ssl starting straight_join terminated text tinyblob tinyint tinytext trigger "
     "undo unlock unsigned usage utc_date utc_time utc_timestamp varbinary varchar varcharacter "
     "varying while write xor year_month zerofill";
+
+// Hive's family reads DIV as integer division.
+constexpr std::string_view kHiveAdded = "div";
 
 constexpr std::string_view kSingleStoreAdded =
     "abs account acos adddate addtime admin aes_decrypt aes_encrypt aggregate aggregates "
@@ -135,7 +147,7 @@ constexpr std::string_view kTeradataAdded =
     "timezone_minute title top trace transaction translate translate_chk trigger trim type uc "
     "ud uescape undefined under undo until upd upper upsert usage value var_pop var_samp "
     "varbyte varchar vargraphic varying volatile while width_bucket without work write year "
-    "zeroifnull zone";
+    "zeroifnull zone st_geometry";
 
 constexpr std::string_view kSqliteWords =
     "abort action add after all alter always analyze and as asc attach autoincrement before "
@@ -180,7 +192,7 @@ constexpr std::string_view kStarRocksWords =
     "procedure qualify range rank read regexp release rename replace revoke right rlike row "
     "row_number rows schema schemas select set set_var show smallint system table terminated "
     "text then tinyint to true union unique unsigned update use using values varchar when where "
-    "with";
+    "with straight_join";
 
 constexpr std::string_view kNoParenFunctions =
     "CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP CURRENT_DATETIME CURRENT_USER CURRENT_ROLE "
@@ -209,13 +221,31 @@ const WordSet& empty_set() {
 }
 
 // Each set is built on first use; a set that extends another obtains it through its accessor.
+const WordSet& reader_words() {
+  static const auto& words = *new WordSet(extend(empty_set(), kReaderWords));
+  return words;
+}
 const WordSet& generic_reserved_words() {
-  static const auto& words = *new WordSet(extend(empty_set(), kGenericWords));
+  static const auto& words = *new WordSet(extend(reader_words(), kGenericWords));
+  return words;
+}
+const WordSet& hive_reserved_words() {
+  static const auto& words = *new WordSet(extend(reader_words(), kHiveAdded));
+  return words;
+}
+// Oracle has neither clause, but its reader here takes OFFSET for that clause.
+const WordSet& oracle_reserved_words() {
+  static const auto& words = *new WordSet(extend(reader_words(), "offset"));
   return words;
 }
 const WordSet& postgres_reserved_words() {
-  static const auto& words = *new WordSet(
-      extend(generic_reserved_words(), kPostgresAdded, "default interval match table"));
+  static const auto& words =
+      *new WordSet(extend(generic_reserved_words(), kPostgresAdded, "default interval match"));
+  return words;
+}
+// PostgreSQL's reader alone takes EXEC for a command.
+const WordSet& postgres_only_reserved_words() {
+  static const auto& words = *new WordSet(extend(postgres_reserved_words(), "exec"));
   return words;
 }
 const WordSet& duckdb_reserved_words() {
@@ -224,11 +254,11 @@ const WordSet& duckdb_reserved_words() {
   return words;
 }
 const WordSet& mysql_reserved_words() {
-  static const auto& words = *new WordSet(extend(generic_reserved_words(), kMySqlAdded, "table"));
+  static const auto& words = *new WordSet(extend(generic_reserved_words(), kMySqlAdded));
   return words;
 }
 const WordSet& singlestore_reserved_words() {
-  static const auto& words = *new WordSet(extend(mysql_reserved_words(), kSingleStoreAdded, "all"));
+  static const auto& words = *new WordSet(extend(mysql_reserved_words(), kSingleStoreAdded));
   return words;
 }
 const WordSet& doris_reserved_words() {
@@ -240,8 +270,8 @@ const WordSet& trino_reserved_words() {
   return words;
 }
 const WordSet& bigquery_reserved_words() {
-  static const auto& words = *new WordSet(
-      extend(generic_reserved_words(), kBigQueryAdded, "grant key index values table"));
+  static const auto& words =
+      *new WordSet(extend(generic_reserved_words(), kBigQueryAdded, "grant key"));
   return words;
 }
 const WordSet& teradata_reserved_words() {
@@ -249,20 +279,15 @@ const WordSet& teradata_reserved_words() {
   return words;
 }
 const WordSet& sqlite_reserved_words() {
-  static const auto& words = *new WordSet(extend(empty_set(), kSqliteWords));
-  return words;
-}
-// Oracle has neither clause, but its reader here takes the words as LIMIT and OFFSET clauses.
-const WordSet& oracle_reserved_words() {
-  static const auto& words = *new WordSet(extend(empty_set(), "limit offset"));
+  static const auto& words = *new WordSet(extend(reader_words(), kSqliteWords));
   return words;
 }
 const WordSet& redshift_reserved_words() {
-  static const auto& words = *new WordSet(extend(empty_set(), kRedshiftWords));
+  static const auto& words = *new WordSet(extend(reader_words(), kRedshiftWords));
   return words;
 }
 const WordSet& starrocks_reserved_words() {
-  static const auto& words = *new WordSet(extend(empty_set(), kStarRocksWords));
+  static const auto& words = *new WordSet(extend(reader_words(), kStarRocksWords));
   return words;
 }
 
@@ -271,7 +296,7 @@ const WordSet& starrocks_reserved_words() {
 const WordSet* reserved_words(DialectType dialect) {
   using D = DialectType;
   switch (dialect) {
-    case D::Postgres:
+    case D::Postgres: return &postgres_only_reserved_words();
     case D::Materialize:
     case D::RisingWave:
     case D::CockroachDb: return &postgres_reserved_words();
@@ -288,7 +313,9 @@ const WordSet* reserved_words(DialectType dialect) {
     case D::Teradata: return &teradata_reserved_words();
     case D::Sqlite: return &sqlite_reserved_words();
     case D::Redshift: return &redshift_reserved_words();
-    case D::Oracle: return &oracle_reserved_words();
+    case D::Hive:
+    case D::Spark:
+    case D::Databricks: return &hive_reserved_words();
     case D::Druid:
     case D::Tableau:
     case D::Dune:
@@ -296,8 +323,15 @@ const WordSet* reserved_words(DialectType dialect) {
     case D::Dremio:
     case D::Exasol:
     case D::DataFusion: return &generic_reserved_words();
-    default: return nullptr;
+    case D::Oracle: return &oracle_reserved_words();
+    case D::Generic:
+    case D::Snowflake:
+    case D::TSql:
+    case D::Fabric:
+    case D::ClickHouse:
+    case D::Solr: return &reader_words();
   }
+  return nullptr;
 }
 
 namespace {

@@ -32,6 +32,7 @@ void no_changes(G&) {}
 // SingleStore and TiDB: MySQL's quotes and LIMIT forms.
 void mysql_compatible(G& g) {
   backtick_quotes(g);
+  g.auto_increment_serials = true;
   g.fetch_as_limit = true;
   g.limit_all = false;
 }
@@ -53,6 +54,10 @@ constexpr DialectRecipe kRecipes[] = {
        g.quantifier_paren_unspaced = true;
        g.join_hints = false;
        g.expand_single_bound_frames = true;
+       g.inline_indexes = false;
+       g.column_character_set = false;
+       g.inline_column_comments = false;
+       g.unsigned_columns = false;
      }},
     {D::MySql, mysql_tokenizer_config,
      [](G& g) {
@@ -62,6 +67,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.digit_start_names_unquoted = true;
        g.fold_limit_constants = true;
        g.alias_column_lists = false;
+       g.auto_increment_serials = true;
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
@@ -107,6 +113,9 @@ constexpr DialectRecipe kRecipes[] = {
        g.join_hints = false;
        g.struct_literal_braces = true;
        g.bare_array_brackets = true;
+       g.inline_indexes = false;
+       g.column_character_set = false;
+       g.inline_column_comments = false;
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
@@ -115,6 +124,11 @@ constexpr DialectRecipe kRecipes[] = {
        g.dual_table = false;
        g.json_key_value_separator = ",";
        g.alias_column_lists = false;
+       g.inline_indexes = false;
+       g.column_character_set = false;
+       g.inline_column_comments = false;
+       g.unsigned_columns = false;
+       g.rowid_auto_increment = true;
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {
@@ -167,6 +181,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.limit_all = false;
        g.dual_table = false;
        bracket_quotes(g);
+       g.hash_in_names = true;
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
        g.named_window_clause = false;
@@ -270,6 +285,7 @@ constexpr DialectRecipe kRecipes[] = {
      [](G& g) {
        g.limit_all = false;
        bracket_quotes(g);
+       g.hash_in_names = true;
        no_dual(g);
        g.parameter_default_equals = true;
      }},
@@ -316,6 +332,8 @@ Dialect build(const DialectRecipe& recipe) {
   dialect.tokenizer_config = recipe.tokenizer();
   recipe.generator(dialect.generator_config);
   dialect.generator_config.nested_comments = dialect.tokenizer_config.nested_comments;
+  dialect.generator_config.identifier_backslash_escapes =
+      dialect.tokenizer_config.identifier_backslash_escapes;
   dialect.generator_config.bare_operators = dialect.tokenizer_config.postgres_operators;
   dialect.generator_config.at_sign_is_operator = dialect.tokenizer_config.at_sign_is_operator;
   if (recipe.type != DialectType::Generic) dialect.generator_config.dialect = recipe.type;

@@ -28,6 +28,7 @@ TokenizerConfig bigquery_tokenizer_config() {
   add_self_closing_quote(config, "'''");
   add_self_closing_quote(config, "\"\"\"");
   config.string_escapes = {U'\'', U'\\'};
+  config.identifier_backslash_escapes = true;  // as in its strings
   config.b_strings_are_bytes = true;
   config.hex_number_literals = true;
   config.hex_literals_are_numbers = true;

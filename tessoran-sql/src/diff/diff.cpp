@@ -1,5 +1,7 @@
 #include "tessoran/diff.h"
 
+#include <limits>
+
 #include "ast/clauses.h"
 #include "ast/query.h"
 #include "diff/diff_state.h"
@@ -52,23 +54,36 @@ bool is_update(DiffState& state, std::size_t s, std::size_t t) {
   }
 }
 
-std::vector<TreeEdit> distill_changes(DiffState& state, const Expression& source,
-                                      const Expression& target, bool changes_only) {
+std::optional<std::vector<TreeEdit>> distill_changes(DiffState& state, const Expression& source,
+                                                     const Expression& target, bool changes_only,
+                                                     std::size_t max_edit_nodes) {
   index_side(state.source, source);
   index_side(state.target, target);
   diff::match_leaves(state);
   diff::match_inner_nodes(state);
   const std::vector<bool> moved = diff::find_moved(state);
 
-  std::vector<TreeEdit> edits;
+  // The edits as (kind, source node, target node), weighed before any node is copied.
+  struct Planned {
+    TreeEdit::Kind kind;
+    std::size_t source;
+    std::size_t target;
+  };
+  std::vector<Planned> planned;
+  std::size_t weight = 0;
   const diff::TreeIndex& src = state.source.index;
   const diff::TreeIndex& tgt = state.target.index;
+  auto subtree = [](const diff::TreeIndex& index, std::size_t i) {
+    return i == kNoNode ? 0 : index.subtree_end[i] - i;
+  };
+  auto plan = [&](TreeEdit::Kind kind, std::size_t s, std::size_t t) {
+    planned.push_back({kind, s, t});
+    weight += subtree(src, s) + subtree(tgt, t);
+  };
   for (std::size_t s = 0; s < src.size(); ++s)
-    if (!state.source.matched(s))
-      edits.push_back({TreeEdit::Kind::Remove, src.nodes[s]->clone(), Expression()});
+    if (!state.source.matched(s)) plan(TreeEdit::Kind::Remove, s, kNoNode);
   for (std::size_t t = 0; t < tgt.size(); ++t)
-    if (!state.target.matched(t))
-      edits.push_back({TreeEdit::Kind::Insert, Expression(), tgt.nodes[t]->clone()});
+    if (!state.target.matched(t)) plan(TreeEdit::Kind::Insert, kNoNode, t);
   for (std::size_t s = 0; s < src.size(); ++s) {
     const std::size_t t = state.source.partner[s];
     if (t == kNoNode) continue;
@@ -76,20 +91,35 @@ std::vector<TreeEdit> distill_changes(DiffState& state, const Expression& source
                           : moved[s]             ? TreeEdit::Kind::Move
                                                  : TreeEdit::Kind::Keep;
     if (kind == TreeEdit::Kind::Keep && changes_only) continue;
-    edits.push_back({kind, src.nodes[s]->clone(), tgt.nodes[t]->clone()});
+    plan(kind, s, t);
   }
+  if (weight > max_edit_nodes) return std::nullopt;
+
+  std::vector<TreeEdit> edits;
+  edits.reserve(planned.size());
+  for (const Planned& p : planned)
+    edits.push_back({p.kind, p.source == kNoNode ? Expression() : src.nodes[p.source]->clone(),
+                     p.target == kNoNode ? Expression() : tgt.nodes[p.target]->clone()});
   return edits;
 }
 
 }  // namespace
 
-std::vector<TreeEdit> diff_trees(const Expression& source, const Expression& target,
-                                 bool changes_only, const TreeDiffConfig& config) {
+std::optional<std::vector<TreeEdit>> diff_trees_bounded(const Expression& source,
+                                                        const Expression& target, bool changes_only,
+                                                        const TreeDiffConfig& config,
+                                                        std::size_t max_edit_nodes) {
   DiffState state;
   state.f = config.f;
   state.t = config.t;
   state.dialect = config.dialect;
-  return distill_changes(state, source, target, changes_only);
+  return distill_changes(state, source, target, changes_only, max_edit_nodes);
+}
+
+std::vector<TreeEdit> diff_trees(const Expression& source, const Expression& target,
+                                 bool changes_only, const TreeDiffConfig& config) {
+  return *diff_trees_bounded(source, target, changes_only, config,
+                             std::numeric_limits<std::size_t>::max());
 }
 
 }  // namespace tessoran

@@ -228,9 +228,72 @@ void match_leaves(DiffState& state) {
   }
 }
 
+namespace {
+
+// The pairs whose leaf share is 1.0: every leaf of s is matched into t, and t has no other leaf.
+// They are taken before all others, so they are matched here directly, in the order the queue
+// would give them (sources ascending, each taking its lowest free target). A target's leaves are
+// a run of consecutive leaves in pre-order, so a source qualifies when its leaves' partners form
+// such a run; the targets with that run are found by its first leaf and length. Comparing a tree
+// with itself or a near copy matches almost every inner node here, in linear time.
+void match_whole_subtrees(DiffState& state) {
+  const TreeIndex& src = state.source.index;
+  const TreeIndex& tgt = state.target.index;
+  std::vector<std::size_t> rank(tgt.size(), kNoNode);  // of each target leaf among the leaves
+  std::vector<std::size_t> first_rank(tgt.size(), kNoNode);
+  for (std::size_t t = 0, next = 0; t < tgt.size(); ++t)
+    if (tgt.is_leaf(t)) rank[t] = next++;
+  for (std::size_t t = tgt.size(); t-- > 0;) {
+    if (tgt.is_leaf(t)) first_rank[t] = rank[t];
+    if (const std::size_t up = tgt.parents[t]; up != kNoNode)
+      first_rank[up] = std::min(first_rank[up], first_rank[t]);
+  }
+  // Targets ascending; `taken` skips the matched ones at the front.
+  struct Run {
+    std::vector<std::size_t> targets;
+    std::size_t taken = 0;
+  };
+  std::map<std::pair<std::size_t, std::size_t>, Run> targets_by_run;
+  for (std::size_t t = 0; t < tgt.size(); ++t)
+    if (!tgt.is_leaf(t)) targets_by_run[{first_rank[t], tgt.leaf_count[t]}].targets.push_back(t);
+
+  // Per source node: how many of its leaves are matched, and the lowest and highest rank of
+  // their partners.
+  std::vector<std::size_t> matched(src.size(), 0), low(src.size(), kNoNode), high(src.size(), 0);
+  for (std::size_t s = src.size(); s-- > 0;) {
+    if (src.is_leaf(s) && state.source.matched(s)) {
+      matched[s] = 1;
+      low[s] = high[s] = rank[state.source.partner[s]];
+    }
+    if (const std::size_t up = src.parents[s]; up != kNoNode && matched[s] > 0) {
+      matched[up] += matched[s];
+      low[up] = std::min(low[up], low[s]);
+      high[up] = std::max(high[up], high[s]);
+    }
+  }
+  for (std::size_t s = 0; s < src.size(); ++s) {
+    const std::size_t count = src.leaf_count[s];
+    if (src.is_leaf(s) || matched[s] != count || high[s] - low[s] + 1 != count) continue;
+    const auto found = targets_by_run.find({low[s], count});
+    if (found == targets_by_run.end()) continue;
+    Run& run = found->second;
+    while (run.taken < run.targets.size() && state.target.matched(run.targets[run.taken]))
+      ++run.taken;
+    for (std::size_t i = run.taken; i < run.targets.size(); ++i) {
+      const std::size_t t = run.targets[i];
+      if (state.target.matched(t) || !same_kind(*src.nodes[s], *tgt.nodes[t])) continue;
+      state.match(s, t);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 void match_inner_nodes(DiffState& state) {
   const TreeIndex& src = state.source.index;
   const TreeIndex& tgt = state.target.index;
+  match_whole_subtrees(state);
 
   // With a positive leaf threshold a pair without any leaf matched across has a share of 0 and
   // can never be accepted, so only the targets above the partners of a source's leaves count.
@@ -254,13 +317,19 @@ void match_inner_nodes(DiffState& state) {
   std::vector<bool> is_touched(tgt.size(), false);
   std::vector<std::size_t> touched;
   std::vector<std::size_t> partners;  // targets matched to the source's leaves, ascending
+  // A node's descendants follow it in pre-order, so the matched leaves below a node are a range
+  // of this list: a node with none below it costs a lookup, not a walk of its subtree.
+  std::vector<std::size_t> matched_leaves;
+  for (std::size_t s = 0; s < src.size(); ++s)
+    if (src.is_leaf(s) && state.source.matched(s)) matched_leaves.push_back(s);
   for (std::size_t s = src.size(); s-- > 0;) {
     if (src.is_leaf(s) || state.source.matched(s)) continue;
     touched.clear();
     partners.clear();
-    for (std::size_t leaf : diff_collect_subtree_leaves(src.children, s)) {
-      const std::size_t partner = state.source.partner[leaf];
-      if (partner == kNoNode) continue;
+    const auto below = std::upper_bound(matched_leaves.begin(), matched_leaves.end(), s);
+    const auto end = std::lower_bound(below, matched_leaves.end(), src.subtree_end[s]);
+    for (auto leaf = below; leaf != end; ++leaf) {
+      const std::size_t partner = state.source.partner[*leaf];
       partners.push_back(partner);
       // Ancestors above a touched node are touched already. Leaf counts grow upwards, and the
       // share can never exceed |Ls| / |Lt|, so the walk stops where that falls below every

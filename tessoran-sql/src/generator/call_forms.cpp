@@ -83,6 +83,17 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
       const auto& r = e.get<Kind::NumberToStr>();
       return CallWriter(*this, "FORMAT").arg(r.this_).format(r.format).arg(r.culture).finish();
     }
+    case Kind::ToNumber: {
+      // The TRY form gives NULL where the text is no number.
+      const auto& r = e.get<Kind::ToNumber>();
+      return CallWriter(*this, r.safe ? "TRY_TO_NUMBER" : "TO_NUMBER")
+          .arg(r.this_)
+          .arg(r.format)
+          .arg(r.nlsparam)
+          .arg(r.precision)
+          .arg(r.scale)
+          .finish();
+    }
     case Kind::ToDouble: {
       const auto& r = e.get<Kind::ToDouble>();
       return CallWriter(*this, "TO_DOUBLE").arg(r.this_).format(r.format).finish();

@@ -7,6 +7,7 @@
 #include "ast/props.h"
 #include "ast/query.h"
 #include "generator/ddl_writer.h"
+#include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -90,12 +91,21 @@ class DictionaryWriter : DdlWriter {
     }
     return {};
   }
+  // A setting's key (HOST, TABLE, ...) is a word of the source's own syntax, which a reserved
+  // word may spell; only what would not read back as one word is quoted.
+  Status key(const Expression& key) {
+    const auto* word = key.try_get<Kind::Identifier>();
+    if (word == nullptr || word->quoted || !gen::reads_back_as_name(g_.config, word->name))
+      return g_.generate_expression(key);
+    g_.write(word->name);
+    return {};
+  }
   Status pair(const Expression& item) {
     const auto* tuple = item.try_get<Kind::Tuple>();
     if (tuple == nullptr) return g_.generate_expression(item);
     if (tuple->expressions.empty()) return {};
     if (tuple->expressions.size() > 2) return unsupported();
-    TESSORAN_GEN_TRY(g_.generate_expression(tuple->expressions[0]));
+    TESSORAN_GEN_TRY(key(tuple->expressions[0]));
     if (tuple->expressions.size() < 2) return {};
     return value(tuple->expressions[1]);
   }

@@ -25,8 +25,12 @@ class ObjectWriter : DdlWriter {
   ObjectWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
 
   Status create_view(const ast::CreateView& v);
+  // " AS [LOCKING ...] query" of a view.
+  Status view_query(const ast::CreateView& v);
   Status create_index(const ast::CreateIndex& i);
   Status create_schema(const ast::CreateSchema& s);
+  // CREATE SCHEMA after its leading comments.
+  Status schema_clauses(const ast::CreateSchema& s);
   Status drop_view(const ast::DropView& d);
   Status drop_index(const ast::DropIndex& d);
   // DROP SCHEMA and DROP NAMESPACE.
@@ -64,14 +68,9 @@ class ObjectWriter : DdlWriter {
 bool written_view(const ast::CreateView& v) { return !v.schema && !v.unique_key; }
 
 Status ObjectWriter::create_view(const ast::CreateView& v) {
-  // A view over a data source (USING format [OPTIONS (...)]) has no query.
-  const bool data_source = v.query.is(Kind::Null) && !v.table_properties.empty() &&
-                           v.table_properties.front().is(Kind::FileFormatProperty);
-  if (!written_view(v) || (v.query.is(Kind::Null) && !data_source)) return unsupported();
-  // A secure view hides its definition, which a plain one would show; Teradata's views are
-  // neither secure nor temporary.
-  if (v.secure && g_.config.dialect && !g_.is_any(DialectType::Snowflake, DialectType::Generic))
-    return unsupported();
+  if (!written_view(v)) return unsupported();
+  // Teradata's views are never temporary. A secure view keeps SECURE for every target: without
+  // it the view would show the definition it hides.
   if (v.temporary && g_.is(DialectType::Teradata)) return unsupported();
   // ALGORITHM= and DEFINER= are the MySQL family's view attributes.
   if ((v.algorithm || v.definer) && g_.config.dialect &&
@@ -166,7 +165,15 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   }
   for (const Expression& p : v.table_properties)
     TESSORAN_GEN_TRY(generate_table_property(g_, p, statement_));
-  if (data_source) return {};
+  // A view without a query (a data source's USING format, or a view declared before its query)
+  // has no AS clause.
+  if (!v.query.is(Kind::Null)) TESSORAN_GEN_TRY(view_query(v));
+  if (v.no_schema_binding) keyword("WITH NO SCHEMA BINDING");
+  if (v.with_data) keyword(*v.with_data ? "WITH DATA" : "WITH NO DATA");
+  return {};
+}
+
+Status ObjectWriter::view_query(const ast::CreateView& v) {
   keyword("AS");
   g_.write_space();
   if (v.locking_mode) {
@@ -181,8 +188,6 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
   if (v.query_parenthesized) g_.write('(');
   TESSORAN_GEN_TRY(g_.generate_expression(v.query));
   if (v.query_parenthesized) g_.write(')');
-  if (v.no_schema_binding) keyword("WITH NO SCHEMA BINDING");
-  if (v.with_data) keyword(*v.with_data ? "WITH DATA" : "WITH NO DATA");
   return {};
 }
 
@@ -284,6 +289,10 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
 
 Status ObjectWriter::create_schema(const ast::CreateSchema& s) {
   leading_comments(s.leading_comments);
+  return athena_hive_ddl(true, [&] { return schema_clauses(s); });
+}
+
+Status ObjectWriter::schema_clauses(const ast::CreateSchema& s) {
   g_.write_keyword("CREATE SCHEMA");
   if (s.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
@@ -454,15 +463,25 @@ Status ObjectWriter::drop_sequence(const ast::DropSequence& d) {
 }
 
 Status ObjectWriter::create_database(const ast::CreateDatabase& d) {
-  if (d.clone_from || d.at_clause) return unsupported();
   g_.write_keyword("CREATE DATABASE");
   if (d.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_identifier(d.name));
+  if (d.clone_from) {
+    keyword("CLONE");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(*d.clone_from));
+  }
+  if (d.at_clause) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_expression(*d.at_clause));
+  }
   using O = ast::DatabaseOption;
+  // The values are texts as read: quoted and escaped, so a quote in one cannot end the string.
   auto text = [&](std::string_view name, const std::string& value) {
     keyword(name);
-    g_.write(" = '" + value + "'");
+    g_.write(" = ");
+    g_.write_string_literal(value);
   };
   auto name = [&](std::string_view word, const ast::Identifier& value) -> Status {
     keyword(word);

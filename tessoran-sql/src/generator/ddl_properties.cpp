@@ -26,6 +26,70 @@ using ast::Kind;
 
 namespace {
 
+// SYSTEM_VERSIONING=ON [(HISTORY_TABLE=t, DATA_CONSISTENCY_CHECK=ON, ...)] or =OFF: options
+// make it ON.
+Status write_system_versioning(Generator& g, const ast::WithSystemVersioningProperty& v) {
+  g.write_keyword("SYSTEM_VERSIONING");
+  g.write('=');
+  const bool options = v.this_ || v.data_consistency || v.retention_period;
+  g.write_keyword(v.on || options ? "ON" : "OFF");
+  if (!options) return {};
+  g.write('(');
+  const char* separator = "";
+  auto option = [&](std::string_view name, const Expression& value) -> Status {
+    g.write(separator);
+    separator = ", ";
+    g.write_keyword(name);
+    g.write('=');
+    return g.generate_expression(value);
+  };
+  if (v.this_) TESSORAN_GEN_TRY(option("HISTORY_TABLE", *v.this_));
+  if (v.data_consistency) {
+    // ON and OFF are the setting's words, not names.
+    const auto* word = v.data_consistency->try_get<Kind::Identifier>();
+    if (word && !word->quoted &&
+        (gen::iequals(word->name, "ON") || gen::iequals(word->name, "OFF"))) {
+      g.write(separator);
+      separator = ", ";
+      g.write_keyword("DATA_CONSISTENCY_CHECK");
+      g.write('=');
+      g.write_keyword(word->name);
+    } else {
+      TESSORAN_GEN_TRY(option("DATA_CONSISTENCY_CHECK", *v.data_consistency));
+    }
+  }
+  if (v.retention_period) TESSORAN_GEN_TRY(option("HISTORY_RETENTION_PERIOD", *v.retention_period));
+  g.write(')');
+  return {};
+}
+
+// DATA_DELETION=ON [(FILTER_COLUMN=c, RETENTION_PERIOD=n unit)] or =OFF.
+Status write_data_deletion(Generator& g, const ast::DataDeletionProperty& d) {
+  g.write_keyword("DATA_DELETION");
+  g.write('=');
+  const auto* on = d.on.try_get<Kind::Boolean>();
+  if (on == nullptr || !on->value) {
+    g.write_keyword("OFF");
+    return {};
+  }
+  g.write_keyword("ON");
+  if (!d.filter_column && !d.retention_period) return {};
+  g.write('(');
+  if (d.filter_column) {
+    g.write_keyword("FILTER_COLUMN");
+    g.write('=');
+    TESSORAN_GEN_TRY(g.generate_expression(*d.filter_column));
+  }
+  if (d.retention_period) {
+    if (d.filter_column) g.write(", ");
+    g.write_keyword("RETENTION_PERIOD");
+    g.write('=');
+    TESSORAN_GEN_TRY(g.generate_expression(*d.retention_period));
+  }
+  g.write(')');
+  return {};
+}
+
 class PropertyWriter : DdlWriter {
  public:
   PropertyWriter(Generator& g, const Expression& statement) : DdlWriter(g, statement) {}
@@ -65,6 +129,8 @@ bool reads_property(const Generator& g, Kind kind) {
   using D = DialectType;
   switch (kind) {
     case Kind::EngineProperty:
+    case Kind::OrderBy:
+    case Kind::PrimaryKey:
     case Kind::SettingsProperty:
     case Kind::SampleProperty:
     case Kind::MergeTreeTTL: return g.is(D::ClickHouse);
@@ -81,7 +147,7 @@ bool reads_property(const Generator& g, Kind kind) {
 // A data source table's format (USING parquet) and its OPTIONS list: the Hive family's alone.
 bool reads_data_source(const Generator& g) {
   using D = DialectType;
-  return g.is_any(D::Hive, D::Spark, D::Databricks);
+  return !g.config.dialect || g.is_any(D::Generic, D::Hive, D::Spark, D::Databricks);
 }
 
 // Hive's storage clauses: typed partition columns, buckets, row formats and serdes, STORED AS
@@ -530,37 +596,38 @@ Status PropertyWriter::ttl_item(const Expression& item) {
   return {};
 }
 
-// WITH (SYSTEM_VERSIONING=ON [(HISTORY_TABLE=t, DATA_CONSISTENCY_CHECK=ON)]) or =OFF.
+// WITH (SYSTEM_VERSIONING=...).
 Status PropertyWriter::system_versioning(const ast::WithSystemVersioningProperty& v) {
-  if (!v.on && (v.this_ || v.data_consistency || v.retention_period)) return unsupported();
   g_.write_keyword("WITH");
   g_.write(" (");
-  g_.write_keyword("SYSTEM_VERSIONING");
-  g_.write('=');
-  g_.write_keyword(v.on ? "ON" : "OFF");
-  if (v.this_ || v.data_consistency || v.retention_period) {
-    g_.write('(');
-    if (v.this_) {
-      g_.write_keyword("HISTORY_TABLE");
-      g_.write('=');
-      TESSORAN_GEN_TRY(g_.generate_expression(*v.this_));
-    }
-    if (v.data_consistency) {
-      if (v.this_) g_.write(", ");
-      g_.write_keyword("DATA_CONSISTENCY_CHECK");
-      g_.write('=');
-      TESSORAN_GEN_TRY(g_.generate_expression(*v.data_consistency));
-    }
-    if (v.retention_period) {
-      if (v.this_ || v.data_consistency) g_.write(", ");
-      g_.write_keyword("HISTORY_RETENTION_PERIOD");
-      g_.write('=');
-      TESSORAN_GEN_TRY(g_.generate_expression(*v.retention_period));
-    }
-    g_.write(')');
-  }
+  TESSORAN_GEN_TRY(write_system_versioning(g_, v));
   g_.write(')');
   return {};
+}
+
+// How a table's rows are stored (a ClickHouse engine with its sorting key, primary index,
+// settings and sample key; a Hive file format, row format, serde or buckets; a Spark data source
+// format) where the target has no such clause: the table holds the same columns and rows without
+// it, so the clause is left out. Clauses that change what the table holds (typed partition
+// columns, a TTL that deletes rows, a storage handler or data source options that name where the
+// rows are) are not dropped.
+bool drops_storage_clause(const Generator& g, const Expression& p) {
+  switch (p.kind()) {
+    case Kind::EngineProperty:
+    case Kind::OrderBy:     // the MergeTree sorting key
+    case Kind::PrimaryKey:  // and its sparse primary index
+    case Kind::SettingsProperty:
+    case Kind::SampleProperty: return !reads_property(g, p.kind());
+    case Kind::FileFormatProperty: {
+      const auto& format = p.get<Kind::FileFormatProperty>();
+      return format.hive_format ? !reads_hive_storage(g) : !reads_data_source(g);
+    }
+    case Kind::ClusteredByProperty:
+    case Kind::RowFormatDelimitedProperty:
+    case Kind::RowFormatSerdeProperty:
+    case Kind::SerdeProperties: return !reads_hive_storage(g);
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -591,12 +658,21 @@ Status generate_range_n(Generator& g, const ast::RangeN& range) {
 
 Status generate_table_property(Generator& g, const Expression& property,
                                const Expression& statement, bool own_line) {
+  if (drops_storage_clause(g, property)) return {};
   if (own_line) {
     g.write_clause_break();
   } else {
     g.write_space();
   }
   return PropertyWriter(g, statement).write(property);
+}
+
+Status generate_table_option(Generator& g, const Expression& option) {
+  if (const auto* v = option.try_get<Kind::WithSystemVersioningProperty>())
+    return write_system_versioning(g, *v);
+  if (const auto* d = option.try_get<Kind::DataDeletionProperty>())
+    return write_data_deletion(g, *d);
+  return g.generate_expression(option);
 }
 
 }  // namespace tessoran

@@ -21,12 +21,21 @@ class TableWriter : DdlWriter {
 
   Status create_table(const ast::CreateTable& c);
   Status partition_of(const ast::CreateTable& c);
+  Status select_into(const ast::CreateTable& c);
   Status elements(const ast::CreateTable& c, bool one_per_line);
   Status with_options(const ast::CreateTable& c);
   bool bare_options(const ast::CreateTable& c) const;
   Status drop_table(const ast::DropTable& d);
   Status alter_table(const ast::AlterTable& a);
   Status column(const ast::ColumnDef& c);
+  // The column in a form the target has, or null when it has the column's own (ddl_column_forms).
+  std::optional<ast::ColumnDef> target_form(const ast::ColumnDef& c) const;
+  // An unsigned integer type as the next wider signed type, for targets without UNSIGNED.
+  static std::optional<ast::DataType> wider_signed(const ast::ColumnDef& c);
+  // The columns of a table that lead a key, lower-cased, and for a target whose auto-increment
+  // is the rowid key, the column of a one-column unnamed primary key, written in the column.
+  void note_keys(const ast::CreateTable& c);
+  bool skipped_key(const ast::TableConstraint& c) const;
   // The type and the words that qualify it (UNSIGNED, CHARACTER SET, the Teradata attributes).
   Status column_type(const ast::ColumnDef& c);
   // The auto-increment form of the target.
@@ -39,7 +48,12 @@ class TableWriter : DdlWriter {
   bool target_has(const ast::TableConstraint& c) const;
 
  private:
+  Status written_column(const ast::ColumnDef& c);
   Status column_constraint(const ast::ColumnConstraint& c);
+  static bool is_unique_index(const ast::TableConstraint::Index& index) {
+    return index.kind && *index.kind == "UNIQUE";
+  }
+  std::vector<std::string> key_columns_;
   Status table_constraint(const ast::TableConstraint& c);
   Status exclusion(const ast::TableConstraint::Exclude& e);
   // REFERENCES table (columns) and its tail; the columns one per line when `one_per_line` (a
@@ -47,7 +61,10 @@ class TableWriter : DdlWriter {
   Status references(const ast::ForeignKeyRef& r, bool one_per_line = false);
   void references_tail(const ast::ForeignKeyRef& r);
   Status modifiers(const ast::ConstraintModifiers& m, bool index);
+  void comment(const ast::ConstraintModifiers& m);
+  Status tag_list(const ast::Tags& tags);
   Status identity(const ast::GeneratedAsIdentity& i);
+  Status seed_and_step(const ast::OptExpr& seed, const ast::OptExpr& step);
   Status column_list(const std::vector<ast::Identifier>& columns) {
     g_.write(" (");
     TESSORAN_GEN_TRY(g_.generate_identifiers(columns));
@@ -76,9 +93,11 @@ class TableWriter : DdlWriter {
   Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, ast::Expression>>& pairs);
   void table_modifier(const std::optional<std::string>& modifier);
+  Status create_table_clauses(const ast::CreateTable& c);
+  Status drop_table_clauses(const ast::DropTable& d);
   // A dictionary is ClickHouse's own kind of table, which no other target has.
   bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
-  void teradata_index(const ast::TeradataIndex& index);
+  Status teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };
 

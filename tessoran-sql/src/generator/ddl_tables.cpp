@@ -50,11 +50,16 @@ bool is_volatile(const std::optional<std::string>& modifier) {
   return upper.find("VOLATILE") != std::string::npos;
 }
 
-// Targets without tables that end with the session (T-SQL's are #names, not a keyword).
-bool has_temporary_tables(const Generator& g) {
+// T-SQL's tables that end with the session are #names, not a keyword.
+bool temporary_by_name(const Generator& g) {
+  return g.is_any(DialectType::TSql, DialectType::Fabric);
+}
+
+// Targets whose temporary tables can lose their rows at commit (ON COMMIT DELETE ROWS); the
+// others' keep them.
+bool deletes_rows_at_commit(const Generator& g) {
   using D = DialectType;
-  return !g.is_any(D::Trino, D::Presto, D::Dune, D::Athena, D::TSql, D::Fabric, D::Exasol, D::Druid,
-                   D::Solr, D::Drill, D::Dremio, D::Tableau);
+  return !g.config.dialect || g.is_any(D::Generic, D::Postgres, D::Oracle, D::Teradata);
 }
 
 // Targets whose CREATE TABLE ... AS has no WITH [NO] DATA: the query's rows are always copied,
@@ -62,6 +67,43 @@ bool has_temporary_tables(const Generator& g) {
 bool takes_with_data(const Generator& g) {
   using D = DialectType;
   return !g.is_any(D::Oracle, D::MySql, D::SingleStore, D::TiDb, D::Doris, D::StarRocks);
+}
+
+// The query with each bare column projection aliased by its own name (t.a AS a), through
+// subqueries and parentheses, so that a derived table over it has named columns.
+Expression alias_bare_select_columns(Expression query) {
+  switch (query.kind()) {
+    case Kind::Select: {
+      auto& select = query.get<Kind::Select>();
+      for (Expression& p : select.expressions) {
+        const ast::Identifier* name = nullptr;
+        if (const auto* column = p.try_get<Kind::Column>()) name = &column->name;
+        if (const auto* id = p.try_get<Kind::Identifier>()) name = id;
+        if (name != nullptr) {
+          ast::Identifier alias{.name = name->name, .quoted = name->quoted};
+          p = Expression::make<Kind::Alias>(
+              ast::Alias{.this_ = std::move(p), .alias = std::move(alias)});
+        } else if (p.is(Kind::Subquery)) {
+          p = alias_bare_select_columns(std::move(p));
+        }
+      }
+      if (select.from)
+        for (Expression& source : select.from->expressions)
+          source = alias_bare_select_columns(std::move(source));
+      return query;
+    }
+    case Kind::Subquery: {
+      auto& sub = query.get<Kind::Subquery>();
+      sub.this_ = alias_bare_select_columns(std::move(sub.this_));
+      return query;
+    }
+    case Kind::Paren: {
+      auto& paren = query.get<Kind::Paren>();
+      paren.this_ = alias_bare_select_columns(std::move(paren.this_));
+      return query;
+    }
+    default: return query;
+  }
 }
 
 }  // namespace
@@ -105,7 +147,14 @@ void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
   keyword("TABLE");
 }
 
+// Athena reads its table definitions (CREATE EXTERNAL TABLE, or one without a query) as Hive
+// DDL: strings there take Hive's escapes.
 Status TableWriter::create_table(const ast::CreateTable& c) {
+  const bool external = c.table_modifier && gen::iequals(*c.table_modifier, "EXTERNAL");
+  return athena_hive_ddl(external || !c.as_select, [&] { return create_table_clauses(c); });
+}
+
+Status TableWriter::create_table_clauses(const ast::CreateTable& c) {
   using D = DialectType;
   // WITH before CREATE is the generic form. The engines read the clause at the head of the
   // query, where it means the same; without a query of its own to take it, it is refused.
@@ -114,14 +163,18 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     return unsupported();
   }
   if (dictionary_elsewhere(c.table_modifier)) return unsupported();
-  // A volatile table is elsewhere the target's temporary table, which keeps its rows at commit:
-  // one that keeps them (ON COMMIT PRESERVE ROWS) is written so, the one that loses them is
-  // refused, and so is any where the target has no temporary tables.
+  if (c.as_select && g_.is(D::TSql)) return select_into(c);
+  // A volatile table is elsewhere the target's temporary table. Teradata's lose their rows at
+  // commit unless told otherwise; where the target's temporary tables cannot, ON COMMIT is left
+  // out.
   const bool session_table = is_volatile(c.table_modifier) && !g_.is(D::Teradata);
-  if (session_table && (!has_temporary_tables(g_) || c.on_commit != ast::OnCommit::PreserveRows)) {
-    return unsupported();
+  std::optional<ast::OnCommit> on_commit_rows = c.on_commit;
+  if (session_table) {
+    if (!on_commit_rows) on_commit_rows = ast::OnCommit::DeleteRows;
+    if (*on_commit_rows == ast::OnCommit::PreserveRows && !g_.is(D::Oracle)) on_commit_rows = {};
+    if (on_commit_rows && !deletes_rows_at_commit(g_)) on_commit_rows = {};
   }
-  if (c.temporary && !has_temporary_tables(g_)) return unsupported();
+  const bool temporary = c.temporary || session_table;
   if (with_first) {
     TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
     g_.write_space();
@@ -129,10 +182,12 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   leading_comments(c.leading_comments);
   g_.write_keyword("CREATE");
   if (c.or_replace) keyword("OR REPLACE");
-  if (c.temporary || session_table) keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
+  if (temporary && !temporary_by_name(g_))
+    keyword(g_.is(D::Oracle) ? "GLOBAL TEMPORARY" : "TEMPORARY");
   table_modifier(c.table_modifier);
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
+  if (temporary && temporary_by_name(g_)) g_.write('#');
   TESSORAN_GEN_TRY(g_.generate_table(c.name));
   if (c.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *c.on_cluster));
   if (g_.is(D::Teradata)) {
@@ -173,7 +228,14 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   if (c.on_property) {
     // ON filegroup places a T-SQL table in storage no other target names.
     if (g_.config.dialect && !g_.is_any(D::TSql, D::Fabric, D::Generic)) return unsupported();
-    TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
+    // A partition scheme over its column: ON ps (d).
+    const auto* scheme = c.on_property->this_.try_get<Kind::Schema>();
+    if (scheme == nullptr || !scheme->this_) {
+      TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", c.on_property->this_));
+    } else {
+      TESSORAN_GEN_TRY(g_.write_keyword_clause("ON", *scheme->this_));
+      TESSORAN_GEN_TRY(list(scheme->expressions));
+    }
   }
   // A comment right after the column list is read before the other properties but kept after
   // the storage clauses; elsewhere properties are written in the order kept. Spark takes no
@@ -262,9 +324,9 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
   // ON COMMIT follows the query in Teradata and stands before AS elsewhere. Oracle's temporary
   // tables lose their rows at commit unless told otherwise; other targets' keep them.
   auto on_commit = [&] {
-    if (!c.on_commit || (session_table && !g_.is(D::Oracle))) return;
+    if (!on_commit_rows) return;
     keyword("ON COMMIT");
-    switch (*c.on_commit) {
+    switch (*on_commit_rows) {
       case ast::OnCommit::PreserveRows: keyword("PRESERVE ROWS"); break;
       case ast::OnCommit::DeleteRows: keyword("DELETE ROWS"); break;
       case ast::OnCommit::Drop: keyword("DROP"); break;
@@ -303,7 +365,7 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
     for (const ast::TeradataIndex& index : c.teradata_indexes) {
       if (g_.is(D::Teradata)) {
-        teradata_index(index);
+        TESSORAN_GEN_TRY(teradata_index(index));
       } else if (index.kind == ast::TeradataIndexKind::Unique ||
                  index.kind == ast::TeradataIndexKind::UniquePrimary) {
         // A unique index after the query has no place to become a constraint.
@@ -312,6 +374,28 @@ Status TableWriter::create_table(const ast::CreateTable& c) {
     }
   }
   if (!c.as_select || g_.is(D::Teradata)) on_commit();
+  return {};
+}
+
+// T-SQL copies a query's rows into a new table with SELECT * INTO name FROM (query) AS temp; a
+// temporary table is a #name. The derived table's columns need names: bare columns keep theirs.
+Status TableWriter::select_into(const ast::CreateTable& c) {
+  if (c.with_cte) {
+    TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
+    g_.write_space();
+  }
+  g_.write_keyword("SELECT");
+  g_.write(" * ");
+  g_.write_keyword("INTO");
+  g_.write_space();
+  if (c.temporary || is_volatile(c.table_modifier)) g_.write('#');
+  TESSORAN_GEN_TRY(g_.generate_table(c.name));
+  keyword("FROM");
+  g_.write(" (");
+  TESSORAN_GEN_TRY(g_.generate_expression(alias_bare_select_columns(c.as_select->clone())));
+  g_.write(") ");
+  g_.write_keyword("AS");
+  g_.write(" temp");
   return {};
 }
 
@@ -391,10 +475,24 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
     }
     return {};
   }
+  // A table's tags without columns stand bare after the name (a Snowflake CREATE TABLE t TAG ...
+  // AS or CLONE).
+  const bool only_tags = c.columns.empty() && unique_indexes.empty() &&
+                         std::ranges::all_of(c.constraints, [](const ast::TableConstraint& k) {
+                           return k.is<ast::TableConstraint::Tags>();
+                         });
+  if (only_tags) {
+    for (std::size_t i = 0; i < c.constraints.size(); ++i) {
+      g_.write(i > 0 ? ", " : " ");
+      TESSORAN_GEN_TRY(table_constraint(c.constraints[i]));
+    }
+    return {};
+  }
   // Constraints of a kind the target does not have are left out.
+  note_keys(c);
   std::vector<const ast::TableConstraint*> kept;
   for (const ast::TableConstraint& constraint : c.constraints) {
-    if (target_has(constraint)) kept.push_back(&constraint);
+    if (target_has(constraint) && !skipped_key(constraint)) kept.push_back(&constraint);
   }
   const std::size_t columns = c.columns.size();
   const std::size_t constraints = columns + kept.size();
@@ -408,7 +506,7 @@ Status TableWriter::elements(const ast::CreateTable& c, bool one_per_line) {
                        });
 }
 
-void TableWriter::teradata_index(const ast::TeradataIndex& index) {
+Status TableWriter::teradata_index(const ast::TeradataIndex& index) {
   using K = ast::TeradataIndexKind;
   switch (index.kind) {
     case K::NoPrimary: keyword("NO PRIMARY INDEX"); break;
@@ -418,19 +516,28 @@ void TableWriter::teradata_index(const ast::TeradataIndex& index) {
     case K::UniquePrimary: keyword("UNIQUE PRIMARY INDEX"); break;
     case K::Secondary: keyword("INDEX"); break;
   }
-  if (index.name) g_.write(" " + *index.name);
+  if (index.name) {
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(*index.name)));
+  }
   if (!index.columns.empty()) {
     g_.write(" (");
     for (std::size_t i = 0; i < index.columns.size(); ++i) {
       if (i > 0) g_.write(", ");
-      g_.write(index.columns[i]);
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(index.columns[i])));
     }
     g_.write(')');
   }
+  return {};
 }
 
 Status TableWriter::drop_table(const ast::DropTable& d) {
   if (dictionary_elsewhere(d.table_modifier)) return unsupported();
+  // DROP TABLE is Hive DDL in Athena.
+  return athena_hive_ddl(true, [&] { return drop_table_clauses(d); });
+}
+
+Status TableWriter::drop_table_clauses(const ast::DropTable& d) {
   g_.write_keyword("DROP");
   if (d.temporary) keyword("TEMPORARY");
   keyword(d.table_modifier ? *d.table_modifier : "TABLE");

@@ -10,7 +10,7 @@
 namespace tessoran {
 
 Status TableWriter::alter_table(const ast::AlterTable& a) {
-  if (a.actions.empty()) return unsupported();
+  if (a.actions.empty() && !a.algorithm && !a.lock) return unsupported();
   g_.write_keyword("ALTER TABLE");
   if (a.if_exists) keyword("IF EXISTS");
   g_.write_space();
@@ -44,14 +44,20 @@ Status TableWriter::alter_table(const ast::AlterTable& a) {
     TESSORAN_GEN_TRY(alter_action(action));
   }
   if (g_.pretty()) --g_.indent_level;
+  // ALGORITHM= and LOCK= follow the actions after a comma, or stand alone.
+  bool first = a.actions.empty();
+  auto separator = [&] {
+    g_.write(first ? " " : ", ");
+    first = false;
+  };
   if (a.algorithm) {
-    g_.write(", ");
+    separator();
     g_.write_keyword("ALGORITHM");
     g_.write('=');
     g_.write_keyword(*a.algorithm);
   }
   if (a.lock) {
-    g_.write(", ");
+    separator();
     g_.write_keyword("LOCK");
     g_.write('=');
     g_.write_keyword(*a.lock);

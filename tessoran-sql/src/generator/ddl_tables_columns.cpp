@@ -12,6 +12,7 @@
 #include "ast/ops.h"
 #include "generator/ddl_table_writer.h"
 #include "generator/statement_writers.h"
+#include "generator/text_case.h"
 
 namespace tessoran {
 
@@ -64,6 +65,11 @@ std::vector<ast::ConstraintType> usual_order(const ast::ColumnDef& c) {
 }  // namespace
 
 Status TableWriter::column(const ast::ColumnDef& c) {
+  if (std::optional<ast::ColumnDef> form = target_form(c)) return written_column(*form);
+  return written_column(c);
+}
+
+Status TableWriter::written_column(const ast::ColumnDef& c) {
   TESSORAN_GEN_TRY(g_.generate_identifier(c.name));
   TESSORAN_GEN_TRY(column_type(c));
   // MergeTree column expressions stand where a default would.
@@ -106,8 +112,9 @@ Status TableWriter::column(const ast::ColumnDef& c) {
       g_.write(" " + *name);
     };
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
-      // A target without CHECK constraints leaves them out.
-      if (clause == CT::Check && !g_.config.check_constraints) {
+      // A target without CHECK constraints or inline comments leaves them out.
+      if ((clause == CT::Check && !g_.config.check_constraints) ||
+          (clause == CT::Comment && !g_.config.inline_column_comments)) {
         ++next;
         continue;
       }
@@ -126,6 +133,8 @@ Status TableWriter::column(const ast::ColumnDef& c) {
         keyword("PRIMARY KEY");
         if (c.primary_key_order)
           keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
+        if (g_.config.rowid_auto_increment && c.auto_increment)
+          TESSORAN_GEN_TRY(column_identity(c));
         key_words(true, true);
         break;
       case CT::Unique:
@@ -140,8 +149,10 @@ Status TableWriter::column(const ast::ColumnDef& c) {
         key_words(true, false);
         break;
       case CT::AutoIncrement:
-        // DuckDB has no auto-increment column (a sequence default is its way): left out.
-        if (!g_.is(DialectType::DuckDb)) TESSORAN_GEN_TRY(column_identity(c));
+        // DuckDB has no auto-increment column (a sequence default is its way): left out. Where
+        // it belongs to the rowid key, it follows PRIMARY KEY.
+        if (!g_.is(DialectType::DuckDb) && !g_.config.rowid_auto_increment)
+          TESSORAN_GEN_TRY(column_identity(c));
         break;
       case CT::NotNull:
         named(c.not_null_constraint_name);
@@ -169,6 +180,12 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     }
   }
   if (next != c.constraints.size()) return unsupported();
+  // An unsigned column of a target without UNSIGNED keeps its lower bound as a CHECK.
+  if (c.unsigned_ && !g_.config.unsigned_columns && g_.config.check_constraints) {
+    keyword("CHECK (");
+    TESSORAN_GEN_TRY(g_.generate_identifier(c.name));
+    g_.write(" >= 0)");
+  }
   // NOT FOR REPLICATION exists in T-SQL only: dropped elsewhere.
   if (c.not_for_replication && g_.is_any(DialectType::TSql, DialectType::Fabric))
     keyword("NOT FOR REPLICATION");
@@ -182,6 +199,11 @@ Status TableWriter::column(const ast::ColumnDef& c) {
     g_.write("(" + *c.codec + ")");
   }
   if (c.ttl_expr) TESSORAN_GEN_TRY(expression_clause("TTL", c.ttl_expr));
+  // The one-column primary key of the table, written in its column.
+  if (!c.primary_key && g_.inline_primary_key_columns.contains(gen::to_lower(c.name.name))) {
+    keyword("PRIMARY KEY");
+    if (g_.config.rowid_auto_increment && c.auto_increment) TESSORAN_GEN_TRY(column_identity(c));
+  }
   return {};
 }
 
@@ -201,15 +223,20 @@ Status TableWriter::column_type(const ast::ColumnDef& c) {
       if (c.data_type.is<T::Int>()) unsigned_type = "UINTEGER";
       if (c.data_type.is<T::BigInt>()) unsigned_type = "UBIGINT";
     }
+    std::optional<ast::DataType> wider;
+    if (c.unsigned_ && !g_.config.unsigned_columns) wider = wider_signed(c);
     if (unsigned_type.empty()) {
-      TESSORAN_GEN_TRY(g_.generate_data_type(c.data_type));
+      TESSORAN_GEN_TRY(g_.generate_data_type(wider ? *wider : c.data_type));
     } else {
       g_.write_keyword(unsigned_type);
     }
   }
-  if (c.unsigned_ && !g_.is(DialectType::DuckDb)) keyword("UNSIGNED");
-  if (c.zerofill) keyword("ZEROFILL");
-  if (c.character_set) {
+  // DuckDB's unsigned types stand alone, without the display width attribute ZEROFILL.
+  if (g_.config.unsigned_columns && !g_.is(DialectType::DuckDb)) {
+    if (c.unsigned_) keyword("UNSIGNED");
+    if (c.zerofill) keyword("ZEROFILL");
+  }
+  if (c.character_set && g_.config.column_character_set) {
     keyword("CHARACTER SET");
     g_.write(" " + *c.character_set);
   }
@@ -269,13 +296,6 @@ Status TableWriter::column_identity(const ast::ColumnDef& c) {
     g_.write(')');
     return {};
   };
-  auto number = [&](const ast::OptExpr& value, std::string_view otherwise) -> Status {
-    if (!value) {
-      g_.write(otherwise);
-      return {};
-    }
-    return g_.generate_expression(*value);
-  };
   if (g_.is_any(D::Snowflake, D::Sqlite)) {
     keyword("AUTOINCREMENT");
     return words_tail();
@@ -291,12 +311,7 @@ Status TableWriter::column_identity(const ast::ColumnDef& c) {
   if (g_.is_any(D::Redshift, D::TSql, D::Fabric)) {
     keyword("IDENTITY");
     if (!range) return {};
-    g_.write('(');
-    TESSORAN_GEN_TRY(number(c.auto_increment_start, "0"));
-    g_.write(", ");
-    TESSORAN_GEN_TRY(number(c.auto_increment_increment, "1"));
-    g_.write(')');
-    return {};
+    return seed_and_step(c.auto_increment_start, c.auto_increment_increment);
   }
   keyword("AUTO_INCREMENT");
   return words_tail();
@@ -363,17 +378,8 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
     g_.write_space();
     g_.write_string_literal(comment->value);
   } else if (const auto* tags = c.if_<C::Tags>()) {
-    keyword("TAG");
     g_.write_space();
-    // Each tag is a name = 'value' pair.
-    const std::vector<Expression>& items = tags->value.expressions;
-    return parenthesized(items.size(), false, [&](std::size_t i) -> Status {
-      const auto* tag = items[i].try_get<Kind::Property>();
-      if (tag == nullptr || !tag->value) return g_.generate_expression(items[i]);
-      TESSORAN_GEN_TRY(g_.generate_expression(tag->this_));
-      g_.write(" = ");
-      return g_.generate_expression(*tag->value);
-    });
+    return tag_list(tags->value);
   } else if (const auto* computed = c.if_<C::ComputedColumn>()) {
     return computed_column(computed->value);
   } else if (const auto* row = c.if_<C::GeneratedAsRow>()) {
@@ -392,6 +398,11 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
 }
 
 Status TableWriter::identity(const ast::GeneratedAsIdentity& i) {
+  // Redshift's identity column takes its seed and step, nothing else.
+  if (g_.is(DialectType::Redshift)) {
+    keyword("IDENTITY");
+    return seed_and_step(i.start, i.increment);
+  }
   keyword(i.always ? "GENERATED ALWAYS" : "GENERATED BY DEFAULT");
   if (i.on_null) keyword("ON NULL");
   keyword("AS IDENTITY");
@@ -416,6 +427,35 @@ Status TableWriter::identity(const ast::GeneratedAsIdentity& i) {
   }
   g_.write(')');
   return {};
+}
+
+// "(seed, step)" of an IDENTITY column: 0 and 1 where not given.
+Status TableWriter::seed_and_step(const ast::OptExpr& seed, const ast::OptExpr& step) {
+  auto number = [&](const ast::OptExpr& value, char otherwise) -> Status {
+    if (value) return g_.generate_expression(*value);
+    g_.write(otherwise);
+    return {};
+  };
+  g_.write('(');
+  TESSORAN_GEN_TRY(number(seed, '0'));
+  g_.write(", ");
+  TESSORAN_GEN_TRY(number(step, '1'));
+  g_.write(')');
+  return {};
+}
+
+// TAG (name = 'value', ...), of a column or a table.
+Status TableWriter::tag_list(const ast::Tags& tags) {
+  g_.write_keyword("TAG");
+  g_.write_space();
+  const std::vector<Expression>& items = tags.expressions;
+  return parenthesized(items.size(), false, [&](std::size_t i) -> Status {
+    const auto* tag = items[i].try_get<Kind::Property>();
+    if (tag == nullptr || !tag->value) return g_.generate_expression(items[i]);
+    TESSORAN_GEN_TRY(g_.generate_expression(tag->this_));
+    g_.write(" = ");
+    return g_.generate_expression(*tag->value);
+  });
 }
 
 }  // namespace tessoran

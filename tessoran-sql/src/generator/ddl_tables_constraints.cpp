@@ -16,8 +16,8 @@ namespace {
 // Fields of the modifiers that no writer of the constraint's form puts back.
 bool modifiers_written(const ast::ConstraintModifiers& m, bool index) {
   if (index) return m.with_options.empty() && !m.on_filegroup && !m.clustered;
-  return !m.comment && !m.visible && !m.engine_attribute && !m.with_parser &&
-         !m.using_before_columns && !m.key_block_size;
+  return !m.visible && !m.engine_attribute && !m.with_parser && !m.using_before_columns &&
+         !m.key_block_size;
 }
 
 }  // namespace
@@ -35,7 +35,10 @@ void TableWriter::referential_action(std::string_view on, ast::ReferentialAction
 }
 
 Status TableWriter::references(const ast::ForeignKeyRef& r, bool one_per_line) {
-  if (r.has_foreign_key_keywords) return unsupported();
+  // Snowflake's column key may say FOREIGN KEY REFERENCES; elsewhere REFERENCES alone means it.
+  using D = DialectType;
+  if (r.has_foreign_key_keywords && (!g_.config.dialect || g_.is_any(D::Snowflake, D::Generic)))
+    keyword("FOREIGN KEY");
   keyword("REFERENCES");
   g_.write_space();
   TESSORAN_GEN_TRY(g_.generate_table(r.table));
@@ -91,10 +94,7 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
       keyword("KEY_BLOCK_SIZE");
       g_.write(" = " + *m.key_block_size);
     }
-    if (m.comment) {
-      keyword("COMMENT");
-      g_.write(" '" + *m.comment + "'");
-    }
+    comment(m);
     if (m.visible) keyword(*m.visible ? "VISIBLE" : "INVISIBLE");
     if (m.engine_attribute) {
       keyword("ENGINE_ATTRIBUTE");
@@ -118,12 +118,29 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
   if (m.on_filegroup) {
     TESSORAN_GEN_TRY(keyword_then_name("ON", *m.on_filegroup));
   }
+  // A key's comment is documentation: targets without one for keys leave it out.
+  using D = DialectType;
+  if (!g_.config.dialect ||
+      g_.is_any(D::Generic, D::Snowflake, D::MySql, D::SingleStore, D::TiDb, D::Doris,
+                D::StarRocks))
+    comment(m);
   return {};
+}
+
+void TableWriter::comment(const ast::ConstraintModifiers& m) {
+  if (!m.comment) return;
+  keyword("COMMENT");
+  g_.write_space();
+  g_.write_string_literal(*m.comment);
 }
 
 bool TableWriter::target_has(const ast::TableConstraint& c) const {
   if (c.is<ast::TableConstraint::Check>()) return g_.config.check_constraints;
   if (c.is<ast::TableConstraint::Unique>()) return g_.config.unique_constraints;
+  // Without inline indexes a unique one keeps its meaning as a UNIQUE constraint; the others
+  // change no result and are left out.
+  if (const auto* index = c.if_<ast::TableConstraint::Index>(); index && !g_.config.inline_indexes)
+    return is_unique_index(*index) && g_.config.unique_constraints;
   return true;
 }
 
@@ -208,6 +225,11 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   }
   if (const auto* index = c.if_<TC::Index>()) {
     const ast::ConstraintModifiers& m = index->modifiers;
+    if (!g_.config.inline_indexes) {
+      TESSORAN_GEN_TRY(name(index->name));
+      g_.write_keyword("UNIQUE");
+      return key_column_list(index->columns);
+    }
     // A MergeTree data-skipping index: INDEX name expression TYPE kind GRANULARITY n.
     if (index->expression) {
       g_.write_keyword("INDEX");
@@ -268,6 +290,16 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     TESSORAN_GEN_TRY(g_.generate_identifier(period->start_col));
     g_.write(", ");
     TESSORAN_GEN_TRY(g_.generate_identifier(period->end_col));
+    g_.write(')');
+    return {};
+  }
+  if (const auto* tags = c.if_<TC::Tags>()) return tag_list(tags->value);
+  if (const auto* projection = c.if_<TC::Projection>()) {
+    g_.write_keyword("PROJECTION");
+    g_.write_space();
+    TESSORAN_GEN_TRY(g_.generate_identifier(projection->name));
+    g_.write(" (");
+    TESSORAN_GEN_TRY(g_.generate_expression(projection->expression));
     g_.write(')');
     return {};
   }

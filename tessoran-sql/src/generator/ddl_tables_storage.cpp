@@ -9,6 +9,7 @@
 #include "ast/ddl.h"
 #include "ast/ops.h"
 #include "generator/ddl_table_writer.h"
+#include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 
 namespace tessoran {
@@ -108,7 +109,10 @@ Status TableWriter::storage_action(const ast::AlterTableAction& a) {
   if (const auto* options = a.if_<A::SetOptions>()) {
     // BigQuery names the list; the others write SET ( ... ) alone.
     g_.write_keyword(g_.is_any(DialectType::BigQuery) ? "SET OPTIONS" : "SET");
-    return list(options->expressions);
+    g_.write_space();
+    return parenthesized(options->expressions.size(), false, [&](std::size_t i) {
+      return generate_table_option(g_, options->expressions[i]);
+    });
   }
   if (const auto* index = a.if_<A::AlterIndex>()) {
     g_.write_keyword("ALTER INDEX");
@@ -250,6 +254,22 @@ Status TableWriter::stage_options(std::string_view word, const ast::OptExpr& opt
   return {};
 }
 
+namespace {
+
+// A key whose dotted parts each read back as a name (`delta.appendOnly`) goes bare; any other is
+// written as a string.
+bool bare_key(const GeneratorConfig& config, std::string_view key) {
+  for (std::size_t from = 0;;) {
+    const std::size_t dot = key.find('.', from);
+    const std::string_view part = key.substr(from, dot - from);
+    if (part.empty() || !gen::reads_back_as_name(config, part)) return false;
+    if (dot == std::string_view::npos) return true;
+    from = dot + 1;
+  }
+}
+
+}  // namespace
+
 Status TableWriter::named_values(std::string_view word,
                                  const std::vector<std::pair<std::string, Expression>>& pairs,
                                  std::string_view equals) {
@@ -257,7 +277,7 @@ Status TableWriter::named_values(std::string_view word,
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     g_.write(i > 0 ? ", " : " ");
     const std::string& name = pairs[i].first;
-    if (name.find(' ') != std::string::npos) {
+    if (!bare_key(g_.config, name)) {
       g_.write_string_literal(name);
     } else {
       g_.write(name);

@@ -57,6 +57,16 @@ class DdlWriter {
       g_.write_space();
     }
   }
+  // `write()` with Athena's Hive DDL mode set to `hive_ddl` (identifiers in backticks, strings
+  // with Hive's escapes) when the target is Athena; the mode is given back afterwards.
+  template <class Write>
+  Status athena_hive_ddl(bool hive_ddl, Write&& write) {
+    const bool previous = g_.hive_ddl_mode;
+    if (g_.is(DialectType::Athena)) g_.hive_ddl_mode = hive_ddl;
+    Status written = write();
+    g_.hive_ddl_mode = previous;
+    return written;
+  }
   // A line break and the indent of the current level.
   void new_line() {
     g_.write_newline();

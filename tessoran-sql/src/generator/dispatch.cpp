@@ -826,10 +826,9 @@ Status Generator::dispatch_expression(const Expression& e) {
       if (config.at_sign_is_operator && gen::istarts_with(text, "DROP USER") &&
           text.find('@') != std::string::npos)
         return refuse("an account at a host");
-      write(text);
-      return {};
+      return write_kept_text(text);
     }
-    case Kind::Raw: write(e.get<Kind::Raw>().sql); return {};
+    case Kind::Raw: return write_kept_text(e.get<Kind::Raw>().sql);
     case Kind::Kill: {
       const auto& r = e.get<Kind::Kill>();
       write_keyword("KILL");

@@ -267,6 +267,10 @@ void Generator::write_string_literal(std::string_view text) {
 }
 
 void Generator::write_comment(std::string_view text) {
+  write(block_comment(text, config.nested_comments));
+}
+
+std::string block_comment(std::string_view text, bool nested_comments) {
   if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/"))
     text = text.substr(2, text.size() - 4);
   else if (text.starts_with("--"))
@@ -284,12 +288,9 @@ void Generator::write_comment(std::string_view text) {
     const char32_t c = chars.chars[i];
     unicode::append_utf8(body, c);
     const char32_t next = i + 1 < end ? chars.chars[i + 1] : U'\0';
-    if ((c == U'*' && next == U'/') || (config.nested_comments && c == U'/' && next == U'*'))
-      body += ' ';
+    if ((c == U'*' && next == U'/') || (nested_comments && c == U'/' && next == U'*')) body += ' ';
   }
-  write("/* ");
-  write(body);
-  write(" */");
+  return "/* " + body + " */";
 }
 
 }  // namespace tessoran

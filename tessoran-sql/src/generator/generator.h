@@ -63,6 +63,11 @@ template <class Record>
   for (const ast::Expression& e : nodes) prefetch_node(e);
 }
 
+// A kept comment (a line comment's text or a whole block comment) as the block comment every
+// writer writes: "/* text */", trimmed, with each "*/" (and, where comments nest, "/*") inside
+// broken by a blank so that it cannot end or open a comment early.
+std::string block_comment(std::string_view text, bool nested_comments);
+
 #define TESSORAN_GEN_TRY(expr)                                       \
   do {                                                               \
     if (auto gen_status_ = (expr); !gen_status_) return gen_status_; \
@@ -103,6 +108,8 @@ class Generator {
   void write_clause_break();
   // Appends `text` as a single-quoted literal escaped for the dialect.
   void write_string_literal(std::string_view text);
+  // A statement kept as text, its strings and quoted names written for the target.
+  Status write_kept_text(std::string_view text);
   // Appends a kept comment in block form.
   void write_comment(std::string_view text);
   // Each after one blank, in block form: comments are kept without their delimiters, and a bare

@@ -5,6 +5,7 @@
 
 #include "ast/ops.h"
 #include "generator/generator.h"
+#include "generator/name_writer.h"
 #include "generator/text_case.h"
 #include "tessoran/dialect.h"
 #include "tessoran/keywords.h"
@@ -19,7 +20,7 @@ using ast::Kind;
 namespace {
 
 bool reserved(const Generator& g, std::string_view name) {
-  return g.config.dialect && is_reserved_word(*g.config.dialect, name);
+  return is_reserved_word(g.config.dialect.value_or(DialectType::Generic), name);
 }
 
 // Targets whose reader takes `@x` as the absolute value of x (PostgreSQL, DuckDB): a user or
@@ -31,14 +32,6 @@ Status refuse_at_variable(const Generator& g, const ast::Column& c) {
   if (!c.table && !c.name.quoted && c.name.name.starts_with('@') && at_sign_is_operator(g))
     return g.refuse("@ variable");
   return {};
-}
-
-// "0x" followed by at least one character that is not a hexadecimal digit.
-bool is_mysql_non_hex_prefix(std::string_view name) {
-  if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
-  for (char c : name.substr(2))
-    if (!unicode::is_hex_digit(static_cast<unsigned char>(c))) return true;
-  return false;
 }
 
 // The part of an index key column's name kept outside the quotes: "(digits)" with an optional
@@ -66,66 +59,7 @@ size_t suffix_start(std::string_view name) {
 }
 
 Status write_quoted(Generator& g, std::string_view base, char32_t start, char32_t end) {
-  // Where three double quotes open a string, no double-quoted name can begin with one.
-  if (start == U'"' && base.starts_with('"') &&
-      Dialect::get(g.config.dialect.value_or(DialectType::Generic))
-          .tokenizer_config.quotes.contains("\"\"\""))
-    return g.refuse("a quoted name beginning with a double quote");
-  unicode::append_utf8(g.output, start);
-  if (end < 0x80) {
-    const char e = static_cast<char>(end);
-    size_t run = 0;
-    for (size_t i = 0; i < base.size(); ++i) {
-      if (base[i] != e) continue;
-      g.output.append(base.substr(run, i + 1 - run));
-      g.output.push_back(e);
-      run = i + 1;
-    }
-    g.output.append(base.substr(run));
-  } else {
-    std::string end_text;
-    unicode::append_utf8(end_text, end);
-    size_t run = 0;
-    for (size_t at = base.find(end_text); at != std::string_view::npos;
-         at = base.find(end_text, at + end_text.size())) {
-      g.output.append(base.substr(run, at + end_text.size() - run));
-      g.output.append(end_text);
-      run = at + end_text.size();
-    }
-    g.output.append(base.substr(run));
-  }
-  unicode::append_utf8(g.output, end);
-  return {};
-}
-
-// The control characters and `chars` as a table indexed by byte: one probe per character of
-// every name written.
-constexpr std::array<bool, 256> unreadable_bytes(std::string_view chars) {
-  std::array<bool, 256> set{};
-  for (int byte = 0; byte < 0x20; ++byte) set[byte] = true;
-  set[0x7F] = true;
-  for (char c : chars) set[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-
-bool none_in(std::string_view name, const std::array<bool, 256>& set) {
-  return std::none_of(name.begin(), name.end(),
-                      [&set](char c) { return set[static_cast<unsigned char>(c)]; });
-}
-
-// False when a bare alias would not read back as one word: a blank, a control character, a quote,
-// a backslash or a bracket inside it ends the word in every dialect.
-bool reads_back_bare(std::string_view name) {
-  static constexpr auto kEndsWord = unreadable_bytes(" '\"`\\(),;[]{}");
-  return none_in(name, kEndsWord);
-}
-
-// The same test for names in general, which also stand for keyword phrases of statements
-// (`READ ONLY`, `NOCOUNT ON`) that must stay bare: only a control character, a quote or a
-// backslash makes such a name unreadable.
-bool name_reads_back_bare(std::string_view name) {
-  static constexpr auto kEndsName = unreadable_bytes("'\"`\\");
-  return none_in(name, kEndsName);
+  return gen::append_quoted_name(g.output, g.config, base, start, end);
 }
 
 }  // namespace
@@ -139,13 +73,22 @@ Status Generator::write_identifier(const Identifier& id, bool key_column) {
   char32_t start = config.identifier_quote_start, end = config.identifier_quote_end;
   if (is(DialectType::Athena) && hive_ddl_mode) start = end = U'`';
 
+  // A name the reader joined from dotted parts (`CREATE SCHEMA db.s`) goes back part by part.
+  if (!id.quoted && !key_column && name.find('.') != std::string_view::npos) {
+    for (size_t from = 0;;) {
+      const size_t dot = name.find('.', from);
+      TESSORAN_GEN_TRY(write_identifier(Identifier::new_(name.substr(from, dot - from)), false));
+      if (dot == std::string_view::npos) break;
+      write('.');
+      from = dot + 1;
+    }
+    write_comments(id.trailing_comments);
+    return {};
+  }
   // A quoted name keeps its letters as they are: whether it is reserved changes nothing.
   const bool is_reserved = !id.quoted && reserved(*this, name);
-  const bool quote = id.quoted || config.quote_all_identifiers ||
-                     (config.dialect && !config.digit_start_names_unquoted && !name.empty() &&
-                      unicode::is_ascii_digit(static_cast<unsigned char>(name[0]))) ||
-                     (is(DialectType::MySql) && is_mysql_non_hex_prefix(name)) || is_reserved ||
-                     !name_reads_back_bare(name);
+  const bool quote = id.quoted || config.quote_all_identifiers || is_reserved ||
+                     !gen::reads_back_as_name(config, name);
   // Nearly every name: bare and in its own case.
   if (!quote && !config.lowercase_unquoted_identifiers) {
     write(name);
@@ -191,7 +134,7 @@ Status Generator::generate_alias_identifier(const Identifier& id) {
       cased = gen::to_upper(name);
       name = cased;
     }
-    if (is_reserved || !reads_back_bare(name))
+    if (is_reserved || !gen::reads_back_as_name(config, name))
       TESSORAN_GEN_TRY(
           write_quoted(*this, name, config.identifier_quote_start, config.identifier_quote_end));
     else
@@ -400,7 +343,7 @@ Status Generator::generate_boolean(bool value) {
 
 Status Generator::generate_var(const ast::Var& v) {
   if (v.this_.starts_with('@') && at_sign_is_operator(*this)) return refuse("@ variable");
-  if (is(DialectType::MySql) && is_mysql_non_hex_prefix(v.this_))
+  if (is(DialectType::MySql) && gen::is_mysql_non_hex_prefix(v.this_))
     return generate_identifier(Identifier{.name = v.this_, .quoted = true});
   write(v.this_);
   return {};

@@ -187,9 +187,14 @@ Status Generator::generate_operator(const ast::Operator& o) {
   if (o.operator_ && o.operator_->is(ast::Kind::Var)) {
     write(o.operator_->get<ast::Kind::Var>().this_);
   } else if (o.operator_) {
+    // The operator's name as read (`pg_catalog.+`): a qualified symbol, not one name.
+    const auto* name = o.operator_->try_get<ast::Kind::Identifier>();
     write_keyword("OPERATOR");
     write('(');
-    TESSORAN_GEN_TRY(generate_expression(*o.operator_));
+    if (name != nullptr && !name->quoted)
+      write(name->name);
+    else
+      TESSORAN_GEN_TRY(generate_expression(*o.operator_));
     write(')');
   }
   write_space();

@@ -784,17 +784,16 @@ Status Generator::generate_cte(const ast::Cte& c) {
     write_space();
     write_keyword("AS");
     write_space();
-    write(c.alias.name);
-    return {};
+    return generate_identifier(c.alias);
   }
-  write(c.alias.name);
+  TESSORAN_GEN_TRY(generate_identifier(c.alias));
   if (!is(D::BigQuery) && !c.columns.empty()) {
     write('(');
     bool first = true;
     for (const ast::Identifier& col : c.columns) {
       if (!first) write(", ");
       first = false;
-      write(col.name);
+      TESSORAN_GEN_TRY(generate_identifier(col));
     }
     write(')');
   }
@@ -806,7 +805,7 @@ Status Generator::generate_cte(const ast::Cte& c) {
     for (const ast::Identifier& k : c.key_expressions) {
       if (!first) write(", ");
       first = false;
-      write(k.name);
+      TESSORAN_GEN_TRY(generate_identifier(k));
     }
     write(')');
   }

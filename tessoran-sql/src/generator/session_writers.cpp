@@ -1,5 +1,7 @@
 // Writers of the session and transaction statements: SET, BEGIN / START TRANSACTION, COMMIT,
 // ROLLBACK, USE and the teradata SET QUERY_BAND.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,24 +163,35 @@ Status SessionWriter::setting_name(const Expression& name, std::string_view drop
   if (id == nullptr || id->quoted) return g_.generate_expression(name);
   std::string_view text = id->name;
   if (!drop_prefix.empty() && text.starts_with(drop_prefix)) text.remove_prefix(drop_prefix.size());
+  // `NOCOUNT ON`: the switch read after the name is a keyword, not part of it.
+  std::string_view switch_word;
+  for (std::string_view word : {" ON", " OFF"})
+    if (text.ends_with(word)) switch_word = word;
+  text.remove_suffix(switch_word.size());
   // The first part is a setting or variable name kept as written (`@@session`, `search_path`);
   // the parts after a dot are names, quoted where the target reserves them (`t."order"`).
-  // A name holding a string or a quoted part is written whole, as read.
+  // A name holding a string, a quoted part or a part that is no plain word (`t.a:b`, which the
+  // reader takes only bare) is written whole, as read.
   const std::size_t dot = text.find('.');
+  const auto plain_part_char = [](char c) {
+    return c == '.' || c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0;
+  };
   if (dot == std::string_view::npos || text.starts_with('@') ||
-      text.find_first_of("'\"`$") != std::string_view::npos) {
-    g_.write(text);
-    return {};
+      !std::all_of(text.begin() + dot, text.end(), plain_part_char)) {
+    TESSORAN_GEN_TRY(g_.write_kept_text(text));
+  } else {
+    g_.write(text.substr(0, dot + 1));
+    ast::DottedName rest;
+    for (std::size_t from = dot + 1;;) {
+      const std::size_t next = text.find('.', from);
+      rest.parts.push_back(ast::Identifier::new_(text.substr(from, next - from)));
+      if (next == std::string_view::npos) break;
+      from = next + 1;
+    }
+    TESSORAN_GEN_TRY(g_.generate_dotted_name(rest));
   }
-  g_.write(text.substr(0, dot + 1));
-  ast::DottedName rest;
-  for (std::size_t from = dot + 1;;) {
-    const std::size_t next = text.find('.', from);
-    rest.parts.push_back(ast::Identifier::new_(text.substr(from, next - from)));
-    if (next == std::string_view::npos) break;
-    from = next + 1;
-  }
-  return g_.generate_dotted_name(rest);
+  if (!switch_word.empty()) g_.write_keyword(switch_word);
+  return {};
 }
 
 Status SessionWriter::set_statement(const ast::SetStatement& s) {

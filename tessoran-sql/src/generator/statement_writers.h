@@ -30,6 +30,9 @@ Status generate_ddl_statement(Generator& g, const ast::Expression& e, bool& hand
 // pretty output when `own_line`; a property kind or field it does not know refuses `statement`.
 Status generate_table_property(Generator& g, const ast::Expression& property,
                                const ast::Expression& statement, bool own_line = false);
+// One option of ALTER TABLE ... SET (...): SYSTEM_VERSIONING=..., DATA_DELETION=... or an
+// assignment.
+Status generate_table_option(Generator& g, const ast::Expression& option);
 // The words after the column name of an ALTER COLUMN action (SET DATA TYPE, SET DEFAULT, ...),
 // shared by ALTER TABLE and ALTER VIEW.
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& a);

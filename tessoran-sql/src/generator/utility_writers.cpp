@@ -11,6 +11,7 @@
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/util.h"
+#include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 #include "generator/text_case.h"
 
@@ -72,6 +73,14 @@ class UtilityWriter {
 
   Generator& g_;
 };
+
+// An option's key or word: bare when it reads back as itself there, reserved or not (keys are
+// keywords), else quoted.
+Status write_option_word(Generator& g, const ast::Identifier& id) {
+  if (id.quoted || !gen::reads_back_as_name(g.config, id.name)) return g.generate_identifier(id);
+  g.write(id.name);
+  return {};
+}
 
 bool is_stage_text(const Expression& e) {
   const auto* lit = e.try_get<Kind::Literal>();
@@ -285,16 +294,9 @@ Status UtilityWriter::describe(const ast::Describe& d) {
 }
 
 Status UtilityWriter::copy_file(const Expression& e) {
-  if (is_stage_text(e)) {
-    g_.write(e.get<Kind::Literal>().text);
-    return {};
-  }
-  if (const auto* id = e.try_get<Kind::Identifier>(); id && id->quoted) {
-    g_.write('`');
-    g_.write(id->name);
-    g_.write('`');
-    return {};
-  }
+  if (is_stage_text(e)) return g_.write_kept_text(e.get<Kind::Literal>().text);
+  if (const auto* id = e.try_get<Kind::Identifier>(); id && id->quoted)
+    return gen::append_quoted_name(g_.output, g_.config, id->name, U'`', U'`');
   return g_.generate_expression(e);
 }
 
@@ -305,7 +307,7 @@ Status UtilityWriter::copy_values(const std::vector<Expression>& values, std::st
     const Expression& v = values[k];
     const auto* eq = v.is(Kind::Eq) ? &v.as<ast::BinaryOp>() : nullptr;
     if (const auto* c = v.try_get<Kind::Column>()) {
-      g_.write(c->name.name);
+      TESSORAN_GEN_TRY(write_option_word(g_, c->name));
       continue;
     }
     if (eq == nullptr) {
@@ -313,15 +315,13 @@ Status UtilityWriter::copy_values(const std::vector<Expression>& values, std::st
       continue;
     }
     if (const auto* c = eq->left.try_get<Kind::Column>())
-      g_.write(c->name.name);
+      TESSORAN_GEN_TRY(write_option_word(g_, c->name));
     else
       TESSORAN_GEN_TRY(g_.generate_expression(eq->left));
     g_.write('=');
     const auto* lit = eq->right.try_get<Kind::Literal>();
     if (lit && lit->kind == ast::LiteralKind::String) {
-      g_.write('\'');
-      g_.write(lit->text);
-      g_.write('\'');
+      g_.write_string_literal(lit->text);
     } else if (const auto* t = eq->right.try_get<Kind::Tuple>()) {
       g_.write('(');
       TESSORAN_GEN_TRY(g_.generate_list(t->expressions));
@@ -362,7 +362,10 @@ Status UtilityWriter::copy(const ast::CopyStmt& c) {
     for (std::size_t k = 0; k < c.params.size(); ++k) {
       const ast::CopyParameter& p = c.params[k];
       if (k > 0) g_.write(", ");
-      g_.write_keyword(p.name);
+      if (gen::reads_back_as_name(g_.config, p.name))
+        g_.write_keyword(p.name);
+      else
+        TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(p.name)));
       if (!p.values.empty()) {
         g_.write(" = (");
         TESSORAN_GEN_TRY(copy_values(p.values, ", "));
@@ -408,7 +411,7 @@ Status UtilityWriter::copy(const ast::CopyStmt& c) {
   }
   for (const ast::CopyParameter& p : c.params) {
     copy_break();
-    g_.write(p.name);
+    TESSORAN_GEN_TRY(write_option_word(g_, ast::Identifier::new_(p.name)));
     if (!p.value && p.values.empty()) continue;
     if (!p.value) {
       g_.write(p.eq ? " = (" : " (");
@@ -430,13 +433,11 @@ Status UtilityWriter::copy(const ast::CopyStmt& c) {
     if (const auto* id = v.try_get<Kind::Identifier>()) name = id;
     if (const auto* col = v.try_get<Kind::Column>()) name = &col->name;
     if (lit && lit->kind == ast::LiteralKind::String) {
-      g_.write('\'');
-      g_.write(lit->text);
-      g_.write('\'');
+      g_.write_string_literal(lit->text);
+    } else if (name != nullptr && name->quoted) {
+      TESSORAN_GEN_TRY(gen::append_quoted_name(g_.output, g_.config, name->name, U'"', U'"'));
     } else if (name != nullptr) {
-      if (name->quoted) g_.write('"');
-      g_.write(name->name);
-      if (name->quoted) g_.write('"');
+      TESSORAN_GEN_TRY(write_option_word(g_, *name));
     } else {
       TESSORAN_GEN_TRY(g_.generate_expression(v));
     }
@@ -489,7 +490,7 @@ Status UtilityWriter::analyze(const ast::Analyze& a) {
     g_.write('(');
     for (std::size_t k = 0; k < a.columns.size(); ++k) {
       if (k > 0) g_.write(", ");
-      g_.write(a.columns[k]);
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(a.columns[k])));
     }
     g_.write(')');
   }
@@ -572,10 +573,10 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       if (c.materialized) keyword("MATERIALIZED");
       keyword(c.kind);
       g_.write_space();
-      // A routine signature is kept as one text, written as it came.
+      // A routine signature is kept as one text.
       if (const auto* id = c.this_.try_get<Kind::Identifier>();
           id && (c.kind == "FUNCTION" || c.kind == "PROCEDURE")) {
-        g_.write(id->name);
+        TESSORAN_GEN_TRY(g_.write_kept_text(id->name));
       } else {
         TESSORAN_GEN_TRY(g_.generate_expression(c.this_));
       }
@@ -662,17 +663,18 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       const auto& p = e.get<Kind::Put>();
       g_.write_keyword("PUT");
       g_.write_space();
-      if (p.source_quoted) g_.write('\'');
-      g_.write(p.source);
-      if (p.source_quoted) g_.write('\'');
+      if (p.source_quoted)
+        g_.write_string_literal(p.source);
+      else
+        TESSORAN_GEN_TRY(g_.write_kept_text(p.source));
       g_.write_space();
       if (is_stage_text(p.target))
-        g_.write(p.target.get<Kind::Literal>().text);
+        TESSORAN_GEN_TRY(g_.write_kept_text(p.target.get<Kind::Literal>().text));
       else
         TESSORAN_GEN_TRY(g_.generate_expression(p.target));
       for (const ast::CopyParameter& param : p.params) {
         g_.write_space();
-        g_.write(param.name);
+        TESSORAN_GEN_TRY(write_option_word(g_, ast::Identifier::new_(param.name)));
         if (!param.value) continue;
         g_.write('=');
         TESSORAN_GEN_TRY(g_.generate_expression(*param.value));
@@ -758,7 +760,13 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         g_.write(*d.kind);
       }
       if (!d.default_) return {};
-      g_.write(" = ");
+      // BigQuery's initial value follows DEFAULT; = there is no DECLARE syntax.
+      if (g_.is(DialectType::BigQuery)) {
+        keyword("DEFAULT");
+        g_.write_space();
+      } else {
+        g_.write(" = ");
+      }
       return g_.generate_expression(*d.default_);
     }
     default: handled = false; return {};

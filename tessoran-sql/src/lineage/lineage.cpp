@@ -49,7 +49,7 @@ std::string star_table(const Expression& source) {
 // is built and is reversed by the caller.
 void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
                            LineageTransform transform, std::vector<LineageStep> path,
-                           std::vector<LineageNode>& out) {
+                           bool with_steps, std::vector<LineageNode>& out) {
   if (!node.children.empty()) {
     const char* kind = "passthrough";
     const Expression& e = node.expr();
@@ -68,10 +68,10 @@ void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
         transform = LineageTransform::Transform;
       }
     }
-    path.push_back({step_sql(e), kind});
+    if (with_steps) path.push_back({step_sql(e), kind});
     for (const LineageTreeNode& child : node.children)
       lineage_classify_node(child, name == "*" ? after_last_dot(child.name) : name, transform, path,
-                            out);
+                            with_steps, out);
     return;
   }
 
@@ -101,28 +101,29 @@ void lineage_classify_node(const LineageTreeNode& node, const std::string& name,
     kind = "table";
   }
   record.path = std::move(path);
-  record.path.push_back({step_sql(e), kind});
+  if (with_steps) record.path.push_back({step_sql(e), kind});
   out.push_back(std::move(record));
 }
 
 void select_lineage(const column_lineage::Scope& root, const ast::Select& select,
-                    bool value_columns_only, LineageResult& result) {
+                    const LineageSettings& settings, LineageResult& result) {
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     const std::string name =
         column_lineage::lineage_output_name(select.expressions[i]).value_or(fmt::format("_{}", i));
     auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
-                                                       value_columns_only);
+                                                       settings.value_columns_only);
     if (!tree) {  // only the size limit fails a column at the top
       result.errors.push_back({name, tree.error().to_string()});
       continue;
     }
     tree->name = name;
-    lineage_classify_node(*tree, name, LineageTransform::Passthrough, {}, result.nodes);
+    lineage_classify_node(*tree, name, LineageTransform::Passthrough, {}, !settings.without_steps,
+                          result.nodes);
   }
 }
 
 void set_operation_lineage(const column_lineage::Scope& root, const Expression& query,
-                           bool value_columns_only, LineageResult& result) {
+                           const LineageSettings& settings, LineageResult& result) {
   const Expression& leftmost = column_lineage::leftmost_query(query, true);
   if (!leftmost || !leftmost.is(Kind::Select)) return;
   const auto& projections = leftmost.get<Kind::Select>().expressions;
@@ -130,9 +131,10 @@ void set_operation_lineage(const column_lineage::Scope& root, const Expression& 
     const auto name = column_lineage::lineage_output_name(projections[i]);
     if (!name) continue;
     auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
-                                                       value_columns_only);
+                                                       settings.value_columns_only);
     if (tree)
-      lineage_classify_node(*tree, *name, LineageTransform::Passthrough, {}, result.nodes);
+      lineage_classify_node(*tree, *name, LineageTransform::Passthrough, {},
+                            !settings.without_steps, result.nodes);
     else
       result.errors.push_back({*name, tree.error().to_string()});
   }
@@ -157,14 +159,14 @@ LineageResult lineage(std::string_view sql, DialectType dialect, const LineageSe
     result.errors.push_back({"*", "Column lineage recursion depth exceeded"});
     return result;
   }
-  const bool value_columns_only = settings && settings->value_columns_only;
+  const LineageSettings chosen = settings ? *settings : LineageSettings{};
   const Expression& statement = *scopes.root.query;
   const Expression& query =
       statement && statement.is(Kind::Cte) ? statement.get<Kind::Cte>().this_ : statement;
   if (query && query.is(Kind::Select))
-    select_lineage(scopes.root, query.get<Kind::Select>(), value_columns_only, result);
+    select_lineage(scopes.root, query.get<Kind::Select>(), chosen, result);
   else if (column_lineage::is_set_operation(query))
-    set_operation_lineage(scopes.root, query, value_columns_only, result);
+    set_operation_lineage(scopes.root, query, chosen, result);
   for (LineageNode& node : result.nodes) std::reverse(node.path.begin(), node.path.end());
   return result;
 }

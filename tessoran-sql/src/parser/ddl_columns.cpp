@@ -168,9 +168,17 @@ void parse_column_key_words(Parser& p, ColumnDef& column) {
 // dropped and the option is read by the next pass.
 Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
   TESSORAN_TRY(std::string name, p.expect_identifier());
-  if (p.match_token(T::References)) {
+  // Snowflake names a column's key CONSTRAINT name FOREIGN KEY REFERENCES ...
+  const bool foreign_key = check_pair(p, T::ForeignKey, T::Key);
+  if (foreign_key) {
+    p.advance();
+    p.advance();
+    TESSORAN_TRY_VOID(p.expect(T::References));
+  }
+  if (foreign_key || p.match_token(T::References)) {
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
     reference.constraint_name = std::move(name);
+    reference.has_foreign_key_keywords = foreign_key;
     add_constraint(column, ConstraintType::References,
                    ast::ColumnConstraint::References{std::move(reference)});
     parse_column_key_words(p, column);

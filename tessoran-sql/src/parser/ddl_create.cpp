@@ -7,6 +7,7 @@
 #include "ast/ddl.h"
 #include "ast/util.h"
 #include "parser/ddl_readers.h"
+#include "parser/stmt.h"
 #include "parser/text_case.h"
 #include "parser/token_text.h"
 #include "parser/try.h"
@@ -57,11 +58,6 @@ std::string stage_text(Parser& p) {
   std::size_t end = p.current;
   std::string text;
   std::optional<TokenType> previous;
-  auto quoted = [](const Token& t) {
-    std::string out = "'";
-    for (char c : t.text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-  };
   for (std::size_t i = start; i < end; ++i) {
     const Token& t = p.tokens[i];
     bool file_format = (t.token_type == T::Identifier || t.token_type == T::Var) &&
@@ -75,7 +71,7 @@ std::string stage_text(Parser& p) {
       if (i + 1 < end) {
         const Token& value = p.tokens[i + 1];
         if (value.token_type == T::String) {
-          text += quoted(value);
+          text += kept_token_text(p, value);
           ++i;
         } else if (value.token_type == T::Identifier || value.token_type == T::Var) {
           text += value.text;
@@ -95,7 +91,7 @@ std::string stage_text(Parser& p) {
     bool glue_token = t.token_type == T::LParen || t.token_type == T::RParen ||
                       t.token_type == T::Comma || t.token_type == T::Dot || t.token_type == T::Eq;
     if (!text.empty() && !glue_before && !glue_token) text += ' ';
-    text += t.token_type == T::String ? quoted(t) : t.text;
+    text += kept_token_text(p, t);
     previous = t.token_type;
   }
   return text;

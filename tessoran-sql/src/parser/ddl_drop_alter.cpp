@@ -9,6 +9,7 @@
 #include "parser/build.h"
 #include "parser/ddl_readers.h"
 #include "parser/query.h"
+#include "parser/stmt.h"
 #include "parser/text_case.h"
 #include "parser/token_text.h"
 #include "parser/try.h"
@@ -71,22 +72,12 @@ Result<Expression> parse_drop_qualified(Parser& p) {
   return Expression::make<K>(std::move(drop));
 }
 
-// The tokens from `start` to the current one as a `Command`: strings in single quotes, quoted
-// names in the dialect's identifier quotes, so that the text reads back.
+// The tokens from `start` to the current one as a `Command`, each in its kept form.
 Expression command_of(Parser& p, std::size_t start) {
-  bool backticks = p.is_dialect_any(
-      {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
   std::vector<std::pair<std::string, TokenType>> pieces;
   for (std::size_t i = start; i < p.current; ++i) {
     const Token& t = p.tokens[i];
-    std::string text = t.text;
-    if (t.token_type == T::String) {
-      text.clear();
-      append_quoted_string(text, t.text);
-    } else if (t.token_type == T::QuotedIdentifier) {
-      text = backticks ? "`" + t.text + "`" : "\"" + t.text + "\"";
-    }
-    pieces.emplace_back(std::move(text), t.token_type);
+    pieces.emplace_back(kept_token_text(p, t), t.token_type);
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
 }

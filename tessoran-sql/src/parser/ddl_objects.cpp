@@ -191,9 +191,12 @@ Result<Expression> parse_create_view(Parser& p, ViewModifiers m) {
   }
   if (p.match_identifier("TAG") && p.match_token(T::LParen)) {
     do {
+      // A tag without = 'value' has the empty value.
       TESSORAN_TRY(std::string name, p.expect_identifier());
-      TESSORAN_TRY_VOID(p.expect(T::Eq));
-      TESSORAN_TRY(std::string value, p.expect_string());
+      std::string value;
+      if (p.match_token(T::Eq)) {
+        TESSORAN_TRY(value, p.expect_string());
+      }
       view.tags.emplace_back(std::move(name), std::move(value));
     } while (p.match_token(T::Comma));
     TESSORAN_TRY_VOID(p.expect(T::RParen));

@@ -34,9 +34,10 @@ Result<std::string> parse_table_columns_text(Parser& p, TokenType closing) {
   std::string text;
   while (!p.check(closing) && !p.at_end()) {
     TESSORAN_TRY(std::string name, p.expect_identifier());
+    const std::size_t start = p.current;
     TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
     if (!text.empty()) text += ", ";
-    text += name + " " + data_type_to_text(type);
+    text += name + " " + data_type_to_text(type, p.spaced_text_of_tokens(start, p.current));
     if (!p.match_token(T::Comma)) break;
   }
   return text;

@@ -438,8 +438,9 @@ Result<bool> parse_distribution_attribute(Parser& p, std::vector<Expression>& ou
   }
   if (p.match_identifier("DISTSTYLE")) {
     if (p.check_text("ALL") || p.check_text("EVEN") || p.check_text("AUTO") || p.check_text("KEY"))
-      out.push_back(Expression::make<Kind::DistStyleProperty>(
-          ast::DistStyleProperty{.this_ = build::identifier_expr(p.advance().text)}));
+      // A style word as written (ALL is reserved: as a name it would be quoted).
+      out.push_back(Expression::make<Kind::DistStyleProperty>(ast::DistStyleProperty{
+          .this_ = Expression::make<Kind::Var>(ast::Var{.this_ = std::string(p.advance().text)})}));
     return true;
   }
   if (p.match_identifier("BACKUP")) {

@@ -172,8 +172,11 @@ OptExpr Parser::parse_typed_literal() {
     return OptExpr();
   }
   Expression text = build::string_literal(advance().text);
-  if (word == "JSON" || word == "JSONB")
+  // A JSON literal parses its text; JSONB is a type of its own, with its own operators, so its
+  // literal stays a cast that each target writes by its type rules.
+  if (word == "JSON")
     return Expression::make<Kind::ParseJson>(ast::UnaryFunc{.this_ = std::move(text)});
+  if (word == "JSONB") *type = ast::DataType{ast::DataType::JsonB{}};
   return Expression::make<Kind::Cast>(ast::Cast{.this_ = std::move(text), .to = std::move(*type)});
 }
 

@@ -106,7 +106,11 @@ bool at_prefix_operator(const Parser& p) {
 [[gnu::always_inline]] inline Result<Expression> plain_operand(Parser& p) {
   // A typed literal is a word followed by a string (DATE '2024-01-01'), or two words.
   if (p.check_next(T::String) || p.check_at(2, T::String)) {
-    if (OptExpr typed = p.parse_typed_literal()) return p.parse_operand_postfix(std::move(*typed));
+    if (OptExpr typed = p.parse_typed_literal()) {
+      // The postfix forms of a primary too: jsonb '{"a": 1}' -> 'a'.
+      TESSORAN_TRY(Expression operand, p.parse_cast_postfix(std::move(*typed)));
+      return p.parse_operand_postfix(std::move(operand));
+    }
   }
   Result<Expression> operand = p.parse_primary();
   if (!operand || p.at_operand_end()) return operand;  // no postfix can follow

@@ -337,7 +337,12 @@ Result<Expression> Parser::parse_predicates(Expression left) {
 Result<std::string> Parser::parse_operator_name() {
   TESSORAN_TRY_VOID(expect(T::LParen));
   std::string name;
-  while (!at_end() && !check(T::RParen) && !check(T::Semicolon)) name += advance().text;
+  // Kept as written, quotes and all: the name is written back as read, and only where the reader
+  // is of the same family.
+  while (!at_end() && !check(T::RParen) && !check(T::Semicolon)) {
+    const Token& t = advance();
+    name += source_text(t.start, t.end).value_or(std::string_view(t.text));
+  }
   TESSORAN_TRY_VOID(expect(T::RParen));
   if (name.empty()) return std::unexpected(SqlError::parse("Expected an operator in OPERATOR()"));
   return name;

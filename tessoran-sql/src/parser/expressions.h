@@ -60,9 +60,10 @@ ast::DataType data_type_from_name(std::string_view name);
 // The type of a number written with a type suffix (10::BIGINT): the exact spellings SMALLINT,
 // TINYINT, DECIMAL, FLOAT, BIGINT and DOUBLE, any other text as `Custom`.
 ast::DataType number_suffix_type(std::string_view type_text);
-// Short SQL text of a data type for statements that keep a type as text.
-std::string data_type_to_text(const ast::DataType& type);
-std::string data_type_to_text_shallow(const ast::DataType& type);
+// Short SQL text of a data type for statements that keep a type as text; a type without a fixed
+// spelling keeps `written`, its text in the source.
+std::string data_type_to_text(const ast::DataType& type, std::string_view written);
+std::string data_type_to_text_shallow(const ast::DataType& type, std::string_view written);
 // The (name, type) pairs of a field list.
 std::vector<std::pair<std::string, ast::DataType>> data_type_collect_fields(
     std::vector<ast::StructField> fields);

@@ -197,8 +197,10 @@ class Parser {
   std::optional<std::string_view> source_text(std::uint32_t from, std::uint32_t to) const;
 
   // ---- Statements ----------------------------------------------------------------------------
-  // Every statement of the token list, in source order.
-  Result<std::vector<ast::Expression>> parse();
+  // Every statement of the token list, in source order; with `statement_comments`, also the
+  // comments of each statement's tokens (its `;` included), in source order.
+  Result<std::vector<ast::Expression>> parse(
+      std::vector<std::vector<std::string>>* statement_comments = nullptr);
   // One statement at the cursor (leading semicolons skipped).
   Result<ast::Expression> parse_statement();
   // A parse error with the line and column of the token where parsing stopped filled in.

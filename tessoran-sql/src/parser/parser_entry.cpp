@@ -22,7 +22,8 @@ bool statements_run_together(std::optional<DialectType> dialect) {
 // A statement not followed by `;` must end the text, or (where statements run together) be
 // followed by one that starts with a statement word; anything else is text the first statement
 // could not read, reported where it stopped rather than read as further statements.
-Result<std::vector<Expression>> Parser::parse() {
+Result<std::vector<Expression>> Parser::parse(
+    std::vector<std::vector<std::string>>* statement_comments) {
   std::vector<Expression> statements;
   statements.reserve(1);  // most texts hold one statement: no growth on the first push
   bool separated = true;
@@ -39,6 +40,8 @@ Result<std::vector<Expression>> Parser::parse() {
     }
     statements.push_back(std::move(*statement));
     separated = match_token(TokenType::Semicolon);
+    if (statement_comments != nullptr) [[unlikely]]
+      statement_comments->push_back(tokens.comments_in(start, current));
   }
   return statements;
 }

@@ -218,12 +218,15 @@ Result<std::vector<ast::Identifier>> parse_star_except(Parser& p) {
   return names;
 }
 
-Result<std::pair<ast::Identifier, ast::Identifier>> parse_rename_pair(Parser& p) {
+// old AS new; an old name without AS and a new name renames nothing and is dropped.
+Result<void> parse_rename_pair(Parser& p,
+                               std::vector<std::pair<ast::Identifier, ast::Identifier>>& rename) {
   TESSORAN_TRY(std::string from, p.expect_identifier());
-  TESSORAN_TRY_VOID(p.expect(TT::As));
+  if (!p.match_token(TT::As)) return {};
   TESSORAN_TRY(std::string to, p.expect_identifier());
-  return std::pair{ast::Identifier{.name = std::move(from)},
-                   ast::Identifier{.name = std::move(to)}};
+  rename.emplace_back(ast::Identifier{.name = std::move(from)},
+                      ast::Identifier{.name = std::move(to)});
+  return {};
 }
 
 }  // namespace
@@ -251,12 +254,10 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
   if (p.match_token(TT::Rename)) {
     std::vector<std::pair<ast::Identifier, ast::Identifier>> rename;
     if (!p.match_token(TT::LParen)) {
-      TESSORAN_TRY(auto pair, parse_rename_pair(p));
-      rename.push_back(std::move(pair));
+      TESSORAN_TRY_VOID(parse_rename_pair(p, rename));
     } else {
       do {
-        TESSORAN_TRY(auto pair, parse_rename_pair(p));
-        rename.push_back(std::move(pair));
+        TESSORAN_TRY_VOID(parse_rename_pair(p, rename));
       } while (p.match_token(TT::Comma));
       TESSORAN_TRY_VOID(p.expect(TT::RParen));
     }

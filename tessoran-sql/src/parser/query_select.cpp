@@ -415,6 +415,20 @@ bool at_query_sample(const Parser& p) {
   sel.post_select_comments = p.tokens.trailing_comments(p.previous());
 }
 
+// The token before SELECT when it is an opening parenthesis, whose comments (a CTE's or a
+// subquery's first line) lead the query inside.
+const Token* opening_parenthesis_before_select(const Parser& p) {
+  if (p.current < 2) return nullptr;
+  const Token& before = p.tokens[p.current - 2];
+  return before.token_type == TT::LParen ? &before : nullptr;
+}
+
+[[gnu::noinline, gnu::cold]] void copy_parenthesis_comments(const Parser& p, const Token& paren,
+                                                            ast::Select& sel) {
+  const auto& comments = p.tokens.trailing_comments(paren);
+  sel.leading_comments.insert(sel.leading_comments.begin(), comments.begin(), comments.end());
+}
+
 // At the end of input, a semicolon or a closing parenthesis none of the clause readers reads
 // anything, and every field they set keeps its default: the block is complete.
 bool at_block_end(const Parser& p) {
@@ -529,6 +543,9 @@ Result<Expression> parse_select_block(Parser& p) {
   ast::Select& sel = node.get<Kind::Select>();
   if (p.previous().comment_entry != 0) [[unlikely]]
     copy_select_comments(p, sel);
+  if (const Token* paren = opening_parenthesis_before_select(p);
+      paren != nullptr && paren->comment_entry != 0) [[unlikely]]
+    copy_parenthesis_comments(p, *paren, sel);
 
   if (may_start_select_modifier(p)) TESSORAN_TRY_VOID(parse_select_modifiers(p, sel));
   TESSORAN_TRY(sel.expressions, parse_projection(p));

@@ -75,8 +75,8 @@ Result<OptExpr> parse_json_table_column(Parser& p) {
   ast::JSONColumnDef column{.this_ = std::move(name)};
   if (p.match_text_seq({"FOR", "ORDINALITY"})) {
     column.ordinality = boolean_true();
-  } else if (auto type = try_column_type(p)) {
-    column.kind = data_type_to_text(*type);
+  } else if (const std::size_t start = p.current; auto type = try_column_type(p)) {
+    column.kind = data_type_to_text(*type, p.spaced_text_of_tokens(start, p.current));
   }
   if (p.match_text_seq({"PATH"})) column.path = p.parse_string_literal();
   return OptExpr(Expression::make<Kind::JSONColumnDef>(std::move(column)));

@@ -55,6 +55,10 @@ Result<ast::OptExpr> parse_analyze_statement(Parser& p);
 // PARTITION (...) or SUBPARTITION (...); nothing when neither word is current. Never fails: an
 // item that does not parse ends the list.
 ast::OptExpr parse_partition_spec(Parser& p);
+// A token as it reads back inside a statement kept as text. Strings are single-quoted and quoted
+// names double-quoted, each with its quote doubled inside, whatever the dialect: the writer reads
+// the text back in that one form and writes them for its target.
+std::string kept_token_text(const Parser& p, const Token& t);
 // The word just consumed and every token up to the next semicolon, as a `Command`.
 ast::Expression parse_command_text(Parser& p);
 // The tokens from `first` (its word upper-cased) up to `end` (after `first`), as a `Command`.

@@ -24,8 +24,9 @@ namespace {
 
 // The declared type and its optional `= value` or `DEFAULT value`.
 Result<void> parse_declared_type(Parser& p, ast::DeclareItem& item) {
+  const std::size_t start = p.current;
   TESSORAN_TRY(ast::DataType type, p.parse_column_data_type());
-  item.kind = data_type_to_text_shallow(type);
+  item.kind = data_type_to_text_shallow(type, p.spaced_text_of_tokens(start, p.current));
   if (p.match_token(TT::Default) || p.match_token(TT::Eq)) {
     TESSORAN_TRY(item.default_, p.parse_expression());
   }

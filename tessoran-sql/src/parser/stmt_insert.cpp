@@ -192,7 +192,13 @@ Result<void> parse_insert_tail(Parser& p, ast::Insert& insert) {
     insert.source = Expression::make<Kind::Table>(std::move(source));
   }
   if (p.match_token(TT::As)) {
-    TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
+    // MySQL names the new row, often NEW: AS new ON DUPLICATE KEY UPDATE a = new.a.
+    std::string name;
+    if (p.check_soft_word()) {
+      name = std::string(p.advance().text);
+    } else {
+      TESSORAN_TRY(name, p.expect_identifier_or_keyword());
+    }
     insert.source_alias = build::identifier(std::move(name));
   }
   if (p.match_token(TT::On)) {

@@ -10,6 +10,7 @@
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/stmt.h"
+#include "parser/token_text.h"
 
 namespace tessoran {
 
@@ -25,10 +26,10 @@ bool name_token(const Parser& p) {
   return check_any(p, {TT::Var, TT::Identifier}) || p.check_keyword();
 }
 
-// A name part of a stage reference: quoted names keep their double quotes.
+// A name part of a stage reference: quoted names in their kept form.
 void append_stage_part(Parser& p, std::string& text) {
   if (p.check(TT::QuotedIdentifier))
-    text += "\"" + p.advance().text + "\"";
+    append_kept_quoted_name(text, p.advance().text);
   else if (name_token(p))
     text += p.advance().text;
 }
@@ -57,7 +58,7 @@ Result<Expression> parse_stage_target(Parser& p) {
   while (p.match_token(TT::Slash)) {
     text += "/";
     if ((name_token(p) || p.check(TT::QuotedIdentifier)) && !p.check_next(TT::Eq))
-      text += p.advance().text;
+      append_stage_part(p, text);
   }
   return build::string_literal(std::move(text));
 }
@@ -69,7 +70,8 @@ Result<Expression> parse_put(Parser& p) {
     put.source = p.advance().text;
     put.source_quoted = true;
   } else {
-    while (!p.at_end() && !p.check(TT::DAt) && !stage_word(p)) put.source += p.advance().text;
+    while (!p.at_end() && !p.check(TT::DAt) && !stage_word(p))
+      put.source += kept_token_text(p, p.advance());
   }
   TESSORAN_TRY(put.target, parse_stage_target(p));
   while (p.check(TT::Var) ||

@@ -138,9 +138,24 @@ Result<Expression> parse_summarize(Parser& p) {
 
 // After FOR: variable IN source [DO] statement. The header is one predicate (an IN over the
 // loop variable).
+// BigQuery leaves the closing parenthesis of the value list out before DO: variable IN (1, 2 DO.
+Result<Expression> parse_open_in_header(Parser& p) {
+  TESSORAN_TRY(Expression variable, p.parse_bitwise_or());
+  TESSORAN_TRY_VOID(p.expect(TT::In));
+  TESSORAN_TRY_VOID(p.expect(TT::LParen));
+  TESSORAN_TRY(std::vector<Expression> values, p.parse_expression_list());
+  p.match_token(TT::RParen);
+  return Expression::make<Kind::In>(
+      ast::In{.this_ = std::move(variable), .expressions = std::move(values)});
+}
+
 Result<Expression> parse_for_loop(Parser& p) {
   const std::size_t start = p.current;
   auto header = p.parse_comparison();
+  if (!header && p.current != start) {
+    p.current = start;
+    if (auto open = parse_open_in_header(p)) header = std::move(open);
+  }
   if (!header) {
     if (p.current == start) return parse_error("Expected expression after FOR");
     return std::unexpected(std::move(header).error());

@@ -54,7 +54,7 @@ std::string parse_transaction_characteristics(Parser& p) {
   for (;;) {
     std::string words;
     while (!p.at_end() && !check_any(p, {TT::Comma, TT::Semicolon}) &&
-           (p.is_identifier_token() || p.check_safe_keyword() ||
+           ((p.is_identifier_token() && !p.check(TT::QuotedIdentifier)) || p.check_safe_keyword() ||
             check_any(p, {TT::Only, TT::Repeatable}))) {
       if (!words.empty()) words += ' ';
       words += p.advance().text;
@@ -76,11 +76,12 @@ bool quoted_part_needs_quotes(const Parser& p, std::size_t first) {
   return false;
 }
 
-// The next part of a setting name: a name's text, anything else (a string, a number) as written,
-// since the name is written back as read.
+// The next part of a setting name: a name's text, a string in its kept form, anything else (a
+// number) as written, since the name is written back as read.
 std::string setting_name_part(Parser& p) {
   const Token& t = p.advance();
   if (t.token_type == TT::QuotedIdentifier) return t.text;
+  if (t.token_type == TT::String) return kept_token_text(p, t);
   return std::string(p.source_text(t.start, t.end).value_or(t.text));
 }
 
@@ -256,6 +257,9 @@ Result<Expression> parse_set_statement(Parser& p) {
     }
     const std::size_t name_start = p.current;
     TESSORAN_TRY(std::string name, parse_setting_name(p));
+    // A string (of any kind) is part of a setting name only before `=`, `:=`, TO or the end of
+    // the item: written before a word or a value, its text would be taken for a name's parts.
+    const bool string_in_name = name.find('\'') != std::string::npos;
     // A name of one quoted token is written quoted again; longer names are written as read,
     // without their quotes.
     const bool one_token = p.current == name_start + 1;
@@ -267,9 +271,11 @@ Result<Expression> parse_set_statement(Parser& p) {
       item.value = empty_identifier();
     } else if (p.match_token(TT::Eq) || p.match_token(TT::ColonEq) || p.match_token(TT::To)) {
       TESSORAN_TRY(item.value, parse_assigned_value(p));
+    } else if (string_in_name) {
+      return parse_error("Unsupported: a string as a setting name");
     } else if (p.check(TT::On) || at_off(p)) {
       // The name and the word are written as one: a quoted name keeps its quotes in it.
-      if (quoted) name = quoted_name_as_written(p, p.tokens[name_start]);
+      if (quoted) name = kept_token_text(p, p.tokens[name_start]);
       name += " " + p.advance().text;
       quoted = false;
       item.value = empty_identifier();

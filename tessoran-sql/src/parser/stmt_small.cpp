@@ -103,16 +103,20 @@ Result<Expression> parse_pragma(Parser& p) {
   return Expression::make<Kind::Pragma>(std::move(pragma));
 }
 
-// The object of COMMENT ON FUNCTION | PROCEDURE: name and parameter words as one text.
+// The object of COMMENT ON FUNCTION | PROCEDURE: name and parameter words as one text kept as
+// its tokens.
 Result<std::string> parse_routine_signature(Parser& p) {
-  std::string name = p.advance().text;
-  while (p.match_token(TT::Dot)) name += "." + p.advance().text;
+  std::string name = kept_token_text(p, p.advance());
+  while (p.match_token(TT::Dot)) {
+    name += '.';
+    name += kept_token_text(p, p.advance());
+  }
   if (!p.match_token(TT::LParen)) return name;
   name += "(";
   bool first = true;
   while (!p.at_end() && !p.check(TT::RParen)) {
     if (!first) name += ", ";
-    name += p.advance().text;
+    name += kept_token_text(p, p.advance());
     first = false;
     p.match_token(TT::Comma);
   }

@@ -2,6 +2,8 @@
 // kept as text rebuilt from their tokens.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,12 +37,14 @@ std::string quoted_string(const std::string& text) {
   return quoted + "'";
 }
 
-// A token as it reads back inside a statement kept as text: strings with their quotes (doubled
-// inside) and prefixes, quoted names with the dialect's quotes.
-std::string command_piece(const Parser& p, const Token& t, char quote) {
+}  // namespace
+
+std::string kept_token_text(const Parser& p, const Token& t) {
   std::string out;
   switch (t.token_type) {
-    case TT::String: return quoted_string(t.text);
+    case TT::String:
+    case TT::TripleSingleQuotedString:
+    case TT::TripleDoubleQuotedString: return quoted_string(t.text);
     case TT::NationalString:
       out = "N";
       out += quoted_string(t.text);
@@ -65,14 +69,7 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
       out = "B";
       out += quoted_string(t.text);
       return out;
-    case TT::QuotedIdentifier:
-      out += quote;
-      for (char c : t.text) {
-        out += c;
-        if (c == quote) out += quote;  // doubled inside, as the tokenizer reads it back
-      }
-      out += quote;
-      return out;
+    case TT::QuotedIdentifier: append_kept_quoted_name(out, t.text); return out;
     // Bodies keep their delimiters: bare, they would read back as other tokens or not at all.
     case TT::DollarString: {
       const DollarStringParts parts = split_dollar_string(t.text);
@@ -84,19 +81,22 @@ std::string command_piece(const Parser& p, const Token& t, char quote) {
       out += tag;
       return out;
     }
-    case TT::TripleSingleQuotedString:
-    case TT::TripleDoubleQuotedString: {
-      const std::string quotes(3, t.token_type == TT::TripleSingleQuotedString ? '\'' : '"');
-      out = quotes;
-      out += t.text;
-      out += quotes;
-      return out;
-    }
     default: return t.text;
   }
 }
 
+namespace {
+
 bool name_like(const Parser& p) { return p.is_identifier_token() || p.check_safe_keyword(); }
+
+// A word of a mode: never a quoted name, as the modes are written back as plain words.
+bool mode_word(const Parser& p) { return name_like(p) && !p.check(TT::QuotedIdentifier); }
+
+// The name at the cursor, quoted as it was read.
+Expression name_read(Parser& p) {
+  const Token& t = p.advance();
+  return build::identifier_expr(t.text, t.token_type == TT::QuotedIdentifier);
+}
 
 // TRANSACTION, TRAN or WORK.
 bool match_transaction_word(Parser& p) {
@@ -106,9 +106,9 @@ bool match_transaction_word(Parser& p) {
 // Modes such as ISOLATION LEVEL SERIALIZABLE, READ ONLY: words joined by blanks, modes by ", ".
 OptExpr parse_transaction_modes(Parser& p) {
   std::string modes;
-  while (name_like(p)) {
+  while (mode_word(p)) {
     std::string mode;
-    while (!p.at_end() && !p.check(TT::Comma) && name_like(p)) {
+    while (!p.at_end() && !p.check(TT::Comma) && mode_word(p)) {
       if (!mode.empty()) mode += ' ';
       mode += p.advance().text;
     }
@@ -119,12 +119,7 @@ OptExpr parse_transaction_modes(Parser& p) {
     if (!p.match_token(TT::Comma)) break;
   }
   if (modes.empty()) return OptExpr();
-  return build::identifier_expr(std::move(modes));
-}
-
-bool quote_with_backticks(const Parser& p) {
-  return p.is_dialect_any(
-      {DialectType::MySql, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore});
+  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(modes)});
 }
 
 // After T-SQL's BEGIN [TRY|CATCH]: the block's statements up to its END [TRY|CATCH]; false
@@ -171,7 +166,7 @@ Result<Expression> parse_begin(Parser& p) {
   bool keyword = match_transaction_word(p);
   ast::Transaction transaction;
   if (keyword && !p.check(TT::With) && name_like(p)) {
-    transaction.this_ = build::identifier_expr(p.advance().text);
+    transaction.this_ = name_read(p);
   } else if (mode) {
     transaction.this_ = build::identifier_expr(std::move(*mode));
   }
@@ -201,9 +196,9 @@ Result<Expression> parse_rollback(Parser& p) {
   ast::Rollback rollback;
   if (p.match_token(TT::To)) {
     p.match_token(TT::Savepoint);
-    if (name_like(p)) rollback.savepoint = build::identifier_expr(p.advance().text);
+    if (name_like(p)) rollback.savepoint = name_read(p);
   } else if (keyword) {
-    rollback.this_ = build::identifier_expr(name_like(p) ? p.advance().text.str() : "TRANSACTION");
+    rollback.this_ = name_like(p) ? name_read(p) : build::identifier_expr("TRANSACTION");
   }
   return Expression::make<Kind::Rollback>(std::move(rollback));
 }
@@ -248,21 +243,51 @@ Result<Expression> parse_end_as_commit(Parser& p) {
 
 }  // namespace
 
-// The statement's first word upper-cased and the rest as written. Only without the source are
-// the rest's tokens joined again, which can give a text that reads back as other tokens (two
-// tokens glued into one, a body whose quoting the dialect reads otherwise).
+namespace {
+
+// Whether a token's text is kept in the one form the writer re-quotes for its target.
+bool requoted(TokenType type) {
+  return type == TT::String || type == TT::TripleSingleQuotedString ||
+         type == TT::TripleDoubleQuotedString || type == TT::QuotedIdentifier;
+}
+
+// The source from offset `from` through the tokens [first, end) as written, strings and quoted
+// names in their kept form; nothing without the source.
+std::optional<std::string> kept_source(const Parser& p, std::uint32_t from, std::size_t first,
+                                       std::size_t end) {
+  std::string out;
+  for (std::size_t i = first; i < end; ++i) {
+    const Token& t = p.tokens[i];
+    const auto gap = p.source_text(from, t.start);
+    const auto text = p.source_text(t.start, t.end);
+    if (!gap || !text) return std::nullopt;
+    out += *gap;
+    if (requoted(t.token_type))
+      out += kept_token_text(p, t);
+    else
+      out += *text;
+    from = t.end;
+  }
+  return out;
+}
+
+}  // namespace
+
+// The statement's first word upper-cased and the rest as written, but for its strings and quoted
+// names. Only without the source are the rest's tokens joined again, which can give a text that
+// reads back as other tokens (two tokens glued into one, a body whose quoting the dialect reads
+// otherwise).
 Expression command_of_tokens(const Parser& p, std::size_t first, std::size_t end) {
   std::string word = upper_text(p.tokens[first].text);
-  if (auto rest = p.source_text(p.tokens[first].end, p.tokens[end - 1].end)) {
+  if (auto rest = kept_source(p, p.tokens[first].end, first + 1, end)) {
     word += *rest;
     return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(word)});
   }
   std::vector<std::pair<std::string, TokenType>> pieces;
   pieces.emplace_back(std::move(word), TT::Var);
-  const char quote = quote_with_backticks(p) ? '`' : '"';
   for (std::size_t i = first + 1; i < end; ++i) {
     const Token& t = p.tokens[i];
-    pieces.emplace_back(command_piece(p, t, quote), t.token_type);
+    pieces.emplace_back(kept_token_text(p, t), t.token_type);
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = join_token_texts(pieces)});
 }
@@ -277,8 +302,8 @@ Expression parse_using_command(Parser& p) {
   const std::size_t first = p.current;
   p.advance();
   while (!p.at_end() && !p.check(TT::Semicolon)) p.advance();
-  if (auto text = p.source_text(p.tokens[first].start, p.tokens[p.current - 1].end))
-    return Expression::make<Kind::Command>(ast::Command{.this_ = std::string(*text)});
+  if (auto text = kept_source(p, p.tokens[first].start, first, p.current))
+    return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(*text)});
   return command_of_tokens(p, first, p.current);
 }
 
@@ -291,7 +316,7 @@ Expression parse_reset_text(Parser& p) {
     auto tight = [](TokenType k) { return k == TT::Dot || k == TT::Colon || k == TT::DColon; };
     if (glued || !(tight(before) || tight(t.token_type))) text += ' ';
     glued = false;
-    text += t.token_type == TT::String ? quoted_string(t.text) : t.text;
+    text += kept_token_text(p, t);
     before = t.token_type;
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
@@ -302,11 +327,17 @@ Expression parse_deallocate_text(Parser& p) {
   if (p.match_identifier("PREPARE")) {
     text += " PREPARE";
     if (!p.at_end() && !p.check(TT::Semicolon)) {
-      const auto& name = p.advance().text;
-      if (!name.empty()) text += " " + name;
+      const std::string name = kept_token_text(p, p.advance());
+      if (!name.empty()) {
+        text += ' ';
+        text += name;
+      }
     }
   } else {
-    while (!p.at_end() && !p.check(TT::Semicolon)) text += " " + p.advance().text;
+    while (!p.at_end() && !p.check(TT::Semicolon)) {
+      text += ' ';
+      text += kept_token_text(p, p.advance());
+    }
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
 }

@@ -24,11 +24,17 @@ using namespace query_detail;
 
 namespace {
 
-// catalog.schema.name with at most three parts, the parts' quoting kept.
+// catalog.schema.name with at most three parts, the parts' quoting kept. A part may be any word
+// that begins no clause, as in FROM.
 Result<ast::TableRef> parse_update_table_name(Parser& p) {
+  // `UPDATE ONLY t` (the table without its descendants) has no place in the tree: ONLY is not
+  // taken for a table named so.
+  if (p.check(TT::Only) && p.peek_at(1) && p.peek_at(1)->token_type != TT::Dot &&
+      p.peek_at(1)->token_type != TT::Set)
+    return std::unexpected(p.expected_identifier_error());
   std::vector<ast::Identifier> parts;
   do {
-    TESSORAN_TRY(ast::Identifier part, p.parse_identifier());
+    TESSORAN_TRY(ast::Identifier part, p.parse_identifier_or_safe_keyword());
     parts.push_back(std::move(part));
   } while (parts.size() < 3 && p.match_token(TT::Dot));
   ast::TableRef table{.trailing_comments = p.previous_trailing_comments()};
@@ -86,12 +92,12 @@ Result<void> parse_update_assignments(Parser& p, ast::Update& update) {
   return {};
 }
 
-// UPDATE STATISTICS ...: kept as its token texts.
+// UPDATE STATISTICS ...: kept as its tokens.
 Expression update_statistics_command(Parser& p) {
   std::string text = "UPDATE";
   while (!p.at_end() && !p.check(TT::Semicolon)) {
     text += ' ';
-    text += p.advance().text;
+    text += kept_token_text(p, p.advance());
   }
   return Expression::make<Kind::Command>(ast::Command{.this_ = std::move(text)});
 }

@@ -54,6 +54,15 @@ void append_quoted_string(std::string& out, std::string_view text) {
   out += '\'';
 }
 
+void append_kept_quoted_name(std::string& out, std::string_view name) {
+  out += '"';
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += c;
+  }
+  out += '"';
+}
+
 std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t start,
                                          std::size_t end) {
   std::string out;
@@ -85,6 +94,8 @@ std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t st
       out += fence;
       out += parts.body;
       out += fence;
+    } else if (tok.token_type == T::QuotedIdentifier) {
+      append_kept_quoted_name(out, tok.text);
     } else {
       out += tok.text;
     }
@@ -173,6 +184,8 @@ std::string Parser::spaced_text_of_tokens(std::size_t start, std::size_t end) co
     }
     if (tok.token_type == T::String)
       append_quoted_string(out, tok.text);
+    else if (tok.token_type == T::QuotedIdentifier)
+      append_kept_quoted_name(out, tok.text);
     else if (is_keyword(tok.token_type))
       out += upper_text(tok.text);
     else

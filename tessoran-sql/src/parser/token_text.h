@@ -18,6 +18,9 @@ std::string join_token_texts_with_layout(const TokenList& tokens, std::size_t st
 
 // `text` in single quotes, quotes inside doubled.
 void append_quoted_string(std::string& out, std::string_view text);
+// A quoted name in the form texts kept from tokens hold: double quotes, doubled inside. The writer
+// reads it back in that form and writes it in the target's quoting.
+void append_kept_quoted_name(std::string& out, std::string_view name);
 
 class Parser;
 

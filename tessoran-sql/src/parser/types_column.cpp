@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include "ast/display.h"
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
@@ -616,7 +618,8 @@ std::string precise(std::string_view base, const OptU32& p, const OptU32& s) {
   return fmt::format("{}({}, {})", base, *p, *s);
 }
 
-std::string to_text(const DataType& type, bool shallow) {
+// The short text of a type with a fixed spelling; nothing for the others.
+std::optional<std::string> to_text(const DataType& type, bool shallow) {
   using DT = DataType;
   if (type.is<DT::Boolean>()) return "BOOLEAN";
   if (auto* t = type.if_<DT::TinyInt>()) return sized("TINYINT", t->length);
@@ -644,22 +647,26 @@ std::string to_text(const DataType& type, bool shallow) {
   } else {
     if (auto* t = type.if_<DT::String>()) return sized("STRING", t->length);
     if (type.is<DT::JsonB>()) return "JSONB";
-    if (auto* t = type.if_<DT::Array>())
-      return fmt::format("ARRAY({})", to_text(*t->element_type, false));
-    if (auto* t = type.if_<DT::Nullable>())
-      return fmt::format("Nullable({})", to_text(*t->inner, false));
+    if (auto* t = type.if_<DT::Array>()) {
+      auto element = to_text(*t->element_type, false);
+      if (element) return fmt::format("ARRAY({})", *element);
+    }
+    if (auto* t = type.if_<DT::Nullable>()) {
+      auto inner = to_text(*t->inner, false);
+      if (inner) return fmt::format("Nullable({})", *inner);
+    }
   }
-  // Every other type shows its structure: the debug text of the node without the node wrapper.
-  std::string debug = ast::debug_text(ast::Expression::make<ast::Kind::DataType>(DataType(type)));
-  constexpr std::string_view kPrefix = "DataType(";
-  if (debug.starts_with(kPrefix) && debug.ends_with(')'))
-    return debug.substr(kPrefix.size(), debug.size() - kPrefix.size() - 1);
-  return debug;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string data_type_to_text(const DataType& type) { return to_text(type, false); }
-std::string data_type_to_text_shallow(const DataType& type) { return to_text(type, true); }
+std::string data_type_to_text(const DataType& type, std::string_view written) {
+  // Every other type keeps its text as written: the text is written back into SQL.
+  return to_text(type, false).value_or(std::string(written));
+}
+std::string data_type_to_text_shallow(const DataType& type, std::string_view written) {
+  return to_text(type, true).value_or(std::string(written));
+}
 
 }  // namespace tessoran

@@ -148,6 +148,15 @@ Status Scanner::scan_quoted_identifier(char32_t close) {
   std::string body;  // the name up to `run` once a doubled closing quote was met
   size_t run = pos_;
   while (!at_end()) {
+    // Where names escape with a backslash, `\`` and `\\` stand for the quote and the backslash.
+    if (config_.identifier_backslash_escapes && bytes_[pos_] == '\\' &&
+        (closes_at(pos_ + 1) || byte_at(pos_ + 1) == '\\')) {
+      body.append(source_text(run, pos_));
+      ++pos_;
+      take_char(body);
+      run = pos_;
+      continue;
+    }
     if (closes_at(pos_)) {
       // A doubled closing quote stands for one inside the name, as the writer writes it.
       if (closes_at(pos_ + close_length)) {

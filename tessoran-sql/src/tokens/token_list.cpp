@@ -67,6 +67,19 @@ void TokenList::erase(const Token* first, const Token* last) {
   size_ = static_cast<size_type>(end - data_);
 }
 
+TokenList::Comments TokenList::comments_in(size_type from, size_type to) const {
+  Comments out;
+  if (comments_.empty()) return out;  // most lists have none
+  for (size_type i = from; i < to && i < size_; ++i) {
+    if (data_[i].comment_entry == 0) continue;
+    const Comments& leading = comments(data_[i]);
+    const Comments& trailing = trailing_comments(data_[i]);
+    out.insert(out.end(), leading.begin(), leading.end());
+    out.insert(out.end(), trailing.begin(), trailing.end());
+  }
+  return out;
+}
+
 TokenList::CommentEntry& TokenList::entry(Token& token) {
   const std::size_t index = token.comment_entry;
   if (index != 0 && index <= comments_.size()) return comments_[index - 1];

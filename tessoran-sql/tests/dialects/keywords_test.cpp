@@ -13,9 +13,9 @@ using D = DialectType;
 
 TEST(ReservedWords, SetSizes) {
   const std::pair<D, size_t> sizes[] = {
-      {D::Druid, 117},       {D::Postgres, 136}, {D::DuckDb, 150},   {D::MySql, 263},
-      {D::SingleStore, 543}, {D::Doris, 376},    {D::Trino, 138},    {D::BigQuery, 135},
-      {D::Teradata, 459},    {D::Sqlite, 144},   {D::Redshift, 157}, {D::StarRocks, 151},
+      {D::Druid, 132},       {D::Postgres, 152}, {D::DuckDb, 162},   {D::MySql, 276},
+      {D::SingleStore, 557}, {D::Doris, 389},    {D::Trino, 152},    {D::BigQuery, 151},
+      {D::Teradata, 471},    {D::Sqlite, 161},   {D::Redshift, 179}, {D::StarRocks, 167},
   };
   for (const auto& [dialect, size] : sizes) {
     ASSERT_NE(reserved_words(dialect), nullptr) << dialect;
@@ -30,29 +30,33 @@ TEST(ReservedWords, Membership) {
     bool reserved;
   };
   const Case cases[] = {
-      {D::Postgres, "table", false},
+      {D::Postgres, "table", true},
       {D::Postgres, "offset", true},
       {D::Oracle, "limit", true},
-      {D::Oracle, "select", false},
+      {D::Oracle, "select", true},
       {D::Postgres, "default", false},
+      {D::Postgres, "exec", true},
+      {D::CockroachDb, "exec", false},
+      {D::Snowflake, "key", false},
+      {D::Hive, "div", true},
       {D::Postgres, "select", true},
       {D::Postgres, "ilike", true},
       {D::DuckDb, "table", true},
       {D::DuckDb, "at", false},
       {D::DuckDb, "row", false},
       {D::DuckDb, "qualify", true},
-      {D::MySql, "table", false},
-      {D::TiDb, "table", false},
+      {D::MySql, "table", true},
+      {D::TiDb, "table", true},
       {D::MySql, "straight_join", true},
-      {D::SingleStore, "table", false},
-      {D::SingleStore, "all", false},
+      {D::SingleStore, "table", true},
+      {D::SingleStore, "all", true},
       {D::Doris, "all", true},
-      {D::Doris, "table", false},
-      {D::BigQuery, "values", false},
+      {D::Doris, "table", true},
+      {D::BigQuery, "values", true},
       {D::BigQuery, "key", false},
-      {D::BigQuery, "index", false},
+      {D::BigQuery, "index", true},
       {D::BigQuery, "grant", false},
-      {D::BigQuery, "table", false},
+      {D::BigQuery, "table", true},
       {D::BigQuery, "struct", true},
       {D::BigQuery, "qualify", true},
       {D::Athena, "unnest", true},
@@ -69,10 +73,11 @@ TEST(ReservedWords, Membership) {
   for (const auto& c : cases) {
     EXPECT_EQ(is_reserved_word(c.dialect, c.word), c.reserved) << c.dialect << " " << c.word;
   }
-  for (D dialect : {D::Generic, D::Snowflake, D::TSql, D::ClickHouse, D::Hive, D::Spark,
-                    D::Databricks, D::Solr, D::Fabric}) {
-    EXPECT_EQ(reserved_words(dialect), nullptr) << dialect;
-    EXPECT_FALSE(is_reserved_word(dialect, "select")) << dialect;
+  // Every dialect has a table, those without reserved words of their own the words the reader
+  // takes for keywords wherever a name stands.
+  for (D dialect : all_dialects()) {
+    ASSERT_NE(reserved_words(dialect), nullptr) << dialect;
+    EXPECT_TRUE(is_reserved_word(dialect, "select")) << dialect;
   }
 }
 
@@ -127,7 +132,7 @@ TEST(ReservedWords, BuiltOnceAcrossThreads) {
   first.join();
   second.join();
   EXPECT_EQ(seen[0], seen[1]);
-  EXPECT_EQ(seen[0]->size(), 150u);
+  EXPECT_EQ(seen[0]->size(), 162u);
 }
 
 TEST(TokenKindSets, Members) {

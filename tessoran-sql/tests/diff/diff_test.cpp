@@ -238,5 +238,51 @@ TEST(TreeDiff, DeeplyNestedSubqueries) {
   ASSERT_TRUE(ran.has_value()) << ran.error();
 }
 
+// An operator chain nests one level per operand and a CASE chain one per branch: compared with
+// itself or a near copy, every inner node is matched through its whole set of leaves.
+TEST(TreeDiff, LongChainsAgainstThemselvesAndNearCopies) {
+  std::string chain = "SELECT a FROM t WHERE a = 0";
+  for (int i = 1; i < 20000; ++i) chain += fmt::format(" AND a = {}", i);
+  std::string deep_case = "SELECT ";
+  for (int i = 0; i < 2000; ++i) deep_case += fmt::format("CASE WHEN a > {0} THEN {0} ELSE ", i);
+  deep_case += "a";
+  for (int i = 0; i < 2000; ++i) deep_case += " END";
+  deep_case += " AS q FROM t";
+  auto ran = run_on_big_stack("diff-chains", kBigStackBytes, [&] {
+    for (const std::string& sql : {chain, deep_case}) {
+      const Expression tree = parse(sql);
+      ASSERT_TRUE(tree);
+      EXPECT_TRUE(diff_trees(tree, parse(sql), true, TreeDiffConfig{}).empty());
+    }
+    const auto edits = diff_trees(parse(chain), parse(chain + "0"), true, TreeDiffConfig{});
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edit_text(edits[0]), "Update 19999 -> 199990");
+  });
+  ASSERT_TRUE(ran.has_value()) << ran.error();
+}
+
+TEST(TreeDiff, BoundedDiffWeighsTheEditsBeforeCopyingThem) {
+  // Nothing matches: every level of both chains is removed or inserted with its subtree.
+  std::string left = "SELECT x FROM t WHERE x = 1";
+  std::string right = "SELECT y FROM u WHERE y < 2";
+  for (int i = 0; i < 2000; ++i) {
+    left += " AND x = 1";
+    right += " OR y < 2";
+  }
+  auto ran = run_on_big_stack("diff-bound", kBigStackBytes, [&] {
+    const Expression a = parse(left);
+    const Expression b = parse(right);
+    EXPECT_FALSE(diff_trees_bounded(a, b, true, TreeDiffConfig{}, 1'000'000));
+    // Each SELECT is removed or inserted with its literal (2 nodes), each literal alone (1).
+    const auto small =
+        diff_trees_bounded(parse("SELECT 1"), parse("SELECT 2"), true, TreeDiffConfig{}, 6);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), 4u);
+    EXPECT_FALSE(
+        diff_trees_bounded(parse("SELECT 1"), parse("SELECT 2"), true, TreeDiffConfig{}, 5));
+  });
+  ASSERT_TRUE(ran.has_value()) << ran.error();
+}
+
 }  // namespace
 }  // namespace tessoran

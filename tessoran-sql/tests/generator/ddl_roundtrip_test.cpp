@@ -96,6 +96,8 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"DROP DATABASE IF EXISTS d", {D::Generic, D::MySql, D::Postgres}},
       {"CREATE DATABASE d CHARACTER SET = 'utf8mb4' COLLATE = 'utf8mb4_bin'", {D::MySql}},
       {"CREATE DATABASE d OWNER = admin TEMPLATE = template0 ENCODING = 'UTF8'", {D::Postgres}},
+      {"CREATE DATABASE d ENCODING = 'x''; DROP TABLE t; --'", {D::Postgres}},
+      {"CREATE DATABASE d COLLATE = 'a''b'", {D::MySql}},
       {"CREATE TABLE t (id INT NOT NULL, name VARCHAR(100), PRIMARY KEY (id))", {D::DuckDb}},
       {"CREATE TABLE t (id INTEGER NOT NULL, name VARCHAR(100), note TEXT)", {D::Sqlite}},
       {"CREATE SCHEMA db.s", {D::Snowflake, D::BigQuery}},
@@ -473,6 +475,30 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
        {D::Spark}},
       {"CREATE TABLE t AS db.other ENGINE=MergeTree ORDER BY a", {D::ClickHouse}},
       {"CREATE TABLE t ON CLUSTER c AS other", {D::ClickHouse}},
+      // Clauses of one dialect written back in it.
+      {"CREATE DATABASE d2 CLONE d1", {D::Snowflake, D::Generic}},
+      {"CREATE DATABASE d2 CLONE d1 BEFORE (STATEMENT => 'abc')", {D::Snowflake}},
+      {"CREATE TABLE t TAG (a = 'x')", {D::Snowflake}},
+      {"CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) COMMENT 'x')",
+       {D::Snowflake, D::MySql}},
+      {"CREATE TABLE t (a INT CONSTRAINT fk FOREIGN KEY REFERENCES s (b))", {D::Snowflake}},
+      {"CREATE TABLE t (a INTEGER, d DATE) ON ps (d)", {D::TSql}},
+      {"CREATE TABLE #t (a INTEGER)", {D::TSql}},
+      {"ALTER TABLE t SET (SYSTEM_VERSIONING=OFF)", {D::TSql}},
+      {"ALTER TABLE t SET (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h, DATA_CONSISTENCY_CHECK=ON))",
+       {D::TSql}},
+      {"ALTER TABLE t SET (DATA_DELETION=ON(FILTER_COLUMN=d, RETENTION_PERIOD=1 DAY))", {D::TSql}},
+      {"ALTER TABLE t SET (DATA_DELETION=OFF)", {D::TSql}},
+      {"CREATE TABLE t (a Int32, PROJECTION p (SELECT a ORDER BY a)) ENGINE=MergeTree ORDER BY a",
+       {D::ClickHouse}},
+      {"CREATE SECURE VIEW v AS SELECT 1", {D::DuckDb, D::Snowflake}},
+      {"CREATE VIEW v", {D::Generic, D::Postgres, D::DuckDb, D::Snowflake, D::MySql, D::BigQuery}},
+      {"CREATE VIEW v TAG (t1='a', t2='') AS SELECT 1", {D::Snowflake}},
+      {"ALTER TABLE t ALGORITHM=COPY", {D::MySql}},
+      {"ALTER TABLE t ADD COLUMN b INT, ALGORITHM=COPY, LOCK=NONE", {D::MySql}},
+      {"CREATE TABLE t (a INTEGER) DISTSTYLE ALL", {D::Redshift}},
+      {"CREATE EXTERNAL TABLE t (a INT COMMENT 'a\\'b') COMMENT 'it\\'s' LOCATION 's3://b/'",
+       {D::Athena}},
       // Columns with PATH of a table function.
       {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a INT PATH 'a', b TEXT PATH '@b') "
        "AS x",
@@ -700,6 +726,117 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
   }
 }
 
+// A clause the target has no place for is written in the target's form, or left out where
+// the table holds the same rows without it (how they are stored); readers take the odd forms.
+TEST(DdlRoundTrip, ClausesWrittenOrDroppedElsewhere) {
+  const std::vector<Case> cases = {
+      // Temporary tables: T-SQL's are #names; the keyword everywhere else.
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::TSql, "CREATE TABLE #t (a INTEGER)"},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Trino,
+       "CREATE TEMPORARY TABLE t (a INTEGER)"},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Exasol,
+       "CREATE TEMPORARY TABLE t (a INT)"},
+      // T-SQL copies a query's rows with SELECT INTO; the derived table's columns need names.
+      {"CREATE TABLE t AS SELECT a, s.b, b + 1 AS c FROM s", D::Postgres, D::TSql,
+       "SELECT * INTO t FROM (SELECT a AS a, s.b AS b, b + 1 AS c FROM s) AS temp"},
+      {"CREATE TEMPORARY TABLE t AS SELECT a FROM s", D::Postgres, D::TSql,
+       "SELECT * INTO #t FROM (SELECT a AS a FROM s) AS temp"},
+      {"CREATE TABLE t AS SELECT a FROM s", D::Snowflake, D::TSql,
+       "SELECT * INTO t FROM (SELECT a AS a FROM s) AS temp"},
+      // A volatile table is a temporary one, losing its rows at commit where the target can.
+      {"CREATE MULTISET VOLATILE TABLE t (a INT)", D::Teradata, D::Postgres,
+       "CREATE TEMPORARY TABLE t (a INT) ON COMMIT DELETE ROWS"},
+      {"CREATE MULTISET VOLATILE TABLE t (a INT)", D::Teradata, D::Snowflake,
+       "CREATE TEMPORARY TABLE t (a INT)"},
+      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::TSql,
+       "CREATE TABLE #t (a INTEGER)"},
+      // How the rows are stored, where the target has no such clause.
+      {"CREATE TABLE t (a INT, d DATE) ENGINE=MergeTree() PRIMARY KEY a ORDER BY (a, d) SAMPLE BY "
+       "a SETTINGS index_granularity = 8192",
+       D::ClickHouse, D::Postgres, "CREATE TABLE t (a INT, d DATE)"},
+      {"CREATE TABLE t (a INT) ENGINE=Memory", D::ClickHouse, D::Generic, "CREATE TABLE t (a INT)"},
+      {"CREATE TABLE t (a INT) STORED AS PARQUET", D::Hive, D::Postgres, "CREATE TABLE t (a INT)"},
+      {"CREATE TABLE t (a INT) ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' STORED AS TEXTFILE",
+       D::Hive, D::DuckDb, "CREATE TABLE t (a INT)"},
+      {"CREATE TABLE t (a INT) USING parquet", D::Spark, D::Postgres, "CREATE TABLE t (a INT)"},
+      {"CREATE TABLE t (a INT) CLUSTERED BY (a) INTO 4 BUCKETS", D::Spark, D::Trino,
+       "CREATE TABLE t (a INTEGER)"},
+      // A key's FOREIGN KEY words and comment where the target has none; REFERENCES means it.
+      {"CREATE TABLE t (a INT CONSTRAINT fk FOREIGN KEY REFERENCES s (b))", D::Snowflake,
+       D::Postgres, "CREATE TABLE t (a INT CONSTRAINT fk REFERENCES s (b))"},
+      {"CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) COMMENT 'it''s')", D::Snowflake,
+       D::Postgres, "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a))"},
+      {"CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) COMMENT 'it''s')", D::Snowflake,
+       D::MySql, "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) COMMENT 'it''s')"},
+      {"CREATE SECURE VIEW v AS SELECT 1 AS a", D::Snowflake, D::Postgres,
+       "CREATE SECURE VIEW v AS SELECT 1 AS a"},
+      {"CREATE DATABASE d2 CLONE d1", D::Snowflake, D::Generic, "CREATE DATABASE d2 CLONE d1"},
+      // Redshift's identity column: seed and step.
+      {"CREATE TABLE t (a INT GENERATED BY DEFAULT AS IDENTITY, b INT GENERATED ALWAYS AS "
+       "IDENTITY (START WITH 5 INCREMENT BY 2))",
+       D::Postgres, D::Redshift,
+       "CREATE TABLE t (a INTEGER IDENTITY(0, 1), b INTEGER IDENTITY(5, 2))"},
+      // Unsigned integers where the target has none: the next wider signed type, with the bound
+      // kept as a CHECK; ZEROFILL only changes how values are shown.
+      {"CREATE TABLE t (a TINYINT UNSIGNED, b INT UNSIGNED ZEROFILL NOT NULL, c BIGINT UNSIGNED, "
+       "d DECIMAL(5, 2) UNSIGNED)",
+       D::MySql, D::Postgres,
+       "CREATE TABLE t (a SMALLINT CHECK (a >= 0), b BIGINT NOT NULL CHECK (b >= 0), c DECIMAL(20) "
+       "CHECK (c >= 0), d DECIMAL(5, 2) CHECK (d >= 0))"},
+      {"CREATE TABLE t (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY)", D::MySql, D::Postgres,
+       "CREATE TABLE t (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY CHECK (id >= 0))"},
+      {"CREATE TABLE t (a INT UNSIGNED ZEROFILL)", D::MySql, D::DuckDb,
+       "CREATE TABLE t (a UINTEGER)"},
+      // SQLite numbers rows only through its INTEGER PRIMARY KEY, whose AUTOINCREMENT follows the
+      // key; a one-column unnamed table key moves into its column.
+      {"CREATE TABLE t (id INT UNSIGNED NOT NULL AUTO_INCREMENT, a INT, PRIMARY KEY (id))",
+       D::MySql, D::Sqlite,
+       "CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a INTEGER)"},
+      {"CREATE TABLE t (id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY)", D::MySql, D::Sqlite,
+       "CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
+      {"CREATE TABLE t (id INT AUTO_INCREMENT, b INT, PRIMARY KEY (id, b))", D::MySql, D::Sqlite,
+       "CREATE TABLE t (id INTEGER, b INTEGER, PRIMARY KEY (id, b))"},
+      {"CREATE TABLE t (a INT UNSIGNED, CONSTRAINT pk PRIMARY KEY (a))", D::MySql, D::Sqlite,
+       "CREATE TABLE t (a BIGINT CHECK (a >= 0), CONSTRAINT pk PRIMARY KEY (a))"},
+      // Indexes among the columns: a unique one stays as a UNIQUE constraint where the target has
+      // no such index; the others are left out. A column character set goes with them.
+      {"CREATE TABLE t (a INT, b VARCHAR(5) CHARACTER SET utf8mb4, UNIQUE KEY u (a), INDEX i "
+       "USING BTREE (b), FULLTEXT KEY f (b))",
+       D::MySql, D::DuckDb, "CREATE TABLE t (a INT, b VARCHAR(5), CONSTRAINT u UNIQUE (a))"},
+      {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::Postgres, "CREATE TABLE t (a INT)"},
+      // A column's comment where only COMMENT ON gives one.
+      {"CREATE TABLE t (a INT NOT NULL COMMENT 'it''s' DEFAULT 1)", D::MySql, D::Postgres,
+       "CREATE TABLE t (a INT NOT NULL DEFAULT 1)"},
+      // Serial and identity columns: AUTO_INCREMENT, which must lead a key.
+      {"CREATE TABLE t (a BIGSERIAL PRIMARY KEY, b SERIAL, c SMALLSERIAL, PRIMARY KEY (c))",
+       D::Postgres, D::MySql,
+       "CREATE TABLE t (a BIGINT AUTO_INCREMENT PRIMARY KEY, b INT UNIQUE AUTO_INCREMENT, c "
+       "SMALLINT AUTO_INCREMENT, PRIMARY KEY (c))"},
+      {"CREATE TABLE t (id INT GENERATED BY DEFAULT AS IDENTITY (START WITH 5), a INT)",
+       D::Postgres, D::MySql, "CREATE TABLE t (id INT UNIQUE AUTO_INCREMENT, a INT)"},
+      // Athena's table definitions are Hive DDL: strings take backslash escapes there.
+      {"CREATE EXTERNAL TABLE t (a INT) COMMENT 'it''s' LOCATION 's3://b/'", D::Athena, D::Athena,
+       "CREATE EXTERNAL TABLE t (a INT) COMMENT 'it\\'s' LOCATION 's3://b/'"},
+      {"CREATE TABLE t AS SELECT 'it''s' AS a", D::Athena, D::Athena,
+       "CREATE TABLE t AS SELECT 'it''s' AS a"},
+      // Forms read leniently, written in full.
+      {"CREATE VIEW v TAG (t1 = 'a', t2) AS SELECT 1", D::Snowflake, D::Snowflake,
+       "CREATE VIEW v TAG (t1='a', t2='') AS SELECT 1"},
+      {"FOR i IN (1, 2 DO SELECT i", D::BigQuery, D::BigQuery, "FOR i IN (1, 2) DO SELECT i"},
+      {"SELECT * RENAME (c, d AS e) FROM t", D::DuckDb, D::DuckDb,
+       "SELECT * RENAME (d AS e) FROM t"},
+      {"SELECT * RENAME (c) FROM t", D::DuckDb, D::DuckDb, "SELECT * FROM t"},
+      {"SELECT TRY_TO_NUMBER(x, '999')", D::Snowflake, D::Postgres,
+       "SELECT TRY_TO_NUMBER(x, '999')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sql) + " -> " + std::string(dialect_name(c.write)));
+    auto written = transpile_joined(c.sql, c.read, c.write);
+    ASSERT_TRUE(written) << written.error().to_string();
+    EXPECT_EQ(*written, c.expected);
+  }
+}
+
 TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
   struct Refused {
     const char* sql;
@@ -718,8 +855,7 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT64, d DATE) CLUSTER BY a", D::BigQuery, D::Databricks},
       // MySQL's keys in ClickHouse, whose indexes skip data by a TYPE.
       {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::ClickHouse},
-      // Views only Snowflake makes secure; Teradata has no temporary views.
-      {"CREATE SECURE VIEW v AS SELECT 1 AS a", D::Snowflake, D::Postgres},
+      // Teradata has no temporary views.
       {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
       {"CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(TABLE 't')) "
        "LAYOUT(FLAT()) LIFETIME(MIN 0 MAX 1000)",
@@ -755,8 +891,6 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       // Clauses of one dialect's storage or cluster that no other dialect reads.
       {"DROP TABLE IF EXISTS db.t ON CLUSTER c SYNC", D::ClickHouse, D::Postgres},
       {"ALTER TABLE t ON CLUSTER c DELETE WHERE a = 1", D::ClickHouse, D::Generic},
-      {"CREATE TABLE t (k Int32) ENGINE=MergeTree() ORDER BY k SETTINGS a = 1", D::ClickHouse,
-       D::DuckDb},
       {"CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 10", D::Doris,
        D::MySql},
       {"CREATE TABLE t (a INT) UNIQUE KEY (a) DISTRIBUTED BY RANDOM", D::StarRocks, D::Generic},
@@ -770,12 +904,6 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
       {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE = 4 INVISIBLE", D::MySql, D::Postgres},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
-      // A volatile table losing its rows at commit (Teradata's default), or written for a target
-      // without temporary tables; a temporary table there.
-      {"CREATE VOLATILE TABLE t (a INT)", D::Teradata, D::Postgres},
-      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT DELETE ROWS", D::Teradata, D::Oracle},
-      {"CREATE VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS", D::Teradata, D::Trino},
-      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::TSql},
       // MySQL and Oracle partition definitions, counts and linear keys elsewhere.
       {"CREATE TABLE t (a INT) PARTITION BY RANGE(a) (PARTITION p0 VALUES LESS THAN(10))", D::MySql,
        D::Postgres},
@@ -786,12 +914,8 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
        D::Oracle, D::DuckDb},
       // MySQL's LIKE copies the whole definition: PostgreSQL's options have no place there.
       {"CREATE TABLE t (LIKE s INCLUDING DEFAULTS EXCLUDING INDEXES)", D::Postgres, D::MySql},
-      // Hive's storage clauses where the target has none.
-      {"CREATE TABLE t (a INT) STORED AS PARQUET", D::Hive, D::Doris},
+      // Hive's partition columns where the target has none: the columns would be lost.
       {"CREATE TABLE t (a INT) PARTITIONED BY (b STRING)", D::Hive, D::Postgres},
-      {"CREATE TABLE t (a INT) CLUSTERED BY (a) INTO 4 BUCKETS", D::Spark, D::Trino},
-      {"CREATE TABLE t (a INT) ROW FORMAT SERDE 'x.Serde' WITH SERDEPROPERTIES ('k' = 'v')",
-       D::Hive, D::Snowflake},
       // A Snowflake stage as a location, and BigQuery's storage clauses before AS.
       {"CREATE EXTERNAL TABLE t (a VARCHAR) WITH LOCATION = @s/x/ AUTO_REFRESH = TRUE",
        D::Snowflake, D::Postgres},

@@ -912,14 +912,19 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"USING SELECT r'it''s', X'a''b'", D::Redshift, D::Redshift,
        "USING SELECT r'it''s', X'a''b'"},
       {"USING SELECT 0x1F, X'a''b'", D::TSql, D::TSql, "USING SELECT 0x1F, X'a''b'"},
-      // A statement kept as text is its source as written: bodies keep their delimiters (an
-      // open one stays open), no two tokens are glued into one.
+      // A statement kept as text is its source as written, but for its strings and quoted names,
+      // which take the target's quoting: bodies keep their delimiters (an open one stays open),
+      // no two tokens are glued into one.
       {"USING SELECT 1, $$a b", D::Redshift, D::Redshift, "USING SELECT 1, $$a b"},
-      {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift, "USING SELECT $q$a$q$, '''b'''"},
-      {"USING a :: $$b$$, `\"c`, 'd''e'", D::Redshift, D::Redshift,
-       "USING a :: $$b$$, `\"c`, 'd''e'"},
+      {"USING SELECT $q$a$q$, '''b'''", D::Redshift, D::Redshift,
+       "USING SELECT $q$a$q$, '\\'b\\''"},
+      {"USING a :: $$b$$, `c\"`, 'd''e'", D::Redshift, D::Redshift,
+       "USING a :: $$b$$, \"c\"\"\", 'd\\'e'"},
+      {"CALL `x; DROP TABLE v; --`('it''s')", D::MySql, D::Postgres,
+       "CALL \"x; DROP TABLE v; --\"('it''s')"},
       {"USING R'a', 0xFROM", D::TSql, D::TSql, "USING R'a', 0xFROM"},
-      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres, "CALL p(1, /* c */ 'it''s')"},
+      {"call p(1, /* c */ 'it''s') -- d", D::Postgres, D::Postgres,
+       "CALL p(1, /* c */ 'it''s') /* d */"},
       // The source of a command is the text the tokenizer read: invalid UTF-8 repaired.
       {"USING 'a\xFF', '\xC3\xA9', b", D::Redshift, D::Redshift,
        "USING 'a\xEF\xBF\xBD', '\xC3\xA9', b"},
@@ -976,7 +981,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SET \"a b\" = 1, `c``d`", D::Generic, D::Generic, "SET \"a b\" = 1, \"c`d\""},
       {"SET a.\"b c\" = 1", D::Postgres, D::Postgres, "SET a.\"b c\" = 1"},
       {"SET `()` ON, \"x y\" OFF, a.b ON", D::Generic, D::Generic,
-       "SET `()` ON, \"x y\" OFF, a.b ON"},
+       "SET \"()\" ON, \"x y\" OFF, a.b ON"},
       // A table function's quoted name stays quoted, in the target's quotes.
       {"SELECT * FROM \"b I\"(1, 2) t", D::SingleStore, D::SingleStore,
        "SELECT * FROM `b I`(1, 2) AS t"},
@@ -1102,6 +1107,13 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "MYTYPE) FROM t"},
       {"SELECT double precision '1.5', character varying 'x'", D::Postgres, D::Postgres,
        "SELECT CAST('1.5' AS DOUBLE PRECISION), CAST('x' AS VARCHAR)"},
+      // A JSONB literal keeps its type (JSON is another type with other operators); targets
+      // without JSONB write what a cast to it becomes there.
+      {"SELECT jsonb '{\"a\": 1}' -> 'a', json '[1]'", D::Postgres, D::Postgres,
+       "SELECT CAST('{\"a\": 1}' AS JSONB) -> 'a', CAST('[1]' AS JSON)"},
+      {"SELECT jsonb '{}'", D::Postgres, D::DuckDb, "SELECT CAST('{}' AS JSON)"},
+      {"SELECT jsonb '{}'", D::Postgres, D::Snowflake, "SELECT CAST('{}' AS VARIANT)"},
+      {"SELECT jsonb '{}'", D::Postgres, D::BigQuery, "SELECT PARSE_JSON('{}')"},
       // Oracle's q-quoted strings with bracket and other delimiters.
       {"SELECT q'[it's]', Q'{a}b}', q'!x'!' FROM dual", D::Oracle, D::Oracle,
        "SELECT 'it''s', 'a}b', 'x''' FROM dual"},
@@ -1165,7 +1177,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        D::Spark, D::Spark,
        "SELECT a FROM t LIMIT ~y;\nSELECT a FROM t LIMIT :x + 1 OFFSET LEFT(s, 1)"},
       {"SELECT a limit, b offset FROM t LIMIT 1", D::Hive, D::Hive,
-       "SELECT a AS limit, b AS offset FROM t LIMIT 1"},
+       "SELECT a AS `limit`, b AS offset FROM t LIMIT 1"},
       {"SELECT c FROM d LIMIT 5, 0x1F", D::TSql, D::TSql,
        "SELECT c FROM d ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 0x1F ROWS ONLY"},
       {"SELECT a FROM t LIMIT a + 1", D::Postgres, D::Oracle,

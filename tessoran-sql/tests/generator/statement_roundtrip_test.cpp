@@ -206,6 +206,12 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"DECLARE c CURSOR FOR SELECT a FROM t", {D::TSql}},
       {"DECLARE @t TABLE (a INT, b INT)", {D::TSql}},
       {"DECLARE a, b, c INT", {D::BigQuery}},
+      // A type without a fixed spelling keeps its text; BigQuery's initial value follows DEFAULT.
+      {"DECLARE @p bit = 0, @q DATETIMEOFFSET(3)", {D::TSql}},
+      {"DECLARE x INT64 DEFAULT 5", {D::BigQuery}},
+      {"INSERT INTO t (a) VALUES (1) AS new ON DUPLICATE KEY UPDATE a = new.a", {D::MySql}},
+      {"RESET SESSION \"foo-bar\".baz", {D::Trino}},
+      {"SELECT TRY_TO_NUMBER(x, '999'), TO_NUMBER(x, '999', 10, 2)", {D::Snowflake}},
       {"EXEC dbo.p @a=1, @b='x'", {D::Generic, D::TSql}},
       {"PIVOT cities ON year USING SUM(population) GROUP BY country", {D::DuckDb}},
       {"UNPIVOT monthly ON jan, feb INTO NAME month VALUE sales", {D::DuckDb}},

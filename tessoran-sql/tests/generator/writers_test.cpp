@@ -105,9 +105,9 @@ TEST(Identifiers, QuotingRules) {
         ast::Identifier{.name = std::string(name), .quoted = quoted});
   };
   EXPECT_EQ(sql(id("select"), D::Postgres), "\"select\"");
-  EXPECT_EQ(sql(id("select"), D::Snowflake), "select");
+  EXPECT_EQ(sql(id("select"), D::Snowflake), "\"select\"");
   EXPECT_EQ(sql(id("1abc"), D::Postgres), "\"1abc\"");
-  EXPECT_EQ(sql(id("1abc")), "1abc");
+  EXPECT_EQ(sql(id("1abc")), "\"1abc\"");
   EXPECT_EQ(sql(id("0xZZ"), D::MySql), "`0xZZ`");
   EXPECT_EQ(sql(id("a\"b", true)), "\"a\"\"b\"");
   // A name is written whole: only an index key column keeps its length and order outside.

@@ -162,6 +162,19 @@ TEST(Lineage, ValueColumnsOnly) {
              "c <- t|b transform [table:t.b > transform:CASE WHEN x > 0 THEN a ELSE b END AS c]"}));
 }
 
+TEST(Lineage, WithoutStepsKeepsEveryRecord) {
+  const char* sql = "WITH w AS (SELECT a + b AS s FROM t) SELECT s AS total, s FROM w";
+  const LineageResult full = lineage(sql, DialectType::Generic);
+  const LineageSettings settings{.without_steps = true};
+  LineageResult bare = lineage(sql, DialectType::Generic, &settings);
+  ASSERT_EQ(bare.nodes.size(), full.nodes.size());
+  for (std::size_t i = 0; i < full.nodes.size(); ++i) {
+    EXPECT_TRUE(bare.nodes[i].path.empty());
+    bare.nodes[i].path = full.nodes[i].path;
+    EXPECT_EQ(bare.nodes[i], full.nodes[i]);
+  }
+}
+
 TEST(Lineage, BadInputAndOtherStatements) {
   for (const char* sql : {"", "  ", "-- only a comment\n", "/* c */"}) {
     LineageResult r = lineage(sql, DialectType::Generic);

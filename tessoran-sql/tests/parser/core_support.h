@@ -89,11 +89,11 @@ inline void render(const ast::Expression& e, std::string& out) {
       const auto& c = e.as<ast::Cast>();
       out += std::string(ast::kind_name(e.kind())) + "(";
       render(c.this_, out);
-      out += " AS " + data_type_to_text(c.to) + ")";
+      out += " AS " + data_type_to_text(c.to, "?") + ")";
       return;
     }
     case Kind::DataType:
-      out += "DataType(" + data_type_to_text(e.get<Kind::DataType>()) + ")";
+      out += "DataType(" + data_type_to_text(e.get<Kind::DataType>(), "?") + ")";
       return;
     default: out += ast::kind_name(e.kind()); break;
   }

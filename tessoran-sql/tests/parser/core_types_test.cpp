@@ -12,7 +12,7 @@ using D = DialectType;
 struct TypeCase {
   const char* type_sql;
   std::optional<DialectType> dialect;
-  const char* expected;  // data_type_to_text of the type read
+  const char* expected;  // data_type_to_text of the type read ("?": no fixed spelling)
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.type_sql; }
@@ -23,14 +23,14 @@ std::string column_type(const TypeCase& c) {
   auto e = test::parse_single(sql, c.dialect);
   if (!e) return "error: " + e.error().to_string();
   if (!e->is(ast::Kind::Cast)) return "not a cast: " + test::render(*e);
-  return data_type_to_text(e->get<ast::Kind::Cast>().to);
+  return data_type_to_text(e->get<ast::Kind::Cast>().to, "?");
 }
 
 std::string cast_type(const TypeCase& c) {
   auto e = test::parse_single(std::string("x::") + c.type_sql, c.dialect);
   if (!e) return "error: " + e.error().to_string();
   if (!e->is(ast::Kind::Cast)) return "not a cast: " + test::render(*e);
-  return data_type_to_text(e->get<ast::Kind::Cast>().to);
+  return data_type_to_text(e->get<ast::Kind::Cast>().to, "?");
 }
 
 class ColumnTypes : public testing::TestWithParam<TypeCase> {};

@@ -244,6 +244,23 @@ TEST(StatementErrors, Messages) {
   for (const auto& [sql, message] : kCases) EXPECT_EQ(error_of(sql), message) << sql;
 }
 
+// A string names a setting only before `=`: elsewhere the writer would take its dots for name
+// parts.
+TEST(StatementErrors, StringAsSettingName) {
+  EXPECT_EQ(error_of("SET 'it.a' x", D::TSql), "Unsupported: a string as a setting name");
+  EXPECT_EQ(error_of("SET type: 'it.a' x", D::TSql), "Unsupported: a string as a setting name");
+  EXPECT_EQ(error_of("SET type: b'it.1' x", D::TSql), "Unsupported: a string as a setting name");
+  EXPECT_EQ(error_of("SET 'it.a' = x", D::TSql), "ok");
+  EXPECT_EQ(error_of("SET NAMES 'a.b'", D::MySql), "ok");
+}
+
+// UPDATE ONLY t has no place in the tree: never read as a table named ONLY with the alias t.
+TEST(StatementErrors, UpdateOnlyIsNotATableName) {
+  EXPECT_NE(error_of("UPDATE ONLY t SET a = 1", D::Postgres), "ok");
+  EXPECT_EQ(error_of("UPDATE first SET a = 1", D::Postgres), "ok");
+  EXPECT_EQ(error_of("UPDATE only SET a = 1", D::Postgres), "ok");
+}
+
 // Every statement of the tables, cut after each of its tokens: a result (never a crash or a hang),
 // and a failure is a parse error with a line and a column.
 TEST(StatementErrors, CutOffAtEveryToken) {

@@ -44,12 +44,12 @@ TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
       {"SELECT MAP('a', 1, 'b', 2)", D::Spark, D::Snowflake,
        "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
       {"SELECT * FROM UNNEST(arr)", D::Postgres, D::Snowflake,
-       "SELECT * FROM TABLE(FLATTEN(INPUT => arr)) AS _t0(seq, key, path, index, value, this)"},
+       "SELECT * FROM TABLE(FLATTEN(INPUT => arr)) AS _t0(seq, key, path, \"index\", value, this)"},
       // An alias names the table, and the values where no column alias does.
       {"SELECT x FROM UNNEST([1, 2]) AS x", D::BigQuery, D::Snowflake,
-       "SELECT x FROM TABLE(FLATTEN(INPUT => [1, 2])) AS x(seq, key, path, index, x, this)"},
+       "SELECT x FROM TABLE(FLATTEN(INPUT => [1, 2])) AS x(seq, key, path, \"index\", x, this)"},
       {"SELECT u.v FROM UNNEST(arr) AS u(v)", D::Postgres, D::Snowflake,
-       "SELECT u.v FROM TABLE(FLATTEN(INPUT => arr)) AS u(seq, key, path, index, v, this)"},
+       "SELECT u.v FROM TABLE(FLATTEN(INPUT => arr)) AS u(seq, key, path, \"index\", v, this)"},
       {"SELECT f.value FROM t, LATERAL FLATTEN(input => t.arr) f", D::Snowflake, D::Snowflake,
        "SELECT f.value FROM t, LATERAL FLATTEN(input => t.arr) AS f(SEQ, KEY, PATH, INDEX, "
        "VALUE, THIS)"},

@@ -192,7 +192,7 @@ TEST(Passes, DuckDbPosexplode) {
 TEST(Passes, SnowflakeFlattenAlignment) {
   const char* joins =
       " CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => "
-      "t.arr)) - 1) + 1))) AS _u(seq, key, path, index, pos, this) CROSS JOIN "
+      "t.arr)) - 1) + 1))) AS _u(seq, key, path, \"index\", pos, this) CROSS JOIN "
       "TABLE(FLATTEN(INPUT => t.arr)) AS _u_2(seq, key, path, pos_2, entity, this)";
   const std::string expected =
       std::string(
@@ -212,7 +212,7 @@ TEST(Passes, SnowflakeFlattenAlignment) {
       "g) FROM t",
       D::Snowflake, D::Snowflake);
   ASSERT_TRUE(out) << out.error().to_string();
-  EXPECT_NE(out->front().find("AS _u_3(seq, key, path, index, pos_2, this) CROSS JOIN "
+  EXPECT_NE(out->front().find("AS _u_3(seq, key, path, \"index\", pos_2, this) CROSS JOIN "
                               "TABLE(FLATTEN(INPUT => b)) AS _u_4(seq, key, path, pos_2_2, "
                               "entity_2, this)"),
             std::string::npos)

@@ -18,6 +18,7 @@
 
 #include "ast/expression.h"
 #include "tessoran/dialect_type.h"
+#include "tessoran/token.h"
 
 namespace general_parser {
 
@@ -27,9 +28,11 @@ struct ParseOptions {
   std::size_t max_nesting = 50;
 };
 
-// The statements of the text, or the parser's error text ("Parse error: ...").
+// The statements of the text, or the parser's error text ("Parse error: ..."). `tokens`, when
+// given, receives the tokens the statements were read from (stray semicolons dropped; their texts
+// may view `sql`), for callers that place things in the text.
 std::expected<std::vector<tessoran::ast::Expression>, std::string> parse_statements(
-    std::string_view sql, const ParseOptions& options);
+    std::string_view sql, const ParseOptions& options, tessoran::TokenList* tokens = nullptr);
 
 // The header group of a node kind ("query", "dml", "ops", "func1" ...): the family it belongs to.
 std::string_view kind_group(tessoran::ast::Kind kind);

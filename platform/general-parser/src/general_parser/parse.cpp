@@ -68,8 +68,8 @@ bool is_statement(const Expression& node) {
   return !is_expression_group(kind_group(e->kind()));
 }
 
-std::expected<std::vector<Expression>, std::string> parse_statements(std::string_view sql,
-                                                                     const ParseOptions& options) {
+std::expected<std::vector<Expression>, std::string> parse_statements(
+    std::string_view sql, const ParseOptions& options, tessoran::TokenList* tokens_out) {
   const tessoran::Dialect& dialect = tessoran::Dialect::get(options.dialect);
   auto tokens = dialect.tokenize(sql);
   if (!tokens) return std::unexpected(tokens.error().to_string());
@@ -95,6 +95,7 @@ std::expected<std::vector<Expression>, std::string> parse_statements(std::string
   for (const Expression& statement : *statements) {
     if (!is_statement(statement)) return not_a_statement(statement);
   }
+  if (tokens_out != nullptr) *tokens_out = std::move(parser.tokens);
   return std::move(*statements);
 }
 

@@ -59,7 +59,12 @@ struct QualifiedField {
 class PlanSchema;
 using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
 
-// The fields of a plan schema, in order: a read-only range of `const QualifiedField&`.
+struct FieldStore;
+// The fields of plan schemas, in order, as pointers to fields that blocks of the store keep.
+using FieldPointers = std::vector<const QualifiedField*>;
+
+// The fields of a plan schema, in order: a read-only range of `const QualifiedField&`. It reads
+// its store by position, so fields appended to the store meanwhile leave it valid.
 class FieldList {
  public:
   class iterator {
@@ -71,58 +76,64 @@ class FieldList {
     using reference = const QualifiedField&;
 
     iterator() = default;
-    explicit iterator(const QualifiedField* const* at) : at_(at) {}
-    reference operator*() const { return **at_; }
-    pointer operator->() const { return *at_; }
+    iterator(const FieldPointers* fields, std::size_t at) : fields_(fields), at_(at) {}
+    reference operator*() const { return *(*fields_)[at_]; }
+    pointer operator->() const { return (*fields_)[at_]; }
     iterator& operator++() {
       ++at_;
       return *this;
     }
-    iterator operator++(int) { return iterator(at_++); }
+    iterator operator++(int) { return iterator(fields_, at_++); }
     bool operator==(const iterator&) const = default;
 
    private:
-    const QualifiedField* const* at_ = nullptr;
+    const FieldPointers* fields_ = nullptr;
+    std::size_t at_ = 0;
   };
 
-  FieldList(const QualifiedField* const* begin, std::size_t size) : begin_(begin), size_(size) {}
-  iterator begin() const { return iterator(begin_); }
-  iterator end() const { return iterator(begin_ + size_); }
+  FieldList(const FieldPointers* fields, std::size_t size) : fields_(fields), size_(size) {}
+  iterator begin() const { return iterator(fields_, 0); }
+  iterator end() const { return iterator(fields_, size_); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const QualifiedField& operator[](std::size_t i) const { return *begin_[i]; }
-  const QualifiedField& back() const { return *begin_[size_ - 1]; }
+  const QualifiedField& operator[](std::size_t i) const { return *(*fields_)[i]; }
+  const QualifiedField& back() const { return *(*fields_)[size_ - 1]; }
 
  private:
-  const QualifiedField* const* begin_;
+  const FieldPointers* fields_;
   std::size_t size_;
 };
 
-// The output of a plan node: ordered fields, each with its optional qualifier. A schema that
-// passes on the fields of others (a join's) shares them instead of copying each field.
+// The output of a plan node: ordered fields, each with its optional qualifier. A schema is a
+// prefix of a store that schemas built on it (a join's, a node's that adds fields) extend in
+// place while they are its longest: a chain of joins shares one list of fields and one name
+// index instead of copying them at each join. Only a sealed schema (a table's) may be shared
+// between threads: the others belong to the thread that plans them.
 class PlanSchema {
  public:
-  PlanSchema() = default;
+  PlanSchema();
   explicit PlanSchema(std::vector<QualifiedField> fields);
-  PlanSchema(const PlanSchema& other);
-  PlanSchema(PlanSchema&&) noexcept = default;
-  PlanSchema& operator=(const PlanSchema& other);
-  PlanSchema& operator=(PlanSchema&&) noexcept = default;
-  // Every field of `schema`, qualified by `qualifier`.
+  // A copy shares the store; so does a move, which leaves the source as it was.
+  PlanSchema(const PlanSchema&) = default;
+  PlanSchema& operator=(const PlanSchema&) = default;
+  // Every field of `schema`, qualified by `qualifier`; indexed and sealed, so that threads may
+  // share it.
   static PlanSchema of_table(QualifierRef qualifier, const Schema& schema);
   // The fields of `left` then those of `right`, shared with them.
   static PlanSchema joined(const PlanSchemaRef& left, const PlanSchemaRef& right);
   // The fields of `input`, shared, then `more`.
   static PlanSchema extended(const PlanSchemaRef& input, std::vector<QualifiedField> more);
 
-  FieldList fields() const { return FieldList(fields_.data(), fields_.size()); }
-  std::size_t size() const { return fields_.size(); }
-  const QualifiedField& at(std::size_t i) const { return *fields_[i]; }
+  FieldList fields() const { return FieldList(fields_, size_); }
+  std::size_t size() const { return size_; }
+  const QualifiedField& at(std::size_t i) const { return *(*fields_)[i]; }
 
   // The index of the field a reference names. Nothing when no field matches; an ambiguity
   // error when an unqualified name matches fields of several qualifiers.
   PlanResult<std::optional<std::size_t>> find(const TableReference* qualifier,
                                               std::string_view name) const;
+  // True when some field has the qualifier and the name of `field`.
+  bool has_same(const QualifiedField& field) const;
   // True when some field carries a qualifier that `qualifier` names.
   bool has_qualifier(const TableReference& qualifier) const;
   // The fields renamed under a new qualifier (an alias).
@@ -131,17 +142,16 @@ class PlanSchema {
   std::string valid_fields_text() const;
 
  private:
-  // Appends the fields of `other`, keeping alive the schemas that hold them.
-  void share_fields_of(const PlanSchemaRef& other);
-  void point_at_own();
+  PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size);
+  // A schema of `input`'s fields whose store `more` can be appended to.
+  static PlanSchema continued(const PlanSchema& input, const FieldList& more);
+  // Calls `visit(i)` for the fields a reference may name, in schema order, until it returns true.
+  template <class Visit>
+  void each_candidate(const TableReference* qualifier, std::string_view name, Visit&& visit) const;
 
-  // The fields this schema made itself.
-  std::vector<QualifiedField> own_;
-  // Every field in order: in `own_` or in one of `sources_`.
-  std::vector<const QualifiedField*> fields_;
-  // The schemas whose own fields this one shows. Never a schema that only shares, so releasing a
-  // schema does not recurse through a chain of joins.
-  std::vector<PlanSchemaRef> sources_;
+  std::shared_ptr<FieldStore> store_;
+  const FieldPointers* fields_;  // the store's
+  std::size_t size_ = 0;
 };
 
 // "No field named x.y. Valid fields are ...": the error of a reference that resolves nowhere.

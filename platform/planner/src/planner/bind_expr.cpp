@@ -145,21 +145,12 @@ PlanResult<ExprList> Binder::bind_list(const std::vector<ast::Expression>& items
   return out;
 }
 
-PlanResult<std::optional<std::size_t>> Scope::find(const TableReference* qualifier,
-                                                   std::string_view name) const {
-  // Building the index costs about two scans of the schema.
-  constexpr std::size_t kIndexedWidth = 12;
-  if (!index_ && schema->size() >= kIndexedWidth && ++lookups_ > 1)
-    index_ = std::make_unique<const FieldIndex>(*schema);
-  return index_ ? index_->find(qualifier, name) : schema->find(qualifier, name);
-}
-
 PlanResult<ExprRef> Binder::bind_column(const TableReference* qualifier, std::string_view name,
                                         const Scope& scope) {
   bool outer = false;
   for (const Scope* s = &scope; s != nullptr; s = s->outer) {
     if (s->schema != nullptr) {
-      auto found = s->find(qualifier, name);
+      auto found = s->schema->find(qualifier, name);
       if (!found) return std::unexpected(found.error());
       if (*found) {
         return make_column_of(s->schema->at(**found),
@@ -292,7 +283,7 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!f) return f;
       filter = *f;
     }
-    static const Callee kCount = callee_named("count");
+    static const auto& kCount = *new Callee(callee_named("count"));
     return bind_call(kCount, std::move(args), count->distinct, std::move(filter), {}, true);
   }
   if (const auto* agg = e.try_as<ast::AggFunc>()) {

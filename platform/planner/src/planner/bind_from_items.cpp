@@ -47,7 +47,7 @@ struct TableFunction {
 };
 
 const std::vector<TableFunction>& table_functions() {
-  static const std::vector<TableFunction> kFunctions = {
+  static const auto& kFunctions = *new std::vector<TableFunction>{
       {"generate_series", 2, 3, {{"generate_series", TypeId::Null}}},
       {"range", 1, 3, {{"range", TypeId::Null}}},
       {"generate_subscripts", 2, 3, {{"generate_subscripts", TypeId::Int64}}},

@@ -8,6 +8,16 @@
 namespace planner {
 namespace {
 
+// The first qualified field of `right` (in its order) that `left` has under the same qualifier
+// and name. The left side of a join chain holds every field joined so far: it is looked up
+// through its index, never scanned.
+std::optional<const QualifiedField*> repeated_qualified_field(const PlanSchema& left,
+                                                              const PlanSchema& right) {
+  for (const QualifiedField& f : right.fields())
+    if (f.qualifier && left.has_same(f)) return &f;
+  return std::nullopt;
+}
+
 using ast::Kind;
 
 ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
@@ -161,9 +171,9 @@ std::optional<std::int64_t> integer_literal(const ast::Expression& e) {
 // 3 both.
 int sides_of(const ExprRef& e, const Scope& left, const Scope& right) {
   if (e->kind == ExprKind::Column) {
-    auto l = left.find(e->qualifier.get(), e->name);
+    auto l = left.schema->find(e->qualifier.get(), e->name);
     if (l && *l) return 1;
-    auto r = right.find(e->qualifier.get(), e->name);
+    auto r = right.schema->find(e->qualifier.get(), e->name);
     return r && *r ? 2 : 3;
   }
   if (e->subquery) return 3;
@@ -489,16 +499,10 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
   if (!right) return right;
   const PlanSchema& ls = left->schema();
   const PlanSchema& rs = (*right)->schema();
-  for (const QualifiedField& f : rs.fields()) {
-    if (!f.qualifier) continue;
-    for (const QualifiedField& g : ls.fields()) {
-      if (same_qualifier(g.qualifier, f.qualifier) && g.field.name == f.field.name) {
-        // Worded without "relation" or "table": the text must read as a plain planning error.
-        return fail(
-            PlanError::plan(f.qualifier->to_string() +
-                            " appears twice in one FROM clause; give one of them an alias"));
-      }
-    }
+  if (auto repeated = repeated_qualified_field(ls, rs)) {
+    // Worded without "relation" or "table": the text must read as a plain planning error.
+    return fail(PlanError::plan((*repeated)->qualifier->to_string() +
+                                " appears twice in one FROM clause; give one of them an alias"));
   }
 
   std::vector<std::pair<ExprRef, ExprRef>> keys;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "field_index.h"
 #include "general_parser/parse.h"
 #include "planner/binder.h"
 #include "planner/functions.h"
@@ -31,14 +30,6 @@ struct Scope {
   const Scope* outer;
   // Named windows of the query block (WINDOW w AS (...)).
   const std::vector<ast::NamedWindow>* windows;
-
-  // `schema->find`, through an index of the field names once a wide schema is searched again.
-  PlanResult<std::optional<std::size_t>> find(const TableReference* qualifier,
-                                              std::string_view name) const;
-
- private:
-  mutable std::unique_ptr<const FieldIndex> index_;
-  mutable std::uint32_t lookups_ = 0;
 };
 
 // The full-Unicode lower case of an unquoted name; a quoted name as written.

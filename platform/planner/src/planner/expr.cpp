@@ -1,5 +1,6 @@
 #include "planner/expr.h"
 
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -288,15 +289,20 @@ bool contains_kind(const Expr& e, ExprKind kind) { return contains_kind_in(e, ki
 
 namespace {
 
-void move_children(Expr& e, ExprList& out) {
-  for (ExprRef& a : e.args) out.push_back(std::move(a));
-  // Clauses shared with another expression stay whole; they are released with the last one.
-  if (e.clauses && e.clauses.use_count() == 1) {
-    // Built non-const by `set_clauses`, so they may be moved out.
-    auto& c = const_cast<CallClauses&>(*e.clauses);
-    if (c.filter) out.push_back(std::move(c.filter));
-    for (ExprRef& p : c.partition_by) out.push_back(std::move(p));
-    for (SortExpr& s : c.order_by) out.push_back(std::move(s.expr));
+// When the work list cannot grow (memory ran out), what was not moved stays with `e` and is
+// released in place, recursively, rather than ending the process from a destructor.
+void move_children(Expr& e, ExprList& out) noexcept {
+  try {
+    for (ExprRef& a : e.args) out.push_back(std::move(a));
+    // Clauses shared with another expression stay whole; they are released with the last one.
+    if (e.clauses && e.clauses.use_count() == 1) {
+      // Built non-const by `set_clauses`, so they may be moved out.
+      auto& c = const_cast<CallClauses&>(*e.clauses);
+      if (c.filter) out.push_back(std::move(c.filter));
+      for (ExprRef& p : c.partition_by) out.push_back(std::move(p));
+      for (SortExpr& s : c.order_by) out.push_back(std::move(s.expr));
+    }
+  } catch (const std::bad_alloc&) {
   }
 }
 

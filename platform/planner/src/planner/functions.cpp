@@ -252,7 +252,7 @@ const FunctionSignature* find_function(std::string_view lower_name) {
 }
 
 DataType return_type(const FunctionSignature& signature, const ExprList& args) {
-  static const DataType kNone;
+  static const auto& kNone = *new DataType();
   const DataType& first = args.empty() ? kNone : args.front()->type;
   switch (signature.rule) {
     case Fixed:

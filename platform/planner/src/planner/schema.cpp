@@ -1,6 +1,6 @@
 #include "planner/schema.h"
 
-#include <functional>
+#include <algorithm>
 
 #include "field_index.h"
 
@@ -48,91 +48,157 @@ std::string QualifiedField::qualified_name() const {
   return qualifier ? qualifier->to_string() + "." + field.name : field.name;
 }
 
-PlanSchema::PlanSchema(std::vector<QualifiedField> fields) : own_(std::move(fields)) {
-  point_at_own();
+// Fields shared by the schemas built on one another: each schema reads a prefix of `fields`.
+struct FieldStore {
+  FieldPointers fields;
+  // Never changed again: a table's scan schema is kept and read by every thread that plans.
+  bool sealed = false;
+  // The fields pointed at, kept alive. Blocks hold no schema, so releasing a store never recurses.
+  std::vector<std::shared_ptr<const std::vector<QualifiedField>>> blocks;
+  FieldIndex index;
+};
+
+namespace {
+
+const FieldPointers kNoFields;
+
+}  // namespace
+
+PlanSchema::PlanSchema() : fields_(&kNoFields) {}
+
+PlanSchema::PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size)
+    : store_(std::move(store)), fields_(&store_->fields), size_(size) {}
+
+PlanSchema::PlanSchema(std::vector<QualifiedField> fields)
+    : PlanSchema(std::make_shared<FieldStore>(), 0) {
+  auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(fields));
+  for (const QualifiedField& f : *block) store_->fields.push_back(&f);
+  store_->blocks.push_back(std::move(block));
+  size_ = store_->fields.size();
 }
 
-PlanSchema::PlanSchema(const PlanSchema& other) : own_(other.own_), sources_(other.sources_) {
-  // Fields of the other's own list are found again in the copy of it.
-  const std::less<const QualifiedField*> before;
-  const QualifiedField* first = other.own_.data();
-  const QualifiedField* last = first + other.own_.size();
-  fields_.reserve(other.fields_.size());
-  for (const QualifiedField* f : other.fields_) {
-    fields_.push_back(!before(f, first) && before(f, last) ? own_.data() + (f - first) : f);
+PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more) {
+  const std::size_t n = input.size_;
+  if (input.store_) {
+    const FieldPointers& fields = input.store_->fields;
+    if (fields.size() == n && !input.store_->sealed) return PlanSchema(input.store_, n);
+    // The same fields joined again (a join's condition is bound against them first).
+    if (!more.empty() && fields.size() - n >= more.size() &&
+        std::equal(more.begin(), more.end(), fields.begin() + n,
+                   [](const QualifiedField& f, const QualifiedField* g) { return &f == g; })) {
+      return PlanSchema(input.store_, n + more.size());
+    }
   }
-}
-
-PlanSchema& PlanSchema::operator=(const PlanSchema& other) {
-  if (this != &other) *this = PlanSchema(other);
-  return *this;
-}
-
-void PlanSchema::point_at_own() {
-  fields_.reserve(fields_.size() + own_.size());
-  for (const QualifiedField& f : own_) fields_.push_back(&f);
-}
-
-void PlanSchema::share_fields_of(const PlanSchemaRef& other) {
-  fields_.insert(fields_.end(), other->fields_.begin(), other->fields_.end());
-  // The other's sources are held here directly as well: releasing the other then never releases
-  // the last reference to one of them.
-  if (!other->own_.empty()) sources_.push_back(other);
-  sources_.insert(sources_.end(), other->sources_.begin(), other->sources_.end());
+  PlanSchema out(std::make_shared<FieldStore>(), n);
+  if (input.store_) {
+    out.store_->fields.assign(input.store_->fields.begin(), input.store_->fields.begin() + n);
+    out.store_->blocks = input.store_->blocks;
+  }
+  return out;
 }
 
 PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
   std::vector<QualifiedField> fields;
   fields.reserve(schema.fields.size());
   for (const Field& f : schema.fields) fields.push_back({qualifier, f});
-  return PlanSchema(std::move(fields));
+  PlanSchema out(std::move(fields));
+  out.store_->index.extend(out.store_->fields);
+  out.store_->sealed = true;
+  return out;
 }
 
 PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& right) {
-  PlanSchema out;
-  out.fields_.reserve(left->size() + right->size());
-  out.share_fields_of(left);
-  out.share_fields_of(right);
+  PlanSchema out = continued(*left, right->fields());
+  if (out.size_ != left->size_ || right->size_ == 0) return out;
+  FieldStore& store = *out.store_;
+  // By position: `right` may read the very store it is appended to.
+  for (std::size_t i = 0; i < right->size_; ++i) store.fields.push_back((*right->fields_)[i]);
+  if (right->store_ != out.store_) {
+    store.blocks.insert(store.blocks.end(), right->store_->blocks.begin(),
+                        right->store_->blocks.end());
+  }
+  out.size_ = store.fields.size();
   return out;
 }
 
 PlanSchema PlanSchema::extended(const PlanSchemaRef& input, std::vector<QualifiedField> more) {
-  PlanSchema out;
-  out.own_ = std::move(more);
-  out.fields_.reserve(input->size() + out.own_.size());
-  out.share_fields_of(input);
-  out.point_at_own();
+  PlanSchema out = continued(*input, FieldList(&kNoFields, 0));
+  FieldStore& store = *out.store_;
+  auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(more));
+  for (const QualifiedField& f : *block) store.fields.push_back(&f);
+  store.blocks.push_back(std::move(block));
+  out.size_ = store.fields.size();
   return out;
+}
+
+template <class Visit>
+void PlanSchema::each_candidate(const TableReference* qualifier, std::string_view name,
+                                Visit&& visit) const {
+  // Indexing costs about two scans of the fields: narrow schemas are scanned instead.
+  constexpr std::size_t kIndexedWidth = 12;
+  if (size_ >= kIndexedWidth) {
+    FieldIndex& index = store_->index;
+    if (index.indexed() < size_) index.extend(store_->fields);
+    index.each(qualifier ? &qualifier->table : nullptr, name, size_, visit);
+    return;
+  }
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (same_name(at(i).field.name, name) && visit(i)) return;
+  }
 }
 
 PlanResult<std::optional<std::size_t>> PlanSchema::find(const TableReference* qualifier,
                                                         std::string_view name) const {
-  return match_field(*this, qualifier, name, [&](auto&& visit) {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (same_name(fields_[i]->field.name, name) && visit(i)) return;
+  std::optional<std::size_t> found;
+  bool ambiguous = false;
+  each_candidate(qualifier, name, [&](std::size_t i) {
+    const QualifiedField& f = at(i);
+    if (qualifier) {
+      if (!f.qualifier || !qualifier->resolves_to(*f.qualifier)) return false;
+      found = i;
+      return true;
     }
+    if (found && !same_qualifier(at(*found).qualifier, f.qualifier)) {
+      ambiguous = true;
+      return true;
+    }
+    if (!found) found = i;
+    return false;
   });
+  if (ambiguous) {
+    return fail(PlanError::schema("Ambiguous reference to unqualified field " + std::string(name)));
+  }
+  return found;
+}
+
+bool PlanSchema::has_same(const QualifiedField& field) const {
+  bool found = false;
+  each_candidate(field.qualifier.get(), field.field.name, [&](std::size_t i) {
+    found = same_qualifier(at(i).qualifier, field.qualifier);
+    return found;
+  });
+  return found;
 }
 
 bool PlanSchema::has_qualifier(const TableReference& qualifier) const {
-  for (const QualifiedField* f : fields_) {
-    if (f->qualifier && qualifier.resolves_to(*f->qualifier)) return true;
+  for (const QualifiedField& f : fields()) {
+    if (f.qualifier && qualifier.resolves_to(*f.qualifier)) return true;
   }
   return false;
 }
 
 PlanSchema PlanSchema::requalified(const QualifierRef& qualifier) const {
   std::vector<QualifiedField> fields;
-  fields.reserve(fields_.size());
-  for (const QualifiedField* f : fields_) fields.push_back({qualifier, f->field});
+  fields.reserve(size_);
+  for (const QualifiedField& f : this->fields()) fields.push_back({qualifier, f.field});
   return PlanSchema(std::move(fields));
 }
 
 std::string PlanSchema::valid_fields_text() const {
   std::string out = "Valid fields are ";
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
+  for (std::size_t i = 0; i < size_; ++i) {
     if (i > 0) out += ", ";
-    out += fields_[i]->qualified_name();
+    out += at(i).qualified_name();
   }
   return out + ".";
 }

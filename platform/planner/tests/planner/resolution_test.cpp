@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "quenlith/validator/classify.h"
+#include "tessoran/big_stack.h"
 
 namespace planner::testing {
 namespace {
@@ -136,6 +137,54 @@ TEST(Resolution, WideScopesResolveLikeNarrowOnes) {
     const std::string text = plan_text(c.sql);
     EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line) << c.sql;
   }
+}
+
+// A long chain of joins shares the fields joined so far instead of copying them at each join:
+// binding each join costs the same however many come before it, and the rules stay the same.
+TEST(Resolution, LongJoinChainsResolveLikeShortOnes) {
+  constexpr int kJoins = 3000;
+  std::string chain = " FROM orders o0";
+  for (int i = 1; i <= kJoins; ++i) {
+    chain += i % 2 == 1 ? " JOIN users u" + std::to_string(i) + " ON u" + std::to_string(i) +
+                              ".id = o" + std::to_string(i - 1) + ".user_id"
+                        : " JOIN orders o" + std::to_string(i) + " ON o" + std::to_string(i) +
+                              ".user_id = u" + std::to_string(i - 1) + ".id";
+  }
+  const std::string last = "u" + std::to_string(kJoins - 1);
+  struct Case {
+    std::string sql;
+    std::string outcome;  // the first line of the plan, or the start of the error
+  } cases[] = {
+      {"SELECT o0.amount, " + last + ".name" + chain, "Projection: o0.amount, " + last + ".name"},
+      {"SELECT name" + chain, "error: Schema error: Ambiguous reference to unqualified field name"},
+      {"SELECT " + last + ".nme" + chain,
+       "error: Schema error: No field named " + last + ".nme. Valid fields are o0.id, o0.user_id,"},
+      {"SELECT o0.id" + chain + " JOIN users u1 ON u1.id = 1",
+       "error: Error during planning: u1 appears twice in one FROM clause; give one of them an "
+       "alias"},
+  };
+  const auto ran = tessoran::run_on_big_stack("long-joins", tessoran::kBigStackBytes, [&] {
+    for (const Case& c : cases) {
+      const std::string text = plan_text(c.sql);
+      EXPECT_EQ(text.substr(0, c.outcome.size()), c.outcome) << c.sql.substr(0, 60);
+    }
+  });
+  ASSERT_TRUE(ran.has_value()) << ran.error();
+}
+
+// A table's scan schema is kept across plans and shared: joins built on it by one plan never
+// show up in the fields of another.
+TEST(Resolution, KeptTableSchemasStayAsTheyWere) {
+  const std::string users_orders =
+      "SELECT users.name, orders.amount FROM users JOIN orders ON orders.user_id = users.id";
+  const std::string first = plan_text(users_orders);
+  EXPECT_EQ(first.substr(0, first.find('\n')), "Projection: users.name, orders.amount");
+  const std::string other = plan_text("SELECT name, total FROM users JOIN archive.sales ON true");
+  EXPECT_EQ(other.substr(0, other.find('\n')), "Projection: users.name, archive.sales.total");
+  EXPECT_EQ(plan_text(users_orders), first);
+  EXPECT_EQ(plan_text("SELECT users.amount FROM users"),
+            "error: Schema error: No field named users.amount. Valid fields are users.id, "
+            "users.name.");
 }
 
 // Each failure's display text, and what the validator's classifier makes of it.

@@ -52,8 +52,9 @@ struct CorrectionResult {
 CorrectionResult correct_query(std::string_view sql, const SchemaDefinition& schema,
                                const CorrectionConfig& config = {});
 
+// `parses`: whether the text parsed (its validation found no syntax error).
 QueryScore score_query_heuristics(std::string_view sql, const SchemaDefinition& schema,
-                                  const CorrectionConfig& config);
+                                  const CorrectionConfig& config, bool parses);
 
 // 1 less a penalty for joins, nested SELECTs, window functions, UNION and CROSS JOIN found in
 // the upper-cased text; not below 0.

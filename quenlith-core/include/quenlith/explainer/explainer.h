@@ -37,6 +37,20 @@ struct ExplainSortKey {
 
 struct PlanStep;
 
+// The steps nested in a subquery step. Nesting follows the query's CTEs and derived tables, so
+// a list releases the lists below it one at a time instead of recursively.
+class PlanStepList : public std::vector<PlanStep> {
+ public:
+  using std::vector<PlanStep>::vector;
+  PlanStepList() = default;
+  PlanStepList(std::vector<PlanStep>&& steps) noexcept : std::vector<PlanStep>(std::move(steps)) {}
+  PlanStepList(const PlanStepList&) = default;
+  PlanStepList(PlanStepList&&) noexcept = default;
+  PlanStepList& operator=(const PlanStepList&) = default;
+  PlanStepList& operator=(PlanStepList&&) noexcept = default;
+  ~PlanStepList();
+};
+
 // One plan operation; the variant's alternatives are declared in the order of their kind names
 // table_scan, join, filter, aggregate, sort, limit, projection, window, subquery, union, distinct,
 // empty_relation.
@@ -76,7 +90,7 @@ struct PlanOperation {
   };
   struct Subquery {
     std::string alias;
-    std::vector<PlanStep> inner_steps;
+    PlanStepList inner_steps;
   };
   struct Union {
     bool all = true;

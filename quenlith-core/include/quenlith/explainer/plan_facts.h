@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "planner/plan.h"
 
@@ -12,9 +13,23 @@ namespace quenlith {
 // The table part (last component) of a table name.
 inline const std::string& table_part(const planner::TableReference& name) { return name.table; }
 
-// The name a join input goes by: a scan's table part, an alias's table part, else the first such
-// name among its inputs (in order, depth first).
-std::optional<std::string> plan_side_name(const planner::LogicalPlan& plan);
+// The first name found depth first from a plan node (the node itself, then each input in order),
+// where `own` gives a node's own name or none. Each node's answer is kept: the sides of a chain of
+// joins are inputs of one another, so naming the sides of every join visits each node once.
+class FirstNames {
+ public:
+  using Own = std::optional<std::string> (*)(const planner::LogicalPlan&);
+  explicit FirstNames(Own own) : own_(own) {}
+  const std::optional<std::string>& of(const planner::LogicalPlan& plan);
+
+ private:
+  Own own_;
+  std::unordered_map<const planner::LogicalPlan*, std::optional<std::string>> known_;
+};
+
+// The names join inputs go by: a scan's table part, an alias's table part, else the first such
+// name among the inputs.
+FirstNames plan_side_names();
 
 // Every node in pre-order: the node, then each input in order. Subquery plans inside expressions
 // are not visited.

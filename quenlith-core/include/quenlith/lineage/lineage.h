@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "quenlith/common/record_writer.h"
 #include "quenlith/common/result.h"
 #include "quenlith/schema/dialect.h"
 #include "quenlith/schema/model.h"
@@ -129,5 +130,8 @@ Result<TrackLineageResult> track_query_lineage(const std::vector<std::string>& q
 nlohmann::json serialize_column_lineage_result(const ColumnLineageResult& result);
 nlohmann::json serialize_lineage_diff(const LineageDiff& diff);
 nlohmann::json serialize_track_lineage_result(const TrackLineageResult& result);
+// The same record written as a stream (see RecordWriter): the add-on builds its values from it
+// directly, since a wide query gives an edge per output column.
+void write_track_lineage_result(RecordWriter& writer, const TrackLineageResult& result);
 
 }  // namespace quenlith

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "quenlith/common/result.h"
+
 namespace quenlith {
 
 enum class DatabaseType : std::uint8_t { postgres, mysql, snowflake, bigquery, redshift };
@@ -26,8 +28,10 @@ struct IntrospectionQueries {
 };
 
 // The three queries for one database (and schema; the kind's default schema when absent).
-// Names are inserted as SQL string literals or quoted identifiers, never as raw SQL.
-IntrospectionQueries build_introspection_queries(DatabaseType type, std::string_view database,
-                                                 std::optional<std::string_view> schema_name);
+// Names are inserted as SQL string literals or through the name writer of the database's
+// dialect, never as raw SQL; fails with the name writer's error for a name the database cannot
+// quote.
+Result<IntrospectionQueries> build_introspection_queries(
+    DatabaseType type, std::string_view database, std::optional<std::string_view> schema_name);
 
 }  // namespace quenlith

@@ -33,6 +33,9 @@ class SchemaLoadError {
 template <class T>
 using SchemaResult = std::expected<T, SchemaLoadError>;
 
+// The largest schema file read; larger ones, and anything but a regular file, are refused.
+inline constexpr std::uint64_t kMaxSchemaFileBytes = 64ull << 20;
+
 // Reads a .yaml/.yml or .json file (extension compared case-insensitively) and checks it, or
 // imports a .sql file of CREATE TABLE statements in the generic dialect (not checked).
 SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& path);

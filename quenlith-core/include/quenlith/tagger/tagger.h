@@ -24,6 +24,8 @@ struct Tag {
   std::string name;
   std::vector<TagDetail> details;  // empty when not triggered
   bool triggered = false;
+  // The statement the details come from (0-based), for the tree rules.
+  std::optional<std::size_t> statement;
 
   static Tag untriggered(std::string_view name) { return Tag{.name = std::string(name)}; }
 };

@@ -10,12 +10,8 @@
 
 #include "quenlith/common/result.h"
 #include "quenlith/schema/dialect.h"
-#include "tessoran/dialect_type.h"
 
 namespace quenlith {
-
-// The library's dialect of the same name.
-tessoran::DialectType to_dialect_type(SqlDialect dialect);
 
 struct TranspileResult {
   std::string original_sql;

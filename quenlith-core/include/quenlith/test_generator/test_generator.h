@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "quenlith/common/record_writer.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith {
@@ -48,6 +49,9 @@ bool is_string_type(std::string_view type);
 bool is_numeric_type(std::string_view type);
 bool is_temporal_type(std::string_view type);
 
+// Written as a stream (see RecordWriter): the add-on builds its values from it directly, since a
+// large query gives tens of megabytes of cases; to_json gives the JSON value.
+void write_test_generation_result(RecordWriter& writer, const TestGenerationResult& result);
 void to_json(nlohmann::json& out, const TestGenerationResult& result);
 
 }  // namespace quenlith

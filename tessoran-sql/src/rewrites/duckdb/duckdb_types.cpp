@@ -1,6 +1,7 @@
 // DuckDB rewrites of data types, intervals written inside their string, and DATE_PART calls.
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include "generator/text_case.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -93,7 +94,8 @@ struct PartField {
   std::string_view name;
   F field;
 };
-const PartField kPartFields[] = {
+// Never destroyed, as a running task may read it while the process exits.
+const std::vector<PartField>& kPartFields = *new std::vector<PartField>{
     {"YY", F::Year{}},
     {"YEAR", F::Year{}},
     {"YYYY", F::Year{}},

@@ -1,6 +1,7 @@
 // Spark rewrites of plain calls (renames as a table, the calls that change shape below it), of
 // cast types, and the date-unit reader the Hive rewrites share.
 #include <utility>
+#include <vector>
 
 #include "parser/try.h"
 #include "rewrites/common/date_arithmetic.h"
@@ -59,7 +60,8 @@ struct UnitName {
 };
 using F = DateTimeField;
 // Unit names a date-part argument may use.
-const UnitName kUnitNames[] = {
+// Never destroyed, as a running task may read it while the process exits.
+const std::vector<UnitName>& kUnitNames = *new std::vector<UnitName>{
     {"D", F::Day{}},
     {"DAY", F::Day{}},
     {"DAYOFMONTH", F::Day{}},

@@ -1,0 +1,1 @@
+quenlith_bench(large_queries quenlith_core_engines)
