@@ -6,6 +6,8 @@ set(QUENLITH_UNITY_ALONE
   tessoran-sql/src/ast/clauses.cpp
   tessoran-sql/src/ast/coldef.cpp
   tessoran-sql/src/ast/ddl.cpp
+  tessoran-sql/src/ast/ddl_alter_table.cpp
+  tessoran-sql/src/ast/ddl_table.cpp
   tessoran-sql/src/ast/display.cpp
   tessoran-sql/src/ast/dml.cpp
   tessoran-sql/src/ast/from.cpp
