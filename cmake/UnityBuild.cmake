@@ -34,9 +34,6 @@ set(QUENLITH_UNITY_ALONE
 # Libraries whose files nearly all define the same table names (each dialect's rewrites has its
 # `kCalls`, `N`, ...): they compile file by file.
 set(QUENLITH_UNITY_OFF tessoran_rewrites)
-# Libraries whose files are each heavy (the parser's readers build many records): their batches
-# hold half as many files, so that no batch costs much more than its library's heaviest file.
-set(QUENLITH_UNITY_HALF_BATCH tessoran_parser)
 
 # Marks the listed files among `sources` (absolute paths) to be compiled alone.
 function(quenlith_unity_alone)
