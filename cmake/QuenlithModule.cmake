@@ -1,4 +1,5 @@
-# quenlith_module(<target> NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+# quenlith_module(<target> NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...]
+#                 [PRECOMPILE <headers>...])
 #
 # A component (tessoran-sql, quenlith-core, a platform layer) is split into modules, one per
 # directory, so that each builds and tests on its own. Called from a component's CMakeLists.txt:
@@ -7,10 +8,13 @@
 #   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
 #   - headers are found from the component's include/ and src/;
 #   - in a batched build (QUENLITH_UNITY) a library's sources compile in batches, except the files
-#     and libraries cmake/UnityBuild.cmake names.
+#     and libraries cmake/UnityBuild.cmake names;
+#   - PRECOMPILE names headers that every source of the library already includes: they are
+#     compiled once for the library instead of once per file (a library that cannot be batched);
+#   - a test executable of three files or more precompiles the test framework's header likewise.
 include(UnityBuild)
 function(quenlith_module target)
-  cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/src/${M_NAME}/*.cpp)
   if(sources)
@@ -18,6 +22,9 @@ function(quenlith_module target)
     add_library(${target} STATIC ${sources})
     if(target IN_LIST QUENLITH_UNITY_OFF)
       set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+    if(M_PRECOMPILE)
+      target_precompile_headers(${target} PRIVATE ${M_PRECOMPILE})
     endif()
     set(scope PUBLIC)
   else()
@@ -38,6 +45,10 @@ function(quenlith_module target)
     add_executable(${target}_tests ${tests})
     # Test files share helper names (col, read_fixture, ...): they compile one by one.
     set_target_properties(${target}_tests PROPERTIES UNITY_BUILD OFF)
+    list(LENGTH tests test_count)
+    if(test_count GREATER 2)
+      target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h>)
+    endif()
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE
       QUENLITH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -6,6 +6,8 @@ set(QUENLITH_UNITY_ALONE
   tessoran-sql/src/ast/clauses.cpp
   tessoran-sql/src/ast/coldef.cpp
   tessoran-sql/src/ast/ddl.cpp
+  tessoran-sql/src/ast/ddl_alter_table.cpp
+  tessoran-sql/src/ast/ddl_table.cpp
   tessoran-sql/src/ast/display.cpp
   tessoran-sql/src/ast/dml.cpp
   tessoran-sql/src/ast/from.cpp
@@ -41,4 +43,63 @@ function(quenlith_unity_alone)
       set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
+endfunction()
+
+# Every target of the build a batched build compiles in batches: checked by
+# cmake/check_unity_batch.js before it compiles, so that a file added to a batch later fails the
+# build where it would share a file-local function or a macro with another file of its batch.
+# Called once, after every target is declared.
+function(quenlith_check_unity_batches)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  find_program(NODE_EXECUTABLE node REQUIRED)
+  set(checker ${PROJECT_SOURCE_DIR}/cmake/check_unity_batch.js)
+  quenlith_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(batched)
+    foreach(source ${sources})
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(path MATCHES "\\.(cpp|cc|cxx)$" AND NOT alone)
+        list(APPEND batched ${path})
+      endif()
+    endforeach()
+    # CMake writes batch i of the target's batched sources, in their order, to unity_<i>_cxx.cxx.
+    list(LENGTH batched count)
+    if(count LESS 2)
+      continue()
+    endif()
+    get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+    math(EXPR last "(${count} + ${size} - 1) / ${size} - 1")
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(dir ${binary_dir}/CMakeFiles/${target}.dir)
+    set(unity_sources)
+    foreach(i RANGE ${last})
+      list(APPEND unity_sources ${dir}/Unity/unity_${i}_cxx.cxx)
+    endforeach()
+    add_custom_command(OUTPUT ${dir}/batches.checked
+      COMMAND ${NODE_EXECUTABLE} ${checker} ${dir}/batches.checked ${unity_sources}
+      DEPENDS ${checker} ${batched} ${unity_sources}
+      COMMENT "Checking the batches of ${target}" VERBATIM)
+    add_custom_target(${target}_batches DEPENDS ${dir}/batches.checked)
+    add_dependencies(${target} ${target}_batches)
+  endforeach()
+endfunction()
+
+function(quenlith_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    quenlith_targets_below(${subdir} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
 endfunction()

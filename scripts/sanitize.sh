@@ -34,7 +34,8 @@ fuzz=OFF
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-Og -g1" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DQUENLITH_SANITIZE=address,undefined \
-  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_FUZZ=$fuzz \
+  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_UNITY_BATCH=8 \
+  -DQUENLITH_FUZZ=$fuzz \
   -DQUENLITH_BENCH=OFF >/dev/null
 [ "$mode" = "--configure" ] && exit 0
 if [ "$mode" = "--build" ]; then

@@ -6,6 +6,8 @@
 #include "ast/clauses.h"
 #include "ast/coldef.h"
 #include "ast/ddl.h"
+#include "ast/ddl_alter_table.h"
+#include "ast/ddl_table.h"
 #include "ast/display.h"
 #include "ast/dml.h"
 #include "ast/from.h"

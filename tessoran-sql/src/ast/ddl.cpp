@@ -14,8 +14,6 @@ SequenceBound::SequenceBound() : value(Value{}) {}
 TESSORAN_VARIANT_DEFINE_COPY_MOVE(SequenceBound)
 FunctionSetValue::FunctionSetValue() : value(Value{}) {}
 TESSORAN_VARIANT_DEFINE_COPY_MOVE(FunctionSetValue)
-AlterTableAction::AlterTableAction() : value(AddColumn{}) {}
-TESSORAN_VARIANT_DEFINE_COPY_MOVE(AlterTableAction)
 
 TESSORAN_VARIANT_DEFINE(FunctionBody)
 TESSORAN_VARIANT_DEFINE(TypeDefinition)

@@ -42,6 +42,8 @@ enum class Group : std::uint8_t {
   func2_c,
   dml,
   ddl,
+  ddl_table,
+  ddl_alter_table,
   util,
   props,
   coldef
@@ -57,6 +59,8 @@ bool is_statement_group(Kind k) {
   switch (kGroups[ast::index(k)]) {
     case Group::dml:
     case Group::ddl:
+    case Group::ddl_table:
+    case Group::ddl_alter_table:
     case Group::util:
     case Group::props:
     case Group::coldef: return true;

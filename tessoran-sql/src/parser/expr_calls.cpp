@@ -116,7 +116,7 @@ Expression annotate(Expression item, std::vector<std::string> comments) {
       ast::Annotated{.this_ = std::move(item), .trailing_comments = std::move(comments)});
 }
 
-Expression alias(Expression e, ast::Identifier name) {
+Expression with_alias(Expression e, ast::Identifier name) {
   return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(e), .alias = std::move(name)});
 }
 
@@ -322,8 +322,8 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
          peek_at(1)->token_type == T::Var)) {
       advance();
       const Token& name = advance();
-      item = alias(std::move(item),
-                   build::identifier(name.text, name.token_type == T::QuotedIdentifier));
+      item = with_alias(std::move(item),
+                        build::identifier(name.text, name.token_type == T::QuotedIdentifier));
     }
     args.push_back(annotate(std::move(item), previous_trailing_comments()));
     if (!match_token(T::Comma)) break;
@@ -507,7 +507,7 @@ Result<std::vector<Expression>> Parser::parse_expression_list() {
     Expression value = item.take();
     if (match_token(T::As)) {
       TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
-      value = alias(std::move(value), std::move(name));
+      value = with_alias(std::move(value), std::move(name));
     }
     items.push_back(annotate(std::move(value), previous_trailing_comments()));
   } while (match_token(T::Comma));
@@ -520,7 +520,7 @@ Result<std::pair<std::vector<Expression>, OptExpr>> Parser::parse_aliased_target
     TESSORAN_TRY(Expression item, parse_expression());
     if (match_token(T::As)) {
       TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
-      item = alias(std::move(item), std::move(name));
+      item = with_alias(std::move(item), std::move(name));
     }
     items.push_back(std::move(item));
     if (match_token(T::Comma)) continue;
@@ -541,8 +541,8 @@ Result<std::vector<Expression>> Parser::parse_wrapped_aliased_expressions() {
     Expression value = item.take();
     if (match_token(T::As)) {
       const Token& name = advance();
-      value = alias(std::move(value),
-                    build::identifier(name.text, name.token_type == T::QuotedIdentifier));
+      value = with_alias(std::move(value),
+                         build::identifier(name.text, name.token_type == T::QuotedIdentifier));
     }
     items.push_back(std::move(value));
   } while (match_token(T::Comma));

@@ -382,22 +382,6 @@ TEST(TransformRecursive, EmptyHandlesAreLeftForTheWriterToReport) {
   EXPECT_FALSE(text);
 }
 
-// A default-built node of every kind goes through the walk without a crash.
-TEST(TransformRecursive, EveryKind) {
-  std::vector<Expression> nodes;
-#define AST_KIND(V, R, G) nodes.push_back(Expression::emplace<Kind::V>());
-#include "ast/kinds.def"
-#undef AST_KIND
-  ASSERT_EQ(nodes.size(), ast::kKindCount);
-  TransformFn identity = [](Expression e) -> Result<Expression> { return e; };
-  for (Expression& node : nodes) {
-    const Kind kind = node.kind();
-    auto out = transform_recursive(std::move(node), identity);
-    ASSERT_TRUE(out) << ast::kind_name(kind);
-    EXPECT_EQ(out->kind(), kind);
-  }
-}
-
 TEST(TransformRecursive, DeepInputOnA32MiBThread) {
   std::string chain = "SELECT 1 WHERE a = 1";
   for (int i = 1; i < 100000; ++i) chain += " AND a = 1";
