@@ -288,12 +288,118 @@ void match_whole_subtrees(DiffState& state) {
   }
 }
 
+// The lowest ancestor (or the node itself) of any node that contains a given node, in
+// logarithmic time: skew-binary jump pointers over the parent links, linear to build.
+class AncestorSearch {
+ public:
+  explicit AncestorSearch(const TreeIndex& index)
+      : index_(index), depth_(index.size(), 0), jump_(index.size(), 0) {
+    for (std::size_t v = 0; v < index.size(); ++v) {
+      const std::size_t p = index.parents[v];
+      if (p == kNoNode) {
+        jump_[v] = v;
+        continue;
+      }
+      depth_[v] = depth_[p] + 1;
+      const std::size_t j = jump_[p];
+      jump_[v] = depth_[p] - depth_[j] == depth_[j] - depth_[jump_[j]] ? jump_[j] : p;
+    }
+  }
+
+  // The lowest node at or above `from` whose subtree holds `node`; kNoNode when none does.
+  std::size_t lowest_holding(std::size_t from, std::size_t node) const {
+    std::size_t v = from;
+    while (!holds(v, node)) {
+      if (index_.parents[v] == kNoNode) return kNoNode;
+      v = holds(jump_[v], node) ? index_.parents[v] : jump_[v];
+    }
+    return v;
+  }
+
+ private:
+  bool holds(std::size_t v, std::size_t node) const {
+    return v <= node && node < index_.subtree_end[v];
+  }
+
+  const TreeIndex& index_;
+  std::vector<std::size_t> depth_;
+  std::vector<std::size_t> jump_;
+};
+
+// For every node of one side: how many of its leaves are matched, and the lowest node of the
+// other side that holds all their partners (kNoNode when none are matched).
+struct PartnerSpan {
+  std::vector<std::size_t> matched;
+  std::vector<std::size_t> holder;
+};
+
+PartnerSpan partner_spans(const DiffSide& side, const TreeIndex& other) {
+  const TreeIndex& index = side.index;
+  const std::size_t n = index.size();
+  // In pre-order the node holding the lowest and the highest partner holds all in between.
+  std::vector<std::size_t> low(n, kNoNode), high(n, 0);
+  PartnerSpan span{std::vector<std::size_t>(n, 0), std::vector<std::size_t>(n, kNoNode)};
+  for (std::size_t v = n; v-- > 0;) {
+    if (index.is_leaf(v) && side.matched(v)) {
+      span.matched[v] = 1;
+      low[v] = high[v] = side.partner[v];
+    }
+    if (const std::size_t up = index.parents[v]; up != kNoNode && span.matched[v] > 0) {
+      span.matched[up] += span.matched[v];
+      low[up] = std::min(low[up], low[v]);
+      high[up] = std::max(high[up], high[v]);
+    }
+  }
+  const AncestorSearch search(other);
+  for (std::size_t v = 0; v < n; ++v)
+    if (span.matched[v] > 0) span.holder[v] = search.lowest_holding(low[v], high[v]);
+  return span;
+}
+
+// Whether no ancestor of `v` has as many leaves as `v`: the node is the only one of its leaf
+// set on its path to the root.
+bool widest_of_its_leaves(const TreeIndex& index, std::size_t v) {
+  const std::size_t up = index.parents[v];
+  return up == kNoNode || index.leaf_count[up] > index.leaf_count[v];
+}
+
+// Pairs that are each other's strictly best partner with a share that needs no text test. A
+// source s whose matched leaves' partners are all held by target t, and t whose matched leaves'
+// partners are all held by s, with as many leaves as t and no ancestor on either side of that
+// size, shares c / |L| with t where c counts the matched leaves: every other target holding
+// partners of s lies inside t (missing one at least: at most (c - 1) / |L|) or above it (more
+// leaves: a lower share), and the same holds for t's other sources. No candidate of s or of t
+// comes before the pair in the best-first order, which therefore matches it; matching it here
+// leaves the queue what it would have decided. On near copies of deep chains that differ at the
+// innermost term, every level is such a pair, where enumerating the candidates of each level
+// would cost time quadratic in the depth.
+void match_mutual_best(DiffState& state) {
+  const TreeIndex& src = state.source.index;
+  const TreeIndex& tgt = state.target.index;
+  const PartnerSpan from_source = partner_spans(state.source, tgt);
+  const PartnerSpan from_target = partner_spans(state.target, src);
+  for (std::size_t s = 0; s < src.size(); ++s) {
+    if (src.is_leaf(s) || state.source.matched(s)) continue;
+    const std::size_t t = from_source.holder[s];
+    if (t == kNoNode || tgt.is_leaf(t) || state.target.matched(t)) continue;
+    const std::size_t leaves = src.leaf_count[s];
+    const std::size_t common = from_source.matched[s];
+    if (from_target.holder[t] != s || tgt.leaf_count[t] != leaves ||
+        static_cast<double>(common) / static_cast<double>(leaves) < 0.8 ||
+        !widest_of_its_leaves(src, s) || !widest_of_its_leaves(tgt, t) ||
+        !same_kind(*src.nodes[s], *tgt.nodes[t]))
+      continue;
+    state.match(s, t);
+  }
+}
+
 }  // namespace
 
 void match_inner_nodes(DiffState& state) {
   const TreeIndex& src = state.source.index;
   const TreeIndex& tgt = state.target.index;
   match_whole_subtrees(state);
+  match_mutual_best(state);
 
   // With a positive leaf threshold a pair without any leaf matched across has a share of 0 and
   // can never be accepted, so only the targets above the partners of a source's leaves count.
