@@ -258,17 +258,15 @@ TEST(TreeDiff, LongChainsAgainstThemselvesAndNearCopies) {
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edit_text(edits[0]), "Update 19999 -> 199990");
     // The innermost term differs: no level holds the same leaves as its copy, yet each pairs
-    // with it and only the term itself changes. (The chain selects no column its terms read,
-    // which would take the removed term's place among the equal texts.)
-    std::string other_chain = chain;
-    other_chain.replace(other_chain.find("SELECT a"), 8, "SELECT q");
-    std::string inner_chain = other_chain;
+    // with it and only the term itself changes. The column the chain selects is also the one
+    // its terms read: the removed term's column takes its place among the equal texts.
+    std::string inner_chain = chain;
     inner_chain.replace(inner_chain.find("a = 0 "), 5, "b < 7");
     std::string quoted_case = deep_case;
     quoted_case.replace(quoted_case.find("ELSE a END"), 6, "ELSE 'x'");
     std::string inner_case = quoted_case;
     inner_case.replace(inner_case.find("'x'"), 3, "'y'");
-    const std::pair<std::string, std::string> near_copies[] = {{other_chain, inner_chain},
+    const std::pair<std::string, std::string> near_copies[] = {{chain, inner_chain},
                                                                {quoted_case, inner_case}};
     // The CASE's alias is updated as well: its text changed.
     const Texts expected[] = {
