@@ -6,12 +6,15 @@
 #include <string>
 
 #include "binding_error.h"
+#include "memory_reserve.h"
 #include "out_of_memory.h"
 
 namespace quenlith::binding {
 
 template <class Body>
 napi_value guarded_call(napi_env env, Body&& body) noexcept {
+  arm_memory_reserve();
+  AddonCallScope call;
   try {
     BindingResult<napi_value> result = body();
     if (result) return *result;

@@ -7,6 +7,7 @@
 
 #include "env_state.h"
 #include "js_record_writer.h"
+#include "memory_reserve.h"
 #include "out_of_memory.h"
 
 namespace quenlith::binding {
@@ -50,6 +51,8 @@ BindingResult<napi_value> outcome_to_js(napi_env env, const TaskOutcome& outcome
 // when the environment is going away and the queue is drained without a thread to run
 // JavaScript on.
 void settle_deferred(napi_env env, napi_value, void* context, void* data) noexcept {
+  arm_memory_reserve();
+  AddonCallScope scope;
   std::unique_ptr<DeferredOutcome> message(static_cast<DeferredOutcome*>(data));
   if (env == nullptr) return;
   PendingCall& call = *message->call;

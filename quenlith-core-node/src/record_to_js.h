@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "convert.h"
+#include "json_release.h"
 
 namespace quenlith::binding {
 
@@ -22,7 +23,9 @@ BindingResult<napi_value> record_to_js(napi_env env, Write&& write) {
   } catch (const std::exception& failure) {
     return generic_failure(std::string("serialization error: ") + failure.what());
   }
-  return json_value_to_js(env, value);
+  BindingResult<napi_value> js = json_value_to_js(env, value);
+  release_json(value);
+  return js;
 }
 
 }  // namespace quenlith::binding

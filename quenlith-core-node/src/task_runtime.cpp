@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "memory_reserve.h"
 #include "out_of_memory.h"
 #include "tessoran/big_stack.h"
 
@@ -41,6 +42,8 @@ void finish(JoinHandle::State& state, TaskExit exit) noexcept {
 // Nothing escapes: a worker thread would end the process. A fault message that cannot be
 // allocated is left out.
 TaskExit run_guarded(const std::function<void()>& task) noexcept {
+  arm_memory_reserve();
+  AddonCallScope call;
   const char* message = nullptr;
   try {
     task();

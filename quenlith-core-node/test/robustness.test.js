@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { execFile, spawnSync } = require('node:child_process');
 
-const { Schema, validate, explain, evaluate } = require('../../index.js');
+const { Schema, validate, explain, evaluate, checkSemantics, checkPolicy, columnLineage, compareQueries } = require('../../index.js');
 
 const INDEX = path.join(__dirname, '..', '..', 'index.js');
 const TPCH = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'tpch', 'schema.yaml');
@@ -107,6 +107,39 @@ test('a result nested three levels per CTE of a 10,000-CTE chain settles', async
     assert.equal(depth, 10001, name);
     assert.deepEqual(Object.keys(innermost), [...Object.keys(innermost)].sort(), name);
   }
+});
+
+test('CTEs that each read the one before twice are refused, not written out 2^n times', async () => {
+  const schema = Schema.fromYamlFile(TPCH);
+  const ctes = ['c0 AS (SELECT n_nationkey AS k FROM nation)'];
+  for (let i = 1; i <= 60; i++) ctes.push(`c${i} AS (SELECT x.k FROM c${i - 1} x JOIN c${i - 1} y ON x.k = y.k)`);
+  const sql = `WITH ${ctes.join(', ')} SELECT k FROM c60`;
+  const limit = /plan size exceeds the planner's limit of \d+ nodes, each CTE counted once per reference/;
+  const validated = await validate(sql, schema);
+  assert.equal(validated.valid, false);
+  assert.match(validated.errors[0].message, limit);
+  assert.equal((await explain(sql, schema)).valid, false);
+  assert.equal((await evaluate(sql, schema)).explain.valid, false);
+  assert.equal((await checkSemantics(sql, schema)).valid, false);
+  assert.ok(await checkPolicy(sql, schema, '{"cost_control": {"max_joins": 3}}'));
+});
+
+test("columnLineage of a query far above 64 KB keeps the library's outputs", () => {
+  // Only the library reads the first statement; 20,000 CTEs that each see those before them.
+  const ctes = Array.from({ length: 20000 }, (_, i) => `u${i} AS (SELECT x FROM t${i})`);
+  const sql = `WITH ${ctes.join(', ')}, c AS (SELECT u19999.x AS y FROM u19999) SELECT y FROM c; SELECT 1 AS one`;
+  const schema = Schema.fromJson(JSON.stringify({ tables: { t19999: { columns: [{ name: 'x', type: 'int' }] } } }));
+  const result = columnLineage(sql, 'generic', schema);
+  assert.deepEqual(result.column_dict, { y: ['"t19999"."x"'] });
+});
+
+test('compareQueries of a deep chain and a copy that differs at its innermost term', () => {
+  const terms = Array.from({ length: 20000 }, (_, i) => `a = ${i}`);
+  const before = `SELECT q FROM t WHERE ${terms.join(' AND ')}`;
+  terms[0] = 'b < 7';
+  const result = compareQueries(before, `SELECT q FROM t WHERE ${terms.join(' AND ')}`);
+  assert.equal(result.identical, false);
+  assert.equal(result.diff_count, 6);
 });
 
 test('each Schema tells the engine about the native memory it holds', () => {

@@ -32,7 +32,6 @@ std::size_t deepest_parenthesis(std::string_view sql) {
 // leaves the steps out and keeps the sources.
 constexpr std::size_t kLibraryOutputBound = std::size_t{1} << 28;
 
-constexpr std::size_t kLibraryTextBound = std::size_t{64} << 10;
 constexpr const char* kStepsLeftOut =
     "Lineage steps are left out: the query is too large to trace them";
 
@@ -82,13 +81,6 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
     return error("query nesting depth " + std::to_string(depth) + " exceeds limit " +
                  std::to_string(kMaxLineageNesting));
   const bool without_steps = sql.size() * word_count(sql) > kLibraryOutputBound;
-  // Even without steps the library's resolution grows faster than the text on long CTE chains;
-  // past this size the tree's reading stands alone.
-  if (without_steps && sql.size() > kLibraryTextBound) {
-    LibraryLineageResult skipped;
-    skipped.errors.push_back({"*", kStepsLeftOut});
-    return skipped;
-  }
   const tessoran::DialectType library_dialect =
       tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
   std::optional<tessoran::LineageResult> result;

@@ -115,6 +115,19 @@ TEST(LineageHostileInput, LargeQueriesKeepTheLibrarysSources) {
       std::vector<std::string>{"Lineage steps are left out: the query is too large to trace them"});
 }
 
+TEST(LineageHostileInput, LongCteListsKeepTheLibrarysOutputs) {
+  // 20,000 CTEs (about 700 KB): each sees all those before it, so the library's scopes must
+  // share what they see rather than copy it. Only the library reads the first statement.
+  std::string sql = "WITH ";
+  for (int i = 0; i < 20000; ++i) sql += fmt::format("u{} AS (SELECT x FROM t{}), ", i, i);
+  sql += "c AS (SELECT u19999.x AS y FROM u19999) SELECT y FROM c; SELECT 1 AS one";
+  auto result = compute_column_lineage(sql, SqlDialect::generic, schema_of({{"t19999", {"x"}}}),
+                                       std::nullopt);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(lineage_test::dict_of(*result),
+            (std::map<std::string, std::vector<std::string>>{{"y", {"t19999.x"}}}));
+}
+
 TEST(LineageHostileInput, DeepNestingWithinTheLimit) {
   // 190 nested derived tables: the walk is guarded by the stack it has left.
   std::string sql = "SELECT id FROM orders";

@@ -288,12 +288,180 @@ void match_whole_subtrees(DiffState& state) {
   }
 }
 
+// The highest ancestor of a node whose leaf count stays within a bound, in logarithmic time:
+// leaf counts only grow upwards, and skew-binary jump pointers over the parent links (linear to
+// build) skip ahead.
+class AncestorSearch {
+ public:
+  explicit AncestorSearch(const TreeIndex& index) : index_(index), jump_(index.size(), 0) {
+    std::vector<std::size_t> depth(index.size(), 0);
+    for (std::size_t v = 0; v < index.size(); ++v) {
+      const std::size_t p = index.parents[v];
+      if (p == kNoNode) {
+        jump_[v] = v;
+        continue;
+      }
+      depth[v] = depth[p] + 1;
+      const std::size_t j = jump_[p];
+      jump_[v] = depth[p] - depth[j] == depth[j] - depth[jump_[j]] ? jump_[j] : p;
+    }
+  }
+
+  // The highest node at or above `from` (which must be within the bound) with at most `leaves`
+  // leaves.
+  std::size_t highest_within(std::size_t from, std::size_t leaves) const {
+    std::size_t v = from;
+    for (;;) {
+      const std::size_t up = index_.parents[v];
+      if (up == kNoNode || index_.leaf_count[up] > leaves) return v;
+      v = index_.leaf_count[jump_[v]] <= leaves ? jump_[v] : up;
+    }
+  }
+
+ private:
+  const TreeIndex& index_;
+  std::vector<std::size_t> jump_;
+};
+
+// The rank among the leaves of each node's first leaf: a node's leaves are the ranks
+// [first, first + leaf_count).
+std::vector<std::size_t> first_leaf_ranks(const TreeIndex& index) {
+  std::vector<std::size_t> first(index.size());
+  for (std::size_t v = 0, next = 0; v < index.size(); ++v) {
+    first[v] = next;
+    if (index.is_leaf(v)) ++next;
+  }
+  return first;
+}
+
+// For each pair (s, t): how many leaves of s are matched to leaves of t. Each matched leaf pair
+// is a point (source rank, target rank) and each question a rectangle, answered offline in one
+// sweep over the source ranks with a Fenwick tree over the target ranks.
+std::vector<std::size_t> shared_leaf_counts(
+    const DiffState& state, const std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
+  const TreeIndex& src = state.source.index;
+  const TreeIndex& tgt = state.target.index;
+  const std::vector<std::size_t> src_first = first_leaf_ranks(src);
+  const std::vector<std::size_t> tgt_first = first_leaf_ranks(tgt);
+  std::vector<std::pair<std::size_t, std::size_t>> points;  // ascending source rank
+  for (std::size_t l = 0; l < src.size(); ++l)
+    if (src.is_leaf(l) && state.source.matched(l))
+      points.emplace_back(src_first[l], tgt_first[state.source.partner[l]]);
+  struct Edge {
+    std::size_t x;  // count the points below this source rank
+    std::size_t pair;
+    bool add;
+  };
+  std::vector<Edge> edges;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::size_t s = pairs[i].first;
+    edges.push_back({src_first[s], i, false});
+    edges.push_back({src_first[s] + src.leaf_count[s], i, true});
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x < b.x; });
+  std::vector<std::size_t> fenwick(tgt.size() + 1, 0);
+  auto below = [&](std::size_t y) {  // points added so far with a target rank under y
+    std::size_t n = 0;
+    for (; y > 0; y -= y & (~y + 1)) n += fenwick[y];
+    return n;
+  };
+  std::vector<std::size_t> counts(pairs.size(), 0);
+  std::size_t next = 0;
+  for (const Edge& e : edges) {
+    for (; next < points.size() && points[next].first < e.x; ++next)
+      for (std::size_t y = points[next].second + 1; y < fenwick.size(); y += y & (~y + 1))
+        ++fenwick[y];
+    const std::size_t t = pairs[e.pair].second;
+    const std::size_t inside = below(tgt_first[t] + tgt.leaf_count[t]) - below(tgt_first[t]);
+    if (e.add)
+      counts[e.pair] += inside;
+    else
+      counts[e.pair] -= inside;
+  }
+  return counts;
+}
+
+// How many leaves at or below each node are matched.
+std::vector<std::size_t> matched_leaf_counts(const DiffSide& side) {
+  const TreeIndex& index = side.index;
+  std::vector<std::size_t> matched(index.size(), 0);
+  for (std::size_t v = index.size(); v-- > 0;) {
+    if (index.is_leaf(v) && side.matched(v)) matched[v] = 1;
+    if (const std::size_t up = index.parents[v]; up != kNoNode) matched[up] += matched[v];
+  }
+  return matched;
+}
+
+// Pairs each other's strictly best partners whose share needs no text test. For a source s and
+// a target t with L leaves each, c of s's leaves matched into t, m_s of s's and m_t of t's
+// leaves matched at all:
+// - a target inside t holds at most c of s's partners and at most L leaves: a share of c / L at
+//   the most, and after t in the order on equal shares; a target beside t holds the other
+//   m_s - c at the most, a share below c / L when m_s < 2c; an ancestor of t holds at most m_s
+//   with more leaves than t's parent has, a share below c / L when m_s / |parent of t| < c / L;
+// - the same for the other sources of t.
+// When every condition holds, no candidate of s or of t comes before (s, t) in the best-first
+// order, which therefore matches them: pairing them here leaves the queue what it would have
+// decided. On a near copy of a deep chain that differs at its innermost term every level is such
+// a pair, where gathering the candidates of each level would cost time quadratic in the depth.
+void match_mutual_best(DiffState& state) {
+  const TreeIndex& src = state.source.index;
+  const TreeIndex& tgt = state.target.index;
+  const std::vector<std::size_t> src_matched = matched_leaf_counts(state.source);
+  const std::vector<std::size_t> tgt_matched = matched_leaf_counts(state.target);
+  // The target proposed for s: above its first or last matched leaf's partner, the highest
+  // node with no more leaves than s.
+  const AncestorSearch search(tgt);
+  std::vector<std::size_t> low(src.size(), kNoNode), high(src.size(), kNoNode);
+  for (std::size_t v = src.size(); v-- > 0;) {
+    if (src.is_leaf(v) && state.source.matched(v)) low[v] = high[v] = v;
+    const std::size_t up = src.parents[v];
+    if (up == kNoNode || low[v] == kNoNode) continue;
+    if (low[up] == kNoNode) {
+      low[up] = low[v];
+      high[up] = high[v];
+    } else {
+      low[up] = std::min(low[up], low[v]);
+      high[up] = std::max(high[up], high[v]);
+    }
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t s = 0; s < src.size(); ++s) {
+    if (src.is_leaf(s) || state.source.matched(s) || low[s] == kNoNode) continue;
+    const std::size_t leaves = src.leaf_count[s];
+    for (std::size_t leaf : {low[s], high[s]}) {
+      const std::size_t t = search.highest_within(state.source.partner[leaf], leaves);
+      if (!tgt.is_leaf(t) && tgt.leaf_count[t] == leaves && !state.target.matched(t) &&
+          (pairs.empty() || pairs.back() != std::pair{s, t}))
+        pairs.emplace_back(s, t);
+    }
+  }
+  const std::vector<std::size_t> shared = shared_leaf_counts(state, pairs);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto [s, t] = pairs[i];
+    const std::size_t c = shared[i];
+    const std::size_t leaves = src.leaf_count[s];
+    const auto beats_ancestors = [&](std::size_t matched, const TreeIndex& index,
+                                     std::size_t node) {
+      const std::size_t up = index.parents[node];
+      return up == kNoNode || matched * leaves < c * index.leaf_count[up];
+    };
+    if (state.source.matched(s) || state.target.matched(t) || 5 * c < 4 * leaves ||
+        src_matched[s] >= 2 * c || tgt_matched[t] >= 2 * c ||
+        !beats_ancestors(src_matched[s], tgt, t) || !beats_ancestors(tgt_matched[t], src, s) ||
+        !same_kind(*src.nodes[s], *tgt.nodes[t]))
+      continue;
+    state.match(s, t);
+  }
+}
+
 }  // namespace
 
 void match_inner_nodes(DiffState& state) {
   const TreeIndex& src = state.source.index;
   const TreeIndex& tgt = state.target.index;
   match_whole_subtrees(state);
+  match_mutual_best(state);
 
   // With a positive leaf threshold a pair without any leaf matched across has a share of 0 and
   // can never be accepted, so only the targets above the partners of a source's leaves count.

@@ -110,7 +110,7 @@ void select_lineage(const column_lineage::Scope& root, const ast::Select& select
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     const std::string name =
         column_lineage::lineage_output_name(select.expressions[i]).value_or(fmt::format("_{}", i));
-    auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
+    auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, nullptr, 0,
                                                        settings.value_columns_only);
     if (!tree) {  // only the size limit fails a column at the top
       result.errors.push_back({name, tree.error().to_string()});
@@ -130,7 +130,7 @@ void set_operation_lineage(const column_lineage::Scope& root, const Expression& 
   for (std::size_t i = 0; i < projections.size(); ++i) {
     const auto name = column_lineage::lineage_output_name(projections[i]);
     if (!name) continue;
-    auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, {}, 0,
+    auto tree = column_lineage::lineage_resolve_column(LineageColumnRef::index(i), root, nullptr, 0,
                                                        settings.value_columns_only);
     if (tree)
       lineage_classify_node(*tree, *name, LineageTransform::Passthrough, {},

@@ -41,34 +41,21 @@ LineageTreeNode leaf(std::string name, Expression expression, const Expression* 
   return node;
 }
 
-// The first CTE scope of `scopes` registered under `name`.
-template <class Scopes, class Get>
-const Scope* cte_scope_named(const Scopes& scopes, const std::string& name, Get get) {
-  for (const auto& entry : scopes) {
-    const Scope& s = get(entry);
-    const Expression& q = *s.query;
-    if (q && q.is(Kind::Cte) && q.get<Kind::Cte>().alias.name == name) return &s;
-  }
-  return nullptr;
-}
-
 const Scope* own_cte_named(const Scope& scope, const std::string& name) {
-  return cte_scope_named(scope.cte_children, name,
-                         [](const Scope& s) -> const Scope& { return s; });
+  auto found = scope.cte_child_named.find(name);
+  return found == scope.cte_child_named.end() ? nullptr : &scope.cte_children[found->second];
 }
 
 // The derived-table scope of the source registered under `name`, when it is a subquery.
 const Scope* derived_scope(const Scope& scope, const ScopeSource& source) {
   if (!source.is_query || !source.expression->is(Kind::Subquery)) return nullptr;
-  const Expression& query = source.expression->get<Kind::Subquery>().this_;
-  for (const Scope& child : scope.derived_children)
-    if (*child.query == query) return &child;
-  return nullptr;
+  auto found = scope.derived_child_of.find(&source.expression->get<Kind::Subquery>().this_);
+  return found == scope.derived_child_of.end() ? nullptr : &scope.derived_children[found->second];
 }
 
 // The CTE or derived table a source name of this scope stands for.
 const Scope* lineage_find_cte(const Scope& scope, const std::string& name) {
-  if (!scope.cte_map.empty() && scope.cte_map.contains(name)) return own_cte_named(scope, name);
+  if (scope.sees_cte(name)) return own_cte_named(scope, name);
   auto found = scope.source_map.find(name);
   if (found == scope.source_map.end()) return nullptr;
   return derived_scope(scope, found->second);
@@ -76,12 +63,11 @@ const Scope* lineage_find_cte(const Scope& scope, const std::string& name) {
 
 // The CTE a name stands for: one of this scope's own, one visible from outside, or the derived
 // table registered under it.
-const Scope* lineage_find_cte_by_name(const VisibleCtes& visible, const Scope& scope,
+const Scope* lineage_find_cte_by_name(const VisibleCtes* visible, const Scope& scope,
                                       const std::string& name) {
   if (const Scope* own = own_cte_named(scope, name)) return own;
-  if (const Scope* outer =
-          cte_scope_named(visible, name, [](const Scope* s) -> const Scope& { return *s; }))
-    return outer;
+  for (const VisibleCtes* v = visible; v; v = v->outer)
+    if (const Scope* outer = own_cte_named(*v->scope, name)) return outer;
   auto found = scope.source_map.find(name);
   if (found == scope.source_map.end()) return nullptr;
   return derived_scope(scope, found->second);
@@ -106,13 +92,12 @@ class Resolver {
   }
 
   Result<LineageTreeNode> column(const LineageColumnRef& ref, const Scope& scope,
-                                 const VisibleCtes& passed, std::size_t depth) {
+                                 const VisibleCtes* passed, std::size_t depth) {
     if (depth > kMaxLineageDepth)
       return std::unexpected(SqlError::parse("Column lineage recursion depth exceeded"));
     if (++resolutions_ > kMaxLineageResolutions) return std::unexpected(too_large());
-    VisibleCtes visible;
-    for (const Scope& cte : scope.cte_children) visible.push_back(&cte);
-    visible.insert(visible.end(), passed.begin(), passed.end());
+    const VisibleCtes frame{&scope, passed};
+    const VisibleCtes* visible = scope.cte_children.empty() ? passed : &frame;
 
     const Expression& query = body_of(scope);
     if (is_set_operation(query)) return set_operation(ref, scope, query, passed, depth);
@@ -123,15 +108,11 @@ class Resolver {
     const Expression* projection = nullptr;
     std::string name;
     if (const auto* wanted = std::get_if<std::string>(&ref.which)) {
-      for (const Expression& p : projections) {
-        if (lineage_output_name(p) == *wanted) {
-          projection = &p;
-          break;
-        }
-      }
-      if (!projection)
+      auto found = scope.projection_named.find(*wanted);
+      if (found == scope.projection_named.end())
         return std::unexpected(
             SqlError::parse(fmt::format("Cannot find column '{}' in query", *wanted)));
+      projection = &projections[found->second];
       name = *wanted;
     } else {
       const std::size_t i = std::get<std::size_t>(ref.which);
@@ -149,13 +130,11 @@ class Resolver {
     // Scalar subqueries first, each through the child scope made for it.
     for (const NestedQuery& nested : lineage_nested_queries(*projection)) {
       if (!nested.scalar) continue;
-      const Expression& inner = *nested.query;
-      for (const Scope& child : scope.subquery_children) {
-        if (*child.query != inner) continue;
-        if (auto r = column(LineageColumnRef::index(0), child, visible, depth + 1))
-          node.children.push_back(std::move(*r));
-        break;
-      }
+      auto child = scope.subquery_child_of.find(nested.query);
+      if (child == scope.subquery_child_of.end()) continue;
+      if (auto r = column(LineageColumnRef::index(0), scope.subquery_children[child->second],
+                          visible, depth + 1))
+        node.children.push_back(std::move(*r));
     }
     std::vector<ColumnReference> references;
     lineage_collect_columns(*projection, references, value_columns_only_);
@@ -170,7 +149,7 @@ class Resolver {
 
  private:
   Result<LineageTreeNode> set_operation(const LineageColumnRef& ref, const Scope& scope,
-                                        const Expression& query, const VisibleCtes& passed,
+                                        const Expression& query, const VisibleCtes* passed,
                                         std::size_t depth) {
     std::size_t position = 0;
     std::string name;
@@ -178,14 +157,11 @@ class Resolver {
       const Expression& leftmost = leftmost_query(query, false);
       if (!leftmost || !leftmost.is(Kind::Select))
         return std::unexpected(SqlError::parse("Expected SELECT or set operation"));
-      const auto& projections = leftmost.get<Kind::Select>().expressions;
-      auto found = std::find_if(projections.begin(), projections.end(), [&](const Expression& p) {
-        return lineage_output_name(p) == *wanted;
-      });
-      if (found == projections.end())
+      auto found = scope.projection_named.find(*wanted);
+      if (found == scope.projection_named.end())
         return std::unexpected(
             SqlError::parse(fmt::format("Cannot find column '{}' in set operation", *wanted)));
-      position = static_cast<std::size_t>(found - projections.begin());
+      position = found->second;
       name = *wanted;
     } else {
       position = std::get<std::size_t>(ref.which);
@@ -198,17 +174,17 @@ class Resolver {
     return node;
   }
 
-  void resolve_names(LineageTreeNode& node, const Scope& in, const VisibleCtes& visible,
+  void resolve_names(LineageTreeNode& node, const Scope& in, const VisibleCtes* visible,
                      const std::vector<std::string>& names, std::size_t depth) {
     for (const std::string& n : names)
       if (auto r = column(LineageColumnRef::name(n), in, visible, depth + 1))
         node.children.push_back(std::move(*r));
   }
 
-  void expand_star(LineageTreeNode& node, const Scope& scope, const VisibleCtes& visible,
+  void expand_star(LineageTreeNode& node, const Scope& scope, const VisibleCtes* visible,
                    std::size_t depth) {
     for (const auto& [key, source] : scope.source_map) {
-      if (!scope.cte_map.empty() && scope.cte_map.contains(key)) {
+      if (scope.sees_cte(key)) {
         if (const Scope* s = lineage_find_cte_by_name(visible, scope, key)) {
           if (auto names = expandable_names(*s); !names.empty()) {
             resolve_names(node, *s, visible, names, depth);
@@ -229,8 +205,8 @@ class Resolver {
   }
 
   void qualified(LineageTreeNode& node, const Scope& scope, const std::string& qualifier,
-                 const std::string& column_name, const VisibleCtes& visible, std::size_t depth) {
-    if (!scope.cte_map.empty() && scope.cte_map.contains(qualifier)) {
+                 const std::string& column_name, const VisibleCtes* visible, std::size_t depth) {
+    if (scope.sees_cte(qualifier)) {
       if (const Scope* s = lineage_find_cte_by_name(visible, scope, qualifier)) {
         if (auto r = column(LineageColumnRef::name(column_name), *s, visible, depth + 1)) {
           node.children.push_back(std::move(*r));
@@ -259,15 +235,9 @@ class Resolver {
   }
 
   void unqualified(LineageTreeNode& node, const Scope& scope, const std::string& column_name,
-                   const VisibleCtes& visible, std::size_t depth) {
-    const std::string* only = nullptr;
-    std::size_t items = 0;
-    for (const auto& [key, source] : scope.source_map) {
-      if (source.expression->is(Kind::Cte)) continue;
-      ++items;
-      only = &key;
-    }
-    if (items == 1) return qualified(node, scope, *only, column_name, visible, depth);
+                   const VisibleCtes* visible, std::size_t depth) {
+    if (scope.items == 1)
+      return qualified(node, scope, scope.item_key, column_name, visible, depth);
     node.children.push_back(
         leaf(column_name, column_expression(column_name, std::nullopt), node.source));
   }
@@ -279,7 +249,7 @@ class Resolver {
 }  // namespace
 
 Result<LineageTreeNode> lineage_resolve_column(const LineageColumnRef& column, const Scope& scope,
-                                               const VisibleCtes& visible, std::size_t depth,
+                                               const VisibleCtes* visible, std::size_t depth,
                                                bool value_columns_only) {
   Resolver resolver(value_columns_only);
   Result<LineageTreeNode> tree = resolver.column(column, scope, visible, depth);

@@ -48,14 +48,19 @@ struct LineageColumnRef {
   static LineageColumnRef index(std::size_t i) { return {i}; }
 };
 
-// CTE scopes a lookup by name may return, nearest first.
-using VisibleCtes = std::vector<const Scope*>;
+// The CTE scopes a lookup by name may return: the CTE children of `scope`, then those of the
+// scopes further out, nearest first. Each resolution adds its scope in front of its caller's
+// chain, which it reads and never copies.
+struct VisibleCtes {
+  const Scope* scope = nullptr;
+  const VisibleCtes* outer = nullptr;
+};
 
 // The resolution tree of one column of `scope`. Fails with a parse error when the query is no
 // SELECT or set operation, the column is not there, `depth` exceeds the limit, or the tree
 // would take more resolutions than the limit.
 Result<LineageTreeNode> lineage_resolve_column(const LineageColumnRef& column, const Scope& scope,
-                                               const VisibleCtes& visible, std::size_t depth,
+                                               const VisibleCtes* visible, std::size_t depth,
                                                bool value_columns_only);
 
 }  // namespace tessoran::column_lineage

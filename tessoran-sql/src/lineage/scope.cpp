@@ -6,10 +6,45 @@
 #include "lineage/columns.h"
 
 namespace tessoran::column_lineage {
+
+bool CteNames::contains(const std::string& name) const {
+  std::size_t seen = registrations;
+  for (const CteNames* frame = this; frame; frame = frame->outer.get()) {
+    auto found = frame->first_registration.find(name);
+    if (found != frame->first_registration.end() && found->second < seen) return true;
+    seen = frame->outer_registrations;
+  }
+  return false;
+}
+
 namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+// Indexes what the resolution looks up in a scope, once its children and sources are final.
+void index_scope(Scope& scope) {
+  for (std::size_t i = 0; i < scope.cte_children.size(); ++i)
+    scope.cte_child_named.try_emplace(scope.cte_children[i].query->get<Kind::Cte>().alias.name, i);
+  for (std::size_t i = 0; i < scope.subquery_children.size(); ++i)
+    scope.subquery_child_of.try_emplace(scope.subquery_children[i].query, i);
+  for (std::size_t i = 0; i < scope.derived_children.size(); ++i)
+    scope.derived_child_of.try_emplace(scope.derived_children[i].query, i);
+  for (const auto& [key, source] : scope.source_map) {
+    if (source.expression->is(Kind::Cte)) continue;
+    ++scope.items;
+    scope.item_key = key;
+  }
+  const Expression& q = *scope.query;
+  const Expression& leftmost =
+      leftmost_query(q && q.is(Kind::Cte) ? q.get<Kind::Cte>().this_ : q, false);
+  if (leftmost && leftmost.is(Kind::Select)) {
+    const auto& projections = leftmost.get<Kind::Select>().expressions;
+    for (std::size_t i = 0; i < projections.size(); ++i)
+      if (auto name = lineage_output_name(projections[i]))
+        scope.projection_named.try_emplace(std::move(*name), i);
+  }
+}
 
 class ScopeBuilder {
  public:
@@ -40,7 +75,8 @@ class ScopeBuilder {
   static Scope new_child(const Scope& parent, const Expression& query) {
     Scope child;
     child.query = &query;
-    child.cte_map = parent.cte_map;
+    child.cte_names->outer = parent.cte_names;
+    child.cte_names->outer_registrations = parent.cte_names->registrations;
     return child;
   }
 
@@ -48,6 +84,7 @@ class ScopeBuilder {
   Scope child_for(const Scope& parent, const Expression& query) {
     Scope child = new_child(parent, query);
     if (query) walk(query, child);
+    index_scope(child);
     return child;
   }
 
@@ -79,7 +116,7 @@ class ScopeBuilder {
   }
 
   static void register_cte(Scope& scope, const std::string& name, const Expression& node) {
-    scope.cte_map[name] = ScopeSource{&node, true};
+    scope.cte_names->add(name);
     scope.source_map[name] = ScopeSource{&node, true};
   }
 
@@ -118,6 +155,7 @@ ScopeTree build_scope(Expression statement) {
   const Expression& root = tree.owned.emplace_back(std::move(statement));
   tree.root.query = &root;
   if (root) ScopeBuilder(tree).walk(root, tree.root);
+  index_scope(tree.root);
   return tree;
 }
 

@@ -257,6 +257,29 @@ TEST(TreeDiff, LongChainsAgainstThemselvesAndNearCopies) {
     const auto edits = diff_trees(parse(chain), parse(chain + "0"), true, TreeDiffConfig{});
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edit_text(edits[0]), "Update 19999 -> 199990");
+    // The innermost term differs: no level holds the same leaves as its copy, yet each pairs
+    // with it and only the term itself changes. The column the chain selects is also the one
+    // its terms read: the removed term's column takes its place among the equal texts.
+    std::string inner_chain = chain;
+    inner_chain.replace(inner_chain.find("a = 0 "), 5, "b < 7");
+    std::string quoted_case = deep_case;
+    quoted_case.replace(quoted_case.find("ELSE a END"), 6, "ELSE 'x'");
+    std::string inner_case = quoted_case;
+    inner_case.replace(inner_case.find("'x'"), 3, "'y'");
+    const std::pair<std::string, std::string> near_copies[] = {{chain, inner_chain},
+                                                               {quoted_case, inner_case}};
+    // The CASE's alias is updated as well: its text changed.
+    const Texts expected[] = {
+        {"Insert 7", "Insert b", "Insert b < 7", "Remove 0", "Remove a", "Remove a = 0"},
+        {"Insert 'y'", "Remove 'x'", "Update CASE WHEN a > 0 THEN 0 ELSE"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+      Texts texts;
+      for (const TreeEdit& e : diff_trees(parse(near_copies[i].first), parse(near_copies[i].second),
+                                          true, TreeDiffConfig{}))
+        texts.push_back(edit_text(e).substr(0, 34));
+      std::sort(texts.begin(), texts.end());
+      EXPECT_EQ(texts, expected[i]) << i;
+    }
   });
   ASSERT_TRUE(ran.has_value()) << ran.error();
 }

@@ -35,12 +35,22 @@ TEST(LineageScope, SourceKeys) {
 TEST(LineageScope, CteVisibility) {
   ScopeTree tree = scopes("WITH a AS (SELECT 1 AS x), b AS (SELECT x FROM a) SELECT x FROM b");
   ASSERT_EQ(tree.root.cte_children.size(), 2u);
-  EXPECT_FALSE(tree.root.cte_children[0].cte_map.contains("b"));
-  EXPECT_FALSE(tree.root.cte_children[0].cte_map.contains("a"));
-  EXPECT_TRUE(tree.root.cte_children[1].cte_map.contains("a"));
+  EXPECT_FALSE(tree.root.cte_children[0].sees_cte("b"));
+  EXPECT_FALSE(tree.root.cte_children[0].sees_cte("a"));
+  EXPECT_TRUE(tree.root.cte_children[1].sees_cte("a"));
+  EXPECT_FALSE(tree.root.cte_children[1].sees_cte("b"));
+  EXPECT_TRUE(tree.root.sees_cte("b"));
+  // A query nested in a CTE body sees the CTEs before that CTE, through every level between.
+  ScopeTree nested = scopes(
+      "WITH a AS (SELECT 1 AS x), b AS (SELECT * FROM (SELECT x FROM a) s), c AS (SELECT 2 AS x) "
+      "SELECT x FROM b");
+  const Scope& inner = nested.root.cte_children[1].derived_children.at(0);
+  EXPECT_TRUE(inner.sees_cte("a"));
+  EXPECT_FALSE(inner.sees_cte("b"));
+  EXPECT_FALSE(inner.sees_cte("c"));
 
   ScopeTree named = scopes("WITH c AS (SELECT x FROM t) SELECT x FROM c");
-  EXPECT_TRUE(named.root.cte_map.at("c").expression->is(Kind::Cte));
+  EXPECT_TRUE(named.root.sees_cte("c"));
   // The FROM item naming the CTE replaces its entry with a table.
   EXPECT_TRUE(named.root.source_map.at("c").expression->is(Kind::Table));
   EXPECT_FALSE(named.root.source_map.at("c").is_query);

@@ -1,6 +1,10 @@
 // Statement dispatch: queries, DML (bind_dml.cpp), simple DDL and session statements.
 #include "binder_internal.h"
 
+#include <fmt/format.h>
+
+#include "planner/plan_size.h"
+
 namespace planner {
 
 using ast::Kind;
@@ -8,7 +12,17 @@ using ast::Kind;
 PlanResult<PlanRef> plan_statement(const PlanningContext& context,
                                    const ast::Expression& statement) {
   Binder binder(context);
-  return binder.bind_statement(statement);
+  PlanResult<PlanRef> plan = binder.bind_statement(statement);
+  // Analyses read a plan as a tree, a shared CTE once per reference; CTEs that each read the one
+  // before more than once would make that tree grow exponentially with the text.
+  if (plan && *plan) {
+    const PlanSize size = plan_size(**plan);
+    if (size.as_tree > max_plan_tree_size(size))
+      return fail(PlanError::plan(fmt::format(
+          "plan size exceeds the planner's limit of {} nodes, each CTE counted once per reference",
+          max_plan_tree_size(size))));
+  }
+  return plan;
 }
 
 PlanResult<PlanRef> Binder::bind_statement(const ast::Expression& statement) {
