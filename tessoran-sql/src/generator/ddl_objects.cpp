@@ -148,7 +148,8 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     g_.write(" (");
     for (std::size_t i = 0; i < v.tags.size(); ++i) {
       if (i > 0) g_.write(", ");
-      g_.write(v.tags[i].first + "=");
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(v.tags[i].first)));
+      g_.write('=');
       g_.write_string_literal(v.tags[i].second);
     }
     g_.write(')');

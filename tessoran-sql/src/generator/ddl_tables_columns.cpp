@@ -167,6 +167,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
         break;
       case CT::OnUpdate:
         if (!c.on_update) return unsupported();
+        if (!g_.config.column_on_update) return g_.refuse("ON UPDATE of a column");
         keyword("ON UPDATE");
         g_.write_space();
         TESSORAN_GEN_TRY(g_.generate_expression(*c.on_update));
@@ -370,9 +371,7 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
   } else if (const auto* i = c.if_<C::GeneratedAsIdentity>()) {
     return identity(i->value);
   } else if (const auto* collate = c.if_<C::Collate>()) {
-    keyword("COLLATE");
-    g_.write_space();
-    return g_.generate_identifier(collate->value);
+    return collation(collate->value);
   } else if (const auto* comment = c.if_<C::Comment>()) {
     keyword("COMMENT");
     g_.write_space();
