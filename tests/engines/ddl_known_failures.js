@@ -29,7 +29,7 @@ module.exports = {
       recent_orders: AFTER('sales.orders'),
     },
     mariadb: {
-      'sales.customers': 'REGEXP_LIKE in a CHECK (MariaDB has no such function)',
+      'sales.customers': NO_SCHEMA,
       'sales.orders': 'DEFAULT nextval() of a sequence',
       'sales.orders_2024': 'PARTITION OF',
       'sales.orders_default': 'PARTITION OF',
