@@ -99,8 +99,8 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     security(*v.security);
   }
   if (v.temporary) keyword("TEMPORARY");
-  if (v.materialized) keyword("MATERIALIZED");
   if (v.secure) keyword("SECURE");
+  if (v.materialized) keyword("MATERIALIZED");
   keyword("VIEW");
   if (v.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();

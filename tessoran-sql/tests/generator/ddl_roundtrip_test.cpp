@@ -499,6 +499,10 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a INTEGER) DISTSTYLE ALL", {D::Redshift}},
       {"CREATE EXTERNAL TABLE t (a INT COMMENT 'a\\'b') COMMENT 'it\\'s' LOCATION 's3://b/'",
        {D::Athena}},
+      {"CREATE SECURE MATERIALIZED VIEW v AS SELECT 1", {D::Snowflake}},
+      {"CREATE TABLE t (a INT) ENGINE=InnoDB DEFAULT CHARACTER SET=utf8mb4 DEFAULT "
+       "COLLATE=utf8mb4_bin",
+       {D::MySql}},
       // Enumeration values are strings, their numbers integers.
       {"CREATE TABLE t (s ENUM('it''s', 'b'), z SET('x''y'))", {D::MySql}},
       {"CREATE TABLE t (a Enum('x' = -1, 'y' = 2))", {D::ClickHouse}},
@@ -854,6 +858,12 @@ TEST(DdlRoundTrip, ClausesWrittenOrDroppedElsewhere) {
       {"CREATE TABLE t AS SELECT 'it''s' AS a", D::Athena, D::Athena,
        "CREATE TABLE t AS SELECT 'it''s' AS a"},
       // Forms read leniently, written in full.
+      {"CREATE DATABASE d WITH OWNER = u ENCODING = 'UTF8'", D::Postgres, D::Postgres,
+       "CREATE DATABASE d OWNER = u ENCODING = 'UTF8'"},
+      {"CREATE DATABASE d DEFAULT CHARACTER SET utf8mb4", D::MySql, D::MySql,
+       "CREATE DATABASE d CHARACTER SET = 'utf8mb4'"},
+      {"CREATE TABLE t (a INT) DEFAULT CHARSET utf8mb4", D::MySql, D::MySql,
+       "CREATE TABLE t (a INT) DEFAULT CHARACTER SET=utf8mb4"},
       {"CREATE VIEW v TAG (t1 = 'a', t2) AS SELECT 1", D::Snowflake, D::Snowflake,
        "CREATE VIEW v TAG (t1='a', t2='') AS SELECT 1"},
       {"CREATE VIEW v TAG (\"my tag\" = 'a', \"select\" = 'b') AS SELECT 1", D::Snowflake,
