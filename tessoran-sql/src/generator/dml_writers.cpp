@@ -1,6 +1,7 @@
 // INSERT (with REPLACE INTO, OVERWRITE and DIRECTORY forms), UPDATE, DELETE, MERGE, and the DML
 // clauses: OUTPUT, RETURNING, ON CONFLICT / ON DUPLICATE KEY, multi-table INSERT branches.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,9 +124,8 @@ Status DmlWriter::directory_insert(const ast::Insert& i) {
   }
   g_.write_space();
   g_.write_keyword("DIRECTORY");
-  g_.write(" '");
-  g_.write(d.path);
-  g_.write('\'');
+  g_.write_space();
+  g_.write_string_literal(d.path);
   if (d.row_format) {
     const ast::RowFormat& f = *d.row_format;
     g_.write_space();
@@ -144,12 +144,17 @@ Status DmlWriter::directory_insert(const ast::Insert& i) {
       if (!*text) continue;
       g_.write_space();
       g_.write_keyword(keyword);
-      g_.write(" '");
-      g_.write(**text);
-      g_.write('\'');
+      g_.write_space();
+      g_.write_string_literal(**text);
     }
   }
   if (d.stored_as) {
+    // A format is one word; a quoted name holding anything else would be written as other SQL.
+    const auto word_byte = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    if (d.stored_as->empty() || !std::ranges::all_of(*d.stored_as, word_byte))
+      return g_.refuse("STORED AS a format that is no plain word");
     g_.write_space();
     g_.write_keyword("STORED AS");
     g_.write_space();

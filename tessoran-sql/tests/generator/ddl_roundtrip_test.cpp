@@ -903,6 +903,9 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::ClickHouse},
       // Teradata has no temporary views.
       {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
+      // A file format that is no plain word would be written as other SQL.
+      {"INSERT OVERWRITE DIRECTORY '/x' STORED AS `a; DROP TABLE t; --` SELECT 1", D::Hive,
+       D::Hive},
       // A value set on every update, and a case-blind MySQL collation, where the target has none.
       {"CREATE TABLE t (a TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP)",
        D::MySql, D::Postgres},

@@ -297,6 +297,12 @@ TEST(StatementRoundTrip, CrossDialect) {
       {"DECLARE @x INT = 5, @t TABLE (a INT, b INT NOT NULL), @c CURSOR", D::TSql, D::TSql,
        "DECLARE @x AS INTEGER = 5, @t AS TABLE (a INTEGER, b INTEGER NOT NULL), @c CURSOR"},
       {"DECLARE x AS INT64 DEFAULT 5", D::BigQuery, D::BigQuery, "DECLARE x INT64 DEFAULT 5"},
+      // The directory and the delimiters are strings like any other.
+      {"INSERT OVERWRITE LOCAL DIRECTORY 'a''b' ROW FORMAT DELIMITED FIELDS TERMINATED BY '\\t' "
+       "SELECT 1",
+       D::Hive, D::Hive,
+       "INSERT OVERWRITE LOCAL DIRECTORY 'a\\'b' ROW FORMAT DELIMITED FIELDS TERMINATED BY "
+       "'\\t' SELECT 1"},
       {"DECLARE x AS INT DEFAULT 5", D::Snowflake, D::Generic, "DECLARE x AS INT = 5"},
   };
   for (const Case& c : kCases) {
