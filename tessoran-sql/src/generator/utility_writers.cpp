@@ -435,17 +435,15 @@ Status UtilityWriter::copy(const ast::CopyStmt& c) {
     copy_break();
     g_.write_keyword("CREDENTIALS");
     if (cr.credentials.size() == 1 && cr.credentials.front().first.empty()) {
-      g_.write(" '");
-      g_.write(cr.credentials.front().second);
-      g_.write('\'');
+      g_.write_space();
+      g_.write_string_literal(cr.credentials.front().second);
     } else {
       g_.write(" = (");
       for (std::size_t k = 0; k < cr.credentials.size(); ++k) {
         if (k > 0) g_.write(' ');
-        g_.write(cr.credentials[k].first);
-        g_.write("='");
-        g_.write(cr.credentials[k].second);
-        g_.write('\'');
+        TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(cr.credentials[k].first)));
+        g_.write('=');
+        g_.write_string_literal(cr.credentials[k].second);
       }
       g_.write(')');
     }
@@ -677,9 +675,8 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       g_.write_keyword("LOAD DATA");
       if (l.local) keyword("LOCAL");
       keyword("INPATH");
-      g_.write(" '");
-      g_.write(l.inpath);
-      g_.write('\'');
+      g_.write_space();
+      g_.write_string_literal(l.inpath);
       if (l.overwrite) keyword("OVERWRITE");
       keyword("INTO TABLE");
       g_.write_space();
@@ -699,9 +696,8 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
            {std::pair{&l.input_format, "INPUTFORMAT"}, std::pair{&l.serde, "SERDE"}}) {
         if (!*text) continue;
         keyword(word);
-        g_.write(" '");
-        g_.write(**text);
-        g_.write('\'');
+        g_.write_space();
+        g_.write_string_literal(**text);
       }
       return {};
     }

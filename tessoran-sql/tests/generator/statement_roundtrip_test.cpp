@@ -297,7 +297,14 @@ TEST(StatementRoundTrip, CrossDialect) {
       {"DECLARE @x INT = 5, @t TABLE (a INT, b INT NOT NULL), @c CURSOR", D::TSql, D::TSql,
        "DECLARE @x AS INTEGER = 5, @t AS TABLE (a INTEGER, b INTEGER NOT NULL), @c CURSOR"},
       {"DECLARE x AS INT64 DEFAULT 5", D::BigQuery, D::BigQuery, "DECLARE x INT64 DEFAULT 5"},
-      // The directory and the delimiters are strings like any other.
+      // Paths, formats and credentials are strings like any other.
+      {"LOAD DATA INPATH '/a''b' INTO TABLE t INPUTFORMAT 'x''y' SERDE 's''z'", D::Hive, D::Hive,
+       "LOAD DATA INPATH '/a\\'b' INTO TABLE t INPUTFORMAT 'x\\'y' SERDE 's\\'z'"},
+      {"COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_KEY_ID='x''y' AWS_SECRET_KEY='z')",
+       D::Snowflake, D::Snowflake,
+       "COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_KEY_ID='x\\'y' AWS_SECRET_KEY='z')"},
+      {"COPY t FROM 's3://b' CREDENTIALS 'k=x''y'", D::Redshift, D::Postgres,
+       "COPY t FROM 's3://b' CREDENTIALS 'k=x''y'"},
       {"INSERT OVERWRITE LOCAL DIRECTORY 'a''b' ROW FORMAT DELIMITED FIELDS TERMINATED BY '\\t' "
        "SELECT 1",
        D::Hive, D::Hive,
