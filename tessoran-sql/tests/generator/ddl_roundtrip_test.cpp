@@ -499,6 +499,13 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a INTEGER) DISTSTYLE ALL", {D::Redshift}},
       {"CREATE EXTERNAL TABLE t (a INT COMMENT 'a\\'b') COMMENT 'it\\'s' LOCATION 's3://b/'",
        {D::Athena}},
+      // Names held as text go through the name writer: quoted ones stay quoted.
+      {"CREATE TABLE t (a INT CONSTRAINT \"my c\" NOT NULL, b INT CONSTRAINT \"x; DROP\" CHECK "
+       "(b > 0), c INT CONSTRAINT \"p k\" PRIMARY KEY, d INT CONSTRAINT \"u q\" UNIQUE)",
+       {D::Postgres}},
+      {"CREATE TABLE t (a VARCHAR(5) CHARACTER SET `x; y`)", {D::MySql}},
+      {"CREATE TABLE t (a INTEGER ENCODE \"x; y\")", {D::Redshift}},
+      {"ALTER TABLE t ALTER COLUMN a SET DATA TYPE TEXT COLLATE \"x; y\"", {D::Postgres}},
       {"CREATE SECURE MATERIALIZED VIEW v AS SELECT 1", {D::Snowflake}},
       {"CREATE TABLE t (a INT) ENGINE=InnoDB DEFAULT CHARACTER SET=utf8mb4 DEFAULT "
        "COLLATE=utf8mb4_bin",
