@@ -225,7 +225,7 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
       } else {
         TESSORAN_GEN_TRY(g_.generate_identifier(column.column));
       }
-      if (column.opclass) g_.write(" " + *column.opclass);
+      if (column.opclass) TESSORAN_GEN_TRY(word(*column.opclass, true));
       if (column.desc) {
         keyword("DESC");
       } else if (column.asc) {

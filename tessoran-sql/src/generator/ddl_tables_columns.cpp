@@ -173,7 +173,8 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
         break;
       case CT::Encode:
         if (!c.encoding) return unsupported();
-        TESSORAN_GEN_TRY(keyword_then_name("ENCODE", ast::Identifier::new_(*c.encoding)));
+        keyword("ENCODE");
+        TESSORAN_GEN_TRY(word(*c.encoding));
         break;
       default: return unsupported();
     }
@@ -236,7 +237,8 @@ Status TableWriter::column_type(const ast::ColumnDef& c) {
     if (c.zerofill) keyword("ZEROFILL");
   }
   if (c.character_set && g_.config.column_character_set) {
-    TESSORAN_GEN_TRY(keyword_then_name("CHARACTER SET", ast::Identifier::new_(*c.character_set)));
+    keyword("CHARACTER SET");
+    TESSORAN_GEN_TRY(word(*c.character_set));
   }
   if (c.uppercase) keyword("UPPERCASE");
   if (c.casespecific) keyword(*c.casespecific ? "CASESPECIFIC" : "NOT CASESPECIFIC");

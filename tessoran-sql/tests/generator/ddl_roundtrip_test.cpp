@@ -506,6 +506,12 @@ TEST(DdlRoundTrip, CreateTableInItsOwnDialect) {
       {"CREATE TABLE t (a VARCHAR(5) CHARACTER SET `x; y`)", {D::MySql}},
       {"CREATE TABLE t (a INTEGER ENCODE \"x; y\")", {D::Redshift}},
       {"ALTER TABLE t ALTER COLUMN a SET DATA TYPE TEXT COLLATE \"x; y\"", {D::Postgres}},
+      // Words of the engine's own (languages, methods, operator classes, parsers) stay bare.
+      {"CREATE FUNCTION f() RETURNS INT LANGUAGE \"x; y\" AS 'select 1'", {D::Postgres}},
+      {"CREATE INDEX i ON t (a public.int4_ops, b \"x; y\")", {D::Postgres}},
+      {"CREATE TABLE t (a INT, EXCLUDE USING \"x; y\" (a WITH =))", {D::Postgres}},
+      {"CREATE TABLE t (a TEXT, FULLTEXT INDEX f (a) WITH PARSER `x; y`)", {D::MySql}},
+      {"CREATE TABLE t (a TEXT, FULLTEXT INDEX f (a) WITH PARSER ngram)", {D::MySql}},
       {"CREATE SECURE MATERIALIZED VIEW v AS SELECT 1", {D::Snowflake}},
       {"CREATE TABLE t (a INT) ENGINE=InnoDB DEFAULT CHARACTER SET=utf8mb4 DEFAULT "
        "COLLATE=utf8mb4_bin",
