@@ -1,9 +1,7 @@
 #include "generator/ddl_writer.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "ast/names.h"
+#include "generator/name_writer.h"
 
 namespace tessoran {
 
@@ -18,10 +16,7 @@ Status DdlWriter::word(std::string_view text, bool dots) {
   for (std::size_t start = 0;;) {
     const std::size_t dot = dots ? text.find('.', start) : std::string_view::npos;
     const std::string_view part = text.substr(start, dot - start);
-    const auto word_byte = [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-    };
-    if (!part.empty() && std::ranges::all_of(part, word_byte)) {
+    if (gen::is_word(part)) {
       g_.write(part);
     } else {
       TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(part)));

@@ -1,7 +1,6 @@
 // INSERT (with REPLACE INTO, OVERWRITE and DIRECTORY forms), UPDATE, DELETE, MERGE, and the DML
 // clauses: OUTPUT, RETURNING, ON CONFLICT / ON DUPLICATE KEY, multi-table INSERT branches.
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 #include "generator/text_case.h"
 
@@ -150,11 +150,7 @@ Status DmlWriter::directory_insert(const ast::Insert& i) {
   }
   if (d.stored_as) {
     // A format is one word; a quoted name holding anything else would be written as other SQL.
-    const auto word_byte = [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    };
-    if (d.stored_as->empty() || !std::ranges::all_of(*d.stored_as, word_byte))
-      return g_.refuse("STORED AS a format that is no plain word");
+    if (!gen::is_word(*d.stored_as)) return g_.refuse("STORED AS a format that is no plain word");
     g_.write_space();
     g_.write_keyword("STORED AS");
     g_.write_space();
