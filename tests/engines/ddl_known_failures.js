@@ -1,9 +1,10 @@
 'use strict';
 // Tables of the DDL fixtures an engine does not make from the fixture written for its dialect,
-// by fixture, engine and table, with the reason. Reasons marked "writer:" are faults of the
-// writer still open; the others are features the engine has no counterpart of.
+// by fixture, engine and table, with the reason: features the engine has no counterpart of, which
+// the writer refuses or the engine rejects.
 const NO_SCHEMA = 'the schema sales is not made there (CREATE SCHEMA ... AUTHORIZATION)';
 const AFTER = (table) => `it copies ${table}, which is not made there`;
+const ON_UPDATE = 'a column ON UPDATE CURRENT_TIMESTAMP (no value set on update there): refused';
 
 module.exports = {
   'postgres.sql': {
@@ -28,7 +29,7 @@ module.exports = {
       recent_orders: AFTER('sales.orders'),
     },
     mariadb: {
-      'sales.customers': 'REGEXP_LIKE in a CHECK (MariaDB has no such function)',
+      'sales.customers': NO_SCHEMA,
       'sales.orders': 'DEFAULT nextval() of a sequence',
       'sales.orders_2024': 'PARTITION OF',
       'sales.orders_default': 'PARTITION OF',
@@ -40,16 +41,16 @@ module.exports = {
   },
   'mysql.sql': {
     postgres: {
-      customers: 'writer: a column ON UPDATE CURRENT_TIMESTAMP is kept (no such clause there)',
+      customers: ON_UPDATE,
       orders: AFTER('customers'),
       order_archive: AFTER('orders'),
       tmp_totals: AFTER('orders'),
     },
     sqlite: {
-      customers: 'writer: a column COLLATE of a collation the target lacks (utf8mb4_bin) is kept',
+      customers: ON_UPDATE,
     },
     duckdb: {
-      customers: 'writer: a column ON UPDATE CURRENT_TIMESTAMP is kept (no such clause there)',
+      customers: ON_UPDATE,
       orders: 'FOREIGN KEY with ON UPDATE CASCADE (no referential actions)',
       order_archive: AFTER('orders'),
       tmp_totals: AFTER('orders'),

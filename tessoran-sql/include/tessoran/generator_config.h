@@ -91,6 +91,19 @@ struct GeneratorConfig {
   // Clear: the target has no UNSIGNED integers; an unsigned column is written in the next wider
   // signed type with CHECK (column >= 0), and the display attribute ZEROFILL is left out.
   bool unsigned_columns = true;
+  // Clear: the target has no column ON UPDATE value; a column with one is refused, as the value
+  // would no longer change on update.
+  bool column_on_update = true;
+  // Clear: the target has no ENUM type of a column; an enumeration is written VARCHAR of its
+  // longest value with CHECK (column IN (values)).
+  bool column_enums = true;
+  // The target's own names of MySQL's binary (`..._bin`, `..._cs`, `binary`) and case-blind
+  // (`..._ci`) collations, which it lacks; an empty name: it has no such collation, and a column
+  // with one is refused. Unset: MySQL's names are written as they stand.
+  struct CollationNames {
+    std::string_view binary, case_blind;
+  };
+  std::optional<CollationNames> mysql_collations;
   // Set: auto-increment exists only as `INTEGER PRIMARY KEY AUTOINCREMENT` on a column, which
   // holds the rowid; elsewhere the word is left out.
   bool rowid_auto_increment = false;

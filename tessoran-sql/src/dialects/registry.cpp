@@ -58,6 +58,9 @@ constexpr DialectRecipe kRecipes[] = {
        g.column_character_set = false;
        g.inline_column_comments = false;
        g.unsigned_columns = false;
+       g.column_on_update = false;
+       g.column_enums = false;
+       g.mysql_collations = G::CollationNames{.binary = "C"};
      }},
     {D::MySql, mysql_tokenizer_config,
      [](G& g) {
@@ -116,6 +119,8 @@ constexpr DialectRecipe kRecipes[] = {
        g.inline_indexes = false;
        g.column_character_set = false;
        g.inline_column_comments = false;
+       g.column_on_update = false;
+       g.mysql_collations = G::CollationNames{.binary = "C", .case_blind = "NOCASE"};
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
@@ -129,6 +134,9 @@ constexpr DialectRecipe kRecipes[] = {
        g.inline_column_comments = false;
        g.unsigned_columns = false;
        g.rowid_auto_increment = true;
+       g.column_on_update = false;
+       g.column_enums = false;
+       g.mysql_collations = G::CollationNames{.binary = "BINARY", .case_blind = "NOCASE"};
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {

@@ -170,6 +170,8 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
   if (head == "LONGVARCHAR") return kw(g.is(D::Sqlite) ? "TEXT" : "VARCHAR");
   if (head == "UNSIGNED" && !has_tail && g.is_any(D::DuckDb, D::Oracle))
     return kw(g.is(D::DuckDb) ? "UBIGINT" : "NUMBER(20)");
+  // PostgreSQL has no DATETIME: its TIMESTAMP, without time zone, takes the same precision.
+  if (head == "DATETIME" && g.is(D::Postgres)) return kw_tail("TIMESTAMP");
   if (head == "DATETIME2" || head == "SMALLDATETIME") {
     if (tsql_like(g)) return {};
     return g.is_any(D::Postgres, D::Redshift) ? kw_tail("TIMESTAMP") : kw("TIMESTAMP");
@@ -688,9 +690,7 @@ Status Generator::generate_data_type(const DataType& t) {
     }
     for (size_t i = 0; i < x->values.size(); ++i) {
       if (i) write(", ");
-      write('\'');
-      write(x->values[i]);
-      write('\'');
+      write_string_literal(x->values[i]);
       if (i < x->assignments.size() && x->assignments[i]) {
         write(" = ");
         write(*x->assignments[i]);
@@ -702,9 +702,7 @@ Status Generator::generate_data_type(const DataType& t) {
     write('(');
     for (size_t i = 0; i < x->values.size(); ++i) {
       if (i) write(", ");
-      write('\'');
-      write(x->values[i]);
-      write('\'');
+      write_string_literal(x->values[i]);
     }
     write(')');
   } else if (const auto* x = t.if_<DataType::Union>()) {

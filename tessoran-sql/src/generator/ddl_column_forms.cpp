@@ -1,7 +1,10 @@
 // Columns of forms a target lacks, in the target's own form: unsigned integers widened where no
 // UNSIGNED exists, auto-increment as the rowid key where that is its only form, serial and
-// identity columns as AUTO_INCREMENT keys. The settings of the target decide which apply.
+// identity columns as AUTO_INCREMENT keys, enumerations as checked text, MySQL's collations by
+// the target's names. The settings of the target decide which apply.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +12,8 @@
 
 #include "ast/coldef.h"
 #include "ast/ddl.h"
+#include "ast/names.h"
+#include "ast/ops.h"
 #include "generator/ddl_table_writer.h"
 #include "generator/text_case.h"
 
@@ -41,7 +46,55 @@ void add_auto_increment(ast::ColumnDef& c) {
     c.constraint_order.insert(c.constraint_order.begin(), CT::AutoIncrement);
 }
 
+// An enumeration as VARCHAR of its longest value, its values kept by CHECK (column IN (...)).
+void enum_as_checked_text(ast::ColumnDef& c, const T::Enum& e) {
+  std::uint32_t longest = 1;
+  std::vector<ast::Expression> values;
+  for (const std::string& value : e.values) {
+    const auto characters = std::ranges::count_if(value, [](char b) { return (b & 0xC0) != 0x80; });
+    longest = std::max(longest, static_cast<std::uint32_t>(characters));
+    values.push_back(ast::Expression::string_literal(value));
+  }
+  c.data_type = T{T::VarChar{.length = longest}};
+  ast::Expression column = ast::Expression::make<ast::Kind::Column>(ast::Column{.name = c.name});
+  c.constraints.emplace_back(ast::ColumnConstraint::Check{ast::Expression::make<ast::Kind::In>(
+      ast::In{.this_ = std::move(column), .expressions = std::move(values)})});
+  if (!c.constraint_order.empty()) c.constraint_order.push_back(CT::Check);
+}
+
+// How a MySQL collation compares, from its name: `utf8mb4_bin` by code point, `latin1_general_cs`
+// by case, `utf8mb4_unicode_ci` blind to case; null for a name of no MySQL character set.
+enum class Comparison { Binary, CaseBlind, Other };
+std::optional<Comparison> mysql_comparison(std::string_view collation) {
+  static constexpr std::string_view kCharacterSets[] = {
+      "utf8mb4", "utf8mb3", "utf8",   "latin1", "latin2", "ascii", "ucs2", "utf16", "utf16le",
+      "utf32",   "cp1250",  "cp1251", "cp1256", "cp1257", "gbk",   "big5", "sjis",  "euckr"};
+  const std::string name = gen::to_lower(collation);
+  if (name == "binary") return Comparison::Binary;
+  const std::size_t underscore = name.find('_');
+  if (underscore == std::string::npos ||
+      std::ranges::find(kCharacterSets, std::string_view(name).substr(0, underscore)) ==
+          std::end(kCharacterSets))
+    return std::nullopt;
+  if (name.ends_with("_bin") || name.ends_with("_cs")) return Comparison::Binary;
+  if (name.ends_with("_ci")) return Comparison::CaseBlind;
+  return Comparison::Other;
+}
+
 }  // namespace
+
+Status TableWriter::collation(const ast::Identifier& name) {
+  const auto& names = g_.config.mysql_collations;
+  const std::optional<Comparison> comparison = names ? mysql_comparison(name.name) : std::nullopt;
+  std::string_view own;
+  if (comparison == Comparison::Binary) own = names->binary;
+  if (comparison == Comparison::CaseBlind) own = names->case_blind;
+  if (comparison && own.empty()) return g_.refuse("COLLATE " + name.name);
+  ast::Identifier written = name;
+  // Quoted: PostgreSQL's "C" would fold to a collation c, which does not exist.
+  if (comparison) written = ast::Identifier{.name = std::string(own), .quoted = true};
+  return keyword_then_name("COLLATE", written);
+}
 
 std::optional<T> TableWriter::wider_signed(const ast::ColumnDef& c) {
   if (c.data_type.is<T::TinyInt>()) return T{T::SmallInt{}};
@@ -77,6 +130,11 @@ bool TableWriter::skipped_key(const ast::TableConstraint& c) const {
 }
 
 std::optional<ast::ColumnDef> TableWriter::target_form(const ast::ColumnDef& c) const {
+  if (const auto* e = c.data_type.if_<T::Enum>(); e != nullptr && !g_.config.column_enums) {
+    ast::ColumnDef form = c;
+    enum_as_checked_text(form, *e);
+    return target_form(form).value_or(std::move(form));
+  }
   const std::string name = gen::to_lower(c.name.name);
   if (g_.config.rowid_auto_increment && c.auto_increment) {
     ast::ColumnDef form = c;

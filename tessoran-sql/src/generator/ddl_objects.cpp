@@ -99,8 +99,8 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     security(*v.security);
   }
   if (v.temporary) keyword("TEMPORARY");
-  if (v.materialized) keyword("MATERIALIZED");
   if (v.secure) keyword("SECURE");
+  if (v.materialized) keyword("MATERIALIZED");
   keyword("VIEW");
   if (v.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
@@ -148,7 +148,8 @@ Status ObjectWriter::create_view(const ast::CreateView& v) {
     g_.write(" (");
     for (std::size_t i = 0; i < v.tags.size(); ++i) {
       if (i > 0) g_.write(", ");
-      g_.write(v.tags[i].first + "=");
+      TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(v.tags[i].first)));
+      g_.write('=');
       g_.write_string_literal(v.tags[i].second);
     }
     g_.write(')');
@@ -224,7 +225,7 @@ Status ObjectWriter::create_index(const ast::CreateIndex& i) {
       } else {
         TESSORAN_GEN_TRY(g_.generate_identifier(column.column));
       }
-      if (column.opclass) g_.write(" " + *column.opclass);
+      if (column.opclass) TESSORAN_GEN_TRY(word(*column.opclass, true));
       if (column.desc) {
         keyword("DESC");
       } else if (column.asc) {

@@ -68,10 +68,10 @@ class RoutineWriter : DdlWriter {
     }
     g_.write_string_literal(text);
   }
-  void language(const std::optional<std::string>& name, bool own_line) {
-    if (!name) return;
+  Status language(const std::optional<std::string>& name, bool own_line) {
+    if (!name) return {};
     clause_keyword("LANGUAGE", own_line);
-    g_.write(" " + *name);
+    return word(*name);
   }
 };
 
@@ -243,7 +243,7 @@ Status RoutineWriter::clause(const ast::CreateFunction& f, ast::FunctionProperty
     case K::Set: set_options(f.set_options); return {};
     case K::As: return function_body(f);
     case K::Language:
-      if (!f.language_first) language(f.language, pretty_in({DialectType::BigQuery}));
+      if (!f.language_first) return language(f.language, pretty_in({DialectType::BigQuery}));
       return {};
     case K::Determinism: determinism(f.deterministic); return {};
     case K::NullInput:
@@ -315,14 +315,14 @@ Status RoutineWriter::create_function(const ast::CreateFunction& f) {
     return {};
   };
   if (f.language_first) {
-    language(f.language, own_lines);
+    TESSORAN_GEN_TRY(language(f.language, own_lines));
     sql_data_access(f.sql_data_access);
   }
   TESSORAN_GEN_TRY(returns());
   if (default_order) {
     if (g_.is(D::BigQuery)) determinism(f.deterministic);
     if (!f.language_first) {
-      language(f.language, pretty_in({D::BigQuery}));
+      TESSORAN_GEN_TRY(language(f.language, pretty_in({D::BigQuery})));
       sql_data_access(f.sql_data_access);
     }
     if (!g_.is(D::BigQuery)) determinism(f.deterministic);
@@ -368,7 +368,7 @@ Status RoutineWriter::create_procedure(const ast::CreateProcedure& p) {
   }
   if (p.language) {
     keyword("LANGUAGE");
-    g_.write(" " + *p.language);
+    TESSORAN_GEN_TRY(word(*p.language));
   }
   security(p.security);
   if (!p.with_options.empty()) {

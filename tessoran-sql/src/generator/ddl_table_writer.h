@@ -22,6 +22,7 @@ class TableWriter : DdlWriter {
   Status create_table(const ast::CreateTable& c);
   Status partition_of(const ast::CreateTable& c);
   Status select_into(const ast::CreateTable& c);
+  Status hash_name(const ast::TableRef& name);
   Status elements(const ast::CreateTable& c, bool one_per_line);
   Status with_options(const ast::CreateTable& c);
   bool bare_options(const ast::CreateTable& c) const;
@@ -32,6 +33,8 @@ class TableWriter : DdlWriter {
   std::optional<ast::ColumnDef> target_form(const ast::ColumnDef& c) const;
   // An unsigned integer type as the next wider signed type, for targets without UNSIGNED.
   static std::optional<ast::DataType> wider_signed(const ast::ColumnDef& c);
+  // COLLATE name; a MySQL collation in the target's name for it (ddl_column_forms).
+  Status collation(const ast::Identifier& name);
   // The columns of a table that lead a key, lower-cased, and for a target whose auto-increment
   // is the rowid key, the column of a one-column unnamed primary key, written in the column.
   void note_keys(const ast::CreateTable& c);

@@ -187,8 +187,8 @@ Status TableWriter::create_table_clauses(const ast::CreateTable& c) {
   table_modifier(c.table_modifier);
   if (c.if_not_exists) keyword("IF NOT EXISTS");
   g_.write_space();
-  if (temporary && temporary_by_name(g_)) g_.write('#');
-  TESSORAN_GEN_TRY(g_.generate_table(c.name));
+  TESSORAN_GEN_TRY(temporary && temporary_by_name(g_) ? hash_name(c.name)
+                                                      : g_.generate_table(c.name));
   if (c.on_cluster) TESSORAN_GEN_TRY(write_on_cluster(g_, *c.on_cluster));
   if (g_.is(D::Teradata)) {
     for (const std::string& option : c.teradata_post_name_options) g_.write(", " + option);
@@ -377,6 +377,14 @@ Status TableWriter::create_table_clauses(const ast::CreateTable& c) {
   return {};
 }
 
+// A temporary table of T-SQL: its name begins with "#", inside the quotes where it needs them
+// (`[#my t]`; `#[my t]` would read as a bare `#` before a name).
+Status TableWriter::hash_name(const ast::TableRef& name) {
+  ast::TableRef hashed = name;
+  if (!hashed.name.name.starts_with('#')) hashed.name.name.insert(0, 1, '#');
+  return g_.generate_table(hashed);
+}
+
 // T-SQL copies a query's rows into a new table with SELECT * INTO name FROM (query) AS temp; a
 // temporary table is a #name. The derived table's columns need names: bare columns keep theirs.
 Status TableWriter::select_into(const ast::CreateTable& c) {
@@ -388,8 +396,8 @@ Status TableWriter::select_into(const ast::CreateTable& c) {
   g_.write(" * ");
   g_.write_keyword("INTO");
   g_.write_space();
-  if (c.temporary || is_volatile(c.table_modifier)) g_.write('#');
-  TESSORAN_GEN_TRY(g_.generate_table(c.name));
+  TESSORAN_GEN_TRY(c.temporary || is_volatile(c.table_modifier) ? hash_name(c.name)
+                                                                : g_.generate_table(c.name));
   keyword("FROM");
   g_.write(" (");
   TESSORAN_GEN_TRY(g_.generate_expression(alias_bare_select_columns(c.as_select->clone())));

@@ -240,7 +240,8 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
     if (set->collate) {
       g.write_space();
       g.write_keyword("COLLATE");
-      g.write(" " + *set->collate);
+      g.write_space();
+      TESSORAN_GEN_TRY(g.generate_identifier(ast::Identifier::new_(*set->collate)));
     }
     if (set->using_) {
       g.write_space();

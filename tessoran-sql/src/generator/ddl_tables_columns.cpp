@@ -106,10 +106,9 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
   const std::vector<CT> order = c.constraint_order.empty() ? usual_order(c) : c.constraint_order;
   for (CT clause : order) {
     // CONSTRAINT name before a clause that carries one.
-    auto named = [&](const ast::OptBox<std::string>& name) {
-      if (!name) return;
-      keyword("CONSTRAINT");
-      g_.write(" " + *name);
+    auto named = [&](const ast::OptBox<std::string>& name) -> Status {
+      if (!name) return {};
+      return keyword_then_name("CONSTRAINT", ast::Identifier::new_(*name));
     };
     if (next < c.constraints.size() && clause_type(c.constraints[next]) == clause) {
       // A target without CHECK constraints or inline comments leaves them out.
@@ -120,7 +119,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
       }
       // The column keeps one CHECK name: the first CHECK's.
       if (clause == CT::Check && !check_named) {
-        named(c.check_constraint_name);
+        TESSORAN_GEN_TRY(named(c.check_constraint_name));
         check_named = true;
       }
       TESSORAN_GEN_TRY(column_constraint(c.constraints[next++]));
@@ -129,7 +128,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
     }
     switch (clause) {
       case CT::PrimaryKey:
-        named(c.primary_key_constraint_name);
+        TESSORAN_GEN_TRY(named(c.primary_key_constraint_name));
         keyword("PRIMARY KEY");
         if (c.primary_key_order)
           keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
@@ -143,7 +142,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
           key_words(false, false);
           break;
         }
-        named(c.unique_constraint_name);
+        TESSORAN_GEN_TRY(named(c.unique_constraint_name));
         keyword("UNIQUE");
         if (c.unique_nulls_not_distinct) g_.write(" NULLS NOT DISTINCT");
         key_words(true, false);
@@ -155,7 +154,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
           TESSORAN_GEN_TRY(column_identity(c));
         break;
       case CT::NotNull:
-        named(c.not_null_constraint_name);
+        TESSORAN_GEN_TRY(named(c.not_null_constraint_name));
         keyword("NOT NULL");
         break;
       case CT::Null: keyword("NULL"); break;
@@ -167,6 +166,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
         break;
       case CT::OnUpdate:
         if (!c.on_update) return unsupported();
+        if (!g_.config.column_on_update) return g_.refuse("ON UPDATE of a column");
         keyword("ON UPDATE");
         g_.write_space();
         TESSORAN_GEN_TRY(g_.generate_expression(*c.on_update));
@@ -174,7 +174,7 @@ Status TableWriter::written_column(const ast::ColumnDef& c) {
       case CT::Encode:
         if (!c.encoding) return unsupported();
         keyword("ENCODE");
-        g_.write(" " + *c.encoding);
+        TESSORAN_GEN_TRY(word(*c.encoding));
         break;
       default: return unsupported();
     }
@@ -238,7 +238,7 @@ Status TableWriter::column_type(const ast::ColumnDef& c) {
   }
   if (c.character_set && g_.config.column_character_set) {
     keyword("CHARACTER SET");
-    g_.write(" " + *c.character_set);
+    TESSORAN_GEN_TRY(word(*c.character_set));
   }
   if (c.uppercase) keyword("UPPERCASE");
   if (c.casespecific) keyword(*c.casespecific ? "CASESPECIFIC" : "NOT CASESPECIFIC");
@@ -370,9 +370,7 @@ Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {
   } else if (const auto* i = c.if_<C::GeneratedAsIdentity>()) {
     return identity(i->value);
   } else if (const auto* collate = c.if_<C::Collate>()) {
-    keyword("COLLATE");
-    g_.write_space();
-    return g_.generate_identifier(collate->value);
+    return collation(collate->value);
   } else if (const auto* comment = c.if_<C::Comment>()) {
     keyword("COMMENT");
     g_.write_space();

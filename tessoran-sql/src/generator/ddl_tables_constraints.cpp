@@ -98,11 +98,12 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
     if (m.visible) keyword(*m.visible ? "VISIBLE" : "INVISIBLE");
     if (m.engine_attribute) {
       keyword("ENGINE_ATTRIBUTE");
-      g_.write(" = '" + *m.engine_attribute + "'");
+      g_.write(" = ");
+      g_.write_string_literal(*m.engine_attribute);
     }
     if (m.with_parser) {
       keyword("WITH PARSER");
-      g_.write(" " + *m.with_parser);
+      TESSORAN_GEN_TRY(word(*m.with_parser));
     }
     return {};
   }
@@ -120,9 +121,8 @@ Status TableWriter::modifiers(const ast::ConstraintModifiers& m, bool index) {
   }
   // A key's comment is documentation: targets without one for keys leave it out.
   using D = DialectType;
-  if (!g_.config.dialect ||
-      g_.is_any(D::Generic, D::Snowflake, D::MySql, D::SingleStore, D::TiDb, D::Doris,
-                D::StarRocks))
+  if (!g_.config.dialect || g_.is_any(D::Generic, D::Snowflake, D::MySql, D::SingleStore, D::TiDb,
+                                      D::Doris, D::StarRocks))
     comment(m);
   return {};
 }
@@ -323,7 +323,7 @@ Status TableWriter::exclusion(const ast::TableConstraint::Exclude& e) {
   g_.write_keyword("EXCLUDE");
   if (e.using_) {
     keyword("USING");
-    g_.write(" " + *e.using_);
+    TESSORAN_GEN_TRY(word(*e.using_));
   }
   g_.write(" (");
   for (std::size_t i = 0; i < e.elements.size(); ++i) {

@@ -27,6 +27,10 @@ class DdlWriter {
   }
   // " KEYWORD name".
   Status keyword_then_name(std::string_view text, const ast::Identifier& name);
+  // " word": a name of the engine's own kind kept as text (a language, an index method, a
+  // character set), as it stands when it is a plain word (whatever the reserved words), else
+  // through the name writer. `dots` splits it into parts first.
+  Status word(std::string_view text, bool dots = false);
   // Refuses the whole statement: a writer never writes a tree short.
   Status unsupported() { return g_.generate_unsupported(statement_); }
   // " (a, b, ...)".

@@ -10,6 +10,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 #include "generator/text_case.h"
 
@@ -123,9 +124,8 @@ Status DmlWriter::directory_insert(const ast::Insert& i) {
   }
   g_.write_space();
   g_.write_keyword("DIRECTORY");
-  g_.write(" '");
-  g_.write(d.path);
-  g_.write('\'');
+  g_.write_space();
+  g_.write_string_literal(d.path);
   if (d.row_format) {
     const ast::RowFormat& f = *d.row_format;
     g_.write_space();
@@ -144,12 +144,13 @@ Status DmlWriter::directory_insert(const ast::Insert& i) {
       if (!*text) continue;
       g_.write_space();
       g_.write_keyword(keyword);
-      g_.write(" '");
-      g_.write(**text);
-      g_.write('\'');
+      g_.write_space();
+      g_.write_string_literal(**text);
     }
   }
   if (d.stored_as) {
+    // A format is one word; a quoted name holding anything else would be written as other SQL.
+    if (!gen::is_word(*d.stored_as)) return g_.refuse("STORED AS a format that is no plain word");
     g_.write_space();
     g_.write_keyword("STORED AS");
     g_.write_space();

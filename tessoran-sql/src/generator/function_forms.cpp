@@ -310,10 +310,10 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       if (f.flags && is_any(D::SingleStore, D::StarRocks))
         return write_match_call(*this, is(D::SingleStore) ? "RLIKE" : "REGEXP", f.this_, f.pattern,
                                 f.flags);
-      std::string_view op = is(D::Postgres)                 ? " ~ "
-                            : is(D::SingleStore)            ? " RLIKE "
-                            : is_any(D::TiDb, D::StarRocks) ? " REGEXP "
-                                                            : "";
+      std::string_view op = is(D::Postgres)                           ? " ~ "
+                            : is(D::SingleStore)                      ? " RLIKE "
+                            : is_any(D::MySql, D::TiDb, D::StarRocks) ? " REGEXP "
+                                                                      : "";
       if (f.flags || op.empty()) {
         handled = false;
         return {};

@@ -45,6 +45,12 @@ bool reader_takes_one_word(const GeneratorConfig& config, std::string_view name)
 
 }  // namespace
 
+bool is_word(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) {
+    return unicode::is_ascii_alnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
 bool is_mysql_non_hex_prefix(std::string_view name) {
   if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
   for (char c : name.substr(2))

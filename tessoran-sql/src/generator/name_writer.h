@@ -18,6 +18,9 @@ bool reads_back_as_name(const GeneratorConfig& config, std::string_view name);
 // word there.
 bool is_plain_name(const GeneratorConfig& config, std::string_view name);
 
+// Not empty, and ASCII letters, digits and "_" only: a word no reader splits or ends early.
+bool is_word(std::string_view text);
+
 // "0x" followed by at least one character that is not a hexadecimal digit: MySQL's reader takes
 // it for something other than a name.
 bool is_mysql_non_hex_prefix(std::string_view name);

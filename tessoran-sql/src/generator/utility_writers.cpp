@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ast/dml.h"
@@ -22,6 +23,51 @@ using ast::Kind;
 using D = DialectType;
 
 namespace {
+
+// Every `from` in `text` replaced by `to`.
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+// The declared type of a DECLARE item, kept as written. T-SQL puts AS before a type or table
+// and spells INT as INTEGER, but a cursor, and a table with an index, follow the name directly;
+// BigQuery has no AS there.
+void write_declared_kind(Generator& g, const std::string& kind, bool has_as) {
+  g.write_space();
+  if (g.is_any(D::TSql, D::Fabric)) {
+    const bool table = kind.starts_with("TABLE");
+    if (kind.starts_with("CURSOR") || (table && (kind.find("CLUSTERED") != std::string::npos ||
+                                                 kind.find("INDEX") != std::string::npos))) {
+      g.write(kind);
+      return;
+    }
+    g.write_keyword("AS");
+    g.write_space();
+    if (kind == "INT") {
+      g.write("INTEGER");
+    } else if (table) {
+      std::string spelled = kind;
+      for (auto [from, to] : {std::pair{" INT ", " INTEGER "},
+                              {" INT,", " INTEGER,"},
+                              {" INT)", " INTEGER)"},
+                              {"(INT ", "(INTEGER "}})
+        spelled = replace_all(std::move(spelled), from, to);
+      g.write(spelled);
+    } else {
+      g.write(kind);
+    }
+    return;
+  }
+  if (has_as && !g.is(D::BigQuery)) {
+    g.write_keyword("AS");
+    g.write_space();
+  }
+  g.write(kind);
+}
 
 class UtilityWriter {
  public:
@@ -389,17 +435,15 @@ Status UtilityWriter::copy(const ast::CopyStmt& c) {
     copy_break();
     g_.write_keyword("CREDENTIALS");
     if (cr.credentials.size() == 1 && cr.credentials.front().first.empty()) {
-      g_.write(" '");
-      g_.write(cr.credentials.front().second);
-      g_.write('\'');
+      g_.write_space();
+      g_.write_string_literal(cr.credentials.front().second);
     } else {
       g_.write(" = (");
       for (std::size_t k = 0; k < cr.credentials.size(); ++k) {
         if (k > 0) g_.write(' ');
-        g_.write(cr.credentials[k].first);
-        g_.write("='");
-        g_.write(cr.credentials[k].second);
-        g_.write('\'');
+        TESSORAN_GEN_TRY(g_.generate_identifier(ast::Identifier::new_(cr.credentials[k].first)));
+        g_.write('=');
+        g_.write_string_literal(cr.credentials[k].second);
       }
       g_.write(')');
     }
@@ -631,9 +675,8 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
       g_.write_keyword("LOAD DATA");
       if (l.local) keyword("LOCAL");
       keyword("INPATH");
-      g_.write(" '");
-      g_.write(l.inpath);
-      g_.write('\'');
+      g_.write_space();
+      g_.write_string_literal(l.inpath);
       if (l.overwrite) keyword("OVERWRITE");
       keyword("INTO TABLE");
       g_.write_space();
@@ -653,9 +696,8 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
            {std::pair{&l.input_format, "INPUTFORMAT"}, std::pair{&l.serde, "SERDE"}}) {
         if (!*text) continue;
         keyword(word);
-        g_.write(" '");
-        g_.write(**text);
-        g_.write('\'');
+        g_.write_space();
+        g_.write_string_literal(**text);
       }
       return {};
     }
@@ -754,11 +796,7 @@ Status UtilityWriter::small(const Expression& e, bool& handled) {
         g_.write(", ");
         TESSORAN_GEN_TRY(g_.generate_expression(name));
       }
-      if (d.has_as) keyword("AS");
-      if (d.kind) {
-        g_.write_space();
-        g_.write(*d.kind);
-      }
+      if (d.kind) write_declared_kind(g_, *d.kind, d.has_as);
       if (!d.default_) return {};
       // BigQuery's initial value follows DEFAULT; = there is no DECLARE syntax.
       if (g_.is(DialectType::BigQuery)) {

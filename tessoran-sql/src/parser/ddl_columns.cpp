@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ast/coldef.h"
+#include "ast/ops.h"
 #include "ast/props.h"
 #include "parser/build.h"
 #include "parser/ddl_readers.h"
@@ -276,8 +277,20 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     return true;
   }
   if (p.match_token(T::Default)) {
-    TESSORAN_TRY(column.default_, p.parse_unary());
+    TESSORAN_TRY(Expression value, p.parse_unary());
+    // `DEFAULT 'x' COLLATE c`: the collation is the column's, as where COLLATE comes first.
+    const auto* collated = value.try_get<Kind::Collation>();
+    if (collated == nullptr || collated->quoted) {
+      column.default_ = std::move(value);
+      column.constraint_order.push_back(ConstraintType::Default);
+      return true;
+    }
+    ast::CollationExpr collation = std::move(value).take<ast::CollationExpr>();
+    column.default_ = std::move(collation.this_);
     column.constraint_order.push_back(ConstraintType::Default);
+    add_constraint(column, ConstraintType::Collate,
+                   ast::ColumnConstraint::Collate{ast::Identifier{
+                       .name = std::move(collation.collation), .quoted = collation.double_quoted}});
     return true;
   }
   if (check_pair(p, T::ForeignKey, T::Key)) {

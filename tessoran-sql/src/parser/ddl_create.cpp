@@ -137,6 +137,8 @@ Result<CreateModifiers> parse_create_modifiers(Parser& p) {
     }
   }
   m.secure = p.match_identifier("SECURE");
+  // Snowflake's SECURE MATERIALIZED VIEW: SECURE comes first.
+  if (m.secure && !m.materialized) m.materialized = p.match_token(T::Materialized);
   for (std::string_view word :
        {"DYNAMIC", "ICEBERG", "EXTERNAL", "HYBRID", "TRANSIENT", "UNLOGGED", "DICTIONARY"}) {
     if (p.match_identifier(word)) {

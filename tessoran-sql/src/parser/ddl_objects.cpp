@@ -450,7 +450,10 @@ Result<Expression> parse_create_database(Parser& p) {
   }
   TESSORAN_TRY(database.at_clause, parse_at_before_clause(p));
   using Option = ast::DatabaseOption;
+  // PostgreSQL's WITH before the options and MySQL's DEFAULT before each say nothing more.
+  p.match_token(T::With);
   while (!p.at_end() && !p.check(T::Semicolon)) {
+    p.match_token(T::Default);
     if (p.match_identifier("OWNER")) {
       p.match_token(T::Eq);
       TESSORAN_TRY(std::string owner, p.expect_identifier());

@@ -615,19 +615,21 @@ Pairs parse_mysql_table_options(Parser& p) {
     p.match_token(T::Comma);
     std::size_t saved = p.current;
     if (p.match_token(T::Default)) {
-      bool character = p.match_identifier("CHARACTER");
-      if (!character && !p.match_identifier("CHARSET")) {
+      // DEFAULT CHARACTER SET / CHARSET / COLLATE [=] value.
+      const bool collate = p.match_token(T::Collate);
+      const bool character = !collate && p.match_identifier("CHARACTER");
+      if (!collate && !character && !p.match_identifier("CHARSET")) {
         p.current = saved;
         break;
       }
       if (character) p.match_token(T::Set);
-      std::optional<std::string> v;
-      if (p.match_token(T::Eq)) v = value();
+      p.match_token(T::Eq);
+      std::optional<std::string> v = value();
       if (!v) {
         p.current = saved;
         break;
       }
-      options.emplace_back("DEFAULT CHARACTER SET", std::move(*v));
+      options.emplace_back(collate ? "DEFAULT COLLATE" : "DEFAULT CHARACTER SET", std::move(*v));
       continue;
     }
     bool word = false;

@@ -546,10 +546,14 @@ Result<DataType> Parser::parse_column_data_type() {
           TESSORAN_TRY(std::string value, expect_string());
           values.push_back(std::move(value));
           if (upper_name == "ENUM") {
-            if (match_token(T::Eq))
-              assignments.emplace_back(advance().text);
-            else
-              assignments.emplace_back(std::nullopt);
+            std::optional<std::string> number;
+            // A value's number: an integer, which the writer puts back as it stands.
+            if (match_token(T::Eq)) {
+              number = match_token(T::Dash) ? "-" : "";
+              TESSORAN_TRY(std::int64_t n, expect_number());
+              *number += std::to_string(n);
+            }
+            assignments.push_back(std::move(number));
           }
         } while (match_token(T::Comma));
         TESSORAN_TRY_VOID(expect(T::RParen));

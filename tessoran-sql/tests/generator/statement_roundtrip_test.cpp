@@ -202,12 +202,12 @@ TEST(StatementRoundTrip, SmallUtilityStatements) {
       {"LOAD DATA LOCAL INPATH '/p' OVERWRITE INTO TABLE t PARTITION(ds = '2024')",
        {D::Hive, D::Spark}},
       {"PUT 'file:///tmp/a.csv' @my_stage/dir AUTO_COMPRESS=TRUE", {D::Snowflake}},
-      {"DECLARE @x INT = 5, @y AS VARCHAR(10)", {D::TSql}},
+      {"DECLARE @x AS INTEGER = 5, @y AS VARCHAR(10)", {D::TSql}},
       {"DECLARE c CURSOR FOR SELECT a FROM t", {D::TSql}},
-      {"DECLARE @t TABLE (a INT, b INT)", {D::TSql}},
+      {"DECLARE @t TABLE (a INT PRIMARY KEY CLUSTERED, b INT)", {D::TSql}},
       {"DECLARE a, b, c INT", {D::BigQuery}},
       // A type without a fixed spelling keeps its text; BigQuery's initial value follows DEFAULT.
-      {"DECLARE @p bit = 0, @q DATETIMEOFFSET(3)", {D::TSql}},
+      {"DECLARE @p AS bit = 0, @q AS DATETIMEOFFSET(3)", {D::TSql}},
       {"DECLARE x INT64 DEFAULT 5", {D::BigQuery}},
       {"INSERT INTO t (a) VALUES (1) AS new ON DUPLICATE KEY UPDATE a = new.a", {D::MySql}},
       {"RESET SESSION \"foo-bar\".baz", {D::Trino}},
@@ -292,6 +292,25 @@ TEST(StatementRoundTrip, CrossDialect) {
       {"TRUNCATE t", D::Postgres, D::MySql, "TRUNCATE TABLE t"},
       {"COPY t FROM 'f.csv' WITH (FORMAT csv)", D::Postgres, D::DuckDb,
        "COPY t FROM 'f.csv' WITH (FORMAT csv)"},
+      // T-SQL declares with AS and spells INT as INTEGER, but for a cursor and a table with an
+      // index; BigQuery has no AS there.
+      {"DECLARE @x INT = 5, @t TABLE (a INT, b INT NOT NULL), @c CURSOR", D::TSql, D::TSql,
+       "DECLARE @x AS INTEGER = 5, @t AS TABLE (a INTEGER, b INTEGER NOT NULL), @c CURSOR"},
+      {"DECLARE x AS INT64 DEFAULT 5", D::BigQuery, D::BigQuery, "DECLARE x INT64 DEFAULT 5"},
+      // Paths, formats and credentials are strings like any other.
+      {"LOAD DATA INPATH '/a''b' INTO TABLE t INPUTFORMAT 'x''y' SERDE 's''z'", D::Hive, D::Hive,
+       "LOAD DATA INPATH '/a\\'b' INTO TABLE t INPUTFORMAT 'x\\'y' SERDE 's\\'z'"},
+      {"COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_KEY_ID='x''y' AWS_SECRET_KEY='z')",
+       D::Snowflake, D::Snowflake,
+       "COPY INTO t FROM 's3://b' CREDENTIALS = (AWS_KEY_ID='x\\'y' AWS_SECRET_KEY='z')"},
+      {"COPY t FROM 's3://b' CREDENTIALS 'k=x''y'", D::Redshift, D::Postgres,
+       "COPY t FROM 's3://b' CREDENTIALS 'k=x''y'"},
+      {"INSERT OVERWRITE LOCAL DIRECTORY 'a''b' ROW FORMAT DELIMITED FIELDS TERMINATED BY '\\t' "
+       "SELECT 1",
+       D::Hive, D::Hive,
+       "INSERT OVERWRITE LOCAL DIRECTORY 'a\\'b' ROW FORMAT DELIMITED FIELDS TERMINATED BY "
+       "'\\t' SELECT 1"},
+      {"DECLARE x AS INT DEFAULT 5", D::Snowflake, D::Generic, "DECLARE x AS INT = 5"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.sql));

@@ -28,8 +28,9 @@ TEST(DdlStatements, CreateDispatchAndRawForms) {
        R"j("CREATE STAGE s FILE_FORMAT=(FORMAT_NAME=db.fmt)")j"},
       {"CREATE FILE FORMAT f TYPE = CSV", D::Snowflake, "/raw/sql",
        R"j("CREATE FILE FORMAT f TYPE = CSV")j"},
-      {"CREATE SECURE MATERIALIZED VIEW v AS SELECT 1", D::Snowflake, "/raw/sql",
-       R"j("CREATE MATERIALIZED VIEW v AS SELECT 1")j"},
+      // SECURE is kept: without it the view would show the definition it hides.
+      {"CREATE SECURE MATERIALIZED VIEW v AS SELECT 1", D::Snowflake, "/create_view/secure",
+       "true"},
       {"CREATE MATERIALIZED VIEW v AS SELECT 1", G, "/create_view/materialized", "true"},
       {"CREATE OR REPLACE PROCEDURE w AS 'x'", D::Snowflake, "/create_procedure/or_replace",
        "true"},

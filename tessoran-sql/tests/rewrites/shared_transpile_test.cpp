@@ -217,7 +217,8 @@ TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
       // RE2 takes the flags inside the pattern.
       {"SELECT REGEXP_LIKE(a, 'y', 'i'), a ~* 'z'", D::Postgres, D::BigQuery,
        "SELECT REGEXP_CONTAINS(a, CONCAT('(?i)', 'y')), REGEXP_CONTAINS(a, CONCAT('(?i)', 'z'))"},
-      {"SELECT REGEXP_LIKE(a, 'x')", D::MySql, D::MySql, "SELECT REGEXP_LIKE(a, 'x')"},
+      // MySQL's operator, which MariaDB reads too (it has no REGEXP_LIKE).
+      {"SELECT REGEXP_LIKE(a, 'x')", D::MySql, D::MySql, "SELECT a REGEXP 'x'"},
       // BigQuery's REGEXP_EXTRACT takes the position and occurrence; 'c' is its own matching.
       {"SELECT REGEXP_SUBSTR(s, 'a', 2, 3, 'c'), REGEXP_SUBSTR(s, 'b', 1)", D::Snowflake,
        D::BigQuery, "SELECT REGEXP_EXTRACT(s, 'a', 2, 3), REGEXP_EXTRACT(s, 'b', 1)"},
