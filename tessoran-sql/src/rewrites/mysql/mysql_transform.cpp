@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "ast/tree_check.h"
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -240,6 +242,11 @@ Expression order_set_operation_nulls(Expression node) {
 }  // namespace
 
 Result<Expression> mysql_transform_expr(Expression node) {
+  TESSORAN_TRY(
+      ast::OptExpr idiom,
+      foreign_idiom_in_standard_form(
+          node, {.dialect = "mysql", .decode = true, .nvl2 = true, .level_series = false}));
+  if (idiom) return std::move(*idiom);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   const Kind kind = node.kind();

@@ -126,7 +126,7 @@ constexpr std::array<bool, ast::kKindCount> kind_set(const Kind (&kinds)[N]) {
 constexpr Kind kSharedRuleKindList[] = {
     // Foreign idioms, null replacements, positions with a start.
     Kind::Function, Kind::Decode, Kind::Add, Kind::Sub, Kind::TruncFunc, Kind::Select, Kind::Nvl,
-    Kind::IfNull, Kind::Coalesce, Kind::StrPosition,
+    Kind::IfNull, Kind::Coalesce, Kind::StrPosition, Kind::Nvl2, Kind::IfFunc,
     // Aggregates spelt as plain calls.
     Kind::Variance, Kind::VarPop, Kind::LogicalAnd, Kind::LogicalOr, Kind::BitwiseAndAgg,
     Kind::BitwiseOrAgg, Kind::BitwiseXorAgg};
@@ -238,8 +238,11 @@ Result<ast::OptExpr> shared_rules(Expression& node) {
     if (convert) return convert;
   }
   TESSORAN_TRY(ast::OptExpr idiom,
-               foreign_idiom_in_standard_form(
-                   node, {.dialect = "postgres", .decode = true, .unnest_lateral_views = true}));
+               foreign_idiom_in_standard_form(node, {.dialect = "postgres",
+                                                     .decode = true,
+                                                     .nvl2 = true,
+                                                     .if_call = true,
+                                                     .unnest_lateral_views = true}));
   if (idiom) return idiom;
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
   if (ast::OptExpr out = str_position_with_start(node)) return out;

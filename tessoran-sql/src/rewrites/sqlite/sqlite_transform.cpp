@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -204,6 +206,11 @@ bool sqlite_is_double_cast(const Expression& node) {
 }
 
 Result<Expression> sqlite_transform_expr(Expression node) {
+  TESSORAN_TRY(
+      ast::OptExpr idiom,
+      foreign_idiom_in_standard_form(
+          node, {.dialect = "sqlite", .decode = true, .nvl2 = true, .level_series = false}));
+  if (idiom) return std::move(*idiom);
   // INSTR takes no start position here.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
@@ -231,6 +238,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    // Conditions are 0 or 1 here: all true is the least of them, any true the greatest.
+    case Kind::LogicalAnd: node.retag(Kind::Min); return node;
+    case Kind::LogicalOr: node.retag(Kind::Max); return node;
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
     case Kind::Cast: {
