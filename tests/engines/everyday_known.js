@@ -21,14 +21,12 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name div0 does not exist! (DuckDB target rules)",
   },
   'snowflake 7': {
-    postgres: "wrong: DATEDIFF written for PostgreSQL as an interval or whole months",
+    postgres: "wrong: DATEDIFF counts month boundaries here and whole months in the AGE form written for PostgreSQL; the tree does not say which the source meant",
     sqlite: "engine error: no such column: month",
     mariadb: "engine error: Incorrect parameter count in the call to native function 'DATEDIFF'",
   },
   'snowflake 8': {
     postgres: "engine error: ERROR:  function to_varchar(integer) does not exist",
-    sqlite: "engine error: no such function: INITCAP",
-    mariadb: "engine error: FUNCTION INITCAP does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name initcap does not exist! (DuckDB target rules)",
   },
   'snowflake 9': {
@@ -64,7 +62,6 @@ module.exports = {
     sqlite: "engine error: near \"ORDER\": syntax error",
   },
   'bigquery 7': {
-    sqlite: "engine error: no such function: LOGICAL_AND",
     mariadb: "engine error: FUNCTION COUNT_IF does not exist",
   },
   'bigquery 8': {
@@ -81,7 +78,7 @@ module.exports = {
     mariadb: "engine error: FUNCTION STARTS_WITH does not exist",
   },
   'tsql 3': {
-    postgres: "wrong: DATEDIFF written for PostgreSQL as an interval or whole months",
+    postgres: "wrong: DATEDIFF counts month boundaries here and whole months in the AGE form written for PostgreSQL; the tree does not say which the source meant",
     sqlite: "engine error: no such column: MONTH",
     mariadb: "engine error: Incorrect parameter count in the call to native function 'DATEDIFF'",
   },
@@ -125,8 +122,6 @@ module.exports = {
     duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
   },
   'oracle 7': {
-    sqlite: "engine error: no such function: INITCAP",
-    mariadb: "engine error: FUNCTION INITCAP does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name initcap does not exist! (DuckDB target rules)",
   },
   'oracle 9': {
@@ -178,9 +173,6 @@ module.exports = {
     sqlite: "engine error: near \"WITH\": syntax error",
     duckdb: "engine error: Parser Error: syntax error at or near \"WITH\" (DuckDB target rules)",
   },
-  'postgres 1': {
-    mariadb: "engine error: You have an error in your SQL syntax",
-  },
   'postgres 2': {
     sqlite: "engine error: near \"ON\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
@@ -195,10 +187,6 @@ module.exports = {
   },
   'postgres 5': {
     sqlite: "engine error: near \"ORDER\": syntax error",
-  },
-  'postgres 7': {
-    sqlite: "engine error: no such function: BOOL_AND",
-    mariadb: "engine error: FUNCTION BOOL_AND does not exist",
   },
   'postgres 8': {
     sqlite: "engine error: near \"'1 month'\": syntax error",
@@ -217,11 +205,6 @@ module.exports = {
   'duckdb 1': {
     postgres: "wrong: class 1, division",
   },
-  'duckdb 2': {
-    postgres: "engine error: ERROR:  syntax error at or near \"ORDER\"",
-    sqlite: "engine error: near \"ALL\": syntax error",
-    mariadb: "engine error: You have an error in your SQL syntax",
-  },
   'duckdb 3': {
     postgres: "engine error: ERROR:  syntax error at or near \"salary\"",
     sqlite: "engine error: near \"(\": syntax error",
@@ -237,9 +220,6 @@ module.exports = {
     sqlite: "wrong: class 3, DATEDIFF with a quoted unit",
     mariadb: "engine error: Incorrect parameter count in the call to native function 'DATEDIFF'",
   },
-  'duckdb 9': {
-    mariadb: "engine error: You have an error in your SQL syntax",
-  },
   'duckdb 10': {
     sqlite: "engine error: no such function: GREATEST",
     mariadb: "wrong: class 3, GREATEST with a NULL argument",
@@ -254,7 +234,6 @@ module.exports = {
   },
   'spark 2': {
     sqlite: "engine error: no such function: DATE_FORMAT",
-    mariadb: "wrong: a Java date format passed to DATE_FORMAT",
   },
   'spark 3': {
     postgres: "engine error: ERROR:  function collect_list(character varying) does not exist",
@@ -310,7 +289,6 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name array_join does not exist! (DuckDB target rules)",
   },
   'trino 6': {
-    sqlite: "engine error: no such function: BOOL_AND",
     mariadb: "engine error: FUNCTION COUNT_IF does not exist",
   },
   'trino 7': {
@@ -321,7 +299,7 @@ module.exports = {
   'trino 8': {
     postgres: "engine error: ERROR:  function dayofweek(date) does not exist",
     sqlite: "engine error: no such function: DAYOFWEEK",
-    mariadb: "wrong: ISO day of week written as DAYOFWEEK",
+    mariadb: "wrong: day_of_week (Monday 1) read as the day-of-week node, which MySQL writes as DAYOFWEEK (Sunday 1)",
   },
   'trino 10': {
     postgres: "wrong: class 2, default NULL order not made explicit",

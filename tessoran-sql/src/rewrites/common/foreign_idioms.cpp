@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "rewrites/common/group_by_all.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/oracle/oracle_idioms.h"
@@ -145,6 +146,7 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdi
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);
     case Kind::TruncFunc: return clock_trunc_as_date(node);
     case Kind::Select: {
+      if (target.group_by_all) group_by_all_as_list(node.as<ast::Select>());
       rewrite_lateral_views(node.as<ast::Select>(), target);
       array_join_as_unnest(node);
       if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;

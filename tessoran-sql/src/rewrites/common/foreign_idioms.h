@@ -19,6 +19,7 @@ struct ForeignIdiomTarget {
   bool if_call = false;               // IF(c, a, b) and IIF as CASE WHEN c ...
   bool unnest_lateral_views = false;  // LATERAL VIEW EXPLODE(a) over UNNEST(a)
   bool level_series = true;           // CONNECT BY LEVEL <= n over GENERATE_SERIES(1, n)
+  bool group_by_all = false;          // GROUP BY ALL as the list of its keys
 };
 
 // The node in the standard form; null when it is none of these forms or cannot be rewritten

@@ -129,6 +129,7 @@ Expression rewrite_aggregate(Expression node) {
     return make_call("GROUP_CONCAT", std::move(agg.args));
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (ast::OptExpr out = boolean_aggregate_as_min_max(agg)) return std::move(*out);
   if (name == "ANY_VALUE")
     return Expression::make<Kind::Max>(ast::AggFunc{.this_ = std::move(agg.args[0]),
                                                     .distinct = agg.distinct,
@@ -195,6 +196,50 @@ Expression move_column_aliases_inside(Expression node) {
   return node;
 }
 
+// SELECT * FROM (query): an arm SQLite can read whatever the query holds.
+Expression select_star_from(Expression query) {
+  ast::Select wrapper;
+  wrapper.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
+  std::vector<Expression> sources;
+  sources.push_back(std::move(query));
+  wrapper.from = ast::From{.expressions = std::move(sources)};
+  return Expression::make<Kind::Select>(std::move(wrapper));
+}
+
+bool is_set_operation(const Expression& e) {
+  return e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
+}
+
+// SQLite takes no parentheses around the arms of a set operation and combines them from left
+// to right: a parenthesised SELECT stands bare, any other parenthesised arm (one with its own
+// ORDER BY or LIMIT, a set operation) and a set operation on the right become SELECT * FROM
+// (...), which keeps what they return.
+Expression unparenthesized_arm(Expression arm, bool right) {
+  if (auto* paren = arm.try_get<Kind::Paren>(); paren && paren->this_.is(Kind::Select))
+    arm = Expression::make<Kind::Subquery>(ast::Subquery{.this_ = std::move(paren->this_)});
+  else if (paren && paren->this_.is(Kind::Subquery))
+    arm = std::move(paren->this_);
+  if (right && is_set_operation(arm))
+    return select_star_from(
+        Expression::make<Kind::Subquery>(ast::Subquery{.this_ = std::move(arm)}));
+  auto* sub = arm.try_get<Kind::Subquery>();
+  if (!sub || sub->alias || !sub->column_aliases.empty() || sub->order_by || sub->limit ||
+      sub->offset)
+    return arm;
+  if (const auto* inner = sub->this_.try_get<Kind::Select>();
+      inner && !inner->order_by && !inner->limit && !inner->offset && !inner->with)
+    return std::move(sub->this_);
+  return select_star_from(std::move(arm));
+}
+
+template <Kind K>
+Expression set_operation_arms(Expression node) {
+  auto& set = node.get<K>();
+  set.left = unparenthesized_arm(std::move(set.left), false);
+  set.right = unparenthesized_arm(std::move(set.right), true);
+  return node;
+}
+
 }  // namespace
 
 bool sqlite_is_double_cast(const Expression& node) {
@@ -206,10 +251,11 @@ bool sqlite_is_double_cast(const Expression& node) {
 }
 
 Result<Expression> sqlite_transform_expr(Expression node) {
-  TESSORAN_TRY(
-      ast::OptExpr idiom,
-      foreign_idiom_in_standard_form(
-          node, {.dialect = "sqlite", .decode = true, .nvl2 = true, .level_series = false}));
+  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "sqlite",
+                                                                         .decode = true,
+                                                                         .nvl2 = true,
+                                                                         .level_series = false,
+                                                                         .group_by_all = true}));
   if (idiom) return std::move(*idiom);
   // INSTR takes no start position here.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
@@ -238,6 +284,7 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    case Kind::Initcap: return std::unexpected(SqlError::unsupported("INITCAP", "sqlite"));
     // Conditions are 0 or 1 here: all true is the least of them, any true the greatest.
     case Kind::LogicalAnd: node.retag(Kind::Min); return node;
     case Kind::LogicalOr: node.retag(Kind::Max); return node;
@@ -288,6 +335,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::Subquery: return move_column_aliases_inside(std::move(node));
+    case Kind::Union: return set_operation_arms<Kind::Union>(std::move(node));
+    case Kind::Intersect: return set_operation_arms<Kind::Intersect>(std::move(node));
+    case Kind::Except: return set_operation_arms<Kind::Except>(std::move(node));
     case Kind::JSONObjectAgg:
       if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
         return std::move(*out);
