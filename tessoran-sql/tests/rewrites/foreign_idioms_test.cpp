@@ -234,11 +234,20 @@ TEST(ForeignIdioms, FormsTheTargetLacks) {
        "SELECT a FROM t EXCEPT SELECT * FROM (SELECT a FROM u ORDER BY a LIMIT 1)"},
       {"SELECT a FROM t UNION SELECT a FROM u INTERSECT SELECT a FROM v", D::Generic, D::Sqlite,
        "SELECT a FROM t UNION SELECT * FROM (SELECT a FROM u INTERSECT SELECT a FROM v)"},
+      // CONCAT skips a NULL part, SQLite's || does not.
+      {"SELECT CONCAT(a, '-', b)", D::Generic, D::Sqlite,
+       "SELECT COALESCE(a, '') || '-' || COALESCE(b, '')"},
   };
   check_all(cases);
   const Refusal refusals[] = {
       {"SELECT INITCAP(a)", D::Oracle, D::Sqlite,
        "Unsupported: INITCAP is not supported in sqlite"},
+      {"SELECT a, SUM(x) FROM t GROUP BY ROLLUP (a)", D::Generic, D::Sqlite,
+       "Unsupported: ROLLUP is not supported in sqlite"},
+      {"SELECT GROUPING(a) FROM t GROUP BY a", D::Generic, D::Sqlite,
+       "Unsupported: GROUPING is not supported in sqlite"},
+      {"SELECT STDDEV_SAMP(x) FROM t", D::Generic, D::Sqlite,
+       "Unsupported: STDDEV_SAMP is not supported in sqlite"},
       {"SELECT INITCAP(a)", D::Oracle, D::MySql, "Unsupported: INITCAP is not supported in mysql"},
   };
   check_all(refusals);

@@ -44,6 +44,23 @@ constexpr std::array<SqliteRename, 6> kRenames{{
     {"SUBSTRING", "SUBSTR", 0},
 }};
 
+// What SQLite has no counterpart of: statistical aggregates (a one-pass formula over sums loses
+// the precision of small variances), grouping sets and the GROUPING() that reads them.
+constexpr std::pair<Kind, std::string_view> kMissing[] = {
+    {Kind::Stddev, "STDDEV"},
+    {Kind::StddevPop, "STDDEV_POP"},
+    {Kind::StddevSamp, "STDDEV_SAMP"},
+    {Kind::Variance, "VARIANCE"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::VarSamp, "VAR_SAMP"},
+    {Kind::Rollup, "ROLLUP"},
+    {Kind::Cube, "CUBE"},
+    {Kind::GroupingSets, "GROUPING SETS"},
+    {Kind::Grouping, "GROUPING"},
+    {Kind::GroupingId, "GROUPING_ID"},
+    {Kind::Initcap, "INITCAP"},
+};
+
 // The difference of two dates in `unit` as a whole number through JULIANDAY.
 Expression julian_difference(Expression a, Expression b, const Expression& unit_arg) {
   std::string unit = "day";
@@ -75,6 +92,23 @@ Expression julian_difference(Expression a, Expression b, const Expression& unit_
   return make_cast(std::move(diff), integer_type());
 }
 
+// CONCAT(a, b, ...) skips NULL parts; SQLite's || gives NULL for any: each part that is no
+// literal text reads as COALESCE(part, '').
+Expression concat_as_pipes(std::vector<Expression> parts) {
+  auto text_of = [](Expression part) {
+    if (string_literal_text(part)) return part;
+    std::vector<Expression> either;
+    either.push_back(std::move(part));
+    either.push_back(make_string(""));
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(either)});
+  };
+  Expression out = text_of(std::move(parts[0]));
+  for (std::size_t i = 1; i < parts.size(); ++i)
+    out = Expression::make<Kind::DPipe>(
+        ast::DPipe{.this_ = std::move(out), .expression = text_of(std::move(parts[i]))});
+  return out;
+}
+
 Expression rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
@@ -88,6 +122,7 @@ Expression rewrite_function(ast::Function call) {
   if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
   // CONVERT(type, x) is a cast, which the cast rules below then spell for SQLite.
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
+  if (name == "CONCAT" && n >= 1) return concat_as_pipes(std::move(a));
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "LIKE" && (n == 2 || n == 3)) {
@@ -251,6 +286,11 @@ bool sqlite_is_double_cast(const Expression& node) {
 }
 
 Result<Expression> sqlite_transform_expr(Expression node) {
+  for (const auto& [kind, name] : kMissing) {
+    const auto* call = node.try_get<Kind::Function>();
+    if (node.is(kind) || (call && upper_name_is(call->name, name)))
+      return std::unexpected(SqlError::unsupported(std::string(name), "sqlite"));
+  }
   TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "sqlite",
                                                                          .decode = true,
                                                                          .nvl2 = true,
@@ -284,7 +324,6 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
-    case Kind::Initcap: return std::unexpected(SqlError::unsupported("INITCAP", "sqlite"));
     // Conditions are 0 or 1 here: all true is the least of them, any true the greatest.
     case Kind::LogicalAnd: node.retag(Kind::Min); return node;
     case Kind::LogicalOr: node.retag(Kind::Max); return node;
