@@ -88,7 +88,6 @@ module.exports = {
     mariadb: "engine error: FUNCTION DATE_PART does not exist",
   },
   'tsql 5': {
-    sqlite: "engine error: no such function: CONCAT",
     mariadb: "wrong: class 3, CONCAT with a NULL part",
   },
   'tsql 6': {
@@ -141,7 +140,7 @@ module.exports = {
   },
   'mysql 3': {
     postgres: "wrong: class 3, CONCAT with a NULL part",
-    sqlite: "engine error: no such function: CONCAT",
+    sqlite: "wrong: class 3, CONCAT with a NULL part",
     duckdb: "wrong: class 3, CONCAT with a NULL part",
   },
   'mysql 4': {
@@ -170,7 +169,6 @@ module.exports = {
   },
   'mysql 11': {
     postgres: "engine error: ERROR:  syntax error at or near \"WITH\"",
-    sqlite: "engine error: near \"WITH\": syntax error",
     duckdb: "engine error: Parser Error: syntax error at or near \"WITH\" (DuckDB target rules)",
   },
   'postgres 2': {
@@ -195,9 +193,6 @@ module.exports = {
   'postgres 9': {
     sqlite: "engine error: near \"SELECT\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
-  },
-  'postgres 10': {
-    sqlite: "engine error: no such function: ROLLUP",
   },
   'duckdb 0': {
     sqlite: "engine error: no such function: DIV",
@@ -395,7 +390,7 @@ module.exports = {
   },
   'sqlite 2': {
     postgres: "wrong: class 3, group_concat separator concatenated to each value",
-    sqlite: "engine error: no such function: CONCAT",
+    sqlite: "wrong: class 3, group_concat separator concatenated to each value",
     mariadb: "wrong: class 3, group_concat separator concatenated to each value",
     duckdb: "wrong: class 3, group_concat separator concatenated to each value",
   },
