@@ -1,7 +1,7 @@
 'use strict';
 // Transpiled SQL on real engines: the TPC-H queries, read as generic SQL, are written for each
 // engine's dialect, run on DuckDB, PostgreSQL, SQLite and MariaDB over the same generated data,
-// and must return the same rows; the TPC-DS queries likewise on DuckDB, PostgreSQL and MariaDB.
+// and must return the same rows; the TPC-DS queries likewise.
 // Failures the engines cannot avoid are listed with their reason in `known_failures.js`; every
 // other query must pass, and the pass counts per engine are printed.
 const { test } = require('node:test');
@@ -96,8 +96,8 @@ test('TPC-H on DuckDB, PostgreSQL, SQLite and MariaDB', { timeout: 600000 }, asy
   assert.deepStrictEqual(failures, []);
 });
 
-test('TPC-DS on DuckDB, PostgreSQL and MariaDB', { timeout: 600000 }, async (t) => {
-  const { engines, missing } = usable(['duckdb', 'postgres', 'mariadb']);
+test('TPC-DS on DuckDB, PostgreSQL, SQLite and MariaDB', { timeout: 600000 }, async (t) => {
+  const { engines, missing } = usable(['duckdb', 'postgres', 'sqlite', 'mariadb']);
   assert.deepStrictEqual(missing, [], 'engines missing: run scripts/setup.sh');
   const script = fs.readFileSync(path.join(FIXTURES, 'tpcds/schema.sql'), 'utf8');
   const { files, results } = await runSet(engines, 'tpcds', require('./tpcds_data').generate(script));

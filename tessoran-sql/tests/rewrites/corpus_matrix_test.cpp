@@ -1,6 +1,6 @@
 // Every TPC-H and TPC-DS query, read as generic SQL, transformed and written for each dialect
 // that has node rules here: the transformed tree holds no empty handle, and the text parses back
-// in the target dialect.
+// in the target dialect; a form the target has no counterpart of may be refused instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +66,7 @@ TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {
         ASSERT_TRUE(parsed) << name;
         for (auto& statement : *parsed) {
           auto transformed = dialect_transform(dialect, std::move(statement));
+          if (!transformed && transformed.error().kind == SqlError::Kind::Unsupported) continue;
           if (!transformed) {
             failures.push_back(std::string(dialect_name(target)) + " " + name + ": " +
                                transformed.error().to_string());

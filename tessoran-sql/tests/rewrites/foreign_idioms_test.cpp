@@ -199,5 +199,59 @@ TEST(ForeignIdioms, OracleConnectByLevel) {
   EXPECT_NE(out->front().find("CONNECT BY"), std::string::npos) << out->front();
 }
 
+// Conditionals, GROUP BY ALL, FILTER, TOP ... WITH TIES and set-operation arms for the targets
+// that lack them, and the functions with no counterpart there.
+TEST(ForeignIdioms, FormsTheTargetLacks) {
+  const Case cases[] = {
+      {"SELECT NVL2(a, b, c)", D::Oracle, D::Sqlite,
+       "SELECT CASE WHEN a IS NOT NULL THEN b ELSE c END"},
+      {"SELECT NVL2(a, b, c)", D::Snowflake, D::Postgres,
+       "SELECT CASE WHEN a IS NOT NULL THEN b ELSE c END"},
+      {"SELECT DECODE(a, 1, 'x', NULL, 'n', 'y')", D::Oracle, D::MySql,
+       "SELECT CASE WHEN a = 1 THEN 'x' WHEN a IS NULL THEN 'n' ELSE 'y' END"},
+      {"SELECT IF(a > 1, 'y', 'n'), IIF(b, 1, 0)", D::BigQuery, D::Postgres,
+       "SELECT CASE WHEN a > 1 THEN 'y' ELSE 'n' END, CASE WHEN b THEN 1 ELSE 0 END"},
+      // A constant is no grouping key; aggregates only leave no GROUP BY.
+      {"SELECT a, b + 1 AS c, 'k', SUM(x) FROM t GROUP BY ALL", D::DuckDb, D::Postgres,
+       "SELECT a, b + 1 AS c, 'k', SUM(x) FROM t GROUP BY a, b + 1"},
+      {"SELECT COUNT(*), MAX(y) FROM t GROUP BY ALL", D::DuckDb, D::Sqlite,
+       "SELECT COUNT(*), MAX(y) FROM t"},
+      {"SELECT COUNT(*) FILTER (WHERE b > 1), COUNT(DISTINCT x) FILTER (WHERE b > 1), "
+       "SUM(x) FILTER (WHERE b > 1) FROM t",
+       D::Postgres, D::MySql,
+       "SELECT COUNT(CASE WHEN b > 1 THEN 1 END), COUNT(DISTINCT CASE WHEN b > 1 THEN x END), "
+       "SUM(CASE WHEN b > 1 THEN x END) FROM t"},
+      {"SELECT TOP 2 WITH TIES a FROM t ORDER BY b", D::TSql, D::Postgres,
+       "SELECT a FROM t ORDER BY b FETCH FIRST 2 ROWS WITH TIES"},
+      {"SELECT BOOL_AND(a > 1), BOOL_OR(b) FROM t", D::Postgres, D::Sqlite,
+       "SELECT MIN(a > 1), MAX(b) FROM t"},
+      {"SELECT DATEDIFF('2024-03-01', d) FROM t", D::MySql, D::Postgres,
+       "SELECT (CAST('2024-03-01' AS DATE) - CAST(d AS DATE)) FROM t"},
+      {"SELECT date_format(d, 'yyyy-MM HH:mm:ss') FROM t", D::Spark, D::MySql,
+       "SELECT DATE_FORMAT(d, '%Y-%m %T') FROM t"},
+      // SQLite combines the arms left to right and takes no parentheses around them.
+      {"(SELECT a FROM t) EXCEPT (SELECT a FROM u ORDER BY a LIMIT 1)", D::Generic, D::Sqlite,
+       "SELECT a FROM t EXCEPT SELECT * FROM (SELECT a FROM u ORDER BY a LIMIT 1)"},
+      {"SELECT a FROM t UNION SELECT a FROM u INTERSECT SELECT a FROM v", D::Generic, D::Sqlite,
+       "SELECT a FROM t UNION SELECT * FROM (SELECT a FROM u INTERSECT SELECT a FROM v)"},
+      // CONCAT skips a NULL part, SQLite's || does not.
+      {"SELECT CONCAT(a, '-', b)", D::Generic, D::Sqlite,
+       "SELECT COALESCE(a, '') || '-' || COALESCE(b, '')"},
+  };
+  check_all(cases);
+  const Refusal refusals[] = {
+      {"SELECT INITCAP(a)", D::Oracle, D::Sqlite,
+       "Unsupported: INITCAP is not supported in sqlite"},
+      {"SELECT a, SUM(x) FROM t GROUP BY ROLLUP (a)", D::Generic, D::Sqlite,
+       "Unsupported: ROLLUP is not supported in sqlite"},
+      {"SELECT GROUPING(a) FROM t GROUP BY a", D::Generic, D::Sqlite,
+       "Unsupported: GROUPING is not supported in sqlite"},
+      {"SELECT STDDEV_SAMP(x) FROM t", D::Generic, D::Sqlite,
+       "Unsupported: STDDEV_SAMP is not supported in sqlite"},
+      {"SELECT INITCAP(a)", D::Oracle, D::MySql, "Unsupported: INITCAP is not supported in mysql"},
+  };
+  check_all(refusals);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

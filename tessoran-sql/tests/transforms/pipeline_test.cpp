@@ -46,8 +46,15 @@ TEST(Pipeline, QualifyBecomesAnOuterQuery) {
        "WHERE _w"},
       {"SELECT a FROM t WHERE c QUALIFY ROW_NUMBER() OVER (ORDER BY b) ORDER BY a LIMIT 5",
        D::Generic, D::Hive,
-       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t WHERE c ORDER BY a "
-       "LIMIT 5) AS _t WHERE _w"},
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t WHERE c) AS _t WHERE _w "
+       "ORDER BY a LIMIT 5"},
+      // The outer query reads the inner one's columns by name: an aggregate is not evaluated
+      // again over the derived table, and a sort key the list lacks is projected for it.
+      {"SELECT a, SUM(x) AS s, MAX(y) FROM t GROUP BY a QUALIFY RANK() OVER (ORDER BY SUM(x)) = 1 "
+       "ORDER BY s, MIN(y) DESC",
+       D::Generic, D::Postgres,
+       "SELECT a, s, _c3 FROM (SELECT a, SUM(x) AS s, MAX(y) AS _c3, RANK() OVER (ORDER BY SUM(x)) "
+       "AS _w, MIN(y) AS _o2 FROM t GROUP BY a) AS _t WHERE _w = 1 ORDER BY s, _o2 DESC"},
       // Only the top statement is rewritten; other targets leave QUALIFY to the writer.
       {"SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1) AS s",
        D::Generic, D::Postgres,

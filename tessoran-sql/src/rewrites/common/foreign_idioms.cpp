@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "rewrites/common/group_by_all.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/oracle/oracle_idioms.h"
@@ -31,6 +32,18 @@ Expression array_argument(Expression arg) {
   return arg;
 }
 
+Expression searched_case(Expression condition, Expression then, ast::OptExpr otherwise) {
+  ast::Case c{.else_ = std::move(otherwise)};
+  c.whens.emplace_back(std::move(condition), std::move(then));
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+Expression nvl2_as_case(Expression value, Expression present, Expression absent) {
+  Expression test =
+      Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(value), .not_ = true});
+  return searched_case(std::move(test), std::move(present), std::move(absent));
+}
+
 Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget target) {
   auto& call = node.as<ast::Function>();
   const std::string name = upper_name(call.name);
@@ -40,6 +53,13 @@ Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget 
     return trunc_with_format_as_date_trunc(node, target.dialect);
   if (name == "TRUNC") return clock_trunc_as_date(node);
   if (name == "DECODE") return target.decode ? decode_as_case(node) : std::nullopt;
+  if (name == "NVL2" && a.size() == 3 && target.nvl2)
+    return nvl2_as_case(std::move(a[0]), std::move(a[1]), std::move(a[2]));
+  if ((name == "IF" || name == "IIF") && (a.size() == 2 || a.size() == 3) && target.if_call) {
+    ast::OptExpr otherwise;
+    if (a.size() == 3) otherwise = std::move(a[2]);
+    return searched_case(std::move(a[0]), std::move(a[1]), std::move(otherwise));
+  }
   if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
   if (name == "TODATETIME" && a.size() == 1)
     return make_cast(std::move(a[0]), DataType::Timestamp{});
@@ -111,14 +131,26 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdi
   switch (node.kind()) {
     case Kind::Function: return call_in_standard_form(node, target);
     case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
+    case Kind::Nvl2: {
+      if (!target.nvl2) return std::nullopt;
+      auto f = std::move(node).take<ast::Nvl2Func>();
+      return nvl2_as_case(std::move(f.this_), std::move(f.true_value), std::move(f.false_value));
+    }
+    case Kind::IfFunc: {
+      if (!target.if_call) return std::nullopt;
+      auto f = std::move(node).take<ast::IfFunc>();
+      return searched_case(std::move(f.condition), std::move(f.true_value),
+                           std::move(f.false_value));
+    }
     case Kind::Add:
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);
     case Kind::TruncFunc: return clock_trunc_as_date(node);
     case Kind::Select: {
+      if (target.group_by_all) group_by_all_as_list(node.as<ast::Select>());
       rewrite_lateral_views(node.as<ast::Select>(), target);
       array_join_as_unnest(node);
       if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
-      return connect_by_level_as_series(node);
+      return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
     }
     default: return std::nullopt;
   }

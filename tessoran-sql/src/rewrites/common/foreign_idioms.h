@@ -15,7 +15,11 @@ namespace tessoran::rewrites {
 struct ForeignIdiomTarget {
   std::string_view dialect;           // named by the unsupported error
   bool decode = false;                // DECODE as CASE
+  bool nvl2 = false;                  // NVL2(x, a, b) as CASE WHEN x IS NOT NULL ...
+  bool if_call = false;               // IF(c, a, b) and IIF as CASE WHEN c ...
   bool unnest_lateral_views = false;  // LATERAL VIEW EXPLODE(a) over UNNEST(a)
+  bool level_series = true;           // CONNECT BY LEVEL <= n over GENERATE_SERIES(1, n)
+  bool group_by_all = false;          // GROUP BY ALL as the list of its keys
 };
 
 // The node in the standard form; null when it is none of these forms or cannot be rewritten

@@ -169,6 +169,17 @@ std::optional<long long> whole_number_literal(const Expression& node) {
   return value;
 }
 
+ast::OptExpr boolean_aggregate_as_min_max(ast::AggregateFunction& agg) {
+  if (agg.args.size() != 1) return std::nullopt;
+  const std::string name = upper_name(agg.name);
+  const bool all = name == "BOOL_AND" || name == "LOGICAL_AND";
+  if (!all && name != "BOOL_OR" && name != "LOGICAL_OR") return std::nullopt;
+  Expression out = Expression::make<Kind::Min>(ast::AggFunc{
+      .this_ = std::move(agg.args[0]), .distinct = agg.distinct, .filter = std::move(agg.filter)});
+  if (!all) out.retag(Kind::Max);
+  return out;
+}
+
 Expression make_count_if_sum(Expression condition, bool distinct, ast::OptExpr filter) {
   ast::Case c;
   c.whens.emplace_back(std::move(condition), make_number("1"));

@@ -59,6 +59,10 @@ std::optional<long long> whole_number_literal(const ast::Expression& node);
 
 // SUM(CASE WHEN condition THEN 1 ELSE 0 END), keeping DISTINCT and FILTER: COUNT_IF for targets
 // that lack it.
+// BOOL_AND, LOGICAL_AND, BOOL_OR and LOGICAL_OR of one argument as MIN and MAX, for targets
+// whose conditions are the numbers 0 and 1; null for any other aggregate.
+ast::OptExpr boolean_aggregate_as_min_max(ast::AggregateFunction& agg);
+
 ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast::OptExpr filter);
 
 // The upper-case SQL word of an interval unit ("YEAR" ... "MICROSECOND").

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ast/list_transforms.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/mysql/mysql_transform.h"
 
@@ -155,7 +156,11 @@ Expression mysql_rewrite_function(ast::Function call) {
   }
   if (name == "DATE_FORMAT" && n >= 2) {
     if (const std::string* text = string_literal_text(a[1])) {
-      std::string format = *text;
+      // A format without %-codes is a Java pattern (Spark's and Hive's DATE_FORMAT).
+      std::string format =
+          text->find('%') == std::string::npos
+              ? strftime_to_codes(java_pattern_to_strftime(*text), DateCodes::kMySql)
+              : *text;
       replace_all(format, "%H:%i:%s", "%T");
       replace_all(format, "%H:%i:%S", "%T");
       if (format != *text) a[1] = make_string(std::move(format));

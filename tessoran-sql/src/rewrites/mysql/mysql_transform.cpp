@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "ast/tree_check.h"
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -237,9 +239,40 @@ Expression order_set_operation_nulls(Expression node) {
   return node;
 }
 
+// agg(x) FILTER (WHERE c) as agg(CASE WHEN c THEN x END): the aggregate skips the NULL the CASE
+// gives for each row the filter drops; COUNT(*) counts CASE WHEN c THEN 1 END.
+void keep_filtered_rows(Expression& value, ast::OptExpr& filter) {
+  Expression kept = value.is(Kind::Star) ? make_number("1") : std::move(value);
+  ast::Case only_kept;
+  only_kept.whens.emplace_back(std::move(*filter), std::move(kept));
+  value = Expression::make<Kind::Case>(std::move(only_kept));
+  filter.reset();
+}
+
+// The FILTER of an aggregate moved into its argument; one of several arguments keeps it.
+void filter_as_case(Expression& node) {
+  if (auto* agg = node.try_as<ast::AggFunc>(); agg && agg->filter) {
+    keep_filtered_rows(agg->this_, agg->filter);
+  } else if (auto* count = node.try_get<Kind::Count>(); count && count->filter) {
+    Expression counted = count->star || !count->this_ ? make_number("1") : std::move(*count->this_);
+    keep_filtered_rows(counted, count->filter);
+    count->this_ = std::move(counted);
+    count->star = false;
+  } else if (auto* call = node.try_get<Kind::AggregateFunction>();
+             call && call->filter && call->args.size() == 1)
+    keep_filtered_rows(call->args[0], call->filter);
+}
+
 }  // namespace
 
 Result<Expression> mysql_transform_expr(Expression node) {
+  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
+                                                                         .decode = true,
+                                                                         .nvl2 = true,
+                                                                         .level_series = false,
+                                                                         .group_by_all = true}));
+  if (idiom) return std::move(*idiom);
+  filter_as_case(node);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   const Kind kind = node.kind();
@@ -252,6 +285,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::TryCast:
     case Kind::SafeCast: return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
     case Kind::DataType: return rewrite_data_type(std::move(node));
+    case Kind::Initcap: return std::unexpected(SqlError::unsupported("INITCAP", "mysql"));
     case Kind::Eq:
     case Kind::Neq:
     case Kind::Lt:
@@ -291,6 +325,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
       const std::string name = upper_name(agg.name);
       if ((name == "ARRAY_AGG" || name == "STRING_AGG") && !agg.args.empty())
         return make_call("GROUP_CONCAT", std::move(agg.args));
+      if (ast::OptExpr out = boolean_aggregate_as_min_max(agg)) return std::move(*out);
       return node;
     }
     case Kind::GroupConcat: {

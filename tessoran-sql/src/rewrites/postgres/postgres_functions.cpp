@@ -122,13 +122,19 @@ Expression postgres_rewrite_function(ast::Function call) {
                                                       .position = ast::TrimPosition::Both,
                                                       .sql_standard_syntax = true});
   if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
-  if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
+  // DATEDIFF(end, start) of two arguments counts days, as date subtraction does.
+  if (name == "DATEDIFF" && n == 2)
+    return make_paren(make_binary(Kind::Sub, make_cast(std::move(a[0]), DataType::Date{}),
+                                  make_cast(std::move(a[1]), DataType::Date{})));
   if (name == "DATEDIFF" && n >= 3) {
     if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
       return std::move(*diff);
     return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
   }
-  if (name == "TIMESTAMPDIFF" && n >= 3) return make_call("AGE", std::move(a[2]), std::move(a[1]));
+  // TIMESTAMPDIFF counts whole units, as the AGE forms of the difference do.
+  if (name == "TIMESTAMPDIFF" && n == 3)
+    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
+      return std::move(*diff);
   if (name == "UNIX_TIMESTAMP" && n == 0)
     return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
   if (name == "UNIX_TIMESTAMP" && n == 1) return epoch_part(std::move(a[0]));

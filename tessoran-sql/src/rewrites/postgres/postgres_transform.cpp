@@ -126,7 +126,7 @@ constexpr std::array<bool, ast::kKindCount> kind_set(const Kind (&kinds)[N]) {
 constexpr Kind kSharedRuleKindList[] = {
     // Foreign idioms, null replacements, positions with a start.
     Kind::Function, Kind::Decode, Kind::Add, Kind::Sub, Kind::TruncFunc, Kind::Select, Kind::Nvl,
-    Kind::IfNull, Kind::Coalesce, Kind::StrPosition,
+    Kind::IfNull, Kind::Coalesce, Kind::StrPosition, Kind::Nvl2, Kind::IfFunc,
     // Aggregates spelt as plain calls.
     Kind::Variance, Kind::VarPop, Kind::LogicalAnd, Kind::LogicalOr, Kind::BitwiseAndAgg,
     Kind::BitwiseOrAgg, Kind::BitwiseXorAgg};
@@ -238,14 +238,29 @@ Result<ast::OptExpr> shared_rules(Expression& node) {
     if (convert) return convert;
   }
   TESSORAN_TRY(ast::OptExpr idiom,
-               foreign_idiom_in_standard_form(
-                   node, {.dialect = "postgres", .decode = true, .unnest_lateral_views = true}));
+               foreign_idiom_in_standard_form(node, {.dialect = "postgres",
+                                                     .decode = true,
+                                                     .nvl2 = true,
+                                                     .if_call = true,
+                                                     .unnest_lateral_views = true,
+                                                     .group_by_all = true}));
   if (idiom) return idiom;
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
   if (ast::OptExpr out = str_position_with_start(node)) return out;
   if (std::string_view name = aggregate_call_name(node.kind()); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   return std::nullopt;
+}
+
+// TOP n WITH TIES as FETCH FIRST n ROWS WITH TIES, which keeps the rows tied with the last one
+// as TOP does (the writer refuses a TOP it cannot write as a LIMIT).
+Expression top_with_ties_as_fetch(Expression node) {
+  auto& select = node.get<Kind::Select>();
+  if (!select.top || !select.top->with_ties || select.top->percent || !select.order_by) return node;
+  select.fetch = ast::Fetch{
+      .direction = "FIRST", .count = std::move(select.top->this_), .rows = true, .with_ties = true};
+  select.top.reset();
+  return node;
 }
 
 }  // namespace
@@ -266,6 +281,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::Gte:
     case Kind::Not:
     case Kind::In: return parenthesize_json_arrow_operands(std::move(node));
+    case Kind::Select: return top_with_ties_as_fetch(std::move(node));
     case Kind::BitwiseXor: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_call("__PG_BITWISE_XOR__", std::move(op.left), std::move(op.right));

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -42,6 +44,23 @@ constexpr std::array<SqliteRename, 6> kRenames{{
     {"SUBSTRING", "SUBSTR", 0},
 }};
 
+// What SQLite has no counterpart of: statistical aggregates (a one-pass formula over sums loses
+// the precision of small variances), grouping sets and the GROUPING() that reads them.
+constexpr std::pair<Kind, std::string_view> kMissing[] = {
+    {Kind::Stddev, "STDDEV"},
+    {Kind::StddevPop, "STDDEV_POP"},
+    {Kind::StddevSamp, "STDDEV_SAMP"},
+    {Kind::Variance, "VARIANCE"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::VarSamp, "VAR_SAMP"},
+    {Kind::Rollup, "ROLLUP"},
+    {Kind::Cube, "CUBE"},
+    {Kind::GroupingSets, "GROUPING SETS"},
+    {Kind::Grouping, "GROUPING"},
+    {Kind::GroupingId, "GROUPING_ID"},
+    {Kind::Initcap, "INITCAP"},
+};
+
 // The difference of two dates in `unit` as a whole number through JULIANDAY.
 Expression julian_difference(Expression a, Expression b, const Expression& unit_arg) {
   std::string unit = "day";
@@ -73,6 +92,23 @@ Expression julian_difference(Expression a, Expression b, const Expression& unit_
   return make_cast(std::move(diff), integer_type());
 }
 
+// CONCAT(a, b, ...) skips NULL parts; SQLite's || gives NULL for any: each part that is no
+// literal text reads as COALESCE(part, '').
+Expression concat_as_pipes(std::vector<Expression> parts) {
+  auto text_of = [](Expression part) {
+    if (string_literal_text(part)) return part;
+    std::vector<Expression> either;
+    either.push_back(std::move(part));
+    either.push_back(make_string(""));
+    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(either)});
+  };
+  Expression out = text_of(std::move(parts[0]));
+  for (std::size_t i = 1; i < parts.size(); ++i)
+    out = Expression::make<Kind::DPipe>(
+        ast::DPipe{.this_ = std::move(out), .expression = text_of(std::move(parts[i]))});
+  return out;
+}
+
 Expression rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
@@ -86,6 +122,7 @@ Expression rewrite_function(ast::Function call) {
   if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
   // CONVERT(type, x) is a cast, which the cast rules below then spell for SQLite.
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
+  if (name == "CONCAT" && n >= 1) return concat_as_pipes(std::move(a));
   if (name == "LEN" && n == 1)
     return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
   if (name == "LIKE" && (n == 2 || n == 3)) {
@@ -127,6 +164,7 @@ Expression rewrite_aggregate(Expression node) {
     return make_call("GROUP_CONCAT", std::move(agg.args));
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (ast::OptExpr out = boolean_aggregate_as_min_max(agg)) return std::move(*out);
   if (name == "ANY_VALUE")
     return Expression::make<Kind::Max>(ast::AggFunc{.this_ = std::move(agg.args[0]),
                                                     .distinct = agg.distinct,
@@ -193,6 +231,50 @@ Expression move_column_aliases_inside(Expression node) {
   return node;
 }
 
+// SELECT * FROM (query): an arm SQLite can read whatever the query holds.
+Expression select_star_from(Expression query) {
+  ast::Select wrapper;
+  wrapper.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
+  std::vector<Expression> sources;
+  sources.push_back(std::move(query));
+  wrapper.from = ast::From{.expressions = std::move(sources)};
+  return Expression::make<Kind::Select>(std::move(wrapper));
+}
+
+bool is_set_operation(const Expression& e) {
+  return e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
+}
+
+// SQLite takes no parentheses around the arms of a set operation and combines them from left
+// to right: a parenthesised SELECT stands bare, any other parenthesised arm (one with its own
+// ORDER BY or LIMIT, a set operation) and a set operation on the right become SELECT * FROM
+// (...), which keeps what they return.
+Expression unparenthesized_arm(Expression arm, bool right) {
+  if (auto* paren = arm.try_get<Kind::Paren>(); paren && paren->this_.is(Kind::Select))
+    arm = Expression::make<Kind::Subquery>(ast::Subquery{.this_ = std::move(paren->this_)});
+  else if (paren && paren->this_.is(Kind::Subquery))
+    arm = std::move(paren->this_);
+  if (right && is_set_operation(arm))
+    return select_star_from(
+        Expression::make<Kind::Subquery>(ast::Subquery{.this_ = std::move(arm)}));
+  auto* sub = arm.try_get<Kind::Subquery>();
+  if (!sub || sub->alias || !sub->column_aliases.empty() || sub->order_by || sub->limit ||
+      sub->offset)
+    return arm;
+  if (const auto* inner = sub->this_.try_get<Kind::Select>();
+      inner && !inner->order_by && !inner->limit && !inner->offset && !inner->with)
+    return std::move(sub->this_);
+  return select_star_from(std::move(arm));
+}
+
+template <Kind K>
+Expression set_operation_arms(Expression node) {
+  auto& set = node.get<K>();
+  set.left = unparenthesized_arm(std::move(set.left), false);
+  set.right = unparenthesized_arm(std::move(set.right), true);
+  return node;
+}
+
 }  // namespace
 
 bool sqlite_is_double_cast(const Expression& node) {
@@ -204,6 +286,17 @@ bool sqlite_is_double_cast(const Expression& node) {
 }
 
 Result<Expression> sqlite_transform_expr(Expression node) {
+  for (const auto& [kind, name] : kMissing) {
+    const auto* call = node.try_get<Kind::Function>();
+    if (node.is(kind) || (call && upper_name_is(call->name, name)))
+      return std::unexpected(SqlError::unsupported(std::string(name), "sqlite"));
+  }
+  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "sqlite",
+                                                                         .decode = true,
+                                                                         .nvl2 = true,
+                                                                         .level_series = false,
+                                                                         .group_by_all = true}));
+  if (idiom) return std::move(*idiom);
   // INSTR takes no start position here.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
@@ -231,6 +324,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    // Conditions are 0 or 1 here: all true is the least of them, any true the greatest.
+    case Kind::LogicalAnd: node.retag(Kind::Min); return node;
+    case Kind::LogicalOr: node.retag(Kind::Max); return node;
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
     case Kind::Cast: {
@@ -278,6 +374,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::Subquery: return move_column_aliases_inside(std::move(node));
+    case Kind::Union: return set_operation_arms<Kind::Union>(std::move(node));
+    case Kind::Intersect: return set_operation_arms<Kind::Intersect>(std::move(node));
+    case Kind::Except: return set_operation_arms<Kind::Except>(std::move(node));
     case Kind::JSONObjectAgg:
       if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
         return std::move(*out);
