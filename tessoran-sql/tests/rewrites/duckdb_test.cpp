@@ -12,7 +12,8 @@ TEST(DuckdbRewrites, Functions) {
   const Case cases[] = {
       {"SELECT SKEW(x), REGEXP_SPLIT(s, ',')", D::Generic, D::DuckDb,
        "SELECT SKEWNESS(x), STR_SPLIT_REGEX(s, ',')"},
-      {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb, "SELECT IF(a > 1, 'x', 'y')"},
+      {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb,
+       "SELECT CASE WHEN a > 1 THEN 'x' ELSE 'y' END"},
       // Text split into a map: the keys and the values as two lists.
       {"SELECT STR_TO_MAP(s)", D::Spark, D::DuckDb,
        "SELECT MAP(LIST_TRANSFORM(STR_SPLIT(s, ','), x -> SPLIT_PART(x, ':', 1)), "
