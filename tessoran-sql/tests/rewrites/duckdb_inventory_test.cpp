@@ -9,6 +9,8 @@
 //   rules are in the node transform; the plain calls of those names are written as read;
 // - colon-prefixed projection items (x: a.b) of other dialects are variant paths, rewritten into
 //   JSON arrows before their SELECT is visited; DuckDB's own reader reads x: a.b as an alias;
+// - DAYOFWEEK_ISO: read as a typed node that only the DuckDB writer has a form for (the others
+//   write it as a comment), so no row can hold it; DAYOFWEEKISO stands for the rule;
 // - the template errors of RANDSTR, ZIPF and BITMAP_CONSTRUCT_AGG: their templates are fixed texts
 //   parsed once, and the arguments go in as trees, never as text.
 #include <gtest/gtest.h>
@@ -76,7 +78,6 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       {"SELECT VARIANCE_POP(x)", D::Snowflake, D::DuckDb, "SELECT VAR_POP(x)"},
       {"SELECT WEEKISO(d)", D::Snowflake, D::DuckDb, "SELECT WEEKOFYEAR(d)"},
       {"SELECT DAYOFWEEKISO(d)", D::Snowflake, D::DuckDb, "SELECT ISODOW(d)"},
-      {"SELECT DAYOFWEEK_ISO(d)", D::Generic, D::DuckDb, "SELECT ISODOW(d)"},
       {"SELECT TO_UNIXTIME(ts)", D::Generic, D::DuckDb, "SELECT EPOCH(ts)"},
       {"SELECT UNIX_TIMESTAMP(ts)", D::Generic, D::DuckDb, "SELECT EPOCH(ts)"},
       {"SELECT PARSE_JSON(s)", D::Snowflake, D::DuckDb, "SELECT JSON(s)"},
@@ -290,13 +291,12 @@ TEST(DuckdbRuleInventory, DateConstructionParsingAndZones) {
 // Date arithmetic, month ends, weekdays, period ends and time slices.
 TEST(DuckdbRuleInventory, DateArithmeticAndCalendar) {
   const Case cases[] = {
-      {"SELECT TIMEADD(hour, 1, t)", D::Snowflake, D::DuckDb, "SELECT t + INTERVAL '1' HOUR"},
-      {"SELECT TIMESTAMPADD(minute, 5, ts)", D::Snowflake, D::DuckDb,
+      {"SELECT TIMEADD(hour, 1, t)", D::Generic, D::DuckDb, "SELECT t + INTERVAL '1' HOUR"},
+      {"SELECT TIMESTAMPADD(minute, 5, ts)", D::Generic, D::DuckDb,
        "SELECT ts + INTERVAL '5' MINUTE"},
       {"SELECT DATEADD(day, 1, d, x)", D::Snowflake, D::DuckDb, "SELECT DATEADD(day, 1, d, x)"},
-      {"SELECT TIMEDIFF(second, a, b)", D::Snowflake, D::DuckDb,
-       "SELECT DATE_DIFF('SECOND', a, b)"},
-      {"SELECT TIMESTAMPDIFF(day, a, b)", D::Snowflake, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
+      {"SELECT TIMEDIFF(second, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('SECOND', a, b)"},
+      {"SELECT TIMESTAMPDIFF(day, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
       {"SELECT DATEDIFF(a, b)", D::Snowflake, D::DuckDb, "SELECT DATEDIFF(a, b)"},
       {"SELECT DATE_PART(dow, d)", D::Snowflake, D::DuckDb, "SELECT EXTRACT(DAYOFWEEK FROM d)"},
       {"SELECT DATEPART(year, d)", D::Snowflake, D::DuckDb, "SELECT EXTRACT(YEAR FROM d)"},
@@ -455,7 +455,8 @@ TEST(DuckdbRuleInventory, StringsRegexpJsonPathsAndObjects) {
        "SELECT REGEXP_REPLACE(s, 'a', 'b', p)"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'i')", D::Snowflake, D::DuckDb,
        "SELECT REGEXP_REPLACE(s, 'a', 'b', 'ig')"},
-      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 2, 'i')", D::Snowflake, D::DuckDb,
+      // The first occurrence alone: DuckDB's REGEXP_REPLACE without 'g'.
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1, 'i')", D::Snowflake, D::DuckDb,
        "SELECT REGEXP_REPLACE(s, 'a', 'b', 'i')"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'gi')", D::Snowflake, D::DuckDb,
        "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')"},
@@ -488,6 +489,20 @@ TEST(DuckdbRuleInventory, StringsRegexpJsonPathsAndObjects) {
        "SELECT OBJECT_INSERT(o, 'k', 1, TRUE)"},
   };
   check_all(cases);
+}
+
+// DuckDB replaces the first match or every match, from the start: another position or
+// occurrence is refused, never written as a replacement of other matches.
+TEST(DuckdbRuleInventory, RegexpReplaceFromElsewhereIsRefused) {
+  const char* message =
+      "Unsupported: REGEXP_REPLACE with a position other than 1 or an occurrence other than 0 or 1 "
+      "is not supported in duckdb";
+  const Refusal refusals[] = {
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 2, 'i')", D::Snowflake, D::DuckDb, message},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 3)", D::Snowflake, D::DuckDb, message},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, n)", D::Snowflake, D::DuckDb, message},
+  };
+  check_all(refusals);
 }
 
 // Sequences, row generators and random values.
@@ -555,8 +570,9 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT a # b", D::Postgres, D::DuckDb, "SELECT XOR(a, b)"},
       {"SELECT a <@ b", D::Postgres, D::DuckDb, "SELECT b @> a"},
       {"SELECT X'0A1B'", D::MySql, D::DuckDb, "SELECT UNHEX('0A1B')"},
-      // BLOB is DuckDB's name for VARBINARY.
-      {"SELECT b'ab'", D::BigQuery, D::DuckDb, "SELECT CAST(e'ab' AS BLOB)"},
+      // Bytes in hexadecimal: no quote or backslash among them can end or escape the text.
+      {"SELECT b'ab', b'\\\\', b'a\\'b'", D::BigQuery, D::DuckDb,
+       "SELECT UNHEX('6162'), UNHEX('5C'), UNHEX('612762')"},
       {"SELECT @price FROM t", D::Postgres, D::DuckDb, "SELECT ABS(price) FROM t"},
       {"SELECT CAST(x AS DECIMAL)", D::Generic, D::DuckDb, "SELECT CAST(x AS DECIMAL(18, 3))"},
       {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::DuckDb,
@@ -571,7 +587,7 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT WEEKOFYEAR(d)", D::MySql, D::DuckDb, "SELECT WEEKOFYEAR(d)"},
       {"SELECT CARDINALITY(a)", D::Trino, D::DuckDb, "SELECT ARRAY_LENGTH(a)"},
       {"SELECT ARRAY_APPEND(a, 1)", D::Postgres, D::DuckDb, "SELECT LIST_APPEND(a, 1)"},
-      {"SELECT ARRAY_PREPEND(1, a)", D::Postgres, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
+      {"SELECT ARRAY_PREPEND(1, a)", D::Generic, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
       {"SELECT SPLIT(s, ',')", D::Generic, D::DuckDb, "SELECT STR_SPLIT(s, ',')"},
       {"SELECT TIMESTAMPDIFF(DAY, a, b)", D::MySql, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
       {"SELECT CURRENT_TIME", D::Generic, D::DuckDb, "SELECT CURRENT_TIME"},
@@ -600,6 +616,10 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT ADD_MONTHS(d, 1)", D::Snowflake, D::DuckDb,
        "SELECT CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(d + INTERVAL '1' MONTH) ELSE d + INTERVAL "
        "'1' MONTH END"},
+      // The date is rewritten before the rule copies it.
+      {"SELECT NEXT_DAY(TO_DATE(s), 'fr')", D::Snowflake, D::DuckDb,
+       "SELECT CAST(CAST(s AS DATE) + INTERVAL ((((5 - ISODOW(CAST(s AS DATE))) + 6) % 7) + 1) DAY "
+       "AS DATE)"},
       {"SELECT NEXT_DAY(d, 'mo')", D::Snowflake, D::DuckDb,
        "SELECT CAST(d + INTERVAL ((((1 - ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
       {"SELECT JSON_EXTRACT(j, '$.a')", D::Generic, D::DuckDb, "SELECT j -> '$.a'"},

@@ -39,7 +39,9 @@ Result<OptExpr> json_object(std::string_view, ast::Function& call) {
 }
 
 // REGEXP_REPLACE(s, p [, r [, position [, occurrence [, parameters]]]]): DuckDB replaces the first
-// match unless the options hold 'g'; occurrence 0 (or none) means every match.
+// match, or every match with the option 'g'; occurrence 0 (or none) means every match. DuckDB
+// searches from the start only and replaces the first or every match, so another position or
+// occurrence is refused rather than written as a replacement of other matches.
 Result<OptExpr> regexp_replace(std::string_view, ast::Function& call) {
   auto& a = call.args;
   if (a.size() == 2) {
@@ -47,15 +49,19 @@ Result<OptExpr> regexp_replace(std::string_view, ast::Function& call) {
     return make_call("REGEXP_REPLACE", std::move(a));
   }
   if (a.size() == 3) return OptExpr{};
-  if (a.size() == 4 && !number_literal(a[3])) return OptExpr{};
+  const ast::Literal* position = number_literal(a[3]);
+  if (!position) return OptExpr{};
+  const ast::Literal* occurrence = a.size() >= 5 ? number_literal(a[4]) : nullptr;
+  const bool unsupported = position->text != "1" || (a.size() >= 5 && !occurrence) ||
+                           (occurrence && occurrence->text != "0" && occurrence->text != "1");
+  if (unsupported)
+    return std::unexpected(SqlError::unsupported(
+        "REGEXP_REPLACE with a position other than 1 or an occurrence other than 0 or 1",
+        std::string("duckdb")));
   std::string flags;
-  bool every = true;
-  if (a.size() >= 5) {
-    const ast::Literal* occurrence = number_literal(a[4]);
-    every = occurrence && occurrence->text == "0";
-  }
   if (a.size() >= 6)
     if (const std::string* text = string_literal_text(a[5])) flags = *text;
+  const bool every = !occurrence || occurrence->text == "0";
   if (every && flags.find('g') == std::string::npos) flags += 'g';
   a.resize(3);
   a.push_back(make_string(std::move(flags)));

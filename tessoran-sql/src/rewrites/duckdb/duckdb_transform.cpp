@@ -208,14 +208,19 @@ Expression variant_path(ast::JSONExtract x) {
       .this_ = std::move(x.this_), .path = std::move(path), .arrow_syntax = true});
 }
 
-// X'0A1B' as UNHEX('0A1B') and a byte string as a cast of its escaped text to VARBINARY.
+// X'0A1B' as UNHEX('0A1B'), and a byte string as UNHEX of its bytes: written in hexadecimal, no
+// byte (a quote, a backslash, a control character) can change how the text reads.
 ast::OptExpr binary_literal(const ast::Literal& literal) {
   if (literal.kind == ast::LiteralKind::HexString)
     return make_call("UNHEX", make_string(literal.text));
   if (literal.kind != ast::LiteralKind::ByteString) return std::nullopt;
-  return make_cast(Expression::make<Kind::Literal>(
-                       ast::Literal::make(ast::LiteralKind::EscapeString, literal.text)),
-                   DataType(DataType::VarBinary{}));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const unsigned char c : literal.text) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return make_call("UNHEX", make_string(std::move(hex)));
 }
 
 // TABLE(RANGE(n)) is RANGE(n); TABLE(GENERATOR(ROWCOUNT => n)) is RANGE(n), the last ROWCOUNT
@@ -390,10 +395,10 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
-    case Kind::AddMonths:
-      return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
-    case Kind::NextDay:
-      return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
+    // The calls go back to the walk, which shows them to the function rules once their operands
+    // are rewritten.
+    case Kind::AddMonths: return as_call("ADD_MONTHS", std::move(node));
+    case Kind::NextDay: return as_call("NEXT_DAY", std::move(node));
     case Kind::LastDay:
       if (ast::OptExpr out = duckdb_last_day_node(node.get<Kind::LastDay>()))
         return std::move(*out);
