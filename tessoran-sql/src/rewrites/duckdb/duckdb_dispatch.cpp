@@ -64,6 +64,25 @@ Expression duckdb_try_cast(Expression e, DataType type) {
   return Expression::make<Kind::TryCast>(ast::Cast{.this_ = std::move(e), .to = std::move(type)});
 }
 
+Expression duckdb_is_null(Expression e) {
+  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
+}
+
+Expression duckdb_regr_val(bool valx, Expression y, Expression x) {
+  Expression tested = std::move(valx ? y : x);
+  Expression result = std::move(valx ? x : y);
+  return duckdb_case(duckdb_is_null(std::move(tested)),
+                     duckdb_cast(Expression::make<Kind::Null>({}), DataType(DataType::Double{})),
+                     std::move(result));
+}
+
+Expression duckdb_json_path_arrow(Expression object, Expression path) {
+  if (const std::string* text = string_literal_text(path))
+    path = make_string(json_path_with_root(json_path_bracket_keys_to_dots(*text)));
+  return Expression::make<Kind::JsonExtract>(ast::JsonExtractFunc{
+      .this_ = std::move(object), .path = std::move(path), .arrow_syntax = true});
+}
+
 Expression duckdb_hash_scale(Expression seed) {
   Expression hashed =
       Expression::make<Kind::Abs>(ast::UnaryFunc{.this_ = make_call("HASH", std::move(seed))});
@@ -111,13 +130,8 @@ Result<Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg) {
         Kind::Eq,
         make_call("COUNT_IF", duckdb_cast(std::move(a[0]), DataType(DataType::Boolean{}))),
         make_number("1"));
-  if ((name == "REGR_VALX" || name == "REGR_VALY") && n == 2) {
-    Expression tested = std::move(a[name == "REGR_VALX" ? 0 : 1]);
-    Expression result = std::move(a[name == "REGR_VALX" ? 1 : 0]);
-    return duckdb_case(Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(tested)}),
-                       duckdb_cast(Expression::make<Kind::Null>({}), DataType(DataType::Double{})),
-                       std::move(result));
-  }
+  if ((name == "REGR_VALX" || name == "REGR_VALY") && n == 2)
+    return duckdb_regr_val(name == "REGR_VALX", std::move(a[0]), std::move(a[1]));
   return Expression::make<Kind::AggregateFunction>(std::move(agg));
 }
 

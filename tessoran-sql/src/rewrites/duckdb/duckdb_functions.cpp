@@ -19,10 +19,6 @@ using ast::OptExpr;
 using Args = std::vector<Expression>;
 constexpr std::size_t N = kAnyCount;
 
-Expression is_null(Expression e) {
-  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
-}
-
 Result<OptExpr> keep(std::string_view, ast::Function&) { return OptExpr{}; }
 
 Result<OptExpr> coalesce(std::string_view, ast::Function& call) {
@@ -37,7 +33,7 @@ Result<OptExpr> iff(std::string_view, ast::Function& call) {
 Result<OptExpr> nvl2(std::string_view, ast::Function& call) {
   auto& a = call.args;
   Expression not_null =
-      Expression::make<Kind::Not>(ast::UnaryOp{.this_ = is_null(std::move(a[0]))});
+      Expression::make<Kind::Not>(ast::UnaryOp{.this_ = duckdb_is_null(std::move(a[0]))});
   return duckdb_case(std::move(not_null), std::move(a[1]), std::move(a[2]));
 }
 
@@ -45,14 +41,8 @@ Result<OptExpr> equal_null(std::string_view, ast::Function& call) {
   return make_binary(Kind::NullSafeEq, std::move(call.args[0]), std::move(call.args[1]));
 }
 
-// REGR_VALX(y, x) is x where y is not NULL; REGR_VALY(y, x) is y where x is not NULL.
 Result<OptExpr> regr_val(std::string_view name, ast::Function& call) {
-  const bool valx = name == "REGR_VALX";
-  Expression tested = std::move(call.args[valx ? 0 : 1]);
-  Expression result = std::move(call.args[valx ? 1 : 0]);
-  return duckdb_case(is_null(std::move(tested)),
-                     duckdb_cast(Expression::make<Kind::Null>({}), DataType(DataType::Double{})),
-                     std::move(result));
+  return duckdb_regr_val(name == "REGR_VALX", std::move(call.args[0]), std::move(call.args[1]));
 }
 
 Result<OptExpr> is_null_value(std::string_view, ast::Function& call) {
@@ -366,6 +356,7 @@ constexpr DuckRule kRules[] = {
     {"LOGICAL_OR", 1, 1, to_bool_aggregate},
     {"BOOLOR_AGG", 1, 1, to_bool_aggregate},
     {"LOGICAL_AND", 1, 1, to_bool_aggregate},
+    {"BOOLAND_AGG", 1, 1, to_bool_aggregate},
     {"BOOLOR", 2, 2, boolor},
     {"BOOLNOT", 1, 1, boolnot},
     {"BITAND", 2, 2, bit_binary},

@@ -49,18 +49,8 @@ Result<OptExpr> seq(std::string_view name, ast::Function& call) {
   return make_paren(duckdb_case(std::move(high), std::move(wrapped), std::move(m)));
 }
 
-// The value of the last ROWCOUNT => n among the arguments, or null.
-OptExpr rowcount(const ast::Function& call) {
-  OptExpr count;
-  for (const Expression& arg : call.args)
-    if (const auto* named = arg.try_get<Kind::NamedArgument>();
-        named && upper_name(named->name.name) == "ROWCOUNT")
-      count = named->value.clone();
-  return count;
-}
-
 Result<OptExpr> generator(std::string_view, ast::Function& call) {
-  OptExpr count = rowcount(call);
+  OptExpr count = duckdb_generator_rowcount(call);
   if (!count) return OptExpr{};
   return make_call("RANGE", std::move(*count));
 }
@@ -70,7 +60,8 @@ Result<OptExpr> table(std::string_view, ast::Function& call) {
   Expression& x = call.args[0];
   if (const auto* inner = x.try_get<Kind::Function>();
       inner && upper_name(inner->name) == "GENERATOR")
-    if (OptExpr count = rowcount(*inner)) return make_call("RANGE", std::move(*count));
+    if (OptExpr count = duckdb_generator_rowcount(*inner))
+      return make_call("RANGE", std::move(*count));
   return std::move(x);
 }
 
@@ -156,6 +147,15 @@ constexpr DuckRule kRules[] = {
 };
 
 }  // namespace
+
+OptExpr duckdb_generator_rowcount(const ast::Function& generator) {
+  OptExpr count;
+  for (const Expression& arg : generator.args)
+    if (const auto* named = arg.try_get<Kind::NamedArgument>();
+        named && upper_name(named->name.name) == "ROWCOUNT")
+      count = named->value.clone();
+  return count;
+}
 
 std::span<const DuckRule> duckdb_generator_rules() { return kRules; }
 

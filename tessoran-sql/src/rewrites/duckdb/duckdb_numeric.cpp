@@ -15,10 +15,6 @@ using ast::Kind;
 using ast::OptExpr;
 constexpr std::size_t N = kAnyCount;
 
-Expression is_null(Expression e) {
-  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
-}
-
 Expression zero() { return make_number("0"); }
 
 // DIV0(a, b): 0 for a zero divisor unless the dividend is NULL.
@@ -26,7 +22,7 @@ Result<OptExpr> div0(std::string_view, ast::Function& call) {
   auto& a = call.args;
   Expression zero_divisor = make_binary(Kind::Eq, a[1].clone(), zero());
   Expression dividend_known =
-      Expression::make<Kind::Not>(ast::UnaryOp{.this_ = is_null(a[0].clone())});
+      Expression::make<Kind::Not>(ast::UnaryOp{.this_ = duckdb_is_null(a[0].clone())});
   return duckdb_case(make_binary(Kind::And, std::move(zero_divisor), std::move(dividend_known)),
                      zero(), make_binary(Kind::Div, std::move(a[0]), std::move(a[1])));
 }
@@ -34,8 +30,8 @@ Result<OptExpr> div0(std::string_view, ast::Function& call) {
 // DIV0NULL(a, b): 0 for a zero or NULL divisor.
 Result<OptExpr> div0null(std::string_view, ast::Function& call) {
   auto& a = call.args;
-  Expression no_divisor =
-      make_binary(Kind::Or, make_binary(Kind::Eq, a[1].clone(), zero()), is_null(a[1].clone()));
+  Expression no_divisor = make_binary(Kind::Or, make_binary(Kind::Eq, a[1].clone(), zero()),
+                                      duckdb_is_null(a[1].clone()));
   return duckdb_case(std::move(no_divisor), zero(),
                      make_binary(Kind::Div, std::move(a[0]), std::move(a[1])));
 }
@@ -49,7 +45,7 @@ Result<OptExpr> safe_divide(std::string_view, ast::Function& call) {
 
 Result<OptExpr> zeroifnull(std::string_view, ast::Function& call) {
   Expression& x = call.args[0];
-  Expression missing = is_null(x.clone());
+  Expression missing = duckdb_is_null(x.clone());
   return duckdb_case(std::move(missing), zero(), std::move(x));
 }
 
@@ -66,10 +62,6 @@ Result<OptExpr> to_double(std::string_view, ast::Function& call) {
 Result<OptExpr> booland(std::string_view, ast::Function& call) {
   return make_paren(make_binary(Kind::And, make_paren(std::move(call.args[0])),
                                 make_paren(std::move(call.args[1]))));
-}
-
-Result<OptExpr> booland_agg(std::string_view, ast::Function& call) {
-  return make_call("BOOL_AND", duckdb_cast(std::move(call.args[0]), DataType(DataType::Boolean{})));
 }
 
 Result<OptExpr> ignore_nulls(std::string_view name, ast::Function& call) {
@@ -158,7 +150,6 @@ constexpr DuckRule kRules[] = {
     {"NULLIFZERO", 1, 1, nullifzero},
     {"TO_DOUBLE", 1, 1, to_double},
     {"BOOLAND", 2, 2, booland},
-    {"BOOLAND_AGG", 1, 1, booland_agg},
     {"CORR", 0, N, [](std::string_view, ast::Function&) -> Result<OptExpr> { return OptExpr{}; }},
     {"GREATEST_IGNORE_NULLS", 0, N, ignore_nulls},
     {"LEAST_IGNORE_NULLS", 0, N, ignore_nulls},

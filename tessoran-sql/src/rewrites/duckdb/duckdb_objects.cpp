@@ -84,14 +84,9 @@ Result<OptExpr> base64_encode(std::string_view, ast::Function& call) {
   return make_call("RTRIM", make_call("REGEXP_REPLACE", std::move(args)), std::move(newline));
 }
 
-// GET_PATH(v, 'a.b') as v -> '$.a.b', bracketed keys written with dots.
+// GET_PATH(v, 'a.b') as v -> '$.a.b'.
 Result<OptExpr> get_path(std::string_view, ast::Function& call) {
-  auto& a = call.args;
-  Expression path = std::move(a[1]);
-  if (const std::string* text = string_literal_text(path))
-    path = make_string(json_path_with_root(json_path_bracket_keys_to_dots(*text)));
-  return Expression::make<Kind::JsonExtract>(ast::JsonExtractFunc{
-      .this_ = std::move(a[0]), .path = std::move(path), .arrow_syntax = true});
+  return duckdb_json_path_arrow(std::move(call.args[0]), std::move(call.args[1]));
 }
 
 // OBJECT_CONSTRUCT(k1, v1, ...): a struct of the pairs, named by the keys that are texts.

@@ -41,6 +41,13 @@ ast::Expression paren_if_arithmetic(ast::Expression e);
 // CAST(e AS type) and TRY_CAST(e AS type).
 ast::Expression duckdb_cast(ast::Expression e, ast::DataType type);
 ast::Expression duckdb_try_cast(ast::Expression e, ast::DataType type);
+ast::Expression duckdb_is_null(ast::Expression e);
+// REGR_VALX(y, x) is x where y is not NULL, REGR_VALY(y, x) y where x is not NULL: a CASE.
+ast::Expression duckdb_regr_val(bool valx, ast::Expression y, ast::Expression x);
+// object -> path for a variant or JSON path: a text path rooted at `$`, bracketed keys with dots.
+ast::Expression duckdb_json_path_arrow(ast::Expression object, ast::Expression path);
+// The value of the last ROWCOUNT => n among the arguments of a GENERATOR call, or null.
+ast::OptExpr duckdb_generator_rowcount(const ast::Function& generator);
 // (ABS(HASH(x)) % 1000000) / 1000000.0: a value in [0, 1) fixed by the seed x.
 ast::Expression duckdb_hash_scale(ast::Expression seed);
 

@@ -199,15 +199,6 @@ Result<Expression> duckdb_macro(Expression node) {
   return node;
 }
 
-// v:a.b (a variant path) as v -> '$.a.b'; a path that is no text is used as it stands.
-Expression variant_path(ast::JSONExtract x) {
-  Expression path = std::move(x.expression);
-  if (const std::string* text = string_literal_text(path))
-    path = make_string(json_path_with_root(json_path_bracket_keys_to_dots(*text)));
-  return Expression::make<Kind::JsonExtract>(ast::JsonExtractFunc{
-      .this_ = std::move(x.this_), .path = std::move(path), .arrow_syntax = true});
-}
-
 // X'0A1B' as UNHEX('0A1B'), and a byte string as UNHEX of its bytes: written in hexadecimal, no
 // byte (a quote, a backslash, a control character) can change how the text reads.
 ast::OptExpr binary_literal(const ast::Literal& literal) {
@@ -232,11 +223,7 @@ ast::OptExpr table_argument(ast::TableArgument& t) {
   const std::string name = upper_name(call->name);
   if (name == "RANGE") return std::move(t.this_);
   if (name != "GENERATOR") return std::nullopt;
-  ast::OptExpr count;
-  for (Expression& arg : call->args)
-    if (auto* named = arg.try_get<Kind::NamedArgument>();
-        named && upper_name(named->name.name) == "ROWCOUNT")
-      count = named->value.clone();
+  ast::OptExpr count = duckdb_generator_rowcount(*call);
   if (!count) return std::nullopt;
   return make_call("RANGE", std::move(*count));
 }
@@ -351,7 +338,10 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return node;
     case Kind::JSONExtract:
       if (!node.get<Kind::JSONExtract>().variant_extract) return node;
-      return variant_path(std::move(node).take<ast::JSONExtract>());
+      {
+        auto x = std::move(node).take<ast::JSONExtract>();
+        return duckdb_json_path_arrow(std::move(x.this_), std::move(x.expression));
+      }
     case Kind::TableArgument:
       if (ast::OptExpr out = table_argument(node.get<Kind::TableArgument>()))
         return std::move(*out);

@@ -101,10 +101,6 @@ Expression operand_copy(const Expression& e) {
   return needs_paren_in_comparison(e) ? make_paren(e.clone()) : e.clone();
 }
 
-Expression is_null(Expression e) {
-  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
-}
-
 // DECODE(e, s1, r1, ... [, default]): a CASE whose tests also match NULL with NULL.
 Expression decode(std::vector<Expression>& a) {
   const Expression& value = a[0];
@@ -113,7 +109,7 @@ Expression decode(std::vector<Expression>& a) {
   for (; i + 1 < a.size(); i += 2) {
     Expression equal = make_binary(Kind::Eq, operand_copy(value), operand_copy(a[i]));
     Expression both_null = make_paren(
-        make_binary(Kind::And, is_null(operand_copy(value)), is_null(operand_copy(a[i]))));
+        make_binary(Kind::And, duckdb_is_null(operand_copy(value)), duckdb_is_null(operand_copy(a[i]))));
     c.whens.emplace_back(make_binary(Kind::Or, std::move(equal), std::move(both_null)),
                          std::move(a[i + 1]));
   }
