@@ -109,6 +109,8 @@ struct KnownFault {
 const std::vector<KnownFault>& known_faults() {
   static const std::vector<KnownFault> kFaults = {
       {"ARRAY(SELECT", {D::Snowflake}, "written ARRAY_CONSTRUCT(SELECT ...), which Snowflake lacks"},
+      {"b'\\\\'", {D::Postgres},
+       "a byte string's bytes written as an escape string, where a backslash starts an escape"},
   };
   return kFaults;
 }
