@@ -4,9 +4,10 @@
 // takes stays as written. Rows with a comment differ on purpose from a plain reading of the rule.
 //
 // Rules no SQL text reaches, and why:
-// - typed nodes no reader builds from text (UnixMillis, UnixMicros, TimeStrToUnix, TimeToUnix, SHA,
-//   SHA1Digest, SHA2Digest, MD5Digest, CosineDistance, Dayname, Monthname, ArrayUniqueAgg): their
-//   rules are in the node transform; the plain calls of those names are written as read;
+// - typed nodes no reader builds from text: UnixMillis, UnixMicros, TimeStrToUnix, TimeToUnix, SHA
+//   and ArrayUniqueAgg have their rules in the node transform; SHA1Digest, SHA2Digest, MD5Digest,
+//   CosineDistance, Dayname, Monthname and TimestampDiff have none (the plain calls of those names
+//   are written as read, and MySQL's TIMESTAMPDIFF is the DATEDIFF rule's);
 // - colon-prefixed projection items (x: a.b) of other dialects are variant paths, rewritten into
 //   JSON arrows before their SELECT is visited; DuckDB's own reader reads x: a.b as an alias;
 // - DAYOFWEEK_ISO: read as a typed node that only the DuckDB writer has a form for (the others
@@ -568,6 +569,7 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT x NOT IN (1, 2)", D::Generic, D::DuckDb, "SELECT NOT x IN (1, 2)"},
       {"SELECT x IN (1, 2)", D::Generic, D::DuckDb, "SELECT x IN (1, 2)"},
       {"SELECT a # b", D::Postgres, D::DuckDb, "SELECT XOR(a, b)"},
+      {"SELECT a <-> b", D::Postgres, D::DuckDb, "SELECT LIST_DISTANCE(a, b)"},
       {"SELECT a <@ b", D::Postgres, D::DuckDb, "SELECT b @> a"},
       {"SELECT X'0A1B'", D::MySql, D::DuckDb, "SELECT UNHEX('0A1B')"},
       // Bytes in hexadecimal: no quote or backslash among them can end or escape the text.
