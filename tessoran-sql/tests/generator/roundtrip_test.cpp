@@ -1672,8 +1672,6 @@ TEST(RoundTrip, FormsOnlyTheirDialectReads) {
       // SingleStore's `x :> T` is no interval unit there.
       {"SELECT INTERVAL 1 CAST(x AS INT)", D::SingleStore, D::SingleStore,
        "Unsupported: a cast as an interval unit is not supported in singlestore"},
-      {"SELECT b'ab'", D::BigQuery, D::DuckDb,
-       "Unsupported: a byte string is not supported in duckdb"},
       // Without NORMALIZE the rows are not merged; the other forms have no reader elsewhere.
       {"SELECT NORMALIZE a, pd FROM t", D::Teradata, D::Postgres,
        "Unsupported: NORMALIZE is not supported in postgres"},

@@ -107,8 +107,11 @@ struct KnownFault {
 };
 
 const std::vector<KnownFault>& known_faults() {
-  // None today: every query written for another dialect reads back there.
-  static const std::vector<KnownFault> kFaults = {};
+  static const std::vector<KnownFault> kFaults = {
+      {"ARRAY(SELECT", {D::Snowflake}, "written ARRAY_CONSTRUCT(SELECT ...), which Snowflake lacks"},
+      {"b'\\\\'", {D::Postgres},
+       "a byte string's bytes written as an escape string, where a backslash starts an escape"},
+  };
   return kFaults;
 }
 

@@ -1,5 +1,8 @@
 // DuckDB output through `transpile_sql`: renames, conditionals, date formats and parsing, date
 // arithmetic, aggregates, types and intervals.
+#include <thread>
+#include <vector>
+
 #include "ast/all.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 #include "tessoran/parse.h"
@@ -12,7 +15,8 @@ TEST(DuckdbRewrites, Functions) {
   const Case cases[] = {
       {"SELECT SKEW(x), REGEXP_SPLIT(s, ',')", D::Generic, D::DuckDb,
        "SELECT SKEWNESS(x), STR_SPLIT_REGEX(s, ',')"},
-      {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb, "SELECT IF(a > 1, 'x', 'y')"},
+      {"SELECT IFF(a > 1, 'x', 'y')", D::Snowflake, D::DuckDb,
+       "SELECT CASE WHEN a > 1 THEN 'x' ELSE 'y' END"},
       // Text split into a map: the keys and the values as two lists.
       {"SELECT STR_TO_MAP(s)", D::Spark, D::DuckDb,
        "SELECT MAP(LIST_TRANSFORM(STR_SPLIT(s, ','), x -> SPLIT_PART(x, ':', 1)), "
@@ -234,6 +238,29 @@ TEST(DuckdbRewrites, BitmapConstructAggregate) {
   EXPECT_TRUE(sql.ends_with("FROM (SELECT LIST_SORT(LIST_DISTINCT(LIST(t.a + 1))) AS l))) FROM t"))
       << sql;
   EXPECT_EQ(sql.find("__bitmap_value"), std::string::npos) << sql;
+}
+
+// The query templates are parsed once and shared: threads that fill them at the same time each get
+// their own copy with their own arguments.
+TEST(DuckdbRewrites, TemplatesFilledOnSeveralThreads) {
+  std::vector<std::string> outputs(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    threads.emplace_back([&outputs, i] {
+      std::string sql = "SELECT RANDSTR(";
+      sql += std::to_string(i + 1);
+      sql += ", 7), ZIPF(1, 3, 7), BITMAP_CONSTRUCT_AGG(x) FROM t";
+      auto out = transpile_sql(sql, D::Snowflake, D::DuckDb);
+      if (out) outputs[i] = out->front();
+    });
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    std::string range = "RANGE(0, ";
+    range += std::to_string(i + 1);
+    EXPECT_NE(outputs[i].find(range), std::string::npos) << outputs[i];
+    EXPECT_NE(outputs[i].find("LIST(x)"), std::string::npos) << outputs[i];
+    EXPECT_EQ(outputs[i].find("__length"), std::string::npos) << outputs[i];
+  }
 }
 
 // SQL functions (macros) take untyped parameters and no return type; a table result is marked.

@@ -20,9 +20,8 @@ TEST(SharedRoutines, NullReplacementsTheTargetLacksBecomeCoalesce) {
       {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Presto, "SELECT COALESCE(x, 0) FROM t"},
       {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Databricks, "SELECT COALESCE(x, 0) FROM t"},
       {"SELECT ISNULL(x, 0) FROM t", D::TSql, D::Redshift, "SELECT COALESCE(x, 0) FROM t"},
-      // DuckDB has IFNULL but no NVL.
       {"SELECT NVL(a, b)", D::Oracle, D::DuckDb, "SELECT COALESCE(a, b)"},
-      {"SELECT IFNULL(a, b)", D::MySql, D::DuckDb, "SELECT IFNULL(a, b)"},
+      {"SELECT IFNULL(a, b)", D::MySql, D::DuckDb, "SELECT COALESCE(a, b)"},
       // Targets that have the name keep it.
       {"SELECT IFNULL(a, b)", D::MySql, D::Sqlite, "SELECT IFNULL(a, b)"},
       {"SELECT NVL(a, b)", D::Oracle, D::Sqlite, "SELECT IFNULL(a, b)"},

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/duckdb/duckdb_rules.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
@@ -21,29 +23,12 @@ Expression extract(DateTimeField field, Expression from) {
       ast::ExtractFunc{.this_ = std::move(from), .field = std::move(field)});
 }
 
-Expression case_when(Expression when, Expression then, ast::OptExpr otherwise) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(when), std::move(then));
-  c.else_ = std::move(otherwise);
-  return Expression::make<Kind::Case>(std::move(c));
-}
-
 Expression call3(std::string_view name, Expression a, Expression b, Expression c) {
   std::vector<Expression> args;
   args.push_back(std::move(a));
   args.push_back(std::move(b));
   args.push_back(std::move(c));
   return make_call(name, std::move(args));
-}
-
-const ast::Literal* number_literal(const Expression& e) {
-  const auto* literal = e.try_get<Kind::Literal>();
-  return literal && literal->kind == ast::LiteralKind::Number ? literal : nullptr;
-}
-
-bool is_fractional_number(const Expression& e) {
-  const ast::Literal* literal = number_literal(e);
-  return literal && literal->text.find('.') != std::string::npos;
 }
 
 // The upper-cased name of an identifier or column, the text of a string literal when
@@ -78,7 +63,8 @@ Expression add_months(Expression date, Expression months) {
   Expression month_end = make_call("LAST_DAY", date.clone());
   Expression at_month_end = make_binary(Kind::Eq, std::move(month_end), std::move(date));
   Expression sum_month_end = make_call("LAST_DAY", sum.clone());
-  Expression result = case_when(std::move(at_month_end), std::move(sum_month_end), std::move(sum));
+  Expression result =
+      duckdb_case(std::move(at_month_end), std::move(sum_month_end), std::move(sum));
   return cast_type ? make_cast(std::move(result), std::move(*cast_type)) : std::move(result);
 }
 
@@ -206,6 +192,151 @@ Expression time_from_parts(std::vector<Expression>& a) {
                      duckdb_interval(make_paren(std::move(seconds)), IntervalUnit::Second));
 }
 
+// Unit words of DATEADD-style calls: the interval unit and the factor the amount is scaled by.
+struct AddUnit {
+  std::string_view word;
+  ast::IntervalUnit unit;
+  std::string_view factor;  // empty: the amount as given
+};
+constexpr AddUnit kAddUnits[] = {
+    {"YEAR", ast::IntervalUnit::Year, ""},
+    {"YYYY", ast::IntervalUnit::Year, ""},
+    {"YY", ast::IntervalUnit::Year, ""},
+    {"MONTH", ast::IntervalUnit::Month, ""},
+    {"MON", ast::IntervalUnit::Month, ""},
+    {"MM", ast::IntervalUnit::Month, ""},
+    {"HOUR", ast::IntervalUnit::Hour, ""},
+    {"HH", ast::IntervalUnit::Hour, ""},
+    {"MINUTE", ast::IntervalUnit::Minute, ""},
+    {"MIN", ast::IntervalUnit::Minute, ""},
+    {"MI", ast::IntervalUnit::Minute, ""},
+    {"SECOND", ast::IntervalUnit::Second, ""},
+    {"SEC", ast::IntervalUnit::Second, ""},
+    {"SS", ast::IntervalUnit::Second, ""},
+    {"MILLISECOND", ast::IntervalUnit::Millisecond, ""},
+    {"MS", ast::IntervalUnit::Millisecond, ""},
+    {"MICROSECOND", ast::IntervalUnit::Microsecond, ""},
+    {"US", ast::IntervalUnit::Microsecond, ""},
+    {"MCS", ast::IntervalUnit::Microsecond, ""},
+    {"DAY", ast::IntervalUnit::Day, ""},
+    {"DD", ast::IntervalUnit::Day, ""},
+    {"D", ast::IntervalUnit::Day, ""},
+    {"WEEK", ast::IntervalUnit::Day, "7"},
+    {"WK", ast::IntervalUnit::Day, "7"},
+    {"WW", ast::IntervalUnit::Day, "7"},
+    {"QUARTER", ast::IntervalUnit::Month, "3"},
+    {"QTR", ast::IntervalUnit::Month, "3"},
+    {"QQ", ast::IntervalUnit::Month, "3"},
+    {"Q", ast::IntervalUnit::Month, "3"},
+};
+
+DataType timestamp_ns() { return DataType::Custom{.name = "TIMESTAMP_NS"}; }
+
+// DATEADD(unit, amount, ts) as ts + INTERVAL amount UNIT (nanoseconds through EPOCH_NS).
+Expression date_add(std::vector<Expression> a) {
+  const std::string unit = unit_text(a[0]);
+  Expression amount = std::move(a[1]);
+  Expression ts = std::move(a[2]);
+  if (unit == "NANOSECOND" || unit == "NS")
+    return make_call(
+        "MAKE_TIMESTAMP_NS",
+        make_binary(Kind::Add, make_call("EPOCH_NS", duckdb_cast(std::move(ts), timestamp_ns())),
+                    std::move(amount)));
+  // Any other word (DAY, DD, 'fortnight', an expression) counts days.
+  static constexpr AddUnit kDays{"DAY", ast::IntervalUnit::Day, ""};
+  const AddUnit* found = &kDays;
+  for (const AddUnit& u : kAddUnits)
+    if (u.word == unit) found = &u;
+  const ast::IntervalUnit interval_unit = found->unit;
+  if (!found->factor.empty())
+    amount = make_binary(Kind::Mul, std::move(amount), make_number(std::string(found->factor)));
+  return make_binary(Kind::Add, std::move(ts), duckdb_interval(std::move(amount), interval_unit));
+}
+
+// DATEDIFF(unit, start, end) as DATE_DIFF('UNIT', start, end), weeks counted between week starts.
+Expression date_diff(std::vector<Expression> a) {
+  const std::string unit = unit_text(a[0]);
+  Expression start = std::move(a[1]);
+  Expression end = std::move(a[2]);
+  if (unit == "WEEK" || unit == "WK") {
+    auto week_start = [](Expression e) {
+      return make_call("DATE_TRUNC", make_string("WEEK"),
+                       duckdb_cast(std::move(e), DataType(DataType::Date{})));
+    };
+    std::vector<Expression> args;
+    args.push_back(make_string("WEEK"));
+    args.push_back(week_start(std::move(start)));
+    args.push_back(week_start(std::move(end)));
+    return make_call("DATE_DIFF", std::move(args));
+  }
+  if (unit == "NS" || unit == "NANOSECOND")
+    return make_binary(Kind::Sub,
+                       make_call("EPOCH_NS", duckdb_cast(std::move(end), timestamp_ns())),
+                       make_call("EPOCH_NS", duckdb_cast(std::move(start), timestamp_ns())));
+  auto as_date = [](Expression e) {
+    return string_literal_text(e) ? duckdb_cast(std::move(e), DataType(DataType::Date{}))
+                                  : std::move(e);
+  };
+  std::vector<Expression> args;
+  args.push_back(make_string(unit));
+  args.push_back(as_date(std::move(start)));
+  args.push_back(as_date(std::move(end)));
+  return make_call("DATE_DIFF", std::move(args));
+}
+
+using OptExpr = ast::OptExpr;
+constexpr std::size_t N = kAnyCount;
+
+Result<OptExpr> add_months_rule(std::string_view, ast::Function& call) {
+  return add_months(std::move(call.args[0]), std::move(call.args[1]));
+}
+
+Result<OptExpr> last_day_rule(std::string_view, ast::Function& call) {
+  return last_day(std::move(call.args[0]), std::move(call.args[1]));
+}
+
+Result<OptExpr> next_day_rule(std::string_view name, ast::Function& call) {
+  return next_or_previous_day(std::move(call.args[0]), call.args[1], name == "NEXT_DAY");
+}
+
+Result<OptExpr> time_slice_rule(std::string_view, ast::Function& call) {
+  return time_slice(call.args);
+}
+
+Result<OptExpr> time_from_parts_rule(std::string_view, ast::Function& call) {
+  return time_from_parts(call.args);
+}
+
+Result<OptExpr> date_add_rule(std::string_view, ast::Function& call) {
+  return date_add(std::move(call.args));
+}
+
+Result<OptExpr> date_diff_rule(std::string_view, ast::Function& call) {
+  return date_diff(std::move(call.args));
+}
+
+Result<OptExpr> date_part_rule(std::string_view, ast::Function& call) {
+  return duckdb_rewrite_date_part(std::move(call.args));
+}
+
+constexpr DuckRule kRules[] = {
+    {"ADD_MONTHS", 2, 2, add_months_rule},
+    {"LAST_DAY", 2, 2, last_day_rule},
+    {"NEXT_DAY", 2, 2, next_day_rule},
+    {"PREVIOUS_DAY", 2, 2, next_day_rule},
+    {"TIME_SLICE", 3, N, time_slice_rule},
+    {"TIME_FROM_PARTS", 3, 4, time_from_parts_rule},
+    {"TIMEFROMPARTS", 3, 4, time_from_parts_rule},
+    {"DATEADD", 3, 3, date_add_rule},
+    {"TIMEADD", 3, 3, date_add_rule},
+    {"TIMESTAMPADD", 3, 3, date_add_rule},
+    {"DATEDIFF", 3, 3, date_diff_rule},
+    {"TIMEDIFF", 3, 3, date_diff_rule},
+    {"TIMESTAMPDIFF", 3, 3, date_diff_rule},
+    {"DATEPART", 2, 2, date_part_rule},
+    {"DATE_PART", 2, 2, date_part_rule},
+};
+
 }  // namespace
 
 Expression duckdb_interval(Expression amount, IntervalUnit unit) {
@@ -215,18 +346,7 @@ Expression duckdb_interval(Expression amount, IntervalUnit unit) {
       .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
 }
 
-ast::OptExpr duckdb_calendar_call(std::string_view name, ast::Function& call) {
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "ADD_MONTHS" && n == 2) return add_months(std::move(a[0]), std::move(a[1]));
-  if (name == "LAST_DAY" && n == 2) return last_day(std::move(a[0]), std::move(a[1]));
-  if ((name == "NEXT_DAY" || name == "PREVIOUS_DAY") && n == 2)
-    return next_or_previous_day(std::move(a[0]), a[1], name == "NEXT_DAY");
-  if (name == "TIME_SLICE" && n >= 3) return time_slice(a);
-  if ((name == "TIME_FROM_PARTS" || name == "TIMEFROMPARTS") && (n == 3 || n == 4))
-    return time_from_parts(a);
-  return std::nullopt;
-}
+std::span<const DuckRule> duckdb_calendar_rules() { return kRules; }
 
 ast::OptExpr duckdb_last_day_node(ast::LastDayFunc& last) {
   if (!last.unit) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/duckdb/duckdb_rules.h"
 #include "tessoran/transform.h"
 
 namespace tessoran::rewrites {
@@ -43,6 +44,10 @@ constexpr NodeCall kNodeCalls[] = {
     {Kind::Cardinality, "ARRAY_LENGTH"},
     {Kind::ArrayAppend, "LIST_APPEND"},
     {Kind::ArrayPrepend, "LIST_PREPEND"},
+    {Kind::ArraySize, "ARRAY_LENGTH"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::VarSamp, "VARIANCE"},
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
 };
 
 // The call for a typed node of the table, or null.
@@ -53,6 +58,8 @@ ast::OptExpr node_as_call(Expression& node) {
       return make_call(row.name, std::move(unary->this_));
     if (auto* binary = node.try_as<ast::BinaryFunc>())
       return make_call(row.name, std::move(binary->this_), std::move(binary->expression));
+    if (auto* aggregate = node.try_as<ast::AggFunc>())
+      return make_call(row.name, std::move(aggregate->this_));
   }
   return std::nullopt;
 }
@@ -192,6 +199,62 @@ Result<Expression> duckdb_macro(Expression node) {
   return node;
 }
 
+// X'0A1B' as UNHEX('0A1B'), and a byte string as UNHEX of its bytes: written in hexadecimal, no
+// byte (a quote, a backslash, a control character) can change how the text reads.
+ast::OptExpr binary_literal(const ast::Literal& literal) {
+  if (literal.kind == ast::LiteralKind::HexString)
+    return make_call("UNHEX", make_string(literal.text));
+  if (literal.kind != ast::LiteralKind::ByteString) return std::nullopt;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const unsigned char c : literal.text) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return make_call("UNHEX", make_string(std::move(hex)));
+}
+
+// TABLE(RANGE(n)) is RANGE(n); TABLE(GENERATOR(ROWCOUNT => n)) is RANGE(n), the last ROWCOUNT
+// counting.
+ast::OptExpr table_argument(ast::TableArgument& t) {
+  if (upper_name(t.prefix) != "TABLE") return std::nullopt;
+  auto* call = t.this_.try_get<Kind::Function>();
+  if (!call) return std::nullopt;
+  const std::string name = upper_name(call->name);
+  if (name == "RANGE") return std::move(t.this_);
+  if (name != "GENERATOR") return std::nullopt;
+  ast::OptExpr count = duckdb_generator_rowcount(*call);
+  if (!count) return std::nullopt;
+  return make_call("RANGE", std::move(*count));
+}
+
+// FROM t, UNNEST(t.a) AS u: every UNNEST after the first FROM item joins ON TRUE, ahead of the
+// written joins, so that it may read the columns of the items before it.
+void unnest_items_as_joins(ast::Select& select) {
+  if (!select.from || select.from->expressions.size() < 2) return;
+  auto& items = select.from->expressions;
+  std::vector<ast::Join> joins;
+  std::vector<Expression> kept;
+  kept.push_back(std::move(items[0]));
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    const auto* alias = items[i].try_get<Kind::Alias>();
+    if (items[i].is(Kind::Unnest) || (alias && alias->this_.is(Kind::Unnest)))
+      joins.push_back(
+          ast::Join{.this_ = std::move(items[i]),
+                    .on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}),
+                    .kind = ast::JoinKind::Inner});
+    else
+      kept.push_back(std::move(items[i]));
+  }
+  if (joins.empty()) {
+    items = std::move(kept);
+    return;
+  }
+  items = std::move(kept);
+  for (ast::Join& j : select.joins) joins.push_back(std::move(j));
+  select.joins = std::move(joins);
+}
+
 }  // namespace
 
 Result<Expression> duckdb_transform_expr(Expression node) {
@@ -266,9 +329,52 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       args.push_back(std::move(options));
       return make_call("REGEXP_MATCHES", std::move(args));
     }
+    case Kind::IfFunc: {
+      auto f = std::move(node).take<ast::IfFunc>();
+      return duckdb_case(std::move(f.condition), std::move(f.true_value), std::move(f.false_value));
+    }
+    case Kind::Literal:
+      if (ast::OptExpr out = binary_literal(node.get<Kind::Literal>())) return std::move(*out);
+      return node;
+    case Kind::JSONExtract:
+      if (!node.get<Kind::JSONExtract>().variant_extract) return node;
+      {
+        auto x = std::move(node).take<ast::JSONExtract>();
+        return duckdb_json_path_arrow(std::move(x.this_), std::move(x.expression));
+      }
+    case Kind::TableArgument:
+      if (ast::OptExpr out = table_argument(node.get<Kind::TableArgument>()))
+        return std::move(*out);
+      return node;
+    case Kind::Select: unnest_items_as_joins(node.get<Kind::Select>()); return node;
+    case Kind::SafeCast: return Expression::make<Kind::TryCast>(std::move(node).take<ast::Cast>());
+    case Kind::Cast: {
+      // DuckDB's DECIMAL without precision is DECIMAL(18, 3); an integer division keeps its own.
+      auto& cast = node.get<Kind::Cast>();
+      const auto* decimal = cast.to.if_<DataType::Decimal>();
+      if (decimal && !decimal->precision && !cast.this_.is(Kind::IntDiv))
+        cast.to = DataType::Decimal{.precision = 18, .scale = 3};
+      return node;
+    }
+    case Kind::Explode:
+      return Expression::make<Kind::Unnest>(
+          ast::UnnestFunc{.this_ = std::move(node).take<ast::UnaryFunc>().this_});
+    case Kind::ArrayUniqueAgg: {
+      // The distinct values: a LIST without DISTINCT would keep repeats.
+      Expression list = make_call("LIST", std::move(node).take<ast::AggFunc>().this_);
+      list.get<Kind::Function>().distinct = true;
+      return list;
+    }
+    case Kind::ToNumber: {
+      // TRY_TO_NUMBER(x) and its synonyms without format, precision or scale.
+      auto& n = node.get<Kind::ToNumber>();
+      if (!n.safe || n.format || n.precision || n.scale) return node;
+      return duckdb_try_cast(std::move(n.this_), DataType(DataType::Double{}));
+    }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
       auto& j = node.as<ast::JsonExtractFunc>();
+      j.arrow_syntax = true;
       if (auto* literal = j.path.try_get<Kind::Literal>();
           literal && literal->kind == ast::LiteralKind::String)
         literal->text = json_path_bracket_keys_to_dots(literal->text);
@@ -279,10 +385,10 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return duckdb_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
-    case Kind::AddMonths:
-      return duckdb_rewrite_function(as_call("ADD_MONTHS", std::move(node)).take<ast::Function>());
-    case Kind::NextDay:
-      return duckdb_rewrite_function(as_call("NEXT_DAY", std::move(node)).take<ast::Function>());
+    // The calls go back to the walk, which shows them to the function rules once their operands
+    // are rewritten.
+    case Kind::AddMonths: return as_call("ADD_MONTHS", std::move(node));
+    case Kind::NextDay: return as_call("NEXT_DAY", std::move(node));
     case Kind::LastDay:
       if (ast::OptExpr out = duckdb_last_day_node(node.get<Kind::LastDay>()))
         return std::move(*out);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/duckdb/duckdb_rules.h"
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
@@ -16,18 +17,11 @@ using ast::Kind;
 
 DataType custom(std::string name) { return DataType::Custom{.name = std::move(name)}; }
 
-bool is_fractional_number(const Expression& e) {
-  const auto* literal = e.try_get<Kind::Literal>();
-  return literal && literal->kind == ast::LiteralKind::Number &&
-         literal->text.find('.') != std::string::npos;
-}
-
 // CEIL(x, d) and FLOOR(x, d): ROUND(CEIL(x * POWER(10, d)) / POWER(10, d), d).
 Expression round_to_digits(std::string_view name, Expression value, Expression digits) {
   if (is_fractional_number(digits))
     digits = make_cast(std::move(digits), DataType(DataType::Int{}));
-  if (value.is(Kind::Add) || value.is(Kind::Sub) || value.is(Kind::Mul) || value.is(Kind::Div))
-    value = make_paren(std::move(value));
+  value = paren_if_arithmetic(std::move(value));
   Expression scale = make_call("POWER", make_number("10"), digits.clone());
   Expression scaled = make_call(name, make_binary(Kind::Mul, std::move(value), scale.clone()));
   return make_call("ROUND", make_binary(Kind::Div, std::move(scaled), std::move(scale)),
@@ -52,15 +46,6 @@ Expression bit_shift(Kind shift, Expression value, Expression count) {
   return make_binary(shift, make_cast(std::move(value), custom("INT128")), std::move(count));
 }
 
-// (ABS(HASH(x)) % 1000000) / 1000000.0: a value in [0, 1) fixed by the seed x.
-Expression hash_scale(Expression seed) {
-  Expression hashed =
-      Expression::make<Kind::Abs>(ast::UnaryFunc{.this_ = make_call("HASH", std::move(seed))});
-  return make_binary(Kind::Div,
-                     make_paren(make_binary(Kind::Mod, std::move(hashed), make_number("1000000"))),
-                     make_number("1000000.0"));
-}
-
 // NORMAL(mean, stddev, gen) by the Box-Muller method: two uniform values, random or derived
 // from the seed gen (and gen + 1) so a seeded call stays repeatable.
 Expression normal(Expression mean, Expression stddev, Expression gen) {
@@ -79,8 +64,8 @@ Expression normal(Expression mean, Expression stddev, Expression gen) {
     } else {
       seed = std::move(gen);
     }
-    u1 = hash_scale(seed.clone());
-    u2 = hash_scale(make_binary(Kind::Add, std::move(seed), make_number("1")));
+    u1 = duckdb_hash_scale(seed.clone());
+    u2 = duckdb_hash_scale(make_binary(Kind::Add, std::move(seed), make_number("1")));
   }
   std::vector<Expression> floor;
   floor.push_back(std::move(u1));
@@ -116,10 +101,6 @@ Expression operand_copy(const Expression& e) {
   return needs_paren_in_comparison(e) ? make_paren(e.clone()) : e.clone();
 }
 
-Expression is_null(Expression e) {
-  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
-}
-
 // DECODE(e, s1, r1, ... [, default]): a CASE whose tests also match NULL with NULL.
 Expression decode(std::vector<Expression>& a) {
   const Expression& value = a[0];
@@ -128,7 +109,7 @@ Expression decode(std::vector<Expression>& a) {
   for (; i + 1 < a.size(); i += 2) {
     Expression equal = make_binary(Kind::Eq, operand_copy(value), operand_copy(a[i]));
     Expression both_null = make_paren(
-        make_binary(Kind::And, is_null(operand_copy(value)), is_null(operand_copy(a[i]))));
+        make_binary(Kind::And, duckdb_is_null(operand_copy(value)), duckdb_is_null(operand_copy(a[i]))));
     c.whens.emplace_back(make_binary(Kind::Or, std::move(equal), std::move(both_null)),
                          std::move(a[i + 1]));
   }
@@ -166,21 +147,54 @@ Expression struct_pack(std::vector<Expression>& a) {
   return Expression::make<Kind::Struct>(std::move(s));
 }
 
+using OptExpr = ast::OptExpr;
+constexpr std::size_t N = kAnyCount;
+
+// FLOOR, CEIL and CEILING with a number of digits; the one-argument forms are DuckDB's own.
+Result<OptExpr> round_to_digits_rule(std::string_view name, ast::Function& call) {
+  return round_to_digits(name == "FLOOR" ? "FLOOR" : "CEIL", std::move(call.args[0]),
+                         std::move(call.args[1]));
+}
+
+Result<OptExpr> ceiling(std::string_view name, ast::Function& call) {
+  if (call.args.size() == 2) return round_to_digits_rule(name, call);
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(call.args[0])});
+}
+
+Result<OptExpr> bit_shift_rule(std::string_view name, ast::Function& call) {
+  return bit_shift(name == "BITSHIFTLEFT" ? Kind::BitwiseLeftShift : Kind::BitwiseRightShift,
+                   std::move(call.args[0]), std::move(call.args[1]));
+}
+
+Result<OptExpr> normal_rule(std::string_view, ast::Function& call) {
+  auto& a = call.args;
+  return normal(std::move(a[0]), std::move(a[1]), std::move(a[2]));
+}
+
+Result<OptExpr> decode_rule(std::string_view, ast::Function& call) { return decode(call.args); }
+
+Result<OptExpr> get_rule(std::string_view, ast::Function& call) {
+  return get(std::move(call.args[0]), std::move(call.args[1]));
+}
+
+Result<OptExpr> struct_pack_rule(std::string_view, ast::Function& call) {
+  return struct_pack(call.args);
+}
+
+constexpr DuckRule kRules[] = {
+    {"FLOOR", 2, 2, round_to_digits_rule},
+    {"CEIL", 2, 2, round_to_digits_rule},
+    {"CEILING", 1, 2, ceiling},
+    {"BITSHIFTLEFT", 2, 2, bit_shift_rule},
+    {"BITSHIFTRIGHT", 2, 2, bit_shift_rule},
+    {"NORMAL", 3, 3, normal_rule},
+    {"DECODE", 3, N, decode_rule},
+    {"GET", 2, 2, get_rule},
+    {"STRUCT_PACK", 0, N, struct_pack_rule},
+};
+
 }  // namespace
 
-ast::OptExpr duckdb_value_call(std::string_view name, ast::Function& call) {
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "CEIL" || name == "CEILING" || name == "FLOOR") && n == 2)
-    return round_to_digits(name == "FLOOR" ? "FLOOR" : "CEIL", std::move(a[0]), std::move(a[1]));
-  if ((name == "BITSHIFTLEFT" || name == "BITSHIFTRIGHT") && n == 2)
-    return bit_shift(name == "BITSHIFTLEFT" ? Kind::BitwiseLeftShift : Kind::BitwiseRightShift,
-                     std::move(a[0]), std::move(a[1]));
-  if (name == "NORMAL" && n == 3) return normal(std::move(a[0]), std::move(a[1]), std::move(a[2]));
-  if (name == "DECODE" && n >= 3) return decode(a);
-  if (name == "GET" && n == 2) return get(std::move(a[0]), std::move(a[1]));
-  if (name == "STRUCT_PACK") return struct_pack(a);
-  return std::nullopt;
-}
+std::span<const DuckRule> duckdb_value_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

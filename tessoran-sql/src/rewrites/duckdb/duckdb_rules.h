@@ -1,0 +1,68 @@
+// The DuckDB function rule table: each upper-cased call name has one rule with the argument
+// counts it takes; a call with another count, or a name without a rule, stays as written.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+// The rewritten call, or null to keep the call as it came; `name` is the upper-cased name.
+using DuckRuleFn = Result<ast::OptExpr> (*)(std::string_view name, ast::Function& call);
+
+struct DuckRule {
+  std::string_view name;
+  std::size_t min;
+  std::size_t max;
+  DuckRuleFn fn;
+};
+
+// The rule rows of each family, in the files that build them.
+std::span<const DuckRule> duckdb_general_rules();
+std::span<const DuckRule> duckdb_calendar_rules();
+std::span<const DuckRule> duckdb_value_rules();
+std::span<const DuckRule> duckdb_datetime_rules();
+std::span<const DuckRule> duckdb_numeric_rules();
+std::span<const DuckRule> duckdb_object_rules();
+std::span<const DuckRule> duckdb_generator_rules();
+
+// Builders shared by the rule files.
+ast::Expression duckdb_case(ast::Expression when, ast::Expression then, ast::OptExpr otherwise);
+const ast::Literal* number_literal(const ast::Expression& e);
+// A number literal written with a decimal point (2.0, 1.5).
+bool is_fractional_number(const ast::Expression& e);
+// `e` in parentheses when it is an Add, Sub, Mul or Div node.
+ast::Expression paren_if_arithmetic(ast::Expression e);
+// CAST(e AS type) and TRY_CAST(e AS type).
+ast::Expression duckdb_cast(ast::Expression e, ast::DataType type);
+ast::Expression duckdb_try_cast(ast::Expression e, ast::DataType type);
+ast::Expression duckdb_is_null(ast::Expression e);
+// REGR_VALX(y, x) is x where y is not NULL, REGR_VALY(y, x) y where x is not NULL: a CASE.
+ast::Expression duckdb_regr_val(bool valx, ast::Expression y, ast::Expression x);
+// object -> path for a variant or JSON path: a text path rooted at `$`, bracketed keys with dots.
+ast::Expression duckdb_json_path_arrow(ast::Expression object, ast::Expression path);
+// The value of the last ROWCOUNT => n among the arguments of a GENERATOR call, or null.
+ast::OptExpr duckdb_generator_rowcount(const ast::Function& generator);
+// (ABS(HASH(x)) % 1000000) / 1000000.0: a value in [0, 1) fixed by the seed x.
+ast::Expression duckdb_hash_scale(ast::Expression seed);
+
+// A query template in DuckDB's SQL, parsed once (keep it in a function-local static); each use
+// copies it with its placeholder columns (names without a table) replaced by the given trees, so
+// the values are never written out and read back.
+class DuckTemplate {
+ public:
+  using Value = std::pair<std::string_view, const ast::Expression*>;
+  explicit DuckTemplate(std::string_view sql);
+  // The filled query as a scalar subquery.
+  Result<ast::Expression> fill(std::initializer_list<Value> values) const;
+
+ private:
+  Result<ast::Expression> query_;
+};
+
+}  // namespace tessoran::rewrites
