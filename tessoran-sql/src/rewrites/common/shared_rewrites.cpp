@@ -374,4 +374,12 @@ ast::OptExpr json_objectagg_as_call(Expression& node, std::string_view name) {
   return make_call(name, std::move(pair->this_), std::move(pair->expression));
 }
 
+Expression day_difference_unit_first(Expression end, Expression start) {
+  std::vector<Expression> args;
+  args.push_back(make_identifier("DAY"));
+  args.push_back(std::move(start));
+  args.push_back(std::move(end));
+  return make_call("DATEDIFF", std::move(args));
+}
+
 }  // namespace tessoran::rewrites

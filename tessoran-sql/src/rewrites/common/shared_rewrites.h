@@ -138,6 +138,10 @@ ast::OptExpr str_position_with_start(ast::Expression& node);
 // plain aggregates cannot express.
 ast::OptExpr json_objectagg_as_call(ast::Expression& node, std::string_view name);
 
+// DATEDIFF(end, start), the days from start to end, as the DATEDIFF(DAY, start, end) of the
+// dialects that name the unit first.
+ast::Expression day_difference_unit_first(ast::Expression end, ast::Expression start);
+
 // A JSON path text rooted at `$`: "[0]" gives "$[0]", "$.a" stays, anything else (the empty
 // text included) gets "$." in front.
 std::string json_path_with_root(std::string_view text);

@@ -308,6 +308,31 @@ Result<Expression> mysql_transform_expr(Expression node) {
                                .order_by = std::move(s.order_by),
                                .distinct = s.distinct});
     }
+    case Kind::ListAgg: {
+      // LISTAGG joins without a separator unless it names one; GROUP_CONCAT's default is a comma.
+      auto s = std::move(node).take<ast::ListAggFunc>();
+      if (s.on_overflow || s.filter)
+        return std::unexpected(
+            SqlError::unsupported("LISTAGG with ON OVERFLOW or FILTER", "mysql"));
+      if (s.order_by) mysql_order_nulls(*s.order_by, nullptr);
+      return Expression::make<Kind::GroupConcat>(
+          ast::GroupConcatFunc{.this_ = std::move(s.this_),
+                               .separator = s.separator ? std::move(*s.separator) : make_string(""),
+                               .order_by = std::move(s.order_by),
+                               .distinct = s.distinct});
+    }
+    case Kind::CountIf: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::JsonExtractScalar: {
+      if (node.get<Kind::JsonExtractScalar>().arrow_syntax) return node;
+      auto f = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_UNQUOTE",
+                       make_call("JSON_EXTRACT", std::move(f.this_), std::move(f.path)));
+    }
+    case Kind::JsonArrayLength:
+      return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();

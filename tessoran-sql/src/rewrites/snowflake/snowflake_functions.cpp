@@ -46,6 +46,8 @@ constexpr CallRule kCalls[] = {
     {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
     {"APPROXIMATE_JACCARD_INDEX", 0, N, "APPROXIMATE_SIMILARITY"},
     {"ARRAY", 0, N, "ARRAY_CONSTRUCT"},
+    {"ARRAY_LENGTH", 1, 1, "ARRAY_SIZE"},
+    {"CARDINALITY", 1, 1, "ARRAY_SIZE"},
     {"UNNEST", 0, N, "FLATTEN"},
     {"EXPLODE", 0, N, "FLATTEN"},
     {"JSON_EXTRACT", 0, N, "GET_PATH"},
@@ -283,6 +285,9 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return rename_call(std::move(call), name);
   }
   if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
+  // DATEDIFF(end, start) counts days: Snowflake names the unit first and subtracts the other way.
+  if (name == "DATEDIFF" && n == 2)
+    return day_difference_unit_first(std::move(a[0]), std::move(a[1]));
   if ((name == "DATEADD" || name == "DATEDIFF" || name == "DATE_PART") && n >= 1) {
     a[0] = canonical_unit(std::move(a[0]));
     return rename_call(std::move(call), name);
