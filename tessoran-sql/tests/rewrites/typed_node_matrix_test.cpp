@@ -111,5 +111,63 @@ TEST(TypedNodeMatrix, EveryTypedCallReadsBackOrIsRefusedInEveryDialect) {
   EXPECT_TRUE(failures.empty()) << failures.size() << " failures:\n" << all;
 }
 
+// A typed call gives what the target's rule for the plain call gives; calls the target lacks are
+// written in its terms or refused.
+TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
+  const Case cases[] = {
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_SIZE(arr)", D::Generic, D::Presto,
+       "SELECT CARDINALITY(arr), CARDINALITY(arr)"},
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_CONTAINS(arr, 1)", D::Generic, D::Athena,
+       "SELECT CARDINALITY(arr), CONTAINS(arr, 1)"},
+      {"SELECT ARRAY_CONTAINS(arr, 1)", D::Generic, D::Trino, "SELECT CONTAINS(arr, 1)"},
+      {"SELECT COLLECT_SET(i), COLLECT_LIST(i)", D::Spark, D::Trino,
+       "SELECT ARRAY_DISTINCT(ARRAY_AGG(i)), ARRAY_AGG(i)"},
+      {"SELECT CARDINALITY(arr), ARRAY_SIZE(arr)", D::Generic, D::BigQuery,
+       "SELECT ARRAY_LENGTH(arr), ARRAY_LENGTH(arr)"},
+      {"SELECT BIT_XOR(i), BIT_AND(i), WEEKOFYEAR(d), DAYOFWEEK_ISO(d), ARRAY_LENGTH(arr)",
+       D::Generic, D::Snowflake,
+       "SELECT BITXOR_AGG(i), BITAND_AGG(i), WEEK(d), DAYOFWEEKISO(d), ARRAY_SIZE(arr)"},
+      {"SELECT CHR(65), REPEAT(s, 2)", D::Generic, D::TSql, "SELECT CHAR(65), REPLICATE(s, 2)"},
+      {"SELECT IFNULL(a, b)", D::Generic, D::Hive, "SELECT COALESCE(a, b)"},
+      // DATEDIFF(end, start) counts days; the targets name the unit and order the dates.
+      {"SELECT DATEDIFF(a, b)", D::Spark, D::BigQuery, "SELECT DATE_DIFF(a, b, DAY)"},
+      {"SELECT DATEDIFF(a, b)", D::MySql, D::Snowflake, "SELECT DATEDIFF(DAY, b, a)"},
+      {"SELECT DATEDIFF(a, b)", D::MySql, D::Sqlite,
+       "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"},
+      // SHA2 is a hex text; BigQuery's digests are bytes.
+      {"SELECT SHA2(x, 512), SHA2(x, 0)", D::Spark, D::BigQuery,
+       "SELECT TO_HEX(SHA512(x)), TO_HEX(SHA256(x))"},
+      {"SELECT ARRAY_LENGTH(arr), IF(a, 1, 2), YEAR(d), DAYOFWEEK(d), APPROX_DISTINCT(s)",
+       D::Generic, D::Postgres,
+       "SELECT CARDINALITY(arr), CASE WHEN a THEN 1 ELSE 2 END, EXTRACT(YEAR FROM d), "
+       "EXTRACT(DOW FROM d) + 1, COUNT(DISTINCT s)"},
+      {"SELECT LISTAGG(s), COUNT_IF(i > 1), JSON_ARRAY_LENGTH(j)", D::Generic, D::MySql,
+       "SELECT GROUP_CONCAT(s SEPARATOR ''), SUM(CASE WHEN i > 1 THEN 1 ELSE 0 END), "
+       "JSON_LENGTH(j)"},
+      {"SELECT SAFE_CAST(x AS STRING)", D::BigQuery, D::Redshift, "SELECT CAST(x AS VARCHAR)"},
+      {"SELECT DAYOFWEEK(d), LISTAGG(s), STRING_AGG(s, ';'), TRIM(LEADING 'x' FROM s)", D::Generic,
+       D::Sqlite,
+       "SELECT CAST(STRFTIME('%w', d) AS INTEGER) + 1, GROUP_CONCAT(s, ''), "
+       "GROUP_CONCAT(s, ';'), LTRIM(s, 'x')"},
+  };
+  check_all(cases);
+  const Refusal refusals[] = {
+      {"SELECT ARRAY_LENGTH(arr)", D::Generic, D::TSql,
+       "Unsupported: ARRAY_LENGTH is not supported in tsql"},
+      {"SELECT SHA2(x, 384)", D::Spark, D::BigQuery,
+       "Unsupported: SHA2 of another length than 256 or 512 is not supported in bigquery"},
+      {"SELECT SHA2(x, 256)", D::Spark, D::Sqlite, "Unsupported: SHA2 is not supported in sqlite"},
+      {"SELECT TRY_TO_NUMBER(x, '999')", D::Snowflake, D::Postgres,
+       "Unsupported: TO_NUMBER without a format, with a precision, or as TRY_TO_NUMBER is not "
+       "supported in postgres"},
+      {"SELECT QUARTER(d)", D::Generic, D::Sqlite,
+       "Unsupported: QUARTER is not supported in sqlite"},
+      // A cast that gives NULL where it cannot convert has no counterpart in Redshift.
+      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Redshift,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in redshift"},
+  };
+  check_all(refusals);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test
