@@ -128,6 +128,11 @@ TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
        D::Generic, D::Snowflake,
        "SELECT BITXOR_AGG(i), BITAND_AGG(i), WEEK(d), DAYOFWEEKISO(d), ARRAY_SIZE(arr)"},
       {"SELECT CHR(65), REPEAT(s, 2)", D::Generic, D::TSql, "SELECT CHAR(65), REPLICATE(s, 2)"},
+      // GET_PATH paths in Snowflake's notation.
+      {"SELECT GET_PATH(v, 'a:b'), GET_PATH(v, 'my key'), GET_PATH(v, 'key_1'), GET_PATH(v, p)",
+       D::Snowflake, D::Snowflake,
+       "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[\"my key\"]'), GET_PATH(v, 'key_1'), "
+       "GET_PATH(v, p)"},
       {"SELECT IFNULL(a, b)", D::Generic, D::Hive, "SELECT COALESCE(a, b)"},
       // DATEDIFF(end, start) counts days; the targets name the unit and order the dates.
       {"SELECT DATEDIFF(a, b)", D::Spark, D::BigQuery, "SELECT DATE_DIFF(a, b, DAY)"},

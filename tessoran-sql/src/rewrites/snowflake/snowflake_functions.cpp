@@ -1,4 +1,5 @@
 // Snowflake rewrites of calls, aggregates, data types and intervals.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -234,10 +235,28 @@ std::string_view snowflake_date_unit_name(ast::IntervalUnit unit) {
   return interval_unit_name(unit);
 }
 
+std::string snowflake_normalize_json_path(std::string_view path) {
+  if (path.find_first_of(".[:") != std::string_view::npos) {
+    std::string dotted(path);
+    std::replace(dotted.begin(), dotted.end(), ':', '.');
+    return dotted;
+  }
+  auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+  auto word = [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); };
+  if (!path.empty() && letter(path.front()) && std::all_of(path.begin() + 1, path.end(), word))
+    return std::string(path);
+  return "[\"" + std::string(path) + "\"]";
+}
+
 Result<Expression> snowflake_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
+  if (name == "GET_PATH" && n >= 2)
+    if (const std::string* path = string_literal_text(a[1])) {
+      a[1] = make_string(snowflake_normalize_json_path(*path));
+      return rename_call(std::move(call), "GET_PATH");
+    }
   if ((name == "IFF" || name == "IF") && n >= 2) {
     ast::OptExpr otherwise;
     if (n >= 3)
