@@ -309,17 +309,10 @@ Result<Expression> mysql_transform_expr(Expression node) {
                                .distinct = s.distinct});
     }
     case Kind::ListAgg: {
-      // LISTAGG joins without a separator unless it names one; GROUP_CONCAT's default is a comma.
-      auto s = std::move(node).take<ast::ListAggFunc>();
-      if (s.on_overflow || s.filter)
-        return std::unexpected(
-            SqlError::unsupported("LISTAGG with ON OVERFLOW or FILTER", "mysql"));
-      if (s.order_by) mysql_order_nulls(*s.order_by, nullptr);
-      return Expression::make<Kind::GroupConcat>(
-          ast::GroupConcatFunc{.this_ = std::move(s.this_),
-                               .separator = s.separator ? std::move(*s.separator) : make_string(""),
-                               .order_by = std::move(s.order_by),
-                               .distinct = s.distinct});
+      if (node.get<Kind::ListAgg>().filter)
+        return std::unexpected(SqlError::unsupported("LISTAGG with FILTER", "mysql"));
+      if (auto& order = node.get<Kind::ListAgg>().order_by) mysql_order_nulls(*order, nullptr);
+      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "mysql");
     }
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();

@@ -312,14 +312,8 @@ Result<Expression> postgres_transform_expr(Expression node) {
             "TO_NUMBER without a format, with a precision, or as TRY_TO_NUMBER", "postgres"));
       return node;
     }
-    case Kind::IfFunc: {
-      // PostgreSQL has no IF call: the CASE it stands for.
-      auto f = std::move(node).take<ast::IfFunc>();
-      ast::Case c;
-      c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
-      c.else_ = std::move(f.false_value);
-      return Expression::make<Kind::Case>(std::move(c));
-    }
+    // PostgreSQL has no IF call.
+    case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
     case Kind::Uuid: return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
     case Kind::DateAdd:
     case Kind::DateSub: {

@@ -320,18 +320,8 @@ Result<Expression> sqlite_transform_expr(Expression node) {
                                .distinct = f.distinct,
                                .filter = std::move(f.filter)});
     }
-    case Kind::ListAgg: {
-      auto f = std::move(node).take<ast::ListAggFunc>();
-      if (f.on_overflow)
-        return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", "sqlite"));
-      // LISTAGG joins without a separator unless it names one; GROUP_CONCAT's default is a comma.
-      return Expression::make<Kind::GroupConcat>(
-          ast::GroupConcatFunc{.this_ = std::move(f.this_),
-                               .separator = f.separator ? std::move(*f.separator) : make_string(""),
-                               .order_by = std::move(f.order_by),
-                               .distinct = f.distinct,
-                               .filter = std::move(f.filter)});
-    }
+    case Kind::ListAgg:
+      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "sqlite");
     case Kind::JsonExtractScalar:
       node.get<Kind::JsonExtractScalar>().arrow_syntax = true;
       return node;
