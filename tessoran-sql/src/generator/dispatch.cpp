@@ -104,7 +104,6 @@ bool is_commented(Kind k) {
     case Kind::Unicode:
     case Kind::IsNan:
     case Kind::IsInf:
-    case Kind::DayOfWeekIso:
     case Kind::TimeStrToUnix:
     case Kind::SessionUser:
     case Kind::SHA:
@@ -214,6 +213,7 @@ std::string_view function_name(const Generator& g, const Expression& e) {
     case Kind::DayOfWeek:
       if (g.is_any(D::Trino, D::Presto, D::Athena)) return "DAY_OF_WEEK";
       return g.is(D::DuckDb) ? "ISODOW" : "DAYOFWEEK";
+    case Kind::DayOfWeekIso: return "DAYOFWEEKISO";
     case Kind::DayOfMonth:
       return g.is_any(D::Trino, D::Presto, D::Athena) ? "DAY_OF_MONTH" : "DAYOFMONTH";
     case Kind::DayOfYear:

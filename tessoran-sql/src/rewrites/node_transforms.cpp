@@ -8,6 +8,7 @@
 #include "rewrites/clickhouse/clickhouse_transform.h"
 #include "rewrites/common/date_trunc.h"
 #include "rewrites/common/regexp_calls.h"
+#include "rewrites/common/typed_calls.h"
 #include "rewrites/databricks/databricks_transform.h"
 #include "rewrites/dremio/dremio_transform.h"
 #include "rewrites/duckdb/duckdb_transform.h"
@@ -79,11 +80,33 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
 
 // The kinds each target's rules change, for the targets whose rules name them (null: any kind).
 // A table names the kinds the shared rules below read as well.
-const std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> kChangedKinds = [] {
-  std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> table{};
-  table[static_cast<std::size_t>(DialectType::Postgres)] = &kPostgresRewrittenKinds;
-  return table;
-}();
+// PostgreSQL's kinds with the typed calls the shared rules below route or refuse.
+const std::array<bool, ast::kKindCount>& postgres_kinds_with_typed_calls() {
+  static const auto& kinds = *new std::array<bool, ast::kKindCount>([] {
+    std::array<bool, ast::kKindCount> set = kPostgresRewrittenKinds;
+    for (std::size_t i = 0; i < set.size(); ++i)
+      set[i] = set[i] || typed_call_kind(static_cast<ast::Kind>(i));
+    return set;
+  }());
+  return kinds;
+}
+
+const std::array<const std::array<bool, ast::kKindCount>*, kDialectCount>& changed_kind_tables() {
+  static const auto& tables =
+      *new std::array<const std::array<bool, ast::kKindCount>*, kDialectCount>([] {
+        std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> table{};
+        table[static_cast<std::size_t>(DialectType::Postgres)] = &postgres_kinds_with_typed_calls();
+        return table;
+      }());
+  return tables;
+}
+
+// A typed call the target has no counterpart of: the unsupported error, never a call it lacks.
+Result<ast::Expression> refuse_lacked(ast::Expression node, DialectType target) {
+  if (std::optional<SqlError> lacked = typed_call_lacked(node, target))
+    return std::unexpected(std::move(*lacked));
+  return node;
+}
 
 // Rules every target runs on a node before its own: forms whose argument order or spelling
 // differs between dialects in ways a dialect's own rules cannot tell apart.
@@ -99,8 +122,16 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
   }
   // A plain `if`: with null-pointer checks kept (the undefined-behaviour sanitizer), comparing a
   // function's address with null is no constant expression. The optimiser folds it all the same.
-  if (kOwnTransforms[Index] == nullptr) return node;
-  return kOwnTransforms[Index](std::move(node));
+  if (ast::OptExpr stand_in = typed_call_stand_in(node, target)) node = std::move(*stand_in);
+  if (kOwnTransforms[Index] == nullptr) return refuse_lacked(std::move(node), target);
+  // A call read into a typed node meets the target's rules for the call as written first.
+  if (std::string_view name = typed_call_name(node); !name.empty()) {
+    Result<ast::Expression> plain = kOwnTransforms[Index](typed_call_as_plain(node, name));
+    if (!plain || !call_rules_left_alone(*plain, name)) return plain;
+  }
+  Result<ast::Expression> own = kOwnTransforms[Index](std::move(node));
+  if (!own) return own;
+  return refuse_lacked(std::move(*own), target);
 }
 
 // The generic dialect writes what it read: no rules at all.
@@ -119,7 +150,8 @@ DialectTransformFn node_transform(DialectType type) {
 }
 
 const bool* changed_kinds(DialectType type) {
-  const std::array<bool, ast::kKindCount>* kinds = kChangedKinds[static_cast<std::size_t>(type)];
+  const std::array<bool, ast::kKindCount>* kinds =
+      changed_kind_tables()[static_cast<std::size_t>(type)];
   return kinds ? kinds->data() : nullptr;
 }
 

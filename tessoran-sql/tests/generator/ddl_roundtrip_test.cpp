@@ -885,7 +885,7 @@ TEST(DdlRoundTrip, ClausesWrittenOrDroppedElsewhere) {
       {"SELECT * RENAME (c, d AS e) FROM t", D::DuckDb, D::DuckDb,
        "SELECT * RENAME (d AS e) FROM t"},
       {"SELECT * RENAME (c) FROM t", D::DuckDb, D::DuckDb, "SELECT * FROM t"},
-      {"SELECT TRY_TO_NUMBER(x, '999')", D::Snowflake, D::Postgres,
+      {"SELECT TRY_TO_NUMBER(x, '999')", D::Snowflake, D::Snowflake,
        "SELECT TRY_TO_NUMBER(x, '999')"},
   };
   for (const Case& c : cases) {

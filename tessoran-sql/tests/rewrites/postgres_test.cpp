@@ -27,7 +27,9 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       {"SELECT DATE_PART('dow', d), DATE_PART(epoch_millisecond, ts), DATE_PART(t.unit, d)",
        D::Generic, D::Postgres,
        "SELECT EXTRACT(DOW FROM d), EXTRACT(EPOCH_MILLISECOND FROM ts), DATE_PART(t.unit, d)"},
-      {"SELECT SHA2(x, 256)", D::Generic, D::Postgres, "SELECT SHA256(x)"},
+      {"SELECT SHA2(x, 256), SHA2(x, 512)", D::Generic, D::Postgres,
+       "SELECT ENCODE(SHA256(CONVERT_TO(x, 'UTF8')), 'hex'), "
+       "ENCODE(SHA512(CONVERT_TO(x, 'UTF8')), 'hex')"},
       {"SELECT CAST(a AS TINYINT), CAST(b AS DOUBLE), CAST(c AS BLOB)", D::Generic, D::Postgres,
        "SELECT CAST(a AS SMALLINT), CAST(b AS DOUBLE PRECISION), CAST(c AS BYTEA)"},
       {"SELECT COUNT_IF(x > 1)", D::Generic, D::Postgres,

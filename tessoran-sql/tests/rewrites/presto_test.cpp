@@ -35,11 +35,15 @@ TEST(PrestoRewrites, NodesAndCalls) {
       {"DELETE FROM t WHERE t.a = 1", D::Generic, D::Presto, "DELETE FROM t WHERE t.a = 1"},
   };
   check_all(cases);
+  // Flags of a literal pattern go into it as an inline group.
+  check(Case{"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i'), REGEXP_SUBSTR(s, 'a', 1, 1, 'icm')",
+             D::Snowflake, D::Presto,
+             "SELECT REGEXP_EXTRACT(s, '(?i)a'), REGEXP_EXTRACT(s, '(?m)a')"});
   // REGEXP_EXTRACT searches from the start for the first match, and knows no flags.
   const Refusal refused[] = {
       {"SELECT REGEXP_SUBSTR(s, 'a', 2, 3)", D::Oracle, D::Presto,
        "Unsupported: REGEXP_SUBSTR from a position is not supported in presto"},
-      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Snowflake, D::Presto,
+      {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", D::Snowflake, D::Presto,
        "Unsupported: REGEXP_SUBSTR with match flags is not supported in presto"},
   };
   check_all(refused);

@@ -70,7 +70,7 @@ TEST(SparkFamilyRewrites, CallsTakenInPart) {
        "Unsupported: REGEXP_SUBSTR from a position is not supported in databricks"},
       {"SELECT REGEXP_SUBSTR(s, 'a', 1, n)", D::Snowflake, D::Spark,
        "Unsupported: REGEXP_SUBSTR of a later occurrence is not supported in spark"},
-      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Snowflake, D::Hive,
+      {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", D::Snowflake, D::Hive,
        "Unsupported: REGEXP_SUBSTR with match flags is not supported in hive"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 2)", D::Oracle, D::Hive,
        "Unsupported: REGEXP_REPLACE from a position is not supported in hive"},

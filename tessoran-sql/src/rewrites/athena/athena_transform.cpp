@@ -20,6 +20,7 @@ constexpr std::size_t N = kAnyCount;
 constexpr CallRule kCalls[] = {
     {"RAND", 0, N, "RANDOM", "-"},         {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"}, {"INSTR", 2, N, "STRPOS"},
+    {"ARRAY_SIZE", 1, 1, "CARDINALITY"},   {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
     {"LOCATE", 2, N, "STRPOS", "21"},      {"SUBSTR", 0, N, "SUBSTRING"},
     {"TO_DATE", 2, N, "DATE_PARSE"},       {"TO_TIMESTAMP", 2, N, "DATE_PARSE"},
     {"STRING_AGG", 1, N, "LISTAGG"},       {"GROUP_CONCAT", 1, N, "LISTAGG"},
@@ -28,6 +29,7 @@ constexpr CallRule kCalls[] = {
 
 constexpr Rename kAggregateCalls[] = {
     {"ANY_VALUE", "ARBITRARY"},
+    {"COLLECT_LIST", "ARRAY_AGG"},
     {"GROUP_CONCAT", "LISTAGG"},
     {"STRING_AGG", "LISTAGG"},
 };
@@ -57,6 +59,9 @@ Expression rewrite_aggregate(Expression node) {
   const std::string name = upper_name(agg.name);
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  // Spark's set of the group's values: the distinct values of the array of them.
+  if (name == "COLLECT_SET")
+    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
   if (std::string_view to = find_rename(kAggregateCalls, name); !to.empty())
     return make_call(to, std::move(agg.args));
   return node;

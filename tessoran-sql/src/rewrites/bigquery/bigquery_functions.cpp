@@ -16,7 +16,6 @@ constexpr std::size_t N = kAnyCount;
 
 constexpr CallRule kCalls[] = {
     {"SHA", 0, N, "SHA1"},
-    {"SHA2", 0, N, "SHA256"},
     {"MD5", 0, N, "MD5"},
     {"SUBSTR", 0, N, "SUBSTRING"},
     {"TO_DATE", 0, N, "PARSE_DATE"},
@@ -44,6 +43,8 @@ constexpr CallRule kCalls[] = {
     {"UUID", 0, N, "GENERATE_UUID", "-"},
     {"NEWID", 0, N, "GENERATE_UUID", "-"},
     {"POSITION", 2, 2, "STRPOS", "21"},
+    {"CARDINALITY", 1, 1, "ARRAY_LENGTH"},
+    {"ARRAY_SIZE", 1, 1, "ARRAY_LENGTH"},
 };
 
 // Built-in types → BigQuery's names.
@@ -58,6 +59,18 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 bool is_date_parsing(std::string_view upper) {
   return upper == "PARSE_DATE" || upper == "PARSE_DATETIME" || upper == "PARSE_TIMESTAMP";
+}
+
+// SHA2(x [, bits]) as the hex text of BigQuery's digest of those bits (its digests are bytes, the
+// other dialects' SHA2 a hex text); 0 means 256, as in the dialects that take it. Another length
+// has no digest here: refused.
+Result<Expression> sha2_as_hex_digest(std::vector<Expression>& a) {
+  std::optional<long long> bits = a.size() == 1 ? 256 : whole_number_literal(a[1]);
+  if (bits == 0) bits = 256;
+  if (bits != 256 && bits != 512)
+    return std::unexpected(
+        SqlError::unsupported("SHA2 of another length than 256 or 512", "bigquery"));
+  return make_call("TO_HEX", make_call(bits == 256 ? "SHA256" : "SHA512", std::move(a[0])));
 }
 
 }  // namespace
@@ -79,7 +92,7 @@ Expression bigquery_rewrite_method_call(ast::MethodCall call) {
   return Expression::make<Kind::MethodCall>(std::move(call));
 }
 
-Expression bigquery_rewrite_function(ast::Function call) {
+Result<Expression> bigquery_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
@@ -94,6 +107,12 @@ Expression bigquery_rewrite_function(ast::Function call) {
   if (name == "CEILING" && n == 1)
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (name == "SHA2" && (n == 1 || n == 2)) return sha2_as_hex_digest(a);
+  // DATEDIFF(end, start) counts the days from start to end, DATE_DIFF's order with its unit last.
+  if (name == "DATEDIFF" && n == 2) {
+    a.push_back(make_identifier("DAY"));
+    return rename_call(std::move(call), "DATE_DIFF");
+  }
   if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }

@@ -8,7 +8,7 @@ namespace tessoran::rewrites {
 
 Result<ast::Expression> bigquery_transform_expr(ast::Expression node);
 
-ast::Expression bigquery_rewrite_function(ast::Function call);
+Result<ast::Expression> bigquery_rewrite_function(ast::Function call);
 ast::Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg);
 ast::DataType bigquery_rewrite_data_type(ast::DataType type);
 // CREATE FUNCTION with BigQuery types, table columns as TABLE <...> and SQL text bodies parsed.

@@ -177,13 +177,7 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       if (!type) return std::unexpected(std::move(type).error());
       return Expression::make<Kind::DataType>(std::move(*type));
     }
-    case Kind::IfFunc: {
-      auto f = std::move(node).take<ast::IfFunc>();
-      ast::Case c;
-      c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
-      c.else_ = std::move(f.false_value);
-      return Expression::make<Kind::Case>(std::move(c));
-    }
+    case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
     case Kind::CountIf: return make_call("countIf", std::move(node.get<Kind::CountIf>().this_));
     case Kind::StrPosition:
       // POSITION counts no occurrences: without the count it would find the first match instead.

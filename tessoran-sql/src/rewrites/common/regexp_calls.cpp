@@ -25,6 +25,26 @@ Result<Expression> refuse(const char* what, DialectType target) {
   return std::unexpected(SqlError::unsupported(what, std::string(dialect_name(target))));
 }
 
+// Match flags ('i' case-insensitive, 'c' case-sensitive, the later winning; 'm' multi-line; 's'
+// dot matches newlines; 'e' left to the caller) moved into a literal pattern as an inline group
+// `(?ims)`, which the targets' expression engines read; false, the pattern untouched, when the
+// flags or the pattern are no literals or hold another letter.
+bool inline_match_flags(const Expression& flags, Expression& pattern) {
+  const std::string* letters = string_literal_text(flags);
+  auto* literal = pattern.try_get<ast::Kind::Literal>();
+  if (!letters || !literal || literal->kind != ast::LiteralKind::String ||
+      letters->find_first_not_of("cimse") != std::string::npos)
+    return false;
+  const std::size_t i = letters->find_last_of('i');
+  const std::size_t c = letters->find_last_of('c');
+  std::string group;
+  if (i != std::string::npos && (c == std::string::npos || i > c)) group += 'i';
+  if (letters->find('m') != std::string::npos) group += 'm';
+  if (letters->find('s') != std::string::npos) group += 's';
+  if (!group.empty()) literal->text = "(?" + group + ")" + literal->text;
+  return true;
+}
+
 }  // namespace
 
 ast::OptExpr regexp_search_call_as_match(Expression& node) {
@@ -47,7 +67,7 @@ Result<Expression> regexp_substr_as_extract(std::vector<Expression> args, Dialec
   if (n > 2 && !is_number(args[2], 1)) return refuse("REGEXP_SUBSTR from a position", target);
   if (n > 3 && !is_number(args[3], 1)) return refuse("REGEXP_SUBSTR of a later occurrence", target);
   // 'c' asks for the case-sensitive match every target makes; 'e' extracts a group.
-  if (n > 4 && !flags_within(args[4], "ce"))
+  if (n > 4 && !flags_within(args[4], "ce") && !inline_match_flags(args[4], args[1]))
     return refuse("REGEXP_SUBSTR with match flags", target);
   const std::string* flags = n > 4 ? string_literal_text(args[4]) : nullptr;
   const bool extracts_group = flags && flags->find('e') != std::string::npos;

@@ -385,4 +385,30 @@ ast::OptExpr json_objectagg_as_call(Expression& node, std::string_view name) {
   return make_call(name, std::move(pair->this_), std::move(pair->expression));
 }
 
+Expression day_difference_unit_first(Expression end, Expression start) {
+  std::vector<Expression> args;
+  args.push_back(make_identifier("DAY"));
+  args.push_back(std::move(start));
+  args.push_back(std::move(end));
+  return make_call("DATEDIFF", std::move(args));
+}
+
+Expression if_as_case(ast::IfFunc f) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
+  c.else_ = std::move(f.false_value);
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+Result<Expression> listagg_as_group_concat(ast::ListAggFunc f, std::string_view target) {
+  if (f.on_overflow)
+    return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", std::string(target)));
+  return Expression::make<Kind::GroupConcat>(
+      ast::GroupConcatFunc{.this_ = std::move(f.this_),
+                           .separator = f.separator ? std::move(*f.separator) : make_string(""),
+                           .order_by = std::move(f.order_by),
+                           .distinct = f.distinct,
+                           .filter = std::move(f.filter)});
+}
+
 }  // namespace tessoran::rewrites

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
@@ -141,6 +142,17 @@ ast::OptExpr str_position_with_start(ast::Expression& node);
 // null when it carries more than one pair or a NULL, UNIQUE KEYS or RETURNING clause, which the
 // plain aggregates cannot express.
 ast::OptExpr json_objectagg_as_call(ast::Expression& node, std::string_view name);
+
+// IF(condition, a [, b]) as the CASE WHEN condition THEN a [ELSE b] END it stands for.
+ast::Expression if_as_case(ast::IfFunc f);
+
+// LISTAGG as GROUP_CONCAT, with LISTAGG's empty separator where it names none (GROUP_CONCAT's
+// default is a comma); ON OVERFLOW has no counterpart there: refused.
+Result<ast::Expression> listagg_as_group_concat(ast::ListAggFunc f, std::string_view target);
+
+// DATEDIFF(end, start), the days from start to end, as the DATEDIFF(DAY, start, end) of the
+// dialects that name the unit first.
+ast::Expression day_difference_unit_first(ast::Expression end, ast::Expression start);
 
 // A JSON path text rooted at `$`: "[0]" gives "$[0]", "$.a" stays, anything else (the empty
 // text included) gets "$." in front.

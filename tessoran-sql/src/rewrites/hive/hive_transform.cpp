@@ -91,6 +91,7 @@ Expression hive_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> hive_transform_expr(Expression node) {
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {.nvl = true})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   switch (node.kind()) {

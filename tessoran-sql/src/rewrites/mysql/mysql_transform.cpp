@@ -343,6 +343,24 @@ Result<Expression> mysql_transform_expr(Expression node) {
                                .order_by = std::move(s.order_by),
                                .distinct = s.distinct});
     }
+    case Kind::ListAgg: {
+      if (node.get<Kind::ListAgg>().filter)
+        return std::unexpected(SqlError::unsupported("LISTAGG with FILTER", "mysql"));
+      if (auto& order = node.get<Kind::ListAgg>().order_by) mysql_order_nulls(*order, nullptr);
+      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "mysql");
+    }
+    case Kind::CountIf: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::JsonExtractScalar: {
+      if (node.get<Kind::JsonExtractScalar>().arrow_syntax) return node;
+      auto f = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_UNQUOTE",
+                       make_call("JSON_EXTRACT", std::move(f.this_), std::move(f.path)));
+    }
+    case Kind::JsonArrayLength:
+      return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();

@@ -205,6 +205,16 @@ Result<Expression> redshift_transform_expr(Expression node) {
     if (!agg.args.empty() && (name == "STRING_AGG" || name == "GROUP_CONCAT"))
       return make_call("LISTAGG", std::move(agg.args));
   }
+  // Redshift has no cast that gives NULL for a value it cannot convert: only a cast to text,
+  // which never fails, keeps its meaning as a plain cast.
+  if (node.is(Kind::TryCast) || node.is(Kind::SafeCast)) {
+    const ast::DataType& to = node.as<ast::Cast>().to;
+    if (!to.is<ast::DataType::VarChar>() && !to.is<ast::DataType::Char>() &&
+        !to.is<ast::DataType::Text>() && !to.is<ast::DataType::String>())
+      return std::unexpected(SqlError::unsupported("TRY_CAST or SAFE_CAST", "redshift"));
+    node.retag(Kind::Cast);
+    return node;
+  }
   if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Select: {
@@ -223,7 +233,6 @@ Result<Expression> redshift_transform_expr(Expression node) {
       if (agg.separator) args.push_back(std::move(*agg.separator));
       return make_call("LISTAGG", std::move(args));
     }
-    case Kind::SafeCast: node.retag(Kind::TryCast); return node;
     case Kind::Convert: {
       auto c = std::move(node).take<ast::ConvertFunc>();
       return make_cast(std::move(c.this_), std::move(c.to));

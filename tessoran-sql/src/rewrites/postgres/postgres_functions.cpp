@@ -24,14 +24,16 @@ struct PgRename {
   std::size_t max_args;
 };
 constexpr std::size_t kAny = ~std::size_t{0};
-constexpr std::array<PgRename, 9> kRenames{{
+constexpr std::array<PgRename, 10> kRenames{{
     {"SUBSTR", "SUBSTRING", 0, kAny},
+    // An array's element count; PostgreSQL's ARRAY_LENGTH names the dimension too.
+    {"ARRAY_LENGTH", "CARDINALITY", 1, 1},
+    {"ATAN", "ATAN2", 2, 2},
     {"SHA256", "SHA256", 1, 1},
     {"GROUP_CONCAT", "STRING_AGG", 1, kAny},
     {"EDITDISTANCE", "LEVENSHTEIN", 2, 2},
     {"EDITDISTANCE", "LEVENSHTEIN_LESS_EQUAL", 3, 3},
     {"FROM_UNIXTIME", "TO_TIMESTAMP", 0, kAny},
-    {"SHA2", "SHA256", 2, 2},
     {"TIME_FROM_PARTS", "MAKE_TIME", 3, 3},
     {"TIMEFROMPARTS", "MAKE_TIME", 3, 3},
 }};
@@ -56,13 +58,29 @@ struct AggTarget {
   std::string_view from;
   Kind to;
 };
-constexpr std::array<AggTarget, 5> kAggregates{{
+constexpr std::array<AggTarget, 6> kAggregates{{
+    {"COLLECT_LIST", Kind::ArrayAgg},
     {"STDEV", Kind::Stddev},
     {"STDEVP", Kind::StddevPop},
     {"VAR", Kind::VarSamp},
     {"VARIANCE", Kind::VarSamp},
     {"VARP", Kind::VarPop},
 }};
+
+// SHA2(text, bits) is the hex text of the digest of that many bits (0 means 256), as in the
+// dialects that have it; PostgreSQL's digests take and give bytes. Null for another length,
+// which stays the call as written.
+ast::OptExpr sha2_as_hex(std::vector<Expression>& a) {
+  static constexpr std::pair<long long, std::string_view> kDigests[] = {
+      {0, "SHA256"}, {224, "SHA224"}, {256, "SHA256"}, {384, "SHA384"}, {512, "SHA512"}};
+  const std::optional<long long> bits = whole_number_literal(a[1]);
+  for (const auto& [length, digest] : kDigests) {
+    if (bits != length) continue;
+    Expression bytes = make_call("CONVERT_TO", std::move(a[0]), make_string("UTF8"));
+    return make_call("ENCODE", make_call(digest, std::move(bytes)), make_string("hex"));
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -95,9 +113,10 @@ Expression postgres_rewrite_function(ast::Function call) {
   const std::size_t n = a.size();
   for (const PgRename& r : kRenames) {
     if (name != r.from || n < r.min_args || n > r.max_args) continue;
-    if (name == "SHA2") a.pop_back();
     return rename_call(std::move(call), r.to);
   }
+  if (name == "SHA2" && n == 2)
+    if (ast::OptExpr digest = sha2_as_hex(a)) return std::move(*digest);
   for (const AggTarget& t : kAggregates) {
     if (name != t.from || n != 1) continue;
     Expression out = Expression::make<Kind::Sum>(ast::AggFunc{.this_ = std::move(a[0])});
@@ -154,6 +173,10 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
   }
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  // Spark's set of the group's values: the array of its distinct values.
+  if (name == "COLLECT_SET" && agg.args.size() == 1)
+    return Expression::make<Kind::ArrayAgg>(ast::AggFunc{
+        .this_ = std::move(agg.args[0]), .distinct = true, .filter = std::move(agg.filter)});
   if (name == "GROUP_CONCAT" || name == "LISTAGG") {
     if (agg.args.size() == 1) agg.args.push_back(make_string(","));
     if (!agg.distinct || agg.order_by.empty()) agg.args[0] = as_text(std::move(agg.args[0]));

@@ -145,7 +145,7 @@ constexpr Kind kOwnRuleKindList[] = {
     Kind::Literal, Kind::LastDay, Kind::MakeTimestamp, Kind::ArrayPrepend, Kind::Explode,
     Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
     Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
-    Kind::ExplodingGenerateSeries, Kind::JSONExtract};
+    Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg};
 
 }  // namespace
 
@@ -308,6 +308,28 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return make_call("DIV", std::move(f.this_), std::move(f.expression));
     }
     case Kind::Rand: return Expression::make<Kind::Random>({});
+    case Kind::ListAgg: {
+      // LISTAGG is STRING_AGG here; without a separator it joins with none.
+      auto f = std::move(node).take<ast::ListAggFunc>();
+      if (f.on_overflow)
+        return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", "postgres"));
+      return Expression::make<Kind::StringAgg>(
+          ast::StringAggFunc{.this_ = std::move(f.this_),
+                             .separator = f.separator ? std::move(*f.separator) : make_string(""),
+                             .order_by = std::move(f.order_by),
+                             .distinct = f.distinct,
+                             .filter = std::move(f.filter)});
+    }
+    case Kind::ToNumber: {
+      // TO_NUMBER here needs a format and fails on text that does not fit it.
+      const auto& number = node.get<Kind::ToNumber>();
+      if (!number.format || number.safe || number.precision)
+        return std::unexpected(SqlError::unsupported(
+            "TO_NUMBER without a format, with a precision, or as TRY_TO_NUMBER", "postgres"));
+      return node;
+    }
+    // PostgreSQL has no IF call.
+    case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
     case Kind::Uuid: return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
     case Kind::DateAdd:
     case Kind::DateSub: {

@@ -17,6 +17,7 @@ constexpr std::size_t N = kAnyCount;
 constexpr CallRule kCalls[] = {
     {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"ARRAY_SIZE", 1, 1, "CARDINALITY"},
     {"INSTR", 2, N, "STRPOS"},
     {"RLIKE", 2, 2, "REGEXP_LIKE"},
     {"REGEXP", 2, 2, "REGEXP_LIKE"},

@@ -47,6 +47,10 @@ Expression rewrite_aggregate(Expression node) {
     return node;
   }
   if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
+  // Spark's list and set of the group's values: the array of them, its distinct values.
+  if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
+  if (name == "COLLECT_SET")
+    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
   if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT")

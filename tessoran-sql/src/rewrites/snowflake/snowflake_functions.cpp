@@ -1,4 +1,5 @@
 // Snowflake rewrites of calls, aggregates, data types and intervals.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -46,6 +47,8 @@ constexpr CallRule kCalls[] = {
     {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
     {"APPROXIMATE_JACCARD_INDEX", 0, N, "APPROXIMATE_SIMILARITY"},
     {"ARRAY", 0, N, "ARRAY_CONSTRUCT"},
+    {"ARRAY_LENGTH", 1, 1, "ARRAY_SIZE"},
+    {"CARDINALITY", 1, 1, "ARRAY_SIZE"},
     {"UNNEST", 0, N, "FLATTEN"},
     {"EXPLODE", 0, N, "FLATTEN"},
     {"JSON_EXTRACT", 0, N, "GET_PATH"},
@@ -232,10 +235,28 @@ std::string_view snowflake_date_unit_name(ast::IntervalUnit unit) {
   return interval_unit_name(unit);
 }
 
+std::string snowflake_normalize_json_path(std::string_view path) {
+  if (path.find_first_of(".[:") != std::string_view::npos) {
+    std::string dotted(path);
+    std::replace(dotted.begin(), dotted.end(), ':', '.');
+    return dotted;
+  }
+  auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+  auto word = [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); };
+  if (!path.empty() && letter(path.front()) && std::all_of(path.begin() + 1, path.end(), word))
+    return std::string(path);
+  return "[\"" + std::string(path) + "\"]";
+}
+
 Result<Expression> snowflake_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
+  if (name == "GET_PATH" && n >= 2)
+    if (const std::string* path = string_literal_text(a[1])) {
+      a[1] = make_string(snowflake_normalize_json_path(*path));
+      return rename_call(std::move(call), "GET_PATH");
+    }
   if ((name == "IFF" || name == "IF") && n >= 2) {
     ast::OptExpr otherwise;
     if (n >= 3)
@@ -283,6 +304,9 @@ Result<Expression> snowflake_rewrite_function(ast::Function call) {
     return rename_call(std::move(call), name);
   }
   if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
+  // DATEDIFF(end, start) counts days: Snowflake names the unit first and subtracts the other way.
+  if (name == "DATEDIFF" && n == 2)
+    return day_difference_unit_first(std::move(a[0]), std::move(a[1]));
   if ((name == "DATEADD" || name == "DATEDIFF" || name == "DATE_PART") && n >= 1) {
     a[0] = canonical_unit(std::move(a[0]));
     return rename_call(std::move(call), name);

@@ -29,11 +29,26 @@ constexpr std::array<OperatorCall, 5> kOperatorCalls{{
 }};
 
 // Aggregates Snowflake writes as a call over their operand alone.
-constexpr std::array<OperatorCall, 4> kAggregateCalls{{
+constexpr std::array<OperatorCall, 8> kAggregateCalls{{
     {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
     {Kind::LogicalAnd, "BOOLAND_AGG"},
     {Kind::LogicalOr, "BOOLOR_AGG"},
     {Kind::Skewness, "SKEW"},
+    {Kind::ArrayConcatAgg, "ARRAY_FLATTEN"},
+    {Kind::BitwiseAndAgg, "BITAND_AGG"},
+    {Kind::BitwiseOrAgg, "BITOR_AGG"},
+    {Kind::BitwiseXorAgg, "BITXOR_AGG"},
+}};
+
+// Date parts Snowflake writes as a call of their own.
+constexpr std::array<OperatorCall, 7> kDatePartCalls{{
+    {Kind::YearOfWeek, "YEAROFWEEK"},
+    {Kind::YearOfWeekIso, "YEAROFWEEKISO"},
+    {Kind::DayOfWeek, "DAYOFWEEK"},
+    {Kind::DayOfWeekIso, "DAYOFWEEKISO"},
+    {Kind::DayOfMonth, "DAYOFMONTH"},
+    {Kind::DayOfYear, "DAYOFYEAR"},
+    {Kind::WeekOfYear, "WEEK"},
 }};
 
 template <std::size_t N>
@@ -103,6 +118,8 @@ Result<Expression> snowflake_transform_expr(Expression node) {
   }
   if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
+  if (std::string_view name = call_name(kDatePartCalls, kind); !name.empty())
+    return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
   switch (kind) {
     case Kind::Literal: {
       auto& literal = node.get<Kind::Literal>();

@@ -22,5 +22,8 @@ void snowflake_external_table_options(ast::CreateTable& table);
 std::string snowflake_external_table_property(std::string_view key, std::string_view value);
 // true and false (any case) as TRUE and FALSE; any other value unchanged.
 std::string snowflake_normalize_property_value(std::string_view value);
+// A GET_PATH path in Snowflake's notation: `a:b` as `a.b`, a key that is no plain name (a blank,
+// a leading digit, the empty key) as `["key"]`.
+std::string snowflake_normalize_json_path(std::string_view path);
 
 }  // namespace tessoran::rewrites

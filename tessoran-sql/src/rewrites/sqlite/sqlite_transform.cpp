@@ -132,6 +132,11 @@ Expression rewrite_function(ast::Function call) {
   }
   if (name == "GLOB" && n == 2) return make_binary(Kind::Glob, std::move(a[1]), std::move(a[0]));
   if (name == "STRPOS" && n == 2) return rename_call(std::move(call), "INSTR");
+  if (name == "ATAN" && n == 2) return rename_call(std::move(call), "ATAN2");
+  // DATEDIFF(end, start): whole days between the two dates, their times left out.
+  if (name == "DATEDIFF" && n == 2)
+    return julian_difference(make_call("DATE", std::move(a[0])), make_call("DATE", std::move(a[1])),
+                             make_identifier("day"));
   if (name == "POSITION" && n == 2) {
     std::vector<Expression> args;
     args.push_back(std::move(a[1]));
@@ -275,6 +280,32 @@ Expression set_operation_arms(Expression node) {
   return node;
 }
 
+// SQLite has no variance or standard deviation: the sums they are made of, over the values as
+// REAL so that no step divides whole numbers. One value gives NULL for the sample forms, as the
+// engines that have them do (a division by zero is NULL here). DISTINCT and FILTER have no place
+// in the sums: refused.
+Result<Expression> variance_from_sums(Expression node) {
+  const Kind kind = node.kind();
+  auto agg = std::move(node).take<ast::AggFunc>();
+  if (agg.distinct || agg.filter || !agg.order_by.empty())
+    return std::unexpected(
+        SqlError::unsupported("DISTINCT or FILTER in a variance aggregate", "sqlite"));
+  auto value = [&] { return make_cast(agg.this_.clone(), real_type()); };
+  auto sum = [](Expression e) { return make_call("SUM", std::move(e)); };
+  auto count = [&] { return make_call("COUNT", value()); };
+  const bool population = kind == Kind::VarPop || kind == Kind::StddevPop;
+  Expression squares = sum(make_binary(Kind::Mul, value(), value()));
+  Expression square_of_sum = make_binary(Kind::Mul, sum(value()), sum(value()));
+  Expression spread = make_binary(Kind::Sub, std::move(squares),
+                                  make_binary(Kind::Div, std::move(square_of_sum), count()));
+  Expression divisor =
+      population ? count() : make_paren(make_binary(Kind::Sub, count(), make_number("1")));
+  Expression variance = make_binary(Kind::Div, make_paren(std::move(spread)), std::move(divisor));
+  const bool deviation =
+      kind == Kind::Stddev || kind == Kind::StddevSamp || kind == Kind::StddevPop;
+  return deviation ? make_call("SQRT", std::move(variance)) : std::move(variance);
+}
+
 }  // namespace
 
 bool sqlite_is_double_cast(const Expression& node) {
@@ -377,6 +408,51 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::Union: return set_operation_arms<Kind::Union>(std::move(node));
     case Kind::Intersect: return set_operation_arms<Kind::Intersect>(std::move(node));
     case Kind::Except: return set_operation_arms<Kind::Except>(std::move(node));
+    // STRING_AGG and LISTAGG are SQLite's GROUP_CONCAT, separator and all.
+    case Kind::StringAgg: {
+      auto f = std::move(node).take<ast::StringAggFunc>();
+      if (f.limit) return std::unexpected(SqlError::unsupported("STRING_AGG with LIMIT", "sqlite"));
+      return Expression::make<Kind::GroupConcat>(
+          ast::GroupConcatFunc{.this_ = std::move(f.this_),
+                               .separator = std::move(f.separator),
+                               .order_by = std::move(f.order_by),
+                               .distinct = f.distinct,
+                               .filter = std::move(f.filter)});
+    }
+    case Kind::ListAgg:
+      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "sqlite");
+    case Kind::JsonExtractScalar:
+      node.get<Kind::JsonExtractScalar>().arrow_syntax = true;
+      return node;
+    case Kind::ParseJson: return make_call("JSON", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::JSONArrayAgg: {
+      auto& agg = node.get<Kind::JSONArrayAgg>();
+      if (agg.order || agg.null_handling || agg.return_type || agg.strict)
+        return std::unexpected(SqlError::unsupported("JSON_ARRAYAGG with options", "sqlite"));
+      return make_call("JSON_GROUP_ARRAY", std::move(agg.this_));
+    }
+    case Kind::Trim: {
+      // TRIM(LEADING c FROM s) and TRAILING are LTRIM and RTRIM of those characters here.
+      auto& trim = node.get<Kind::Trim>();
+      if (!trim.characters) return node;
+      std::string_view name = trim.position == ast::TrimPosition::Leading    ? "LTRIM"
+                              : trim.position == ast::TrimPosition::Trailing ? "RTRIM"
+                                                                             : "TRIM";
+      return make_call(name, std::move(trim.this_), std::move(*trim.characters));
+    }
+    // Seconds since the epoch, the one form SQLite's DATETIME reads them in.
+    case Kind::UnixToTime: {
+      auto& f = node.get<Kind::UnixToTime>();
+      if (f.scale.value_or(0) != 0 || f.zone || f.format)
+        return std::unexpected(SqlError::unsupported("TO_TIMESTAMP of another unit", "sqlite"));
+      return make_call("DATETIME", std::move(f.this_), make_string("unixepoch"));
+    }
+    case Kind::Variance:
+    case Kind::VarSamp:
+    case Kind::VarPop:
+    case Kind::Stddev:
+    case Kind::StddevSamp:
+    case Kind::StddevPop: return variance_from_sums(std::move(node));
     case Kind::JSONObjectAgg:
       if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
         return std::move(*out);

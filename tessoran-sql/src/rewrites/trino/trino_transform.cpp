@@ -26,6 +26,7 @@ constexpr CallRule kCalls[] = {
     {"RAND", 0, N, "RANDOM", "-"},
     {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"ARRAY_SIZE", 1, 1, "CARDINALITY"},
     {"INSTR", 2, N, "STRPOS"},
     {"LOCATE", 2, N, "STRPOS", "21"},
     {"RLIKE", 2, 2, "REGEXP_LIKE"},
@@ -106,6 +107,10 @@ Expression rewrite_aggregate(Expression node) {
   if (name == "COUNT_IF")
     return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
   if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
+  // Spark's list and set of the group's values: the array of them, its distinct values.
+  if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
+  if (name == "COLLECT_SET")
+    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
   if (name == "STRING_AGG" || name == "GROUP_CONCAT")
     return make_call("LISTAGG", std::move(agg.args));
   return node;

@@ -17,6 +17,8 @@ constexpr std::size_t N = kAnyCount;
 
 constexpr CallRule kCalls[] = {
     {"LN", 1, 1, "LOG"},
+    {"CHR", 1, 1, "CHAR"},
+    {"REPEAT", 2, 2, "REPLICATE"},
     {"NVL", 2, 2, "ISNULL"},
     {"COALESCE", 2, 2, "ISNULL"},
     {"CEIL", 1, 1, "CEILING"},
@@ -114,13 +116,8 @@ Expression tsql_rewrite_function(ast::Function call) {
   if (name == "SUSER_NAME" || name == "SUSER_SNAME" || name == "SYSTEM_USER")
     return Expression::make<Kind::CurrentUser>({});
   // DATEDIFF(end, start) counts days; T-SQL names the unit first and subtracts the other way.
-  if (name == "DATEDIFF" && n == 2) {
-    std::vector<Expression> args;
-    args.push_back(make_identifier("DAY"));
-    args.push_back(std::move(a[1]));
-    args.push_back(std::move(a[0]));
-    return make_call("DATEDIFF", std::move(args));
-  }
+  if (name == "DATEDIFF" && n == 2)
+    return day_difference_unit_first(std::move(a[0]), std::move(a[1]));
   if (name == "DATEADD" || name == "DATEDIFF")
     return make_call(name, uppercase_unit_argument(std::move(a)));
   if (name == "DATE_SUB" && n == 3 && !unit_text(a[0]).empty()) {

@@ -1,0 +1,252 @@
+#include "rewrites/common/typed_calls.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "generator/kind_names.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+// Typed calls whose plain form some target's call rules rewrite: the rules see them first.
+constexpr std::pair<Kind, std::string_view> kRoutedCalls[] = {
+    {Kind::ArrayLength, "ARRAY_LENGTH"}, {Kind::ArraySize, "ARRAY_SIZE"},
+    {Kind::Cardinality, "CARDINALITY"},  {Kind::ArrayContains, "ARRAY_CONTAINS"},
+    {Kind::AnyValue, "ANY_VALUE"},       {Kind::WeekOfYear, "WEEKOFYEAR"},
+};
+
+// Date parts a target reads through EXTRACT alone; DAYOFWEEK counts from 1 on Sunday, the
+// field from 0.
+struct DatePart {
+  Kind kind;
+  ast::DateTimeField field;
+  bool from_one = false;
+};
+const DatePart kDateParts[] = {
+    {Kind::Year, ast::DateTimeField::Year{}},
+    {Kind::Quarter, ast::DateTimeField::Quarter{}},
+    {Kind::Month, ast::DateTimeField::Month{}},
+    {Kind::Day, ast::DateTimeField::Day{}},
+    {Kind::DayOfMonth, ast::DateTimeField::Day{}},
+    {Kind::DayOfYear, ast::DateTimeField::DayOfYear{}},
+    {Kind::Hour, ast::DateTimeField::Hour{}},
+    {Kind::Minute, ast::DateTimeField::Minute{}},
+    {Kind::DayOfWeek, ast::DateTimeField::DayOfWeek{}, true},
+    {Kind::WeekOfYear, ast::DateTimeField::Week{}},
+};
+// The targets that write those parts through EXTRACT, and the parts each of them lacks even so.
+struct ExtractTarget {
+  D target;
+  std::initializer_list<Kind> besides;
+};
+const ExtractTarget kExtractTargets[] = {
+    {D::Postgres, {}},
+    {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
+};
+// Targets without approximate distinct counts, which count exactly instead.
+constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql};
+
+// The typed calls each target has no counterpart of, where its rules give none either.
+struct Lacked {
+  D target;
+  std::initializer_list<Kind> kinds;
+};
+
+// clang-format off
+constexpr Kind kArrayAndMapCalls[] = {
+    Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains,
+    Kind::ArrayPosition, Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse,
+    Kind::ArrayDistinct, Kind::ArrayCompact, Kind::ArrayIntersect, Kind::ArrayExcept,
+    Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt, Kind::Explode, Kind::ExplodeOuter,
+    Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
+    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::ArrayAgg, Kind::ArrayConcatAgg};
+
+const Lacked kLacked[] = {
+    {D::Postgres, {Kind::Median, Kind::ArrayConcatAgg, Kind::Contains, Kind::EndsWith,
+                   Kind::Second, Kind::Epoch, Kind::EpochMs,
+                   Kind::Mode, Kind::ArrayContains,
+                   Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ArraySize,
+                   Kind::ArrayReverse, Kind::ArrayDistinct, Kind::ArrayCompact,
+                   Kind::ArrayIntersect, Kind::ArrayExcept, Kind::ArrayUnion, Kind::ElementAt,
+                   Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
+                   Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::JsonKeys, Kind::JsonType,
+                   Kind::Typeof, Kind::Nvl2, Kind::CharFunc}},
+    {D::Sqlite, {Kind::Median, Kind::Mode, Kind::AnyValue, Kind::BitwiseAndAgg,
+                 Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::Overlay, Kind::Initcap,
+                 Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
+                 Kind::Second, Kind::Quarter, Kind::WeekOfYear, Kind::Epoch,
+                 Kind::EpochMs, Kind::LastDay, Kind::AddMonths, Kind::MonthsBetween,
+                 Kind::NextDay, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
+                 Kind::JsonKeys, Kind::ToJson, Kind::Nvl2, Kind::ToNumber, Kind::CharFunc}},
+    {D::MySql, {Kind::Median, Kind::Mode, Kind::ArrayConcatAgg, Kind::Overlay, Kind::Initcap,
+                Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
+                Kind::Epoch, Kind::EpochMs, Kind::MonthsBetween,
+                Kind::NextDay, Kind::ToJson, Kind::Typeof, Kind::ToNumber}},
+    {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+    {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+};
+// clang-format on
+
+// Plain calls (and aggregates) each target lacks, by upper-case name.
+struct LackedCalls {
+  D target;
+  std::initializer_list<std::string_view> names;
+};
+const LackedCalls kLackedCalls[] = {
+    {D::Postgres, {"LIST", "MAP"}},
+    {D::Sqlite, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
+    {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+};
+
+// Typed calls only these targets write (their rules or the generic writer); all others lack them.
+struct OnlyIn {
+  Kind kind;
+  std::initializer_list<D> targets;
+};
+const OnlyIn kOnlyIn[] = {
+    {Kind::DayOfWeekIso, {D::Generic, D::Snowflake, D::DuckDb}},
+};
+
+// Targets without arrays or maps lack every call over them.
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql};
+
+using KindSet = std::array<bool, ast::kKindCount>;
+
+const std::array<KindSet, kDialectCount>& lacked_sets() {
+  static const auto& sets = *new std::array<KindSet, kDialectCount>([] {
+    std::array<KindSet, kDialectCount> out{};
+    auto add = [&](D target, Kind kind) {
+      out[static_cast<std::size_t>(target)][static_cast<std::size_t>(kind)] = true;
+    };
+    for (const Lacked& row : kLacked)
+      for (Kind kind : row.kinds) add(row.target, kind);
+    for (D target : kWithoutArrays)
+      for (Kind kind : kArrayAndMapCalls) add(target, kind);
+    for (const OnlyIn& row : kOnlyIn)
+      for (D target : all_dialects())
+        if (std::find(row.targets.begin(), row.targets.end(), target) == row.targets.end())
+          add(target, row.kind);
+    return out;
+  }());
+  return sets;
+}
+
+std::string_view routed_name(Kind kind) {
+  for (const auto& [k, name] : kRoutedCalls)
+    if (k == kind) return name;
+  return {};
+}
+
+const DatePart* date_part(Kind kind, D target) {
+  for (const ExtractTarget& t : kExtractTargets) {
+    if (t.target != target) continue;
+    if (std::find(t.besides.begin(), t.besides.end(), kind) != t.besides.end()) return nullptr;
+    for (const DatePart& part : kDateParts)
+      if (part.kind == kind) return &part;
+  }
+  return nullptr;
+}
+
+bool counts_exactly(Kind kind, D target) {
+  return (kind == Kind::ApproxDistinct || kind == Kind::ApproxCountDistinct) &&
+         std::find(std::begin(kExactCounts), std::end(kExactCounts), target) !=
+             std::end(kExactCounts);
+}
+
+}  // namespace
+
+ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
+  if (node.empty()) return std::nullopt;
+  const Kind kind = node.kind();
+  // ATAN(y, x) is ATAN2 wherever ATAN takes one argument.
+  if (kind == Kind::Atan2 && target != D::MySql) {
+    node.as<ast::BinaryFunc>().original_name.reset();
+    return std::nullopt;
+  }
+  if (const DatePart* part = date_part(kind, target)) {
+    Expression extract = Expression::make<Kind::Extract>(ast::ExtractFunc{
+        .this_ = std::move(node.as<ast::UnaryFunc>().this_), .field = part->field});
+    if (!part->from_one) return extract;
+    return make_binary(Kind::Add, std::move(extract), make_number("1"));
+  }
+  if (counts_exactly(kind, target)) {
+    auto& agg = node.as<ast::AggFunc>();
+    std::vector<Expression> args;
+    args.push_back(std::move(agg.this_));
+    return Expression::make<Kind::AggregateFunction>(
+        ast::AggregateFunction{.name = "COUNT",
+                               .args = std::move(args),
+                               .distinct = true,
+                               .filter = std::move(agg.filter)});
+  }
+  return std::nullopt;
+}
+
+std::string_view typed_call_name(const Expression& node) {
+  if (node.empty()) return {};
+  return routed_name(node.kind());
+}
+
+Expression typed_call_as_plain(const Expression& node, std::string_view name) {
+  if (node.is(Kind::AnyValue)) {
+    const auto& agg = node.as<ast::AggFunc>();
+    std::vector<Expression> args;
+    args.push_back(agg.this_.clone());
+    return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
+        .name = std::string(name),
+        .args = std::move(args),
+        .distinct = agg.distinct,
+        .filter = agg.filter ? ast::OptExpr(agg.filter->clone()) : std::nullopt});
+  }
+  if (node.is(Kind::ArrayContains)) {
+    const auto& f = node.as<ast::BinaryFunc>();
+    return make_call(name, f.this_.clone(), f.expression.clone());
+  }
+  return make_call(name, node.as<ast::UnaryFunc>().this_.clone());
+}
+
+bool call_rules_left_alone(const Expression& result, std::string_view name) {
+  if (const auto* call = result.try_get<Kind::Function>()) return upper_name_is(call->name, name);
+  if (const auto* agg = result.try_get<Kind::AggregateFunction>())
+    return upper_name_is(agg->name, name);
+  return false;
+}
+
+std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType target) {
+  if (node.empty()) return std::nullopt;
+  if (node.is(Kind::Function) || node.is(Kind::AggregateFunction)) {
+    for (const LackedCalls& row : kLackedCalls) {
+      if (row.target != target) continue;
+      const std::string& name = node.is(Kind::Function) ? node.get<Kind::Function>().name
+                                                        : node.get<Kind::AggregateFunction>().name;
+      const std::string upper = upper_name(name);
+      if (std::find(row.names.begin(), row.names.end(), upper) != row.names.end())
+        return SqlError::unsupported(upper, std::string(dialect_name(target)));
+    }
+    return std::nullopt;
+  }
+  if (!lacked_sets()[static_cast<std::size_t>(target)][static_cast<std::size_t>(node.kind())])
+    return std::nullopt;
+  return SqlError::unsupported(std::string(gen::function_name_of(node.kind())),
+                               std::string(dialect_name(target)));
+}
+
+bool typed_call_kind(Kind kind) {
+  if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
+  for (const DatePart& part : kDateParts)
+    if (part.kind == kind) return true;
+  if (counts_exactly(kind, D::Postgres)) return true;
+  for (const KindSet& set : lacked_sets())
+    if (set[static_cast<std::size_t>(kind)]) return true;
+  return false;
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,178 @@
+// Every call the parser reads into a typed node (tests/fixtures/typed_nodes.sql), written for each
+// of the dialects: the text reads back there as one statement, or the writer refuses the form
+// with the unsupported error; and no output calls a function its target lacks.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tessoran/big_stack.h"
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+struct Line {
+  D read;
+  std::string sql;
+};
+
+std::vector<Line> typed_node_lines() {
+  std::ifstream in(std::filesystem::path(QUENLITH_FIXTURE_DIR) / "typed_nodes.sql");
+  std::vector<Line> out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with("--")) continue;
+    const auto tab = line.find('\t');
+    auto read = parse_dialect_name(line.substr(0, tab));
+    if (tab == std::string::npos || !read) {
+      ADD_FAILURE() << "bad fixture line: " << line;
+      continue;
+    }
+    out.push_back({*read, line.substr(tab + 1)});
+  }
+  return out;
+}
+
+// Calls each target lacks: written there, they fail to run or call another function.
+struct Absent {
+  D target;
+  std::vector<std::string_view> names;
+};
+
+const std::vector<Absent>& absent_calls() {
+  static const auto& table = *new std::vector<Absent>{
+      {D::Presto, {"ARRAY_LENGTH", "ARRAY_SIZE", "COLLECT_SET", "ARRAY_CONTAINS", "IFNULL"}},
+      {D::Trino, {"ARRAY_LENGTH", "ARRAY_SIZE", "COLLECT_SET", "ARRAY_CONTAINS", "IFNULL"}},
+      {D::Athena, {"ARRAY_LENGTH", "ARRAY_SIZE", "COLLECT_SET", "ARRAY_CONTAINS", "IFNULL"}},
+      {D::TSql, {"CHR", "REPEAT", "IFNULL", "NVL", "LENGTH"}},
+      {D::Fabric, {"CHR", "REPEAT", "IFNULL", "NVL", "LENGTH"}},
+      {D::Hive, {"IFNULL", "ARRAY_SIZE", "ARRAY_LENGTH"}},
+      {D::BigQuery, {"IFF", "NVL", "ARRAY_SIZE", "CARDINALITY", "SHA2"}},
+      {D::Postgres, {"IFNULL", "NVL", "IF", "ARRAY_SIZE"}},
+      {D::Sqlite, {"NVL", "IF", "ARRAY_LENGTH", "CARDINALITY", "SHA2"}},
+      {D::MySql, {"NVL", "ARRAY_LENGTH", "CARDINALITY", "STRPOS"}},
+      {D::Snowflake, {"ARRAY_LENGTH", "CARDINALITY"}},
+  };
+  return table;
+}
+
+// The name of a call NAME( written at `at` in `text`, if one is.
+bool calls(std::string_view text, std::string_view name) {
+  for (std::size_t at = text.find(name); at != std::string_view::npos;
+       at = text.find(name, at + 1)) {
+    const bool starts = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
+                                     text[at - 1] == '_' || text[at - 1] == '.');
+    const std::size_t end = at + name.size();
+    if (starts && end < text.size() && text[end] == '(') return true;
+  }
+  return false;
+}
+
+TEST(TypedNodeMatrix, EveryTypedCallReadsBackOrIsRefusedInEveryDialect) {
+  const auto lines = typed_node_lines();
+  ASSERT_GE(lines.size(), 100u);
+  std::vector<std::string> failures;
+  auto ran = run_on_big_stack("typed-nodes", kBigStackBytes, [&] {
+    for (const Line& line : lines) {
+      for (D target : all_dialects()) {
+        const std::string where =
+            std::string(dialect_name(line.read)) + " -> " + std::string(dialect_name(target)) +
+            ": " + line.sql;
+        auto out = transpile_sql(line.sql, line.read, target);
+        if (!out) {
+          if (out.error().kind != SqlError::Kind::Unsupported)
+            failures.push_back(where + ": " + out.error().to_string());
+          continue;
+        }
+        if (out->size() != 1) {
+          failures.push_back(where + ": several statements");
+          continue;
+        }
+        const std::string& text = out->front();
+        if (text.find("unimplemented:") != std::string::npos)
+          failures.push_back(where + " -> " + text + ": written as a comment");
+        if (auto back = parse_sql(text, target); !back || back->size() != 1)
+          failures.push_back(where + " -> " + text + ": does not read back");
+        for (const Absent& absent : absent_calls())
+          if (absent.target == target)
+            for (std::string_view name : absent.names)
+              if (calls(text, name))
+                failures.push_back(where + " -> " + text + ": calls " + std::string(name));
+      }
+    }
+  });
+  ASSERT_TRUE(ran) << ran.error();
+  std::string all;
+  for (const std::string& f : failures) all += f + "\n";
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failures:\n" << all;
+}
+
+// A typed call gives what the target's rule for the plain call gives; calls the target lacks are
+// written in its terms or refused.
+TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
+  const Case cases[] = {
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_SIZE(arr)", D::Generic, D::Presto,
+       "SELECT CARDINALITY(arr), CARDINALITY(arr)"},
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_CONTAINS(arr, 1)", D::Generic, D::Athena,
+       "SELECT CARDINALITY(arr), CONTAINS(arr, 1)"},
+      {"SELECT ARRAY_CONTAINS(arr, 1)", D::Generic, D::Trino, "SELECT CONTAINS(arr, 1)"},
+      {"SELECT COLLECT_SET(i), COLLECT_LIST(i)", D::Spark, D::Trino,
+       "SELECT ARRAY_DISTINCT(ARRAY_AGG(i)), ARRAY_AGG(i)"},
+      {"SELECT CARDINALITY(arr), ARRAY_SIZE(arr)", D::Generic, D::BigQuery,
+       "SELECT ARRAY_LENGTH(arr), ARRAY_LENGTH(arr)"},
+      {"SELECT BIT_XOR(i), BIT_AND(i), WEEKOFYEAR(d), DAYOFWEEK_ISO(d), ARRAY_LENGTH(arr)",
+       D::Generic, D::Snowflake,
+       "SELECT BITXOR_AGG(i), BITAND_AGG(i), WEEK(d), DAYOFWEEKISO(d), ARRAY_SIZE(arr)"},
+      {"SELECT CHR(65), REPEAT(s, 2)", D::Generic, D::TSql, "SELECT CHAR(65), REPLICATE(s, 2)"},
+      // GET_PATH paths in Snowflake's notation.
+      {"SELECT GET_PATH(v, 'a:b'), GET_PATH(v, 'my key'), GET_PATH(v, 'key_1'), GET_PATH(v, p)",
+       D::Snowflake, D::Snowflake,
+       "SELECT GET_PATH(v, 'a.b'), GET_PATH(v, '[\"my key\"]'), GET_PATH(v, 'key_1'), "
+       "GET_PATH(v, p)"},
+      {"SELECT IFNULL(a, b)", D::Generic, D::Hive, "SELECT COALESCE(a, b)"},
+      // DATEDIFF(end, start) counts days; the targets name the unit and order the dates.
+      {"SELECT DATEDIFF(a, b)", D::Spark, D::BigQuery, "SELECT DATE_DIFF(a, b, DAY)"},
+      {"SELECT DATEDIFF(a, b)", D::MySql, D::Snowflake, "SELECT DATEDIFF(DAY, b, a)"},
+      {"SELECT DATEDIFF(a, b)", D::MySql, D::Sqlite,
+       "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"},
+      // SHA2 is a hex text; BigQuery's digests are bytes.
+      {"SELECT SHA2(x, 512), SHA2(x, 0)", D::Spark, D::BigQuery,
+       "SELECT TO_HEX(SHA512(x)), TO_HEX(SHA256(x))"},
+      {"SELECT ARRAY_LENGTH(arr), IF(a, 1, 2), YEAR(d), DAYOFWEEK(d), APPROX_DISTINCT(s)",
+       D::Generic, D::Postgres,
+       "SELECT CARDINALITY(arr), CASE WHEN a THEN 1 ELSE 2 END, EXTRACT(YEAR FROM d), "
+       "EXTRACT(DOW FROM d) + 1, COUNT(DISTINCT s)"},
+      {"SELECT LISTAGG(s), COUNT_IF(i > 1), JSON_ARRAY_LENGTH(j)", D::Generic, D::MySql,
+       "SELECT GROUP_CONCAT(s SEPARATOR ''), SUM(CASE WHEN i > 1 THEN 1 ELSE 0 END), "
+       "JSON_LENGTH(j)"},
+      {"SELECT SAFE_CAST(x AS STRING)", D::BigQuery, D::Redshift, "SELECT CAST(x AS VARCHAR)"},
+      {"SELECT DAYOFWEEK(d), LISTAGG(s), STRING_AGG(s, ';'), TRIM(LEADING 'x' FROM s)", D::Generic,
+       D::Sqlite,
+       "SELECT CAST(STRFTIME('%w', d) AS INTEGER) + 1, GROUP_CONCAT(s, ''), "
+       "GROUP_CONCAT(s, ';'), LTRIM(s, 'x')"},
+  };
+  check_all(cases);
+  const Refusal refusals[] = {
+      {"SELECT ARRAY_LENGTH(arr)", D::Generic, D::TSql,
+       "Unsupported: ARRAY_LENGTH is not supported in tsql"},
+      {"SELECT SHA2(x, 384)", D::Spark, D::BigQuery,
+       "Unsupported: SHA2 of another length than 256 or 512 is not supported in bigquery"},
+      {"SELECT SHA2(x, 256)", D::Spark, D::Sqlite, "Unsupported: SHA2 is not supported in sqlite"},
+      {"SELECT TRY_TO_NUMBER(x, '999')", D::Snowflake, D::Postgres,
+       "Unsupported: TO_NUMBER without a format, with a precision, or as TRY_TO_NUMBER is not "
+       "supported in postgres"},
+      {"SELECT QUARTER(d)", D::Generic, D::Sqlite,
+       "Unsupported: QUARTER is not supported in sqlite"},
+      // A cast that gives NULL where it cannot convert has no counterpart in Redshift.
+      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Redshift,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in redshift"},
+  };
+  check_all(refusals);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
