@@ -53,10 +53,10 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
 TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
   const Case cases[] = {
       {"SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM t", D::MySql, D::Postgres,
-       "SELECT STRING_AGG(CAST(name AS TEXT), ';' ORDER BY id DESC) FROM t"},
+       "SELECT STRING_AGG(CAST(name AS TEXT), ';' ORDER BY id DESC NULLS LAST) FROM t"},
       // PostgreSQL aggregates only text; under DISTINCT with ORDER BY the value stays as named.
       {"SELECT GROUP_CONCAT(DISTINCT name ORDER BY name) FROM t", D::MySql, D::Postgres,
-       "SELECT STRING_AGG(DISTINCT name, ',' ORDER BY name) FROM t"},
+       "SELECT STRING_AGG(DISTINCT name, ',' ORDER BY name NULLS FIRST) FROM t"},
       {"SELECT GROUP_CONCAT(DISTINCT id) FROM t", D::MySql, D::Postgres,
        "SELECT STRING_AGG(DISTINCT CAST(id AS TEXT), ',') FROM t"},
       {"SELECT GROUP_CONCAT(CAST(id AS CHAR)) FROM t", D::MySql, D::Postgres,

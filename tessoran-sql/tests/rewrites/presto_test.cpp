@@ -8,8 +8,7 @@ namespace {
 TEST(PrestoRewrites, NodesAndCalls) {
   const Case cases[] = {
       {"SELECT a / b, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(10, 2)) / b", D::Generic, D::Presto,
-       "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b, "
-       "CAST(CAST(a AS DECIMAL(10, 2)) AS DOUBLE) / b"},
+       "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(10, 2)) / b"},
       {"SELECT x ILIKE 'A%' ESCAPE '!'", D::Generic, D::Presto,
        "SELECT LOWER(x) LIKE LOWER('A%') ESCAPE '!'"},
       {"SELECT NVL(a, b), SAFE_CAST(x AS INT)", D::Generic, D::Presto,

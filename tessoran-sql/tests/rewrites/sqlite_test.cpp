@@ -6,9 +6,9 @@ namespace {
 
 TEST(SqliteRewrites, DivisionIsReal) {
   const Case cases[] = {
-      {"SELECT a / b", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / b"},
-      {"SELECT a / 2", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / 2"},
-      {"SELECT a / 1e3", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / 1e3"},
+      {"SELECT a / b", D::Generic, D::Sqlite, "SELECT CAST(a AS DOUBLE) / b"},
+      {"SELECT a / 2", D::Generic, D::Sqlite, "SELECT CAST(a AS DOUBLE) / 2"},
+      {"SELECT a / 1e3", D::Generic, D::Sqlite, "SELECT CAST(a AS DOUBLE) / 1e3"},
       {"SELECT a / 2.0", D::Generic, D::Sqlite, "SELECT a / 2.0"},
       {"SELECT a / CAST(b AS DOUBLE)", D::Generic, D::Sqlite, "SELECT a / CAST(b AS DOUBLE)"},
       {"SELECT CAST(a AS REAL) / b", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / b"},

@@ -18,7 +18,6 @@ using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 
-DataType real_type() { return DataType(DataType::Float{.real_spelling = true}); }
 DataType integer_type() { return DataType(DataType::Int{.integer_spelling = true}); }
 
 Expression lower(Expression inner) {
@@ -134,12 +133,6 @@ Expression rewrite_aggregate(Expression node) {
   return node;
 }
 
-bool is_decimal_number(const Expression& node) {
-  const auto* literal = node.try_get<Kind::Literal>();
-  return literal && literal->kind == ast::LiteralKind::Number &&
-         literal->text.find('.') != std::string::npos;
-}
-
 // The strftime code of an EXTRACT field SQLite can compute, or empty.
 std::string_view extract_code(const ast::DateTimeField& field) {
   using F = ast::DateTimeField;
@@ -195,26 +188,10 @@ Expression move_column_aliases_inside(Expression node) {
 
 }  // namespace
 
-bool sqlite_is_double_cast(const Expression& node) {
-  const auto* cast = node.empty() ? nullptr : node.try_get<Kind::Cast>();
-  if (!cast) return false;
-  if (cast->to.is<DataType::Float>() || cast->to.is<DataType::Double>()) return true;
-  const auto* custom = cast->to.if_<DataType::Custom>();
-  return custom && (gen::iequals(custom->name, "double") || gen::iequals(custom->name, "real"));
-}
-
 Result<Expression> sqlite_transform_expr(Expression node) {
   // INSTR takes no start position here.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
-    case Kind::Div: {
-      auto& op = node.as<ast::BinaryOp>();
-      if (is_decimal_number(op.right) || sqlite_is_double_cast(op.right) ||
-          sqlite_is_double_cast(op.left))
-        return node;
-      op.left = make_cast(std::move(op.left), real_type());
-      return node;
-    }
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
       like.left = lower(std::move(like.left));
