@@ -16,7 +16,8 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
        "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600 AS "
        "BIGINT)"},
       {"SELECT DATEDIFF(days, a, b)", D::Generic, D::Postgres,
-       "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"},
+       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 86400 AS "
+       "BIGINT)"},
       {"SELECT NVL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT IFNULL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT STRPOS(s, 'a')"},

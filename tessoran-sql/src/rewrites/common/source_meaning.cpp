@@ -6,6 +6,7 @@
 
 #include "ast/all.h"
 #include "dialects/semantics.h"
+#include "rewrites/common/date_unit_calls.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
@@ -90,9 +91,9 @@ Expression keep_source_meaning(Expression statement, DialectType read, DialectTy
                       from.null_ordering != to.null_ordering;
   const bool divides = from.division != Division::Unknown && to.division != Division::Unknown &&
                        from.division != to.division;
-  if (!orders && !divides) return statement;
   const NullOrders null_orders{from.null_ordering, to.null_ordering};
   visit_nodes(statement, [&](Expression& node) {
+    make_date_unit_call_portable(node);
     if (orders) null_orders.apply(node);
     if (divides && node.is(Kind::Div)) node = keep_quotient(std::move(node), from.division);
     return true;

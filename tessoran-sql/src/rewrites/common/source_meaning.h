@@ -1,5 +1,6 @@
 // What a transpile keeps of the source dialect's meaning where the target would read the same
-// text otherwise: the default place of NULL in an ORDER BY item and what `/` gives.
+// text otherwise: the default place of NULL in an ORDER BY item, what `/` gives, and the unit
+// words of date calls.
 #pragma once
 
 #include "ast/expression.h"
@@ -12,8 +13,9 @@ namespace tessoran::rewrites {
 // gets the one the source's default gives, where the target's default differs; a division of
 // integers gets the source's kind of quotient (an integer division node, or a left operand cast
 // to DOUBLE) where operand types are known from the tree, and where the target would truncate a
-// quotient the source does not. The same dialect, or a dialect of unknown meaning on either side,
-// leaves the statement as it is.
+// quotient the source does not; date calls with unit words take the forms every target reads
+// (`make_date_unit_call_portable`). The same dialect leaves the statement as it is, and a dialect
+// of unknown NULL order or division on either side leaves those as written.
 ast::Expression keep_source_meaning(ast::Expression statement, DialectType read, DialectType write);
 
 }  // namespace tessoran::rewrites
