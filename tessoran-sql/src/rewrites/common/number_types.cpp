@@ -95,7 +95,8 @@ NumberType type_of(const Expression& node, Division division, int depth) {
     case Kind::Rank:
     case Kind::DenseRank:
     case Kind::NTile:
-    case Kind::Length: return NumberType::Integer;
+    case Kind::Length:
+    case Kind::IntDiv: return NumberType::Integer;
     case Kind::Avg: return NumberType::NonInteger;
     case Kind::Sum:
     case Kind::Min:
@@ -111,12 +112,12 @@ NumberType type_of(const Expression& node, Division division, int depth) {
                       type_of(op.right, division, depth + 1));
     }
     case Kind::Div: {
+      // Where `/` never truncates, every quotient is a fraction.
+      if (division == Division::Real) return NumberType::NonInteger;
       const auto& op = node.as<ast::BinaryOp>();
       const NumberType t =
           combined(type_of(op.left, division, depth + 1), type_of(op.right, division, depth + 1));
-      if (t != NumberType::Integer) return t;
-      if (division == Division::Integer) return NumberType::Integer;
-      return division == Division::Real ? NumberType::NonInteger : NumberType::Unknown;
+      return t == NumberType::Integer && division == Division::Unknown ? NumberType::Unknown : t;
     }
     case Kind::Coalesce: {
       std::vector<const Expression*> values;
