@@ -26,6 +26,9 @@ enum class Division : uint8_t {
 struct DialectSemantics {
   NullOrdering null_ordering = NullOrdering::Unknown;
   Division division = Division::Unknown;
+  // DATEDIFF(unit, start, end) counts whole units elapsed (as TIMESTAMPDIFF does) rather than
+  // the unit boundaries crossed.
+  bool datediff_whole_units = false;
 };
 
 const DialectSemantics& dialect_semantics(DialectType dialect);

@@ -31,7 +31,7 @@ std::optional<DateTimeField> same_everywhere_field(IntervalUnit unit) {
   }
 }
 
-ast::OptExpr portable_call(ast::Function& call) {
+ast::OptExpr portable_call(ast::Function& call, bool datediff_whole_units) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   if ((name == "DATE_DIFF" || name == "DATEDIFF" || name == "DATETIME_DIFF" ||
@@ -48,7 +48,9 @@ ast::OptExpr portable_call(ast::Function& call) {
   if ((name == "DATEDIFF" || name == "DATEADD") && a.size() == 3) {
     // Short unit words (mm, dd, yy) spelt out, as the targets' rules read units.
     const std::optional<IntervalUnit> unit = unit_of_argument(a[0]);
-    if (unit) a[0] = make_identifier(std::string(interval_unit_name(*unit)));
+    if (!unit) return std::nullopt;
+    a[0] = make_identifier(std::string(interval_unit_name(*unit)));
+    if (name == "DATEDIFF" && datediff_whole_units) return make_call("TIMESTAMPDIFF", std::move(a));
     return std::nullopt;
   }
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
@@ -63,9 +65,10 @@ ast::OptExpr portable_call(ast::Function& call) {
 
 }  // namespace
 
-void make_date_unit_call_portable(Expression& node) {
+void make_date_unit_call_portable(Expression& node, bool datediff_whole_units) {
   if (auto* call = node.try_get<Kind::Function>()) {
-    if (ast::OptExpr portable = portable_call(*call)) node = std::move(*portable);
+    if (ast::OptExpr portable = portable_call(*call, datediff_whole_units))
+      node = std::move(*portable);
     return;
   }
   auto* last_day = node.try_get<Kind::LastDay>();

@@ -12,6 +12,8 @@ namespace tessoran::rewrites {
 // DATEADD are spelt out (mm as MONTH); DATEPART and DATE_PART of a year,
 // quarter, month, day, hour, minute or second become EXTRACT; LAST_DAY(d, MONTH) loses its
 // default unit. Every other node is left as it is.
-void make_date_unit_call_portable(ast::Expression& node);
+// `datediff_whole_units`: the source's DATEDIFF(unit, a, b) counts whole units, and is renamed
+// TIMESTAMPDIFF, the name the targets' rules read that way.
+void make_date_unit_call_portable(ast::Expression& node, bool datediff_whole_units);
 
 }  // namespace tessoran::rewrites

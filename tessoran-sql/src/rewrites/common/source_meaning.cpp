@@ -93,7 +93,7 @@ Expression keep_source_meaning(Expression statement, DialectType read, DialectTy
                        from.division != to.division;
   const NullOrders null_orders{from.null_ordering, to.null_ordering};
   visit_nodes(statement, [&](Expression& node) {
-    make_date_unit_call_portable(node);
+    make_date_unit_call_portable(node, from.datediff_whole_units);
     if (orders) null_orders.apply(node);
     if (divides && node.is(Kind::Div)) node = keep_quotient(std::move(node), from.division);
     return true;

@@ -45,6 +45,8 @@ Expression epoch_part(Expression e) {
 }
 
 std::string unit_name(const Expression& unit) {
+  if (std::optional<ast::IntervalUnit> known = unit_of_argument(unit))
+    return std::string(interval_unit_name(*known));
   if (auto* id = unit.try_get<Kind::Identifier>()) return gen::to_upper(id->name);
   if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
     return gen::to_upper(column->name.name);
@@ -124,11 +126,16 @@ Expression postgres_rewrite_function(ast::Function call) {
   if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   if (name == "DATEDIFF" && n == 2) return rename_call(std::move(call), "AGE");
   if (name == "DATEDIFF" && n >= 3) {
-    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
+    if (ast::OptExpr diff = postgres_date_boundaries(unit_name(a[0]), a[2], a[1]))
       return std::move(*diff);
     return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
   }
-  if (name == "TIMESTAMPDIFF" && n >= 3) return make_call("AGE", std::move(a[2]), std::move(a[1]));
+  if (name == "TIMESTAMPDIFF" && n >= 3) {
+    // Whole units, as TIMESTAMPDIFF counts them.
+    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
+      return std::move(*diff);
+    return make_call("AGE", std::move(a[2]), std::move(a[1]));
+  }
   if (name == "UNIX_TIMESTAMP" && n == 0)
     return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
   if (name == "UNIX_TIMESTAMP" && n == 1) return epoch_part(std::move(a[0]));
