@@ -38,6 +38,11 @@ const CASES = [
   { read: 'mysql', sql: 'SELECT id FROM n ORDER BY x DESC', rows: [[1], [3], [2]] },
   { read: 'duckdb', sql: 'SELECT id FROM n ORDER BY x DESC', rows: [[1], [3], [2]] },
   {
+    read: 'postgres',
+    sql: 'SELECT x FROM n WHERE id < 3 UNION SELECT x FROM n WHERE id = 3 ORDER BY x',
+    rows: [[5], [10], [null]],
+  },
+  {
     read: 'tsql',
     sql: 'SELECT id, ROW_NUMBER() OVER (ORDER BY x) AS r FROM n ORDER BY id',
     rows: [[1, 3], [2, 1], [3, 2]],

@@ -29,6 +29,9 @@ struct DialectSemantics {
   // DATEDIFF(unit, start, end) counts whole units elapsed (as TIMESTAMPDIFF does) rather than
   // the unit boundaries crossed.
   bool datediff_whole_units = false;
+  // A quotient made exact for this target casts to DECIMAL rather than DOUBLE: its ROUND(x, n)
+  // takes no DOUBLE, and a DECIMAL keeps every digit.
+  bool decimal_quotients = false;
 };
 
 const DialectSemantics& dialect_semantics(DialectType dialect);

@@ -1150,7 +1150,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::TSql,
-       "SELECT a FROM t ORDER BY a NULLS LAST OFFSET 2 ROWS"},
+       "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a OFFSET 2 ROWS"},
       // `@` is an operator in PostgreSQL: prefix `@` is the absolute value, other prefix and
       // infix runs are user-defined operators, also where no blank separates them.
       {"SELECT @a, @ -5, @a + 1, a@b, @-@ p, ## q FROM t", D::Postgres, D::Postgres,

@@ -7,13 +7,13 @@ namespace {
 
 TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
   const Case cases[] = {
-      // A real quotient for a target that truncates integers: the left operand becomes DOUBLE
+      // A real quotient for a target that truncates integers: the left operand becomes DECIMAL
+      // where the target's ROUND takes no DOUBLE, else DOUBLE,
       // unless an operand is known to be a fraction (AVG, a decimal literal, another quotient).
       {"SELECT a / b, 7 / 2, SUM(x) / COUNT(*), AVG(x) / 2, 7.5 / 2, a / b / c FROM t", D::BigQuery,
        D::Postgres,
-       "SELECT CAST(a AS DOUBLE PRECISION) / b, CAST(7 AS DOUBLE PRECISION) / 2, CAST(SUM(x) AS "
-       "DOUBLE PRECISION) / COUNT(*), AVG(x) / 2, 7.5 / 2, CAST(a AS DOUBLE PRECISION) / b / c "
-       "FROM t"},
+       "SELECT CAST(a AS DECIMAL) / b, CAST(7 AS DECIMAL) / 2, CAST(SUM(x) AS DECIMAL) / "
+       "COUNT(*), AVG(x) / 2, 7.5 / 2, CAST(a AS DECIMAL) / b / c FROM t"},
       {"SELECT a / b, CAST(a AS DOUBLE) / b FROM t", D::MySql, D::Sqlite,
        "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b FROM t"},
       {"SELECT COUNT(*) / 3 FROM t", D::Snowflake, D::TSql,
@@ -46,6 +46,10 @@ TEST(SourceMeaning, NullOrderIsMadeExplicitWhereDefaultsDiffer) {
       // MySQL has no NULLS clause: a `key IS NULL` key in front.
       {"SELECT a FROM t ORDER BY a", D::Postgres, D::MySql,
        "SELECT a FROM t ORDER BY a IS NULL, a"},
+      // T-SQL has no NULLS clause either: a CASE key.
+      {"SELECT a FROM t ORDER BY a, b DESC", D::Postgres, D::TSql,
+       "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, CASE WHEN b IS NULL "
+       "THEN 1 ELSE 0 END DESC, b DESC"},
       // DuckDB sorts NULL last both ways; a clause the item says is kept.
       {"SELECT a FROM t ORDER BY a, b DESC, c NULLS FIRST", D::Postgres, D::DuckDb,
        "SELECT a FROM t ORDER BY a, b DESC NULLS FIRST, c NULLS FIRST"},

@@ -62,11 +62,12 @@ struct NullOrders {
   }
 };
 
-// `a / b` written so that the target computes the source's quotient. Operands are typed as the
+// `a / b` written so that the target computes the source's quotient (a cast to DECIMAL or to
+// DOUBLE, as the target's data says). Operands are typed as the
 // source types them; an operand of unknown type is taken to be an integer where that is the
 // safe guess (a cast to DOUBLE keeps a real quotient real), and left alone where it is not (an
 // integer division of a fraction would truncate it).
-Expression keep_quotient(Expression node, Division source) {
+Expression keep_quotient(Expression node, Division source, bool decimal_quotients) {
   auto& op = node.get<Kind::Div>();
   const NumberType left = number_type(op.left, source);
   const NumberType right = number_type(op.right, source);
@@ -76,7 +77,9 @@ Expression keep_quotient(Expression node, Division source) {
     return Expression::make<Kind::IntDiv>(
         ast::BinaryFunc{.this_ = std::move(op.left), .expression = std::move(op.right)});
   }
-  op.left = make_cast(std::move(op.left), ast::DataType(ast::DataType::Double{}));
+  op.left =
+      make_cast(std::move(op.left), decimal_quotients ? ast::DataType(ast::DataType::Decimal{})
+                                                      : ast::DataType(ast::DataType::Double{}));
   return node;
 }
 
@@ -95,7 +98,8 @@ Expression keep_source_meaning(Expression statement, DialectType read, DialectTy
   visit_nodes(statement, [&](Expression& node) {
     make_date_unit_call_portable(node, from.datediff_whole_units);
     if (orders) null_orders.apply(node);
-    if (divides && node.is(Kind::Div)) node = keep_quotient(std::move(node), from.division);
+    if (divides && node.is(Kind::Div))
+      node = keep_quotient(std::move(node), from.division, to.decimal_quotients);
     return true;
   });
   return statement;
