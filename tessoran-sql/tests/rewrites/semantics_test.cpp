@@ -30,6 +30,8 @@ TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
       {"SELECT (1 + 2) / 2, ROW_NUMBER() OVER (ORDER BY a) / 2 FROM t", D::TSql, D::BigQuery,
        "SELECT DIV((1 + 2), 2), DIV(ROW_NUMBER() OVER (ORDER BY a), 2) FROM t"},
       {"SELECT 7 / 2 FROM t", D::Redshift, D::Snowflake, "SELECT TRUNC(7 / 2) FROM t"},
+      {"SELECT 7 DIV 2", D::MySql, D::Presto,
+       "SELECT CAST(TRUNCATE(CAST(7 AS DOUBLE) / 2) AS INTEGER)"},
       // Dialects that agree, and the same dialect, keep the text.
       {"SELECT a / b, SUM(x) / COUNT(*) FROM t", D::Sqlite, D::Sqlite,
        "SELECT a / b, SUM(x) / COUNT(*) FROM t"},

@@ -60,8 +60,9 @@ Result<Expression> presto_transform_expr(Expression node) {
   switch (node.kind()) {
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
-      Expression div =
-          make_binary(Kind::Div, to_double(std::move(f.this_)), std::move(f.expression));
+      // A cast to INTEGER rounds; TRUNCATE cuts toward zero first, as DIV does.
+      Expression div = make_call("TRUNCATE", make_binary(Kind::Div, to_double(std::move(f.this_)),
+                                                         std::move(f.expression)));
       return make_cast(std::move(div), DataType(DataType::Int{.integer_spelling = true}));
     }
     case Kind::ILike: {
