@@ -1,5 +1,6 @@
 #include "ast/expression.h"
 #include "dialects/registry_slots.h"
+#include "rewrites/common/source_meaning.h"
 #include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -33,7 +34,9 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
   std::vector<std::string> texts;
   texts.reserve(statements->size());
   for (std::size_t i = 0; i < statements->size(); ++i) {
-    Result<ast::Expression> tree = dialect_transform(writer, std::move((*statements)[i]));
+    ast::Expression statement =
+        rewrites::keep_source_meaning(std::move((*statements)[i]), read, write);
+    Result<ast::Expression> tree = dialect_transform(writer, std::move(statement));
     if (!tree) return std::unexpected(std::move(tree).error());
     Result<std::string> text = dialect_generate(writer, *tree);
     if (!text) return std::unexpected(std::move(text).error());

@@ -653,6 +653,16 @@ Status Generator::dispatch_expression(const Expression& e) {
         write(" // ");
         return generate_expression(op.expression);
       }
+      if (is_any(D::Snowflake, D::Oracle)) {
+        // Their `/` gives the exact quotient, which TRUNC cuts toward zero as DIV does.
+        write_keyword("TRUNC");
+        write('(');
+        TESSORAN_GEN_TRY(generate_expression(op.this_));
+        write(" / ");
+        TESSORAN_GEN_TRY(generate_expression(op.expression));
+        write(')');
+        return {};
+      }
       return two_argument_call(*this, "DIV", op.this_, op.expression);
     }
     case Kind::Initcap:

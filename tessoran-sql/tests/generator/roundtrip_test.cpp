@@ -57,7 +57,7 @@ TEST(RoundTrip, Table) {
       {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY", D::Oracle, D::Redshift,
        "SELECT a FROM t ORDER BY a LIMIT 5"},
       {"SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY", D::Oracle, D::SingleStore,
-       "SELECT a FROM t ORDER BY a LIMIT 5"},
+       "SELECT a FROM t ORDER BY a NULLS LAST LIMIT 5"},
       {"SELECT a FROM t ORDER BY a FETCH FIRST 50 PERCENT ROWS ONLY", D::Oracle, D::Postgres,
        "SELECT a FROM t ORDER BY a FETCH FIRST 50 PERCENT ROWS ONLY"},
       // Set operations, CTEs, derived tables and joins.
@@ -352,7 +352,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "b.v) AS x",
        D::TSql, D::Oracle,
        "SELECT a.id, x.v FROM a OUTER APPLY (SELECT b.v FROM b WHERE b.id = a.id ORDER BY b.v "
-       "FETCH FIRST 1 ROWS ONLY) x"},
+       "NULLS FIRST FETCH FIRST 1 ROWS ONLY) x"},
       {"SELECT a FROM t ORDER BY a LIMIT 10 OFFSET 5", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
       // The Hive family's ARRAY call and Oracle's TRUNC to a format in Trino's forms.
@@ -433,7 +433,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
        "SELECT * FROM t USE INDEX (`PRIMARY`) WHERE a = 1"},
       // An OFFSET alone needs a LIMIT that keeps every row where OFFSET only follows LIMIT.
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::MySql,
-       "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
+       "SELECT a FROM t ORDER BY a IS NULL, a LIMIT 18446744073709551615 OFFSET 2"},
       {"SELECT a FROM t OFFSET 3", D::Postgres, D::Sqlite, "SELECT a FROM t LIMIT -1 OFFSET 3"},
       // Recursive queries searched or cycle-checked on several columns.
       {"WITH RECURSIVE t(a, b) AS (SELECT 1, 2 UNION ALL SELECT a + 1, b FROM t WHERE a < 3) "
@@ -480,7 +480,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // A table named LIMIT or OFFSET after a table, quoted where the words are clauses (in
       // capitals where unquoted names are folded to them).
       {"SELECT a FROM t limit ORDER BY a", D::Hive, D::Oracle,
-       "SELECT a FROM t \"LIMIT\" ORDER BY a"},
+       "SELECT a FROM t \"LIMIT\" ORDER BY a NULLS FIRST"},
       {"SELECT offset.a FROM t offset", D::Hive, D::Postgres,
        "SELECT \"offset\".a FROM t AS \"offset\""},
       {"SELECT arraySum(a), arraySum(x -> x * 2, a) FROM t", D::ClickHouse, D::StarRocks,
@@ -1028,7 +1028,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a FROM t x SAMPLE 1.0", D::Teradata, D::Teradata, "SELECT a FROM t x SAMPLE 1.0"},
       // Whole numbers count rows, fractions are shares: each target writes its own unit.
       {"SELECT a FROM t SAMPLE 10 ORDER BY a", D::Teradata, D::DuckDb,
-       "SELECT a FROM t USING SAMPLE RESERVOIR (10 ROWS) ORDER BY a"},
+       "SELECT a FROM t USING SAMPLE RESERVOIR (10 ROWS) ORDER BY a NULLS FIRST"},
       {"SELECT a FROM t SAMPLE 0.125", D::Teradata, D::DuckDb,
        "SELECT a FROM t USING SAMPLE RESERVOIR (12.5 PERCENT)"},
       {"SELECT a FROM t x SAMPLE 10", D::Teradata, D::TSql,
@@ -1072,7 +1072,7 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
        "SELECT a FROM t SAMPLE 0.1"},
       // A percentage written for Teradata is a fraction; a row count stays one.
       {"SELECT a FROM t USING SAMPLE 10% ORDER BY a", D::DuckDb, D::Teradata,
-       "SELECT a FROM t SAMPLE 0.1 ORDER BY a"},
+       "SELECT a FROM t SAMPLE 0.1 ORDER BY a NULLS LAST"},
       {"SELECT a FROM t USING SAMPLE 100 PERCENT", D::DuckDb, D::Teradata,
        "SELECT a FROM t SAMPLE 1.0"},
       {"SELECT a FROM t TABLESAMPLE (25 ROWS)", D::TSql, D::Teradata, "SELECT a FROM t SAMPLE 25"},
@@ -1146,11 +1146,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a FROM t LIMIT ALL", D::Spark, D::Oracle, "SELECT a FROM t"},
       {"SELECT a FROM t LIMIT ALL", D::Postgres, D::TSql, "SELECT a FROM t"},
       {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::MySql,
-       "SELECT a FROM t ORDER BY a LIMIT 18446744073709551615 OFFSET 2"},
+       "SELECT a FROM t ORDER BY a IS NULL, a LIMIT 18446744073709551615 OFFSET 2"},
       {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::Oracle,
        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
       {"SELECT a FROM t ORDER BY a LIMIT ALL OFFSET 2", D::Postgres, D::TSql,
-       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS"},
+       "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a OFFSET 2 ROWS"},
       // `@` is an operator in PostgreSQL: prefix `@` is the absolute value, other prefix and
       // infix runs are user-defined operators, also where no blank separates them.
       {"SELECT @a, @ -5, @a + 1, a@b, @-@ p, ## q FROM t", D::Postgres, D::Postgres,

@@ -48,7 +48,7 @@ TEST(DuckdbRewrites, Functions) {
        "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', CAST(a AS DATE)), DATE_TRUNC('WEEK', CAST(b AS "
        "DATE)))"},
       {"SELECT DATEDIFF('mm', '2020-01-01', b)", D::Generic, D::DuckDb,
-       "SELECT DATE_DIFF('MM', CAST('2020-01-01' AS DATE), b)"},
+       "SELECT DATE_DIFF('MONTH', CAST('2020-01-01' AS DATE), b)"},
       {"SELECT SQUARE(x), RANGE(5)", D::Generic, D::DuckDb, "SELECT POWER(x, 2), RANGE(0, 5)"},
       {"SELECT REPLACE(s, 'a')", D::Generic, D::DuckDb, "SELECT REPLACE(s, 'a', '')"},
       {"SELECT TO_HEX(x)", D::Generic, D::DuckDb, "SELECT LOWER(HEX(x))"},

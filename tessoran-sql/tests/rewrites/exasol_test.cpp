@@ -20,7 +20,7 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
       {"SELECT TO_DATE(s, 'yyyy-mm-dd'), TO_DATE(s)", D::Generic, D::Exasol,
        "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"},
       {"SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';')", D::MySql, D::Exasol,
-       "SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY y)"},
+       "SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY y NULLS FIRST)"},
       {"SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b)", D::Generic, D::Exasol,
        "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
       {"SELECT x AT TIME ZONE 'Europe/Berlin'", D::Postgres, D::Exasol,

@@ -173,7 +173,7 @@ TEST(ForeignIdioms, OracleRownumAsLimit) {
       {"WITH n AS (SELECT x, ROW_NUMBER() OVER (ORDER BY y) AS RowNum FROM t) "
        "SELECT x FROM n WHERE RowNum = 1",
        D::TSql, D::DuckDb,
-       "WITH n AS (SELECT x, ROW_NUMBER() OVER (ORDER BY y) AS RowNum FROM t) "
+       "WITH n AS (SELECT x, ROW_NUMBER() OVER (ORDER BY y NULLS FIRST) AS RowNum FROM t) "
        "SELECT x FROM n WHERE ROWNUM = 1"},
   };
   check_all(cases);
@@ -186,7 +186,7 @@ TEST(ForeignIdioms, OracleConnectByLevel) {
       {"SELECT LEVEL * 2 FROM dual WHERE LEVEL > 1 CONNECT BY LEVEL < 4 ORDER BY LEVEL DESC",
        D::Oracle, D::DuckDb,
        "SELECT LEVEL * 2 FROM GENERATE_SERIES(1, 3) AS _levels(level) WHERE LEVEL > 1 ORDER BY "
-       "LEVEL DESC"},
+       "LEVEL DESC NULLS FIRST"},
       // The first level is always there.
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 0", D::Oracle, D::Postgres,
        "SELECT LEVEL FROM GENERATE_SERIES(1, 1) AS _levels(level)"},

@@ -19,7 +19,7 @@ TEST(MySqlRewrites, Nodes) {
       {"SELECT col AT TIME ZONE 'UTC'", D::Postgres, D::MySql, "SELECT col"},
       // The separator stays a SEPARATOR clause (a second argument would be concatenated).
       {"SELECT STRING_AGG(DISTINCT x, ',' ORDER BY x)", D::Postgres, D::MySql,
-       "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR ',')"},
+       "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x IS NULL, x SEPARATOR ',')"},
       // No NULLS FIRST/LAST: MySQL's own NULL order, or an `IS NULL` key in front.
       {"SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST, c NULLS LAST, "
        "d DESC NULLS FIRST",

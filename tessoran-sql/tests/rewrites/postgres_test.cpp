@@ -9,14 +9,23 @@ namespace {
 
 TEST(PostgresRewrites, NodesAndDateDifferences) {
   const Case cases[] = {
+      // DATEDIFF counts the month boundaries crossed; TIMESTAMPDIFF, and DATEDIFF where it
+      // means TIMESTAMPDIFF, counts whole months.
       {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Postgres,
+       "SELECT CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) - "
+       "EXTRACT(MONTH FROM a)) AS BIGINT)"},
+      {"SELECT TIMESTAMPDIFF(MONTH, a, b)", D::MySql, D::Postgres,
+       "SELECT CAST(EXTRACT(YEAR FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
+       "EXTRACT(MONTH FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},
+      {"SELECT DATEDIFF(month, a, b)", D::Databricks, D::Postgres,
        "SELECT CAST(EXTRACT(YEAR FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
        "EXTRACT(MONTH FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},
       {"SELECT DATEDIFF(hour, a, b)", D::Generic, D::Postgres,
        "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600 AS "
        "BIGINT)"},
       {"SELECT DATEDIFF(days, a, b)", D::Generic, D::Postgres,
-       "SELECT AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))"},
+       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 86400 AS "
+       "BIGINT)"},
       {"SELECT NVL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT IFNULL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT STRPOS(s, 'a')"},
@@ -55,10 +64,10 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
 TEST(PostgresRewrites, OrderingFormatsAndForeignWords) {
   const Case cases[] = {
       {"SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM t", D::MySql, D::Postgres,
-       "SELECT STRING_AGG(CAST(name AS TEXT), ';' ORDER BY id DESC) FROM t"},
+       "SELECT STRING_AGG(CAST(name AS TEXT), ';' ORDER BY id DESC NULLS LAST) FROM t"},
       // PostgreSQL aggregates only text; under DISTINCT with ORDER BY the value stays as named.
       {"SELECT GROUP_CONCAT(DISTINCT name ORDER BY name) FROM t", D::MySql, D::Postgres,
-       "SELECT STRING_AGG(DISTINCT name, ',' ORDER BY name) FROM t"},
+       "SELECT STRING_AGG(DISTINCT name, ',' ORDER BY name NULLS FIRST) FROM t"},
       {"SELECT GROUP_CONCAT(DISTINCT id) FROM t", D::MySql, D::Postgres,
        "SELECT STRING_AGG(DISTINCT CAST(id AS TEXT), ',') FROM t"},
       {"SELECT GROUP_CONCAT(CAST(id AS CHAR)) FROM t", D::MySql, D::Postgres,

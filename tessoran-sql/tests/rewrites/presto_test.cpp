@@ -8,8 +8,7 @@ namespace {
 TEST(PrestoRewrites, NodesAndCalls) {
   const Case cases[] = {
       {"SELECT a / b, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(10, 2)) / b", D::Generic, D::Presto,
-       "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b, "
-       "CAST(CAST(a AS DECIMAL(10, 2)) AS DOUBLE) / b"},
+       "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(10, 2)) / b"},
       {"SELECT x ILIKE 'A%' ESCAPE '!'", D::Generic, D::Presto,
        "SELECT LOWER(x) LIKE LOWER('A%') ESCAPE '!'"},
       {"SELECT NVL(a, b), SAFE_CAST(x AS INT)", D::Generic, D::Presto,
@@ -23,7 +22,7 @@ TEST(PrestoRewrites, NodesAndCalls) {
       {"SELECT GET_PATH(v, '[0].x'), GET_PATH(v, ''), v:a.b", D::Snowflake, D::Presto,
        "SELECT JSON_EXTRACT(v, '$[0].x'), JSON_EXTRACT(v, '$.'), JSON_EXTRACT(v, '$.a.b')"},
       {"SELECT DATE_PART(epoch_millisecond, ts), DATE_PART(year, ts)", D::Generic, D::Presto,
-       "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000, DATE_PART(year, ts)"},
+       "SELECT TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000, EXTRACT(YEAR FROM ts)"},
       {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c'), REGEXP_SUBSTR(s, p, 1, 1, 'e', g)", D::Generic,
        D::Presto, "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, g)"},
       {"SELECT TO_DATE(x), TO_DATE(x, 'yyyy-mm-dd'), nvl(a, b, c)", D::Generic, D::Presto,

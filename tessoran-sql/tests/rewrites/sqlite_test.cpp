@@ -6,9 +6,9 @@ namespace {
 
 TEST(SqliteRewrites, DivisionIsReal) {
   const Case cases[] = {
-      {"SELECT a / b", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / b"},
-      {"SELECT a / 2", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / 2"},
-      {"SELECT a / 1e3", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / 1e3"},
+      {"SELECT a / b", D::Generic, D::Sqlite, "SELECT CAST(a AS DOUBLE) / b"},
+      {"SELECT a / 2", D::Generic, D::Sqlite, "SELECT CAST(a AS DOUBLE) / 2"},
+      {"SELECT a / 1e3", D::Generic, D::Sqlite, "SELECT CAST(a AS DOUBLE) / 1e3"},
       {"SELECT a / 2.0", D::Generic, D::Sqlite, "SELECT a / 2.0"},
       {"SELECT a / CAST(b AS DOUBLE)", D::Generic, D::Sqlite, "SELECT a / CAST(b AS DOUBLE)"},
       {"SELECT CAST(a AS REAL) / b", D::Generic, D::Sqlite, "SELECT CAST(a AS REAL) / b"},
@@ -26,12 +26,16 @@ TEST(SqliteRewrites, Functions) {
        "SELECT CASE WHEN INSTR(SUBSTRING(y, 5), x) > 0 THEN INSTR(SUBSTRING(y, 5), x) + 5 - 1 ELSE "
        "0 END"},
       {"SELECT STRPOS(x, y)", D::Generic, D::Sqlite, "SELECT INSTR(x, y)"},
+      // Differences count unit boundaries crossed; weeks, which start on different days, stay.
       {"SELECT DATEDIFF(a, b, 'HOUR')", D::Generic, D::Sqlite,
-       "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) * 24.0 AS INTEGER)"},
+       "SELECT (CAST(STRFTIME('%s', a) AS INTEGER) / 3600 - CAST(STRFTIME('%s', b) AS INTEGER) / "
+       "3600)"},
       {"SELECT DATE_DIFF(a, b, month)", D::Generic, D::Sqlite,
-       "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) / 30.0 AS INTEGER)"},
-      {"SELECT DATE_DIFF(a, b, week)", D::Generic, D::Sqlite,
-       "SELECT CAST((JULIANDAY(a) - JULIANDAY(b)) AS INTEGER)"},
+       "SELECT ((CAST(STRFTIME('%Y', a) AS INTEGER) - CAST(STRFTIME('%Y', b) AS INTEGER)) * 12 + "
+       "(CAST(STRFTIME('%m', a) AS INTEGER) - CAST(STRFTIME('%m', b) AS INTEGER)))"},
+      {"SELECT DATE_DIFF(a, b, week)", D::Generic, D::Sqlite, "SELECT DATEDIFF(WEEK, b, a)"},
+      {"SELECT DATEDIFF(day, a, b)", D::TSql, D::Sqlite,
+       "SELECT CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) AS INTEGER)"},
       {"SELECT STRFTIME('%Y')", D::Generic, D::Sqlite, "SELECT STRFTIME('%Y', CURRENT_TIMESTAMP)"},
       {"SELECT NOW()", D::Generic, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT NVL(a, b, c)", D::Generic, D::Sqlite, "SELECT COALESCE(a, b, c)"},

@@ -53,6 +53,17 @@ std::string unit_text(const Expression& unit) {
   return {};
 }
 
+std::optional<IntervalUnit> unit_of_argument(const Expression& unit) {
+  const std::string word = unit_text(unit);
+  for (const UnitWord& u : kUnitWords) {
+    if (u.word != word) continue;
+    if (u.factor == 3) return IntervalUnit::Quarter;
+    if (u.factor == 7) return IntervalUnit::Week;
+    return u.unit;
+  }
+  return std::nullopt;
+}
+
 ast::OptExpr interval_of_unit_word(std::string_view word, Expression& amount) {
   for (const UnitWord& u : kUnitWords) {
     if (u.word != word) continue;

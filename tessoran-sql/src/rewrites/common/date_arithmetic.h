@@ -2,6 +2,7 @@
 // DATE_ADD(d, INTERVAL ...), DATE_SUB(d, n) ...) as `d ± interval` for targets without those calls.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace tessoran::rewrites {
 // The unit word of a DATEADD-style call (an identifier, column or string: `day`, 'MONTH', mm,
 // wk ...) upper-cased; empty for any other node.
 std::string unit_text(const ast::Expression& unit);
+
+// The unit such a word names (weeks and quarters as themselves), or nothing.
+std::optional<ast::IntervalUnit> unit_of_argument(const ast::Expression& unit);
 
 // `INTERVAL 'n' UNIT` for a whole-number amount, `amount * INTERVAL '1' UNIT` otherwise, with
 // weeks as 7 days and quarters as 3 months; null for words other than YEAR, QUARTER, MONTH, WEEK,

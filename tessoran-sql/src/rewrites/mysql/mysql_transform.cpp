@@ -8,6 +8,7 @@
 #include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
+#include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -227,16 +228,8 @@ Expression order_outside_rollup(Expression node) {
   sources.push_back(Expression::make<Kind::Subquery>(
       ast::Subquery{.this_ = std::move(node), .alias = ast::Identifier::new_("_r")}));
   outer.from = ast::From{.expressions = std::move(sources)};
-  mysql_order_nulls(outer.order_by->expressions, &outer);
+  order_nulls_by_key(outer.order_by->expressions, &outer, NullKey::IsNull);
   return Expression::make<Kind::Select>(std::move(outer));
-}
-
-// The ORDER BY of a set operation names result columns; a position there is left as it is.
-template <Kind K>
-Expression order_set_operation_nulls(Expression node) {
-  auto& set = node.get<K>();
-  if (set.order_by) mysql_order_nulls(set.order_by->expressions, nullptr);
-  return node;
 }
 
 // agg(x) FILTER (WHERE c) as agg(CASE WHEN c THEN x END): the aggregate skips the NULL the CASE
@@ -329,14 +322,15 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return node;
     }
     case Kind::GroupConcat: {
-      if (auto& order = node.get<Kind::GroupConcat>().order_by) mysql_order_nulls(*order, nullptr);
+      if (auto& order = node.get<Kind::GroupConcat>().order_by)
+        order_nulls_by_key(*order, nullptr, NullKey::IsNull);
       return node;
     }
     case Kind::StringAgg: {
       // The separator stays a SEPARATOR clause (as a second argument GROUP_CONCAT would
       // concatenate it to every value), and the order and DISTINCT, which GROUP_CONCAT has, stay.
       auto s = std::move(node).take<ast::StringAggFunc>();
-      if (s.order_by) mysql_order_nulls(*s.order_by, nullptr);
+      if (s.order_by) order_nulls_by_key(*s.order_by, nullptr, NullKey::IsNull);
       return Expression::make<Kind::GroupConcat>(
           ast::GroupConcatFunc{.this_ = std::move(s.this_),
                                .separator = std::move(s.separator),
@@ -346,7 +340,8 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::ListAgg: {
       if (node.get<Kind::ListAgg>().filter)
         return std::unexpected(SqlError::unsupported("LISTAGG with FILTER", "mysql"));
-      if (auto& order = node.get<Kind::ListAgg>().order_by) mysql_order_nulls(*order, nullptr);
+      if (auto& order = node.get<Kind::ListAgg>().order_by) 
+        order_nulls_by_key(*order, nullptr, NullKey::IsNull);
       return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "mysql");
     }
     case Kind::CountIf: {
@@ -417,7 +412,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::Show: return rewrite_show(std::move(node));
     case Kind::Subquery: {
       if (auto& order = node.get<Kind::Subquery>().order_by)
-        mysql_order_nulls(order->expressions, nullptr);
+        order_nulls_by_key(order->expressions, nullptr, NullKey::IsNull);
       return name_derived_table_columns(std::move(node));
     }
     case Kind::Select: {
@@ -426,14 +421,18 @@ Result<Expression> mysql_transform_expr(Expression node) {
       if (select.group_by) group_with_rollup(select.group_by->expressions);
       qualify_mixed_star(select);
       if (select.order_by && has_with_rollup(select)) return order_outside_rollup(std::move(node));
-      if (select.order_by) mysql_order_nulls(select.order_by->expressions, &select);
+      if (select.order_by)
+        order_nulls_by_key(select.order_by->expressions, &select, NullKey::IsNull);
       return node;
     }
-    case Kind::Union: return order_set_operation_nulls<Kind::Union>(std::move(node));
-    case Kind::Intersect: return order_set_operation_nulls<Kind::Intersect>(std::move(node));
-    case Kind::Except: return order_set_operation_nulls<Kind::Except>(std::move(node));
+    case Kind::Union:
+      return order_set_operation_nulls<Kind::Union>(std::move(node), NullKey::IsNull);
+    case Kind::Intersect:
+      return order_set_operation_nulls<Kind::Intersect>(std::move(node), NullKey::IsNull);
+    case Kind::Except:
+      return order_set_operation_nulls<Kind::Except>(std::move(node), NullKey::IsNull);
     case Kind::WindowFunction:
-      mysql_order_nulls(node.get<Kind::WindowFunction>().over.order_by, nullptr);
+      order_nulls_by_key(node.get<Kind::WindowFunction>().over.order_by, nullptr, NullKey::IsNull);
       return node;
     default: return node;
   }

@@ -18,11 +18,6 @@ ast::Expression mysql_rewrite_cast(ast::Cast cast);
 // aliases with their case).
 void mysql_match_qualifier_case(ast::Expression& select);
 
-// An ORDER BY list without NULLS FIRST/LAST, which MySQL lacks, in the same order: a clause
-// that MySQL's own NULL order already gives is dropped, another becomes a `key IS NULL` key in
-// front. `select` resolves positions (ORDER BY 2); null where the list belongs to no SELECT.
-void mysql_order_nulls(std::vector<ast::Ordered>& items, const ast::Select* select);
-
 // A JSON path text as MySQL reads it: bracketed keys as dots, and a leading `$` or `$.`.
 ast::Expression mysql_json_path(std::string_view text);
 

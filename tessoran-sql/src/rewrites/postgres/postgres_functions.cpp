@@ -47,6 +47,8 @@ Expression epoch_part(Expression e) {
 }
 
 std::string unit_name(const Expression& unit) {
+  if (std::optional<ast::IntervalUnit> known = unit_of_argument(unit))
+    return std::string(interval_unit_name(*known));
   if (auto* id = unit.try_get<Kind::Identifier>()) return gen::to_upper(id->name);
   if (auto* column = unit.try_get<Kind::Column>(); column && !column->table)
     return gen::to_upper(column->name.name);
@@ -146,7 +148,7 @@ Expression postgres_rewrite_function(ast::Function call) {
     return make_paren(make_binary(Kind::Sub, make_cast(std::move(a[0]), DataType::Date{}),
                                   make_cast(std::move(a[1]), DataType::Date{})));
   if (name == "DATEDIFF" && n >= 3) {
-    if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
+    if (ast::OptExpr diff = postgres_date_boundaries(unit_name(a[0]), a[2], a[1]))
       return std::move(*diff);
     return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
   }

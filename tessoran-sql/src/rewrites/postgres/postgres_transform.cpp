@@ -227,6 +227,28 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
   return postgres_build_cast_bigint(std::move(formula));
 }
 
+ast::OptExpr postgres_date_boundaries(std::string_view unit, const Expression& end,
+                                      const Expression& start) {
+  using F = ast::DateTimeField;
+  auto part_difference = [&](F field) {
+    return make_paren(make_binary(Kind::Sub, postgres_build_extract(field, end.clone()),
+                                  postgres_build_extract(field, start.clone())));
+  };
+  auto scaled_years = [&](const char* per_year) {
+    return make_binary(Kind::Mul, part_difference(F::Year{}), make_number(per_year));
+  };
+  Expression formula;
+  if (unit == "YEAR")
+    formula = part_difference(F::Year{});
+  else if (unit == "QUARTER")
+    formula = make_binary(Kind::Add, scaled_years("4"), part_difference(F::Quarter{}));
+  else if (unit == "MONTH")
+    formula = make_binary(Kind::Add, scaled_years("12"), part_difference(F::Month{}));
+  else
+    return postgres_date_difference(unit, end, start);
+  return postgres_build_cast_bigint(std::move(formula));
+}
+
 namespace {
 
 // The rules PostgreSQL shares with other targets, asked in turn; nullopt when none rewrote the

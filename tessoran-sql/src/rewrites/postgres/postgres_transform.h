@@ -42,5 +42,9 @@ ast::OptExpr postgres_strftime_call(ast::Function& call);
 // formula.
 ast::OptExpr postgres_date_difference(std::string_view unit, const ast::Expression& end,
                                       const ast::Expression& start);
+// The same counting the year, quarter or month boundaries crossed (DATEDIFF's count: one month
+// from January 31 to February 1) rather than whole units; other units as above.
+ast::OptExpr postgres_date_boundaries(std::string_view unit, const ast::Expression& end,
+                                      const ast::Expression& start);
 
 }  // namespace tessoran::rewrites

@@ -20,11 +20,6 @@ Expression to_double(Expression value) {
   return make_cast(std::move(value), DataType(DataType::Double{}));
 }
 
-bool is_float_cast(const Expression& e) {
-  const auto* cast = e.try_get<Kind::Cast>();
-  return cast && (cast->to.is<DataType::Float>() || cast->to.is<DataType::Double>());
-}
-
 template <class R>
 Expression typed_string_aggregate(Expression node) {
   const std::string_view name = node.kind() == Kind::GroupConcat ? "GROUP_CONCAT" : "STRING_AGG";
@@ -67,15 +62,11 @@ Result<Expression> presto_transform_expr(Expression node) {
   // STRPOS's third argument counts occurrences, not a start.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
-    case Kind::Div: {
-      auto& op = node.get<Kind::Div>();
-      if (!is_float_cast(op.left)) op.left = to_double(std::move(op.left));
-      return node;
-    }
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
-      Expression div =
-          make_binary(Kind::Div, to_double(std::move(f.this_)), std::move(f.expression));
+      // A cast to INTEGER rounds; TRUNCATE cuts toward zero first, as DIV does.
+      Expression div = make_call("TRUNCATE", make_binary(Kind::Div, to_double(std::move(f.this_)),
+                                                         std::move(f.expression)));
       return make_cast(std::move(div), DataType(DataType::Int{.integer_spelling = true}));
     }
     case Kind::ILike: {

@@ -9,6 +9,7 @@
 #include "generator/text_case.h"
 #include "parser/try.h"
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -18,9 +19,9 @@ namespace {
 
 using ast::DataType;
 using ast::Expression;
+using ast::IntervalUnit;
 using ast::Kind;
 
-DataType real_type() { return DataType(DataType::Float{.real_spelling = true}); }
 DataType integer_type() { return DataType(DataType::Int{.integer_spelling = true}); }
 
 Expression lower(Expression inner) {
@@ -44,15 +45,8 @@ constexpr std::array<SqliteRename, 6> kRenames{{
     {"SUBSTRING", "SUBSTR", 0},
 }};
 
-// What SQLite has no counterpart of: statistical aggregates (a one-pass formula over sums loses
-// the precision of small variances), grouping sets and the GROUPING() that reads them.
+// What SQLite has no counterpart of: grouping sets and the GROUPING() that reads them, INITCAP.
 constexpr std::pair<Kind, std::string_view> kMissing[] = {
-    {Kind::Stddev, "STDDEV"},
-    {Kind::StddevPop, "STDDEV_POP"},
-    {Kind::StddevSamp, "STDDEV_SAMP"},
-    {Kind::Variance, "VARIANCE"},
-    {Kind::VarPop, "VAR_POP"},
-    {Kind::VarSamp, "VAR_SAMP"},
     {Kind::Rollup, "ROLLUP"},
     {Kind::Cube, "CUBE"},
     {Kind::GroupingSets, "GROUPING SETS"},
@@ -61,35 +55,62 @@ constexpr std::pair<Kind, std::string_view> kMissing[] = {
     {Kind::Initcap, "INITCAP"},
 };
 
-// The difference of two dates in `unit` as a whole number through JULIANDAY.
-Expression julian_difference(Expression a, Expression b, const Expression& unit_arg) {
-  std::string unit = "day";
-  if (const std::string* text = string_literal_text(unit_arg))
-    unit = *text;
-  else if (auto* id = unit_arg.try_get<Kind::Identifier>())
-    unit = id->name;
-  else if (auto* column = unit_arg.try_get<Kind::Column>(); column && !column->table)
-    unit = column->name.name;
-  unit = gen::to_lower(unit);
-  std::vector<Expression> left_args, right_args;
-  left_args.push_back(std::move(a));
-  right_args.push_back(std::move(b));
-  Expression diff = make_paren(make_binary(Kind::Sub, make_call("JULIANDAY", std::move(left_args)),
-                                           make_call("JULIANDAY", std::move(right_args))));
-  struct Scale {
-    std::string_view unit;
-    Kind op;
-    std::string_view factor;
+// STRFTIME(code, value) as an integer.
+Expression time_part(std::string_view code, Expression value) {
+  return make_cast(make_call("STRFTIME", make_string(std::string(code)), std::move(value)),
+                   integer_type());
+}
+
+// Whether `boundary_difference` counts the unit exactly: not weeks (they start on different days
+// in different dialects), quarters or fractions of a second.
+bool boundary_difference_counts(IntervalUnit unit) {
+  return unit == IntervalUnit::Year || unit == IntervalUnit::Month || unit == IntervalUnit::Day ||
+         unit == IntervalUnit::Hour || unit == IntervalUnit::Minute || unit == IntervalUnit::Second;
+}
+
+// The number of `unit` boundaries from `start` to `end`, as DATEDIFF counts them. Days count
+// midnights; hours, minutes and seconds count from whole Unix seconds.
+Expression boundary_difference(IntervalUnit unit, Expression end, Expression start) {
+  auto sub = [](Expression a, Expression b) {
+    return make_paren(make_binary(Kind::Sub, std::move(a), std::move(b)));
   };
-  static constexpr Scale kScales[] = {{"minute", Kind::Mul, "1440.0"},
-                                      {"second", Kind::Mul, "86400.0"},
-                                      {"hour", Kind::Mul, "24.0"},
-                                      {"month", Kind::Div, "30.0"},
-                                      {"year", Kind::Div, "365.0"}};
-  for (const Scale& s : kScales)
-    if (unit == s.unit)
-      diff = make_binary(s.op, std::move(diff), make_number(std::string(s.factor)));
-  return make_cast(std::move(diff), integer_type());
+  auto seconds_in = [&](std::string_view per) {
+    auto count = [&](Expression value) {
+      return make_binary(Kind::Div, time_part("%s", std::move(value)),
+                         make_number(std::string(per)));
+    };
+    return sub(count(std::move(end)), count(std::move(start)));
+  };
+  switch (unit) {
+    case IntervalUnit::Year:
+      return sub(time_part("%Y", std::move(end)), time_part("%Y", std::move(start)));
+    case IntervalUnit::Month: {
+      Expression years = sub(time_part("%Y", end.clone()), time_part("%Y", start.clone()));
+      return make_paren(
+          make_binary(Kind::Add, make_binary(Kind::Mul, std::move(years), make_number("12")),
+                      sub(time_part("%m", std::move(end)), time_part("%m", std::move(start)))));
+    }
+    case IntervalUnit::Day: {
+      auto midnight = [](Expression value) {
+        return make_call("JULIANDAY", make_call("DATE", std::move(value)));
+      };
+      return make_cast(sub(midnight(std::move(end)), midnight(std::move(start))), integer_type());
+    }
+    case IntervalUnit::Hour: return seconds_in("3600");
+    case IntervalUnit::Minute: return seconds_in("60");
+    default: return seconds_in("1");
+  }
+}
+
+// DATEDIFF(unit, start, end), or the same call with the unit last (end, start, unit); a string
+// unit ('day') is read as the word. Null, the call untouched, when neither end holds a unit this
+// counts.
+ast::OptExpr date_difference(std::vector<Expression>& a) {
+  const bool unit_first = unit_of_argument(a[0]).has_value();
+  const std::optional<IntervalUnit> unit = unit_of_argument(unit_first ? a[0] : a[2]);
+  if (!unit || !boundary_difference_counts(*unit)) return std::nullopt;
+  if (unit_first) return boundary_difference(*unit, std::move(a[2]), std::move(a[1]));
+  return boundary_difference(*unit, std::move(a[0]), std::move(a[1]));
 }
 
 // CONCAT(a, b, ...) skips NULL parts; SQLite's || gives NULL for any: each part that is no
@@ -135,8 +156,7 @@ Expression rewrite_function(ast::Function call) {
   if (name == "ATAN" && n == 2) return rename_call(std::move(call), "ATAN2");
   // DATEDIFF(end, start): whole days between the two dates, their times left out.
   if (name == "DATEDIFF" && n == 2)
-    return julian_difference(make_call("DATE", std::move(a[0])), make_call("DATE", std::move(a[1])),
-                             make_identifier("day"));
+    return boundary_difference(IntervalUnit::Day, std::move(a[0]), std::move(a[1]));
   if (name == "POSITION" && n == 2) {
     std::vector<Expression> args;
     args.push_back(std::move(a[1]));
@@ -156,8 +176,9 @@ Expression rewrite_function(ast::Function call) {
     a.push_back(current_timestamp());
     return rename_call(std::move(call), "STRFTIME");
   }
-  if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3)
-    return julian_difference(std::move(a[0]), std::move(a[1]), a[2]);
+  if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3) {
+    if (ast::OptExpr diff = date_difference(a)) return std::move(*diff);
+  }
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -175,12 +196,6 @@ Expression rewrite_aggregate(Expression node) {
                                                     .distinct = agg.distinct,
                                                     .filter = std::move(agg.filter)});
   return node;
-}
-
-bool is_decimal_number(const Expression& node) {
-  const auto* literal = node.try_get<Kind::Literal>();
-  return literal && literal->kind == ast::LiteralKind::Number &&
-         literal->text.find('.') != std::string::npos;
 }
 
 // The strftime code of an EXTRACT field SQLite can compute, or empty.
@@ -308,14 +323,6 @@ Result<Expression> variance_from_sums(Expression node) {
 
 }  // namespace
 
-bool sqlite_is_double_cast(const Expression& node) {
-  const auto* cast = node.empty() ? nullptr : node.try_get<Kind::Cast>();
-  if (!cast) return false;
-  if (cast->to.is<DataType::Float>() || cast->to.is<DataType::Double>()) return true;
-  const auto* custom = cast->to.if_<DataType::Custom>();
-  return custom && (gen::iequals(custom->name, "double") || gen::iequals(custom->name, "real"));
-}
-
 Result<Expression> sqlite_transform_expr(Expression node) {
   for (const auto& [kind, name] : kMissing) {
     const auto* call = node.try_get<Kind::Function>();
@@ -331,14 +338,6 @@ Result<Expression> sqlite_transform_expr(Expression node) {
   // INSTR takes no start position here.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   switch (node.kind()) {
-    case Kind::Div: {
-      auto& op = node.as<ast::BinaryOp>();
-      if (is_decimal_number(op.right) || sqlite_is_double_cast(op.right) ||
-          sqlite_is_double_cast(op.left))
-        return node;
-      op.left = make_cast(std::move(op.left), real_type());
-      return node;
-    }
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
       like.left = lower(std::move(like.left));

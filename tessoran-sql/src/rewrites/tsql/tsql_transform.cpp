@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -128,12 +129,21 @@ Result<Expression> tsql_transform_expr(Expression node) {
     }
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
+      if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, NullKey::Case);
       for (Expression& p : select.expressions) p = projection_assignment(std::move(p));
       if (select.with)
         for (ast::Cte& cte : select.with->ctes)
           if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
       return node;
     }
+    case Kind::Union: return order_set_operation_nulls<Kind::Union>(std::move(node), NullKey::Case);
+    case Kind::Intersect:
+      return order_set_operation_nulls<Kind::Intersect>(std::move(node), NullKey::Case);
+    case Kind::Except:
+      return order_set_operation_nulls<Kind::Except>(std::move(node), NullKey::Case);
+    case Kind::WindowFunction:
+      order_nulls_by_key(node.get<Kind::WindowFunction>().over.order_by, nullptr, NullKey::Case);
+      return node;
     case Kind::Subquery: {
       auto& sub = node.get<Kind::Subquery>();
       if (sub.alias && sub.column_aliases.empty())

@@ -1,9 +1,8 @@
-// NULLS FIRST / NULLS LAST for MySQL, which has neither: NULLs sort first ascending and last
-// descending there, so an order that agrees loses its clause and one that does not gets a
-// `key IS NULL` sort key in front of it.
+#include "rewrites/common/null_order_keys.h"
+
 #include <utility>
 
-#include "rewrites/mysql/mysql_transform.h"
+#include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -48,7 +47,7 @@ ast::OptExpr sorted_value(const Expression& key, const ast::Select* select) {
 
 }  // namespace
 
-void mysql_order_nulls(std::vector<ast::Ordered>& items, const ast::Select* select) {
+void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* select, NullKey key) {
   bool any = false;
   for (const ast::Ordered& item : items) any = any || item.nulls_first.has_value();
   if (!any) return;
@@ -64,9 +63,14 @@ void mysql_order_nulls(std::vector<ast::Ordered>& items, const ast::Select* sele
         out.push_back(std::move(item));
         continue;
       }
-      out.push_back(ast::Ordered{
-          .this_ = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(*value)}),
-          .desc = *item.nulls_first});
+      Expression is_null = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(*value)});
+      if (key == NullKey::Case) {
+        ast::Case when;
+        when.whens.emplace_back(std::move(is_null), make_number("1"));
+        when.else_ = make_number("0");
+        is_null = Expression::make<Kind::Case>(std::move(when));
+      }
+      out.push_back(ast::Ordered{.this_ = std::move(is_null), .desc = *item.nulls_first});
     }
     item.nulls_first.reset();
     out.push_back(std::move(item));

@@ -1,0 +1,51 @@
+#pragma once
+// What a dialect's queries mean where dialects disagree on the same text: where NULL sorts when an
+// ORDER BY item does not say, and what `/` gives for two integers. Data, one row per dialect.
+#include <cstdint>
+#include <optional>
+
+#include "tessoran/dialect_type.h"
+
+namespace tessoran::dialects {
+
+// Where NULL sorts in an ORDER BY item without NULLS FIRST or NULLS LAST.
+enum class NullOrdering : uint8_t {
+  Small,  // below every value: first ascending, last descending
+  Large,  // above every value: last ascending, first descending
+  Last,   // last in both directions
+  Unknown,
+};
+
+// What `a / b` gives when both operands are integers.
+enum class Division : uint8_t {
+  Integer,  // the truncated quotient, an integer
+  Real,     // the exact or floating quotient
+  Unknown,
+};
+
+struct DialectSemantics {
+  NullOrdering null_ordering = NullOrdering::Unknown;
+  Division division = Division::Unknown;
+  // DATEDIFF(unit, start, end) counts whole units elapsed (as TIMESTAMPDIFF does) rather than
+  // the unit boundaries crossed.
+  bool datediff_whole_units = false;
+  // A quotient made exact for this target casts to DECIMAL rather than DOUBLE: its ROUND(x, n)
+  // takes no DOUBLE, and a DECIMAL keeps every digit.
+  bool decimal_quotients = false;
+};
+
+const DialectSemantics& dialect_semantics(DialectType dialect);
+
+// Whether NULL sorts first in an item of this direction; nothing when the ordering is unknown.
+// A `nulls_first` flag equal to this value says no more than the item without the flag.
+inline std::optional<bool> default_nulls_first(NullOrdering ordering, bool desc) {
+  switch (ordering) {
+    case NullOrdering::Small: return !desc;
+    case NullOrdering::Large: return desc;
+    case NullOrdering::Last: return false;
+    case NullOrdering::Unknown: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tessoran::dialects

@@ -1,0 +1,30 @@
+// NULLS FIRST / NULLS LAST for targets that have neither and sort NULLs first ascending and last
+// descending (MySQL, T-SQL): an order that agrees loses its clause and one that does not gets a
+// sort key in front of it that is 1 for NULL and 0 for a value.
+#pragma once
+
+#include <vector>
+
+#include "ast/all.h"
+
+namespace tessoran::rewrites {
+
+// The key's form: `key IS NULL` where a condition sorts (MySQL), else
+// CASE WHEN key IS NULL THEN 1 ELSE 0 END.
+enum class NullKey { IsNull, Case };
+
+// The ORDER BY list without NULLS clauses, in the same order. `select` resolves positions
+// (ORDER BY 2) and aliases; null where the list belongs to no SELECT. A key whose value cannot be
+// told keeps its clause (and fails to parse, rather than sorting differently).
+void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* select, NullKey key);
+
+// The same on the ORDER BY of a set operation (UNION, INTERSECT, EXCEPT), which names result
+// columns: a position there is left as it is.
+template <ast::Kind K>
+ast::Expression order_set_operation_nulls(ast::Expression node, NullKey key) {
+  auto& set = node.get<K>();
+  if (set.order_by) order_nulls_by_key(set.order_by->expressions, nullptr, key);
+  return node;
+}
+
+}  // namespace tessoran::rewrites

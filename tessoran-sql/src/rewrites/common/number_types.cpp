@@ -1,0 +1,139 @@
+#include "rewrites/common/number_types.h"
+
+#include <string_view>
+#include <vector>
+
+#include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+using dialects::Division;
+
+// Deeper expressions are left unknown: the answer only decides whether to add a cast.
+constexpr int kMaxDepth = 64;
+
+NumberType literal_type(const ast::Literal& literal) {
+  if (literal.kind != ast::LiteralKind::Number) return NumberType::Unknown;
+  const std::string& text = literal.text;
+  if (text.find_first_not_of("0123456789") == std::string::npos) return NumberType::Integer;
+  // `1.5` is a fraction everywhere; `1e3` is an integer in some dialects and a float in others.
+  if (text.find('.') != std::string::npos && text.find_first_of("eE") == std::string::npos)
+    return NumberType::NonInteger;
+  return NumberType::Unknown;
+}
+
+NumberType custom_type(std::string_view name) {
+  static constexpr std::string_view kIntegers[] = {
+      "INT64", "INTEGER",        "SIGNED",          "UNSIGNED", "INT2",
+      "INT4",  "INT8",           "HUGEINT",         "UBIGINT",  "UINTEGER",
+      "LONG",  "SIGNED INTEGER", "UNSIGNED INTEGER"};
+  static constexpr std::string_view kFractions[] = {
+      "FLOAT64", "REAL",   "DOUBLE",     "NUMERIC", "DECIMAL",
+      "FLOAT4",  "FLOAT8", "BIGNUMERIC", "MONEY",   "DOUBLE PRECISION"};
+  const std::string upper = upper_name(name);
+  for (std::string_view n : kIntegers)
+    if (upper == n) return NumberType::Integer;
+  for (std::string_view n : kFractions)
+    if (upper == n) return NumberType::NonInteger;
+  return NumberType::Unknown;
+}
+
+NumberType data_type(const DataType& type) {
+  if (type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() || type.is<DataType::Int>() ||
+      type.is<DataType::BigInt>())
+    return NumberType::Integer;
+  if (type.is<DataType::Float>() || type.is<DataType::Double>()) return NumberType::NonInteger;
+  // DECIMAL(p, 0) holds whole numbers but divides like any decimal: into a fraction.
+  if (type.is<DataType::Decimal>()) return NumberType::NonInteger;
+  if (const auto* custom = type.if_<DataType::Custom>()) return custom_type(custom->name);
+  return NumberType::Unknown;
+}
+
+// The type of an arithmetic result from its operands': a fraction wins, then an unknown.
+NumberType combined(NumberType a, NumberType b) {
+  if (a == NumberType::NonInteger || b == NumberType::NonInteger) return NumberType::NonInteger;
+  if (a == NumberType::Unknown || b == NumberType::Unknown) return NumberType::Unknown;
+  return NumberType::Integer;
+}
+
+NumberType type_of(const Expression& node, Division division, int depth);
+
+// The type all of the values share, else unknown.
+NumberType common_type(const std::vector<const Expression*>& values, Division division, int depth) {
+  if (values.empty()) return NumberType::Unknown;
+  const NumberType out = type_of(*values.front(), division, depth + 1);
+  for (const Expression* value : values)
+    if (type_of(*value, division, depth + 1) != out) return NumberType::Unknown;
+  return out;
+}
+
+NumberType case_type(const ast::Case& c, Division division, int depth) {
+  if (!c.else_) return NumberType::Unknown;  // the missing ELSE is a NULL of no known type
+  std::vector<const Expression*> results;
+  for (const auto& [when, then] : c.whens) results.push_back(&then);
+  results.push_back(&*c.else_);
+  return common_type(results, division, depth);
+}
+
+NumberType type_of(const Expression& node, Division division, int depth) {
+  if (depth > kMaxDepth || node.empty()) return NumberType::Unknown;
+  switch (node.kind()) {
+    case Kind::Literal: return literal_type(node.get<Kind::Literal>());
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: return data_type(node.as<ast::Cast>().to);
+    case Kind::Paren: return type_of(node.get<Kind::Paren>().this_, division, depth + 1);
+    case Kind::Neg: return type_of(node.get<Kind::Neg>().this_, division, depth + 1);
+    case Kind::Abs: return type_of(node.get<Kind::Abs>().this_, division, depth + 1);
+    case Kind::Count:
+    case Kind::RowNumber:
+    case Kind::Rank:
+    case Kind::DenseRank:
+    case Kind::NTile:
+    case Kind::Length:
+    case Kind::IntDiv: return NumberType::Integer;
+    case Kind::Avg: return NumberType::NonInteger;
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max: return type_of(node.as<ast::AggFunc>().this_, division, depth + 1);
+    case Kind::WindowFunction:
+      return type_of(node.get<Kind::WindowFunction>().this_, division, depth + 1);
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Mod: {
+      const auto& op = node.as<ast::BinaryOp>();
+      return combined(type_of(op.left, division, depth + 1),
+                      type_of(op.right, division, depth + 1));
+    }
+    case Kind::Div: {
+      // Where `/` never truncates, every quotient is a fraction.
+      if (division == Division::Real) return NumberType::NonInteger;
+      const auto& op = node.as<ast::BinaryOp>();
+      const NumberType t =
+          combined(type_of(op.left, division, depth + 1), type_of(op.right, division, depth + 1));
+      return t == NumberType::Integer && division == Division::Unknown ? NumberType::Unknown : t;
+    }
+    case Kind::Coalesce: {
+      std::vector<const Expression*> values;
+      for (const Expression& value : node.get<Kind::Coalesce>().expressions)
+        values.push_back(&value);
+      return common_type(values, division, depth);
+    }
+    case Kind::Case: return case_type(node.get<Kind::Case>(), division, depth);
+    default: return NumberType::Unknown;
+  }
+}
+
+}  // namespace
+
+NumberType number_type(const Expression& node, Division division) {
+  return type_of(node, division, 0);
+}
+
+}  // namespace tessoran::rewrites

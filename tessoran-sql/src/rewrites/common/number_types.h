@@ -1,0 +1,16 @@
+// Whether an expression's value is an integer, told from the tree alone (no schema): literals,
+// casts, counting functions and arithmetic over them. Columns and most calls are not known.
+#pragma once
+
+#include "ast/expression.h"
+#include "dialects/semantics.h"
+
+namespace tessoran::rewrites {
+
+enum class NumberType { Integer, NonInteger, Unknown };
+
+// The type of `node` as the dialect whose integer division is `division` computes it (an
+// integer quotient is an integer only where `/` truncates).
+NumberType number_type(const ast::Expression& node, dialects::Division division);
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,106 @@
+// Text the target would read with another meaning than the source's: the quotient of `/`, the
+// place of NULL in an ORDER BY item that does not say, and date calls whose unit is a bare word.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
+  const Case cases[] = {
+      // A real quotient for a target that truncates integers: the left operand becomes DECIMAL
+      // where the target's ROUND takes no DOUBLE, else DOUBLE,
+      // unless an operand is known to be a fraction (AVG, a decimal literal, another quotient).
+      {"SELECT a / b, 7 / 2, SUM(x) / COUNT(*), AVG(x) / 2, 7.5 / 2, a / b / c FROM t", D::BigQuery,
+       D::Postgres,
+       "SELECT CAST(a AS DECIMAL) / b, CAST(7 AS DECIMAL) / 2, CAST(SUM(x) AS DECIMAL) / "
+       "COUNT(*), AVG(x) / 2, 7.5 / 2, CAST(a AS DECIMAL) / b / c FROM t"},
+      {"SELECT a / b, CAST(a AS DOUBLE) / b FROM t", D::MySql, D::Sqlite,
+       "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b FROM t"},
+      {"SELECT COUNT(*) / 3 FROM t", D::Snowflake, D::TSql,
+       "SELECT CAST(COUNT(*) AS FLOAT) / 3 FROM t"},
+      // An integer quotient for a target that divides exactly: only where both operands are
+      // known integers; a column may hold fractions and keeps `/`.
+      {"SELECT a / b, 7 / 2, COUNT(*) / 2, CAST(a AS INT) / CAST(b AS INT), SUM(x) / COUNT(*), "
+       "SUM(CAST(x AS INT)) / COUNT(*) FROM t",
+       D::Postgres, D::DuckDb,
+       "SELECT a / b, 7 // 2, COUNT(*) // 2, CAST(a AS INT) // CAST(b AS INT), SUM(x) / COUNT(*), "
+       "SUM(CAST(x AS INT)) // COUNT(*) FROM t"},
+      {"SELECT 7 / 2, (a + 1) / 2 FROM t", D::Postgres, D::MySql,
+       "SELECT 7 DIV 2, (a + 1) / 2 FROM t"},
+      {"SELECT (1 + 2) / 2, ROW_NUMBER() OVER (ORDER BY a) / 2 FROM t", D::TSql, D::BigQuery,
+       "SELECT DIV((1 + 2), 2), DIV(ROW_NUMBER() OVER (ORDER BY a), 2) FROM t"},
+      {"SELECT 7 / 2 FROM t", D::Redshift, D::Snowflake, "SELECT TRUNC(7 / 2) FROM t"},
+      {"SELECT 7 DIV 2", D::MySql, D::Presto,
+       "SELECT CAST(TRUNCATE(CAST(7 AS DOUBLE) / 2) AS INTEGER)"},
+      // Dialects that agree, and the same dialect, keep the text.
+      {"SELECT a / b, SUM(x) / COUNT(*) FROM t", D::Sqlite, D::Sqlite,
+       "SELECT a / b, SUM(x) / COUNT(*) FROM t"},
+      {"SELECT a / b, 7 / 2 FROM t", D::Postgres, D::Sqlite, "SELECT a / b, 7 / 2 FROM t"},
+      {"SELECT a / b, 7 / 2 FROM t", D::BigQuery, D::DuckDb, "SELECT a / b, 7 / 2 FROM t"},
+  };
+  check_all(cases);
+}
+
+TEST(SourceMeaning, NullOrderIsMadeExplicitWhereDefaultsDiffer) {
+  const Case cases[] = {
+      {"SELECT a FROM t ORDER BY a, b DESC", D::MySql, D::Postgres,
+       "SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST"},
+      // MySQL has no NULLS clause: a `key IS NULL` key in front.
+      {"SELECT a FROM t ORDER BY a", D::Postgres, D::MySql,
+       "SELECT a FROM t ORDER BY a IS NULL, a"},
+      // T-SQL has no NULLS clause either: a CASE key.
+      {"SELECT a FROM t ORDER BY a, b DESC", D::Postgres, D::TSql,
+       "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, CASE WHEN b IS NULL "
+       "THEN 1 ELSE 0 END DESC, b DESC"},
+      // DuckDB sorts NULL last both ways; a clause the item says is kept.
+      {"SELECT a FROM t ORDER BY a, b DESC, c NULLS FIRST", D::Postgres, D::DuckDb,
+       "SELECT a FROM t ORDER BY a, b DESC NULLS FIRST, c NULLS FIRST"},
+      {"SELECT a FROM t ORDER BY a DESC", D::DuckDb, D::Postgres,
+       "SELECT a FROM t ORDER BY a DESC NULLS LAST"},
+      // Windows, set operations and ordered aggregates too.
+      {"SELECT ROW_NUMBER() OVER (ORDER BY a) FROM t", D::TSql, D::Snowflake,
+       "SELECT ROW_NUMBER() OVER (ORDER BY a NULLS FIRST) FROM t"},
+      {"SELECT a FROM t UNION SELECT a FROM u ORDER BY a", D::Postgres, D::Sqlite,
+       "SELECT a FROM t UNION SELECT a FROM u ORDER BY a NULLS LAST"},
+      {"SELECT STRING_AGG(a, ',' ORDER BY a) FROM t", D::Postgres, D::BigQuery,
+       "SELECT STRING_AGG(a, ',' ORDER BY a NULLS LAST) FROM t"},
+      // Same defaults, the same dialect, or a source of no known default: no clause.
+      {"SELECT a FROM t ORDER BY a, b DESC", D::Postgres, D::Oracle,
+       "SELECT a FROM t ORDER BY a, b DESC"},
+      {"SELECT a FROM t ORDER BY a, b DESC", D::MySql, D::Sqlite,
+       "SELECT a FROM t ORDER BY a, b DESC"},
+      {"SELECT a FROM t ORDER BY a", D::MySql, D::MySql, "SELECT a FROM t ORDER BY a"},
+      {"SELECT a FROM t ORDER BY a", D::Generic, D::Postgres, "SELECT a FROM t ORDER BY a"},
+  };
+  check_all(cases);
+}
+
+TEST(SourceMeaning, DateUnitsAreNeverColumns) {
+  const Case cases[] = {
+      {"SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t", D::BigQuery, D::DuckDb,
+       "SELECT DATE_DIFF('DAY', b, a), LAST_DAY(d) FROM t"},
+      {"SELECT DATEPART(year, d), DATEDIFF(mm, a, b) FROM t", D::TSql, D::DuckDb,
+       "SELECT EXTRACT(YEAR FROM d), DATE_DIFF('MONTH', a, b) FROM t"},
+      {"SELECT DATE_PART(quarter, d), LAST_DAY(d, month) FROM t", D::Snowflake, D::MySql,
+       "SELECT EXTRACT(QUARTER FROM d), LAST_DAY(d) FROM t"},
+      // SQLite counts the boundaries DATEDIFF counts; weeks and weekdays, whose first day
+      // differs between dialects, stay as written and fail there.
+      {"SELECT DATE_DIFF(a, b, MONTH), DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Sqlite,
+       "SELECT ((CAST(STRFTIME('%Y', a) AS INTEGER) - CAST(STRFTIME('%Y', b) AS INTEGER)) * 12 + "
+       "(CAST(STRFTIME('%m', a) AS INTEGER) - CAST(STRFTIME('%m', b) AS INTEGER))), "
+       "DATEDIFF(WEEK, b, a) FROM t"},
+      {"SELECT DATEDIFF(year, a, b), DATEDIFF(day, a, b), DATEDIFF(minute, a, b), "
+       "DATEPART(weekday, d) FROM t",
+       D::TSql, D::Sqlite,
+       "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER)), "
+       "CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) AS INTEGER), (CAST(STRFTIME('%s', b) AS "
+       "INTEGER) / 60 - CAST(STRFTIME('%s', a) AS INTEGER) / 60), DATE_PART(weekday, d) FROM t"},
+      {"SELECT DATEPART(year, d) FROM t", D::TSql, D::TSql, "SELECT DATEPART(year, d) FROM t"},
+      {"SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t", D::BigQuery, D::BigQuery,
+       "SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
