@@ -1,0 +1,310 @@
+#include "rewrites/common/source_meanings.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rewrites/clickhouse/limit_by.h"
+#include "rewrites/common/back_references.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
+#include "rewrites/tsql/like_classes.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+// What a function makes of a NULL argument: for CONCAT, Ignored treats it as empty text; for
+// GREATEST and LEAST, Ignored skips it (NULL only when every argument is NULL).
+enum class NullArgument : std::uint8_t { Unknown, Ignored, Null };
+enum class CastToWhole : std::uint8_t { Unknown, Truncates, Rounds };
+
+// How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
+// differ or it has no such form, which leaves the form as it is.
+struct Meanings {
+  bool like_ignores_case = false;             // for ASCII letters, whatever the collation
+  bool like_ignores_case_by_default = false;  // under the default collation
+  bool like_bracket_classes = false;          // `[a-c]` and `[^a-c]` in a LIKE pattern
+  bool regex_match = true;                    // has a regular expression match
+  bool rounds_decimal_casts = true;           // a cast to DECIMAL(p, s) rounds to s places
+  bool truncate_with_places = false;          // the whole part is TRUNCATE(x, 0), not TRUNC(x)
+  NullArgument concat = NullArgument::Unknown;
+  NullArgument greatest = NullArgument::Unknown;
+  CastToWhole cast_to_whole = CastToWhole::Unknown;
+  GroupReference group_reference = GroupReference::Unknown;
+};
+
+constexpr Meanings meanings_of(D dialect) {
+  constexpr auto kIgnored = NullArgument::Ignored;
+  constexpr auto kNull = NullArgument::Null;
+  constexpr auto kTruncates = CastToWhole::Truncates;
+  constexpr auto kRounds = CastToWhole::Rounds;
+  constexpr auto kDollar = GroupReference::Dollar;
+  constexpr auto kBackslash = GroupReference::Backslash;
+  switch (dialect) {
+    case D::Postgres:
+    case D::CockroachDb:
+    case D::Materialize:
+    case D::DuckDb:
+      return {.concat = kIgnored,
+              .greatest = kIgnored,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash};
+    case D::MySql:
+    case D::SingleStore:
+    case D::TiDb:
+      return {.like_ignores_case_by_default = true,
+              .truncate_with_places = true,
+              .concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds};
+    case D::BigQuery:
+    case D::Snowflake:
+      return {.concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash};
+    case D::Oracle:
+      return {.concat = kIgnored,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash};
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+      return {.truncate_with_places = true,
+              .concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kDollar};
+    case D::Spark:
+    case D::Databricks:
+      return {.concat = kNull,
+              .greatest = kIgnored,
+              .cast_to_whole = kTruncates,
+              .group_reference = kDollar};
+    case D::Hive: return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kDollar};
+    case D::ClickHouse:
+      return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
+    case D::TSql:
+    case D::Fabric:
+      return {.like_ignores_case_by_default = true,
+              .like_bracket_classes = true,
+              .regex_match = false,
+              .concat = kIgnored,
+              .greatest = kIgnored,
+              .cast_to_whole = kTruncates};
+    // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
+    case D::Sqlite:
+      return {.like_ignores_case = true,
+              .regex_match = false,
+              .rounds_decimal_casts = false,
+              .concat = kIgnored,
+              .greatest = kNull,
+              .cast_to_whole = kTruncates};
+    case D::Redshift: return {.greatest = kIgnored, .cast_to_whole = kRounds};
+    default: return {};
+  }
+}
+
+std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
+  return std::unexpected(
+      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
+}
+
+bool is_literal_value(const Expression& e) { return e.is(Kind::Literal) || e.is(Kind::Boolean); }
+
+Expression is_null(Expression e) {
+  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
+}
+
+// CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE value END over the arguments that may be
+// NULL; the value itself when none may.
+Expression null_if_any_null(Expression value, const std::vector<Expression>& args) {
+  ast::OptExpr test;
+  for (const Expression& arg : args) {
+    if (is_literal_value(arg)) continue;
+    Expression check = is_null(arg.clone());
+    test = test ? make_binary(Kind::Or, std::move(*test), std::move(check)) : std::move(check);
+  }
+  if (!test) return value;
+  ast::Case c;
+  c.whens.emplace_back(std::move(*test), Expression::make<Kind::Null>({}));
+  c.else_ = std::move(value);
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+// GREATEST(a, b, c) that skips NULLs, for a target where one NULL makes it NULL: each argument
+// that may be NULL falls back on the others, GREATEST(COALESCE(a, b, c), COALESCE(b, a, c), ...).
+void skip_null_arguments(std::vector<Expression>& args) {
+  std::vector<Expression> original;
+  for (const Expression& arg : args) original.push_back(arg.clone());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (is_literal_value(args[i])) continue;
+    std::vector<Expression> choices;
+    choices.push_back(std::move(args[i]));
+    for (std::size_t j = 0; j < original.size(); ++j)
+      if (j != i) choices.push_back(original[j].clone());
+    args[i] = Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(choices)});
+  }
+}
+
+bool is_whole_number_type(const DataType& type) {
+  return type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() ||
+         type.is<DataType::Int>() || type.is<DataType::BigInt>();
+}
+
+class SourceMeaning {
+ public:
+  SourceMeaning(D read, D write)
+      : write_(write),
+        from_(meanings_of(read)),
+        to_(meanings_of(write)),
+        from_clickhouse_(read == D::ClickHouse) {}
+
+  // The node rewritten, after its children were.
+  Result<void> rewrite(Expression& node) {
+    switch (node.kind()) {
+      case Kind::Like: return like(node);
+      case Kind::Greatest:
+      case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
+      case Kind::Function: return call(node);
+      case Kind::Cast:
+      case Kind::TryCast: cast(node); return {};
+      case Kind::RegexpReplace: return replacement(node.as<ast::RegexpReplaceFunc>().replacement);
+      case Kind::Select:
+        return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
+      default: return {};
+    }
+  }
+
+ private:
+  Result<void> like(Expression& node) {
+    auto& op = node.as<ast::LikeOp>();
+    if (from_.like_bracket_classes && !to_.like_bracket_classes) {
+      const std::string* pattern = string_literal_text(op.right);
+      if (pattern && pattern->find('[') != std::string::npos) {
+        if (!to_.regex_match || op.escape || op.quantifier)
+          return unsupported("LIKE with [...]", write_);
+        std::optional<std::string> regex = like_pattern_as_regex(*pattern);
+        if (!regex) return unsupported("LIKE with [...]", write_);
+        Expression match = Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
+            .this_ = std::move(op.left), .pattern = make_string(std::move(*regex))});
+        node = std::move(match);
+        return {};
+      }
+    }
+    if (from_.like_ignores_case && !to_.like_ignores_case && !to_.like_ignores_case_by_default)
+      node.retag(Kind::ILike);
+    return {};
+  }
+
+  // The calls the readers keep by name.
+  Result<void> call(Expression& node) {
+    auto& f = node.as<ast::Function>();
+    const std::string name = upper_name(f.name);
+    if (name == "CONCAT") concat(f.args, node);
+    if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
+    if (name == "REGEXP_REPLACE" && f.args.size() >= 3) return replacement(f.args[2]);
+    return {};
+  }
+
+  void greatest(std::vector<Expression>& args, Expression& node) {
+    if (from_.greatest == to_.greatest || from_.greatest == NullArgument::Unknown ||
+        to_.greatest == NullArgument::Unknown)
+      return;
+    if (from_.greatest == NullArgument::Ignored) return skip_null_arguments(args);
+    std::vector<Expression> tested;
+    for (const Expression& arg : args) tested.push_back(arg.clone());
+    node = null_if_any_null(std::move(node), tested);
+  }
+
+  void concat(std::vector<Expression>& args, Expression& node) {
+    if (from_.concat == to_.concat || from_.concat == NullArgument::Unknown ||
+        to_.concat == NullArgument::Unknown)
+      return;
+    if (from_.concat == NullArgument::Null) {
+      std::vector<Expression> tested;
+      for (const Expression& arg : args) tested.push_back(arg.clone());
+      node = null_if_any_null(std::move(node), tested);
+      return;
+    }
+    for (Expression& arg : args) {
+      if (arg.is(Kind::Null))
+        arg = make_string("");
+      else if (!is_literal_value(arg))
+        arg = Expression::make<Kind::Coalesce>(
+            ast::VarArgFunc{.expressions = {std::move(arg), make_string("")}});
+    }
+  }
+
+  void cast(Expression& node) {
+    auto& c = node.as<ast::Cast>();
+    if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) return decimal_scale(node);
+    if (from_.cast_to_whole != CastToWhole::Truncates || to_.cast_to_whole != CastToWhole::Rounds ||
+        !is_whole_number_type(c.to) || whole_number_literal(c.this_))
+      return;
+    if (const auto* inner = c.this_.try_get<Kind::Cast>(); inner && is_whole_number_type(inner->to))
+      return;
+    c.this_ = to_.truncate_with_places ? make_call("TRUNCATE", std::move(c.this_), make_number("0"))
+                                       : make_call("TRUNC", std::move(c.this_));
+  }
+
+  // CAST(x AS DECIMAL(p, s)) for a target whose decimal casts keep every digit: the value
+  // rounded to s places, a whole number when s is 0.
+  void decimal_scale(Expression& node) {
+    auto& c = node.as<ast::Cast>();
+    const auto* decimal = c.to.if_<DataType::Decimal>();
+    if (!decimal || !decimal->precision || node.is(Kind::TryCast)) return;
+    const std::uint32_t scale = decimal->scale.value_or(0);
+    if (scale == 0) {
+      node = make_cast(make_call("ROUND", std::move(c.this_)), DataType::BigInt{});
+      return;
+    }
+    node = make_call("ROUND", std::move(c.this_), make_number(std::to_string(scale)));
+  }
+
+  Result<void> replacement(Expression& replacement) {
+    const GroupReference from = from_.group_reference;
+    const GroupReference to = to_.group_reference;
+    if (from == to) return {};
+    const std::string* text = string_literal_text(replacement);
+    if (!text) {
+      if (from == GroupReference::Unknown || to == GroupReference::Unknown) return {};
+      return unsupported("REGEXP_REPLACE with a computed replacement", write_);
+    }
+    std::optional<std::string> written = replacement_text(*text, from, to);
+    if (!written) return unsupported("REGEXP_REPLACE group references", write_);
+    replacement = make_string(std::move(*written));
+    return {};
+  }
+
+  D write_;
+  Meanings from_;
+  Meanings to_;
+  bool from_clickhouse_;
+};
+
+}  // namespace
+
+Result<void> keep_source_meaning(Expression& statement, D read, D write) {
+  if (read == write || read == D::Generic || write == D::Generic) return {};
+  std::vector<Expression*> nodes;
+  visit_nodes(statement, [&](Expression& e) {
+    nodes.push_back(&e);
+    return true;
+  });
+  // Last visited first: every node after the nodes below it, which a rule may move but never
+  // frees, so the addresses still to visit stay valid.
+  SourceMeaning meaning(read, write);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (Result<void> done = meaning.rewrite(**it); !done) return done;
+  return {};
+}
+
+}  // namespace tessoran::rewrites
