@@ -7,6 +7,7 @@
 
 #include "rewrites/clickhouse/limit_by.h"
 #include "rewrites/common/back_references.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/tsql/like_classes.h"
@@ -23,20 +24,33 @@ using D = DialectType;
 // GREATEST and LEAST, Ignored skips it (NULL only when every argument is NULL).
 enum class NullArgument : std::uint8_t { Unknown, Ignored, Null };
 enum class CastToWhole : std::uint8_t { Unknown, Truncates, Rounds };
+// What SUBSTRING(s, -k ...) starts at: k characters from the end, giving '' or NULL when s is
+// shorter than k or starting at its first character then (Clamped), or the position -k before
+// the first character.
+enum class NegativeStart : std::uint8_t {
+  Unknown,
+  FromEndElseEmpty,
+  FromEndElseNull,
+  FromEndClamped,
+  Position
+};
 
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
-  bool like_ignores_case = false;             // for ASCII letters, whatever the collation
-  bool like_ignores_case_by_default = false;  // under the default collation
-  bool like_bracket_classes = false;          // `[a-c]` and `[^a-c]` in a LIKE pattern
-  bool regex_match = true;                    // has a regular expression match
-  bool rounds_decimal_casts = true;           // a cast to DECIMAL(p, s) rounds to s places
-  bool truncate_with_places = false;          // the whole part is TRUNCATE(x, 0), not TRUNC(x)
+  bool like_ignores_case = false;              // for ASCII letters, whatever the collation
+  bool like_ignores_case_by_default = false;   // under the default collation
+  bool like_bracket_classes = false;           // `[a-c]` and `[^a-c]` in a LIKE pattern
+  bool regex_match = true;                     // has a regular expression match
+  bool rounds_decimal_casts = true;            // a cast to DECIMAL(p, s) rounds to s places
+  bool truncate_with_places = false;           // the whole part is TRUNCATE(x, 0), not TRUNC(x)
+  bool parses_dates_with_codes = false;        // STR_TO_DATE with %-codes in place of TO_DATE
+  std::optional<DateNotation> to_date_format;  // the notation of TO_DATE's format
   NullArgument concat = NullArgument::Unknown;
   NullArgument greatest = NullArgument::Unknown;
   CastToWhole cast_to_whole = CastToWhole::Unknown;
   GroupReference group_reference = GroupReference::Unknown;
+  NegativeStart negative_start = NegativeStart::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -46,10 +60,18 @@ constexpr Meanings meanings_of(D dialect) {
   constexpr auto kRounds = CastToWhole::Rounds;
   constexpr auto kDollar = GroupReference::Dollar;
   constexpr auto kBackslash = GroupReference::Backslash;
+  constexpr auto kModel = DateNotation::kFormatModel;
+  constexpr auto kJava = DateNotation::kJavaPattern;
   switch (dialect) {
     case D::Postgres:
     case D::CockroachDb:
     case D::Materialize:
+      return {.to_date_format = kModel,
+              .concat = kIgnored,
+              .greatest = kIgnored,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .negative_start = NegativeStart::Position};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
@@ -60,20 +82,29 @@ constexpr Meanings meanings_of(D dialect) {
     case D::TiDb:
       return {.like_ignores_case_by_default = true,
               .truncate_with_places = true,
+              .parses_dates_with_codes = dialect != D::SingleStore,
               .concat = kNull,
               .greatest = kNull,
-              .cast_to_whole = kRounds};
+              .cast_to_whole = kRounds,
+              .negative_start = NegativeStart::FromEndElseEmpty};
     case D::BigQuery:
-    case D::Snowflake:
       return {.concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash};
-    case D::Oracle:
-      return {.concat = kIgnored,
+    case D::Snowflake:
+      return {.to_date_format = kModel,
+              .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash};
+    case D::Oracle:
+      return {.to_date_format = kModel,
+              .concat = kIgnored,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .negative_start = NegativeStart::FromEndElseNull};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -81,13 +112,16 @@ constexpr Meanings meanings_of(D dialect) {
               .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
-              .group_reference = kDollar};
+              .group_reference = kDollar,
+              .negative_start = NegativeStart::FromEndElseEmpty};
     case D::Spark:
     case D::Databricks:
-      return {.concat = kNull,
+      return {.to_date_format = kJava,
+              .concat = kNull,
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
-              .group_reference = kDollar};
+              .group_reference = kDollar,
+              .negative_start = NegativeStart::FromEndClamped};
     case D::Hive: return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kDollar};
     case D::ClickHouse:
       return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
@@ -107,7 +141,11 @@ constexpr Meanings meanings_of(D dialect) {
               .concat = kIgnored,
               .greatest = kNull,
               .cast_to_whole = kTruncates};
-    case D::Redshift: return {.greatest = kIgnored, .cast_to_whole = kRounds};
+    case D::Redshift:
+      return {.to_date_format = kModel,
+              .greatest = kIgnored,
+              .cast_to_whole = kRounds,
+              .negative_start = NegativeStart::Position};
     default: return {};
   }
 }
@@ -154,6 +192,15 @@ void skip_null_arguments(std::vector<Expression>& args) {
   }
 }
 
+// A whole number written as a literal, signed (`-3` is read as a negation of 3).
+std::optional<long long> signed_whole_number(const Expression& e) {
+  if (const auto* neg = e.try_get<Kind::Neg>()) {
+    std::optional<long long> value = whole_number_literal(neg->this_);
+    return value ? std::optional<long long>(-*value) : std::nullopt;
+  }
+  return whole_number_literal(e);
+}
+
 bool is_whole_number_type(const DataType& type) {
   return type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() ||
          type.is<DataType::Int>() || type.is<DataType::BigInt>();
@@ -176,6 +223,7 @@ class SourceMeaning {
       case Kind::Function: return call(node);
       case Kind::Cast:
       case Kind::TryCast: cast(node); return {};
+      case Kind::Substring: substring(node); return {};
       case Kind::RegexpReplace: return replacement(node.as<ast::RegexpReplaceFunc>().replacement);
       case Kind::Select:
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
@@ -211,6 +259,54 @@ class SourceMeaning {
     if (name == "CONCAT") concat(f.args, node);
     if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
     if (name == "REGEXP_REPLACE" && f.args.size() >= 3) return replacement(f.args[2]);
+    if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
+        to_.parses_dates_with_codes)
+      return date_parse(f);
+    return {};
+  }
+
+  // SUBSTRING(s, -k [, n]) counted from the end, for a target that counts from the start:
+  // SUBSTRING(s, LENGTH(s) - k + 1 [, n]), which counts the positions before the first character
+  // as the clamped reading does, under CASE WHEN LENGTH(s) >= k ... ELSE '' (or NULL) END for the
+  // others.
+  void substring(Expression& node) {
+    auto& f = node.as<ast::SubstringFunc>();
+    const std::optional<long long> k = signed_whole_number(f.start);
+    const NegativeStart from = from_.negative_start;
+    if (!k || *k >= 0 || to_.negative_start != NegativeStart::Position ||
+        from == NegativeStart::Unknown || from == NegativeStart::Position)
+      return;
+    const std::string count = std::to_string(-*k);
+    auto text_length = [&] {
+      return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = f.this_.clone()});
+    };
+    f.start = *k == -1
+                  ? text_length()
+                  : make_binary(Kind::Sub, text_length(), make_number(std::to_string(-*k - 1)));
+    if (from == NegativeStart::FromEndClamped) return;
+    ast::Case c;
+    c.whens.emplace_back(make_binary(Kind::Gte, text_length(), make_number(count)),
+                         std::move(node));
+    c.else_ = from == NegativeStart::FromEndElseEmpty ? make_string("")
+                                                      : Expression::make<Kind::Null>({});
+    node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.
+  Result<void> date_parse(ast::Function& f) {
+    const std::string* format = string_literal_text(f.args[1]);
+    if (!format || !from_.to_date_format) return unsupported("TO_DATE with this format", write_);
+    std::optional<std::string> codes;
+    if (*from_.to_date_format == DateNotation::kFormatModel) {
+      codes = convert_date_model(*format, DateCodes::kMySql).converted;
+    } else {
+      const std::string strftime = java_pattern_to_strftime(*format);
+      if (convert_date_model(strftime_to_format_model(strftime), DateCodes::kMySql).converted)
+        codes = strftime_to_codes(strftime, DateCodes::kMySql);
+    }
+    if (!codes) return unsupported("TO_DATE with this format", write_);
+    f.name = "STR_TO_DATE";
+    f.args[1] = make_string(std::move(*codes));
     return {};
   }
 
