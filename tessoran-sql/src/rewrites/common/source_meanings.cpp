@@ -76,7 +76,8 @@ constexpr Meanings meanings_of(D dialect) {
       return {.concat = kIgnored,
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
-              .group_reference = kBackslash};
+              .group_reference = kBackslash,
+              .negative_start = NegativeStart::FromEndClamped};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -140,7 +141,8 @@ constexpr Meanings meanings_of(D dialect) {
               .rounds_decimal_casts = false,
               .concat = kIgnored,
               .greatest = kNull,
-              .cast_to_whole = kTruncates};
+              .cast_to_whole = kTruncates,
+              .negative_start = NegativeStart::FromEndClamped};
     case D::Redshift:
       return {.to_date_format = kModel,
               .greatest = kIgnored,
@@ -223,7 +225,7 @@ class SourceMeaning {
       case Kind::Function: return call(node);
       case Kind::Cast:
       case Kind::TryCast: cast(node); return {};
-      case Kind::Substring: substring(node); return {};
+      case Kind::Substring: return substring(node);
       case Kind::RegexpReplace: return replacement(node.as<ast::RegexpReplaceFunc>().replacement);
       case Kind::Select:
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
@@ -265,31 +267,40 @@ class SourceMeaning {
     return {};
   }
 
-  // SUBSTRING(s, -k [, n]) counted from the end, for a target that counts from the start:
-  // SUBSTRING(s, LENGTH(s) - k + 1 [, n]), which counts the positions before the first character
-  // as the clamped reading does, under CASE WHEN LENGTH(s) >= k ... ELSE '' (or NULL) END for the
-  // others.
-  void substring(Expression& node) {
+  // SUBSTRING(s, -k [, n]) counted from the end, for a target that reads it otherwise. Where the
+  // target counts positions, the start becomes LENGTH(s) - k + 1, which counts the positions
+  // before the first character as the clamped reading does. Where s is shorter than k and the
+  // two readings differ: CASE WHEN LENGTH(s) >= k THEN ... ELSE '' (NULL, or s) END.
+  Result<void> substring(Expression& node) {
     auto& f = node.as<ast::SubstringFunc>();
     const std::optional<long long> k = signed_whole_number(f.start);
     const NegativeStart from = from_.negative_start;
-    if (!k || *k >= 0 || to_.negative_start != NegativeStart::Position ||
-        from == NegativeStart::Unknown || from == NegativeStart::Position)
-      return;
-    const std::string count = std::to_string(-*k);
+    const NegativeStart to = to_.negative_start;
+    if (!k || *k >= 0 || from == to || from == NegativeStart::Unknown ||
+        from == NegativeStart::Position || to == NegativeStart::Unknown)
+      return {};
+    const bool clamped = from == NegativeStart::FromEndClamped;
+    if (clamped && to != NegativeStart::Position && f.length)
+      return unsupported("SUBSTRING from the end", write_);
     auto text_length = [&] {
       return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = f.this_.clone()});
     };
-    f.start = *k == -1
-                  ? text_length()
-                  : make_binary(Kind::Sub, text_length(), make_number(std::to_string(-*k - 1)));
-    if (from == NegativeStart::FromEndClamped) return;
+    Expression shorter = clamped ? f.this_.clone()
+                         : from == NegativeStart::FromEndElseEmpty
+                             ? make_string("")
+                             : Expression::make<Kind::Null>({});
+    if (to == NegativeStart::Position) {
+      f.start = *k == -1
+                    ? text_length()
+                    : make_binary(Kind::Sub, text_length(), make_number(std::to_string(-*k - 1)));
+      if (clamped) return {};
+    }
     ast::Case c;
-    c.whens.emplace_back(make_binary(Kind::Gte, text_length(), make_number(count)),
+    c.whens.emplace_back(make_binary(Kind::Gte, text_length(), make_number(std::to_string(-*k))),
                          std::move(node));
-    c.else_ = from == NegativeStart::FromEndElseEmpty ? make_string("")
-                                                      : Expression::make<Kind::Null>({});
+    c.else_ = std::move(shorter);
     node = Expression::make<Kind::Case>(std::move(c));
+    return {};
   }
 
   // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.
