@@ -110,13 +110,14 @@ TEST(SourceMeanings, Casts) {
 
 TEST(SourceMeanings, RegexpReplacementGroups) {
   const Case cases[] = {
-      // A backslash is `\\` in both notations; a dollar sign is `\\$` in Trino's and itself in
-      // PostgreSQL's.
+      // A backslash is `\\` in both notations; a dollar sign is `\\$` in Trino's and Spark's and
+      // itself in PostgreSQL's.
       {"SELECT REGEXP_REPLACE(s, '(a)(b)', '$2$1'), REGEXP_REPLACE(s, 'a', 'x\\\\y') FROM t",
        D::Trino, D::Postgres,
-       "SELECT REGEXP_REPLACE(s, '(a)(b)', '\\2\\1'), REGEXP_REPLACE(s, 'a', 'x\\\\y') FROM t"},
-      {"SELECT REGEXP_REPLACE(s, '(a)', '\\1$') FROM t", D::Postgres, D::Trino,
-       "SELECT REGEXP_REPLACE(s, '(a)', '$1\\$') FROM t"},
+       "SELECT REGEXP_REPLACE(s, '(a)(b)', '\\2\\1', 'g'), REGEXP_REPLACE(s, 'a', 'x\\\\y', 'g') "
+       "FROM t"},
+      {"SELECT REGEXP_REPLACE(s, '(a)', '\\1$', 'g') FROM t", D::Postgres, D::Spark,
+       "SELECT REGEXP_REPLACE(s, '(a)', '$1\\\\$') FROM t"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t", D::Trino, D::MySql,
        "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"},
   };
@@ -127,6 +128,9 @@ TEST(SourceMeanings, RegexpReplacementGroups) {
        "Unsupported: REGEXP_REPLACE group references is not supported in mysql"},
       {"SELECT REGEXP_REPLACE(s, '(a)', '$10') FROM t", D::Trino, D::DuckDb,
        "Unsupported: REGEXP_REPLACE group references is not supported in duckdb"},
+      // PostgreSQL replaces the first match unless told 'g'; Trino replaces every one.
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t", D::Postgres, D::Trino,
+       "Unsupported: REGEXP_REPLACE of the first match only is not supported in trino"},
       {"SELECT REGEXP_REPLACE(s, '(a)', r) FROM t", D::Trino, D::Postgres,
        "Unsupported: REGEXP_REPLACE with a computed replacement is not supported in postgres"},
   };

@@ -37,6 +37,9 @@ enum class NegativeStart : std::uint8_t {
 
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
+// Which matches REGEXP_REPLACE(s, p, r) replaces.
+enum class ReplaceScope : std::uint8_t { Unknown, All, First };
+
 struct Meanings {
   bool like_ignores_case = false;              // for ASCII letters, whatever the collation
   bool like_ignores_case_by_default = false;   // under the default collation
@@ -51,6 +54,7 @@ struct Meanings {
   CastToWhole cast_to_whole = CastToWhole::Unknown;
   GroupReference group_reference = GroupReference::Unknown;
   NegativeStart negative_start = NegativeStart::Unknown;
+  ReplaceScope replace_scope = ReplaceScope::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -71,13 +75,15 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .negative_start = NegativeStart::Position};
+              .negative_start = NegativeStart::Position,
+              .replace_scope = ReplaceScope::First};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .negative_start = NegativeStart::FromEndClamped};
+              .negative_start = NegativeStart::FromEndClamped,
+              .replace_scope = ReplaceScope::First};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -87,25 +93,29 @@ constexpr Meanings meanings_of(D dialect) {
               .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
-              .negative_start = NegativeStart::FromEndElseEmpty};
+              .negative_start = NegativeStart::FromEndElseEmpty,
+              .replace_scope = ReplaceScope::All};
     case D::BigQuery:
       return {.concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
-              .group_reference = kBackslash};
+              .group_reference = kBackslash,
+              .replace_scope = ReplaceScope::All};
     case D::Snowflake:
       return {.to_date_format = kModel,
               .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
-              .group_reference = kBackslash};
+              .group_reference = kBackslash,
+              .replace_scope = ReplaceScope::All};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .negative_start = NegativeStart::FromEndElseNull};
+              .negative_start = NegativeStart::FromEndElseNull,
+              .replace_scope = ReplaceScope::All};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -114,7 +124,8 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kDollar,
-              .negative_start = NegativeStart::FromEndElseEmpty};
+              .negative_start = NegativeStart::FromEndElseEmpty,
+              .replace_scope = ReplaceScope::All};
     case D::Spark:
     case D::Databricks:
       return {.to_date_format = kJava,
@@ -122,8 +133,14 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
-              .negative_start = NegativeStart::FromEndClamped};
-    case D::Hive: return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kDollar};
+              .negative_start = NegativeStart::FromEndClamped,
+              .replace_scope = ReplaceScope::All};
+    case D::Hive:
+      return {.to_date_format = kJava,
+              .concat = kNull,
+              .cast_to_whole = kTruncates,
+              .group_reference = kDollar,
+              .replace_scope = ReplaceScope::All};
     case D::ClickHouse:
       return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
     case D::TSql:
@@ -147,7 +164,8 @@ constexpr Meanings meanings_of(D dialect) {
       return {.to_date_format = kModel,
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
-              .negative_start = NegativeStart::Position};
+              .negative_start = NegativeStart::Position,
+              .replace_scope = ReplaceScope::All};
     default: return {};
   }
 }
@@ -226,7 +244,14 @@ class SourceMeaning {
       case Kind::Cast:
       case Kind::TryCast: cast(node); return {};
       case Kind::Substring: return substring(node);
-      case Kind::RegexpReplace: return replacement(node.as<ast::RegexpReplaceFunc>().replacement);
+      case Kind::RegexpReplace: {
+        auto& f = node.as<ast::RegexpReplaceFunc>();
+        if (Result<void> scoped =
+                replace_scope(f.flags.has_value(), [&] { f.flags = make_string("g"); });
+            !scoped)
+          return scoped;
+        return replacement(f.replacement);
+      }
       case Kind::Select:
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
       default: return {};
@@ -260,7 +285,13 @@ class SourceMeaning {
     const std::string name = upper_name(f.name);
     if (name == "CONCAT") concat(f.args, node);
     if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
-    if (name == "REGEXP_REPLACE" && f.args.size() >= 3) return replacement(f.args[2]);
+    if (name == "REGEXP_REPLACE" && f.args.size() >= 3) {
+      if (Result<void> scoped =
+              replace_scope(f.args.size() > 3, [&] { f.args.push_back(make_string("g")); });
+          !scoped)
+        return scoped;
+      return replacement(f.args[2]);
+    }
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
         to_.parses_dates_with_codes)
       return date_parse(f);
@@ -374,6 +405,22 @@ class SourceMeaning {
       return;
     }
     node = make_call("ROUND", std::move(c.this_), make_number(std::to_string(scale)));
+  }
+
+  // REGEXP_REPLACE(s, p, r) replacing every match, for a target that replaces the first unless
+  // told 'g' (`add_global_flag`); one replacing the first match only is refused where the target
+  // replaces them all. Longer calls (positions, occurrences, flags) are the target's rules'.
+  template <class AddGlobalFlag>
+  Result<void> replace_scope(bool more_arguments, AddGlobalFlag add_global_flag) {
+    const ReplaceScope from = from_.replace_scope;
+    const ReplaceScope to = to_.replace_scope;
+    if (more_arguments || from == to || from == ReplaceScope::Unknown ||
+        to == ReplaceScope::Unknown)
+      return {};
+    if (from == ReplaceScope::First)
+      return unsupported("REGEXP_REPLACE of the first match only", write_);
+    add_global_flag();
+    return {};
   }
 
   Result<void> replacement(Expression& replacement) {
