@@ -150,9 +150,11 @@ TEST(SourceMeanings, DatesAndSubstrings) {
        "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i') FROM t"},
       // From the end: '' (Presto), NULL (Oracle) or the whole text (Spark) when s is shorter.
       {"SELECT SUBSTRING(s, -3, 2) FROM t", D::Presto, D::Postgres,
-       "SELECT CASE WHEN LENGTH(s) >= 3 THEN SUBSTRING(s, LENGTH(s) - 2, 2) ELSE '' END FROM t"},
+       "SELECT CASE WHEN LENGTH(s) < 3 THEN '' ELSE SUBSTRING(s, LENGTH(s) - 2, 2) END FROM t"},
+      {"SELECT SUBSTRING(s, -3) FROM t", D::Presto, D::DuckDb,
+       "SELECT CASE WHEN LENGTH(s) < 3 THEN '' ELSE SUBSTRING(s, -3) END FROM t"},
       {"SELECT SUBSTR(s, -1) FROM t", D::Oracle, D::Postgres,
-       "SELECT CASE WHEN LENGTH(s) >= 1 THEN SUBSTRING(s, LENGTH(s)) ELSE NULL END FROM t"},
+       "SELECT CASE WHEN LENGTH(s) < 1 THEN NULL ELSE SUBSTRING(s, LENGTH(s)) END FROM t"},
       {"SELECT SUBSTRING(s, -2) FROM t", D::Spark, D::Postgres,
        "SELECT SUBSTRING(s, LENGTH(s) - 1) FROM t"},
       {"SELECT SUBSTRING(s, -2) FROM t", D::Postgres, D::Postgres,

@@ -301,7 +301,8 @@ class SourceMeaning {
   // SUBSTRING(s, -k [, n]) counted from the end, for a target that reads it otherwise. Where the
   // target counts positions, the start becomes LENGTH(s) - k + 1, which counts the positions
   // before the first character as the clamped reading does. Where s is shorter than k and the
-  // two readings differ: CASE WHEN LENGTH(s) >= k THEN ... ELSE '' (NULL, or s) END.
+  // two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, or s) ELSE ... END, which leaves
+  // a NULL text to the substring.
   Result<void> substring(Expression& node) {
     auto& f = node.as<ast::SubstringFunc>();
     const std::optional<long long> k = signed_whole_number(f.start);
@@ -327,9 +328,9 @@ class SourceMeaning {
       if (clamped) return {};
     }
     ast::Case c;
-    c.whens.emplace_back(make_binary(Kind::Gte, text_length(), make_number(std::to_string(-*k))),
-                         std::move(node));
-    c.else_ = std::move(shorter);
+    c.whens.emplace_back(make_binary(Kind::Lt, text_length(), make_number(std::to_string(-*k))),
+                         std::move(shorter));
+    c.else_ = std::move(node);
     node = Expression::make<Kind::Case>(std::move(c));
     return {};
   }
