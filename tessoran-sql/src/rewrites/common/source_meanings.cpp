@@ -35,11 +35,11 @@ enum class NegativeStart : std::uint8_t {
   Position
 };
 
-// How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
-// differ or it has no such form, which leaves the form as it is.
 // Which matches REGEXP_REPLACE(s, p, r) replaces.
 enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 
+// How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
+// differ or it has no such form, which leaves the form as it is.
 struct Meanings {
   bool like_ignores_case = false;              // for ASCII letters, whatever the collation
   bool like_ignores_case_by_default = false;   // under the default collation
@@ -385,8 +385,9 @@ class SourceMeaning {
   void cast(Expression& node) {
     auto& c = node.as<ast::Cast>();
     if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) return decimal_scale(node);
+    // TRY_CAST is left alone: the whole part of a text that is no number would fail, not be NULL.
     if (from_.cast_to_whole != CastToWhole::Truncates || to_.cast_to_whole != CastToWhole::Rounds ||
-        !is_whole_number_type(c.to) || whole_number_literal(c.this_))
+        node.is(Kind::TryCast) || !is_whole_number_type(c.to) || whole_number_literal(c.this_))
       return;
     if (const auto* inner = c.this_.try_get<Kind::Cast>(); inner && is_whole_number_type(inner->to))
       return;
