@@ -14,6 +14,10 @@ TEST(SourceMeanings, LimitByAsRowNumber) {
       {"SELECT x % 10 AS k, y FROM t LIMIT 1 BY k", D::ClickHouse, D::DuckDb,
        "SELECT k, y FROM (SELECT x % 10 AS k, y, ROW_NUMBER() OVER (PARTITION BY x % 10) AS "
        "_row_in_group FROM t) AS _limited WHERE _row_in_group <= 1"},
+      // A qualified ordering is the projected column it names, whatever its output name.
+      {"SELECT t.a, u.a AS c FROM t, u ORDER BY u.a LIMIT 1 BY t.a", D::ClickHouse, D::Sqlite,
+       "SELECT a, c FROM (SELECT t.a, u.a AS c, ROW_NUMBER() OVER (PARTITION BY t.a ORDER BY u.a) "
+       "AS _row_in_group FROM t CROSS JOIN u) AS _limited WHERE _row_in_group <= 1 ORDER BY c"},
       {"SELECT a, b FROM t ORDER BY b LIMIT 2 BY a", D::ClickHouse, D::ClickHouse,
        "SELECT a, b FROM t ORDER BY b LIMIT 2 BY a"},
   };
@@ -25,6 +29,8 @@ TEST(SourceMeanings, LimitByAsRowNumber) {
       {"SELECT a, count() FROM t GROUP BY a LIMIT 1 BY a", D::ClickHouse, D::Sqlite,
        "Unsupported: LIMIT BY is not supported in sqlite"},
       {"SELECT a FROM t ORDER BY b LIMIT 1 BY a", D::ClickHouse, D::MySql,
+       "Unsupported: LIMIT BY is not supported in mysql"},
+      {"SELECT t.a, u.b FROM t, u ORDER BY u.a LIMIT 1 BY t.a", D::ClickHouse, D::MySql,
        "Unsupported: LIMIT BY is not supported in mysql"},
       {"SELECT DISTINCT a, b FROM t LIMIT 1 BY a", D::ClickHouse, D::DuckDb,
        "Unsupported: LIMIT BY is not supported in duckdb"},

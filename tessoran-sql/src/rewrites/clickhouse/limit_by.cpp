@@ -50,17 +50,32 @@ Expression ordering_value(const Expression& e, const std::vector<Expression>& pr
   return alias ? alias->this_.clone() : item.clone();
 }
 
-// The outer query's ordering item: a projected name, or a position in the projection.
+// The outer query's ordering item: a projected name, the projected column a qualified name
+// stands for, or a position in the projection.
 std::optional<Expression> outer_value(const Expression& e,
+                                      const std::vector<Expression>& projection,
                                       const std::vector<ast::Identifier>& names) {
+  auto named = [&](const ast::Identifier& name) {
+    return Expression::make<Kind::Column>(ast::Column{.name = name});
+  };
   if (const auto* column = e.try_get<Kind::Column>()) {
-    if (const ast::Identifier* name = find_name(names, column->name.name))
-      return Expression::make<Kind::Column>(ast::Column{.name = *name});
+    if (!column->table) {
+      if (const ast::Identifier* name = find_name(names, column->name.name)) return named(*name);
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < projection.size(); ++i) {
+      const Expression* value = &projection[i];
+      if (const auto* alias = value->try_get<Kind::Alias>()) value = &alias->this_;
+      const auto* item = value->try_get<Kind::Column>();
+      if (item && item->table && item->table->name == column->table->name &&
+          item->name.name == column->name.name)
+        return named(names[i]);
+    }
     return std::nullopt;
   }
   if (std::optional<long long> position = whole_number_literal(e);
       position && *position >= 1 && static_cast<std::size_t>(*position) <= names.size())
-    return Expression::make<Kind::Column>(ast::Column{.name = names[*position - 1]});
+    return named(names[*position - 1]);
   return std::nullopt;
 }
 
@@ -89,7 +104,7 @@ Result<void> limit_by_as_row_number(Expression& node, DialectType write) {
   std::vector<ast::Ordered> outer_order;
   if (s.order_by) {
     for (const ast::Ordered& item : s.order_by->expressions) {
-      std::optional<Expression> outer = outer_value(item.this_, names);
+      std::optional<Expression> outer = outer_value(item.this_, s.expressions, names);
       if (!outer || item.with_fill) return refuse(write);
       over.order_by.push_back(ast::Ordered{.this_ = ordering_value(item.this_, s.expressions),
                                            .desc = item.desc,
