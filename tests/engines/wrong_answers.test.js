@@ -95,6 +95,11 @@ const CASES = [
   },
   {
     read: 'postgres',
+    sql: 'SELECT CAST(x AS INT) FROM w ORDER BY id',
+    rows: [[3], [-3], [1], [0]],
+  },
+  {
+    read: 'postgres',
     sql: 'SELECT CAST(x * 3 AS DECIMAL(10, 1)) FROM w ORDER BY id',
     rows: [[8.1], [-8.1], [3.8], [1.4]],
   },

@@ -96,6 +96,11 @@ TEST(SourceMeanings, Casts) {
        "SELECT CAST(TRUNCATE(x, 0) AS SIGNED) FROM t"},
       {"SELECT CAST(x AS INT) FROM t", D::Spark, D::Sqlite, "SELECT CAST(x AS INTEGER) FROM t"},
       {"SELECT CAST(x AS INT) FROM t", D::Postgres, D::DuckDb, "SELECT CAST(x AS INT) FROM t"},
+      // The other way, rounded as decimals round, halves away from zero.
+      {"SELECT CAST(x AS INT), CAST(x AS BIGINT) FROM t", D::Postgres, D::Sqlite,
+       "SELECT CAST(ROUND(x, 0) AS INTEGER), CAST(ROUND(x, 0) AS BIGINT) FROM t"},
+      {"SELECT CAST(x AS INT) FROM t", D::MySql, D::Spark,
+       "SELECT CAST(ROUND(x, 0) AS INT) FROM t"},
       // SQLite keeps every digit of a decimal cast.
       {"SELECT CAST(x AS DECIMAL(10, 1)), CAST(x AS NUMERIC(5)), CAST(x AS DECIMAL) FROM t",
        D::Postgres, D::Sqlite,

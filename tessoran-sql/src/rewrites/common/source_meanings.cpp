@@ -55,6 +55,7 @@ struct Meanings {
   GroupReference group_reference = GroupReference::Unknown;
   NegativeStart negative_start = NegativeStart::Unknown;
   ReplaceScope replace_scope = ReplaceScope::Unknown;
+  bool round_half_away = false;  // ROUND(x, 0) takes halves away from zero
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -134,13 +135,15 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
               .negative_start = NegativeStart::FromEndClamped,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .round_half_away = true};
     case D::Hive:
       return {.to_date_format = kJava,
               .concat = kNull,
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .round_half_away = true};
     case D::ClickHouse:
       return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
     case D::TSql:
@@ -150,7 +153,8 @@ constexpr Meanings meanings_of(D dialect) {
               .regex_match = false,
               .concat = kIgnored,
               .greatest = kIgnored,
-              .cast_to_whole = kTruncates};
+              .cast_to_whole = kTruncates,
+              .round_half_away = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.like_ignores_case = true,
@@ -159,7 +163,8 @@ constexpr Meanings meanings_of(D dialect) {
               .concat = kIgnored,
               .greatest = kNull,
               .cast_to_whole = kTruncates,
-              .negative_start = NegativeStart::FromEndClamped};
+              .negative_start = NegativeStart::FromEndClamped,
+              .round_half_away = true};
     case D::Redshift:
       return {.to_date_format = kModel,
               .greatest = kIgnored,
@@ -384,15 +389,23 @@ class SourceMeaning {
 
   void cast(Expression& node) {
     auto& c = node.as<ast::Cast>();
-    if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) return decimal_scale(node);
+    if (c.to.is<DataType::Decimal>()) {
+      if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) decimal_scale(node);
+      return;
+    }
     // TRY_CAST is left alone: the whole part of a text that is no number would fail, not be NULL.
-    if (from_.cast_to_whole != CastToWhole::Truncates || to_.cast_to_whole != CastToWhole::Rounds ||
-        node.is(Kind::TryCast) || !is_whole_number_type(c.to) || whole_number_literal(c.this_))
+    if (from_.cast_to_whole == to_.cast_to_whole || node.is(Kind::TryCast) ||
+        !is_whole_number_type(c.to) || whole_number_literal(c.this_))
       return;
     if (const auto* inner = c.this_.try_get<Kind::Cast>(); inner && is_whole_number_type(inner->to))
       return;
-    c.this_ = to_.truncate_with_places ? make_call("TRUNCATE", std::move(c.this_), make_number("0"))
-                                       : make_call("TRUNC", std::move(c.this_));
+    if (from_.cast_to_whole == CastToWhole::Truncates && to_.cast_to_whole == CastToWhole::Rounds)
+      c.this_ = to_.truncate_with_places
+                    ? make_call("TRUNCATE", std::move(c.this_), make_number("0"))
+                    : make_call("TRUNC", std::move(c.this_));
+    // Rounded as decimals round, halves away from zero.
+    else if (from_.cast_to_whole == CastToWhole::Rounds && to_.round_half_away)
+      c.this_ = make_call("ROUND", std::move(c.this_), make_number("0"));
   }
 
   // CAST(x AS DECIMAL(p, s)) for a target whose decimal casts keep every digit: the value
