@@ -92,6 +92,10 @@ TEST(SourceMeanings, Casts) {
       // Spark truncates a cast to a whole number; DuckDB, PostgreSQL and MySQL round.
       {"SELECT CAST(x AS INT), CAST(2.7 AS BIGINT), CAST(3 AS INT) FROM t", D::Spark, D::DuckDb,
        "SELECT CAST(TRUNC(x) AS INT), CAST(TRUNC(2.7) AS BIGINT), CAST(3 AS INT) FROM t"},
+      // Truth values, texts and whole numbers have no fraction (TRUNC would not take the first
+      // two).
+      {"SELECT CAST(a > b AS INT), CAST(TRUE AS INT), CAST('12' AS INT) FROM t", D::Spark,
+       D::Postgres, "SELECT CAST(a > b AS INT), CAST(TRUE AS INT), CAST('12' AS INT) FROM t"},
       {"SELECT CAST(x AS INT) FROM t", D::Spark, D::MySql,
        "SELECT CAST(TRUNCATE(x, 0) AS SIGNED) FROM t"},
       {"SELECT CAST(x AS INT) FROM t", D::Spark, D::Sqlite, "SELECT CAST(x AS INTEGER) FROM t"},

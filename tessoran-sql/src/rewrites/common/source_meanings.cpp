@@ -231,6 +231,34 @@ bool is_whole_number_type(const DataType& type) {
          type.is<DataType::Int>() || type.is<DataType::BigInt>();
 }
 
+// Whether a value cast to a whole number may have a fraction to truncate or round: not a text or
+// whole number written out, a truth value, NULL, or a cast to a whole number already.
+bool may_hold_fraction(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Boolean:
+    case Kind::Null:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Not:
+    case Kind::IsNull:
+    case Kind::In:
+    case Kind::Between:
+    case Kind::Like:
+    case Kind::ILike:
+    case Kind::Exists: return false;
+    case Kind::Literal:
+      return e.as<ast::Literal>().kind == ast::LiteralKind::Number && !whole_number_literal(e);
+    case Kind::Cast: return !is_whole_number_type(e.as<ast::Cast>().to);
+    default: return true;
+  }
+}
+
 class SourceMeaning {
  public:
   SourceMeaning(D read, D write)
@@ -395,9 +423,7 @@ class SourceMeaning {
     }
     // TRY_CAST is left alone: the whole part of a text that is no number would fail, not be NULL.
     if (from_.cast_to_whole == to_.cast_to_whole || node.is(Kind::TryCast) ||
-        !is_whole_number_type(c.to) || whole_number_literal(c.this_))
-      return;
-    if (const auto* inner = c.this_.try_get<Kind::Cast>(); inner && is_whole_number_type(inner->to))
+        !is_whole_number_type(c.to) || !may_hold_fraction(c.this_))
       return;
     if (from_.cast_to_whole == CastToWhole::Truncates && to_.cast_to_whole == CastToWhole::Rounds)
       c.this_ = to_.truncate_with_places
