@@ -527,6 +527,8 @@ Status Generator::generate_select(const ast::Select& s) {
     }
   }
 
+  // Elsewhere the limit would count the rows of the whole result.
+  if (s.limit_by && !is(D::ClickHouse)) return refuse("LIMIT BY");
   if (is(D::ClickHouse)) {
     if (s.limit_by && !s.limit_by->empty()) {
       write_space();

@@ -232,8 +232,14 @@ Result<Expression> group_concat_form(Parser& p, const FunctionCall&) {
     TESSORAN_TRY(Expression e, p.parse_expression());
     items.push_back(std::move(e));
   }
-  agg.this_ = items.size() == 1 ? std::move(items.front()) : named_call("CONCAT", std::move(items));
   TESSORAN_TRY(agg.order_by, parse_inner_order_by(p));
+  // SQLite and DuckDB take the separator as the second argument; MySQL joins the arguments.
+  if (items.size() == 2 && p.is_dialect_any({DialectType::Sqlite, DialectType::DuckDb}) &&
+      !p.check(TT::Separator)) {
+    agg.separator = std::move(items.back());
+    items.pop_back();
+  }
+  agg.this_ = items.size() == 1 ? std::move(items.front()) : named_call("CONCAT", std::move(items));
   if (p.match_token(TT::Separator)) {
     TESSORAN_TRY(agg.separator, p.parse_expression());
   }

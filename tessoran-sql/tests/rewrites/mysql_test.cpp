@@ -12,7 +12,6 @@ TEST(MySqlRewrites, Nodes) {
       {"SELECT 'a' || b || c, x || (y || z)", D::Postgres, D::MySql,
        "SELECT CONCAT('a', b, c), CONCAT(x, (CONCAT(y, z)))"},
       {"SELECT x ILIKE 'A%'", D::Postgres, D::MySql, "SELECT LOWER(x) LIKE LOWER('A%')"},
-      {"SELECT TRY_CAST(x AS INT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
       {"SELECT a IS DISTINCT FROM b", D::Postgres, D::MySql, "SELECT NOT a <=> b"},
       {"SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'", D::Postgres, D::MySql,
        "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"},
@@ -132,13 +131,21 @@ TEST(MySqlRewrites, Casts) {
       {"SELECT CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMPTZ)", D::Postgres, D::BigQuery,
        "SELECT CAST(a AS DATETIME), CAST(b AS TIMESTAMP)"},
       // BigQuery's integer and boolean type names: MySQL's CAST takes neither.
-      {"SELECT CAST(x AS INT64), SAFE_CAST(y AS BOOL)", D::BigQuery, D::MySql,
-       "SELECT CAST(x AS SIGNED), CAST(y AS SIGNED)"},
+      {"SELECT CAST(x AS INT64), SAFE_CAST(y AS DATE)", D::BigQuery, D::MySql,
+       "SELECT CAST(x AS SIGNED), CAST(y AS DATE)"},
       {"SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySql, "SELECT TIMESTAMP(x)"},
       {"SELECT CAST(x AS TEXT)", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
       {"SELECT CAST(x AS DATE)", D::Generic, D::MySql, "SELECT CAST(x AS DATE)"},
   };
   check_all(cases);
+  // MySQL's casts to numbers give 0 for text that is no number, where these give NULL.
+  const Refusal refused[] = {
+      {"SELECT TRY_CAST(x AS INT)", D::Generic, D::MySql,
+       "Unsupported: TRY_CAST is not supported in mysql"},
+      {"SELECT SAFE_CAST(y AS BOOL)", D::BigQuery, D::MySql,
+       "Unsupported: TRY_CAST is not supported in mysql"},
+  };
+  check_all(refused);
 }
 
 // MySQL compares aliases with their case: qualifiers take the spelling of the FROM item.

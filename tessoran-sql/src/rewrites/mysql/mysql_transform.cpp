@@ -18,6 +18,17 @@ using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 
+// Whether MySQL's CAST to `type` is NULL where TRY_CAST would be: its casts to numbers give 0 for
+// text that is no number, those to dates and times NULL, and text needs no conversion.
+bool cast_gives_null_on_failure(const DataType& type) {
+  if (type.is<DataType::Date>() || type.is<DataType::Time>() || type.is<DataType::Timestamp>() ||
+      type.is<DataType::Char>() || type.is<DataType::VarChar>() || type.is<DataType::String>() ||
+      type.is<DataType::Text>())
+    return true;
+  const auto* custom = type.if_<DataType::Custom>();
+  return custom && upper_name_is(custom->name, "DATETIME");
+}
+
 // Nodes of one-argument functions written as a MySQL call of the same argument.
 struct UnaryCall {
   Kind kind;
@@ -274,9 +285,12 @@ Result<Expression> mysql_transform_expr(Expression node) {
   if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {
-    case Kind::Cast:
     case Kind::TryCast:
-    case Kind::SafeCast: return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
+    case Kind::SafeCast:
+      if (!cast_gives_null_on_failure(node.as<ast::Cast>().to))
+        return std::unexpected(SqlError::unsupported("TRY_CAST", "mysql"));
+      return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
+    case Kind::Cast: return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
     case Kind::DataType: return rewrite_data_type(std::move(node));
     case Kind::Initcap: return std::unexpected(SqlError::unsupported("INITCAP", "mysql"));
     case Kind::Eq:

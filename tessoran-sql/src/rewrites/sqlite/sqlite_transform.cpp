@@ -13,6 +13,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/sqlite/sqlite_date_diff.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -130,7 +131,7 @@ Expression concat_as_pipes(std::vector<Expression> parts) {
   return out;
 }
 
-Expression rewrite_function(ast::Function call) {
+Result<Expression> rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
@@ -176,6 +177,10 @@ Expression rewrite_function(ast::Function call) {
     a.push_back(current_timestamp());
     return rename_call(std::move(call), "STRFTIME");
   }
+  // DATEDIFF(unit, a, b): the unit first, as Snowflake and T-SQL write it.
+  if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3)
+    if (std::optional<DateDiffUnit> unit = leading_date_diff_unit(a[0]))
+      return sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]));
   if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3) {
     if (ast::OptExpr diff = date_difference(a)) return std::move(*diff);
   }
@@ -232,6 +237,13 @@ std::string_view date_function_of(const DataType& type) {
 // SQLite has no column list after a derived table's alias: the names move onto the select
 // list of the subquery (`(SELECT a, COUNT(b) ...) AS t(x, y)` → `(SELECT a AS x, COUNT(b) AS
 // y ...) AS t`). A subquery whose list does not match one name per item is left as it is.
+// Whether a failed conversion to `type` gives NULL in SQLite as in TRY_CAST: a date function,
+// or no conversion at all (text).
+bool cast_never_fails(const DataType& type) {
+  return !date_function_of(type).empty() || type.is<DataType::Text>() ||
+         type.is<DataType::VarChar>() || type.is<DataType::Char>() || type.is<DataType::String>();
+}
+
 Expression move_column_aliases_inside(Expression node) {
   auto& sub = node.get<Kind::Subquery>();
   auto* select = sub.column_aliases.empty() ? nullptr : sub.this_.try_get<Kind::Select>();
@@ -358,7 +370,13 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::LogicalAnd: node.retag(Kind::Min); return node;
     case Kind::LogicalOr: node.retag(Kind::Max); return node;
     case Kind::TryCast:
-    case Kind::SafeCast: node.retag(Kind::Cast); [[fallthrough]];
+    case Kind::SafeCast:
+      // SQLite's casts never fail: a text that is no number becomes 0, not NULL. Its date
+      // functions do give NULL, and a cast to text cannot fail.
+      if (!cast_never_fails(node.as<ast::Cast>().to))
+        return std::unexpected(SqlError::unsupported("TRY_CAST", "sqlite"));
+      node.retag(Kind::Cast);
+      [[fallthrough]];
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
       // BINARY and VARBINARY would give numeric affinity in SQLite.

@@ -1,0 +1,72 @@
+#include "rewrites/common/back_references.h"
+
+#include <vector>
+
+namespace tessoran::rewrites {
+namespace {
+
+// A replacement read as its parts: a literal character or a group number (0 the whole match).
+struct Part {
+  char literal = 0;
+  int group = -1;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<std::vector<Part>> read_parts(std::string_view text, GroupReference notation) {
+  std::vector<Part> parts;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '\\') {
+      if (next == '\0') return std::nullopt;
+      ++i;
+      if (notation == GroupReference::Dollar) {
+        parts.push_back({.literal = next});  // `\x` is the character x
+      } else if (is_digit(next)) {
+        parts.push_back({.group = next - '0'});
+      } else if (next == '&') {
+        parts.push_back({.group = 0});
+      } else if (next == '\\') {
+        parts.push_back({.literal = '\\'});
+      } else {
+        return std::nullopt;
+      }
+    } else if (c == '$' && notation == GroupReference::Dollar) {
+      // `$12` names group 12 where the pattern has that many groups: unsure, so refused.
+      if (!is_digit(next) || (i + 2 < text.size() && is_digit(text[i + 2]))) return std::nullopt;
+      parts.push_back({.group = next - '0'});
+      ++i;
+    } else {
+      parts.push_back({.literal = c});
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<std::string> replacement_text(std::string_view text, GroupReference from,
+                                            GroupReference to) {
+  if (from == GroupReference::Unknown || to == GroupReference::Unknown) {
+    if (text.find_first_of("$\\") != std::string_view::npos) return std::nullopt;
+    return std::string(text);
+  }
+  std::optional<std::vector<Part>> parts = read_parts(text, from);
+  if (!parts) return std::nullopt;
+  std::string out;
+  const char sign = to == GroupReference::Dollar ? '$' : '\\';
+  for (const Part& part : *parts) {
+    if (part.group >= 0) {
+      out += sign;
+      out += to == GroupReference::Backslash && part.group == 0 ? '&' : char('0' + part.group);
+    } else {
+      if (part.literal == '\\' || (part.literal == '$' && to == GroupReference::Dollar))
+        out += '\\';
+      out += part.literal;
+    }
+  }
+  return out;
+}
+
+}  // namespace tessoran::rewrites

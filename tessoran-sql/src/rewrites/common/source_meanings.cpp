@@ -1,0 +1,505 @@
+#include "rewrites/common/source_meanings.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rewrites/clickhouse/limit_by.h"
+#include "rewrites/common/back_references.h"
+#include "rewrites/common/date_formats.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
+#include "rewrites/tsql/like_classes.h"
+
+namespace tessoran::rewrites {
+namespace {
+
+using ast::DataType;
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+// What a function makes of a NULL argument: for CONCAT, Ignored treats it as empty text; for
+// GREATEST and LEAST, Ignored skips it (NULL only when every argument is NULL).
+enum class NullArgument : std::uint8_t { Unknown, Ignored, Null };
+enum class CastToWhole : std::uint8_t { Unknown, Truncates, Rounds };
+// What SUBSTRING(s, -k ...) starts at: k characters from the end, giving '' or NULL when s is
+// shorter than k or starting at its first character then (Clamped), or the position -k before
+// the first character.
+enum class NegativeStart : std::uint8_t {
+  Unknown,
+  FromEndElseEmpty,
+  FromEndElseNull,
+  FromEndClamped,
+  Position
+};
+
+// Which matches REGEXP_REPLACE(s, p, r) replaces.
+enum class ReplaceScope : std::uint8_t { Unknown, All, First };
+
+// How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
+// differ or it has no such form, which leaves the form as it is.
+struct Meanings {
+  bool like_ignores_case = false;              // for ASCII letters, whatever the collation
+  bool like_ignores_case_by_default = false;   // under the default collation
+  bool like_bracket_classes = false;           // `[a-c]` and `[^a-c]` in a LIKE pattern
+  bool regex_match = true;                     // has a regular expression match
+  bool rounds_decimal_casts = true;            // a cast to DECIMAL(p, s) rounds to s places
+  bool truncate_with_places = false;           // the whole part is TRUNCATE(x, 0), not TRUNC(x)
+  bool parses_dates_with_codes = false;        // STR_TO_DATE with %-codes in place of TO_DATE
+  std::optional<DateNotation> to_date_format;  // the notation of TO_DATE's format
+  NullArgument concat = NullArgument::Unknown;
+  NullArgument greatest = NullArgument::Unknown;
+  CastToWhole cast_to_whole = CastToWhole::Unknown;
+  GroupReference group_reference = GroupReference::Unknown;
+  NegativeStart negative_start = NegativeStart::Unknown;
+  ReplaceScope replace_scope = ReplaceScope::Unknown;
+  bool round_half_away = false;  // ROUND(x, 0) takes halves away from zero
+};
+
+constexpr Meanings meanings_of(D dialect) {
+  constexpr auto kIgnored = NullArgument::Ignored;
+  constexpr auto kNull = NullArgument::Null;
+  constexpr auto kTruncates = CastToWhole::Truncates;
+  constexpr auto kRounds = CastToWhole::Rounds;
+  constexpr auto kDollar = GroupReference::Dollar;
+  constexpr auto kBackslash = GroupReference::Backslash;
+  constexpr auto kModel = DateNotation::kFormatModel;
+  constexpr auto kJava = DateNotation::kJavaPattern;
+  switch (dialect) {
+    case D::Postgres:
+    case D::CockroachDb:
+    case D::Materialize:
+      return {.to_date_format = kModel,
+              .concat = kIgnored,
+              .greatest = kIgnored,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .negative_start = NegativeStart::Position,
+              .replace_scope = ReplaceScope::First};
+    case D::DuckDb:
+      return {.concat = kIgnored,
+              .greatest = kIgnored,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .negative_start = NegativeStart::FromEndClamped,
+              .replace_scope = ReplaceScope::First};
+    case D::MySql:
+    case D::SingleStore:
+    case D::TiDb:
+      return {.like_ignores_case_by_default = true,
+              .truncate_with_places = true,
+              .parses_dates_with_codes = dialect != D::SingleStore,
+              .concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .negative_start = NegativeStart::FromEndElseEmpty,
+              .replace_scope = ReplaceScope::All};
+    case D::BigQuery:
+      return {.concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .replace_scope = ReplaceScope::All};
+    case D::Snowflake:
+      return {.to_date_format = kModel,
+              .concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .replace_scope = ReplaceScope::All};
+    case D::Oracle:
+      return {.to_date_format = kModel,
+              .concat = kIgnored,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kBackslash,
+              .negative_start = NegativeStart::FromEndElseNull,
+              .replace_scope = ReplaceScope::All};
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+      return {.truncate_with_places = true,
+              .concat = kNull,
+              .greatest = kNull,
+              .cast_to_whole = kRounds,
+              .group_reference = kDollar,
+              .negative_start = NegativeStart::FromEndElseEmpty,
+              .replace_scope = ReplaceScope::All};
+    case D::Spark:
+    case D::Databricks:
+      return {.to_date_format = kJava,
+              .concat = kNull,
+              .greatest = kIgnored,
+              .cast_to_whole = kTruncates,
+              .group_reference = kDollar,
+              .negative_start = NegativeStart::FromEndClamped,
+              .replace_scope = ReplaceScope::All,
+              .round_half_away = true};
+    case D::Hive:
+      return {.to_date_format = kJava,
+              .concat = kNull,
+              .cast_to_whole = kTruncates,
+              .group_reference = kDollar,
+              .replace_scope = ReplaceScope::All,
+              .round_half_away = true};
+    case D::ClickHouse:
+      return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
+    case D::TSql:
+    case D::Fabric:
+      return {.like_ignores_case_by_default = true,
+              .like_bracket_classes = true,
+              .regex_match = false,
+              .concat = kIgnored,
+              .greatest = kIgnored,
+              .cast_to_whole = kTruncates,
+              .round_half_away = true};
+    // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
+    case D::Sqlite:
+      return {.like_ignores_case = true,
+              .regex_match = false,
+              .rounds_decimal_casts = false,
+              .concat = kIgnored,
+              .greatest = kNull,
+              .cast_to_whole = kTruncates,
+              .negative_start = NegativeStart::FromEndClamped,
+              .round_half_away = true};
+    case D::Redshift:
+      return {.to_date_format = kModel,
+              .greatest = kIgnored,
+              .cast_to_whole = kRounds,
+              .negative_start = NegativeStart::Position,
+              .replace_scope = ReplaceScope::All};
+    default: return {};
+  }
+}
+
+std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
+  return std::unexpected(
+      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
+}
+
+bool is_literal_value(const Expression& e) { return e.is(Kind::Literal) || e.is(Kind::Boolean); }
+
+Expression is_null(Expression e) {
+  return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(e)});
+}
+
+// CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE value END over the arguments that may be
+// NULL; the value itself when none may.
+Expression null_if_any_null(Expression value, const std::vector<Expression>& args) {
+  ast::OptExpr test;
+  for (const Expression& arg : args) {
+    if (is_literal_value(arg)) continue;
+    Expression check = is_null(arg.clone());
+    test = test ? make_binary(Kind::Or, std::move(*test), std::move(check)) : std::move(check);
+  }
+  if (!test) return value;
+  ast::Case c;
+  c.whens.emplace_back(std::move(*test), Expression::make<Kind::Null>({}));
+  c.else_ = std::move(value);
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+// GREATEST(a, b, c) that skips NULLs, for a target where one NULL makes it NULL: each argument
+// that may be NULL falls back on the others, GREATEST(COALESCE(a, b, c), COALESCE(b, a, c), ...).
+void skip_null_arguments(std::vector<Expression>& args) {
+  std::vector<Expression> original;
+  for (const Expression& arg : args) original.push_back(arg.clone());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (is_literal_value(args[i])) continue;
+    std::vector<Expression> choices;
+    choices.push_back(std::move(args[i]));
+    for (std::size_t j = 0; j < original.size(); ++j)
+      if (j != i) choices.push_back(original[j].clone());
+    args[i] = Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(choices)});
+  }
+}
+
+// A whole number written as a literal, signed (`-3` is read as a negation of 3).
+std::optional<long long> signed_whole_number(const Expression& e) {
+  if (const auto* neg = e.try_get<Kind::Neg>()) {
+    std::optional<long long> value = whole_number_literal(neg->this_);
+    return value ? std::optional<long long>(-*value) : std::nullopt;
+  }
+  return whole_number_literal(e);
+}
+
+bool is_whole_number_type(const DataType& type) {
+  return type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() ||
+         type.is<DataType::Int>() || type.is<DataType::BigInt>();
+}
+
+// Whether a value cast to a whole number may have a fraction to truncate or round: not a text or
+// whole number written out, a truth value, NULL, or a cast to a whole number already.
+bool may_hold_fraction(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Boolean:
+    case Kind::Null:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Not:
+    case Kind::IsNull:
+    case Kind::In:
+    case Kind::Between:
+    case Kind::Like:
+    case Kind::ILike:
+    case Kind::Exists: return false;
+    case Kind::Literal:
+      return e.as<ast::Literal>().kind == ast::LiteralKind::Number && !whole_number_literal(e);
+    case Kind::Cast: return !is_whole_number_type(e.as<ast::Cast>().to);
+    default: return true;
+  }
+}
+
+class SourceMeaning {
+ public:
+  SourceMeaning(D read, D write)
+      : write_(write),
+        from_(meanings_of(read)),
+        to_(meanings_of(write)),
+        from_clickhouse_(read == D::ClickHouse) {}
+
+  // The node rewritten, after its children were.
+  Result<void> rewrite(Expression& node) {
+    switch (node.kind()) {
+      case Kind::Like: return like(node);
+      case Kind::Greatest:
+      case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
+      case Kind::Function: return call(node);
+      case Kind::Cast:
+      case Kind::TryCast: cast(node); return {};
+      case Kind::Substring: return substring(node);
+      case Kind::RegexpReplace: {
+        auto& f = node.as<ast::RegexpReplaceFunc>();
+        if (Result<void> scoped =
+                replace_scope(f.flags.has_value(), [&] { f.flags = make_string("g"); });
+            !scoped)
+          return scoped;
+        return replacement(f.replacement);
+      }
+      case Kind::Select:
+        return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
+      default: return {};
+    }
+  }
+
+ private:
+  Result<void> like(Expression& node) {
+    auto& op = node.as<ast::LikeOp>();
+    if (from_.like_bracket_classes && !to_.like_bracket_classes) {
+      const std::string* pattern = string_literal_text(op.right);
+      if (pattern && pattern->find('[') != std::string::npos) {
+        if (!to_.regex_match || op.escape || op.quantifier)
+          return unsupported("LIKE with [...]", write_);
+        std::optional<std::string> regex = like_pattern_as_regex(*pattern);
+        if (!regex) return unsupported("LIKE with [...]", write_);
+        Expression match = Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
+            .this_ = std::move(op.left), .pattern = make_string(std::move(*regex))});
+        node = std::move(match);
+        return {};
+      }
+    }
+    if (from_.like_ignores_case && !to_.like_ignores_case && !to_.like_ignores_case_by_default)
+      node.retag(Kind::ILike);
+    return {};
+  }
+
+  // The calls the readers keep by name.
+  Result<void> call(Expression& node) {
+    auto& f = node.as<ast::Function>();
+    const std::string name = upper_name(f.name);
+    if (name == "CONCAT") concat(f.args, node);
+    if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
+    if (name == "REGEXP_REPLACE" && f.args.size() >= 3) {
+      if (Result<void> scoped =
+              replace_scope(f.args.size() > 3, [&] { f.args.push_back(make_string("g")); });
+          !scoped)
+        return scoped;
+      return replacement(f.args[2]);
+    }
+    if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
+        to_.parses_dates_with_codes)
+      return date_parse(f);
+    return {};
+  }
+
+  // SUBSTRING(s, -k [, n]) counted from the end, for a target that reads it otherwise. Where the
+  // target counts positions, the start becomes LENGTH(s) - k + 1, which counts the positions
+  // before the first character as the clamped reading does. Where s is shorter than k and the
+  // two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, or s) ELSE ... END, which leaves
+  // a NULL text to the substring.
+  Result<void> substring(Expression& node) {
+    auto& f = node.as<ast::SubstringFunc>();
+    const std::optional<long long> k = signed_whole_number(f.start);
+    const NegativeStart from = from_.negative_start;
+    const NegativeStart to = to_.negative_start;
+    if (!k || *k >= 0 || from == to || from == NegativeStart::Unknown ||
+        from == NegativeStart::Position || to == NegativeStart::Unknown)
+      return {};
+    const bool clamped = from == NegativeStart::FromEndClamped;
+    if (clamped && to != NegativeStart::Position && f.length)
+      return unsupported("SUBSTRING from the end", write_);
+    auto text_length = [&] {
+      return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = f.this_.clone()});
+    };
+    Expression shorter = clamped ? f.this_.clone()
+                         : from == NegativeStart::FromEndElseEmpty
+                             ? make_string("")
+                             : Expression::make<Kind::Null>({});
+    if (to == NegativeStart::Position) {
+      f.start = *k == -1
+                    ? text_length()
+                    : make_binary(Kind::Sub, text_length(), make_number(std::to_string(-*k - 1)));
+      if (clamped) return {};
+    }
+    ast::Case c;
+    c.whens.emplace_back(make_binary(Kind::Lt, text_length(), make_number(std::to_string(-*k))),
+                         std::move(shorter));
+    c.else_ = std::move(node);
+    node = Expression::make<Kind::Case>(std::move(c));
+    return {};
+  }
+
+  // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.
+  Result<void> date_parse(ast::Function& f) {
+    const std::string* format = string_literal_text(f.args[1]);
+    if (!format || !from_.to_date_format) return unsupported("TO_DATE with this format", write_);
+    std::optional<std::string> codes;
+    if (*from_.to_date_format == DateNotation::kFormatModel) {
+      codes = convert_date_model(*format, DateCodes::kMySql).converted;
+    } else {
+      const std::string strftime = java_pattern_to_strftime(*format);
+      if (convert_date_model(strftime_to_format_model(strftime), DateCodes::kMySql).converted)
+        codes = strftime_to_codes(strftime, DateCodes::kMySql);
+    }
+    if (!codes) return unsupported("TO_DATE with this format", write_);
+    f.name = "STR_TO_DATE";
+    f.args[1] = make_string(std::move(*codes));
+    return {};
+  }
+
+  void greatest(std::vector<Expression>& args, Expression& node) {
+    if (from_.greatest == to_.greatest || from_.greatest == NullArgument::Unknown ||
+        to_.greatest == NullArgument::Unknown)
+      return;
+    if (from_.greatest == NullArgument::Ignored) return skip_null_arguments(args);
+    std::vector<Expression> tested;
+    for (const Expression& arg : args) tested.push_back(arg.clone());
+    node = null_if_any_null(std::move(node), tested);
+  }
+
+  void concat(std::vector<Expression>& args, Expression& node) {
+    if (from_.concat == to_.concat || from_.concat == NullArgument::Unknown ||
+        to_.concat == NullArgument::Unknown)
+      return;
+    if (from_.concat == NullArgument::Null) {
+      std::vector<Expression> tested;
+      for (const Expression& arg : args) tested.push_back(arg.clone());
+      node = null_if_any_null(std::move(node), tested);
+      return;
+    }
+    for (Expression& arg : args) {
+      if (arg.is(Kind::Null))
+        arg = make_string("");
+      else if (!is_literal_value(arg))
+        arg = Expression::make<Kind::Coalesce>(
+            ast::VarArgFunc{.expressions = {std::move(arg), make_string("")}});
+    }
+  }
+
+  void cast(Expression& node) {
+    auto& c = node.as<ast::Cast>();
+    if (c.to.is<DataType::Decimal>()) {
+      if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) decimal_scale(node);
+      return;
+    }
+    // TRY_CAST is left alone: the whole part of a text that is no number would fail, not be NULL.
+    if (from_.cast_to_whole == to_.cast_to_whole || node.is(Kind::TryCast) ||
+        !is_whole_number_type(c.to) || !may_hold_fraction(c.this_))
+      return;
+    if (from_.cast_to_whole == CastToWhole::Truncates && to_.cast_to_whole == CastToWhole::Rounds)
+      c.this_ = to_.truncate_with_places
+                    ? make_call("TRUNCATE", std::move(c.this_), make_number("0"))
+                    : make_call("TRUNC", std::move(c.this_));
+    // Rounded as decimals round, halves away from zero.
+    else if (from_.cast_to_whole == CastToWhole::Rounds && to_.round_half_away)
+      c.this_ = make_call("ROUND", std::move(c.this_), make_number("0"));
+  }
+
+  // CAST(x AS DECIMAL(p, s)) for a target whose decimal casts keep every digit: the value
+  // rounded to s places, a whole number when s is 0.
+  void decimal_scale(Expression& node) {
+    auto& c = node.as<ast::Cast>();
+    const auto* decimal = c.to.if_<DataType::Decimal>();
+    if (!decimal || !decimal->precision || node.is(Kind::TryCast)) return;
+    const std::uint32_t scale = decimal->scale.value_or(0);
+    if (scale == 0) {
+      node = make_cast(make_call("ROUND", std::move(c.this_)), DataType::BigInt{});
+      return;
+    }
+    node = make_call("ROUND", std::move(c.this_), make_number(std::to_string(scale)));
+  }
+
+  // REGEXP_REPLACE(s, p, r) replacing every match, for a target that replaces the first unless
+  // told 'g' (`add_global_flag`); one replacing the first match only is refused where the target
+  // replaces them all. Longer calls (positions, occurrences, flags) are the target's rules'.
+  template <class AddGlobalFlag>
+  Result<void> replace_scope(bool more_arguments, AddGlobalFlag add_global_flag) {
+    const ReplaceScope from = from_.replace_scope;
+    const ReplaceScope to = to_.replace_scope;
+    if (more_arguments || from == to || from == ReplaceScope::Unknown ||
+        to == ReplaceScope::Unknown)
+      return {};
+    if (from == ReplaceScope::First)
+      return unsupported("REGEXP_REPLACE of the first match only", write_);
+    add_global_flag();
+    return {};
+  }
+
+  Result<void> replacement(Expression& replacement) {
+    const GroupReference from = from_.group_reference;
+    const GroupReference to = to_.group_reference;
+    if (from == to) return {};
+    const std::string* text = string_literal_text(replacement);
+    if (!text) {
+      if (from == GroupReference::Unknown || to == GroupReference::Unknown) return {};
+      return unsupported("REGEXP_REPLACE with a computed replacement", write_);
+    }
+    std::optional<std::string> written = replacement_text(*text, from, to);
+    if (!written) return unsupported("REGEXP_REPLACE group references", write_);
+    replacement = make_string(std::move(*written));
+    return {};
+  }
+
+  D write_;
+  Meanings from_;
+  Meanings to_;
+  bool from_clickhouse_;
+};
+
+}  // namespace
+
+Result<void> keep_source_call_meanings(Expression& statement, D read, D write) {
+  if (read == write || read == D::Generic || write == D::Generic) return {};
+  std::vector<Expression*> nodes;
+  visit_nodes(statement, [&](Expression& e) {
+    nodes.push_back(&e);
+    return true;
+  });
+  // Last visited first: every node after the nodes below it, which a rule may move but never
+  // frees, so the addresses still to visit stay valid.
+  SourceMeaning meaning(read, write);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (Result<void> done = meaning.rewrite(**it); !done) return done;
+  return {};
+}
+
+}  // namespace tessoran::rewrites

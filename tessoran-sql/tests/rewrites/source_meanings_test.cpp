@@ -1,0 +1,196 @@
+// Forms spelt alike in two dialects but read otherwise: transpiled, each keeps the meaning it had
+// where it was read, or is refused; written back to its own dialect it stays as it was.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(SourceMeanings, LimitByAsRowNumber) {
+  const Case cases[] = {
+      {"SELECT a, b AS c FROM t ORDER BY c DESC, 1 LIMIT 2 BY a", D::ClickHouse, D::Postgres,
+       "SELECT a, c FROM (SELECT a, b AS c, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b DESC, a) "
+       "AS _row_in_group FROM t) AS _limited WHERE _row_in_group <= 2 ORDER BY c DESC, a"},
+      // A key named by its alias is the aliased value inside; no ORDER BY, no outer one.
+      {"SELECT x % 10 AS k, y FROM t LIMIT 1 BY k", D::ClickHouse, D::DuckDb,
+       "SELECT k, y FROM (SELECT x % 10 AS k, y, ROW_NUMBER() OVER (PARTITION BY x % 10) AS "
+       "_row_in_group FROM t) AS _limited WHERE _row_in_group <= 1"},
+      // A qualified ordering is the projected column it names, whatever its output name.
+      {"SELECT t.a, u.a AS c FROM t, u ORDER BY u.a LIMIT 1 BY t.a", D::ClickHouse, D::Sqlite,
+       "SELECT a, c FROM (SELECT t.a, u.a AS c, ROW_NUMBER() OVER (PARTITION BY t.a ORDER BY u.a) "
+       "AS _row_in_group FROM t CROSS JOIN u) AS _limited WHERE _row_in_group <= 1 ORDER BY c"},
+      {"SELECT a, b FROM t ORDER BY b LIMIT 2 BY a", D::ClickHouse, D::ClickHouse,
+       "SELECT a, b FROM t ORDER BY b LIMIT 2 BY a"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // The outer query could not name these values, or the limit would count other rows.
+      {"SELECT * FROM t LIMIT 1 BY a", D::ClickHouse, D::Postgres,
+       "Unsupported: LIMIT BY is not supported in postgres"},
+      {"SELECT a, count() FROM t GROUP BY a LIMIT 1 BY a", D::ClickHouse, D::Sqlite,
+       "Unsupported: LIMIT BY is not supported in sqlite"},
+      {"SELECT a FROM t ORDER BY b LIMIT 1 BY a", D::ClickHouse, D::MySql,
+       "Unsupported: LIMIT BY is not supported in mysql"},
+      {"SELECT t.a, u.b FROM t, u ORDER BY u.a LIMIT 1 BY t.a", D::ClickHouse, D::MySql,
+       "Unsupported: LIMIT BY is not supported in mysql"},
+      {"SELECT DISTINCT a, b FROM t LIMIT 1 BY a", D::ClickHouse, D::DuckDb,
+       "Unsupported: LIMIT BY is not supported in duckdb"},
+  };
+  check_all(refused);
+}
+
+TEST(SourceMeanings, LikeBracketClassesAndCase) {
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE a LIKE '[A-C]%' AND b NOT LIKE 'x[^0-9]_.' AND c LIKE 'p%'", D::TSql,
+       D::Postgres,
+       "SELECT a FROM t WHERE a ~ '^[A-C].*$' AND NOT b ~ '^x[^0-9].\\.$' AND c LIKE 'p%'"},
+      // `[%]` is a literal percent sign; `(` and `+` are no pattern characters in LIKE.
+      {"SELECT a LIKE '50[%]+(x)' FROM t", D::TSql, D::DuckDb,
+       "SELECT REGEXP_MATCHES(a, '^50[%]\\+\\(x\\)$') FROM t"},
+      {"SELECT a FROM t WHERE a LIKE '[A-C]%'", D::TSql, D::TSql,
+       "SELECT a FROM t WHERE a LIKE '[A-C]%'"},
+      // SQLite's LIKE ignores the case of ASCII letters; MySQL's does under its default collation.
+      {"SELECT a LIKE 'ab%', a NOT LIKE 'x' FROM t", D::Sqlite, D::Postgres,
+       "SELECT a ILIKE 'ab%', NOT a ILIKE 'x' FROM t"},
+      {"SELECT a LIKE 'ab%' FROM t", D::Sqlite, D::DuckDb, "SELECT a ILIKE 'ab%' FROM t"},
+      {"SELECT a LIKE 'ab%' FROM t", D::Sqlite, D::MySql, "SELECT a LIKE 'ab%' FROM t"},
+      {"SELECT a LIKE 'ab%' FROM t", D::Sqlite, D::Sqlite, "SELECT a LIKE 'ab%' FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT a FROM t WHERE a LIKE '[A-C]%'", D::TSql, D::Sqlite,
+       "Unsupported: LIKE with [...] is not supported in sqlite"},
+      {"SELECT a FROM t WHERE a LIKE 'a[bc'", D::TSql, D::Postgres,
+       "Unsupported: LIKE with [...] is not supported in postgres"},
+      {"SELECT a FROM t WHERE a LIKE '[a]!%' ESCAPE '!'", D::TSql, D::Postgres,
+       "Unsupported: LIKE with [...] is not supported in postgres"},
+  };
+  check_all(refused);
+}
+
+TEST(SourceMeanings, NullArguments) {
+  const Case cases[] = {
+      // T-SQL's CONCAT reads NULL as empty text; MySQL's gives NULL.
+      {"SELECT CONCAT(a, NULL, '-', b) FROM t", D::TSql, D::MySql,
+       "SELECT CONCAT(COALESCE(a, ''), '', '-', COALESCE(b, '')) FROM t"},
+      {"SELECT CONCAT(a, '-', b) FROM t", D::MySql, D::Postgres,
+       "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE CONCAT(a, '-', b) END FROM t"},
+      {"SELECT CONCAT(a, '-', b) FROM t", D::MySql, D::MySql, "SELECT CONCAT(a, '-', b) FROM t"},
+      {"SELECT CONCAT(a, b) FROM t", D::TSql, D::DuckDb, "SELECT CONCAT(a, b) FROM t"},
+      // MySQL's GREATEST is NULL with any NULL argument; DuckDB's and PostgreSQL's skip them.
+      {"SELECT GREATEST(a, b), LEAST(a, 1) FROM t", D::MySql, D::DuckDb,
+       "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END, CASE WHEN a IS "
+       "NULL THEN NULL ELSE LEAST(a, 1) END FROM t"},
+      {"SELECT GREATEST(a, b, 3) FROM t", D::Postgres, D::MySql,
+       "SELECT GREATEST(COALESCE(a, b, 3), COALESCE(b, a, 3), 3) FROM t"},
+      {"SELECT GREATEST(a, b) FROM t", D::MySql, D::Oracle, "SELECT GREATEST(a, b) FROM t"},
+  };
+  check_all(cases);
+}
+
+TEST(SourceMeanings, Casts) {
+  const Case cases[] = {
+      // Spark truncates a cast to a whole number; DuckDB, PostgreSQL and MySQL round.
+      {"SELECT CAST(x AS INT), CAST(2.7 AS BIGINT), CAST(3 AS INT) FROM t", D::Spark, D::DuckDb,
+       "SELECT CAST(TRUNC(x) AS INT), CAST(TRUNC(2.7) AS BIGINT), CAST(3 AS INT) FROM t"},
+      // Truth values, texts and whole numbers have no fraction (TRUNC would not take the first
+      // two).
+      {"SELECT CAST(a > b AS INT), CAST(TRUE AS INT), CAST('12' AS INT) FROM t", D::Spark,
+       D::Postgres, "SELECT CAST(a > b AS INT), CAST(TRUE AS INT), CAST('12' AS INT) FROM t"},
+      {"SELECT CAST(x AS INT) FROM t", D::Spark, D::MySql,
+       "SELECT CAST(TRUNCATE(x, 0) AS SIGNED) FROM t"},
+      {"SELECT CAST(x AS INT) FROM t", D::Spark, D::Sqlite, "SELECT CAST(x AS INTEGER) FROM t"},
+      {"SELECT CAST(x AS INT) FROM t", D::Postgres, D::DuckDb, "SELECT CAST(x AS INT) FROM t"},
+      // The other way, rounded as decimals round, halves away from zero.
+      {"SELECT CAST(x AS INT), CAST(x AS BIGINT) FROM t", D::Postgres, D::Sqlite,
+       "SELECT CAST(ROUND(x, 0) AS INTEGER), CAST(ROUND(x, 0) AS BIGINT) FROM t"},
+      {"SELECT CAST(x AS INT) FROM t", D::MySql, D::Spark,
+       "SELECT CAST(ROUND(x, 0) AS INT) FROM t"},
+      // SQLite keeps every digit of a decimal cast.
+      {"SELECT CAST(x AS DECIMAL(10, 1)), CAST(x AS NUMERIC(5)), CAST(x AS DECIMAL) FROM t",
+       D::Postgres, D::Sqlite,
+       "SELECT ROUND(x, 1), CAST(ROUND(x) AS BIGINT), CAST(x AS DECIMAL) FROM t"},
+      {"SELECT CAST(x AS DECIMAL(10, 1)) FROM t", D::Sqlite, D::Sqlite,
+       "SELECT CAST(x AS DECIMAL(10, 1)) FROM t"},
+      // A failed conversion is NULL in SQLite's date functions; text conversions cannot fail.
+      {"SELECT TRY_CAST(x AS DATE), TRY_CAST(x AS VARCHAR) FROM t", D::DuckDb, D::Sqlite,
+       "SELECT DATE(x), CAST(x AS TEXT) FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT TRY_CAST(x AS INTEGER) FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: TRY_CAST is not supported in sqlite"},
+  };
+  check_all(refused);
+}
+
+TEST(SourceMeanings, RegexpReplacementGroups) {
+  const Case cases[] = {
+      // A backslash is `\\` in both notations; a dollar sign is `\\$` in Trino's and Spark's and
+      // itself in PostgreSQL's.
+      {"SELECT REGEXP_REPLACE(s, '(a)(b)', '$2$1'), REGEXP_REPLACE(s, 'a', 'x\\\\y') FROM t",
+       D::Trino, D::Postgres,
+       "SELECT REGEXP_REPLACE(s, '(a)(b)', '\\2\\1', 'g'), REGEXP_REPLACE(s, 'a', 'x\\\\y', 'g') "
+       "FROM t"},
+      {"SELECT REGEXP_REPLACE(s, '(a)', '\\1$', 'g') FROM t", D::Postgres, D::Spark,
+       "SELECT REGEXP_REPLACE(s, '(a)', '$1\\\\$') FROM t"},
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t", D::Trino, D::MySql,
+       "SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // MySQL and MariaDB read group references differently.
+      {"SELECT REGEXP_REPLACE(s, '(a)', '$1') FROM t", D::Trino, D::MySql,
+       "Unsupported: REGEXP_REPLACE group references is not supported in mysql"},
+      {"SELECT REGEXP_REPLACE(s, '(a)', '$10') FROM t", D::Trino, D::DuckDb,
+       "Unsupported: REGEXP_REPLACE group references is not supported in duckdb"},
+      // PostgreSQL replaces the first match unless told 'g'; Trino replaces every one.
+      {"SELECT REGEXP_REPLACE(s, 'a', 'b') FROM t", D::Postgres, D::Trino,
+       "Unsupported: REGEXP_REPLACE of the first match only is not supported in trino"},
+      {"SELECT REGEXP_REPLACE(s, '(a)', r) FROM t", D::Trino, D::Postgres,
+       "Unsupported: REGEXP_REPLACE with a computed replacement is not supported in postgres"},
+  };
+  check_all(refused);
+}
+
+TEST(SourceMeanings, DatesAndSubstrings) {
+  const Case cases[] = {
+      // DATEDIFF(unit, a, b) counts the unit boundaries crossed.
+      {"SELECT DATEDIFF('day', a, b), DATEDIFF(year, a, b) FROM t", D::Snowflake, D::Sqlite,
+       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', "
+       "a)))) AS INTEGER), CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS "
+       "INTEGER) FROM t"},
+      {"SELECT TO_DATE(s, 'DD/MM/YYYY HH24:MI') FROM t", D::Oracle, D::MySql,
+       "SELECT STR_TO_DATE(s, '%d/%m/%Y %H:%i') FROM t"},
+      {"SELECT TO_DATE(s, 'yyyy-MM-dd HH:mm') FROM t", D::Spark, D::MySql,
+       "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i') FROM t"},
+      // From the end: '' (Presto), NULL (Oracle) or the whole text (Spark) when s is shorter.
+      {"SELECT SUBSTRING(s, -3, 2) FROM t", D::Presto, D::Postgres,
+       "SELECT CASE WHEN LENGTH(s) < 3 THEN '' ELSE SUBSTRING(s, LENGTH(s) - 2, 2) END FROM t"},
+      {"SELECT SUBSTRING(s, -3) FROM t", D::Presto, D::DuckDb,
+       "SELECT CASE WHEN LENGTH(s) < 3 THEN '' ELSE SUBSTRING(s, -3) END FROM t"},
+      {"SELECT SUBSTR(s, -1) FROM t", D::Oracle, D::Postgres,
+       "SELECT CASE WHEN LENGTH(s) < 1 THEN NULL ELSE SUBSTRING(s, LENGTH(s)) END FROM t"},
+      {"SELECT SUBSTRING(s, -2) FROM t", D::Spark, D::Postgres,
+       "SELECT SUBSTRING(s, LENGTH(s) - 1) FROM t"},
+      {"SELECT SUBSTRING(s, -2) FROM t", D::Postgres, D::Postgres,
+       "SELECT SUBSTRING(s, -2) FROM t"},
+      // The second argument of SQLite's and DuckDB's group_concat is the separator.
+      {"SELECT group_concat(x, '; ') FROM t", D::Sqlite, D::Postgres,
+       "SELECT STRING_AGG(CAST(x AS TEXT), '; ') FROM t"},
+      {"SELECT group_concat(x, '; ') FROM t", D::Sqlite, D::Sqlite,
+       "SELECT GROUP_CONCAT(x, '; ') FROM t"},
+      {"SELECT group_concat(x, '; ') FROM t", D::DuckDb, D::MySql,
+       "SELECT GROUP_CONCAT(x SEPARATOR '; ') FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT DATEDIFF(week, a, b) FROM t", D::Snowflake, D::Sqlite,
+       "Unsupported: DATEDIFF by this unit is not supported in sqlite"},
+      {"SELECT TO_DATE(s, f) FROM t", D::Oracle, D::MySql,
+       "Unsupported: TO_DATE with this format is not supported in mysql"},
+  };
+  check_all(refused);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
