@@ -211,7 +211,7 @@ module.exports = {
     mariadb: "engine error: Unknown column 'b' in 'SELECT'",
   },
   'duckdb 8': {
-    postgres: "wrong: class 1, division",
+    postgres: "wrong: class 4, the unit of datediff('month', a, b) is lost when read",
     sqlite: "wrong: class 3, DATEDIFF with a quoted unit",
     mariadb: "engine error: Incorrect parameter count in the call to native function 'DATEDIFF'",
   },
