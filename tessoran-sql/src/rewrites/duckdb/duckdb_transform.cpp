@@ -2,6 +2,7 @@
 // function rewrite, and the type and interval forms DuckDB reads.
 #include "rewrites/duckdb/duckdb_transform.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,17 +51,25 @@ constexpr NodeCall kNodeCalls[] = {
     {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
 };
 
+// The call name of each kind of the table, indexed by kind: one lookup per node.
+const std::array<std::string_view, ast::kKindCount>& node_call_names() {
+  static const std::array<std::string_view, ast::kKindCount> names = [] {
+    std::array<std::string_view, ast::kKindCount> n{};
+    for (const NodeCall& row : kNodeCalls) n[static_cast<std::size_t>(row.kind)] = row.name;
+    return n;
+  }();
+  return names;
+}
+
 // The call for a typed node of the table, or null.
 ast::OptExpr node_as_call(Expression& node) {
-  for (const NodeCall& row : kNodeCalls) {
-    if (row.kind != node.kind()) continue;
-    if (auto* unary = node.try_as<ast::UnaryFunc>())
-      return make_call(row.name, std::move(unary->this_));
-    if (auto* binary = node.try_as<ast::BinaryFunc>())
-      return make_call(row.name, std::move(binary->this_), std::move(binary->expression));
-    if (auto* aggregate = node.try_as<ast::AggFunc>())
-      return make_call(row.name, std::move(aggregate->this_));
-  }
+  const std::string_view name = node_call_names()[static_cast<std::size_t>(node.kind())];
+  if (name.empty()) return std::nullopt;
+  if (auto* unary = node.try_as<ast::UnaryFunc>()) return make_call(name, std::move(unary->this_));
+  if (auto* binary = node.try_as<ast::BinaryFunc>())
+    return make_call(name, std::move(binary->this_), std::move(binary->expression));
+  if (auto* aggregate = node.try_as<ast::AggFunc>())
+    return make_call(name, std::move(aggregate->this_));
   return std::nullopt;
 }
 
