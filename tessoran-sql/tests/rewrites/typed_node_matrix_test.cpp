@@ -120,6 +120,7 @@ TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
       {"SELECT ARRAY_LENGTH(arr), ARRAY_CONTAINS(arr, 1)", D::Generic, D::Athena,
        "SELECT CARDINALITY(arr), CONTAINS(arr, 1)"},
       {"SELECT ARRAY_CONTAINS(arr, 1)", D::Generic, D::Trino, "SELECT CONTAINS(arr, 1)"},
+      {"SELECT ANY_VALUE(x)", D::Generic, D::Athena, "SELECT ARBITRARY(x)"},
       {"SELECT COLLECT_SET(i), COLLECT_LIST(i)", D::Spark, D::Trino,
        "SELECT ARRAY_DISTINCT(ARRAY_AGG(i)), ARRAY_AGG(i)"},
       {"SELECT CARDINALITY(arr), ARRAY_SIZE(arr)", D::Generic, D::BigQuery,

@@ -192,6 +192,11 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
 
 std::string_view typed_call_name(const Expression& node) {
   if (node.empty()) return {};
+  // An aggregate with parts its plain call has no place for keeps its own writer.
+  if (node.is(Kind::AnyValue)) {
+    const auto& agg = node.as<ast::AggFunc>();
+    if (!agg.order_by.empty() || agg.ignore_nulls || agg.having_max || agg.limit) return {};
+  }
   return routed_name(node.kind());
 }
 
