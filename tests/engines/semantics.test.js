@@ -19,8 +19,6 @@ const FIXTURE = [
     "(2, -7, 2, NULL, '2023-12-31', '2024-03-15'), (3, 9, 4, 5, '2024-02-29', '2024-02-29')",
 ];
 
-const NO_DATEDIFF_UNIT = 'DATEDIFF with a unit is not written for MySQL yet';
-
 // {read, sql, rows, known: {engine: reason}}; every query orders its rows.
 const CASES = [
   // Division: exact where the source divides exactly, truncated where it truncates integers.
@@ -57,25 +55,21 @@ const CASES = [
     read: 'tsql',
     sql: 'SELECT id, DATEDIFF(day, d, s), DATEPART(year, d) FROM n ORDER BY id',
     rows: [[1, 1, 2024], [2, 75, 2023], [3, 0, 2024]],
-    known: { mariadb: NO_DATEDIFF_UNIT },
   },
   {
     read: 'bigquery',
     sql: 'SELECT id, DATE_DIFF(s, d, DAY) FROM n ORDER BY id',
     rows: [[1, 1], [2, 75], [3, 0]],
-    known: { mariadb: NO_DATEDIFF_UNIT },
   },
   {
     read: 'tsql',
     sql: 'SELECT id, DATEDIFF(yy, d, s), DATEDIFF(month, d, s) FROM n ORDER BY id',
     rows: [[1, 0, 1], [2, 1, 3], [3, 0, 0]],
-    known: { mariadb: NO_DATEDIFF_UNIT },
   },
   {
     read: 'bigquery',
     sql: 'SELECT id, DATE_DIFF(s, d, MONTH) FROM n ORDER BY id',
     rows: [[1, 1], [2, 3], [3, 0]],
-    known: { mariadb: NO_DATEDIFF_UNIT },
   },
   {
     read: 'bigquery',

@@ -12,8 +12,8 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       // DATEDIFF counts the month boundaries crossed; TIMESTAMPDIFF, and DATEDIFF where it
       // means TIMESTAMPDIFF, counts whole months.
       {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Postgres,
-       "SELECT CAST((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) - "
-       "EXTRACT(MONTH FROM a)) AS BIGINT)"},
+       "SELECT CAST(((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) - "
+       "EXTRACT(MONTH FROM a))) AS BIGINT)"},
       {"SELECT TIMESTAMPDIFF(MONTH, a, b)", D::MySql, D::Postgres,
        "SELECT CAST(EXTRACT(YEAR FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
        "EXTRACT(MONTH FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},

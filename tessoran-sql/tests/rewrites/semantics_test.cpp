@@ -81,6 +81,12 @@ TEST(SourceMeaning, DateUnitsAreNeverColumns) {
        "SELECT DATE_DIFF('DAY', b, a), LAST_DAY(d) FROM t"},
       {"SELECT DATEPART(year, d), DATEDIFF(mm, a, b) FROM t", D::TSql, D::DuckDb,
        "SELECT EXTRACT(YEAR FROM d), DATE_DIFF('MONTH', a, b) FROM t"},
+      // MySQL's DATEDIFF counts midnights; calendar units come from EXTRACT.
+      {"SELECT DATEDIFF(day, a, b), DATEDIFF(mm, a, b), DATEDIFF(week, a, b) FROM t", D::TSql,
+       D::MySql,
+       "SELECT DATEDIFF(b, a), ((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + "
+       "(EXTRACT(MONTH "
+       "FROM b) - EXTRACT(MONTH FROM a))), DATEDIFF(WEEK, a, b) FROM t"},
       {"SELECT DATE_PART(quarter, d), LAST_DAY(d, month) FROM t", D::Snowflake, D::MySql,
        "SELECT EXTRACT(QUARTER FROM d), LAST_DAY(d) FROM t"},
       // SQLite counts the boundaries DATEDIFF counts; weeks and weekdays, whose first day

@@ -64,6 +64,29 @@ std::optional<IntervalUnit> unit_of_argument(const Expression& unit) {
   return std::nullopt;
 }
 
+ast::OptExpr calendar_boundaries(IntervalUnit unit, const Expression& end,
+                                 const Expression& start) {
+  using F = ast::DateTimeField;
+  auto part_difference = [&](F field) {
+    auto extract = [&](const Expression& value) {
+      return Expression::make<Kind::Extract>(
+          ast::ExtractFunc{.this_ = value.clone(), .field = field});
+    };
+    return make_paren(make_binary(Kind::Sub, extract(end), extract(start)));
+  };
+  auto with_years = [&](const char* per_year, F field) {
+    return make_paren(make_binary(
+        Kind::Add, make_binary(Kind::Mul, part_difference(F::Year{}), make_number(per_year)),
+        part_difference(std::move(field))));
+  };
+  switch (unit) {
+    case IntervalUnit::Year: return part_difference(F::Year{});
+    case IntervalUnit::Quarter: return with_years("4", F::Quarter{});
+    case IntervalUnit::Month: return with_years("12", F::Month{});
+    default: return std::nullopt;
+  }
+}
+
 ast::OptExpr interval_of_unit_word(std::string_view word, Expression& amount) {
   for (const UnitWord& u : kUnitWords) {
     if (u.word != word) continue;

@@ -17,6 +17,11 @@ std::string unit_text(const ast::Expression& unit);
 // The unit such a word names (weeks and quarters as themselves), or nothing.
 std::optional<ast::IntervalUnit> unit_of_argument(const ast::Expression& unit);
 
+// The year, quarter or month boundaries crossed from `start` to `end`, as DATEDIFF counts them
+// (one month from January 31 to February 1), from EXTRACT of each; null for other units.
+ast::OptExpr calendar_boundaries(ast::IntervalUnit unit, const ast::Expression& end,
+                                 const ast::Expression& start);
+
 // `INTERVAL 'n' UNIT` for a whole-number amount, `amount * INTERVAL '1' UNIT` otherwise, with
 // weeks as 7 days and quarters as 3 months; null for words other than YEAR, QUARTER, MONTH, WEEK,
 // DAY, HOUR, MINUTE, SECOND and their short forms.

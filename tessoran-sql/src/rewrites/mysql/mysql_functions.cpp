@@ -5,6 +5,7 @@
 
 #include "ast/list_transforms.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/mysql/mysql_transform.h"
 
@@ -166,6 +167,15 @@ Expression mysql_rewrite_function(ast::Function call) {
       if (format != *text) a[1] = make_string(std::move(format));
     }
     return Expression::make<Kind::Function>(std::move(call));
+  }
+  if (name == "DATEDIFF" && n == 3) {
+    // DATEDIFF(unit, start, end) counting boundaries: MySQL's own DATEDIFF(end, start) counts
+    // midnights, and calendar units come from EXTRACT.
+    const std::optional<ast::IntervalUnit> unit = unit_of_argument(a[0]);
+    if (unit == ast::IntervalUnit::Day)
+      return make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
+    if (unit)
+      if (ast::OptExpr diff = calendar_boundaries(*unit, a[2], a[1])) return std::move(*diff);
   }
   if (name == "TIME_STR_TO_TIME" && n >= 1)
     return n == 1 ? time_string_to_datetime(std::move(a[0]))

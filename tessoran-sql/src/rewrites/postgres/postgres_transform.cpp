@@ -9,6 +9,7 @@
 #include "generator/text_case.h"
 #include "parser/try.h"
 #include "rewrites/common/convert_styles.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -18,6 +19,7 @@ namespace {
 
 using ast::DataType;
 using ast::Expression;
+using ast::IntervalUnit;
 using ast::Kind;
 
 // TO_DATE(x [, format]) or TO_TIMESTAMP(x [, format]) from either record.
@@ -229,24 +231,10 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
 
 ast::OptExpr postgres_date_boundaries(std::string_view unit, const Expression& end,
                                       const Expression& start) {
-  using F = ast::DateTimeField;
-  auto part_difference = [&](F field) {
-    return make_paren(make_binary(Kind::Sub, postgres_build_extract(field, end.clone()),
-                                  postgres_build_extract(field, start.clone())));
-  };
-  auto scaled_years = [&](const char* per_year) {
-    return make_binary(Kind::Mul, part_difference(F::Year{}), make_number(per_year));
-  };
-  Expression formula;
-  if (unit == "YEAR")
-    formula = part_difference(F::Year{});
-  else if (unit == "QUARTER")
-    formula = make_binary(Kind::Add, scaled_years("4"), part_difference(F::Quarter{}));
-  else if (unit == "MONTH")
-    formula = make_binary(Kind::Add, scaled_years("12"), part_difference(F::Month{}));
-  else
-    return postgres_date_difference(unit, end, start);
-  return postgres_build_cast_bigint(std::move(formula));
+  for (IntervalUnit u : {IntervalUnit::Year, IntervalUnit::Quarter, IntervalUnit::Month})
+    if (unit == interval_unit_name(u))
+      return postgres_build_cast_bigint(std::move(*calendar_boundaries(u, end, start)));
+  return postgres_date_difference(unit, end, start);
 }
 
 namespace {
