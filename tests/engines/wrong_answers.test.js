@@ -134,6 +134,11 @@ const CASES = [
   },
   {
     read: 'duckdb',
+    sql: 'SELECT TRY_CAST(name AS VARCHAR) FROM w WHERE id = 1',
+    rows: [['apple']],
+  },
+  {
+    read: 'duckdb',
     sql: 'SELECT TRY_CAST(tag AS DATE) FROM w WHERE id = 1',
     rows: [[null]],
     known: { postgres: NO_TRY_CAST },

@@ -4,40 +4,13 @@
 #include "generator/text_case.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
+#include "transforms/predicates.h"
 
 namespace tessoran::transforms {
 namespace {
 
 using ast::Expression;
 using ast::Kind;
-
-bool is_predicate(Kind k) {
-  switch (k) {
-    case Kind::Eq:
-    case Kind::Neq:
-    case Kind::Lt:
-    case Kind::Lte:
-    case Kind::Gt:
-    case Kind::Gte:
-    case Kind::Like:
-    case Kind::ILike:
-    case Kind::In:
-    case Kind::Between:
-    case Kind::IsNull:
-    case Kind::IsTrue:
-    case Kind::IsFalse:
-    case Kind::Is:
-    case Kind::Exists:
-    case Kind::RegexpLike:
-    case Kind::RegexpILike:
-    case Kind::Glob:
-    case Kind::SimilarTo:
-    case Kind::Any:
-    case Kind::All:
-    case Kind::EqualNull: return true;
-    default: return false;
-  }
-}
 
 // A value standing where a condition is expected, made a condition.
 Expression boolean_value_to_condition(Expression e) {

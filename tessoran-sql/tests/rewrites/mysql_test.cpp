@@ -131,8 +131,8 @@ TEST(MySqlRewrites, Casts) {
       {"SELECT CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMPTZ)", D::Postgres, D::BigQuery,
        "SELECT CAST(a AS DATETIME), CAST(b AS TIMESTAMP)"},
       // BigQuery's integer and boolean type names: MySQL's CAST takes neither.
-      {"SELECT CAST(x AS INT64), SAFE_CAST(y AS DATE)", D::BigQuery, D::MySql,
-       "SELECT CAST(x AS SIGNED), CAST(y AS DATE)"},
+      {"SELECT CAST(x AS INT64), SAFE_CAST(y AS DATE), SAFE_CAST(z AS STRING)", D::BigQuery,
+       D::MySql, "SELECT CAST(x AS SIGNED), CAST(y AS DATE), CAST(z AS CHAR)"},
       {"SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySql, "SELECT TIMESTAMP(x)"},
       {"SELECT CAST(x AS TEXT)", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
       {"SELECT CAST(x AS DATE)", D::Generic, D::MySql, "SELECT CAST(x AS DATE)"},

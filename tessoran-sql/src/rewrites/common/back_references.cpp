@@ -5,16 +5,16 @@
 namespace tessoran::rewrites {
 namespace {
 
-// A replacement read as its parts: a literal character or a group number (0 the whole match).
-struct Part {
+// A replacement read as its pieces: a literal character or a group number (0 the whole match).
+struct Piece {
   char literal = 0;
   int group = -1;
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::optional<std::vector<Part>> read_parts(std::string_view text, GroupReference notation) {
-  std::vector<Part> parts;
+std::optional<std::vector<Piece>> read_pieces(std::string_view text, GroupReference notation) {
+  std::vector<Piece> pieces;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -22,26 +22,26 @@ std::optional<std::vector<Part>> read_parts(std::string_view text, GroupReferenc
       if (next == '\0') return std::nullopt;
       ++i;
       if (notation == GroupReference::Dollar) {
-        parts.push_back({.literal = next});  // `\x` is the character x
+        pieces.push_back({.literal = next});  // `\x` is the character x
       } else if (is_digit(next)) {
-        parts.push_back({.group = next - '0'});
+        pieces.push_back({.group = next - '0'});
       } else if (next == '&') {
-        parts.push_back({.group = 0});
+        pieces.push_back({.group = 0});
       } else if (next == '\\') {
-        parts.push_back({.literal = '\\'});
+        pieces.push_back({.literal = '\\'});
       } else {
         return std::nullopt;
       }
     } else if (c == '$' && notation == GroupReference::Dollar) {
       // `$12` names group 12 where the pattern has that many groups: unsure, so refused.
       if (!is_digit(next) || (i + 2 < text.size() && is_digit(text[i + 2]))) return std::nullopt;
-      parts.push_back({.group = next - '0'});
+      pieces.push_back({.group = next - '0'});
       ++i;
     } else {
-      parts.push_back({.literal = c});
+      pieces.push_back({.literal = c});
     }
   }
-  return parts;
+  return pieces;
 }
 
 }  // namespace
@@ -52,18 +52,18 @@ std::optional<std::string> replacement_text(std::string_view text, GroupReferenc
     if (text.find_first_of("$\\") != std::string_view::npos) return std::nullopt;
     return std::string(text);
   }
-  std::optional<std::vector<Part>> parts = read_parts(text, from);
-  if (!parts) return std::nullopt;
+  std::optional<std::vector<Piece>> pieces = read_pieces(text, from);
+  if (!pieces) return std::nullopt;
   std::string out;
   const char sign = to == GroupReference::Dollar ? '$' : '\\';
-  for (const Part& part : *parts) {
-    if (part.group >= 0) {
+  for (const Piece& piece : *pieces) {
+    if (piece.group >= 0) {
       out += sign;
-      out += to == GroupReference::Backslash && part.group == 0 ? '&' : char('0' + part.group);
+      out += to == GroupReference::Backslash && piece.group == 0 ? '&' : char('0' + piece.group);
     } else {
-      if (part.literal == '\\' || (part.literal == '$' && to == GroupReference::Dollar))
+      if (piece.literal == '\\' || (piece.literal == '$' && to == GroupReference::Dollar))
         out += '\\';
-      out += part.literal;
+      out += piece.literal;
     }
   }
   return out;

@@ -11,6 +11,7 @@
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/tsql/like_classes.h"
+#include "transforms/predicates.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -234,24 +235,13 @@ bool is_whole_number_type(const DataType& type) {
 // Whether a value cast to a whole number may have a fraction to truncate or round: not a text or
 // whole number written out, a truth value, NULL, or a cast to a whole number already.
 bool may_hold_fraction(const Expression& e) {
+  if (transforms::is_predicate(e.kind())) return false;
   switch (e.kind()) {
     case Kind::Boolean:
     case Kind::Null:
-    case Kind::Eq:
-    case Kind::Neq:
-    case Kind::Lt:
-    case Kind::Lte:
-    case Kind::Gt:
-    case Kind::Gte:
     case Kind::And:
     case Kind::Or:
-    case Kind::Not:
-    case Kind::IsNull:
-    case Kind::In:
-    case Kind::Between:
-    case Kind::Like:
-    case Kind::ILike:
-    case Kind::Exists: return false;
+    case Kind::Not: return false;
     case Kind::Literal:
       return e.as<ast::Literal>().kind == ast::LiteralKind::Number && !whole_number_literal(e);
     case Kind::Cast: return !is_whole_number_type(e.as<ast::Cast>().to);

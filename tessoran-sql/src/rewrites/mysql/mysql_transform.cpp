@@ -289,7 +289,10 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::SafeCast:
       if (!cast_gives_null_on_failure(node.as<ast::Cast>().to))
         return std::unexpected(SqlError::unsupported("TRY_CAST", "mysql"));
-      return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
+      // Handed back as a CAST, which meets the cast rules once (a second time would read the
+      // text type they write, a bare CHAR, as one character).
+      node.retag(Kind::Cast);
+      return node;
     case Kind::Cast: return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
     case Kind::DataType: return rewrite_data_type(std::move(node));
     case Kind::Initcap: return std::unexpected(SqlError::unsupported("INITCAP", "mysql"));
