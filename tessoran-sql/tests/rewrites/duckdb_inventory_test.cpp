@@ -464,7 +464,7 @@ TEST(DuckdbRuleInventory, StringsRegexpJsonPathsAndObjects) {
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, q)", D::Snowflake, D::DuckDb,
        "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b')", D::Snowflake, D::DuckDb,
-       "SELECT REGEXP_REPLACE(s, 'a', 'b')"},
+       "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"},
       {"SELECT BASE64_ENCODE(x)", D::Snowflake, D::DuckDb, "SELECT TO_BASE64(x)"},
       {"SELECT BASE64_ENCODE(x, 64)", D::Snowflake, D::DuckDb,
        "SELECT RTRIM(REGEXP_REPLACE(TO_BASE64(x), '(.{64})', '\\1' || CHR(10), 'g'), CHR(10))"},

@@ -222,7 +222,7 @@ TEST(ForeignIdioms, FormsTheTargetLacks) {
        "SELECT COUNT(CASE WHEN b > 1 THEN 1 END), COUNT(DISTINCT CASE WHEN b > 1 THEN x END), "
        "SUM(CASE WHEN b > 1 THEN x END) FROM t"},
       {"SELECT TOP 2 WITH TIES a FROM t ORDER BY b", D::TSql, D::Postgres,
-       "SELECT a FROM t ORDER BY b FETCH FIRST 2 ROWS WITH TIES"},
+       "SELECT a FROM t ORDER BY b NULLS FIRST FETCH FIRST 2 ROWS WITH TIES"},
       {"SELECT BOOL_AND(a > 1), BOOL_OR(b) FROM t", D::Postgres, D::Sqlite,
        "SELECT MIN(a > 1), MAX(b) FROM t"},
       {"SELECT DATEDIFF('2024-03-01', d) FROM t", D::MySql, D::Postgres,
@@ -246,8 +246,6 @@ TEST(ForeignIdioms, FormsTheTargetLacks) {
        "Unsupported: ROLLUP is not supported in sqlite"},
       {"SELECT GROUPING(a) FROM t GROUP BY a", D::Generic, D::Sqlite,
        "Unsupported: GROUPING is not supported in sqlite"},
-      {"SELECT STDDEV_SAMP(x) FROM t", D::Generic, D::Sqlite,
-       "Unsupported: STDDEV_SAMP is not supported in sqlite"},
       {"SELECT INITCAP(a)", D::Oracle, D::MySql, "Unsupported: INITCAP is not supported in mysql"},
   };
   check_all(refusals);

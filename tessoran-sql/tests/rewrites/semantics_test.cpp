@@ -91,16 +91,17 @@ TEST(SourceMeaning, DateUnitsAreNeverColumns) {
        "SELECT EXTRACT(QUARTER FROM d), LAST_DAY(d) FROM t"},
       // SQLite counts the boundaries DATEDIFF counts; weeks and weekdays, whose first day
       // differs between dialects, stay as written and fail there.
-      {"SELECT DATE_DIFF(a, b, MONTH), DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Sqlite,
-       "SELECT ((CAST(STRFTIME('%Y', a) AS INTEGER) - CAST(STRFTIME('%Y', b) AS INTEGER)) * 12 + "
-       "(CAST(STRFTIME('%m', a) AS INTEGER) - CAST(STRFTIME('%m', b) AS INTEGER))), "
-       "DATEDIFF(WEEK, b, a) FROM t"},
+      {"SELECT DATE_DIFF(a, b, MONTH) FROM t", D::BigQuery, D::Sqlite,
+       "SELECT (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER) - "
+       "(CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + CAST(STRFTIME('%m', b) AS INTEGER))) FROM t"},
       {"SELECT DATEDIFF(year, a, b), DATEDIFF(day, a, b), DATEDIFF(minute, a, b), "
        "DATEPART(weekday, d) FROM t",
        D::TSql, D::Sqlite,
        "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER)), "
-       "CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) AS INTEGER), (CAST(STRFTIME('%s', b) AS "
-       "INTEGER) / 60 - CAST(STRFTIME('%s', a) AS INTEGER) / 60), DATE_PART(weekday, d) FROM t"},
+       "CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', a)))) "
+       "AS INTEGER), CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', b)) - "
+       "JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', a))) * 1440) AS INTEGER), DATE_PART(weekday, d) "
+       "FROM t"},
       {"SELECT DATEPART(year, d) FROM t", D::TSql, D::TSql, "SELECT DATEPART(year, d) FROM t"},
       {"SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t", D::BigQuery, D::BigQuery,
        "SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t"},

@@ -8,16 +8,18 @@ namespace {
 TEST(SourceMeanings, LimitByAsRowNumber) {
   const Case cases[] = {
       {"SELECT a, b AS c FROM t ORDER BY c DESC, 1 LIMIT 2 BY a", D::ClickHouse, D::Postgres,
-       "SELECT a, c FROM (SELECT a, b AS c, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b DESC, a) "
-       "AS _row_in_group FROM t) AS _limited WHERE _row_in_group <= 2 ORDER BY c DESC, a"},
+       "SELECT a, c FROM (SELECT a, b AS c, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b DESC "
+       "NULLS LAST, a) AS _row_in_group FROM t) AS _limited WHERE _row_in_group <= 2 ORDER BY c "
+       "DESC NULLS LAST, a"},
       // A key named by its alias is the aliased value inside; no ORDER BY, no outer one.
       {"SELECT x % 10 AS k, y FROM t LIMIT 1 BY k", D::ClickHouse, D::DuckDb,
        "SELECT k, y FROM (SELECT x % 10 AS k, y, ROW_NUMBER() OVER (PARTITION BY x % 10) AS "
        "_row_in_group FROM t) AS _limited WHERE _row_in_group <= 1"},
       // A qualified ordering is the projected column it names, whatever its output name.
       {"SELECT t.a, u.a AS c FROM t, u ORDER BY u.a LIMIT 1 BY t.a", D::ClickHouse, D::Sqlite,
-       "SELECT a, c FROM (SELECT t.a, u.a AS c, ROW_NUMBER() OVER (PARTITION BY t.a ORDER BY u.a) "
-       "AS _row_in_group FROM t CROSS JOIN u) AS _limited WHERE _row_in_group <= 1 ORDER BY c"},
+       "SELECT a, c FROM (SELECT t.a, u.a AS c, ROW_NUMBER() OVER (PARTITION BY t.a ORDER BY "
+       "u.a NULLS LAST) AS _row_in_group FROM t CROSS JOIN u) AS _limited WHERE _row_in_group "
+       "<= 1 ORDER BY c NULLS LAST"},
       {"SELECT a, b FROM t ORDER BY b LIMIT 2 BY a", D::ClickHouse, D::ClickHouse,
        "SELECT a, b FROM t ORDER BY b LIMIT 2 BY a"},
   };
@@ -157,8 +159,8 @@ TEST(SourceMeanings, DatesAndSubstrings) {
       // DATEDIFF(unit, a, b) counts the unit boundaries crossed.
       {"SELECT DATEDIFF('day', a, b), DATEDIFF(year, a, b) FROM t", D::Snowflake, D::Sqlite,
        "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', "
-       "a)))) AS INTEGER), CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS "
-       "INTEGER) FROM t"},
+       "a)))) AS INTEGER), (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS "
+       "INTEGER)) FROM t"},
       {"SELECT TO_DATE(s, 'DD/MM/YYYY HH24:MI') FROM t", D::Oracle, D::MySql,
        "SELECT STR_TO_DATE(s, '%d/%m/%Y %H:%i') FROM t"},
       {"SELECT TO_DATE(s, 'yyyy-MM-dd HH:mm') FROM t", D::Spark, D::MySql,

@@ -26,16 +26,16 @@ TEST(SqliteRewrites, Functions) {
        "SELECT CASE WHEN INSTR(SUBSTRING(y, 5), x) > 0 THEN INSTR(SUBSTRING(y, 5), x) + 5 - 1 ELSE "
        "0 END"},
       {"SELECT STRPOS(x, y)", D::Generic, D::Sqlite, "SELECT INSTR(x, y)"},
-      // Differences count unit boundaries crossed; weeks, which start on different days, stay.
+      // Differences count unit boundaries crossed; weeks, which start on different days, are
+      // refused.
       {"SELECT DATEDIFF(a, b, 'HOUR')", D::Generic, D::Sqlite,
-       "SELECT (CAST(STRFTIME('%s', a) AS INTEGER) / 3600 - CAST(STRFTIME('%s', b) AS INTEGER) / "
-       "3600)"},
+       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d %H:00:00', a)) - "
+       "JULIANDAY(STRFTIME('%Y-%m-%d %H:00:00', b))) * 24) AS INTEGER)"},
       {"SELECT DATE_DIFF(a, b, month)", D::Generic, D::Sqlite,
-       "SELECT ((CAST(STRFTIME('%Y', a) AS INTEGER) - CAST(STRFTIME('%Y', b) AS INTEGER)) * 12 + "
-       "(CAST(STRFTIME('%m', a) AS INTEGER) - CAST(STRFTIME('%m', b) AS INTEGER)))"},
-      {"SELECT DATE_DIFF(a, b, week)", D::Generic, D::Sqlite, "SELECT DATEDIFF(WEEK, b, a)"},
+       "SELECT (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER) - "
+       "(CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + CAST(STRFTIME('%m', b) AS INTEGER)))"},
       {"SELECT DATEDIFF(day, a, b)", D::TSql, D::Sqlite,
-       "SELECT CAST((JULIANDAY(DATE(b)) - JULIANDAY(DATE(a))) AS INTEGER)"},
+       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', a)))) AS INTEGER)"},
       {"SELECT STRFTIME('%Y')", D::Generic, D::Sqlite, "SELECT STRFTIME('%Y', CURRENT_TIMESTAMP)"},
       {"SELECT NOW()", D::Generic, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT NVL(a, b, c)", D::Generic, D::Sqlite, "SELECT COALESCE(a, b, c)"},
@@ -43,6 +43,11 @@ TEST(SqliteRewrites, Functions) {
       {"SELECT a ILIKE 'x%'", D::Postgres, D::Sqlite, "SELECT LOWER(a) LIKE LOWER('x%')"},
   };
   check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT DATE_DIFF(a, b, week)", D::Generic, D::Sqlite,
+       "Unsupported: DATEDIFF by this unit is not supported in sqlite"},
+  };
+  check_all(refused);
 }
 
 // Beyond the function table: SQLite keeps dates as text and has no EXTRACT, SUBSTRING ... FROM

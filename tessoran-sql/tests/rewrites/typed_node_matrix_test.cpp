@@ -139,7 +139,7 @@ TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
       {"SELECT DATEDIFF(a, b)", D::Spark, D::BigQuery, "SELECT DATE_DIFF(a, b, DAY)"},
       {"SELECT DATEDIFF(a, b)", D::MySql, D::Snowflake, "SELECT DATEDIFF(DAY, b, a)"},
       {"SELECT DATEDIFF(a, b)", D::MySql, D::Sqlite,
-       "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"},
+       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', a)) - JULIANDAY(STRFTIME('%Y-%m-%d', b)))) AS INTEGER)"},
       // SHA2 is a hex text; BigQuery's digests are bytes.
       {"SELECT SHA2(x, 512), SHA2(x, 0)", D::Spark, D::BigQuery,
        "SELECT TO_HEX(SHA512(x)), TO_HEX(SHA256(x))"},

@@ -357,7 +357,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::ListAgg: {
       if (node.get<Kind::ListAgg>().filter)
         return std::unexpected(SqlError::unsupported("LISTAGG with FILTER", "mysql"));
-      if (auto& order = node.get<Kind::ListAgg>().order_by) 
+      if (auto& order = node.get<Kind::ListAgg>().order_by)
         order_nulls_by_key(*order, nullptr, NullKey::IsNull);
       return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "mysql");
     }

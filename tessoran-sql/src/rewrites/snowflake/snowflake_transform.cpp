@@ -212,6 +212,13 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       return make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
     }
     case Kind::Explode: return make_call("FLATTEN", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::JSONExtract: {
+      // v:"$x" is written as GET_PATH, whose path names such a key only in brackets.
+      auto& x = node.get<Kind::JSONExtract>();
+      if (const std::string* path = string_literal_text(x.expression); path && x.variant_extract)
+        x.expression = make_string(snowflake_normalize_json_path(*path));
+      return node;
+    }
     default: return node;
   }
 }

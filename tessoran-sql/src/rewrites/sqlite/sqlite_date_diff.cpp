@@ -88,8 +88,9 @@ Expression field(std::string_view format, Expression value) {
   return integer(strftime(format, std::move(value)));
 }
 
+// Parenthesised, so that the difference stays one operand wherever the call stood.
 Expression sub(Expression a, Expression b) {
-  return make_binary(Kind::Sub, std::move(a), std::move(b));
+  return make_paren(make_binary(Kind::Sub, std::move(a), std::move(b)));
 }
 
 // The months of a date counted from year 0, or its quarters: year * 12 + month (or its quarter).
@@ -110,8 +111,8 @@ Expression months_since_zero(Expression value, bool quarters) {
 // Whole `unit`s between the starts of the units holding a and b (a day, an hour ...).
 Expression truncated_span(std::string_view format, std::string_view per_day, Expression a,
                           Expression b) {
-  Expression days = make_paren(sub(make_call("JULIANDAY", strftime(format, std::move(b))),
-                                   make_call("JULIANDAY", strftime(format, std::move(a)))));
+  Expression days = sub(make_call("JULIANDAY", strftime(format, std::move(b))),
+                        make_call("JULIANDAY", strftime(format, std::move(a))));
   if (!per_day.empty())
     days = make_binary(Kind::Mul, std::move(days), make_number(std::string(per_day)));
   return integer(make_call("ROUND", std::move(days)));

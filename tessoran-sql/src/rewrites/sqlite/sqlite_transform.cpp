@@ -20,9 +20,9 @@ namespace {
 
 using ast::DataType;
 using ast::Expression;
-using ast::IntervalUnit;
 using ast::Kind;
 
+DataType real_type() { return DataType(DataType::Float{.real_spelling = true}); }
 DataType integer_type() { return DataType(DataType::Int{.integer_spelling = true}); }
 
 Expression lower(Expression inner) {
@@ -55,64 +55,6 @@ constexpr std::pair<Kind, std::string_view> kMissing[] = {
     {Kind::GroupingId, "GROUPING_ID"},
     {Kind::Initcap, "INITCAP"},
 };
-
-// STRFTIME(code, value) as an integer.
-Expression time_part(std::string_view code, Expression value) {
-  return make_cast(make_call("STRFTIME", make_string(std::string(code)), std::move(value)),
-                   integer_type());
-}
-
-// Whether `boundary_difference` counts the unit exactly: not weeks (they start on different days
-// in different dialects), quarters or fractions of a second.
-bool boundary_difference_counts(IntervalUnit unit) {
-  return unit == IntervalUnit::Year || unit == IntervalUnit::Month || unit == IntervalUnit::Day ||
-         unit == IntervalUnit::Hour || unit == IntervalUnit::Minute || unit == IntervalUnit::Second;
-}
-
-// The number of `unit` boundaries from `start` to `end`, as DATEDIFF counts them. Days count
-// midnights; hours, minutes and seconds count from whole Unix seconds.
-Expression boundary_difference(IntervalUnit unit, Expression end, Expression start) {
-  auto sub = [](Expression a, Expression b) {
-    return make_paren(make_binary(Kind::Sub, std::move(a), std::move(b)));
-  };
-  auto seconds_in = [&](std::string_view per) {
-    auto count = [&](Expression value) {
-      return make_binary(Kind::Div, time_part("%s", std::move(value)),
-                         make_number(std::string(per)));
-    };
-    return sub(count(std::move(end)), count(std::move(start)));
-  };
-  switch (unit) {
-    case IntervalUnit::Year:
-      return sub(time_part("%Y", std::move(end)), time_part("%Y", std::move(start)));
-    case IntervalUnit::Month: {
-      Expression years = sub(time_part("%Y", end.clone()), time_part("%Y", start.clone()));
-      return make_paren(
-          make_binary(Kind::Add, make_binary(Kind::Mul, std::move(years), make_number("12")),
-                      sub(time_part("%m", std::move(end)), time_part("%m", std::move(start)))));
-    }
-    case IntervalUnit::Day: {
-      auto midnight = [](Expression value) {
-        return make_call("JULIANDAY", make_call("DATE", std::move(value)));
-      };
-      return make_cast(sub(midnight(std::move(end)), midnight(std::move(start))), integer_type());
-    }
-    case IntervalUnit::Hour: return seconds_in("3600");
-    case IntervalUnit::Minute: return seconds_in("60");
-    default: return seconds_in("1");
-  }
-}
-
-// DATEDIFF(unit, start, end), or the same call with the unit last (end, start, unit); a string
-// unit ('day') is read as the word. Null, the call untouched, when neither end holds a unit this
-// counts.
-ast::OptExpr date_difference(std::vector<Expression>& a) {
-  const bool unit_first = unit_of_argument(a[0]).has_value();
-  const std::optional<IntervalUnit> unit = unit_of_argument(unit_first ? a[0] : a[2]);
-  if (!unit || !boundary_difference_counts(*unit)) return std::nullopt;
-  if (unit_first) return boundary_difference(*unit, std::move(a[2]), std::move(a[1]));
-  return boundary_difference(*unit, std::move(a[0]), std::move(a[1]));
-}
 
 // CONCAT(a, b, ...) skips NULL parts; SQLite's || gives NULL for any: each part that is no
 // literal text reads as COALESCE(part, '').
@@ -157,7 +99,7 @@ Result<Expression> rewrite_function(ast::Function call) {
   if (name == "ATAN" && n == 2) return rename_call(std::move(call), "ATAN2");
   // DATEDIFF(end, start): whole days between the two dates, their times left out.
   if (name == "DATEDIFF" && n == 2)
-    return boundary_difference(IntervalUnit::Day, std::move(a[0]), std::move(a[1]));
+    return sqlite_boundaries_between(DateDiffUnit::Day, std::move(a[1]), std::move(a[0]));
   if (name == "POSITION" && n == 2) {
     std::vector<Expression> args;
     args.push_back(std::move(a[1]));
@@ -177,12 +119,17 @@ Result<Expression> rewrite_function(ast::Function call) {
     a.push_back(current_timestamp());
     return rename_call(std::move(call), "STRFTIME");
   }
-  // DATEDIFF(unit, a, b): the unit first, as Snowflake and T-SQL write it.
-  if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3)
-    if (std::optional<DateDiffUnit> unit = leading_date_diff_unit(a[0]))
-      return sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]));
+  // DATEDIFF(unit, start, end) as Snowflake and T-SQL write it, or DATE_DIFF(end, start, unit);
+  // a short unit word can also be a column's name, so the call's name decides which end is tried
+  // first.
   if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3) {
-    if (ast::OptExpr diff = date_difference(a)) return std::move(*diff);
+    const bool unit_last = name == "DATE_DIFF";
+    if (std::optional<DateDiffUnit> unit = leading_date_diff_unit(a[unit_last ? 2 : 0]))
+      return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]))
+                       : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]));
+    if (std::optional<DateDiffUnit> unit = leading_date_diff_unit(a[unit_last ? 0 : 2]))
+      return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]))
+                       : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]));
   }
   return Expression::make<Kind::Function>(std::move(call));
 }
