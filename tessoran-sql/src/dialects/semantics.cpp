@@ -17,35 +17,35 @@ constexpr std::array<DialectSemantics, kDialectCount> kSemantics = {{
     {N::Small, V::Real},                  // MySql
     {N::Small, V::Real},                  // BigQuery
     {N::Large, V::Real},                  // Snowflake
-    {N::Last, V::Real},                   // DuckDb
-    {N::Small, V::Integer},               // Sqlite
-    {N::Small, V::Real},                  // Hive
-    {N::Small, V::Real, true},            // Spark
-    {N::Last, V::Integer},                // Trino
-    {N::Last, V::Integer},                // Presto
-    {N::Large, V::Integer},               // Redshift
-    {N::Small, V::Integer},               // TSql
-    {N::Large, V::Real},                  // Oracle
-    {N::Last, V::Real},                   // ClickHouse
-    {N::Small, V::Real, true},            // Databricks
-    {N::Last, V::Integer},                // Athena
-    {N::Small, V::Integer},               // Teradata
-    {N::Small, V::Real},                  // Doris
-    {N::Small, V::Real},                  // StarRocks
-    {N::Large, V::Integer, false, true},  // Materialize
-    {N::Large, V::Integer, false, true},  // RisingWave
-    {N::Small, V::Real},                  // SingleStore
-    {N::Small, V::Real},                  // CockroachDb: integers divide into a DECIMAL
-    {N::Small, V::Real},                  // TiDb
-    {N::Unknown, V::Unknown},             // Druid
-    {N::Unknown, V::Unknown},             // Solr
-    {N::Unknown, V::Unknown},             // Tableau
-    {N::Last, V::Integer},                // Dune
-    {N::Small, V::Integer},               // Fabric
-    {N::Last, V::Unknown},                // Drill
-    {N::Last, V::Unknown},                // Dremio
-    {N::Last, V::Real},                   // Exasol
-    {N::Large, V::Integer},               // DataFusion
+    {N::Last, V::Real, false, false, true},  // DuckDb
+    {N::Small, V::Integer},                  // Sqlite
+    {N::Small, V::Real},                     // Hive
+    {N::Small, V::Real, true},               // Spark
+    {N::Last, V::Integer},                   // Trino
+    {N::Last, V::Integer},                   // Presto
+    {N::Large, V::Integer},                  // Redshift
+    {N::Small, V::Integer},                  // TSql
+    {N::Large, V::Real},                     // Oracle
+    {N::Last, V::Real},                      // ClickHouse
+    {N::Small, V::Real, true},               // Databricks
+    {N::Last, V::Integer},                   // Athena
+    {N::Small, V::Integer},                  // Teradata
+    {N::Small, V::Real},                     // Doris
+    {N::Small, V::Real},                     // StarRocks
+    {N::Large, V::Integer, false, true},     // Materialize
+    {N::Large, V::Integer, false, true},     // RisingWave
+    {N::Small, V::Real},                     // SingleStore
+    {N::Small, V::Real},                     // CockroachDb: integers divide into a DECIMAL
+    {N::Small, V::Real},                     // TiDb
+    {N::Unknown, V::Unknown},                // Druid
+    {N::Unknown, V::Unknown},                // Solr
+    {N::Unknown, V::Unknown},                // Tableau
+    {N::Last, V::Integer},                   // Dune
+    {N::Small, V::Integer},                  // Fabric
+    {N::Last, V::Unknown},                   // Drill
+    {N::Last, V::Unknown},                   // Dremio
+    {N::Last, V::Real},                      // Exasol
+    {N::Large, V::Integer},                  // DataFusion
 }};
 
 }  // namespace

@@ -32,6 +32,9 @@ struct DialectSemantics {
   // A quotient made exact for this target casts to DECIMAL rather than DOUBLE: its ROUND(x, n)
   // takes no DOUBLE, and a DECIMAL keeps every digit.
   bool decimal_quotients = false;
+  // Its integer division (DuckDB's //) truncates only a quotient of integers and gives other
+  // quotients exactly: the source's `/` of operands of unknown type keeps its meaning there.
+  bool integer_division_of_any_type = false;
 };
 
 const DialectSemantics& dialect_semantics(DialectType dialect);

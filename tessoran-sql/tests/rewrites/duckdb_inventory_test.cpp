@@ -204,7 +204,7 @@ TEST(DuckdbRuleInventory, DatesNumbersBooleansAndBits) {
        "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST(RANDOM(), 1e-10))) * COS(2 * PI() * RANDOM()))"},
       {"SELECT NORMAL(0, 1, 42)", D::Snowflake, D::DuckDb,
        "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST((ABS(HASH(42)) % 1000000) / 1000000.0, 1e-10))) * "
-       "COS(2 * PI() * (ABS(HASH(42 + 1)) % 1000000) / 1000000.0))"},
+       "COS(2 * PI() * ((ABS(HASH(42 + 1)) % 1000000) / 1000000.0)))"},
       {"SELECT BOOLOR(a, b)", D::Snowflake, D::DuckDb, "SELECT ((a) OR (b))"},
       {"SELECT BOOLNOT(a)", D::Snowflake, D::DuckDb, "SELECT NOT (a)"},
       {"SELECT LOGICAL_OR(x)", D::Generic, D::DuckDb, "SELECT BOOL_OR(CAST(x AS BOOLEAN))"},

@@ -212,7 +212,7 @@ TEST(DuckdbRewrites, NumberBitAndObjectCalls) {
        "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST(RANDOM(), 1e-10))) * COS(2 * PI() * RANDOM()))"},
       {"SELECT NORMAL(0, 1, 42)", D::Snowflake, D::DuckDb,
        "SELECT 0 + (1 * SQRT(-2 * LN(GREATEST((ABS(HASH(42)) % 1000000) / 1000000.0, 1e-10))) * "
-       "COS(2 * PI() * (ABS(HASH(42 + 1)) % 1000000) / 1000000.0))"},
+       "COS(2 * PI() * ((ABS(HASH(42 + 1)) % 1000000) / 1000000.0)))"},
       {"SELECT DECODE(x, 1, 'a', 2, 'b', 'z')", D::Snowflake, D::DuckDb,
        "SELECT CASE WHEN x = 1 OR (x IS NULL AND 1 IS NULL) THEN 'a' WHEN x = 2 OR (x IS NULL AND "
        "2 IS NULL) THEN 'b' ELSE 'z' END"},

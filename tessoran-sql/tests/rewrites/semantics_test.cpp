@@ -18,12 +18,14 @@ TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
        "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DOUBLE) / b FROM t"},
       {"SELECT COUNT(*) / 3 FROM t", D::Snowflake, D::TSql,
        "SELECT CAST(COUNT(*) AS FLOAT) / 3 FROM t"},
-      // An integer quotient for a target that divides exactly: only where both operands are
-      // known integers; a column may hold fractions and keeps `/`.
+      // An integer quotient for a target that divides exactly: DuckDB's // truncates only
+      // integers, so it stands for every `/`; MySQL's DIV only where both operands are known
+      // integers, as a column may hold fractions.
       {"SELECT a / b, 7 / 2, COUNT(*) / 2, CAST(a AS INT) / CAST(b AS INT), SUM(x) / COUNT(*), "
        "SUM(CAST(x AS INT)) / COUNT(*) FROM t",
        D::Postgres, D::DuckDb,
-       "SELECT a / b, 7 // 2, COUNT(*) // 2, CAST(a AS INT) // CAST(b AS INT), SUM(x) / COUNT(*), "
+       "SELECT a // b, 7 // 2, COUNT(*) // 2, CAST(a AS INT) // CAST(b AS INT), SUM(x) // "
+       "COUNT(*), "
        "SUM(CAST(x AS INT)) // COUNT(*) FROM t"},
       {"SELECT 7 / 2, (a + 1) / 2 FROM t", D::Postgres, D::MySql,
        "SELECT 7 DIV 2, (a + 1) / 2 FROM t"},

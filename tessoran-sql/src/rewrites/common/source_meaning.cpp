@@ -66,20 +66,23 @@ struct NullOrders {
 // DOUBLE, as the target's data says). Operands are typed as the
 // source types them; an operand of unknown type is taken to be an integer where that is the
 // safe guess (a cast to DOUBLE keeps a real quotient real), and left alone where it is not (an
-// integer division of a fraction would truncate it).
-Expression keep_quotient(Expression node, Division source, bool decimal_quotients) {
+// integer division of a fraction would truncate it), unless the target's integer division
+// truncates only integers.
+Expression keep_quotient(Expression node, Division source,
+                         const dialects::DialectSemantics& target) {
   auto& op = node.get<Kind::Div>();
   const NumberType left = number_type(op.left, source);
   const NumberType right = number_type(op.right, source);
   if (left == NumberType::NonInteger || right == NumberType::NonInteger) return node;
   if (source == Division::Integer) {
-    if (left != NumberType::Integer || right != NumberType::Integer) return node;
+    const bool integers = left == NumberType::Integer && right == NumberType::Integer;
+    if (!integers && !target.integer_division_of_any_type) return node;
     return Expression::make<Kind::IntDiv>(
         ast::BinaryFunc{.this_ = std::move(op.left), .expression = std::move(op.right)});
   }
-  op.left =
-      make_cast(std::move(op.left), decimal_quotients ? ast::DataType(ast::DataType::Decimal{})
-                                                      : ast::DataType(ast::DataType::Double{}));
+  op.left = make_cast(std::move(op.left), target.decimal_quotients
+                                              ? ast::DataType(ast::DataType::Decimal{})
+                                              : ast::DataType(ast::DataType::Double{}));
   return node;
 }
 
@@ -98,8 +101,7 @@ Expression keep_source_meaning(Expression statement, DialectType read, DialectTy
   visit_nodes(statement, [&](Expression& node) {
     make_date_unit_call_portable(node, from.datediff_whole_units);
     if (orders) null_orders.apply(node);
-    if (divides && node.is(Kind::Div))
-      node = keep_quotient(std::move(node), from.division, to.decimal_quotients);
+    if (divides && node.is(Kind::Div)) node = keep_quotient(std::move(node), from.division, to);
     return true;
   });
   return statement;
