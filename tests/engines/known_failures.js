@@ -8,8 +8,6 @@ module.exports = {
       ...Object.fromEntries(['05', '14', '18', '22', '67', '77', '80'].map((q) =>
         [q, 'refused: SQLite has no ROLLUP'])),
       ...Object.fromEntries(['70', '86'].map((q) => [q, 'refused: SQLite has no GROUPING()'])),
-      ...Object.fromEntries(['17', '39'].map((q) =>
-        [q, 'refused: SQLite has no STDDEV_SAMP, and a one-pass formula over sums loses precision'])),
     },
     mariadb: {
       ...Object.fromEntries(['05', '14', '22', '67', '77', '80'].map((q) =>

@@ -24,7 +24,6 @@ const FIXTURE = [
     "(4, 'y', 'date', 'D4', 4, 4, 0.45, '2024-01-01', '2025-01-01')",
 ];
 
-const NO_CONCAT = 'SQLite 3.40 has no CONCAT';
 const NO_GREATEST = 'SQLite has GREATEST only as MAX of several arguments';
 const NO_TRY_CAST = 'PostgreSQL has no TRY_CAST';
 
@@ -45,14 +44,12 @@ const CASES = [
     sql: "SELECT id FROM w WHERE name LIKE '[a-c]%' ORDER BY id",
     rows: [[1], [2], [3]],
     refused: ['sqlite'],
-    known: { mariadb: 'MariaDB has no REGEXP_LIKE' },
   },
   {
     read: 'tsql',
     sql: "SELECT id FROM w WHERE tag LIKE '_[0-9]' AND name NOT LIKE '[^a-c]%' ORDER BY id",
     rows: [[1], [3]],
     refused: ['sqlite'],
-    known: { mariadb: 'MariaDB has no REGEXP_LIKE' },
   },
   {
     read: 'sqlite',
@@ -68,13 +65,11 @@ const CASES = [
     read: 'tsql',
     sql: "SELECT CONCAT(name, '-', tag) FROM w ORDER BY id",
     rows: [['apple-A1'], ['banana-'], ['cherry-C3'], ['date-D4']],
-    known: { sqlite: NO_CONCAT },
   },
   {
     read: 'mysql',
     sql: "SELECT CONCAT(name, '-', tag) FROM w ORDER BY id",
     rows: [['apple-A1'], [null], ['cherry-C3'], ['date-D4']],
-    known: { sqlite: NO_CONCAT },
   },
   {
     read: 'mysql',
@@ -147,7 +142,6 @@ const CASES = [
     read: 'snowflake',
     sql: "SELECT DATEDIFF('day', d1, d2) FROM w ORDER BY id",
     rows: [[32], [1], [0], [366]],
-    known: { mariadb: "MariaDB's DATEDIFF takes no unit" },
   },
 ];
 
