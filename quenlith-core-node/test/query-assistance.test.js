@@ -85,7 +85,7 @@ test('generateTests: cases in order, expected outcomes as texts', () => {
     category: 'where_clause',
     description: 'Test WHERE amount > with non-matching value',
     expected: 'returns_empty',
-    inputs: [{ column: 'amount', data_type: 'INT', value: '1000099' }],
+    inputs: [{ column: 'amount', data_type: 'INT', value: '-999899' }],
     name: 'where_amount_no_match',
   });
   assert.equal(result.test_cases.at(-1).expected, 'returns_empty');

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "ast/all.h"
+#include "comparison_values.h"
 #include "general_parser/parse.h"
 #include "quenlith/common/sorted_unique.h"
 #include "quenlith/rewriter/preorder.h"
@@ -153,36 +153,28 @@ std::optional<std::string_view> comparison_operator(Kind kind) {
   }
 }
 
-std::string non_matching_value(std::string_view value, const std::optional<std::string>& type) {
-  if (type && is_numeric_type(*type)) {
-    std::int64_t number = 0;
-    const char* end = value.data() + value.size();
-    auto parsed = std::from_chars(value.data() + (value.starts_with('+') ? 1 : 0), end, number);
-    if (parsed.ec != std::errc{} || parsed.ptr != end || value.empty()) return "999999";
-    const auto shifted = static_cast<std::uint64_t>(number) + 999999u;  // wraps like the 64-bit sum
-    return std::to_string(static_cast<std::int64_t>(shifted));
-  }
-  if (type && is_string_type(*type)) return "'__nonexistent__'";
-  if (type && is_temporal_type(*type)) return "'1900-01-01 00:00:00'";
-  return "NULL";
-}
-
+// The three cases of `column op V`. Each case's value and outcome follow the operator: for
+// `amount > 100` the kept value is 101, the rejected one 100 - 999999, and 100 itself is rejected.
 void CaseWriter::comparison_tests(const std::string& column, std::string_view op,
                                   const Expression& right) {
   const std::string value = print_sql(right);
   const auto type = type_of(column);
   const std::string type_text = type.value_or("UNKNOWN");
-  add_input_case(fmt::format("where_{}_match", column), "where_clause",
-                 fmt::format("Test WHERE {} {} {} with matching value", column, op, value), column,
-                 value, type_text);
+  const ComparisonValues values = comparison_values(op, right, type);
+  if (values.match) {
+    add_input_case(fmt::format("where_{}_match", column), "where_clause",
+                   fmt::format("Test WHERE {} {} {} with matching value", column, op, value),
+                   column, *values.match, type_text);
+  }
   add_input_case(fmt::format("where_{}_no_match", column), "where_clause",
                  fmt::format("Test WHERE {} {} with non-matching value", column, op), column,
-                 non_matching_value(value, type), type_text, ReturnsEmpty{});
+                 values.no_match, type_text, ReturnsEmpty{});
   const bool ordering = op == ">" || op == "<" || op == ">=" || op == "<=";
   if (ordering && type && is_numeric_type(*type)) {
     add_input_case(fmt::format("where_{}_boundary", column), "where_clause",
                    fmt::format("Test WHERE {} {} with exact boundary value", column, op), column,
-                   value, type_text);
+                   value, type_text,
+                   values.value_matches ? ExpectedOutcome{ReturnsRows{}} : ReturnsEmpty{});
   }
 }
 
@@ -210,14 +202,17 @@ void CaseWriter::predicate_tests(const Expression& predicate) {
     }
   } else if (const auto* between = predicate.try_get<Kind::Between>()) {
     if (auto column = identifier_column_name(between->this_)) {
+      // A bound lies inside the range, so NOT BETWEEN rejects it.
       const std::string_view negation = between->not_ ? "NOT " : "";
+      const ExpectedOutcome at_bound =
+          between->not_ ? ExpectedOutcome{ReturnsEmpty{}} : ReturnsRows{};
       const std::string type = type_or_unknown(*column);
       add_input_case(fmt::format("where_{}_between_low", *column), "where_clause",
                      fmt::format("Test {}BETWEEN at low boundary for {}", negation, *column),
-                     *column, print_sql(between->low), type);
+                     *column, print_sql(between->low), type, at_bound);
       add_input_case(fmt::format("where_{}_between_high", *column), "where_clause",
                      fmt::format("Test {}BETWEEN at high boundary for {}", negation, *column),
-                     *column, print_sql(between->high), type);
+                     *column, print_sql(between->high), type, at_bound);
     }
   } else if (auto op = comparison_operator(predicate.kind())) {
     const auto& comparison = predicate.as<tessoran::ast::BinaryOp>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace quenlith {
 namespace {
@@ -47,10 +48,13 @@ TEST(TestGenerator, ComparisonOnOneIntColumn) {
   EXPECT_EQ(match.category, "where_clause");
   EXPECT_EQ(match.description, "Test WHERE amount > 100 with matching value");
   ASSERT_EQ(match.inputs.size(), 1u);
-  EXPECT_EQ(match.inputs[0].value, "100");
+  EXPECT_EQ(match.inputs[0].value, "101");
   EXPECT_EQ(match.inputs[0].data_type, "INT");
-  EXPECT_EQ(result.test_cases[1].inputs[0].value, "1000099");
+  EXPECT_EQ(result.test_cases[1].inputs[0].value, "-999899");
   EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases[1].expected));
+  // 100 > 100 is false.
+  EXPECT_EQ(result.test_cases[2].inputs[0].value, "100");
+  EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases[2].expected));
   EXPECT_EQ(result.test_cases[6].description, "Test amount with INT MAX (2147483647)");
   EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases.back().expected));
 }
@@ -64,6 +68,66 @@ TEST(TestGenerator, DeeplyParenthesisedQueries) {
   };
   EXPECT_EQ(generate_query_tests(nested(60), shop()).tables_referenced, Names{"orders"});
   EXPECT_TRUE(generate_query_tests(nested(100000), shop()).test_cases.empty());
+}
+
+// Each operator's kept value satisfies it, its rejected value does not, and the exact boundary
+// case expects rows only when the operator includes the boundary. A kept value that cannot be
+// written for the type gives no match case.
+TEST(TestGenerator, ComparisonValuesFollowTheOperator) {
+  struct Row {
+    const char* where;
+    const char* column;
+    std::optional<std::string> match;
+    std::string no_match;
+    std::optional<bool> boundary_rows;
+  };
+  const Row rows[] = {
+      {"amount = 100", "amount", "100", "1000099", std::nullopt},
+      {"amount <> 100", "amount", "1000099", "100", std::nullopt},
+      {"amount > 100", "amount", "101", "-999899", false},
+      {"amount >= 100", "amount", "100", "-999899", true},
+      {"amount < 100", "amount", "99", "1000099", false},
+      {"amount <= 100", "amount", "100", "1000099", true},
+      {"amount > 10.5", "amount", "10.5 + 1", "10.5 - 999999", false},
+      {"amount < 9223372036854775807", "amount", "9223372036854775806",
+       "9223372036854775807 + 999999", false},
+      {"placed_at > '2024-01-01'", "placed_at", "'9999-12-31 23:59:59'", "'1900-01-01 00:00:00'",
+       std::nullopt},
+      {"placed_at <= '2024-01-01'", "placed_at", "'2024-01-01'", "'9999-12-31 23:59:59'",
+       std::nullopt},
+      {"note > 'abc'", "note", "'abcz'", "''", std::nullopt},
+      {"note < 'abc'", "note", "''", "'abcz'", std::nullopt},
+      {"note < ''", "note", std::nullopt, "'z'", std::nullopt},
+      {"note <> 'abc'", "note", "'__nonexistent__'", "'abc'", std::nullopt},
+      // Untyped columns: NULL satisfies no comparison; a number literal still orders.
+      {"missing > 7", "missing", "8", "-999992", std::nullopt},
+      {"missing > other", "missing", std::nullopt, "NULL", std::nullopt},
+      {"missing = other", "missing", "other", "NULL", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    const auto result =
+        generate_query_tests(std::string("SELECT 1 FROM orders WHERE ") + row.where, shop());
+    const std::string column = row.column;
+    const TestCase* match = nullptr;
+    const TestCase* no_match = nullptr;
+    const TestCase* boundary = nullptr;
+    for (const auto& test : result.test_cases) {
+      if (test.name == "where_" + column + "_match") match = &test;
+      if (test.name == "where_" + column + "_no_match") no_match = &test;
+      if (test.name == "where_" + column + "_boundary") boundary = &test;
+    }
+    ASSERT_EQ(match != nullptr, row.match.has_value());
+    if (match != nullptr) {
+      EXPECT_EQ(match->inputs[0].value, *row.match);
+    }
+    ASSERT_NE(no_match, nullptr);
+    EXPECT_EQ(no_match->inputs[0].value, row.no_match);
+    ASSERT_EQ(boundary != nullptr, row.boundary_rows.has_value());
+    if (boundary != nullptr) {
+      EXPECT_EQ(std::holds_alternative<ReturnsRows>(boundary->expected), *row.boundary_rows);
+    }
+  }
 }
 
 TEST(TestGenerator, TypeFamilies) {
@@ -108,6 +172,11 @@ TEST(TestGenerator, WherePredicates) {
   EXPECT_EQ(values["where_customer_id_between_high"], "5");
   EXPECT_EQ(descriptions["where_customer_id_between_low"],
             "Test NOT BETWEEN at low boundary for customer_id");
+  for (const auto& test : result.test_cases) {
+    if (test.name.starts_with("where_customer_id_between")) {
+      EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(test.expected)) << test.name;
+    }
+  }
   EXPECT_EQ(values["where_missing_null_check"], "NULL");
   EXPECT_EQ(values["null_missing"], "NULL");
   for (const auto& test : result.test_cases) {
