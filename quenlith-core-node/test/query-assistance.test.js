@@ -42,7 +42,7 @@ test('rewrite: suggestions and index suggestions', () => {
     rule: 'star_to_columns',
   });
   assert.equal(result.suggestions[1].rewritten_sql,
-    'SELECT * FROM users JOIN orders ON id = orders.customer_id ORDER BY name');
+    'SELECT * FROM users JOIN (SELECT DISTINCT customer_id FROM orders) AS orders ON id = orders.customer_id ORDER BY name');
   // An IN subquery is not searched for WHERE columns.
   assert.deepEqual(result.index_suggestions, [
     { columns: ['name'], ddl: 'CREATE INDEX idx_users_name ON users (name);', reason: "Column 'name' is used in ORDER BY", table: 'users' },

@@ -33,6 +33,8 @@ struct InSubquery {
   std::string outer_column;
   std::string inner_column;
   std::string table;
+  const Expression* predicate;  // the IN node
+  const Expression* query;      // its SELECT
 };
 
 // The single-column, single-table query of an IN subquery or a scalar subquery.
@@ -56,7 +58,9 @@ std::optional<InSubquery> qualifying_in_subquery(const Expression& node) {
   auto inner = identifier_column_name(select->expressions[0]);
   auto table = relation_table_name(select->from->expressions[0]);
   if (!inner || !table) return std::nullopt;
-  return InSubquery{std::move(*outer), std::move(*inner), std::move(*table)};
+  const Expression* query = &*in->query;
+  if (const auto* subquery = query->try_get<Kind::Subquery>()) query = &subquery->this_;
+  return InSubquery{std::move(*outer), std::move(*inner), std::move(*table), &node, query};
 }
 
 // Both operands of every two-operand operator, left first.
@@ -161,6 +165,35 @@ std::size_t where_condition_end(const StatementText& text, std::size_t where_key
   return text.sql.size();
 }
 
+// Whether the predicate is one of the conjuncts of the condition, so that moving it into a join
+// keeps the rows the condition keeps.
+bool is_conjunct(const Expression& condition, const Expression& predicate) {
+  bool found = false;
+  const auto and_operands = [](const Expression& node, std::vector<const Expression*>& out) {
+    if (const auto* paren = node.try_get<Kind::Paren>()) {
+      out.push_back(&paren->this_);
+    } else if (node.is(Kind::And)) {
+      binary_operands(node, out);
+    }
+  };
+  walk_preorder(condition, and_operands, [&](const Expression& node) {
+    found = &node == &predicate;
+    return found;
+  });
+  return found;
+}
+
+// The relation the IN subquery becomes: its own query made DISTINCT, so that an outer row meets at
+// most one joined row, under the table's name. A limit counts rows before DISTINCT would, so such
+// a query has no equivalent relation.
+std::optional<std::string> joined_relation(const InSubquery& in, const std::string& table) {
+  const auto& select = in.query->get<Kind::Select>();
+  if (select.limit || select.offset || select.fetch || select.top) return std::nullopt;
+  Expression distinct = in.query->clone();
+  distinct.get<Kind::Select>().distinct = true;
+  return fmt::format("({}) AS {}", print_sql(distinct), table);
+}
+
 std::optional<std::string> join_rewrite(const InSubquery& in, const StatementText& text,
                                         const Expression& condition) {
   const std::string& t = text.sql;
@@ -168,10 +201,14 @@ std::optional<std::string> join_rewrite(const InSubquery& in, const StatementTex
   const auto outer = sql_name(in.outer_column);
   const auto inner = sql_name(in.inner_column);
   if (!table || !outer || !inner) return std::nullopt;
+  const auto relation = joined_relation(in, *table);
   const std::string joined_tail =
-      fmt::format(" JOIN {} ON {} = {}.{}", *table, *outer, *table, *inner);
+      fmt::format(" JOIN {} ON {} = {}.{}", relation.value_or(*table), *outer, *table, *inner);
   const std::string fallback =
       fmt::format("-- Suggested:{}\n{}", comment_line_text(joined_tail), t);
+  // A join cannot stand for an IN under OR or NOT, or for a limited subquery: the statement is
+  // left as it is, with the join as a comment.
+  if (!relation || !is_conjunct(condition, *in.predicate)) return fallback;
   // The statement text writes the column as the name writer does.
   const std::size_t j = text.lower.find(ascii_lower(*outer) + " in");
   const std::size_t w = text.lower.find("where");
@@ -183,9 +220,7 @@ std::optional<std::string> join_rewrite(const InSubquery& in, const StatementTex
 
   const std::string base(trim_ascii(std::string_view(t).substr(0, w)));
   std::string_view head = trim_ascii(std::string_view(t).substr(w + 5, j - (w + 5)));
-  if (!strip_suffix(head, "AND") && !strip_suffix(head, "and")) {
-    if (!strip_suffix(head, "OR")) strip_suffix(head, "or");
-  }
+  if (!strip_suffix(head, "AND")) strip_suffix(head, "and");
   head = trim_ascii(head);
   if (!strip_suffix(head, "WHERE")) strip_suffix(head, "where");
   head = trim_ascii(head);
@@ -193,9 +228,7 @@ std::optional<std::string> join_rewrite(const InSubquery& in, const StatementTex
   const std::string_view after_condition = std::string_view(t).substr(condition_end);
   std::string_view tail =
       trim_ascii(std::string_view(t).substr(close + 1, condition_end - (close + 1)));
-  if (!strip_prefix(tail, "AND ") && !strip_prefix(tail, "and ")) {
-    if (!strip_prefix(tail, "OR ")) strip_prefix(tail, "or ");
-  }
+  if (!strip_prefix(tail, "AND ")) strip_prefix(tail, "and ");
   tail = trim_ascii(tail);
   std::string remaining;
   if (!head.empty() && !tail.empty()) {

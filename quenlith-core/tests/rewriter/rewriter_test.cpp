@@ -71,27 +71,49 @@ TEST(Rewriter, SubqueryToJoin) {
       suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders)");
   const RewriteSuggestion* join = rule(plain, "subquery_to_join");
   ASSERT_NE(join, nullptr);
-  EXPECT_EQ(join->rewritten_sql, "SELECT * FROM customers JOIN orders ON id = orders.user_id");
+  EXPECT_EQ(join->rewritten_sql,
+            "SELECT * FROM customers JOIN (SELECT DISTINCT user_id FROM orders) AS orders ON id = "
+            "orders.user_id");
   EXPECT_EQ(join->explanation, "Convert IN subquery on orders to a JOIN for better performance");
   const auto with_condition = suggestions(
       "SELECT * FROM customers WHERE active = 1 AND id IN (SELECT user_id FROM orders)");
   EXPECT_EQ(rule(with_condition, "subquery_to_join")->rewritten_sql,
-            "SELECT * FROM customers JOIN orders ON id = orders.user_id WHERE active = 1");
+            "SELECT * FROM customers JOIN (SELECT DISTINCT user_id FROM orders) AS orders ON id = "
+            "orders.user_id WHERE active = 1");
   // Clauses after the WHERE condition stay behind it.
   const auto ordered =
       suggestions("SELECT * FROM customers WHERE id IN (SELECT user_id FROM orders) ORDER BY id");
   EXPECT_EQ(rule(ordered, "subquery_to_join")->rewritten_sql,
-            "SELECT * FROM customers JOIN orders ON id = orders.user_id ORDER BY id");
+            "SELECT * FROM customers JOIN (SELECT DISTINCT user_id FROM orders) AS orders ON id = "
+            "orders.user_id ORDER BY id");
   const auto grouped = suggestions(
       "SELECT active FROM customers WHERE id IN (SELECT user_id FROM orders) AND active = 1 GROUP "
       "BY active");
-  EXPECT_EQ(rule(grouped, "subquery_to_join")->rewritten_sql,
-            "SELECT active FROM customers JOIN orders ON id = orders.user_id WHERE active = 1 "
-            "GROUP BY active");
+  EXPECT_EQ(
+      rule(grouped, "subquery_to_join")->rewritten_sql,
+      "SELECT active FROM customers JOIN (SELECT DISTINCT user_id FROM orders) AS orders ON id "
+      "= orders.user_id WHERE active = 1 GROUP BY active");
+  // The subquery's own condition stays in the joined relation.
+  EXPECT_EQ(rule(suggestions("SELECT name FROM customers WHERE id IN (SELECT user_id FROM orders "
+                             "WHERE total > 5)"),
+                 "subquery_to_join")
+                ->rewritten_sql,
+            "SELECT name FROM customers JOIN (SELECT DISTINCT user_id FROM orders WHERE total > 5) "
+            "AS orders ON id = orders.user_id");
+  // Under OR, or with a limited subquery, the statement stays as written under the comment.
+  for (const char* sql :
+       {"SELECT name FROM customers WHERE active = 1 OR id IN (SELECT user_id FROM orders)",
+        "SELECT name FROM customers WHERE id IN (SELECT user_id FROM orders LIMIT 3)"}) {
+    const auto result = suggestions(sql);
+    const RewriteSuggestion* kept = rule(result, "subquery_to_join");
+    ASSERT_NE(kept, nullptr) << sql;
+    EXPECT_TRUE(kept->rewritten_sql.starts_with("-- Suggested: JOIN ")) << kept->rewritten_sql;
+  }
   for (const char* sql : {"SELECT * FROM c WHERE id NOT IN (SELECT user_id FROM orders)",
                           "SELECT * FROM c WHERE id IN (SELECT user_id, id FROM orders)",
                           "SELECT * FROM c WHERE id IN (SELECT user_id FROM orders, users)",
-                          "SELECT * FROM c WHERE id IN (1, 2)"}) {
+                          "SELECT * FROM c WHERE id IN (1, 2)",
+                          "SELECT * FROM c WHERE NOT (id IN (SELECT user_id FROM orders))"}) {
     EXPECT_EQ(rule(suggestions(sql), "subquery_to_join"), nullptr) << sql;
   }
 }
