@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/spark/spark_transform.h"
@@ -17,9 +18,10 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+// Renames, arguments kept (STRPOS reordered).
+constexpr CallRow kCalls[] = {
     {"LOG", 1, 1, "LN"},
-    {"INSTR", 2, 2, "LOCATE"},
+    {"INSTR", 2, 2, "LOCATE", "21"},
     {"POSITION", 2, 2, "LOCATE"},
     {"RLIKE", 0, N, "RLIKE"},
     {"REGEXP_LIKE", 0, N, "RLIKE"},
@@ -27,7 +29,6 @@ constexpr CallRule kCalls[] = {
     {"FLATTEN", 0, N, "EXPLODE"},
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
     {"DATEPART", 0, N, "EXTRACT"},
-    {"DATE_TRUNC", 0, N, "TRUNC"},
     {"ARRAY_SIZE", 0, N, "SIZE"},
     {"CARDINALITY", 0, N, "SIZE"},
     {"ARRAY_LENGTH", 0, N, "SIZE"},
@@ -49,16 +50,6 @@ Expression joined_collect_list(std::string_view upper, std::vector<Expression> a
   return make_call("CONCAT_WS", std::move(separator), std::move(list));
 }
 
-template <class R>
-Expression typed_string_aggregate(Expression node) {
-  const bool comma_default = node.kind() == Kind::GroupConcat;
-  auto g = std::move(node).take<R>();
-  std::vector<Expression> args;
-  args.push_back(std::move(g.this_));
-  if (g.separator) args.push_back(std::move(*g.separator));
-  return joined_collect_list(comma_default ? "GROUP_CONCAT" : "STRING_AGG", std::move(args));
-}
-
 Expression date_sub(Expression date, Expression amount) {
   const Kind kind = amount.kind();
   if (kind != Kind::Literal && kind != Kind::Identifier && kind != Kind::Column)
@@ -67,26 +58,78 @@ Expression date_sub(Expression date, Expression amount) {
                    make_binary(Kind::Mul, std::move(amount), make_number("-1")));
 }
 
+using Out = Result<ast::OptExpr>;
+
+Out string_aggregate(std::string_view name, ast::Function& c) {
+  return joined_collect_list(name, std::move(c.args));
+}
+Out coalesce(std::string_view, ast::Function& c) {
+  return make_coalesce(std::move(c.args[0]), std::move(c.args[1]));
+}
+Out length(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
+}
+Out ceil(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(c.args[0])});
+}
+Out rand(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }
+Out current_timestamp(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentTimestamp>({});
+}
+Out current_date(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentDate>({});
+}
+Out date_sub_call(std::string_view, ast::Function& c) {
+  return date_sub(std::move(c.args[0]), std::move(c.args[1]));
+}
+Out date_part(std::string_view, ast::Function& c) {
+  return spark_date_part(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+// DATE_TRUNC(unit, d) as TRUNC(d, unit), whose date comes first; Hive truncates to years,
+// quarters and months only.
+Out date_trunc(std::string_view, ast::Function& c) {
+  const std::optional<ast::DateTimeField> field = date_unit_from_expression(c.args[0]);
+  const char* unit = nullptr;
+  if (field && field->is<ast::DateTimeField::Year>()) unit = "YEAR";
+  if (field && field->is<ast::DateTimeField::Quarter>()) unit = "QUARTER";
+  if (field && field->is<ast::DateTimeField::Month>()) unit = "MONTH";
+  if (!unit) return std::unexpected(SqlError::unsupported("DATE_TRUNC to this unit", "hive"));
+  return make_call("TRUNC", std::move(c.args[1]), make_string(unit));
+}
+// Hive has no TO_TIMESTAMP: the one argument is cast.
+Out to_timestamp(std::string_view, ast::Function& c) {
+  return make_cast(std::move(c.args[0]), ast::DataType(ast::DataType::Timestamp{}));
+}
+
+constexpr CallRow kRules[] = {
+    {"DATE_TRUNC", 2, 2, {}, {}, date_trunc},
+    {"TO_TIMESTAMP", 1, 1, {}, {}, to_timestamp},
+    {"LISTAGG", 1, N, {}, {}, string_aggregate},
+    {"STRING_AGG", 1, N, {}, {}, string_aggregate},
+    {"GROUP_CONCAT", 1, N, {}, {}, string_aggregate},
+    {"NVL", 2, 2, {}, {}, coalesce},
+    {"IFNULL", 2, 2, {}, {}, coalesce},
+    {"ISNULL", 2, 2, {}, {}, coalesce},
+    {"LEN", 1, 1, {}, {}, length},
+    {"CEIL", 1, 1, {}, {}, ceil},
+    {"CEILING", 1, 1, {}, {}, ceil},
+    {"RAND", 0, N, {}, {}, rand},
+    {"RANDOM", 0, N, {}, {}, rand},
+    {"NOW", 0, N, {}, {}, current_timestamp},
+    {"GETDATE", 0, N, {}, {}, current_timestamp},
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},
+    {"CURRENT_DATE", 0, N, {}, {}, current_date},
+    {"DATE_SUB", 2, 2, {}, {}, date_sub_call},
+    {"DATE_PART", 2, 2, {}, {}, date_part},
+};
+
 }  // namespace
 
-Expression hive_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (is_string_aggregate(name) && n >= 1) return joined_collect_list(name, std::move(a));
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return make_coalesce(std::move(a[0]), std::move(a[1]));
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if ((name == "CEIL" || name == "CEILING") && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "RAND" || name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "NOW" || name == "GETDATE" || name == "CURRENT_TIMESTAMP")
-    return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
-  if (name == "DATE_SUB" && n == 2) return date_sub(std::move(a[0]), std::move(a[1]));
-  if (name == "DATE_PART" && n == 2) return spark_date_part(std::move(a[0]), std::move(a[1]));
+Result<Expression> hive_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kRules, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -109,9 +152,17 @@ Result<Expression> hive_transform_expr(Expression node) {
       if (name == "ARRAY_AGG") return make_call("COLLECT_LIST", std::move(agg.args));
       return node;
     }
-    case Kind::GroupConcat: return typed_string_aggregate<ast::GroupConcatFunc>(std::move(node));
-    case Kind::StringAgg: return typed_string_aggregate<ast::StringAggFunc>(std::move(node));
-    case Kind::ListAgg: return typed_string_aggregate<ast::ListAggFunc>(std::move(node));
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg: {
+      TESSORAN_TRY(SparkStringAggregation agg,
+                   spark_string_aggregation(std::move(node), DialectType::Hive));
+      return make_call("CONCAT_WS", agg.separator ? std::move(*agg.separator) : make_string(""),
+                       std::move(agg.list));
+    }
+    case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Hive);
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
       like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
