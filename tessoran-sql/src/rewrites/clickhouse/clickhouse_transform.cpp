@@ -11,6 +11,7 @@
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -180,6 +181,8 @@ std::vector<Expression> clickhouse_unwrap_single_array_arg(std::vector<Expressio
 }
 
 Result<Expression> clickhouse_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return clickhouse_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"formatDateTime", DateCodes::kClickHouse}))
     return std::move(*out);
   const Kind kind = node.kind();

@@ -10,6 +10,7 @@
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
@@ -79,18 +80,19 @@ Expression uniform(std::vector<Expression> a) {
   return make_call("UNIFORM", std::move(args));
 }
 
-Expression json_extract(Expression value, Expression path) {
-  if (const std::string* text = string_literal_text(path)) {
-    std::string_view p = *text;
-    if (p.starts_with("$."))
-      p.remove_prefix(2);
-    else if (p.starts_with("$"))
-      p.remove_prefix(1);
-    path = make_string(std::string(p));
-  }
+// GET_JSON_OBJECT(value, '$.a.b') as the path operator value:a.b; the operator's path is written
+// as text, so a path computed at run time stays in the call.
+ast::OptExpr json_extract(ast::Function& call) {
+  const std::string* text = string_literal_text(call.args[1]);
+  if (!text) return std::nullopt;
+  std::string_view p = *text;
+  if (p.starts_with("$."))
+    p.remove_prefix(2);
+  else if (p.starts_with("$"))
+    p.remove_prefix(1);
   return Expression::make<Kind::JSONExtract>(ast::JSONExtract{
-      .this_ = std::move(value),
-      .expression = std::move(path),
+      .this_ = std::move(call.args[0]),
+      .expression = make_string(std::string(p)),
       .variant_extract = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})});
 }
 
@@ -141,9 +143,7 @@ Out from_utc_timestamp(std::string_view, ast::Function& c) {
   return make_call("FROM_UTC_TIMESTAMP", std::move(a));
 }
 Out uniform_call(std::string_view, ast::Function& c) { return uniform(std::move(c.args)); }
-Out get_json_object(std::string_view, ast::Function& c) {
-  return json_extract(std::move(c.args[0]), std::move(c.args[1]));
-}
+Out get_json_object(std::string_view, ast::Function& c) { return json_extract(c); }
 
 constexpr CallRow kRules[] = {
     {"LISTAGG", 1, N, {}, {}, string_aggregate},
@@ -178,6 +178,8 @@ Result<Expression> databricks_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> databricks_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return databricks_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);

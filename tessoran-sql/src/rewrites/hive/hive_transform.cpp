@@ -9,6 +9,7 @@
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
@@ -134,6 +135,8 @@ Result<Expression> hive_rewrite_function(ast::Function call) {
 }
 
 Result<Expression> hive_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return hive_transform_expr(std::move(*inner));
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {.nvl = true})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);

@@ -8,6 +8,7 @@
 #include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -30,6 +31,8 @@ Expression rewrite_aggregate(Expression node) {
 }  // namespace
 
 Result<Expression> spark_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return spark_transform_expr(std::move(*inner));
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
