@@ -101,6 +101,8 @@ TEST(ClickHouseRuleInventory, Aggregates) {
        "SELECT arrayStringConcat(arrayReverseSort(groupArray(x)), ',')"},
       {"SELECT STRING_AGG(x, ',') FILTER (WHERE c)", D::Postgres, D::ClickHouse,
        "SELECT arrayStringConcat(groupArrayIf(x, c), ',')"},
+      {"SELECT ARRAY_AGG(DISTINCT i), ARRAY_AGG(i ORDER BY i DESC)", D::Postgres, D::ClickHouse,
+       "SELECT groupUniqArray(i), arrayReverseSort(groupArray(i))"},
       {"SELECT GROUP_CONCAT(x SEPARATOR ';')", D::MySql, D::ClickHouse,
        "SELECT arrayStringConcat(groupArray(x), ';')"},
   };
@@ -109,6 +111,8 @@ TEST(ClickHouseRuleInventory, Aggregates) {
       // Any other order has no counterpart.
       {"SELECT STRING_AGG(x, ',' ORDER BY y)", D::Postgres, D::ClickHouse,
        "Unsupported: an ordered string aggregation is not supported in clickhouse"},
+      {"SELECT ARRAY_AGG(i ORDER BY j)", D::Postgres, D::ClickHouse,
+       "Unsupported: an ordered ARRAY_AGG is not supported in clickhouse"},
   };
   check_all(refused);
 }

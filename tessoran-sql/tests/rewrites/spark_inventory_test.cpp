@@ -245,6 +245,10 @@ TEST(DatabricksRuleInventory, NodeRules) {
 TEST(DatabricksRuleInventory, Calls) {
   const Case cases[] = {
       {"SELECT SUBSTR(s, 1, 2)", D::MySql, D::Databricks, "SELECT SUBSTRING(s, 1, 2)"},
+      // JSON_EXTRACT is GET_JSON_OBJECT, whose written paths take the path operator.
+      {"SELECT JSON_EXTRACT(j, '$.a')", D::MySql, D::Databricks, "SELECT j:a"},
+      {"SELECT JSON_EXTRACT_SCALAR(j, p)", D::BigQuery, D::Databricks,
+       "SELECT GET_JSON_OBJECT(j, p)"},
       {"SELECT ROW(1, 2)", D::Trino, D::Databricks, "SELECT STRUCT(1, 2)"},
       {"SELECT ARRAY_AGG(x)", D::Generic, D::Databricks, "SELECT COLLECT_LIST(x)"},
       {"SELECT GENERATE_SERIES(1, 3)", D::Postgres, D::Databricks, "SELECT SEQUENCE(1, 3)"},

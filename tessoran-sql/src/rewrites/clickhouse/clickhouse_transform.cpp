@@ -277,8 +277,18 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return make_call("map", std::move(args));
     }
     case Kind::Unnest: return make_call("arrayJoin", std::move(node.get<Kind::Unnest>().this_));
-    case Kind::ArrayAgg:
-      return make_call("groupArray", std::move(node.get<Kind::ArrayAgg>().this_));
+    case Kind::ArrayAgg: {
+      // DISTINCT collects each value once; only an order by the value itself has a form.
+      auto& agg = node.get<Kind::ArrayAgg>();
+      Expression key = agg.this_.clone();
+      Expression values =
+          make_call(agg.distinct ? "groupUniqArray" : "groupArray", std::move(agg.this_));
+      if (agg.order_by.empty()) return values;
+      if (agg.order_by.size() != 1 || !(agg.order_by.front().this_ == key))
+        return std::unexpected(SqlError::unsupported("an ordered ARRAY_AGG", "clickhouse"));
+      return make_call(agg.order_by.front().desc ? "arrayReverseSort" : "arraySort",
+                       std::move(values));
+    }
     case Kind::GroupConcat: return string_aggregate<ast::GroupConcatFunc>(std::move(node));
     case Kind::StringAgg: return string_aggregate<ast::StringAggFunc>(std::move(node));
     case Kind::ListAgg: return string_aggregate<ast::ListAggFunc>(std::move(node));

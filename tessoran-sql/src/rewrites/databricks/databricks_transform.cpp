@@ -213,6 +213,8 @@ Result<Expression> databricks_transform_expr(Expression node) {
                        agg.separator ? std::move(*agg.separator) : make_string(""));
     }
     case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Databricks);
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));
     case Kind::Concat: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_call("CONCAT", std::move(op.left), std::move(op.right));
