@@ -327,6 +327,9 @@ TEST(HiveRuleInventory, NodeRules) {
   };
   check_all(cases);
   const Refusal refused[] = {
+      // Hive has no ARRAYS_ZIP to walk several arrays side by side.
+      {"SELECT UNNEST(a, b)", D::Postgres, D::Hive,
+       "Unsupported: UNNEST of several arrays is not supported in hive"},
       {"SELECT STRING_AGG(x, ',' ORDER BY y)", D::Postgres, D::Hive,
        "Unsupported: an ordered aggregation into a list is not supported in hive"},
   };

@@ -98,25 +98,12 @@ ast::OptExpr json_extract(ast::Function& call) {
 
 using Out = Result<ast::OptExpr>;
 
-Out string_aggregate(std::string_view name, ast::Function& c) {
-  return spark_joined_collect_list(name, std::move(c.args));
-}
 // CONTAINS(LOWER(a), LOWER(b)) is a case-blind text search, kept; anything else an array's.
 Out contains(std::string_view, ast::Function& c) {
   auto& a = c.args;
   if (a[0].kind() == Kind::Lower && a[1].kind() == Kind::Lower)
     return Expression::make<Kind::Function>(std::move(c));
   return make_call("ARRAY_CONTAINS", std::move(a[0]), std::move(a[1]));
-}
-Out rand(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }
-Out current_timestamp(std::string_view, ast::Function&) {
-  return Expression::make<Kind::CurrentTimestamp>({});
-}
-Out current_date(std::string_view, ast::Function&) {
-  return Expression::make<Kind::CurrentDate>({});
-}
-Out length(std::string_view, ast::Function& c) {
-  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
 }
 // DATE_ADD(d, n) adds days: a column amount takes the unit-first form.
 Out date_add_days(std::string_view, ast::Function& c) {
@@ -146,16 +133,16 @@ Out uniform_call(std::string_view, ast::Function& c) { return uniform(std::move(
 Out get_json_object(std::string_view, ast::Function& c) { return json_extract(c); }
 
 constexpr CallRow kRules[] = {
-    {"LISTAGG", 1, N, {}, {}, string_aggregate},
-    {"STRING_AGG", 1, N, {}, {}, string_aggregate},
-    {"GROUP_CONCAT", 1, N, {}, {}, string_aggregate},
+    {"LISTAGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"STRING_AGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"GROUP_CONCAT", 1, N, {}, {}, spark_rule_joined_collect_list},
     {"CONTAINS", 2, 2, {}, {}, contains},
-    {"RANDOM", 0, N, {}, {}, rand},
-    {"NOW", 0, N, {}, {}, current_timestamp},
-    {"GETDATE", 0, N, {}, {}, current_timestamp},
-    {"CURDATE", 0, N, {}, {}, current_date},
-    {"CURRENT_DATE", 0, 0, {}, {}, current_date},
-    {"LEN", 1, 1, {}, {}, length},
+    {"RANDOM", 0, N, {}, {}, spark_rule_rand},
+    {"NOW", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"GETDATE", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURDATE", 0, N, {}, {}, spark_rule_current_date},
+    {"CURRENT_DATE", 0, 0, {}, {}, spark_rule_current_date},
+    {"LEN", 1, 1, {}, {}, spark_rule_length},
     {"DATE_ADD", 2, 2, {}, {}, date_add_days},
     {"DATEDIFF", 2, 2, {}, {}, datediff_days},
     {"DATEADD", 0, N, {}, {}, unit_first},
@@ -206,12 +193,8 @@ Result<Expression> databricks_transform_expr(Expression node) {
     }
     case Kind::GroupConcat:
     case Kind::StringAgg:
-    case Kind::ListAgg: {
-      TESSORAN_TRY(SparkStringAggregation agg,
-                   spark_string_aggregation(std::move(node), DialectType::Databricks));
-      return make_call("ARRAY_JOIN", std::move(agg.list),
-                       agg.separator ? std::move(*agg.separator) : make_string(""));
-    }
+    case Kind::ListAgg:
+      return spark_joined_string_aggregation(std::move(node), DialectType::Databricks);
     case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Databricks);
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));

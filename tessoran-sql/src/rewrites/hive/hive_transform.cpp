@@ -26,7 +26,7 @@ constexpr CallRow kCalls[] = {
     {"POSITION", 2, 2, "LOCATE"},
     {"RLIKE", 0, N, "RLIKE"},
     {"REGEXP_LIKE", 0, N, "RLIKE"},
-    {"UNNEST", 0, N, "EXPLODE"},
+    {"UNNEST", 1, 1, "EXPLODE"},
     {"FLATTEN", 0, N, "EXPLODE"},
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
     {"DATEPART", 0, N, "EXTRACT"},
@@ -64,27 +64,8 @@ using Out = Result<ast::OptExpr>;
 Out string_aggregate(std::string_view name, ast::Function& c) {
   return joined_collect_list(name, std::move(c.args));
 }
-Out coalesce(std::string_view, ast::Function& c) {
-  return make_coalesce(std::move(c.args[0]), std::move(c.args[1]));
-}
-Out length(std::string_view, ast::Function& c) {
-  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
-}
-Out ceil(std::string_view, ast::Function& c) {
-  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(c.args[0])});
-}
-Out rand(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }
-Out current_timestamp(std::string_view, ast::Function&) {
-  return Expression::make<Kind::CurrentTimestamp>({});
-}
-Out current_date(std::string_view, ast::Function&) {
-  return Expression::make<Kind::CurrentDate>({});
-}
 Out date_sub_call(std::string_view, ast::Function& c) {
   return date_sub(std::move(c.args[0]), std::move(c.args[1]));
-}
-Out date_part(std::string_view, ast::Function& c) {
-  return spark_date_part(std::move(c.args[0]), std::move(c.args[1]));
 }
 
 // DATE_TRUNC(unit, d) as TRUNC(d, unit), whose date comes first; Hive truncates to years,
@@ -98,6 +79,10 @@ Out date_trunc(std::string_view, ast::Function& c) {
   if (!unit) return std::unexpected(SqlError::unsupported("DATE_TRUNC to this unit", "hive"));
   return make_call("TRUNC", std::move(c.args[1]), make_string(unit));
 }
+// Several arrays walked side by side have no Hive form (it has no ARRAYS_ZIP).
+Out zipped_unnest(std::string_view, ast::Function&) {
+  return std::unexpected(SqlError::unsupported("UNNEST of several arrays", "hive"));
+}
 // Hive has no TO_TIMESTAMP: the one argument is cast.
 Out to_timestamp(std::string_view, ast::Function& c) {
   return make_cast(std::move(c.args[0]), ast::DataType(ast::DataType::Timestamp{}));
@@ -106,23 +91,24 @@ Out to_timestamp(std::string_view, ast::Function& c) {
 constexpr CallRow kRules[] = {
     {"DATE_TRUNC", 2, 2, {}, {}, date_trunc},
     {"TO_TIMESTAMP", 1, 1, {}, {}, to_timestamp},
+    {"UNNEST", 2, N, {}, {}, zipped_unnest},
     {"LISTAGG", 1, N, {}, {}, string_aggregate},
     {"STRING_AGG", 1, N, {}, {}, string_aggregate},
     {"GROUP_CONCAT", 1, N, {}, {}, string_aggregate},
-    {"NVL", 2, 2, {}, {}, coalesce},
-    {"IFNULL", 2, 2, {}, {}, coalesce},
-    {"ISNULL", 2, 2, {}, {}, coalesce},
-    {"LEN", 1, 1, {}, {}, length},
-    {"CEIL", 1, 1, {}, {}, ceil},
-    {"CEILING", 1, 1, {}, {}, ceil},
-    {"RAND", 0, N, {}, {}, rand},
-    {"RANDOM", 0, N, {}, {}, rand},
-    {"NOW", 0, N, {}, {}, current_timestamp},
-    {"GETDATE", 0, N, {}, {}, current_timestamp},
-    {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},
-    {"CURRENT_DATE", 0, N, {}, {}, current_date},
+    {"NVL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"IFNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"ISNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"LEN", 1, 1, {}, {}, spark_rule_length},
+    {"CEIL", 1, 1, {}, {}, spark_rule_ceil},
+    {"CEILING", 1, 1, {}, {}, spark_rule_ceil},
+    {"RAND", 0, N, {}, {}, spark_rule_rand},
+    {"RANDOM", 0, N, {}, {}, spark_rule_rand},
+    {"NOW", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"GETDATE", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_DATE", 0, N, {}, {}, spark_rule_current_date},
     {"DATE_SUB", 2, 2, {}, {}, date_sub_call},
-    {"DATE_PART", 2, 2, {}, {}, date_part},
+    {"DATE_PART", 2, 2, {}, {}, spark_rule_date_part},
 };
 
 }  // namespace
@@ -185,6 +171,8 @@ Result<Expression> hive_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::Random: return Expression::make<Kind::Rand>({});
     case Kind::Unnest:
+      if (!node.get<Kind::Unnest>().expressions.empty())
+        return std::unexpected(SqlError::unsupported("UNNEST of several arrays", "hive"));
       return Expression::make<Kind::Explode>(
           ast::UnaryFunc{.this_ = std::move(node.get<Kind::Unnest>().this_)});
     default: return node;

@@ -147,24 +147,10 @@ Expression to_array(Expression x) {
 
 using Out = Result<ast::OptExpr>;
 
-// String aggregation written as a call: COLLECT_LIST joined by the separator.
-Out string_aggregate(std::string_view name, ast::Function& c) {
-  return spark_joined_collect_list(name, std::move(c.args));
-}
 // The unit first (Trino's DATE_ADD('month', n, d)): Spark's DATE_ADD counts days only.
 Out unit_first_date_add(std::string_view, ast::Function& c) {
   if (!string_literal_text(c.args[0])) return std::nullopt;
   return date_add_call_as_arithmetic(c);
-}
-Out coalesce(std::string_view, ast::Function& c) {
-  return make_coalesce(std::move(c.args[0]), std::move(c.args[1]));
-}
-Out rand(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }
-Out current_timestamp(std::string_view, ast::Function&) {
-  return Expression::make<Kind::CurrentTimestamp>({});
-}
-Out current_date(std::string_view, ast::Function&) {
-  return Expression::make<Kind::CurrentDate>({});
 }
 Out unix_timestamp(std::string_view, ast::Function&) {
   return make_call("UNIX_TIMESTAMP", Expression::make<Kind::CurrentTimestamp>({}));
@@ -174,15 +160,6 @@ Out to_date(std::string_view, ast::Function& c) {
   const std::string* format = string_literal_text(c.args[1]);
   if (!format || *format != "yyyy-MM-dd") return std::nullopt;
   return make_call("TO_DATE", std::move(c.args[0]));
-}
-Out date_part(std::string_view, ast::Function& c) {
-  return spark_date_part(std::move(c.args[0]), std::move(c.args[1]));
-}
-Out length(std::string_view, ast::Function& c) {
-  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
-}
-Out ceil(std::string_view, ast::Function& c) {
-  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(c.args[0])});
 }
 Out str_to_map(std::string_view, ast::Function& c) {
   c.args.push_back(make_string(","));
@@ -223,26 +200,26 @@ Out named_struct(std::string_view, ast::Function& c) {
 Out to_array_call(std::string_view, ast::Function& c) { return to_array(std::move(c.args[0])); }
 
 constexpr CallRow kRules[] = {
-    {"LISTAGG", 1, N, {}, {}, string_aggregate},
-    {"STRING_AGG", 1, N, {}, {}, string_aggregate},
-    {"GROUP_CONCAT", 1, N, {}, {}, string_aggregate},
+    {"LISTAGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"STRING_AGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"GROUP_CONCAT", 1, N, {}, {}, spark_rule_joined_collect_list},
     {"DATE_ADD", 3, 3, {}, {}, unit_first_date_add},
     {"DATE_SUB", 3, 3, {}, {}, unit_first_date_add},
-    {"IFNULL", 2, 2, {}, {}, coalesce},
-    {"NVL", 2, 2, {}, {}, coalesce},
-    {"ISNULL", 2, 2, {}, {}, coalesce},
-    {"RAND", 0, N, {}, {}, rand},
-    {"RANDOM", 0, N, {}, {}, rand},
-    {"GETDATE", 0, N, {}, {}, current_timestamp},
-    {"NOW", 0, N, {}, {}, current_timestamp},
-    {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},
-    {"CURRENT_DATE", 0, N, {}, {}, current_date},
+    {"IFNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"NVL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"ISNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"RAND", 0, N, {}, {}, spark_rule_rand},
+    {"RANDOM", 0, N, {}, {}, spark_rule_rand},
+    {"GETDATE", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"NOW", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_DATE", 0, N, {}, {}, spark_rule_current_date},
     {"UNIX_TIMESTAMP", 0, 0, {}, {}, unix_timestamp},
     {"TO_DATE", 2, 2, {}, {}, to_date},
-    {"DATE_PART", 2, 2, {}, {}, date_part},
-    {"LEN", 1, 1, {}, {}, length},
-    {"CEIL", 1, 1, {}, {}, ceil},
-    {"CEILING", 1, 1, {}, {}, ceil},
+    {"DATE_PART", 2, 2, {}, {}, spark_rule_date_part},
+    {"LEN", 1, 1, {}, {}, spark_rule_length},
+    {"CEIL", 1, 1, {}, {}, spark_rule_ceil},
+    {"CEILING", 1, 1, {}, {}, spark_rule_ceil},
     {"STR_TO_MAP", 1, 1, {}, {}, str_to_map},
     {"PARSE_JSON", 1, 1, {}, {}, parse_json},
     {"PARSE_JSON", 0, N, "FROM_JSON"},
@@ -332,6 +309,37 @@ Expression spark_joined_collect_list(std::string_view upper_name, std::vector<Ex
   Expression separator = args.size() > 1 ? std::move(args.back())
                                          : make_string(upper_name == "GROUP_CONCAT" ? "," : "");
   return make_call("ARRAY_JOIN", std::move(list), std::move(separator));
+}
+
+Result<ast::OptExpr> spark_rule_joined_collect_list(std::string_view name, ast::Function& c) {
+  return spark_joined_collect_list(name, std::move(c.args));
+}
+Result<ast::OptExpr> spark_rule_coalesce(std::string_view, ast::Function& c) {
+  return make_coalesce(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+Result<ast::OptExpr> spark_rule_rand(std::string_view, ast::Function&) {
+  return Expression::make<Kind::Rand>({});
+}
+
+Result<ast::OptExpr> spark_rule_current_timestamp(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentTimestamp>({});
+}
+
+Result<ast::OptExpr> spark_rule_current_date(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentDate>({});
+}
+
+Result<ast::OptExpr> spark_rule_date_part(std::string_view, ast::Function& c) {
+  return spark_date_part(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+Result<ast::OptExpr> spark_rule_length(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
+}
+
+Result<ast::OptExpr> spark_rule_ceil(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(c.args[0])});
 }
 
 Result<Expression> spark_rewrite_function(ast::Function call) {

@@ -46,12 +46,7 @@ Result<Expression> spark_transform_expr(Expression node) {
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
     case Kind::GroupConcat:
     case Kind::StringAgg:
-    case Kind::ListAgg: {
-      TESSORAN_TRY(SparkStringAggregation agg,
-                   spark_string_aggregation(std::move(node), DialectType::Spark));
-      return make_call("ARRAY_JOIN", std::move(agg.list),
-                       agg.separator ? std::move(*agg.separator) : make_string(""));
-    }
+    case Kind::ListAgg: return spark_joined_string_aggregation(std::move(node), DialectType::Spark);
     case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Spark);
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));

@@ -45,6 +45,8 @@ struct SparkStringAggregation {
 };
 Result<SparkStringAggregation> spark_string_aggregation(ast::Expression node, DialectType target);
 Result<ast::Expression> spark_array_aggregation(ast::Expression node, DialectType target);
+// The string aggregation as ARRAY_JOIN of the collected values (Spark, Databricks).
+Result<ast::Expression> spark_joined_string_aggregation(ast::Expression node, DialectType target);
 
 // The fields of a STRUCT call named as Spark names them: a column after itself, a star or an alias
 // as it is, anything else "col<n>" with n its position. `position` counts every item and is left
@@ -62,6 +64,18 @@ ast::Expression spark_unnest_node(ast::Expression node);
 // JSON_EXTRACT and JSON_EXTRACT_SCALAR written as calls, as GET_JSON_OBJECT of the same path; the
 // arrow operators, whose operand is a key, and every other node unchanged.
 ast::Expression spark_json_extract_call(ast::Expression node);
+
+// Call rules (`CallRowFn`) the Spark, Databricks and Hive call tables share: string aggregation
+// as COLLECT_LIST joined by the separator, COALESCE of two arguments, RAND without a seed, the
+// clock's timestamp and date, DATE_PART as EXTRACT, LENGTH and CEIL of one argument.
+Result<ast::OptExpr> spark_rule_joined_collect_list(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_coalesce(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_rand(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_current_timestamp(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_current_date(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_date_part(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_length(std::string_view upper, ast::Function& call);
+Result<ast::OptExpr> spark_rule_ceil(std::string_view upper, ast::Function& call);
 
 // COALESCE(a, b).
 ast::Expression make_coalesce(ast::Expression a, ast::Expression b);

@@ -56,6 +56,12 @@ Result<SparkStringAggregation> spark_string_aggregation(Expression node, Dialect
   }
 }
 
+Result<Expression> spark_joined_string_aggregation(Expression node, DialectType target) {
+  TESSORAN_TRY(SparkStringAggregation agg, spark_string_aggregation(std::move(node), target));
+  return make_call("ARRAY_JOIN", std::move(agg.list),
+                   agg.separator ? std::move(*agg.separator) : make_string(""));
+}
+
 Result<Expression> spark_array_aggregation(Expression node, DialectType target) {
   auto agg = std::move(node).take<ast::AggFunc>();
   return collected(std::move(agg.this_), agg.distinct, std::move(agg.filter), agg.order_by, target);
