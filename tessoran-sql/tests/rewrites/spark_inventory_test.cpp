@@ -159,6 +159,79 @@ TEST(SparkRuleInventory, ShapedCalls) {
   check_all(refused);
 }
 
+// The unit names DATE_PART reads (the Hive rule reads them alike), one group per field.
+TEST(SparkRuleInventory, DateUnits) {
+  const Case cases[] = {
+      {"SELECT DATE_PART('y', d), DATE_PART('yy', d), DATE_PART('yr', d), DATE_PART('yyy', d), "
+       "DATE_PART('yrs', d), DATE_PART('year', d), DATE_PART('yyyy', d), DATE_PART('years', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(year FROM d), EXTRACT(year FROM d), EXTRACT(year FROM d), EXTRACT(year FROM "
+       "d), EXTRACT(year FROM d), EXTRACT(year FROM d), EXTRACT(year FROM d), EXTRACT(year FROM "
+       "d)"},
+      {"SELECT DATE_PART('mm', d), DATE_PART('mon', d), DATE_PART('mons', d), DATE_PART('month', "
+       "d), DATE_PART('months', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(month FROM d), EXTRACT(month FROM d), EXTRACT(month FROM d), EXTRACT(month "
+       "FROM d), EXTRACT(month FROM d)"},
+      {"SELECT DATE_PART('d', d), DATE_PART('dd', d), DATE_PART('day', d), DATE_PART('days', d), "
+       "DATE_PART('dayofmonth', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(day FROM d), EXTRACT(day FROM d), EXTRACT(day FROM d), EXTRACT(day FROM d), "
+       "EXTRACT(day FROM d)"},
+      {"SELECT DATE_PART('h', d), DATE_PART('hh', d), DATE_PART('hr', d), DATE_PART('hrs', d), "
+       "DATE_PART('hour', d), DATE_PART('hours', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(hour FROM d), EXTRACT(hour FROM d), EXTRACT(hour FROM d), EXTRACT(hour FROM "
+       "d), EXTRACT(hour FROM d), EXTRACT(hour FROM d)"},
+      {"SELECT DATE_PART('mi', d), DATE_PART('min', d), DATE_PART('mins', d), DATE_PART('minute', "
+       "d), DATE_PART('minutes', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(minute FROM d), EXTRACT(minute FROM d), EXTRACT(minute FROM d), "
+       "EXTRACT(minute FROM d), EXTRACT(minute FROM d)"},
+      {"SELECT DATE_PART('s', d), DATE_PART('sec', d), DATE_PART('secs', d), DATE_PART('second', "
+       "d), DATE_PART('seconds', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(second FROM d), EXTRACT(second FROM d), EXTRACT(second FROM d), "
+       "EXTRACT(second FROM d), EXTRACT(second FROM d)"},
+      {"SELECT DATE_PART('ms', d), DATE_PART('msec', d), DATE_PART('millisecond', d), "
+       "DATE_PART('milliseconds', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(millisecond FROM d), EXTRACT(millisecond FROM d), EXTRACT(millisecond FROM "
+       "d), EXTRACT(millisecond FROM d)"},
+      {"SELECT DATE_PART('us', d), DATE_PART('usec', d), DATE_PART('microsecond', d), "
+       "DATE_PART('microseconds', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(microsecond FROM d), EXTRACT(microsecond FROM d), EXTRACT(microsecond FROM "
+       "d), EXTRACT(microsecond FROM d)"},
+      {"SELECT DATE_PART('dw', d), DATE_PART('dow', d), DATE_PART('dayofweek', d), "
+       "DATE_PART('dayofweek_iso', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(dow FROM d), EXTRACT(dow FROM d), EXTRACT(dow FROM d), EXTRACT(dow FROM d)"},
+      {"SELECT DATE_PART('doy', d), DATE_PART('dayofyear', d)", D::Generic, D::Spark,
+       "SELECT EXTRACT(doy FROM d), EXTRACT(doy FROM d)"},
+      {"SELECT DATE_PART('w', d), DATE_PART('wk', d), DATE_PART('woy', d), DATE_PART('week', d), "
+       "DATE_PART('weekofyear', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(week FROM d), EXTRACT(week FROM d), EXTRACT(week FROM d), EXTRACT(week FROM "
+       "d), EXTRACT(week FROM d)"},
+      {"SELECT DATE_PART('q', d), DATE_PART('qtr', d), DATE_PART('qtrs', d), DATE_PART('quarter', "
+       "d), DATE_PART('quarters', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(quarter FROM d), EXTRACT(quarter FROM d), EXTRACT(quarter FROM d), "
+       "EXTRACT(quarter FROM d), EXTRACT(quarter FROM d)"},
+      {"SELECT DATE_PART('epoch', d), DATE_PART('epoch_second', d), DATE_PART('epoch_seconds', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(epoch FROM d), EXTRACT(epoch FROM d), EXTRACT(epoch FROM d)"},
+      {"SELECT DATE_PART('tzh', d), DATE_PART('timezone', d), DATE_PART('timezone_hour', d)",
+       D::Generic, D::Spark,
+       "SELECT EXTRACT(timezone_hour FROM d), EXTRACT(timezone_hour FROM d), EXTRACT(timezone_hour "
+       "FROM d)"},
+      {"SELECT DATE_PART('tzm', d), DATE_PART('timezone_minute', d)", D::Generic, D::Spark,
+       "SELECT EXTRACT(timezone_minute FROM d), EXTRACT(timezone_minute FROM d)"},
+  };
+  check_all(cases);
+}
+
 // Names Spark has, kept as written.
 TEST(SparkRuleInventory, KeptNames) {
   const Case cases[] = {
