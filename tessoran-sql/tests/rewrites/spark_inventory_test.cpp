@@ -397,6 +397,9 @@ TEST(HiveRuleInventory, NodeRules) {
       {"SELECT ISNULL(a, b)", D::TSql, D::Hive, "SELECT COALESCE(a, b)"},
       {"SELECT TRY_CAST(x AS INT)", D::Snowflake, D::Hive, "SELECT CAST(x AS INT)"},
       {"SELECT RANDOM()", D::Postgres, D::Hive, "SELECT RAND()"},
+      // Hive has no COUNT_IF.
+      {"SELECT COUNT_IF(x > 1)", D::Generic, D::Hive,
+       "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
   };
   check_all(cases);
   const Refusal refused[] = {

@@ -150,6 +150,11 @@ Result<Expression> hive_transform_expr(Expression node) {
                        std::move(agg.list));
     }
     case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Hive);
+    case Kind::CountIf: {
+      // Hive has no COUNT_IF: the rows that pass counted as a sum.
+      auto& agg = node.get<Kind::CountIf>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));
     case Kind::ILike: {
