@@ -119,8 +119,9 @@ TEST(HiveRewrites, NodesAndCalls) {
        "SELECT DATE_ADD(d, 3 * -1), DATE_ADD(d, (a + b) * -1)"},
       {"SELECT REGEXP_REPLACE(s, p, r, 'g'), REGEXP_REPLACE(s, p, r)", D::Generic, D::Hive,
        "SELECT REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"},
+      // TRUNC takes the date first.
       {"SELECT CHARINDEX('a', s, 2), DATE_TRUNC('MONTH', d)", D::Generic, D::Hive,
-       "SELECT LOCATE('a', s, 2), TRUNC('MONTH', d)"},
+       "SELECT LOCATE('a', s, 2), TRUNC(d, 'MONTH')"},
       {"SELECT a ILIKE 'x%', SAFE_CAST(x AS INT), NVL(a, b), UNNEST(arr)", D::Generic, D::Hive,
        "SELECT LOWER(a) LIKE LOWER('x%'), CAST(x AS INT), COALESCE(a, b), EXPLODE(arr)"},
       {"SELECT DATE_PART('month', d), GETDATE()", D::Generic, D::Hive,

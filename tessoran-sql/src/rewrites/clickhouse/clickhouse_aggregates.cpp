@@ -40,7 +40,9 @@ Expression clickhouse_rewrite_aggregate(ast::AggregateFunction agg) {
   }
   if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") {
     auto& a = agg.args;
-    Expression values = make_call("groupArray", std::move(a.front()));
+    // DISTINCT collects each value once.
+    Expression values =
+        make_call(agg.distinct ? "groupUniqArray" : "groupArray", std::move(a.front()));
     if (a.size() == 1) return make_call("arrayStringConcat", std::move(values));
     return make_call("arrayStringConcat", std::move(values), std::move(a.back()));
   }

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/bit_types.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -32,24 +35,40 @@ constexpr KindCall kUnaryCalls[] = {
     {Kind::Explode, "arrayJoin"}, {Kind::ExplodeOuter, "arrayJoin"}, {Kind::Typeof, "toTypeName"}};
 
 // Calls renamed to ClickHouse's spelling (case-sensitive), arguments kept.
-constexpr Rename kCallNames[] = {
-    {"CHAR", "CHAR"},
-    {"CHR", "CHAR"},
-    {"CURRENTDATABASE", "CURRENT_DATABASE"},
-    {"CURRENTSCHEMAS", "CURRENT_SCHEMAS"},
-    {"CURRENT_DATABASE", "CURRENT_DATABASE"},
-    {"CURRENT_SCHEMAS", "CURRENT_SCHEMAS"},
-    {"DATETRUNC", "dateTrunc"},
-    {"DATE_TRUNC", "dateTrunc"},
-    {"EDITDISTANCE", "editDistance"},
-    {"ISNAN", "isNaN"},
-    {"IS_NAN", "isNaN"},
-    {"JSONEXTRACTSTRING", "JSONExtractString"},
-    {"LEVENSHTEIN", "editDistance"},
-    {"LEVENSHTEINDISTANCE", "editDistance"},
-    {"MATCH", "match"},
-    {"STR_TO_DATE", "STR_TO_DATE"},
-    {"TYPEOF", "toTypeName"},
+constexpr std::size_t kAny = kAnyCount;
+constexpr CallRow kCallNames[] = {
+    {"CHAR", 0, kAny, "CHAR"},
+    {"CHR", 0, kAny, "CHAR"},
+    {"CURRENTDATABASE", 0, kAny, "CURRENT_DATABASE"},
+    {"CURRENTSCHEMAS", 0, kAny, "CURRENT_SCHEMAS"},
+    {"CURRENT_DATABASE", 0, kAny, "CURRENT_DATABASE"},
+    {"CURRENT_SCHEMAS", 0, kAny, "CURRENT_SCHEMAS"},
+    {"DATETRUNC", 0, kAny, "dateTrunc"},
+    {"DATE_TRUNC", 0, kAny, "dateTrunc"},
+    {"EDITDISTANCE", 0, kAny, "editDistance"},
+    {"ISNAN", 0, kAny, "isNaN"},
+    {"IS_NAN", 0, kAny, "isNaN"},
+    {"JSONEXTRACTSTRING", 0, kAny, "JSONExtractString"},
+    {"LEVENSHTEIN", 0, kAny, "editDistance"},
+    {"LEVENSHTEINDISTANCE", 0, kAny, "editDistance"},
+    {"MATCH", 0, kAny, "match"},
+    {"STR_TO_DATE", 0, kAny, "STR_TO_DATE"},
+    {"TYPEOF", 0, kAny, "toTypeName"},
+};
+
+// Aggregate nodes the reader types, handed to the aggregate rewrite under the name they stand for.
+struct KindAggregate {
+  Kind kind;
+  std::string_view name;
+};
+constexpr KindAggregate kTypedAggregates[] = {
+    {Kind::Stddev, "STDDEV"},
+    {Kind::StddevPop, "STDDEV_POP"},
+    {Kind::Variance, "VARIANCE"},
+    {Kind::VarPop, "VAR_POP"},
+    {Kind::Median, "MEDIAN"},
+    {Kind::ApproxDistinct, "APPROX_DISTINCT"},
+    {Kind::ApproxCountDistinct, "APPROX_COUNT_DISTINCT"},
 };
 
 template <std::size_t N>
@@ -71,32 +90,72 @@ Expression like(Kind kind, std::vector<Expression>& a) {
   return node;
 }
 
-Expression rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "OR" && n >= 2)
-    return std::move(*clickhouse_transform_expr(fold(Kind::Or, std::move(a))));
-  if (name == "AND" && n >= 2) return fold(Kind::And, std::move(a));
-  if (name == "LIKE" && n == 2) return like(Kind::Like, a);
-  if (name == "ILIKE" && n == 2) return like(Kind::ILike, a);
-  if (name == "NOTLIKE" && n == 2)
-    return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = like(Kind::Like, a)});
-  if (name == "TOSTARTOFDAY" && n == 1)
-    return make_call("dateTrunc", make_string("DAY"), std::move(a[0]));
-  if (name == "SUBSTRING_INDEX") return make_call(call.name, std::move(a));
-  if (std::string_view to = find_rename(kCallNames, name); !to.empty())
-    return make_call(to, std::move(a));
+using Out = Result<ast::OptExpr>;
+
+// or(a, b, c) and and(a, b, c) as the operators, folded from the left.
+Out or_call(std::string_view, ast::Function& c) {
+  return clickhouse_transform_expr(fold(Kind::Or, std::move(c.args)));
+}
+Out and_call(std::string_view, ast::Function& c) { return fold(Kind::And, std::move(c.args)); }
+Out like_call(std::string_view name, ast::Function& c) {
+  if (name == "NOTLIKE")
+    return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = like(Kind::Like, c.args)});
+  return like(name == "ILIKE" ? Kind::ILike : Kind::Like, c.args);
+}
+Out to_start_of_day(std::string_view, ast::Function& c) {
+  return make_call("dateTrunc", make_string("DAY"), std::move(c.args[0]));
+}
+// Written with its name as it came.
+Out substring_index(std::string_view, ast::Function& c) {
+  return make_call(c.name, std::move(c.args));
+}
+
+// An aggregate the reader took for a plain call (AVG_IF ...): the aggregate rewrite's.
+Out as_aggregate(std::string_view, ast::Function& c) {
+  return clickhouse_rewrite_aggregate(
+      ast::AggregateFunction{.name = std::move(c.name), .args = std::move(c.args)});
+}
+
+constexpr CallRow kCallRules[] = {
+    {"SUM_IF", 1, kAny, {}, {}, as_aggregate},
+    {"AVG_IF", 1, kAny, {}, {}, as_aggregate},
+    {"COUNT_IF", 1, kAny, {}, {}, as_aggregate},
+    {"UNNEST", 1, 1, "arrayJoin"},
+    {"OR", 2, kAny, {}, {}, or_call},
+    {"AND", 2, kAny, {}, {}, and_call},
+    {"LIKE", 2, 2, {}, {}, like_call},
+    {"ILIKE", 2, 2, {}, {}, like_call},
+    {"NOTLIKE", 2, 2, {}, {}, like_call},
+    {"TOSTARTOFDAY", 1, 1, {}, {}, to_start_of_day},
+    {"SUBSTRING_INDEX", 0, kAny, {}, {}, substring_index},
+};
+
+Result<Expression> rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kCallRules, kCallNames});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
 // ClickHouse has no string aggregate: the collected values joined by the separator (a comma
-// for GROUP_CONCAT without one, as GROUP_CONCAT joins by default).
+// for GROUP_CONCAT without one, as GROUP_CONCAT joins by default). DISTINCT collects each value
+// once and a FILTER keeps the rows it passes; the collected order is not the rows', so only an
+// order by the value itself is kept, by sorting the values.
 template <class R>
-Expression string_aggregate(Expression node) {
+Result<Expression> string_aggregate(Expression node) {
   const bool comma_default = node.kind() == Kind::GroupConcat;
   auto g = std::move(node).take<R>();
-  Expression values = make_call("groupArray", std::move(g.this_));
+  Expression key = g.this_.clone();
+  std::string collect = g.distinct ? "groupUniqArray" : "groupArray";
+  // A FILTER is the conditional form of the collecting aggregate.
+  Expression values = g.filter ? make_call(collect + "If", std::move(g.this_), std::move(*g.filter))
+                               : make_call(collect, std::move(g.this_));
+  if (g.order_by && !g.order_by->empty()) {
+    const ast::Ordered& order = g.order_by->front();
+    if (g.order_by->size() != 1 || !(order.this_ == key))
+      return std::unexpected(SqlError::unsupported("an ordered string aggregation", "clickhouse"));
+    values = make_call(order.desc ? "arrayReverseSort" : "arraySort", std::move(values));
+  }
   if (g.separator)
     return make_call("arrayStringConcat", std::move(values), std::move(*g.separator));
   if (comma_default) return make_call("arrayStringConcat", std::move(values), make_string(","));
@@ -122,11 +181,23 @@ std::vector<Expression> clickhouse_unwrap_single_array_arg(std::vector<Expressio
 }
 
 Result<Expression> clickhouse_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return clickhouse_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"formatDateTime", DateCodes::kClickHouse}))
     return std::move(*out);
   const Kind kind = node.kind();
   for (const KindCall& row : kUnaryCalls)
     if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));
+  for (const KindAggregate& row : kTypedAggregates) {
+    if (row.kind != kind) continue;
+    auto agg = std::move(node).take<ast::AggFunc>();
+    std::vector<Expression> args;
+    args.push_back(std::move(agg.this_));
+    return clickhouse_rewrite_aggregate(ast::AggregateFunction{.name = std::string(row.name),
+                                                               .args = std::move(args),
+                                                               .distinct = agg.distinct,
+                                                               .filter = std::move(agg.filter)});
+  }
   switch (kind) {
     case Kind::Or: {
       auto& op = node.get<Kind::Or>();
@@ -206,8 +277,18 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return make_call("map", std::move(args));
     }
     case Kind::Unnest: return make_call("arrayJoin", std::move(node.get<Kind::Unnest>().this_));
-    case Kind::ArrayAgg:
-      return make_call("groupArray", std::move(node.get<Kind::ArrayAgg>().this_));
+    case Kind::ArrayAgg: {
+      // DISTINCT collects each value once; only an order by the value itself has a form.
+      auto& agg = node.get<Kind::ArrayAgg>();
+      Expression key = agg.this_.clone();
+      Expression values =
+          make_call(agg.distinct ? "groupUniqArray" : "groupArray", std::move(agg.this_));
+      if (agg.order_by.empty()) return values;
+      if (agg.order_by.size() != 1 || !(agg.order_by.front().this_ == key))
+        return std::unexpected(SqlError::unsupported("an ordered ARRAY_AGG", "clickhouse"));
+      return make_call(agg.order_by.front().desc ? "arrayReverseSort" : "arraySort",
+                       std::move(values));
+    }
     case Kind::GroupConcat: return string_aggregate<ast::GroupConcatFunc>(std::move(node));
     case Kind::StringAgg: return string_aggregate<ast::StringAggFunc>(std::move(node));
     case Kind::ListAgg: return string_aggregate<ast::ListAggFunc>(std::move(node));

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
@@ -19,12 +21,13 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+// Renames, arguments kept (STRPOS reordered).
+constexpr CallRow kCalls[] = {
     {"SUBSTR", 0, N, "SUBSTRING"},       {"ROW", 0, N, "STRUCT"},
     {"ARRAY_AGG", 1, N, "COLLECT_LIST"}, {"GENERATE_SERIES", 1, N, "SEQUENCE"},
     {"REGEXP", 2, 2, "RLIKE"},           {"POSITION", 2, 2, "LOCATE"},
     {"CARDINALITY", 1, 1, "SIZE"},       {"ARRAY_LENGTH", 1, 1, "SIZE"},
-    {"STRPOS", 2, 2, "LOCATE", "21"},
+    {"STRPOS", 2, 2, "LOCATE", "21"},    {"UNNEST", 1, 1, "EXPLODE"},
 };
 
 bool is_string_aggregate(std::string_view upper) {
@@ -77,62 +80,93 @@ Expression uniform(std::vector<Expression> a) {
   return make_call("UNIFORM", std::move(args));
 }
 
-Expression json_extract(Expression value, Expression path) {
-  if (const std::string* text = string_literal_text(path)) {
-    std::string_view p = *text;
-    if (p.starts_with("$."))
-      p.remove_prefix(2);
-    else if (p.starts_with("$"))
-      p.remove_prefix(1);
-    path = make_string(std::string(p));
-  }
+// GET_JSON_OBJECT(value, '$.a.b') as the path operator value:a.b; the operator's path is written
+// as text, so a path computed at run time stays in the call.
+ast::OptExpr json_extract(ast::Function& call) {
+  const std::string* text = string_literal_text(call.args[1]);
+  if (!text) return std::nullopt;
+  std::string_view p = *text;
+  if (p.starts_with("$."))
+    p.remove_prefix(2);
+  else if (p.starts_with("$"))
+    p.remove_prefix(1);
   return Expression::make<Kind::JSONExtract>(ast::JSONExtract{
-      .this_ = std::move(value),
-      .expression = std::move(path),
+      .this_ = std::move(call.args[0]),
+      .expression = make_string(std::string(p)),
       .variant_extract = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})});
 }
 
+using Out = Result<ast::OptExpr>;
+
+// CONTAINS(LOWER(a), LOWER(b)) is a case-blind text search, kept; anything else an array's.
+Out contains(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (a[0].kind() == Kind::Lower && a[1].kind() == Kind::Lower)
+    return Expression::make<Kind::Function>(std::move(c));
+  return make_call("ARRAY_CONTAINS", std::move(a[0]), std::move(a[1]));
+}
+// DATE_ADD(d, n) adds days: a column amount takes the unit-first form.
+Out date_add_days(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  // An interval amount (MySQL's DATE_ADD(d, INTERVAL 1 DAY)) is added to the date.
+  if (a[1].kind() == Kind::Interval)
+    return make_binary(Kind::Add, std::move(a[0]), std::move(a[1]));
+  if (a[1].kind() == Kind::Neg || is_number(a[1])) return make_call("DATE_ADD", std::move(a));
+  return call3("DATEADD", make_identifier("DAY"), std::move(a[1]), std::move(a[0]));
+}
+Out datediff_days(std::string_view, ast::Function& c) {
+  return call3("DATEDIFF", make_identifier("DAY"), std::move(c.args[1]), std::move(c.args[0]));
+}
+// The unit-first forms with the unit upper-cased; DATE_DIFF is named DATEDIFF.
+Out unit_first(std::string_view name, ast::Function& c) {
+  return make_call(name == "DATE_DIFF" ? "DATEDIFF" : name,
+                   uppercase_unit_argument(std::move(c.args)));
+}
+Out from_utc_timestamp(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  const auto* cast = a[0].try_get<Kind::Cast>();
+  if (!cast || !cast->to.is<DataType::Timestamp>())
+    a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
+  return make_call("FROM_UTC_TIMESTAMP", std::move(a));
+}
+Out uniform_call(std::string_view, ast::Function& c) { return uniform(std::move(c.args)); }
+Out get_json_object(std::string_view, ast::Function& c) { return json_extract(c); }
+
+constexpr CallRow kRules[] = {
+    {"LISTAGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"STRING_AGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"GROUP_CONCAT", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"CONTAINS", 2, 2, {}, {}, contains},
+    {"RANDOM", 0, N, {}, {}, spark_rule_rand},
+    {"NOW", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"GETDATE", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURDATE", 0, N, {}, {}, spark_rule_current_date},
+    {"CURRENT_DATE", 0, 0, {}, {}, spark_rule_current_date},
+    {"LEN", 1, 1, {}, {}, spark_rule_length},
+    {"DATE_ADD", 2, 2, {}, {}, date_add_days},
+    {"DATEDIFF", 2, 2, {}, {}, datediff_days},
+    {"DATEADD", 0, N, {}, {}, unit_first},
+    {"DATE_ADD", 0, N, {}, {}, unit_first},
+    {"DATE_DIFF", 0, N, {}, {}, unit_first},
+    {"DATEDIFF", 0, N, {}, {}, unit_first},
+    {"FROM_UTC_TIMESTAMP", 2, N, {}, {}, from_utc_timestamp},
+    {"UNIFORM", 3, 3, {}, {}, uniform_call},
+    {"GET_JSON_OBJECT", 2, 2, {}, {}, get_json_object},
+    {"UNNEST", 2, N, {}, {}, spark_zipped_unnest},
+};
+
 }  // namespace
 
-Expression databricks_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (is_string_aggregate(name) && n >= 1) return spark_joined_collect_list(name, std::move(a));
-  if (name == "CONTAINS" && n == 2) {
-    if (a[0].kind() == Kind::Lower && a[1].kind() == Kind::Lower)
-      return Expression::make<Kind::Function>(std::move(call));
-    return make_call("ARRAY_CONTAINS", std::move(a[0]), std::move(a[1]));
-  }
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURDATE" || (name == "CURRENT_DATE" && n == 0))
-    return Expression::make<Kind::CurrentDate>({});
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "DATE_ADD" && n == 2) {
-    if (a[1].kind() == Kind::Neg || is_number(a[1])) return make_call("DATE_ADD", std::move(a));
-    return call3("DATEADD", make_identifier("DAY"), std::move(a[1]), std::move(a[0]));
-  }
-  if (name == "DATEDIFF" && n == 2)
-    return call3("DATEDIFF", make_identifier("DAY"), std::move(a[1]), std::move(a[0]));
-  if (name == "DATEADD" || name == "DATE_ADD")
-    return make_call(name, uppercase_unit_argument(std::move(a)));
-  if (name == "DATE_DIFF" || name == "DATEDIFF")
-    return make_call("DATEDIFF", uppercase_unit_argument(std::move(a)));
-  if (name == "FROM_UTC_TIMESTAMP" && n >= 2) {
-    const auto* cast = a[0].try_get<Kind::Cast>();
-    if (!cast || !cast->to.is<DataType::Timestamp>())
-      a[0] = make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
-    return make_call("FROM_UTC_TIMESTAMP", std::move(a));
-  }
-  if (name == "UNIFORM" && n == 3) return uniform(std::move(a));
-  if (name == "GET_JSON_OBJECT" && n == 2) return json_extract(std::move(a[0]), std::move(a[1]));
+Result<Expression> databricks_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kRules, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
 Result<Expression> databricks_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return databricks_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
@@ -157,6 +191,13 @@ Result<Expression> databricks_transform_expr(Expression node) {
       }
       return node;
     }
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+      return spark_joined_string_aggregation(std::move(node), DialectType::Databricks);
+    case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Databricks);
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));
     case Kind::Concat: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_call("CONCAT", std::move(op.left), std::move(op.right));
@@ -164,9 +205,7 @@ Result<Expression> databricks_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
     case Kind::DateSub: return date_sub(std::move(node));
     case Kind::Random: return Expression::make<Kind::Rand>({});
-    case Kind::Unnest:
-      return Expression::make<Kind::Explode>(
-          ast::UnaryFunc{.this_ = std::move(node.get<Kind::Unnest>().this_)});
+    case Kind::Unnest: return spark_unnest_node(std::move(node));
     default: return node;
   }
 }

@@ -7,6 +7,6 @@
 namespace tessoran::rewrites {
 
 Result<ast::Expression> databricks_transform_expr(ast::Expression node);
-ast::Expression databricks_rewrite_function(ast::Function call);
+Result<ast::Expression> databricks_rewrite_function(ast::Function call);
 
 }  // namespace tessoran::rewrites

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
@@ -17,17 +19,17 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+// Renames, arguments kept (STRPOS reordered).
+constexpr CallRow kCalls[] = {
     {"LOG", 1, 1, "LN"},
-    {"INSTR", 2, 2, "LOCATE"},
+    {"INSTR", 2, 2, "LOCATE", "21"},
     {"POSITION", 2, 2, "LOCATE"},
     {"RLIKE", 0, N, "RLIKE"},
     {"REGEXP_LIKE", 0, N, "RLIKE"},
-    {"UNNEST", 0, N, "EXPLODE"},
+    {"UNNEST", 1, 1, "EXPLODE"},
     {"FLATTEN", 0, N, "EXPLODE"},
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
     {"DATEPART", 0, N, "EXTRACT"},
-    {"DATE_TRUNC", 0, N, "TRUNC"},
     {"ARRAY_SIZE", 0, N, "SIZE"},
     {"CARDINALITY", 0, N, "SIZE"},
     {"ARRAY_LENGTH", 0, N, "SIZE"},
@@ -49,16 +51,6 @@ Expression joined_collect_list(std::string_view upper, std::vector<Expression> a
   return make_call("CONCAT_WS", std::move(separator), std::move(list));
 }
 
-template <class R>
-Expression typed_string_aggregate(Expression node) {
-  const bool comma_default = node.kind() == Kind::GroupConcat;
-  auto g = std::move(node).take<R>();
-  std::vector<Expression> args;
-  args.push_back(std::move(g.this_));
-  if (g.separator) args.push_back(std::move(*g.separator));
-  return joined_collect_list(comma_default ? "GROUP_CONCAT" : "STRING_AGG", std::move(args));
-}
-
 Expression date_sub(Expression date, Expression amount) {
   const Kind kind = amount.kind();
   if (kind != Kind::Literal && kind != Kind::Identifier && kind != Kind::Column)
@@ -67,30 +59,70 @@ Expression date_sub(Expression date, Expression amount) {
                    make_binary(Kind::Mul, std::move(amount), make_number("-1")));
 }
 
+using Out = Result<ast::OptExpr>;
+
+Out string_aggregate(std::string_view name, ast::Function& c) {
+  return joined_collect_list(name, std::move(c.args));
+}
+Out date_sub_call(std::string_view, ast::Function& c) {
+  return date_sub(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+// DATE_TRUNC(unit, d) as TRUNC(d, unit), whose date comes first; Hive truncates to years,
+// quarters and months only.
+Out date_trunc(std::string_view, ast::Function& c) {
+  const std::optional<ast::DateTimeField> field = date_unit_from_expression(c.args[0]);
+  const char* unit = nullptr;
+  if (field && field->is<ast::DateTimeField::Year>()) unit = "YEAR";
+  if (field && field->is<ast::DateTimeField::Quarter>()) unit = "QUARTER";
+  if (field && field->is<ast::DateTimeField::Month>()) unit = "MONTH";
+  if (!unit) return std::unexpected(SqlError::unsupported("DATE_TRUNC to this unit", "hive"));
+  return make_call("TRUNC", std::move(c.args[1]), make_string(unit));
+}
+// Several arrays walked side by side have no Hive form (it has no ARRAYS_ZIP).
+Out zipped_unnest(std::string_view, ast::Function&) {
+  return std::unexpected(SqlError::unsupported("UNNEST of several arrays", "hive"));
+}
+// Hive has no TO_TIMESTAMP: the one argument is cast.
+Out to_timestamp(std::string_view, ast::Function& c) {
+  return make_cast(std::move(c.args[0]), ast::DataType(ast::DataType::Timestamp{}));
+}
+
+constexpr CallRow kRules[] = {
+    {"DATE_TRUNC", 2, 2, {}, {}, date_trunc},
+    {"TO_TIMESTAMP", 1, 1, {}, {}, to_timestamp},
+    {"UNNEST", 2, N, {}, {}, zipped_unnest},
+    {"LISTAGG", 1, N, {}, {}, string_aggregate},
+    {"STRING_AGG", 1, N, {}, {}, string_aggregate},
+    {"GROUP_CONCAT", 1, N, {}, {}, string_aggregate},
+    {"NVL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"IFNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"ISNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"LEN", 1, 1, {}, {}, spark_rule_length},
+    {"CEIL", 1, 1, {}, {}, spark_rule_ceil},
+    {"CEILING", 1, 1, {}, {}, spark_rule_ceil},
+    {"RAND", 0, N, {}, {}, spark_rule_rand},
+    {"RANDOM", 0, N, {}, {}, spark_rule_rand},
+    {"NOW", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"GETDATE", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_DATE", 0, N, {}, {}, spark_rule_current_date},
+    {"DATE_SUB", 2, 2, {}, {}, date_sub_call},
+    {"DATE_PART", 2, 2, {}, {}, spark_rule_date_part},
+};
+
 }  // namespace
 
-Expression hive_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (is_string_aggregate(name) && n >= 1) return joined_collect_list(name, std::move(a));
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return make_coalesce(std::move(a[0]), std::move(a[1]));
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if ((name == "CEIL" || name == "CEILING") && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "RAND" || name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "NOW" || name == "GETDATE" || name == "CURRENT_TIMESTAMP")
-    return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
-  if (name == "DATE_SUB" && n == 2) return date_sub(std::move(a[0]), std::move(a[1]));
-  if (name == "DATE_PART" && n == 2) return spark_date_part(std::move(a[0]), std::move(a[1]));
+Result<Expression> hive_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kRules, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
 Result<Expression> hive_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return hive_transform_expr(std::move(*inner));
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {.nvl = true})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
@@ -109,9 +141,22 @@ Result<Expression> hive_transform_expr(Expression node) {
       if (name == "ARRAY_AGG") return make_call("COLLECT_LIST", std::move(agg.args));
       return node;
     }
-    case Kind::GroupConcat: return typed_string_aggregate<ast::GroupConcatFunc>(std::move(node));
-    case Kind::StringAgg: return typed_string_aggregate<ast::StringAggFunc>(std::move(node));
-    case Kind::ListAgg: return typed_string_aggregate<ast::ListAggFunc>(std::move(node));
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg: {
+      TESSORAN_TRY(SparkStringAggregation agg,
+                   spark_string_aggregation(std::move(node), DialectType::Hive));
+      return make_call("CONCAT_WS", agg.separator ? std::move(*agg.separator) : make_string(""),
+                       std::move(agg.list));
+    }
+    case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Hive);
+    case Kind::CountIf: {
+      // Hive has no COUNT_IF: the rows that pass counted as a sum.
+      auto& agg = node.get<Kind::CountIf>();
+      return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
       like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
@@ -131,6 +176,8 @@ Result<Expression> hive_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::Random: return Expression::make<Kind::Rand>({});
     case Kind::Unnest:
+      if (!node.get<Kind::Unnest>().expressions.empty())
+        return std::unexpected(SqlError::unsupported("UNNEST of several arrays", "hive"));
       return Expression::make<Kind::Explode>(
           ast::UnaryFunc{.this_ = std::move(node.get<Kind::Unnest>().this_)});
     default: return node;

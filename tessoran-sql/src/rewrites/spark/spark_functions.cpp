@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/regexp_calls.h"
@@ -19,7 +20,8 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+// Renames, arguments kept.
+constexpr CallRow kCalls[] = {
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
     {"DATEPART", 0, N, "EXTRACT"},
     {"DATEADD", 0, N, "DATE_ADD"},
@@ -29,12 +31,12 @@ constexpr CallRule kCalls[] = {
     {"DATE_FROM_PARTS", 0, N, "MAKE_DATE"},
     {"DAYOFWEEK_ISO", 0, N, "DAYOFWEEK"},
     {"WEEK_OF_YEAR", 0, N, "WEEKOFYEAR"},
-    {"CARDINALITY", 0, N, "SIZE"},
-    {"ARRAY_LENGTH", 0, N, "SIZE"},
+    {"CARDINALITY", 1, 1, "SIZE"},
+    {"ARRAY_LENGTH", 1, 1, "SIZE"},
     {"ARRAY_SLICE", 0, N, "SLICE"},
     {"ARRAY_TO_STRING", 0, N, "ARRAY_JOIN"},
     {"GENERATE_SERIES", 0, N, "SEQUENCE"},
-    {"UNNEST", 0, N, "EXPLODE"},
+    {"UNNEST", 1, 1, "EXPLODE"},
     {"ROW", 0, N, "STRUCT"},
     {"JSON_EXTRACT", 0, N, "GET_JSON_OBJECT"},
     {"JSON_EXTRACT_SCALAR", 0, N, "GET_JSON_OBJECT"},
@@ -143,6 +145,92 @@ Expression to_array(Expression x) {
       .original_name = "IF"});
 }
 
+using Out = Result<ast::OptExpr>;
+
+// The unit first (Trino's DATE_ADD('month', n, d)): Spark's DATE_ADD counts days only.
+Out unit_first_date_add(std::string_view, ast::Function& c) {
+  if (!string_literal_text(c.args[0])) return std::nullopt;
+  return date_add_call_as_arithmetic(c);
+}
+Out unix_timestamp(std::string_view, ast::Function&) {
+  return make_call("UNIX_TIMESTAMP", Expression::make<Kind::CurrentTimestamp>({}));
+}
+// Spark's default pattern needs no argument.
+Out to_date(std::string_view, ast::Function& c) {
+  const std::string* format = string_literal_text(c.args[1]);
+  if (!format || *format != "yyyy-MM-dd") return std::nullopt;
+  return make_call("TO_DATE", std::move(c.args[0]));
+}
+Out str_to_map(std::string_view, ast::Function& c) {
+  c.args.push_back(make_string(","));
+  c.args.push_back(make_string(":"));
+  return make_call("STR_TO_MAP", std::move(c.args));
+}
+// PARSE_JSON of one text is the text: Spark's JSON functions read it as it is.
+Out parse_json(std::string_view, ast::Function& c) { return std::move(c.args[0]); }
+Out get_path(std::string_view, ast::Function& c) {
+  Expression path = std::move(c.args[1]);
+  if (const std::string* text = string_literal_text(path))
+    path = make_string(json_path_with_root(*text));
+  return make_call("GET_JSON_OBJECT", std::move(c.args[0]), std::move(path));
+}
+// OBJECT_CONSTRUCT(key, value, ...) as a STRUCT whose fields are named by the literal keys.
+Out object_construct(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (a.size() % 2 != 0) return std::nullopt;
+  std::vector<Expression> fields;
+  for (std::size_t i = 0; i < a.size(); i += 2) {
+    const std::string* key = string_literal_text(a[i]);
+    if (!key) {
+      fields.push_back(std::move(a[i + 1]));
+      continue;
+    }
+    fields.push_back(Expression::make<Kind::Alias>(
+        ast::Alias{.this_ = std::move(a[i + 1]), .alias = ast::Identifier::new_(*key)}));
+  }
+  return make_call("STRUCT", std::move(fields));
+}
+Out array_construct_compact(std::string_view, ast::Function& c) {
+  return make_call("ARRAY_COMPACT", make_call("ARRAY", std::move(c.args)));
+}
+Out named_struct(std::string_view, ast::Function& c) {
+  std::uint32_t position = 1;
+  return make_call("STRUCT", spark_name_unnamed_columns(std::move(c.args), position));
+}
+Out to_array_call(std::string_view, ast::Function& c) { return to_array(std::move(c.args[0])); }
+
+constexpr CallRow kRules[] = {
+    {"LISTAGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"STRING_AGG", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"GROUP_CONCAT", 1, N, {}, {}, spark_rule_joined_collect_list},
+    {"DATE_ADD", 3, 3, {}, {}, unit_first_date_add},
+    {"DATE_SUB", 3, 3, {}, {}, unit_first_date_add},
+    {"IFNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"NVL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"ISNULL", 2, 2, {}, {}, spark_rule_coalesce},
+    {"RAND", 0, N, {}, {}, spark_rule_rand},
+    {"RANDOM", 0, N, {}, {}, spark_rule_rand},
+    {"GETDATE", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"NOW", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, spark_rule_current_timestamp},
+    {"CURRENT_DATE", 0, N, {}, {}, spark_rule_current_date},
+    {"UNIX_TIMESTAMP", 0, 0, {}, {}, unix_timestamp},
+    {"TO_DATE", 2, 2, {}, {}, to_date},
+    {"DATE_PART", 2, 2, {}, {}, spark_rule_date_part},
+    {"LEN", 1, 1, {}, {}, spark_rule_length},
+    {"CEIL", 1, 1, {}, {}, spark_rule_ceil},
+    {"CEILING", 1, 1, {}, {}, spark_rule_ceil},
+    {"STR_TO_MAP", 1, 1, {}, {}, str_to_map},
+    {"PARSE_JSON", 1, 1, {}, {}, parse_json},
+    {"PARSE_JSON", 0, N, "FROM_JSON"},
+    {"GET_PATH", 2, 2, {}, {}, get_path},
+    {"OBJECT_CONSTRUCT", 2, N, {}, {}, object_construct},
+    {"ARRAY_CONSTRUCT_COMPACT", 0, N, {}, {}, array_construct_compact},
+    {"STRUCT", 0, N, {}, {}, named_struct},
+    {"TO_ARRAY", 1, 1, {}, {}, to_array_call},
+    {"UNNEST", 2, N, {}, {}, spark_zipped_unnest},
+};
+
 }  // namespace
 
 Expression make_coalesce(Expression a, Expression b) {
@@ -150,6 +238,26 @@ Expression make_coalesce(Expression a, Expression b) {
   items.push_back(std::move(a));
   items.push_back(std::move(b));
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
+}
+
+Result<ast::OptExpr> spark_zipped_unnest(std::string_view, ast::Function& call) {
+  return make_call("INLINE", make_call("ARRAYS_ZIP", std::move(call.args)));
+}
+
+Expression spark_unnest_node(Expression node) {
+  auto& u = node.get<Kind::Unnest>();
+  if (u.expressions.empty())
+    return Expression::make<Kind::Explode>(ast::UnaryFunc{.this_ = std::move(u.this_)});
+  u.expressions.insert(u.expressions.begin(), std::move(u.this_));
+  return make_call("INLINE", make_call("ARRAYS_ZIP", std::move(u.expressions)));
+}
+
+Expression spark_json_extract_call(Expression node) {
+  auto& j = node.as<ast::JsonExtractFunc>();
+  if (j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.wrapper_option || j.quotes_option ||
+      j.on_error)
+    return node;
+  return make_call("GET_JSON_OBJECT", std::move(j.this_), std::move(j.path));
 }
 
 std::optional<DateTimeField> date_unit_from_expression(const Expression& unit) {
@@ -203,69 +311,41 @@ Expression spark_joined_collect_list(std::string_view upper_name, std::vector<Ex
   return make_call("ARRAY_JOIN", std::move(list), std::move(separator));
 }
 
-Expression spark_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  // String aggregation written as a call: COLLECT_LIST joined by the separator.
-  if ((name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
-    return spark_joined_collect_list(name, std::move(a));
-  // The unit first (Trino's DATE_ADD('month', n, d)): Spark's DATE_ADD counts days only.
-  if ((name == "DATE_ADD" || name == "DATE_SUB") && n == 3 && string_literal_text(a[0]))
-    if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  if ((name == "IFNULL" || name == "NVL" || name == "ISNULL") && n == 2)
-    return make_coalesce(std::move(a[0]), std::move(a[1]));
-  if (name == "RAND" || name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "GETDATE" || name == "NOW" || name == "CURRENT_TIMESTAMP")
-    return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
-  if (name == "UNIX_TIMESTAMP" && n == 0)
-    return make_call("UNIX_TIMESTAMP", Expression::make<Kind::CurrentTimestamp>({}));
-  if (name == "TO_DATE" && n == 2) {
-    const std::string* format = string_literal_text(a[1]);
-    if (format && *format == "yyyy-MM-dd") return make_call("TO_DATE", std::move(a[0]));
-  }
-  if (name == "DATE_PART" && n == 2) return spark_date_part(std::move(a[0]), std::move(a[1]));
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if ((name == "CEIL" || name == "CEILING") && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "STR_TO_MAP" && n == 1) {
-    a.push_back(make_string(","));
-    a.push_back(make_string(":"));
-    return make_call("STR_TO_MAP", std::move(a));
-  }
-  if (name == "PARSE_JSON") {
-    if (n == 1) return std::move(a[0]);
-    return make_call("FROM_JSON", std::move(a));
-  }
-  if (name == "GET_PATH" && n == 2) {
-    Expression path = std::move(a[1]);
-    if (const std::string* text = string_literal_text(path))
-      path = make_string(json_path_with_root(*text));
-    return make_call("GET_JSON_OBJECT", std::move(a[0]), std::move(path));
-  }
-  if (name == "OBJECT_CONSTRUCT" && n >= 2 && n % 2 == 0) {
-    std::vector<Expression> fields;
-    for (std::size_t i = 0; i < n; i += 2) {
-      const std::string* key = string_literal_text(a[i]);
-      if (!key) {
-        fields.push_back(std::move(a[i + 1]));
-        continue;
-      }
-      fields.push_back(Expression::make<Kind::Alias>(
-          ast::Alias{.this_ = std::move(a[i + 1]), .alias = ast::Identifier::new_(*key)}));
-    }
-    return make_call("STRUCT", std::move(fields));
-  }
-  if (name == "ARRAY_CONSTRUCT_COMPACT")
-    return make_call("ARRAY_COMPACT", make_call("ARRAY", std::move(a)));
-  if (name == "STRUCT") {
-    std::uint32_t position = 1;
-    return make_call("STRUCT", spark_name_unnamed_columns(std::move(a), position));
-  }
-  if (name == "TO_ARRAY" && n == 1) return to_array(std::move(a[0]));
+Result<ast::OptExpr> spark_rule_joined_collect_list(std::string_view name, ast::Function& c) {
+  return spark_joined_collect_list(name, std::move(c.args));
+}
+Result<ast::OptExpr> spark_rule_coalesce(std::string_view, ast::Function& c) {
+  return make_coalesce(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+Result<ast::OptExpr> spark_rule_rand(std::string_view, ast::Function&) {
+  return Expression::make<Kind::Rand>({});
+}
+
+Result<ast::OptExpr> spark_rule_current_timestamp(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentTimestamp>({});
+}
+
+Result<ast::OptExpr> spark_rule_current_date(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentDate>({});
+}
+
+Result<ast::OptExpr> spark_rule_date_part(std::string_view, ast::Function& c) {
+  return spark_date_part(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+Result<ast::OptExpr> spark_rule_length(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
+}
+
+Result<ast::OptExpr> spark_rule_ceil(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(c.args[0])});
+}
+
+Result<Expression> spark_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kRules, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

@@ -8,6 +8,7 @@
 #include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -23,12 +24,16 @@ Expression rewrite_aggregate(Expression node) {
     return spark_joined_collect_list(name, std::move(agg.args));
   if (name == "ARRAY_AGG") agg.name = "COLLECT_LIST";
   if (name == "LOGICAL_OR") agg.name = "BOOL_OR";
+  if (name == "LOGICAL_AND") agg.name = "BOOL_AND";
   return node;
 }
 
 }  // namespace
 
 Result<Expression> spark_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return spark_transform_expr(std::move(*inner));
+  if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
   switch (node.kind()) {
@@ -39,14 +44,12 @@ Result<Expression> spark_transform_expr(Expression node) {
       return spark_rewrite_function(std::move(node).take<ast::Function>());
     }
     case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
-    case Kind::GroupConcat: {
-      // Spark has no GROUP_CONCAT: the collected values joined by the separator.
-      auto g = std::move(node).take<ast::GroupConcatFunc>();
-      std::vector<Expression> args;
-      args.push_back(std::move(g.this_));
-      if (g.separator) args.push_back(std::move(*g.separator));
-      return spark_joined_collect_list("GROUP_CONCAT", std::move(args));
-    }
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg: return spark_joined_string_aggregation(std::move(node), DialectType::Spark);
+    case Kind::ArrayAgg: return spark_array_aggregation(std::move(node), DialectType::Spark);
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: return spark_json_extract_call(std::move(node));
     case Kind::Concat: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_call("CONCAT", std::move(op.left), std::move(op.right));
@@ -74,9 +77,7 @@ Result<Expression> spark_transform_expr(Expression node) {
       return node;
     }
     case Kind::Random: return Expression::make<Kind::Rand>({});
-    case Kind::Unnest:
-      return Expression::make<Kind::Explode>(
-          ast::UnaryFunc{.this_ = std::move(node.get<Kind::Unnest>().this_)});
+    case Kind::Unnest: return spark_unnest_node(std::move(node));
     case Kind::Parameter: {
       auto& p = node.get<Kind::Parameter>();
       if (p.style != ast::ParameterStyle::Dollar) return node;
