@@ -71,9 +71,9 @@ ComparisonValues comparison_values(std::string_view op, const Expression& value,
   const auto or_null = [](std::optional<std::string> text) { return text.value_or("NULL"); };
   if (op == "=") return {printed, different_value(printed, type), true};
   if (op == "<>") {
-    std::optional<std::string> other = different_value(printed, type);
-    if (*other == "NULL") other = beyond(value, printed, type, true, kFar);
-    return {other, printed, false};
+    std::string other = different_value(printed, type);
+    if (other != "NULL") return {std::move(other), printed, false};
+    return {beyond(value, printed, type, true, kFar), printed, false};
   }
   const bool greater = op == ">" || op == ">=";
   const bool inclusive = op == ">=" || op == "<=";
