@@ -6,13 +6,12 @@
 
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
-#include "rewrites/common/str_to_map.h"
+#include "rewrites/presto/presto_family_calls.h"
 #include "rewrites/trino/trino_transform.h"
 
 namespace tessoran::rewrites {
 namespace {
 
-using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
@@ -35,21 +34,9 @@ constexpr Rename kAggregateCalls[] = {
 };
 
 Expression rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
-  if (name == "TO_TIMESTAMP" && n == 1)
-    return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
-  if (name == "STR_TO_MAP")
-    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
-      return std::move(*split);
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  static const CallRuleTable& table =
+      *new CallRuleTable({presto_family_null_rules(), presto_family_build_rules()}, kCalls);
+  if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -85,6 +72,9 @@ Result<Expression> athena_transform_expr(Expression node) {
     case Kind::Explode:
     case Kind::ExplodeOuter:
     case Kind::StrPosition:
+    case Kind::StringAgg:
+    case Kind::GroupConcat:
+    case Kind::WithinGroup:
     case Kind::Rand: return trino_transform_expr(std::move(node));
     default: return node;
   }

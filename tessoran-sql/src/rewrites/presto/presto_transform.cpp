@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -20,6 +21,22 @@ Expression to_double(Expression value) {
   return make_cast(std::move(value), DataType(DataType::Double{}));
 }
 
+// ARRAY_JOIN(ARRAY_AGG(x), sep) with DISTINCT and the ordering moved into ARRAY_AGG, which takes
+// both; `joined` as it is when there are none or it is not such a call.
+Expression with_ordered_values(Expression joined, std::vector<ast::Ordered> order_by,
+                               bool distinct) {
+  auto* join = joined.try_get<Kind::Function>();
+  if ((order_by.empty() && !distinct) || !join || join->name != "ARRAY_JOIN") return joined;
+  auto* agg = join->args.front().try_get<Kind::Function>();
+  if (!agg || agg->name != "ARRAY_AGG") return joined;
+  join->args.front() = Expression::make<Kind::AggregateFunction>(
+      ast::AggregateFunction{.name = "ARRAY_AGG",
+                             .args = std::move(agg->args),
+                             .distinct = distinct,
+                             .order_by = std::move(order_by)});
+  return joined;
+}
+
 template <class R>
 Expression typed_string_aggregate(Expression node) {
   const std::string_view name = node.kind() == Kind::GroupConcat ? "GROUP_CONCAT" : "STRING_AGG";
@@ -27,7 +44,9 @@ Expression typed_string_aggregate(Expression node) {
   std::vector<Expression> args;
   args.push_back(std::move(g.this_));
   if (g.separator) args.push_back(std::move(*g.separator));
-  return presto_joined_array_agg(name, std::move(args));
+  return with_ordered_values(presto_joined_array_agg(name, std::move(args)),
+                             std::move(g.order_by).value_or(std::vector<ast::Ordered>{}),
+                             g.distinct);
 }
 
 Expression rewrite_aggregate(Expression node) {
@@ -77,6 +96,8 @@ Result<Expression> presto_transform_expr(Expression node) {
       return node;
     }
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    // VARIANCE is the sample variance.
+    case Kind::Variance: node.retag(Kind::VarSamp); return node;
     case Kind::Explode:
     case Kind::ExplodeOuter:
       return Expression::make<Kind::Unnest>(
@@ -97,6 +118,15 @@ Result<Expression> presto_transform_expr(Expression node) {
           call.args.size() >= 2 && upper_name_is(call.name, "REGEXP_SUBSTR"))
         return regexp_substr_as_extract(std::move(call.args), DialectType::Presto, true);
       return presto_rewrite_function(std::move(node).take<ast::Function>());
+    }
+    // LISTAGG(x, sep) WITHIN GROUP (ORDER BY ...): the walk leaves the call to this node.
+    case Kind::WithinGroup: {
+      auto& within = node.get<Kind::WithinGroup>();
+      TESSORAN_TRY(Expression inner, presto_transform_expr(std::move(within.this_)));
+      if (const auto* call = inner.try_get<Kind::Function>(); call && call->name == "ARRAY_JOIN")
+        return with_ordered_values(std::move(inner), std::move(within.order_by), false);
+      within.this_ = std::move(inner);
+      return node;
     }
     case Kind::Delete: {
       auto& del = node.get<Kind::Delete>();

@@ -11,12 +11,11 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
-#include "rewrites/common/str_to_map.h"
+#include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
 namespace {
 
-using ast::DataType;
 using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
@@ -40,6 +39,10 @@ constexpr CallRule kCalls[] = {
     {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
     {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
+};
+
+constexpr CallBuildRule kBuilds[] = {
+    {"COLLECT_SET", 1, N, presto_family_collect_set},
 };
 
 struct UnitWord {
@@ -73,23 +76,9 @@ Expression coalesce_of(Expression a, Expression b) {
 }
 
 Expression rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return coalesce_of(std::move(a[0]), std::move(a[1]));
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "STR_TO_MAP")
-    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
-      return std::move(*split);
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
-  if (name == "TO_TIMESTAMP" && n == 1)
-    return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
-  if (name == "COLLECT_SET" && n >= 1)
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(a)));
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  static const CallRuleTable& table = *new CallRuleTable(
+      {presto_family_null_rules(), presto_family_build_rules(), kBuilds}, kCalls);
+  if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -116,15 +105,17 @@ Expression rewrite_aggregate(Expression node) {
   return node;
 }
 
+// GROUP_CONCAT joins with a comma by default, the others with nothing.
 template <class R>
 Expression as_listagg(Expression node) {
+  const bool comma = node.is(Kind::GroupConcat);
   auto g = std::move(node).take<R>();
-  return Expression::make<Kind::ListAgg>(
-      ast::ListAggFunc{.this_ = std::move(g.this_),
-                       .separator = g.separator ? std::move(g.separator) : make_string(","),
-                       .order_by = std::move(g.order_by),
-                       .distinct = g.distinct,
-                       .filter = std::move(g.filter)});
+  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{
+      .this_ = std::move(g.this_),
+      .separator = g.separator ? std::move(g.separator) : make_string(comma ? "," : ""),
+      .order_by = std::move(g.order_by),
+      .distinct = g.distinct,
+      .filter = std::move(g.filter)});
 }
 
 }  // namespace
@@ -184,11 +175,21 @@ Result<Expression> trino_transform_expr(Expression node) {
     case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
     case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
+    // LISTAGG without a separator joins with nothing; Trino's needs one written.
     case Kind::ListAgg: {
       auto& list = node.get<Kind::ListAgg>();
-      if (!list.separator) list.separator = make_string(",");
+      if (!list.separator) list.separator = make_string("");
       return node;
     }
+    // The walk leaves the call of LISTAGG(...) WITHIN GROUP (...) to this node.
+    case Kind::WithinGroup: {
+      auto& within = node.get<Kind::WithinGroup>();
+      TESSORAN_TRY(Expression inner, trino_transform_expr(std::move(within.this_)));
+      within.this_ = std::move(inner);
+      return node;
+    }
+    // VARIANCE is the sample variance.
+    case Kind::Variance: node.retag(Kind::VarSamp); return node;
     case Kind::Interval: {
       auto& interval = node.get<Kind::Interval>();
       if (interval.unit || !interval.this_) return node;
