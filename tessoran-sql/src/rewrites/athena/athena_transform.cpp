@@ -2,6 +2,7 @@
 // shares with Trino (COALESCE, COUNT_IF as a sum, ILIKE, TRY_CAST, UNNEST) come from there.
 #include "rewrites/athena/athena_transform.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "rewrites/common/date_formats.h"
@@ -26,32 +27,22 @@ constexpr CallRule kCalls[] = {
     {"COLLECT_LIST", 1, N, "ARRAY_AGG"},   {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
 };
 
-constexpr Rename kAggregateCalls[] = {
-    {"ANY_VALUE", "ARBITRARY"},
-    {"COLLECT_LIST", "ARRAY_AGG"},
-    {"GROUP_CONCAT", "LISTAGG"},
-    {"STRING_AGG", "LISTAGG"},
+// Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
+constexpr AggregateRule kAggregates[] = {
+    {"ANY_VALUE", presto_family_arbitrary},
+    {"COLLECT_LIST", presto_family_array_agg},
+    {"COLLECT_SET", presto_family_distinct_array_agg},
+    {"COUNT_IF", presto_family_count_if},
+    {"GROUP_CONCAT", presto_family_listagg},
+    {"STRING_AGG", presto_family_listagg},
 };
+static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 
 Expression rewrite_function(ast::Function call) {
   static const CallRuleTable& table =
       *new CallRuleTable({presto_family_null_rules(), presto_family_build_rules()}, kCalls);
   if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
-}
-
-Expression rewrite_aggregate(Expression node) {
-  auto& agg = node.get<Kind::AggregateFunction>();
-  if (agg.args.empty()) return node;
-  const std::string name = upper_name(agg.name);
-  if (name == "COUNT_IF")
-    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
-  // Spark's set of the group's values: the distinct values of the array of them.
-  if (name == "COLLECT_SET")
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
-  if (std::string_view to = find_rename(kAggregateCalls, name); !to.empty())
-    return make_call(to, std::move(agg.args));
-  return node;
 }
 
 }  // namespace
@@ -61,7 +52,11 @@ Result<Expression> athena_transform_expr(Expression node) {
     return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction:
+      if (ast::OptExpr out =
+              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+        return std::move(*out);
+      return node;
     case Kind::CountIf:
     case Kind::IfNull:
     case Kind::Nvl:

@@ -1,5 +1,6 @@
 #include "rewrites/presto/presto_family_calls.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "rewrites/common/shared_rewrites.h"
@@ -61,6 +62,44 @@ std::span<const CallBuildRule> presto_family_null_rules() { return kNullRules; }
 
 OptExpr presto_family_collect_set(std::string_view, ast::Function& call) {
   return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(call.args)));
+}
+
+ast::OptExpr apply_aggregate_rules(std::span<const AggregateRule> rules,
+                                   ast::AggregateFunction& agg) {
+  if (agg.args.empty()) return std::nullopt;
+  const std::string upper = upper_name(agg.name);
+  const auto row =
+      std::ranges::lower_bound(rules, std::string_view(upper), {}, &AggregateRule::name);
+  if (row == rules.end() || row->name != upper) return std::nullopt;
+  return row->build(upper, agg);
+}
+
+Expression presto_family_variance(std::string_view upper, ast::AggregateFunction& agg) {
+  agg.name = upper == "VAR" ? "VAR_POP" : "VAR_SAMP";
+  agg.order_by.clear();
+  agg.limit.reset();
+  agg.ignore_nulls.reset();
+  return Expression::make<Kind::AggregateFunction>(std::move(agg));
+}
+
+Expression presto_family_count_if(std::string_view, ast::AggregateFunction& agg) {
+  return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+}
+
+Expression presto_family_arbitrary(std::string_view, ast::AggregateFunction& agg) {
+  return make_call("ARBITRARY", std::move(agg.args));
+}
+
+Expression presto_family_array_agg(std::string_view, ast::AggregateFunction& agg) {
+  return make_call("ARRAY_AGG", std::move(agg.args));
+}
+
+Expression presto_family_listagg(std::string_view, ast::AggregateFunction& agg) {
+  return make_call("LISTAGG", std::move(agg.args));
+}
+
+Expression presto_family_distinct_array_agg(std::string_view, ast::AggregateFunction& agg) {
+  return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
 }
 
 }  // namespace tessoran::rewrites

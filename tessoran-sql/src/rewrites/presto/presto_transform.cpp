@@ -3,12 +3,14 @@
 // a sum, variant paths as JSON_EXTRACT and DELETE without a target alias.
 #include "rewrites/presto/presto_transform.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -49,28 +51,24 @@ Expression typed_string_aggregate(Expression node) {
                              g.distinct);
 }
 
-Expression rewrite_aggregate(Expression node) {
-  auto& agg = node.get<Kind::AggregateFunction>();
-  if (agg.args.empty()) return node;
-  const std::string name = upper_name(agg.name);
-  if (name == "VAR" || name == "VARIANCE") {
-    agg.name = name == "VAR" ? "VAR_POP" : "VAR_SAMP";
-    agg.order_by.clear();
-    agg.limit.reset();
-    agg.ignore_nulls.reset();
-    return node;
-  }
-  if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
-  // Spark's list and set of the group's values: the array of them, its distinct values.
-  if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
-  if (name == "COLLECT_SET")
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
-  if (name == "COUNT_IF")
-    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
-  if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT")
-    return presto_joined_array_agg(name, std::move(agg.args));
-  return node;
+Expression joined_array_agg(std::string_view upper, ast::AggregateFunction& agg) {
+  return with_ordered_values(presto_joined_array_agg(upper, std::move(agg.args)),
+                             std::move(agg.order_by), agg.distinct);
 }
+
+// Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
+constexpr AggregateRule kAggregates[] = {
+    {"ANY_VALUE", presto_family_arbitrary},
+    {"COLLECT_LIST", presto_family_array_agg},
+    {"COLLECT_SET", presto_family_distinct_array_agg},
+    {"COUNT_IF", presto_family_count_if},
+    {"GROUP_CONCAT", joined_array_agg},
+    {"LISTAGG", joined_array_agg},
+    {"STRING_AGG", joined_array_agg},
+    {"VAR", presto_family_variance},
+    {"VARIANCE", presto_family_variance},
+};
+static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 
 }  // namespace
 
@@ -111,7 +109,11 @@ Result<Expression> presto_transform_expr(Expression node) {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction:
+      if (ast::OptExpr out =
+              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+        return std::move(*out);
+      return node;
     case Kind::Function: {
       // REGEXP_EXTRACT takes a group after the pattern, and without one gives the whole match.
       if (auto& call = node.get<Kind::Function>();

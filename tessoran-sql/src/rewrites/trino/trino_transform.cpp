@@ -3,6 +3,7 @@
 // operands, UNNEST for EXPLODE, standard TRIM and intervals whose unit is inside the string.
 #include "rewrites/trino/trino_transform.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,19 @@ constexpr CallBuildRule kBuilds[] = {
     {"COLLECT_SET", 1, N, presto_family_collect_set},
 };
 
+// Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
+constexpr AggregateRule kAggregates[] = {
+    {"ANY_VALUE", presto_family_arbitrary},
+    {"COLLECT_LIST", presto_family_array_agg},
+    {"COLLECT_SET", presto_family_distinct_array_agg},
+    {"COUNT_IF", presto_family_count_if},
+    {"GROUP_CONCAT", presto_family_listagg},
+    {"STRING_AGG", presto_family_listagg},
+    {"VAR", presto_family_variance},
+    {"VARIANCE", presto_family_variance},
+};
+static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
+
 struct UnitWord {
   std::string_view word;
   IntervalUnit unit;
@@ -80,29 +94,6 @@ Expression rewrite_function(ast::Function call) {
       {presto_family_null_rules(), presto_family_build_rules(), kBuilds}, kCalls);
   if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
-}
-
-Expression rewrite_aggregate(Expression node) {
-  auto& agg = node.get<Kind::AggregateFunction>();
-  if (agg.args.empty()) return node;
-  const std::string name = upper_name(agg.name);
-  if (name == "VAR" || name == "VARIANCE") {
-    agg.name = name == "VAR" ? "VAR_POP" : "VAR_SAMP";
-    agg.order_by.clear();
-    agg.limit.reset();
-    agg.ignore_nulls.reset();
-    return node;
-  }
-  if (name == "COUNT_IF")
-    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
-  if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
-  // Spark's list and set of the group's values: the array of them, its distinct values.
-  if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
-  if (name == "COLLECT_SET")
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
-  if (name == "STRING_AGG" || name == "GROUP_CONCAT")
-    return make_call("LISTAGG", std::move(agg.args));
-  return node;
 }
 
 // GROUP_CONCAT joins with a comma by default, the others with nothing.
@@ -142,7 +133,11 @@ Result<Expression> trino_transform_expr(Expression node) {
     return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction:
+      if (ast::OptExpr out =
+              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+        return std::move(*out);
+      return node;
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
