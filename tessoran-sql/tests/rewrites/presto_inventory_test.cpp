@@ -2,6 +2,21 @@
 // four targets, and Athena's identifier quote by statement, written as SQL in a dialect where the
 // call is written, with the target's output. A call with another argument count than its rule
 // takes stays as written. Rows with a comment differ on purpose from a plain reading of the rule.
+// Presto's rows already in presto_test.cpp (each GET_PATH path form, the unqualified DELETE
+// conditions, REGEXP_SUBSTR's forms, positions searched from a start) are not repeated here.
+//
+// Rules no SQL text reaches, and why:
+// - TO_DATE() and TO_TIMESTAMP() without arguments, VAR() and the other aggregates without one:
+//   no reader takes the empty call;
+// - VAR(x) without FILTER is read as a plain call and kept (T-SQL's VAR is the sample variance,
+//   so VAR_POP would change its meaning); with FILTER it is the aggregate the rule renames;
+// - a COALESCE carrying the name it was read from: every reader's NVL and IFNULL reach the
+//   targets as the typed nodes or calls whose rows are below, and their COALESCE is written as
+//   such whatever name it kept;
+// - Athena's quote of method names: a quoted call name is written with the identifier quote
+//   of its statement (the row with a quoted call below);
+// - EXPLODE in a projection for Presto and Trino: a statement pass makes it a join over UNNEST
+//   before the node rules run, so the node rule shows outside a projection.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -276,10 +291,33 @@ TEST(AthenaRuleInventory, Calls) {
       {"SELECT STRING_AGG(x, ';') WITHIN GROUP (ORDER BY x)", D::TSql, D::Athena,
        "SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY x)"},
       {"SELECT x ILIKE 'a%'", D::Postgres, D::Athena, "SELECT LOWER(x) LIKE LOWER('a%')"},
-      {"SELECT IFNULL(a, b)", D::Generic, D::Athena, "SELECT COALESCE(a, b)"},
+      {"SELECT IFNULL(a, b), NVL(a, b)", D::Generic, D::Athena,
+       "SELECT COALESCE(a, b), COALESCE(a, b)"},
+      {"SELECT TRY_CAST(x AS INT)", D::TSql, D::Athena, "SELECT TRY_CAST(x AS INT)"},
+      {"SELECT COLLECT_SET(x), COLLECT_LIST(x)", D::Spark, D::Athena,
+       "SELECT ARRAY_DISTINCT(ARRAY_AGG(x)), ARRAY_AGG(x)"},
       {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Athena, "SELECT TRY_CAST(x AS BIGINT)"},
       {"SELECT EXPLODE(arr)", D::Spark, D::Athena, "SELECT UNNEST(arr)"},
       {"SELECT EXPLODE_OUTER(arr)", D::Spark, D::Athena, "SELECT UNNEST(arr)"},
+  };
+  check_all(cases);
+}
+
+// Calls with another argument count than their rule takes stay as written; NVL of three
+// arguments, which none of the targets has, is a COALESCE all the same.
+TEST(PrestoRuleInventory, ArgumentCountGuards) {
+  const Case cases[] = {
+      {"SELECT SIZE(a, b), RLIKE(s, 'a', 'i')", D::Generic, D::Presto,
+       "SELECT SIZE(a, b), RLIKE(s, 'a', 'i')"},
+      {"SELECT REPLACE(s, 'a', 'b'), GET_JSON_OBJECT(j)", D::Snowflake, D::Presto,
+       "SELECT REPLACE(s, 'a', 'b'), GET_JSON_OBJECT(j)"},
+      {"SELECT LEN(s, t), SIZE(a, b), ISNULL(a)", D::Generic, D::Trino,
+       "SELECT LEN(s, t), SIZE(a, b), ISNULL(a)"},
+      {"SELECT LEN(s, t), SIZE(a, b), ISNULL(a), GET_JSON_OBJECT(j)", D::Generic, D::Athena,
+       "SELECT LEN(s, t), SIZE(a, b), ISNULL(a), GET_JSON_OBJECT(j)"},
+      {"SELECT NVL(a, b, c)", D::Oracle, D::Presto, "SELECT COALESCE(a, b, c)"},
+      {"SELECT NVL(a, b, c)", D::Oracle, D::Trino, "SELECT COALESCE(a, b, c)"},
+      {"SELECT NVL(a, b, c)", D::Oracle, D::Athena, "SELECT COALESCE(a, b, c)"},
   };
   check_all(cases);
 }
@@ -311,7 +349,10 @@ TEST(AthenaRuleInventory, IdentifierQuoteByStatement) {
        "CREATE TABLE \"a b\" AS SELECT 1"},
       {"CREATE TABLE t (c INT) COMMENT='x'", D::MySql, D::Athena,
        "CREATE TABLE t (c INT) COMMENT 'x'"},
-      {"SELECT \"a b\" FROM t", D::Generic, D::Athena, "SELECT \"a b\" FROM t"},
+      {"SELECT \"a b\", \"my f\"(x) FROM t", D::Generic, D::Athena,
+       "SELECT \"a b\", \"my f\"(x) FROM t"},
+      {"CREATE TABLE \"a b\" (c INT DEFAULT \"my f\"(1))", D::Generic, D::Athena,
+       "CREATE TABLE `a b` (c INT DEFAULT `my f`(1))"},
       {"CREATE VIEW \"a b\" AS SELECT 1", D::Generic, D::Athena, "CREATE VIEW \"a b\" AS SELECT 1"},
       {"DROP VIEW \"a b\"", D::Generic, D::Athena, "DROP VIEW \"a b\""},
       {"UPDATE \"a b\" SET c = 1", D::Generic, D::Athena, "UPDATE \"a b\" SET c = 1"},
