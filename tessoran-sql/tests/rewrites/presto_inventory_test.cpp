@@ -296,6 +296,9 @@ TEST(AthenaRuleInventory, Calls) {
       {"SELECT TRY_CAST(x AS INT)", D::TSql, D::Athena, "SELECT TRY_CAST(x AS INT)"},
       {"SELECT COLLECT_SET(x), COLLECT_LIST(x)", D::Spark, D::Athena,
        "SELECT ARRAY_DISTINCT(ARRAY_AGG(x)), ARRAY_AGG(x)"},
+      // Athena's engine is Trino's: the same aggregate rules.
+      {"SELECT VAR(x) FILTER (WHERE y), VARIANCE(x)", D::Generic, D::Athena,
+       "SELECT VAR_POP(x) FILTER(WHERE y), VAR_SAMP(x)"},
       {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Athena, "SELECT TRY_CAST(x AS BIGINT)"},
       {"SELECT EXPLODE(arr)", D::Spark, D::Athena, "SELECT UNNEST(arr)"},
       {"SELECT EXPLODE_OUTER(arr)", D::Spark, D::Athena, "SELECT UNNEST(arr)"},

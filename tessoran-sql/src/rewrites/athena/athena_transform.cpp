@@ -2,7 +2,6 @@
 // shares with Trino (COALESCE, COUNT_IF as a sum, ILIKE, TRY_CAST, UNNEST) come from there.
 #include "rewrites/athena/athena_transform.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "rewrites/common/date_formats.h"
@@ -27,17 +26,6 @@ constexpr CallRule kCalls[] = {
     {"COLLECT_LIST", 1, N, "ARRAY_AGG"},   {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
 };
 
-// Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
-constexpr AggregateRule kAggregates[] = {
-    {"ANY_VALUE", presto_family_arbitrary},
-    {"COLLECT_LIST", presto_family_array_agg},
-    {"COLLECT_SET", presto_family_distinct_array_agg},
-    {"COUNT_IF", presto_family_count_if},
-    {"GROUP_CONCAT", presto_family_listagg},
-    {"STRING_AGG", presto_family_listagg},
-};
-static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
-
 Expression rewrite_function(ast::Function call) {
   static const CallRuleTable& table =
       *new CallRuleTable({presto_family_null_rules(), presto_family_build_rules()}, kCalls);
@@ -54,7 +42,7 @@ Result<Expression> athena_transform_expr(Expression node) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       if (ast::OptExpr out =
-              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+              apply_aggregate_rules(trino_aggregate_rules(), node.get<Kind::AggregateFunction>()))
         return std::move(*out);
       return node;
     case Kind::CountIf:
@@ -70,6 +58,7 @@ Result<Expression> athena_transform_expr(Expression node) {
     case Kind::StringAgg:
     case Kind::GroupConcat:
     case Kind::WithinGroup:
+    case Kind::Variance:
     case Kind::Rand: return trino_transform_expr(std::move(node));
     default: return node;
   }

@@ -64,6 +64,22 @@ OptExpr presto_family_collect_set(std::string_view, ast::Function& call) {
   return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(call.args)));
 }
 
+std::span<const AggregateRule> trino_aggregate_rules() {
+  // Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
+  static constexpr AggregateRule kAggregates[] = {
+      {"ANY_VALUE", presto_family_arbitrary},
+      {"COLLECT_LIST", presto_family_array_agg},
+      {"COLLECT_SET", presto_family_distinct_array_agg},
+      {"COUNT_IF", presto_family_count_if},
+      {"GROUP_CONCAT", presto_family_listagg},
+      {"STRING_AGG", presto_family_listagg},
+      {"VAR", presto_family_variance},
+      {"VARIANCE", presto_family_variance},
+  };
+  static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
+  return kAggregates;
+}
+
 ast::OptExpr apply_aggregate_rules(std::span<const AggregateRule> rules,
                                    ast::AggregateFunction& agg) {
   if (agg.args.empty()) return std::nullopt;

@@ -29,7 +29,11 @@ struct AggregateRule {
 ast::OptExpr apply_aggregate_rules(std::span<const AggregateRule> rules,
                                    ast::AggregateFunction& agg);
 
-// Builders the three aggregate tables share: VAR as VAR_POP and VARIANCE as VAR_SAMP (still
+// The aggregate rules of Trino and Athena: ANY_VALUE, COLLECT_LIST, COLLECT_SET, COUNT_IF,
+// GROUP_CONCAT, STRING_AGG, VAR and VARIANCE.
+std::span<const AggregateRule> trino_aggregate_rules();
+
+// Builders the aggregate tables share: VAR as VAR_POP and VARIANCE as VAR_SAMP (still
 // aggregates, DISTINCT and FILTER kept); COUNT_IF as SUM(CASE ...); a plain call of another name
 // (ANY_VALUE as ARBITRARY, COLLECT_LIST as ARRAY_AGG, STRING_AGG and GROUP_CONCAT as LISTAGG); and
 // COLLECT_SET as ARRAY_DISTINCT(ARRAY_AGG(x)).

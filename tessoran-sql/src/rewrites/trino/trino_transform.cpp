@@ -3,7 +3,6 @@
 // operands, UNNEST for EXPLODE, standard TRIM and intervals whose unit is inside the string.
 #include "rewrites/trino/trino_transform.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,19 +44,6 @@ constexpr CallRule kCalls[] = {
 constexpr CallBuildRule kBuilds[] = {
     {"COLLECT_SET", 1, N, presto_family_collect_set},
 };
-
-// Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
-constexpr AggregateRule kAggregates[] = {
-    {"ANY_VALUE", presto_family_arbitrary},
-    {"COLLECT_LIST", presto_family_array_agg},
-    {"COLLECT_SET", presto_family_distinct_array_agg},
-    {"COUNT_IF", presto_family_count_if},
-    {"GROUP_CONCAT", presto_family_listagg},
-    {"STRING_AGG", presto_family_listagg},
-    {"VAR", presto_family_variance},
-    {"VARIANCE", presto_family_variance},
-};
-static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 
 struct UnitWord {
   std::string_view word;
@@ -135,7 +121,7 @@ Result<Expression> trino_transform_expr(Expression node) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       if (ast::OptExpr out =
-              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+              apply_aggregate_rules(trino_aggregate_rules(), node.get<Kind::AggregateFunction>()))
         return std::move(*out);
       return node;
     case Kind::CountIf: {
