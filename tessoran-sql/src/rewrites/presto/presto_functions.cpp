@@ -1,5 +1,5 @@
-// Presto rewrites of plain calls (renames as a table, the calls that change shape below it), the
-// format-model conversion of TO_CHAR and the unqualifying walk of aliased DELETE conditions.
+// Presto rewrites of plain calls (renames and the calls that change shape, in one rule table) and
+// the unqualifying walk of aliased DELETE conditions.
 #include <utility>
 
 #include "rewrites/common/call_rule_table.h"
