@@ -15,8 +15,8 @@
 //   such whatever name it kept;
 // - Athena's quote of method names: a quoted call name is written with the identifier quote
 //   of its statement (the row with a quoted call below);
-// - EXPLODE in a projection for Presto and Trino: a statement pass makes it a join over UNNEST
-//   before the node rules run, so the node rule shows outside a projection.
+// - EXPLODE in a projection: a statement pass makes it a join over UNNEST before the node rules
+//   run, so the node rule shows outside a projection.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -249,6 +249,7 @@ TEST(TrinoRuleInventory, NodesAndIntervals) {
       {"SELECT INTERVAL '1 microsecond'", D::Postgres, D::Trino, "SELECT INTERVAL '1' MICROSECOND"},
       {"SELECT INTERVAL '1 quarter'", D::Postgres, D::Trino, "SELECT INTERVAL '1 quarter'"},
       {"SELECT INTERVAL '5 days'", D::Postgres, D::Dune, "SELECT INTERVAL '5' DAY"},
+      {"SELECT EXPLODE(arr)", D::Spark, D::Dune, kExplodeJoin},
   };
   check_all(cases);
 }
@@ -300,8 +301,11 @@ TEST(AthenaRuleInventory, Calls) {
       {"SELECT VAR(x) FILTER (WHERE y), VARIANCE(x)", D::Generic, D::Athena,
        "SELECT VAR_POP(x) FILTER(WHERE y), VAR_SAMP(x)"},
       {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Athena, "SELECT TRY_CAST(x AS BIGINT)"},
-      {"SELECT EXPLODE(arr)", D::Spark, D::Athena, "SELECT UNNEST(arr)"},
-      {"SELECT EXPLODE_OUTER(arr)", D::Spark, D::Athena, "SELECT UNNEST(arr)"},
+      {"SELECT EXPLODE(arr)", D::Spark, D::Athena, kExplodeJoin},
+      {"SELECT * FROM t WHERE EXPLODE(arr) > 1", D::Spark, D::Athena,
+       "SELECT * FROM t WHERE UNNEST(arr) > 1"},
+      {"SELECT * FROM t WHERE EXPLODE_OUTER(arr) > 1", D::Spark, D::Athena,
+       "SELECT * FROM t WHERE UNNEST(arr) > 1"},
   };
   check_all(cases);
 }

@@ -70,8 +70,9 @@ TEST(AthenaRewrites, NodesAndCalls) {
        "DATE_PARSE(x, 'fmt')"},
       {"SELECT RAND(42), NOW(3), COUNT_IF(x > 0)", D::Generic, D::Athena,
        "SELECT RANDOM(), CURRENT_TIMESTAMP, SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},
-      {"SELECT x ILIKE 'x%', SAFE_CAST(x AS INT), EXPLODE(arr)", D::Generic, D::Athena,
-       "SELECT LOWER(x) LIKE LOWER('x%'), TRY_CAST(x AS INT), UNNEST(arr)"},
+      {"SELECT x ILIKE 'x%', SAFE_CAST(x AS INT) FROM t WHERE EXPLODE(arr) > 1", D::Generic,
+       D::Athena,
+       "SELECT LOWER(x) LIKE LOWER('x%'), TRY_CAST(x AS INT) FROM t WHERE UNNEST(arr) > 1"},
   };
   check_all(cases);
 }
