@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/presto/presto_family_calls.h"
@@ -16,7 +17,7 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"RAND", 0, N, "RANDOM", "-"},         {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"}, {"INSTR", 2, N, "STRPOS"},
     {"ARRAY_SIZE", 1, 1, "CARDINALITY"},   {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
@@ -26,10 +27,11 @@ constexpr CallRule kCalls[] = {
     {"COLLECT_LIST", 1, N, "ARRAY_AGG"},   {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
 };
 
-Expression rewrite_function(ast::Function call) {
-  static const CallRuleTable& table =
-      *new CallRuleTable({presto_family_null_rules(), presto_family_build_rules()}, kCalls);
-  if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
+Result<Expression> rewrite_function(ast::Function call) {
+  static const CallTable& table =
+      *new CallTable({presto_family_null_rules(), presto_family_build_rules(), kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "generator/text_case.h"
-#include "rewrites/common/call_rule_table.h"
 #include "tokens/unicode.h"
 
 namespace tessoran::rewrites {
@@ -267,8 +266,17 @@ std::string_view find_rename(std::span<const Rename> table, std::string_view upp
 ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
                               ast::Function& call) {
   const std::size_t n = call.args.size();
-  for (const CallRule& rule : rules)
-    if (rule.from == upper && n >= rule.min && n <= rule.max) return apply_call_rule(rule, call);
+  for (const CallRule& rule : rules) {
+    if (rule.from != upper || n < rule.min || n > rule.max) continue;
+    if (rule.order.empty()) return make_call(rule.to, std::move(call.args));
+    std::vector<Expression> args;
+    args.reserve(rule.order.size());
+    for (char position : rule.order) {
+      const std::size_t i = static_cast<std::size_t>(position - '1');
+      if (i < n) args.push_back(std::move(call.args[i]));
+    }
+    return make_call(rule.to, std::move(args));
+  }
   return std::nullopt;
 }
 

@@ -15,52 +15,52 @@ using ast::Kind;
 using ast::OptExpr;
 constexpr std::size_t N = kAnyCount;
 
-OptExpr coalesce(std::string_view, ast::Function& call) {
+Result<OptExpr> coalesce(std::string_view, ast::Function& call) {
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(call.args)});
 }
 
-OptExpr current_timestamp(std::string_view, ast::Function&) {
+Result<OptExpr> current_timestamp(std::string_view, ast::Function&) {
   return Expression::make<Kind::CurrentTimestamp>({});
 }
 
-OptExpr length(std::string_view, ast::Function& call) {
+Result<OptExpr> length(std::string_view, ast::Function& call) {
   return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(call.args[0])});
 }
 
-OptExpr cast_to_date(std::string_view, ast::Function& call) {
+Result<OptExpr> cast_to_date(std::string_view, ast::Function& call) {
   return make_cast(std::move(call.args[0]), DataType(DataType::Date{}));
 }
 
-OptExpr cast_to_timestamp(std::string_view, ast::Function& call) {
+Result<OptExpr> cast_to_timestamp(std::string_view, ast::Function& call) {
   return make_cast(std::move(call.args[0]), DataType(DataType::Timestamp{}));
 }
 
-OptExpr split_to_map(std::string_view, ast::Function& call) {
+Result<OptExpr> split_to_map(std::string_view, ast::Function& call) {
   return str_to_map_as_split(call, MapSplitForm::kSplitToMap);
 }
 
-constexpr CallBuildRule kBuilds[] = {
-    {"NOW", 0, N, current_timestamp},
-    {"GETDATE", 0, N, current_timestamp},
-    {"LEN", 1, 1, length},
-    {"TO_DATE", 1, 1, cast_to_date},
-    {"TO_TIMESTAMP", 1, 1, cast_to_timestamp},
-    {"STR_TO_MAP", 0, N, split_to_map},
+constexpr CallRow kBuilds[] = {
+    {"NOW", 0, N, {}, {}, current_timestamp},
+    {"GETDATE", 0, N, {}, {}, current_timestamp},
+    {"LEN", 1, 1, {}, {}, length},
+    {"TO_DATE", 1, 1, {}, {}, cast_to_date},
+    {"TO_TIMESTAMP", 1, 1, {}, {}, cast_to_timestamp},
+    {"STR_TO_MAP", 0, N, {}, {}, split_to_map},
 };
 
-constexpr CallBuildRule kNullRules[] = {
-    {"NVL", 2, 2, coalesce},
-    {"IFNULL", 2, 2, coalesce},
-    {"ISNULL", 2, 2, coalesce},
+constexpr CallRow kNullRules[] = {
+    {"NVL", 2, 2, {}, {}, coalesce},
+    {"IFNULL", 2, 2, {}, {}, coalesce},
+    {"ISNULL", 2, 2, {}, {}, coalesce},
 };
 
 }  // namespace
 
-std::span<const CallBuildRule> presto_family_build_rules() { return kBuilds; }
+std::span<const CallRow> presto_family_build_rules() { return kBuilds; }
 
-std::span<const CallBuildRule> presto_family_null_rules() { return kNullRules; }
+std::span<const CallRow> presto_family_null_rules() { return kNullRules; }
 
-OptExpr presto_family_collect_set(std::string_view, ast::Function& call) {
+Result<OptExpr> presto_family_collect_set(std::string_view, ast::Function& call) {
   return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(call.args)));
 }
 

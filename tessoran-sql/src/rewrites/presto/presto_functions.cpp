@@ -2,7 +2,8 @@
 // the unqualifying walk of aliased DELETE conditions.
 #include <utility>
 
-#include "rewrites/common/call_rule_table.h"
+#include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/presto/presto_family_calls.h"
 #include "rewrites/presto/presto_transform.h"
@@ -16,7 +17,7 @@ using ast::Kind;
 using ast::OptExpr;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
     {"ARRAY_SIZE", 1, 1, "CARDINALITY"},
@@ -97,7 +98,7 @@ Expression unqualify(Expression node, int depth) {
   }
 }
 
-OptExpr json_extract(std::string_view, ast::Function& call) {
+Result<OptExpr> json_extract(std::string_view, ast::Function& call) {
   Expression path = std::move(call.args[1]);
   if (const std::string* text = string_literal_text(path))
     path = make_string(json_path_with_root(*text));
@@ -106,7 +107,7 @@ OptExpr json_extract(std::string_view, ast::Function& call) {
 }
 
 // DATE_PART of an epoch unit written as a bare name; any other unit keeps the call.
-OptExpr epoch_part(std::string_view, ast::Function& call) {
+Result<OptExpr> epoch_part(std::string_view, ast::Function& call) {
   auto& a = call.args;
   std::string unit;
   if (const auto* column = a[0].try_get<Kind::Column>()) unit = upper_name(column->name.name);
@@ -117,20 +118,24 @@ OptExpr epoch_part(std::string_view, ast::Function& call) {
   return std::nullopt;
 }
 
-OptExpr with_empty_replacement(std::string_view upper, ast::Function& call) {
+Result<OptExpr> with_empty_replacement(std::string_view upper, ast::Function& call) {
   call.args.push_back(make_string(""));
   return make_call(upper, std::move(call.args));
 }
 
-OptExpr joined_array_agg(std::string_view upper, ast::Function& call) {
+Result<OptExpr> joined_array_agg(std::string_view upper, ast::Function& call) {
   return presto_joined_array_agg(upper, std::move(call.args));
 }
 
-constexpr CallBuildRule kBuilds[] = {
-    {"GET_PATH", 2, 2, json_extract},          {"DATE_PART", 2, 2, epoch_part},
-    {"REPLACE", 2, 2, with_empty_replacement}, {"REGEXP_REPLACE", 2, 2, with_empty_replacement},
-    {"LISTAGG", 1, N, joined_array_agg},       {"STRING_AGG", 1, N, joined_array_agg},
-    {"GROUP_CONCAT", 1, N, joined_array_agg},  {"COLLECT_SET", 1, N, presto_family_collect_set},
+constexpr CallRow kBuilds[] = {
+    {"GET_PATH", 2, 2, {}, {}, json_extract},
+    {"DATE_PART", 2, 2, {}, {}, epoch_part},
+    {"REPLACE", 2, 2, {}, {}, with_empty_replacement},
+    {"REGEXP_REPLACE", 2, 2, {}, {}, with_empty_replacement},
+    {"LISTAGG", 1, N, {}, {}, joined_array_agg},
+    {"STRING_AGG", 1, N, {}, {}, joined_array_agg},
+    {"GROUP_CONCAT", 1, N, {}, {}, joined_array_agg},
+    {"COLLECT_SET", 1, N, {}, {}, presto_family_collect_set},
 };
 
 }  // namespace
@@ -144,10 +149,10 @@ Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expr
 
 Expression presto_unqualify_columns(Expression node) { return unqualify(std::move(node), 0); }
 
-Expression presto_rewrite_function(ast::Function call) {
-  static const CallRuleTable& table =
-      *new CallRuleTable({presto_family_build_rules(), kBuilds}, kCalls);
-  if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
+Result<Expression> presto_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({presto_family_build_rules(), kBuilds, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

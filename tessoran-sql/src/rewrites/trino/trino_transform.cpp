@@ -21,7 +21,7 @@ using ast::IntervalUnit;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"RAND", 0, N, "RANDOM", "-"},
     {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
@@ -41,8 +41,8 @@ constexpr CallRule kCalls[] = {
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
 };
 
-constexpr CallBuildRule kBuilds[] = {
-    {"COLLECT_SET", 1, N, presto_family_collect_set},
+constexpr CallRow kBuilds[] = {
+    {"COLLECT_SET", 1, N, {}, {}, presto_family_collect_set},
 };
 
 struct UnitWord {
@@ -75,10 +75,11 @@ Expression coalesce_of(Expression a, Expression b) {
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
 }
 
-Expression rewrite_function(ast::Function call) {
-  static const CallRuleTable& table = *new CallRuleTable(
-      {presto_family_null_rules(), presto_family_build_rules(), kBuilds}, kCalls);
-  if (ast::OptExpr out = table.apply(upper_name(call.name), call)) return std::move(*out);
+Result<Expression> rewrite_function(ast::Function call) {
+  static const CallTable& table =
+      *new CallTable({presto_family_null_rules(), presto_family_build_rules(), kBuilds, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
