@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
@@ -78,6 +78,9 @@ Result<Expression> presto_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   // STRPOS's third argument counts occurrences, not a start.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
+  // The walk leaves LISTAGG(...) WITHIN GROUP (...) to this node: the ordered aggregation.
+  if (ast::OptExpr ordered = string_aggregation_within_group(node))
+    return presto_transform_expr(std::move(*ordered));
   switch (node.kind()) {
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
@@ -120,15 +123,6 @@ Result<Expression> presto_transform_expr(Expression node) {
           call.args.size() >= 2 && upper_name_is(call.name, "REGEXP_SUBSTR"))
         return regexp_substr_as_extract(std::move(call.args), DialectType::Presto, true);
       return presto_rewrite_function(std::move(node).take<ast::Function>());
-    }
-    // LISTAGG(x, sep) WITHIN GROUP (ORDER BY ...): the walk leaves the call to this node.
-    case Kind::WithinGroup: {
-      auto& within = node.get<Kind::WithinGroup>();
-      TESSORAN_TRY(Expression inner, presto_transform_expr(std::move(within.this_)));
-      if (const auto* call = inner.try_get<Kind::Function>(); call && call->name == "ARRAY_JOIN")
-        return with_ordered_values(std::move(inner), std::move(within.order_by), false);
-      within.this_ = std::move(inner);
-      return node;
     }
     case Kind::Delete: {
       auto& del = node.get<Kind::Delete>();

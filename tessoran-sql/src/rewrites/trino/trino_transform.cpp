@@ -11,6 +11,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
@@ -118,6 +119,9 @@ Result<Expression> trino_transform_expr(Expression node) {
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
+  // The walk leaves LISTAGG(...) WITHIN GROUP (...) to this node: the ordered aggregation.
+  if (ast::OptExpr ordered = string_aggregation_within_group(node))
+    return trino_transform_expr(std::move(*ordered));
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
@@ -161,13 +165,6 @@ Result<Expression> trino_transform_expr(Expression node) {
     case Kind::ListAgg: {
       auto& list = node.get<Kind::ListAgg>();
       if (!list.separator) list.separator = make_string("");
-      return node;
-    }
-    // The walk leaves the call of LISTAGG(...) WITHIN GROUP (...) to this node.
-    case Kind::WithinGroup: {
-      auto& within = node.get<Kind::WithinGroup>();
-      TESSORAN_TRY(Expression inner, trino_transform_expr(std::move(within.this_)));
-      within.this_ = std::move(inner);
       return node;
     }
     // VARIANCE is the sample variance.

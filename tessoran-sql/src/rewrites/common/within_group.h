@@ -1,0 +1,13 @@
+// A string aggregation written with WITHIN GROUP (ORDER BY ...) as the aggregation node holding
+// that order, for targets that rewrite the node and whose walk does not reach inside the clause.
+#pragma once
+
+#include "ast/all.h"
+
+namespace tessoran::rewrites {
+
+// LISTAGG, STRING_AGG or GROUP_CONCAT under WITHIN GROUP, without an order of its own: the node
+// with the clause's order; null for every other node (which stays as it is).
+ast::OptExpr string_aggregation_within_group(ast::Expression& node);
+
+}  // namespace tessoran::rewrites
