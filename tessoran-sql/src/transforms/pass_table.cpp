@@ -22,6 +22,8 @@ constexpr Pass kQualifyOnly[] = {rewrite_qualify_as_subquery};
 constexpr Pass kSpark[] = {rewrite_qualify_as_subquery, name_anonymous_table_aliases,
                            unwrap_parenthesized_values};
 constexpr Pass kTrino[] = {rewrite_qualify_as_subquery, explode_to_unnest_for<DialectType::Trino>};
+constexpr Pass kAthena[] = {rewrite_qualify_as_subquery,
+                            explode_to_unnest_for<DialectType::Athena>};
 constexpr Pass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows,
                             explode_to_unnest_for<DialectType::Presto>};
 constexpr Pass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows};
@@ -46,8 +48,6 @@ std::span<const Pass> statement_passes(DialectType target) {
     // Dialects without QUALIFY, which would read it as a table alias or not at all.
     case D::Sqlite:
     case D::Hive:
-    case D::Athena:
-    case D::Dune:
     case D::Oracle:
     case D::CockroachDb:
     case D::Materialize:
@@ -55,7 +55,10 @@ std::span<const Pass> statement_passes(DialectType target) {
     case D::SingleStore:
     case D::TiDb: return kQualifyOnly;
     case D::Spark: return kSpark;
-    case D::Trino: return kTrino;
+    // Dune runs Trino's engine.
+    case D::Trino:
+    case D::Dune: return kTrino;
+    case D::Athena: return kAthena;
     case D::Presto: return kPresto;
     case D::Redshift: return kRedshift;
     case D::TSql: return kTSql;

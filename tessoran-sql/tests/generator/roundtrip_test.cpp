@@ -83,8 +83,9 @@ TEST(RoundTrip, Table) {
        "END) FROM t"},
       {"SELECT SUM(x) IGNORE NULLS FROM t", D::Generic, D::BigQuery,
        "SELECT SUM(x IGNORE NULLS) FROM t"},
+      // LISTAGG without a separator joins with nothing.
       {"SELECT LISTAGG(x) WITHIN GROUP (ORDER BY x) FROM t", D::Generic, D::Trino,
-       "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x) FROM t"},
+       "SELECT LISTAGG(x, '') WITHIN GROUP (ORDER BY x) FROM t"},
       {"SELECT LAST_VALUE(x) IGNORE NULLS OVER (ORDER BY y) FROM t", D::Generic, D::BigQuery,
        "SELECT LAST_VALUE(x IGNORE NULLS) OVER (ORDER BY y) FROM t"},
       {"SELECT STRPOS(s, 'a'), LOG(10, x)", D::Generic, D::MySql,

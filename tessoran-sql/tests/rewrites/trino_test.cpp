@@ -13,8 +13,9 @@ TEST(TrinoRewrites, NodesAndCalls) {
        "'x') + 3 - 1 ELSE 0 END, STRPOS(s, 'x')"},
       {"SELECT TO_DATE(s), TO_DATE(s, fmt), STRFTIME(fmt, t)", D::Generic, D::Trino,
        "SELECT CAST(s AS DATE), DATE_PARSE(s, fmt), STRFTIME(fmt, t)"},
+      // LISTAGG without a separator joins with nothing.
       {"SELECT COUNT_IF(x > 1), LISTAGG(x)", D::Generic, D::Trino,
-       "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), LISTAGG(x, ',')"},
+       "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), LISTAGG(x, '')"},
       {"SELECT STRING_AGG(x, ';' ORDER BY x)", D::Postgres, D::Trino,
        "SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY x)"},
       {"SELECT x ILIKE 'a%'", D::Postgres, D::Trino, "SELECT LOWER(x) LIKE LOWER('a%')"},
@@ -69,8 +70,9 @@ TEST(AthenaRewrites, NodesAndCalls) {
        "DATE_PARSE(x, 'fmt')"},
       {"SELECT RAND(42), NOW(3), COUNT_IF(x > 0)", D::Generic, D::Athena,
        "SELECT RANDOM(), CURRENT_TIMESTAMP, SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END)"},
-      {"SELECT x ILIKE 'x%', SAFE_CAST(x AS INT), EXPLODE(arr)", D::Generic, D::Athena,
-       "SELECT LOWER(x) LIKE LOWER('x%'), TRY_CAST(x AS INT), UNNEST(arr)"},
+      {"SELECT x ILIKE 'x%', SAFE_CAST(x AS INT) FROM t WHERE EXPLODE(arr) > 1", D::Generic,
+       D::Athena,
+       "SELECT LOWER(x) LIKE LOWER('x%'), TRY_CAST(x AS INT) FROM t WHERE UNNEST(arr) > 1"},
   };
   check_all(cases);
 }

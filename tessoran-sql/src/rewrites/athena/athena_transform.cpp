@@ -4,20 +4,20 @@
 
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
-#include "rewrites/common/str_to_map.h"
+#include "rewrites/presto/presto_family_calls.h"
 #include "rewrites/trino/trino_transform.h"
 
 namespace tessoran::rewrites {
 namespace {
 
-using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"RAND", 0, N, "RANDOM", "-"},         {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"}, {"INSTR", 2, N, "STRPOS"},
     {"ARRAY_SIZE", 1, 1, "CARDINALITY"},   {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
@@ -27,44 +27,12 @@ constexpr CallRule kCalls[] = {
     {"COLLECT_LIST", 1, N, "ARRAY_AGG"},   {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
 };
 
-constexpr Rename kAggregateCalls[] = {
-    {"ANY_VALUE", "ARBITRARY"},
-    {"COLLECT_LIST", "ARRAY_AGG"},
-    {"GROUP_CONCAT", "LISTAGG"},
-    {"STRING_AGG", "LISTAGG"},
-};
-
-Expression rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
-  if (name == "TO_TIMESTAMP" && n == 1)
-    return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
-  if (name == "STR_TO_MAP")
-    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
-      return std::move(*split);
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+Result<Expression> rewrite_function(ast::Function call) {
+  static const CallTable& table =
+      *new CallTable({presto_family_null_rules(), presto_family_build_rules(), kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
-}
-
-Expression rewrite_aggregate(Expression node) {
-  auto& agg = node.get<Kind::AggregateFunction>();
-  if (agg.args.empty()) return node;
-  const std::string name = upper_name(agg.name);
-  if (name == "COUNT_IF")
-    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
-  // Spark's set of the group's values: the distinct values of the array of them.
-  if (name == "COLLECT_SET")
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
-  if (std::string_view to = find_rename(kAggregateCalls, name); !to.empty())
-    return make_call(to, std::move(agg.args));
-  return node;
 }
 
 }  // namespace
@@ -74,7 +42,11 @@ Result<Expression> athena_transform_expr(Expression node) {
     return std::move(*out);
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction:
+      if (ast::OptExpr out =
+              apply_aggregate_rules(trino_aggregate_rules(), node.get<Kind::AggregateFunction>()))
+        return std::move(*out);
+      return node;
     case Kind::CountIf:
     case Kind::IfNull:
     case Kind::Nvl:
@@ -85,6 +57,10 @@ Result<Expression> athena_transform_expr(Expression node) {
     case Kind::Explode:
     case Kind::ExplodeOuter:
     case Kind::StrPosition:
+    case Kind::StringAgg:
+    case Kind::GroupConcat:
+    case Kind::WithinGroup:
+    case Kind::Variance:
     case Kind::Rand: return trino_transform_expr(std::move(node));
     default: return node;
   }

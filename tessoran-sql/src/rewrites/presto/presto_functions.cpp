@@ -1,9 +1,11 @@
-// Presto rewrites of plain calls (renames as a table, the calls that change shape below it), the
-// format-model conversion of TO_CHAR and the unqualifying walk of aliased DELETE conditions.
+// Presto rewrites of plain calls (renames and the calls that change shape, in one rule table) and
+// the unqualifying walk of aliased DELETE conditions.
 #include <utility>
 
+#include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/shared_rewrites.h"
-#include "rewrites/common/str_to_map.h"
+#include "rewrites/presto/presto_family_calls.h"
 #include "rewrites/presto/presto_transform.h"
 
 namespace tessoran::rewrites {
@@ -12,9 +14,10 @@ namespace {
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+using ast::OptExpr;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
     {"ARRAY_SIZE", 1, 1, "CARDINALITY"},
@@ -33,7 +36,6 @@ constexpr CallRule kCalls[] = {
     {"LOCATE", 2, N, "STRPOS", "21"},
 };
 
-// Format-model tokens in the order they are tried.
 Expression cast_to(Expression value, DataType to) {
   return make_cast(std::move(value), std::move(to));
 }
@@ -96,6 +98,46 @@ Expression unqualify(Expression node, int depth) {
   }
 }
 
+Result<OptExpr> json_extract(std::string_view, ast::Function& call) {
+  Expression path = std::move(call.args[1]);
+  if (const std::string* text = string_literal_text(path))
+    path = make_string(json_path_with_root(*text));
+  return Expression::make<Kind::JsonExtract>(
+      ast::JsonExtractFunc{.this_ = std::move(call.args[0]), .path = std::move(path)});
+}
+
+// DATE_PART of an epoch unit written as a bare name; any other unit keeps the call.
+Result<OptExpr> epoch_part(std::string_view, ast::Function& call) {
+  auto& a = call.args;
+  std::string unit;
+  if (const auto* column = a[0].try_get<Kind::Column>()) unit = upper_name(column->name.name);
+  if (const auto* id = a[0].try_get<Kind::Identifier>()) unit = upper_name(id->name);
+  if (unit == "EPOCH_SECOND" || unit == "EPOCH_SECONDS") return to_unixtime(std::move(a[1]));
+  if (unit == "EPOCH_MILLISECOND" || unit == "EPOCH_MILLISECONDS")
+    return make_binary(Kind::Mul, to_unixtime(std::move(a[1])), make_number("1000"));
+  return std::nullopt;
+}
+
+Result<OptExpr> with_empty_replacement(std::string_view upper, ast::Function& call) {
+  call.args.push_back(make_string(""));
+  return make_call(upper, std::move(call.args));
+}
+
+Result<OptExpr> joined_array_agg(std::string_view upper, ast::Function& call) {
+  return presto_joined_array_agg(upper, std::move(call.args));
+}
+
+constexpr CallRow kBuilds[] = {
+    {"GET_PATH", 2, 2, {}, {}, json_extract},
+    {"DATE_PART", 2, 2, {}, {}, epoch_part},
+    {"REPLACE", 2, 2, {}, {}, with_empty_replacement},
+    {"REGEXP_REPLACE", 2, 2, {}, {}, with_empty_replacement},
+    {"LISTAGG", 1, N, {}, {}, joined_array_agg},
+    {"STRING_AGG", 1, N, {}, {}, joined_array_agg},
+    {"GROUP_CONCAT", 1, N, {}, {}, joined_array_agg},
+    {"COLLECT_SET", 1, N, {}, {}, presto_family_collect_set},
+};
+
 }  // namespace
 
 Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expression> args) {
@@ -107,44 +149,10 @@ Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expr
 
 Expression presto_unqualify_columns(Expression node) { return unqualify(std::move(node), 0); }
 
-Expression presto_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "STR_TO_MAP")
-    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
-      return std::move(*split);
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "TO_DATE" && n == 1) return cast_to(std::move(a[0]), DataType(DataType::Date{}));
-  if (name == "TO_TIMESTAMP" && n == 1)
-    return cast_to(std::move(a[0]), DataType(DataType::Timestamp{}));
-  if (name == "GET_PATH" && n == 2) {
-    Expression path = std::move(a[1]);
-    if (const std::string* text = string_literal_text(path))
-      path = make_string(json_path_with_root(*text));
-    return Expression::make<Kind::JsonExtract>(
-        ast::JsonExtractFunc{.this_ = std::move(a[0]), .path = std::move(path)});
-  }
-  if (name == "DATE_PART" && n == 2) {
-    std::string unit;
-    if (const auto* column = a[0].try_get<Kind::Column>()) unit = upper_name(column->name.name);
-    if (const auto* id = a[0].try_get<Kind::Identifier>()) unit = upper_name(id->name);
-    if (unit == "EPOCH_SECOND" || unit == "EPOCH_SECONDS") return to_unixtime(std::move(a[1]));
-    if (unit == "EPOCH_MILLISECOND" || unit == "EPOCH_MILLISECONDS")
-      return make_binary(Kind::Mul, to_unixtime(std::move(a[1])), make_number("1000"));
-    return Expression::make<Kind::Function>(std::move(call));
-  }
-  if ((name == "REPLACE" || name == "REGEXP_REPLACE") && n == 2) {
-    a.push_back(make_string(""));
-    return make_call(name, std::move(a));
-  }
-  if ((name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
-    return presto_joined_array_agg(name, std::move(a));
-  if (name == "COLLECT_SET" && n >= 1)
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(a)));
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+Result<Expression> presto_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({presto_family_build_rules(), kBuilds, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

@@ -3,11 +3,14 @@
 // a sum, variant paths as JSON_EXTRACT and DELETE without a target alias.
 #include "rewrites/presto/presto_transform.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
+#include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -20,6 +23,22 @@ Expression to_double(Expression value) {
   return make_cast(std::move(value), DataType(DataType::Double{}));
 }
 
+// ARRAY_JOIN(ARRAY_AGG(x), sep) with DISTINCT and the ordering moved into ARRAY_AGG, which takes
+// both; `joined` as it is when there are none or it is not such a call.
+Expression with_ordered_values(Expression joined, std::vector<ast::Ordered> order_by,
+                               bool distinct) {
+  auto* join = joined.try_get<Kind::Function>();
+  if ((order_by.empty() && !distinct) || !join || join->name != "ARRAY_JOIN") return joined;
+  auto* agg = join->args.front().try_get<Kind::Function>();
+  if (!agg || agg->name != "ARRAY_AGG") return joined;
+  join->args.front() = Expression::make<Kind::AggregateFunction>(
+      ast::AggregateFunction{.name = "ARRAY_AGG",
+                             .args = std::move(agg->args),
+                             .distinct = distinct,
+                             .order_by = std::move(order_by)});
+  return joined;
+}
+
 template <class R>
 Expression typed_string_aggregate(Expression node) {
   const std::string_view name = node.kind() == Kind::GroupConcat ? "GROUP_CONCAT" : "STRING_AGG";
@@ -27,31 +46,29 @@ Expression typed_string_aggregate(Expression node) {
   std::vector<Expression> args;
   args.push_back(std::move(g.this_));
   if (g.separator) args.push_back(std::move(*g.separator));
-  return presto_joined_array_agg(name, std::move(args));
+  return with_ordered_values(presto_joined_array_agg(name, std::move(args)),
+                             std::move(g.order_by).value_or(std::vector<ast::Ordered>{}),
+                             g.distinct);
 }
 
-Expression rewrite_aggregate(Expression node) {
-  auto& agg = node.get<Kind::AggregateFunction>();
-  if (agg.args.empty()) return node;
-  const std::string name = upper_name(agg.name);
-  if (name == "VAR" || name == "VARIANCE") {
-    agg.name = name == "VAR" ? "VAR_POP" : "VAR_SAMP";
-    agg.order_by.clear();
-    agg.limit.reset();
-    agg.ignore_nulls.reset();
-    return node;
-  }
-  if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
-  // Spark's list and set of the group's values: the array of them, its distinct values.
-  if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
-  if (name == "COLLECT_SET")
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
-  if (name == "COUNT_IF")
-    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
-  if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT")
-    return presto_joined_array_agg(name, std::move(agg.args));
-  return node;
+Expression joined_array_agg(std::string_view upper, ast::AggregateFunction& agg) {
+  return with_ordered_values(presto_joined_array_agg(upper, std::move(agg.args)),
+                             std::move(agg.order_by), agg.distinct);
 }
+
+// Sorted by name. COLLECT_LIST and COLLECT_SET are Spark's list and set of the group's values.
+constexpr AggregateRule kAggregates[] = {
+    {"ANY_VALUE", presto_family_arbitrary},
+    {"COLLECT_LIST", presto_family_array_agg},
+    {"COLLECT_SET", presto_family_distinct_array_agg},
+    {"COUNT_IF", presto_family_count_if},
+    {"GROUP_CONCAT", joined_array_agg},
+    {"LISTAGG", joined_array_agg},
+    {"STRING_AGG", joined_array_agg},
+    {"VAR", presto_family_variance},
+    {"VARIANCE", presto_family_variance},
+};
+static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 
 }  // namespace
 
@@ -61,6 +78,9 @@ Result<Expression> presto_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   // STRPOS's third argument counts occurrences, not a start.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
+  // The walk leaves LISTAGG(...) WITHIN GROUP (...) to this node: the ordered aggregation.
+  if (ast::OptExpr ordered = string_aggregation_within_group(node))
+    return presto_transform_expr(std::move(*ordered));
   switch (node.kind()) {
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
@@ -77,6 +97,8 @@ Result<Expression> presto_transform_expr(Expression node) {
       return node;
     }
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    // VARIANCE is the sample variance.
+    case Kind::Variance: node.retag(Kind::VarSamp); return node;
     case Kind::Explode:
     case Kind::ExplodeOuter:
       return Expression::make<Kind::Unnest>(
@@ -90,7 +112,11 @@ Result<Expression> presto_transform_expr(Expression node) {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction:
+      if (ast::OptExpr out =
+              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+        return std::move(*out);
+      return node;
     case Kind::Function: {
       // REGEXP_EXTRACT takes a group after the pattern, and without one gives the whole match.
       if (auto& call = node.get<Kind::Function>();

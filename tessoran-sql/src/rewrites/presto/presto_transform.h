@@ -11,7 +11,7 @@ namespace tessoran::rewrites {
 
 Result<ast::Expression> presto_transform_expr(ast::Expression node);
 
-ast::Expression presto_rewrite_function(ast::Function call);
+Result<ast::Expression> presto_rewrite_function(ast::Function call);
 
 // ARRAY_JOIN(ARRAY_AGG(x), separator) for the string aggregation `upper_name`(x [, ...,
 // separator]); ARRAY_JOIN needs a separator, so GROUP_CONCAT defaults to "," and the others to "".

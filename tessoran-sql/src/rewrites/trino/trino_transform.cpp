@@ -11,18 +11,18 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
-#include "rewrites/common/str_to_map.h"
+#include "rewrites/common/within_group.h"
+#include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
 namespace {
 
-using ast::DataType;
 using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"RAND", 0, N, "RANDOM", "-"},
     {"SIZE", 1, 1, "CARDINALITY"},
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
@@ -40,6 +40,10 @@ constexpr CallRule kCalls[] = {
     {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
     {"ARRAY_CONTAINS", 2, 2, "CONTAINS"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_SCALAR"},
+};
+
+constexpr CallRow kBuilds[] = {
+    {"COLLECT_SET", 1, N, {}, {}, presto_family_collect_set},
 };
 
 struct UnitWord {
@@ -72,59 +76,25 @@ Expression coalesce_of(Expression a, Expression b) {
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
 }
 
-Expression rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return coalesce_of(std::move(a[0]), std::move(a[1]));
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "STR_TO_MAP")
-    if (ast::OptExpr split = str_to_map_as_split(call, MapSplitForm::kSplitToMap))
-      return std::move(*split);
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "TO_DATE" && n == 1) return make_cast(std::move(a[0]), DataType(DataType::Date{}));
-  if (name == "TO_TIMESTAMP" && n == 1)
-    return make_cast(std::move(a[0]), DataType(DataType::Timestamp{}));
-  if (name == "COLLECT_SET" && n >= 1)
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(a)));
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+Result<Expression> rewrite_function(ast::Function call) {
+  static const CallTable& table =
+      *new CallTable({presto_family_null_rules(), presto_family_build_rules(), kBuilds, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
-Expression rewrite_aggregate(Expression node) {
-  auto& agg = node.get<Kind::AggregateFunction>();
-  if (agg.args.empty()) return node;
-  const std::string name = upper_name(agg.name);
-  if (name == "VAR" || name == "VARIANCE") {
-    agg.name = name == "VAR" ? "VAR_POP" : "VAR_SAMP";
-    agg.order_by.clear();
-    agg.limit.reset();
-    agg.ignore_nulls.reset();
-    return node;
-  }
-  if (name == "COUNT_IF")
-    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
-  if (name == "ANY_VALUE") return make_call("ARBITRARY", std::move(agg.args));
-  // Spark's list and set of the group's values: the array of them, its distinct values.
-  if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
-  if (name == "COLLECT_SET")
-    return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(agg.args)));
-  if (name == "STRING_AGG" || name == "GROUP_CONCAT")
-    return make_call("LISTAGG", std::move(agg.args));
-  return node;
-}
-
+// GROUP_CONCAT joins with a comma by default, the others with nothing.
 template <class R>
 Expression as_listagg(Expression node) {
+  const bool comma = node.is(Kind::GroupConcat);
   auto g = std::move(node).take<R>();
-  return Expression::make<Kind::ListAgg>(
-      ast::ListAggFunc{.this_ = std::move(g.this_),
-                       .separator = g.separator ? std::move(g.separator) : make_string(","),
-                       .order_by = std::move(g.order_by),
-                       .distinct = g.distinct,
-                       .filter = std::move(g.filter)});
+  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{
+      .this_ = std::move(g.this_),
+      .separator = g.separator ? std::move(g.separator) : make_string(comma ? "," : ""),
+      .order_by = std::move(g.order_by),
+      .distinct = g.distinct,
+      .filter = std::move(g.filter)});
 }
 
 }  // namespace
@@ -149,9 +119,16 @@ Result<Expression> trino_transform_expr(Expression node) {
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
+  // The walk leaves LISTAGG(...) WITHIN GROUP (...) to this node: the ordered aggregation.
+  if (ast::OptExpr ordered = string_aggregation_within_group(node))
+    return trino_transform_expr(std::move(*ordered));
   switch (node.kind()) {
     case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction:
+      if (ast::OptExpr out =
+              apply_aggregate_rules(trino_aggregate_rules(), node.get<Kind::AggregateFunction>()))
+        return std::move(*out);
+      return node;
     case Kind::CountIf: {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
@@ -184,11 +161,14 @@ Result<Expression> trino_transform_expr(Expression node) {
     case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
     case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
+    // LISTAGG without a separator joins with nothing; Trino's needs one written.
     case Kind::ListAgg: {
       auto& list = node.get<Kind::ListAgg>();
-      if (!list.separator) list.separator = make_string(",");
+      if (!list.separator) list.separator = make_string("");
       return node;
     }
+    // VARIANCE is the sample variance.
+    case Kind::Variance: node.retag(Kind::VarSamp); return node;
     case Kind::Interval: {
       auto& interval = node.get<Kind::Interval>();
       if (interval.unit || !interval.this_) return node;
