@@ -190,6 +190,7 @@ TEST(SingleStoreRuleInventory, NodesAndCalls) {
        "SELECT DATE_FORMAT(ts :> TIME(6), '%f') :> INT"},
       {"SELECT DAYNAME(d), TIME_FORMAT(t)", D::Generic, D::SingleStore,
        "SELECT DATE_FORMAT(d, '%W'), TIME_FORMAT(t)"},
+      {"SHOW INDEXES FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
       {"SELECT COUNT_IF(x) FILTER (WHERE y)", D::Generic, D::SingleStore,
        "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END) FILTER(WHERE y)"},
   };

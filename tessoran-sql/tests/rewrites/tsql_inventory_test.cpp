@@ -94,6 +94,7 @@ TEST(TsqlRuleInventory, Calls) {
       {"SELECT DATEADD(day, 1, d), DATEDIFF(day, a, b), DATE_ADD(month, 1, d)", D::TSql, D::TSql,
        "SELECT DATEADD(DAY, 1, d), DATEDIFF(DAY, a, b), DATEADD(MONTH, 1, d)"},
       {"SELECT DATETRUNC(month, d)", D::TSql, D::TSql, "SELECT DATETRUNC(MONTH, d)"},
+      {"SELECT EXTRACT(YEAR FROM d)", D::Postgres, D::TSql, "SELECT DATEPART(YEAR, d)"},
   };
   check_all(cases);
 }
