@@ -147,7 +147,7 @@ ast::OptExpr json_objectagg_as_call(ast::Expression& node, std::string_view name
 ast::Expression if_as_case(ast::IfFunc f);
 
 // STRING_AGG as GROUP_CONCAT with its separator as the SEPARATOR clause (a second argument would
-// be concatenated to every value), its ORDER BY and DISTINCT kept; FILTER has no place there.
+// be concatenated to every value), its ORDER BY, DISTINCT and FILTER kept.
 ast::Expression string_agg_as_group_concat(ast::StringAggFunc agg);
 
 // LISTAGG as GROUP_CONCAT, with LISTAGG's empty separator where it names none (GROUP_CONCAT's
