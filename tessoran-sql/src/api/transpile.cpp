@@ -3,6 +3,7 @@
 #include "rewrites/common/source_meaning.h"
 #include "rewrites/common/source_meanings.h"
 #include "rewrites/node_transforms.h"
+#include "rewrites/tsql/json_query_meaning.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 #include "tessoran/transform.h"
@@ -38,6 +39,7 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
     if (Result<void> kept = rewrites::keep_source_call_meanings((*statements)[i], read, write);
         !kept)
       return std::unexpected(std::move(kept).error());
+    rewrites::keep_json_query_scalars((*statements)[i], read, write);
     ast::Expression statement =
         rewrites::keep_source_meaning(std::move((*statements)[i]), read, write);
     Result<ast::Expression> tree = dialect_transform(writer, std::move(statement));

@@ -83,9 +83,10 @@ TEST(TsqlRewrites, Calls) {
       {"SELECT get_path(v, 'a.b'), get_path(v, '[1]')", D::Generic, D::TSql,
        "SELECT ISNULL(JSON_QUERY(v, '$.a.b'), JSON_VALUE(v, '$.a.b')), "
        "ISNULL(JSON_QUERY(v, '$[1]'), JSON_VALUE(v, '$[1]'))"},
-      // JSON_QUERY keeps its meaning (NULL for a scalar): no JSON_VALUE fallback.
+      // Another reader's JSON_QUERY yields scalars too, which T-SQL's JSON_VALUE gives.
       {"SELECT json_query(v), JSON_QUERY(v, '$.a'), parse_json(x)", D::Generic, D::TSql,
-       "SELECT JSON_QUERY(v, '$'), JSON_QUERY(v, '$.a'), x"},
+       "SELECT ISNULL(JSON_QUERY(v, '$'), JSON_VALUE(v, '$')), "
+       "ISNULL(JSON_QUERY(v, '$.a'), JSON_VALUE(v, '$.a')), x"},
       {"SELECT LISTAGG(x, ',')", D::Generic, D::TSql, "SELECT STRING_AGG(x, ',')"},
   };
   check_all(cases);

@@ -448,6 +448,15 @@ Expression if_as_case(ast::IfFunc f) {
   return Expression::make<Kind::Case>(std::move(c));
 }
 
+Expression string_agg_as_group_concat(ast::StringAggFunc agg) {
+  return Expression::make<Kind::GroupConcat>(
+      ast::GroupConcatFunc{.this_ = std::move(agg.this_),
+                           .separator = std::move(agg.separator),
+                           .order_by = std::move(agg.order_by),
+                           .distinct = agg.distinct,
+                           .filter = std::move(agg.filter)});
+}
+
 Result<Expression> listagg_as_group_concat(ast::ListAggFunc f, std::string_view target) {
   if (f.on_overflow)
     return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", std::string(target)));

@@ -146,6 +146,10 @@ ast::OptExpr json_objectagg_as_call(ast::Expression& node, std::string_view name
 // IF(condition, a [, b]) as the CASE WHEN condition THEN a [ELSE b] END it stands for.
 ast::Expression if_as_case(ast::IfFunc f);
 
+// STRING_AGG as GROUP_CONCAT with its separator as the SEPARATOR clause (a second argument would
+// be concatenated to every value), its ORDER BY, DISTINCT and FILTER kept.
+ast::Expression string_agg_as_group_concat(ast::StringAggFunc agg);
+
 // LISTAGG as GROUP_CONCAT, with LISTAGG's empty separator where it names none (GROUP_CONCAT's
 // default is a comma); ON OVERFLOW has no counterpart there: refused.
 Result<ast::Expression> listagg_as_group_concat(ast::ListAggFunc f, std::string_view target);

@@ -43,6 +43,9 @@ constexpr CallRule kCalls[] = {
     {"CONVERT_TIMEZONE", 3, 3, "CONVERT_TZ", "312"},
     {"GENERATE_UUID", 0, N, "UUID", "-"},
     {"GEN_RANDOM_UUID", 0, N, "UUID", "-"},
+    // Read bare elsewhere; MySQL takes these two only as calls.
+    {"SESSION_USER", 0, 0, "SESSION_USER"},
+    {"SYSTEM_USER", 0, 0, "SYSTEM_USER"},
 };
 
 // Custom cast targets by upper-cased name.

@@ -344,15 +344,9 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return node;
     }
     case Kind::StringAgg: {
-      // The separator stays a SEPARATOR clause (as a second argument GROUP_CONCAT would
-      // concatenate it to every value), and the order and DISTINCT, which GROUP_CONCAT has, stay.
       auto s = std::move(node).take<ast::StringAggFunc>();
       if (s.order_by) order_nulls_by_key(*s.order_by, nullptr, NullKey::IsNull);
-      return Expression::make<Kind::GroupConcat>(
-          ast::GroupConcatFunc{.this_ = std::move(s.this_),
-                               .separator = std::move(s.separator),
-                               .order_by = std::move(s.order_by),
-                               .distinct = s.distinct});
+      return string_agg_as_group_concat(std::move(s));
     }
     case Kind::ListAgg: {
       if (node.get<Kind::ListAgg>().filter)

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -56,9 +57,14 @@ Expression rewrite_function(Expression node, std::span<const CallRule> own) {
   return node;
 }
 
-// The rules all three share; null when none applies.
-ast::OptExpr shared_rule(Expression& node) {
+// The rules all three share; null when none applies. `dialect` names the target in errors.
+Result<ast::OptExpr> shared_rule(Expression& node, std::string_view dialect) {
   switch (node.kind()) {
+    // The readers' nodes for STRING_AGG and LISTAGG, as the GROUP_CONCAT their calls become.
+    case Kind::StringAgg:
+      return string_agg_as_group_concat(std::move(node).take<ast::StringAggFunc>());
+    case Kind::ListAgg:
+      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), dialect);
     case Kind::Nvl: node.retag(Kind::IfNull); return std::move(node);
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return std::move(node);
@@ -121,7 +127,8 @@ Result<Expression> tidb_transform_expr(Expression node) {
   // TiDB has no arrays to overlap.
   if (node.is(Kind::ArrayOverlaps))
     return std::unexpected(SqlError::unsupported("the array overlap operator &&", "tidb"));
-  if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
+  TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "tidb"));
+  if (done) return std::move(*done);
   if (node.is(Kind::Function)) return rewrite_function(std::move(node), kTidbCalls);
   return node;
 }
@@ -129,7 +136,8 @@ Result<Expression> tidb_transform_expr(Expression node) {
 Result<Expression> doris_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
-  if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
+  TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "doris"));
+  if (done) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {
       if (upper_name(node.get<Kind::Function>().name) == "CURRENT_TIMESTAMP")
@@ -163,7 +171,8 @@ Result<Expression> doris_transform_expr(Expression node) {
 Result<Expression> starrocks_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
-  if (ast::OptExpr done = shared_rule(node)) return std::move(*done);
+  TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "starrocks"));
+  if (done) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {
       auto& call = node.get<Kind::Function>();

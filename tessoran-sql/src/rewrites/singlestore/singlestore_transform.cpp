@@ -61,6 +61,16 @@ Result<Expression> singlestore_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
     }
+    // The readers' nodes for the calls the call rules rename.
+    case Kind::StringAgg:
+      return string_agg_as_group_concat(std::move(node).take<ast::StringAggFunc>());
+    case Kind::ListAgg:
+      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "singlestore");
+    case Kind::JsonExtract: {
+      if (node.get<Kind::JsonExtract>().arrow_syntax) return node;
+      auto j = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_EXTRACT_JSON", std::move(j.this_), std::move(j.path));
+    }
     case Kind::Variance: return make_call("VAR_SAMP", std::move(node.get<Kind::Variance>().this_));
     case Kind::Hour: return singlestore_time_part(std::move(node.get<Kind::Hour>().this_), "%k");
     case Kind::Minute:

@@ -42,8 +42,8 @@ constexpr CallRule kCalls[] = {
     {"VARIANCE", 0, N, "VAR"},
     {"VAR_SAMP", 0, N, "VAR"},
     {"VAR_POP", 0, N, "VARP"},
-    {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
     {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
+    {"UUID", 0, 0, "NEWID"},
     {"NOW", 0, N, "GETDATE", "-"},
     {"CURRENT_TIMESTAMP", 0, N, "GETDATE", "-"},
 };
@@ -135,6 +135,10 @@ Expression tsql_rewrite_function(ast::Function call) {
     return make_call("DATETRUNC", std::move(args));
   }
   if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
+  // JSON_EXTRACT yields objects and arrays too, which JSON_VALUE alone gives as NULL.
+  if (name == "JSON_EXTRACT" && n == 2)
+    return tsql_json_query_or_value(std::move(a[0]), std::move(a[1]));
+  if (name == "JSON_EXTRACT") return rename_call(std::move(call), "JSON_VALUE");
   if (name == "GET_PATH" && n == 2)
     return tsql_json_query_or_value(std::move(a[0]), tsql_json_path(std::move(a[1])));
   return Expression::make<Kind::Function>(std::move(call));

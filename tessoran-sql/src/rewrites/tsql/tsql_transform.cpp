@@ -28,8 +28,9 @@ constexpr KindCall kUnaryCalls[] = {
     {Kind::Chr, "CHAR"},
     {Kind::Explode, "OPENJSON"},
 };
-constexpr KindCall kAggregateCalls[] = {
-    {Kind::Stddev, "STDEV"}, {Kind::Variance, "VAR"}, {Kind::VarPop, "VARP"}};
+constexpr KindCall kAggregateCalls[] = {{Kind::Stddev, "STDEV"},     {Kind::StddevSamp, "STDEV"},
+                                        {Kind::StddevPop, "STDEVP"}, {Kind::Variance, "VAR"},
+                                        {Kind::VarSamp, "VAR"},      {Kind::VarPop, "VARP"}};
 
 std::string_view call_name(std::span<const KindCall> table, Kind kind) {
   for (const KindCall& row : table)
@@ -72,11 +73,12 @@ Expression projection_assignment(Expression p) {
       ast::Alias{.this_ = std::move(eq->right), .alias = std::move(alias)});
 }
 
-template <class R>
-Expression string_agg(Expression node) {
-  auto f = std::move(node).take<R>();
+// LISTAGG's default separator is the empty text; STRING_AGG has none, so it is written out.
+Expression listagg_as_string_agg(Expression node) {
+  auto f = std::move(node).take<ast::ListAggFunc>();
+  Expression separator = f.separator ? std::move(*f.separator) : make_string("");
   return Expression::make<Kind::StringAgg>(ast::StringAggFunc{.this_ = std::move(f.this_),
-                                                              .separator = std::move(f.separator),
+                                                              .separator = std::move(separator),
                                                               .order_by = std::move(f.order_by),
                                                               .distinct = f.distinct,
                                                               .filter = std::move(f.filter)});
@@ -189,8 +191,10 @@ Result<Expression> tsql_transform_expr(Expression node) {
         return make_call("STRING_AGG", std::move(agg.args));
       return node;
     }
-    case Kind::GroupConcat: return string_agg<ast::GroupConcatFunc>(std::move(node));
-    case Kind::ListAgg: return string_agg<ast::ListAggFunc>(std::move(node));
+    // STRING_AGG takes no default separator: GROUP_CONCAT's comma is written out.
+    case Kind::GroupConcat:
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
+    case Kind::ListAgg: return listagg_as_string_agg(std::move(node));
     case Kind::ArrayToString:
       return make_call("STRING_AGG", std::move(node.get<Kind::ArrayToString>().this_));
     case Kind::Repeat: {
@@ -240,12 +244,22 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::MD5Digest: return hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
     case Kind::SHA:
     case Kind::SHA1Digest: return hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));
+    // JSON_EXTRACT yields objects, arrays and scalars: JSON_QUERY gives the first two, JSON_VALUE
+    // the last; its scalar form is JSON_VALUE alone.
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      if (node.as<ast::JsonExtractFunc>().arrow_syntax) return node;
+      auto j = std::move(node).take<ast::JsonExtractFunc>();
+      if (kind == Kind::JsonExtractScalar)
+        return make_call("JSON_VALUE", std::move(j.this_), std::move(j.path));
+      return tsql_json_query_or_value(std::move(j.this_), std::move(j.path));
+    }
     case Kind::JsonValue: {
       auto j = std::move(node).take<ast::JsonExtractFunc>();
       return make_call("JSON_VALUE", std::move(j.this_), std::move(j.path));
     }
-    // JSON_QUERY means what T-SQL's does (NULL for a scalar); only extraction that yields either
-    // kind of value falls back to JSON_VALUE.
+    // A JSON_QUERY left here means what T-SQL's does (NULL for a scalar): other readers' ones,
+    // which yield scalars too, were written with a JSON_VALUE fallback before this transform.
     case Kind::JsonQuery: {
       auto j = std::move(node).take<ast::JsonExtractFunc>();
       return make_call("JSON_QUERY", std::move(j.this_), std::move(j.path));

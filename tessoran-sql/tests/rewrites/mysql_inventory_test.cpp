@@ -1,0 +1,201 @@
+// The MySQL-family rule inventory: every rule of the MySQL, TiDB, Doris, StarRocks and SingleStore
+// node transforms and call, cast and aggregate rewrites, written as SQL in a dialect that has the
+// form, with the target's output. Rows already in mysql_test.cpp and mysql_family_test.cpp are not
+// repeated here. A call with another argument count than its rule takes stays as written. Rows
+// with a comment differ on purpose from a plain reading of the rule.
+//
+// Rules no SQL text reaches, and why:
+// - TimeStrToUnix, SessionUser and Unnest as nodes of their own: no reader builds them from a
+//   call MySQL would be given (TIME_STR_TO_UNIX stays a call, covered by its call row);
+// - a `Show` whose `this` holds index in lower case: the reader upper-cases SHOW words.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+// Node rules of the MySQL transform: types, operands, aggregates, date nodes and SHOW.
+TEST(MySqlRuleInventory, Nodes) {
+  const Case cases[] = {
+      {"CREATE TABLE t (a TIMESTAMP(3) WITH TIME ZONE, b TIMESTAMPTZ)", D::Postgres, D::MySql,
+       "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP)"},
+      {"CREATE TABLE t (a TIMESTAMP_LTZ)", D::Snowflake, D::MySql, "CREATE TABLE t (a TIMESTAMP)"},
+      {"SELECT NOT j->>'$.a', j->'$.a' IN (1), j->'$.a' <> 2", D::MySql, D::MySql,
+       "SELECT NOT (j ->> '$.a'), (j -> '$.a') IN (1), (j -> '$.a') <> 2"},
+      {"SELECT x MEMBER OF (j->>'$.a')", D::MySql, D::MySql,
+       "SELECT x MEMBER OF(JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')))"},
+      {"SELECT ARRAY_AGG(x), BOOL_AND(b), BOOL_OR(b)", D::Postgres, D::MySql,
+       "SELECT GROUP_CONCAT(x), MIN(b), MAX(b)"},
+      {"SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x)", D::Postgres, D::MySql,
+       "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x)"},
+      {"SELECT DATEDIFF(a, b), DAYOFWEEK(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEKOFYEAR(d)", D::Spark,
+       D::MySql, "SELECT DATEDIFF(a, b), DAYOFWEEK(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEKOFYEAR(d)"},
+      {"SELECT TIMESTAMPDIFF(MONTH, a, b)", D::MySql, D::MySql,
+       "SELECT TIMESTAMPDIFF(MONTH, a, b)"},
+      {"SELECT BIT_COUNT(x)", D::MySql, D::MySql, "SELECT BIT_COUNT(x)"},
+      {"SELECT SESSION_USER", D::Postgres, D::MySql, "SELECT SESSION_USER()"},
+      {"SELECT TIME_FROM_PARTS(h, m, s)", D::Snowflake, D::MySql, "SELECT MAKETIME(h, m, s)"},
+      {"SELECT STRPOS(s, 'a'), POSITION('b' IN s)", D::Postgres, D::MySql,
+       "SELECT LOCATE('a', s), LOCATE('b', s)"},
+      {"SELECT STUFF(s, 1, 2, 'x')", D::TSql, D::MySql, "SELECT INSERT(s, 1, 2, 'x')"},
+      {"SELECT v:a.b, v:c[0]", D::Snowflake, D::MySql,
+       "SELECT JSON_EXTRACT(v, '$.a.b'), JSON_EXTRACT(v, '$.c[0]')"},
+      {"SHOW SLAVE STATUS", D::MySql, D::MySql, "SHOW REPLICA STATUS"},
+      {"SHOW COLUMNS FROM s.t", D::MySql, D::MySql, "SHOW COLUMNS FROM t FROM s"},
+      {"SHOW INDEX FROM t", D::MySql, D::MySql, "SHOW INDEX FROM t"},
+      {"SHOW INDEX FROM s.t FROM d", D::MySql, D::MySql, "SHOW INDEX FROM s.t FROM d"},
+  };
+  check_all(cases);
+}
+
+// Call rules: renames with their argument counts, then the calls that change shape.
+TEST(MySqlRuleInventory, Calls) {
+  const Case cases[] = {
+      // DAY and CEIL are read as nodes, written as MySQL's DAY and CEIL (synonyms of DAYOFMONTH
+      // and CEILING).
+      {"SELECT DAY(d), DAY_OF_MONTH(d), DAY_OF_YEAR(d), WEEK_OF_YEAR(d)", D::Generic, D::MySql,
+       "SELECT DAY(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEKOFYEAR(d)"},
+      {"SELECT CEIL(x), CEIL(x, 2)", D::Generic, D::MySql, "SELECT CEIL(x), CEIL(x, 2)"},
+      {"SELECT STUFF(s, 1, 2, 'x'), STUFF(s, 1)", D::Generic, D::MySql,
+       "SELECT INSERT(s, 1, 2, 'x'), STUFF(s, 1)"},
+      // MySQL's STDDEV and STD are the population deviation: the sample one keeps its name.
+      {"SELECT STDDEV(x), STDDEV_SAMP(x)", D::Generic, D::MySql,
+       "SELECT STDDEV(x), STDDEV_SAMP(x)"},
+      {"SELECT REGEXP(s, 'a'), REGEXP(s)", D::Generic, D::MySql,
+       "SELECT REGEXP_LIKE(s, 'a'), REGEXP(s)"},
+      {"SELECT TO_DATE(s, '%Y'), TO_TIMESTAMP(s, '%Y')", D::Generic, D::MySql,
+       "SELECT STR_TO_DATE(s, '%Y'), STR_TO_DATE(s, '%Y')"},
+      {"SELECT DATABASE()", D::Generic, D::MySql, "SELECT SCHEMA()"},
+      {"SELECT ARRAY_AGG(x), STRING_AGG(x, ',')", D::Generic, D::MySql,
+       "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ',')"},
+      {"SELECT TIMESTAMPADD(d, 1)", D::Generic, D::MySql, "SELECT DATE_ADD(d, 1)"},
+      {"SELECT TIME_FROM_PARTS(h, m, s), TIME_FROM_PARTS(h, m)", D::Generic, D::MySql,
+       "SELECT MAKETIME(h, m, s), TIME_FROM_PARTS(h, m)"},
+      {"SELECT TIME_STR_TO_UNIX(s)", D::Generic, D::MySql, "SELECT UNIX_TIMESTAMP(s)"},
+      {"SELECT NVL(a, b), NVL(a, b, c)", D::Generic, D::MySql,
+       "SELECT IFNULL(a, b), COALESCE(a, b, c)"},
+      {"SELECT CONVERT_TIMEZONE('CET', t)", D::Generic, D::MySql,
+       "SELECT CONVERT_TIMEZONE('CET', t)"},
+      // A seed is kept: RAND(n) is MySQL's seeded form.
+      {"SELECT PARSE_JSON(s, 'x'), RANDOM(3), GENERATE_UUID()", D::Generic, D::MySql,
+       "SELECT PARSE_JSON(s, 'x'), RAND(3), UUID()"},
+      {"SELECT CURRENT_TIMESTAMP(6), CURRENT_TIMESTAMP(p)", D::Generic, D::MySql,
+       "SELECT CURRENT_TIMESTAMP(6), CURRENT_TIMESTAMP"},
+      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), GET_PATH(v, 'a.b'), GET_PATH(v, p)", D::Generic,
+       D::MySql,
+       "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, 'a', 'b')), JSON_EXTRACT(v, '$.a.b'), "
+       "JSON_EXTRACT(v, p)"},
+      {"SELECT DATE_FORMAT(d, '%H:%i:%S')", D::MySql, D::MySql, "SELECT DATE_FORMAT(d, '%T')"},
+  };
+  check_all(cases);
+  // LOCATE counts no occurrences: the first match would be found instead.
+  const Refusal refused[] = {
+      {"SELECT INSTR(s, 'a', 1, 2)", D::Generic, D::MySql,
+       "Unsupported: a position search with an occurrence is not supported in mysql"},
+  };
+  check_all(refused);
+}
+
+// Cast targets MySQL's CAST takes, by the type read.
+TEST(MySqlRuleInventory, CastTargets) {
+  const Case cases[] = {
+      {"SELECT CAST(a AS BOOLEAN), CAST(b AS TINYINT), CAST(c AS SMALLINT), CAST(d AS INT)",
+       D::Generic, D::MySql,
+       "SELECT CAST(a AS SIGNED), CAST(b AS SIGNED), CAST(c AS SIGNED), CAST(d AS SIGNED)"},
+      {"SELECT CAST(a AS FLOAT), CAST(b AS DOUBLE), CAST(c AS DECIMAL), CAST(d AS CHAR(3))",
+       D::Generic, D::MySql,
+       "SELECT CAST(a AS FLOAT), CAST(b AS DOUBLE), CAST(c AS DECIMAL), CAST(d AS CHAR(3))"},
+      {"SELECT CAST(a AS BINARY(4)), CAST(b AS TIME), CAST(c AS JSON)", D::MySql, D::MySql,
+       "SELECT CAST(a AS BINARY(4)), CAST(b AS TIME), CAST(c AS JSON)"},
+      {"SELECT CAST(a AS VARBINARY(4)), CAST(b AS BLOB), CAST(c AS UUID), CAST(d AS INTERVAL)",
+       D::Generic, D::MySql,
+       "SELECT CAST(a AS CHAR), CAST(b AS CHAR), CAST(c AS CHAR), CAST(d AS CHAR)"},
+      {"SELECT CAST(a AS JSONB), CAST(b AS INT[])", D::Postgres, D::MySql,
+       "SELECT CAST(a AS CHAR), CAST(b AS CHAR)"},
+      {"SELECT CAST(a AS TIMESTAMPTZ), CAST(b AS TIMESTAMPLTZ)", D::Snowflake, D::MySql,
+       "SELECT TIMESTAMP(a), TIMESTAMP(b)"},
+      {"SELECT CAST(a AS UINT), CAST(b AS UTINYINT), CAST(c AS USMALLINT), "
+       "CAST(d AS UMEDIUMINT)",
+       D::Generic, D::MySql,
+       "SELECT CAST(a AS UNSIGNED), CAST(b AS UNSIGNED), CAST(c AS UNSIGNED), "
+       "CAST(d AS UNSIGNED)"},
+      // The text and blob types are read as such, and MySQL's CAST takes none of them: CHAR.
+      {"SELECT CAST(a AS mediumint), CAST(b AS tinytext), CAST(c AS mediumtext), "
+       "CAST(d AS tinyblob), CAST(e AS mediumblob), CAST(f AS longblob)",
+       D::Generic, D::MySql,
+       "SELECT CAST(a AS SIGNED), CAST(b AS CHAR), CAST(c AS CHAR), CAST(d AS CHAR), "
+       "CAST(e AS CHAR), CAST(f AS CHAR)"},
+  };
+  check_all(cases);
+}
+
+// TiDB, Doris and StarRocks: the shared rule set, then each one's own.
+TEST(MySqlFamilyRuleInventory, SharedRules) {
+  for (D target : {D::TiDb, D::Doris, D::StarRocks}) {
+    const Case cases[] = {
+        {"SELECT NVL(a, b, c), ISNULL(a, b), LEN(s), LEN(s, 1)", D::Generic, target,
+         "SELECT COALESCE(a, b, c), IFNULL(a, b), LENGTH(s), LEN(s, 1)"},
+        // STRPOS is read as a position node, written as LOCATE, which all three have.
+        {"SELECT STRPOS(s, 'a')", D::Generic, target, "SELECT LOCATE('a', s)"},
+        {"SELECT TO_CHAR(d, '%Y')", D::Generic, target, "SELECT DATE_FORMAT(d, '%Y')"},
+        {"SELECT LISTAGG(x, ','), STRING_AGG(x, ',')", D::Generic, target,
+         "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')"},
+        {"SELECT COALESCE(a, b, c)", D::Generic, target, "SELECT COALESCE(a, b, c)"},
+        // A modifier has no DATE_FORMAT form (the call stays whole), and a start is kept (LOCATE
+        // takes it; INSTR would search from the first character).
+        {"SELECT STRFTIME('%Y', d, 'x'), CHARINDEX('b', s, 2)", D::Generic, target,
+         "SELECT STRFTIME('%Y', d, 'x'), LOCATE('b', s, 2)"},
+        {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, target, "SELECT CAST(x AS BIGINT)"},
+        {"SELECT COUNT_IF(x) FILTER (WHERE y)", D::Generic, target,
+         "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END) FILTER(WHERE y)"},
+    };
+    check_all(cases);
+  }
+}
+
+TEST(MySqlFamilyRuleInventory, OwnRules) {
+  const Case cases[] = {
+      {"SELECT TO_DATE(s)", D::Generic, D::TiDb, "SELECT TO_DATE(s)"},
+      // Doris has LOCATE: MySQL's is read as a position node and kept, its start too.
+      {"SELECT LOCATE('a', s), LOCATE('a', s, 2)", D::MySql, D::Doris,
+       "SELECT LOCATE('a', s), LOCATE('a', s, 2)"},
+      {"SELECT CURRENT_TIMESTAMP(3)", D::Generic, D::Doris, "SELECT CURRENT_TIMESTAMP"},
+      {"SELECT REGEXP_LIKE(s, 'a', 'i')", D::Generic, D::Doris, "SELECT REGEXP(s, 'a', 'i')"},
+      {"SELECT FLATTEN(a), ST_MAKEPOINT(x, y), ARRAY_INTERSECTION(a, b)", D::Generic, D::StarRocks,
+       "SELECT ARRAY_FLATTEN(a), ST_POINT(x, y), ARRAY_INTERSECT(a, b)"},
+      {"SELECT j ->> '$.a'", D::MySql, D::StarRocks, "SELECT j ->> '$.a'"},
+      {"SELECT * FROM t, LATERAL UNNEST(arr) AS u", D::Postgres, D::StarRocks,
+       "SELECT * FROM t, LATERAL UNNEST(arr) AS u(unnest)"},
+  };
+  check_all(cases);
+}
+
+// SingleStore: node rules, then the call table and the calls it builds from others.
+TEST(SingleStoreRuleInventory, NodesAndCalls) {
+  const Case cases[] = {
+      {"SELECT NVL(a, b), SECOND(ts)", D::Oracle, D::SingleStore,
+       "SELECT IFNULL(a, b), DATE_FORMAT(ts :> TIME(6), '%s') :> INT"},
+      // STRPOS is read as a position node, written as LOCATE, which SingleStore has.
+      {"SELECT NVL(a, b, c), LEN(s), STRPOS(s, 'a')", D::Generic, D::SingleStore,
+       "SELECT COALESCE(a, b, c), LENGTH(s), LOCATE('a', s)"},
+      {"SELECT LISTAGG(x, ','), STRING_AGG(x, ',')", D::Generic, D::SingleStore,
+       "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')"},
+      // JSON_EXTRACT of one argument is read with the root path.
+      {"SELECT REGEXP_LIKE(s, 'a'), JSON_EXTRACT(j, '$.a'), JSON_EXTRACT(j)", D::Generic,
+       D::SingleStore,
+       "SELECT s RLIKE 'a', JSON_EXTRACT_JSON(j, '$.a'), JSON_EXTRACT_JSON(j, '$')"},
+      // The start of CHARINDEX is kept (LOCATE takes it).
+      {"SELECT COALESCE(a, b, c), STRFTIME('%Y', d), CHARINDEX('b', s, 2)", D::Generic,
+       D::SingleStore, "SELECT COALESCE(a, b, c), DATE_FORMAT(d, '%Y'), LOCATE('b', s, 2)"},
+      {"SELECT MICROSECOND(ts)", D::Generic, D::SingleStore,
+       "SELECT DATE_FORMAT(ts :> TIME(6), '%f') :> INT"},
+      {"SELECT DAYNAME(d), TIME_FORMAT(t)", D::Generic, D::SingleStore,
+       "SELECT DATE_FORMAT(d, '%W'), TIME_FORMAT(t)"},
+      {"SHOW INDEXES FROM t", D::MySql, D::SingleStore, "SHOW INDEX FROM t"},
+      {"SELECT COUNT_IF(x) FILTER (WHERE y)", D::Generic, D::SingleStore,
+       "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END) FILTER(WHERE y)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
