@@ -81,7 +81,7 @@ Expression uniform(std::vector<Expression> a) {
 }
 
 // GET_JSON_OBJECT(value, '$.a.b') as the path operator value:a.b; the operator's path is written
-// as text, so a path computed at run time stays in the call.
+// as text, so a path computed at run time, or the root path, stays in the call.
 ast::OptExpr json_extract(ast::Function& call) {
   const std::string* text = string_literal_text(call.args[1]);
   if (!text) return std::nullopt;
@@ -90,6 +90,7 @@ ast::OptExpr json_extract(ast::Function& call) {
     p.remove_prefix(2);
   else if (p.starts_with("$"))
     p.remove_prefix(1);
+  if (p.empty()) return std::nullopt;  // the whole document: the operator needs a key
   return Expression::make<Kind::JSONExtract>(ast::JSONExtract{
       .this_ = std::move(call.args[0]),
       .expression = make_string(std::string(p)),
