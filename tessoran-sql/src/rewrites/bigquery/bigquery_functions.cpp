@@ -4,6 +4,8 @@
 #include "generator/text_case.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/common/current_values.h"
+#include "rewrites/common/date_arithmetic.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -18,14 +20,10 @@ constexpr CallRule kCalls[] = {
     {"SHA", 0, N, "SHA1"},
     {"MD5", 0, N, "MD5"},
     {"SUBSTR", 0, N, "SUBSTRING"},
-    {"TO_DATE", 0, N, "PARSE_DATE"},
     {"TO_TIME", 1, 1, "TIME"},
-    {"TO_TIMESTAMP", 0, N, "PARSE_TIMESTAMP"},
     {"COUNT_IF", 0, N, "COUNTIF"},
     {"DATE_ADD", 0, N, "DATE_ADD"},
-    {"DATEDIFF", 0, N, "DATE_DIFF"},
     {"DATE_FORMAT", 0, N, "FORMAT_DATE"},
-    {"TIMESTAMPDIFF", 0, N, "TIMESTAMP_DIFF"},
     {"FROM_UNIXTIME", 0, N, "TIMESTAMP_SECONDS"},
     {"UNIX_TIMESTAMP", 0, N, "UNIX_SECONDS"},
     {"CURRENT_DATE", 1, N, "CURRENT_DATE"},
@@ -50,11 +48,16 @@ constexpr CallRule kCalls[] = {
 // Built-in types → BigQuery's names.
 DataType custom(std::string_view name) { return DataType::Custom{.name = std::string(name)}; }
 
-// Replaces every `from` in `text` by `to`.
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+// `text` with every `from` replaced by `to`.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t hit = text.find(from, at);
+    out += text.substr(at, hit == std::string_view::npos ? hit : hit - at);
+    if (hit == std::string_view::npos) return out;
+    out += to;
+    at = hit + from.size();
+  }
 }
 
 bool is_date_parsing(std::string_view upper) {
@@ -73,14 +76,122 @@ Result<Expression> sha2_as_hex_digest(std::vector<Expression>& a) {
   return make_call("TO_HEX", make_call(bits == 256 ? "SHA256" : "SHA512", std::move(a[0])));
 }
 
+// DATEADD's unit words.
+struct UnitWord {
+  std::string_view word;
+  ast::IntervalUnit unit;
+};
+constexpr UnitWord kUnitWords[] = {
+    {"YY", ast::IntervalUnit::Year},
+    {"YEAR", ast::IntervalUnit::Year},
+    {"YYYY", ast::IntervalUnit::Year},
+    {"YEARS", ast::IntervalUnit::Year},
+    {"Q", ast::IntervalUnit::Quarter},
+    {"QQ", ast::IntervalUnit::Quarter},
+    {"QUARTER", ast::IntervalUnit::Quarter},
+    {"QUARTERS", ast::IntervalUnit::Quarter},
+    {"M", ast::IntervalUnit::Month},
+    {"MM", ast::IntervalUnit::Month},
+    {"MONTH", ast::IntervalUnit::Month},
+    {"MONTHS", ast::IntervalUnit::Month},
+    {"WK", ast::IntervalUnit::Week},
+    {"WW", ast::IntervalUnit::Week},
+    {"WEEK", ast::IntervalUnit::Week},
+    {"WEEKS", ast::IntervalUnit::Week},
+    {"D", ast::IntervalUnit::Day},
+    {"DD", ast::IntervalUnit::Day},
+    {"DAY", ast::IntervalUnit::Day},
+    {"DAYS", ast::IntervalUnit::Day},
+    {"HH", ast::IntervalUnit::Hour},
+    {"HOUR", ast::IntervalUnit::Hour},
+    {"HOURS", ast::IntervalUnit::Hour},
+    {"N", ast::IntervalUnit::Minute},
+    {"MI", ast::IntervalUnit::Minute},
+    {"MINUTE", ast::IntervalUnit::Minute},
+    {"MINUTES", ast::IntervalUnit::Minute},
+    {"S", ast::IntervalUnit::Second},
+    {"SS", ast::IntervalUnit::Second},
+    {"SECOND", ast::IntervalUnit::Second},
+    {"SECONDS", ast::IntervalUnit::Second},
+    {"MS", ast::IntervalUnit::Millisecond},
+    {"MILLISECOND", ast::IntervalUnit::Millisecond},
+    {"MILLISECONDS", ast::IntervalUnit::Millisecond},
+    {"US", ast::IntervalUnit::Microsecond},
+    {"MICROSECOND", ast::IntervalUnit::Microsecond},
+    {"MICROSECONDS", ast::IntervalUnit::Microsecond},
+};
+
+// The unit a unit argument names (a word, an unqualified column or a text); none for any other
+// argument or word: adding or counting it in days would give another date.
+std::optional<ast::IntervalUnit> unit_word(const Expression& arg) {
+  const std::string word = unit_text(arg);
+  for (const UnitWord& u : kUnitWords)
+    if (u.word == word) return u.unit;
+  return std::nullopt;
+}
+
+Result<Expression> refuse(std::string_view what) {
+  return std::unexpected(SqlError::unsupported(std::string(what), "bigquery"));
+}
+
+// DATEADD(unit, n, d) as BigQuery's DATE_ADD(d, INTERVAL n unit).
+Result<Expression> dateadd_as_date_add(std::vector<Expression>& a) {
+  std::optional<ast::IntervalUnit> unit = unit_word(a[0]);
+  if (!unit) return refuse("DATEADD with a unit other than YEAR to MICROSECOND");
+  return Expression::make<Kind::DateAdd>(
+      ast::DateAddFunc{.this_ = std::move(a[2]), .interval = std::move(a[1]), .unit = *unit});
+}
+
+// DATEDIFF(unit, start, end) and TIMESTAMPDIFF(unit, start, end), unit first, as BigQuery's
+// `name`(end, start, unit); null when the first argument names no unit (BigQuery's own order).
+ast::OptExpr unit_first_difference(std::string_view name, std::vector<Expression>& a) {
+  std::optional<ast::IntervalUnit> unit = unit_word(a[0]);
+  if (!unit) return std::nullopt;
+  std::vector<Expression> args;
+  args.push_back(std::move(a[2]));
+  args.push_back(std::move(a[1]));
+  args.push_back(make_identifier(std::string(interval_unit_name(*unit))));
+  return make_call(name, std::move(args));
+}
+
+// TO_DATE and TO_TIMESTAMP of a text: a cast without a format; with a format model, BigQuery's
+// PARSE_DATE / PARSE_TIMESTAMP, which take the format first and in strftime. TO_TIMESTAMP with a
+// number scale reads epoch units. A computed format has no notation to convert: refused.
+Result<Expression> parse_call(bool date, std::vector<Expression>& a) {
+  if (a.size() == 1)
+    return make_cast(std::move(a[0]), date ? DataType(DataType::Date{})
+                                           : DataType(DataType::Timestamp{.timezone = true}));
+  if (const std::string* model = string_literal_text(a[1]))
+    return make_call(date ? "PARSE_DATE" : "PARSE_TIMESTAMP",
+                     make_string(format_model_to_strftime(*model)), std::move(a[0]));
+  if (std::optional<long long> scale = whole_number_literal(a[1]); scale && !date)
+    return epoch_as_timestamp(std::move(a[0]), *scale);
+  return refuse(date ? "TO_DATE with a computed format" : "TO_TIMESTAMP with a computed format");
+}
+
 }  // namespace
+
+Expression epoch_as_timestamp(Expression value, long long scale) {
+  if (scale == 0) return make_call("TIMESTAMP_SECONDS", std::move(value));
+  if (scale == 3) return make_call("TIMESTAMP_MILLIS", std::move(value));
+  if (scale == 6) return make_call("TIMESTAMP_MICROS", std::move(value));
+  Expression power = make_call("POWER", make_number("10"), make_number(std::to_string(scale)));
+  Expression seconds = make_binary(Kind::Div, std::move(value), std::move(power));
+  return make_call("TIMESTAMP_SECONDS", make_cast(std::move(seconds), custom("INT64")));
+}
+
+Expression get_path_as_json_extract(Expression object, Expression path) {
+  if (const std::string* text = string_literal_text(path))
+    path = make_string(json_path_with_root(*text));
+  return Expression::make<Kind::JsonExtract>(
+      ast::JsonExtractFunc{.this_ = std::move(object), .path = std::move(path)});
+}
 
 std::vector<Expression> collapse_strftime_shorthands(std::vector<Expression> args) {
   if (args.empty()) return args;
   auto* literal = args[0].try_get<Kind::Literal>();
   if (!literal || literal->kind != ast::LiteralKind::String) return args;
-  replace_all(literal->text, "%Y-%m-%d", "%F");
-  replace_all(literal->text, "%H:%M:%S", "%T");
+  literal->text = replace_all(replace_all(literal->text, "%Y-%m-%d", "%F"), "%H:%M:%S", "%T");
   return args;
 }
 
@@ -107,12 +218,31 @@ Result<Expression> bigquery_rewrite_function(ast::Function call) {
   if (name == "CEILING" && n == 1)
     return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
   if (name == "RANDOM") return Expression::make<Kind::Rand>({});
+  if (name == "SPLIT" && (n == 1 || n == 2))
+    return Expression::make<Kind::Split>(ast::SplitFunc{
+        .this_ = std::move(a[0]), .delimiter = n == 2 ? std::move(a[1]) : make_string(",")});
+  if (name == "DATEADD" && n == 3) return dateadd_as_date_add(a);
+  if (name == "GET_PATH" && n == 2)
+    return get_path_as_json_extract(std::move(a[0]), std::move(a[1]));
+  if (name == "EDITDISTANCE" && n == 3) {
+    a[2] = Expression::make<Kind::NamedArgument>(ast::NamedArgument{
+        .name = ast::Identifier::new_("max_distance"), .value = std::move(a[2])});
+    return rename_call(std::move(call), "EDIT_DISTANCE");
+  }
+  if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && (n == 1 || n == 2))
+    return parse_call(name == "TO_DATE", a);
   if (name == "SHA2" && (n == 1 || n == 2)) return sha2_as_hex_digest(a);
   // DATEDIFF(end, start) counts the days from start to end, DATE_DIFF's order with its unit last.
   if (name == "DATEDIFF" && n == 2) {
     a.push_back(make_identifier("DAY"));
     return rename_call(std::move(call), "DATE_DIFF");
   }
+  if ((name == "DATEDIFF" || name == "TIMESTAMPDIFF") && n == 3)
+    if (ast::OptExpr out =
+            unit_first_difference(name == "DATEDIFF" ? "DATE_DIFF" : "TIMESTAMP_DIFF", a))
+      return std::move(*out);
+  if (name == "DATEDIFF") return rename_call(std::move(call), "DATE_DIFF");
+  if (name == "TIMESTAMPDIFF") return rename_call(std::move(call), "TIMESTAMP_DIFF");
   if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }

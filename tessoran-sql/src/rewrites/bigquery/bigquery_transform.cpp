@@ -162,6 +162,26 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
       return make_call("IF", std::move(args));
     }
+    case Kind::ILike: {
+      // BigQuery has no ILIKE: both sides in lower case.
+      auto& like = node.as<ast::LikeOp>();
+      like.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.left)});
+      like.right = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(like.right)});
+      node.retag(Kind::Like);
+      return node;
+    }
+    // BigQuery's RAND takes no seed.
+    case Kind::Random:
+    case Kind::Rand: return Expression::make<Kind::Rand>({});
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      return get_path_as_json_extract(std::move(j.this_), std::move(j.expression));
+    }
+    case Kind::UnixToTime: {
+      auto f = std::move(node).take<ast::UnixToTime>();
+      return epoch_as_timestamp(std::move(f.this_), f.scale.value_or(0));
+    }
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
       std::vector<Expression> args;

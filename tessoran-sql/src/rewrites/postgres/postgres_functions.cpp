@@ -156,6 +156,15 @@ Expression postgres_rewrite_function(ast::Function call) {
   if (name == "TIMESTAMPDIFF" && n == 3)
     if (ast::OptExpr diff = postgres_date_difference(unit_name(a[0]), a[2], a[1]))
       return std::move(*diff);
+  // REGEXP_REPLACE(s, p, r, start, 0, flags): occurrence 0 replaces every match, which the
+  // flag 'g' says here.
+  if (name == "REGEXP_REPLACE" && n == 6 && whole_number_literal(a[4]) == 0) {
+    const std::string* flags = string_literal_text(a[5]);
+    std::string text = flags ? *flags : std::string();
+    if (text.find('g') == std::string::npos) text += 'g';
+    a[5] = make_string(std::move(text));
+    return rename_call(std::move(call), "REGEXP_REPLACE");
+  }
   if (name == "UNIX_TIMESTAMP" && n == 0)
     return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
   if (name == "UNIX_TIMESTAMP" && n == 1) return epoch_part(std::move(a[0]));

@@ -138,7 +138,7 @@ constexpr std::array<bool, ast::kKindCount> kSharedRuleKinds = kind_set(kSharedR
 constexpr Kind kOwnRuleKindList[] = {
     // Operands in parentheses, operators PostgreSQL spells otherwise.
     Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
-    Kind::BitwiseXor, Kind::ArrayContainedBy,
+    Kind::BitwiseXor, Kind::ArrayContainedBy, Kind::ArrayContains,
     // Calls, types and clauses.
     Kind::AggregateFunction, Kind::DataType, Kind::TryCast, Kind::SafeCast, Kind::Trim,
     Kind::Unicode, Kind::IntDiv, Kind::Rand, Kind::Uuid, Kind::DateAdd, Kind::DateSub,
@@ -299,6 +299,14 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::ArrayContainedBy: {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
+    }
+    case Kind::ArrayContains: {
+      // value = ANY(array): true when an element equals the value, NULL when none does but
+      // one is NULL, as ARRAY_CONTAINS answers.
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return Expression::make<Kind::Any>(ast::QuantifiedExpr{.this_ = std::move(f.expression),
+                                                             .subquery = std::move(f.this_),
+                                                             .op = ast::QuantifiedOp::Eq});
     }
     case Kind::Function: return postgres_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
