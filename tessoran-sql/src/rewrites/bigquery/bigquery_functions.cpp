@@ -43,6 +43,14 @@ constexpr CallRule kCalls[] = {
     {"POSITION", 2, 2, "STRPOS", "21"},
     {"CARDINALITY", 1, 1, "ARRAY_LENGTH"},
     {"ARRAY_SIZE", 1, 1, "ARRAY_LENGTH"},
+    // Other dialects' names of calls BigQuery writes for their typed nodes.
+    {"UNHEX", 1, 1, "FROM_HEX"},
+    {"DATE_FROM_PARTS", 3, 3, "DATE"},
+    {"DATEFROMPARTS", 3, 3, "DATE"},
+    {"MAKE_DATE", 3, 3, "DATE"},
+    {"BITAND_AGG", 1, 1, "BIT_AND"},
+    {"BITOR_AGG", 1, 1, "BIT_OR"},
+    {"BITXOR_AGG", 1, 1, "BIT_XOR"},
 };
 
 // Built-in types → BigQuery's names.
@@ -221,7 +229,7 @@ Result<Expression> bigquery_rewrite_function(ast::Function call) {
   if (name == "SPLIT" && (n == 1 || n == 2))
     return Expression::make<Kind::Split>(ast::SplitFunc{
         .this_ = std::move(a[0]), .delimiter = n == 2 ? std::move(a[1]) : make_string(",")});
-  if (name == "DATEADD" && n == 3) return dateadd_as_date_add(a);
+  if ((name == "DATEADD" || name == "TIMESTAMPADD") && n == 3) return dateadd_as_date_add(a);
   if (name == "GET_PATH" && n == 2)
     return get_path_as_json_extract(std::move(a[0]), std::move(a[1]));
   if (name == "EDITDISTANCE" && n == 3) {
@@ -248,8 +256,14 @@ Result<Expression> bigquery_rewrite_function(ast::Function call) {
 }
 
 Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg) {
-  if (upper_name(agg.name) == "GROUP_CONCAT" && !agg.args.empty())
+  const std::string name = upper_name(agg.name);
+  if (name == "GROUP_CONCAT" && !agg.args.empty())
     return make_call("STRING_AGG", std::move(agg.args));
+  // Other dialects' names of BigQuery's aggregates of two arguments, their clauses kept.
+  static constexpr Rename kAggregates[] = {
+      {"APPROX_TOP_K", "APPROX_TOP_COUNT"}, {"ARG_MAX", "MAX_BY"}, {"ARG_MIN", "MIN_BY"}};
+  if (std::string_view to = find_rename(kAggregates, name); !to.empty() && agg.args.size() == 2)
+    agg.name = std::string(to);
   return Expression::make<Kind::AggregateFunction>(std::move(agg));
 }
 
