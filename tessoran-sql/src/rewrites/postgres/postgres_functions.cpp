@@ -24,7 +24,7 @@ struct PgRename {
   std::size_t max_args;
 };
 constexpr std::size_t kAny = ~std::size_t{0};
-constexpr std::array<PgRename, 10> kRenames{{
+constexpr std::array<PgRename, 11> kRenames{{
     {"SUBSTR", "SUBSTRING", 0, kAny},
     // An array's element count; PostgreSQL's ARRAY_LENGTH names the dimension too.
     {"ARRAY_LENGTH", "CARDINALITY", 1, 1},
@@ -36,6 +36,8 @@ constexpr std::array<PgRename, 10> kRenames{{
     {"FROM_UNIXTIME", "TO_TIMESTAMP", 0, kAny},
     {"TIME_FROM_PARTS", "MAKE_TIME", 3, 3},
     {"TIMEFROMPARTS", "MAKE_TIME", 3, 3},
+    // The code point of the first character, as UNICODE gives it.
+    {"UNICODE", "ASCII", 1, 1},
 }};
 
 Expression timestamp_cast(Expression e) {
@@ -86,6 +88,13 @@ ast::OptExpr sha2_as_hex(std::vector<Expression>& a) {
 
 }  // namespace
 
+Expression array_cat(std::vector<Expression> arrays) {
+  Expression out = std::move(arrays[0]);
+  for (std::size_t i = 1; i < arrays.size(); ++i)
+    out = make_call("ARRAY_CAT", std::move(out), std::move(arrays[i]));
+  return out;
+}
+
 Expression postgres_time_to_char(Expression value, const Expression& strftime_format) {
   const Expression expanded = duckdb_expand_format_shorthands(strftime_format);
   return Expression::make<Kind::TimeToStr>(
@@ -135,7 +144,18 @@ Expression postgres_rewrite_function(ast::Function call) {
     if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
   if (name == "RAND") return Expression::make<Kind::Random>({});
-  if (name == "UUID" || name == "NEWID")
+  if ((name == "CURRENT_USER" || name == "SESSION_USER") && n == 0) {
+    // Keywords here: CURRENT_USER() does not parse.
+    call.no_parens = true;
+    return Expression::make<Kind::Function>(std::move(call));
+  }
+  if (name == "GET_PATH" && n == 2) {
+    std::vector<Expression> args = postgres_path_keys(std::move(a[1]));
+    args.insert(args.begin(), std::move(a[0]));
+    return make_call("JSON_EXTRACT_PATH", std::move(args));
+  }
+  if (name == "ARRAY_CONCAT" && n >= 2) return array_cat(std::move(a));
+  if (name == "UUID" || name == "NEWID" || name == "GENERATE_UUID")
     return make_call("GEN_RANDOM_UUID", std::vector<Expression>{});
   if (name == "TRIM" && n == 2)
     return Expression::make<Kind::Trim>(ast::TrimFunc{.this_ = std::move(a[0]),
@@ -163,6 +183,8 @@ Expression postgres_rewrite_function(ast::Function call) {
     std::string text = flags ? *flags : std::string();
     if (text.find('g') == std::string::npos) text += 'g';
     a[5] = make_string(std::move(text));
+    // From the first character, the four-argument form every version reads says the same.
+    if (whole_number_literal(a[3]) == 1) a.erase(a.begin() + 3, a.begin() + 5);
     return rename_call(std::move(call), "REGEXP_REPLACE");
   }
   if (name == "UNIX_TIMESTAMP" && n == 0)

@@ -65,26 +65,6 @@ std::string trunc_unit(const ast::DateTimeField& field) {
   return std::string(kNames[field.index()]);
 }
 
-// The keys of a variant path, as JSON_EXTRACT_PATH takes them: `["a.b"]` is the one key a.b,
-// a plain dotted path `a.b` the nested keys a and b; any other path is one argument as it is.
-std::vector<Expression> variant_path_keys(Expression path) {
-  std::vector<Expression> keys;
-  const std::string* text = string_literal_text(path);
-  if (text && text->size() >= 4 && text->starts_with("[\"") && text->ends_with("\"]")) {
-    keys.push_back(make_string(text->substr(2, text->size() - 4)));
-  } else if (text && !text->empty() && text->find_first_of("[]\"") == std::string::npos) {
-    std::string_view rest = *text;
-    for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
-      keys.push_back(make_string(std::string(rest.substr(0, dot))));
-      rest.remove_prefix(dot + 1);
-    }
-    keys.push_back(make_string(std::string(rest)));
-  } else {
-    keys.push_back(std::move(path));
-  }
-  return keys;
-}
-
 // CURRENT_DATE and CURRENT_TIMESTAMP as PostgreSQL's parameterless keywords.
 Expression keyword_call(std::string_view name) {
   ast::Function call = ast::new_function(name, {});
@@ -373,9 +353,11 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::ArrayConcat:
-      return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
+      return array_cat(std::move(node.as<ast::VarArgFunc>().expressions));
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
+      TESSORAN_TRY(ast::OptExpr path_call, postgres_json_path_call(node));
+      if (path_call) return std::move(*path_call);
       auto& j = node.as<ast::JsonExtractFunc>();
       if (kind == Kind::JsonExtractScalar && j.hash_arrow_syntax) return node;
       j.arrow_syntax = postgres_is_json_path_argument(j.path);
@@ -466,7 +448,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::JSONExtract: {
       auto& j = node.get<Kind::JSONExtract>();
       if (!j.variant_extract) return node;
-      std::vector<Expression> args = variant_path_keys(std::move(j.expression));
+      std::vector<Expression> args = postgres_path_keys(std::move(j.expression));
       args.insert(args.begin(), std::move(j.this_));
       return make_call("JSON_EXTRACT_PATH", std::move(args));
     }
