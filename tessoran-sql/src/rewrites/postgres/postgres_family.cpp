@@ -98,6 +98,36 @@ Expression redshift_convert(ast::Function call) {
   return Expression::make<Kind::Function>(std::move(call));
 }
 
+// A JSON call with a `$` path text (JSON_EXTRACT(j, '$.a.b'), GET_JSON_OBJECT) renamed by a rule
+// to a path call: the path's keys one by one, as the path call takes them.
+ast::OptExpr with_path_keys(ast::OptExpr out) {
+  auto* call = out ? out->try_get<Kind::Function>() : nullptr;
+  if (!call || call->args.size() != 2 || !upper_name(call->name).starts_with("JSON")) return out;
+  const std::string* path = string_literal_text(call->args[1]);
+  if (!path || !path->starts_with("$.")) return out;
+  std::vector<Expression> keys = postgres_path_keys(std::move(call->args[1]));
+  call->args.pop_back();
+  for (Expression& key : keys) call->args.push_back(std::move(key));
+  return out;
+}
+
+// DATE_ADD(d, n) and DATEDIFF(end, start), counting days, as Redshift's DATEADD and DATEDIFF,
+// which name the unit first; null for any other call.
+ast::OptExpr redshift_day_arithmetic(std::string_view name, ast::Function& call) {
+  auto& a = call.args;
+  if (a.size() != 2) return std::nullopt;
+  if (name == "DATE_ADD" && !a[1].is(Kind::Interval)) {
+    std::vector<Expression> args;
+    args.push_back(make_identifier("day"));
+    args.push_back(std::move(a[1]));
+    args.push_back(std::move(a[0]));
+    return make_call("DATEADD", std::move(args));
+  }
+  if (name == "DATEDIFF" || name == "DATE_DIFF")
+    return day_difference_unit_first(std::move(a[0]), std::move(a[1]));
+  return std::nullopt;
+}
+
 // The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
 ast::OptExpr common_node_rule(Expression& node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
@@ -127,6 +157,9 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
   if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    // STRING_AGG as in PostgreSQL.
+    case Kind::ListAgg:
+    case Kind::GroupConcat: return postgres_transform_expr(std::move(node));
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::JsonExtract: {
@@ -136,7 +169,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       auto rec = std::move(node).take<ast::JsonExtractFunc>();
       Expression call = make_call("JSON_EXTRACT", std::move(rec.this_), std::move(rec.path));
       auto& f = call.get<Kind::Function>();
-      if (ast::OptExpr out = apply_call_rules(own_calls, "JSON_EXTRACT", f)) return std::move(*out);
+      if (ast::OptExpr out = with_path_keys(apply_call_rules(own_calls, "JSON_EXTRACT", f)))
+        return std::move(*out);
       return call;
     }
     case Kind::Function: {
@@ -152,7 +186,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
         return std::move(*out);
-      if (ast::OptExpr out = apply_call_rules(own_calls, name, call)) return std::move(*out);
+      if (ast::OptExpr out = with_path_keys(apply_call_rules(own_calls, name, call)))
+        return std::move(*out);
       return node;
     }
     default: return node;
@@ -187,7 +222,9 @@ Expression redshift_rewrite_function(ast::Function call) {
     a.insert(a.begin(), make_string("UTC"));
     return rename_call(std::move(call), "CONVERT_TIMEZONE");
   }
-  if (ast::OptExpr out = apply_call_rules(kRedshiftCalls, name, call)) return std::move(*out);
+  if (ast::OptExpr out = redshift_day_arithmetic(name, call)) return std::move(*out);
+  if (ast::OptExpr out = with_path_keys(apply_call_rules(kRedshiftCalls, name, call)))
+    return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -226,6 +263,15 @@ Result<Expression> redshift_transform_expr(Expression node) {
       return node;
     }
     case Kind::Function: return redshift_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      // Written JSON_EXTRACT_PATH_TEXT(j, path): a `$` path as its keys.
+      auto& j = node.as<ast::JsonExtractFunc>();
+      const std::string* path = string_literal_text(j.path);
+      if (!path || !path->starts_with("$.")) return node;
+      return std::move(*with_path_keys(
+          make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path))));
+    }
     case Kind::StringAgg: {
       auto agg = std::move(node).take<ast::StringAggFunc>();
       std::vector<Expression> args;
