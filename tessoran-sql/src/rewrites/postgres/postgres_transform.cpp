@@ -127,7 +127,8 @@ constexpr Kind kOwnRuleKindList[] = {
     Kind::Literal, Kind::LastDay, Kind::MakeTimestamp, Kind::ArrayPrepend, Kind::Explode,
     Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
     Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
-    Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg};
+    Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg,
+    Kind::JSONObjectAgg, Kind::JSONArrayAgg};
 
 }  // namespace
 
@@ -352,8 +353,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
-    case Kind::ArrayConcat:
-      return array_cat(std::move(node.as<ast::VarArgFunc>().expressions));
+    case Kind::ArrayConcat: return array_cat(std::move(node.as<ast::VarArgFunc>().expressions));
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
       TESSORAN_TRY(ast::OptExpr path_call, postgres_json_path_call(node));
@@ -436,6 +436,17 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::JsonObjectAgg: {
       auto f = std::move(node).take<ast::JsonObjectAggFunc>();
       return make_call("JSON_OBJECT_AGG", std::move(f.key), std::move(f.value));
+    }
+    case Kind::JSONObjectAgg: {
+      if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_OBJECT_AGG"))
+        return std::move(*out);
+      return node;
+    }
+    case Kind::JSONArrayAgg: {
+      // JSON_ARRAYAGG(x) of the standard is JSON_AGG(x) here; its clauses stay as written.
+      auto& f = node.get<Kind::JSONArrayAgg>();
+      if (f.order || f.null_handling || f.return_type || f.strict) return node;
+      return make_call("JSON_AGG", std::move(f.this_));
     }
     case Kind::ExplodingGenerateSeries: {
       auto f = std::move(node).take<ast::SequenceFunc>();
