@@ -509,7 +509,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::MySql,
        "SELECT JSON_OBJECTAGG(k, v) FROM t"},
       {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Postgres,
-       "SELECT JSON_OBJECTAGG(k: v) FROM t"},
+       "SELECT JSON_OBJECT_AGG(k, v) FROM t"},
       {"SELECT DATEADD(day, 1, d, 2)", D::Generic, D::Generic, "SELECT DATEADD(day, 1, d, 2)"},
       // A VALUES list in FROM keeps its alias outside the parentheses it is written in.
       {"SELECT * FROM VALUES (1, 2), (3, 4) a", D::Snowflake, D::Snowflake,

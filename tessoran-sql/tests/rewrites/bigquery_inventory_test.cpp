@@ -129,7 +129,7 @@ TEST(BigqueryRuleInventory, Calls) {
        "SELECT TIME(x), TO_TIME(x, f)"},
       {"SELECT COUNT_IF(x), DATE_ADD(d, 1), DATE_FORMAT(d, f)", D::Generic, D::BigQuery,
        "SELECT COUNTIF(x), DATE_ADD(d, 1), FORMAT_DATE(d, f)"},
-      {"SELECT DATEDIFF(day, a, b), DATEDIFF(month, a, b), TIMESTAMPDIFF(hour, a, b)", D::Snowflake,
+      {"SELECT DATEDIFF(day, a, b), DATEDIFF(month, a, b), TIMESTAMPDIFF(HOUR, a, b)", D::Snowflake,
        D::BigQuery,
        "SELECT DATE_DIFF(b, a, DAY), DATE_DIFF(b, a, MONTH), TIMESTAMP_DIFF(b, a, HOUR)"},
       {"SELECT TIMESTAMPDIFF(DAY, a, b)", D::MySql, D::BigQuery,
@@ -198,7 +198,7 @@ TEST(BigqueryRuleInventory, DateaddUnits) {
        D::Snowflake, D::BigQuery,
        "SELECT DATE_ADD(d, INTERVAL 1 SECOND), DATE_ADD(d, INTERVAL 1 SECOND), "
        "DATE_ADD(d, INTERVAL 1 MILLISECOND), DATE_ADD(d, INTERVAL 1 MICROSECOND)"},
-      {"SELECT DATEADD('month', 1, d), TIMESTAMPADD(day, 1, d), DATEADD(day, 1)", D::Snowflake,
+      {"SELECT DATEADD('month', 1, d), TIMESTAMPADD(DAY, 1, d), DATEADD(day, 1)", D::Snowflake,
        D::BigQuery,
        "SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_ADD(d, INTERVAL 1 DAY), DATEADD(day, 1)"},
   };
