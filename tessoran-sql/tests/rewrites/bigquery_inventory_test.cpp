@@ -27,8 +27,9 @@
 // Rules no SQL text reaches, and why:
 // - typed nodes no reader builds from text: TsOrDsToDatetime, TsOrDsToTimestamp, FromTimeZone,
 //   Int64, StringFunc, JSONKeysAtDepth, JSONValueArray, JSONBool, MD5Digest, SHA1Digest, Uuid,
-//   ByteLength, HexStringExpr, TimestampDiff (the calls of those names read as plain calls and are
-//   written as BigQuery has them, or by the call rules below);
+//   ByteLength, HexStringExpr (a hex literal X'..' is FROM_HEX of its digits), TimestampDiff (the
+//   calls of those names read as plain calls and are written as BigQuery has them, or by the call
+//   rules below);
 // - MOD((a + b), 3): no reader builds a MOD node, the call keeps its parentheses, which BigQuery
 //   reads;
 // - JSON_OBJECT of two arrays: BigQuery reads JSON_OBJECT(keys, values) itself, and the pairs are
@@ -69,7 +70,7 @@ TEST(BigqueryRuleInventory, TransformNodes) {
        "SELECT MAX_BY(a, b), MIN_BY(a, b)"},
       {"SELECT ARG_MAX(a, b), ARG_MIN(a, b)", D::DuckDb, D::BigQuery,
        "SELECT MAX_BY(a, b), MIN_BY(a, b)"},
-      {"SELECT UNHEX(x)", D::MySql, D::BigQuery, "SELECT FROM_HEX(x)"},
+      {"SELECT UNHEX(x), X'0A1B'", D::MySql, D::BigQuery, "SELECT FROM_HEX(x), FROM_HEX('0A1B')"},
       {"SELECT APPROX_TOP_K(x, 3)", D::Snowflake, D::BigQuery, "SELECT APPROX_TOP_COUNT(x, 3)"},
       {"SELECT GENERATE_SERIES(1, 10, 2)", D::Postgres, D::BigQuery,
        "SELECT GENERATE_ARRAY(1, 10, 2)"},

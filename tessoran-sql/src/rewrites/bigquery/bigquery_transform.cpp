@@ -183,6 +183,12 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       if (!j.variant_extract) return node;
       return get_path_as_json_extract(std::move(j.this_), std::move(j.expression));
     }
+    case Kind::Literal: {
+      // X'0A1B' has no BigQuery spelling: the bytes of its hex digits.
+      auto& literal = node.get<Kind::Literal>();
+      if (literal.kind != ast::LiteralKind::HexString) return node;
+      return make_call("FROM_HEX", make_string(std::move(literal.text)));
+    }
     case Kind::Unhex: return make_call("FROM_HEX", std::move(node.get<Kind::Unhex>().this_));
     case Kind::UnixToTime: {
       auto f = std::move(node).take<ast::UnixToTime>();
