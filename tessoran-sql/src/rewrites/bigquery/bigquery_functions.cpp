@@ -1,7 +1,11 @@
 // BigQuery rewrites of calls, aggregates and data types.
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <utility>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_arithmetic.h"
@@ -16,42 +20,46 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
+// Renames, sorted by name: a call finds its rows by binary search.
 constexpr CallRule kCalls[] = {
-    {"SHA", 0, N, "SHA1"},
-    {"MD5", 0, N, "MD5"},
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"TO_TIME", 1, 1, "TIME"},
-    {"COUNT_IF", 0, N, "COUNTIF"},
-    {"DATE_ADD", 0, N, "DATE_ADD"},
-    {"DATE_FORMAT", 0, N, "FORMAT_DATE"},
-    {"FROM_UNIXTIME", 0, N, "TIMESTAMP_SECONDS"},
-    {"UNIX_TIMESTAMP", 0, N, "UNIX_SECONDS"},
-    {"CURRENT_DATE", 1, N, "CURRENT_DATE"},
-    {"LEVENSHTEIN", 0, N, "EDIT_DISTANCE"},
-    {"EDITDISTANCE", 2, 2, "EDIT_DISTANCE"},
-    {"CHAR_LENGTH", 0, N, "LENGTH"},
-    {"CHARACTER_LENGTH", 0, N, "LENGTH"},
-    {"OCTET_LENGTH", 0, N, "BYTE_LENGTH"},
-    {"GROUP_CONCAT", 1, N, "STRING_AGG"},
-    {"GENERATE_SERIES", 0, N, "GENERATE_ARRAY"},
     {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
-    {"HEX_DECODE_BINARY", 0, N, "FROM_HEX"},
-    {"JSON_EXTRACT_STRING_ARRAY", 0, N, "JSON_VALUE_ARRAY"},
-    {"OBJECT_CONSTRUCT_KEEP_NULL", 0, N, "JSON_OBJECT"},
-    {"UUID", 0, N, "GENERATE_UUID", "-"},
-    {"NEWID", 0, N, "GENERATE_UUID", "-"},
-    {"POSITION", 2, 2, "STRPOS", "21"},
-    {"CARDINALITY", 1, 1, "ARRAY_LENGTH"},
     {"ARRAY_SIZE", 1, 1, "ARRAY_LENGTH"},
-    // Other dialects' names of calls BigQuery writes for their typed nodes.
-    {"UNHEX", 1, 1, "FROM_HEX"},
-    {"DATE_FROM_PARTS", 3, 3, "DATE"},
-    {"DATEFROMPARTS", 3, 3, "DATE"},
-    {"MAKE_DATE", 3, 3, "DATE"},
     {"BITAND_AGG", 1, 1, "BIT_AND"},
     {"BITOR_AGG", 1, 1, "BIT_OR"},
     {"BITXOR_AGG", 1, 1, "BIT_XOR"},
+    {"CARDINALITY", 1, 1, "ARRAY_LENGTH"},
+    {"CHARACTER_LENGTH", 0, N, "LENGTH"},
+    {"CHAR_LENGTH", 0, N, "LENGTH"},
+    {"COUNT_IF", 0, N, "COUNTIF"},
+    {"CURRENT_DATE", 1, N, "CURRENT_DATE"},
+    {"DATEDIFF", 0, N, "DATE_DIFF"},
+    {"DATEFROMPARTS", 3, 3, "DATE"},
+    {"DATE_ADD", 0, N, "DATE_ADD"},
+    {"DATE_FORMAT", 0, N, "FORMAT_DATE"},
+    {"DATE_FROM_PARTS", 3, 3, "DATE"},
+    {"EDITDISTANCE", 2, 2, "EDIT_DISTANCE"},
+    {"FROM_UNIXTIME", 0, N, "TIMESTAMP_SECONDS"},
+    {"GENERATE_SERIES", 0, N, "GENERATE_ARRAY"},
+    {"GROUP_CONCAT", 1, N, "STRING_AGG"},
+    {"HEX_DECODE_BINARY", 0, N, "FROM_HEX"},
+    {"JSON_EXTRACT_STRING_ARRAY", 0, N, "JSON_VALUE_ARRAY"},
+    {"LEVENSHTEIN", 0, N, "EDIT_DISTANCE"},
+    {"MAKE_DATE", 3, 3, "DATE"},
+    {"MD5", 0, N, "MD5"},
+    {"NEWID", 0, N, "GENERATE_UUID", "-"},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", 0, N, "JSON_OBJECT"},
+    {"OCTET_LENGTH", 0, N, "BYTE_LENGTH"},
+    {"POSITION", 2, 2, "STRPOS", "21"},
+    {"SHA", 0, N, "SHA1"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"TIMESTAMPDIFF", 0, N, "TIMESTAMP_DIFF"},
+    {"TO_TIME", 1, 1, "TIME"},
+    {"UNHEX", 1, 1, "FROM_HEX"},
+    {"UNIX_TIMESTAMP", 0, N, "UNIX_SECONDS"},
+    {"UUID", 0, N, "GENERATE_UUID", "-"},
 };
+static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls),
+                             [](const CallRule& x, const CallRule& y) { return x.from < y.from; }));
 
 // Built-in types → BigQuery's names.
 DataType custom(std::string_view name) { return DataType::Custom{.name = std::string(name)}; }
@@ -177,6 +185,87 @@ Result<Expression> parse_call(bool date, std::vector<Expression>& a) {
   return refuse(date ? "TO_DATE with a computed format" : "TO_TIMESTAMP with a computed format");
 }
 
+// Rules that build a node or reorder the arguments, sorted by name; a rule answers null to leave
+// the call to the renames.
+using RuleFn = Result<ast::OptExpr> (*)(std::string_view name, ast::Function& call);
+struct Rule {
+  std::string_view from;
+  std::size_t min;
+  std::size_t max;
+  RuleFn fn;
+};
+
+Result<ast::OptExpr> length_node(std::string_view, ast::Function& call) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(call.args[0])});
+}
+Result<ast::OptExpr> ceil_node(std::string_view, ast::Function& call) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(call.args[0])});
+}
+Result<ast::OptExpr> rand_node(std::string_view, ast::Function&) {
+  return Expression::make<Kind::Rand>({});
+}
+Result<ast::OptExpr> split_node(std::string_view, ast::Function& call) {
+  auto& a = call.args;
+  return Expression::make<Kind::Split>(ast::SplitFunc{
+      .this_ = std::move(a[0]), .delimiter = a.size() == 2 ? std::move(a[1]) : make_string(",")});
+}
+Result<ast::OptExpr> date_add_node(std::string_view, ast::Function& call) {
+  return dateadd_as_date_add(call.args);
+}
+Result<ast::OptExpr> json_extract_node(std::string_view, ast::Function& call) {
+  return get_path_as_json_extract(std::move(call.args[0]), std::move(call.args[1]));
+}
+Result<ast::OptExpr> edit_distance_with_maximum(std::string_view, ast::Function& call) {
+  call.args[2] = Expression::make<Kind::NamedArgument>(ast::NamedArgument{
+      .name = ast::Identifier::new_("max_distance"), .value = std::move(call.args[2])});
+  return rename_call(std::move(call), "EDIT_DISTANCE");
+}
+Result<ast::OptExpr> parse_date_or_timestamp(std::string_view name, ast::Function& call) {
+  return parse_call(name == "TO_DATE", call.args);
+}
+Result<ast::OptExpr> sha2_node(std::string_view, ast::Function& call) {
+  return sha2_as_hex_digest(call.args);
+}
+// DATEDIFF(end, start) counts the days from start to end, DATE_DIFF's order with its unit last.
+Result<ast::OptExpr> day_difference(std::string_view, ast::Function& call) {
+  call.args.push_back(make_identifier("DAY"));
+  return rename_call(std::move(call), "DATE_DIFF");
+}
+Result<ast::OptExpr> unit_first(std::string_view name, ast::Function& call) {
+  return unit_first_difference(name == "DATEDIFF" ? "DATE_DIFF" : "TIMESTAMP_DIFF", call.args);
+}
+
+constexpr Rule kRules[] = {
+    {"CEILING", 1, 1, ceil_node},
+    {"DATEADD", 3, 3, date_add_node},
+    {"DATEDIFF", 2, 2, day_difference},
+    {"DATEDIFF", 3, 3, unit_first},
+    {"EDITDISTANCE", 3, 3, edit_distance_with_maximum},
+    {"GET_PATH", 2, 2, json_extract_node},
+    {"LEN", 1, 1, length_node},
+    {"RANDOM", 0, N, rand_node},
+    {"SHA2", 1, 2, sha2_node},
+    {"SPLIT", 1, 2, split_node},
+    {"TIMESTAMPADD", 3, 3, date_add_node},
+    {"TIMESTAMPDIFF", 3, 3, unit_first},
+    {"TO_DATE", 1, 2, parse_date_or_timestamp},
+    {"TO_TIMESTAMP", 1, 2, parse_date_or_timestamp},
+};
+static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
+                             [](const Rule& x, const Rule& y) { return x.from < y.from; }));
+
+// Orders rows of either table and names for `equal_range`.
+struct ByName {
+  template <class Row>
+  bool operator()(const Row& row, std::string_view name) const {
+    return row.from < name;
+  }
+  template <class Row>
+  bool operator()(std::string_view name, const Row& row) const {
+    return name < row.from;
+  }
+};
+
 }  // namespace
 
 Expression epoch_as_timestamp(Expression value, long long scale) {
@@ -213,45 +302,21 @@ Expression bigquery_rewrite_method_call(ast::MethodCall call) {
 
 Result<Expression> bigquery_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {})) return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::BigQuery, call)) return std::move(*out);
   if (is_date_parsing(name) || (name.starts_with("SAFE.") && is_date_parsing(name.substr(5)))) {
     call.args = collapse_strftime_shorthands(std::move(call.args));
     return Expression::make<Kind::Function>(std::move(call));
   }
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "CEILING" && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "SPLIT" && (n == 1 || n == 2))
-    return Expression::make<Kind::Split>(ast::SplitFunc{
-        .this_ = std::move(a[0]), .delimiter = n == 2 ? std::move(a[1]) : make_string(",")});
-  if ((name == "DATEADD" || name == "TIMESTAMPADD") && n == 3) return dateadd_as_date_add(a);
-  if (name == "GET_PATH" && n == 2)
-    return get_path_as_json_extract(std::move(a[0]), std::move(a[1]));
-  if (name == "EDITDISTANCE" && n == 3) {
-    a[2] = Expression::make<Kind::NamedArgument>(ast::NamedArgument{
-        .name = ast::Identifier::new_("max_distance"), .value = std::move(a[2])});
-    return rename_call(std::move(call), "EDIT_DISTANCE");
+  const std::size_t n = call.args.size();
+  auto [first, last] = std::equal_range(std::begin(kRules), std::end(kRules), name, ByName{});
+  for (const Rule* rule = first; rule != last; ++rule) {
+    if (n < rule->min || n > rule->max) continue;
+    TESSORAN_TRY(ast::OptExpr out, rule->fn(name, call));
+    if (out) return std::move(*out);
   }
-  if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && (n == 1 || n == 2))
-    return parse_call(name == "TO_DATE", a);
-  if (name == "SHA2" && (n == 1 || n == 2)) return sha2_as_hex_digest(a);
-  // DATEDIFF(end, start) counts the days from start to end, DATE_DIFF's order with its unit last.
-  if (name == "DATEDIFF" && n == 2) {
-    a.push_back(make_identifier("DAY"));
-    return rename_call(std::move(call), "DATE_DIFF");
-  }
-  if ((name == "DATEDIFF" || name == "TIMESTAMPDIFF") && n == 3)
-    if (ast::OptExpr out =
-            unit_first_difference(name == "DATEDIFF" ? "DATE_DIFF" : "TIMESTAMP_DIFF", a))
-      return std::move(*out);
-  if (name == "DATEDIFF") return rename_call(std::move(call), "DATE_DIFF");
-  if (name == "TIMESTAMPDIFF") return rename_call(std::move(call), "TIMESTAMP_DIFF");
-  if (ast::OptExpr out = apply_call_rules(kCalls, name, call)) return std::move(*out);
+  auto [from, to] = std::equal_range(std::begin(kCalls), std::end(kCalls), name, ByName{});
+  if (ast::OptExpr out = apply_call_rules(std::span(from, to), name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
