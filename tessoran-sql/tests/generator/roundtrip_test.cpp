@@ -574,7 +574,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // Hex and bit strings take no escapes: a quote in them is doubled in every target.
       {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Spark, "SELECT X'a''b', B'it''s'"},
       {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Snowflake, "SELECT x'a''b', B'it''s'"},
-      {"SELECT X'a''b'", D::ClickHouse, D::BigQuery, "SELECT x'a''b'"},
+      // BigQuery has no hex literal: the bytes of the digits, the quote escaped in the text.
+      {"SELECT X'a''b'", D::ClickHouse, D::BigQuery, "SELECT FROM_HEX('a\\'b')"},
       // Snowflake's REGEXP_LIKE is the regular expression match; 'i' asks for any case.
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t",
        D::Snowflake, D::Snowflake,
