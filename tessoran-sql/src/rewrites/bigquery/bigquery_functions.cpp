@@ -254,18 +254,6 @@ constexpr Rule kRules[] = {
 static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
                              [](const Rule& x, const Rule& y) { return x.from < y.from; }));
 
-// Orders rows of either table and names for `equal_range`.
-struct ByName {
-  template <class Row>
-  bool operator()(const Row& row, std::string_view name) const {
-    return row.from < name;
-  }
-  template <class Row>
-  bool operator()(std::string_view name, const Row& row) const {
-    return name < row.from;
-  }
-};
-
 }  // namespace
 
 Expression epoch_as_timestamp(Expression value, long long scale) {
@@ -309,14 +297,13 @@ Result<Expression> bigquery_rewrite_function(ast::Function call) {
     return Expression::make<Kind::Function>(std::move(call));
   }
   const std::size_t n = call.args.size();
-  auto [first, last] = std::equal_range(std::begin(kRules), std::end(kRules), name, ByName{});
-  for (const Rule* rule = first; rule != last; ++rule) {
-    if (n < rule->min || n > rule->max) continue;
-    TESSORAN_TRY(ast::OptExpr out, rule->fn(name, call));
+  for (const Rule& rule : rows_named<Rule>(kRules, name)) {
+    if (n < rule.min || n > rule.max) continue;
+    TESSORAN_TRY(ast::OptExpr out, rule.fn(name, call));
     if (out) return std::move(*out);
   }
-  auto [from, to] = std::equal_range(std::begin(kCalls), std::end(kCalls), name, ByName{});
-  if (ast::OptExpr out = apply_call_rules(std::span(from, to), name, call)) return std::move(*out);
+  if (ast::OptExpr out = apply_call_rules(rows_named<CallRule>(kCalls, name), name, call))
+    return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

@@ -2,7 +2,9 @@
 // constructs their PostgreSQL lineage does not cover, as tables of call rules and a few nodes.
 #include "rewrites/postgres/postgres_family.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -22,24 +24,25 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
+// Sorted by name.
 constexpr CallRule kRedshiftCalls[] = {
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"LENGTH", 1, 1, "LEN"},
-    {"SPLIT", 1, N, "SPLIT_TO_ARRAY"},
-    {"STRING_TO_ARRAY", 1, N, "SPLIT_TO_ARRAY"},
-    {"STRING_AGG", 1, N, "LISTAGG"},
-    {"GROUP_CONCAT", 1, N, "LISTAGG"},
     {"DATE_ADD", 0, N, "DATEADD"},
     {"DATE_DIFF", 0, N, "DATEDIFF"},
-    {"FROM_BASE", 2, 2, "STRTOL"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"FROM_BASE", 2, 2, "STRTOL"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"INSTR", 2, 2, "CHARINDEX", "21"},
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
     {"JSON_EXTRACT_SCALAR", 2, N, "JSON_EXTRACT_PATH_TEXT"},
-    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
-    {"INSTR", 2, 2, "CHARINDEX", "21"},
-    {"STRPOS", 2, 2, "CHARINDEX", "21"},
+    {"LENGTH", 1, 1, "LEN"},
     {"LOCATE", 2, 2, "CHARINDEX", "12"},
     {"POSITION", 2, 2, "CHARINDEX", "12"},
+    {"SPLIT", 1, N, "SPLIT_TO_ARRAY"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"STRING_TO_ARRAY", 1, N, "SPLIT_TO_ARRAY"},
+    {"STRPOS", 2, 2, "CHARINDEX", "21"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
 };
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
@@ -128,6 +131,58 @@ ast::OptExpr redshift_day_arithmetic(std::string_view name, ast::Function& call)
   return std::nullopt;
 }
 
+// Redshift's rules that build a node or reorder the arguments, sorted by name; null leaves the
+// call to the renames.
+struct RedshiftRule {
+  std::string_view from;
+  std::size_t min;
+  std::size_t max;
+  ast::OptExpr (*fn)(std::string_view name, ast::Function& call);
+};
+
+ast::OptExpr random_node(std::string_view, ast::Function&) {
+  return Expression::make<Kind::Random>({});
+}
+ast::OptExpr date_format_call(std::string_view, ast::Function& call) {
+  return postgres_date_format_call(call);
+}
+ast::OptExpr strftime_call(std::string_view, ast::Function& call) {
+  return postgres_strftime_call(call);
+}
+ast::OptExpr regexp_like_node(std::string_view, ast::Function& call) {
+  return Expression::make<Kind::RegexpLike>(
+      ast::RegexpFunc{.this_ = std::move(call.args[0]), .pattern = std::move(call.args[1])});
+}
+ast::OptExpr convert_call(std::string_view, ast::Function& call) {
+  return redshift_convert(std::move(call));
+}
+ast::OptExpr add_months_call(std::string_view, ast::Function& call) {
+  std::vector<Expression> args;
+  args.push_back(ast::month_identifier());
+  args.push_back(std::move(call.args[1]));
+  args.push_back(std::move(call.args[0]));
+  return make_call("DATEADD", std::move(args));
+}
+ast::OptExpr from_utc_call(std::string_view, ast::Function& call) {
+  call.args.insert(call.args.begin(), make_string("UTC"));
+  return rename_call(std::move(call), "CONVERT_TIMEZONE");
+}
+
+constexpr RedshiftRule kRedshiftRules[] = {
+    {"ADD_MONTHS", 2, 2, add_months_call},       {"CONVERT", 2, 2, convert_call},
+    {"CONVERT_TIMEZONE", 2, 2, from_utc_call},   {"DATEDIFF", 2, 2, redshift_day_arithmetic},
+    {"DATE_ADD", 2, 2, redshift_day_arithmetic}, {"DATE_DIFF", 2, 2, redshift_day_arithmetic},
+    {"DATE_FORMAT", 0, N, date_format_call},     {"RAND", 0, N, random_node},
+    {"REGEXP", 2, 2, regexp_like_node},          {"RLIKE", 2, 2, regexp_like_node},
+    {"STRFTIME", 0, N, strftime_call},
+};
+static_assert(std::is_sorted(std::begin(kRedshiftRules), std::end(kRedshiftRules),
+                             [](const RedshiftRule& x, const RedshiftRule& y) {
+                               return x.from < y.from;
+                             }));
+static_assert(std::is_sorted(std::begin(kRedshiftCalls), std::end(kRedshiftCalls),
+                             [](const CallRule& x, const CallRule& y) { return x.from < y.from; }));
+
 // The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
 ast::OptExpr common_node_rule(Expression& node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
@@ -198,32 +253,15 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
 
 Expression redshift_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "RAND") return Expression::make<Kind::Random>({});
+  const std::size_t n = call.args.size();
+  for (const RedshiftRule& rule : rows_named<RedshiftRule>(kRedshiftRules, name)) {
+    if (n < rule.min || n > rule.max) continue;
+    if (ast::OptExpr out = rule.fn(name, call)) return std::move(*out);
+  }
   if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
-  if (name == "DATE_FORMAT")
-    if (ast::OptExpr out = postgres_date_format_call(call)) return std::move(*out);
-  if (name == "STRFTIME")
-    if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
-  if ((name == "RLIKE" || name == "REGEXP") && n == 2)
-    return Expression::make<Kind::RegexpLike>(
-        ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});
-  if (name == "CONVERT" && n == 2) return redshift_convert(std::move(call));
   if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
-  if (name == "ADD_MONTHS" && n == 2) {
-    std::vector<Expression> args;
-    args.push_back(ast::month_identifier());
-    args.push_back(std::move(a[1]));
-    args.push_back(std::move(a[0]));
-    return make_call("DATEADD", std::move(args));
-  }
-  if (name == "CONVERT_TIMEZONE" && n == 2) {
-    a.insert(a.begin(), make_string("UTC"));
-    return rename_call(std::move(call), "CONVERT_TIMEZONE");
-  }
-  if (ast::OptExpr out = redshift_day_arithmetic(name, call)) return std::move(*out);
-  if (ast::OptExpr out = with_path_keys(apply_call_rules(kRedshiftCalls, name, call)))
+  if (ast::OptExpr out =
+          with_path_keys(apply_call_rules(rows_named<CallRule>(kRedshiftCalls, name), name, call)))
     return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }

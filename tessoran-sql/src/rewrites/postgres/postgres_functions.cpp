@@ -224,11 +224,6 @@ constexpr Rule kRules[] = {
 static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
                              [](const Rule& x, const Rule& y) { return x.from < y.from; }));
 
-struct ByName {
-  bool operator()(const Rule& row, std::string_view name) const { return row.from < name; }
-  bool operator()(std::string_view name, const Rule& row) const { return name < row.from; }
-};
-
 }  // namespace
 
 Expression array_cat(std::vector<Expression> arrays) {
@@ -264,11 +259,10 @@ ast::OptExpr postgres_strftime_call(ast::Function& call) {
 Expression postgres_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   const std::size_t n = call.args.size();
-  auto [first, last] = std::equal_range(std::begin(kRules), std::end(kRules), name, ByName{});
-  for (const Rule* rule = first; rule != last; ++rule) {
-    if (n < rule->min || n > rule->max) continue;
-    if (!rule->fn) return rename_call(std::move(call), rule->to);
-    if (ast::OptExpr out = rule->fn(name, call)) return std::move(*out);
+  for (const Rule& rule : rows_named<Rule>(kRules, name)) {
+    if (n < rule.min || n > rule.max) continue;
+    if (!rule.fn) return rename_call(std::move(call), rule.to);
+    if (ast::OptExpr out = rule.fn(name, call)) return std::move(*out);
   }
   if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
   if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
