@@ -510,7 +510,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::MySql,
        "SELECT JSON_OBJECTAGG(k, v) FROM t"},
       {"SELECT JSON_OBJECTAGG(k, v) FROM t", D::MySql, D::Postgres,
-       "SELECT JSON_OBJECTAGG(k: v) FROM t"},
+       "SELECT JSON_OBJECT_AGG(k, v) FROM t"},
       {"SELECT DATEADD(day, 1, d, 2)", D::Generic, D::Generic, "SELECT DATEADD(day, 1, d, 2)"},
       // A VALUES list in FROM keeps its alias outside the parentheses it is written in.
       {"SELECT * FROM VALUES (1, 2), (3, 4) a", D::Snowflake, D::Snowflake,
@@ -575,7 +575,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // Hex and bit strings take no escapes: a quote in them is doubled in every target.
       {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Spark, "SELECT X'a''b', B'it''s'"},
       {"SELECT X'a''b', B'it''s'", D::ClickHouse, D::Snowflake, "SELECT x'a''b', B'it''s'"},
-      {"SELECT X'a''b'", D::ClickHouse, D::BigQuery, "SELECT x'a''b'"},
+      // BigQuery has no hex literal: the bytes of the digits, the quote escaped in the text.
+      {"SELECT X'a''b'", D::ClickHouse, D::BigQuery, "SELECT FROM_HEX('a\\'b')"},
       // Snowflake's REGEXP_LIKE is the regular expression match; 'i' asks for any case.
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'x', 'i'), RLIKE(a, 'y', 'c') FROM t",
        D::Snowflake, D::Snowflake,

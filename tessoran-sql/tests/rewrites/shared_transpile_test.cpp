@@ -221,6 +221,8 @@ TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
       // BigQuery's REGEXP_EXTRACT takes the position and occurrence; 'c' is its own matching.
       {"SELECT REGEXP_SUBSTR(s, 'a', 2, 3, 'c'), REGEXP_SUBSTR(s, 'b', 1)", D::Snowflake,
        D::BigQuery, "SELECT REGEXP_EXTRACT(s, 'a', 2, 3), REGEXP_EXTRACT(s, 'b', 1)"},
+      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Oracle, D::BigQuery,
+       "SELECT REGEXP_EXTRACT(s, '(?i)a', 1, 1)"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -232,7 +234,8 @@ TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
       // It picks the group itself (the first, when the pattern has one) and takes no flags.
       {"SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 0)", D::Snowflake, D::BigQuery,
        "Unsupported: REGEXP_SUBSTR of a group is not supported in bigquery"},
-      {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Oracle, D::BigQuery,
+      // Flags go into a literal pattern only.
+      {"SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", D::Oracle, D::BigQuery,
        "Unsupported: REGEXP_SUBSTR with match flags is not supported in bigquery"},
       {"SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')", D::Snowflake, D::BigQuery,
        "Unsupported: REGEXP_SUBSTR with match flags is not supported in bigquery"},

@@ -56,6 +56,10 @@ Expression operand_of(Expression node) {
   return std::move(node.as<ast::UnaryFunc>().this_);
 }
 
+Expression lower(Expression e) {
+  return Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(e)});
+}
+
 // GROUP BY items equal to an aliased select item are written as that alias (BigQuery groups by
 // output names); positions and other items stay.
 Expression group_by_aliases(Expression node) {
@@ -145,11 +149,8 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       node.retag(Kind::IfNull);
       return node;
     }
-    case Kind::GroupConcat: {
-      auto g = std::move(node).take<ast::GroupConcatFunc>();
-      return make_call("STRING_AGG", std::move(g.this_),
-                       g.separator ? std::move(*g.separator) : make_string(","));
-    }
+    case Kind::GroupConcat:
+      return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), true);
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("DIV", std::move(f.this_), std::move(f.expression));
@@ -161,6 +162,37 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       args.push_back(std::move(f.true_value));
       args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
       return make_call("IF", std::move(args));
+    }
+    case Kind::ILike: {
+      // BigQuery has no ILIKE: both sides in lower case.
+      auto& like = node.as<ast::LikeOp>();
+      like.left = lower(std::move(like.left));
+      // LIKE ANY ('a', 'b'): each pattern in lower case.
+      if (auto* patterns = like.right.try_get<Kind::Tuple>())
+        for (Expression& pattern : patterns->expressions) pattern = lower(std::move(pattern));
+      else
+        like.right = lower(std::move(like.right));
+      node.retag(Kind::Like);
+      return node;
+    }
+    // BigQuery's RAND takes no seed.
+    case Kind::Random:
+    case Kind::Rand: return Expression::make<Kind::Rand>({});
+    case Kind::JSONExtract: {
+      auto& j = node.get<Kind::JSONExtract>();
+      if (!j.variant_extract) return node;
+      return get_path_as_json_extract(std::move(j.this_), std::move(j.expression));
+    }
+    case Kind::Literal: {
+      // X'0A1B' has no BigQuery spelling: the bytes of its hex digits.
+      auto& literal = node.get<Kind::Literal>();
+      if (literal.kind != ast::LiteralKind::HexString) return node;
+      return make_call("FROM_HEX", make_string(std::move(literal.text)));
+    }
+    case Kind::Unhex: return make_call("FROM_HEX", std::move(node.get<Kind::Unhex>().this_));
+    case Kind::UnixToTime: {
+      auto f = std::move(node).take<ast::UnixToTime>();
+      return epoch_as_timestamp(std::move(f.this_), f.scale.value_or(0));
     }
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();

@@ -15,6 +15,11 @@ ast::DataType bigquery_rewrite_data_type(ast::DataType type);
 ast::Expression bigquery_create_function(ast::Expression node);
 // SAFE.PARSE_DATE, SAFE.PARSE_DATETIME and SAFE.PARSE_TIMESTAMP with their format shortened.
 ast::Expression bigquery_rewrite_method_call(ast::MethodCall call);
+// GET_PATH(object, path) and the variant path object:path as JSON_EXTRACT, a text path rooted
+// at `$`.
+ast::Expression get_path_as_json_extract(ast::Expression object, ast::Expression path);
+// Epoch units (seconds at scale 0, milliseconds at 3 ...) as a TIMESTAMP.
+ast::Expression epoch_as_timestamp(ast::Expression value, long long scale);
 // The first argument, a format text, with %Y-%m-%d written %F and %H:%M:%S written %T.
 std::vector<ast::Expression> collapse_strftime_shorthands(std::vector<ast::Expression> args);
 

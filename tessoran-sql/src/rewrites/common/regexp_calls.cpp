@@ -87,7 +87,9 @@ Result<Expression> regexp_substr_as_positioned_extract(std::vector<Expression> a
                                                        DialectType target) {
   const std::size_t n = args.size();
   if (n > 5) return refuse("REGEXP_SUBSTR of a group", target);
-  if (n > 4 && !flags_within(args[4], "c")) return refuse("REGEXP_SUBSTR with match flags", target);
+  if (n > 4 && !flags_within(args[4], "c") &&
+      !(flags_within(args[4], "cims") && inline_match_flags(args[4], args[1])))
+    return refuse("REGEXP_SUBSTR with match flags", target);
   if (n > 4) args.pop_back();
   return make_call("REGEXP_EXTRACT", std::move(args));
 }

@@ -28,8 +28,8 @@ Result<ast::Expression> regexp_substr_as_extract(std::vector<ast::Expression> ar
 
 // REGEXP_SUBSTR(s, p [, position [, occurrence [, flags [, group]]]]) as REGEXP_EXTRACT(s, p
 // [, position [, occurrence]]), for targets whose REGEXP_EXTRACT takes a position and an
-// occurrence but no flags and picks the group itself: flags other than 'c', and a group, are
-// refused.
+// occurrence but no flags and picks the group itself: flags 'i', 'm' and 's' go into a literal
+// pattern; other flags, flags of a computed pattern, and a group are refused.
 Result<ast::Expression> regexp_substr_as_positioned_extract(std::vector<ast::Expression> args,
                                                             DialectType target);
 

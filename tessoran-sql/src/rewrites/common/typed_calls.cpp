@@ -72,7 +72,7 @@ constexpr Kind kArrayAndMapCalls[] = {
 const Lacked kLacked[] = {
     {D::Postgres, {Kind::Median, Kind::ArrayConcatAgg, Kind::Contains, Kind::EndsWith,
                    Kind::Second, Kind::Epoch, Kind::EpochMs,
-                   Kind::Mode, Kind::ArrayContains,
+                   Kind::Mode,
                    Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ArraySize,
                    Kind::ArrayReverse, Kind::ArrayDistinct, Kind::ArrayCompact,
                    Kind::ArrayIntersect, Kind::ArrayExcept, Kind::ArrayUnion, Kind::ElementAt,

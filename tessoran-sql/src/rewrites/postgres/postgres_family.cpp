@@ -2,7 +2,9 @@
 // constructs their PostgreSQL lineage does not cover, as tables of call rules and a few nodes.
 #include "rewrites/postgres/postgres_family.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -22,24 +24,25 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
+// Sorted by name.
 constexpr CallRule kRedshiftCalls[] = {
-    {"SUBSTR", 0, N, "SUBSTRING"},
-    {"LENGTH", 1, 1, "LEN"},
-    {"SPLIT", 1, N, "SPLIT_TO_ARRAY"},
-    {"STRING_TO_ARRAY", 1, N, "SPLIT_TO_ARRAY"},
-    {"STRING_AGG", 1, N, "LISTAGG"},
-    {"GROUP_CONCAT", 1, N, "LISTAGG"},
     {"DATE_ADD", 0, N, "DATEADD"},
     {"DATE_DIFF", 0, N, "DATEDIFF"},
-    {"FROM_BASE", 2, 2, "STRTOL"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"FROM_BASE", 2, 2, "STRTOL"},
+    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"INSTR", 2, 2, "CHARINDEX", "21"},
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
     {"JSON_EXTRACT_SCALAR", 2, N, "JSON_EXTRACT_PATH_TEXT"},
-    {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
-    {"INSTR", 2, 2, "CHARINDEX", "21"},
-    {"STRPOS", 2, 2, "CHARINDEX", "21"},
+    {"LENGTH", 1, 1, "LEN"},
     {"LOCATE", 2, 2, "CHARINDEX", "12"},
     {"POSITION", 2, 2, "CHARINDEX", "12"},
+    {"SPLIT", 1, N, "SPLIT_TO_ARRAY"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"STRING_TO_ARRAY", 1, N, "SPLIT_TO_ARRAY"},
+    {"STRPOS", 2, 2, "CHARINDEX", "21"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
 };
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
@@ -98,6 +101,88 @@ Expression redshift_convert(ast::Function call) {
   return Expression::make<Kind::Function>(std::move(call));
 }
 
+// A JSON call with a `$` path text (JSON_EXTRACT(j, '$.a.b'), GET_JSON_OBJECT) renamed by a rule
+// to a path call: the path's keys one by one, as the path call takes them.
+ast::OptExpr with_path_keys(ast::OptExpr out) {
+  auto* call = out ? out->try_get<Kind::Function>() : nullptr;
+  if (!call || call->args.size() != 2 || !upper_name(call->name).starts_with("JSON")) return out;
+  const std::string* path = string_literal_text(call->args[1]);
+  if (!path || !path->starts_with("$.")) return out;
+  std::vector<Expression> keys = postgres_path_keys(std::move(call->args[1]));
+  call->args.pop_back();
+  for (Expression& key : keys) call->args.push_back(std::move(key));
+  return out;
+}
+
+// DATE_ADD(d, n) and DATEDIFF(end, start), counting days, as Redshift's DATEADD and DATEDIFF,
+// which name the unit first; null for any other call.
+ast::OptExpr redshift_day_arithmetic(std::string_view name, ast::Function& call) {
+  auto& a = call.args;
+  if (a.size() != 2) return std::nullopt;
+  if (name == "DATE_ADD" && !a[1].is(Kind::Interval)) {
+    std::vector<Expression> args;
+    args.push_back(make_identifier("day"));
+    args.push_back(std::move(a[1]));
+    args.push_back(std::move(a[0]));
+    return make_call("DATEADD", std::move(args));
+  }
+  if (name == "DATEDIFF" || name == "DATE_DIFF")
+    return day_difference_unit_first(std::move(a[0]), std::move(a[1]));
+  return std::nullopt;
+}
+
+// Redshift's rules that build a node or reorder the arguments, sorted by name; null leaves the
+// call to the renames.
+struct RedshiftRule {
+  std::string_view from;
+  std::size_t min;
+  std::size_t max;
+  ast::OptExpr (*fn)(std::string_view name, ast::Function& call);
+};
+
+ast::OptExpr random_node(std::string_view, ast::Function&) {
+  return Expression::make<Kind::Random>({});
+}
+ast::OptExpr date_format_call(std::string_view, ast::Function& call) {
+  return postgres_date_format_call(call);
+}
+ast::OptExpr strftime_call(std::string_view, ast::Function& call) {
+  return postgres_strftime_call(call);
+}
+ast::OptExpr regexp_like_node(std::string_view, ast::Function& call) {
+  return Expression::make<Kind::RegexpLike>(
+      ast::RegexpFunc{.this_ = std::move(call.args[0]), .pattern = std::move(call.args[1])});
+}
+ast::OptExpr convert_call(std::string_view, ast::Function& call) {
+  return redshift_convert(std::move(call));
+}
+ast::OptExpr add_months_call(std::string_view, ast::Function& call) {
+  std::vector<Expression> args;
+  args.push_back(ast::month_identifier());
+  args.push_back(std::move(call.args[1]));
+  args.push_back(std::move(call.args[0]));
+  return make_call("DATEADD", std::move(args));
+}
+ast::OptExpr from_utc_call(std::string_view, ast::Function& call) {
+  call.args.insert(call.args.begin(), make_string("UTC"));
+  return rename_call(std::move(call), "CONVERT_TIMEZONE");
+}
+
+constexpr RedshiftRule kRedshiftRules[] = {
+    {"ADD_MONTHS", 2, 2, add_months_call},       {"CONVERT", 2, 2, convert_call},
+    {"CONVERT_TIMEZONE", 2, 2, from_utc_call},   {"DATEDIFF", 2, 2, redshift_day_arithmetic},
+    {"DATE_ADD", 2, 2, redshift_day_arithmetic}, {"DATE_DIFF", 2, 2, redshift_day_arithmetic},
+    {"DATE_FORMAT", 0, N, date_format_call},     {"RAND", 0, N, random_node},
+    {"REGEXP", 2, 2, regexp_like_node},          {"RLIKE", 2, 2, regexp_like_node},
+    {"STRFTIME", 0, N, strftime_call},
+};
+static_assert(std::is_sorted(std::begin(kRedshiftRules), std::end(kRedshiftRules),
+                             [](const RedshiftRule& x, const RedshiftRule& y) {
+                               return x.from < y.from;
+                             }));
+static_assert(std::is_sorted(std::begin(kRedshiftCalls), std::end(kRedshiftCalls),
+                             [](const CallRule& x, const CallRule& y) { return x.from < y.from; }));
+
 // The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
 ast::OptExpr common_node_rule(Expression& node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return out;
@@ -127,6 +212,9 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
   if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    // STRING_AGG as in PostgreSQL.
+    case Kind::ListAgg:
+    case Kind::GroupConcat: return postgres_transform_expr(std::move(node));
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::JsonExtract: {
@@ -136,7 +224,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       auto rec = std::move(node).take<ast::JsonExtractFunc>();
       Expression call = make_call("JSON_EXTRACT", std::move(rec.this_), std::move(rec.path));
       auto& f = call.get<Kind::Function>();
-      if (ast::OptExpr out = apply_call_rules(own_calls, "JSON_EXTRACT", f)) return std::move(*out);
+      if (ast::OptExpr out = with_path_keys(apply_call_rules(own_calls, "JSON_EXTRACT", f)))
+        return std::move(*out);
       return call;
     }
     case Kind::Function: {
@@ -152,7 +241,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
       if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
         return std::move(*out);
-      if (ast::OptExpr out = apply_call_rules(own_calls, name, call)) return std::move(*out);
+      if (ast::OptExpr out = with_path_keys(apply_call_rules(own_calls, name, call)))
+        return std::move(*out);
       return node;
     }
     default: return node;
@@ -163,31 +253,16 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
 
 Expression redshift_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "RAND") return Expression::make<Kind::Random>({});
+  const std::size_t n = call.args.size();
+  for (const RedshiftRule& rule : rows_named<RedshiftRule>(kRedshiftRules, name)) {
+    if (n < rule.min || n > rule.max) continue;
+    if (ast::OptExpr out = rule.fn(name, call)) return std::move(*out);
+  }
   if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
-  if (name == "DATE_FORMAT")
-    if (ast::OptExpr out = postgres_date_format_call(call)) return std::move(*out);
-  if (name == "STRFTIME")
-    if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
-  if ((name == "RLIKE" || name == "REGEXP") && n == 2)
-    return Expression::make<Kind::RegexpLike>(
-        ast::RegexpFunc{.this_ = std::move(a[0]), .pattern = std::move(a[1])});
-  if (name == "CONVERT" && n == 2) return redshift_convert(std::move(call));
   if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
-  if (name == "ADD_MONTHS" && n == 2) {
-    std::vector<Expression> args;
-    args.push_back(ast::month_identifier());
-    args.push_back(std::move(a[1]));
-    args.push_back(std::move(a[0]));
-    return make_call("DATEADD", std::move(args));
-  }
-  if (name == "CONVERT_TIMEZONE" && n == 2) {
-    a.insert(a.begin(), make_string("UTC"));
-    return rename_call(std::move(call), "CONVERT_TIMEZONE");
-  }
-  if (ast::OptExpr out = apply_call_rules(kRedshiftCalls, name, call)) return std::move(*out);
+  if (ast::OptExpr out =
+          with_path_keys(apply_call_rules(rows_named<CallRule>(kRedshiftCalls, name), name, call)))
+    return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -226,6 +301,15 @@ Result<Expression> redshift_transform_expr(Expression node) {
       return node;
     }
     case Kind::Function: return redshift_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      // Written JSON_EXTRACT_PATH_TEXT(j, path): a `$` path as its keys.
+      auto& j = node.as<ast::JsonExtractFunc>();
+      const std::string* path = string_literal_text(j.path);
+      if (!path || !path->starts_with("$.")) return node;
+      return std::move(*with_path_keys(
+          make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path))));
+    }
     case Kind::StringAgg: {
       auto agg = std::move(node).take<ast::StringAggFunc>();
       std::vector<Expression> args;

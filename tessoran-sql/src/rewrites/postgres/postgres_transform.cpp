@@ -65,26 +65,6 @@ std::string trunc_unit(const ast::DateTimeField& field) {
   return std::string(kNames[field.index()]);
 }
 
-// The keys of a variant path, as JSON_EXTRACT_PATH takes them: `["a.b"]` is the one key a.b,
-// a plain dotted path `a.b` the nested keys a and b; any other path is one argument as it is.
-std::vector<Expression> variant_path_keys(Expression path) {
-  std::vector<Expression> keys;
-  const std::string* text = string_literal_text(path);
-  if (text && text->size() >= 4 && text->starts_with("[\"") && text->ends_with("\"]")) {
-    keys.push_back(make_string(text->substr(2, text->size() - 4)));
-  } else if (text && !text->empty() && text->find_first_of("[]\"") == std::string::npos) {
-    std::string_view rest = *text;
-    for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
-      keys.push_back(make_string(std::string(rest.substr(0, dot))));
-      rest.remove_prefix(dot + 1);
-    }
-    keys.push_back(make_string(std::string(rest)));
-  } else {
-    keys.push_back(std::move(path));
-  }
-  return keys;
-}
-
 // CURRENT_DATE and CURRENT_TIMESTAMP as PostgreSQL's parameterless keywords.
 Expression keyword_call(std::string_view name) {
   ast::Function call = ast::new_function(name, {});
@@ -138,7 +118,7 @@ constexpr std::array<bool, ast::kKindCount> kSharedRuleKinds = kind_set(kSharedR
 constexpr Kind kOwnRuleKindList[] = {
     // Operands in parentheses, operators PostgreSQL spells otherwise.
     Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
-    Kind::BitwiseXor, Kind::ArrayContainedBy,
+    Kind::BitwiseXor, Kind::ArrayContainedBy, Kind::ArrayContains,
     // Calls, types and clauses.
     Kind::AggregateFunction, Kind::DataType, Kind::TryCast, Kind::SafeCast, Kind::Trim,
     Kind::Unicode, Kind::IntDiv, Kind::Rand, Kind::Uuid, Kind::DateAdd, Kind::DateSub,
@@ -147,7 +127,8 @@ constexpr Kind kOwnRuleKindList[] = {
     Kind::Literal, Kind::LastDay, Kind::MakeTimestamp, Kind::ArrayPrepend, Kind::Explode,
     Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
     Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
-    Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg};
+    Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg,
+    Kind::JSONObjectAgg, Kind::JSONArrayAgg};
 
 }  // namespace
 
@@ -300,6 +281,14 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto op = std::move(node).take<ast::BinaryOp>();
       return make_binary(Kind::ArrayContainsAll, std::move(op.right), std::move(op.left));
     }
+    case Kind::ArrayContains: {
+      // value = ANY(array): true when an element equals the value, NULL when none does but
+      // one is NULL, as ARRAY_CONTAINS answers.
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return Expression::make<Kind::Any>(ast::QuantifiedExpr{.this_ = std::move(f.expression),
+                                                             .subquery = std::move(f.this_),
+                                                             .op = ast::QuantifiedOp::Eq});
+    }
     case Kind::Function: return postgres_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       return postgres_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
@@ -364,10 +353,11 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
-    case Kind::ArrayConcat:
-      return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
+    case Kind::ArrayConcat: return array_cat(std::move(node.as<ast::VarArgFunc>().expressions));
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
+      TESSORAN_TRY(ast::OptExpr path_call, postgres_json_path_call(node));
+      if (path_call) return std::move(*path_call);
       auto& j = node.as<ast::JsonExtractFunc>();
       if (kind == Kind::JsonExtractScalar && j.hash_arrow_syntax) return node;
       j.arrow_syntax = postgres_is_json_path_argument(j.path);
@@ -447,6 +437,17 @@ Result<Expression> postgres_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::JsonObjectAggFunc>();
       return make_call("JSON_OBJECT_AGG", std::move(f.key), std::move(f.value));
     }
+    case Kind::JSONObjectAgg: {
+      if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_OBJECT_AGG"))
+        return std::move(*out);
+      return node;
+    }
+    case Kind::JSONArrayAgg: {
+      // JSON_ARRAYAGG(x) of the standard is JSON_AGG(x) here; its clauses stay as written.
+      auto& f = node.get<Kind::JSONArrayAgg>();
+      if (f.order || f.null_handling || f.return_type || f.strict) return node;
+      return make_call("JSON_AGG", std::move(f.this_));
+    }
     case Kind::ExplodingGenerateSeries: {
       auto f = std::move(node).take<ast::SequenceFunc>();
       std::vector<Expression> args;
@@ -458,7 +459,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::JSONExtract: {
       auto& j = node.get<Kind::JSONExtract>();
       if (!j.variant_extract) return node;
-      std::vector<Expression> args = variant_path_keys(std::move(j.expression));
+      std::vector<Expression> args = postgres_path_keys(std::move(j.expression));
       args.insert(args.begin(), std::move(j.this_));
       return make_call("JSON_EXTRACT_PATH", std::move(args));
     }

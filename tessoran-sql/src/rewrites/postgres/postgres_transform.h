@@ -19,6 +19,16 @@ ast::Expression postgres_rewrite_aggregate(ast::AggregateFunction agg);
 ast::Expression postgres_rewrite_data_type(ast::DataType type);
 bool postgres_is_json_path_argument(const ast::Expression& path);
 
+// ARRAY_CAT of two arrays, nested for more.
+ast::Expression array_cat(std::vector<ast::Expression> arrays);
+// A path text (`a.b[0]`, `["x y"]`, `$.a`) as the keys JSON_EXTRACT_PATH takes after its object;
+// a path of another form is the one argument as it came.
+std::vector<ast::Expression> postgres_path_keys(ast::Expression path);
+// An extraction written as a call with a `$` path (JSON_EXTRACT(j, '$.a[0]')) as `j #> '{a,0}'`
+// (`#>>` for text): the arrows would read the path as one key. Null for any other node or path;
+// a `$` path with wildcards or filters has no key list: refused.
+Result<ast::OptExpr> postgres_json_path_call(ast::Expression& node);
+
 // CAST(a AS TIMESTAMP) - CAST(b AS TIMESTAMP), from copies of a and b.
 ast::Expression postgres_build_cast_difference(const ast::Expression& a, const ast::Expression& b);
 // AGE(CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMP)), from copies of a and b.
