@@ -183,6 +183,11 @@ TEST(SourceMeanings, DatesAndSubstrings) {
        "SELECT GROUP_CONCAT(x, '; ') FROM t"},
       {"SELECT group_concat(x, '; ') FROM t", D::DuckDb, D::MySql,
        "SELECT GROUP_CONCAT(x SEPARATOR '; ') FROM t"},
+      // Spark's ADD_MONTHS keeps the day, clamped to the month's end, and gives a DATE.
+      {"SELECT add_months(d, 1), add_months(d, n) FROM t", D::Spark, D::DuckDb,
+       "SELECT CAST(d + INTERVAL '1' MONTH AS DATE), CAST(d + n * INTERVAL '1' MONTH AS DATE) "
+       "FROM t"},
+      {"SELECT add_months(d, 1) FROM t", D::Spark, D::Databricks, "SELECT ADD_MONTHS(d, 1) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
