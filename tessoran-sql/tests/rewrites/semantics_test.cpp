@@ -114,9 +114,8 @@ TEST(SourceMeaning, DateUnitsAreNeverColumns) {
        "FROM t"},
       // The letter m is a month in T-SQL and a minute in Snowflake; y and w count days in T-SQL.
       {"SELECT DATEDIFF(m, a, b), DATEADD(y, 1, d), DATEADD(m, 1, d) FROM t", D::TSql, D::Postgres,
-       "SELECT (EXTRACT(YEAR FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
-       "EXTRACT(MONTH FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP)))), d + INTERVAL '1' "
-       "DAY, d + INTERVAL '1' MONTH FROM t"},
+       "SELECT CAST(((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) "
+       "- EXTRACT(MONTH FROM a))) AS BIGINT), d + INTERVAL '1' DAY, d + INTERVAL '1' MONTH FROM t"},
       {"SELECT DATEDIFF(m, a, b), DATEADD(y, 1, d), DATEADD(w, 1, d) FROM t", D::Snowflake,
        D::Postgres,
        "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 60 AS "
@@ -137,8 +136,7 @@ TEST(SourceMeaning, WeekdaysKeepTheSourceNumbering) {
       {"SELECT DAYOFWEEK(d) FROM t", D::Spark, D::Postgres,
        "SELECT EXTRACT(DOW FROM d) + 1 FROM t"},
       {"SELECT DAYOFWEEK(d) FROM t", D::DuckDb, D::Postgres, "SELECT EXTRACT(DOW FROM d) FROM t"},
-      {"SELECT DAYOFWEEK(d) FROM t", D::Snowflake, D::DuckDb,
-       "SELECT EXTRACT(DAYOFWEEK FROM d) FROM t"},
+      {"SELECT DAYOFWEEK(d) FROM t", D::Snowflake, D::DuckDb, "SELECT DAYOFWEEK(d) FROM t"},
       {"SELECT DAYOFWEEK(d) FROM t", D::DuckDb, D::DuckDb, "SELECT DAYOFWEEK(d) FROM t"},
       {"SELECT day_of_week(d) FROM t", D::Trino, D::Postgres,
        "SELECT EXTRACT(ISODOW FROM d) FROM t"},

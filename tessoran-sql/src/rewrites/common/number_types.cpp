@@ -97,7 +97,16 @@ NumberType type_of(const Expression& node, Division division, int depth) {
     case Kind::NTile:
     case Kind::Length:
     case Kind::IntDiv: return NumberType::Integer;
-    case Kind::Avg: return NumberType::NonInteger;
+    case Kind::Avg:
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::Sqrt:
+    case Kind::Ln:
+    case Kind::Exp:
+    case Kind::PercentRank:
+    case Kind::CumeDist: return NumberType::NonInteger;
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max: return type_of(node.as<ast::AggFunc>().this_, division, depth + 1);
