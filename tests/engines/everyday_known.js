@@ -8,11 +8,6 @@ module.exports = {
     sqlite: "engine error: no such function: ZEROIFNULL",
     mariadb: "engine error: FUNCTION ZEROIFNULL does not exist",
   },
-  'snowflake 5': {
-    postgres: "engine error: ERROR:  column \"raised\" does not exist",
-    sqlite: "engine error: no such column: raised",
-    mariadb: "engine error: Unknown column 'raised' in 'SELECT'",
-  },
   'snowflake 6': {
     postgres: "engine error: ERROR:  function div0(integer, integer) does not exist",
     sqlite: "engine error: no such function: DIV0",
@@ -51,9 +46,6 @@ module.exports = {
   },
   'tsql 8': {
     sqlite: "engine error: near \"(\": syntax error (17)",
-  },
-  'tsql 9': {
-    mariadb: "wrong: class 1, operand types unknown without a schema: the source truncates a quotient of integers and MySQL has no operator that truncates only those",
   },
   'oracle 3': {
     postgres: "engine error: ERROR:  subquery in FROM must have an alias",
@@ -103,9 +95,6 @@ module.exports = {
     sqlite: "engine error: near \"ON\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
   },
-  'postgres 3': {
-    mariadb: "wrong: class 1, operand types unknown without a schema: the source truncates a quotient of integers and MySQL has no operator that truncates only those",
-  },
   'postgres 4': {
     mariadb: "engine error: You have an error in your SQL syntax",
   },
@@ -128,11 +117,6 @@ module.exports = {
     sqlite: "engine error: near \"(\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
   },
-  'duckdb 5': {
-    postgres: "engine error: ERROR:  column \"b\" does not exist",
-    sqlite: "engine error: no such column: b",
-    mariadb: "engine error: Unknown column 'b' in 'SELECT'",
-  },
   'duckdb 10': {
     sqlite: "engine error: no such function: GREATEST",
   },
@@ -153,14 +137,11 @@ module.exports = {
     duckdb: "engine error: Binder Error: No function matches the given name and argument types 'datediff(STRING_LITERAL, DATE)'. You migh (DuckDB target rules)",
   },
   'spark 11': {
-    duckdb: "wrong: date plus interval gives a timestamp (DuckDB target rules)",
+    sqlite: "engine error: Parse error near line 1: near \"'1'\": syntax error",
   },
   'trino 1': {
     postgres: "engine error: ERROR:  function date_diff(unknown, date, date) does not exist",
     mariadb: "engine error: FUNCTION DATE_DIFF does not exist",
-  },
-  'trino 2': {
-    mariadb: "wrong: class 1, operand types unknown without a schema: the source truncates a quotient of integers and MySQL has no operator that truncates only those",
   },
   'trino 5': {
     postgres: "engine error: ERROR:  function array_join(character varying[], unknown) does not exist",
@@ -170,11 +151,6 @@ module.exports = {
   'trino 7': {
     postgres: "engine error: ERROR:  invalid input syntax for type integer: \"open\"",
   },
-  'trino 8': {
-    postgres: "wrong: day_of_week (Monday 1) is read as the day-of-week node, which this target counts from Sunday",
-    sqlite: "wrong: day_of_week (Monday 1) is read as the day-of-week node, which this target counts from Sunday",
-    mariadb: "wrong: day_of_week (Monday 1) read as the day-of-week node, which MySQL writes as DAYOFWEEK (Sunday 1)",
-  },
   'trino 11': {
     mariadb: "engine error: You have an error in your SQL syntax",
   },
@@ -183,9 +159,6 @@ module.exports = {
     sqlite: "engine error: near \"(\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
     duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
-  },
-  'redshift 4': {
-    mariadb: "wrong: class 1, operand types unknown without a schema: the source truncates a quotient of integers and MySQL has no operator that truncates only those",
   },
   'redshift 10': {
     postgres: "engine error: ERROR:  function ratio_to_report(integer) does not exist",
@@ -234,9 +207,6 @@ module.exports = {
     sqlite: "engine error: no such function: UNIQEXACT",
     mariadb: "engine error: FUNCTION UNIQEXACT does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name uniqexact does not exist! (DuckDB target rules)",
-  },
-  'sqlite 1': {
-    mariadb: "wrong: class 1, operand types unknown without a schema: the source truncates a quotient of integers and MySQL has no operator that truncates only those",
   },
   'sqlite 9': {
     postgres: "engine error: ERROR:  function total(integer) does not exist",

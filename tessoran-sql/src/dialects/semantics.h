@@ -42,6 +42,9 @@ struct DialectSemantics {
   // Its integer division (DuckDB's //) truncates only a quotient of integers and gives other
   // quotients exactly: the source's `/` of operands of unknown type keeps its meaning there.
   bool integer_division_of_any_type = false;
+  // A truncating source's quotient of operands of unknown type is refused rather than written as
+  // this target's real `/`: its users expect no answer rather than a changed one.
+  bool refuses_unknown_quotients = false;
   UnitLetters unit_letters = UnitLetters::Unknown;
   // A SELECT item and its WHERE clause may name an alias given by an earlier item of that SELECT.
   bool lateral_aliases = false;

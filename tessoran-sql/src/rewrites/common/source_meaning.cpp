@@ -12,6 +12,7 @@
 #include "rewrites/common/lateral_aliases.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/source_calls.h"
 #include "rewrites/common/source_meanings.h"
 #include "rewrites/common/visit_nodes.h"
 
@@ -70,8 +71,9 @@ struct NullOrders {
 // DOUBLE, as the target's data says). Operands are typed as the source types them; an operand of
 // unknown type is taken to be an integer where that is the safe guess (a cast to DOUBLE keeps a
 // real quotient real). A truncating source's quotient of operands of unknown type has no form on
-// a target whose `/` never truncates, unless its integer division truncates only integers: the
-// unsupported error there, since either operator would change some quotients.
+// a target whose `/` never truncates, unless its integer division truncates only integers: either
+// operator would change some quotients. It stays `/` there, or gives the unsupported error where
+// the target's data says so.
 Result<void> keep_quotient(Expression& node, Division source,
                            const dialects::DialectSemantics& target, DialectType write) {
   auto& op = node.get<Kind::Div>();
@@ -80,9 +82,11 @@ Result<void> keep_quotient(Expression& node, Division source,
   if (left == NumberType::NonInteger || right == NumberType::NonInteger) return {};
   if (source == Division::Integer) {
     const bool integers = left == NumberType::Integer && right == NumberType::Integer;
-    if (!integers && !target.integer_division_of_any_type)
+    if (!integers && !target.integer_division_of_any_type) {
+      if (!target.refuses_unknown_quotients) return {};
       return std::unexpected(SqlError::unsupported("integer division of operands of unknown type",
                                                    std::string(dialect_name(write))));
+    }
     node = Expression::make<Kind::IntDiv>(
         ast::BinaryFunc{.this_ = std::move(op.left), .expression = std::move(op.right)});
     return {};
@@ -97,7 +101,8 @@ Result<void> keep_quotient(Expression& node, Division source,
 class SemanticRules {
  public:
   SemanticRules(DialectType read, DialectType write)
-      : write_(write),
+      : read_(read),
+        write_(write),
         from_(dialects::dialect_semantics(read)),
         to_(dialects::dialect_semantics(write)),
         orders_(from_.null_ordering != NullOrdering::Unknown &&
@@ -109,6 +114,8 @@ class SemanticRules {
         null_orders_{from_.null_ordering, to_.null_ordering} {}
 
   Result<void> rewrite(Expression& node) const {
+    if (ast::OptExpr standard = source_call_in_standard_form(node, read_, write_))
+      node = std::move(*standard);
     make_date_unit_call_portable(node, from_);
     if (orders_) null_orders_.apply(node);
     if (divides_ && node.is(Kind::Div)) return keep_quotient(node, from_.division, to_, write_);
@@ -117,6 +124,7 @@ class SemanticRules {
   }
 
  private:
+  DialectType read_;
   DialectType write_;
   const dialects::DialectSemantics& from_;
   const dialects::DialectSemantics& to_;

@@ -18,7 +18,7 @@ namespace tessoran::rewrites {
 // source's quotient whatever they are; date calls with unit words take the forms every target
 // reads (`make_date_unit_call_portable`); and the rules of `keep_source_call_meaning`. The
 // unsupported error where a form has no counterpart with the source's meaning (a truncating
-// division of operands of unknown type for a target whose `/` never truncates). The same
+// division of operands of unknown type for a target whose data refuses it: MySQL). The same
 // dialect leaves the statement as it is, and a dialect of unknown NULL order or division on
 // either side leaves those as written.
 Result<void> keep_source_meaning(ast::Expression& statement, DialectType read, DialectType write);
