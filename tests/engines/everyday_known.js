@@ -3,16 +3,6 @@
 // and the query's place in its list (from 0), with the reason. A wrong answer listed here is a fault
 // still open, named with its cause.
 module.exports = {
-  'snowflake 2': {
-    postgres: "engine error: ERROR:  function zeroifnull(integer) does not exist",
-    sqlite: "engine error: no such function: ZEROIFNULL",
-    mariadb: "engine error: FUNCTION ZEROIFNULL does not exist",
-  },
-  'snowflake 6': {
-    postgres: "engine error: ERROR:  function div0(integer, integer) does not exist",
-    sqlite: "engine error: no such function: DIV0",
-    mariadb: "engine error: FUNCTION DIV0 does not exist",
-  },
   'snowflake 8': {
     postgres: "engine error: ERROR:  function to_varchar(integer) does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name initcap does not exist! (DuckDB target rules)",
@@ -22,11 +12,6 @@ module.exports = {
     sqlite: "engine error: near \"(\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
     duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
-  },
-  'bigquery 0': {
-    postgres: "engine error: ERROR:  function safe_divide(integer, integer) does not exist",
-    sqlite: "engine error: no such function: SAFE_DIVIDE",
-    mariadb: "engine error: FUNCTION SAFE_DIVIDE does not exist",
   },
   'bigquery 4': {
     postgres: "engine error: ERROR:  function format_date(unknown, date) does not exist",
@@ -128,9 +113,6 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name sort_array does not exist! (DuckDB target rules)",
   },
   'spark 4': {
-    postgres: "engine error: ERROR:  function pmod(integer, integer) does not exist",
-    sqlite: "engine error: no such function: PMOD",
-    mariadb: "engine error: FUNCTION PMOD does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name pmod does not exist! (DuckDB target rules)",
   },
   'spark 5': {
@@ -161,9 +143,6 @@ module.exports = {
     duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
   },
   'redshift 10': {
-    postgres: "engine error: ERROR:  function ratio_to_report(integer) does not exist",
-    sqlite: "engine error: no such function: RATIO_TO_REPORT",
-    mariadb: "engine error: You have an error in your SQL syntax",
     duckdb: "engine error: Catalog Error: Aggregate Function with name ratio_to_report does not exist! (DuckDB target rules)",
   },
   'clickhouse 1': {
@@ -173,9 +152,6 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name sumif does not exist! (DuckDB target rules)",
   },
   'clickhouse 2': {
-    postgres: "engine error: ERROR:  function toyear(date) does not exist",
-    sqlite: "engine error: no such function: TOYEAR",
-    mariadb: "engine error: FUNCTION TOYEAR does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name toyear does not exist! (DuckDB target rules)",
   },
   'clickhouse 3': {
@@ -185,15 +161,9 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name tostartofmonth does not exist! (DuckDB target rules)",
   },
   'clickhouse 5': {
-    postgres: "engine error: ERROR:  function multiif(boolean, unknown, boolean, unknown, unknown) does not exist",
-    sqlite: "engine error: no such function: MULTIIF",
-    mariadb: "engine error: FUNCTION MULTIIF does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name multiif does not exist! (DuckDB target rules)",
   },
   'clickhouse 6': {
-    postgres: "engine error: ERROR:  function lowerutf8(character varying) does not exist",
-    sqlite: "engine error: no such function: LOWERUTF8",
-    mariadb: "engine error: FUNCTION LOWERUTF8 does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name lowerutf8 does not exist! (DuckDB target rules)",
   },
   'clickhouse 7': {
@@ -209,8 +179,6 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name uniqexact does not exist! (DuckDB target rules)",
   },
   'sqlite 9': {
-    postgres: "engine error: ERROR:  function total(integer) does not exist",
-    mariadb: "engine error: FUNCTION TOTAL does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name total does not exist! (DuckDB target rules)",
   },
 };

@@ -26,8 +26,8 @@ enum class Division : uint8_t {
 // What the one-letter unit words of DATEDIFF and DATEADD name, where dialects disagree.
 enum class UnitLetters : uint8_t {
   Unknown,
-  TSql,       // m a month; y, w, dy and dw count days (day of year, weekday)
-  Snowflake,  // m a minute, y a year, w a week
+  TSql,       // m a month, n a minute, s a second; y, w, dy and dw count days
+  Snowflake,  // m a minute, y a year, w a week, h an hour, s a second
 };
 
 struct DialectSemantics {

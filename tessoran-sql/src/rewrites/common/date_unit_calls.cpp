@@ -45,8 +45,10 @@ std::optional<IntervalUnit> source_unit(const Expression& arg, dialects::UnitLet
   static constexpr Letter kLetters[] = {
       {"M", L::TSql, IntervalUnit::Month},     {"Y", L::TSql, IntervalUnit::Day},
       {"W", L::TSql, IntervalUnit::Day},       {"DY", L::TSql, IntervalUnit::Day},
-      {"DW", L::TSql, IntervalUnit::Day},      {"M", L::Snowflake, IntervalUnit::Minute},
+      {"DW", L::TSql, IntervalUnit::Day},      {"N", L::TSql, IntervalUnit::Minute},
+      {"S", L::TSql, IntervalUnit::Second},    {"M", L::Snowflake, IntervalUnit::Minute},
       {"Y", L::Snowflake, IntervalUnit::Year}, {"W", L::Snowflake, IntervalUnit::Week},
+      {"H", L::Snowflake, IntervalUnit::Hour}, {"S", L::Snowflake, IntervalUnit::Second},
   };
   const std::string word = unit_text(arg);
   for (const Letter& l : kLetters)

@@ -1,6 +1,7 @@
 #include "rewrites/common/number_types.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ast/all.h"
@@ -143,6 +144,11 @@ NumberType type_of(const Expression& node, Division division, int depth) {
 
 NumberType number_type(const Expression& node, Division division) {
   return type_of(node, division, 0);
+}
+
+Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target) {
+  return make_cast(std::move(dividend), target.decimal_quotients ? DataType(DataType::Decimal{})
+                                                                 : DataType(DataType::Double{}));
 }
 
 }  // namespace tessoran::rewrites

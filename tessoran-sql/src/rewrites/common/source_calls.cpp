@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "dialects/semantics.h"
+#include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
 namespace {
 
-using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using D = DialectType;
@@ -25,9 +24,7 @@ constexpr D kTargets[] = {D::Postgres, D::MySql, D::Sqlite};
 // a / b as a real quotient on `write`.
 Expression real_quotient(Expression a, Expression b, D write) {
   const dialects::DialectSemantics& to = dialects::dialect_semantics(write);
-  if (to.division == dialects::Division::Integer)
-    a = make_cast(std::move(a), to.decimal_quotients ? DataType(DataType::Decimal{})
-                                                     : DataType(DataType::Double{}));
+  if (to.division == dialects::Division::Integer) a = exact_dividend(std::move(a), to);
   return make_binary(Kind::Div, std::move(a), std::move(b));
 }
 

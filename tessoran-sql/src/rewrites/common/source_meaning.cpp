@@ -91,9 +91,7 @@ Result<void> keep_quotient(Expression& node, Division source,
         ast::BinaryFunc{.this_ = std::move(op.left), .expression = std::move(op.right)});
     return {};
   }
-  op.left = make_cast(std::move(op.left), target.decimal_quotients
-                                              ? ast::DataType(ast::DataType::Decimal{})
-                                              : ast::DataType(ast::DataType::Double{}));
+  op.left = exact_dividend(std::move(op.left), target);
   return {};
 }
 
