@@ -4,7 +4,6 @@
 // still open, named with its cause.
 module.exports = {
   'snowflake 8': {
-    postgres: "engine error: ERROR:  function to_varchar(integer) does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name initcap does not exist! (DuckDB target rules)",
   },
   'snowflake 9': {
@@ -155,9 +154,6 @@ module.exports = {
     duckdb: "engine error: Catalog Error: Scalar Function with name toyear does not exist! (DuckDB target rules)",
   },
   'clickhouse 3': {
-    postgres: "engine error: ERROR:  function tostartofmonth(date) does not exist",
-    sqlite: "engine error: no such function: TOSTARTOFMONTH",
-    mariadb: "engine error: FUNCTION TOSTARTOFMONTH does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name tostartofmonth does not exist! (DuckDB target rules)",
   },
   'clickhouse 5': {

@@ -206,6 +206,9 @@ TEST(SourceMeanings, DatesAndSubstrings) {
        "> "
        "0 THEN 'y' ELSE 'z' END FROM t"},
       {"SELECT total(x) FROM t", D::Sqlite, D::MySql, "SELECT COALESCE(SUM(x), 0) FROM t"},
+      {"SELECT TO_VARCHAR(x) FROM t", D::Snowflake, D::MySql, "SELECT CAST(x AS CHAR) FROM t"},
+      {"SELECT toStartOfMonth(d) FROM t", D::ClickHouse, D::Postgres,
+       "SELECT CAST(DATE_TRUNC('month', d) AS DATE) FROM t"},
       {"SELECT RATIO_TO_REPORT(x) OVER (PARTITION BY g) FROM t", D::Redshift, D::Postgres,
        "SELECT CAST(x AS DECIMAL) / SUM(x) OVER (PARTITION BY g) FROM t"},
       // A dialect without them keeps the call.

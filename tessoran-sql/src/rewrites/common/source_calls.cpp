@@ -82,6 +82,14 @@ const Call kCalls[] = {
            Kind::Lt, make_binary(Kind::Mul, remainder(), make_paren(a[1].clone())), make_number("0"));
        return case_when(std::move(signs_differ), std::move(shifted), remainder());
      }},
+    {"TO_VARCHAR", 1, {D::Snowflake}, [](std::vector<Expression>& a, D) {
+       return make_cast(std::move(a[0]), ast::DataType::VarChar{});
+     }},
+    // The first day of the month, a DATE.
+    {"TOSTARTOFMONTH", 1, {D::ClickHouse}, [](std::vector<Expression>& a, D) {
+       return make_cast(make_call("DATE_TRUNC", make_string("month"), std::move(a[0])),
+                        ast::DataType::Date{});
+     }},
     {"MID", 3, {D::MySql}, [](std::vector<Expression>& a, D) {
        return Expression::make<Kind::Substring>(ast::SubstringFunc{
            .this_ = std::move(a[0]), .start = std::move(a[1]), .length = std::move(a[2])});
