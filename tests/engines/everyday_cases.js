@@ -67,6 +67,8 @@ module.exports = { FIXTURE, CASES: {
       rows: [['2024-01-01', 37], ['2024-02-01', 15], ['2024-03-01', 20]] },
     // Ascending order puts NULLs last by default.
     { sql: 'SELECT id, bonus FROM emp ORDER BY bonus, id', rows: BONUS_NULLS_LAST },
+    // An alias named in WHERE: only 'CAROL' starts with C once upper-cased.
+    { sql: "SELECT id, UPPER(name) AS u FROM emp WHERE u LIKE 'C%' ORDER BY id", rows: [[3, 'CAROL']] },
   ],
   bigquery: [
     // qty - 2 is 0 for orders 2 and 6: NULL there.
@@ -244,6 +246,9 @@ module.exports = { FIXTURE, CASES: {
     { sql: 'SELECT id, upper(substr(name, 1, 1)) || lower(substr(name, 2)) FROM emp ORDER BY id',
       rows: [[1, 'Alice'], [2, 'Bob'], [3, 'Carol'], [4, 'Dave'], [5, 'Eve']] },
     { sql: 'SELECT id, year(hired), add_months(hired, 1) FROM emp WHERE id = 1', rows: [[1, 2020, '2020-02-15']] },
+    // An alias used later in the SELECT that defines it: bonus 10, 5, 7 of employees 1, 3, 5.
+    { sql: 'SELECT id, bonus * 2 AS b2, b2 + id AS s FROM emp WHERE bonus IS NOT NULL ORDER BY id',
+      rows: [[1, 20, 21], [3, 10, 13], [5, 14, 19]] },
   ],
   trino: [
     { sql: 'SELECT id, if(bonus IS NULL, 0, bonus) FROM emp ORDER BY id', rows: BONUS_OR_ZERO },
@@ -288,6 +293,9 @@ module.exports = { FIXTURE, CASES: {
     { sql: 'SELECT id, RATIO_TO_REPORT(qty) OVER () FROM orders WHERE id <= 2 ORDER BY id', rows: [[1, 0.6], [2, 0.4]] },
     // Ascending order puts NULLs last by default.
     { sql: 'SELECT id, bonus FROM emp ORDER BY bonus, id', rows: BONUS_NULLS_LAST },
+    // Aliases in later items and in WHERE: doubled salaries 201, 160, 180.5 pass.
+    { sql: 'SELECT id, salary * 2 AS dbl, dbl + 1 AS plus FROM emp WHERE dbl > 150 ORDER BY id',
+      rows: [[1, 201, 202], [2, 160, 161], [3, 180.5, 181.5]] },
   ],
   clickhouse: [
     { sql: 'SELECT id, ifNull(bonus, 0) FROM emp ORDER BY id', rows: BONUS_OR_ZERO },
@@ -314,6 +322,9 @@ module.exports = { FIXTURE, CASES: {
     { sql: 'SELECT id, bonus FROM emp ORDER BY bonus, id', rows: BONUS_NULLS_LAST },
     { sql: "SELECT id, if(bonus > 6, 'hi', 'lo') FROM emp ORDER BY id",
       rows: [[1, 'hi'], [2, 'lo'], [3, 'lo'], [4, 'lo'], [5, 'hi']] },
+    // amount * qty is 90, 14, 60, NULL, 60, 16: above 40 for orders 1, 3 and 5.
+    { sql: 'SELECT id, amount * qty AS total, total - amount AS rest FROM orders WHERE total > 40 ORDER BY id',
+      rows: [[1, 90, 60], [3, 60, 45], [5, 60, 48]] },
   ],
   sqlite: [
     { sql: 'SELECT id, ifnull(bonus, 0) FROM emp ORDER BY id', rows: BONUS_OR_ZERO },

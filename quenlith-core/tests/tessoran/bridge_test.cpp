@@ -331,6 +331,12 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
       for (SqlDialect to : common) {
         auto result = transpile_query(sql, from, to);
         ASSERT_TRUE(result);
+        // MySQL has no operator that truncates a quotient of integers only: a truncating
+        // source's division of columns is refused there.
+        if (to == SqlDialect::mysql && !result->success &&
+            result->error->find("integer division of operands of unknown type") !=
+                std::string::npos)
+          continue;
         EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
                                      << ": " << result->error.value_or("");
       }

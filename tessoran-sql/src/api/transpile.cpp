@@ -1,7 +1,6 @@
 #include "ast/expression.h"
 #include "dialects/registry_slots.h"
 #include "rewrites/common/source_meaning.h"
-#include "rewrites/common/source_meanings.h"
 #include "rewrites/node_transforms.h"
 #include "rewrites/tsql/json_query_meaning.h"
 #include "tessoran/generate.h"
@@ -36,13 +35,10 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
   std::vector<std::string> texts;
   texts.reserve(statements->size());
   for (std::size_t i = 0; i < statements->size(); ++i) {
-    if (Result<void> kept = rewrites::keep_source_call_meanings((*statements)[i], read, write);
-        !kept)
+    if (Result<void> kept = rewrites::keep_source_meaning((*statements)[i], read, write); !kept)
       return std::unexpected(std::move(kept).error());
     rewrites::keep_json_query_scalars((*statements)[i], read, write);
-    ast::Expression statement =
-        rewrites::keep_source_meaning(std::move((*statements)[i]), read, write);
-    Result<ast::Expression> tree = dialect_transform(writer, std::move(statement));
+    Result<ast::Expression> tree = dialect_transform(writer, std::move((*statements)[i]));
     if (!tree) return std::unexpected(std::move(tree).error());
     Result<std::string> text = dialect_generate(writer, *tree);
     if (!text) return std::unexpected(std::move(text).error());

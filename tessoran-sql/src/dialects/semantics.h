@@ -23,6 +23,13 @@ enum class Division : uint8_t {
   Unknown,
 };
 
+// What the one-letter unit words of DATEDIFF and DATEADD name, where dialects disagree.
+enum class UnitLetters : uint8_t {
+  Unknown,
+  TSql,       // m a month, n a minute, s a second; y, w, dy and dw count days
+  Snowflake,  // m a minute, y a year, w a week, h an hour, s a second
+};
+
 struct DialectSemantics {
   NullOrdering null_ordering = NullOrdering::Unknown;
   Division division = Division::Unknown;
@@ -35,6 +42,12 @@ struct DialectSemantics {
   // Its integer division (DuckDB's //) truncates only a quotient of integers and gives other
   // quotients exactly: the source's `/` of operands of unknown type keeps its meaning there.
   bool integer_division_of_any_type = false;
+  // A truncating source's quotient of operands of unknown type is refused rather than written as
+  // this target's real `/`: its users expect no answer rather than a changed one.
+  bool refuses_unknown_quotients = false;
+  UnitLetters unit_letters = UnitLetters::Unknown;
+  // A SELECT item and its WHERE clause may name an alias given by an earlier item of that SELECT.
+  bool lateral_aliases = false;
 };
 
 const DialectSemantics& dialect_semantics(DialectType dialect);

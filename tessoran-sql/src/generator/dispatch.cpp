@@ -210,10 +210,10 @@ std::string_view function_name(const Generator& g, const Expression& e) {
     case Kind::EndsWith:
       if (g.is_any(D::Snowflake, D::Spark, D::Databricks)) return "ENDSWITH";
       return g.is(D::ClickHouse) ? "endsWith" : "ENDS_WITH";
-    case Kind::DayOfWeek:
-      if (g.is_any(D::Trino, D::Presto, D::Athena)) return "DAY_OF_WEEK";
-      return g.is(D::DuckDb) ? "ISODOW" : "DAYOFWEEK";
-    case Kind::DayOfWeekIso: return "DAYOFWEEKISO";
+    case Kind::DayOfWeek: return "DAYOFWEEK";
+    case Kind::DayOfWeekIso:
+      if (g.is_any(D::Trino, D::Presto, D::Athena, D::Dune)) return "DAY_OF_WEEK";
+      return g.is(D::DuckDb) ? "ISODOW" : "DAYOFWEEKISO";
     case Kind::DayOfMonth:
       return g.is_any(D::Trino, D::Presto, D::Athena) ? "DAY_OF_MONTH" : "DAYOFMONTH";
     case Kind::DayOfYear:

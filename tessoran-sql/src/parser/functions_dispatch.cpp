@@ -164,7 +164,8 @@ constexpr NamedForm kForms[] = {
     {"MINUTE", {f::unary_form, Kind::Minute}},
     {"SECOND", {f::unary_form, Kind::Second}},
     {"DAYOFWEEK", {f::unary_form, Kind::DayOfWeek}},
-    {"DAY_OF_WEEK", {f::unary_form, Kind::DayOfWeek}},
+    // Monday 1 to Sunday 7, where DAYOFWEEK counts from Sunday.
+    {"DAY_OF_WEEK", {f::unary_form, Kind::DayOfWeekIso}},
     {"DAYOFWEEK_ISO", {f::unary_form, Kind::DayOfWeekIso}},
     {"DAYOFMONTH", {f::unary_form, Kind::DayOfMonth}},
     {"DAY_OF_MONTH", {f::unary_form, Kind::DayOfMonth}},

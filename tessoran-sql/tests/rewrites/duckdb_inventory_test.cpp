@@ -583,7 +583,7 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT TRY_CAST(x AS INT)", D::Generic, D::DuckDb, "SELECT TRY_CAST(x AS INT)"},
       {"SELECT ISNAN(x)", D::Generic, D::DuckDb, "SELECT ISNAN(x)"},
       {"SELECT ISINF(x)", D::Generic, D::DuckDb, "SELECT ISINF(x)"},
-      {"SELECT DAYOFWEEK(d)", D::MySql, D::DuckDb, "SELECT DAYOFWEEK(d)"},
+      {"SELECT DAYOFWEEK(d)", D::Snowflake, D::DuckDb, "SELECT DAYOFWEEK(d)"},
       {"SELECT DAYOFMONTH(d)", D::MySql, D::DuckDb, "SELECT DAYOFMONTH(d)"},
       {"SELECT DAYOFYEAR(d)", D::MySql, D::DuckDb, "SELECT DAYOFYEAR(d)"},
       {"SELECT WEEKOFYEAR(d)", D::MySql, D::DuckDb, "SELECT WEEKOFYEAR(d)"},

@@ -74,7 +74,8 @@ TEST(MySqlRewrites, Nodes) {
 
 TEST(MySqlRewrites, Calls) {
   const Case cases[] = {
-      {"SELECT day_of_week(d), lcase(s)", D::Generic, D::MySql, "SELECT DAYOFWEEK(d), LOWER(s)"},
+      {"SELECT day_of_week(d), lcase(s)", D::Generic, D::MySql,
+       "SELECT (WEEKDAY(d) + 1), LOWER(s)"},
       {"SELECT INSTR('abc', 'b')", D::Generic, D::MySql, "SELECT LOCATE('b', 'abc')"},
       // MySQL's CHAR cast target is text of any length, SIGNED and UNSIGNED 64-bit integers.
       {"SELECT CAST(a AS CHAR), CAST(b AS SIGNED), CAST(c AS UNSIGNED), CONVERT(d, CHAR) FROM t",

@@ -27,8 +27,8 @@ TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
        "SELECT a // b, 7 // 2, COUNT(*) // 2, CAST(a AS INT) // CAST(b AS INT), SUM(x) // "
        "COUNT(*), "
        "SUM(CAST(x AS INT)) // COUNT(*) FROM t"},
-      {"SELECT 7 / 2, (a + 1) / 2 FROM t", D::Postgres, D::MySql,
-       "SELECT 7 DIV 2, (a + 1) / 2 FROM t"},
+      {"SELECT 7 / 2, SUM(CAST(x AS INT)) / COUNT(*), (a + 1) / 2.0 FROM t", D::Postgres, D::MySql,
+       "SELECT 7 DIV 2, SUM(CAST(x AS INT)) DIV COUNT(*), (a + 1) / 2.0 FROM t"},
       {"SELECT (1 + 2) / 2, ROW_NUMBER() OVER (ORDER BY a) / 2 FROM t", D::TSql, D::BigQuery,
        "SELECT DIV((1 + 2), 2), DIV(ROW_NUMBER() OVER (ORDER BY a), 2) FROM t"},
       {"SELECT 7 / 2 FROM t", D::Redshift, D::Snowflake, "SELECT TRUNC(7 / 2) FROM t"},
@@ -41,6 +41,14 @@ TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
       {"SELECT a / b, 7 / 2 FROM t", D::BigQuery, D::DuckDb, "SELECT a / b, 7 / 2 FROM t"},
   };
   check_all(cases);
+  // MySQL has no operator that truncates integers only: a column's quotient has no safe form.
+  const Refusal refused[] = {
+      {"SELECT (a + 1) / 2 FROM t", D::Postgres, D::MySql,
+       "Unsupported: integer division of operands of unknown type is not supported in mysql"},
+      {"SELECT SUM(x) / COUNT(*) FROM t", D::TSql, D::MySql,
+       "Unsupported: integer division of operands of unknown type is not supported in mysql"},
+  };
+  check_all(refused);
 }
 
 TEST(SourceMeaning, NullOrderIsMadeExplicitWhereDefaultsDiffer) {
@@ -104,11 +112,73 @@ TEST(SourceMeaning, DateUnitsAreNeverColumns) {
        "AS INTEGER), CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', b)) - "
        "JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', a))) * 1440) AS INTEGER), DATE_PART(weekday, d) "
        "FROM t"},
+      // The letter m is a month in T-SQL and a minute in Snowflake; y and w count days in T-SQL.
+      {"SELECT DATEDIFF(m, a, b), DATEADD(y, 1, d), DATEADD(m, 1, d) FROM t", D::TSql, D::Postgres,
+       "SELECT CAST(((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) "
+       "- EXTRACT(MONTH FROM a))) AS BIGINT), d + INTERVAL '1' DAY, d + INTERVAL '1' MONTH FROM t"},
+      {"SELECT DATEDIFF(m, a, b), DATEADD(y, 1, d), DATEADD(w, 1, d) FROM t", D::Snowflake,
+       D::Postgres,
+       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 60 AS "
+       "BIGINT), d + INTERVAL '1' YEAR, d + INTERVAL '7' DAY FROM t"},
       {"SELECT DATEPART(year, d) FROM t", D::TSql, D::TSql, "SELECT DATEPART(year, d) FROM t"},
       {"SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t", D::BigQuery, D::BigQuery,
        "SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t"},
   };
   check_all(cases);
+}
+
+// DAYOFWEEK counts from Sunday 1 in MySQL and Spark, from Sunday 0 in DuckDB and Snowflake;
+// Trino's day_of_week is the ISO weekday (Monday 1).
+TEST(SourceMeaning, WeekdaysKeepTheSourceNumbering) {
+  const Case cases[] = {
+      {"SELECT DAYOFWEEK(d) FROM t", D::MySql, D::DuckDb,
+       "SELECT (EXTRACT(DAYOFWEEK FROM d) + 1) FROM t"},
+      {"SELECT DAYOFWEEK(d) FROM t", D::Spark, D::Postgres,
+       "SELECT EXTRACT(DOW FROM d) + 1 FROM t"},
+      {"SELECT DAYOFWEEK(d) FROM t", D::DuckDb, D::Postgres, "SELECT EXTRACT(DOW FROM d) FROM t"},
+      {"SELECT DAYOFWEEK(d) FROM t", D::Snowflake, D::DuckDb, "SELECT DAYOFWEEK(d) FROM t"},
+      {"SELECT DAYOFWEEK(d) FROM t", D::DuckDb, D::DuckDb, "SELECT DAYOFWEEK(d) FROM t"},
+      {"SELECT day_of_week(d) FROM t", D::Trino, D::Postgres,
+       "SELECT EXTRACT(ISODOW FROM d) FROM t"},
+      {"SELECT day_of_week(d) FROM t", D::Trino, D::MySql, "SELECT (WEEKDAY(d) + 1) FROM t"},
+      {"SELECT day_of_week(d) FROM t", D::Trino, D::Sqlite,
+       "SELECT (((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7) + 1) FROM t"},
+      {"SELECT day_of_week(d) FROM t", D::Trino, D::DuckDb, "SELECT ISODOW(d) FROM t"},
+      {"SELECT day_of_week(d) FROM t", D::Trino, D::Trino, "SELECT DAY_OF_WEEK(d) FROM t"},
+      {"SELECT DAYOFWEEK(d) FROM t", D::MySql, D::Trino,
+       "SELECT ((DAY_OF_WEEK(d) % 7) + 1) FROM t"},
+  };
+  check_all(cases);
+}
+
+// An alias a later item or WHERE names, where the target resolves only the FROM clause's columns.
+TEST(SourceMeaning, LateralAliasesBecomeTheirExpressions) {
+  const Case cases[] = {
+      {"SELECT a + 1 AS b, b * 2 AS c, c - b AS d FROM t WHERE b > 0", D::Snowflake, D::Postgres,
+       "SELECT a + 1 AS b, (a + 1) * 2 AS c, ((a + 1) * 2) - (a + 1) AS d FROM t WHERE (a + 1) > "
+       "0"},
+      {"SELECT COALESCE(x, 0) AS b, b + id AS s FROM t", D::DuckDb, D::MySql,
+       "SELECT COALESCE(x, 0) AS b, (COALESCE(x, 0)) + id AS s FROM t"},
+      // A name that may be the table's column (used within its own alias, or qualified) is the
+      // column's, as the source reads it; a nested query's names are its own.
+      {"SELECT a + 1 AS a, a * 2 AS c FROM t", D::Snowflake, D::Postgres,
+       "SELECT a + 1 AS a, a * 2 AS c FROM t"},
+      {"SELECT t.b, a AS b, b * 2 AS c FROM t", D::Snowflake, D::Postgres,
+       "SELECT t.b, a AS b, b * 2 AS c FROM t"},
+      {"SELECT a AS b, (SELECT MAX(b) FROM u) AS c FROM t", D::Snowflake, D::Postgres,
+       "SELECT a AS b, (SELECT MAX(b) FROM u) AS c FROM t"},
+      // Targets that resolve such aliases, and the same dialect, keep the text.
+      {"SELECT a + 1 AS b, b * 2 AS c FROM t", D::Snowflake, D::DuckDb,
+       "SELECT a + 1 AS b, b * 2 AS c FROM t"},
+      {"SELECT a + 1 AS b, b * 2 AS c FROM t", D::Postgres, D::Postgres,
+       "SELECT a + 1 AS b, b * 2 AS c FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT SUM(a) AS s FROM t WHERE s > 1", D::Snowflake, D::Postgres,
+       "Unsupported: an alias of an aggregate in WHERE is not supported in postgres"},
+  };
+  check_all(refused);
 }
 
 }  // namespace

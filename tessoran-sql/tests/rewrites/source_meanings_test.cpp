@@ -183,6 +183,36 @@ TEST(SourceMeanings, DatesAndSubstrings) {
        "SELECT GROUP_CONCAT(x, '; ') FROM t"},
       {"SELECT group_concat(x, '; ') FROM t", D::DuckDb, D::MySql,
        "SELECT GROUP_CONCAT(x SEPARATOR '; ') FROM t"},
+      // Spark's ADD_MONTHS keeps the day, clamped to the month's end, and gives a DATE.
+      {"SELECT add_months(d, 1), add_months(d, n) FROM t", D::Spark, D::DuckDb,
+       "SELECT CAST(d + INTERVAL '1' MONTH AS DATE), CAST(d + n * INTERVAL '1' MONTH AS DATE) "
+       "FROM t"},
+      {"SELECT add_months(d, 1) FROM t", D::Spark, D::Databricks, "SELECT ADD_MONTHS(d, 1) FROM t"},
+      // A dialect's own calls, for targets whose rules do not know them; quotients are real.
+      {"SELECT ZEROIFNULL(x), DIV0(a, b - 1) FROM t", D::Snowflake, D::Postgres,
+       "SELECT COALESCE(x, 0), CASE WHEN b - 1 = 0 AND NOT a IS NULL THEN 0 ELSE CAST(a AS "
+       "DECIMAL) / (b - 1) END FROM t"},
+      {"SELECT SAFE_DIVIDE(a, b) FROM t", D::BigQuery, D::Sqlite,
+       "SELECT CAST(a AS DOUBLE) / NULLIF(b, 0) FROM t"},
+      {"SELECT SAFE_DIVIDE(a, b) FROM t", D::BigQuery, D::MySql, "SELECT a / NULLIF(b, 0) FROM t"},
+      // The remainder takes the divisor's sign: pmod(-7, 3) is 2, pmod(7, -3) is -2.
+      {"SELECT pmod(a, 3) FROM t", D::Spark, D::Postgres,
+       "SELECT CASE WHEN ((a) % (3)) * (3) < 0 THEN (((a) % (3)) + (3)) % (3) ELSE ((a) % (3)) END "
+       "FROM t"},
+      {"SELECT MID(s, 2, 3) FROM t", D::MySql, D::Sqlite, "SELECT SUBSTR(s, 2, 3) FROM t"},
+      {"SELECT lowerUTF8(s), toYear(d), uniqExact(s), multiIf(a > 1, 'x', a > 0, 'y', 'z') FROM t",
+       D::ClickHouse, D::Postgres,
+       "SELECT LOWER(s), EXTRACT(YEAR FROM d), COUNT(DISTINCT s), CASE WHEN a > 1 THEN 'x' WHEN a "
+       "> "
+       "0 THEN 'y' ELSE 'z' END FROM t"},
+      {"SELECT total(x) FROM t", D::Sqlite, D::MySql, "SELECT COALESCE(SUM(x), 0) FROM t"},
+      {"SELECT TO_VARCHAR(x) FROM t", D::Snowflake, D::MySql, "SELECT CAST(x AS CHAR) FROM t"},
+      {"SELECT toStartOfMonth(d) FROM t", D::ClickHouse, D::Postgres,
+       "SELECT CAST(DATE_TRUNC('month', d) AS DATE) FROM t"},
+      {"SELECT RATIO_TO_REPORT(x) OVER (PARTITION BY g) FROM t", D::Redshift, D::Postgres,
+       "SELECT CAST(x AS DECIMAL) / SUM(x) OVER (PARTITION BY g) FROM t"},
+      // A dialect without them keeps the call.
+      {"SELECT pmod(a, 3) FROM t", D::Postgres, D::MySql, "SELECT PMOD(a, 3) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {

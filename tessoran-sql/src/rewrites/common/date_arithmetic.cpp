@@ -18,22 +18,28 @@ struct UnitWord {
   IntervalUnit unit;
   long long factor;
 };
+// Single letters other than Q and D are left out: they name different units in different
+// dialects, or columns (`date_unit_calls.cpp` spells them out as the source reads them).
 constexpr UnitWord kUnitWords[] = {
     {"YEAR", IntervalUnit::Year, 1},      {"YEARS", IntervalUnit::Year, 1},
     {"YYYY", IntervalUnit::Year, 1},      {"YY", IntervalUnit::Year, 1},
-    {"QUARTER", IntervalUnit::Month, 3},  {"QTR", IntervalUnit::Month, 3},
-    {"QQ", IntervalUnit::Month, 3},       {"Q", IntervalUnit::Month, 3},
-    {"MONTH", IntervalUnit::Month, 1},    {"MONTHS", IntervalUnit::Month, 1},
-    {"MON", IntervalUnit::Month, 1},      {"MM", IntervalUnit::Month, 1},
+    {"YR", IntervalUnit::Year, 1},        {"YRS", IntervalUnit::Year, 1},
+    {"QUARTER", IntervalUnit::Month, 3},  {"QUARTERS", IntervalUnit::Month, 3},
+    {"QTR", IntervalUnit::Month, 3},      {"QQ", IntervalUnit::Month, 3},
+    {"Q", IntervalUnit::Month, 3},        {"MONTH", IntervalUnit::Month, 1},
+    {"MONTHS", IntervalUnit::Month, 1},   {"MON", IntervalUnit::Month, 1},
+    {"MONS", IntervalUnit::Month, 1},     {"MM", IntervalUnit::Month, 1},
     {"WEEK", IntervalUnit::Day, 7},       {"WEEKS", IntervalUnit::Day, 7},
     {"WK", IntervalUnit::Day, 7},         {"WW", IntervalUnit::Day, 7},
     {"DAY", IntervalUnit::Day, 1},        {"DAYS", IntervalUnit::Day, 1},
     {"DD", IntervalUnit::Day, 1},         {"D", IntervalUnit::Day, 1},
     {"HOUR", IntervalUnit::Hour, 1},      {"HOURS", IntervalUnit::Hour, 1},
-    {"HH", IntervalUnit::Hour, 1},        {"MINUTE", IntervalUnit::Minute, 1},
+    {"HH", IntervalUnit::Hour, 1},        {"HR", IntervalUnit::Hour, 1},
+    {"HRS", IntervalUnit::Hour, 1},       {"MINUTE", IntervalUnit::Minute, 1},
     {"MINUTES", IntervalUnit::Minute, 1}, {"MIN", IntervalUnit::Minute, 1},
-    {"MI", IntervalUnit::Minute, 1},      {"SECOND", IntervalUnit::Second, 1},
-    {"SECONDS", IntervalUnit::Second, 1}, {"SEC", IntervalUnit::Second, 1},
+    {"MINS", IntervalUnit::Minute, 1},    {"MI", IntervalUnit::Minute, 1},
+    {"SECOND", IntervalUnit::Second, 1},  {"SECONDS", IntervalUnit::Second, 1},
+    {"SEC", IntervalUnit::Second, 1},     {"SECS", IntervalUnit::Second, 1},
     {"SS", IntervalUnit::Second, 1},
 };
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ast/all.h"
@@ -31,12 +32,36 @@ std::optional<DateTimeField> same_everywhere_field(IntervalUnit unit) {
   }
 }
 
-ast::OptExpr portable_call(ast::Function& call, bool datediff_whole_units) {
+// A unit word of DATEDIFF or DATEADD, with the letters the shared table leaves out (they name
+// different units in different dialects) read as the source reads them.
+std::optional<IntervalUnit> source_unit(const Expression& arg, dialects::UnitLetters letters) {
+  if (std::optional<IntervalUnit> unit = unit_of_argument(arg)) return unit;
+  using L = dialects::UnitLetters;
+  struct Letter {
+    std::string_view word;
+    L letters;
+    IntervalUnit unit;
+  };
+  static constexpr Letter kLetters[] = {
+      {"M", L::TSql, IntervalUnit::Month},     {"Y", L::TSql, IntervalUnit::Day},
+      {"W", L::TSql, IntervalUnit::Day},       {"DY", L::TSql, IntervalUnit::Day},
+      {"DW", L::TSql, IntervalUnit::Day},      {"N", L::TSql, IntervalUnit::Minute},
+      {"S", L::TSql, IntervalUnit::Second},    {"M", L::Snowflake, IntervalUnit::Minute},
+      {"Y", L::Snowflake, IntervalUnit::Year}, {"W", L::Snowflake, IntervalUnit::Week},
+      {"H", L::Snowflake, IntervalUnit::Hour}, {"S", L::Snowflake, IntervalUnit::Second},
+  };
+  const std::string word = unit_text(arg);
+  for (const Letter& l : kLetters)
+    if (l.letters == letters && l.word == word) return l.unit;
+  return std::nullopt;
+}
+
+ast::OptExpr portable_call(ast::Function& call, const dialects::DialectSemantics& source) {
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   if ((name == "DATE_DIFF" || name == "DATEDIFF" || name == "DATETIME_DIFF" ||
        name == "TIMESTAMP_DIFF") &&
-      a.size() == 3 && !unit_of_argument(a[0])) {
+      a.size() == 3 && !source_unit(a[0], source.unit_letters)) {
     const std::optional<IntervalUnit> unit = unit_of_argument(a[2]);
     if (!unit) return std::nullopt;
     std::vector<Expression> args;
@@ -47,10 +72,11 @@ ast::OptExpr portable_call(ast::Function& call, bool datediff_whole_units) {
   }
   if ((name == "DATEDIFF" || name == "DATEADD") && a.size() == 3) {
     // Short unit words (mm, dd, yy) spelt out, as the targets' rules read units.
-    const std::optional<IntervalUnit> unit = unit_of_argument(a[0]);
+    const std::optional<IntervalUnit> unit = source_unit(a[0], source.unit_letters);
     if (!unit) return std::nullopt;
     a[0] = make_identifier(std::string(interval_unit_name(*unit)));
-    if (name == "DATEDIFF" && datediff_whole_units) return make_call("TIMESTAMPDIFF", std::move(a));
+    if (name == "DATEDIFF" && source.datediff_whole_units)
+      return make_call("TIMESTAMPDIFF", std::move(a));
     return std::nullopt;
   }
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
@@ -65,10 +91,9 @@ ast::OptExpr portable_call(ast::Function& call, bool datediff_whole_units) {
 
 }  // namespace
 
-void make_date_unit_call_portable(Expression& node, bool datediff_whole_units) {
+void make_date_unit_call_portable(Expression& node, const dialects::DialectSemantics& source) {
   if (auto* call = node.try_get<Kind::Function>()) {
-    if (ast::OptExpr portable = portable_call(*call, datediff_whole_units))
-      node = std::move(*portable);
+    if (ast::OptExpr portable = portable_call(*call, source)) node = std::move(*portable);
     return;
   }
   auto* last_day = node.try_get<Kind::LastDay>();

@@ -1,6 +1,7 @@
 #include "rewrites/common/number_types.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ast/all.h"
@@ -97,7 +98,16 @@ NumberType type_of(const Expression& node, Division division, int depth) {
     case Kind::NTile:
     case Kind::Length:
     case Kind::IntDiv: return NumberType::Integer;
-    case Kind::Avg: return NumberType::NonInteger;
+    case Kind::Avg:
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::Sqrt:
+    case Kind::Ln:
+    case Kind::Exp:
+    case Kind::PercentRank:
+    case Kind::CumeDist: return NumberType::NonInteger;
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max: return type_of(node.as<ast::AggFunc>().this_, division, depth + 1);
@@ -134,6 +144,11 @@ NumberType type_of(const Expression& node, Division division, int depth) {
 
 NumberType number_type(const Expression& node, Division division) {
   return type_of(node, division, 0);
+}
+
+Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target) {
+  return make_cast(std::move(dividend), target.decimal_quotients ? DataType(DataType::Decimal{})
+                                                                 : DataType(DataType::Double{}));
 }
 
 }  // namespace tessoran::rewrites

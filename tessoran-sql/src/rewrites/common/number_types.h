@@ -13,4 +13,7 @@ enum class NumberType { Integer, NonInteger, Unknown };
 // integer quotient is an integer only where `/` truncates).
 NumberType number_type(const ast::Expression& node, dialects::Division division);
 
+// A dividend cast so that `target` divides it exactly: to DECIMAL or DOUBLE, as its data says.
+ast::Expression exact_dividend(ast::Expression dividend, const dialects::DialectSemantics& target);
+
 }  // namespace tessoran::rewrites

@@ -1,14 +1,19 @@
 #include "rewrites/common/source_meaning.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/all.h"
 #include "dialects/semantics.h"
 #include "rewrites/common/date_unit_calls.h"
+#include "rewrites/common/lateral_aliases.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/source_calls.h"
+#include "rewrites/common/source_meanings.h"
 #include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
@@ -63,48 +68,91 @@ struct NullOrders {
 };
 
 // `a / b` written so that the target computes the source's quotient (a cast to DECIMAL or to
-// DOUBLE, as the target's data says). Operands are typed as the
-// source types them; an operand of unknown type is taken to be an integer where that is the
-// safe guess (a cast to DOUBLE keeps a real quotient real), and left alone where it is not (an
-// integer division of a fraction would truncate it), unless the target's integer division
-// truncates only integers.
-Expression keep_quotient(Expression node, Division source,
-                         const dialects::DialectSemantics& target) {
+// DOUBLE, as the target's data says). Operands are typed as the source types them; an operand of
+// unknown type is taken to be an integer where that is the safe guess (a cast to DOUBLE keeps a
+// real quotient real). A truncating source's quotient of operands of unknown type has no form on
+// a target whose `/` never truncates, unless its integer division truncates only integers: either
+// operator would change some quotients. It stays `/` there, or gives the unsupported error where
+// the target's data says so.
+Result<void> keep_quotient(Expression& node, Division source,
+                           const dialects::DialectSemantics& target, DialectType write) {
   auto& op = node.get<Kind::Div>();
   const NumberType left = number_type(op.left, source);
   const NumberType right = number_type(op.right, source);
-  if (left == NumberType::NonInteger || right == NumberType::NonInteger) return node;
+  if (left == NumberType::NonInteger || right == NumberType::NonInteger) return {};
   if (source == Division::Integer) {
     const bool integers = left == NumberType::Integer && right == NumberType::Integer;
-    if (!integers && !target.integer_division_of_any_type) return node;
-    return Expression::make<Kind::IntDiv>(
+    if (!integers && !target.integer_division_of_any_type) {
+      if (!target.refuses_unknown_quotients) return {};
+      return std::unexpected(SqlError::unsupported("integer division of operands of unknown type",
+                                                   std::string(dialect_name(write))));
+    }
+    node = Expression::make<Kind::IntDiv>(
         ast::BinaryFunc{.this_ = std::move(op.left), .expression = std::move(op.right)});
+    return {};
   }
-  op.left = make_cast(std::move(op.left), target.decimal_quotients
-                                              ? ast::DataType(ast::DataType::Decimal{})
-                                              : ast::DataType(ast::DataType::Double{}));
-  return node;
+  op.left = exact_dividend(std::move(op.left), target);
+  return {};
 }
+
+// The rules of NULL order, quotients and date-unit calls for one pair of dialects.
+class SemanticRules {
+ public:
+  SemanticRules(DialectType read, DialectType write)
+      : read_(read),
+        write_(write),
+        from_(dialects::dialect_semantics(read)),
+        to_(dialects::dialect_semantics(write)),
+        orders_(from_.null_ordering != NullOrdering::Unknown &&
+                to_.null_ordering != NullOrdering::Unknown &&
+                from_.null_ordering != to_.null_ordering),
+        divides_(from_.division != Division::Unknown && to_.division != Division::Unknown &&
+                 from_.division != to_.division),
+        lateral_aliases_(from_.lateral_aliases && !to_.lateral_aliases),
+        null_orders_{from_.null_ordering, to_.null_ordering} {}
+
+  Result<void> rewrite(Expression& node) const {
+    if (ast::OptExpr standard = source_call_in_standard_form(node, read_, write_))
+      node = std::move(*standard);
+    make_date_unit_call_portable(node, from_);
+    if (orders_) null_orders_.apply(node);
+    if (divides_ && node.is(Kind::Div)) return keep_quotient(node, from_.division, to_, write_);
+    if (lateral_aliases_) return substitute_lateral_aliases(node, write_);
+    return {};
+  }
+
+ private:
+  DialectType read_;
+  DialectType write_;
+  const dialects::DialectSemantics& from_;
+  const dialects::DialectSemantics& to_;
+  bool orders_;
+  bool divides_;
+  bool lateral_aliases_;
+  NullOrders null_orders_;
+};
 
 }  // namespace
 
-Expression keep_source_meaning(Expression statement, DialectType read, DialectType write) {
-  if (read == write) return statement;
-  const dialects::DialectSemantics& from = dialects::dialect_semantics(read);
-  const dialects::DialectSemantics& to = dialects::dialect_semantics(write);
-  const bool orders = from.null_ordering != NullOrdering::Unknown &&
-                      to.null_ordering != NullOrdering::Unknown &&
-                      from.null_ordering != to.null_ordering;
-  const bool divides = from.division != Division::Unknown && to.division != Division::Unknown &&
-                       from.division != to.division;
-  const NullOrders null_orders{from.null_ordering, to.null_ordering};
-  visit_nodes(statement, [&](Expression& node) {
-    make_date_unit_call_portable(node, from.datediff_whole_units);
-    if (orders) null_orders.apply(node);
-    if (divides && node.is(Kind::Div)) node = keep_quotient(std::move(node), from.division, to);
+Result<void> keep_source_meaning(Expression& statement, DialectType read, DialectType write) {
+  if (read == write) return {};
+  const SemanticRules semantics(read, write);
+  const std::unique_ptr<CallMeanings> calls = CallMeanings::between(read, write);
+  std::vector<Expression*> nodes;
+  visit_nodes(statement, [&](Expression& e) {
+    nodes.push_back(&e);
     return true;
   });
-  return statement;
+  // Last visited first: every node after the nodes below it, which a rule may move but never
+  // frees, so the addresses still to visit stay valid.
+  // The semantic rules go first: a rule of `calls` may move a node's ORDER BY into the nodes it
+  // builds (LIMIT n BY), which this walk does not visit again.
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (Result<void> done = semantics.rewrite(**it); !done) return done;
+    if (calls)
+      if (Result<void> done = calls->rewrite(**it); !done) return done;
+  }
+  return {};
 }
 
 }  // namespace tessoran::rewrites

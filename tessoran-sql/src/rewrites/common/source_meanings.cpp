@@ -1,15 +1,17 @@
 #include "rewrites/common/source_meanings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ast/all.h"
 #include "rewrites/clickhouse/limit_by.h"
 #include "rewrites/common/back_references.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
-#include "rewrites/common/visit_nodes.h"
 #include "rewrites/tsql/like_classes.h"
 #include "transforms/predicates.h"
 
@@ -36,6 +38,9 @@ enum class NegativeStart : std::uint8_t {
   Position
 };
 
+// What DAYOFWEEK gives on a Sunday.
+enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
+
 // Which matches REGEXP_REPLACE(s, p, r) replaces.
 enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 
@@ -57,6 +62,10 @@ struct Meanings {
   NegativeStart negative_start = NegativeStart::Unknown;
   ReplaceScope replace_scope = ReplaceScope::Unknown;
   bool round_half_away = false;  // ROUND(x, 0) takes halves away from zero
+  // ADD_MONTHS gives a DATE with the day kept, clamped to the month's end (elsewhere a month's last
+  // day stays the last day, or the call is missing).
+  bool add_months_clamps = false;
+  Weekday weekday = Weekday::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -85,7 +94,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .negative_start = NegativeStart::FromEndClamped,
-              .replace_scope = ReplaceScope::First};
+              .replace_scope = ReplaceScope::First,
+              .weekday = Weekday::SundayZero};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -96,7 +106,8 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::FromEndElseEmpty,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .weekday = Weekday::SundayOne};
     case D::BigQuery:
       return {.concat = kNull,
               .greatest = kNull,
@@ -109,7 +120,8 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .weekday = Weekday::SundayZero};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -137,7 +149,9 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kDollar,
               .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::All,
-              .round_half_away = true};
+              .round_half_away = true,
+              .add_months_clamps = true,
+              .weekday = Weekday::SundayOne};
     case D::Hive:
       return {.to_date_format = kJava,
               .concat = kNull,
@@ -249,7 +263,7 @@ bool may_hold_fraction(const Expression& e) {
   }
 }
 
-class SourceMeaning {
+class SourceMeaning final : public CallMeanings {
  public:
   SourceMeaning(D read, D write)
       : write_(write),
@@ -257,8 +271,7 @@ class SourceMeaning {
         to_(meanings_of(write)),
         from_clickhouse_(read == D::ClickHouse) {}
 
-  // The node rewritten, after its children were.
-  Result<void> rewrite(Expression& node) {
+  Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
       case Kind::Like: return like(node);
       case Kind::Greatest:
@@ -267,6 +280,8 @@ class SourceMeaning {
       case Kind::Cast:
       case Kind::TryCast: cast(node); return {};
       case Kind::Substring: return substring(node);
+      case Kind::AddMonths: add_months(node); return {};
+      case Kind::DayOfWeek: weekday(node); return {};
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         if (Result<void> scoped =
@@ -356,6 +371,32 @@ class SourceMeaning {
     c.else_ = std::move(node);
     node = Expression::make<Kind::Case>(std::move(c));
     return {};
+  }
+
+  // ADD_MONTHS(d, n) as CAST(d + INTERVAL 'n' MONTH AS DATE), which every target clamps.
+  void add_months(Expression& node) {
+    if (!from_.add_months_clamps || to_.add_months_clamps) return;
+    auto& f = node.as<ast::BinaryFunc>();
+    ast::OptExpr step = interval_of_unit_word("MONTH", f.expression);
+    if (!step) return;
+    node =
+        make_cast(make_binary(Kind::Add, std::move(f.this_), std::move(*step)), DataType::Date{});
+  }
+
+  // DAYOFWEEK counted from another Sunday than the writer's: through EXTRACT's field, which every
+  // writer counts from Sunday 0.
+  void weekday(Expression& node) {
+    const Weekday from = from_.weekday;
+    const Weekday to = to_.weekday;
+    if (from == to || from == Weekday::Unknown ||
+        (from == Weekday::SundayOne && to != Weekday::SundayZero))
+      return;
+    Expression extract = Expression::make<Kind::Extract>(
+        ast::ExtractFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_),
+                         .field = ast::DateTimeField::DayOfWeek{}});
+    node = from == Weekday::SundayZero
+               ? std::move(extract)
+               : make_paren(make_binary(Kind::Add, std::move(extract), make_number("1")));
   }
 
   // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.
@@ -477,19 +518,9 @@ class SourceMeaning {
 
 }  // namespace
 
-Result<void> keep_source_call_meanings(Expression& statement, D read, D write) {
-  if (read == write || read == D::Generic || write == D::Generic) return {};
-  std::vector<Expression*> nodes;
-  visit_nodes(statement, [&](Expression& e) {
-    nodes.push_back(&e);
-    return true;
-  });
-  // Last visited first: every node after the nodes below it, which a rule may move but never
-  // frees, so the addresses still to visit stay valid.
-  SourceMeaning meaning(read, write);
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-    if (Result<void> done = meaning.rewrite(**it); !done) return done;
-  return {};
+std::unique_ptr<CallMeanings> CallMeanings::between(D read, D write) {
+  if (read == write || read == D::Generic || write == D::Generic) return nullptr;
+  return std::make_unique<SourceMeaning>(read, write);
 }
 
 }  // namespace tessoran::rewrites

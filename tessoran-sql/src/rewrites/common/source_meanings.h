@@ -2,18 +2,26 @@
 // for reads the same spelling otherwise: LIKE's case, CONCAT, GREATEST and LEAST over NULL, a cast
 // to a whole number, a regular expression replacement's group references, a cast to a decimal
 // scale, T-SQL's bracket classes in LIKE and ClickHouse's LIMIT n BY. The node transforms see only
-// the target, so `transpile_sql` runs this on each statement first.
+// the target, so `keep_source_meaning` applies these rules during its walk.
 #pragma once
 
-#include "ast/all.h"
+#include <memory>
+
+#include "ast/expression.h"
 #include "tessoran/dialect_type.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
-// The statement with the reader's meaning spelt out for the writer, or the unsupported error of
-// the first form the writer cannot express with that meaning. Nothing changes when both are the
-// same dialect or either is the generic one.
-Result<void> keep_source_call_meanings(ast::Expression& statement, DialectType read, DialectType write);
+// The rules of one pair of dialects, applied to one node after the nodes below it.
+class CallMeanings {
+ public:
+  // Null when the pair reads every such form alike: the same dialect, or either the generic one.
+  static std::unique_ptr<CallMeanings> between(DialectType read, DialectType write);
+  virtual ~CallMeanings() = default;
+  // The node with the reader's meaning spelt out for the writer, or the unsupported error of a
+  // form the writer cannot express with that meaning.
+  virtual Result<void> rewrite(ast::Expression& node) = 0;
+};
 
 }  // namespace tessoran::rewrites

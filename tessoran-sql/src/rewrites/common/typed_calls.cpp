@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -51,6 +52,17 @@ const ExtractTarget kExtractTargets[] = {
     {D::Postgres, {}},
     {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
 };
+// How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
+enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero };
+constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
+    {D::Postgres, IsoWeekday::Extract},      {D::MySql, IsoWeekday::WeekdayPlusOne},
+    {D::Spark, IsoWeekday::WeekdayPlusOne},  {D::Databricks, IsoWeekday::WeekdayPlusOne},
+    {D::Sqlite, IsoWeekday::FromSundayZero},
+};
+
+// Targets whose only weekday call is the ISO one: DAYOFWEEK (Sunday 1) as ISO % 7 + 1.
+constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
+
 // Targets without approximate distinct counts, which count exactly instead.
 constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql};
 
@@ -112,7 +124,8 @@ struct OnlyIn {
   std::initializer_list<D> targets;
 };
 const OnlyIn kOnlyIn[] = {
-    {Kind::DayOfWeekIso, {D::Generic, D::Snowflake, D::DuckDb}},
+    {Kind::DayOfWeekIso,
+     {D::Generic, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::Athena, D::Dune}},
 };
 
 // Targets without arrays or maps lack every call over them.
@@ -155,6 +168,31 @@ const DatePart* date_part(Kind kind, D target) {
   return nullptr;
 }
 
+ast::OptExpr iso_weekday(Expression& node, D target) {
+  const auto* row = std::find_if(std::begin(kIsoWeekdays), std::end(kIsoWeekdays),
+                                 [&](const auto& r) { return r.first == target; });
+  if (row == std::end(kIsoWeekdays)) return std::nullopt;
+  Expression date = std::move(node.as<ast::UnaryFunc>().this_);
+  switch (row->second) {
+    case IsoWeekday::Extract:
+      return Expression::make<Kind::Extract>(ast::ExtractFunc{
+          .this_ = std::move(date), .field = ast::DateTimeField::Custom{"ISODOW"}});
+    case IsoWeekday::WeekdayPlusOne:
+      return make_paren(
+          make_binary(Kind::Add, make_call("WEEKDAY", std::move(date)), make_number("1")));
+    case IsoWeekday::FromSundayZero: {
+      // STRFTIME('%w') counts from Sunday 0: Sunday goes to 7 and the others keep their number.
+      Expression sunday_zero = make_cast(make_call("STRFTIME", make_string("%w"), std::move(date)),
+                                         ast::DataType::Int{.integer_spelling = true});
+      Expression shifted = make_paren(make_binary(
+          Kind::Mod, make_paren(make_binary(Kind::Add, std::move(sunday_zero), make_number("6"))),
+          make_number("7")));
+      return make_paren(make_binary(Kind::Add, std::move(shifted), make_number("1")));
+    }
+  }
+  return std::nullopt;
+}
+
 bool counts_exactly(Kind kind, D target) {
   return (kind == Kind::ApproxDistinct || kind == Kind::ApproxCountDistinct) &&
          std::find(std::begin(kExactCounts), std::end(kExactCounts), target) !=
@@ -176,6 +214,16 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
         .this_ = std::move(node.as<ast::UnaryFunc>().this_), .field = part->field});
     if (!part->from_one) return extract;
     return make_binary(Kind::Add, std::move(extract), make_number("1"));
+  }
+  if (kind == Kind::DayOfWeekIso)
+    if (ast::OptExpr iso = iso_weekday(node, target)) return iso;
+  if (kind == Kind::DayOfWeek && std::find(std::begin(kIsoWeekdayOnly), std::end(kIsoWeekdayOnly),
+                                           target) != std::end(kIsoWeekdayOnly)) {
+    Expression iso = Expression::make<Kind::DayOfWeekIso>(
+        ast::UnaryFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
+    return make_paren(
+        make_binary(Kind::Add, make_paren(make_binary(Kind::Mod, std::move(iso), make_number("7"))),
+                    make_number("1")));
   }
   if (counts_exactly(kind, target)) {
     auto& agg = node.as<ast::AggFunc>();
@@ -248,7 +296,7 @@ bool typed_call_kind(Kind kind) {
   if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
   for (const DatePart& part : kDateParts)
     if (part.kind == kind) return true;
-  if (counts_exactly(kind, D::Postgres)) return true;
+  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek) return true;
   for (const KindSet& set : lacked_sets())
     if (set[static_cast<std::size_t>(kind)]) return true;
   return false;

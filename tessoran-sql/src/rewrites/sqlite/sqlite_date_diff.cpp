@@ -1,10 +1,8 @@
 #include "rewrites/sqlite/sqlite_date_diff.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 
-#include "generator/text_case.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -13,67 +11,7 @@ namespace {
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
-using U = DateDiffUnit;
-
-struct UnitName {
-  std::string_view name;
-  DateDiffUnit unit;
-};
-
-// The spellings Snowflake and T-SQL accept for the units of a difference.
-constexpr UnitName kUnits[] = {
-    {"d", U::Day},
-    {"day", U::Day},
-    {"dayofyear", U::Other},
-    {"days", U::Day},
-    {"dd", U::Day},
-    {"dw", U::Other},
-    {"dy", U::Other},
-    {"h", U::Hour},
-    {"hh", U::Hour},
-    {"hour", U::Hour},
-    {"hours", U::Hour},
-    {"isowk", U::Other},
-    {"m", U::Month},
-    {"mi", U::Minute},
-    {"microsecond", U::Other},
-    {"millisecond", U::Other},
-    {"minute", U::Minute},
-    {"minutes", U::Minute},
-    {"mm", U::Month},
-    {"mon", U::Month},
-    {"month", U::Month},
-    {"months", U::Month},
-    {"ms", U::Other},
-    {"n", U::Minute},
-    {"nanosecond", U::Other},
-    {"q", U::Quarter},
-    {"qq", U::Quarter},
-    {"qtr", U::Quarter},
-    {"quarter", U::Quarter},
-    {"quarters", U::Quarter},
-    {"s", U::Second},
-    {"second", U::Second},
-    {"seconds", U::Second},
-    {"ss", U::Second},
-    {"w", U::Week},
-    {"week", U::Week},
-    {"weeks", U::Week},
-    {"wk", U::Week},
-    {"ww", U::Week},
-    {"y", U::Year},
-    {"year", U::Year},
-    {"years", U::Year},
-    {"yy", U::Year},
-    {"yyyy", U::Year},
-};
-
-std::optional<DateDiffUnit> unit_named(std::string_view text) {
-  const std::string lower = gen::to_lower(text);
-  for (const UnitName& u : kUnits)
-    if (u.name == lower) return u.unit;
-  return std::nullopt;
-}
+using U = ast::IntervalUnit;
 
 Expression strftime(std::string_view format, Expression value) {
   return make_call("STRFTIME", make_string(std::string(format)), std::move(value));
@@ -120,15 +58,7 @@ Expression truncated_span(std::string_view format, std::string_view per_day, Exp
 
 }  // namespace
 
-std::optional<DateDiffUnit> leading_date_diff_unit(const Expression& arg) {
-  if (const std::string* text = string_literal_text(arg)) return unit_named(*text);
-  if (const auto* id = arg.try_get<Kind::Identifier>()) return unit_named(id->name);
-  if (const auto* column = arg.try_get<Kind::Column>(); column && !column->table)
-    return unit_named(column->name.name);
-  return std::nullopt;
-}
-
-Result<Expression> sqlite_boundaries_between(DateDiffUnit unit, Expression a, Expression b) {
+Result<Expression> sqlite_boundaries_between(U unit, Expression a, Expression b) {
   switch (unit) {
     case U::Year: return sub(field("%Y", std::move(b)), field("%Y", std::move(a)));
     case U::Quarter:
@@ -141,8 +71,7 @@ Result<Expression> sqlite_boundaries_between(DateDiffUnit unit, Expression a, Ex
     case U::Hour: return truncated_span("%Y-%m-%d %H:00:00", "24", std::move(a), std::move(b));
     case U::Minute: return truncated_span("%Y-%m-%d %H:%M:00", "1440", std::move(a), std::move(b));
     case U::Second: return truncated_span("%Y-%m-%d %H:%M:%S", "86400", std::move(a), std::move(b));
-    case U::Week:
-    case U::Other: break;
+    default: break;
   }
   return std::unexpected(SqlError::unsupported("DATEDIFF by this unit", "sqlite"));
 }

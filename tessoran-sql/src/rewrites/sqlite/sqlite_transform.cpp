@@ -99,7 +99,7 @@ Result<Expression> rewrite_function(ast::Function call) {
   if (name == "ATAN" && n == 2) return rename_call(std::move(call), "ATAN2");
   // DATEDIFF(end, start): whole days between the two dates, their times left out.
   if (name == "DATEDIFF" && n == 2)
-    return sqlite_boundaries_between(DateDiffUnit::Day, std::move(a[1]), std::move(a[0]));
+    return sqlite_boundaries_between(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
   if (name == "POSITION" && n == 2) {
     std::vector<Expression> args;
     args.push_back(std::move(a[1]));
@@ -124,10 +124,10 @@ Result<Expression> rewrite_function(ast::Function call) {
   // first.
   if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3) {
     const bool unit_last = name == "DATE_DIFF";
-    if (std::optional<DateDiffUnit> unit = leading_date_diff_unit(a[unit_last ? 2 : 0]))
+    if (std::optional<ast::IntervalUnit> unit = unit_of_argument(a[unit_last ? 2 : 0]))
       return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]))
                        : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]));
-    if (std::optional<DateDiffUnit> unit = leading_date_diff_unit(a[unit_last ? 0 : 2]))
+    if (std::optional<ast::IntervalUnit> unit = unit_of_argument(a[unit_last ? 0 : 2]))
       return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]))
                        : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]));
   }
