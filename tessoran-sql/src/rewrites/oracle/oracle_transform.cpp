@@ -3,7 +3,9 @@
 // aggregation, and the calls Oracle names or shapes otherwise.
 #include "rewrites/oracle/oracle_transform.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "parser/try.h"
@@ -16,25 +18,6 @@ namespace {
 using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
-
-constexpr CallRule kCalls[] = {
-    {"LOG", 1, 1, "LN"},
-    {"POW", 0, N, "POWER"},
-    {"POWER", 0, N, "POWER"},
-    {"SPLIT", 0, N, "REGEXP_SUBSTR"},
-    {"SUBSTRING", 0, N, "SUBSTR"},
-    {"STRPOS", 2, 2, "INSTR"},
-    {"STRING_AGG", 1, N, "LISTAGG"},
-    {"GROUP_CONCAT", 1, N, "LISTAGG"},
-    // Oracle's TRUNC takes the value first and the unit second.
-    {"DATE_TRUNC", 2, 2, "TRUNC", "21"},
-    {"DATE_FORMAT", 0, N, "TO_CHAR"},
-    {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
-    {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
-    {"RAND", 0, N, "DBMS_RANDOM.VALUE", "-"},
-    {"RANDOM", 0, N, "DBMS_RANDOM.VALUE", "-"},
-    {"POSITION", 2, 2, "INSTR", "21"},
-};
 
 constexpr Rename kAggregateCalls[] = {
     {"ARRAY_AGG", "COLLECT"},
@@ -101,34 +84,92 @@ Result<ast::OptExpr> date_trunc_as_trunc(Expression& node) {
       SqlError::unsupported("DATE_TRUNC to '" + *unit + "'", std::string("oracle")));
 }
 
+using Args = std::vector<Expression>;
+ast::OptExpr build_nvl(Args& a) { return nvl(std::move(a[0]), std::move(a[1])); }
+ast::OptExpr build_length(Args& a) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+}
+ast::OptExpr build_ceil(Args& a) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+}
+ast::OptExpr build_current_timestamp(Args&) { return Expression::make<Kind::CurrentTimestamp>({}); }
+ast::OptExpr build_current_date(Args&) { return Expression::make<Kind::CurrentDate>({}); }
+ast::OptExpr build_precise_timestamp(Args& a) {
+  if (auto precision = precision_of(a[0]))
+    return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.precision = precision});
+  return std::nullopt;
+}
+// SYSDATE takes no parentheses in Oracle.
+ast::OptExpr build_sysdate(Args&) {
+  return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.sysdate = true});
+}
+ast::OptExpr build_trunc_to_day(Args& a) {
+  a.push_back(make_string("DD"));
+  return make_call("TRUNC", std::move(a));
+}
+
+// A call rule: a call of `name` with `min`..`max` arguments is built by `build` (null keeps the
+// call as written), or, without a builder, renamed to `to` with the arguments `order` keeps (as
+// in `CallRule`). Sorted by name; rows of one name are tried in order.
+struct OracleRule {
+  std::string_view name;
+  std::size_t min = 0;
+  std::size_t max = 0;
+  ast::OptExpr (*build)(Args&) = nullptr;
+  std::string_view to = {};
+  std::string_view order = {};
+};
+constexpr bool by_name(const OracleRule& a, const OracleRule& b) { return a.name < b.name; }
+
+constexpr OracleRule kCalls[] = {
+    {"CEIL", 1, 1, build_ceil},
+    {"CEILING", 1, 1, build_ceil},
+    {"CHARINDEX", 2, 2, nullptr, "INSTR", "21"},
+    {"CHARINDEX", 3, N, nullptr, "INSTR", "213"},
+    {"CURRENT_DATE", 0, N, build_current_date},
+    {"CURRENT_TIMESTAMP", 0, 0, build_current_timestamp},
+    {"CURRENT_TIMESTAMP", 1, 1, build_precise_timestamp},
+    {"DATE_FORMAT", 0, N, nullptr, "TO_CHAR"},
+    // Oracle's TRUNC takes the value first and the unit second.
+    {"DATE_TRUNC", 2, 2, nullptr, "TRUNC", "21"},
+    {"GETDATE", 0, N, build_sysdate},
+    {"GROUP_CONCAT", 1, N, nullptr, "LISTAGG"},
+    {"IFNULL", 2, 2, build_nvl},
+    {"ISNULL", 2, 2, build_nvl},
+    {"JSON_EXTRACT", 0, N, nullptr, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", 0, N, nullptr, "JSON_VALUE"},
+    {"LEN", 1, 1, build_length},
+    {"LOG", 1, 1, nullptr, "LN"},
+    {"NOW", 0, N, build_current_timestamp},
+    {"NVL", 2, 2, build_nvl},
+    {"POSITION", 2, 2, nullptr, "INSTR", "21"},
+    {"POW", 0, N, nullptr, "POWER"},
+    {"POWER", 0, N, nullptr, "POWER"},
+    {"RAND", 0, N, nullptr, "DBMS_RANDOM.VALUE", "-"},
+    {"RANDOM", 0, N, nullptr, "DBMS_RANDOM.VALUE", "-"},
+    {"STRING_AGG", 1, N, nullptr, "LISTAGG"},
+    {"STRPOS", 2, 2, nullptr, "INSTR"},
+    {"SUBSTRING", 0, N, nullptr, "SUBSTR"},
+    {"TRUNC", 1, 1, build_trunc_to_day},
+};
+static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls), by_name));
+
 }  // namespace
 
 Expression oracle_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return nvl(std::move(a[0]), std::move(a[1]));
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if ((name == "CEIL" || name == "CEILING") && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "NOW") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
-  if (name == "CURRENT_TIMESTAMP" && n == 0) return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_TIMESTAMP" && n == 1) {
-    if (auto precision = precision_of(a[0]))
-      return Expression::make<Kind::CurrentTimestamp>(
-          ast::CurrentTimestamp{.precision = precision});
+  const std::size_t n = call.args.size();
+  auto [first, last] =
+      std::equal_range(std::begin(kCalls), std::end(kCalls), OracleRule{.name = name}, by_name);
+  for (const OracleRule* rule = first; rule != last; ++rule) {
+    if (n < rule->min || n > rule->max) continue;
+    if (rule->build) {
+      if (ast::OptExpr out = rule->build(call.args)) return std::move(*out);
+      break;
+    }
+    const CallRule rename{rule->name, rule->min, rule->max, rule->to, rule->order};
+    return std::move(*apply_call_rules({&rename, 1}, name, call));
   }
-  // SYSDATE takes no parentheses in Oracle.
-  if (name == "GETDATE")
-    return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.sysdate = true});
-  if (name == "TRUNC" && n == 1) {
-    a.push_back(make_string("DD"));
-    return make_call("TRUNC", std::move(a));
-  }
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -159,7 +200,32 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::Explode: return make_call("TABLE", std::move(node.get<Kind::Explode>().this_));
     case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
     case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
-    case Kind::Function: return oracle_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function:
+      // SPLIT gives an array, which no Oracle function builds from a text.
+      if (upper_name_is(node.get<Kind::Function>().name, "SPLIT"))
+        return std::unexpected(SqlError::unsupported("SPLIT", "oracle"));
+      return oracle_rewrite_function(std::move(node).take<ast::Function>());
+    // Oracle's LOG always names its base; without one the logarithm is decimal.
+    case Kind::Log: {
+      auto& log = node.get<Kind::Log>();
+      if (!log.base) log.base = make_number("10");
+      return node;
+    }
+    case Kind::ArrayAgg: {
+      auto& agg = node.get<Kind::ArrayAgg>();
+      if (!agg.order_by.empty() || agg.filter)
+        return std::unexpected(
+            SqlError::unsupported("ARRAY_AGG with ORDER BY or FILTER", "oracle"));
+      Expression collect = make_call("COLLECT", std::move(agg.this_));
+      collect.get<Kind::Function>().distinct = agg.distinct;
+      return collect;
+    }
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      auto& f = node.as<ast::JsonExtractFunc>();
+      if (f.returning || f.wrapper_option || f.quotes_option || f.on_error) return node;
+      return make_call("JSON_VALUE", std::move(f.this_), std::move(f.path));
+    }
     case Kind::Select: {
       // Oracle limits rows with FETCH FIRST only; LIMIT and TOP read there as aliases or fail.
       auto& select = node.get<Kind::Select>();
