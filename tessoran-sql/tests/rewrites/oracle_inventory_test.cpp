@@ -37,6 +37,12 @@ TEST(OracleRuleInventory, Nodes) {
       // SPLIT gives an array; REGEXP_SUBSTR(s, ',') would give the first comma.
       {"SELECT SPLIT(s, ',')", D::Spark, D::Oracle,
        "Unsupported: SPLIT is not supported in oracle"},
+      {"SELECT REPEAT(s, 2)", D::Generic, D::Oracle,
+       "Unsupported: REPEAT is not supported in oracle"},
+      {"SELECT ARRAY_CONTAINS(a, 1)", D::Generic, D::Oracle,
+       "Unsupported: ARRAY_CONTAINS is not supported in oracle"},
+      {"SELECT DATE_DIFF(a, b, MONTH)", D::BigQuery, D::Oracle,
+       "Unsupported: DATEDIFF by MONTH is not supported in oracle"},
   };
   check_all(refused);
 }
@@ -66,6 +72,15 @@ TEST(OracleRuleInventory, Calls) {
        "SELECT JSON_VALUE(j, '$.a'), JSON_VALUE(j, '$.b')"},
       {"SELECT GETDATE()", D::TSql, D::Oracle, "SELECT SYSDATE"},
       {"SELECT TRUNC(d, 'MM')", D::Oracle, D::Oracle, "SELECT TRUNC(d, 'MM')"},
+      {"SELECT DATEDIFF(month, a, b)", D::Oracle, D::Oracle, "SELECT DATEDIFF(month, a, b)"},
+      // Oracle has no DATEDIFF: the days between the dates, as the source counts them.
+      {"SELECT DATEDIFF(a, b)", D::Spark, D::Oracle, "SELECT TRUNC(a, 'DD') - TRUNC(b, 'DD')"},
+      {"SELECT DATEDIFF(a, b)", D::Generic, D::Oracle, "SELECT TRUNC(a, 'DD') - TRUNC(b, 'DD')"},
+      {"SELECT DATEDIFF(day, a, b)", D::Snowflake, D::Oracle,
+       "SELECT TRUNC(b, 'DD') - TRUNC(a, 'DD')"},
+      // Typed nodes of calls Oracle spells otherwise.
+      {"SELECT ARRAY_LENGTH(a), CONTAINS(s, 'x')", D::Generic, D::Oracle,
+       "SELECT CARDINALITY(a), INSTR(s, 'x') > 0"},
   };
   check_all(cases);
 }

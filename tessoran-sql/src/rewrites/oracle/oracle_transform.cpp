@@ -84,6 +84,12 @@ Result<ast::OptExpr> date_trunc_as_trunc(Expression& node) {
       SqlError::unsupported("DATE_TRUNC to '" + *unit + "'", std::string("oracle")));
 }
 
+// The calendar days from `start` to `end`: Oracle subtracts dates, their times cut off.
+Expression day_difference(Expression end, Expression start) {
+  return make_binary(Kind::Sub, make_call("TRUNC", std::move(end), make_string("DD")),
+                     make_call("TRUNC", std::move(start), make_string("DD")));
+}
+
 using Args = std::vector<Expression>;
 ast::OptExpr build_nvl(Args& a) { return nvl(std::move(a[0]), std::move(a[1])); }
 ast::OptExpr build_length(Args& a) {
@@ -93,6 +99,10 @@ ast::OptExpr build_ceil(Args& a) {
   return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
 }
 ast::OptExpr build_current_timestamp(Args&) { return Expression::make<Kind::CurrentTimestamp>({}); }
+// DATEDIFF(end, start) of the dialects that count days so.
+ast::OptExpr build_day_difference(Args& a) {
+  return day_difference(std::move(a[0]), std::move(a[1]));
+}
 ast::OptExpr build_current_date(Args&) { return Expression::make<Kind::CurrentDate>({}); }
 ast::OptExpr build_precise_timestamp(Args& a) {
   if (auto precision = precision_of(a[0]))
@@ -129,6 +139,7 @@ constexpr OracleRule kCalls[] = {
     {"CURRENT_DATE", 0, N, build_current_date},
     {"CURRENT_TIMESTAMP", 0, 0, build_current_timestamp},
     {"CURRENT_TIMESTAMP", 1, 1, build_precise_timestamp},
+    {"DATEDIFF", 2, 2, build_day_difference},
     {"DATE_FORMAT", 0, N, nullptr, "TO_CHAR"},
     // Oracle's TRUNC takes the value first and the unit second.
     {"DATE_TRUNC", 2, 2, nullptr, "TRUNC", "21"},
@@ -173,6 +184,28 @@ Expression oracle_rewrite_function(ast::Function call) {
   return Expression::make<Kind::Function>(std::move(call));
 }
 
+namespace {
+
+// The calls Oracle has no counterpart of, refused, before the call rules.
+Result<Expression> rewrite_call(ast::Function call) {
+  // SPLIT gives an array, which no Oracle function builds from a text.
+  for (std::string_view missing : {"SPLIT", "REPEAT"})
+    if (upper_name_is(call.name, missing))
+      return std::unexpected(SqlError::unsupported(std::string(missing), "oracle"));
+  // DATEDIFF(unit, start, end) from another dialect, its unit a word: only whole days read the
+  // same as a date subtraction.
+  const auto* unit = call.args.size() == 3 ? call.args[0].try_get<Kind::Identifier>() : nullptr;
+  if (unit && upper_name_is(call.name, "DATEDIFF")) {
+    const std::string word = upper_name(unit->name);
+    if (word != "DAY")
+      return std::unexpected(SqlError::unsupported("DATEDIFF by " + word, "oracle"));
+    return day_difference(std::move(call.args[2]), std::move(call.args[1]));
+  }
+  return oracle_rewrite_function(std::move(call));
+}
+
+}  // namespace
+
 Result<Expression> oracle_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr period_start, date_trunc_as_trunc(node));
   if (period_start) return std::move(*period_start);
@@ -200,11 +233,7 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::Explode: return make_call("TABLE", std::move(node.get<Kind::Explode>().this_));
     case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
     case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
-    case Kind::Function:
-      // SPLIT gives an array, which no Oracle function builds from a text.
-      if (upper_name_is(node.get<Kind::Function>().name, "SPLIT"))
-        return std::unexpected(SqlError::unsupported("SPLIT", "oracle"));
-      return oracle_rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function: return rewrite_call(std::move(node).take<ast::Function>());
     // Oracle's LOG always names its base; without one the logarithm is decimal.
     case Kind::Log: {
       auto& log = node.get<Kind::Log>();
@@ -220,6 +249,24 @@ Result<Expression> oracle_transform_expr(Expression node) {
       collect.get<Kind::Function>().distinct = agg.distinct;
       return collect;
     }
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      if (f.unit && *f.unit != ast::IntervalUnit::Day)
+        return std::unexpected(SqlError::unsupported(
+            "DATEDIFF by " + std::string(interval_unit_name(*f.unit)), "oracle"));
+      return day_difference(std::move(f.this_), std::move(f.expression));
+    }
+    // Oracle's collections count their elements with CARDINALITY; INSTR finds text.
+    case Kind::ArrayLength:
+      return make_call("CARDINALITY", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::Contains: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Gt, make_call("INSTR", std::move(f.this_), std::move(f.expression)),
+                         make_number("0"));
+    }
+    case Kind::ArrayContains:
+      return std::unexpected(SqlError::unsupported("ARRAY_CONTAINS", "oracle"));
+    case Kind::Repeat: return std::unexpected(SqlError::unsupported("REPEAT", "oracle"));
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
       auto& f = node.as<ast::JsonExtractFunc>();
