@@ -131,3 +131,56 @@ TEST(SmallDialectRuleInventory, Drill) {
 
 }  // namespace
 }  // namespace tessoran::rewrites_test
+
+namespace tessoran::rewrites_test {
+namespace {
+
+// The lexical settings of each dialect, seen through a same-dialect round trip.
+TEST(TokenizerSettingsInventory, PerDialect) {
+  const Case cases[] = {
+      {"SELECT \"abc\", 0x1F, '''x'''", D::BigQuery, D::BigQuery, "SELECT 'abc', 0x1F, 'x'"},
+      {"SEL a MOD 2, a EQ 1, a NE 2, a GE 1, a GT 1, a LE 1, a LT 3 FROM t", D::Teradata,
+       D::Teradata, "SELECT a MOD 2, a = 1, a <> 2, a >= 1, a > 1, a <= 1, a < 3 FROM t"},
+      // Nested block comments: one comment in PostgreSQL, closed at the first */ elsewhere.
+      {"SELECT 1 /* a /* b */ c */", D::Postgres, D::Postgres, "SELECT 1 /* a / * b * / c */"},
+      {"SELECT 1 /* a /* b */", D::Redshift, D::Redshift, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::Snowflake, D::Snowflake, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::Teradata, D::Teradata, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::StarRocks, D::StarRocks, "SELECT 1 /* a /* b */"},
+      {"SELECT $$a'b$$", D::Postgres, D::Postgres, "SELECT 'a''b'"},
+      {"SELECT $$a'b$$", D::Snowflake, D::Snowflake, "SELECT 'a\\'b'"},
+      {"SELECT a FROM t MINUS SELECT a FROM u", D::Redshift, D::Redshift,
+       "SELECT a FROM t EXCEPT SELECT a FROM u"},
+      {"SELECT 1L, 2S, 3Y, 4D, 5F, 6BD, 1abc, 7 DIV 2 FROM t", D::Hive, D::Hive,
+       "SELECT CAST(1 AS BIGINT), CAST(2 AS SMALLINT), CAST(3 AS TINYINT), CAST(4 AS DOUBLE), "
+       "CAST(5 AS FLOAT), CAST(6 AS DECIMAL), 1abc, 7 DIV 2 FROM t"},
+      {"SELECT 1L, 1abc, \"x\", `y` FROM t", D::Spark, D::Spark,
+       "SELECT CAST(1 AS BIGINT), 1abc, 'x', `y` FROM t"},
+      {"SELECT \"x\", `y`, a XOR b, 1abc FROM t", D::MySql, D::MySql,
+       "SELECT 'x', `y`, a XOR b, 1abc FROM t"},
+      // \% and \_ keep their backslash: a literal % and _ in a pattern.
+      {"SELECT 'a\\nb' FROM t WHERE x LIKE 'a\\%b\\_'", D::MySql, D::MySql,
+       "SELECT 'a\\nb' FROM t WHERE x LIKE 'a\\\\%b\\\\_'"},
+      {"SELECT x FROM t WHERE x LIKE 'a\\%b'", D::MySql, D::Postgres,
+       "SELECT x FROM t WHERE x LIKE 'a\\%b'"},
+      {"SELECT \"x\", `y`, CAST(a AS LARGEINT)", D::StarRocks, D::StarRocks,
+       "SELECT 'x', `y`, CAST(a AS LARGEINT)"},
+  };
+  check_all(cases);
+}
+
+// Arrow extractions keep their meaning as operands of a comparison.
+TEST(SharedRoutinesInventory, ArrowOperandsParenthesised) {
+  const Case cases[] = {
+      {"SELECT x FROM t WHERE j -> 'a' = '1'", D::Postgres, D::Postgres,
+       "SELECT x FROM t WHERE (j -> 'a') = '1'"},
+      {"SELECT x FROM t WHERE j -> '$.a' = '1'", D::MySql, D::MySql,
+       "SELECT x FROM t WHERE (j -> '$.a') = '1'"},
+      {"SELECT x FROM t WHERE j -> 'a' = '1'", D::Postgres, D::DuckDb,
+       "SELECT x FROM t WHERE (j -> 'a') = '1'"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
