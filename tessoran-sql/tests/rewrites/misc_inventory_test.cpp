@@ -135,6 +135,17 @@ TEST(SmallDialectRuleInventory, Drill) {
 namespace tessoran::rewrites_test {
 namespace {
 
+// Each dialect's transform is reached: the generic one changes nothing, Dune rewrites as Trino.
+TEST(TransformClosuresInventory, GenericAndDune) {
+  const Case cases[] = {
+      {"SELECT NVL(a, b), IFNULL(a, b), LEN(s)", D::Generic, D::Generic,
+       "SELECT NVL(a, b), IFNULL(a, b), LENGTH(s)"},
+      {"SELECT NVL(a, b), LEN(s)", D::Generic, D::Trino, "SELECT COALESCE(a, b), LENGTH(s)"},
+      {"SELECT NVL(a, b), LEN(s)", D::Generic, D::Dune, "SELECT COALESCE(a, b), LENGTH(s)"},
+  };
+  check_all(cases);
+}
+
 // The lexical settings of each dialect, seen through a same-dialect round trip.
 TEST(TokenizerSettingsInventory, PerDialect) {
   const Case cases[] = {
