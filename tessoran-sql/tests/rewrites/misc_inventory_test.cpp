@@ -74,6 +74,8 @@ TEST(ExasolRuleInventory, Aggregates) {
   const Case cases[] = {
       {"SELECT EVERY(x)", D::Postgres, D::Exasol, "SELECT EVERY(x)"},
       {"SELECT STRING_AGG(x, ',')", D::Postgres, D::Exasol, "SELECT LISTAGG(x, ',')"},
+      // GROUP_CONCAT's comma is written out: LISTAGG's default separator is empty.
+      {"SELECT GROUP_CONCAT(x)", D::MySql, D::Exasol, "SELECT LISTAGG(x, ',')"},
   };
   check_all(cases);
 }

@@ -70,17 +70,6 @@ constexpr Rename kAggregates[] = {
     {"STRING_AGG", "LISTAGG"},
 };
 
-// GROUP_CONCAT and STRING_AGG as Exasol's LISTAGG, with separator, order, DISTINCT and filter.
-template <class R>
-Expression as_listagg(Expression node) {
-  auto g = std::move(node).take<R>();
-  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
-                                                          .separator = std::move(g.separator),
-                                                          .order_by = std::move(g.order_by),
-                                                          .distinct = g.distinct,
-                                                          .filter = std::move(g.filter)});
-}
-
 // NAME(value, format) with a strftime format literal converted to a format model.
 Expression with_format_model(std::string_view name, std::vector<Expression> args) {
   Expression format = std::move(args[1]);
@@ -157,11 +146,11 @@ Result<Expression> exasol_transform_expr(Expression node) {
       return make_call("BIT_NOT", std::move(node.get<Kind::BitwiseNot>().this_));
     case Kind::WeekOfYear: return make_call("WEEK", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Systimestamp: return make_call("SYSTIMESTAMP", std::vector<Expression>{});
-    case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
+    case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
     case Kind::StringAgg: {
       if (node.get<Kind::StringAgg>().limit)
         return std::unexpected(SqlError::unsupported("STRING_AGG with LIMIT", "exasol"));
-      return as_listagg<ast::StringAggFunc>(std::move(node));
+      return string_aggregation_as_listagg(std::move(node));
     }
     case Kind::ApproxDistinct:
     case Kind::ApproxCountDistinct: {

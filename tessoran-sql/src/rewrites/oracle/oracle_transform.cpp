@@ -30,19 +30,6 @@ Expression nvl(Expression a, Expression b) {
       ast::BinaryFunc{.this_ = std::move(a), .expression = std::move(b)});
 }
 
-// Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
-template <class R>
-Expression as_listagg(Expression node) {
-  const bool comma_default = node.kind() == Kind::GroupConcat;
-  auto g = std::move(node).take<R>();
-  if (!g.separator && comma_default) g.separator = make_string(",");
-  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
-                                                          .separator = std::move(g.separator),
-                                                          .order_by = std::move(g.order_by),
-                                                          .distinct = g.distinct,
-                                                          .filter = std::move(g.filter)});
-}
-
 // The precision of CURRENT_TIMESTAMP(n): a number literal of digits (one leading "+" allowed)
 // within 32 bits.
 std::optional<std::uint32_t> precision_of(const Expression& arg) {
@@ -231,8 +218,9 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::Rand: return make_call("DBMS_RANDOM.VALUE", std::vector<Expression>{});
     case Kind::Unnest: return make_call("TABLE", std::move(node.get<Kind::Unnest>().this_));
     case Kind::Explode: return make_call("TABLE", std::move(node.get<Kind::Explode>().this_));
-    case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
-    case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
+    // Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
+    case Kind::StringAgg:
+    case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
     case Kind::Function: return rewrite_call(std::move(node).take<ast::Function>());
     // Oracle's LOG always names its base; without one the logarithm is decimal.
     case Kind::Log: {
