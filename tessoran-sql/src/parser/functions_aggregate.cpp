@@ -177,7 +177,9 @@ Result<Expression> aggregate_form(Parser& p, const FunctionCall& call) {
   return make_agg(call.kind, std::move(agg));
 }
 
-Result<Expression> string_agg_form(Parser& p, const FunctionCall&) {
+Result<Expression> string_agg_form(Parser& p, const FunctionCall& call) {
+  // Without arguments there is nothing to aggregate: a plain call, left to the engine to refuse.
+  if (p.match_token(TT::RParen)) return plain_call(call, {});
   ast::StringAggFunc agg;
   agg.distinct = p.match_token(TT::Distinct);
   TESSORAN_TRY(agg.this_, p.parse_expression());
@@ -221,7 +223,8 @@ Result<Expression> listagg_form(Parser& p, const FunctionCall&) {
   return Expression::make<Kind::ListAgg>(std::move(agg));
 }
 
-Result<Expression> group_concat_form(Parser& p, const FunctionCall&) {
+Result<Expression> group_concat_form(Parser& p, const FunctionCall& call) {
+  if (p.match_token(TT::RParen)) return plain_call(call, {});
   ast::GroupConcatFunc agg;
   agg.distinct = p.match_token(TT::Distinct);
   std::vector<Expression> items;

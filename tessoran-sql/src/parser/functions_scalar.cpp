@@ -421,8 +421,14 @@ Result<Expression> date_part_form(Parser& p, const FunctionCall&) {
   if (!p.match_token(TT::From) && !p.match_token(TT::Comma))
     return parse_error("Expected FROM or comma in DATE_PART");
   TESSORAN_TRY(Expression value, p.parse_expression());
+  std::vector<Expression> args = list_of(std::move(part), std::move(value));
+  // Further arguments make another call of the name, which no rule of the two-argument form takes.
+  while (p.match_token(TT::Comma)) {
+    TESSORAN_TRY(Expression more, p.parse_expression());
+    args.push_back(std::move(more));
+  }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return named_call("DATE_PART", list_of(std::move(part), std::move(value)));
+  return named_call("DATE_PART", std::move(args));
 }
 
 Result<Expression> last_day_form(Parser& p, const FunctionCall&) {

@@ -108,7 +108,12 @@ Status Scanner::scan_quoted_string(unsigned char quote) {
       ++pos_;
       if (at_end()) return fail(unterminated);
       const char32_t x = char_at(pos_);
-      if (auto replacement = escaped_char(x)) {
+      // \% and \_ keep their backslash where the dialect names its escapes: they stand for
+      // themselves in a text and for a literal % or _ in a LIKE pattern.
+      if (string_forms().escape_sequence_chars && (x == U'%' || x == U'_')) {
+        body.push_back('\\');
+        take_char(body);
+      } else if (auto replacement = escaped_char(x)) {
         advance();
         unicode::append_utf8(body, *replacement);
       } else {

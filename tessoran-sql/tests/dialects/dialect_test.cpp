@@ -117,7 +117,8 @@ TEST(DialectTokenizer, Switches) {
       {D::ClickHouse, "'a\\nb'", "String(a\nb)"},
       {D::Athena, "'a\\nb'", "String(a\nb)"},
       {D::Generic, "'a\\nb'", "String(a\\nb)"},
-      {D::MySql, "'a\\qb' '\\%'", "String(aqb) String(%)"},
+      // \% keeps its backslash: a literal % in a LIKE pattern, the two characters elsewhere.
+      {D::MySql, "'a\\qb' '\\%'", "String(aqb) String(\\%)"},
       {D::Hive, "'a\\qb'", "String(a\\qb)"},
       {D::BigQuery, "'it\\'s'", "String(it's)"},
       // nested comments

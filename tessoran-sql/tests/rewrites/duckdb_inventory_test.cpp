@@ -10,8 +10,6 @@
 //   are written as read, and MySQL's TIMESTAMPDIFF is the DATEDIFF rule's);
 // - colon-prefixed projection items (x: a.b) of other dialects are variant paths, rewritten into
 //   JSON arrows before their SELECT is visited; DuckDB's own reader reads x: a.b as an alias;
-// - DAYOFWEEK_ISO: read as a typed node that only the DuckDB writer has a form for (the others
-//   write it as a comment), so no row can hold it; DAYOFWEEKISO stands for the rule;
 // - the template errors of RANDSTR, ZIPF and BITMAP_CONSTRUCT_AGG: their templates are fixed texts
 //   parsed once, and the arguments go in as trees, never as text.
 #include <gtest/gtest.h>
@@ -78,7 +76,8 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       {"SELECT VAR_SAMP(x)", D::Snowflake, D::DuckDb, "SELECT VARIANCE(x)"},
       {"SELECT VARIANCE_POP(x)", D::Snowflake, D::DuckDb, "SELECT VAR_POP(x)"},
       {"SELECT WEEKISO(d)", D::Snowflake, D::DuckDb, "SELECT WEEKOFYEAR(d)"},
-      {"SELECT DAYOFWEEKISO(d)", D::Snowflake, D::DuckDb, "SELECT ISODOW(d)"},
+      {"SELECT DAYOFWEEKISO(d), DAYOFWEEK_ISO(d)", D::Snowflake, D::DuckDb,
+       "SELECT ISODOW(d), ISODOW(d)"},
       {"SELECT TO_UNIXTIME(ts)", D::Generic, D::DuckDb, "SELECT EPOCH(ts)"},
       {"SELECT UNIX_TIMESTAMP(ts)", D::Generic, D::DuckDb, "SELECT EPOCH(ts)"},
       {"SELECT PARSE_JSON(s)", D::Snowflake, D::DuckDb, "SELECT JSON(s)"},
@@ -93,6 +92,9 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       {"SELECT ARRAY_CONSTRUCT(1, 2)", D::Snowflake, D::DuckDb, "SELECT LIST_VALUE(1, 2)"},
       {"SELECT STRING_AGG(x, ',')", D::Generic, D::DuckDb, "SELECT STRING_AGG(x, ',')"},
       {"SELECT GROUP_CONCAT(x)", D::Generic, D::DuckDb, "SELECT STRING_AGG(x, ',')"},
+      // Nothing to aggregate: kept for the engine to refuse.
+      {"SELECT STRING_AGG(), GROUP_CONCAT()", D::Snowflake, D::DuckDb,
+       "SELECT STRING_AGG(), GROUP_CONCAT()"},
       {"SELECT FROM_UNIXTIME(x)", D::Generic, D::DuckDb, "SELECT TO_TIMESTAMP(x)"},
       // The error bound is dropped.
       {"SELECT APPROX_DISTINCT(x, 0.1)", D::Generic, D::DuckDb, "SELECT APPROX_COUNT_DISTINCT(x)"},
@@ -141,6 +143,7 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       {"SELECT ARRAY(1, 2)", D::Generic, D::DuckDb, "SELECT [1, 2]"},
       {"SELECT LIST_VALUE(1, 2)", D::Generic, D::DuckDb, "SELECT [1, 2]"},
       {"SELECT ARRAY_SORT(a, TRUE)", D::Snowflake, D::DuckDb, "SELECT ARRAY_SORT(a)"},
+      {"SELECT ARRAY_SORT()", D::Snowflake, D::DuckDb, "SELECT ARRAY_SORT()"},
       {"SELECT STRUCT_PACK(a := 1, 2)", D::Generic, D::DuckDb, "SELECT {'a': 1, '_1': 2}"},
       {"SELECT RANGE(5)", D::Generic, D::DuckDb, "SELECT RANGE(0, 5)"},
       {"SELECT GENERATE_SERIES(5)", D::Generic, D::DuckDb, "SELECT GENERATE_SERIES(0, 5)"},
@@ -296,6 +299,7 @@ TEST(DuckdbRuleInventory, DateArithmeticAndCalendar) {
       {"SELECT TIMESTAMPADD(minute, 5, ts)", D::Generic, D::DuckDb,
        "SELECT ts + INTERVAL '5' MINUTE"},
       {"SELECT DATEADD(day, 1, d, x)", D::Snowflake, D::DuckDb, "SELECT DATEADD(day, 1, d, x)"},
+      {"SELECT DATE_PART(year, d, 1)", D::Snowflake, D::DuckDb, "SELECT DATE_PART(year, d, 1)"},
       {"SELECT TIMEDIFF(second, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('SECOND', a, b)"},
       {"SELECT TIMESTAMPDIFF(day, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
       {"SELECT DATEDIFF(a, b)", D::Snowflake, D::DuckDb, "SELECT DATEDIFF(a, b)"},

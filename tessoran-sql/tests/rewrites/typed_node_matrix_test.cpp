@@ -56,6 +56,10 @@ const std::vector<Absent>& absent_calls() {
       {D::Sqlite, {"NVL", "IF", "ARRAY_LENGTH", "CARDINALITY", "SHA2"}},
       {D::MySql, {"NVL", "ARRAY_LENGTH", "CARDINALITY", "STRPOS"}},
       {D::Snowflake, {"ARRAY_LENGTH", "CARDINALITY"}},
+      {D::Oracle,
+       {"IFNULL", "LEN", "CEILING", "STRPOS", "ARRAY_LENGTH", "REPEAT", "DATEDIFF",
+        "ARRAY_CONTAINS", "GETDATE", "POW", "GROUP_CONCAT", "STRING_AGG", "ARRAY_AGG",
+        "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"}},
   };
   return table;
 }

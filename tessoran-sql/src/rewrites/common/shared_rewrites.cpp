@@ -468,4 +468,25 @@ Result<Expression> listagg_as_group_concat(ast::ListAggFunc f, std::string_view 
                            .filter = std::move(f.filter)});
 }
 
+namespace {
+
+template <class R>
+Expression listagg_of(Expression node) {
+  const bool comma_default = node.kind() == Kind::GroupConcat;
+  auto g = std::move(node).take<R>();
+  if (!g.separator && comma_default) g.separator = make_string(",");
+  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
+                                                          .separator = std::move(g.separator),
+                                                          .order_by = std::move(g.order_by),
+                                                          .distinct = g.distinct,
+                                                          .filter = std::move(g.filter)});
+}
+
+}  // namespace
+
+Expression string_aggregation_as_listagg(Expression node) {
+  return node.kind() == Kind::GroupConcat ? listagg_of<ast::GroupConcatFunc>(std::move(node))
+                                          : listagg_of<ast::StringAggFunc>(std::move(node));
+}
+
 }  // namespace tessoran::rewrites

@@ -166,6 +166,10 @@ ast::Expression string_agg_as_group_concat(ast::StringAggFunc agg);
 // default is a comma); ON OVERFLOW has no counterpart there: refused.
 Result<ast::Expression> listagg_as_group_concat(ast::ListAggFunc f, std::string_view target);
 
+// A GroupConcat or StringAgg node as LISTAGG with its separator, order, DISTINCT and filter;
+// GROUP_CONCAT's default comma is written out (LISTAGG's default is the empty text).
+ast::Expression string_aggregation_as_listagg(ast::Expression node);
+
 // DATEDIFF(end, start), the days from start to end, as the DATEDIFF(DAY, start, end) of the
 // dialects that name the unit first.
 ast::Expression day_difference_unit_first(ast::Expression end, ast::Expression start);

@@ -13,8 +13,11 @@ namespace {
 using ast::Expression;
 using ast::Kind;
 
-// Both tables sorted by the upper-cased source name.
+// Both tables sorted by the upper-cased source name. The bitwise aggregates most readers know
+// by name come as aggregate nodes; the others as plain calls.
 constexpr Rename kCalls[] = {
+    {"BITWISE_AND_AGG", "BIT_AND"},    {"BITWISE_OR_AGG", "BIT_OR"},
+    {"BIT_AND_AGG", "BIT_AND"},        {"BIT_OR_AGG", "BIT_OR"},
     {"DATE_FORMAT", "TO_CHAR"},        {"GENERATE_SERIES", "ARRAY_GENERATE_RANGE"},
     {"REGEXP_MATCHES", "REGEXP_LIKE"}, {"REPEATSTR", "REPEAT"},
     {"TIME_TO_STR", "TO_CHAR"},
@@ -33,6 +36,10 @@ Result<Expression> dremio_transform_expr(Expression node) {
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
     return std::move(*out);
+  if (node.is(Kind::BitwiseAndAgg) || node.is(Kind::BitwiseOrAgg)) {
+    const std::string_view to = node.is(Kind::BitwiseAndAgg) ? "BIT_AND" : "BIT_OR";
+    return make_call(to, std::move(node.as<ast::AggFunc>().this_));
+  }
   if (auto* call = node.try_get<Kind::Function>()) {
     if (std::string_view to = find_rename(kCalls, upper_name(call->name)); !to.empty())
       return make_call(to, std::move(call->args));

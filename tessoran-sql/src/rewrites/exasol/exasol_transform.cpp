@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -77,11 +78,39 @@ Expression with_format_model(std::string_view name, std::vector<Expression> args
   return make_call(name, std::move(args[0]), std::move(format));
 }
 
-Expression rewrite_function(Expression node) {
+// Exasol names the unit in the function: ADD_MONTHS(d, n), DAYS_BETWEEN(b, a). Sorted by unit.
+constexpr Rename kAddUnits[] = {
+    {"DAY", "ADD_DAYS"},     {"HOUR", "ADD_HOURS"},     {"MINUTE", "ADD_MINUTES"},
+    {"MONTH", "ADD_MONTHS"}, {"SECOND", "ADD_SECONDS"}, {"WEEK", "ADD_WEEKS"},
+    {"YEAR", "ADD_YEARS"},
+};
+
+// DATEADD(unit, n, d) and DATEDIFF(unit, a, b) with the unit first, as the unit-first dialects
+// write them; null for any other call. Only a whole-day difference reads the same in Exasol
+// (its other *_BETWEEN functions give fractions): other units are refused.
+Result<ast::OptExpr> unit_first_date_call(std::string_view name, std::vector<Expression>& a) {
+  const bool add = name == "DATEADD" || name == "DATE_ADD" || name == "TIMESTAMPADD";
+  if ((!add && name != "DATEDIFF") || a.size() != 3) return std::nullopt;
+  const auto* unit = a[0].try_get<Kind::Identifier>();
+  if (!unit) return std::nullopt;
+  const std::string word = upper_name(unit->name);
+  if (!add) {
+    if (word != "DAY")
+      return std::unexpected(SqlError::unsupported("DATEDIFF by " + word, "exasol"));
+    return make_call("DAYS_BETWEEN", std::move(a[2]), std::move(a[1]));
+  }
+  const std::string_view to = find_rename(kAddUnits, word);
+  if (to.empty()) return std::unexpected(SqlError::unsupported("DATEADD by " + word, "exasol"));
+  return make_call(to, std::move(a[2]), std::move(a[1]));
+}
+
+Result<Expression> rewrite_function(Expression node) {
   auto& call = node.get<Kind::Function>();
   const std::string name = upper_name(call.name);
   auto& a = call.args;
   const std::size_t n = a.size();
+  TESSORAN_TRY(ast::OptExpr dated, unit_first_date_call(name, a));
+  if (dated) return std::move(*dated);
   if (name == "SHA2" || name == "SHA256")
     return make_call("HASH_SHA256", n ? std::move(a[0]) : Expression::make<Kind::Null>({}));
   if (name == "TIME_TO_STR" && n >= 2) return with_format_model("TO_CHAR", std::move(a));
@@ -117,13 +146,16 @@ Result<Expression> exasol_transform_expr(Expression node) {
       return make_call("BIT_NOT", std::move(node.get<Kind::BitwiseNot>().this_));
     case Kind::WeekOfYear: return make_call("WEEK", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Systimestamp: return make_call("SYSTIMESTAMP", std::vector<Expression>{});
-    case Kind::GroupConcat: {
-      auto g = std::move(node).take<ast::GroupConcatFunc>();
-      return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
-                                                              .separator = std::move(g.separator),
-                                                              .order_by = std::move(g.order_by),
-                                                              .distinct = g.distinct,
-                                                              .filter = std::move(g.filter)});
+    case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
+    case Kind::StringAgg: {
+      if (node.get<Kind::StringAgg>().limit)
+        return std::unexpected(SqlError::unsupported("STRING_AGG with LIMIT", "exasol"));
+      return string_aggregation_as_listagg(std::move(node));
+    }
+    case Kind::ApproxDistinct:
+    case Kind::ApproxCountDistinct: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_call("APPROXIMATE_COUNT_DISTINCT", std::move(f.this_));
     }
     case Kind::Function: return rewrite_function(std::move(node));
     case Kind::AggregateFunction: {

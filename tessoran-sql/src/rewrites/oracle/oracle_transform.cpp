@@ -3,7 +3,9 @@
 // aggregation, and the calls Oracle names or shapes otherwise.
 #include "rewrites/oracle/oracle_transform.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "parser/try.h"
@@ -17,25 +19,6 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
-    {"LOG", 1, 1, "LN"},
-    {"POW", 0, N, "POWER"},
-    {"POWER", 0, N, "POWER"},
-    {"SPLIT", 0, N, "REGEXP_SUBSTR"},
-    {"SUBSTRING", 0, N, "SUBSTR"},
-    {"STRPOS", 2, 2, "INSTR"},
-    {"STRING_AGG", 1, N, "LISTAGG"},
-    {"GROUP_CONCAT", 1, N, "LISTAGG"},
-    // Oracle's TRUNC takes the value first and the unit second.
-    {"DATE_TRUNC", 2, 2, "TRUNC", "21"},
-    {"DATE_FORMAT", 0, N, "TO_CHAR"},
-    {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
-    {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
-    {"RAND", 0, N, "DBMS_RANDOM.VALUE", "-"},
-    {"RANDOM", 0, N, "DBMS_RANDOM.VALUE", "-"},
-    {"POSITION", 2, 2, "INSTR", "21"},
-};
-
 constexpr Rename kAggregateCalls[] = {
     {"ARRAY_AGG", "COLLECT"},
     {"GROUP_CONCAT", "LISTAGG"},
@@ -45,19 +28,6 @@ constexpr Rename kAggregateCalls[] = {
 Expression nvl(Expression a, Expression b) {
   return Expression::make<Kind::Nvl>(
       ast::BinaryFunc{.this_ = std::move(a), .expression = std::move(b)});
-}
-
-// Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
-template <class R>
-Expression as_listagg(Expression node) {
-  const bool comma_default = node.kind() == Kind::GroupConcat;
-  auto g = std::move(node).take<R>();
-  if (!g.separator && comma_default) g.separator = make_string(",");
-  return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(g.this_),
-                                                          .separator = std::move(g.separator),
-                                                          .order_by = std::move(g.order_by),
-                                                          .distinct = g.distinct,
-                                                          .filter = std::move(g.filter)});
 }
 
 // The precision of CURRENT_TIMESTAMP(n): a number literal of digits (one leading "+" allowed)
@@ -101,36 +71,127 @@ Result<ast::OptExpr> date_trunc_as_trunc(Expression& node) {
       SqlError::unsupported("DATE_TRUNC to '" + *unit + "'", std::string("oracle")));
 }
 
+// The calendar days from `start` to `end`: Oracle subtracts dates, their times cut off.
+Expression day_difference(Expression end, Expression start) {
+  return make_binary(Kind::Sub, make_call("TRUNC", std::move(end), make_string("DD")),
+                     make_call("TRUNC", std::move(start), make_string("DD")));
+}
+
+using Args = std::vector<Expression>;
+ast::OptExpr build_nvl(Args& a) { return nvl(std::move(a[0]), std::move(a[1])); }
+ast::OptExpr build_length(Args& a) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+}
+ast::OptExpr build_ceil(Args& a) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+}
+ast::OptExpr build_current_timestamp(Args&) { return Expression::make<Kind::CurrentTimestamp>({}); }
+// DATEDIFF(end, start) of the dialects that count days so.
+ast::OptExpr build_day_difference(Args& a) {
+  return day_difference(std::move(a[0]), std::move(a[1]));
+}
+ast::OptExpr build_current_date(Args&) { return Expression::make<Kind::CurrentDate>({}); }
+ast::OptExpr build_precise_timestamp(Args& a) {
+  if (auto precision = precision_of(a[0]))
+    return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.precision = precision});
+  return std::nullopt;
+}
+// SYSDATE takes no parentheses in Oracle.
+ast::OptExpr build_sysdate(Args&) {
+  return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.sysdate = true});
+}
+ast::OptExpr build_trunc_to_day(Args& a) {
+  a.push_back(make_string("DD"));
+  return make_call("TRUNC", std::move(a));
+}
+
+// A call rule: a call of `name` with `min`..`max` arguments is built by `build` (null keeps the
+// call as written), or, without a builder, renamed to `to` with the arguments `order` keeps (as
+// in `CallRule`). Sorted by name; rows of one name are tried in order.
+struct OracleRule {
+  std::string_view name;
+  std::size_t min = 0;
+  std::size_t max = 0;
+  ast::OptExpr (*build)(Args&) = nullptr;
+  std::string_view to = {};
+  std::string_view order = {};
+};
+constexpr bool by_name(const OracleRule& a, const OracleRule& b) { return a.name < b.name; }
+
+constexpr OracleRule kCalls[] = {
+    {"CEIL", 1, 1, build_ceil},
+    {"CEILING", 1, 1, build_ceil},
+    {"CHARINDEX", 2, 2, nullptr, "INSTR", "21"},
+    {"CHARINDEX", 3, N, nullptr, "INSTR", "213"},
+    {"CURRENT_DATE", 0, N, build_current_date},
+    {"CURRENT_TIMESTAMP", 0, 0, build_current_timestamp},
+    {"CURRENT_TIMESTAMP", 1, 1, build_precise_timestamp},
+    {"DATEDIFF", 2, 2, build_day_difference},
+    {"DATE_FORMAT", 0, N, nullptr, "TO_CHAR"},
+    // Oracle's TRUNC takes the value first and the unit second.
+    {"DATE_TRUNC", 2, 2, nullptr, "TRUNC", "21"},
+    {"GETDATE", 0, N, build_sysdate},
+    {"GROUP_CONCAT", 1, N, nullptr, "LISTAGG"},
+    {"IFNULL", 2, 2, build_nvl},
+    {"ISNULL", 2, 2, build_nvl},
+    {"JSON_EXTRACT", 0, N, nullptr, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", 0, N, nullptr, "JSON_VALUE"},
+    {"LEN", 1, 1, build_length},
+    {"LOG", 1, 1, nullptr, "LN"},
+    {"NOW", 0, N, build_current_timestamp},
+    {"NVL", 2, 2, build_nvl},
+    {"POSITION", 2, 2, nullptr, "INSTR", "21"},
+    {"POW", 0, N, nullptr, "POWER"},
+    {"POWER", 0, N, nullptr, "POWER"},
+    {"RAND", 0, N, nullptr, "DBMS_RANDOM.VALUE", "-"},
+    {"RANDOM", 0, N, nullptr, "DBMS_RANDOM.VALUE", "-"},
+    {"STRING_AGG", 1, N, nullptr, "LISTAGG"},
+    {"STRPOS", 2, 2, nullptr, "INSTR"},
+    {"SUBSTRING", 0, N, nullptr, "SUBSTR"},
+    {"TRUNC", 1, 1, build_trunc_to_day},
+};
+static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls), by_name));
+
 }  // namespace
 
 Expression oracle_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if ((name == "NVL" || name == "IFNULL" || name == "ISNULL") && n == 2)
-    return nvl(std::move(a[0]), std::move(a[1]));
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if ((name == "CEIL" || name == "CEILING") && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "NOW") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_DATE") return Expression::make<Kind::CurrentDate>({});
-  if (name == "CURRENT_TIMESTAMP" && n == 0) return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "CURRENT_TIMESTAMP" && n == 1) {
-    if (auto precision = precision_of(a[0]))
-      return Expression::make<Kind::CurrentTimestamp>(
-          ast::CurrentTimestamp{.precision = precision});
+  const std::size_t n = call.args.size();
+  auto [first, last] =
+      std::equal_range(std::begin(kCalls), std::end(kCalls), OracleRule{.name = name}, by_name);
+  for (const OracleRule* rule = first; rule != last; ++rule) {
+    if (n < rule->min || n > rule->max) continue;
+    if (rule->build) {
+      if (ast::OptExpr out = rule->build(call.args)) return std::move(*out);
+      break;
+    }
+    const CallRule rename{rule->name, rule->min, rule->max, rule->to, rule->order};
+    return std::move(*apply_call_rules({&rename, 1}, name, call));
   }
-  // SYSDATE takes no parentheses in Oracle.
-  if (name == "GETDATE")
-    return Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{.sysdate = true});
-  if (name == "TRUNC" && n == 1) {
-    a.push_back(make_string("DD"));
-    return make_call("TRUNC", std::move(a));
-  }
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
   return Expression::make<Kind::Function>(std::move(call));
 }
+
+namespace {
+
+// The calls Oracle has no counterpart of, refused, before the call rules.
+Result<Expression> rewrite_call(ast::Function call) {
+  // SPLIT gives an array, which no Oracle function builds from a text.
+  for (std::string_view missing : {"SPLIT", "REPEAT"})
+    if (upper_name_is(call.name, missing))
+      return std::unexpected(SqlError::unsupported(std::string(missing), "oracle"));
+  // DATEDIFF(unit, start, end) from another dialect, its unit a word: only whole days read the
+  // same as a date subtraction.
+  const auto* unit = call.args.size() == 3 ? call.args[0].try_get<Kind::Identifier>() : nullptr;
+  if (unit && upper_name_is(call.name, "DATEDIFF")) {
+    const std::string word = upper_name(unit->name);
+    if (word != "DAY")
+      return std::unexpected(SqlError::unsupported("DATEDIFF by " + word, "oracle"));
+    return day_difference(std::move(call.args[2]), std::move(call.args[1]));
+  }
+  return oracle_rewrite_function(std::move(call));
+}
+
+}  // namespace
 
 Result<Expression> oracle_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr period_start, date_trunc_as_trunc(node));
@@ -157,9 +218,49 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::Rand: return make_call("DBMS_RANDOM.VALUE", std::vector<Expression>{});
     case Kind::Unnest: return make_call("TABLE", std::move(node.get<Kind::Unnest>().this_));
     case Kind::Explode: return make_call("TABLE", std::move(node.get<Kind::Explode>().this_));
-    case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
-    case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
-    case Kind::Function: return oracle_rewrite_function(std::move(node).take<ast::Function>());
+    // Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
+    case Kind::StringAgg:
+    case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
+    case Kind::Function: return rewrite_call(std::move(node).take<ast::Function>());
+    // Oracle's LOG always names its base; without one the logarithm is decimal.
+    case Kind::Log: {
+      auto& log = node.get<Kind::Log>();
+      if (!log.base) log.base = make_number("10");
+      return node;
+    }
+    case Kind::ArrayAgg: {
+      auto& agg = node.get<Kind::ArrayAgg>();
+      if (!agg.order_by.empty() || agg.filter)
+        return std::unexpected(
+            SqlError::unsupported("ARRAY_AGG with ORDER BY or FILTER", "oracle"));
+      Expression collect = make_call("COLLECT", std::move(agg.this_));
+      collect.get<Kind::Function>().distinct = agg.distinct;
+      return collect;
+    }
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      if (f.unit && *f.unit != ast::IntervalUnit::Day)
+        return std::unexpected(SqlError::unsupported(
+            "DATEDIFF by " + std::string(interval_unit_name(*f.unit)), "oracle"));
+      return day_difference(std::move(f.this_), std::move(f.expression));
+    }
+    // Oracle's collections count their elements with CARDINALITY; INSTR finds text.
+    case Kind::ArrayLength:
+      return make_call("CARDINALITY", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::Contains: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Gt, make_call("INSTR", std::move(f.this_), std::move(f.expression)),
+                         make_number("0"));
+    }
+    case Kind::ArrayContains:
+      return std::unexpected(SqlError::unsupported("ARRAY_CONTAINS", "oracle"));
+    case Kind::Repeat: return std::unexpected(SqlError::unsupported("REPEAT", "oracle"));
+    case Kind::JsonExtract:
+    case Kind::JsonExtractScalar: {
+      auto& f = node.as<ast::JsonExtractFunc>();
+      if (f.returning || f.wrapper_option || f.quotes_option || f.on_error) return node;
+      return make_call("JSON_VALUE", std::move(f.this_), std::move(f.path));
+    }
     case Kind::Select: {
       // Oracle limits rows with FETCH FIRST only; LIMIT and TOP read there as aliases or fail.
       auto& select = node.get<Kind::Select>();

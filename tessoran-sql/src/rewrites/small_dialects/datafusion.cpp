@@ -41,6 +41,14 @@ Result<Expression> datafusion_transform_expr(Expression node) {
     args.push_back(g.separator ? std::move(*g.separator) : make_string(","));
     return make_call("string_agg", std::move(args));
   }
+  // LISTAGG's separator defaults to the empty text; string_agg names it always.
+  if (const auto* listagg = node.try_get<Kind::ListAgg>(); listagg && !listagg->distinct &&
+                                                           !listagg->filter && !listagg->order_by &&
+                                                           !listagg->on_overflow) {
+    auto g = std::move(node).take<ast::ListAggFunc>();
+    return make_call("string_agg", std::move(g.this_),
+                     g.separator ? std::move(*g.separator) : make_string(""));
+  }
   if (auto* call = node.try_get<Kind::Function>()) {
     const std::string name = upper_name(call->name);
     if (name == "SQUARE") {

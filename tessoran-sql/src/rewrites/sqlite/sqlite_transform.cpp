@@ -3,7 +3,8 @@
 // built-ins.
 #include "rewrites/sqlite/sqlite_transform.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "generator/text_case.h"
@@ -30,21 +31,6 @@ Expression lower(Expression inner) {
 }
 
 Expression current_timestamp() { return Expression::make<Kind::CurrentTimestamp>({}); }
-
-// Plain renames: the arguments are kept, `min_args` is the fewest the rule accepts.
-struct SqliteRename {
-  std::string_view from;
-  std::string_view to;
-  std::size_t min_args;
-};
-constexpr std::array<SqliteRename, 6> kRenames{{
-    {"CHR", "CHAR", 1},
-    {"LEVENSHTEIN", "EDITDIST3", 1},
-    {"LISTAGG", "GROUP_CONCAT", 1},
-    {"RAND", "RANDOM", 0},
-    {"STRING_AGG", "GROUP_CONCAT", 1},
-    {"SUBSTRING", "SUBSTR", 0},
-}};
 
 // What SQLite has no counterpart of: grouping sets and the GROUPING() that reads them, INITCAP.
 constexpr std::pair<Kind, std::string_view> kMissing[] = {
@@ -73,64 +59,118 @@ Expression concat_as_pipes(std::vector<Expression> parts) {
   return out;
 }
 
+using Args = std::vector<Expression>;
+
+Expression swapped_call(std::string_view name, Args& a) {
+  return make_call(name, std::move(a[1]), std::move(a[0]));
+}
+
+// One builder per call shape; each gets the arguments of a call whose count its row allows and
+// returns the replacement, or null to keep the call as written.
+Result<ast::OptExpr> concat_rule(Args& a) { return concat_as_pipes(std::move(a)); }
+Result<ast::OptExpr> length_rule(Args& a) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
+}
+Result<ast::OptExpr> like_rule(Args& a) {
+  ast::LikeOp like{.left = std::move(a[1]), .right = std::move(a[0])};
+  if (a.size() == 3) like.escape = std::move(a[2]);
+  return Expression::make<Kind::Like>(std::move(like));
+}
+Result<ast::OptExpr> glob_rule(Args& a) {
+  return make_binary(Kind::Glob, std::move(a[1]), std::move(a[0]));
+}
+Result<ast::OptExpr> position_rule(Args& a) { return swapped_call("INSTR", a); }
+Result<ast::OptExpr> ceil_rule(Args& a) {
+  return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
+}
+Result<ast::OptExpr> coalesce_rule(Args& a) {
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
+}
+Result<ast::OptExpr> random_rule(Args&) { return make_call("RANDOM", Args{}); }
+// DATEDIFF(end, start): whole days between the two dates, their times left out.
+Result<ast::OptExpr> day_difference_rule(Args& a) {
+  return sqlite_boundaries_between(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
+}
+// DuckDB's order (value, format) as SQLite's (format, value).
+Result<ast::OptExpr> strftime_rule(Args& a) {
+  ast::Function call{.name = "STRFTIME", .args = std::move(a)};
+  if (auto parts = strftime_arguments(call))
+    return make_call("STRFTIME", std::move(parts->format), std::move(parts->value));
+  a = std::move(call.args);
+  return std::nullopt;
+}
+Result<ast::OptExpr> strftime_now_rule(Args& a) {
+  a.push_back(current_timestamp());
+  return make_call("STRFTIME", std::move(a));
+}
+// DATEDIFF(unit, start, end) as Snowflake and T-SQL write it, or DATE_DIFF(end, start, unit); a
+// short unit word can also be a column's name, so the call's name decides which end is tried
+// first.
+template <bool unit_last>
+Result<ast::OptExpr> unit_difference_rule(Args& a) {
+  if (std::optional<ast::IntervalUnit> unit = unit_of_argument(a[unit_last ? 2 : 0]))
+    return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]))
+                     : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]));
+  if (std::optional<ast::IntervalUnit> unit = unit_of_argument(a[unit_last ? 0 : 2]))
+    return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]))
+                     : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]));
+  return std::nullopt;
+}
+
+// A call rule: a call of `name` with `min`..`max` arguments is built by `build`, or, without a
+// builder, renamed to `to` with its arguments. Sorted by name; rows of one name are tried in
+// order.
+struct SqliteRule {
+  std::string_view name;
+  std::size_t min = 0;
+  std::size_t max = 0;
+  Result<ast::OptExpr> (*build)(Args&) = nullptr;
+  std::string_view to = {};
+};
+constexpr bool by_name(const SqliteRule& a, const SqliteRule& b) { return a.name < b.name; }
+constexpr std::size_t N = kAnyCount;
+
+constexpr SqliteRule kCalls[] = {
+    {"ATAN", 2, 2, nullptr, "ATAN2"},
+    {"CEILING", 1, 1, ceil_rule},
+    {"CHR", 1, N, nullptr, "CHAR"},
+    {"COALESCE", 0, N, coalesce_rule},
+    {"CONCAT", 1, N, concat_rule},
+    {"DATEDIFF", 2, 2, day_difference_rule},
+    {"DATEDIFF", 3, 3, unit_difference_rule<false>},
+    {"DATE_DIFF", 3, 3, unit_difference_rule<true>},
+    {"GLOB", 2, 2, glob_rule},
+    {"LEN", 1, 1, length_rule},
+    {"LEVENSHTEIN", 1, N, nullptr, "EDITDIST3"},
+    {"LIKE", 2, 3, like_rule},
+    {"LISTAGG", 1, N, nullptr, "GROUP_CONCAT"},
+    {"POSITION", 2, 2, position_rule},
+    {"RAND", 0, N, random_rule},
+    {"STRFTIME", 1, 1, strftime_now_rule},
+    {"STRFTIME", 2, 2, strftime_rule},
+    {"STRING_AGG", 1, N, nullptr, "GROUP_CONCAT"},
+    {"STRPOS", 2, 2, nullptr, "INSTR"},
+    {"SUBSTRING", 0, N, nullptr, "SUBSTR"},
+};
+static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls), by_name));
+
 Result<Expression> rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  for (const SqliteRename& r : kRenames)
-    if (name == r.from && n >= r.min_args)
-      return r.to == "RANDOM" ? make_call("RANDOM", std::vector<Expression>{})
-                              : rename_call(std::move(call), r.to);
+  const std::size_t n = call.args.size();
+  auto [first, last] =
+      std::equal_range(std::begin(kCalls), std::end(kCalls), SqliteRule{.name = name}, by_name);
+  for (const SqliteRule* rule = first; rule != last; ++rule) {
+    if (n < rule->min || n > rule->max) continue;
+    if (!rule->build) return rename_call(std::move(call), rule->to);
+    TESSORAN_TRY(ast::OptExpr out, rule->build(call.args));
+    if (out) return std::move(*out);
+    break;
+  }
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
   // CONVERT(type, x) is a cast, which the cast rules below then spell for SQLite.
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
-  if (name == "CONCAT" && n >= 1) return concat_as_pipes(std::move(a));
-  if (name == "LEN" && n == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "LIKE" && (n == 2 || n == 3)) {
-    ast::LikeOp like{.left = std::move(a[1]), .right = std::move(a[0])};
-    if (n == 3) like.escape = std::move(a[2]);
-    return Expression::make<Kind::Like>(std::move(like));
-  }
-  if (name == "GLOB" && n == 2) return make_binary(Kind::Glob, std::move(a[1]), std::move(a[0]));
-  if (name == "STRPOS" && n == 2) return rename_call(std::move(call), "INSTR");
-  if (name == "ATAN" && n == 2) return rename_call(std::move(call), "ATAN2");
-  // DATEDIFF(end, start): whole days between the two dates, their times left out.
-  if (name == "DATEDIFF" && n == 2)
-    return sqlite_boundaries_between(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
-  if (name == "POSITION" && n == 2) {
-    std::vector<Expression> args;
-    args.push_back(std::move(a[1]));
-    args.push_back(std::move(a[0]));
-    return make_call("INSTR", std::move(args));
-  }
-  if (name == "CEILING" && n == 1)
-    return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(a[0])});
-  if (name == "COALESCE")
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
-  if (name == "STRFTIME" && n == 2) {
-    // DuckDB's order (value, format) as SQLite's (format, value).
-    if (auto parts = strftime_arguments(call))
-      return make_call("STRFTIME", std::move(parts->format), std::move(parts->value));
-  }
-  if (name == "STRFTIME" && n == 1) {
-    a.push_back(current_timestamp());
-    return rename_call(std::move(call), "STRFTIME");
-  }
-  // DATEDIFF(unit, start, end) as Snowflake and T-SQL write it, or DATE_DIFF(end, start, unit);
-  // a short unit word can also be a column's name, so the call's name decides which end is tried
-  // first.
-  if ((name == "DATEDIFF" || name == "DATE_DIFF") && n == 3) {
-    const bool unit_last = name == "DATE_DIFF";
-    if (std::optional<ast::IntervalUnit> unit = unit_of_argument(a[unit_last ? 2 : 0]))
-      return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]))
-                       : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]));
-    if (std::optional<ast::IntervalUnit> unit = unit_of_argument(a[unit_last ? 0 : 2]))
-      return unit_last ? sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[2]))
-                       : sqlite_boundaries_between(*unit, std::move(a[1]), std::move(a[0]));
-  }
   return Expression::make<Kind::Function>(std::move(call));
 }
 

@@ -1,0 +1,199 @@
+// The rule inventory of Teradata, Exasol, Dremio, Tableau, DataFusion, Solr, Drill and Druid:
+// every rule of their node transforms, written as SQL in a dialect where people write the call,
+// with the target's output. A call with another argument count than its rule takes stays as
+// written. Rows with a comment differ on purpose from a plain reading of the rule. The rows of
+// teradata_test.cpp, exasol_test.cpp, dremio_test.cpp and small_dialects_test.cpp are not
+// repeated here.
+//
+// Rules no SQL text reaches, and why:
+// - plain calls that the readers build as typed nodes (LENGTH, CHARINDEX, POSITION, LOCATE,
+//   CARDINALITY, ARRAY_CONTAINS, POWER, WEEKOFYEAR ...): their output is asserted for the node;
+// - Exasol's ALL(x) (read as the ALL of a comparison) and SHA2() without an argument, and
+//   Tableau's one-argument CHARINDEX (the readers take those calls with their arguments only);
+// - Drill's CONTAINS: read as text containment, which REPEATED_CONTAINS (arrays) is not.
+#include <gtest/gtest.h>
+
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace {
+
+TEST(TeradataRuleInventory, CallsAndNodes) {
+  const Case cases[] = {
+      {"SELECT NOW(), GETDATE()", D::Generic, D::Teradata,
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP"},
+      {"SELECT LENGTH(s), ARRAY_LENGTH(a)", D::Generic, D::Teradata,
+       "SELECT LENGTH(s), CARDINALITY(a)"},
+      {"SELECT CHARINDEX('a', s)", D::TSql, D::Teradata, "SELECT INSTR(s, 'a')"},
+      {"SELECT LEAST(a, b), GREATEST(a, b)", D::Teradata, D::Teradata,
+       "SELECT LEAST(a, b), GREATEST(a, b)"},
+      {"SELECT COUNT_IF(x > 1)", D::Snowflake, D::Teradata,
+       "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
+      {"SELECT NVL(a, b)", D::Oracle, D::Teradata, "SELECT COALESCE(a, b)"},
+      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Teradata, "SELECT TRYCAST(x AS BIGINT)"},
+      {"SELECT SIZE(a, b)", D::Generic, D::Teradata, "SELECT SIZE(a, b)"},
+  };
+  check_all(cases);
+}
+
+TEST(ExasolRuleInventory, Calls) {
+  const Case cases[] = {
+      {"SELECT SHA(x), SHA512(x), SHA256(x)", D::Generic, D::Exasol,
+       "SELECT HASH_SHA(x), HASH_SHA512(x), HASH_SHA256(x)"},
+      {"SELECT STRPOS(s, 'a'), LOCATE('a', s), POSITION('a' IN s), CHARINDEX('a', s)", D::Generic,
+       D::Exasol, "SELECT INSTR(s, 'a'), INSTR(s, 'a'), INSTR(s, 'a'), INSTR(s, 'a')"},
+      {"SELECT DATE_ADD(d, 3), VARIANCE_POP(x), VAR_POP(x)", D::Generic, D::Exasol,
+       "SELECT ADD_DAYS(d, 3), VAR_POP(x), VAR_POP(x)"},
+      {"SELECT TO_CHAR(d, 'YYYY'), STR_TO_TIME(s, '%Y-%m-%d'), STR_TO_TIME(s)", D::Generic,
+       D::Exasol, "SELECT TO_CHAR(d, 'YYYY'), TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"},
+      {"SELECT WEEKOFYEAR(d), WEEK_OF_YEAR(d)", D::Generic, D::Exasol, "SELECT WEEK(d), WEEK(d)"},
+      {"SELECT LEVENSHTEIN_DISTANCE(a, b), REGEXP_EXTRACT(s, 'a')", D::Generic, D::Exasol,
+       "SELECT EDIT_DISTANCE(a, b), REGEXP_SUBSTR(s, 'a')"},
+      {"SELECT APPROX_DISTINCT(x), APPROX_COUNT_DISTINCT(x)", D::Generic, D::Exasol,
+       "SELECT APPROXIMATE_COUNT_DISTINCT(x), APPROXIMATE_COUNT_DISTINCT(x)"},
+      {"SELECT CONVERT_TIMEZONE('UTC', 'Europe/Berlin', t), SYSTIMESTAMP()", D::Generic, D::Exasol,
+       "SELECT CONVERT_TZ('UTC', 'Europe/Berlin', t), SYSTIMESTAMP()"},
+      {"SELECT ISNULL(a)", D::Generic, D::Exasol, "SELECT ISNULL(a)"},
+      // Exasol names the unit in the function, and DAYS_BETWEEN(a, b) is a - b.
+      {"SELECT DATEADD(day, 1, d), DATEADD(mm, 2, d), DATEADD(hour, 3, d)", D::Snowflake, D::Exasol,
+       "SELECT ADD_DAYS(d, 1), ADD_MONTHS(d, 2), ADD_HOURS(d, 3)"},
+      {"SELECT DATEDIFF(day, a, b)", D::Snowflake, D::Exasol, "SELECT DAYS_BETWEEN(b, a)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // MONTHS_BETWEEN and the like give fractions, not the boundaries crossed.
+      {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Exasol,
+       "Unsupported: DATEDIFF by MONTH is not supported in exasol"},
+      {"SELECT DATEADD(quarter, 1, d)", D::Snowflake, D::Exasol,
+       "Unsupported: DATEADD by QUARTER is not supported in exasol"},
+  };
+  check_all(refused);
+}
+
+TEST(ExasolRuleInventory, Aggregates) {
+  const Case cases[] = {
+      {"SELECT EVERY(x)", D::Postgres, D::Exasol, "SELECT EVERY(x)"},
+      {"SELECT STRING_AGG(x, ',')", D::Postgres, D::Exasol, "SELECT LISTAGG(x, ',')"},
+      // GROUP_CONCAT's comma is written out: LISTAGG's default separator is empty.
+      {"SELECT GROUP_CONCAT(x)", D::MySql, D::Exasol, "SELECT LISTAGG(x, ',')"},
+  };
+  check_all(cases);
+}
+
+TEST(DremioRuleInventory, CallsAndAggregates) {
+  const Case cases[] = {
+      {"SELECT REPEATSTR(s, 3), REGEXP_MATCHES(s, 'a'), TIME_TO_STR(t, f)", D::Generic, D::Dremio,
+       "SELECT REPEAT(s, 3), REGEXP_LIKE(s, 'a'), TO_CHAR(t, f)"},
+      {"SELECT BIT_OR_AGG(x), BITWISE_AND_AGG(x)", D::Generic, D::Dremio,
+       "SELECT BIT_OR(x), BIT_AND(x)"},
+      {"SELECT DATE_ADD(d, 1), DATE_SUB(d, 1), DATE_PART('year', d), EXTRACT(YEAR FROM d)",
+       D::Dremio, D::Dremio,
+       "SELECT DATE_ADD(d, 1), DATE_SUB(d, 1), DATE_PART('year', d), EXTRACT(YEAR FROM d)"},
+  };
+  check_all(cases);
+}
+
+TEST(SmallDialectRuleInventory, Tableau) {
+  const Case cases[] = {
+      {"SELECT NVL(a, b), ISNULL(a, b), IFNULL(a, b)", D::Generic, D::Tableau,
+       "SELECT IFNULL(a, b), IFNULL(a, b), IFNULL(a, b)"},
+      {"SELECT INSTR(s, 'x'), STRPOS(s, 'x'), POSITION('x' IN s)", D::Generic, D::Tableau,
+       "SELECT FIND(s, 'x'), FIND(s, 'x'), FIND(s, 'x')"},
+  };
+  check_all(cases);
+}
+
+TEST(SmallDialectRuleInventory, DataFusion) {
+  const Case cases[] = {
+      {"SELECT DATE_FORMAT(d, f), TIME_TO_STR(d, f), REGEXP_MATCHES(s, 'a')", D::Generic,
+       D::DataFusion, "SELECT to_char(d, f), to_char(d, f), regexp_match(s, 'a')"},
+      {"SELECT LISTAGG(x, ',')", D::Snowflake, D::DataFusion, "SELECT string_agg(x, ',')"},
+  };
+  check_all(cases);
+}
+
+TEST(SmallDialectRuleInventory, Drill) {
+  const Case cases[] = {
+      {"SELECT SIZE(a), ARRAY_SIZE(a), ARRAY_LENGTH(a)", D::Generic, D::Drill,
+       "SELECT REPEATED_COUNT(a), REPEATED_COUNT(a), REPEATED_COUNT(a)"},
+      {"SELECT ARRAY_CONTAINS(a, 1)", D::Generic, D::Drill, "SELECT REPEATED_CONTAINS(a, 1)"},
+      {"SELECT POWER(a, 2), RLIKE(s, 'a'), REGEXP_LIKE(s, 'a')", D::Generic, D::Drill,
+       "SELECT POW(a, 2), REGEXP_MATCHES(s, 'a'), REGEXP_MATCHES(s, 'a')"},
+      // A format is converted to Drill's pattern; STRFTIME of a computed format stays.
+      {"SELECT STRFTIME(d, '%Y'), STRFTIME(d, f), DATE_FORMAT(d, f), LEVENSHTEIN(a, b)", D::Generic,
+       D::Drill,
+       "SELECT TO_CHAR(d, 'yyyy'), STRFTIME(d, f), TO_CHAR(d, f), LEVENSHTEIN_DISTANCE(a, b)"},
+      {"SELECT POSITION('a' IN s), STRPOS(s, 'a')", D::Generic, D::Drill,
+       "SELECT STRPOS(s, 'a'), STRPOS(s, 'a')"},
+      {"SELECT TO_DATE(s, f), FROM_UNIXTIME(x)", D::Drill, D::Drill,
+       "SELECT TO_DATE(s, f), FROM_UNIXTIME(x)"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
+
+namespace tessoran::rewrites_test {
+namespace {
+
+// Each dialect's transform is reached: the generic one changes nothing, Dune rewrites as Trino.
+TEST(TransformClosuresInventory, GenericAndDune) {
+  const Case cases[] = {
+      {"SELECT NVL(a, b), IFNULL(a, b), LEN(s)", D::Generic, D::Generic,
+       "SELECT NVL(a, b), IFNULL(a, b), LENGTH(s)"},
+      {"SELECT NVL(a, b), LEN(s)", D::Generic, D::Trino, "SELECT COALESCE(a, b), LENGTH(s)"},
+      {"SELECT NVL(a, b), LEN(s)", D::Generic, D::Dune, "SELECT COALESCE(a, b), LENGTH(s)"},
+  };
+  check_all(cases);
+}
+
+// The lexical settings of each dialect, seen through a same-dialect round trip.
+TEST(TokenizerSettingsInventory, PerDialect) {
+  const Case cases[] = {
+      {"SELECT \"abc\", 0x1F, '''x'''", D::BigQuery, D::BigQuery, "SELECT 'abc', 0x1F, 'x'"},
+      {"SEL a MOD 2, a EQ 1, a NE 2, a GE 1, a GT 1, a LE 1, a LT 3 FROM t", D::Teradata,
+       D::Teradata, "SELECT a MOD 2, a = 1, a <> 2, a >= 1, a > 1, a <= 1, a < 3 FROM t"},
+      // Nested block comments: one comment in PostgreSQL, closed at the first */ elsewhere.
+      {"SELECT 1 /* a /* b */ c */", D::Postgres, D::Postgres, "SELECT 1 /* a / * b * / c */"},
+      {"SELECT 1 /* a /* b */", D::Redshift, D::Redshift, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::Snowflake, D::Snowflake, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::Teradata, D::Teradata, "SELECT 1 /* a /* b */"},
+      {"SELECT 1 /* a /* b */", D::StarRocks, D::StarRocks, "SELECT 1 /* a /* b */"},
+      {"SELECT $$a'b$$", D::Postgres, D::Postgres, "SELECT 'a''b'"},
+      {"SELECT $$a'b$$", D::Snowflake, D::Snowflake, "SELECT 'a\\'b'"},
+      {"SELECT a FROM t MINUS SELECT a FROM u", D::Redshift, D::Redshift,
+       "SELECT a FROM t EXCEPT SELECT a FROM u"},
+      {"SELECT 1L, 2S, 3Y, 4D, 5F, 6BD, 1abc, 7 DIV 2 FROM t", D::Hive, D::Hive,
+       "SELECT CAST(1 AS BIGINT), CAST(2 AS SMALLINT), CAST(3 AS TINYINT), CAST(4 AS DOUBLE), "
+       "CAST(5 AS FLOAT), CAST(6 AS DECIMAL), 1abc, 7 DIV 2 FROM t"},
+      {"SELECT 1L, 1abc, \"x\", `y` FROM t", D::Spark, D::Spark,
+       "SELECT CAST(1 AS BIGINT), 1abc, 'x', `y` FROM t"},
+      {"SELECT \"x\", `y`, a XOR b, 1abc FROM t", D::MySql, D::MySql,
+       "SELECT 'x', `y`, a XOR b, 1abc FROM t"},
+      // \% and \_ keep their backslash: a literal % and _ in a pattern.
+      {"SELECT 'a\\nb' FROM t WHERE x LIKE 'a\\%b\\_'", D::MySql, D::MySql,
+       "SELECT 'a\\nb' FROM t WHERE x LIKE 'a\\\\%b\\\\_'"},
+      {"SELECT x FROM t WHERE x LIKE 'a\\%b'", D::MySql, D::Postgres,
+       "SELECT x FROM t WHERE x LIKE 'a\\%b'"},
+      {"SELECT \"x\", `y`, CAST(a AS LARGEINT)", D::StarRocks, D::StarRocks,
+       "SELECT 'x', `y`, CAST(a AS LARGEINT)"},
+  };
+  check_all(cases);
+}
+
+// Arrow extractions keep their meaning as operands of a comparison.
+TEST(SharedRoutinesInventory, ArrowOperandsParenthesised) {
+  const Case cases[] = {
+      {"SELECT x FROM t WHERE j -> 'a' = '1'", D::Postgres, D::Postgres,
+       "SELECT x FROM t WHERE (j -> 'a') = '1'"},
+      {"SELECT x FROM t WHERE j -> '$.a' = '1'", D::MySql, D::MySql,
+       "SELECT x FROM t WHERE (j -> '$.a') = '1'"},
+      {"SELECT x FROM t WHERE j -> 'a' = '1'", D::Postgres, D::DuckDb,
+       "SELECT x FROM t WHERE (j -> 'a') = '1'"},
+  };
+  check_all(cases);
+}
+
+}  // namespace
+}  // namespace tessoran::rewrites_test
