@@ -221,6 +221,9 @@ TEST(SnowflakeRuleInventory, Aggregates) {
        "SELECT MAX_BY(a, b), MIN_BY(a, b) FROM t"},
       {"SELECT argMax(a, b), argMin(a, b) FROM t", D::ClickHouse, D::Snowflake,
        "SELECT MAX_BY(a, b), MIN_BY(a, b) FROM t"},
+      {"SELECT COLLECT_SET(i), COLLECT_LIST(i) FROM t", D::Spark, D::Snowflake,
+       "SELECT ARRAY_UNIQUE_AGG(i), ARRAY_AGG(i) FROM t"},
+      {"SELECT LIST(i) FROM t", D::DuckDb, D::Snowflake, "SELECT ARRAY_AGG(i) FROM t"},
   };
   check_all(cases);
 }
