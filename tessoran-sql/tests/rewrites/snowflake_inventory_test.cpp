@@ -580,6 +580,16 @@ TEST(SnowflakeRuleInventory, NodeTransform) {
   const Refusal refusals[] = {
       {"SELECT EXTRACT(WEEK(MONDAY) FROM d)", D::BigQuery, D::Snowflake,
        "Unsupported: EXTRACT of WEEK(day) is not supported in snowflake"},
+      // Typed calls Snowflake has no counterpart of (or one with other arguments: its
+      // ARRAY_POSITION takes the value first and counts from 0).
+      {"SELECT OVERLAY(s PLACING 'ab' FROM 2 FOR 1) FROM t", D::Generic, D::Snowflake,
+       "Unsupported: OVERLAY is not supported in snowflake"},
+      {"SELECT ARRAY_POSITION(arr, 1) FROM t", D::Generic, D::Snowflake,
+       "Unsupported: ARRAY_POSITION is not supported in snowflake"},
+      {"SELECT JSON_VALUE(j, '$.a') FROM t", D::Generic, D::Snowflake,
+       "Unsupported: JSON_VALUE is not supported in snowflake"},
+      {"SELECT EXPLODE_OUTER(arr) FROM t", D::Generic, D::Snowflake,
+       "Unsupported: EXPLODE_OUTER is not supported in snowflake"},
   };
   check_all(refusals);
 }
