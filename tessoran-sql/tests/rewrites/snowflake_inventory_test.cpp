@@ -630,6 +630,12 @@ TEST(SnowflakeRuleInventory, IntervalsAndTypes) {
        D::Snowflake, D::Snowflake,
        "SELECT CAST(x AS DECIMAL(38, 0)), CAST(x AS DECIMAL(10, 2)), CAST(x AS DECIMAL(12)), "
        "CAST(x AS TIMESTAMPLTZ), CAST(x AS TIMESTAMPNTZ), CAST(x AS TIMESTAMPTZ)"},
+      {"SELECT CAST(x AS CHARACTER VARYING), CAST(x AS CHAR VARYING), CAST(x AS NCHAR VARYING), "
+       "CAST(x AS NVARCHAR2)",
+       D::Generic, D::Snowflake,
+       "SELECT CAST(x AS VARCHAR), CAST(x AS VARCHAR), CAST(x AS VARCHAR), CAST(x AS VARCHAR)"},
+      {"SELECT CAST(x AS SQL_VARCHAR), CAST(x AS SQL_DOUBLE), CAST(x AS NESTED)", D::Generic,
+       D::Snowflake, "SELECT CAST(x AS VARCHAR), CAST(x AS DOUBLE), CAST(x AS OBJECT)"},
       {"SELECT CAST(x AS REAL), CAST(x AS BYTEA)", D::Postgres, D::Snowflake,
        "SELECT CAST(x AS DOUBLE), CAST(x AS VARBINARY)"},
   };
