@@ -7,16 +7,24 @@
 //
 // Rules no SQL text reaches, and why:
 // - STRTOK(), TO_DATE(), BOOLAND_AGG() and BIT_OR() without arguments, RAND(1, 2) and
-//   BOOL_OR(x, y): no reader reads them, so their count guards are covered by other counts;
-// - CURRENT_TIMESTAMP written with parentheses but no arguments, and the typed nodes UnixToTime,
-//   StrToTime, Dayname and Monthname: they are written as the calls they came from, so the call
-//   row stands for them;
+//   BOOL_OR(x, y): no reader reads them, so other counts stand for their guards;
+// - the typed nodes UnixToTime, StrToTime, Dayname and Monthname: written as the calls they came
+//   from, so the call rows stand for them;
 // - DATEDIFF over the internal TO_DATE marker: only the library's own passes build it;
 // - the typed nodes YearOfWeek, YearOfWeekIso, MD5Digest, SHA1Digest, SHA2Digest, LowerHex,
 //   CosineDistance, DotProduct, EuclideanDistance, ManhattanDistance, JSONPathRoot, Booland,
-//   Boolor and Xor: no reader builds them from text; the plain calls of those names keep their
-//   names (BOOLAND, BOOLOR, BOOLXOR are Snowflake's own);
-// - TryCast from text keeps its form everywhere, so one row stands for it.
+//   Boolor and Xor: no reader builds them from text (BOOLAND, BOOLOR, BOOLXOR are Snowflake's own
+//   names); XOR(a, b) becomes BOOLXOR(a, b), but its text cannot be a row: the MySQL writer
+//   cannot write it back;
+// - DATE_PART("day of week", d): other dialects cannot write the part back; the alias table is
+//   tested in snowflake_test.cpp.
+// Rules written otherwise on purpose:
+// - DESC(x) stays as written: DESCRIBE is a statement, no call;
+// - units are written canonical and in capitals, from a name or a text alike, so that the output
+//   reads back to itself;
+// - a STRUCT field without a name keeps the reader's positional name, so keys and values pair up;
+// - LISTAGG keeps DISTINCT and the order of STRING_AGG and GROUP_CONCAT (WITHIN GROUP);
+// - intervals are one text of amount and unit, which is the only form Snowflake reads.
 #include <gtest/gtest.h>
 
 #include <utility>
