@@ -157,6 +157,13 @@ constexpr IntervalWord kIntervalWords[] = {
     {"YEARS", "YEAR"},
 };
 
+static_assert(std::is_sorted(std::begin(kIntervalWords), std::end(kIntervalWords),
+                             [](const IntervalWord& a, const IntervalWord& b) {
+                               return a.word < b.word;
+                             }));
+static_assert(std::is_sorted(std::begin(kAggregateNames), std::end(kAggregateNames),
+                             [](const Rename& a, const Rename& b) { return a.from < b.from; }));
+
 std::string_view interval_unit_word(std::string_view upper) {
   auto found =
       std::lower_bound(std::begin(kIntervalWords), std::end(kIntervalWords), upper,
