@@ -5,7 +5,6 @@
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/snowflake/snowflake_rules.h"
 #include "rewrites/snowflake/snowflake_transform.h"
-#include "transforms/replace_columns.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -128,23 +127,6 @@ ast::OptExpr round_named(std::string_view, ast::Function& call) {
   for (ast::OptExpr& slot : slots)
     if (slot) args.push_back(std::move(*slot));
   return make_call("ROUND", std::move(args));
-}
-
-// TRANSFORM(arr, x INT -> body): each typed parameter as a cast where the body reads it.
-ast::OptExpr transform(std::string_view, ast::Function& call) {
-  for (Expression& arg : call.args) {
-    auto* lambda = arg.try_get<Kind::Lambda>();
-    if (!lambda) continue;
-    transforms::TypesByName types;
-    for (std::size_t i = 0; i < lambda->parameters.size() && i < lambda->parameter_types.size();
-         ++i)
-      if (const auto& type = lambda->parameter_types[i])
-        types.insert_or_assign(gen::to_upper(lambda->parameters[i].name), *type);
-    if (types.empty()) continue;
-    lambda->parameter_types.clear();
-    lambda->body = transforms::replace_columns_by_name(std::move(lambda->body), types);
-  }
-  return rename_call(std::move(call), "TRANSFORM");
 }
 
 ast::OptExpr uuid(std::string_view, ast::Function&) {
@@ -280,7 +262,6 @@ constexpr SnowRule kRules[] = {
     {"REGEXP_REPLACE", 2, 2, append_empty},
     {"ROUND", 1, N, round_named},
     {"GET_PATH", 2, N, get_path},
-    {"TRANSFORM", 0, N, transform},
     {"NVL", 2, 2, nullptr, "COALESCE"},
     {"IFNULL", 2, 2, nullptr, "COALESCE"},
     {"IFF", 2, N, iff},

@@ -2,7 +2,6 @@
 // text of amount and unit.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "generator/text_case.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -41,7 +40,6 @@ constexpr TypeName kTypeNames[] = {
     {"NCHAR", varchar},
     {"NCHAR VARYING", varchar},
     {"NESTED", custom<kObject>},
-    {"NUMBER", number},
     {"NVARCHAR", varchar},
     {"NVARCHAR2", varchar},
     {"SQL_DOUBLE", double_type},
@@ -52,30 +50,6 @@ constexpr TypeName kTypeNames[] = {
     {"TIMESTAMP_TZ", custom<kTz>},
     {"VARCHAR2", varchar},
 };
-
-// NUMBER(p, s) kept as a custom name: a decimal of that precision and scale; a part that is no
-// number is left out (NUMBER(*, 4)).
-std::optional<DataType> number_with_precision(std::string_view name) {
-  if (name.size() <= 7 || !name.starts_with("NUMBER(") || name.back() != ')') return std::nullopt;
-  std::string_view inside = name.substr(7, name.size() - 8);
-  auto part = [](std::string_view text) -> ast::OptU32 {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::uint32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-  };
-  const std::size_t comma = inside.find(',');
-  DataType::Decimal decimal{.precision = part(inside.substr(0, comma))};
-  if (comma != std::string_view::npos) {
-    std::string_view scale = inside.substr(comma + 1);
-    decimal.scale = part(scale.substr(0, scale.find(',')));
-  }
-  // NUMBER(*, s): the largest precision, which a scale cannot be written without.
-  if (decimal.scale && !decimal.precision) decimal.precision = 38;
-  return DataType(decimal);
-}
 
 struct IntervalWord {
   std::string_view word;
@@ -165,10 +139,7 @@ DataType snowflake_data_type(DataType type) {
     const std::string upper = gen::to_upper(c->name);
     auto found = std::find_if(std::begin(kTypeNames), std::end(kTypeNames),
                               [&](const TypeName& t) { return t.from == upper; });
-    if (found != std::end(kTypeNames))
-      type = found->to();
-    else if (std::optional<DataType> decimal = number_with_precision(c->name))
-      type = std::move(*decimal);
+    if (found != std::end(kTypeNames)) type = found->to();
   }
   return type;
 }
