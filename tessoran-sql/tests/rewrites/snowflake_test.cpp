@@ -25,7 +25,7 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
       {"SELECT STRTOK(s)", D::Generic, D::Snowflake, "SELECT SPLIT_PART(s, ' ', 1)"},
       {"SELECT SKEWNESS(x)", D::Generic, D::Snowflake, "SELECT SKEW(x)"},
       {"SELECT CAST(a AS TIMESTAMP_TZ)", D::Generic, D::Snowflake, "SELECT CAST(a AS TIMESTAMPTZ)"},
-      {"SELECT INTERVAL '2 days'", D::Postgres, D::Snowflake, "SELECT INTERVAL '2' DAY"},
+      {"SELECT INTERVAL '2 days'", D::Postgres, D::Snowflake, "SELECT INTERVAL '2 DAY'"},
       // A match anywhere, and Snowflake's own whole-text RLIKE with flags.
       {"SELECT RLIKE(s, 'a'), RLIKE(s, 'a', 'i')", D::Generic, D::Snowflake,
        "SELECT REGEXP_INSTR(s, 'a') > 0, REGEXP_LIKE(s, 'a', 'i')"},

@@ -102,6 +102,11 @@ const Lacked kLacked[] = {
                 Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
                 Kind::Epoch, Kind::EpochMs, Kind::MonthsBetween,
                 Kind::NextDay, Kind::ToJson, Kind::Typeof, Kind::ToNumber}},
+    {D::Snowflake, {Kind::Overlay, Kind::Normalize, Kind::Epoch, Kind::EpochMs,
+                    Kind::ArrayPosition, Kind::ElementAt, Kind::MapFromArrays,
+                    Kind::MapFromEntries, Kind::ExplodeOuter, Kind::JsonArray, Kind::JsonArrayAgg,
+                    Kind::JsonArrayLength, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
+                    Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
     {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
     {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
 };

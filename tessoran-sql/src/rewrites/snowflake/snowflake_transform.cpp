@@ -7,6 +7,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -26,6 +27,12 @@ constexpr std::array<OperatorCall, 5> kOperatorCalls{{
     {Kind::BitwiseXor, "BITXOR"},
     {Kind::BitwiseLeftShift, "BITSHIFTLEFT"},
     {Kind::BitwiseRightShift, "BITSHIFTRIGHT"},
+}};
+
+// Calls of two operands Snowflake names otherwise.
+constexpr std::array<OperatorCall, 2> kTwoOperandCalls{{
+    {Kind::StartsWith, "STARTSWITH"},
+    {Kind::ArrayIntersect, "ARRAY_INTERSECTION"},
 }};
 
 // Aggregates Snowflake writes as a call over their operand alone.
@@ -58,16 +65,21 @@ std::string_view call_name(const std::array<OperatorCall, N>& table, Kind kind) 
   return {};
 }
 
-// The DATE_PART name of an EXTRACT field.
+// The DATE_PART name of an EXTRACT field; a custom field without a Snowflake name keeps its text.
 std::string field_name(const ast::DateTimeField& field) {
   using F = ast::DateTimeField;
   if (auto* c = field.if_<F::Custom>()) {
     std::string upper = gen::to_upper(c->value);
     if (upper == "DOW") return "DAYOFWEEK";
     if (upper == "DOY") return "DAYOFYEAR";
-    return upper;
+    if (upper == "ISODOW") return "DAYOFWEEKISO";
+    if (upper == "DAYOFMONTH") return "DAY";
+    if (upper.starts_with("EPOCH_") && upper.ends_with('S')) upper.pop_back();
+    for (std::string_view epoch :
+         {"EPOCH_SECOND", "EPOCH_MILLISECOND", "EPOCH_MICROSECOND", "EPOCH_NANOSECOND"})
+      if (upper == epoch) return upper;
+    return c->value;
   }
-  if (auto* w = field.if_<F::WeekWithModifier>()) return "WEEK(" + w->value + ")";
   static constexpr std::string_view kNames[] = {"YEAR",
                                                 "MONTH",
                                                 "DAY",
@@ -88,6 +100,17 @@ std::string field_name(const ast::DateTimeField& field) {
                                                 "DATE",
                                                 "TIME"};
   return std::string(kNames[field.index()]);
+}
+
+// EXTRACT(field FROM x) as DATE_PART, or as the cast it is for DATE and TIME; a week that starts
+// on a given day has no DATE_PART counterpart: refused.
+Result<Expression> extract_call(ast::ExtractFunc f) {
+  using F = ast::DateTimeField;
+  if (f.field.is<F::WeekWithModifier>())
+    return std::unexpected(SqlError::unsupported("EXTRACT of WEEK(day)", "snowflake"));
+  if (f.field.is<F::Date>()) return make_cast(std::move(f.this_), DataType::Date{});
+  if (f.field.is<F::Time>()) return make_cast(std::move(f.this_), DataType::Time{});
+  return make_call("DATE_PART", make_identifier(field_name(f.field)), std::move(f.this_));
 }
 
 // ASC items sort nulls last and DESC items nulls first unless the query says otherwise.
@@ -116,6 +139,10 @@ Result<Expression> snowflake_transform_expr(Expression node) {
     auto op = std::move(node).take<ast::BinaryOp>();
     return make_call(name, std::move(op.left), std::move(op.right));
   }
+  if (std::string_view name = call_name(kTwoOperandCalls, kind); !name.empty()) {
+    auto f = std::move(node).take<ast::BinaryFunc>();
+    return make_call(name, std::move(f.this_), std::move(f.expression));
+  }
   if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   if (std::string_view name = call_name(kDatePartCalls, kind); !name.empty())
@@ -135,13 +162,22 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       if (!type) return node;
       return make_cast(make_string(std::move(literal.text)), std::move(*type));
     }
-    case Kind::Cast: node.as<ast::Cast>().double_colon_syntax = false; return node;
+    case Kind::Cast: {
+      auto& cast = node.as<ast::Cast>();
+      cast.double_colon_syntax = false;
+      if (cast.to.is<DataType::Geography>())
+        return make_call("TO_GEOGRAPHY", std::move(cast.this_));
+      if (cast.to.is<DataType::Geometry>()) return make_call("TO_GEOMETRY", std::move(cast.this_));
+      return node;
+    }
     case Kind::TryCast: node.as<ast::Cast>().double_colon_syntax = false; return node;
     case Kind::SafeCast: {
+      // The type keeps its zone: a zoned timestamp is written TIMESTAMPTZ, one without a zone
+      // (DATETIME) stays TIMESTAMP.
       node.retag(Kind::Cast);
       auto& cast = node.as<ast::Cast>();
       auto* custom = cast.to.if_<DataType::Custom>();
-      if (cast.to.is<DataType::Timestamp>() || (custom && gen::iequals(custom->name, "TIMESTAMP")))
+      if (custom && gen::iequals(custom->name, "TIMESTAMP"))
         cast.to = DataType::Custom{.name = "TIMESTAMPTZ"};
       return node;
     }
@@ -164,7 +200,13 @@ Result<Expression> snowflake_transform_expr(Expression node) {
     case Kind::BitwiseNot: return make_call("BITNOT", std::move(node.as<ast::UnaryOp>().this_));
     case Kind::In: {
       auto& in = node.get<Kind::In>();
-      if (!in.not_ || in.query) return node;
+      if (!in.not_) return node;
+      if (in.query) {
+        // x NOT IN (subquery) is x <> ALL (subquery).
+        return Expression::make<Kind::All>(ast::QuantifiedExpr{.this_ = std::move(in.this_),
+                                                               .subquery = std::move(*in.query),
+                                                               .op = ast::QuantifiedOp::Neq});
+      }
       in.not_ = false;
       return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(node)});
     }
@@ -190,27 +232,50 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       std::string_view unit = f.unit ? snowflake_date_unit_name(*f.unit) : "DAY";
       return call3("DATEDIFF", unit_identifier(unit), std::move(f.expression), std::move(f.this_));
     }
-    case Kind::Extract: {
-      auto f = std::move(node).take<ast::ExtractFunc>();
-      return make_call("DATE_PART", make_identifier(field_name(f.field)), std::move(f.this_));
-    }
-    case Kind::StringAgg: {
-      auto agg = std::move(node).take<ast::StringAggFunc>();
-      std::vector<Expression> args;
-      args.push_back(std::move(agg.this_));
-      if (agg.separator) args.push_back(std::move(*agg.separator));
-      return make_call("LISTAGG", std::move(args));
-    }
+    case Kind::Extract: return extract_call(std::move(node).take<ast::ExtractFunc>());
+    case Kind::StringAgg: return snowflake_string_agg(std::move(node).take<ast::StringAggFunc>());
+    case Kind::GroupConcat:
+      return snowflake_group_concat(std::move(node).take<ast::GroupConcatFunc>());
     case Kind::VarSamp: node.retag(Kind::Variance); return node;
-    case Kind::CreateTable:
-      snowflake_external_table_options(node.get<Kind::CreateTable>());
+    case Kind::CreateTable: {
+      auto& table = node.get<Kind::CreateTable>();
+      for (ast::ColumnDef& column : table.columns)
+        column.data_type = snowflake_data_type(std::move(column.data_type));
+      snowflake_external_table_options(table);
+      return node;
+    }
+    case Kind::AlterTable:
+      for (ast::AlterTableAction& action : node.get<Kind::AlterTable>().actions)
+        if (auto* add = action.if_<ast::AlterTableAction::AddColumn>())
+          add->column.data_type = snowflake_data_type(std::move(add->column.data_type));
       return node;
     case Kind::ArrayConcat:
       return make_call("ARRAY_CAT", std::move(node.as<ast::VarArgFunc>().expressions));
+    case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
       auto j = std::move(node).take<ast::JsonExtractFunc>();
-      return make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path));
+      return make_call(kind == Kind::JsonExtract ? "GET_PATH" : "JSON_EXTRACT_PATH_TEXT",
+                       std::move(j.this_), snowflake_json_path_from_root(std::move(j.path)));
     }
+    case Kind::JsonObject: {
+      auto& object = node.get<Kind::JsonObject>();
+      if (object.star || object.null_handling || object.with_unique_keys || object.returning_type)
+        return node;
+      std::vector<Expression> args;
+      for (auto& [key, value] : object.pairs) {
+        args.push_back(std::move(key));
+        args.push_back(std::move(value));
+      }
+      return make_call("OBJECT_CONSTRUCT_KEEP_NULL", std::move(args));
+    }
+    case Kind::Log: {
+      // LOG(x) is the logarithm to base 10; Snowflake's LOG names the base first.
+      auto& log = node.get<Kind::Log>();
+      if (log.base) return node;
+      return make_call("LOG", make_number("10"), std::move(log.this_));
+    }
+    case Kind::JSONKeys:
+      return make_call("OBJECT_KEYS", std::move(node.get<Kind::JSONKeys>().this_));
     case Kind::Explode: return make_call("FLATTEN", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::JSONExtract: {
       // v:"$x" is written as GET_PATH, whose path names such a key only in brackets.

@@ -10,7 +10,11 @@ Result<ast::Expression> snowflake_transform_expr(ast::Expression node);
 
 Result<ast::Expression> snowflake_rewrite_function(ast::Function call);
 ast::Expression snowflake_rewrite_aggregate(ast::AggregateFunction agg);
+// STRING_AGG and GROUP_CONCAT as LISTAGG, keeping DISTINCT and the order (WITHIN GROUP).
+ast::Expression snowflake_string_agg(ast::StringAggFunc agg);
+ast::Expression snowflake_group_concat(ast::GroupConcatFunc agg);
 ast::Expression snowflake_rewrite_data_type(ast::DataType type);
+ast::DataType snowflake_data_type(ast::DataType type);
 ast::Expression snowflake_rewrite_interval(ast::Interval interval);
 std::string_view snowflake_date_unit_name(ast::IntervalUnit unit);
 // Structs and maps as OBJECT_CONSTRUCT, UNNEST as a FLATTEN table, a lateral FLATTEN's column
@@ -25,5 +29,8 @@ std::string snowflake_normalize_property_value(std::string_view value);
 // A GET_PATH path in Snowflake's notation: `a:b` as `a.b`, a key that is no plain name (a blank,
 // a leading digit, the empty key) as `["key"]`.
 std::string snowflake_normalize_json_path(std::string_view path);
+// A JSON path literal rooted at `$` in Snowflake's notation, which has no root (`$.a[0]` is
+// `a[0]`); any other node unchanged.
+ast::Expression snowflake_json_path_from_root(ast::Expression path);
 
 }  // namespace tessoran::rewrites
