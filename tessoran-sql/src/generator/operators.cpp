@@ -246,7 +246,8 @@ Status Generator::generate_anonymous_call(const Expression& callee,
 
 Status Generator::generate_in(const ast::In& in) {
   TESSORAN_GEN_TRY(generate_expression(in.this_));
-  if (in.global) {
+  // GLOBAL only chooses where a distributed subquery runs, not what IN finds: other targets drop it.
+  if (in.global && is(D::ClickHouse)) {
     write_space();
     write_keyword("GLOBAL");
   }
@@ -267,7 +268,8 @@ Status Generator::generate_in(const ast::In& in) {
   if (!in.query) {
     if (in.expressions.size() == 1) {
       const Expression& only = in.expressions.front();
-      if (is(D::ClickHouse)) {
+      // Parentheses stay after NOT IN, where the reader takes no bare operand, and after GLOBAL.
+      if (is(D::ClickHouse) && !in.global && !in.not_) {
         if (const auto* arr = only.try_get<Kind::Array>()) {
           write(" (");
           TESSORAN_GEN_TRY(generate_list(arr->expressions));

@@ -6,8 +6,6 @@
 // Rules no SQL text reaches, and why:
 // - the `Is` operator node: readers build IS TRUE, IS NULL and IS DISTINCT FROM as nodes of
 //   their own (IS NULL's operand parentheses are in clickhouse_test.cpp);
-// - a negated GLOBAL IN, which the rule leaves as written: only ClickHouse's reader builds it, and
-//   the other writers copy GLOBAL into text their readers refuse, so no row can hold it here;
 // - a braced map with more keys than values: a reader builds pairs only;
 // - aggregates of these names without arguments (COUNT_IF() ...): no reader takes them;
 // - GROUP_CONCAT(x, a, b) with a middle argument: readers take GROUP_CONCAT's list as values to
@@ -24,6 +22,12 @@ TEST(ClickHouseRuleInventory, OperatorsCastsAndNodeCalls) {
       // Only a single array is unwrapped, never a subquery.
       {"SELECT x IN ([1, 2], [3]), x IN (SELECT 1)", D::Generic, D::ClickHouse,
        "SELECT x IN ([1, 2], [3]), x IN (SELECT 1)"},
+      // A negated GLOBAL IN stays as written; other targets drop GLOBAL, which changes only where
+      // a distributed subquery runs.
+      {"SELECT x GLOBAL IN (1), x GLOBAL NOT IN (1)", D::ClickHouse, D::ClickHouse,
+       "SELECT x GLOBAL IN (1), x GLOBAL NOT IN (1)"},
+      {"SELECT x GLOBAL IN (1, 2), x GLOBAL NOT IN (SELECT 1)", D::ClickHouse, D::Postgres,
+       "SELECT x IN (1, 2), x NOT IN (SELECT 1)"},
       {"SELECT NOT EXISTS (SELECT 1)", D::Generic, D::ClickHouse, "SELECT NOT EXISTS(SELECT 1)"},
       {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::ClickHouse, "SELECT CAST(x AS Int64)"},
       {"SELECT IF(c, 1)", D::Generic, D::ClickHouse, "SELECT CASE WHEN c THEN 1 END"},
@@ -36,6 +40,27 @@ TEST(ClickHouseRuleInventory, OperatorsCastsAndNodeCalls) {
       {"SELECT typeof(x)", D::DuckDb, D::ClickHouse, "SELECT toTypeName(x)"},
   };
   check_all(cases);
+}
+
+// Typed calls in ClickHouse's own functions, or refused where it has none.
+TEST(ClickHouseRuleInventory, TypedCallsInClickHouseTerms) {
+  const Case cases[] = {
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_SIZE(arr), CARDINALITY(arr), ARRAY_CONTAINS(arr, 1)",
+       D::Generic, D::ClickHouse, "SELECT length(arr), length(arr), length(arr), has(arr, 1)"},
+      {"SELECT ARRAY_POSITION(arr, 1), MAP_KEYS(m), MAP_VALUES(m)", D::Generic, D::ClickHouse,
+       "SELECT indexOf(arr, 1), mapKeys(m), mapValues(m)"},
+      {"SELECT NVL(s, 'a'), IFNULL(s, 'a'), WEEKOFYEAR(d)", D::Generic, D::ClickHouse,
+       "SELECT ifNull(s, 'a'), COALESCE(s, 'a'), toISOWeek(d)"},
+      {"SELECT BIT_AND(i), BIT_OR(i), BIT_XOR(i), ARRAY_CONCAT_AGG(arr)", D::Generic, D::ClickHouse,
+       "SELECT groupBitAnd(i), groupBitOr(i), groupBitXor(i), groupArrayArray(arr)"},
+  };
+  check_all(cases);
+  // Only estimates of the most frequent value exist.
+  const Refusal refused[] = {
+      {"SELECT MODE(i)", D::Generic, D::ClickHouse,
+       "Unsupported: MODE is not supported in clickhouse"},
+  };
+  check_all(refused);
 }
 
 // The call table: each name, and a call with another argument count, which stays as written.

@@ -414,6 +414,24 @@ TEST(HiveRuleInventory, NodeRules) {
 
 // The call table with its argument-count guards; DATE_SUB, REGEXP_REPLACE, CHARINDEX with a start,
 // DATE_PART and GETDATE are in spark_family_test.cpp.
+// Typed calls Hive has no function of, in its terms or refused.
+TEST(HiveRuleInventory, TypedCallsInHiveTerms) {
+  const Case cases[] = {
+      {"SELECT STARTS_WITH(s, 'a'), ENDS_WITH(s, 'a')", D::Generic, D::Hive,
+       "SELECT LOCATE('a', s) = 1, LOCATE(REVERSE('a'), REVERSE(s)) = 1"},
+      {"SELECT MAP_KEYS(m), MAP_VALUES(m)", D::Generic, D::Hive,
+       "SELECT MAP_KEYS(m), MAP_VALUES(m)"},
+      {"SELECT TO_TIMESTAMP(i)", D::DuckDb, D::Hive, "SELECT CAST(FROM_UNIXTIME(i) AS TIMESTAMP)"},
+      {"SELECT PARSE_JSON(s, 'd')", D::Snowflake, D::Hive, "SELECT s"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT ARRAY_POSITION(arr, 1)", D::Generic, D::Hive,
+       "Unsupported: ARRAY_POSITION is not supported in hive"},
+  };
+  check_all(refused);
+}
+
 TEST(HiveRuleInventory, Calls) {
   const Case cases[] = {
       {"SELECT LOG(10, x)", D::Snowflake, D::Hive, "SELECT LOG(10, x)"},

@@ -31,8 +31,14 @@ struct KindCall {
   Kind kind;
   std::string_view name;
 };
-constexpr KindCall kUnaryCalls[] = {
-    {Kind::Explode, "arrayJoin"}, {Kind::ExplodeOuter, "arrayJoin"}, {Kind::Typeof, "toTypeName"}};
+constexpr KindCall kUnaryCalls[] = {{Kind::Explode, "arrayJoin"},
+                                    {Kind::ExplodeOuter, "arrayJoin"},
+                                    {Kind::Typeof, "toTypeName"},
+                                    {Kind::MapKeys, "mapKeys"},
+                                    {Kind::MapValues, "mapValues"}};
+// Function nodes of two operands that become one ClickHouse call of both.
+constexpr KindCall kBinaryCalls[] = {
+    {Kind::IfNull, "ifNull"}, {Kind::Nvl, "ifNull"}, {Kind::ArrayPosition, "indexOf"}};
 
 // Calls renamed to ClickHouse's spelling (case-sensitive), arguments kept.
 constexpr std::size_t kAny = kAnyCount;
@@ -43,6 +49,10 @@ constexpr CallRow kCallNames[] = {
     {"CURRENTSCHEMAS", 0, kAny, "CURRENT_SCHEMAS"},
     {"CURRENT_DATABASE", 0, kAny, "CURRENT_DATABASE"},
     {"CURRENT_SCHEMAS", 0, kAny, "CURRENT_SCHEMAS"},
+    {"ARRAY_CONTAINS", 2, 2, "has"},
+    {"ARRAY_LENGTH", 1, 1, "length"},
+    {"ARRAY_SIZE", 1, 1, "length"},
+    {"CARDINALITY", 1, 1, "length"},
     {"DATETRUNC", 0, kAny, "dateTrunc"},
     {"DATE_TRUNC", 0, kAny, "dateTrunc"},
     {"EDITDISTANCE", 0, kAny, "editDistance"},
@@ -52,8 +62,11 @@ constexpr CallRow kCallNames[] = {
     {"LEVENSHTEIN", 0, kAny, "editDistance"},
     {"LEVENSHTEINDISTANCE", 0, kAny, "editDistance"},
     {"MATCH", 0, kAny, "match"},
+    {"NVL", 2, 2, "ifNull"},
     {"STR_TO_DATE", 0, kAny, "STR_TO_DATE"},
     {"TYPEOF", 0, kAny, "toTypeName"},
+    // The ISO week, as MySQL's WEEKOFYEAR counts it.
+    {"WEEKOFYEAR", 1, 1, "toISOWeek"},
 };
 
 // Aggregate nodes the reader types, handed to the aggregate rewrite under the name they stand for.
@@ -69,6 +82,11 @@ constexpr KindAggregate kTypedAggregates[] = {
     {Kind::Median, "MEDIAN"},
     {Kind::ApproxDistinct, "APPROX_DISTINCT"},
     {Kind::ApproxCountDistinct, "APPROX_COUNT_DISTINCT"},
+    // Names the aggregate rewrite leaves as they are: ClickHouse's own.
+    {Kind::BitwiseAndAgg, "groupBitAnd"},
+    {Kind::BitwiseOrAgg, "groupBitOr"},
+    {Kind::BitwiseXorAgg, "groupBitXor"},
+    {Kind::ArrayConcatAgg, "groupArrayArray"},
 };
 
 template <std::size_t N>
@@ -188,6 +206,11 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
   const Kind kind = node.kind();
   for (const KindCall& row : kUnaryCalls)
     if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));
+  for (const KindCall& row : kBinaryCalls) {
+    if (row.kind != kind) continue;
+    auto f = std::move(node).take<ast::BinaryFunc>();
+    return make_call(row.name, std::move(f.this_), std::move(f.expression));
+  }
   for (const KindAggregate& row : kTypedAggregates) {
     if (row.kind != kind) continue;
     auto agg = std::move(node).take<ast::AggFunc>();
@@ -240,6 +263,8 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
         for (Expression& value : row)
           if (value.kind() != Kind::Paren) value = paren(std::move(value));
       return node;
+    // IFNULL read as COALESCE is written under that name, which ClickHouse has.
+    case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::DataType: {
@@ -250,6 +275,8 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
     }
     case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
     case Kind::CountIf: return make_call("countIf", std::move(node.get<Kind::CountIf>().this_));
+    // topK and anyHeavy only estimate the most frequent value.
+    case Kind::Mode: return std::unexpected(SqlError::unsupported("MODE", "clickhouse"));
     case Kind::StrPosition:
       // POSITION counts no occurrences: without the count it would find the first match instead.
       if (node.get<Kind::StrPosition>().occurrence)

@@ -33,7 +33,6 @@ constexpr CallRow kCalls[] = {
     {"ARRAY_SIZE", 0, N, "SIZE"},
     {"CARDINALITY", 0, N, "SIZE"},
     {"ARRAY_LENGTH", 0, N, "SIZE"},
-    {"PARSE_JSON", 0, N, "FROM_JSON"},
     {"JSON_EXTRACT", 0, N, "GET_JSON_OBJECT"},
     {"JSON_EXTRACT_SCALAR", 0, N, "GET_JSON_OBJECT"},
     {"STRPOS", 2, 2, "LOCATE", "21"},
@@ -88,7 +87,12 @@ Out to_timestamp(std::string_view, ast::Function& c) {
   return make_cast(std::move(c.args[0]), ast::DataType(ast::DataType::Timestamp{}));
 }
 
+// Hive has no FROM_JSON: its JSON functions read the text as it is, and PARSE_JSON's option
+// only relaxes the check of duplicate keys.
+Out json_text(std::string_view, ast::Function& c) { return std::move(c.args[0]); }
+
 constexpr CallRow kRules[] = {
+    {"PARSE_JSON", 1, 2, {}, {}, json_text},
     {"DATE_TRUNC", 2, 2, {}, {}, date_trunc},
     {"TO_TIMESTAMP", 1, 1, {}, {}, to_timestamp},
     {"UNNEST", 2, N, {}, {}, zipped_unnest},
@@ -110,6 +114,20 @@ constexpr CallRow kRules[] = {
     {"DATE_SUB", 2, 2, {}, {}, date_sub_call},
     {"DATE_PART", 2, 2, {}, {}, spark_rule_date_part},
 };
+
+// Hive has no STARTS_WITH or ENDS_WITH: the first match at the start, of the reversed texts for
+// the end (an empty search is found at 1).
+Expression prefix_test(Expression node) {
+  const bool at_end = node.kind() == Kind::EndsWith;
+  auto f = std::move(node).take<ast::BinaryFunc>();
+  Expression text = std::move(f.this_), search = std::move(f.expression);
+  if (at_end) {
+    text = make_call("REVERSE", std::move(text));
+    search = make_call("REVERSE", std::move(search));
+  }
+  return make_binary(Kind::Eq, make_call("LOCATE", std::move(search), std::move(text)),
+                     make_number("1"));
+}
 
 }  // namespace
 
@@ -174,6 +192,18 @@ Result<Expression> hive_transform_expr(Expression node) {
       return make_coalesce(std::move(f.this_), std::move(f.expression));
     }
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::StartsWith:
+    case Kind::EndsWith: return prefix_test(std::move(node));
+    case Kind::ArrayPosition:
+      return std::unexpected(SqlError::unsupported("ARRAY_POSITION", "hive"));
+    case Kind::UnixToTime: {
+      // FROM_UNIXTIME reads whole seconds in the session's time zone only.
+      auto& u = node.get<Kind::UnixToTime>();
+      if (u.scale.value_or(0) != 0 || u.zone)
+        return std::unexpected(SqlError::unsupported("this epoch conversion", "hive"));
+      return make_cast(make_call("FROM_UNIXTIME", std::move(u.this_)),
+                       ast::DataType(ast::DataType::Timestamp{}));
+    }
     case Kind::Random: return Expression::make<Kind::Rand>({});
     case Kind::Unnest:
       if (!node.get<Kind::Unnest>().expressions.empty())
