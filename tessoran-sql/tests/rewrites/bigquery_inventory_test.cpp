@@ -180,9 +180,10 @@ TEST(BigqueryRuleInventory, DateaddUnits) {
        D::BigQuery,
        "SELECT DATE_ADD(d, INTERVAL 1 QUARTER), DATE_ADD(d, INTERVAL 1 QUARTER), "
        "DATE_ADD(d, INTERVAL 1 QUARTER)"},
+      // Snowflake's `m` is a minute.
       {"SELECT DATEADD(m, 2, d), DATEADD(mm, 2, d), DATEADD(months, 2, d)", D::Snowflake,
        D::BigQuery,
-       "SELECT DATE_ADD(d, INTERVAL 2 MONTH), DATE_ADD(d, INTERVAL 2 MONTH), "
+       "SELECT DATE_ADD(d, INTERVAL 2 MINUTE), DATE_ADD(d, INTERVAL 2 MONTH), "
        "DATE_ADD(d, INTERVAL 2 MONTH)"},
       {"SELECT DATEADD(wk, 1, d), DATEADD(ww, 1, d), DATEADD(weeks, 1, d)", D::Snowflake,
        D::BigQuery,

@@ -465,7 +465,7 @@ TEST(SnowflakeRuleInventory, DateAndTimeCalls) {
        "ts)"},
       {"SELECT YEAR_OF_WEEK(d), DAY_OF_WEEK(d), DAY_OF_MONTH(d), DAY_OF_YEAR(d), WEEK_OF_YEAR(d)",
        D::Presto, D::Snowflake,
-       "SELECT YEAROFWEEKISO(d), DAYOFWEEK(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEK(d)"},
+       "SELECT YEAROFWEEKISO(d), DAYOFWEEKISO(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEK(d)"},
       {"SELECT ISODOW(d)", D::DuckDb, D::Snowflake, "SELECT DAYOFWEEKISO(d)"},
   };
   check_all(cases);
@@ -567,8 +567,9 @@ TEST(SnowflakeRuleInventory, NodeTransform) {
        "SELECT CAST(ts AS DATE), CAST(ts AS TIME)"},
       {"SELECT TIMESTAMPADD(DAY, 1, d), TIMESTAMPDIFF(DAY, a, b)", D::Generic, D::Snowflake,
        "SELECT DATEADD(DAY, 1, d), DATEDIFF(DAY, a, b)"},
+      // MySQL counts weekdays from Sunday = 1, Snowflake from Sunday = 0.
       {"SELECT DAYOFWEEK(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEKOFYEAR(d)", D::MySql, D::Snowflake,
-       "SELECT DAYOFWEEK(d), DAYOFMONTH(d), DAYOFYEAR(d), WEEK(d)"},
+       "SELECT (DATE_PART(DAYOFWEEK, d) + 1), DAYOFMONTH(d), DAYOFYEAR(d), WEEK(d)"},
       {"SELECT [1, 2], ARRAY_CONCAT(a, b)", D::BigQuery, D::Snowflake,
        "SELECT [1, 2], ARRAY_CAT(a, b)"},
       {"SELECT STARTS_WITH(s, 'a'), ARRAY_INTERSECT(a, b)", D::Presto, D::Snowflake,

@@ -149,14 +149,10 @@ TEST(SparkRuleInventory, ShapedCalls) {
       {"SELECT TO_ARRAY(x, y)", D::Snowflake, D::Spark, "SELECT TO_ARRAY(x, y)"},
       {"SELECT STRUCT(a, b + 1)", D::BigQuery, D::Spark, "SELECT STRUCT(a AS a, b + 1 AS col2)"},
       {"SELECT STRUCT()", D::Spark, D::Spark, "SELECT STRUCT()"},
+      // DAYOFWEEK counts from Sunday; WEEKDAY from Monday = 0.
+      {"SELECT DAYOFWEEK_ISO(d)", D::Snowflake, D::Spark, "SELECT (WEEKDAY(d) + 1)"},
   };
   check_all(cases);
-  const Refusal refused[] = {
-      // DAYOFWEEK counts from Sunday: the ISO day has no Spark form.
-      {"SELECT DAYOFWEEK_ISO(d)", D::Snowflake, D::Spark,
-       "Unsupported: DAY_OF_WEEK_ISO is not supported in spark"},
-  };
-  check_all(refused);
 }
 
 // The unit names DATE_PART reads (the Hive rule reads them alike), one group per field.

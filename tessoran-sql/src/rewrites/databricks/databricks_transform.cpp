@@ -3,6 +3,8 @@
 // calls Databricks names or shapes otherwise.
 #include "rewrites/databricks/databricks_transform.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <utility>
 
@@ -81,7 +83,7 @@ Expression uniform(std::vector<Expression> a) {
 }
 
 // GET_JSON_OBJECT(value, '$.a.b') as the path operator value:a.b; the operator's path is written
-// as text, so a path computed at run time, or the root path, stays in the call.
+// as text, so a path computed at run time, the root path or a quoted key stays in the call.
 ast::OptExpr json_extract(ast::Function& call) {
   const std::string* text = string_literal_text(call.args[1]);
   if (!text) return std::nullopt;
@@ -91,6 +93,12 @@ ast::OptExpr json_extract(ast::Function& call) {
   else if (p.starts_with("$"))
     p.remove_prefix(1);
   if (p.empty()) return std::nullopt;  // the whole document: the operator needs a key
+  // Keys the operator writes bare: words, dots and positions; a quoted key stays in the call.
+  const bool plain = std::all_of(p.begin(), p.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '[' ||
+           c == ']';
+  });
+  if (!plain) return std::nullopt;
   return Expression::make<Kind::JSONExtract>(ast::JSONExtract{
       .this_ = std::move(call.args[0]),
       .expression = make_string(std::string(p)),
