@@ -921,7 +921,7 @@ TEST(DuckdbRuleInventory, OtherArgumentCountsStayAsWritten) {
                      rewrites::duckdb_value_rules(), rewrites::duckdb_datetime_rules(),
                      rewrites::duckdb_numeric_rules(), rewrites::duckdb_object_rules(),
                      rewrites::duckdb_generator_rules()}) {
-    for (const rewrites::DuckRule& rule : rules) {
+    for (const rewrites::CallRow& rule : rules) {
       if (rule.max == rewrites::kAnyCount && rule.min == 0) continue;
       const std::size_t n = rule.max == rewrites::kAnyCount ? rule.min - 1 : rule.max + 1;
       std::vector<ast::Expression> args;

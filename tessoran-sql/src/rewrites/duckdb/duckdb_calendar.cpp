@@ -319,22 +319,22 @@ Result<OptExpr> date_part_rule(std::string_view, ast::Function& call) {
   return duckdb_rewrite_date_part(std::move(call.args));
 }
 
-constexpr DuckRule kRules[] = {
-    {"ADD_MONTHS", 2, 2, add_months_rule},
-    {"LAST_DAY", 2, 2, last_day_rule},
-    {"NEXT_DAY", 2, 2, next_day_rule},
-    {"PREVIOUS_DAY", 2, 2, next_day_rule},
-    {"TIME_SLICE", 3, N, time_slice_rule},
-    {"TIME_FROM_PARTS", 3, 4, time_from_parts_rule},
-    {"TIMEFROMPARTS", 3, 4, time_from_parts_rule},
-    {"DATEADD", 3, 3, date_add_rule},
-    {"TIMEADD", 3, 3, date_add_rule},
-    {"TIMESTAMPADD", 3, 3, date_add_rule},
-    {"DATEDIFF", 3, 3, date_diff_rule},
-    {"TIMEDIFF", 3, 3, date_diff_rule},
-    {"TIMESTAMPDIFF", 3, 3, date_diff_rule},
-    {"DATEPART", 2, 2, date_part_rule},
-    {"DATE_PART", 2, 2, date_part_rule},
+constexpr CallRow kRules[] = {
+    {"ADD_MONTHS", 2, 2, {}, {}, add_months_rule},
+    {"LAST_DAY", 2, 2, {}, {}, last_day_rule},
+    {"NEXT_DAY", 2, 2, {}, {}, next_day_rule},
+    {"PREVIOUS_DAY", 2, 2, {}, {}, next_day_rule},
+    {"TIME_SLICE", 3, N, {}, {}, time_slice_rule},
+    {"TIME_FROM_PARTS", 3, 4, {}, {}, time_from_parts_rule},
+    {"TIMEFROMPARTS", 3, 4, {}, {}, time_from_parts_rule},
+    {"DATEADD", 3, 3, {}, {}, date_add_rule},
+    {"TIMEADD", 3, 3, {}, {}, date_add_rule},
+    {"TIMESTAMPADD", 3, 3, {}, {}, date_add_rule},
+    {"DATEDIFF", 3, 3, {}, {}, date_diff_rule},
+    {"TIMEDIFF", 3, 3, {}, {}, date_diff_rule},
+    {"TIMESTAMPDIFF", 3, 3, {}, {}, date_diff_rule},
+    {"DATEPART", 2, 2, {}, {}, date_part_rule},
+    {"DATE_PART", 2, 2, {}, {}, date_part_rule},
 };
 
 }  // namespace
@@ -346,7 +346,7 @@ Expression duckdb_interval(Expression amount, IntervalUnit unit) {
       .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
 }
 
-std::span<const DuckRule> duckdb_calendar_rules() { return kRules; }
+std::span<const CallRow> duckdb_calendar_rules() { return kRules; }
 
 ast::OptExpr duckdb_last_day_node(ast::LastDayFunc& last) {
   if (!last.unit) return std::nullopt;

@@ -166,32 +166,32 @@ Result<OptExpr> timestamp_tz_from_parts(std::string_view, ast::Function& call) {
   return at_time_zone(make_call("MAKE_TIMESTAMP", std::move(a)), std::move(zone));
 }
 
-constexpr DuckRule kRules[] = {
-    {"TRY_TO_DATE", 1, 2, try_to_date},
-    {"TRY_TO_TIME", 1, 2, try_to_time},
-    {"TRY_TO_TIMESTAMP", 1, 2, try_to_timestamp},
-    {"TO_TIME", 1, 2, to_time},
-    {"DATE", 1, 3, date_call},
-    {"TIME", 3, 3, make_time},
-    {"TIMESTAMP", 1, 1, timestamp_call},
-    {"DATETIME", 6, 6, make_timestamp},
-    {"TO_TIMESTAMP", 1, 2, to_timestamp},
-    {"TO_TIMESTAMP_NTZ", 2, 2, to_timestamp},
-    {"PARSE_TIMESTAMP", 2, N, parse_timestamp},
-    {"UNIX_DATE", 1, 1, unix_date},
-    {"SYSDATE", 0, N, sysdate},
-    {"CONVERT_TIMEZONE", 2, 3, convert_timezone},
-    {"DATE_FROM_PARTS", 3, 3, date_from_parts},
-    {"DATEFROMPARTS", 3, 3, date_from_parts},
-    {"TIMESTAMP_FROM_PARTS", 2, 6, timestamp_from_parts},
-    {"TIMESTAMPFROMPARTS", 2, 6, timestamp_from_parts},
-    {"TIMESTAMP_NTZ_FROM_PARTS", 2, 2, timestamp_from_parts},
-    {"TIMESTAMP_LTZ_FROM_PARTS", 6, 6, timestamp_ltz_from_parts},
-    {"TIMESTAMP_TZ_FROM_PARTS", 8, 8, timestamp_tz_from_parts},
+constexpr CallRow kRules[] = {
+    {"TRY_TO_DATE", 1, 2, {}, {}, try_to_date},
+    {"TRY_TO_TIME", 1, 2, {}, {}, try_to_time},
+    {"TRY_TO_TIMESTAMP", 1, 2, {}, {}, try_to_timestamp},
+    {"TO_TIME", 1, 2, {}, {}, to_time},
+    {"DATE", 1, 3, {}, {}, date_call},
+    {"TIME", 3, 3, {}, {}, make_time},
+    {"TIMESTAMP", 1, 1, {}, {}, timestamp_call},
+    {"DATETIME", 6, 6, {}, {}, make_timestamp},
+    {"TO_TIMESTAMP", 1, 2, {}, {}, to_timestamp},
+    {"TO_TIMESTAMP_NTZ", 2, 2, {}, {}, to_timestamp},
+    {"PARSE_TIMESTAMP", 2, N, {}, {}, parse_timestamp},
+    {"UNIX_DATE", 1, 1, {}, {}, unix_date},
+    {"SYSDATE", 0, N, {}, {}, sysdate},
+    {"CONVERT_TIMEZONE", 2, 3, {}, {}, convert_timezone},
+    {"DATE_FROM_PARTS", 3, 3, {}, {}, date_from_parts},
+    {"DATEFROMPARTS", 3, 3, {}, {}, date_from_parts},
+    {"TIMESTAMP_FROM_PARTS", 2, 6, {}, {}, timestamp_from_parts},
+    {"TIMESTAMPFROMPARTS", 2, 6, {}, {}, timestamp_from_parts},
+    {"TIMESTAMP_NTZ_FROM_PARTS", 2, 2, {}, {}, timestamp_from_parts},
+    {"TIMESTAMP_LTZ_FROM_PARTS", 6, 6, {}, {}, timestamp_ltz_from_parts},
+    {"TIMESTAMP_TZ_FROM_PARTS", 8, 8, {}, {}, timestamp_tz_from_parts},
 };
 
 }  // namespace
 
-std::span<const DuckRule> duckdb_datetime_rules() { return kRules; }
+std::span<const CallRow> duckdb_datetime_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

@@ -1,6 +1,5 @@
-// The DuckDB function rewrite: one hash lookup of the upper-cased name in the rule table built
-// once from the rule files, then the rule's argument-count guard; and the aggregate rewrite.
-#include <unordered_map>
+// The DuckDB function rewrite through the call table built once from the rule files, and the
+// aggregate rewrite.
 #include <utility>
 
 #include "parser/try.h"
@@ -15,22 +14,6 @@ namespace {
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
-
-using RuleTable = std::unordered_map<std::string_view, const DuckRule*>;
-
-// Built on first use (thread-safe) and read-only afterwards; never destroyed, as a running task
-// may read it while the process exits.
-const RuleTable& rule_table() {
-  static const RuleTable& table = *[] {
-    auto* t = new RuleTable;
-    for (auto rules : {duckdb_general_rules(), duckdb_calendar_rules(), duckdb_value_rules(),
-                       duckdb_datetime_rules(), duckdb_numeric_rules(), duckdb_object_rules(),
-                       duckdb_generator_rules()})
-      for (const DuckRule& rule : rules) t->emplace(rule.name, &rule);
-    return t;
-  }();
-  return table;
-}
 
 }  // namespace
 
@@ -93,16 +76,14 @@ Expression duckdb_hash_scale(Expression seed) {
 
 Result<Expression> duckdb_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  const RuleTable& table = rule_table();
-  if (auto found = table.find(name); found != table.end()) {
-    const DuckRule& rule = *found->second;
-    const std::size_t n = call.args.size();
-    if (n >= rule.min && n <= rule.max) {
-      TESSORAN_TRY(ast::OptExpr out, rule.fn(name, call));
-      if (out) return std::move(*out);
-    }
-    return Expression::make<Kind::Function>(std::move(call));
-  }
+  // Built on first use (thread-safe) and never destroyed, as a running task may read it while
+  // the process exits.
+  static const CallTable& table =
+      *new CallTable({duckdb_general_rules(), duckdb_calendar_rules(), duckdb_value_rules(),
+                      duckdb_datetime_rules(), duckdb_numeric_rules(), duckdb_object_rules(),
+                      duckdb_generator_rules()});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  if (out) return std::move(*out);
   // Clock and constant calls without a rule here (UTC_TIMESTAMP, PI ...) in DuckDB's form.
   if (ast::OptExpr out = current_value_call(DialectType::DuckDb, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

@@ -19,8 +19,6 @@ using ast::OptExpr;
 using Args = std::vector<Expression>;
 constexpr std::size_t N = kAnyCount;
 
-Result<OptExpr> keep(std::string_view, ast::Function&) { return OptExpr{}; }
-
 Result<OptExpr> coalesce(std::string_view, ast::Function& call) {
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(call.args)});
 }
@@ -242,137 +240,98 @@ Result<OptExpr> try_to_double(std::string_view, ast::Function& call) {
   return duckdb_try_cast(std::move(call.args[0]), DataType(DataType::Double{}));
 }
 
-// Renames: the call under DuckDB's name with its arguments as they are.
-template <const char* To>
-Result<OptExpr> rename(std::string_view, ast::Function& call) {
-  return make_call(To, std::move(call.args));
-}
-
-#define DUCK_RENAME(id, text) constexpr char id[] = text;
-DUCK_RENAME(kSkewness, "SKEWNESS")
-DUCK_RENAME(kArgMax, "ARG_MAX")
-DUCK_RENAME(kArgMin, "ARG_MIN")
-DUCK_RENAME(kSubstring, "SUBSTRING")
-DUCK_RENAME(kStrSplit, "STR_SPLIT")
-DUCK_RENAME(kStrSplitRegex, "STR_SPLIT_REGEX")
-DUCK_RENAME(kRegexpMatches, "REGEXP_MATCHES")
-DUCK_RENAME(kUnnest, "UNNEST")
-DUCK_RENAME(kEncode, "ENCODE")
-DUCK_RENAME(kDecode, "DECODE")
-DUCK_RENAME(kUnhex, "UNHEX")
-DUCK_RENAME(kLevenshtein, "LEVENSHTEIN")
-DUCK_RENAME(kAnyValue, "ANY_VALUE")
-DUCK_RENAME(kVariance, "VARIANCE")
-DUCK_RENAME(kVarPop, "VAR_POP")
-DUCK_RENAME(kWeekOfYear, "WEEKOFYEAR")
-DUCK_RENAME(kIsoDow, "ISODOW")
-DUCK_RENAME(kJson, "JSON")
-DUCK_RENAME(kArrayLength, "ARRAY_LENGTH")
-DUCK_RENAME(kArrayContains, "ARRAY_CONTAINS")
-DUCK_RENAME(kList, "list")
-DUCK_RENAME(kListValue, "list_value")
-DUCK_RENAME(kListAgg, "LISTAGG")
-DUCK_RENAME(kToTimestamp, "TO_TIMESTAMP")
-#undef DUCK_RENAME
-
-constexpr DuckRule kRules[] = {
-    {"SKEW", 0, N, rename<kSkewness>},
-    {"MAX_BY", 0, N, rename<kArgMax>},
-    {"MIN_BY", 0, N, rename<kArgMin>},
-    {"SUBSTR", 0, N, rename<kSubstring>},
-    {"SPLIT", 0, N, rename<kStrSplit>},
-    {"STRING_SPLIT", 0, N, rename<kStrSplit>},
-    {"STRTOK_TO_ARRAY", 0, N, rename<kStrSplit>},
-    {"REGEXP_SPLIT", 0, N, rename<kStrSplitRegex>},
-    {"REGEXP_LIKE", 0, N, rename<kRegexpMatches>},
-    {"FLATTEN", 0, N, rename<kUnnest>},
-    {"EXPLODE", 0, N, rename<kUnnest>},
-    {"TO_UTF8", 0, N, rename<kEncode>},
-    {"FROM_UTF8", 0, N, rename<kDecode>},
-    {"HEX_DECODE_BINARY", 0, N, rename<kUnhex>},
-    {"EDITDIST3", 0, N, rename<kLevenshtein>},
-    {"ARBITRARY", 0, N, rename<kAnyValue>},
-    {"VAR_SAMP", 0, N, rename<kVariance>},
-    {"VARIANCE_POP", 0, N, rename<kVarPop>},
-    {"WEEKISO", 0, N, rename<kWeekOfYear>},
-    {"DAYOFWEEKISO", 0, N, rename<kIsoDow>},
-    {"DAYOFWEEK_ISO", 0, N, rename<kIsoDow>},
-    {"TO_UNIXTIME", 0, N, epoch_of},
-    {"UNIX_TIMESTAMP", 0, N, epoch_of},
-    {"PARSE_JSON", 0, N, rename<kJson>},
-    {"ARRAY_SIZE", 0, N, rename<kArrayLength>},
-    {"CARDINALITY", 0, N, rename<kArrayLength>},
-    {"LIST_CONTAINS", 0, N, rename<kArrayContains>},
-    {"ARRAY_CONTAINS", 0, N, rename<kArrayContains>},
-    {"ARRAY_AGG", 0, N, rename<kList>},
-    {"ARRAY_CONSTRUCT", 0, N, rename<kListValue>},
-    {"STRING_AGG", 1, N, rename<kListAgg>},
-    {"GROUP_CONCAT", 1, N, rename<kListAgg>},
-    {"FROM_UNIXTIME", 1, N, rename<kToTimestamp>},
-    {"APPROX_DISTINCT", 0, N, approx_distinct},
-    {"EPOCH", 0, N, keep},
-    {"EPOCH_MS", 0, N, keep},
-    {"LEAST", 0, N, keep},
-    {"GREATEST", 0, N, keep},
-    {"LISTAGG", 0, N, keep},
-    {"POSITION", 0, N, keep},
-    {"NVL", 2, 2, coalesce},
-    {"IFNULL", 2, 2, coalesce},
-    {"ISNULL", 2, 2, coalesce},
-    {"IFF", 3, 3, iff},
-    {"NVL2", 3, 3, nvl2},
-    {"EQUAL_NULL", 2, 2, equal_null},
-    {"REGR_VALX", 2, 2, regr_val},
-    {"REGR_VALY", 2, 2, regr_val},
-    {"IS_NULL_VALUE", 1, 1, is_null_value},
-    {"JSON_EXTRACT", 2, 2, json_extract_call},
-    {"JSON_EXTRACT_PATH", 2, N, json_extract_call},
-    {"JSON_EXTRACT_STRING", 2, 2, json_extract_call},
-    {"JSON_EXTRACT_PATH_TEXT", 2, N, json_extract_call},
-    {"ARRAY", 0, N, array_call},
-    {"LIST_VALUE", 0, N, list_value},
-    {"ARRAY_SORT", 1, N, first_argument},
-    {"RANGE", 1, 1, from_zero},
-    {"GENERATE_SERIES", 1, 1, from_zero},
-    {"LEN", 1, 1, len},
-    {"REPLACE", 2, 2, replace_with_nothing},
-    {"TO_HEX", 1, 1, to_hex},
-    {"REGEXP_EXTRACT", 3, 3, regexp_extract},
-    {"NOW", 0, N, current_timestamp},
-    {"GETDATE", 0, N, current_timestamp},
-    {"CURRENT_DATE", 0, N, current_date},
-    {"DATE_ADD", 2, 3, date_add_sub},
-    {"DATE_SUB", 2, 3, date_add_sub},
-    {"TO_DATE", 1, 2, to_date},
-    {"TO_CHAR", 2, N, strftime_call},
-    {"DATE_FORMAT", 2, N, strftime_call},
-    {"FORMAT_DATE", 2, N, strftime_call},
-    {"DATE_PARSE", 2, N, date_parse},
-    {"FROM_ISO8601_TIMESTAMP", 1, 1, from_iso8601_timestamp},
-    {"YEAROFWEEK", 1, 1, iso_year},
-    {"YEAROFWEEKISO", 1, 1, iso_year},
-    {"STR_TO_MAP", 0, N, str_to_map},
-    {"ARRAYSUM", 1, 2, array_sum},
-    {"LOGICAL_OR", 1, 1, to_bool_aggregate},
-    {"BOOLOR_AGG", 1, 1, to_bool_aggregate},
-    {"LOGICAL_AND", 1, 1, to_bool_aggregate},
-    {"BOOLAND_AGG", 1, 1, to_bool_aggregate},
-    {"BOOLOR", 2, 2, boolor},
-    {"BOOLNOT", 1, 1, boolnot},
-    {"BITAND", 2, 2, bit_binary},
-    {"BITOR", 2, 2, bit_binary},
-    {"BITXOR", 2, 2, bit_binary},
-    {"BITNOT", 1, 1, bitnot},
-    {"SQUARE", 1, 1, square},
-    {"BITMAP_BIT_POSITION", 1, 1, bitmap_bit_position},
-    {"TRY_TO_DOUBLE", 1, 1, try_to_double},
-    {"TRY_TO_NUMBER", 1, 1, try_to_double},
-    {"TRY_TO_NUMERIC", 1, 1, try_to_double},
-    {"TRY_TO_DECIMAL", 1, 1, try_to_double},
+constexpr CallRow kRules[] = {
+    {"SKEW", 0, N, "SKEWNESS"},
+    {"MAX_BY", 0, N, "ARG_MAX"},
+    {"MIN_BY", 0, N, "ARG_MIN"},
+    {"SUBSTR", 0, N, "SUBSTRING"},
+    {"SPLIT", 0, N, "STR_SPLIT"},
+    {"STRING_SPLIT", 0, N, "STR_SPLIT"},
+    {"STRTOK_TO_ARRAY", 0, N, "STR_SPLIT"},
+    {"REGEXP_SPLIT", 0, N, "STR_SPLIT_REGEX"},
+    {"REGEXP_LIKE", 0, N, "REGEXP_MATCHES"},
+    {"FLATTEN", 0, N, "UNNEST"},
+    {"EXPLODE", 0, N, "UNNEST"},
+    {"TO_UTF8", 0, N, "ENCODE"},
+    {"FROM_UTF8", 0, N, "DECODE"},
+    {"HEX_DECODE_BINARY", 0, N, "UNHEX"},
+    {"EDITDIST3", 0, N, "LEVENSHTEIN"},
+    {"ARBITRARY", 0, N, "ANY_VALUE"},
+    {"VAR_SAMP", 0, N, "VARIANCE"},
+    {"VARIANCE_POP", 0, N, "VAR_POP"},
+    {"WEEKISO", 0, N, "WEEKOFYEAR"},
+    {"DAYOFWEEKISO", 0, N, "ISODOW"},
+    {"DAYOFWEEK_ISO", 0, N, "ISODOW"},
+    {"TO_UNIXTIME", 0, N, {}, {}, epoch_of},
+    {"UNIX_TIMESTAMP", 0, N, {}, {}, epoch_of},
+    {"PARSE_JSON", 0, N, "JSON"},
+    {"ARRAY_SIZE", 0, N, "ARRAY_LENGTH"},
+    {"CARDINALITY", 0, N, "ARRAY_LENGTH"},
+    {"LIST_CONTAINS", 0, N, "ARRAY_CONTAINS"},
+    {"ARRAY_CONTAINS", 0, N, "ARRAY_CONTAINS"},
+    {"ARRAY_AGG", 0, N, "list"},
+    {"ARRAY_CONSTRUCT", 0, N, "list_value"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"FROM_UNIXTIME", 1, N, "TO_TIMESTAMP"},
+    {"APPROX_DISTINCT", 0, N, {}, {}, approx_distinct},
+    {"NVL", 2, 2, {}, {}, coalesce},
+    {"IFNULL", 2, 2, {}, {}, coalesce},
+    {"ISNULL", 2, 2, {}, {}, coalesce},
+    {"IFF", 3, 3, {}, {}, iff},
+    {"NVL2", 3, 3, {}, {}, nvl2},
+    {"EQUAL_NULL", 2, 2, {}, {}, equal_null},
+    {"REGR_VALX", 2, 2, {}, {}, regr_val},
+    {"REGR_VALY", 2, 2, {}, {}, regr_val},
+    {"IS_NULL_VALUE", 1, 1, {}, {}, is_null_value},
+    {"JSON_EXTRACT", 2, 2, {}, {}, json_extract_call},
+    {"JSON_EXTRACT_PATH", 2, N, {}, {}, json_extract_call},
+    {"JSON_EXTRACT_STRING", 2, 2, {}, {}, json_extract_call},
+    {"JSON_EXTRACT_PATH_TEXT", 2, N, {}, {}, json_extract_call},
+    {"ARRAY", 0, N, {}, {}, array_call},
+    {"LIST_VALUE", 0, N, {}, {}, list_value},
+    {"ARRAY_SORT", 1, N, {}, {}, first_argument},
+    {"RANGE", 1, 1, {}, {}, from_zero},
+    {"GENERATE_SERIES", 1, 1, {}, {}, from_zero},
+    {"LEN", 1, 1, {}, {}, len},
+    {"REPLACE", 2, 2, {}, {}, replace_with_nothing},
+    {"TO_HEX", 1, 1, {}, {}, to_hex},
+    {"REGEXP_EXTRACT", 3, 3, {}, {}, regexp_extract},
+    {"NOW", 0, N, {}, {}, current_timestamp},
+    {"GETDATE", 0, N, {}, {}, current_timestamp},
+    {"CURRENT_DATE", 0, N, {}, {}, current_date},
+    {"DATE_ADD", 2, 3, {}, {}, date_add_sub},
+    {"DATE_SUB", 2, 3, {}, {}, date_add_sub},
+    {"TO_DATE", 1, 2, {}, {}, to_date},
+    {"TO_CHAR", 2, N, {}, {}, strftime_call},
+    {"DATE_FORMAT", 2, N, {}, {}, strftime_call},
+    {"FORMAT_DATE", 2, N, {}, {}, strftime_call},
+    {"DATE_PARSE", 2, N, {}, {}, date_parse},
+    {"FROM_ISO8601_TIMESTAMP", 1, 1, {}, {}, from_iso8601_timestamp},
+    {"YEAROFWEEK", 1, 1, {}, {}, iso_year},
+    {"YEAROFWEEKISO", 1, 1, {}, {}, iso_year},
+    {"STR_TO_MAP", 0, N, {}, {}, str_to_map},
+    {"ARRAYSUM", 1, 2, {}, {}, array_sum},
+    {"LOGICAL_OR", 1, 1, {}, {}, to_bool_aggregate},
+    {"BOOLOR_AGG", 1, 1, {}, {}, to_bool_aggregate},
+    {"LOGICAL_AND", 1, 1, {}, {}, to_bool_aggregate},
+    {"BOOLAND_AGG", 1, 1, {}, {}, to_bool_aggregate},
+    {"BOOLOR", 2, 2, {}, {}, boolor},
+    {"BOOLNOT", 1, 1, {}, {}, boolnot},
+    {"BITAND", 2, 2, {}, {}, bit_binary},
+    {"BITOR", 2, 2, {}, {}, bit_binary},
+    {"BITXOR", 2, 2, {}, {}, bit_binary},
+    {"BITNOT", 1, 1, {}, {}, bitnot},
+    {"SQUARE", 1, 1, {}, {}, square},
+    {"BITMAP_BIT_POSITION", 1, 1, {}, {}, bitmap_bit_position},
+    {"TRY_TO_DOUBLE", 1, 1, {}, {}, try_to_double},
+    {"TRY_TO_NUMBER", 1, 1, {}, {}, try_to_double},
+    {"TRY_TO_NUMERIC", 1, 1, {}, {}, try_to_double},
+    {"TRY_TO_DECIMAL", 1, 1, {}, {}, try_to_double},
 };
 
 }  // namespace
 
-std::span<const DuckRule> duckdb_general_rules() { return kRules; }
+std::span<const CallRow> duckdb_general_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

@@ -134,16 +134,16 @@ Result<OptExpr> zipf(std::string_view, ast::Function& call) {
   return out;
 }
 
-constexpr DuckRule kRules[] = {
-    {"SEQ1", 0, N, seq},
-    {"SEQ2", 0, N, seq},
-    {"SEQ4", 0, N, seq},
-    {"SEQ8", 0, N, seq},
-    {"GENERATOR", 0, N, generator},
-    {"TABLE", 1, 1, table},
-    {"UNIFORM", 3, 3, uniform},
-    {"RANDSTR", 2, 2, randstr},
-    {"ZIPF", 3, 3, zipf},
+constexpr CallRow kRules[] = {
+    {"SEQ1", 0, N, {}, {}, seq},
+    {"SEQ2", 0, N, {}, {}, seq},
+    {"SEQ4", 0, N, {}, {}, seq},
+    {"SEQ8", 0, N, {}, {}, seq},
+    {"GENERATOR", 0, N, {}, {}, generator},
+    {"TABLE", 1, 1, {}, {}, table},
+    {"UNIFORM", 3, 3, {}, {}, uniform},
+    {"RANDSTR", 2, 2, {}, {}, randstr},
+    {"ZIPF", 3, 3, {}, {}, zipf},
 };
 
 }  // namespace
@@ -157,6 +157,6 @@ OptExpr duckdb_generator_rowcount(const ast::Function& generator) {
   return count;
 }
 
-std::span<const DuckRule> duckdb_generator_rules() { return kRules; }
+std::span<const CallRow> duckdb_generator_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

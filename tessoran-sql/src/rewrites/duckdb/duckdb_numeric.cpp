@@ -142,24 +142,23 @@ Result<OptExpr> round(std::string_view, ast::Function& call) {
                    std::move(*scale));
 }
 
-constexpr DuckRule kRules[] = {
-    {"DIV0", 2, 2, div0},
-    {"DIV0NULL", 2, 2, div0null},
-    {"SAFE_DIVIDE", 2, 2, safe_divide},
-    {"ZEROIFNULL", 1, 1, zeroifnull},
-    {"NULLIFZERO", 1, 1, nullifzero},
-    {"TO_DOUBLE", 1, 1, to_double},
-    {"BOOLAND", 2, 2, booland},
-    {"CORR", 0, N, [](std::string_view, ast::Function&) -> Result<OptExpr> { return OptExpr{}; }},
-    {"GREATEST_IGNORE_NULLS", 0, N, ignore_nulls},
-    {"LEAST_IGNORE_NULLS", 0, N, ignore_nulls},
-    {"TO_BOOLEAN", 1, 1, to_boolean},
-    {"TRY_TO_BOOLEAN", 1, 1, to_boolean},
-    {"ROUND", 0, N, round},
+constexpr CallRow kRules[] = {
+    {"DIV0", 2, 2, {}, {}, div0},
+    {"DIV0NULL", 2, 2, {}, {}, div0null},
+    {"SAFE_DIVIDE", 2, 2, {}, {}, safe_divide},
+    {"ZEROIFNULL", 1, 1, {}, {}, zeroifnull},
+    {"NULLIFZERO", 1, 1, {}, {}, nullifzero},
+    {"TO_DOUBLE", 1, 1, {}, {}, to_double},
+    {"BOOLAND", 2, 2, {}, {}, booland},
+    {"GREATEST_IGNORE_NULLS", 0, N, {}, {}, ignore_nulls},
+    {"LEAST_IGNORE_NULLS", 0, N, {}, {}, ignore_nulls},
+    {"TO_BOOLEAN", 1, 1, {}, {}, to_boolean},
+    {"TRY_TO_BOOLEAN", 1, 1, {}, {}, to_boolean},
+    {"ROUND", 0, N, {}, {}, round},
 };
 
 }  // namespace
 
-std::span<const DuckRule> duckdb_numeric_rules() { return kRules; }
+std::span<const CallRow> duckdb_numeric_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

@@ -122,21 +122,21 @@ Result<OptExpr> object_insert(std::string_view, ast::Function& call) {
   return make_call("STRUCT_INSERT", std::move(a[0]), std::move(field));
 }
 
-constexpr DuckRule kRules[] = {
-    {"ENDSWITH", 0, N, ends_with},
-    {"EDITDISTANCE", 2, 3, edit_distance},
-    {"EDIT_DISTANCE", 2, 3, edit_distance},
-    {"UUID_STRING", 0, N, uuid},
-    {"OBJECT_CONSTRUCT_KEEP_NULL", 0, N, json_object},
-    {"REGEXP_REPLACE", 2, N, regexp_replace},
-    {"BASE64_ENCODE", 1, N, base64_encode},
-    {"GET_PATH", 2, 2, get_path},
-    {"OBJECT_CONSTRUCT", 0, N, object_construct},
-    {"OBJECT_INSERT", 3, 3, object_insert},
+constexpr CallRow kRules[] = {
+    {"ENDSWITH", 0, N, {}, {}, ends_with},
+    {"EDITDISTANCE", 2, 3, {}, {}, edit_distance},
+    {"EDIT_DISTANCE", 2, 3, {}, {}, edit_distance},
+    {"UUID_STRING", 0, N, {}, {}, uuid},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", 0, N, {}, {}, json_object},
+    {"REGEXP_REPLACE", 2, N, {}, {}, regexp_replace},
+    {"BASE64_ENCODE", 1, N, {}, {}, base64_encode},
+    {"GET_PATH", 2, 2, {}, {}, get_path},
+    {"OBJECT_CONSTRUCT", 0, N, {}, {}, object_construct},
+    {"OBJECT_INSERT", 3, 3, {}, {}, object_insert},
 };
 
 }  // namespace
 
-std::span<const DuckRule> duckdb_object_rules() { return kRules; }
+std::span<const CallRow> duckdb_object_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

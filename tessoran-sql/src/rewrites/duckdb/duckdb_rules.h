@@ -1,5 +1,5 @@
-// The DuckDB function rule table: each upper-cased call name has one rule with the argument
-// counts it takes; a call with another count, or a name without a rule, stays as written.
+// The DuckDB call rules, one `CallTable` built from the rows of each family; a call with another
+// argument count, or a name without a row, stays as written.
 #pragma once
 
 #include <initializer_list>
@@ -8,28 +8,19 @@
 #include <utility>
 
 #include "ast/all.h"
+#include "rewrites/common/call_table.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
-// The rewritten call, or null to keep the call as it came; `name` is the upper-cased name.
-using DuckRuleFn = Result<ast::OptExpr> (*)(std::string_view name, ast::Function& call);
-
-struct DuckRule {
-  std::string_view name;
-  std::size_t min;
-  std::size_t max;
-  DuckRuleFn fn;
-};
-
 // The rule rows of each family, in the files that build them.
-std::span<const DuckRule> duckdb_general_rules();
-std::span<const DuckRule> duckdb_calendar_rules();
-std::span<const DuckRule> duckdb_value_rules();
-std::span<const DuckRule> duckdb_datetime_rules();
-std::span<const DuckRule> duckdb_numeric_rules();
-std::span<const DuckRule> duckdb_object_rules();
-std::span<const DuckRule> duckdb_generator_rules();
+std::span<const CallRow> duckdb_general_rules();
+std::span<const CallRow> duckdb_calendar_rules();
+std::span<const CallRow> duckdb_value_rules();
+std::span<const CallRow> duckdb_datetime_rules();
+std::span<const CallRow> duckdb_numeric_rules();
+std::span<const CallRow> duckdb_object_rules();
+std::span<const CallRow> duckdb_generator_rules();
 
 // Builders shared by the rule files.
 ast::Expression duckdb_case(ast::Expression when, ast::Expression then, ast::OptExpr otherwise);

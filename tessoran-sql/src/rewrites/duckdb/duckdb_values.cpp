@@ -181,20 +181,20 @@ Result<OptExpr> struct_pack_rule(std::string_view, ast::Function& call) {
   return struct_pack(call.args);
 }
 
-constexpr DuckRule kRules[] = {
-    {"FLOOR", 2, 2, round_to_digits_rule},
-    {"CEIL", 2, 2, round_to_digits_rule},
-    {"CEILING", 1, 2, ceiling},
-    {"BITSHIFTLEFT", 2, 2, bit_shift_rule},
-    {"BITSHIFTRIGHT", 2, 2, bit_shift_rule},
-    {"NORMAL", 3, 3, normal_rule},
-    {"DECODE", 3, N, decode_rule},
-    {"GET", 2, 2, get_rule},
-    {"STRUCT_PACK", 0, N, struct_pack_rule},
+constexpr CallRow kRules[] = {
+    {"FLOOR", 2, 2, {}, {}, round_to_digits_rule},
+    {"CEIL", 2, 2, {}, {}, round_to_digits_rule},
+    {"CEILING", 1, 2, {}, {}, ceiling},
+    {"BITSHIFTLEFT", 2, 2, {}, {}, bit_shift_rule},
+    {"BITSHIFTRIGHT", 2, 2, {}, {}, bit_shift_rule},
+    {"NORMAL", 3, 3, {}, {}, normal_rule},
+    {"DECODE", 3, N, {}, {}, decode_rule},
+    {"GET", 2, 2, {}, {}, get_rule},
+    {"STRUCT_PACK", 0, N, {}, {}, struct_pack_rule},
 };
 
 }  // namespace
 
-std::span<const DuckRule> duckdb_value_rules() { return kRules; }
+std::span<const CallRow> duckdb_value_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

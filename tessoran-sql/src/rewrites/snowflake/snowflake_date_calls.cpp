@@ -39,43 +39,43 @@ Expression try_cast(Expression e, DataType type) {
   return out;
 }
 
-ast::OptExpr current_date(std::string_view, ast::Function&) {
+Result<ast::OptExpr> current_date(std::string_view, ast::Function&) {
   return Expression::make<Kind::CurrentDate>({});
 }
 
 // DATEDIFF(end, start) counts days: Snowflake names the unit first and subtracts the other way.
-ast::OptExpr day_difference(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> day_difference(std::string_view, ast::Function& call) {
   return day_difference_unit_first(std::move(call.args[0]), std::move(call.args[1]));
 }
 
-ast::OptExpr unit_first(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> unit_first(std::string_view name, ast::Function& call) {
   call.args[0] = snowflake_canonical_unit(std::move(call.args[0]));
   return rename_call(std::move(call), name);
 }
 
 // TIMESTAMPADD, TIMESTAMPDIFF and Snowflake's TIMEDIFF: DATEADD and DATEDIFF with the unit written
 // as those write it, so the output reads back the same.
-ast::OptExpr unit_first_add(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> unit_first_add(std::string_view, ast::Function& call) {
   return unit_first("DATEADD", call);
 }
-ast::OptExpr unit_first_diff(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> unit_first_diff(std::string_view, ast::Function& call) {
   return unit_first("DATEDIFF", call);
 }
 
 // DATE_DIFF('day', start, end) with the unit first counts as Snowflake's DATEDIFF does.
-ast::OptExpr unit_text_first(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> unit_text_first(std::string_view, ast::Function& call) {
   if (unit_text(call.args[0]).empty()) return std::nullopt;
   return unit_first_diff("DATEDIFF", call);
 }
 
-ast::OptExpr date_trunc(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> date_trunc(std::string_view name, ast::Function& call) {
   Expression unit = snowflake_canonical_unit(call.args[0].clone());
   if (auto* id = unit.try_get<Kind::Identifier>()) call.args[0] = make_string(id->name);
   return rename_call(std::move(call), name);
 }
 
 // LAST_DAY(d, MONTH) is LAST_DAY(d).
-ast::OptExpr last_day(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> last_day(std::string_view name, ast::Function& call) {
   std::string part;
   if (const auto* id = call.args[1].try_get<Kind::Identifier>()) part = id->name;
   if (const auto* column = call.args[1].try_get<Kind::Column>()) part = column->name.name;
@@ -85,7 +85,7 @@ ast::OptExpr last_day(std::string_view name, ast::Function& call) {
 
 // DATE_ADD(d, INTERVAL n UNIT), DATE_SUB(...) and the unit-first DATE_ADD('month', n, d) as
 // DATEADD(UNIT, n, d), n negated for DATE_SUB; DATE_ADD(d, n) of the Spark family adds days.
-ast::OptExpr date_add(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> date_add(std::string_view name, ast::Function& call) {
   auto& a = call.args;
   if (a.size() == 3) {
     if (unit_text(a[0]).empty()) return std::nullopt;
@@ -121,7 +121,7 @@ ast::OptExpr date_add(std::string_view name, ast::Function& call) {
 
 // TO_DATE('2020-01-01') and TRY_TO_DATE of such a text as a cast; with a format, the format in
 // canonical form.
-ast::OptExpr to_date(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> to_date(std::string_view name, ast::Function& call) {
   auto& a = call.args;
   const std::string* text = a.size() == 1 ? string_literal_text(a[0]) : nullptr;
   if (text && text->find('-') != std::string::npos && text->size() >= 8 && text->size() <= 12)
@@ -131,7 +131,7 @@ ast::OptExpr to_date(std::string_view name, ast::Function& call) {
   return rename_call(std::move(call), name);
 }
 
-ast::OptExpr to_time(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> to_time(std::string_view name, ast::Function& call) {
   auto& a = call.args;
   if (a.size() == 1 && string_literal_text(a[0]))
     return name == "TO_TIME" ? make_cast(std::move(a[0]), DataType::Time{})
@@ -141,13 +141,13 @@ ast::OptExpr to_time(std::string_view name, ast::Function& call) {
 }
 
 // DATE(x [, format]) is TO_DATE.
-ast::OptExpr date(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> date(std::string_view, ast::Function& call) {
   if (call.args.size() >= 2) call.args[1] = canonical_format(std::move(call.args[1]));
   return rename_call(std::move(call), "TO_DATE");
 }
 
 // TO_TIMESTAMP: a date-time text as a cast, an epoch or a scale kept, a format canonical.
-ast::OptExpr to_timestamp(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> to_timestamp(std::string_view name, ast::Function& call) {
   auto& a = call.args;
   if (a.size() == 1)
     if (const std::string* text = string_literal_text(a[0]);
@@ -157,7 +157,7 @@ ast::OptExpr to_timestamp(std::string_view name, ast::Function& call) {
   return rename_call(std::move(call), name);
 }
 
-ast::OptExpr try_to_timestamp(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> try_to_timestamp(std::string_view name, ast::Function& call) {
   auto& a = call.args;
   if (a.size() == 1)
     if (const std::string* text = string_literal_text(a[0]); text && !is_numeric_text(*text))
@@ -167,14 +167,14 @@ ast::OptExpr try_to_timestamp(std::string_view name, ast::Function& call) {
 }
 
 // TO_TIMESTAMP_TZ / _NTZ / _LTZ of a text as a cast to the zone-typed timestamp.
-ast::OptExpr zoned_timestamp(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> zoned_timestamp(std::string_view name, ast::Function& call) {
   if (!string_literal_text(call.args[0])) return std::nullopt;
   std::string type = "TIMESTAMP" + std::string(name.substr(name.rfind('_') + 1));
   return make_cast(std::move(call.args[0]), DataType::Custom{std::move(type)});
 }
 
 // TIMESTAMP(x) is a zoned timestamp; TIMESTAMP(x, zone) the local time of x in that zone.
-ast::OptExpr timestamp(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> timestamp(std::string_view, ast::Function& call) {
   auto& a = call.args;
   if (a.size() == 1) return make_cast(std::move(a[0]), DataType::Custom{"TIMESTAMPTZ"});
   return make_call("CONVERT_TIMEZONE", std::move(a[1]),
@@ -183,7 +183,7 @@ ast::OptExpr timestamp(std::string_view, ast::Function& call) {
 
 // FROM_UTC_TIMESTAMP(ts, zone) reads ts in UTC and gives the time in zone; TO_UTC_TIMESTAMP the
 // other way.
-ast::OptExpr utc_conversion(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> utc_conversion(std::string_view name, ast::Function& call) {
   std::vector<Expression> args;
   Expression utc = make_string("UTC");
   const bool from = name == "FROM_UTC_TIMESTAMP";
@@ -193,7 +193,7 @@ ast::OptExpr utc_conversion(std::string_view name, ast::Function& call) {
   return make_call("CONVERT_TIMEZONE", std::move(args));
 }
 
-ast::OptExpr date_format(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> date_format(std::string_view, ast::Function& call) {
   auto& a = call.args;
   if (string_literal_text(a[0])) a[0] = make_cast(std::move(a[0]), DataType::Timestamp{});
   if (const std::string* text = string_literal_text(a[1]))
@@ -201,53 +201,53 @@ ast::OptExpr date_format(std::string_view, ast::Function& call) {
   return rename_call(std::move(call), "TO_CHAR");
 }
 
-constexpr SnowRule kRules[] = {
-    {"CURRENT_DATE", 0, N, current_date},
-    {"DATEDIFF", 2, 2, day_difference},
-    {"DATEDIFF", 1, N, unit_first},
-    {"DATEADD", 1, N, unit_first},
-    {"DATE_PART", 1, N, unit_first},
-    {"DATE_TRUNC", 1, N, date_trunc},
-    {"LAST_DAY", 2, 2, last_day},
-    {"DATE_ADD", 2, 3, date_add},
-    {"DATE_SUB", 2, 3, date_add},
-    {"TIMESTAMP_ADD", 2, 2, date_add},
-    {"TIMESTAMP_SUB", 2, 2, date_add},
-    {"DATETIME_ADD", 2, 2, date_add},
-    {"DATETIME_SUB", 2, 2, date_add},
-    {"TIME_ADD", 2, 2, date_add},
-    {"TIME_SUB", 2, 2, date_add},
-    {"DATE_DIFF", 3, 3, unit_text_first},
-    {"TO_DATE", 0, N, to_date},
-    {"TRY_TO_DATE", 0, N, to_date},
-    {"TO_TIME", 0, N, to_time},
-    {"TRY_TO_TIME", 0, N, to_time},
-    {"DATE", 1, N, date},
-    {"TO_TIMESTAMP", 0, N, to_timestamp},
-    {"TRY_TO_TIMESTAMP", 0, N, try_to_timestamp},
-    {"TO_TIMESTAMP_TZ", 1, 1, zoned_timestamp},
-    {"TO_TIMESTAMP_NTZ", 1, 1, zoned_timestamp},
-    {"TO_TIMESTAMP_LTZ", 1, 1, zoned_timestamp},
-    {"TIMESTAMP", 1, 2, timestamp},
-    {"FROM_UTC_TIMESTAMP", 2, 2, utc_conversion},
-    {"TO_UTC_TIMESTAMP", 2, 2, utc_conversion},
-    {"DATE_FORMAT", 2, N, date_format},
-    {"TIMESTAMPADD", 1, N, unit_first_add},
+constexpr CallRow kRules[] = {
+    {"CURRENT_DATE", 0, N, {}, {}, current_date},
+    {"DATEDIFF", 2, 2, {}, {}, day_difference},
+    {"DATEDIFF", 1, N, {}, {}, unit_first},
+    {"DATEADD", 1, N, {}, {}, unit_first},
+    {"DATE_PART", 1, N, {}, {}, unit_first},
+    {"DATE_TRUNC", 1, N, {}, {}, date_trunc},
+    {"LAST_DAY", 2, 2, {}, {}, last_day},
+    {"DATE_ADD", 2, 3, {}, {}, date_add},
+    {"DATE_SUB", 2, 3, {}, {}, date_add},
+    {"TIMESTAMP_ADD", 2, 2, {}, {}, date_add},
+    {"TIMESTAMP_SUB", 2, 2, {}, {}, date_add},
+    {"DATETIME_ADD", 2, 2, {}, {}, date_add},
+    {"DATETIME_SUB", 2, 2, {}, {}, date_add},
+    {"TIME_ADD", 2, 2, {}, {}, date_add},
+    {"TIME_SUB", 2, 2, {}, {}, date_add},
+    {"DATE_DIFF", 3, 3, {}, {}, unit_text_first},
+    {"TO_DATE", 0, N, {}, {}, to_date},
+    {"TRY_TO_DATE", 0, N, {}, {}, to_date},
+    {"TO_TIME", 0, N, {}, {}, to_time},
+    {"TRY_TO_TIME", 0, N, {}, {}, to_time},
+    {"DATE", 1, N, {}, {}, date},
+    {"TO_TIMESTAMP", 0, N, {}, {}, to_timestamp},
+    {"TRY_TO_TIMESTAMP", 0, N, {}, {}, try_to_timestamp},
+    {"TO_TIMESTAMP_TZ", 1, 1, {}, {}, zoned_timestamp},
+    {"TO_TIMESTAMP_NTZ", 1, 1, {}, {}, zoned_timestamp},
+    {"TO_TIMESTAMP_LTZ", 1, 1, {}, {}, zoned_timestamp},
+    {"TIMESTAMP", 1, 2, {}, {}, timestamp},
+    {"FROM_UTC_TIMESTAMP", 2, 2, {}, {}, utc_conversion},
+    {"TO_UTC_TIMESTAMP", 2, 2, {}, {}, utc_conversion},
+    {"DATE_FORMAT", 2, N, {}, {}, date_format},
+    {"TIMESTAMPADD", 1, N, {}, {}, unit_first_add},
     // Snowflake's TIMEDIFF names a unit; MySQL's TIMEDIFF(a, b) is a time value, no count.
-    {"TIMEDIFF", 3, 3, unit_first_diff},
-    {"TIMESTAMPDIFF", 1, N, unit_first_diff},
-    {"EXTRACT", 2, 2, nullptr, "DATE_PART"},
-    {"WEEKOFYEAR", 0, N, nullptr, "WEEK"},
-    {"YEAR_OF_WEEK", 1, 1, nullptr, "YEAROFWEEKISO"},
-    {"ISODOW", 1, 1, nullptr, "DAYOFWEEKISO"},
-    {"DATEFROMPARTS", 0, N, nullptr, "DATE_FROM_PARTS"},
-    {"TIMEFROMPARTS", 0, N, nullptr, "TIME_FROM_PARTS"},
-    {"TIME", 3, 3, nullptr, "TIME_FROM_PARTS"},
-    {"TIMESTAMPFROMPARTS", 0, N, nullptr, "TIMESTAMP_FROM_PARTS"},
-    {"TIMESTAMPNTZFROMPARTS", 0, N, nullptr, "TIMESTAMP_FROM_PARTS"},
-    {"TIMESTAMP_NTZ_FROM_PARTS", 0, N, nullptr, "TIMESTAMP_FROM_PARTS"},
-    {"TIMESTAMPTZFROMPARTS", 0, N, nullptr, "TIMESTAMP_TZ_FROM_PARTS"},
-    {"TIMESTAMPLTZFROMPARTS", 0, N, nullptr, "TIMESTAMP_LTZ_FROM_PARTS"},
+    {"TIMEDIFF", 3, 3, {}, {}, unit_first_diff},
+    {"TIMESTAMPDIFF", 1, N, {}, {}, unit_first_diff},
+    {"EXTRACT", 2, 2, "DATE_PART"},
+    {"WEEKOFYEAR", 0, N, "WEEK"},
+    {"YEAR_OF_WEEK", 1, 1, "YEAROFWEEKISO"},
+    {"ISODOW", 1, 1, "DAYOFWEEKISO"},
+    {"DATEFROMPARTS", 0, N, "DATE_FROM_PARTS"},
+    {"TIMEFROMPARTS", 0, N, "TIME_FROM_PARTS"},
+    {"TIME", 3, 3, "TIME_FROM_PARTS"},
+    {"TIMESTAMPFROMPARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMPNTZFROMPARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMP_NTZ_FROM_PARTS", 0, N, "TIMESTAMP_FROM_PARTS"},
+    {"TIMESTAMPTZFROMPARTS", 0, N, "TIMESTAMP_TZ_FROM_PARTS"},
+    {"TIMESTAMPLTZFROMPARTS", 0, N, "TIMESTAMP_LTZ_FROM_PARTS"},
 };
 
 }  // namespace
@@ -266,6 +266,6 @@ Expression snowflake_canonical_unit(Expression unit) {
   return make_identifier(canonical ? std::string(*canonical) : gen::to_upper(name));
 }
 
-std::span<const SnowRule> snowflake_date_rules() { return kRules; }
+std::span<const CallRow> snowflake_date_rules() { return kRules; }
 
 }  // namespace tessoran::rewrites

@@ -1,11 +1,11 @@
-// Snowflake rewrites of calls (one hash lookup of the upper-cased name in the rule table built
-// once from the rule files) and aggregates.
+// Snowflake rewrites of calls (through the call table built once from the rule files) and
+// aggregates.
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "parser/try.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/snowflake/snowflake_rules.h"
@@ -16,20 +16,6 @@ namespace {
 
 using ast::Expression;
 using ast::Kind;
-
-using RuleTable = std::unordered_map<std::string_view, std::vector<const SnowRule*>>;
-
-// Built on first use (thread-safe) and read-only afterwards; never destroyed, as a running task
-// may read it while the process exits.
-const RuleTable& rule_table() {
-  static const RuleTable& table = *[] {
-    auto* t = new RuleTable;
-    for (auto rules : {snowflake_value_rules(), snowflake_date_rules()})
-      for (const SnowRule& rule : rules) (*t)[rule.name].push_back(&rule);
-    return t;
-  }();
-  return table;
-}
 
 // Aggregates Snowflake names otherwise; they keep their DISTINCT and FILTER.
 constexpr Rename kAggregateNames[] = {
@@ -98,17 +84,11 @@ Expression snowflake_json_path_from_root(Expression path) {
 
 Result<Expression> snowflake_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  const RuleTable& table = rule_table();
-  if (auto found = table.find(name); found != table.end()) {
-    const std::size_t n = call.args.size();
-    for (const SnowRule* rule : found->second) {
-      if (n < rule->min || n > rule->max) continue;
-      if (!rule->fn) return rename_call(std::move(call), rule->to);
-      if (ast::OptExpr out = rule->fn(name, call)) return std::move(*out);
-      break;
-    }
-    return Expression::make<Kind::Function>(std::move(call));
-  }
+  // Built on first use (thread-safe) and never destroyed, as a running task may read it while
+  // the process exits.
+  static const CallTable& table = *new CallTable({snowflake_value_rules(), snowflake_date_rules()});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  if (out) return std::move(*out);
   // Clock and constant calls (NOW, GETDATE, SYSDATE, PI ...) in Snowflake's form.
   if (ast::OptExpr out = current_value_call(DialectType::Snowflake, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
