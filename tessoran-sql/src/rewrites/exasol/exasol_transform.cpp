@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -29,7 +30,7 @@ constexpr KindCall kOperatorCalls[] = {
     {Kind::BitwiseRightShift, "BIT_RSHIFT"},
 };
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kRenames[] = {
     {"ALL", 0, N, "EVERY"},
     {"MD5", 0, N, "HASH_MD5"},
     {"SHA", 0, N, "HASH_SHA"},
@@ -85,12 +86,14 @@ constexpr Rename kAddUnits[] = {
     {"YEAR", "ADD_YEARS"},
 };
 
+using Out = Result<ast::OptExpr>;
+
 // DATEADD(unit, n, d) and DATEDIFF(unit, a, b) with the unit first, as the unit-first dialects
-// write them; null for any other call. Only a whole-day difference reads the same in Exasol
+// write them; null when the unit is no word. Only a whole-day difference reads the same in Exasol
 // (its other *_BETWEEN functions give fractions): other units are refused.
-Result<ast::OptExpr> unit_first_date_call(std::string_view name, std::vector<Expression>& a) {
-  const bool add = name == "DATEADD" || name == "DATE_ADD" || name == "TIMESTAMPADD";
-  if ((!add && name != "DATEDIFF") || a.size() != 3) return std::nullopt;
+Out unit_first_date_call(std::string_view name, ast::Function& c) {
+  auto& a = c.args;
+  const bool add = name != "DATEDIFF";
   const auto* unit = a[0].try_get<Kind::Identifier>();
   if (!unit) return std::nullopt;
   const std::string word = upper_name(unit->name);
@@ -104,28 +107,48 @@ Result<ast::OptExpr> unit_first_date_call(std::string_view name, std::vector<Exp
   return make_call(to, std::move(a[2]), std::move(a[1]));
 }
 
+Out sha256(std::string_view, ast::Function& c) {
+  return make_call("HASH_SHA256",
+                   c.args.empty() ? Expression::make<Kind::Null>({}) : std::move(c.args[0]));
+}
+Out time_to_str(std::string_view, ast::Function& c) {
+  return with_format_model("TO_CHAR", std::move(c.args));
+}
+Out str_to_time(std::string_view, ast::Function& c) {
+  return with_format_model("TO_DATE", std::move(c.args));
+}
+// Exasol only adds days: the amount is negated so the date still moves back.
+Out date_sub(std::string_view, ast::Function& c) {
+  Expression back =
+      Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_paren(std::move(c.args[1]))});
+  return make_call("ADD_DAYS", std::move(c.args[0]), std::move(back));
+}
+Out to_date(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (const std::string* text = string_literal_text(a[1])) a[1] = make_string(upper_name(*text));
+  return make_call("TO_DATE", std::move(a));
+}
+
+// The calls that change shape, tried before the renames of their names.
+constexpr CallRow kCalls[] = {
+    {"DATEADD", 3, 3, {}, {}, unit_first_date_call},
+    {"DATE_ADD", 3, 3, {}, {}, unit_first_date_call},
+    {"TIMESTAMPADD", 3, 3, {}, {}, unit_first_date_call},
+    {"DATEDIFF", 3, 3, {}, {}, unit_first_date_call},
+    {"SHA2", 0, N, {}, {}, sha256},
+    {"SHA256", 0, N, {}, {}, sha256},
+    {"TIME_TO_STR", 2, N, {}, {}, time_to_str},
+    {"STR_TO_TIME", 2, N, {}, {}, str_to_time},
+    {"DATESUB", 2, 2, {}, {}, date_sub},
+    {"DATE_SUB", 2, 2, {}, {}, date_sub},
+    {"TO_DATE", 2, N, {}, {}, to_date},
+};
+
 Result<Expression> rewrite_function(Expression node) {
+  static const CallTable& table = *new CallTable({kCalls, kRenames});
   auto& call = node.get<Kind::Function>();
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  TESSORAN_TRY(ast::OptExpr dated, unit_first_date_call(name, a));
-  if (dated) return std::move(*dated);
-  if (name == "SHA2" || name == "SHA256")
-    return make_call("HASH_SHA256", n ? std::move(a[0]) : Expression::make<Kind::Null>({}));
-  if (name == "TIME_TO_STR" && n >= 2) return with_format_model("TO_CHAR", std::move(a));
-  if (name == "STR_TO_TIME" && n >= 2) return with_format_model("TO_DATE", std::move(a));
-  if ((name == "DATESUB" || name == "DATE_SUB") && n == 2) {
-    // Exasol only adds days: the amount is negated so the date still moves back.
-    Expression back =
-        Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_paren(std::move(a[1]))});
-    return make_call("ADD_DAYS", std::move(a[0]), std::move(back));
-  }
-  if (name == "TO_DATE" && n >= 2) {
-    if (const std::string* text = string_literal_text(a[1])) a[1] = make_string(upper_name(*text));
-    return make_call("TO_DATE", std::move(a));
-  }
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return node;
 }
 

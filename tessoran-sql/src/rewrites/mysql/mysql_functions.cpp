@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "ast/list_transforms.h"
-#include "rewrites/common/date_formats.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/mysql/mysql_transform.h"
 
@@ -17,7 +18,7 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kRenames[] = {
     {"DAY", 0, N, "DAYOFMONTH"},
     {"DAY_OF_MONTH", 0, N, "DAYOFMONTH"},
     {"DAY_OF_WEEK", 0, N, "DAYOFWEEK"},
@@ -126,6 +127,70 @@ DataType mysql_cast_target(DataType to) {
   return T(T::Char{});
 }
 
+using Out = Result<ast::OptExpr>;
+
+Out mod_call(std::string_view, ast::Function& c) {
+  return make_binary(Kind::Mod, std::move(c.args[0]), std::move(c.args[1]));
+}
+Out parse_json(std::string_view, ast::Function& c) { return std::move(c.args[0]); }
+Out random_call(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }
+Out current_timestamp(std::string_view, ast::Function& c) {
+  ast::CurrentTimestamp now;
+  if (!c.args.empty()) now.precision = literal_u32(c.args[0]);
+  return Expression::make<Kind::CurrentTimestamp>(std::move(now));
+}
+Out json_extract_path_text(std::string_view, ast::Function& c) {
+  return make_call("JSON_UNQUOTE", make_call("JSON_EXTRACT", std::move(c.args)));
+}
+Out get_path(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  Expression path = std::move(a[1]);
+  if (const std::string* text = string_literal_text(path)) path = mysql_json_path(*text);
+  return Expression::make<Kind::JsonExtract>(
+      ast::JsonExtractFunc{.this_ = std::move(a[0]), .path = std::move(path)});
+}
+Out date_format(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (const std::string* text = string_literal_text(a[1])) {
+    // A format without %-codes is a Java pattern (Spark's and Hive's DATE_FORMAT).
+    std::string format = text->find('%') == std::string::npos
+                             ? strftime_to_codes(java_pattern_to_strftime(*text), DateCodes::kMySql)
+                             : *text;
+    replace_all(format, "%H:%i:%s", "%T");
+    replace_all(format, "%H:%i:%S", "%T");
+    if (format != *text) a[1] = make_string(std::move(format));
+  }
+  return Expression::make<Kind::Function>(std::move(c));
+}
+// DATEDIFF(unit, start, end) counting boundaries: MySQL's own DATEDIFF(end, start) counts
+// midnights, and calendar units come from EXTRACT.
+Out datediff(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  const std::optional<ast::IntervalUnit> unit = unit_of_argument(a[0]);
+  if (unit == ast::IntervalUnit::Day)
+    return make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
+  if (unit) return calendar_boundaries(*unit, a[2], a[1]);
+  return std::nullopt;
+}
+Out time_str_to_time(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  return a.size() == 1 ? time_string_to_datetime(std::move(a[0]))
+                       : make_call("TIMESTAMP", std::move(a[0]));
+}
+
+// The calls that change shape.
+constexpr CallRow kCalls[] = {
+    {"MOD", 2, 2, {}, {}, mod_call},
+    {"PARSE_JSON", 1, 1, {}, {}, parse_json},
+    {"RANDOM", 0, N, {}, {}, random_call},
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},
+    {"JSON_EXTRACT_PATH_TEXT", 2, N, {}, {}, json_extract_path_text},
+    {"GET_PATH", 2, 2, {}, {}, get_path},
+    {"DATE_FORMAT", 2, N, {}, {}, date_format},
+    {"DATEDIFF", 3, 3, {}, {}, datediff},
+    {"TIME_STR_TO_TIME", 1, N, {}, {}, time_str_to_time},
+};
+
 }  // namespace
 
 Expression mysql_json_path(std::string_view text) {
@@ -137,52 +202,11 @@ Expression mysql_rewrite_function(ast::Function call) {
   if (name.size() < 3 || name.size() > 22) return Expression::make<Kind::Function>(std::move(call));
   // The cast meets the cast rules as a node of its own.
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  auto& a = call.args;
-  const std::size_t n = a.size();
+  static const CallTable& table = *new CallTable({kRenames, kCalls});
+  // No row fails.
+  if (ast::OptExpr out = *table.apply(name, call)) return std::move(*out);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
-  if (name == "MOD" && n == 2) return make_binary(Kind::Mod, std::move(a[0]), std::move(a[1]));
-  if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
-  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "CURRENT_TIMESTAMP") {
-    ast::CurrentTimestamp now;
-    if (n > 0) now.precision = literal_u32(a[0]);
-    return Expression::make<Kind::CurrentTimestamp>(std::move(now));
-  }
-  if (name == "JSON_EXTRACT_PATH_TEXT" && n >= 2)
-    return make_call("JSON_UNQUOTE", make_call("JSON_EXTRACT", std::move(a)));
-  if (name == "GET_PATH" && n == 2) {
-    Expression path = std::move(a[1]);
-    if (const std::string* text = string_literal_text(path)) path = mysql_json_path(*text);
-    return Expression::make<Kind::JsonExtract>(
-        ast::JsonExtractFunc{.this_ = std::move(a[0]), .path = std::move(path)});
-  }
-  if (name == "DATE_FORMAT" && n >= 2) {
-    if (const std::string* text = string_literal_text(a[1])) {
-      // A format without %-codes is a Java pattern (Spark's and Hive's DATE_FORMAT).
-      std::string format =
-          text->find('%') == std::string::npos
-              ? strftime_to_codes(java_pattern_to_strftime(*text), DateCodes::kMySql)
-              : *text;
-      replace_all(format, "%H:%i:%s", "%T");
-      replace_all(format, "%H:%i:%S", "%T");
-      if (format != *text) a[1] = make_string(std::move(format));
-    }
-    return Expression::make<Kind::Function>(std::move(call));
-  }
-  if (name == "DATEDIFF" && n == 3) {
-    // DATEDIFF(unit, start, end) counting boundaries: MySQL's own DATEDIFF(end, start) counts
-    // midnights, and calendar units come from EXTRACT.
-    const std::optional<ast::IntervalUnit> unit = unit_of_argument(a[0]);
-    if (unit == ast::IntervalUnit::Day)
-      return make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
-    if (unit)
-      if (ast::OptExpr diff = calendar_boundaries(*unit, a[2], a[1])) return std::move(*diff);
-  }
-  if (name == "TIME_STR_TO_TIME" && n >= 1)
-    return n == 1 ? time_string_to_datetime(std::move(a[0]))
-                  : make_call("TIMESTAMP", std::move(a[0]));
   return Expression::make<Kind::Function>(std::move(call));
 }
 

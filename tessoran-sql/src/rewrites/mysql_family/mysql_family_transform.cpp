@@ -2,10 +2,10 @@
 // table and node rules. Unlike the MySQL transform they leave casts and types alone.
 #include "rewrites/mysql_family/mysql_family_transform.h"
 
-#include <span>
 #include <utility>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -16,7 +16,19 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kSharedCalls[] = {
+using Out = Result<ast::OptExpr>;
+
+Out current_timestamp(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentTimestamp>({});
+}
+Out coalesce_call(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(c.args)});
+}
+
+constexpr CallRow kSharedCalls[] = {
+    {"NOW", 0, N, {}, {}, current_timestamp},
+    {"GETDATE", 0, N, {}, {}, current_timestamp},
+    {"COALESCE", 0, N, {}, {}, coalesce_call},
     {"NVL", 2, 2, "IFNULL"},
     {"ISNULL", 2, 2, "IFNULL"},
     {"LEN", 1, 1, "LENGTH"},
@@ -28,10 +40,11 @@ constexpr CallRule kSharedCalls[] = {
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT"},
 };
 // TiDB has REGEXP_LIKE (with match flags) and no REGEXP call: REGEXP is its operator.
-constexpr CallRule kTidbCalls[] = {
+constexpr CallRow kTidbCalls[] = {
     {"TO_DATE", 2, N, "STR_TO_DATE"},
 };
-constexpr CallRule kDorisCalls[] = {
+constexpr CallRow kDorisCalls[] = {
+    {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},
     {"LOCATE", 2, N, "INSTR", "21"},
     {"ARRAY_AGG", 1, N, "COLLECT_LIST"},
     {"ADD_MONTHS", 2, 2, "MONTHS_ADD"},
@@ -40,20 +53,17 @@ constexpr CallRule kDorisCalls[] = {
     {"REGEXP_LIKE", 2, N, "REGEXP"},
     {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
 };
-constexpr CallRule kStarRocksCalls[] = {
+constexpr CallRow kStarRocksCalls[] = {
     {"FLATTEN", 1, 1, "ARRAY_FLATTEN"}, {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
     {"ST_MAKEPOINT", 2, 2, "ST_POINT"}, {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
     {"REGEXP_LIKE", 2, N, "REGEXP"},    {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
 };
 
-Expression rewrite_function(Expression node, std::span<const CallRule> own) {
+// The call rewritten by `table` (the shared rows, then the dialect's own), or as written.
+Result<Expression> rewrite_function(Expression node, const CallTable& table) {
   auto& call = node.get<Kind::Function>();
-  const std::string name = upper_name(call.name);
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if (name == "COALESCE")
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(call.args)});
-  if (ast::OptExpr renamed = apply_call_rules(kSharedCalls, name, call)) return std::move(*renamed);
-  if (ast::OptExpr renamed = apply_call_rules(own, name, call)) return std::move(*renamed);
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return node;
 }
 
@@ -129,7 +139,8 @@ Result<Expression> tidb_transform_expr(Expression node) {
     return std::unexpected(SqlError::unsupported("the array overlap operator &&", "tidb"));
   TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "tidb"));
   if (done) return std::move(*done);
-  if (node.is(Kind::Function)) return rewrite_function(std::move(node), kTidbCalls);
+  static const CallTable& table = *new CallTable({kSharedCalls, kTidbCalls});
+  if (node.is(Kind::Function)) return rewrite_function(std::move(node), table);
   return node;
 }
 
@@ -140,9 +151,8 @@ Result<Expression> doris_transform_expr(Expression node) {
   if (done) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {
-      if (upper_name(node.get<Kind::Function>().name) == "CURRENT_TIMESTAMP")
-        return Expression::make<Kind::CurrentTimestamp>({});
-      return rewrite_function(std::move(node), kDorisCalls);
+      static const CallTable& table = *new CallTable({kSharedCalls, kDorisCalls});
+      return rewrite_function(std::move(node), table);
     }
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
@@ -178,7 +188,9 @@ Result<Expression> starrocks_transform_expr(Expression node) {
       auto& call = node.get<Kind::Function>();
       if (call.args.size() == 2 && upper_name(call.name) == "ST_DISTANCE")
         return distance_sphere(std::move(call.args[0]), std::move(call.args[1]));
-      return json_extract_call_as_arrow(rewrite_function(std::move(node), kStarRocksCalls));
+      static const CallTable& table = *new CallTable({kSharedCalls, kStarRocksCalls});
+      TESSORAN_TRY(Expression out, rewrite_function(std::move(node), table));
+      return json_extract_call_as_arrow(std::move(out));
     }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;

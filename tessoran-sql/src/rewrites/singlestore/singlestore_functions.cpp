@@ -2,6 +2,7 @@
 // names and weekday it computes from other functions.
 #include <utility>
 
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/singlestore/singlestore_transform.h"
 
@@ -13,7 +14,7 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kRenames[] = {
     {"NVL", 2, 2, "IFNULL"},
     {"LEN", 1, 1, "LENGTH"},
     {"STRPOS", 2, N, "INSTR"},
@@ -34,6 +35,39 @@ Expression as_time(Expression x) {
   return make_cast(std::move(x), DataType(DataType::Time{.precision = 6}));
 }
 
+using Out = Result<ast::OptExpr>;
+
+Out coalesce_call(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(c.args)});
+}
+Out time_part(std::string_view name, ast::Function& c) {
+  return singlestore_time_part(std::move(c.args[0]), find_rename(kTimeParts, name));
+}
+Out month_name(std::string_view, ast::Function& c) {
+  return make_call("DATE_FORMAT", std::move(c.args[0]), make_string("%M"));
+}
+Out day_name(std::string_view, ast::Function& c) {
+  return make_call("DATE_FORMAT", std::move(c.args[0]), make_string("%W"));
+}
+// DAYOFWEEK counts from Sunday = 1; WEEKDAY from Monday = 0.
+Out weekday(std::string_view, ast::Function& c) {
+  Expression shifted =
+      make_binary(Kind::Add, make_call("DAYOFWEEK", std::move(c.args[0])), make_number("5"));
+  return make_binary(Kind::Mod, make_paren(std::move(shifted)), make_number("7"));
+}
+Out time_format(std::string_view, ast::Function& c) {
+  return make_call("DATE_FORMAT", as_time(std::move(c.args[0])), std::move(c.args[1]));
+}
+
+// The calls that change shape.
+constexpr CallRow kCalls[] = {
+    {"COALESCE", 0, N, {}, {}, coalesce_call},  {"HOUR", 1, 1, {}, {}, time_part},
+    {"MICROSECOND", 1, 1, {}, {}, time_part},   {"MINUTE", 1, 1, {}, {}, time_part},
+    {"SECOND", 1, 1, {}, {}, time_part},        {"MONTHNAME", 1, 1, {}, {}, month_name},
+    {"DAYNAME", 1, 1, {}, {}, day_name},        {"WEEKDAY", 1, 1, {}, {}, weekday},
+    {"TIME_FORMAT", 2, 2, {}, {}, time_format},
+};
+
 }  // namespace
 
 Expression singlestore_time_part(Expression x, std::string_view format) {
@@ -44,26 +78,10 @@ Expression singlestore_time_part(Expression x, std::string_view format) {
 
 Expression singlestore_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "COALESCE")
-    return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(a)});
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  if (n == 1) {
-    if (std::string_view format = find_rename(kTimeParts, name); !format.empty())
-      return singlestore_time_part(std::move(a[0]), format);
-    if (name == "MONTHNAME") return make_call("DATE_FORMAT", std::move(a[0]), make_string("%M"));
-    if (name == "DAYNAME") return make_call("DATE_FORMAT", std::move(a[0]), make_string("%W"));
-    if (name == "WEEKDAY") {
-      // DAYOFWEEK counts from Sunday = 1; WEEKDAY from Monday = 0.
-      Expression shifted =
-          make_binary(Kind::Add, make_call("DAYOFWEEK", std::move(a[0])), make_number("5"));
-      return make_binary(Kind::Mod, make_paren(std::move(shifted)), make_number("7"));
-    }
-  }
-  if (name == "TIME_FORMAT" && n == 2)
-    return make_call("DATE_FORMAT", as_time(std::move(a[0])), std::move(a[1]));
+  static const CallTable& table = *new CallTable({kRenames, kCalls});
+  // No row fails.
+  if (ast::OptExpr out = *table.apply(name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

@@ -2,6 +2,8 @@
 // COUNTD.
 #include <utility>
 
+#include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/small_dialects/small_dialects.h"
 
@@ -12,7 +14,7 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kCalls[] = {
     {"NVL", 2, 2, "IFNULL"}, {"ISNULL", 2, 2, "IFNULL"}, {"COALESCE", 2, 2, "IFNULL"},
     {"INSTR", 2, N, "FIND"}, {"STRPOS", 2, N, "FIND"},   {"POSITION", 2, N, "FIND"},
 };
@@ -32,9 +34,10 @@ Result<Expression> tableau_transform_expr(Expression node) {
       return make_call("IFNULL", std::move(f.this_), std::move(f.expression));
     }
     case Kind::Function: {
+      static const CallTable& table = *new CallTable({kCalls});
       auto& call = node.get<Kind::Function>();
-      if (ast::OptExpr renamed = apply_call_rules(kCalls, upper_name(call.name), call))
-        return std::move(*renamed);
+      TESSORAN_TRY(ast::OptExpr renamed, table.apply(upper_name(call.name), call));
+      if (renamed) return std::move(*renamed);
       return node;
     }
     case Kind::Count: {

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -23,7 +25,7 @@ constexpr Rename kFormatTokens[] = {
     {"SSSSSS", "%f"}, {"SS", "%S"},  {"MI", "%M"},
 };
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kRenames[] = {
     {"SIZE", 1, 1, "CARDINALITY"}, {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
     {"STRPOS", 2, N, "INSTR"},     {"LOCATE", 2, N, "INSTR", "21"},
     {"SUBSTR", 0, N, "SUBSTRING"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
@@ -42,21 +44,39 @@ Expression rewrite_cast(Expression node) {
       ast::StrToTime{.this_ = std::move(cast.this_), .format = std::move(converted)});
 }
 
-Expression rewrite_function(Expression node) {
+using Out = Result<ast::OptExpr>;
+
+Out current_timestamp(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentTimestamp>({});
+}
+Out length(std::string_view, ast::Function& c) {
+  return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(c.args[0])});
+}
+Out random_call(std::string_view, ast::Function&) { return Expression::make<Kind::Random>({}); }
+// Teradata converts text to a timestamp by a cast with a FORMAT phrase, which the writer of the
+// conversion node gives.
+Out str_to_time(std::string_view, ast::Function& c) {
+  const std::string* format = string_literal_text(c.args[1]);
+  if (!format) return std::nullopt;
+  return Expression::make<Kind::StrToTime>(
+      ast::StrToTime{.this_ = std::move(c.args[0]), .format = *format});
+}
+
+// The calls that change shape.
+constexpr CallRow kCalls[] = {
+    {"NOW", 0, N, {}, {}, current_timestamp},
+    {"GETDATE", 0, N, {}, {}, current_timestamp},
+    {"LEN", 1, 1, {}, {}, length},
+    {"LENGTH", 1, 1, {}, {}, length},
+    {"RAND", 0, N, {}, {}, random_call},
+    {"STR_TO_TIME", 2, 2, {}, {}, str_to_time},
+};
+
+Result<Expression> rewrite_function(Expression node) {
+  static const CallTable& table = *new CallTable({kCalls, kRenames});
   auto& call = node.get<Kind::Function>();
-  const std::string name = upper_name(call.name);
-  auto& a = call.args;
-  if (name == "NOW" || name == "GETDATE") return Expression::make<Kind::CurrentTimestamp>({});
-  if ((name == "LEN" || name == "LENGTH") && a.size() == 1)
-    return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(a[0])});
-  if (name == "RAND") return Expression::make<Kind::Random>({});
-  // Teradata converts text to a timestamp by a cast with a FORMAT phrase, which the writer of
-  // the conversion node gives.
-  if (name == "STR_TO_TIME" && a.size() == 2)
-    if (const std::string* format = string_literal_text(a[1]))
-      return Expression::make<Kind::StrToTime>(
-          ast::StrToTime{.this_ = std::move(a[0]), .format = *format});
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return node;
 }
 

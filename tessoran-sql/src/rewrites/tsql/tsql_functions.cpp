@@ -2,6 +2,7 @@
 // the naming of the projections of derived tables and CTEs.
 #include <utility>
 
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/tsql/tsql_transform.h"
@@ -15,7 +16,7 @@ using ast::Kind;
 using ast::LiteralKind;
 constexpr std::size_t N = kAnyCount;
 
-constexpr CallRule kCalls[] = {
+constexpr CallRow kRenames[] = {
     {"LN", 1, 1, "LOG"},
     {"CHR", 1, 1, "CHAR"},
     {"REPEAT", 2, 2, "REPLICATE"},
@@ -106,41 +107,69 @@ Expression tsql_json_query_or_value(Expression value, Expression path) {
                    make_call("JSON_VALUE", std::move(value), std::move(path)));
 }
 
+namespace {
+
+using Out = Result<ast::OptExpr>;
+
+Out current_date(std::string_view, ast::Function&) { return getdate_as_date(); }
+Out random_call(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }
+Out current_user(std::string_view, ast::Function&) {
+  return Expression::make<Kind::CurrentUser>({});
+}
+// DATEDIFF(end, start) counts days; T-SQL names the unit first and subtracts the other way.
+Out datediff_days(std::string_view, ast::Function& c) {
+  return day_difference_unit_first(std::move(c.args[0]), std::move(c.args[1]));
+}
+Out unit_first(std::string_view name, ast::Function& c) {
+  return make_call(name, uppercase_unit_argument(std::move(c.args)));
+}
+Out date_sub(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (unit_text(a[0]).empty()) return std::nullopt;
+  a[1] = negated_amount(std::move(a[1]));
+  return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
+}
+Out date_add(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (a.size() != 2) return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
+  return tsql_dateadd(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
+}
+Out datetrunc(std::string_view, ast::Function& c) {
+  std::vector<Expression> args = uppercase_unit_argument(std::move(c.args));
+  if (args.size() >= 2 && string_literal_text(args[1]))
+    args[1] = make_cast(std::move(args[1]), DataType(DataType::Custom{"DATETIME2"}));
+  return make_call("DATETRUNC", std::move(args));
+}
+Out parse_json(std::string_view, ast::Function& c) { return std::move(c.args[0]); }
+// JSON_EXTRACT yields objects and arrays too, which JSON_VALUE alone gives as NULL.
+Out json_extract(std::string_view, ast::Function& c) {
+  return tsql_json_query_or_value(std::move(c.args[0]), std::move(c.args[1]));
+}
+Out json_value(std::string_view, ast::Function& c) {
+  return rename_call(std::move(c), "JSON_VALUE");
+}
+Out get_path(std::string_view, ast::Function& c) {
+  return tsql_json_query_or_value(std::move(c.args[0]), tsql_json_path(std::move(c.args[1])));
+}
+
+// The calls that change shape.
+constexpr CallRow kCalls[] = {
+    {"CURRENT_DATE", 0, N, {}, {}, current_date}, {"RANDOM", 0, N, {}, {}, random_call},
+    {"SUSER_NAME", 0, N, {}, {}, current_user},   {"SUSER_SNAME", 0, N, {}, {}, current_user},
+    {"SYSTEM_USER", 0, N, {}, {}, current_user},  {"DATEDIFF", 2, 2, {}, {}, datediff_days},
+    {"DATEADD", 0, N, {}, {}, unit_first},        {"DATEDIFF", 0, N, {}, {}, unit_first},
+    {"DATE_SUB", 3, 3, {}, {}, date_sub},         {"DATE_ADD", 0, N, {}, {}, date_add},
+    {"DATETRUNC", 0, N, {}, {}, datetrunc},       {"DATE_TRUNC", 0, N, {}, {}, datetrunc},
+    {"PARSE_JSON", 1, 1, {}, {}, parse_json},     {"JSON_EXTRACT", 2, 2, {}, {}, json_extract},
+    {"JSON_EXTRACT", 0, N, {}, {}, json_value},   {"GET_PATH", 2, 2, {}, {}, get_path},
+};
+
+}  // namespace
+
 Expression tsql_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  if (ast::OptExpr renamed = apply_call_rules(kCalls, name, call)) return std::move(*renamed);
-  auto& a = call.args;
-  const std::size_t n = a.size();
-  if (name == "CURRENT_DATE") return getdate_as_date();
-  if (name == "RANDOM") return Expression::make<Kind::Rand>({});
-  if (name == "SUSER_NAME" || name == "SUSER_SNAME" || name == "SYSTEM_USER")
-    return Expression::make<Kind::CurrentUser>({});
-  // DATEDIFF(end, start) counts days; T-SQL names the unit first and subtracts the other way.
-  if (name == "DATEDIFF" && n == 2)
-    return day_difference_unit_first(std::move(a[0]), std::move(a[1]));
-  if (name == "DATEADD" || name == "DATEDIFF")
-    return make_call(name, uppercase_unit_argument(std::move(a)));
-  if (name == "DATE_SUB" && n == 3 && !unit_text(a[0]).empty()) {
-    a[1] = negated_amount(std::move(a[1]));
-    return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
-  }
-  if (name == "DATE_ADD") {
-    if (n != 2) return make_call("DATEADD", uppercase_unit_argument(std::move(a)));
-    return tsql_dateadd(ast::IntervalUnit::Day, std::move(a[1]), std::move(a[0]));
-  }
-  if (name == "DATETRUNC" || name == "DATE_TRUNC") {
-    std::vector<Expression> args = uppercase_unit_argument(std::move(a));
-    if (args.size() >= 2 && string_literal_text(args[1]))
-      args[1] = make_cast(std::move(args[1]), DataType(DataType::Custom{"DATETIME2"}));
-    return make_call("DATETRUNC", std::move(args));
-  }
-  if (name == "PARSE_JSON" && n == 1) return std::move(a[0]);
-  // JSON_EXTRACT yields objects and arrays too, which JSON_VALUE alone gives as NULL.
-  if (name == "JSON_EXTRACT" && n == 2)
-    return tsql_json_query_or_value(std::move(a[0]), std::move(a[1]));
-  if (name == "JSON_EXTRACT") return rename_call(std::move(call), "JSON_VALUE");
-  if (name == "GET_PATH" && n == 2)
-    return tsql_json_query_or_value(std::move(a[0]), tsql_json_path(std::move(a[1])));
+  static const CallTable& table = *new CallTable({kRenames, kCalls});
+  // No row fails.
+  if (ast::OptExpr out = *table.apply(upper_name(call.name), call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
