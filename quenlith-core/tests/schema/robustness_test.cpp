@@ -41,7 +41,10 @@ TEST(Robustness, CorruptedDocumentsNeverCrash) {
   const std::string yaml = *serialize_schema_definition_yaml(schema);
 
   std::mt19937 random(7);
-  const std::string alphabet = std::string("{}[]:,-\"'&*!|>#?~ \n\t\\\0\xff", 24) + "ab01";
+  using namespace std::string_literals;
+  const std::string alphabet =
+      "{}[]:,-\"'&*!|>#?~ \n\t\\\0\xff"
+      "ab01"s;
   for (const std::string& original : {json, yaml}) {
     for (int round = 0; round < 1500; ++round) {
       std::string text = original;

@@ -15,6 +15,7 @@
 #include "generator/name_writer.h"
 #include "generator/statement_writers.h"
 #include "generator/text_case.h"
+#include "generator/text_replace.h"
 
 namespace tessoran {
 
@@ -23,15 +24,6 @@ using ast::Kind;
 using D = DialectType;
 
 namespace {
-
-// Every `from` in `text` replaced by `to`.
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return text;
-}
 
 // The declared type of a DECLARE item, kept as written. T-SQL puts AS before a type or table
 // and spells INT as INTEGER, but a cursor, and a table with an index, follow the name directly;
@@ -55,7 +47,7 @@ void write_declared_kind(Generator& g, const std::string& kind, bool has_as) {
                               {" INT,", " INTEGER,"},
                               {" INT)", " INTEGER)"},
                               {"(INT ", "(INTEGER "}})
-        spelled = replace_all(std::move(spelled), from, to);
+        spelled = gen::replace_all(spelled, from, to);
       g.write(spelled);
     } else {
       g.write(kind);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "generator/text_replace.h"
 #include "parser/try.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/common/current_values.h"
@@ -63,18 +64,6 @@ static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls),
 
 // Built-in types → BigQuery's names.
 DataType custom(std::string_view name) { return DataType::Custom{.name = std::string(name)}; }
-
-// `text` with every `from` replaced by `to`.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  for (std::size_t at = 0;;) {
-    const std::size_t hit = text.find(from, at);
-    out += text.substr(at, hit == std::string_view::npos ? hit : hit - at);
-    if (hit == std::string_view::npos) return out;
-    out += to;
-    at = hit + from.size();
-  }
-}
 
 bool is_date_parsing(std::string_view upper) {
   return upper == "PARSE_DATE" || upper == "PARSE_DATETIME" || upper == "PARSE_TIMESTAMP";
@@ -276,7 +265,8 @@ std::vector<Expression> collapse_strftime_shorthands(std::vector<Expression> arg
   if (args.empty()) return args;
   auto* literal = args[0].try_get<Kind::Literal>();
   if (!literal || literal->kind != ast::LiteralKind::String) return args;
-  literal->text = replace_all(replace_all(literal->text, "%Y-%m-%d", "%F"), "%H:%M:%S", "%T");
+  literal->text =
+      gen::replace_all(gen::replace_all(literal->text, "%Y-%m-%d", "%F"), "%H:%M:%S", "%T");
   return args;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "generator/text_replace.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -16,12 +17,6 @@ namespace {
 using ast::Expression;
 using ast::Kind;
 using Body = ast::FunctionBody;
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 // "TABLE (a INT, b TEXT)" as "TABLE <a INT64, b STRING>": the column list between the prefix and
 // the closing parenthesis, its common type names respelt. None for any other text.
@@ -39,7 +34,7 @@ std::optional<std::string> table_columns_as_bigquery(std::string_view text) {
       {" BOOLEAN,", " BOOL,"},  {" BOOLEAN)", " BOOL)"},  {" VARCHAR", " STRING"},
       {" TEXT", " STRING"},
   };
-  for (const auto& [from, to] : kRespellings) replace_all(columns, from, to);
+  for (const auto& [from, to] : kRespellings) columns = gen::replace_all(columns, from, to);
   if (columns.ends_with(" INT")) columns += "64";
   return "TABLE <" + columns + ">";
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "generator/text_case.h"
+#include "generator/text_replace.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -153,12 +154,6 @@ Expression convert_string_literal(Expression node, Convert convert) {
   return node;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 std::string strftime_to_format_model(std::string_view text) {
@@ -295,8 +290,7 @@ Expression duckdb_strftime_argument(const Expression& node, DateNotation otherwi
 
 Expression expand_fractional_seconds_format(Expression node) {
   return convert_string_literal(std::move(node), [](std::string text) {
-    replace_all(text, "%E6S", "%S.%f");
-    replace_all(text, "%E*S", "%S.%f");
+    text = gen::replace_all(gen::replace_all(text, "%E6S", "%S.%f"), "%E*S", "%S.%f");
     return text;
   });
 }

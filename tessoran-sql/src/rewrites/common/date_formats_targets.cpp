@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "generator/text_replace.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -209,10 +210,8 @@ ModelConversion convert_date_model(std::string_view model, DateCodes codes) {
     }
   }
   // The time of day as the one directive the targets' own rules write for it (MySQL's %T).
-  std::string fields = strftime;
-  if (std::size_t at = fields.find("%H:%M:%S"); at != std::string::npos)
-    fields.replace(at, 8, "%T");
-  return {.date = true, .converted = strftime_to_codes(fields, codes)};
+  return {.date = true,
+          .converted = strftime_to_codes(gen::replace_all(strftime, "%H:%M:%S", "%T"), codes)};
 }
 
 ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ast/list_transforms.h"
+#include "generator/text_replace.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
@@ -57,12 +58,6 @@ constexpr Rename kCustomCastTypes[] = {
     {"UBIGINT", "UNSIGNED"},      {"UINT", "UNSIGNED"},         {"UMEDIUMINT", "UNSIGNED"},
     {"USMALLINT", "UNSIGNED"},    {"UTINYINT", "UNSIGNED"},
 };
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 std::optional<std::uint32_t> literal_u32(const Expression& node) {
   const auto* literal = node.try_get<Kind::Literal>();
@@ -156,8 +151,7 @@ Out date_format(std::string_view, ast::Function& c) {
     std::string format = text->find('%') == std::string::npos
                              ? strftime_to_codes(java_pattern_to_strftime(*text), DateCodes::kMySql)
                              : *text;
-    replace_all(format, "%H:%i:%s", "%T");
-    replace_all(format, "%H:%i:%S", "%T");
+    format = gen::replace_all(gen::replace_all(format, "%H:%i:%s", "%T"), "%H:%i:%S", "%T");
     if (format != *text) a[1] = make_string(std::move(format));
   }
   return Expression::make<Kind::Function>(std::move(c));
