@@ -244,9 +244,9 @@ Result<Expression> pg_like_transform(Expression node, const CallTable& calls,
 Result<Expression> redshift_rewrite_function(ast::Function call) {
   static const CallTable& table = *new CallTable({kRedshiftRules, kRedshiftCalls});
   const std::string name = upper_name(call.name);
-  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  TESSORAN_TRY(ast::OptExpr ruled, table.apply(name, call));
   // Only the JSON renames give a path call: their path becomes its keys.
-  if (out) return std::move(*with_path_keys(std::move(out)));
+  if (ruled) return std::move(*with_path_keys(std::move(ruled)));
   if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
   if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

@@ -251,8 +251,8 @@ ast::OptExpr postgres_strftime_call(ast::Function& call) {
 
 Result<Expression> postgres_rewrite_function(ast::Function call) {
   static const CallTable& table = *new CallTable({kRules});
-  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
-  if (out) return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr ruled, table.apply(upper_name(call.name), call));
+  if (ruled) return std::move(*ruled);
   if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
   if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
