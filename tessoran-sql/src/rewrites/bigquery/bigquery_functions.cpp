@@ -1,13 +1,11 @@
 // BigQuery rewrites of calls, aggregates and data types.
-#include <algorithm>
-#include <iterator>
-#include <span>
 #include <utility>
 
 #include "generator/text_case.h"
 #include "generator/text_replace.h"
 #include "parser/try.h"
 #include "rewrites/bigquery/bigquery_transform.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
@@ -21,8 +19,8 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-// Renames, sorted by name: a call finds its rows by binary search.
-constexpr CallRule kCalls[] = {
+// Renames, arguments kept or reordered.
+constexpr CallRow kCalls[] = {
     {"APPROX_DISTINCT", 0, N, "APPROX_COUNT_DISTINCT"},
     {"ARRAY_SIZE", 1, 1, "ARRAY_LENGTH"},
     {"BITAND_AGG", 1, 1, "BIT_AND"},
@@ -59,8 +57,6 @@ constexpr CallRule kCalls[] = {
     {"UNIX_TIMESTAMP", 0, N, "UNIX_SECONDS"},
     {"UUID", 0, N, "GENERATE_UUID", "-"},
 };
-static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls),
-                             [](const CallRule& x, const CallRule& y) { return x.from < y.from; }));
 
 // Built-in types → BigQuery's names.
 DataType custom(std::string_view name) { return DataType::Custom{.name = std::string(name)}; }
@@ -174,16 +170,6 @@ Result<Expression> parse_call(bool date, std::vector<Expression>& a) {
   return refuse(date ? "TO_DATE with a computed format" : "TO_TIMESTAMP with a computed format");
 }
 
-// Rules that build a node or reorder the arguments, sorted by name; a rule answers null to leave
-// the call to the renames.
-using RuleFn = Result<ast::OptExpr> (*)(std::string_view name, ast::Function& call);
-struct Rule {
-  std::string_view from;
-  std::size_t min;
-  std::size_t max;
-  RuleFn fn;
-};
-
 Result<ast::OptExpr> length_node(std::string_view, ast::Function& call) {
   return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(call.args[0])});
 }
@@ -224,24 +210,24 @@ Result<ast::OptExpr> unit_first(std::string_view name, ast::Function& call) {
   return unit_first_difference(name == "DATEDIFF" ? "DATE_DIFF" : "TIMESTAMP_DIFF", call.args);
 }
 
-constexpr Rule kRules[] = {
-    {"CEILING", 1, 1, ceil_node},
-    {"DATEADD", 3, 3, date_add_node},
-    {"DATEDIFF", 2, 2, day_difference},
-    {"DATEDIFF", 3, 3, unit_first},
-    {"EDITDISTANCE", 3, 3, edit_distance_with_maximum},
-    {"GET_PATH", 2, 2, json_extract_node},
-    {"LEN", 1, 1, length_node},
-    {"RANDOM", 0, N, rand_node},
-    {"SHA2", 1, 2, sha2_node},
-    {"SPLIT", 1, 2, split_node},
-    {"TIMESTAMPADD", 3, 3, date_add_node},
-    {"TIMESTAMPDIFF", 3, 3, unit_first},
-    {"TO_DATE", 1, 2, parse_date_or_timestamp},
-    {"TO_TIMESTAMP", 1, 2, parse_date_or_timestamp},
+// Rules that build a node or reorder the arguments; a rule answers null to leave the call to the
+// renames.
+constexpr CallRow kRules[] = {
+    {"CEILING", 1, 1, {}, {}, ceil_node},
+    {"DATEADD", 3, 3, {}, {}, date_add_node},
+    {"DATEDIFF", 2, 2, {}, {}, day_difference},
+    {"DATEDIFF", 3, 3, {}, {}, unit_first},
+    {"EDITDISTANCE", 3, 3, {}, {}, edit_distance_with_maximum},
+    {"GET_PATH", 2, 2, {}, {}, json_extract_node},
+    {"LEN", 1, 1, {}, {}, length_node},
+    {"RANDOM", 0, N, {}, {}, rand_node},
+    {"SHA2", 1, 2, {}, {}, sha2_node},
+    {"SPLIT", 1, 2, {}, {}, split_node},
+    {"TIMESTAMPADD", 3, 3, {}, {}, date_add_node},
+    {"TIMESTAMPDIFF", 3, 3, {}, {}, unit_first},
+    {"TO_DATE", 1, 2, {}, {}, parse_date_or_timestamp},
+    {"TO_TIMESTAMP", 1, 2, {}, {}, parse_date_or_timestamp},
 };
-static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
-                             [](const Rule& x, const Rule& y) { return x.from < y.from; }));
 
 }  // namespace
 
@@ -286,14 +272,9 @@ Result<Expression> bigquery_rewrite_function(ast::Function call) {
     call.args = collapse_strftime_shorthands(std::move(call.args));
     return Expression::make<Kind::Function>(std::move(call));
   }
-  const std::size_t n = call.args.size();
-  for (const Rule& rule : rows_named<Rule>(kRules, name)) {
-    if (n < rule.min || n > rule.max) continue;
-    TESSORAN_TRY(ast::OptExpr out, rule.fn(name, call));
-    if (out) return std::move(*out);
-  }
-  if (ast::OptExpr out = apply_call_rules(rows_named<CallRule>(kCalls, name), name, call))
-    return std::move(*out);
+  static const CallTable& table = *new CallTable({kRules, kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

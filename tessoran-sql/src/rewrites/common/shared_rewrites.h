@@ -2,7 +2,6 @@
 // small node builders they all use.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,17 +81,6 @@ struct Rename {
 };
 // The target name of `upper` in a table sorted by `from`, or empty when it has none.
 std::string_view find_rename(std::span<const Rename> table, std::string_view upper);
-
-// The rows of a table sorted by `from` whose `from` is `upper`, found by binary search: the one
-// lookup of the call-rule tables.
-template <class Row>
-std::span<const Row> rows_named(std::span<const Row> table, std::string_view upper) {
-  auto first = std::lower_bound(table.begin(), table.end(), upper,
-                                [](const Row& row, std::string_view key) { return row.from < key; });
-  auto last = first;
-  while (last != table.end() && last->from == upper) ++last;
-  return {first, last};
-}
 
 // A call rule as data: a call named `from` (upper case) with `min`..`max` arguments becomes a
 // call named `to`; `order` lists the arguments it keeps by their 1-based position ("21" swaps

@@ -3,12 +3,11 @@
 // aggregation, and the calls Oracle names or shapes otherwise.
 #include "rewrites/oracle/oracle_transform.h"
 
-#include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <utility>
 
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -105,69 +104,54 @@ ast::OptExpr build_trunc_to_day(Args& a) {
   return make_call("TRUNC", std::move(a));
 }
 
-// A call rule: a call of `name` with `min`..`max` arguments is built by `build` (null keeps the
-// call as written), or, without a builder, renamed to `to` with the arguments `order` keeps (as
-// in `CallRule`). Sorted by name; rows of one name are tried in order.
-struct OracleRule {
-  std::string_view name;
-  std::size_t min = 0;
-  std::size_t max = 0;
-  ast::OptExpr (*build)(Args&) = nullptr;
-  std::string_view to = {};
-  std::string_view order = {};
-};
-constexpr bool by_name(const OracleRule& a, const OracleRule& b) { return a.name < b.name; }
+// A builder as a call-table row's rule (null keeps the call as written).
+template <ast::OptExpr (*build)(Args&)>
+Result<ast::OptExpr> on_args(std::string_view, ast::Function& call) {
+  return build(call.args);
+}
 
-constexpr OracleRule kCalls[] = {
-    {"CEIL", 1, 1, build_ceil},
-    {"CEILING", 1, 1, build_ceil},
-    {"CHARINDEX", 2, 2, nullptr, "INSTR", "21"},
-    {"CHARINDEX", 3, N, nullptr, "INSTR", "213"},
-    {"CURRENT_DATE", 0, N, build_current_date},
-    {"CURRENT_TIMESTAMP", 0, 0, build_current_timestamp},
-    {"CURRENT_TIMESTAMP", 1, 1, build_precise_timestamp},
-    {"DATEDIFF", 2, 2, build_day_difference},
-    {"DATE_FORMAT", 0, N, nullptr, "TO_CHAR"},
+// The call rules: a call of `name` with `min`..`max` arguments is built by its builder, or,
+// without one, renamed to `to` with the arguments `order` keeps; rows of one name are tried in
+// order.
+constexpr CallRow kCalls[] = {
+    {"CEIL", 1, 1, {}, {}, on_args<build_ceil>},
+    {"CEILING", 1, 1, {}, {}, on_args<build_ceil>},
+    {"CHARINDEX", 2, 2, "INSTR", "21"},
+    {"CHARINDEX", 3, N, "INSTR", "213"},
+    {"CURRENT_DATE", 0, N, {}, {}, on_args<build_current_date>},
+    {"CURRENT_TIMESTAMP", 0, 0, {}, {}, on_args<build_current_timestamp>},
+    {"CURRENT_TIMESTAMP", 1, 1, {}, {}, on_args<build_precise_timestamp>},
+    {"DATEDIFF", 2, 2, {}, {}, on_args<build_day_difference>},
+    {"DATE_FORMAT", 0, N, "TO_CHAR"},
     // Oracle's TRUNC takes the value first and the unit second.
-    {"DATE_TRUNC", 2, 2, nullptr, "TRUNC", "21"},
-    {"GETDATE", 0, N, build_sysdate},
-    {"GROUP_CONCAT", 1, N, nullptr, "LISTAGG"},
-    {"IFNULL", 2, 2, build_nvl},
-    {"ISNULL", 2, 2, build_nvl},
-    {"JSON_EXTRACT", 0, N, nullptr, "JSON_VALUE"},
-    {"JSON_EXTRACT_SCALAR", 0, N, nullptr, "JSON_VALUE"},
-    {"LEN", 1, 1, build_length},
-    {"LOG", 1, 1, nullptr, "LN"},
-    {"NOW", 0, N, build_current_timestamp},
-    {"NVL", 2, 2, build_nvl},
-    {"POSITION", 2, 2, nullptr, "INSTR", "21"},
-    {"POW", 0, N, nullptr, "POWER"},
-    {"POWER", 0, N, nullptr, "POWER"},
-    {"RAND", 0, N, nullptr, "DBMS_RANDOM.VALUE", "-"},
-    {"RANDOM", 0, N, nullptr, "DBMS_RANDOM.VALUE", "-"},
-    {"STRING_AGG", 1, N, nullptr, "LISTAGG"},
-    {"STRPOS", 2, 2, nullptr, "INSTR"},
-    {"SUBSTRING", 0, N, nullptr, "SUBSTR"},
-    {"TRUNC", 1, 1, build_trunc_to_day},
+    {"DATE_TRUNC", 2, 2, "TRUNC", "21"},
+    {"GETDATE", 0, N, {}, {}, on_args<build_sysdate>},
+    {"GROUP_CONCAT", 1, N, "LISTAGG"},
+    {"IFNULL", 2, 2, {}, {}, on_args<build_nvl>},
+    {"ISNULL", 2, 2, {}, {}, on_args<build_nvl>},
+    {"JSON_EXTRACT", 0, N, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", 0, N, "JSON_VALUE"},
+    {"LEN", 1, 1, {}, {}, on_args<build_length>},
+    {"LOG", 1, 1, "LN"},
+    {"NOW", 0, N, {}, {}, on_args<build_current_timestamp>},
+    {"NVL", 2, 2, {}, {}, on_args<build_nvl>},
+    {"POSITION", 2, 2, "INSTR", "21"},
+    {"POW", 0, N, "POWER"},
+    {"POWER", 0, N, "POWER"},
+    {"RAND", 0, N, "DBMS_RANDOM.VALUE", "-"},
+    {"RANDOM", 0, N, "DBMS_RANDOM.VALUE", "-"},
+    {"STRING_AGG", 1, N, "LISTAGG"},
+    {"STRPOS", 2, 2, "INSTR"},
+    {"SUBSTRING", 0, N, "SUBSTR"},
+    {"TRUNC", 1, 1, {}, {}, on_args<build_trunc_to_day>},
 };
-static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls), by_name));
 
 }  // namespace
 
-Expression oracle_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  const std::size_t n = call.args.size();
-  auto [first, last] =
-      std::equal_range(std::begin(kCalls), std::end(kCalls), OracleRule{.name = name}, by_name);
-  for (const OracleRule* rule = first; rule != last; ++rule) {
-    if (n < rule->min || n > rule->max) continue;
-    if (rule->build) {
-      if (ast::OptExpr out = rule->build(call.args)) return std::move(*out);
-      break;
-    }
-    const CallRule rename{rule->name, rule->min, rule->max, rule->to, rule->order};
-    return std::move(*apply_call_rules({&rename, 1}, name, call));
-  }
+Result<Expression> oracle_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

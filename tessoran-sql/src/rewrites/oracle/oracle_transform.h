@@ -7,6 +7,6 @@
 namespace tessoran::rewrites {
 
 Result<ast::Expression> oracle_transform_expr(ast::Expression node);
-ast::Expression oracle_rewrite_function(ast::Function call);
+Result<ast::Expression> oracle_rewrite_function(ast::Function call);
 
 }  // namespace tessoran::rewrites

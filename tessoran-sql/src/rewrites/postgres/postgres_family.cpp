@@ -2,14 +2,13 @@
 // constructs their PostgreSQL lineage does not cover, as tables of call rules and a few nodes.
 #include "rewrites/postgres/postgres_family.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "generator/text_case.h"
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/convert_styles.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
@@ -24,8 +23,8 @@ using ast::Expression;
 using ast::Kind;
 constexpr std::size_t N = kAnyCount;
 
-// Sorted by name.
-constexpr CallRule kRedshiftCalls[] = {
+// Redshift's renames, arguments kept or reordered.
+constexpr CallRow kRedshiftCalls[] = {
     {"DATE_ADD", 0, N, "DATEADD"},
     {"DATE_DIFF", 0, N, "DATEDIFF"},
     {"DATE_FORMAT", 2, N, "TO_CHAR"},
@@ -46,17 +45,17 @@ constexpr CallRule kRedshiftCalls[] = {
 };
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
-constexpr CallRule kPgLikeCommonCalls[] = {
+constexpr CallRow kPgLikeCommonCalls[] = {
     {"LEN", 1, 1, "LENGTH"},          {"SIZE", 1, 1, "ARRAY_LENGTH"},
     {"SUBSTR", 0, N, "SUBSTRING"},    {"INSTR", 2, 2, "STRPOS"},
     {"LOCATE", 2, 2, "STRPOS", "21"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
     {"LISTAGG", 1, N, "STRING_AGG"},  {"GROUP_CONCAT", 1, N, "STRING_AGG"},
 };
-constexpr CallRule kRisingWaveMaterializeCalls[] = {
+constexpr CallRow kRisingWaveMaterializeCalls[] = {
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
 };
-constexpr CallRule kCockroachCalls[] = {
+constexpr CallRow kCockroachCalls[] = {
     {"JSON_EXTRACT", 2, N, "JSONB_EXTRACT_PATH"},
     {"GET_JSON_OBJECT", 2, 2, "JSONB_EXTRACT_PATH_TEXT"},
     {"RLIKE", 2, N, "REGEXP_LIKE"},
@@ -116,7 +115,7 @@ ast::OptExpr with_path_keys(ast::OptExpr out) {
 
 // DATE_ADD(d, n) and DATEDIFF(end, start), counting days, as Redshift's DATEADD and DATEDIFF,
 // which name the unit first; null for any other call.
-ast::OptExpr redshift_day_arithmetic(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> redshift_day_arithmetic(std::string_view name, ast::Function& call) {
   auto& a = call.args;
   if (a.size() != 2) return std::nullopt;
   if (name == "DATE_ADD" && !a[1].is(Kind::Interval)) {
@@ -131,57 +130,49 @@ ast::OptExpr redshift_day_arithmetic(std::string_view name, ast::Function& call)
   return std::nullopt;
 }
 
-// Redshift's rules that build a node or reorder the arguments, sorted by name; null leaves the
-// call to the renames.
-struct RedshiftRule {
-  std::string_view from;
-  std::size_t min;
-  std::size_t max;
-  ast::OptExpr (*fn)(std::string_view name, ast::Function& call);
-};
-
-ast::OptExpr random_node(std::string_view, ast::Function&) {
+Result<ast::OptExpr> random_node(std::string_view, ast::Function&) {
   return Expression::make<Kind::Random>({});
 }
-ast::OptExpr date_format_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> date_format_call(std::string_view, ast::Function& call) {
   return postgres_date_format_call(call);
 }
-ast::OptExpr strftime_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> strftime_call(std::string_view, ast::Function& call) {
   return postgres_strftime_call(call);
 }
-ast::OptExpr regexp_like_node(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> regexp_like_node(std::string_view, ast::Function& call) {
   return Expression::make<Kind::RegexpLike>(
       ast::RegexpFunc{.this_ = std::move(call.args[0]), .pattern = std::move(call.args[1])});
 }
-ast::OptExpr convert_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> convert_call(std::string_view, ast::Function& call) {
   return redshift_convert(std::move(call));
 }
-ast::OptExpr add_months_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> add_months_call(std::string_view, ast::Function& call) {
   std::vector<Expression> args;
   args.push_back(ast::month_identifier());
   args.push_back(std::move(call.args[1]));
   args.push_back(std::move(call.args[0]));
   return make_call("DATEADD", std::move(args));
 }
-ast::OptExpr from_utc_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> from_utc_call(std::string_view, ast::Function& call) {
   call.args.insert(call.args.begin(), make_string("UTC"));
   return rename_call(std::move(call), "CONVERT_TIMEZONE");
 }
 
-constexpr RedshiftRule kRedshiftRules[] = {
-    {"ADD_MONTHS", 2, 2, add_months_call},       {"CONVERT", 2, 2, convert_call},
-    {"CONVERT_TIMEZONE", 2, 2, from_utc_call},   {"DATEDIFF", 2, 2, redshift_day_arithmetic},
-    {"DATE_ADD", 2, 2, redshift_day_arithmetic}, {"DATE_DIFF", 2, 2, redshift_day_arithmetic},
-    {"DATE_FORMAT", 0, N, date_format_call},     {"RAND", 0, N, random_node},
-    {"REGEXP", 2, 2, regexp_like_node},          {"RLIKE", 2, 2, regexp_like_node},
-    {"STRFTIME", 0, N, strftime_call},
+// Redshift's rules that build a node or reorder the arguments; null leaves the call to the
+// renames.
+constexpr CallRow kRedshiftRules[] = {
+    {"ADD_MONTHS", 2, 2, {}, {}, add_months_call},
+    {"CONVERT", 2, 2, {}, {}, convert_call},
+    {"CONVERT_TIMEZONE", 2, 2, {}, {}, from_utc_call},
+    {"DATEDIFF", 2, 2, {}, {}, redshift_day_arithmetic},
+    {"DATE_ADD", 2, 2, {}, {}, redshift_day_arithmetic},
+    {"DATE_DIFF", 2, 2, {}, {}, redshift_day_arithmetic},
+    {"DATE_FORMAT", 0, N, {}, {}, date_format_call},
+    {"RAND", 0, N, {}, {}, random_node},
+    {"REGEXP", 2, 2, {}, {}, regexp_like_node},
+    {"RLIKE", 2, 2, {}, {}, regexp_like_node},
+    {"STRFTIME", 0, N, {}, {}, strftime_call},
 };
-static_assert(std::is_sorted(std::begin(kRedshiftRules), std::end(kRedshiftRules),
-                             [](const RedshiftRule& x, const RedshiftRule& y) {
-                               return x.from < y.from;
-                             }));
-static_assert(std::is_sorted(std::begin(kRedshiftCalls), std::end(kRedshiftCalls),
-                             [](const CallRule& x, const CallRule& y) { return x.from < y.from; }));
 
 // The rules the PostgreSQL-like targets share for nodes other than calls; null when none applies.
 ast::OptExpr common_node_rule(Expression& node) {
@@ -202,7 +193,8 @@ ast::OptExpr common_node_rule(Expression& node) {
   }
 }
 
-Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> own_calls,
+// `calls`: the shared rows and the engine's own, whose JSON renames take the path's keys.
+Result<Expression> pg_like_transform(Expression node, const CallTable& calls,
                                      std::string_view target) {
   if (auto* call = node.try_get<Kind::Function>()) {
     TESSORAN_TRY(ast::OptExpr convert,
@@ -224,8 +216,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       auto rec = std::move(node).take<ast::JsonExtractFunc>();
       Expression call = make_call("JSON_EXTRACT", std::move(rec.this_), std::move(rec.path));
       auto& f = call.get<Kind::Function>();
-      if (ast::OptExpr out = with_path_keys(apply_call_rules(own_calls, "JSON_EXTRACT", f)))
-        return std::move(*out);
+      TESSORAN_TRY(ast::OptExpr out, calls.apply("JSON_EXTRACT", f));
+      if (out) return std::move(*with_path_keys(std::move(out)));
       return call;
     }
     case Kind::Function: {
@@ -239,10 +231,8 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
       if (name == "STRFTIME")
         if (ast::OptExpr out = postgres_strftime_call(call)) return std::move(*out);
       if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
-      if (ast::OptExpr out = apply_call_rules(kPgLikeCommonCalls, name, call))
-        return std::move(*out);
-      if (ast::OptExpr out = with_path_keys(apply_call_rules(own_calls, name, call)))
-        return std::move(*out);
+      TESSORAN_TRY(ast::OptExpr out, calls.apply(name, call));
+      if (out) return std::move(*with_path_keys(std::move(out)));
       return node;
     }
     default: return node;
@@ -251,18 +241,14 @@ Result<Expression> pg_like_transform(Expression node, std::span<const CallRule> 
 
 }  // namespace
 
-Expression redshift_rewrite_function(ast::Function call) {
+Result<Expression> redshift_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kRedshiftRules, kRedshiftCalls});
   const std::string name = upper_name(call.name);
-  const std::size_t n = call.args.size();
-  for (const RedshiftRule& rule : rows_named<RedshiftRule>(kRedshiftRules, name)) {
-    if (n < rule.min || n > rule.max) continue;
-    if (ast::OptExpr out = rule.fn(name, call)) return std::move(*out);
-  }
+  TESSORAN_TRY(ast::OptExpr ruled, table.apply(name, call));
+  // Only the JSON renames give a path call: their path becomes its keys.
+  if (ruled) return std::move(*with_path_keys(std::move(ruled)));
   if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
   if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
-  if (ast::OptExpr out =
-          with_path_keys(apply_call_rules(rows_named<CallRule>(kRedshiftCalls, name), name, call)))
-    return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
@@ -325,16 +311,26 @@ Result<Expression> redshift_transform_expr(Expression node) {
   }
 }
 
+namespace {
+
+const CallTable& risingwave_materialize_calls() {
+  static const CallTable& table = *new CallTable({kPgLikeCommonCalls, kRisingWaveMaterializeCalls});
+  return table;
+}
+
+}  // namespace
+
 Result<Expression> risingwave_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls, "risingwave");
+  return pg_like_transform(std::move(node), risingwave_materialize_calls(), "risingwave");
 }
 
 Result<Expression> materialize_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), kRisingWaveMaterializeCalls, "materialize");
+  return pg_like_transform(std::move(node), risingwave_materialize_calls(), "materialize");
 }
 
 Result<Expression> cockroachdb_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), kCockroachCalls, "cockroachdb");
+  static const CallTable& table = *new CallTable({kPgLikeCommonCalls, kCockroachCalls});
+  return pg_like_transform(std::move(node), table, "cockroachdb");
 }
 
 }  // namespace tessoran::rewrites

@@ -7,7 +7,7 @@
 namespace tessoran::rewrites {
 
 Result<ast::Expression> redshift_transform_expr(ast::Expression node);
-ast::Expression redshift_rewrite_function(ast::Function call);
+Result<ast::Expression> redshift_rewrite_function(ast::Function call);
 
 Result<ast::Expression> risingwave_transform_expr(ast::Expression node);
 Result<ast::Expression> materialize_transform_expr(ast::Expression node);

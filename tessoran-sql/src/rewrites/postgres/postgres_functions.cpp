@@ -1,10 +1,10 @@
 // PostgreSQL rewrites of function calls, aggregates and data types.
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <utility>
 
 #include "generator/text_case.h"
+#include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
@@ -68,9 +68,11 @@ ast::OptExpr sha2_as_hex(std::vector<Expression>& a) {
 
 using Args = std::vector<Expression>;
 
-ast::OptExpr sha2_call(std::string_view, ast::Function& call) { return sha2_as_hex(call.args); }
+Result<ast::OptExpr> sha2_call(std::string_view, ast::Function& call) {
+  return sha2_as_hex(call.args);
+}
 
-ast::OptExpr aggregate_node(std::string_view name, ast::Function& call) {
+Result<ast::OptExpr> aggregate_node(std::string_view name, ast::Function& call) {
   for (const AggTarget& t : kAggregates) {
     if (name != t.from) continue;
     Expression out = Expression::make<Kind::Sum>(ast::AggFunc{.this_ = std::move(call.args[0])});
@@ -80,47 +82,47 @@ ast::OptExpr aggregate_node(std::string_view name, ast::Function& call) {
   return std::nullopt;
 }
 
-ast::OptExpr length_node(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> length_node(std::string_view, ast::Function& call) {
   return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = std::move(call.args[0])});
 }
 
-ast::OptExpr ceil_node(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> ceil_node(std::string_view, ast::Function& call) {
   return Expression::make<Kind::Ceil>(ast::CeilFunc{.this_ = std::move(call.args[0])});
 }
 
-ast::OptExpr date_format_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> date_format_call(std::string_view, ast::Function& call) {
   return postgres_date_format_call(call);
 }
 
-ast::OptExpr strftime_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> strftime_call(std::string_view, ast::Function& call) {
   return postgres_strftime_call(call);
 }
 
-ast::OptExpr random_node(std::string_view, ast::Function&) {
+Result<ast::OptExpr> random_node(std::string_view, ast::Function&) {
   return Expression::make<Kind::Random>({});
 }
 
 // Keywords here: CURRENT_USER() does not parse.
-ast::OptExpr user_keyword(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> user_keyword(std::string_view, ast::Function& call) {
   call.no_parens = true;
   return Expression::make<Kind::Function>(std::move(call));
 }
 
-ast::OptExpr path_keys_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> path_keys_call(std::string_view, ast::Function& call) {
   Args args = postgres_path_keys(std::move(call.args[1]));
   args.insert(args.begin(), std::move(call.args[0]));
   return make_call("JSON_EXTRACT_PATH", std::move(args));
 }
 
-ast::OptExpr array_cat_call(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> array_cat_call(std::string_view, ast::Function& call) {
   return array_cat(std::move(call.args));
 }
 
-ast::OptExpr random_uuid(std::string_view, ast::Function&) {
+Result<ast::OptExpr> random_uuid(std::string_view, ast::Function&) {
   return make_call("GEN_RANDOM_UUID", Args{});
 }
 
-ast::OptExpr trim_node(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> trim_node(std::string_view, ast::Function& call) {
   auto& a = call.args;
   return Expression::make<Kind::Trim>(ast::TrimFunc{.this_ = std::move(a[0]),
                                                     .characters = std::move(a[1]),
@@ -129,27 +131,27 @@ ast::OptExpr trim_node(std::string_view, ast::Function& call) {
 }
 
 // DATEDIFF(end, start) of two arguments counts days, as date subtraction does.
-ast::OptExpr day_difference(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> day_difference(std::string_view, ast::Function& call) {
   auto& a = call.args;
   return make_paren(make_binary(Kind::Sub, make_cast(std::move(a[0]), DataType::Date{}),
                                 make_cast(std::move(a[1]), DataType::Date{})));
 }
 
-ast::OptExpr unit_difference(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> unit_difference(std::string_view, ast::Function& call) {
   auto& a = call.args;
   if (ast::OptExpr diff = postgres_date_boundaries(unit_name(a[0]), a[2], a[1])) return diff;
   return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
 }
 
 // TIMESTAMPDIFF counts whole units, as the AGE forms of the difference do.
-ast::OptExpr whole_unit_difference(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> whole_unit_difference(std::string_view, ast::Function& call) {
   auto& a = call.args;
   return postgres_date_difference(unit_name(a[0]), a[2], a[1]);
 }
 
 // REGEXP_REPLACE(s, p, r, start, 0, flags): occurrence 0 replaces every match, which the flag
 // 'g' says here.
-ast::OptExpr replace_every_match(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> replace_every_match(std::string_view, ast::Function& call) {
   auto& a = call.args;
   if (whole_number_literal(a[4]) != 0) return std::nullopt;
   const std::string* flags = string_literal_text(a[5]);
@@ -161,68 +163,59 @@ ast::OptExpr replace_every_match(std::string_view, ast::Function& call) {
   return rename_call(std::move(call), "REGEXP_REPLACE");
 }
 
-ast::OptExpr epoch_now(std::string_view, ast::Function&) {
+Result<ast::OptExpr> epoch_now(std::string_view, ast::Function&) {
   return epoch_part(Expression::make<Kind::CurrentTimestamp>({}));
 }
 
-ast::OptExpr epoch_of(std::string_view, ast::Function& call) {
+Result<ast::OptExpr> epoch_of(std::string_view, ast::Function& call) {
   return epoch_part(std::move(call.args[0]));
 }
 
-// The call rules, sorted by name: a call finds its rows by binary search and takes the first
-// whose argument counts it meets. A row without a rule renames the call, arguments kept.
-struct Rule {
-  std::string_view from;
-  std::size_t min;
-  std::size_t max;
-  ast::OptExpr (*fn)(std::string_view name, ast::Function& call);
-  std::string_view to = {};
-};
-constexpr Rule kRules[] = {
-    {"ARRAY_CONCAT", 2, kAny, array_cat_call},
+// The call rules: a call takes the first row of its name whose argument counts it meets. A row
+// without a rule renames the call, arguments kept.
+constexpr CallRow kRules[] = {
+    {"ARRAY_CONCAT", 2, kAny, {}, {}, array_cat_call},
     // An array's element count; PostgreSQL's ARRAY_LENGTH names the dimension too.
-    {"ARRAY_LENGTH", 1, 1, nullptr, "CARDINALITY"},
-    {"ATAN", 2, 2, nullptr, "ATAN2"},
-    {"CEILING", 1, 1, ceil_node},
-    {"CHARACTER_LENGTH", 1, 1, length_node},
-    {"CHAR_LENGTH", 1, 1, length_node},
-    {"COLLECT_LIST", 1, 1, aggregate_node},
-    {"CURRENT_USER", 0, 0, user_keyword},
-    {"DATEDIFF", 2, 2, day_difference},
-    {"DATEDIFF", 3, kAny, unit_difference},
-    {"DATE_FORMAT", 0, kAny, date_format_call},
-    {"EDITDISTANCE", 2, 2, nullptr, "LEVENSHTEIN"},
-    {"EDITDISTANCE", 3, 3, nullptr, "LEVENSHTEIN_LESS_EQUAL"},
-    {"FROM_UNIXTIME", 0, kAny, nullptr, "TO_TIMESTAMP"},
-    {"GENERATE_UUID", 0, kAny, random_uuid},
-    {"GET_PATH", 2, 2, path_keys_call},
-    {"GROUP_CONCAT", 1, kAny, nullptr, "STRING_AGG"},
-    {"LEN", 1, 1, length_node},
-    {"NEWID", 0, kAny, random_uuid},
-    {"RAND", 0, kAny, random_node},
-    {"REGEXP_REPLACE", 6, 6, replace_every_match},
-    {"SESSION_USER", 0, 0, user_keyword},
-    {"SHA2", 2, 2, sha2_call},
-    {"SHA256", 1, 1, nullptr, "SHA256"},
-    {"STDEV", 1, 1, aggregate_node},
-    {"STDEVP", 1, 1, aggregate_node},
-    {"STRFTIME", 0, kAny, strftime_call},
-    {"SUBSTR", 0, kAny, nullptr, "SUBSTRING"},
-    {"TIMEFROMPARTS", 3, 3, nullptr, "MAKE_TIME"},
-    {"TIMESTAMPDIFF", 3, 3, whole_unit_difference},
-    {"TIME_FROM_PARTS", 3, 3, nullptr, "MAKE_TIME"},
-    {"TRIM", 2, 2, trim_node},
+    {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"ATAN", 2, 2, "ATAN2"},
+    {"CEILING", 1, 1, {}, {}, ceil_node},
+    {"CHARACTER_LENGTH", 1, 1, {}, {}, length_node},
+    {"CHAR_LENGTH", 1, 1, {}, {}, length_node},
+    {"COLLECT_LIST", 1, 1, {}, {}, aggregate_node},
+    {"CURRENT_USER", 0, 0, {}, {}, user_keyword},
+    {"DATEDIFF", 2, 2, {}, {}, day_difference},
+    {"DATEDIFF", 3, kAny, {}, {}, unit_difference},
+    {"DATE_FORMAT", 0, kAny, {}, {}, date_format_call},
+    {"EDITDISTANCE", 2, 2, "LEVENSHTEIN"},
+    {"EDITDISTANCE", 3, 3, "LEVENSHTEIN_LESS_EQUAL"},
+    {"FROM_UNIXTIME", 0, kAny, "TO_TIMESTAMP"},
+    {"GENERATE_UUID", 0, kAny, {}, {}, random_uuid},
+    {"GET_PATH", 2, 2, {}, {}, path_keys_call},
+    {"GROUP_CONCAT", 1, kAny, "STRING_AGG"},
+    {"LEN", 1, 1, {}, {}, length_node},
+    {"NEWID", 0, kAny, {}, {}, random_uuid},
+    {"RAND", 0, kAny, {}, {}, random_node},
+    {"REGEXP_REPLACE", 6, 6, {}, {}, replace_every_match},
+    {"SESSION_USER", 0, 0, {}, {}, user_keyword},
+    {"SHA2", 2, 2, {}, {}, sha2_call},
+    {"SHA256", 1, 1, "SHA256"},
+    {"STDEV", 1, 1, {}, {}, aggregate_node},
+    {"STDEVP", 1, 1, {}, {}, aggregate_node},
+    {"STRFTIME", 0, kAny, {}, {}, strftime_call},
+    {"SUBSTR", 0, kAny, "SUBSTRING"},
+    {"TIMEFROMPARTS", 3, 3, "MAKE_TIME"},
+    {"TIMESTAMPDIFF", 3, 3, {}, {}, whole_unit_difference},
+    {"TIME_FROM_PARTS", 3, 3, "MAKE_TIME"},
+    {"TRIM", 2, 2, {}, {}, trim_node},
     // The code point of the first character, as UNICODE gives it.
-    {"UNICODE", 1, 1, nullptr, "ASCII"},
-    {"UNIX_TIMESTAMP", 0, 0, epoch_now},
-    {"UNIX_TIMESTAMP", 1, 1, epoch_of},
-    {"UUID", 0, kAny, random_uuid},
-    {"VAR", 1, 1, aggregate_node},
-    {"VARIANCE", 1, 1, aggregate_node},
-    {"VARP", 1, 1, aggregate_node},
+    {"UNICODE", 1, 1, "ASCII"},
+    {"UNIX_TIMESTAMP", 0, 0, {}, {}, epoch_now},
+    {"UNIX_TIMESTAMP", 1, 1, {}, {}, epoch_of},
+    {"UUID", 0, kAny, {}, {}, random_uuid},
+    {"VAR", 1, 1, {}, {}, aggregate_node},
+    {"VARIANCE", 1, 1, {}, {}, aggregate_node},
+    {"VARP", 1, 1, {}, {}, aggregate_node},
 };
-static_assert(std::is_sorted(std::begin(kRules), std::end(kRules),
-                             [](const Rule& x, const Rule& y) { return x.from < y.from; }));
 
 }  // namespace
 
@@ -256,14 +249,10 @@ ast::OptExpr postgres_strftime_call(ast::Function& call) {
   return postgres_time_to_char(std::move(parts->value), parts->format);
 }
 
-Expression postgres_rewrite_function(ast::Function call) {
-  const std::string name = upper_name(call.name);
-  const std::size_t n = call.args.size();
-  for (const Rule& rule : rows_named<Rule>(kRules, name)) {
-    if (n < rule.min || n > rule.max) continue;
-    if (!rule.fn) return rename_call(std::move(call), rule.to);
-    if (ast::OptExpr out = rule.fn(name, call)) return std::move(*out);
-  }
+Result<Expression> postgres_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({kRules});
+  TESSORAN_TRY(ast::OptExpr ruled, table.apply(upper_name(call.name), call));
+  if (ruled) return std::move(*ruled);
   if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
   if (ast::OptExpr out = date_add_call_as_arithmetic(call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

@@ -14,7 +14,7 @@ Result<ast::Expression> postgres_transform_expr(ast::Expression node);
 // kind comes back as it came.
 extern const std::array<bool, ast::kKindCount> kPostgresRewrittenKinds;
 
-ast::Expression postgres_rewrite_function(ast::Function call);
+Result<ast::Expression> postgres_rewrite_function(ast::Function call);
 ast::Expression postgres_rewrite_aggregate(ast::AggregateFunction agg);
 ast::Expression postgres_rewrite_data_type(ast::DataType type);
 bool postgres_is_json_path_argument(const ast::Expression& path);

@@ -3,12 +3,11 @@
 // built-ins.
 #include "rewrites/sqlite/sqlite_transform.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "generator/text_case.h"
 #include "parser/try.h"
+#include "rewrites/common/call_table.h"
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
@@ -117,55 +116,43 @@ Result<ast::OptExpr> unit_difference_rule(Args& a) {
   return std::nullopt;
 }
 
-// A call rule: a call of `name` with `min`..`max` arguments is built by `build`, or, without a
-// builder, renamed to `to` with its arguments. Sorted by name; rows of one name are tried in
-// order.
-struct SqliteRule {
-  std::string_view name;
-  std::size_t min = 0;
-  std::size_t max = 0;
-  Result<ast::OptExpr> (*build)(Args&) = nullptr;
-  std::string_view to = {};
-};
-constexpr bool by_name(const SqliteRule& a, const SqliteRule& b) { return a.name < b.name; }
+// A builder as a call-table row's rule.
+template <Result<ast::OptExpr> (*build)(Args&)>
+Result<ast::OptExpr> on_args(std::string_view, ast::Function& call) {
+  return build(call.args);
+}
 constexpr std::size_t N = kAnyCount;
 
-constexpr SqliteRule kCalls[] = {
-    {"ATAN", 2, 2, nullptr, "ATAN2"},
-    {"CEILING", 1, 1, ceil_rule},
-    {"CHR", 1, N, nullptr, "CHAR"},
-    {"COALESCE", 0, N, coalesce_rule},
-    {"CONCAT", 1, N, concat_rule},
-    {"DATEDIFF", 2, 2, day_difference_rule},
-    {"DATEDIFF", 3, 3, unit_difference_rule<false>},
-    {"DATE_DIFF", 3, 3, unit_difference_rule<true>},
-    {"GLOB", 2, 2, glob_rule},
-    {"LEN", 1, 1, length_rule},
-    {"LEVENSHTEIN", 1, N, nullptr, "EDITDIST3"},
-    {"LIKE", 2, 3, like_rule},
-    {"LISTAGG", 1, N, nullptr, "GROUP_CONCAT"},
-    {"POSITION", 2, 2, position_rule},
-    {"RAND", 0, N, random_rule},
-    {"STRFTIME", 1, 1, strftime_now_rule},
-    {"STRFTIME", 2, 2, strftime_rule},
-    {"STRING_AGG", 1, N, nullptr, "GROUP_CONCAT"},
-    {"STRPOS", 2, 2, nullptr, "INSTR"},
-    {"SUBSTRING", 0, N, nullptr, "SUBSTR"},
+// The call rules: a call of `name` with `min`..`max` arguments is built by its builder, or,
+// without one, renamed with its arguments; rows of one name are tried in order.
+constexpr CallRow kCalls[] = {
+    {"ATAN", 2, 2, "ATAN2"},
+    {"CEILING", 1, 1, {}, {}, on_args<ceil_rule>},
+    {"CHR", 1, N, "CHAR"},
+    {"COALESCE", 0, N, {}, {}, on_args<coalesce_rule>},
+    {"CONCAT", 1, N, {}, {}, on_args<concat_rule>},
+    {"DATEDIFF", 2, 2, {}, {}, on_args<day_difference_rule>},
+    {"DATEDIFF", 3, 3, {}, {}, on_args<unit_difference_rule<false>>},
+    {"DATE_DIFF", 3, 3, {}, {}, on_args<unit_difference_rule<true>>},
+    {"GLOB", 2, 2, {}, {}, on_args<glob_rule>},
+    {"LEN", 1, 1, {}, {}, on_args<length_rule>},
+    {"LEVENSHTEIN", 1, N, "EDITDIST3"},
+    {"LIKE", 2, 3, {}, {}, on_args<like_rule>},
+    {"LISTAGG", 1, N, "GROUP_CONCAT"},
+    {"POSITION", 2, 2, {}, {}, on_args<position_rule>},
+    {"RAND", 0, N, {}, {}, on_args<random_rule>},
+    {"STRFTIME", 1, 1, {}, {}, on_args<strftime_now_rule>},
+    {"STRFTIME", 2, 2, {}, {}, on_args<strftime_rule>},
+    {"STRING_AGG", 1, N, "GROUP_CONCAT"},
+    {"STRPOS", 2, 2, "INSTR"},
+    {"SUBSTRING", 0, N, "SUBSTR"},
 };
-static_assert(std::is_sorted(std::begin(kCalls), std::end(kCalls), by_name));
 
 Result<Expression> rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
-  const std::size_t n = call.args.size();
-  auto [first, last] =
-      std::equal_range(std::begin(kCalls), std::end(kCalls), SqliteRule{.name = name}, by_name);
-  for (const SqliteRule* rule = first; rule != last; ++rule) {
-    if (n < rule->min || n > rule->max) continue;
-    if (!rule->build) return rename_call(std::move(call), rule->to);
-    TESSORAN_TRY(ast::OptExpr out, rule->build(call.args));
-    if (out) return std::move(*out);
-    break;
-  }
+  static const CallTable& table = *new CallTable({kCalls});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  if (out) return std::move(*out);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::Sqlite, call)) return std::move(*out);
