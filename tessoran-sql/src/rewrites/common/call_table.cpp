@@ -6,6 +6,21 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
+namespace {
+
+// The call under the row's new name, with the arguments its `order` keeps.
+ast::Expression renamed(const CallRow& row, ast::Function& call) {
+  if (row.order.empty()) return make_call(row.to, std::move(call.args));
+  std::vector<ast::Expression> args;
+  args.reserve(row.order.size());
+  for (char position : row.order) {
+    const std::size_t i = static_cast<std::size_t>(position - '1');
+    if (i < call.args.size()) args.push_back(std::move(call.args[i]));
+  }
+  return make_call(row.to, std::move(args));
+}
+
+}  // namespace
 
 CallTable::CallTable(std::initializer_list<std::span<const CallRow>> parts) {
   for (std::span<const CallRow> part : parts)
@@ -23,8 +38,7 @@ Result<ast::OptExpr> CallTable::apply(std::string_view upper, ast::Function& cal
       if (out) return out;
       continue;
     }
-    const CallRule rename{row->name, row->min, row->max, row->to, row->order};
-    return apply_call_rules({&rename, 1}, upper, call);
+    return renamed(*row, call);
   }
   return std::nullopt;
 }

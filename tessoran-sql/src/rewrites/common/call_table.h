@@ -18,7 +18,8 @@ namespace tessoran::rewrites {
 using CallRowFn = Result<ast::OptExpr> (*)(std::string_view upper, ast::Function& call);
 
 // A row: a call named `name` (upper case) with `min`..`max` arguments is renamed to `to`, keeping
-// the arguments `order` lists as `CallRule` does, or, when `fn` is set, rewritten by it.
+// the arguments `order` lists by their 1-based position ("21" swaps two and drops the rest, "-"
+// keeps none; empty keeps them all in order), or, when `fn` is set, rewritten by it.
 struct CallRow {
   std::string_view name;
   std::size_t min;

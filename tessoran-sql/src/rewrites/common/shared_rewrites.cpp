@@ -263,23 +263,6 @@ std::string_view find_rename(std::span<const Rename> table, std::string_view upp
   return it != table.end() && it->from == upper ? it->to : std::string_view{};
 }
 
-ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
-                              ast::Function& call) {
-  const std::size_t n = call.args.size();
-  for (const CallRule& rule : rules) {
-    if (rule.from != upper || n < rule.min || n > rule.max) continue;
-    if (rule.order.empty()) return make_call(rule.to, std::move(call.args));
-    std::vector<Expression> args;
-    args.reserve(rule.order.size());
-    for (char position : rule.order) {
-      const std::size_t i = static_cast<std::size_t>(position - '1');
-      if (i < n) args.push_back(std::move(call.args[i]));
-    }
-    return make_call(rule.to, std::move(args));
-  }
-  return std::nullopt;
-}
-
 std::string json_path_with_root(std::string_view text) {
   if (!text.empty() && text.front() == '$') return std::string(text);
   std::string path = text.starts_with('[') ? "$" : "$.";

@@ -82,22 +82,8 @@ struct Rename {
 // The target name of `upper` in a table sorted by `from`, or empty when it has none.
 std::string_view find_rename(std::span<const Rename> table, std::string_view upper);
 
-// A call rule as data: a call named `from` (upper case) with `min`..`max` arguments becomes a
-// call named `to`; `order` lists the arguments it keeps by their 1-based position ("21" swaps
-// two and drops the rest, "-" keeps none), empty keeps them all in order.
-struct CallRule {
-  std::string_view from;
-  std::size_t min;
-  std::size_t max;
-  std::string_view to;
-  std::string_view order = {};
-};
+// The `max` of a call rule that takes any number of arguments.
 inline constexpr std::size_t kAnyCount = ~std::size_t{0};
-
-// The first rule of `rules` that matches the call's upper-cased name and argument count, applied;
-// null when none does (the call is then left untouched).
-ast::OptExpr apply_call_rules(std::span<const CallRule> rules, std::string_view upper,
-                              ast::Function& call);
 
 // The two-argument null replacements a target writes under their own names.
 struct NullReplacementNames {
