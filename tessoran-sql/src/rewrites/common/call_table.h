@@ -29,6 +29,13 @@ struct CallRow {
   CallRowFn fn = nullptr;
 };
 
+// A builder of the call's arguments as a row's rule: `build(args)` gives the replacement, or null
+// to keep the call as written.
+template <auto build>
+Result<ast::OptExpr> on_args(std::string_view, ast::Function& call) {
+  return build(call.args);
+}
+
 class CallTable {
  public:
   // The rows of all `parts`; rows of one name are tried in the order given.

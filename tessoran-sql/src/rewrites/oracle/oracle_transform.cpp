@@ -104,12 +104,6 @@ ast::OptExpr build_trunc_to_day(Args& a) {
   return make_call("TRUNC", std::move(a));
 }
 
-// A builder as a call-table row's rule (null keeps the call as written).
-template <ast::OptExpr (*build)(Args&)>
-Result<ast::OptExpr> on_args(std::string_view, ast::Function& call) {
-  return build(call.args);
-}
-
 // The call rules: a call of `name` with `min`..`max` arguments is built by its builder, or,
 // without one, renamed to `to` with the arguments `order` keeps; rows of one name are tried in
 // order.

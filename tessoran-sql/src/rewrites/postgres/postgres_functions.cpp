@@ -18,7 +18,7 @@ using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 
-constexpr std::size_t kAny = ~std::size_t{0};
+constexpr std::size_t kAny = kAnyCount;
 
 Expression timestamp_cast(Expression e) {
   return make_cast(std::move(e), DataType(DataType::Timestamp{}));

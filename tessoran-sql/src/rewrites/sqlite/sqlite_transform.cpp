@@ -116,11 +116,6 @@ Result<ast::OptExpr> unit_difference_rule(Args& a) {
   return std::nullopt;
 }
 
-// A builder as a call-table row's rule.
-template <Result<ast::OptExpr> (*build)(Args&)>
-Result<ast::OptExpr> on_args(std::string_view, ast::Function& call) {
-  return build(call.args);
-}
 constexpr std::size_t N = kAnyCount;
 
 // The call rules: a call of `name` with `min`..`max` arguments is built by its builder, or,
