@@ -2,7 +2,6 @@
 // in-object taggings and the external tagging of enumerations.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "ast/from.h"
@@ -26,7 +25,7 @@ constexpr const char* kIdA = R"({"name":"a","quoted":false,"trailing_comments":[
 
 struct JsonCase {
   const char* name;
-  std::function<Expression()> tree;
+  Expression (*tree)();
   std::string expected;  // the whole JSON text, keys in byte order
 };
 

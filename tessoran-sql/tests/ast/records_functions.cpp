@@ -2,7 +2,6 @@
 // mirror a record, debug text and the JSON form.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -33,7 +32,7 @@ Json col_json(const char* name) {
 
 struct JsonCase {
   const char* what;
-  std::function<Expression()> tree;
+  Expression (*tree)();
   const char* pointer;
   std::optional<Json> expected;  // nullopt: the key is missing
 };

@@ -2,7 +2,6 @@
 // equality, debug text and the JSON form (keys, left-out fields, taggings).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,7 +31,7 @@ Json ident_json(const char* name) {
 // when the key must be missing.
 struct JsonCase {
   const char* what;
-  std::function<Expression()> tree;
+  Expression (*tree)();
   const char* pointer;
   std::optional<Json> expected;
 };
