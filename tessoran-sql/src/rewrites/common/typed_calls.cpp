@@ -107,6 +107,8 @@ const Lacked kLacked[] = {
                     Kind::MapFromEntries, Kind::ExplodeOuter, Kind::JsonArray, Kind::JsonArrayAgg,
                     Kind::JsonArrayLength, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
                     Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
+    {D::DuckDb, {Kind::Initcap, Kind::MonthsBetween, Kind::ArrayIntersect, Kind::ArrayExcept,
+                 Kind::ArrayUnion, Kind::ArrayRemove}},
     {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
     {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
 };
