@@ -201,7 +201,7 @@ constexpr NamedForm kForms[] = {
     {"ARRAY_CONTAINS", {f::binary_form, Kind::ArrayContains}},
     {"ARRAY_POSITION", {f::binary_form, Kind::ArrayPosition}},
     {"ARRAY_APPEND", {f::binary_form, Kind::ArrayAppend}},
-    {"ARRAY_PREPEND", {f::binary_form, Kind::ArrayPrepend}},
+    {"ARRAY_PREPEND", {f::array_prepend_form, Kind::ArrayPrepend}},
     {"ARRAY_INTERSECT", {f::binary_form, Kind::ArrayIntersect}},
     {"ARRAY_EXCEPT", {f::binary_form, Kind::ArrayExcept}},
     {"ARRAY_REMOVE", {f::binary_form, Kind::ArrayRemove}},

@@ -77,6 +77,9 @@ TEST(DuckdbRewrites, CallsOfOtherDialects) {
        "SELECT NFC_NORMALIZE(s), NFC_NORMALIZE(s)"},
       {"SELECT ARRAY_APPEND(a, 1), ARRAY_PREPEND(a, 1), ARRAY_COMPACT(a)", D::Generic, D::DuckDb,
        "SELECT LIST_APPEND(a, 1), LIST_PREPEND(1, a), LIST_FILTER(a, x -> x IS NOT NULL)"},
+      // DuckDB's and PostgreSQL's ARRAY_PREPEND take the element first.
+      {"SELECT ARRAY_PREPEND(1, a)", D::DuckDb, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
+      {"SELECT ARRAY_PREPEND(1, a)", D::Postgres, D::Postgres, "SELECT ARRAY_PREPEND(1, a)"},
       {"SELECT ELEMENT_AT(a, -1), ELEMENT_AT(m, 'k'), MAP_CONTAINS_KEY(m, 'k')", D::Spark,
        D::DuckDb, "SELECT a[-1], m['k'], MAP_CONTAINS(m, 'k')"},
       {"SELECT EXPLODE_OUTER(a)", D::Spark, D::DuckDb,
