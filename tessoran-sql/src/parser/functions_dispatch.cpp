@@ -206,7 +206,7 @@ constexpr NamedForm kForms[] = {
     {"ARRAY_EXCEPT", {f::binary_form, Kind::ArrayExcept}},
     {"ARRAY_REMOVE", {f::binary_form, Kind::ArrayRemove}},
     {"MAP_FROM_ARRAYS", {f::binary_form, Kind::MapFromArrays}},
-    {"ELEMENT_AT", {f::binary_form, Kind::ElementAt}},
+    {"ELEMENT_AT", {f::element_at_form, Kind::ElementAt}},
     {"ARRAY_UNION", {f::binary_form, Kind::ArrayUnion}},
     {"MAP_CONTAINS_KEY", {f::binary_form, Kind::MapContainsKey}},
     {"JSON_EXTRACT", {f::json_extract_form, Kind::JsonExtract}},

@@ -82,6 +82,8 @@ TEST(DuckdbRewrites, CallsOfOtherDialects) {
       {"SELECT ARRAY_PREPEND(1, a)", D::Postgres, D::Postgres, "SELECT ARRAY_PREPEND(1, a)"},
       {"SELECT ELEMENT_AT(a, -1), ELEMENT_AT(m, 'k'), MAP_CONTAINS_KEY(m, 'k')", D::Spark,
        D::DuckDb, "SELECT a[-1], m['k'], MAP_CONTAINS(m, 'k')"},
+      // DuckDB's own ELEMENT_AT gives a map's value in a list.
+      {"SELECT ELEMENT_AT(m, 'k')", D::DuckDb, D::DuckDb, "SELECT ELEMENT_AT(m, 'k')"},
       {"SELECT EXPLODE_OUTER(a)", D::Spark, D::DuckDb,
        "SELECT UNNEST(COALESCE(NULLIF(a, []), [NULL]))"},
       // MAP of key-value pairs; DuckDB's own MAP of a key list and a value list stays.
