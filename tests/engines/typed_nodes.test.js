@@ -27,23 +27,11 @@ const TABLES = {
 
 // Statements an engine cannot run as written, with the reason: {engine: {statement: reason}}.
 const PG16 = 'written for PostgreSQL 16 or later; the test server is older';
-const DUCKDB_TARGET = 'the DuckDB target\'s rules do not yet cover this call';
 const KNOWN = {
-  duckdb: Object.fromEntries([
-    'SELECT ARRAY_CONCAT_AGG(arr) FROM t', 'SELECT APPROX_DISTINCT(s) FROM t',
-    "SELECT OVERLAY(s PLACING 'ab' FROM 2 FOR 1) FROM t", 'SELECT INITCAP(s) FROM t',
-    'SELECT NORMALIZE(s) FROM t', 'SELECT MONTHS_BETWEEN(d, d) FROM t',
-    'SELECT ARRAY_APPEND(arr, 1), ARRAY_PREPEND(arr, 1) FROM t', 'SELECT ARRAY_COMPACT(arr) FROM t',
-    'SELECT ARRAY_INTERSECT(arr, arr), ARRAY_EXCEPT(arr, arr), ARRAY_UNION(arr, arr) FROM t',
-    'SELECT ARRAY_REMOVE(arr, 1) FROM t', 'SELECT ELEMENT_AT(arr, 1) FROM t',
-    'SELECT EXPLODE(arr) FROM t', 'SELECT EXPLODE_OUTER(arr) FROM t',
-    "SELECT MAP_CONTAINS_KEY(m, 'a') FROM t", 'SELECT MAP_FROM_ENTRIES(arr) FROM t',
-    "SELECT MAP('a', i) FROM t", "SELECT JSON_EXTRACT_SCALAR(j, '$.a') FROM t",
-    "SELECT JSON_QUERY(j, '$.a') FROM t", 'SELECT JSON_ARRAYAGG(i) FROM t',
-    'SELECT TO_NUMBER(s) FROM t', 'SELECT CHAR(77 USING utf8mb4) FROM t',
-    'SELECT DATEDIFF(ts, d) FROM t', 'SELECT SHA2(s, 256) FROM t',
-    'SELECT COLLECT_SET(i), COLLECT_LIST(i) FROM t',
-  ].map((sql) => [sql, DUCKDB_TARGET])),
+  duckdb: {
+    'SELECT MAP_FROM_ENTRIES(arr) FROM t': 'the fixture\'s arr holds integers, not key-value pairs; '
+      + 'DuckDB checks the argument type',
+  },
   postgres: {
     'SELECT ANY_VALUE(s) FROM t': PG16,
     "SELECT JSON_QUERY(j, '$.a') FROM t": PG16,

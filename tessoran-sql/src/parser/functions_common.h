@@ -74,6 +74,10 @@ Result<ast::Expression> ntile_form(Parser&, const FunctionCall&);
 // Shapes shared by many names.
 Result<ast::Expression> unary_form(Parser&, const FunctionCall&);
 Result<ast::Expression> binary_form(Parser&, const FunctionCall&);
+// ARRAY_PREPEND(array, element): the operands in that order, whichever order the dialect takes.
+Result<ast::Expression> array_prepend_form(Parser&, const FunctionCall&);
+// ELEMENT_AT(array or map, index or key); DuckDB's is its own call, a map's value in a list.
+Result<ast::Expression> element_at_form(Parser&, const FunctionCall&);
 Result<ast::Expression> expression_list_call_form(Parser&, const FunctionCall&);
 Result<ast::Expression> generic_form(Parser&, const FunctionCall&);
 

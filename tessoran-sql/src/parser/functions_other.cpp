@@ -282,9 +282,11 @@ Result<Expression> map_list_form(Parser& p, const FunctionCall& call) {
                                .order_by = std::move(order_by)});
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  // Trino's MAP(keys, values) builds the map from two arrays; elsewhere MAP(k, v) is one entry.
+  // Trino's and DuckDB's MAP(keys, values) build the map from two arrays; elsewhere MAP(k, v) is
+  // one entry.
   const bool from_arrays = p.is_dialect(DialectType::Trino) || p.is_dialect(DialectType::Presto) ||
-                           p.is_dialect(DialectType::Athena) || p.is_dialect(DialectType::Dune);
+                           p.is_dialect(DialectType::Athena) || p.is_dialect(DialectType::Dune) ||
+                           p.is_dialect(DialectType::DuckDb);
   if (call.kind == Kind::ToMap && from_arrays && args.size() == 2)
     return binary(Kind::MapFromArrays, std::move(args[0]), std::move(args[1]));
   return plain_call(call, std::move(args));

@@ -67,6 +67,27 @@ Result<Expression> binary_form(Parser& p, const FunctionCall& call) {
   return binary(call.kind, std::move(args.first), std::move(args.second));
 }
 
+Result<Expression> array_prepend_form(Parser& p, const FunctionCall& call) {
+  TESSORAN_TRY(auto args, two_arguments(p));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  // PostgreSQL's and DuckDB's take the element first.
+  if (p.is_dialect_any({DialectType::Postgres, DialectType::RisingWave, DialectType::Materialize,
+                        DialectType::CockroachDb, DialectType::DuckDb}))
+    std::swap(args.first, args.second);
+  return binary(call.kind, std::move(args.first), std::move(args.second));
+}
+
+Result<Expression> element_at_form(Parser& p, const FunctionCall& call) {
+  TESSORAN_TRY(auto args, two_arguments(p));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  if (!p.is_dialect(DialectType::DuckDb))
+    return binary(call.kind, std::move(args.first), std::move(args.second));
+  std::vector<Expression> operands;
+  operands.push_back(std::move(args.first));
+  operands.push_back(std::move(args.second));
+  return plain_call(call, std::move(operands));
+}
+
 Result<Expression> expression_list_call_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));

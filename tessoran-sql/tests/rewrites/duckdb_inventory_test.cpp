@@ -302,7 +302,9 @@ TEST(DuckdbRuleInventory, DateArithmeticAndCalendar) {
       {"SELECT DATE_PART(year, d, 1)", D::Snowflake, D::DuckDb, "SELECT DATE_PART(year, d, 1)"},
       {"SELECT TIMEDIFF(second, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('SECOND', a, b)"},
       {"SELECT TIMESTAMPDIFF(day, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
-      {"SELECT DATEDIFF(a, b)", D::Snowflake, D::DuckDb, "SELECT DATEDIFF(a, b)"},
+      // DATEDIFF(end, start) counts days; DuckDB's DATEDIFF takes a unit first.
+      {"SELECT DATEDIFF(a, b)", D::Snowflake, D::DuckDb,
+       "SELECT DATE_DIFF('DAY', CAST(b AS DATE), CAST(a AS DATE))"},
       {"SELECT DATE_PART(dow, d)", D::Snowflake, D::DuckDb, "SELECT EXTRACT(DAYOFWEEK FROM d)"},
       {"SELECT DATEPART(year, d)", D::Snowflake, D::DuckDb, "SELECT EXTRACT(YEAR FROM d)"},
       {"SELECT ADD_MONTHS('2024-01-31', 1)", D::Snowflake, D::DuckDb,
@@ -593,7 +595,8 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT WEEKOFYEAR(d)", D::MySql, D::DuckDb, "SELECT WEEKOFYEAR(d)"},
       {"SELECT CARDINALITY(a)", D::Trino, D::DuckDb, "SELECT ARRAY_LENGTH(a)"},
       {"SELECT ARRAY_APPEND(a, 1)", D::Postgres, D::DuckDb, "SELECT LIST_APPEND(a, 1)"},
-      {"SELECT ARRAY_PREPEND(1, a)", D::Generic, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
+      // The array first, as read; LIST_PREPEND takes the element first.
+      {"SELECT ARRAY_PREPEND(a, 1)", D::Generic, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
       {"SELECT SPLIT(s, ',')", D::Generic, D::DuckDb, "SELECT STR_SPLIT(s, ',')"},
       {"SELECT TIMESTAMPDIFF(DAY, a, b)", D::MySql, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
       {"SELECT CURRENT_TIME", D::Generic, D::DuckDb, "SELECT CURRENT_TIME"},

@@ -62,6 +62,81 @@ TEST(DuckdbRewrites, Functions) {
 
 // Faults that gave other rows than the source: an ordered GROUP_CONCAT lost its order, date
 // formats kept another dialect's notation, T-SQL table hints stayed.
+// Calls of other dialects in DuckDB's own terms, NULLs and edge values kept; the forms DuckDB has
+// no counterpart of are refused.
+TEST(DuckdbRewrites, CallsOfOtherDialects) {
+  const Case cases[] = {
+      {"SELECT ARRAY_CONCAT_AGG(a ORDER BY i)", D::BigQuery, D::DuckDb,
+       "SELECT LIST_REDUCE(ARRAY_AGG(a ORDER BY i) FILTER(WHERE a IS NOT NULL), (x, y) -> "
+       "LIST_CONCAT(x, y))"},
+      {"SELECT OVERLAY(s PLACING 'ab' FROM p + 1 FOR 2), OVERLAY(s PLACING r FROM 2)", D::Postgres,
+       D::DuckDb,
+       "SELECT SUBSTRING(s, 1, (p + 1) - 1) || 'ab' || SUBSTRING(s, (p + 1) + 2), "
+       "SUBSTRING(s, 1, 2 - 1) || r || SUBSTRING(s, 2 + LENGTH(r))"},
+      {"SELECT NORMALIZE(s), NORMALIZE(s, NFC)", D::Generic, D::DuckDb,
+       "SELECT NFC_NORMALIZE(s), NFC_NORMALIZE(s)"},
+      {"SELECT ARRAY_APPEND(a, 1), ARRAY_PREPEND(a, 1), ARRAY_COMPACT(a)", D::Generic, D::DuckDb,
+       "SELECT LIST_APPEND(a, 1), LIST_PREPEND(1, a), LIST_FILTER(a, x -> x IS NOT NULL)"},
+      // DuckDB's and PostgreSQL's ARRAY_PREPEND take the element first.
+      {"SELECT ARRAY_PREPEND(1, a)", D::DuckDb, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
+      {"SELECT ARRAY_PREPEND(1, a)", D::Postgres, D::Postgres, "SELECT ARRAY_PREPEND(1, a)"},
+      {"SELECT ELEMENT_AT(a, -1), ELEMENT_AT(m, 'k'), MAP_CONTAINS_KEY(m, 'k')", D::Spark,
+       D::DuckDb, "SELECT a[-1], m['k'], MAP_CONTAINS(m, 'k')"},
+      // DuckDB's own ELEMENT_AT gives a map's value in a list.
+      {"SELECT ELEMENT_AT(m, 'k')", D::DuckDb, D::DuckDb, "SELECT ELEMENT_AT(m, 'k')"},
+      {"SELECT EXPLODE_OUTER(a)", D::Spark, D::DuckDb,
+       "SELECT UNNEST(COALESCE(NULLIF(a, []), [NULL]))"},
+      // MAP of key-value pairs; DuckDB's own MAP of a key list and a value list stays.
+      {"SELECT MAP('a', i, 'b', 2), MAP('a')", D::Spark, D::DuckDb,
+       "SELECT MAP {'a': i, 'b': 2}, MAP('a')"},
+      {"SELECT MAP(k, v), MAP(['a'], [1])", D::DuckDb, D::DuckDb,
+       "SELECT MAP(k, v), MAP(['a'], [1])"},
+      {"SELECT JSON_QUERY(j, '$.a'), JSON_EXTRACT_SCALAR(j, '$.a')", D::Generic, D::DuckDb,
+       "SELECT j -> '$.a', j ->> '$.a'"},
+      {"SELECT JSON_ARRAYAGG(i), JSON_ARRAYAGG(i ABSENT ON NULL), JSON_ARRAYAGG(i ORDER BY i)",
+       D::Generic, D::DuckDb,
+       "SELECT JSON_GROUP_ARRAY(i), TO_JSON(ARRAY_AGG(i) FILTER(WHERE i IS NOT NULL)), "
+       "TO_JSON(ARRAY_AGG(i ORDER BY i))"},
+      {"SELECT TO_NUMBER(s), TO_NUMBER(s, 10, 2), TRY_TO_DECIMAL(s, 5)", D::Snowflake, D::DuckDb,
+       "SELECT CAST(s AS DOUBLE), CAST(s AS DECIMAL(10, 2)), TRY_CAST(s AS DECIMAL(5, 0))"},
+      {"SELECT CHAR(77, 78 USING utf8mb4), CHAR(200 USING latin1)", D::MySql, D::DuckDb,
+       "SELECT CHR(77) || CHR(78), CHR(200)"},
+      {"SELECT DATEDIFF(ts, d)", D::MySql, D::DuckDb,
+       "SELECT DATE_DIFF('DAY', CAST(d AS DATE), CAST(ts AS DATE))"},
+      {"SELECT DATEDIFF(ts, d), SHA2(s, 256), SHA2(s, 0), SHA2(s, 256, 1)", D::Spark, D::DuckDb,
+       "SELECT DATE_DIFF('DAY', CAST(d AS DATE), CAST(ts AS DATE)), SHA256(s), SHA256(s), "
+       "SHA2(s, 256, 1)"},
+      // Spark's collections skip NULLs; DuckDB's list aggregate keeps them.
+      {"SELECT COLLECT_SET(i), COLLECT_LIST(i) FILTER(WHERE i > 1)", D::Spark, D::DuckDb,
+       "SELECT ARRAY_AGG(DISTINCT i) FILTER(WHERE i IS NOT NULL), ARRAY_AGG(i) FILTER(WHERE (i > "
+       "1) AND i IS NOT NULL)"},
+  };
+  check_all(cases);
+  const Refusal refusals[] = {
+      {"SELECT INITCAP(s)", D::Generic, D::DuckDb,
+       "Unsupported: INITCAP is not supported in duckdb"},
+      {"SELECT MONTHS_BETWEEN(a, b)", D::Generic, D::DuckDb,
+       "Unsupported: MONTHS_BETWEEN is not supported in duckdb"},
+      {"SELECT ARRAY_UNION(a, b)", D::Spark, D::DuckDb,
+       "Unsupported: ARRAY_UNION is not supported in duckdb"},
+      {"SELECT ARRAY_REMOVE(a, 1)", D::Spark, D::DuckDb,
+       "Unsupported: ARRAY_REMOVE is not supported in duckdb"},
+      {"SELECT NORMALIZE(s, NFKC)", D::Generic, D::DuckDb,
+       "Unsupported: NORMALIZE to another form than NFC is not supported in duckdb"},
+      {"SELECT SHA2(s, 512)", D::Spark, D::DuckDb,
+       "Unsupported: SHA2 of another length than 256 is not supported in duckdb"},
+      {"SELECT TO_NUMBER(s, '999.9')", D::Snowflake, D::DuckDb,
+       "Unsupported: TO_NUMBER with a format is not supported in duckdb"},
+      {"SELECT CHAR(i USING utf8mb4)", D::MySql, D::DuckDb,
+       "Unsupported: CHAR of a code that is not a constant single-byte character is not "
+       "supported in duckdb"},
+      {"SELECT CHAR(200 USING utf8mb4)", D::MySql, D::DuckDb,
+       "Unsupported: CHAR of a code that is not a constant single-byte character is not "
+       "supported in duckdb"},
+  };
+  check_all(refusals);
+}
+
 TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
   const Case cases[] = {
       {"SELECT GROUP_CONCAT(name ORDER BY id DESC SEPARATOR ';') FROM t", D::MySql, D::DuckDb,

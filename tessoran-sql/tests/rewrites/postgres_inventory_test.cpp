@@ -61,7 +61,7 @@ TEST(PostgresRuleInventory, TransformNodes) {
        "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI')"},
       {"SELECT TO_TIMESTAMP(x), MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5), ARRAY_PREPEND(1, arr)",
        D::DuckDb, D::Postgres,
-       "SELECT TO_TIMESTAMP(x), MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5), ARRAY_PREPEND(arr, 1)"},
+       "SELECT TO_TIMESTAMP(x), MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5), ARRAY_PREPEND(1, arr)"},
       {"SELECT UNIX_TIMESTAMP(d), FROM_UNIXTIME(x)", D::MySql, D::Postgres,
        "SELECT EXTRACT(EPOCH FROM d), TO_TIMESTAMP(x)"},
       {"SELECT TIMESTAMP_TRUNC(ts, MONTH), TIMESTAMP_TRUNC(ts, WEEK(MONDAY))", D::BigQuery,

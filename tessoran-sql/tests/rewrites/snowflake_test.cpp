@@ -39,8 +39,6 @@ TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
        "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
       {"SELECT MAP(['a', 'b'], [1, 2]), MAP {'c': 3}", D::DuckDb, D::Snowflake,
        "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2), OBJECT_CONSTRUCT('c', 3)"},
-      // Keys and values of different lengths have no pairing: the call stays.
-      {"SELECT MAP(['a', 'b'], [1])", D::DuckDb, D::Snowflake, "SELECT MAP(['a', 'b'], [1])"},
       {"SELECT MAP('a', 1, 'b', 2)", D::Spark, D::Snowflake,
        "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
       {"SELECT * FROM UNNEST(arr)", D::Postgres, D::Snowflake,
@@ -74,6 +72,12 @@ TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
        "TIMESTAMP))"},
   };
   check_all(cases);
+  // Keys and values of different lengths have no pairing.
+  const Refusal refusals[] = {
+      {"SELECT MAP(['a', 'b'], [1])", D::DuckDb, D::Snowflake,
+       "Unsupported: MAP_FROM_ARRAYS is not supported in snowflake"},
+  };
+  check_all(refusals);
 }
 
 }  // namespace

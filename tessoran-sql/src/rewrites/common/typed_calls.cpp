@@ -107,6 +107,8 @@ const Lacked kLacked[] = {
                     Kind::MapFromEntries, Kind::ExplodeOuter, Kind::JsonArray, Kind::JsonArrayAgg,
                     Kind::JsonArrayLength, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
                     Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
+    {D::DuckDb, {Kind::Initcap, Kind::MonthsBetween, Kind::ArrayIntersect, Kind::ArrayExcept,
+                 Kind::ArrayUnion, Kind::ArrayRemove}},
     {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
     {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
 };
@@ -117,10 +119,13 @@ struct LackedCalls {
   D target;
   std::initializer_list<std::string_view> names;
 };
+// ELEMENT_AT stays a plain call where DuckDB's is read (a map's value in a list).
 const LackedCalls kLackedCalls[] = {
-    {D::Postgres, {"LIST", "MAP"}},
-    {D::Sqlite, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
-    {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Postgres, {"ELEMENT_AT", "LIST", "MAP"}},
+    {D::Sqlite,
+     {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
+    {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::Snowflake, {"ELEMENT_AT"}},
 };
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.

@@ -81,7 +81,7 @@ Result<Expression> duckdb_rewrite_function(ast::Function call) {
   static const CallTable& table =
       *new CallTable({duckdb_general_rules(), duckdb_calendar_rules(), duckdb_value_rules(),
                       duckdb_datetime_rules(), duckdb_numeric_rules(), duckdb_object_rules(),
-                      duckdb_generator_rules()});
+                      duckdb_generator_rules(), duckdb_foreign_call_rules()});
   TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
   if (out) return std::move(*out);
   // Clock and constant calls without a rule here (UTC_TIMESTAMP, PI ...) in DuckDB's form.
@@ -100,6 +100,8 @@ Result<Expression> duckdb_rewrite_aggregate(ast::AggregateFunction agg) {
     return Expression::make<Kind::AggregateFunction>(std::move(agg));
   }
   if (name == "ARRAY_AGG" && n >= 1) return make_call("list", std::move(a));
+  if ((name == "COLLECT_LIST" || name == "COLLECT_SET") && n == 1)
+    return duckdb_collect(name == "COLLECT_SET", std::move(agg));
   if ((name == "STRING_AGG" || name == "GROUP_CONCAT") && n >= 1)
     return make_call("LISTAGG", std::move(a));
   if ((name == "LOGICAL_OR" || name == "BOOLOR_AGG") && n >= 1)

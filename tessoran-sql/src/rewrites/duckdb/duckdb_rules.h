@@ -21,6 +21,13 @@ std::span<const CallRow> duckdb_datetime_rules();
 std::span<const CallRow> duckdb_numeric_rules();
 std::span<const CallRow> duckdb_object_rules();
 std::span<const CallRow> duckdb_generator_rules();
+std::span<const CallRow> duckdb_foreign_call_rules();
+
+// Typed calls of other dialects in DuckDB's terms, or the unsupported error; null for a node
+// without such a form (it goes on to the other rules).
+Result<ast::OptExpr> duckdb_foreign_typed_call(ast::Expression& node);
+// COLLECT_LIST(x) and COLLECT_SET(x) (`distinct`): the group's values without NULLs as a LIST.
+Result<ast::Expression> duckdb_collect(bool distinct, ast::AggregateFunction agg);
 
 // Builders shared by the rule files.
 ast::Expression duckdb_case(ast::Expression when, ast::Expression then, ast::OptExpr otherwise);

@@ -44,7 +44,6 @@ constexpr NodeCall kNodeCalls[] = {
     {Kind::SHA, "SHA1"},
     {Kind::Cardinality, "ARRAY_LENGTH"},
     {Kind::ArrayAppend, "LIST_APPEND"},
-    {Kind::ArrayPrepend, "LIST_PREPEND"},
     {Kind::ArraySize, "ARRAY_LENGTH"},
     {Kind::VarPop, "VAR_POP"},
     {Kind::VarSamp, "VARIANCE"},
@@ -277,6 +276,8 @@ Result<Expression> duckdb_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
     return std::move(*out);
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr foreign, duckdb_foreign_typed_call(node));
+  if (foreign) return std::move(*foreign);
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
     case Kind::And:
@@ -373,12 +374,6 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       Expression list = make_call("LIST", std::move(node).take<ast::AggFunc>().this_);
       list.get<Kind::Function>().distinct = true;
       return list;
-    }
-    case Kind::ToNumber: {
-      // TRY_TO_NUMBER(x) and its synonyms without format, precision or scale.
-      auto& n = node.get<Kind::ToNumber>();
-      if (!n.safe || n.format || n.precision || n.scale) return node;
-      return duckdb_try_cast(std::move(n.this_), DataType(DataType::Double{}));
     }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {

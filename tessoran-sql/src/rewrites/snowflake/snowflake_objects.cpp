@@ -35,6 +35,8 @@ ast::OptExpr object_of(std::vector<Expression>& key_list, std::vector<Expression
   return make_call("OBJECT_CONSTRUCT", std::move(args));
 }
 
+bool is_array_literal(const Expression& e) { return e.is(Kind::Array) || e.is(Kind::ArrayFunc); }
+
 template <class R>
 Expression map_object(Expression node) {
   auto& m = node.as<R>();
@@ -60,15 +62,25 @@ ast::OptExpr snowflake_object_rule(Expression& node) {
     case Kind::Map: return map_object<ast::Map>(std::move(node));
     case Kind::VarMap: return map_object<ast::VarMap>(std::move(node));
     case Kind::MapFunc: return map_object<ast::MapConstructor>(std::move(node));
+    case Kind::MapFromArrays: {
+      // A map from two array literals of one length, pair by pair; any other is refused.
+      auto& f = node.as<ast::BinaryFunc>();
+      if (!is_array_literal(f.this_) || !is_array_literal(f.expression)) return std::nullopt;
+      std::vector<Expression> keys, values;
+      keys.push_back(std::move(f.this_));
+      values.push_back(std::move(f.expression));
+      if (ast::OptExpr out = object_of(keys, values)) return out;
+      f.this_ = std::move(keys[0]);
+      f.expression = std::move(values[0]);
+      return std::nullopt;
+    }
     case Kind::Function: {
       // MAP(keys, values) over two arrays, or MAP(k1, v1, k2, v2, ...).
       auto& call = node.get<Kind::Function>();
       if (upper_name(call.name) != "MAP" || call.args.size() % 2 != 0) return std::nullopt;
-      auto is_array = [](const Expression& e) {
-        return e.is(Kind::Array) || e.is(Kind::ArrayFunc);
-      };
       std::vector<Expression> keys, values;
-      if (call.args.size() == 2 && is_array(call.args[0]) && is_array(call.args[1])) {
+      if (call.args.size() == 2 && is_array_literal(call.args[0]) &&
+          is_array_literal(call.args[1])) {
         keys.push_back(std::move(call.args[0]));
         values.push_back(std::move(call.args[1]));
         if (ast::OptExpr out = object_of(keys, values)) return out;
