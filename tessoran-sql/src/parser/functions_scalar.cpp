@@ -61,6 +61,14 @@ Result<Expression> unary_form(Parser& p, const FunctionCall& call) {
   return unary(call.kind, std::move(arg));
 }
 
+// ClickHouse's DAYOFWEEK counts from Monday 1, as the ISO weekday does.
+Result<Expression> day_of_week_form(Parser& p, const FunctionCall& call) {
+  if (!p.is_dialect(DialectType::ClickHouse)) return unary_form(p, call);
+  FunctionCall iso = call;
+  iso.kind = Kind::DayOfWeekIso;
+  return unary_form(p, iso);
+}
+
 Result<Expression> binary_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, two_arguments(p));
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
@@ -248,6 +256,9 @@ Result<Expression> substring_form(Parser& p, const FunctionCall& call) {
 }
 
 Result<Expression> overlay_form(Parser& p, const FunctionCall& call) {
+  // ClickHouse's overlay and initcap count bytes: its own calls.
+  if (p.is_dialect(DialectType::ClickHouse))
+    return p.parse_generic_function_call(call.name, call.upper, call.quoted);
   ast::OverlayFunc overlay;
   TESSORAN_TRY(overlay.this_, p.parse_expression());
   if (p.match_token(TT::Placing)) {
@@ -349,7 +360,9 @@ Result<Expression> length_form(Parser& p, const FunctionCall& call) {
   return unary(Kind::Length, std::move(first));
 }
 
-Result<Expression> initcap_form(Parser& p, const FunctionCall&) {
+Result<Expression> initcap_form(Parser& p, const FunctionCall& call) {
+  if (p.is_dialect(DialectType::ClickHouse))
+    return p.parse_generic_function_call(call.name, call.upper, call.quoted);
   TESSORAN_TRY(Expression first, p.parse_expression());
   if (p.match_token(TT::Comma)) {
     TESSORAN_TRY(Expression second, p.parse_expression());

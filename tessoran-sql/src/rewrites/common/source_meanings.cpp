@@ -41,6 +41,9 @@ enum class NegativeStart : std::uint8_t {
 // What DAYOFWEEK gives on a Sunday.
 enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
 
+// What MAP(a, b) builds from: one key and its value, or an array of keys and one of values.
+enum class MapArguments : std::uint8_t { Unknown, Pairs, Arrays };
+
 // Which matches REGEXP_REPLACE(s, p, r) replaces.
 enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 
@@ -66,6 +69,7 @@ struct Meanings {
   // day stays the last day, or the call is missing).
   bool add_months_clamps = false;
   Weekday weekday = Weekday::Unknown;
+  MapArguments map_arguments = MapArguments::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -95,7 +99,8 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::First,
-              .weekday = Weekday::SundayZero};
+              .weekday = Weekday::SundayZero,
+              .map_arguments = MapArguments::Arrays};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -160,7 +165,10 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .round_half_away = true};
     case D::ClickHouse:
-      return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
+      return {.concat = kNull,
+              .cast_to_whole = kTruncates,
+              .group_reference = kBackslash,
+              .map_arguments = MapArguments::Pairs};
     case D::TSql:
     case D::Fabric:
       return {.like_ignores_case_by_default = true,
@@ -329,6 +337,12 @@ class SourceMeaning final : public CallMeanings {
           !scoped)
         return scoped;
       return replacement(f.args[2]);
+    }
+    if (name == "MAP" && f.args.size() == 2 && from_.map_arguments == MapArguments::Arrays &&
+        to_.map_arguments == MapArguments::Pairs) {
+      node = Expression::make<Kind::MapFromArrays>(
+          ast::BinaryFunc{.this_ = std::move(f.args[0]), .expression = std::move(f.args[1])});
+      return {};
     }
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
         to_.parses_dates_with_codes)

@@ -108,6 +108,13 @@ const Lacked kLacked[] = {
                     Kind::JsonArrayLength, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
                     Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
     {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+    {D::ClickHouse, {Kind::Epoch, Kind::EpochMs, Kind::MonthsBetween, Kind::NextDay,
+                     Kind::ArrayDistinct, Kind::ArrayIntersect, Kind::ArrayExcept,
+                     Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt, Kind::MapFromEntries,
+                     Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonArrayLength,
+                     Kind::JsonType, Kind::JsonArray, Kind::JsonObject, Kind::JsonArrayAgg,
+                     Kind::JsonObjectAgg, Kind::JSONArray, Kind::JSONArrayAgg,
+                     Kind::JSONObjectAgg, Kind::ParseJson, Kind::ToNumber}},
     {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
 };
 // clang-format on
