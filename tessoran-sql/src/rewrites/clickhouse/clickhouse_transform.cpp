@@ -72,6 +72,8 @@ constexpr CallRow kCallNames[] = {
     {"JSONEXTRACTSTRING", 0, kAny, "JSONExtractString"},
     {"LEVENSHTEIN", 0, kAny, "editDistance"},
     {"LEVENSHTEINDISTANCE", 0, kAny, "editDistance"},
+    // DuckDB's aggregate of the values into a list.
+    {"LIST", 1, 1, "groupArray"},
     {"MAP", 0, kAny, "map"},
     {"MATCH", 0, kAny, "match"},
     {"NVL", 2, 2, "ifNull"},

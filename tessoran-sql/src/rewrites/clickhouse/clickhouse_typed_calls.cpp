@@ -30,38 +30,50 @@ Expression case_when(Expression condition, Expression then, Expression otherwise
   return Expression::make<Kind::Case>(std::move(c));
 }
 
-// The keys of a `$` path (`$.a.b[0]`, `$["a b"]`) as JSONExtract* arguments: names as strings,
-// positions counted from 1. Null for wildcards, filters or any other form.
+// The text of a quoted key whose quote is at `at`, with `at` moved past its closing quote; null
+// when it is not closed or holds an escape.
+std::optional<std::string> quoted_key(std::string_view path, std::size_t& at) {
+  const std::size_t end = path.find(path[at], at + 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string key(path.substr(at + 1, end - at - 1));
+  if (key.find('\\') != std::string::npos) return std::nullopt;
+  at = end + 1;
+  return key;
+}
+
+// The keys of a `$` path (`$.a.b[0]`, `$."a b"`, `$["a b"]`) as JSONExtract* arguments: names as
+// strings, positions counted from 1. Null for wildcards, filters or any other form.
 std::optional<std::vector<Expression>> path_keys(std::string_view path) {
   if (path.empty() || path[0] != '$') return std::nullopt;
   std::vector<Expression> keys;
   std::size_t i = 1;
+  auto is_quote = [&](std::size_t at) {
+    return at < path.size() && (path[at] == '"' || path[at] == '\'');
+  };
   while (i < path.size()) {
-    if (path[i] == '.') {
-      const std::size_t start = ++i;
+    const char step = path[i++];
+    std::optional<std::string> key;
+    if (step == '.' && is_quote(i)) {
+      key = quoted_key(path, i);
+    } else if (step == '.') {
+      const std::size_t start = i;
       while (i < path.size() && (std::isalnum(static_cast<unsigned char>(path[i])) ||
                                  path[i] == '_' || path[i] == '$'))
         ++i;
-      if (i == start) return std::nullopt;
-      keys.push_back(make_string(std::string(path.substr(start, i - start))));
-    } else if (path[i] == '[' && i + 1 < path.size() &&
-               (path[i + 1] == '"' || path[i + 1] == '\'')) {
-      const char quote = path[i + 1];
-      const std::size_t end = path.find(quote, i + 2);
-      if (end == std::string_view::npos || end + 1 >= path.size() || path[end + 1] != ']')
-        return std::nullopt;
-      keys.push_back(make_string(std::string(path.substr(i + 2, end - i - 2))));
-      i = end + 2;
-    } else if (path[i] == '[') {
-      const std::size_t start = ++i;
+      if (i > start) key = std::string(path.substr(start, i - start));
+    } else if (step == '[' && is_quote(i)) {
+      key = quoted_key(path, i);
+      if (i >= path.size() || path[i++] != ']') return std::nullopt;
+    } else if (step == '[') {
+      const std::size_t start = i;
       while (i < path.size() && std::isdigit(static_cast<unsigned char>(path[i]))) ++i;
-      if (i == start || i >= path.size() || path[i] != ']' || i - start > 9) return std::nullopt;
-      keys.push_back(
-          make_number(std::to_string(std::stoll(std::string(path.substr(start, i - start))) + 1)));
-      ++i;
-    } else {
-      return std::nullopt;
+      if (i == start || i - start > 9 || i >= path.size() || path[i++] != ']') return std::nullopt;
+      const long long index = std::stoll(std::string(path.substr(start, i - 1 - start)));
+      keys.push_back(make_number(std::to_string(index + 1)));
+      continue;
     }
+    if (!key) return std::nullopt;
+    keys.push_back(make_string(std::move(*key)));
   }
   return keys;
 }
@@ -70,15 +82,13 @@ std::optional<std::vector<Expression>> path_keys(std::string_view path) {
 Out json_extract(ast::JsonExtractFunc& f) {
   const std::string* path = string_literal_text(f.path);
   if (!path) return ast::OptExpr{};
+  // An arrow's operand that is no `$` path is one key.
+  std::optional<std::vector<Expression>> keys = path_keys(*path);
+  if (!keys && f.arrow_syntax) keys.emplace().push_back(std::move(f.path));
+  if (!keys) return ast::OptExpr{};
   std::vector<Expression> args;
   args.push_back(std::move(f.this_));
-  if (f.arrow_syntax) {
-    args.push_back(std::move(f.path));
-  } else {
-    std::optional<std::vector<Expression>> keys = path_keys(*path);
-    if (!keys) return ast::OptExpr{};
-    for (Expression& key : *keys) args.push_back(std::move(key));
-  }
+  for (Expression& key : *keys) args.push_back(std::move(key));
   return make_call("nullIf", make_call("JSONExtractRaw", std::move(args)), make_string(""));
 }
 
@@ -156,6 +166,13 @@ Out clickhouse_typed_call(Expression& node) {
                       make_call("toDayOfWeek", std::move(node.as<ast::UnaryFunc>().this_)),
                       make_number("7")),
           make_number("1")));
+    // EXTRACT's weekday counts from Sunday 0.
+    case Kind::Extract: {
+      auto& f = node.get<Kind::Extract>();
+      if (!f.field.is<ast::DateTimeField::DayOfWeek>()) return ast::OptExpr{};
+      return make_paren(
+          make_binary(Kind::Mod, make_call("toDayOfWeek", std::move(f.this_)), make_number("7")));
+    }
     case Kind::Contains: {
       auto& f = node.as<ast::BinaryFunc>();
       return make_binary(Kind::Gt,
@@ -188,11 +205,6 @@ Out clickhouse_typed_call(Expression& node) {
     case Kind::CharFunc:
       if (node.get<Kind::CharFunc>().charset) return refuse("CHAR with a character set");
       return ast::OptExpr{};
-    case Kind::List: {
-      auto& values = node.get<Kind::List>().expressions;
-      if (values.size() != 1) return ast::OptExpr{};
-      return make_call("groupArray", std::move(values));
-    }
     // Seconds since 1970 as a timestamp, fractions of a second kept.
     case Kind::UnixToTime: {
       auto& f = node.get<Kind::UnixToTime>();

@@ -128,6 +128,7 @@ const LackedCalls kLackedCalls[] = {
     {D::Postgres, {"LIST", "MAP"}},
     {D::Sqlite, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
     {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::ClickHouse, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
 };
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
