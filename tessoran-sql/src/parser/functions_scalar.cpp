@@ -256,9 +256,6 @@ Result<Expression> substring_form(Parser& p, const FunctionCall& call) {
 }
 
 Result<Expression> overlay_form(Parser& p, const FunctionCall& call) {
-  // ClickHouse's overlay and initcap count bytes: its own calls.
-  if (p.is_dialect(DialectType::ClickHouse))
-    return p.parse_generic_function_call(call.name, call.upper, call.quoted);
   ast::OverlayFunc overlay;
   TESSORAN_TRY(overlay.this_, p.parse_expression());
   if (p.match_token(TT::Placing)) {
@@ -361,8 +358,6 @@ Result<Expression> length_form(Parser& p, const FunctionCall& call) {
 }
 
 Result<Expression> initcap_form(Parser& p, const FunctionCall& call) {
-  if (p.is_dialect(DialectType::ClickHouse))
-    return p.parse_generic_function_call(call.name, call.upper, call.quoted);
   TESSORAN_TRY(Expression first, p.parse_expression());
   if (p.match_token(TT::Comma)) {
     TESSORAN_TRY(Expression second, p.parse_expression());
@@ -370,6 +365,9 @@ Result<Expression> initcap_form(Parser& p, const FunctionCall& call) {
     return named_call("INITCAP", list_of(std::move(first), std::move(second)));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  // ClickHouse's initcap changes ASCII letters only: its writer keeps the name as read.
+  if (p.is_dialect(DialectType::ClickHouse))
+    return unary(Kind::Initcap, std::move(first), call.name);
   return unary(Kind::Initcap, std::move(first));
 }
 

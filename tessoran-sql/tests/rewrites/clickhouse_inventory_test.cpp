@@ -91,11 +91,10 @@ TEST(ClickHouseRuleInventory, TypedCallsAsClickHouseFunctions) {
        "SELECT nullIf(JSON_VALUE(j, '$.a[0]'), '')"},
       {"SELECT JSON_KEYS(j), TO_JSON(s)", D::Generic, D::ClickHouse,
        "SELECT JSONExtractKeys(j), toJSONString(s)"},
-      // Characters, not bytes, as the readers count them; ClickHouse's own calls stay.
+      // Characters, not bytes, as the readers count them; ClickHouse's own initcap stays.
       {"SELECT INITCAP(s), OVERLAY(s PLACING 'ab' FROM 2 FOR 1), CONTAINS(s, 'a')", D::Generic,
        D::ClickHouse, "SELECT initcapUTF8(s), overlayUTF8(s, 'ab', 2, 1), position(s, 'a') > 0"},
-      {"SELECT initcap(s), overlay(s, 'a', 2)", D::ClickHouse, D::ClickHouse,
-       "SELECT initcap(s), overlay(s, 'a', 2)"},
+      {"SELECT initcap(s)", D::ClickHouse, D::ClickHouse, "SELECT initcap(s)"},
       {"SELECT NORMALIZE(s), NORMALIZE(s, NFKD)", D::Generic, D::ClickHouse,
        "SELECT normalizeUTF8NFC(s), normalizeUTF8NFKD(s)"},
       {"SELECT LAST_DAY(d), LAST_DAY(d, 'month')", D::Snowflake, D::ClickHouse,

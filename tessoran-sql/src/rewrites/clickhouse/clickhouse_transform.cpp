@@ -37,8 +37,6 @@ constexpr KindCall kUnaryCalls[] = {{Kind::Explode, "arrayJoin"},
                                     {Kind::MapKeys, "mapKeys"},
                                     {Kind::MapValues, "mapValues"},
                                     {Kind::ArrayReverse, "arrayReverse"},
-                                    // Characters, as INITCAP reads them.
-                                    {Kind::Initcap, "initcapUTF8"},
                                     {Kind::ToJson, "toJSONString"},
                                     {Kind::JsonKeys, "JSONExtractKeys"},
                                     // Monday 1 to Sunday 7.

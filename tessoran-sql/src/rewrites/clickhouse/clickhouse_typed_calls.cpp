@@ -173,6 +173,11 @@ Out clickhouse_typed_call(Expression& node) {
       return make_paren(
           make_binary(Kind::Mod, make_call("toDayOfWeek", std::move(f.this_)), make_number("7")));
     }
+    // Characters, as INITCAP reads them; ClickHouse's own initcap as it was read.
+    case Kind::Initcap: {
+      auto& f = node.as<ast::UnaryFunc>();
+      return make_call(f.original_name ? *f.original_name : "initcapUTF8", std::move(f.this_));
+    }
     case Kind::Contains: {
       auto& f = node.as<ast::BinaryFunc>();
       return make_binary(Kind::Gt,
