@@ -35,8 +35,9 @@ TEST(ClickHouseRuleInventory, OperatorsCastsAndNodeCalls) {
       // A seed has no place in randCanonical.
       {"SELECT RAND(5)", D::MySql, D::ClickHouse, "SELECT randCanonical()"},
       {"SELECT UNNEST(arr)", D::Postgres, D::ClickHouse, "SELECT arrayJoin(arr)"},
+      // EXPLODE_OUTER keeps a NULL row for an empty array.
       {"SELECT EXPLODE(arr), EXPLODE_OUTER(arr)", D::Spark, D::ClickHouse,
-       "SELECT arrayJoin(arr), arrayJoin(arr)"},
+       "SELECT arrayJoin(arr), arrayJoin(CASE WHEN empty(arr) THEN [NULL] ELSE arr END)"},
       {"SELECT typeof(x)", D::DuckDb, D::ClickHouse, "SELECT toTypeName(x)"},
   };
   check_all(cases);

@@ -32,7 +32,6 @@ struct KindCall {
   std::string_view name;
 };
 constexpr KindCall kUnaryCalls[] = {{Kind::Explode, "arrayJoin"},
-                                    {Kind::ExplodeOuter, "arrayJoin"},
                                     {Kind::Typeof, "toTypeName"},
                                     {Kind::MapKeys, "mapKeys"},
                                     {Kind::MapValues, "mapValues"},

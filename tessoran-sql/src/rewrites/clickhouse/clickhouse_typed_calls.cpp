@@ -178,6 +178,17 @@ Out clickhouse_typed_call(Expression& node) {
       auto& f = node.as<ast::UnaryFunc>();
       return make_call(f.original_name ? *f.original_name : "initcapUTF8", std::move(f.this_));
     }
+    // EXPLODE_OUTER gives one NULL row for an empty array, where arrayJoin gives none.
+    case Kind::ExplodeOuter: {
+      Expression array = std::move(node.as<ast::UnaryFunc>().this_);
+      std::vector<Expression> null_only;
+      null_only.push_back(Expression::make<Kind::Null>({}));
+      Expression one_null = Expression::make<Kind::ArrayFunc>(
+          ast::ArrayConstructor{.expressions = std::move(null_only), .bracket_notation = true});
+      Expression empty = make_call("empty", array.clone());
+      return make_call("arrayJoin",
+                       case_when(std::move(empty), std::move(one_null), std::move(array)));
+    }
     case Kind::Contains: {
       auto& f = node.as<ast::BinaryFunc>();
       return make_binary(Kind::Gt,
