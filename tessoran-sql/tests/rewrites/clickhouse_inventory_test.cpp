@@ -96,6 +96,8 @@ TEST(ClickHouseRuleInventory, TypedCallsAsClickHouseFunctions) {
       {"SELECT INITCAP(s), OVERLAY(s PLACING 'ab' FROM 2 FOR 1), CONTAINS(s, 'a')", D::Generic,
        D::ClickHouse, "SELECT initcapUTF8(s), overlayUTF8(s, 'ab', 2, 1), position(s, 'a') > 0"},
       {"SELECT initcap(s)", D::ClickHouse, D::ClickHouse, "SELECT initcap(s)"},
+      // Trino's CONTAINS tests an array for a value.
+      {"SELECT CONTAINS(arr, 1)", D::Trino, D::ClickHouse, "SELECT has(arr, 1)"},
       {"SELECT NORMALIZE(s), NORMALIZE(s, NFKD)", D::Generic, D::ClickHouse,
        "SELECT normalizeUTF8NFC(s), normalizeUTF8NFKD(s)"},
       {"SELECT LAST_DAY(d), LAST_DAY(d, 'month')", D::Snowflake, D::ClickHouse,
