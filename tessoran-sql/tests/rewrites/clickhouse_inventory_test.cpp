@@ -73,6 +73,8 @@ TEST(ClickHouseRuleInventory, TypedCallsAsClickHouseFunctions) {
       {"SELECT LOG(x)", D::MySql, D::ClickHouse, "SELECT LN(x)"},
       {"SELECT ARRAY_APPEND(arr, 1), ARRAY_PREPEND(arr, 1), ARRAY_REVERSE(arr)", D::Generic,
        D::ClickHouse, "SELECT arrayPushBack(arr, 1), arrayPushFront(arr, 1), arrayReverse(arr)"},
+      // DuckDB (and PostgreSQL) name the element first.
+      {"SELECT ARRAY_PREPEND(1, arr)", D::DuckDb, D::ClickHouse, "SELECT arrayPushFront(arr, 1)"},
       // ARRAY_COMPACT drops the NULLs.
       {"SELECT ARRAY_COMPACT(arr)", D::Snowflake, D::ClickHouse,
        "SELECT arrayFilter(x -> NOT (x IS NULL), arr)"},

@@ -44,6 +44,9 @@ enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
 // What CONTAINS(a, b) tests: that text a holds text b, or that array a holds the value b.
 enum class ContainsTest : std::uint8_t { Unknown, Text, ArrayMember };
 
+// Which argument of ARRAY_PREPEND is the array.
+enum class PrependOrder : std::uint8_t { Unknown, ArrayFirst, ElementFirst };
+
 // What MAP(a, b) builds from: one key and its value, or an array of keys and one of values.
 enum class MapArguments : std::uint8_t { Unknown, Pairs, Arrays };
 
@@ -74,6 +77,7 @@ struct Meanings {
   Weekday weekday = Weekday::Unknown;
   MapArguments map_arguments = MapArguments::Unknown;
   ContainsTest contains = ContainsTest::Unknown;
+  PrependOrder prepend = PrependOrder::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -95,7 +99,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .negative_start = NegativeStart::Position,
-              .replace_scope = ReplaceScope::First};
+              .replace_scope = ReplaceScope::First,
+              .prepend = PrependOrder::ElementFirst};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
@@ -104,7 +109,8 @@ constexpr Meanings meanings_of(D dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::First,
               .weekday = Weekday::SundayZero,
-              .map_arguments = MapArguments::Arrays};
+              .map_arguments = MapArguments::Arrays,
+              .prepend = PrependOrder::ElementFirst};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -174,7 +180,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kTruncates,
               .group_reference = kBackslash,
               .map_arguments = MapArguments::Pairs,
-              .contains = ContainsTest::Text};
+              .contains = ContainsTest::Text,
+              .prepend = PrependOrder::ArrayFirst};
     case D::TSql:
     case D::Fabric:
       return {.like_ignores_case_by_default = true,
@@ -296,6 +303,13 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Substring: return substring(node);
       case Kind::AddMonths: add_months(node); return {};
       case Kind::DayOfWeek: weekday(node); return {};
+      case Kind::ArrayPrepend:
+        if (from_.prepend != to_.prepend && from_.prepend != PrependOrder::Unknown &&
+            to_.prepend != PrependOrder::Unknown) {
+          auto& f = node.as<ast::BinaryFunc>();
+          std::swap(f.this_, f.expression);
+        }
+        return {};
       case Kind::Contains:
         if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
           node.retag(Kind::ArrayContains);
