@@ -73,6 +73,7 @@ Result<ast::Expression> ntile_form(Parser&, const FunctionCall&);
 
 // Shapes shared by many names.
 Result<ast::Expression> unary_form(Parser&, const FunctionCall&);
+Result<ast::Expression> day_of_week_form(Parser&, const FunctionCall&);
 Result<ast::Expression> binary_form(Parser&, const FunctionCall&);
 // ARRAY_PREPEND(array, element): the operands in that order, whichever order the dialect takes.
 Result<ast::Expression> array_prepend_form(Parser&, const FunctionCall&);

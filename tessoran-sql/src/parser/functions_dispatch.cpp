@@ -163,7 +163,7 @@ constexpr NamedForm kForms[] = {
     {"HOUR", {f::unary_form, Kind::Hour}},
     {"MINUTE", {f::unary_form, Kind::Minute}},
     {"SECOND", {f::unary_form, Kind::Second}},
-    {"DAYOFWEEK", {f::unary_form, Kind::DayOfWeek}},
+    {"DAYOFWEEK", {f::day_of_week_form, Kind::DayOfWeek}},
     // Monday 1 to Sunday 7, where DAYOFWEEK counts from Sunday.
     {"DAY_OF_WEEK", {f::unary_form, Kind::DayOfWeekIso}},
     {"DAYOFWEEK_ISO", {f::unary_form, Kind::DayOfWeekIso}},

@@ -61,6 +61,14 @@ Result<Expression> unary_form(Parser& p, const FunctionCall& call) {
   return unary(call.kind, std::move(arg));
 }
 
+// ClickHouse's DAYOFWEEK counts from Monday 1, as the ISO weekday does.
+Result<Expression> day_of_week_form(Parser& p, const FunctionCall& call) {
+  if (!p.is_dialect(DialectType::ClickHouse)) return unary_form(p, call);
+  FunctionCall iso = call;
+  iso.kind = Kind::DayOfWeekIso;
+  return unary_form(p, iso);
+}
+
 Result<Expression> binary_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, two_arguments(p));
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
@@ -370,7 +378,7 @@ Result<Expression> length_form(Parser& p, const FunctionCall& call) {
   return unary(Kind::Length, std::move(first));
 }
 
-Result<Expression> initcap_form(Parser& p, const FunctionCall&) {
+Result<Expression> initcap_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(Expression first, p.parse_expression());
   if (p.match_token(TT::Comma)) {
     TESSORAN_TRY(Expression second, p.parse_expression());
@@ -378,6 +386,9 @@ Result<Expression> initcap_form(Parser& p, const FunctionCall&) {
     return named_call("INITCAP", list_of(std::move(first), std::move(second)));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  // ClickHouse's initcap changes ASCII letters only: its writer keeps the name as read.
+  if (p.is_dialect(DialectType::ClickHouse))
+    return unary(Kind::Initcap, std::move(first), call.name);
   return unary(Kind::Initcap, std::move(first));
 }
 

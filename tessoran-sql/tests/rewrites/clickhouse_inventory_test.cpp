@@ -35,8 +35,9 @@ TEST(ClickHouseRuleInventory, OperatorsCastsAndNodeCalls) {
       // A seed has no place in randCanonical.
       {"SELECT RAND(5)", D::MySql, D::ClickHouse, "SELECT randCanonical()"},
       {"SELECT UNNEST(arr)", D::Postgres, D::ClickHouse, "SELECT arrayJoin(arr)"},
+      // EXPLODE_OUTER keeps a NULL row for an empty array.
       {"SELECT EXPLODE(arr), EXPLODE_OUTER(arr)", D::Spark, D::ClickHouse,
-       "SELECT arrayJoin(arr), arrayJoin(arr)"},
+       "SELECT arrayJoin(arr), arrayJoin(CASE WHEN empty(arr) THEN [NULL] ELSE arr END)"},
       {"SELECT typeof(x)", D::DuckDb, D::ClickHouse, "SELECT toTypeName(x)"},
   };
   check_all(cases);
@@ -59,6 +60,130 @@ TEST(ClickHouseRuleInventory, TypedCallsInClickHouseTerms) {
   const Refusal refused[] = {
       {"SELECT MODE(i)", D::Generic, D::ClickHouse,
        "Unsupported: MODE is not supported in clickhouse"},
+  };
+  check_all(refused);
+}
+
+// Typed calls ClickHouse writes with functions of its own, with the meaning of the call as read.
+TEST(ClickHouseRuleInventory, TypedCallsAsClickHouseFunctions) {
+  const Case cases[] = {
+      // LOG(x) is decimal where it is read so; ClickHouse's log is natural and takes no base.
+      {"SELECT LOG(x), LOG(2, x), LOG(10, x), -LOG(3, x)", D::Generic, D::ClickHouse,
+       "SELECT log10(x), log2(x), log10(x), -(ln(x) / ln(3))"},
+      {"SELECT LOG(x)", D::MySql, D::ClickHouse, "SELECT LN(x)"},
+      {"SELECT ARRAY_APPEND(arr, 1), ARRAY_PREPEND(arr, 1), ARRAY_REVERSE(arr)", D::Generic,
+       D::ClickHouse, "SELECT arrayPushBack(arr, 1), arrayPushFront(arr, 1), arrayReverse(arr)"},
+      // DuckDB (and PostgreSQL) name the element first.
+      {"SELECT ARRAY_PREPEND(1, arr)", D::DuckDb, D::ClickHouse, "SELECT arrayPushFront(arr, 1)"},
+      // ARRAY_COMPACT drops the NULLs.
+      {"SELECT ARRAY_COMPACT(arr)", D::Snowflake, D::ClickHouse,
+       "SELECT arrayFilter(x -> NOT (x IS NULL), arr)"},
+      {"SELECT MAP_CONTAINS_KEY(m, 'a'), MAP('a', 1, 'b', 2)", D::Spark, D::ClickHouse,
+       "SELECT mapContains(m, 'a'), map('a', 1, 'b', 2)"},
+      // DuckDB's MAP takes the keys and the values as two lists; ClickHouse's map(k, v) pairs.
+      {"SELECT MAP([1, 2], ['a', 'b'])", D::DuckDb, D::ClickHouse,
+       "SELECT mapFromArrays([1, 2], ['a', 'b'])"},
+      {"SELECT map([1], [2])", D::ClickHouse, D::ClickHouse, "SELECT map([1], [2])"},
+      // The path as keys, positions from 1; no value is NULL, not JSONExtractRaw's ''.
+      {"SELECT JSON_EXTRACT(j, '$.a.b[0]'), JSON_EXTRACT(j, '$.\"x y\"'), j -> '$[1]'", D::MySql,
+       D::ClickHouse,
+       "SELECT nullIf(JSONExtractRaw(j, 'a', 'b', 1), ''), nullIf(JSONExtractRaw(j, 'x y'), ''), "
+       "nullIf(JSONExtractRaw(j, 2), '')"},
+      {"SELECT j -> 'a'", D::Postgres, D::ClickHouse, "SELECT nullIf(JSONExtractRaw(j, 'a'), '')"},
+      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a[0]')", D::BigQuery, D::ClickHouse,
+       "SELECT nullIf(JSON_VALUE(j, '$.a[0]'), '')"},
+      {"SELECT JSON_KEYS(j), TO_JSON(s)", D::Generic, D::ClickHouse,
+       "SELECT JSONExtractKeys(j), toJSONString(s)"},
+      // Characters, not bytes, as the readers count them; ClickHouse's own initcap stays.
+      {"SELECT INITCAP(s), OVERLAY(s PLACING 'ab' FROM 2 FOR 1), CONTAINS(s, 'a')", D::Generic,
+       D::ClickHouse, "SELECT initcapUTF8(s), overlayUTF8(s, 'ab', 2, 1), position(s, 'a') > 0"},
+      {"SELECT initcap(s)", D::ClickHouse, D::ClickHouse, "SELECT initcap(s)"},
+      // Trino's CONTAINS tests an array for a value.
+      {"SELECT CONTAINS(arr, 1)", D::Trino, D::ClickHouse, "SELECT has(arr, 1)"},
+      {"SELECT NORMALIZE(s), NORMALIZE(s, NFKD)", D::Generic, D::ClickHouse,
+       "SELECT normalizeUTF8NFC(s), normalizeUTF8NFKD(s)"},
+      {"SELECT LAST_DAY(d), LAST_DAY(d, 'month')", D::Snowflake, D::ClickHouse,
+       "SELECT toLastDayOfMonth(d), toLastDayOfMonth(d)"},
+      // A month's last day stays the last day; addMonths alone only clamps.
+      {"SELECT ADD_MONTHS(d, 1)", D::Snowflake, D::ClickHouse,
+       "SELECT CASE WHEN toLastDayOfMonth(d) = toDate(d) THEN toLastDayOfMonth(addMonths(d, 1)) "
+       "ELSE addMonths(d, 1) END"},
+      {"SELECT ADD_MONTHS(d, 1)", D::Spark, D::ClickHouse,
+       "SELECT CAST(d + INTERVAL '1' MONTH AS DATE)"},
+      {"SELECT NVL2(s, 'a', 'b')", D::Oracle, D::ClickHouse,
+       "SELECT CASE WHEN NOT (s IS NULL) THEN 'a' ELSE 'b' END"},
+      // SHA2 is a lower-case hex text; 0 means 256.
+      {"SELECT SHA2(s, 0), SHA2(s, 224), SHA2(s, 384), SHA2(s, 512)", D::Spark, D::ClickHouse,
+       "SELECT lower(hex(SHA256(s))), lower(hex(SHA224(s))), lower(hex(SHA384(s))), "
+       "lower(hex(SHA512(s)))"},
+      {"SELECT COLLECT_SET(i), COLLECT_LIST(i), REPEAT(s, 2), DATEDIFF(a, b)", D::Spark,
+       D::ClickHouse,
+       "SELECT groupUniqArray(i), groupArray(i), repeat(s, 2), dateDiff('day', b, a)"},
+      {"SELECT LIST(i), TO_TIMESTAMP(x)", D::DuckDb, D::ClickHouse,
+       "SELECT groupArray(i), toDateTime64(x, 6)"},
+      // ClickHouse counts weekdays from Monday 1: DAYOFWEEK is the ISO weekday there.
+      {"SELECT DAYOFWEEK(d), DAYOFWEEK_ISO(d)", D::MySql, D::ClickHouse,
+       "SELECT (toDayOfWeek(d) % 7 + 1), toDayOfWeek(d)"},
+      {"SELECT DAYOFWEEK(d)", D::DuckDb, D::ClickHouse, "SELECT (toDayOfWeek(d) % 7)"},
+      {"SELECT DAYOFWEEK(d)", D::ClickHouse, D::ClickHouse, "SELECT toDayOfWeek(d)"},
+      {"SELECT DAYOFWEEK(d)", D::ClickHouse, D::DuckDb, "SELECT ISODOW(d)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT JSON_EXTRACT(j, '$.a[*]')", D::Generic, D::ClickHouse,
+       "Unsupported: JSON_EXTRACT is not supported in clickhouse"},
+      {"SELECT j ->> 'a'", D::Postgres, D::ClickHouse,
+       "Unsupported: JSON_EXTRACT_SCALAR is not supported in clickhouse"},
+      {"SELECT NORMALIZE(s, FOO)", D::Generic, D::ClickHouse,
+       "Unsupported: NORMALIZE with this form is not supported in clickhouse"},
+      {"SELECT LAST_DAY(d, 'week')", D::Snowflake, D::ClickHouse,
+       "Unsupported: LAST_DAY of another unit than MONTH is not supported in clickhouse"},
+      {"SELECT SHA2(s, 100)", D::Spark, D::ClickHouse,
+       "Unsupported: SHA2 of another length than 224, 256, 384 or 512 is not supported in "
+       "clickhouse"},
+      {"SELECT CHAR(77 USING utf8mb4)", D::MySql, D::ClickHouse,
+       "Unsupported: CHAR with a character set is not supported in clickhouse"},
+      {"SELECT list(i ORDER BY i)", D::DuckDb, D::ClickHouse,
+       "Unsupported: LIST is not supported in clickhouse"},
+  };
+  check_all(refused);
+}
+
+// Typed calls without a ClickHouse function of the same meaning (epochs as fractions, Oracle's
+// month arithmetic, array sets that drop NULLs or keep no order, element access that gives a
+// default in place of NULL, JSON nodes without a counterpart).
+TEST(ClickHouseRuleInventory, TypedCallsRefused) {
+  const Refusal refused[] = {
+      {"SELECT EPOCH(ts)", D::Generic, D::ClickHouse,
+       "Unsupported: EPOCH is not supported in clickhouse"},
+      {"SELECT EPOCH_MS(i)", D::Generic, D::ClickHouse,
+       "Unsupported: EPOCH_MS is not supported in clickhouse"},
+      {"SELECT MONTHS_BETWEEN(d, d)", D::Generic, D::ClickHouse,
+       "Unsupported: MONTHS_BETWEEN is not supported in clickhouse"},
+      {"SELECT NEXT_DAY(d, 'MO')", D::Generic, D::ClickHouse,
+       "Unsupported: NEXT_DAY is not supported in clickhouse"},
+      {"SELECT ARRAY_DISTINCT(arr)", D::Generic, D::ClickHouse,
+       "Unsupported: ARRAY_DISTINCT is not supported in clickhouse"},
+      {"SELECT ARRAY_INTERSECT(arr, arr)", D::Generic, D::ClickHouse,
+       "Unsupported: ARRAY_INTERSECT is not supported in clickhouse"},
+      {"SELECT ARRAY_EXCEPT(arr, arr)", D::Generic, D::ClickHouse,
+       "Unsupported: ARRAY_EXCEPT is not supported in clickhouse"},
+      {"SELECT ARRAY_UNION(arr, arr)", D::Generic, D::ClickHouse,
+       "Unsupported: ARRAY_UNION is not supported in clickhouse"},
+      {"SELECT ARRAY_REMOVE(arr, 1)", D::Generic, D::ClickHouse,
+       "Unsupported: ARRAY_REMOVE is not supported in clickhouse"},
+      {"SELECT ELEMENT_AT(arr, 1)", D::Generic, D::ClickHouse,
+       "Unsupported: ELEMENT_AT is not supported in clickhouse"},
+      {"SELECT MAP_FROM_ENTRIES(arr)", D::Generic, D::ClickHouse,
+       "Unsupported: MAP_FROM_ENTRIES is not supported in clickhouse"},
+      {"SELECT JSON_ARRAY_LENGTH(j)", D::Generic, D::ClickHouse,
+       "Unsupported: JSON_ARRAY_LENGTH is not supported in clickhouse"},
+      {"SELECT JSON_TYPE(j)", D::Generic, D::ClickHouse,
+       "Unsupported: JSON_TYPE is not supported in clickhouse"},
+      {"SELECT PARSE_JSON(s)", D::Generic, D::ClickHouse,
+       "Unsupported: PARSE_JSON is not supported in clickhouse"},
+      {"SELECT TO_NUMBER(s)", D::Generic, D::ClickHouse,
+       "Unsupported: TO_NUMBER is not supported in clickhouse"},
   };
   check_all(refused);
 }

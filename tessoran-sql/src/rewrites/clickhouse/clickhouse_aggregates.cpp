@@ -13,9 +13,14 @@ using ast::Kind;
 
 // Aggregates written as plain ClickHouse calls.
 constexpr Rename kCalls[] = {
-    {"ANY_VALUE", "any"},        {"APPROX_COUNT_DISTINCT", "uniq"},
-    {"APPROX_DISTINCT", "uniq"}, {"ARRAY_AGG", "groupArray"},
-    {"AVG_IF", "avgIf"},         {"COUNT_IF", "countIf"},
+    {"ANY_VALUE", "any"},
+    {"APPROX_COUNT_DISTINCT", "uniq"},
+    {"APPROX_DISTINCT", "uniq"},
+    {"ARRAY_AGG", "groupArray"},
+    {"AVG_IF", "avgIf"},
+    {"COLLECT_LIST", "groupArray"},
+    {"COLLECT_SET", "groupUniqArray"},
+    {"COUNT_IF", "countIf"},
     {"SUM_IF", "sumIf"},
 };
 // Aggregates that keep their clauses under a ClickHouse name.

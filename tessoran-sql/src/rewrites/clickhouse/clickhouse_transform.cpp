@@ -32,13 +32,21 @@ struct KindCall {
   std::string_view name;
 };
 constexpr KindCall kUnaryCalls[] = {{Kind::Explode, "arrayJoin"},
-                                    {Kind::ExplodeOuter, "arrayJoin"},
                                     {Kind::Typeof, "toTypeName"},
                                     {Kind::MapKeys, "mapKeys"},
-                                    {Kind::MapValues, "mapValues"}};
+                                    {Kind::MapValues, "mapValues"},
+                                    {Kind::ArrayReverse, "arrayReverse"},
+                                    {Kind::ToJson, "toJSONString"},
+                                    {Kind::JsonKeys, "JSONExtractKeys"},
+                                    // Monday 1 to Sunday 7.
+                                    {Kind::DayOfWeekIso, "toDayOfWeek"}};
 // Function nodes of two operands that become one ClickHouse call of both.
-constexpr KindCall kBinaryCalls[] = {
-    {Kind::IfNull, "ifNull"}, {Kind::Nvl, "ifNull"}, {Kind::ArrayPosition, "indexOf"}};
+constexpr KindCall kBinaryCalls[] = {{Kind::IfNull, "ifNull"},
+                                     {Kind::Nvl, "ifNull"},
+                                     {Kind::ArrayPosition, "indexOf"},
+                                     {Kind::ArrayAppend, "arrayPushBack"},
+                                     {Kind::ArrayPrepend, "arrayPushFront"},
+                                     {Kind::MapContainsKey, "mapContains"}};
 
 // Calls renamed to ClickHouse's spelling (case-sensitive), arguments kept.
 constexpr std::size_t kAny = kAnyCount;
@@ -61,8 +69,12 @@ constexpr CallRow kCallNames[] = {
     {"JSONEXTRACTSTRING", 0, kAny, "JSONExtractString"},
     {"LEVENSHTEIN", 0, kAny, "editDistance"},
     {"LEVENSHTEINDISTANCE", 0, kAny, "editDistance"},
+    // DuckDB's aggregate of the values into a list.
+    {"LIST", 1, 1, "groupArray"},
+    {"MAP", 0, kAny, "map"},
     {"MATCH", 0, kAny, "match"},
     {"NVL", 2, 2, "ifNull"},
+    {"REPEAT", 2, 2, "repeat"},
     {"STR_TO_DATE", 0, kAny, "STR_TO_DATE"},
     {"TYPEOF", 0, kAny, "toTypeName"},
     // The ISO week, as MySQL's WEEKOFYEAR counts it.
@@ -146,6 +158,8 @@ constexpr CallRow kCallRules[] = {
     {"NOTLIKE", 2, 2, {}, {}, like_call},
     {"TOSTARTOFDAY", 1, 1, {}, {}, to_start_of_day},
     {"SUBSTRING_INDEX", 0, kAny, {}, {}, substring_index},
+    {"SHA2", 1, 2, {}, {}, clickhouse_sha2},
+    {"DATEDIFF", 2, 2, {}, {}, clickhouse_day_difference},
 };
 
 Result<Expression> rewrite_function(ast::Function call) {
@@ -203,6 +217,8 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
     return clickhouse_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"formatDateTime", DateCodes::kClickHouse}))
     return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr typed, clickhouse_typed_call(node));
+  if (typed) return std::move(*typed);
   const Kind kind = node.kind();
   for (const KindCall& row : kUnaryCalls)
     if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));

@@ -41,6 +41,9 @@ enum class NegativeStart : std::uint8_t {
 // What DAYOFWEEK gives on a Sunday.
 enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
 
+// What CONTAINS(a, b) tests: that text a holds text b, or that array a holds the value b.
+enum class ContainsTest : std::uint8_t { Unknown, Text, ArrayMember };
+
 // Which matches REGEXP_REPLACE(s, p, r) replaces.
 enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 
@@ -66,6 +69,7 @@ struct Meanings {
   // day stays the last day, or the call is missing).
   bool add_months_clamps = false;
   Weekday weekday = Weekday::Unknown;
+  ContainsTest contains = ContainsTest::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -139,7 +143,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kDollar,
               .negative_start = NegativeStart::FromEndElseEmpty,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .contains = ContainsTest::ArrayMember};
     case D::Spark:
     case D::Databricks:
       return {.to_date_format = kJava,
@@ -160,7 +165,10 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .round_half_away = true};
     case D::ClickHouse:
-      return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
+      return {.concat = kNull,
+              .cast_to_whole = kTruncates,
+              .group_reference = kBackslash,
+              .contains = ContainsTest::Text};
     case D::TSql:
     case D::Fabric:
       return {.like_ignores_case_by_default = true,
@@ -282,6 +290,10 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Substring: return substring(node);
       case Kind::AddMonths: add_months(node); return {};
       case Kind::DayOfWeek: weekday(node); return {};
+      case Kind::Contains:
+        if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
+          node.retag(Kind::ArrayContains);
+        return {};
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         if (Result<void> scoped =

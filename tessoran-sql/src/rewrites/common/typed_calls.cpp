@@ -110,6 +110,13 @@ const Lacked kLacked[] = {
     {D::DuckDb, {Kind::Initcap, Kind::MonthsBetween, Kind::ArrayIntersect, Kind::ArrayExcept,
                  Kind::ArrayUnion, Kind::ArrayRemove}},
     {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+    {D::ClickHouse, {Kind::Epoch, Kind::EpochMs, Kind::MonthsBetween, Kind::NextDay,
+                     Kind::ArrayDistinct, Kind::ArrayIntersect, Kind::ArrayExcept,
+                     Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt, Kind::MapFromEntries,
+                     Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonArrayLength,
+                     Kind::JsonType, Kind::JsonArray, Kind::JsonObject, Kind::JsonArrayAgg,
+                     Kind::JsonObjectAgg, Kind::JSONArray, Kind::JSONArrayAgg,
+                     Kind::JSONObjectAgg, Kind::ParseJson, Kind::ToNumber}},
     {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
 };
 // clang-format on
@@ -126,6 +133,7 @@ const LackedCalls kLackedCalls[] = {
      {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
     {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
     {D::Snowflake, {"ELEMENT_AT"}},
+    {D::ClickHouse, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST"}},
 };
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
