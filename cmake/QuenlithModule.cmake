@@ -10,7 +10,7 @@
 #   - in a batched build (QUENLITH_UNITY) a library's sources compile in batches, except the files
 #     cmake/UnityBuild.cmake names;
 #   - PRECOMPILE names headers that every source of the library already includes: they are
-#     compiled once for the library instead of once per file (a library that cannot be batched);
+#     compiled once for the library instead of once per file or batch;
 #   - a test executable of three files or more precompiles the test framework's header likewise.
 include(UnityBuild)
 function(quenlith_module target)
