@@ -8,9 +8,9 @@
 #   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
 #   - headers are found from the component's include/ and src/;
 #   - in a batched build (QUENLITH_UNITY) a library's sources compile in batches, except the files
-#     and libraries cmake/UnityBuild.cmake names;
+#     cmake/UnityBuild.cmake names;
 #   - PRECOMPILE names headers that every source of the library already includes: they are
-#     compiled once for the library instead of once per file (a library that cannot be batched);
+#     compiled once for the library instead of once per file or batch;
 #   - a test executable of three files or more precompiles the test framework's header likewise.
 include(UnityBuild)
 function(quenlith_module target)
@@ -20,9 +20,6 @@ function(quenlith_module target)
   if(sources)
     quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
-    if(target IN_LIST QUENLITH_UNITY_OFF)
-      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-    endif()
     if(M_PRECOMPILE)
       target_precompile_headers(${target} PRIVATE ${M_PRECOMPILE})
     endif()

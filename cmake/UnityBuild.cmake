@@ -1,6 +1,7 @@
-# Files a batched (unity) build compiles alone (QUENLITH_UNITY, the sanitizer build): each defines
-# a file-local name that another file of its module also defines, or defines macros for the files
-# after it. Paths are relative to the repository root.
+# Files a batched (unity) build compiles alone (QUENLITH_UNITY): each defines a file-local name
+# that another file of its module also defines, or defines macros for the files after it. Paths are
+# relative to the repository root. (A rewrite file keeps its helpers in a namespace named for the
+# file instead, so that its module batches: its `kCalls`, `N`, ... are in every dialect's files.)
 set(QUENLITH_UNITY_ALONE
   # Each defines the operations of its share of the tree's kinds through the same macros.
   tessoran-sql/src/ast/clauses.cpp
@@ -31,9 +32,6 @@ set(QUENLITH_UNITY_ALONE
   quenlith-core/src/lineage/statement_search.cpp
   quenlith-core/src/linter/rules_l014_l026.cpp
 )
-# Libraries whose files nearly all define the same table names (each dialect's rewrites has its
-# `kCalls`, `N`, ...): they compile file by file.
-set(QUENLITH_UNITY_OFF tessoran_rewrites)
 
 # Marks the listed files among `sources` (absolute paths) to be compiled alone.
 function(quenlith_unity_alone)

@@ -11,10 +11,11 @@
 #include "rewrites/trino/trino_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace athena_transform {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kCalls[] = {
@@ -35,13 +36,14 @@ Result<Expression> rewrite_function(ast::Function call) {
   return Expression::make<Kind::Function>(std::move(call));
 }
 
-}  // namespace
+}  // namespace athena_transform
 
 Result<Expression> athena_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   switch (node.kind()) {
-    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function:
+      return athena_transform::rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       if (ast::OptExpr out =
               apply_aggregate_rules(trino_aggregate_rules(), node.get<Kind::AggregateFunction>()))

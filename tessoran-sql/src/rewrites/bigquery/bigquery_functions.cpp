@@ -12,11 +12,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace bigquery_functions {
 constexpr std::size_t N = kAnyCount;
 
 // Renames, arguments kept or reordered.
@@ -229,7 +230,7 @@ constexpr CallRow kRules[] = {
     {"TO_TIMESTAMP", 1, 2, {}, {}, parse_date_or_timestamp},
 };
 
-}  // namespace
+}  // namespace bigquery_functions
 
 Expression epoch_as_timestamp(Expression value, long long scale) {
   if (scale == 0) return make_call("TIMESTAMP_SECONDS", std::move(value));
@@ -237,7 +238,8 @@ Expression epoch_as_timestamp(Expression value, long long scale) {
   if (scale == 6) return make_call("TIMESTAMP_MICROS", std::move(value));
   Expression power = make_call("POWER", make_number("10"), make_number(std::to_string(scale)));
   Expression seconds = make_binary(Kind::Div, std::move(value), std::move(power));
-  return make_call("TIMESTAMP_SECONDS", make_cast(std::move(seconds), custom("INT64")));
+  return make_call("TIMESTAMP_SECONDS",
+                   make_cast(std::move(seconds), bigquery_functions::custom("INT64")));
 }
 
 Expression get_path_as_json_extract(Expression object, Expression path) {
@@ -259,7 +261,7 @@ std::vector<Expression> collapse_strftime_shorthands(std::vector<Expression> arg
 Expression bigquery_rewrite_method_call(ast::MethodCall call) {
   const auto* column = call.this_.try_get<Kind::Column>();
   if (column && gen::iequals(column->name.name, "safe") &&
-      is_date_parsing(upper_name(call.method.name)))
+      bigquery_functions::is_date_parsing(upper_name(call.method.name)))
     call.args = collapse_strftime_shorthands(std::move(call.args));
   return Expression::make<Kind::MethodCall>(std::move(call));
 }
@@ -268,11 +270,13 @@ Result<Expression> bigquery_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {})) return std::move(*out);
   if (ast::OptExpr out = current_value_call(DialectType::BigQuery, call)) return std::move(*out);
-  if (is_date_parsing(name) || (name.starts_with("SAFE.") && is_date_parsing(name.substr(5)))) {
+  if (bigquery_functions::is_date_parsing(name) ||
+      (name.starts_with("SAFE.") && bigquery_functions::is_date_parsing(name.substr(5)))) {
     call.args = collapse_strftime_shorthands(std::move(call.args));
     return Expression::make<Kind::Function>(std::move(call));
   }
-  static const CallTable& table = *new CallTable({kRules, kCalls});
+  static const CallTable& table =
+      *new CallTable({bigquery_functions::kRules, bigquery_functions::kCalls});
   TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
@@ -291,26 +295,27 @@ Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg) {
 }
 
 DataType bigquery_rewrite_data_type(DataType type) {
-  if (type.is<DataType::Boolean>()) return custom("BOOL");
+  if (type.is<DataType::Boolean>()) return bigquery_functions::custom("BOOL");
   if (type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() || type.is<DataType::Int>() ||
       type.is<DataType::BigInt>())
-    return custom("INT64");
-  if (type.is<DataType::Float>() || type.is<DataType::Double>()) return custom("FLOAT64");
-  if (type.is<DataType::Decimal>()) return custom("NUMERIC");
+    return bigquery_functions::custom("INT64");
+  if (type.is<DataType::Float>() || type.is<DataType::Double>())
+    return bigquery_functions::custom("FLOAT64");
+  if (type.is<DataType::Decimal>()) return bigquery_functions::custom("NUMERIC");
   if (type.is<DataType::Char>() || type.is<DataType::VarChar>() || type.is<DataType::String>() ||
       type.is<DataType::Text>() || type.is<DataType::Uuid>())
-    return custom("STRING");
+    return bigquery_functions::custom("STRING");
   if (type.is<DataType::Binary>() || type.is<DataType::VarBinary>() || type.is<DataType::Blob>())
-    return custom("BYTES");
+    return bigquery_functions::custom("BYTES");
   // BigQuery's TIMESTAMP is an instant; a timestamp without a zone is its DATETIME.
   if (const auto* ts = type.if_<DataType::Timestamp>())
-    return custom(ts->timezone ? "TIMESTAMP" : "DATETIME");
+    return bigquery_functions::custom(ts->timezone ? "TIMESTAMP" : "DATETIME");
   if (auto* c = type.if_<DataType::Custom>()) {
-    if (gen::iequals(c->name, "timestamptz")) return custom("TIMESTAMP");
-    if (gen::iequals(c->name, "record")) return custom("STRUCT");
+    if (gen::iequals(c->name, "timestamptz")) return bigquery_functions::custom("TIMESTAMP");
+    if (gen::iequals(c->name, "record")) return bigquery_functions::custom("STRUCT");
     // BYTEINT, and the MySQL family's UNSIGNED cast target (written as the target's BIGINT).
     if (gen::iequals(c->name, "byteint") || gen::iequals(c->name, "unsigned"))
-      return custom("INT64");
+      return bigquery_functions::custom("INT64");
   }
   return type;
 }

@@ -11,11 +11,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace bigquery_transform {
 
 // Typed nodes BigQuery writes as a call over their single operand.
 struct NodeCall {
@@ -97,12 +98,12 @@ Expression array_contains_as_exists(Expression node) {
       ast::Exists{.this_ = Expression::make<Kind::Select>(std::move(select))});
 }
 
-}  // namespace
+}  // namespace bigquery_transform
 
 Result<Expression> bigquery_transform_expr(Expression node) {
   const Kind kind = node.kind();
-  if (std::string_view name = unary_call_name(kind); !name.empty())
-    return make_call(name, operand_of(std::move(node)));
+  if (std::string_view name = bigquery_transform::unary_call_name(kind); !name.empty())
+    return make_call(name, bigquery_transform::operand_of(std::move(node)));
   switch (kind) {
     case Kind::Function: {
       // BigQuery's REGEXP_REPLACE replaces every match and takes nothing after the replacement.
@@ -125,7 +126,7 @@ Result<Expression> bigquery_transform_expr(Expression node) {
     }
     case Kind::Cast: {
       auto& cast = node.as<ast::Cast>();
-      if (is_json_type(cast.to))
+      if (bigquery_transform::is_json_type(cast.to))
         return Expression::make<Kind::ParseJson>(ast::UnaryFunc{.this_ = std::move(cast.this_)});
       cast.to = bigquery_rewrite_data_type(std::move(cast.to));
       return node;
@@ -137,9 +138,9 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       node.retag(Kind::SafeCast);
       return node;
     }
-    case Kind::Select: return group_by_aliases(std::move(node));
+    case Kind::Select: return bigquery_transform::group_by_aliases(std::move(node));
     case Kind::CreateFunction: return bigquery_create_function(std::move(node));
-    case Kind::ArrayContains: return array_contains_as_exists(std::move(node));
+    case Kind::ArrayContains: return bigquery_transform::array_contains_as_exists(std::move(node));
     case Kind::Explode:
     case Kind::ExplodeOuter:
       return Expression::make<Kind::Unnest>(
@@ -166,12 +167,13 @@ Result<Expression> bigquery_transform_expr(Expression node) {
     case Kind::ILike: {
       // BigQuery has no ILIKE: both sides in lower case.
       auto& like = node.as<ast::LikeOp>();
-      like.left = lower(std::move(like.left));
+      like.left = bigquery_transform::lower(std::move(like.left));
       // LIKE ANY ('a', 'b'): each pattern in lower case.
       if (auto* patterns = like.right.try_get<Kind::Tuple>())
-        for (Expression& pattern : patterns->expressions) pattern = lower(std::move(pattern));
+        for (Expression& pattern : patterns->expressions)
+          pattern = bigquery_transform::lower(std::move(pattern));
       else
-        like.right = lower(std::move(like.right));
+        like.right = bigquery_transform::lower(std::move(like.right));
       node.retag(Kind::Like);
       return node;
     }

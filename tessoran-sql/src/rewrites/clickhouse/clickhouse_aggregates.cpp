@@ -6,10 +6,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace clickhouse_aggregates {
 
 // Aggregates written as plain ClickHouse calls.
 constexpr Rename kCalls[] = {
@@ -29,14 +30,14 @@ constexpr Rename kAggregates[] = {
     {"VARIANCE", "varSamp"}, {"VAR_POP", "varPop"},
 };
 
-}  // namespace
+}  // namespace clickhouse_aggregates
 
 Expression clickhouse_rewrite_aggregate(ast::AggregateFunction agg) {
   const std::string name = upper_name(agg.name);
   if (agg.args.empty()) return Expression::make<Kind::AggregateFunction>(std::move(agg));
-  if (std::string_view to = find_rename(kCalls, name); !to.empty())
+  if (std::string_view to = find_rename(clickhouse_aggregates::kCalls, name); !to.empty())
     return make_call(to, std::move(agg.args));
-  if (std::string_view to = find_rename(kAggregates, name); !to.empty()) {
+  if (std::string_view to = find_rename(clickhouse_aggregates::kAggregates, name); !to.empty()) {
     return Expression::make<Kind::AggregateFunction>(
         ast::AggregateFunction{.name = std::string(to),
                                .args = std::move(agg.args),

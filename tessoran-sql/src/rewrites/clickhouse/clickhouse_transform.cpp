@@ -14,10 +14,11 @@
 #include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace clickhouse_transform {
 
 constexpr Kind kOperandKinds[] = {Kind::Case, Kind::And, Kind::Or,  Kind::Add,    Kind::Sub,
                                   Kind::Mul,  Kind::Div, Kind::Mod, Kind::Concat, Kind::Not};
@@ -196,14 +197,18 @@ Result<Expression> string_aggregate(Expression node) {
 
 Expression paren(Expression inner) { return make_paren(std::move(inner)); }
 
-}  // namespace
+}  // namespace clickhouse_transform
 
 Expression clickhouse_parenthesize_operand(Expression node) {
-  return is_one_of(kOperandKinds, node.kind()) ? paren(std::move(node)) : std::move(node);
+  return clickhouse_transform::is_one_of(clickhouse_transform::kOperandKinds, node.kind())
+             ? clickhouse_transform::paren(std::move(node))
+             : std::move(node);
 }
 
 Expression clickhouse_parenthesize_predicate(Expression node) {
-  return is_one_of(kPredicateKinds, node.kind()) ? paren(std::move(node)) : std::move(node);
+  return clickhouse_transform::is_one_of(clickhouse_transform::kPredicateKinds, node.kind())
+             ? clickhouse_transform::paren(std::move(node))
+             : std::move(node);
 }
 
 std::vector<Expression> clickhouse_unwrap_single_array_arg(std::vector<Expression> list,
@@ -220,14 +225,14 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr typed, clickhouse_typed_call(node));
   if (typed) return std::move(*typed);
   const Kind kind = node.kind();
-  for (const KindCall& row : kUnaryCalls)
+  for (const clickhouse_transform::KindCall& row : clickhouse_transform::kUnaryCalls)
     if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));
-  for (const KindCall& row : kBinaryCalls) {
+  for (const clickhouse_transform::KindCall& row : clickhouse_transform::kBinaryCalls) {
     if (row.kind != kind) continue;
     auto f = std::move(node).take<ast::BinaryFunc>();
     return make_call(row.name, std::move(f.this_), std::move(f.expression));
   }
-  for (const KindAggregate& row : kTypedAggregates) {
+  for (const clickhouse_transform::KindAggregate& row : clickhouse_transform::kTypedAggregates) {
     if (row.kind != kind) continue;
     auto agg = std::move(node).take<ast::AggFunc>();
     std::vector<Expression> args;
@@ -240,8 +245,8 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
   switch (kind) {
     case Kind::Or: {
       auto& op = node.get<Kind::Or>();
-      if (op.left.kind() == Kind::And) op.left = paren(std::move(op.left));
-      if (op.right.kind() == Kind::And) op.right = paren(std::move(op.right));
+      if (op.left.kind() == Kind::And) op.left = clickhouse_transform::paren(std::move(op.left));
+      if (op.right.kind() == Kind::And) op.right = clickhouse_transform::paren(std::move(op.right));
       return node;
     }
     case Kind::Not: {
@@ -277,7 +282,7 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
     case Kind::Insert:
       for (auto& row : node.get<Kind::Insert>().values)
         for (Expression& value : row)
-          if (value.kind() != Kind::Paren) value = paren(std::move(value));
+          if (value.kind() != Kind::Paren) value = clickhouse_transform::paren(std::move(value));
       return node;
     // IFNULL read as COALESCE is written under that name, which ClickHouse has.
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
@@ -332,12 +337,16 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return make_call(agg.order_by.front().desc ? "arrayReverseSort" : "arraySort",
                        std::move(values));
     }
-    case Kind::GroupConcat: return string_aggregate<ast::GroupConcatFunc>(std::move(node));
-    case Kind::StringAgg: return string_aggregate<ast::StringAggFunc>(std::move(node));
-    case Kind::ListAgg: return string_aggregate<ast::ListAggFunc>(std::move(node));
+    case Kind::GroupConcat:
+      return clickhouse_transform::string_aggregate<ast::GroupConcatFunc>(std::move(node));
+    case Kind::StringAgg:
+      return clickhouse_transform::string_aggregate<ast::StringAggFunc>(std::move(node));
+    case Kind::ListAgg:
+      return clickhouse_transform::string_aggregate<ast::ListAggFunc>(std::move(node));
     case Kind::AggregateFunction:
       return clickhouse_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
-    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function:
+      return clickhouse_transform::rewrite_function(std::move(node).take<ast::Function>());
     default: return node;
   }
 }

@@ -17,7 +17,7 @@ namespace nodes = transforms::nodes;
 constexpr std::string_view kRowColumn = "_row_in_group";
 
 // The name the outer query reads a projected value by: a column's own name or an alias.
-std::optional<ast::Identifier> output_name(const Expression& item) {
+std::optional<ast::Identifier> item_output_name(const Expression& item) {
   if (const auto* alias = item.try_get<Kind::Alias>()) return alias->alias;
   if (const auto* column = item.try_get<Kind::Column>()) return column->name;
   return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<Expression> outer_value(const Expression& e,
   return std::nullopt;
 }
 
-std::unexpected<SqlError> refuse(DialectType write) {
+std::unexpected<SqlError> refuse_limit_by(DialectType write) {
   return std::unexpected(SqlError::unsupported("LIMIT BY", std::string(dialect_name(write))));
 }
 
@@ -90,11 +90,11 @@ Result<void> limit_by_as_row_number(Expression& node, DialectType write) {
   if (!s.limit_by) return {};
   if (!s.limit || !whole_number_literal(s.limit->this_) || s.offset || s.distinct ||
       s.distinct_on || s.qualify || s.top || s.fetch || s.windows || s.limit_by->empty())
-    return refuse(write);
+    return refuse_limit_by(write);
   std::vector<ast::Identifier> names;
   for (const Expression& item : s.expressions) {
-    std::optional<ast::Identifier> name = output_name(item);
-    if (!name || find_name(names, name->name)) return refuse(write);
+    std::optional<ast::Identifier> name = item_output_name(item);
+    if (!name || find_name(names, name->name)) return refuse_limit_by(write);
     names.push_back(std::move(*name));
   }
 
@@ -105,7 +105,7 @@ Result<void> limit_by_as_row_number(Expression& node, DialectType write) {
   if (s.order_by) {
     for (const ast::Ordered& item : s.order_by->expressions) {
       std::optional<Expression> outer = outer_value(item.this_, s.expressions, names);
-      if (!outer || item.with_fill) return refuse(write);
+      if (!outer || item.with_fill) return refuse_limit_by(write);
       over.order_by.push_back(ast::Ordered{.this_ = ordering_value(item.this_, s.expressions),
                                            .desc = item.desc,
                                            .nulls_first = item.nulls_first});

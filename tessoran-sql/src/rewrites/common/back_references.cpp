@@ -3,7 +3,7 @@
 #include <vector>
 
 namespace tessoran::rewrites {
-namespace {
+namespace back_references {
 
 // A replacement read as its pieces: a literal character or a group number (0 the whole match).
 struct Piece {
@@ -44,7 +44,7 @@ std::optional<std::vector<Piece>> read_pieces(std::string_view text, GroupRefere
   return pieces;
 }
 
-}  // namespace
+}  // namespace back_references
 
 std::optional<std::string> replacement_text(std::string_view text, GroupReference from,
                                             GroupReference to) {
@@ -52,11 +52,12 @@ std::optional<std::string> replacement_text(std::string_view text, GroupReferenc
     if (text.find_first_of("$\\") != std::string_view::npos) return std::nullopt;
     return std::string(text);
   }
-  std::optional<std::vector<Piece>> pieces = read_pieces(text, from);
+  std::optional<std::vector<back_references::Piece>> pieces =
+      back_references::read_pieces(text, from);
   if (!pieces) return std::nullopt;
   std::string out;
   const char sign = to == GroupReference::Dollar ? '$' : '\\';
-  for (const Piece& piece : *pieces) {
+  for (const back_references::Piece& piece : *pieces) {
     if (piece.group >= 0) {
       out += sign;
       out += to == GroupReference::Backslash && piece.group == 0 ? '&' : char('0' + piece.group);

@@ -8,11 +8,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace current_values {
 
 enum class Form : uint8_t {
   Keep,          // the target has the call under this name
@@ -150,26 +151,26 @@ Expression build(const Spelling& s) {
   return Expression::make<Kind::CurrentTimestamp>({});
 }
 
-}  // namespace
+}  // namespace current_values
 
 ast::OptExpr current_value_call(DialectType target, ast::Function& call) {
   const std::string name = upper_name(call.name);
-  for (const CurrentValueRow& row : kRows) {
+  for (const current_values::CurrentValueRow& row : current_values::kRows) {
     if (row.name != name) continue;
-    const Spelling* spelling = spelling_for(target, row);
-    if (!spelling || spelling->form == Form::Keep) return std::nullopt;
-    if (spelling->form == Form::Rename) {
+    const current_values::Spelling* spelling = current_values::spelling_for(target, row);
+    if (!spelling || spelling->form == current_values::Form::Keep) return std::nullopt;
+    if (spelling->form == current_values::Form::Rename) {
       const bool no_parens = call.no_parens;
       Expression renamed = rename_call(std::move(call), spelling->text);
       renamed.get<Kind::Function>().no_parens = no_parens;
       return renamed;
     }
-    if (!accepts(row.args, call.args)) return std::nullopt;
-    Expression value = build(*spelling);
+    if (!current_values::accepts(row.args, call.args)) return std::nullopt;
+    Expression value = current_values::build(*spelling);
     switch (spelling->cast) {
-      case CastTo::None: return value;
-      case CastTo::Date: return make_cast(std::move(value), DataType::Date{});
-      case CastTo::Time: return make_cast(std::move(value), DataType::Time{});
+      case current_values::CastTo::None: return value;
+      case current_values::CastTo::Date: return make_cast(std::move(value), DataType::Date{});
+      case current_values::CastTo::Time: return make_cast(std::move(value), DataType::Time{});
     }
     return value;
   }

@@ -7,11 +7,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
+
+namespace date_arithmetic {
 
 struct UnitWord {
   std::string_view word;
@@ -49,7 +50,7 @@ Expression interval(std::string amount, IntervalUnit unit) {
                     .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
 }
 
-}  // namespace
+}  // namespace date_arithmetic
 
 std::string unit_text(const Expression& unit) {
   if (auto* id = unit.try_get<Kind::Identifier>()) return upper_name(id->name);
@@ -61,7 +62,7 @@ std::string unit_text(const Expression& unit) {
 
 std::optional<IntervalUnit> unit_of_argument(const Expression& unit) {
   const std::string word = unit_text(unit);
-  for (const UnitWord& u : kUnitWords) {
+  for (const date_arithmetic::UnitWord& u : date_arithmetic::kUnitWords) {
     if (u.word != word) continue;
     if (u.factor == 3) return IntervalUnit::Quarter;
     if (u.factor == 7) return IntervalUnit::Week;
@@ -94,16 +95,16 @@ ast::OptExpr calendar_boundaries(IntervalUnit unit, const Expression& end,
 }
 
 ast::OptExpr interval_of_unit_word(std::string_view word, Expression& amount) {
-  for (const UnitWord& u : kUnitWords) {
+  for (const date_arithmetic::UnitWord& u : date_arithmetic::kUnitWords) {
     if (u.word != word) continue;
     if (std::optional<long long> n = whole_number_literal(amount))
-      return interval(std::to_string(*n * u.factor), u.unit);
+      return date_arithmetic::interval(std::to_string(*n * u.factor), u.unit);
     Expression scaled = amount.is(Kind::Column) || amount.is(Kind::Literal)
                             ? std::move(amount)
                             : make_paren(std::move(amount));
     if (u.factor != 1)
       scaled = make_binary(Kind::Mul, std::move(scaled), make_number(std::to_string(u.factor)));
-    return make_binary(Kind::Mul, std::move(scaled), interval("1", u.unit));
+    return make_binary(Kind::Mul, std::move(scaled), date_arithmetic::interval("1", u.unit));
   }
   return std::nullopt;
 }

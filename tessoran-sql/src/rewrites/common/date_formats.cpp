@@ -95,7 +95,7 @@ const JavaField* java_field(char letter, std::size_t run) {
   return found;
 }
 
-bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Walks a Java pattern: fields go through `field`, quoted and other text through `literal`.
 template <class Field, class Literal>
@@ -126,9 +126,9 @@ void walk_java_pattern(std::string_view pattern, Field field, Literal literal) {
       continue;
     }
     std::size_t run = 1;
-    if (ascii_letter(c))
+    if (is_ascii_letter(c))
       while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-    if (const JavaField* f = ascii_letter(c) ? java_field(c, run) : nullptr)
+    if (const JavaField* f = is_ascii_letter(c) ? java_field(c, run) : nullptr)
       field(*f);
     else
       literal(pattern.substr(i, run));
@@ -237,7 +237,7 @@ std::string java_pattern_to_format_model(std::string_view pattern) {
       [&](std::string_view text) {
         // Letters would read as fields of the model: they go in double quotes.
         bool letters = false;
-        for (char c : text) letters = letters || ascii_letter(c);
+        for (char c : text) letters = letters || is_ascii_letter(c);
         if (!letters) {
           out += text;
           return;

@@ -56,7 +56,7 @@ bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 // Literal text between fields, in the notation's quoting: text with letters (or, in a Java
 // pattern, a quote) is quoted whole where the notation would read letters as fields; elsewhere
 // the characters the notation reads are escaped.
-void append_literal(std::string& out, std::string_view text, DateCodes codes) {
+void append_literal_text(std::string& out, std::string_view text, DateCodes codes) {
   const bool java = codes == DateCodes::kJavaPattern;
   const bool quotes_letters =
       java || codes == DateCodes::kFormatModel || codes == DateCodes::kDotNet;
@@ -147,7 +147,7 @@ std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
   std::string out;
   std::string literal;
   auto flush = [&] {
-    append_literal(out, literal, codes);
+    append_literal_text(out, literal, codes);
     literal.clear();
   };
   for (std::size_t i = 0; i < strftime.size(); ++i) {

@@ -12,10 +12,11 @@
 #include "rewrites/oracle/oracle_idioms.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace date_trunc {
 using D = DialectType;
 
 // Periods in one spelling: the lower-case unit of DATE_TRUNC('unit', d). "week" starts on Monday
@@ -210,15 +211,15 @@ bool trunc_takes_date_format(DialectType target) {
   }
 }
 
-}  // namespace
+}  // namespace date_trunc
 
 Result<Expression> date_trunc_for_target(Expression node, DialectType target) {
   auto* call = node.try_get<Kind::Function>();
-  if (call == nullptr || target == D::Generic) return node;
+  if (call == nullptr || target == date_trunc::D::Generic) return node;
   if (upper_name(call->name) == "TRUNC") {
     // TRUNC(d, 'MM') elsewhere: CAST(DATE_TRUNC('month', d) AS DATE) with the inner call in the
     // target's own form (a TRUNC of a number, TRUNC(x, 2), stays as it is).
-    if (trunc_takes_date_format(target)) return node;
+    if (date_trunc::trunc_takes_date_format(target)) return node;
     TESSORAN_TRY(ast::OptExpr start, trunc_with_format_as_date_trunc(node, dialect_name(target)));
     if (!start) return node;
     auto& cast = start->get<Kind::Cast>();
@@ -228,9 +229,9 @@ Result<Expression> date_trunc_for_target(Expression node, DialectType target) {
       return std::move(cast.this_);
     return std::move(*start);
   }
-  const std::optional<Truncation> t = read_truncation(*call);
+  const std::optional<date_trunc::Truncation> t = date_trunc::read_truncation(*call);
   if (!t) return node;
-  return write_truncation(*call, *t, target);
+  return date_trunc::write_truncation(*call, *t, target);
 }
 
 }  // namespace tessoran::rewrites

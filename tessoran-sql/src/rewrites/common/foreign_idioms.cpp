@@ -10,11 +10,12 @@
 #include "rewrites/oracle/oracle_idioms.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace foreign_idioms {
 
 // ARRAY(a, b, ...) read as a call (the Hive family's array constructor) as the bracketed
 // constructor; ARRAY over a query and the empty ARRAY() stay calls.
@@ -125,30 +126,31 @@ void rewrite_lateral_views(ast::Select& select, ForeignIdiomTarget target) {
   }
 }
 
-}  // namespace
+}  // namespace foreign_idioms
 
 Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget target) {
   switch (node.kind()) {
-    case Kind::Function: return call_in_standard_form(node, target);
+    case Kind::Function: return foreign_idioms::call_in_standard_form(node, target);
     case Kind::Decode: return target.decode ? decode_as_case(node) : std::nullopt;
     case Kind::Nvl2: {
       if (!target.nvl2) return std::nullopt;
       auto f = std::move(node).take<ast::Nvl2Func>();
-      return nvl2_as_case(std::move(f.this_), std::move(f.true_value), std::move(f.false_value));
+      return foreign_idioms::nvl2_as_case(std::move(f.this_), std::move(f.true_value),
+                                          std::move(f.false_value));
     }
     case Kind::IfFunc: {
       if (!target.if_call) return std::nullopt;
       auto f = std::move(node).take<ast::IfFunc>();
-      return searched_case(std::move(f.condition), std::move(f.true_value),
-                           std::move(f.false_value));
+      return foreign_idioms::searched_case(std::move(f.condition), std::move(f.true_value),
+                                           std::move(f.false_value));
     }
     case Kind::Add:
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);
     case Kind::TruncFunc: return clock_trunc_as_date(node);
     case Kind::Select: {
       if (target.group_by_all) group_by_all_as_list(node.as<ast::Select>());
-      rewrite_lateral_views(node.as<ast::Select>(), target);
-      array_join_as_unnest(node);
+      foreign_idioms::rewrite_lateral_views(node.as<ast::Select>(), target);
+      foreign_idioms::array_join_as_unnest(node);
       if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
       return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
     }

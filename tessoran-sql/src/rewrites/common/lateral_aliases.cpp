@@ -16,7 +16,7 @@ namespace {
 using ast::Expression;
 using ast::Kind;
 
-bool is_query(const Expression& e) {
+bool is_nested_query(const Expression& e) {
   return e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except) ||
          e.is(Kind::Subquery);
 }
@@ -24,7 +24,7 @@ bool is_query(const Expression& e) {
 // Calls `fn` on each node of `e` outside nested queries; `fn` returns whether to enter a node.
 template <class F>
 void visit_outside_queries(Expression& e, F&& fn) {
-  visit_nodes(e, [&](Expression& n) { return !is_query(n) && fn(n); });
+  visit_nodes(e, [&](Expression& n) { return !is_nested_query(n) && fn(n); });
 }
 
 struct Aliased {

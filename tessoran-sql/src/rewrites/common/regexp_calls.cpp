@@ -6,9 +6,10 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
+
+namespace regexp_calls {
 
 bool is_number(const Expression& node, long long value) {
   const std::optional<long long> number = whole_number_literal(node);
@@ -45,7 +46,7 @@ bool inline_match_flags(const Expression& flags, Expression& pattern) {
   return true;
 }
 
-}  // namespace
+}  // namespace regexp_calls
 
 ast::OptExpr regexp_search_call_as_match(Expression& node) {
   auto* call = node.try_get<ast::Kind::Function>();
@@ -64,11 +65,14 @@ ast::OptExpr regexp_search_call_as_match(Expression& node) {
 Result<Expression> regexp_substr_as_extract(std::vector<Expression> args, DialectType target,
                                             bool group_zero_by_default) {
   const std::size_t n = args.size();
-  if (n > 2 && !is_number(args[2], 1)) return refuse("REGEXP_SUBSTR from a position", target);
-  if (n > 3 && !is_number(args[3], 1)) return refuse("REGEXP_SUBSTR of a later occurrence", target);
+  if (n > 2 && !regexp_calls::is_number(args[2], 1))
+    return regexp_calls::refuse("REGEXP_SUBSTR from a position", target);
+  if (n > 3 && !regexp_calls::is_number(args[3], 1))
+    return regexp_calls::refuse("REGEXP_SUBSTR of a later occurrence", target);
   // 'c' asks for the case-sensitive match every target makes; 'e' extracts a group.
-  if (n > 4 && !flags_within(args[4], "ce") && !inline_match_flags(args[4], args[1]))
-    return refuse("REGEXP_SUBSTR with match flags", target);
+  if (n > 4 && !regexp_calls::flags_within(args[4], "ce") &&
+      !regexp_calls::inline_match_flags(args[4], args[1]))
+    return regexp_calls::refuse("REGEXP_SUBSTR with match flags", target);
   const std::string* flags = n > 4 ? string_literal_text(args[4]) : nullptr;
   const bool extracts_group = flags && flags->find('e') != std::string::npos;
   std::vector<Expression> out;
@@ -86,10 +90,11 @@ Result<Expression> regexp_substr_as_extract(std::vector<Expression> args, Dialec
 Result<Expression> regexp_substr_as_positioned_extract(std::vector<Expression> args,
                                                        DialectType target) {
   const std::size_t n = args.size();
-  if (n > 5) return refuse("REGEXP_SUBSTR of a group", target);
-  if (n > 4 && !flags_within(args[4], "c") &&
-      !(flags_within(args[4], "cims") && inline_match_flags(args[4], args[1])))
-    return refuse("REGEXP_SUBSTR with match flags", target);
+  if (n > 5) return regexp_calls::refuse("REGEXP_SUBSTR of a group", target);
+  if (n > 4 && !regexp_calls::flags_within(args[4], "c") &&
+      !(regexp_calls::flags_within(args[4], "cims") &&
+        regexp_calls::inline_match_flags(args[4], args[1])))
+    return regexp_calls::refuse("REGEXP_SUBSTR with match flags", target);
   if (n > 4) args.pop_back();
   return make_call("REGEXP_EXTRACT", std::move(args));
 }
@@ -102,15 +107,19 @@ Result<Expression> regexp_replace_every_match(ast::Function call, DialectType ta
   // PostgreSQL's flags in the fourth place: 'g' replaces every match, as the target does.
   if (const std::string* flags = string_literal_text(a[3]); n == 4 && flags) {
     if (flags->find('g') == std::string::npos)
-      return refuse("REGEXP_REPLACE of the first match only", target);
-    if (!flags_within(a[3], "g")) return refuse("REGEXP_REPLACE with match flags", target);
+      return regexp_calls::refuse("REGEXP_REPLACE of the first match only", target);
+    if (!regexp_calls::flags_within(a[3], "g"))
+      return regexp_calls::refuse("REGEXP_REPLACE with match flags", target);
     a.pop_back();
     return Expression::make<ast::Kind::Function>(std::move(call));
   }
-  if (n > 4 && !is_number(a[4], 0)) return refuse("REGEXP_REPLACE of one occurrence", target);
-  if (n > 5 && !flags_within(a[5], "c")) return refuse("REGEXP_REPLACE with match flags", target);
-  const bool from_start = is_number(a[3], 1);
-  if (!from_start && !takes_position) return refuse("REGEXP_REPLACE from a position", target);
+  if (n > 4 && !regexp_calls::is_number(a[4], 0))
+    return regexp_calls::refuse("REGEXP_REPLACE of one occurrence", target);
+  if (n > 5 && !regexp_calls::flags_within(a[5], "c"))
+    return regexp_calls::refuse("REGEXP_REPLACE with match flags", target);
+  const bool from_start = regexp_calls::is_number(a[3], 1);
+  if (!from_start && !takes_position)
+    return regexp_calls::refuse("REGEXP_REPLACE from a position", target);
   a.erase(a.begin() + (from_start ? 3 : 4), a.end());
   return Expression::make<ast::Kind::Function>(std::move(call));
 }

@@ -148,7 +148,7 @@ int binding_strength(Kind kind) {
 // An operand that would bind to its neighbours instead of to `parent` as written, parenthesised:
 // a weaker operator on either side, or one as strong on the right of an operator other than
 // the same associative one (a - (b - c), a / (b * c)).
-Expression operand_of(Kind parent, Expression operand, bool right) {
+Expression parenthesized_operand(Kind parent, Expression operand, bool right) {
   const int inner = binding_strength(operand.kind());
   const int outer = binding_strength(parent);
   if (inner == 0 || outer == 0 || inner > outer) return operand;
@@ -162,8 +162,8 @@ Expression operand_of(Kind parent, Expression operand, bool right) {
 }  // namespace
 
 Expression make_binary(Kind kind, Expression left, Expression right) {
-  left = operand_of(kind, std::move(left), false);
-  right = operand_of(kind, std::move(right), true);
+  left = parenthesized_operand(kind, std::move(left), false);
+  right = parenthesized_operand(kind, std::move(right), true);
   Expression op = Expression::make<Kind::Sub>(
       ast::BinaryOp{.left = std::move(left), .right = std::move(right)});
   op.retag(kind);
@@ -281,7 +281,7 @@ bool target_keeps(std::string_view upper, NullReplacementNames target) {
   return true;
 }
 
-Expression coalesce_of(std::vector<Expression> items) {
+Expression coalesce_node(std::vector<Expression> items) {
   return Expression::make<Kind::Coalesce>(ast::VarArgFunc{.expressions = std::move(items)});
 }
 
@@ -320,7 +320,7 @@ ast::OptExpr null_replacement_as_coalesce(Expression& node, NullReplacementNames
       std::vector<Expression> items;
       items.push_back(std::move(taken.this_));
       items.push_back(std::move(taken.expression));
-      return coalesce_of(std::move(items));
+      return coalesce_node(std::move(items));
     }
     case Kind::Coalesce: {
       auto& f = node.as<ast::VarArgFunc>();
@@ -340,7 +340,7 @@ ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacem
   const std::size_t n = call.args.size();
   const bool arity = name == "NVL" ? n >= 2 : n == 2;
   if (!arity || target_keeps(name, target)) return std::nullopt;
-  return coalesce_of(std::move(call.args));
+  return coalesce_node(std::move(call.args));
 }
 
 namespace {

@@ -12,10 +12,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace source_calls {
 using D = DialectType;
 
 // The targets whose rules leave these calls as written.
@@ -149,17 +150,19 @@ std::vector<Expression>* call_arguments(Expression& node, std::string& name) {
   return nullptr;
 }
 
-}  // namespace
+}  // namespace source_calls
 
-ast::OptExpr source_call_in_standard_form(Expression& node, D read, D write) {
-  if (std::find(std::begin(kTargets), std::end(kTargets), write) == std::end(kTargets))
+ast::OptExpr source_call_in_standard_form(Expression& node, source_calls::D read,
+                                          source_calls::D write) {
+  if (std::find(std::begin(source_calls::kTargets), std::end(source_calls::kTargets), write) ==
+      std::end(source_calls::kTargets))
     return std::nullopt;
   if (auto* window = node.try_get<Kind::WindowFunction>())
-    return ratio_to_report(*window, read, write);
+    return source_calls::ratio_to_report(*window, read, write);
   std::string name;
-  std::vector<Expression>* args = call_arguments(node, name);
+  std::vector<Expression>* args = source_calls::call_arguments(node, name);
   if (!args) return std::nullopt;
-  for (const Call& call : kCalls) {
+  for (const source_calls::Call& call : source_calls::kCalls) {
     if (call.name != name) continue;
     const bool arity =
         call.arity ? args->size() == call.arity : args->size() >= 3 && args->size() % 2 == 1;

@@ -16,11 +16,12 @@
 #include "transforms/predicates.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace source_meanings {
 using D = DialectType;
 
 // What a function makes of a NULL argument: for CONCAT, Ignored treats it as empty text; for
@@ -528,11 +529,13 @@ class SourceMeaning final : public CallMeanings {
   bool from_clickhouse_;
 };
 
-}  // namespace
+}  // namespace source_meanings
 
-std::unique_ptr<CallMeanings> CallMeanings::between(D read, D write) {
-  if (read == write || read == D::Generic || write == D::Generic) return nullptr;
-  return std::make_unique<SourceMeaning>(read, write);
+std::unique_ptr<CallMeanings> CallMeanings::between(source_meanings::D read,
+                                                    source_meanings::D write) {
+  if (read == write || read == source_meanings::D::Generic || write == source_meanings::D::Generic)
+    return nullptr;
+  return std::make_unique<source_meanings::SourceMeaning>(read, write);
 }
 
 }  // namespace tessoran::rewrites

@@ -31,7 +31,7 @@ struct DatePart {
   ast::DateTimeField field;
   bool from_one = false;
 };
-const DatePart kDateParts[] = {
+const DatePart kTypedDateParts[] = {
     {Kind::Year, ast::DateTimeField::Year{}},
     {Kind::Quarter, ast::DateTimeField::Quarter{}},
     {Kind::Month, ast::DateTimeField::Month{}},
@@ -180,7 +180,7 @@ const DatePart* date_part(Kind kind, D target) {
   for (const ExtractTarget& t : kExtractTargets) {
     if (t.target != target) continue;
     if (std::find(t.besides.begin(), t.besides.end(), kind) != t.besides.end()) return nullptr;
-    for (const DatePart& part : kDateParts)
+    for (const DatePart& part : kTypedDateParts)
       if (part.kind == kind) return &part;
   }
   return nullptr;
@@ -312,7 +312,7 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
 
 bool typed_call_kind(Kind kind) {
   if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
-  for (const DatePart& part : kDateParts)
+  for (const DatePart& part : kTypedDateParts)
     if (part.kind == kind) return true;
   if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek) return true;
   for (const KindSet& set : lacked_sets())

@@ -16,11 +16,12 @@
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace databricks_transform {
 constexpr std::size_t N = kAnyCount;
 
 // Renames, arguments kept (STRPOS reordered).
@@ -164,10 +165,11 @@ constexpr CallRow kRules[] = {
     {"UNNEST", 2, N, {}, {}, spark_zipped_unnest},
 };
 
-}  // namespace
+}  // namespace databricks_transform
 
 Result<Expression> databricks_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kRules, kCalls});
+  static const CallTable& table =
+      *new CallTable({databricks_transform::kRules, databricks_transform::kCalls});
   TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
@@ -190,7 +192,8 @@ Result<Expression> databricks_transform_expr(Expression node) {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (agg.args.empty()) return node;
       const std::string name = upper_name(agg.name);
-      if (is_string_aggregate(name)) return spark_joined_collect_list(name, std::move(agg.args));
+      if (databricks_transform::is_string_aggregate(name))
+        return spark_joined_collect_list(name, std::move(agg.args));
       if (name == "ARRAY_AGG") return make_call("COLLECT_LIST", std::move(agg.args));
       if (name == "APPROX_DISTINCT") {
         agg.name = "APPROX_COUNT_DISTINCT";
@@ -212,7 +215,7 @@ Result<Expression> databricks_transform_expr(Expression node) {
       return make_call("CONCAT", std::move(op.left), std::move(op.right));
     }
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
-    case Kind::DateSub: return date_sub(std::move(node));
+    case Kind::DateSub: return databricks_transform::date_sub(std::move(node));
     case Kind::Random: return Expression::make<Kind::Rand>({});
     case Kind::Unnest: return spark_unnest_node(std::move(node));
     default: return node;

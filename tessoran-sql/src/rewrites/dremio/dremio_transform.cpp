@@ -8,10 +8,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace dremio_transform {
 
 // Both tables sorted by the upper-cased source name. The bitwise aggregates most readers know
 // by name come as aggregate nodes; the others as plain calls.
@@ -29,7 +30,7 @@ constexpr Rename kAggregates[] = {
     {"BIT_OR_AGG", "BIT_OR"},
 };
 
-}  // namespace
+}  // namespace dremio_transform
 
 Result<Expression> dremio_transform_expr(Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.
@@ -41,11 +42,13 @@ Result<Expression> dremio_transform_expr(Expression node) {
     return make_call(to, std::move(node.as<ast::AggFunc>().this_));
   }
   if (auto* call = node.try_get<Kind::Function>()) {
-    if (std::string_view to = find_rename(kCalls, upper_name(call->name)); !to.empty())
+    if (std::string_view to = find_rename(dremio_transform::kCalls, upper_name(call->name));
+        !to.empty())
       return make_call(to, std::move(call->args));
   } else if (auto* agg = node.try_get<Kind::AggregateFunction>()) {
     // DISTINCT, FILTER and ORDER BY are dropped with the aggregate.
-    if (std::string_view to = find_rename(kAggregates, upper_name(agg->name)); !to.empty())
+    if (std::string_view to = find_rename(dremio_transform::kAggregates, upper_name(agg->name));
+        !to.empty())
       return make_call(to, std::move(agg->args));
   }
   return node;

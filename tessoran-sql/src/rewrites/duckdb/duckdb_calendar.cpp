@@ -10,13 +10,14 @@
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::DateTimeField;
 using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
+
+namespace duckdb_calendar {
 
 Expression extract(DateTimeField field, Expression from) {
   return Expression::make<Kind::Extract>(
@@ -337,7 +338,7 @@ constexpr CallRow kRules[] = {
     {"DATE_PART", 2, 2, {}, {}, date_part_rule},
 };
 
-}  // namespace
+}  // namespace duckdb_calendar
 
 Expression duckdb_interval(Expression amount, IntervalUnit unit) {
   if (auto* n = amount.try_get<Kind::Literal>(); n && n->kind == ast::LiteralKind::Number)
@@ -346,7 +347,7 @@ Expression duckdb_interval(Expression amount, IntervalUnit unit) {
       .this_ = std::move(amount), .unit = ast::IntervalUnitSpec::Simple{.unit = unit}});
 }
 
-std::span<const CallRow> duckdb_calendar_rules() { return kRules; }
+std::span<const CallRow> duckdb_calendar_rules() { return duckdb_calendar::kRules; }
 
 ast::OptExpr duckdb_last_day_node(ast::LastDayFunc& last) {
   if (!last.unit) return std::nullopt;
@@ -363,7 +364,7 @@ ast::OptExpr duckdb_last_day_node(ast::LastDayFunc& last) {
     word = custom->value;
   else
     return std::nullopt;
-  return last_day(std::move(last.this_), make_identifier(std::move(word)));
+  return duckdb_calendar::last_day(std::move(last.this_), make_identifier(std::move(word)));
 }
 
 }  // namespace tessoran::rewrites

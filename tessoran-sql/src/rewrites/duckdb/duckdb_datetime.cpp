@@ -8,13 +8,14 @@
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace duckdb_datetime {
 constexpr std::size_t N = kAnyCount;
 
 DataType date() { return DataType::Date{}; }
@@ -190,8 +191,8 @@ constexpr CallRow kRules[] = {
     {"TIMESTAMP_TZ_FROM_PARTS", 8, 8, {}, {}, timestamp_tz_from_parts},
 };
 
-}  // namespace
+}  // namespace duckdb_datetime
 
-std::span<const CallRow> duckdb_datetime_rules() { return kRules; }
+std::span<const CallRow> duckdb_datetime_rules() { return duckdb_datetime::kRules; }
 
 }  // namespace tessoran::rewrites

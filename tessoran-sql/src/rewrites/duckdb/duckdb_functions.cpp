@@ -10,12 +10,13 @@
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace duckdb_functions {
 using Args = std::vector<Expression>;
 constexpr std::size_t N = kAnyCount;
 
@@ -330,8 +331,8 @@ constexpr CallRow kRules[] = {
     {"TRY_TO_DECIMAL", 1, 1, {}, {}, try_to_double},
 };
 
-}  // namespace
+}  // namespace duckdb_functions
 
-std::span<const CallRow> duckdb_general_rules() { return kRules; }
+std::span<const CallRow> duckdb_general_rules() { return duckdb_functions::kRules; }
 
 }  // namespace tessoran::rewrites

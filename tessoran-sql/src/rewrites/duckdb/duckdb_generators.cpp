@@ -7,12 +7,13 @@
 #include "rewrites/duckdb/duckdb_rules.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace duckdb_generators {
 constexpr std::size_t N = kAnyCount;
 
 // The modulus and half of each sequence width; SEQ8's modulus is 2^64, past any 64-bit integer.
@@ -146,7 +147,7 @@ constexpr CallRow kRules[] = {
     {"ZIPF", 3, 3, {}, {}, zipf},
 };
 
-}  // namespace
+}  // namespace duckdb_generators
 
 OptExpr duckdb_generator_rowcount(const ast::Function& generator) {
   OptExpr count;
@@ -157,6 +158,6 @@ OptExpr duckdb_generator_rowcount(const ast::Function& generator) {
   return count;
 }
 
-std::span<const CallRow> duckdb_generator_rules() { return kRules; }
+std::span<const CallRow> duckdb_generator_rules() { return duckdb_generators::kRules; }
 
 }  // namespace tessoran::rewrites

@@ -7,12 +7,13 @@
 #include "rewrites/duckdb/duckdb_rules.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace duckdb_numeric {
 constexpr std::size_t N = kAnyCount;
 
 Expression zero() { return make_number("0"); }
@@ -157,8 +158,8 @@ constexpr CallRow kRules[] = {
     {"ROUND", 0, N, {}, {}, round},
 };
 
-}  // namespace
+}  // namespace duckdb_numeric
 
-std::span<const CallRow> duckdb_numeric_rules() { return kRules; }
+std::span<const CallRow> duckdb_numeric_rules() { return duckdb_numeric::kRules; }
 
 }  // namespace tessoran::rewrites

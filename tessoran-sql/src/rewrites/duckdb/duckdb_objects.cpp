@@ -7,11 +7,12 @@
 #include "rewrites/duckdb/duckdb_rules.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace duckdb_objects {
 constexpr std::size_t N = kAnyCount;
 
 Result<OptExpr> ends_with(std::string_view, ast::Function& call) {
@@ -135,8 +136,8 @@ constexpr CallRow kRules[] = {
     {"OBJECT_INSERT", 3, 3, {}, {}, object_insert},
 };
 
-}  // namespace
+}  // namespace duckdb_objects
 
-std::span<const CallRow> duckdb_object_rules() { return kRules; }
+std::span<const CallRow> duckdb_object_rules() { return duckdb_objects::kRules; }
 
 }  // namespace tessoran::rewrites

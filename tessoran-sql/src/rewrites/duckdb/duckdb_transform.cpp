@@ -25,11 +25,11 @@ using ast::Expression;
 using ast::Kind;
 
 // Typed nodes DuckDB writes as calls of their operands.
-struct NodeCall {
+struct NodeAsCall {
   Kind kind;
   std::string_view name;
 };
-constexpr NodeCall kNodeCalls[] = {
+constexpr NodeAsCall kNodeCalls[] = {
     {Kind::UnixMillis, "EPOCH_MS"},
     {Kind::UnixMicros, "EPOCH_US"},
     {Kind::TimeStrToUnix, "EPOCH"},
@@ -54,7 +54,7 @@ constexpr NodeCall kNodeCalls[] = {
 const std::array<std::string_view, ast::kKindCount>& node_call_names() {
   static const std::array<std::string_view, ast::kKindCount> names = [] {
     std::array<std::string_view, ast::kKindCount> n{};
-    for (const NodeCall& row : kNodeCalls) n[static_cast<std::size_t>(row.kind)] = row.name;
+    for (const NodeAsCall& row : kNodeCalls) n[static_cast<std::size_t>(row.kind)] = row.name;
     return n;
   }();
   return names;

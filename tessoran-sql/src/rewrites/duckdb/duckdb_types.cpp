@@ -156,7 +156,7 @@ constexpr PartCall kPartCalls[] = {
     {"EPOCH_NANOSECONDS", "EPOCH_NS", "", PartCall::Cast::None},
 };
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_space(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
     text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -198,7 +198,7 @@ Expression duckdb_rewrite_interval(ast::Interval interval) {
   const std::string* text =
       interval.unit || !interval.this_ ? nullptr : string_literal_text(*interval.this_);
   if (!text) return Expression::make<Kind::Interval>(std::move(interval));
-  std::string_view t = trim(*text);
+  std::string_view t = trim_space(*text);
   std::size_t i = t.starts_with('-') ? 1 : 0;
   const std::size_t digits = i;
   while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
@@ -206,7 +206,7 @@ Expression duckdb_rewrite_interval(ast::Interval interval) {
     ++i;
     while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
   }
-  std::string_view rest = trim(t.substr(i));
+  std::string_view rest = trim_space(t.substr(i));
   bool letters = !rest.empty();
   for (char c : rest) letters = letters && std::isalpha(static_cast<unsigned char>(c));
   if (i == digits || !letters) return Expression::make<Kind::Interval>(std::move(interval));

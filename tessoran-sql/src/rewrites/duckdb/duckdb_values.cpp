@@ -9,11 +9,12 @@
 #include "rewrites/duckdb/duckdb_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace duckdb_values {
 
 DataType custom(std::string name) { return DataType::Custom{.name = std::move(name)}; }
 
@@ -193,8 +194,8 @@ constexpr CallRow kRules[] = {
     {"STRUCT_PACK", 0, N, {}, {}, struct_pack_rule},
 };
 
-}  // namespace
+}  // namespace duckdb_values
 
-std::span<const CallRow> duckdb_value_rules() { return kRules; }
+std::span<const CallRow> duckdb_value_rules() { return duckdb_values::kRules; }
 
 }  // namespace tessoran::rewrites

@@ -11,10 +11,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace exasol_transform {
 constexpr std::size_t N = kAnyCount;
 
 struct KindCall {
@@ -152,14 +153,14 @@ Result<Expression> rewrite_function(Expression node) {
   return node;
 }
 
-}  // namespace
+}  // namespace exasol_transform
 
 Result<Expression> exasol_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kExasolModel}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   const Kind kind = node.kind();
-  for (const KindCall& row : kOperatorCalls) {
+  for (const exasol_transform::KindCall& row : exasol_transform::kOperatorCalls) {
     if (row.kind != kind) continue;
     auto op = std::move(node).take<ast::BinaryOp>();
     return make_call(row.name, std::move(op.left), std::move(op.right));
@@ -180,10 +181,11 @@ Result<Expression> exasol_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_call("APPROXIMATE_COUNT_DISTINCT", std::move(f.this_));
     }
-    case Kind::Function: return rewrite_function(std::move(node));
+    case Kind::Function: return exasol_transform::rewrite_function(std::move(node));
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
-      if (std::string_view to = find_rename(kAggregates, upper_name(agg.name)); !to.empty())
+      if (std::string_view to = find_rename(exasol_transform::kAggregates, upper_name(agg.name));
+          !to.empty())
         return make_call(to, std::move(agg.args));
       return node;
     }

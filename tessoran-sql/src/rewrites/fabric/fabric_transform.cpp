@@ -14,11 +14,12 @@
 #include "rewrites/tsql/tsql_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace fabric_transform {
 
 std::uint32_t capped(std::optional<std::uint32_t> precision) {
   return precision && *precision < 6 ? *precision : 6;
@@ -116,18 +117,18 @@ Expression rewrite_data_type(Expression node) {
   return node;
 }
 
-}  // namespace
+}  // namespace fabric_transform
 
 Result<Expression> fabric_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
     return std::move(*out);
   switch (node.kind()) {
-    case Kind::CreateTable: return rewrite_create_table(std::move(node));
+    case Kind::CreateTable: return fabric_transform::rewrite_create_table(std::move(node));
     case Kind::DataType: {
       const DataType& type = node.get<Kind::DataType>();
       if (type.is<DataType::Timestamp>() || type.is<DataType::Time>() ||
           type.is<DataType::Decimal>())
-        return rewrite_data_type(std::move(node));
+        return fabric_transform::rewrite_data_type(std::move(node));
       break;
     }
     case Kind::Function: {
@@ -141,11 +142,11 @@ Result<Expression> fabric_transform_expr(Expression node) {
                     ? std::optional<std::int64_t>(digits->text[0] - '0')
                     : std::nullopt;
       }
-      return epoch_of_scale(std::move(call.args[0]), scale);
+      return fabric_transform::epoch_of_scale(std::move(call.args[0]), scale);
     }
     case Kind::UnixToTime: {
       auto& f = node.get<Kind::UnixToTime>();
-      return epoch_of_scale(std::move(f.this_), f.scale.value_or(0));
+      return fabric_transform::epoch_of_scale(std::move(f.this_), f.scale.value_or(0));
     }
     default: break;
   }
@@ -154,14 +155,14 @@ Result<Expression> fabric_transform_expr(Expression node) {
   // A cast T-SQL's rules build (Oracle's TRUNC of a date, a text date in DATETRUNC) is not
   // walked again: its type gets Fabric's spelling here.
   if (tsql->is(Kind::Cast)) {
-    if (Result<void> done = respell_cast_type(*tsql); !done)
+    if (Result<void> done = fabric_transform::respell_cast_type(*tsql); !done)
       return std::unexpected(std::move(done).error());
     return tsql;
   }
   if (auto* call = tsql->try_get<Kind::Function>()) {
     for (Expression& arg : call->args) {
       if (!arg.is(Kind::Cast)) continue;
-      if (Result<void> done = respell_cast_type(arg); !done)
+      if (Result<void> done = fabric_transform::respell_cast_type(arg); !done)
         return std::unexpected(std::move(done).error());
     }
     return tsql;

@@ -10,11 +10,12 @@
 #include "rewrites/fabric/fabric_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace fabric_types {
 
 // Fractional-second digits Fabric keeps: the given precision below 6, else 6.
 std::uint32_t capped(std::optional<std::uint32_t> precision) {
@@ -88,22 +89,26 @@ std::optional<std::string> custom_type_name(const std::string& name) {
   return std::nullopt;
 }
 
-}  // namespace
+}  // namespace fabric_types
 
 Result<Expression> fabric_rewrite_data_type(DataType type) {
-  if (type.is<DataType::TinyInt>()) return custom("SMALLINT");
-  if (type.is<DataType::Int>()) return custom("INT");
+  if (type.is<DataType::TinyInt>()) return fabric_types::custom("SMALLINT");
+  if (type.is<DataType::Int>()) return fabric_types::custom("INT");
   if (const auto* d = type.if_<DataType::Decimal>())
-    return custom(with_args("DECIMAL", d->precision, d->precision ? d->scale : std::nullopt));
+    return fabric_types::custom(
+        fabric_types::with_args("DECIMAL", d->precision, d->precision ? d->scale : std::nullopt));
   if (const auto* t = type.if_<DataType::Time>())
-    return custom(with_args("TIME", capped(t->precision)));
+    return fabric_types::custom(
+        fabric_types::with_args("TIME", fabric_types::capped(t->precision)));
   if (const auto* ts = type.if_<DataType::Timestamp>())
-    return custom(with_args("DATETIME2", capped(ts->precision)));
-  if (type.is<DataType::Json>() || type.is<DataType::JsonB>()) return custom("VARCHAR");
-  if (type.is<DataType::Uuid>()) return custom("UNIQUEIDENTIFIER");
+    return fabric_types::custom(
+        fabric_types::with_args("DATETIME2", fabric_types::capped(ts->precision)));
+  if (type.is<DataType::Json>() || type.is<DataType::JsonB>())
+    return fabric_types::custom("VARCHAR");
+  if (type.is<DataType::Uuid>()) return fabric_types::custom("UNIQUEIDENTIFIER");
   if (const auto* c = type.if_<DataType::Custom>()) {
-    if (std::optional<std::string> name = custom_type_name(c->name))
-      return custom(std::move(*name));
+    if (std::optional<std::string> name = fabric_types::custom_type_name(c->name))
+      return fabric_types::custom(std::move(*name));
   }
   return Expression::make<Kind::DataType>(std::move(type));
 }

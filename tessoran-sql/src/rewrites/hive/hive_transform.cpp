@@ -13,10 +13,11 @@
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace hive_transform {
 constexpr std::size_t N = kAnyCount;
 
 // Renames, arguments kept (STRPOS reordered).
@@ -129,10 +130,10 @@ Expression prefix_test(Expression node) {
                      make_number("1"));
 }
 
-}  // namespace
+}  // namespace hive_transform
 
 Result<Expression> hive_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kRules, kCalls});
+  static const CallTable& table = *new CallTable({hive_transform::kRules, hive_transform::kCalls});
   TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
@@ -155,7 +156,8 @@ Result<Expression> hive_transform_expr(Expression node) {
       auto& agg = node.get<Kind::AggregateFunction>();
       const std::string name = upper_name(agg.name);
       if (agg.args.empty()) return node;
-      if (is_string_aggregate(name)) return joined_collect_list(name, std::move(agg.args));
+      if (hive_transform::is_string_aggregate(name))
+        return hive_transform::joined_collect_list(name, std::move(agg.args));
       if (name == "ARRAY_AGG") return make_call("COLLECT_LIST", std::move(agg.args));
       return node;
     }
@@ -193,7 +195,7 @@ Result<Expression> hive_transform_expr(Expression node) {
     }
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::StartsWith:
-    case Kind::EndsWith: return prefix_test(std::move(node));
+    case Kind::EndsWith: return hive_transform::prefix_test(std::move(node));
     case Kind::ArrayPosition:
       return std::unexpected(SqlError::unsupported("ARRAY_POSITION", "hive"));
     case Kind::UnixToTime: {

@@ -12,11 +12,12 @@
 #include "rewrites/mysql/mysql_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace mysql_functions {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kRenames[] = {
@@ -185,7 +186,7 @@ constexpr CallRow kCalls[] = {
     {"TIME_STR_TO_TIME", 1, N, {}, {}, time_str_to_time},
 };
 
-}  // namespace
+}  // namespace mysql_functions
 
 Expression mysql_json_path(std::string_view text) {
   return make_string(json_path_with_root(json_path_bracket_keys_to_dots(text)));
@@ -196,7 +197,8 @@ Expression mysql_rewrite_function(ast::Function call) {
   if (name.size() < 3 || name.size() > 22) return Expression::make<Kind::Function>(std::move(call));
   // The cast meets the cast rules as a node of its own.
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
-  static const CallTable& table = *new CallTable({kRenames, kCalls});
+  static const CallTable& table =
+      *new CallTable({mysql_functions::kRenames, mysql_functions::kCalls});
   // No row fails.
   if (ast::OptExpr out = *table.apply(name, call)) return std::move(*out);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
@@ -205,8 +207,9 @@ Expression mysql_rewrite_function(ast::Function call) {
 }
 
 Expression mysql_rewrite_cast(ast::Cast cast) {
-  if (is_timestamp_target(cast.to)) return make_call("TIMESTAMP", std::move(cast.this_));
-  cast.to = mysql_cast_target(std::move(cast.to));
+  if (mysql_functions::is_timestamp_target(cast.to))
+    return make_call("TIMESTAMP", std::move(cast.this_));
+  cast.to = mysql_functions::mysql_cast_target(std::move(cast.to));
   return Expression::make<Kind::Cast>(std::move(cast));
 }
 

@@ -8,10 +8,11 @@
 #include "rewrites/mysql/mysql_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace mysql_qualifier_case {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -36,16 +37,18 @@ bool is_query(const Expression& e) {
          e.is(Kind::Except);
 }
 
-}  // namespace
+}  // namespace mysql_qualifier_case
 
 void mysql_match_qualifier_case(Expression& select_node) {
   auto& select = select_node.get<Kind::Select>();
   std::vector<const ast::Identifier*> names;
   if (select.from)
     for (const Expression& item : select.from->expressions)
-      if (const ast::Identifier* name = item_name(item)) names.push_back(name);
+      if (const ast::Identifier* name = mysql_qualifier_case::item_name(item))
+        names.push_back(name);
   for (const ast::Join& join : select.joins)
-    if (const ast::Identifier* name = item_name(join.this_)) names.push_back(name);
+    if (const ast::Identifier* name = mysql_qualifier_case::item_name(join.this_))
+      names.push_back(name);
   if (names.empty()) return;
   // The spelling a qualifier takes: the one name equal to it but for case; none when the
   // qualifier is spelt as a name already, or two names differ only by case.
@@ -53,7 +56,7 @@ void mysql_match_qualifier_case(Expression& select_node) {
     const ast::Identifier* found = nullptr;
     for (const ast::Identifier* name : names) {
       if (name->name == qualifier.name) return nullptr;
-      if (!equal_ignoring_case(name->name, qualifier.name)) continue;
+      if (!mysql_qualifier_case::equal_ignoring_case(name->name, qualifier.name)) continue;
       if (found) return nullptr;
       found = name;
     }
@@ -61,7 +64,7 @@ void mysql_match_qualifier_case(Expression& select_node) {
   };
   // The SELECT's own clauses; nested queries (FROM items among them) keep their own names.
   visit_nodes(select_node, [&](Expression& e) {
-    if (&e != &select_node && is_query(e)) return false;
+    if (&e != &select_node && mysql_qualifier_case::is_query(e)) return false;
     auto* column = e.try_get<Kind::Column>();
     if (!column) return true;
     if (column->table && !column->table->quoted)

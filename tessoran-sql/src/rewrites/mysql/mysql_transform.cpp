@@ -12,11 +12,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace mysql_transform {
 
 // Whether MySQL's CAST to `type` is NULL where TRY_CAST would be: its casts to numbers give 0 for
 // text that is no number, those to dates and times NULL, and text needs no conversion.
@@ -267,7 +268,7 @@ void filter_as_case(Expression& node) {
     keep_filtered_rows(call->args[0], call->filter);
 }
 
-}  // namespace
+}  // namespace mysql_transform
 
 Result<Expression> mysql_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
@@ -276,25 +277,27 @@ Result<Expression> mysql_transform_expr(Expression node) {
                                                                          .level_series = false,
                                                                          .group_by_all = true}));
   if (idiom) return std::move(*idiom);
-  filter_as_case(node);
+  mysql_transform::filter_as_case(node);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   const Kind kind = node.kind();
-  if (std::string_view name = call_name(kUnaryCalls, kind); !name.empty())
+  if (std::string_view name = mysql_transform::call_name(mysql_transform::kUnaryCalls, kind);
+      !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
-  if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
+  if (std::string_view name = mysql_transform::call_name(mysql_transform::kAggregateCalls, kind);
+      !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {
     case Kind::TryCast:
     case Kind::SafeCast:
-      if (!cast_gives_null_on_failure(node.as<ast::Cast>().to))
+      if (!mysql_transform::cast_gives_null_on_failure(node.as<ast::Cast>().to))
         return std::unexpected(SqlError::unsupported("TRY_CAST", "mysql"));
       // Handed back as a CAST, which meets the cast rules once (a second time would read the
       // text type they write, a bare CHAR, as one character).
       node.retag(Kind::Cast);
       return node;
     case Kind::Cast: return mysql_rewrite_cast(std::move(node).take<ast::Cast>());
-    case Kind::DataType: return rewrite_data_type(std::move(node));
+    case Kind::DataType: return mysql_transform::rewrite_data_type(std::move(node));
     case Kind::Initcap: return std::unexpected(SqlError::unsupported("INITCAP", "mysql"));
     case Kind::Eq:
     case Kind::Neq:
@@ -322,7 +325,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
     }
     case Kind::MemberOf: {
       auto& op = node.as<ast::BinaryOp>();
-      op.right = member_of_operand(std::move(op.right));
+      op.right = mysql_transform::member_of_operand(std::move(op.right));
       return node;
     }
     case Kind::ModFunc: {
@@ -410,7 +413,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::Substring: node.get<Kind::Substring>().from_for_syntax = false; return node;
     case Kind::AtTimeZone: {
       auto& at = node.get<Kind::AtTimeZone>();
-      if (keeps_time_zone(at.this_)) return node;
+      if (mysql_transform::keeps_time_zone(at.this_)) return node;
       return std::move(at.this_);
     }
     case Kind::JSONExtract: {
@@ -420,18 +423,19 @@ Result<Expression> mysql_transform_expr(Expression node) {
       if (const std::string* text = string_literal_text(path)) path = mysql_json_path(*text);
       return make_call("JSON_EXTRACT", std::move(j.this_), std::move(path));
     }
-    case Kind::Show: return rewrite_show(std::move(node));
+    case Kind::Show: return mysql_transform::rewrite_show(std::move(node));
     case Kind::Subquery: {
       if (auto& order = node.get<Kind::Subquery>().order_by)
         order_nulls_by_key(order->expressions, nullptr, NullKey::IsNull);
-      return name_derived_table_columns(std::move(node));
+      return mysql_transform::name_derived_table_columns(std::move(node));
     }
     case Kind::Select: {
       mysql_match_qualifier_case(node);
       auto& select = node.get<Kind::Select>();
-      if (select.group_by) group_with_rollup(select.group_by->expressions);
-      qualify_mixed_star(select);
-      if (select.order_by && has_with_rollup(select)) return order_outside_rollup(std::move(node));
+      if (select.group_by) mysql_transform::group_with_rollup(select.group_by->expressions);
+      mysql_transform::qualify_mixed_star(select);
+      if (select.order_by && mysql_transform::has_with_rollup(select))
+        return mysql_transform::order_outside_rollup(std::move(node));
       if (select.order_by)
         order_nulls_by_key(select.order_by->expressions, &select, NullKey::IsNull);
       return node;

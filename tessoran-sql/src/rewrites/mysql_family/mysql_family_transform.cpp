@@ -10,10 +10,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace mysql_family_transform {
 constexpr std::size_t N = kAnyCount;
 
 using Out = Result<ast::OptExpr>;
@@ -129,7 +130,7 @@ Expression json_extract_call_as_arrow(Expression node) {
       .this_ = std::move(call->args[0]), .path = std::move(call->args[1]), .arrow_syntax = true});
 }
 
-}  // namespace
+}  // namespace mysql_family_transform
 
 Result<Expression> tidb_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
@@ -137,22 +138,25 @@ Result<Expression> tidb_transform_expr(Expression node) {
   // TiDB has no arrays to overlap.
   if (node.is(Kind::ArrayOverlaps))
     return std::unexpected(SqlError::unsupported("the array overlap operator &&", "tidb"));
-  TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "tidb"));
+  TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "tidb"));
   if (done) return std::move(*done);
-  static const CallTable& table = *new CallTable({kSharedCalls, kTidbCalls});
-  if (node.is(Kind::Function)) return rewrite_function(std::move(node), table);
+  static const CallTable& table =
+      *new CallTable({mysql_family_transform::kSharedCalls, mysql_family_transform::kTidbCalls});
+  if (node.is(Kind::Function))
+    return mysql_family_transform::rewrite_function(std::move(node), table);
   return node;
 }
 
 Result<Expression> doris_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
-  TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "doris"));
+  TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "doris"));
   if (done) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {
-      static const CallTable& table = *new CallTable({kSharedCalls, kDorisCalls});
-      return rewrite_function(std::move(node), table);
+      static const CallTable& table = *new CallTable(
+          {mysql_family_transform::kSharedCalls, mysql_family_transform::kDorisCalls});
+      return mysql_family_transform::rewrite_function(std::move(node), table);
     }
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
@@ -181,20 +185,23 @@ Result<Expression> doris_transform_expr(Expression node) {
 Result<Expression> starrocks_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
-  TESSORAN_TRY(ast::OptExpr done, shared_rule(node, "starrocks"));
+  TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "starrocks"));
   if (done) return std::move(*done);
   switch (node.kind()) {
     case Kind::Function: {
       auto& call = node.get<Kind::Function>();
       if (call.args.size() == 2 && upper_name(call.name) == "ST_DISTANCE")
-        return distance_sphere(std::move(call.args[0]), std::move(call.args[1]));
-      static const CallTable& table = *new CallTable({kSharedCalls, kStarRocksCalls});
-      TESSORAN_TRY(Expression out, rewrite_function(std::move(node), table));
-      return json_extract_call_as_arrow(std::move(out));
+        return mysql_family_transform::distance_sphere(std::move(call.args[0]),
+                                                       std::move(call.args[1]));
+      static const CallTable& table = *new CallTable(
+          {mysql_family_transform::kSharedCalls, mysql_family_transform::kStarRocksCalls});
+      TESSORAN_TRY(Expression out,
+                   mysql_family_transform::rewrite_function(std::move(node), table));
+      return mysql_family_transform::json_extract_call_as_arrow(std::move(out));
     }
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;
-    case Kind::Lateral: return name_lateral_unnest(std::move(node));
+    case Kind::Lateral: return mysql_family_transform::name_lateral_unnest(std::move(node));
     case Kind::AggregateFunction: {
       // COLLECT_LIST is read as an aggregate call.
       auto& agg = node.get<Kind::AggregateFunction>();

@@ -12,10 +12,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace oracle_transform {
 constexpr std::size_t N = kAnyCount;
 
 constexpr Rename kAggregateCalls[] = {
@@ -140,16 +141,16 @@ constexpr CallRow kCalls[] = {
     {"TRUNC", 1, 1, {}, {}, on_args<build_trunc_to_day>},
 };
 
-}  // namespace
+}  // namespace oracle_transform
 
 Result<Expression> oracle_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kCalls});
+  static const CallTable& table = *new CallTable({oracle_transform::kCalls});
   TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 
-namespace {
+namespace oracle_transform {
 
 // The calls Oracle has no counterpart of, refused, before the call rules.
 Result<Expression> rewrite_call(ast::Function call) {
@@ -169,10 +170,10 @@ Result<Expression> rewrite_call(ast::Function call) {
   return oracle_rewrite_function(std::move(call));
 }
 
-}  // namespace
+}  // namespace oracle_transform
 
 Result<Expression> oracle_transform_expr(Expression node) {
-  TESSORAN_TRY(ast::OptExpr period_start, date_trunc_as_trunc(node));
+  TESSORAN_TRY(ast::OptExpr period_start, oracle_transform::date_trunc_as_trunc(node));
   if (period_start) return std::move(*period_start);
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
     return std::move(*out);
@@ -187,7 +188,7 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::Coalesce: {
       auto& items = node.get<Kind::Coalesce>().expressions;
       if (items.size() != 2) return node;
-      return nvl(std::move(items[0]), std::move(items[1]));
+      return oracle_transform::nvl(std::move(items[0]), std::move(items[1]));
     }
     case Kind::IfNull: node.retag(Kind::Nvl); return node;
     case Kind::TryCast:
@@ -199,7 +200,8 @@ Result<Expression> oracle_transform_expr(Expression node) {
     // Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
     case Kind::StringAgg:
     case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
-    case Kind::Function: return rewrite_call(std::move(node).take<ast::Function>());
+    case Kind::Function:
+      return oracle_transform::rewrite_call(std::move(node).take<ast::Function>());
     // Oracle's LOG always names its base; without one the logarithm is decimal.
     case Kind::Log: {
       auto& log = node.get<Kind::Log>();
@@ -220,7 +222,7 @@ Result<Expression> oracle_transform_expr(Expression node) {
       if (f.unit && *f.unit != ast::IntervalUnit::Day)
         return std::unexpected(SqlError::unsupported(
             "DATEDIFF by " + std::string(interval_unit_name(*f.unit)), "oracle"));
-      return day_difference(std::move(f.this_), std::move(f.expression));
+      return oracle_transform::day_difference(std::move(f.this_), std::move(f.expression));
     }
     // Oracle's collections count their elements with CARDINALITY; INSTR finds text.
     case Kind::ArrayLength:
@@ -263,7 +265,9 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (agg.args.empty()) return node;
-      if (std::string_view to = find_rename(kAggregateCalls, upper_name(agg.name)); !to.empty())
+      if (std::string_view to =
+              find_rename(oracle_transform::kAggregateCalls, upper_name(agg.name));
+          !to.empty())
         return make_call(to, std::move(agg.args));
       return node;
     }

@@ -16,11 +16,12 @@
 #include "rewrites/postgres/postgres_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace postgres_family {
 constexpr std::size_t N = kAnyCount;
 
 // Redshift's renames, arguments kept or reordered.
@@ -239,14 +240,15 @@ Result<Expression> pg_like_transform(Expression node, const CallTable& calls,
   }
 }
 
-}  // namespace
+}  // namespace postgres_family
 
 Result<Expression> redshift_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kRedshiftRules, kRedshiftCalls});
+  static const CallTable& table =
+      *new CallTable({postgres_family::kRedshiftRules, postgres_family::kRedshiftCalls});
   const std::string name = upper_name(call.name);
   TESSORAN_TRY(ast::OptExpr ruled, table.apply(name, call));
   // Only the JSON renames give a path call: their path becomes its keys.
-  if (ruled) return std::move(*with_path_keys(std::move(ruled)));
+  if (ruled) return std::move(*postgres_family::with_path_keys(std::move(ruled)));
   if (ast::OptExpr out = current_value_call(DialectType::Redshift, call)) return std::move(*out);
   if (ast::OptExpr out = position_call_with_start(name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
@@ -276,7 +278,7 @@ Result<Expression> redshift_transform_expr(Expression node) {
     node.retag(Kind::Cast);
     return node;
   }
-  if (ast::OptExpr out = common_node_rule(node)) return std::move(*out);
+  if (ast::OptExpr out = postgres_family::common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
@@ -293,7 +295,7 @@ Result<Expression> redshift_transform_expr(Expression node) {
       auto& j = node.as<ast::JsonExtractFunc>();
       const std::string* path = string_literal_text(j.path);
       if (!path || !path->starts_with("$.")) return node;
-      return std::move(*with_path_keys(
+      return std::move(*postgres_family::with_path_keys(
           make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path))));
     }
     case Kind::StringAgg: {
@@ -311,26 +313,29 @@ Result<Expression> redshift_transform_expr(Expression node) {
   }
 }
 
-namespace {
+namespace postgres_family {
 
 const CallTable& risingwave_materialize_calls() {
   static const CallTable& table = *new CallTable({kPgLikeCommonCalls, kRisingWaveMaterializeCalls});
   return table;
 }
 
-}  // namespace
+}  // namespace postgres_family
 
 Result<Expression> risingwave_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), risingwave_materialize_calls(), "risingwave");
+  return postgres_family::pg_like_transform(
+      std::move(node), postgres_family::risingwave_materialize_calls(), "risingwave");
 }
 
 Result<Expression> materialize_transform_expr(Expression node) {
-  return pg_like_transform(std::move(node), risingwave_materialize_calls(), "materialize");
+  return postgres_family::pg_like_transform(
+      std::move(node), postgres_family::risingwave_materialize_calls(), "materialize");
 }
 
 Result<Expression> cockroachdb_transform_expr(Expression node) {
-  static const CallTable& table = *new CallTable({kPgLikeCommonCalls, kCockroachCalls});
-  return pg_like_transform(std::move(node), table, "cockroachdb");
+  static const CallTable& table =
+      *new CallTable({postgres_family::kPgLikeCommonCalls, postgres_family::kCockroachCalls});
+  return postgres_family::pg_like_transform(std::move(node), table, "cockroachdb");
 }
 
 }  // namespace tessoran::rewrites

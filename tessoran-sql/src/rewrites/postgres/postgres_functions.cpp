@@ -12,11 +12,12 @@
 #include "rewrites/postgres/postgres_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace postgres_functions {
 
 constexpr std::size_t kAny = kAnyCount;
 
@@ -217,7 +218,7 @@ constexpr CallRow kRules[] = {
     {"VARP", 1, 1, {}, {}, aggregate_node},
 };
 
-}  // namespace
+}  // namespace postgres_functions
 
 Expression array_cat(std::vector<Expression> arrays) {
   Expression out = std::move(arrays[0]);
@@ -250,7 +251,7 @@ ast::OptExpr postgres_strftime_call(ast::Function& call) {
 }
 
 Result<Expression> postgres_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kRules});
+  static const CallTable& table = *new CallTable({postgres_functions::kRules});
   TESSORAN_TRY(ast::OptExpr ruled, table.apply(upper_name(call.name), call));
   if (ruled) return std::move(*ruled);
   if (ast::OptExpr out = current_value_call(DialectType::Postgres, call)) return std::move(*out);
@@ -261,7 +262,7 @@ Result<Expression> postgres_rewrite_function(ast::Function call) {
 Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
   if (agg.args.empty()) return Expression::make<Kind::AggregateFunction>(std::move(agg));
   const std::string name = upper_name(agg.name);
-  for (const AggTarget& t : kAggregates) {
+  for (const postgres_functions::AggTarget& t : postgres_functions::kAggregates) {
     if (name != t.from) continue;
     Expression out = Expression::make<Kind::Sum>(ast::AggFunc{.this_ = std::move(agg.args[0]),
                                                               .distinct = agg.distinct,
@@ -288,7 +289,7 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
   return Expression::make<Kind::AggregateFunction>(std::move(agg));
 }
 
-namespace {
+namespace postgres_functions {
 
 // REAL, FLOAT4 and FLOAT(1) to FLOAT(24) are four-byte floats; a plain FLOAT is PostgreSQL's
 // eight-byte one.
@@ -296,7 +297,7 @@ bool single_precision(const DataType::Float& f) {
   return f.real_spelling || (f.precision && *f.precision <= 24);
 }
 
-}  // namespace
+}  // namespace postgres_functions
 
 Expression postgres_rewrite_data_type(DataType type) {
   auto custom = [](std::string_view name) {
@@ -305,7 +306,8 @@ Expression postgres_rewrite_data_type(DataType type) {
   DataType out = std::move(type);
   if (out.is<DataType::TinyInt>())
     out = DataType::SmallInt{};
-  else if (const auto* f = out.if_<DataType::Float>(); f && single_precision(*f))
+  else if (const auto* f = out.if_<DataType::Float>();
+           f && postgres_functions::single_precision(*f))
     out = custom("REAL");
   else if (out.is<DataType::Float>() || out.is<DataType::Double>())
     out = custom("DOUBLE PRECISION");

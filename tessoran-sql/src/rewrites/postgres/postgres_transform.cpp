@@ -37,7 +37,7 @@ struct AggCall {
   Kind kind;
   std::string_view name;
 };
-constexpr std::array<AggCall, 7> kAggregateCalls{{
+constexpr std::array<AggCall, 7> kAggCalls{{
     {Kind::Variance, "VAR_SAMP"},
     {Kind::VarPop, "VAR_POP"},
     {Kind::LogicalAnd, "BOOL_AND"},
@@ -48,7 +48,7 @@ constexpr std::array<AggCall, 7> kAggregateCalls{{
 }};
 
 std::string_view aggregate_call_name(Kind kind) {
-  for (const AggCall& a : kAggregateCalls)
+  for (const AggCall& a : kAggCalls)
     if (a.kind == kind) return a.name;
   return {};
 }

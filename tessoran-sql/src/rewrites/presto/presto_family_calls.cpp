@@ -7,12 +7,13 @@
 #include "rewrites/common/str_to_map.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace presto_family_calls {
 constexpr std::size_t N = kAnyCount;
 
 Result<OptExpr> coalesce(std::string_view, ast::Function& call) {
@@ -54,11 +55,11 @@ constexpr CallRow kNullRules[] = {
     {"ISNULL", 2, 2, {}, {}, coalesce},
 };
 
-}  // namespace
+}  // namespace presto_family_calls
 
-std::span<const CallRow> presto_family_build_rules() { return kBuilds; }
+std::span<const CallRow> presto_family_build_rules() { return presto_family_calls::kBuilds; }
 
-std::span<const CallRow> presto_family_null_rules() { return kNullRules; }
+std::span<const CallRow> presto_family_null_rules() { return presto_family_calls::kNullRules; }
 
 Result<OptExpr> presto_family_collect_set(std::string_view, ast::Function& call) {
   return make_call("ARRAY_DISTINCT", make_call("ARRAY_AGG", std::move(call.args)));

@@ -9,12 +9,13 @@
 #include "rewrites/presto/presto_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
+
+namespace presto_functions {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kCalls[] = {
@@ -138,7 +139,7 @@ constexpr CallRow kBuilds[] = {
     {"COLLECT_SET", 1, N, {}, {}, presto_family_collect_set},
 };
 
-}  // namespace
+}  // namespace presto_functions
 
 Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expression> args) {
   Expression list = make_call("ARRAY_AGG", std::move(args.front()));
@@ -147,10 +148,13 @@ Expression presto_joined_array_agg(std::string_view upper_name, std::vector<Expr
   return make_call("ARRAY_JOIN", std::move(list), std::move(separator));
 }
 
-Expression presto_unqualify_columns(Expression node) { return unqualify(std::move(node), 0); }
+Expression presto_unqualify_columns(Expression node) {
+  return presto_functions::unqualify(std::move(node), 0);
+}
 
 Result<Expression> presto_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({presto_family_build_rules(), kBuilds, kCalls});
+  static const CallTable& table = *new CallTable(
+      {presto_family_build_rules(), presto_functions::kBuilds, presto_functions::kCalls});
   TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

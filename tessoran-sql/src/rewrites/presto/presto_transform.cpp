@@ -13,11 +13,12 @@
 #include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace presto_transform {
 
 Expression to_double(Expression value) {
   return make_cast(std::move(value), DataType(DataType::Double{}));
@@ -70,7 +71,7 @@ constexpr AggregateRule kAggregates[] = {
 };
 static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 
-}  // namespace
+}  // namespace presto_transform
 
 Result<Expression> presto_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
@@ -85,8 +86,9 @@ Result<Expression> presto_transform_expr(Expression node) {
     case Kind::IntDiv: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       // A cast to INTEGER rounds; TRUNCATE cuts toward zero first, as DIV does.
-      Expression div = make_call("TRUNCATE", make_binary(Kind::Div, to_double(std::move(f.this_)),
-                                                         std::move(f.expression)));
+      Expression div = make_call(
+          "TRUNCATE", make_binary(Kind::Div, presto_transform::to_double(std::move(f.this_)),
+                                  std::move(f.expression)));
       return make_cast(std::move(div), DataType(DataType::Int{.integer_spelling = true}));
     }
     case Kind::ILike: {
@@ -103,9 +105,12 @@ Result<Expression> presto_transform_expr(Expression node) {
     case Kind::ExplodeOuter:
       return Expression::make<Kind::Unnest>(
           ast::UnnestFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_)});
-    case Kind::GroupConcat: return typed_string_aggregate<ast::GroupConcatFunc>(std::move(node));
-    case Kind::StringAgg: return typed_string_aggregate<ast::StringAggFunc>(std::move(node));
-    case Kind::ListAgg: return typed_string_aggregate<ast::ListAggFunc>(std::move(node));
+    case Kind::GroupConcat:
+      return presto_transform::typed_string_aggregate<ast::GroupConcatFunc>(std::move(node));
+    case Kind::StringAgg:
+      return presto_transform::typed_string_aggregate<ast::StringAggFunc>(std::move(node));
+    case Kind::ListAgg:
+      return presto_transform::typed_string_aggregate<ast::ListAggFunc>(std::move(node));
     // A seed given to RAND would make RANDOM(n) draw integers below n.
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
     case Kind::CountIf: {
@@ -113,8 +118,8 @@ Result<Expression> presto_transform_expr(Expression node) {
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
     case Kind::AggregateFunction:
-      if (ast::OptExpr out =
-              apply_aggregate_rules(kAggregates, node.get<Kind::AggregateFunction>()))
+      if (ast::OptExpr out = apply_aggregate_rules(presto_transform::kAggregates,
+                                                   node.get<Kind::AggregateFunction>()))
         return std::move(*out);
       return node;
     case Kind::Function: {

@@ -7,11 +7,12 @@
 #include "rewrites/singlestore/singlestore_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace singlestore_functions {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kRenames[] = {
@@ -68,18 +69,19 @@ constexpr CallRow kCalls[] = {
     {"TIME_FORMAT", 2, 2, {}, {}, time_format},
 };
 
-}  // namespace
+}  // namespace singlestore_functions
 
 Expression singlestore_time_part(Expression x, std::string_view format) {
-  return make_cast(
-      make_call("DATE_FORMAT", as_time(std::move(x)), make_string(std::string(format))),
-      DataType(DataType::Int{}));
+  return make_cast(make_call("DATE_FORMAT", singlestore_functions::as_time(std::move(x)),
+                             make_string(std::string(format))),
+                   DataType(DataType::Int{}));
 }
 
 Expression singlestore_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
-  static const CallTable& table = *new CallTable({kRenames, kCalls});
+  static const CallTable& table =
+      *new CallTable({singlestore_functions::kRenames, singlestore_functions::kCalls});
   // No row fails.
   if (ast::OptExpr out = *table.apply(name, call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

@@ -8,10 +8,11 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace singlestore_transform {
 
 constexpr Rename kAggregateCalls[] = {
     {"HLL", "APPROX_COUNT_DISTINCT"},
@@ -43,7 +44,7 @@ Expression collate_cast(Expression node) {
   return node;
 }
 
-}  // namespace
+}  // namespace singlestore_transform
 
 Result<Expression> singlestore_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
@@ -56,7 +57,7 @@ Result<Expression> singlestore_transform_expr(Expression node) {
     case Kind::ArrayOverlaps:
       return std::unexpected(SqlError::unsupported("the array overlap operator &&", "singlestore"));
     case Kind::Function: return singlestore_rewrite_function(std::move(node).take<ast::Function>());
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction: return singlestore_transform::rewrite_aggregate(std::move(node));
     case Kind::CountIf: {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
@@ -82,7 +83,7 @@ Result<Expression> singlestore_transform_expr(Expression node) {
       if (show.this_ == "KEYS" || show.this_ == "INDEXES") show.this_ = "INDEX";
       return node;
     }
-    case Kind::Collation: return collate_cast(std::move(node));
+    case Kind::Collation: return singlestore_transform::collate_cast(std::move(node));
     default: return node;
   }
 }

@@ -7,10 +7,11 @@
 #include "rewrites/small_dialects/small_dialects.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace datafusion {
 
 // Sorted by the upper-cased source name.
 constexpr Rename kCalls[] = {
@@ -21,7 +22,7 @@ constexpr Rename kCalls[] = {
 };
 constexpr Rename kAggregates[] = {{"GROUP_CONCAT", "string_agg"}, {"LISTAGG", "string_agg"}};
 
-}  // namespace
+}  // namespace datafusion
 
 Result<Expression> datafusion_transform_expr(Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.
@@ -55,10 +56,11 @@ Result<Expression> datafusion_transform_expr(Expression node) {
       call->args.push_back(make_number("2"));
       return make_call("power", std::move(call->args));
     }
-    if (std::string_view to = find_rename(kCalls, name); !to.empty())
+    if (std::string_view to = find_rename(datafusion::kCalls, name); !to.empty())
       return make_call(to, std::move(call->args));
   } else if (auto* agg = node.try_get<Kind::AggregateFunction>()) {
-    if (std::string_view to = find_rename(kAggregates, upper_name(agg->name)); !to.empty())
+    if (std::string_view to = find_rename(datafusion::kAggregates, upper_name(agg->name));
+        !to.empty())
       return make_call(to, std::move(agg->args));
   }
   return node;

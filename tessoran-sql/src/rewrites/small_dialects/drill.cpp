@@ -7,10 +7,11 @@
 #include "rewrites/small_dialects/small_dialects.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace drill {
 
 // Sorted by the upper-cased source name.
 constexpr Rename kCalls[] = {
@@ -28,7 +29,7 @@ constexpr Rename kCalls[] = {
     {"SIZE", "REPEATED_COUNT"},
 };
 
-}  // namespace
+}  // namespace drill
 
 Result<Expression> drill_transform_expr(Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.
@@ -55,7 +56,7 @@ Result<Expression> drill_transform_expr(Expression node) {
       auto& call = node.get<Kind::Function>();
       const std::string name = upper_name(call.name);
       if (name == "CURRENT_TIMESTAMP") return Expression::make<Kind::CurrentTimestamp>({});
-      if (std::string_view to = find_rename(kCalls, name); !to.empty())
+      if (std::string_view to = find_rename(drill::kCalls, name); !to.empty())
         return make_call(to, std::move(call.args));
       return node;
     }

@@ -8,10 +8,11 @@
 #include "rewrites/small_dialects/small_dialects.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace tableau {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kCalls[] = {
@@ -19,7 +20,7 @@ constexpr CallRow kCalls[] = {
     {"INSTR", 2, N, "FIND"}, {"STRPOS", 2, N, "FIND"},   {"POSITION", 2, N, "FIND"},
 };
 
-}  // namespace
+}  // namespace tableau
 
 Result<Expression> tableau_transform_expr(Expression node) {
   switch (node.kind()) {
@@ -34,7 +35,7 @@ Result<Expression> tableau_transform_expr(Expression node) {
       return make_call("IFNULL", std::move(f.this_), std::move(f.expression));
     }
     case Kind::Function: {
-      static const CallTable& table = *new CallTable({kCalls});
+      static const CallTable& table = *new CallTable({tableau::kCalls});
       auto& call = node.get<Kind::Function>();
       TESSORAN_TRY(ast::OptExpr renamed, table.apply(upper_name(call.name), call));
       if (renamed) return std::move(*renamed);

@@ -7,11 +7,12 @@
 #include "rewrites/snowflake/snowflake_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace snowflake_calls {
 constexpr std::size_t N = kAnyCount;
 
 Expression null_node() { return Expression::make<Kind::Null>({}); }
@@ -288,7 +289,7 @@ constexpr CallRow kRules[] = {
     {"TIMESTAMP_MICROS", 1, 1, {}, {}, epoch_timestamp},
 };
 
-}  // namespace
+}  // namespace snowflake_calls
 
 Expression snowflake_iff(Expression condition, Expression then, ast::OptExpr otherwise) {
   return Expression::make<Kind::IfFunc>(ast::IfFunc{.condition = std::move(condition),
@@ -297,6 +298,6 @@ Expression snowflake_iff(Expression condition, Expression then, ast::OptExpr oth
                                                     .original_name = "IFF"});
 }
 
-std::span<const CallRow> snowflake_value_rules() { return kRules; }
+std::span<const CallRow> snowflake_value_rules() { return snowflake_calls::kRules; }
 
 }  // namespace tessoran::rewrites

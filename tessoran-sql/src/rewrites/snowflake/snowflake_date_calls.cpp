@@ -10,11 +10,12 @@
 #include "rewrites/snowflake/snowflake_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace snowflake_date_calls {
 constexpr std::size_t N = kAnyCount;
 
 // A format-model literal in canonical form; any other node unchanged.
@@ -250,7 +251,7 @@ constexpr CallRow kRules[] = {
     {"TIMESTAMPLTZFROMPARTS", 0, N, "TIMESTAMP_LTZ_FROM_PARTS"},
 };
 
-}  // namespace
+}  // namespace snowflake_date_calls
 
 Expression snowflake_canonical_unit(Expression unit) {
   std::string name;
@@ -266,6 +267,6 @@ Expression snowflake_canonical_unit(Expression unit) {
   return make_identifier(canonical ? std::string(*canonical) : gen::to_upper(name));
 }
 
-std::span<const CallRow> snowflake_date_rules() { return kRules; }
+std::span<const CallRow> snowflake_date_rules() { return snowflake_date_calls::kRules; }
 
 }  // namespace tessoran::rewrites

@@ -144,7 +144,7 @@ bool at_upper(std::string_view text, std::size_t at, std::string_view pattern) {
   return true;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -178,7 +178,7 @@ std::string snowflake_normalize_format_model(std::string_view text) {
     }
     if (matched) continue;
     if (at_upper(text, p, "FF")) {
-      if (p + 2 < text.size() && is_digit(text[p + 2])) {
+      if (p + 2 < text.size() && is_decimal_digit(text[p + 2])) {
         (out += "ff") += text[p + 2];
         p += 3;
       } else {

@@ -10,11 +10,12 @@
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace snowflake_transform {
 
 // Operators Snowflake writes as calls.
 struct OperatorCall {
@@ -129,23 +130,31 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
   return make_call(name, std::move(args));
 }
 
-}  // namespace
+}  // namespace snowflake_transform
 
 Result<Expression> snowflake_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = snowflake_object_rule(node)) return std::move(*out);
   const Kind kind = node.kind();
-  if (std::string_view name = call_name(kOperatorCalls, kind); !name.empty()) {
+  if (std::string_view name =
+          snowflake_transform::call_name(snowflake_transform::kOperatorCalls, kind);
+      !name.empty()) {
     auto op = std::move(node).take<ast::BinaryOp>();
     return make_call(name, std::move(op.left), std::move(op.right));
   }
-  if (std::string_view name = call_name(kTwoOperandCalls, kind); !name.empty()) {
+  if (std::string_view name =
+          snowflake_transform::call_name(snowflake_transform::kTwoOperandCalls, kind);
+      !name.empty()) {
     auto f = std::move(node).take<ast::BinaryFunc>();
     return make_call(name, std::move(f.this_), std::move(f.expression));
   }
-  if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
+  if (std::string_view name =
+          snowflake_transform::call_name(snowflake_transform::kAggregateCalls, kind);
+      !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
-  if (std::string_view name = call_name(kDatePartCalls, kind); !name.empty())
+  if (std::string_view name =
+          snowflake_transform::call_name(snowflake_transform::kDatePartCalls, kind);
+      !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
   switch (kind) {
     case Kind::Literal: {
@@ -191,11 +200,12 @@ Result<Expression> snowflake_transform_expr(Expression node) {
     case Kind::Interval: return snowflake_rewrite_interval(std::move(node).take<ast::Interval>());
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
-      if (select.order_by) make_null_order_explicit(select.order_by->expressions);
+      if (select.order_by)
+        snowflake_transform::make_null_order_explicit(select.order_by->expressions);
       return node;
     }
     case Kind::WindowFunction:
-      make_null_order_explicit(node.get<Kind::WindowFunction>().over.order_by);
+      snowflake_transform::make_null_order_explicit(node.get<Kind::WindowFunction>().over.order_by);
       return node;
     case Kind::BitwiseNot: return make_call("BITNOT", std::move(node.as<ast::UnaryOp>().this_));
     case Kind::In: {
@@ -224,15 +234,18 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       if (kind == Kind::DateSub)
         amount = make_binary(Kind::Mul, std::move(amount),
                              Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = make_number("1")}));
-      return call3("DATEADD", unit_identifier(snowflake_date_unit_name(f.unit)), std::move(amount),
-                   std::move(f.this_));
+      return snowflake_transform::call3(
+          "DATEADD", snowflake_transform::unit_identifier(snowflake_date_unit_name(f.unit)),
+          std::move(amount), std::move(f.this_));
     }
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
       std::string_view unit = f.unit ? snowflake_date_unit_name(*f.unit) : "DAY";
-      return call3("DATEDIFF", unit_identifier(unit), std::move(f.expression), std::move(f.this_));
+      return snowflake_transform::call3("DATEDIFF", snowflake_transform::unit_identifier(unit),
+                                        std::move(f.expression), std::move(f.this_));
     }
-    case Kind::Extract: return extract_call(std::move(node).take<ast::ExtractFunc>());
+    case Kind::Extract:
+      return snowflake_transform::extract_call(std::move(node).take<ast::ExtractFunc>());
     case Kind::StringAgg: return snowflake_string_agg(std::move(node).take<ast::StringAggFunc>());
     case Kind::GroupConcat:
       return snowflake_group_concat(std::move(node).take<ast::GroupConcatFunc>());

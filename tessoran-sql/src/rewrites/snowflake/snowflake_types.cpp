@@ -8,11 +8,12 @@
 #include "rewrites/snowflake/snowflake_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace snowflake_types {
 
 // Custom and vendor type names → Snowflake's type.
 struct TypeName {
@@ -124,7 +125,7 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
 }
 
-}  // namespace
+}  // namespace snowflake_types
 
 Expression snowflake_rewrite_data_type(DataType type) {
   return Expression::make<Kind::DataType>(snowflake_data_type(std::move(type)));
@@ -134,12 +135,14 @@ DataType snowflake_data_type(DataType type) {
   if (type.is<DataType::Blob>()) type = DataType::VarBinary{};
   if (type.is<DataType::Float>()) type = DataType::Double{};
   if (type.is<DataType::Text>()) type = DataType::VarChar{};
-  if (auto* d = type.if_<DataType::Decimal>(); d && !d->precision && !d->scale) type = number();
+  if (auto* d = type.if_<DataType::Decimal>(); d && !d->precision && !d->scale)
+    type = snowflake_types::number();
   if (auto* c = type.if_<DataType::Custom>()) {
     const std::string upper = gen::to_upper(c->name);
-    auto found = std::find_if(std::begin(kTypeNames), std::end(kTypeNames),
-                              [&](const TypeName& t) { return t.from == upper; });
-    if (found != std::end(kTypeNames)) type = found->to();
+    auto found =
+        std::find_if(std::begin(snowflake_types::kTypeNames), std::end(snowflake_types::kTypeNames),
+                     [&](const snowflake_types::TypeName& t) { return t.from == upper; });
+    if (found != std::end(snowflake_types::kTypeNames)) type = found->to();
   }
   return type;
 }
@@ -153,22 +156,23 @@ Expression snowflake_rewrite_interval(ast::Interval interval) {
     const auto* simple = interval.unit->if_<ast::IntervalUnitSpec::Simple>();
     const bool number = literal && (literal->kind == ast::LiteralKind::Number || text) &&
                         !literal->text.empty() &&
-                        number_prefix(trim(literal->text)) == trim(literal->text).size();
+                        snowflake_types::number_prefix(snowflake_types::trim(literal->text)) ==
+                            snowflake_types::trim(literal->text).size();
     if (!simple || !number) return Expression::make<Kind::Interval>(std::move(interval));
-    interval.this_ = make_string(std::string(trim(literal->text)) + " " +
+    interval.this_ = make_string(std::string(snowflake_types::trim(literal->text)) + " " +
                                  std::string(interval_unit_name(simple->unit)));
     interval.unit.reset();
     return Expression::make<Kind::Interval>(std::move(interval));
   }
   if (!text) return Expression::make<Kind::Interval>(std::move(interval));
-  const std::string_view t = trim(*text);
-  const std::size_t prefix = number_prefix(t);
-  const std::string_view rest = trim(t.substr(prefix));
+  const std::string_view t = snowflake_types::trim(*text);
+  const std::size_t prefix = snowflake_types::number_prefix(t);
+  const std::string_view rest = snowflake_types::trim(t.substr(prefix));
   if (prefix == 0 || rest.empty() || !std::all_of(rest.begin(), rest.end(), [](char c) {
         return std::isalpha(static_cast<unsigned char>(c));
       }))
     return Expression::make<Kind::Interval>(std::move(interval));
-  const std::string_view unit = interval_unit_word(gen::to_upper(rest));
+  const std::string_view unit = snowflake_types::interval_unit_word(gen::to_upper(rest));
   if (unit.empty()) return Expression::make<Kind::Interval>(std::move(interval));
   interval.this_ = make_string(std::string(t.substr(0, prefix)) + " " + std::string(unit));
   return Expression::make<Kind::Interval>(std::move(interval));

@@ -12,12 +12,13 @@
 #include "rewrites/spark/spark_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::DateTimeField;
 using ast::Expression;
 using ast::Kind;
+
+namespace spark_functions {
 constexpr std::size_t N = kAnyCount;
 
 // Renames, arguments kept.
@@ -231,7 +232,7 @@ constexpr CallRow kRules[] = {
     {"UNNEST", 2, N, {}, {}, spark_zipped_unnest},
 };
 
-}  // namespace
+}  // namespace spark_functions
 
 Expression make_coalesce(Expression a, Expression b) {
   std::vector<Expression> items;
@@ -267,7 +268,7 @@ std::optional<DateTimeField> date_unit_from_expression(const Expression& unit) {
     text = &column->name.name;
   if (!text) return std::nullopt;
   const std::string upper = upper_name(*text);
-  for (const UnitName& row : kUnitNames)
+  for (const spark_functions::UnitName& row : spark_functions::kUnitNames)
     if (row.name == upper) return row.field;
   return DateTimeField(DateTimeField::Custom{upper});
 }
@@ -343,7 +344,8 @@ Result<ast::OptExpr> spark_rule_ceil(std::string_view, ast::Function& c) {
 }
 
 Result<Expression> spark_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kRules, kCalls});
+  static const CallTable& table =
+      *new CallTable({spark_functions::kRules, spark_functions::kCalls});
   TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

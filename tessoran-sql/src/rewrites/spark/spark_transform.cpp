@@ -11,10 +11,11 @@
 #include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace spark_transform {
 
 Expression rewrite_aggregate(Expression node) {
   auto& agg = node.get<Kind::AggregateFunction>();
@@ -28,7 +29,7 @@ Expression rewrite_aggregate(Expression node) {
   return node;
 }
 
-}  // namespace
+}  // namespace spark_transform
 
 Result<Expression> spark_transform_expr(Expression node) {
   if (ast::OptExpr inner = string_aggregation_within_group(node))
@@ -43,7 +44,7 @@ Result<Expression> spark_transform_expr(Expression node) {
       if (partial) return std::move(*partial);
       return spark_rewrite_function(std::move(node).take<ast::Function>());
     }
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::AggregateFunction: return spark_transform::rewrite_aggregate(std::move(node));
     case Kind::GroupConcat:
     case Kind::StringAgg:
     case Kind::ListAgg: return spark_joined_string_aggregation(std::move(node), DialectType::Spark);

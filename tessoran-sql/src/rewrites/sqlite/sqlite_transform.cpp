@@ -16,11 +16,12 @@
 #include "rewrites/sqlite/sqlite_date_diff.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace sqlite_transform {
 
 DataType real_type() { return DataType(DataType::Float{.real_spelling = true}); }
 DataType integer_type() { return DataType(DataType::Int{.integer_spelling = true}); }
@@ -302,10 +303,10 @@ Result<Expression> variance_from_sums(Expression node) {
   return deviation ? make_call("SQRT", std::move(variance)) : std::move(variance);
 }
 
-}  // namespace
+}  // namespace sqlite_transform
 
 Result<Expression> sqlite_transform_expr(Expression node) {
-  for (const auto& [kind, name] : kMissing) {
+  for (const auto& [kind, name] : sqlite_transform::kMissing) {
     const auto* call = node.try_get<Kind::Function>();
     if (node.is(kind) || (call && upper_name_is(call->name, name)))
       return std::unexpected(SqlError::unsupported(std::string(name), "sqlite"));
@@ -321,8 +322,8 @@ Result<Expression> sqlite_transform_expr(Expression node) {
   switch (node.kind()) {
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
-      like.left = lower(std::move(like.left));
-      like.right = lower(std::move(like.right));
+      like.left = sqlite_transform::lower(std::move(like.left));
+      like.right = sqlite_transform::lower(std::move(like.right));
       node.retag(Kind::Like);
       return node;
     }
@@ -342,7 +343,7 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::SafeCast:
       // SQLite's casts never fail: a text that is no number becomes 0, not NULL. Its date
       // functions do give NULL, and a cast to text cannot fail.
-      if (!cast_never_fails(node.as<ast::Cast>().to))
+      if (!sqlite_transform::cast_never_fails(node.as<ast::Cast>().to))
         return std::unexpected(SqlError::unsupported("TRY_CAST", "sqlite"));
       node.retag(Kind::Cast);
       [[fallthrough]];
@@ -351,7 +352,7 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       // BINARY and VARBINARY would give numeric affinity in SQLite.
       if (cast.to.is<DataType::Binary>() || cast.to.is<DataType::VarBinary>())
         cast.to = DataType::Blob{};
-      std::string_view fn = date_function_of(cast.to);
+      std::string_view fn = sqlite_transform::date_function_of(cast.to);
       if (fn.empty() || cast.format) return node;
       std::vector<Expression> args;
       args.push_back(std::move(cast.this_));
@@ -371,12 +372,12 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     }
     case Kind::Extract: {
       auto& extract = node.get<Kind::Extract>();
-      std::string_view code = extract_code(extract.field);
+      std::string_view code = sqlite_transform::extract_code(extract.field);
       if (code.empty()) return node;
       std::vector<Expression> args;
       args.push_back(make_string(std::string(code)));
       args.push_back(std::move(extract.this_));
-      return make_cast(make_call("STRFTIME", std::move(args)), integer_type());
+      return make_cast(make_call("STRFTIME", std::move(args)), sqlite_transform::integer_type());
     }
     case Kind::Substring: {
       auto s = std::move(node).take<ast::SubstringFunc>();
@@ -390,10 +391,11 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       auto agg = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(agg.this_), agg.distinct, std::move(agg.filter));
     }
-    case Kind::Subquery: return move_column_aliases_inside(std::move(node));
-    case Kind::Union: return set_operation_arms<Kind::Union>(std::move(node));
-    case Kind::Intersect: return set_operation_arms<Kind::Intersect>(std::move(node));
-    case Kind::Except: return set_operation_arms<Kind::Except>(std::move(node));
+    case Kind::Subquery: return sqlite_transform::move_column_aliases_inside(std::move(node));
+    case Kind::Union: return sqlite_transform::set_operation_arms<Kind::Union>(std::move(node));
+    case Kind::Intersect:
+      return sqlite_transform::set_operation_arms<Kind::Intersect>(std::move(node));
+    case Kind::Except: return sqlite_transform::set_operation_arms<Kind::Except>(std::move(node));
     // STRING_AGG and LISTAGG are SQLite's GROUP_CONCAT, separator and all.
     case Kind::StringAgg: {
       auto f = std::move(node).take<ast::StringAggFunc>();
@@ -438,15 +440,16 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::VarPop:
     case Kind::Stddev:
     case Kind::StddevSamp:
-    case Kind::StddevPop: return variance_from_sums(std::move(node));
+    case Kind::StddevPop: return sqlite_transform::variance_from_sums(std::move(node));
     case Kind::JSONObjectAgg:
       if (ast::OptExpr out = json_objectagg_as_call(node, "JSON_GROUP_OBJECT"))
         return std::move(*out);
       return node;
     case Kind::Random:
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
-    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
-    case Kind::AggregateFunction: return rewrite_aggregate(std::move(node));
+    case Kind::Function:
+      return sqlite_transform::rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::AggregateFunction: return sqlite_transform::rewrite_aggregate(std::move(node));
     default: return node;
   }
 }

@@ -10,11 +10,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace teradata_transform {
 constexpr std::size_t N = kAnyCount;
 
 // Applied one after the other, each to the whole text: longer tokens before their prefixes.
@@ -80,11 +81,11 @@ Result<Expression> rewrite_function(Expression node) {
   return node;
 }
 
-}  // namespace
+}  // namespace teradata_transform
 
 std::string teradata_format_to_strftime(std::string_view format) {
   std::string text(format);
-  for (const Rename& token : kFormatTokens) {
+  for (const Rename& token : teradata_transform::kFormatTokens) {
     for (std::size_t at = text.find(token.from); at != std::string::npos;
          at = text.find(token.from, at + token.to.size()))
       text.replace(at, token.from.size(), token.to);
@@ -97,8 +98,8 @@ Result<Expression> teradata_transform_expr(Expression node) {
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   switch (node.kind()) {
-    case Kind::Cast: return rewrite_cast(std::move(node));
-    case Kind::Function: return rewrite_function(std::move(node));
+    case Kind::Cast: return teradata_transform::rewrite_cast(std::move(node));
+    case Kind::Function: return teradata_transform::rewrite_function(std::move(node));
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (agg.args.empty() || upper_name(agg.name) != "COUNT_IF") return node;

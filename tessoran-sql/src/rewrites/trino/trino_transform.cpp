@@ -15,11 +15,12 @@
 #include "rewrites/presto/presto_family_calls.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::Expression;
 using ast::IntervalUnit;
 using ast::Kind;
+
+namespace trino_transform {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kCalls[] = {
@@ -97,14 +98,14 @@ Expression as_listagg(Expression node) {
       .filter = std::move(g.filter)});
 }
 
-}  // namespace
+}  // namespace trino_transform
 
 std::optional<std::pair<std::string, ast::IntervalUnitSpec>> trino_interval_unit(
     std::string_view text) {
   const std::vector<std::string_view> pieces = ast::collect_split_strs(text);
   if (pieces.size() != 2) return std::nullopt;
   const std::string word = upper_name(pieces[1]);
-  for (const UnitWord& row : kUnitWords)
+  for (const trino_transform::UnitWord& row : trino_transform::kUnitWords)
     if (row.word == word)
       return std::pair{std::string(pieces[0]),
                        ast::IntervalUnitSpec(ast::IntervalUnitSpec::Simple{.unit = row.unit})};
@@ -123,7 +124,8 @@ Result<Expression> trino_transform_expr(Expression node) {
   if (ast::OptExpr ordered = string_aggregation_within_group(node))
     return trino_transform_expr(std::move(*ordered));
   switch (node.kind()) {
-    case Kind::Function: return rewrite_function(std::move(node).take<ast::Function>());
+    case Kind::Function:
+      return trino_transform::rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction:
       if (ast::OptExpr out =
               apply_aggregate_rules(trino_aggregate_rules(), node.get<Kind::AggregateFunction>()))
@@ -136,7 +138,7 @@ Result<Expression> trino_transform_expr(Expression node) {
     case Kind::IfNull:
     case Kind::Nvl: {
       auto f = std::move(node).take<ast::BinaryFunc>();
-      return coalesce_of(std::move(f.this_), std::move(f.expression));
+      return trino_transform::coalesce_of(std::move(f.this_), std::move(f.expression));
     }
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
@@ -158,8 +160,9 @@ Result<Expression> trino_transform_expr(Expression node) {
     }
     // Trino has no STRING_AGG or GROUP_CONCAT; a seed given to RAND would make RANDOM(n) draw
     // integers below n.
-    case Kind::StringAgg: return as_listagg<ast::StringAggFunc>(std::move(node));
-    case Kind::GroupConcat: return as_listagg<ast::GroupConcatFunc>(std::move(node));
+    case Kind::StringAgg: return trino_transform::as_listagg<ast::StringAggFunc>(std::move(node));
+    case Kind::GroupConcat:
+      return trino_transform::as_listagg<ast::GroupConcatFunc>(std::move(node));
     case Kind::Rand: return make_call("RANDOM", std::vector<Expression>{});
     // LISTAGG without a separator joins with nothing; Trino's needs one written.
     case Kind::ListAgg: {

@@ -1,7 +1,7 @@
 #include "rewrites/tsql/like_classes.h"
 
 namespace tessoran::rewrites {
-namespace {
+namespace like_classes {
 
 constexpr std::string_view kSpecial = ".^$*+?()[]{}|\\";
 
@@ -10,7 +10,7 @@ void append_literal(std::string& out, char c) {
   out += c;
 }
 
-}  // namespace
+}  // namespace like_classes
 
 std::optional<std::string> like_pattern_as_regex(std::string_view pattern) {
   std::string out = "^";
@@ -45,7 +45,7 @@ std::optional<std::string> like_pattern_as_regex(std::string_view pattern) {
       out += ']';
       i = close;
     } else {
-      append_literal(out, c);
+      like_classes::append_literal(out, c);
     }
   }
   return out + "$";

@@ -8,12 +8,13 @@
 #include "rewrites/tsql/tsql_transform.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
 using ast::LiteralKind;
+
+namespace tsql_functions {
 constexpr std::size_t N = kAnyCount;
 
 constexpr CallRow kRenames[] = {
@@ -74,7 +75,7 @@ std::string projection_name(const Expression& p) {
   return "_col_0";
 }
 
-}  // namespace
+}  // namespace tsql_functions
 
 Expression tsql_json_path(Expression path) {
   const std::string* text = string_literal_text(path);
@@ -107,7 +108,7 @@ Expression tsql_json_query_or_value(Expression value, Expression path) {
                    make_call("JSON_VALUE", std::move(value), std::move(path)));
 }
 
-namespace {
+namespace tsql_functions {
 
 using Out = Result<ast::OptExpr>;
 
@@ -164,10 +165,11 @@ constexpr CallRow kCalls[] = {
     {"JSON_EXTRACT", 0, N, {}, {}, json_value},   {"GET_PATH", 2, 2, {}, {}, get_path},
 };
 
-}  // namespace
+}  // namespace tsql_functions
 
 Expression tsql_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({kRenames, kCalls});
+  static const CallTable& table =
+      *new CallTable({tsql_functions::kRenames, tsql_functions::kCalls});
   // No row fails.
   if (ast::OptExpr out = *table.apply(upper_name(call.name), call)) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
@@ -177,7 +179,7 @@ std::vector<Expression> tsql_collect_rewritten_args(std::vector<Expression> proj
   for (Expression& p : projections) {
     const Kind kind = p.kind();
     if (kind == Kind::Star || kind == Kind::Alias || kind == Kind::Aliases) continue;
-    ast::Identifier alias{.name = projection_name(p), .quoted = true};
+    ast::Identifier alias{.name = tsql_functions::projection_name(p), .quoted = true};
     p = Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(p), .alias = std::move(alias)});
   }
   return projections;

@@ -11,11 +11,12 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
 
 using ast::DataType;
 using ast::Expression;
 using ast::Kind;
+
+namespace tsql_transform {
 
 struct KindCall {
   Kind kind;
@@ -95,15 +96,17 @@ Expression hashbytes(std::string algorithm, Expression value) {
   return make_call("HASHBYTES", make_string(std::move(algorithm)), std::move(value));
 }
 
-}  // namespace
+}  // namespace tsql_transform
 
 Result<Expression> tsql_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
     return std::move(*out);
   const Kind kind = node.kind();
-  if (std::string_view name = call_name(kUnaryCalls, kind); !name.empty())
+  if (std::string_view name = tsql_transform::call_name(tsql_transform::kUnaryCalls, kind);
+      !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
-  if (std::string_view name = call_name(kAggregateCalls, kind); !name.empty())
+  if (std::string_view name = tsql_transform::call_name(tsql_transform::kAggregateCalls, kind);
+      !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {
     case Kind::Boolean: return make_number(node.get<Kind::Boolean>().value ? "1" : "0");
@@ -132,7 +135,8 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
       if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, NullKey::Case);
-      for (Expression& p : select.expressions) p = projection_assignment(std::move(p));
+      for (Expression& p : select.expressions)
+        p = tsql_transform::projection_assignment(std::move(p));
       if (select.with)
         for (ast::Cte& cte : select.with->ctes)
           if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
@@ -164,7 +168,8 @@ Result<Expression> tsql_transform_expr(Expression node) {
         if (join.kind == ast::JoinKind::Cross && !join.on) {
           join.kind = ast::JoinKind::Lateral;
           sub->lateral = false;
-        } else if (join.kind == ast::JoinKind::Left && join.on && is_true_constant(*join.on)) {
+        } else if (join.kind == ast::JoinKind::Left && join.on &&
+                   tsql_transform::is_true_constant(*join.on)) {
           join.kind = ast::JoinKind::LeftLateral;
           sub->lateral = false;
         }
@@ -181,7 +186,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
     }
     case Kind::CreateView: node.get<Kind::CreateView>().name.catalog.reset(); return node;
     case Kind::DropView: node.get<Kind::DropView>().name.catalog.reset(); return node;
-    case Kind::DataType: return rewrite_data_type(std::move(node));
+    case Kind::DataType: return tsql_transform::rewrite_data_type(std::move(node));
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
     case Kind::Function: return tsql_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: {
@@ -194,7 +199,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
     // STRING_AGG takes no default separator: GROUP_CONCAT's comma is written out.
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
-    case Kind::ListAgg: return listagg_as_string_agg(std::move(node));
+    case Kind::ListAgg: return tsql_transform::listagg_as_string_agg(std::move(node));
     case Kind::ArrayToString:
       return make_call("STRING_AGG", std::move(node.get<Kind::ArrayToString>().this_));
     case Kind::Repeat: {
@@ -241,9 +246,11 @@ Result<Expression> tsql_transform_expr(Expression node) {
       return make_call("DATEDIFF", std::move(args));
     }
     case Kind::LastDay: return make_call("EOMONTH", std::move(node.get<Kind::LastDay>().this_));
-    case Kind::MD5Digest: return hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
+    case Kind::MD5Digest:
+      return tsql_transform::hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
     case Kind::SHA:
-    case Kind::SHA1Digest: return hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::SHA1Digest:
+      return tsql_transform::hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));
     // JSON_EXTRACT yields objects, arrays and scalars: JSON_QUERY gives the first two, JSON_VALUE
     // the last; its scalar form is JSON_VALUE alone.
     case Kind::JsonExtract:
