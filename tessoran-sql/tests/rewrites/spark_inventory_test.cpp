@@ -455,7 +455,6 @@ TEST(HiveRuleInventory, Calls) {
        "SELECT GET_JSON_OBJECT(j, '$.a')"},
       {"SELECT LEN(s)", D::TSql, D::Hive, "SELECT LENGTH(s)"},
       {"SELECT CEILING(x)", D::TSql, D::Hive, "SELECT CEIL(x)"},
-      {"SELECT CEIL(x, 2)", D::Snowflake, D::Hive, "SELECT CEIL(x, 2)"},
       {"SELECT RANDOM(), RANDOM(7)", D::Snowflake, D::Hive, "SELECT RAND(), RAND(7)"},
       {"SELECT NOW(), CURRENT_DATE()", D::MySql, D::Hive, "SELECT CURRENT_TIMESTAMP, CURRENT_DATE"},
       {"SELECT CURRENT_TIMESTAMP(), CURRENT_DATE", D::Generic, D::Hive,
@@ -494,6 +493,11 @@ TEST(HiveRuleInventory, Calls) {
   const Refusal refused[] = {
       {"SELECT DATE_TRUNC('day', d)", D::Postgres, D::Hive,
        "Unsupported: DATE_TRUNC to this unit is not supported in hive"},
+      // Hive's CEIL and FLOOR take no scale; scaling a DOUBLE by 10^n first rounds 1.1 up to 1.11.
+      {"SELECT CEIL(x, 2)", D::Snowflake, D::Hive,
+       "Unsupported: CEIL with a scale is not supported in hive"},
+      {"SELECT FLOOR(x, 2)", D::Snowflake, D::Hive,
+       "Unsupported: FLOOR with a scale is not supported in hive"},
   };
   check_all(refused);
 }

@@ -51,6 +51,8 @@ struct ExtractTarget {
 const ExtractTarget kExtractTargets[] = {
     {D::Postgres, {}},
     {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
+    {D::TSql, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
+    {D::Fabric, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
 };
 // How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
 enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero };
@@ -64,7 +66,10 @@ constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
 constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 
 // Targets without approximate distinct counts, which count exactly instead.
-constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql};
+constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive};
+
+// Targets without ANY_VALUE, which take the greatest value: one of the group's values too.
+constexpr D kAnyValueAsMax[] = {D::Teradata, D::Exasol, D::Hive, D::TSql, D::Fabric};
 
 // The typed calls each target has no counterpart of, where its rules give none either.
 struct Lacked {
@@ -107,8 +112,39 @@ const Lacked kLacked[] = {
                     Kind::MapFromEntries, Kind::ExplodeOuter, Kind::JsonArray, Kind::JsonArrayAgg,
                     Kind::JsonArrayLength, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
                     Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
-    {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
-    {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+    {D::Hive, {Kind::Median, Kind::Mode, Kind::ArrayConcatAgg, Kind::BitwiseAndAgg,
+               Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Atan2,
+               Kind::Overlay, Kind::Normalize, Kind::CharFunc, Kind::Epoch, Kind::EpochMs,
+               Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse, Kind::ArrayCompact,
+               Kind::ElementAt, Kind::ExplodeOuter, Kind::MapFromArrays, Kind::MapFromEntries,
+               Kind::List, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
+               Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys, Kind::JsonType,
+               Kind::JSONType, Kind::Typeof, Kind::JsonArray, Kind::JSONArray, Kind::JsonObject,
+               Kind::JSONObject, Kind::JsonArrayAgg, Kind::JSONArrayAgg, Kind::JsonObjectAgg,
+               Kind::JSONObjectAgg, Kind::ToNumber}},
+    {D::TSql, {Kind::ArrayToString, Kind::Median, Kind::Mode, Kind::BitwiseAndAgg,
+               Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Overlay,
+               Kind::Initcap, Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
+               Kind::CharFunc, Kind::Epoch, Kind::EpochMs, Kind::AddMonths, Kind::MonthsBetween,
+               Kind::NextDay, Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys,
+               Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof, Kind::Nvl2,
+               Kind::ToNumber, Kind::DayOfWeek}},
+    {D::Fabric, {Kind::ArrayToString, Kind::Median, Kind::Mode, Kind::BitwiseAndAgg,
+                 Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Overlay,
+                 Kind::Initcap, Kind::Normalize, Kind::Contains, Kind::StartsWith,
+                 Kind::EndsWith, Kind::CharFunc, Kind::Epoch, Kind::EpochMs, Kind::AddMonths,
+                 Kind::MonthsBetween, Kind::NextDay, Kind::JsonArrayLength, Kind::JsonKeys,
+                 Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof,
+                 Kind::Nvl2, Kind::ToNumber, Kind::DayOfWeek}},
+    {D::Exasol, {Kind::AnyValue, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
+                 Kind::Normalize, Kind::StartsWith, Kind::EndsWith, Kind::CharFunc,
+                 Kind::DayOfWeek, Kind::DayOfYear, Kind::Epoch, Kind::EpochMs,
+                 Kind::UnixToTime, Kind::MapFunc, Kind::Map, Kind::JsonExtract,
+                 Kind::JsonQuery, Kind::JSONExists, Kind::JsonArrayLength, Kind::JsonKeys,
+                 Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::JsonArray,
+                 Kind::JSONArray, Kind::JsonObject, Kind::JSONObject, Kind::JsonArrayAgg,
+                 Kind::JSONArrayAgg, Kind::JsonObjectAgg, Kind::JSONObjectAgg}},
+    {D::Teradata, {Kind::AnyValue, Kind::Repeat}},
 };
 // clang-format on
 
@@ -121,6 +157,11 @@ const LackedCalls kLackedCalls[] = {
     {D::Postgres, {"LIST", "MAP"}},
     {D::Sqlite, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
     {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Hive, {"LIST"}},
+    {D::TSql, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Fabric, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Exasol, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Teradata, {"REPEAT"}},
 };
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
@@ -134,7 +175,7 @@ const OnlyIn kOnlyIn[] = {
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql};
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::TSql, D::Fabric, D::Exasol};
 
 using KindSet = std::array<bool, ast::kKindCount>;
 
@@ -198,6 +239,17 @@ ast::OptExpr iso_weekday(Expression& node, D target) {
   return std::nullopt;
 }
 
+ast::OptExpr any_value_as_max(Expression& node, D target) {
+  if (std::find(std::begin(kAnyValueAsMax), std::end(kAnyValueAsMax), target) ==
+      std::end(kAnyValueAsMax))
+    return std::nullopt;
+  auto& agg = node.as<ast::AggFunc>();
+  // An order, a limit or HAVING MAX say which value: no counterpart in MAX.
+  if (!agg.order_by.empty() || agg.having_max || agg.limit) return std::nullopt;
+  return Expression::make<Kind::Max>(ast::AggFunc{
+      .this_ = std::move(agg.this_), .distinct = agg.distinct, .filter = std::move(agg.filter)});
+}
+
 bool counts_exactly(Kind kind, D target) {
   return (kind == Kind::ApproxDistinct || kind == Kind::ApproxCountDistinct) &&
          std::find(std::begin(kExactCounts), std::end(kExactCounts), target) !=
@@ -230,6 +282,8 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
         make_binary(Kind::Add, make_paren(make_binary(Kind::Mod, std::move(iso), make_number("7"))),
                     make_number("1")));
   }
+  if (kind == Kind::AnyValue)
+    if (ast::OptExpr max = any_value_as_max(node, target)) return max;
   if (counts_exactly(kind, target)) {
     auto& agg = node.as<ast::AggFunc>();
     std::vector<Expression> args;

@@ -144,7 +144,8 @@ Result<Expression> hive_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {.nvl = true})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
-  switch (node.kind()) {
+  const Kind kind = node.kind();
+  switch (kind) {
     case Kind::Function: {
       TESSORAN_TRY(ast::OptExpr partial,
                    spark_family_partial_call(node.get<Kind::Function>(), DialectType::Hive));
@@ -194,6 +195,25 @@ Result<Expression> hive_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::StartsWith:
     case Kind::EndsWith: return prefix_test(std::move(node));
+    case Kind::Contains: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Gt, make_call("LOCATE", std::move(f.expression), std::move(f.this_)),
+                         make_number("0"));
+    }
+    case Kind::MapContainsKey: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("ARRAY_CONTAINS", make_call("MAP_KEYS", std::move(f.this_)),
+                       std::move(f.expression));
+    }
+    // Hive's STDDEV and VARIANCE are the population ones.
+    case Kind::Stddev:
+    case Kind::Variance: {
+      auto agg = std::move(node).take<ast::AggFunc>();
+      Expression sample =
+          make_call(kind == Kind::Stddev ? "STDDEV_SAMP" : "VAR_SAMP", std::move(agg.this_));
+      sample.get<Kind::Function>().distinct = agg.distinct;
+      return sample;
+    }
     case Kind::ArrayPosition:
       return std::unexpected(SqlError::unsupported("ARRAY_POSITION", "hive"));
     case Kind::UnixToTime: {
@@ -205,6 +225,16 @@ Result<Expression> hive_transform_expr(Expression node) {
                        ast::DataType(ast::DataType::Timestamp{}));
     }
     case Kind::Random: return Expression::make<Kind::Rand>({});
+    // Hive rounds up or down to a whole number only.
+    case Kind::Ceil:
+    case Kind::Floor: {
+      const bool ceil = node.is(Kind::Ceil);
+      const bool whole = ceil ? !node.get<Kind::Ceil>().decimals && !node.get<Kind::Ceil>().to
+                              : !node.get<Kind::Floor>().scale && !node.get<Kind::Floor>().to;
+      if (whole) return node;
+      return std::unexpected(
+          SqlError::unsupported(ceil ? "CEIL with a scale" : "FLOOR with a scale", "hive"));
+    }
     case Kind::Unnest:
       if (!node.get<Kind::Unnest>().expressions.empty())
         return std::unexpected(SqlError::unsupported("UNNEST of several arrays", "hive"));

@@ -95,6 +95,12 @@ Expression hashbytes(std::string algorithm, Expression value) {
   return make_call("HASHBYTES", make_string(std::move(algorithm)), std::move(value));
 }
 
+// DATEPART(part, x) of a one-operand date call.
+Expression datepart(std::string part, Expression node) {
+  return make_call("DATEPART", make_identifier(std::move(part)),
+                   std::move(node.as<ast::UnaryFunc>().this_));
+}
+
 }  // namespace
 
 Result<Expression> tsql_transform_expr(Expression node) {
@@ -187,7 +193,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       const std::string name = upper_name(agg.name);
-      if ((name == "LISTAGG" || name == "ARRAY_AGG" || name == "GROUP_CONCAT") && !agg.args.empty())
+      if ((name == "LISTAGG" || name == "GROUP_CONCAT") && !agg.args.empty())
         return make_call("STRING_AGG", std::move(agg.args));
       return node;
     }
@@ -195,8 +201,6 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
     case Kind::ListAgg: return listagg_as_string_agg(std::move(node));
-    case Kind::ArrayToString:
-      return make_call("STRING_AGG", std::move(node.get<Kind::ArrayToString>().this_));
     case Kind::Repeat: {
       auto f = std::move(node).take<ast::RepeatFunc>();
       return make_call("REPLICATE", std::move(f.this_), std::move(f.times));
@@ -241,6 +245,15 @@ Result<Expression> tsql_transform_expr(Expression node) {
       return make_call("DATEDIFF", std::move(args));
     }
     case Kind::LastDay: return make_call("EOMONTH", std::move(node.get<Kind::LastDay>().this_));
+    // WEEKOFYEAR counts ISO weeks; T-SQL's WEEK counts from January 1.
+    case Kind::WeekOfYear: return datepart("ISO_WEEK", std::move(node));
+    case Kind::Second: return datepart("SECOND", std::move(node));
+    case Kind::ApproxDistinct:
+      return make_call("APPROX_COUNT_DISTINCT", std::move(node.as<ast::AggFunc>().this_));
+    case Kind::CountIf: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
+    }
     case Kind::MD5Digest: return hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
     case Kind::SHA:
     case Kind::SHA1Digest: return hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));
