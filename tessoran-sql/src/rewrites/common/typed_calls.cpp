@@ -84,7 +84,8 @@ constexpr Kind kArrayAndMapCalls[] = {
     Kind::ArrayDistinct, Kind::ArrayCompact, Kind::ArrayIntersect, Kind::ArrayExcept,
     Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt, Kind::Explode, Kind::ExplodeOuter,
     Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
-    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::ArrayAgg, Kind::ArrayConcatAgg};
+    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::ArrayAgg, Kind::ArrayConcatAgg,
+    Kind::ArrayToString};
 
 const Lacked kLacked[] = {
     {D::Postgres, {Kind::Median, Kind::ArrayConcatAgg, Kind::Contains, Kind::EndsWith,
@@ -154,13 +155,15 @@ struct LackedCalls {
   std::initializer_list<std::string_view> names;
 };
 const LackedCalls kLackedCalls[] = {
-    {D::Postgres, {"LIST", "MAP"}},
-    {D::Sqlite, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
-    {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Postgres, {"LIST", "MAP", "SHA1"}},
+    {D::Sqlite,
+     {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1",
+      "SHA2"}},
+    {D::MySql, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Hive, {"LIST"}},
     {D::TSql, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Fabric, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
-    {D::Exasol, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Exasol, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Teradata, {"REPEAT"}},
 };
 
