@@ -52,7 +52,6 @@ const ExtractTarget kExtractTargets[] = {
     {D::Postgres, {}},
     {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
     {D::TSql, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
-    {D::Fabric, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
 };
 // How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
 enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero };
@@ -69,7 +68,7 @@ constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive};
 
 // Targets without ANY_VALUE, which take the greatest value: one of the group's values too.
-constexpr D kAnyValueAsMax[] = {D::Teradata, D::Exasol, D::Hive, D::TSql, D::Fabric};
+constexpr D kAnyValueAsMax[] = {D::Teradata, D::Exasol, D::Hive, D::TSql};
 
 // The typed calls each target has no counterpart of, where its rules give none either.
 struct Lacked {
@@ -130,13 +129,6 @@ const Lacked kLacked[] = {
                Kind::NextDay, Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys,
                Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof, Kind::Nvl2,
                Kind::ToNumber, Kind::DayOfWeek}},
-    {D::Fabric, {Kind::ArrayToString, Kind::Median, Kind::Mode, Kind::BitwiseAndAgg,
-                 Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Overlay,
-                 Kind::Initcap, Kind::Normalize, Kind::Contains, Kind::StartsWith,
-                 Kind::EndsWith, Kind::CharFunc, Kind::Epoch, Kind::EpochMs, Kind::AddMonths,
-                 Kind::MonthsBetween, Kind::NextDay, Kind::JsonArrayLength, Kind::JsonKeys,
-                 Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof,
-                 Kind::Nvl2, Kind::ToNumber, Kind::DayOfWeek}},
     {D::Exasol, {Kind::AnyValue, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
                  Kind::Normalize, Kind::StartsWith, Kind::EndsWith, Kind::CharFunc,
                  Kind::DayOfWeek, Kind::DayOfYear, Kind::Epoch, Kind::EpochMs,
@@ -162,7 +154,6 @@ const LackedCalls kLackedCalls[] = {
     {D::MySql, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Hive, {"LIST"}},
     {D::TSql, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
-    {D::Fabric, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Exasol, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Teradata, {"REPEAT"}},
 };
@@ -178,7 +169,10 @@ const OnlyIn kOnlyIn[] = {
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::TSql, D::Fabric, D::Exasol};
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::TSql, D::Exasol};
+
+// Fabric writes through T-SQL's rules: it has and lacks the calls T-SQL has and lacks.
+constexpr D rules_of(D target) { return target == D::Fabric ? D::TSql : target; }
 
 using KindSet = std::array<bool, ast::kKindCount>;
 
@@ -209,7 +203,7 @@ std::string_view routed_name(Kind kind) {
 
 const DatePart* date_part(Kind kind, D target) {
   for (const ExtractTarget& t : kExtractTargets) {
-    if (t.target != target) continue;
+    if (t.target != rules_of(target)) continue;
     if (std::find(t.besides.begin(), t.besides.end(), kind) != t.besides.end()) return nullptr;
     for (const DatePart& part : kDateParts)
       if (part.kind == kind) return &part;
@@ -243,7 +237,7 @@ ast::OptExpr iso_weekday(Expression& node, D target) {
 }
 
 ast::OptExpr any_value_as_max(Expression& node, D target) {
-  if (std::find(std::begin(kAnyValueAsMax), std::end(kAnyValueAsMax), target) ==
+  if (std::find(std::begin(kAnyValueAsMax), std::end(kAnyValueAsMax), rules_of(target)) ==
       std::end(kAnyValueAsMax))
     return std::nullopt;
   auto& agg = node.as<ast::AggFunc>();
@@ -339,7 +333,7 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
   if (node.empty()) return std::nullopt;
   if (node.is(Kind::Function) || node.is(Kind::AggregateFunction)) {
     for (const LackedCalls& row : kLackedCalls) {
-      if (row.target != target) continue;
+      if (row.target != rules_of(target)) continue;
       const std::string& name = node.is(Kind::Function) ? node.get<Kind::Function>().name
                                                         : node.get<Kind::AggregateFunction>().name;
       const std::string upper = upper_name(name);
@@ -348,7 +342,8 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
     }
     return std::nullopt;
   }
-  if (!lacked_sets()[static_cast<std::size_t>(target)][static_cast<std::size_t>(node.kind())])
+  if (!lacked_sets()[static_cast<std::size_t>(rules_of(target))]
+                    [static_cast<std::size_t>(node.kind())])
     return std::nullopt;
   return SqlError::unsupported(std::string(gen::function_name_of(node.kind())),
                                std::string(dialect_name(target)));
