@@ -51,6 +51,7 @@ struct ExtractTarget {
 const ExtractTarget kExtractTargets[] = {
     {D::Postgres, {}},
     {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
+    {D::Teradata, {Kind::Quarter, Kind::DayOfWeek, Kind::DayOfYear, Kind::WeekOfYear}},
     {D::TSql, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
 };
 // How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
@@ -65,7 +66,11 @@ constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
 constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 
 // Targets without approximate distinct counts, which count exactly instead.
-constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive};
+constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive, D::Teradata};
+
+// Targets whose STDDEV and VARIANCE are the population ones (Hive) or absent: the sample ones by
+// their own names.
+constexpr D kSampleByName[] = {D::Hive, D::Teradata};
 
 // Targets without ANY_VALUE, which take the greatest value: one of the group's values too.
 constexpr D kAnyValueAsMax[] = {D::Teradata, D::Exasol, D::Hive, D::TSql};
@@ -137,7 +142,20 @@ const Lacked kLacked[] = {
                  Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::JsonArray,
                  Kind::JSONArray, Kind::JsonObject, Kind::JSONObject, Kind::JsonArrayAgg,
                  Kind::JSONArrayAgg, Kind::JsonObjectAgg, Kind::JSONObjectAgg}},
-    {D::Teradata, {Kind::AnyValue, Kind::Repeat}},
+    {D::Teradata, {Kind::AnyValue, Kind::Repeat, Kind::Mode, Kind::Quarter, Kind::DayOfWeek,
+                   Kind::DayOfYear, Kind::WeekOfYear, Kind::Second, Kind::ArrayAgg,
+                   Kind::ArrayConcatAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+                   Kind::BitwiseXorAgg, Kind::StringAgg, Kind::ListAgg, Kind::GroupConcat,
+                   Kind::Overlay, Kind::Normalize, Kind::StartsWith, Kind::EndsWith,
+                   Kind::CharFunc, Kind::Epoch, Kind::EpochMs, Kind::ArrayContains,
+                   Kind::ArrayPosition, Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse,
+                   Kind::ArrayDistinct, Kind::ArrayCompact, Kind::ArrayIntersect,
+                   Kind::ArrayExcept, Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt,
+                   Kind::Explode, Kind::ExplodeOuter, Kind::MapKeys, Kind::MapValues,
+                   Kind::MapContainsKey, Kind::MapFromArrays, Kind::MapFromEntries, Kind::ToMap,
+                   Kind::MapFunc, Kind::Map, Kind::List, Kind::ArrayToString, Kind::JsonExtract,
+                   Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::JsonKeys,
+                   Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof}},
 };
 // clang-format on
 
@@ -155,7 +173,9 @@ const LackedCalls kLackedCalls[] = {
     {D::Hive, {"LIST"}},
     {D::TSql, {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::Exasol, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
-    {D::Teradata, {"REPEAT"}},
+    {D::Teradata,
+     {"REPEAT", "ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "GROUP_CONCAT",
+      "LIST", "LISTAGG", "MAP", "MD5", "SHA1", "SHA2", "STRING_AGG"}},
 };
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
@@ -281,6 +301,12 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
   }
   if (kind == Kind::AnyValue)
     if (ast::OptExpr max = any_value_as_max(node, target)) return max;
+  if ((kind == Kind::Stddev || kind == Kind::Variance) &&
+      std::find(std::begin(kSampleByName), std::end(kSampleByName), target) !=
+          std::end(kSampleByName)) {
+    node.retag(kind == Kind::Stddev ? Kind::StddevSamp : Kind::VarSamp);
+    return std::nullopt;
+  }
   if (counts_exactly(kind, target)) {
     auto& agg = node.as<ast::AggFunc>();
     std::vector<Expression> args;

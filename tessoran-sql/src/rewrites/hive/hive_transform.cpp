@@ -144,8 +144,7 @@ Result<Expression> hive_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {.nvl = true})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
-  const Kind kind = node.kind();
-  switch (kind) {
+  switch (node.kind()) {
     case Kind::Function: {
       TESSORAN_TRY(ast::OptExpr partial,
                    spark_family_partial_call(node.get<Kind::Function>(), DialectType::Hive));
@@ -204,15 +203,6 @@ Result<Expression> hive_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("ARRAY_CONTAINS", make_call("MAP_KEYS", std::move(f.this_)),
                        std::move(f.expression));
-    }
-    // Hive's STDDEV and VARIANCE are the population ones.
-    case Kind::Stddev:
-    case Kind::Variance: {
-      auto agg = std::move(node).take<ast::AggFunc>();
-      Expression sample =
-          make_call(kind == Kind::Stddev ? "STDDEV_SAMP" : "VAR_SAMP", std::move(agg.this_));
-      sample.get<Kind::Function>().distinct = agg.distinct;
-      return sample;
     }
     case Kind::ArrayPosition:
       return std::unexpected(SqlError::unsupported("ARRAY_POSITION", "hive"));
