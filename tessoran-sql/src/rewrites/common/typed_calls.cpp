@@ -68,6 +68,15 @@ constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 // Targets without approximate distinct counts, which count exactly instead.
 constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive, D::Teradata};
 
+// Targets without CONTAINS, which find the text with a position call: > 0 where found.
+struct PositionCall {
+  D target;
+  std::string_view name;
+  bool search_first;
+};
+constexpr PositionCall kContainsBy[] = {
+    {D::Hive, "LOCATE", true}, {D::Exasol, "INSTR", false}, {D::Teradata, "INSTR", false}};
+
 // Targets whose STDDEV and VARIANCE are the population ones (Hive) or absent: the sample ones by
 // their own names.
 constexpr D kSampleByName[] = {D::Hive, D::Teradata};
@@ -90,6 +99,13 @@ constexpr Kind kArrayAndMapCalls[] = {
     Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
     Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::ArrayAgg, Kind::ArrayConcatAgg,
     Kind::ArrayToString};
+
+// JSON built, inspected or tested by path, for targets whose JSON functions are others.
+constexpr Kind kJsonCalls[] = {
+    Kind::JsonQuery, Kind::JSONExists, Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys,
+    Kind::JsonType, Kind::JSONType, Kind::JsonArray, Kind::JSONArray,
+    Kind::JsonObject, Kind::JSONObject, Kind::JsonArrayAgg, Kind::JSONArrayAgg,
+    Kind::JsonObjectAgg, Kind::JSONObjectAgg};
 
 const Lacked kLacked[] = {
     {D::Postgres, {Kind::Median, Kind::ArrayConcatAgg, Kind::Contains, Kind::EndsWith,
@@ -122,11 +138,7 @@ const Lacked kLacked[] = {
                Kind::Overlay, Kind::Normalize, Kind::CharFunc, Kind::Epoch, Kind::EpochMs,
                Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse, Kind::ArrayCompact,
                Kind::ElementAt, Kind::ExplodeOuter, Kind::MapFromArrays, Kind::MapFromEntries,
-               Kind::List, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
-               Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys, Kind::JsonType,
-               Kind::JSONType, Kind::Typeof, Kind::JsonArray, Kind::JSONArray, Kind::JsonObject,
-               Kind::JSONObject, Kind::JsonArrayAgg, Kind::JSONArrayAgg, Kind::JsonObjectAgg,
-               Kind::JSONObjectAgg, Kind::ToNumber}},
+               Kind::List, Kind::JsonValue, Kind::Typeof, Kind::ToNumber}},
     {D::TSql, {Kind::ArrayToString, Kind::Median, Kind::Mode, Kind::BitwiseAndAgg,
                Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Overlay,
                Kind::Initcap, Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
@@ -137,11 +149,7 @@ const Lacked kLacked[] = {
     {D::Exasol, {Kind::AnyValue, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
                  Kind::Normalize, Kind::StartsWith, Kind::EndsWith, Kind::CharFunc,
                  Kind::DayOfWeek, Kind::DayOfYear, Kind::Epoch, Kind::EpochMs,
-                 Kind::UnixToTime, Kind::MapFunc, Kind::Map, Kind::JsonExtract,
-                 Kind::JsonQuery, Kind::JSONExists, Kind::JsonArrayLength, Kind::JsonKeys,
-                 Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::JsonArray,
-                 Kind::JSONArray, Kind::JsonObject, Kind::JSONObject, Kind::JsonArrayAgg,
-                 Kind::JSONArrayAgg, Kind::JsonObjectAgg, Kind::JSONObjectAgg}},
+                 Kind::UnixToTime, Kind::MapFunc, Kind::Map, Kind::JsonExtract, Kind::ToJson}},
     {D::Teradata, {Kind::AnyValue, Kind::Repeat, Kind::Mode, Kind::Quarter, Kind::DayOfWeek,
                    Kind::DayOfYear, Kind::WeekOfYear, Kind::Second, Kind::ArrayAgg,
                    Kind::ArrayConcatAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
@@ -190,6 +198,7 @@ const OnlyIn kOnlyIn[] = {
 
 // Targets without arrays or maps lack every call over them.
 constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::TSql, D::Exasol};
+constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol};
 
 // Fabric writes through T-SQL's rules: it has and lacks the calls T-SQL has and lacks.
 constexpr D rules_of(D target) { return target == D::Fabric ? D::TSql : target; }
@@ -206,6 +215,8 @@ const std::array<KindSet, kDialectCount>& lacked_sets() {
       for (Kind kind : row.kinds) add(row.target, kind);
     for (D target : kWithoutArrays)
       for (Kind kind : kArrayAndMapCalls) add(target, kind);
+    for (D target : kWithoutJsonCalls)
+      for (Kind kind : kJsonCalls) add(target, kind);
     for (const OnlyIn& row : kOnlyIn)
       for (D target : all_dialects())
         if (std::find(row.targets.begin(), row.targets.end(), target) == row.targets.end())
@@ -267,6 +278,18 @@ ast::OptExpr any_value_as_max(Expression& node, D target) {
       .this_ = std::move(agg.this_), .distinct = agg.distinct, .filter = std::move(agg.filter)});
 }
 
+ast::OptExpr contains_by_position(Expression& node, D target) {
+  for (const PositionCall& row : kContainsBy) {
+    if (row.target != target) continue;
+    auto& f = node.as<ast::BinaryFunc>();
+    Expression call = row.search_first
+                          ? make_call(row.name, std::move(f.expression), std::move(f.this_))
+                          : make_call(row.name, std::move(f.this_), std::move(f.expression));
+    return make_binary(Kind::Gt, std::move(call), make_number("0"));
+  }
+  return std::nullopt;
+}
+
 bool counts_exactly(Kind kind, D target) {
   return (kind == Kind::ApproxDistinct || kind == Kind::ApproxCountDistinct) &&
          std::find(std::begin(kExactCounts), std::end(kExactCounts), target) !=
@@ -301,6 +324,8 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
   }
   if (kind == Kind::AnyValue)
     if (ast::OptExpr max = any_value_as_max(node, target)) return max;
+  if (kind == Kind::Contains)
+    if (ast::OptExpr found = contains_by_position(node, target)) return found;
   if ((kind == Kind::Stddev || kind == Kind::Variance) &&
       std::find(std::begin(kSampleByName), std::end(kSampleByName), target) !=
           std::end(kSampleByName)) {

@@ -194,11 +194,6 @@ Result<Expression> exasol_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
     }
-    case Kind::Contains: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      return make_binary(Kind::Gt, make_call("INSTR", std::move(f.this_), std::move(f.expression)),
-                         make_number("0"));
-    }
     case Kind::DayOfMonth: return make_call("DAY", std::move(node.as<ast::UnaryFunc>().this_));
     // JSON is text here, and JSON_VALUE reads a scalar from it.
     case Kind::ParseJson: return std::move(node.as<ast::UnaryFunc>().this_);

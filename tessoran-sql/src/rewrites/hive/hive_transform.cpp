@@ -194,11 +194,6 @@ Result<Expression> hive_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::StartsWith:
     case Kind::EndsWith: return prefix_test(std::move(node));
-    case Kind::Contains: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      return make_binary(Kind::Gt, make_call("LOCATE", std::move(f.expression), std::move(f.this_)),
-                         make_number("0"));
-    }
     case Kind::MapContainsKey: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("ARRAY_CONTAINS", make_call("MAP_KEYS", std::move(f.this_)),

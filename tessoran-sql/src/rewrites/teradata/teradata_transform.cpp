@@ -137,11 +137,6 @@ Result<Expression> teradata_transform_expr(Expression node) {
     case Kind::Coalesce: node.get<Kind::Coalesce>().original_name.reset(); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
     case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
-    case Kind::Contains: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      return make_binary(Kind::Gt, make_call("INSTR", std::move(f.this_), std::move(f.expression)),
-                         make_number("0"));
-    }
     // Only days have a counterpart here.
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
