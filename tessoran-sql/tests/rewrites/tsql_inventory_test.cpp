@@ -127,6 +127,9 @@ TEST(TsqlRuleInventory, Calls) {
        "Unsupported: CONTAINS is not supported in tsql"},
       {"SELECT DAYOFWEEK(d)", D::Generic, D::Fabric,
        "Unsupported: DAY_OF_WEEK is not supported in fabric"},
+      // T-SQL has no LATERAL: only a derived table becomes an APPLY.
+      {"SELECT u.x FROM t CROSS JOIN LATERAL UNNEST(t.arr) AS u(x)", D::Postgres, D::TSql,
+       "Unsupported: LATERAL is not supported in tsql"},
   };
   check_all(refusals);
 }

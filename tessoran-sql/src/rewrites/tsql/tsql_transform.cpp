@@ -224,6 +224,9 @@ Result<Expression> tsql_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Unnest: return make_call("OPENJSON", std::move(node.get<Kind::Unnest>().this_));
+    // A LATERAL item or view other than a derived table (which the join rule below makes an
+    // APPLY) has no T-SQL form: OPENJSON's columns are not the unnested values'.
+    case Kind::Lateral: return std::unexpected(SqlError::unsupported("LATERAL", "tsql"));
     case Kind::Random: return Expression::make<Kind::Rand>({});
     case Kind::Uuid: return make_call("NEWID", std::vector<Expression>{});
     case Kind::AutoIncrementColumnConstraint:
