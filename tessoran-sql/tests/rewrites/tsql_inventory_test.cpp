@@ -11,7 +11,7 @@
 //   triple-quoted and dollar strings): named by the same table as the rows below.
 // Written otherwise on purpose: ARRAY_AGG and ARRAY_TO_STRING are refused rather than written
 // as STRING_AGG, which joins text instead of building an array and takes no call without a
-// separator.
+// separator; EXPLODE and UNNEST become OPENJSON in FROM only, as a select list takes no rows.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -33,7 +33,7 @@ TEST(TsqlRuleInventory, Nodes) {
       {"SELECT CHR(65), REPEAT(s, 3), NVL(a, b)", D::Oracle, D::TSql,
        "SELECT CHAR(65), REPLICATE(s, 3), ISNULL(a, b)"},
       {"SELECT IF(c, x, y), IF(c, x)", D::MySql, D::TSql, "SELECT IIF(c, x, y), IIF(c, x, NULL)"},
-      {"SELECT EXPLODE(a)", D::Spark, D::TSql, "SELECT OPENJSON(a)"},
+      {"SELECT * FROM UNNEST(a)", D::Postgres, D::TSql, "SELECT * FROM OPENJSON(a)"},
       {"SELECT RAND(), UUID()", D::Generic, D::TSql, "SELECT RAND(), NEWID()"},
       // T-SQL writes IDENTITY without parentheses or with both seed and increment.
       {"CREATE TABLE t (a INT AUTO_INCREMENT)", D::MySql, D::TSql,
@@ -127,6 +127,9 @@ TEST(TsqlRuleInventory, Calls) {
        "Unsupported: CONTAINS is not supported in tsql"},
       {"SELECT DAYOFWEEK(d)", D::Generic, D::Fabric,
        "Unsupported: DAY_OF_WEEK is not supported in fabric"},
+      // OPENJSON gives rows only as a FROM item.
+      {"SELECT EXPLODE(a)", D::Spark, D::TSql,
+       "Unsupported: EXPLODE or UNNEST in a select list is not supported in tsql"},
       // T-SQL has no LATERAL: only a derived table becomes an APPLY.
       {"SELECT u.x FROM t CROSS JOIN LATERAL UNNEST(t.arr) AS u(x)", D::Postgres, D::TSql,
        "Unsupported: LATERAL is not supported in tsql"},

@@ -138,7 +138,15 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
       if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, NullKey::Case);
-      for (Expression& p : select.expressions) p = projection_assignment(std::move(p));
+      for (Expression& p : select.expressions) {
+        // OPENJSON, what EXPLODE and UNNEST become, gives rows only as a FROM item.
+        const Expression& item = p.is(Kind::Alias) ? p.get<Kind::Alias>().this_ : p;
+        if (const auto* call = item.try_get<Kind::Function>();
+            call && upper_name_is(call->name, "OPENJSON"))
+          return std::unexpected(
+              SqlError::unsupported("EXPLODE or UNNEST in a select list", "tsql"));
+        p = projection_assignment(std::move(p));
+      }
       if (select.with)
         for (ast::Cte& cte : select.with->ctes)
           if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
