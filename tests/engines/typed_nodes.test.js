@@ -41,13 +41,8 @@ const KNOWN = {
     "SELECT JSON_OBJECT('a', i) FROM t": PG16,
     'SELECT JSON_ARRAYAGG(i) FROM t': PG16,
     'SELECT JSON_OBJECTAGG(s, i) FROM t': PG16,
-    'SELECT LOG(2, x) FROM t': 'LOG of two arguments takes NUMERIC only; the writer adds no cast',
   },
-  sqlite: Object.fromEntries([
-    "SELECT STRING_AGG(s, ',' ORDER BY s) FROM t",
-    "SELECT GROUP_CONCAT(DISTINCT s ORDER BY s SEPARATOR ';') FROM t",
-  ].map((sql) => [sql, 'GROUP_CONCAT is written with its ORDER BY before the separator; '
-    + 'SQLite (3.44 and later) takes it after the last argument'])),
+  sqlite: {},
   mariadb: {
     'SELECT ANY_VALUE(s) FROM t': 'MySQL has ANY_VALUE; MariaDB, the test server, has not',
   },

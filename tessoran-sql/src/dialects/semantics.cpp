@@ -1,5 +1,5 @@
 // Each dialect's NULL order, integer division, unit letters and lateral aliases, in numbering
-// order.
+// order; and what its one-argument LOG computes.
 #include "dialects/semantics.h"
 
 #include <array>
@@ -50,7 +50,23 @@ constexpr std::array<DialectSemantics, kDialectCount> kSemantics = {{
     {N::Large, V::Integer},                                       // DataFusion
 }};
 
+using D = DialectType;
+constexpr D kDecimalLogs[] = {D::Generic,     D::Postgres,  D::DuckDb,      D::Sqlite,
+                              D::Redshift,    D::Teradata,  D::Materialize, D::RisingWave,
+                              D::CockroachDb, D::DataFusion};
+constexpr D kNaturalLogs[] = {D::MySql, D::BigQuery, D::Hive,        D::Spark,
+                              D::TSql,  D::Fabric,   D::ClickHouse,  D::Databricks,
+                              D::Drill, D::Dremio,   D::SingleStore, D::TiDb};
+
 }  // namespace
+
+OneArgumentLog one_argument_log(DialectType dialect) {
+  for (D d : kDecimalLogs)
+    if (d == dialect) return OneArgumentLog::Decimal;
+  for (D d : kNaturalLogs)
+    if (d == dialect) return OneArgumentLog::Natural;
+  return OneArgumentLog::Unknown;
+}
 
 const DialectSemantics& dialect_semantics(DialectType dialect) {
   const auto index = static_cast<std::size_t>(dialect);

@@ -52,6 +52,15 @@ struct DialectSemantics {
 
 const DialectSemantics& dialect_semantics(DialectType dialect);
 
+// What LOG of one argument computes.
+enum class OneArgumentLog : uint8_t {
+  Unknown,  // no such call, or not known: a writer spells the decimal one LOG10
+  Decimal,  // the logarithm to base 10
+  Natural,  // the natural logarithm, LN
+};
+
+OneArgumentLog one_argument_log(DialectType dialect);
+
 // Whether NULL sorts first in an item of this direction; nothing when the ordering is unknown.
 // A `nulls_first` flag equal to this value says no more than the item without the flag.
 inline std::optional<bool> default_nulls_first(NullOrdering ordering, bool desc) {

@@ -10,6 +10,7 @@
 #include "ast/func2_b.h"
 #include "ast/func2_c.h"
 #include "ast/ops.h"
+#include "dialects/semantics.h"
 #include "generator/generator.h"
 
 namespace tessoran {
@@ -240,7 +241,11 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     case Kind::Log: {
       const auto& f = e.get<Kind::Log>();
       if (!f.base) {
-        write_function_name("LOG");
+        // The tree's LOG without a base is the decimal one, which LOG10 names wherever LOG(x)
+        // is another logarithm or no call at all.
+        const bool decimal = !config.dialect || dialects::one_argument_log(*config.dialect) ==
+                                                    dialects::OneArgumentLog::Decimal;
+        write_function_name(decimal ? "LOG" : "LOG10");
         write('(');
         TESSORAN_GEN_TRY(generate_expression(f.this_));
         write(')');

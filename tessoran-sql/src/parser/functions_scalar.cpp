@@ -11,6 +11,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "dialects/semantics.h"
 #include "parser/functions_common.h"
 #include "parser/functions_generic.h"
 #include "parser/query.h"
@@ -127,10 +128,8 @@ Result<Expression> log_form(Parser& p, const FunctionCall&) {
     return Expression::make<Kind::Log>(std::move(log));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  // A one-argument LOG is the natural logarithm in these dialects.
-  if (p.is_dialect_any({DialectType::MySql, DialectType::BigQuery, DialectType::Hive,
-                        DialectType::Spark, DialectType::TSql, DialectType::ClickHouse,
-                        DialectType::Databricks, DialectType::Drill, DialectType::Dremio}))
+  // A LOG without a base is the decimal one in the tree: the natural one reads as LN.
+  if (p.dialect && dialects::one_argument_log(*p.dialect) == dialects::OneArgumentLog::Natural)
     return unary(Kind::Ln, std::move(first));
   return Expression::make<Kind::Log>(ast::LogFunc{.this_ = std::move(first)});
 }

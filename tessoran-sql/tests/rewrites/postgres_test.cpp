@@ -9,6 +9,11 @@ namespace {
 
 TEST(PostgresRewrites, NodesAndDateDifferences) {
   const Case cases[] = {
+      // LOG with a base takes NUMERIC only; LOG(x) is decimal, and the natural LOG of other
+      // dialects is LN. BigQuery names the value first.
+      {"SELECT LOG(y, x), LOG(CAST(x AS NUMERIC), 10), LOG(x)", D::BigQuery, D::Postgres,
+       "SELECT LOG(CAST(x AS DECIMAL), CAST(y AS DECIMAL)), LOG(10, CAST(x AS DECIMAL)), LN(x)"},
+      {"SELECT LOG(2, 8), LOG(x)", D::Postgres, D::Postgres, "SELECT LOG(2, 8), LOG(x)"},
       // DATEDIFF counts the month boundaries crossed; TIMESTAMPDIFF, and DATEDIFF where it
       // means TIMESTAMPDIFF, counts whole months.
       {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Postgres,

@@ -455,7 +455,14 @@ TEST(HiveRuleInventory, Calls) {
        "SELECT GET_JSON_OBJECT(j, '$.a')"},
       {"SELECT LEN(s)", D::TSql, D::Hive, "SELECT LENGTH(s)"},
       {"SELECT CEILING(x)", D::TSql, D::Hive, "SELECT CEIL(x)"},
-      {"SELECT CEIL(x, 2)", D::Snowflake, D::Hive, "SELECT CEIL(x, 2)"},
+      // LOG(x) of a reader whose LOG is decimal; Hive's own LOG(x) is the natural one.
+      {"SELECT LOG(x), LOG(2, x)", D::Postgres, D::Hive, "SELECT LOG10(x), LOG(2, x)"},
+      {"SELECT LOG(x)", D::Hive, D::Hive, "SELECT LN(x)"},
+      // Hive's STDDEV and VARIANCE are the population ones.
+      {"SELECT STDDEV(x), VARIANCE(x), ANY_VALUE(s), APPROX_COUNT_DISTINCT(s)", D::Snowflake,
+       D::Hive, "SELECT STDDEV_SAMP(x), VAR_SAMP(x), MAX(s), COUNT(DISTINCT s)"},
+      {"SELECT CONTAINS(s, 'a'), MAP_CONTAINS_KEY(m, 'k')", D::Spark, D::Hive,
+       "SELECT LOCATE('a', s) > 0, ARRAY_CONTAINS(MAP_KEYS(m), 'k')"},
       {"SELECT RANDOM(), RANDOM(7)", D::Snowflake, D::Hive, "SELECT RAND(), RAND(7)"},
       {"SELECT NOW(), CURRENT_DATE()", D::MySql, D::Hive, "SELECT CURRENT_TIMESTAMP, CURRENT_DATE"},
       {"SELECT CURRENT_TIMESTAMP(), CURRENT_DATE", D::Generic, D::Hive,
@@ -494,6 +501,15 @@ TEST(HiveRuleInventory, Calls) {
   const Refusal refused[] = {
       {"SELECT DATE_TRUNC('day', d)", D::Postgres, D::Hive,
        "Unsupported: DATE_TRUNC to this unit is not supported in hive"},
+      // Hive's CEIL and FLOOR take no scale; scaling a DOUBLE by 10^n first rounds 1.1 up to 1.11.
+      {"SELECT CEIL(x, 2)", D::Snowflake, D::Hive,
+       "Unsupported: CEIL with a scale is not supported in hive"},
+      {"SELECT FLOOR(x, 2)", D::Snowflake, D::Hive,
+       "Unsupported: FLOOR with a scale is not supported in hive"},
+      // A count of milliseconds since 1970: FROM_UNIXTIME takes whole seconds.
+      {"SELECT EPOCH_MS(i)", D::DuckDb, D::Hive, "Unsupported: EPOCH_MS is not supported in hive"},
+      {"SELECT MEDIAN(x)", D::Snowflake, D::Hive, "Unsupported: MEDIAN is not supported in hive"},
+      {"SELECT ATAN2(y, x)", D::Spark, D::Hive, "Unsupported: ATAN2 is not supported in hive"},
   };
   check_all(refused);
 }

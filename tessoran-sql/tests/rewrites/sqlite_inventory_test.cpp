@@ -61,8 +61,24 @@ TEST(SqliteRuleInventory, Aggregates) {
       {"SELECT STRING_AGG(x, ',')", D::Postgres, D::Sqlite, "SELECT GROUP_CONCAT(x, ',')"},
       {"SELECT LISTAGG(x, ';')", D::Snowflake, D::Sqlite, "SELECT GROUP_CONCAT(x, ';')"},
       {"SELECT ANY_VALUE(x)", D::Snowflake, D::Sqlite, "SELECT MAX(x)"},
+      // A DISTINCT aggregate takes one argument here: the comma is GROUP_CONCAT's own.
+      {"SELECT GROUP_CONCAT(DISTINCT x)", D::MySql, D::Sqlite, "SELECT GROUP_CONCAT(DISTINCT x)"},
+      {"SELECT STRING_AGG(DISTINCT x, ',')", D::Postgres, D::Sqlite,
+       "SELECT GROUP_CONCAT(DISTINCT x)"},
   };
   check_all(cases);
+  // No ORDER BY in an aggregate before SQLite 3.44, and no separator beside DISTINCT.
+  const Refusal refusals[] = {
+      {"SELECT STRING_AGG(x, ',' ORDER BY x)", D::Postgres, D::Sqlite,
+       "Unsupported: GROUP_CONCAT with ORDER BY is not supported in sqlite"},
+      {"SELECT GROUP_CONCAT(x ORDER BY y)", D::MySql, D::Sqlite,
+       "Unsupported: GROUP_CONCAT with ORDER BY is not supported in sqlite"},
+      {"SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY x)", D::Snowflake, D::Sqlite,
+       "Unsupported: GROUP_CONCAT with ORDER BY is not supported in sqlite"},
+      {"SELECT GROUP_CONCAT(DISTINCT x SEPARATOR ';')", D::MySql, D::Sqlite,
+       "Unsupported: GROUP_CONCAT of DISTINCT values with a separator is not supported in sqlite"},
+  };
+  check_all(refusals);
 }
 
 }  // namespace

@@ -47,8 +47,35 @@ TEST(TeradataRewrites, NodesAndCalls) {
        "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH:MI:SS'), STR_TO_TIME(s, f)"},
       {"SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b)", D::Generic, D::Teradata,
        "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
+      // Days between two dates are their difference; ANY_VALUE takes one of the values.
+      {"SELECT DATEDIFF(a, b), 2 * DATEDIFF(DAY, b, a)", D::MySql, D::Teradata,
+       "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), 2 * (CAST(a AS DATE) - CAST(b AS DATE))"},
+      {"SELECT DATEDIFF(day, b, a), ANY_VALUE(s)", D::Snowflake, D::Teradata,
+       "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), MAX(s)"},
+      // LOG is decimal here and has no base: another base divides natural logarithms.
+      {"SELECT LOG(x), LOG(10, x), 1 / LOG(2, x), LN(x)", D::Postgres, D::Teradata,
+       "SELECT LOG(x), LOG(x), 1 / (LN(x) / LN(2)), LN(x)"},
+      {"SELECT LOG(x)", D::Spark, D::Teradata, "SELECT LN(x)"},
+      // Teradata names only the sample and population deviations, has no IF and no YEAR().
+      {"SELECT STDDEV(x), VARIANCE(x), IF(a, 1, 2), YEAR(d), HOUR(ts)", D::Generic, D::Teradata,
+       "SELECT STDDEV_SAMP(x), VAR_SAMP(x), CASE WHEN a THEN 1 ELSE 2 END, EXTRACT(YEAR FROM d), "
+       "EXTRACT(HOUR FROM ts)"},
+      {"SELECT CONTAINS(s, 'a'), APPROX_DISTINCT(s), ARRAY_SIZE(arr)", D::Generic, D::Teradata,
+       "SELECT INSTR(s, 'a') > 0, COUNT(DISTINCT s), CARDINALITY(arr)"},
   };
   check_all(cases);
+  const Refusal refusals[] = {
+      {"SELECT DATEDIFF(month, a, b)", D::Snowflake, D::Teradata,
+       "Unsupported: DATEDIFF by MONTH is not supported in teradata"},
+      {"SELECT REPEAT(s, 2)", D::Generic, D::Teradata,
+       "Unsupported: REPEAT is not supported in teradata"},
+      {"SELECT ANY_VALUE(s HAVING MAX x)", D::BigQuery, D::Teradata,
+       "Unsupported: ANY_VALUE is not supported in teradata"},
+      {"SELECT STRING_AGG(s, ',')", D::Postgres, D::Teradata,
+       "Unsupported: STRING_AGG is not supported in teradata"},
+      {"SELECT MD5(s)", D::MySql, D::Teradata, "Unsupported: MD5 is not supported in teradata"},
+  };
+  check_all(refusals);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 //   clause, which names the projections first;
 // - an `Aliases` projection and the literal kinds no T-SQL projection is read as (byte, bit,
 //   triple-quoted and dollar strings): named by the same table as the rows below.
+// Written otherwise on purpose: ARRAY_AGG and ARRAY_TO_STRING are refused rather than written
+// as STRING_AGG, which joins text instead of building an array and takes no call without a
+// separator; EXPLODE and UNNEST become OPENJSON in FROM only, as a select list takes no rows.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -30,7 +33,7 @@ TEST(TsqlRuleInventory, Nodes) {
       {"SELECT CHR(65), REPEAT(s, 3), NVL(a, b)", D::Oracle, D::TSql,
        "SELECT CHAR(65), REPLICATE(s, 3), ISNULL(a, b)"},
       {"SELECT IF(c, x, y), IF(c, x)", D::MySql, D::TSql, "SELECT IIF(c, x, y), IIF(c, x, NULL)"},
-      {"SELECT EXPLODE(a)", D::Spark, D::TSql, "SELECT OPENJSON(a)"},
+      {"SELECT * FROM UNNEST(a)", D::Postgres, D::TSql, "SELECT * FROM OPENJSON(a)"},
       {"SELECT RAND(), UUID()", D::Generic, D::TSql, "SELECT RAND(), NEWID()"},
       // T-SQL writes IDENTITY without parentheses or with both seed and increment.
       {"CREATE TABLE t (a INT AUTO_INCREMENT)", D::MySql, D::TSql,
@@ -95,8 +98,43 @@ TEST(TsqlRuleInventory, Calls) {
        "SELECT DATEADD(DAY, 1, d), DATEDIFF(DAY, a, b), DATEADD(MONTH, 1, d)"},
       {"SELECT DATETRUNC(month, d)", D::TSql, D::TSql, "SELECT DATETRUNC(MONTH, d)"},
       {"SELECT EXTRACT(YEAR FROM d)", D::Postgres, D::TSql, "SELECT DATEPART(YEAR, d)"},
+      // Digests as the lower-case hex text the other dialects give, not HASHBYTES' bytes.
+      {"SELECT MD5(s), SHA1(s), SHA(s)", D::MySql, D::TSql,
+       "SELECT LOWER(CONVERT(VARCHAR(32), HASHBYTES('MD5', s), 2)), "
+       "LOWER(CONVERT(VARCHAR(40), HASHBYTES('SHA1', s), 2)), "
+       "LOWER(CONVERT(VARCHAR(40), HASHBYTES('SHA1', s), 2))"},
+      {"SELECT SHA2(s, 512), SHA2(s, 0)", D::Spark, D::Fabric,
+       "SELECT LOWER(CONVERT(VARCHAR(128), HASHBYTES('SHA2_512', s), 2)), "
+       "LOWER(CONVERT(VARCHAR(64), HASHBYTES('SHA2_256', s), 2))"},
+      // Typed calls in T-SQL's terms; WEEKOFYEAR counts ISO weeks.
+      {"SELECT WEEKOFYEAR(d), HOUR(ts), SECOND(ts), QUARTER(d), YEAR(d)", D::Generic, D::TSql,
+       "SELECT DATEPART(ISO_WEEK, d), DATEPART(HOUR, ts), DATEPART(SECOND, ts), "
+       "DATEPART(QUARTER, d), YEAR(d)"},
+      {"SELECT ANY_VALUE(s), COUNT_IF(i > 1), APPROX_DISTINCT(s), LOG(x)", D::Generic, D::TSql,
+       "SELECT MAX(s), SUM(CASE WHEN i > 1 THEN 1 ELSE 0 END), APPROX_COUNT_DISTINCT(s), "
+       "LOG10(x)"},
   };
   check_all(cases);
+  // T-SQL has no arrays: the calls over them are refused, not written as string aggregation.
+  const Refusal refusals[] = {
+      {"SELECT ARRAY_AGG(i)", D::Generic, D::TSql,
+       "Unsupported: ARRAY_AGG is not supported in tsql"},
+      {"SELECT ARRAY_TO_STRING(arr, ',')", D::Postgres, D::Fabric,
+       "Unsupported: ARRAY_TO_STRING is not supported in fabric"},
+      {"SELECT SHA2(s, 384)", D::Spark, D::TSql,
+       "Unsupported: SHA2 of another length than 256 or 512 is not supported in tsql"},
+      {"SELECT CONTAINS(s, 'a')", D::Generic, D::TSql,
+       "Unsupported: CONTAINS is not supported in tsql"},
+      {"SELECT DAYOFWEEK(d)", D::Generic, D::Fabric,
+       "Unsupported: DAY_OF_WEEK is not supported in fabric"},
+      // OPENJSON gives rows only as a FROM item.
+      {"SELECT EXPLODE(a)", D::Spark, D::TSql,
+       "Unsupported: EXPLODE or UNNEST in a select list is not supported in tsql"},
+      // T-SQL has no LATERAL: only a derived table becomes an APPLY.
+      {"SELECT u.x FROM t CROSS JOIN LATERAL UNNEST(t.arr) AS u(x)", D::Postgres, D::TSql,
+       "Unsupported: LATERAL is not supported in tsql"},
+  };
+  check_all(refusals);
 }
 
 // Names given to the unnamed projections of a derived table or CTE without a column list.

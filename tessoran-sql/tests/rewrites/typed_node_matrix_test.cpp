@@ -43,6 +43,49 @@ struct Absent {
   std::vector<std::string_view> names;
 };
 
+// clang-format off
+// Hive: the calls it lacks or spells otherwise (its STDDEV and VARIANCE are the population ones).
+const std::vector<std::string_view> kHiveAbsent = {
+    "STDDEV", "VARIANCE", "MEDIAN", "MODE", "ANY_VALUE", "ARRAY_CONCAT_AGG",
+    "APPROX_COUNT_DISTINCT", "APPROX_DISTINCT", "BIT_AND", "BIT_OR", "BIT_XOR", "NTH_VALUE",
+    "ATAN2", "OVERLAY", "NORMALIZE", "CONTAINS", "EPOCH", "EPOCH_MS", "ARRAY_APPEND",
+    "ARRAY_PREPEND", "ARRAY_REVERSE", "ARRAY_COMPACT", "ELEMENT_AT", "EXPLODE_OUTER",
+    "MAP_CONTAINS_KEY", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "LIST", "JSON_QUERY", "JSON_VALUE",
+    "JSON_EXISTS", "JSON_ARRAY_LENGTH", "JSON_KEYS", "JSON_TYPE", "TYPEOF", "JSON_ARRAY",
+    "JSON_OBJECT", "JSON_ARRAYAGG", "JSON_OBJECTAGG", "TO_NUMBER"};
+
+// Exasol: no arrays or maps, and the calls it spells otherwise.
+const std::vector<std::string_view> kExasolAbsent = {
+    "ANY_VALUE", "ARRAY_AGG", "ARRAY_LENGTH", "ARRAY_SIZE", "CARDINALITY", "ARRAY_CONTAINS",
+    "ARRAY_TO_STRING", "COUNT_IF", "CONTAINS", "STARTS_WITH", "ENDS_WITH", "NORMALIZE", "DAYOFWEEK",
+    "DAYOFMONTH", "DAYOFYEAR", "EPOCH", "EPOCH_MS", "MAP", "LIST", "COLLECT_SET", "COLLECT_LIST",
+    "JSON_EXTRACT", "JSON_EXTRACT_SCALAR", "JSON_QUERY", "JSON_EXISTS", "PARSE_JSON", "TO_JSON",
+    "JSON_KEYS", "SHA2", "MD5", "SHA1", "DATEDIFF"};
+
+// Teradata: no string aggregation, maps or IF, and the calls it spells otherwise.
+const std::vector<std::string_view> kTeradataAbsent = {
+    "DATEDIFF", "ANY_VALUE", "REPEAT", "STDDEV", "VARIANCE", "MODE", "APPROX_DISTINCT",
+    "APPROX_COUNT_DISTINCT", "ARRAY_AGG", "STRING_AGG", "LISTAGG", "GROUP_CONCAT", "IF", "IIF",
+    "CONTAINS", "STARTS_WITH", "ENDS_WITH", "YEAR", "QUARTER", "MONTH", "DAY", "HOUR", "MINUTE",
+    "SECOND", "DAYOFWEEK", "DAYOFMONTH", "DAYOFYEAR", "WEEKOFYEAR", "WEEK_OF_YEAR", "EPOCH",
+    "EPOCH_MS", "ARRAY_SIZE", "ARRAY_CONTAINS", "MAP", "LIST", "COLLECT_SET", "COLLECT_LIST",
+    "JSON_EXTRACT", "JSON_EXTRACT_SCALAR", "TO_JSON", "TYPEOF", "MD5", "SHA1", "SHA2"};
+// clang-format on
+
+// T-SQL and Fabric: no arrays, and the calls they spell otherwise.
+const std::vector<std::string_view> kTsqlAbsent = {
+    "ARRAY_AGG",  "ARRAY_TO_STRING", "MD5",          "SHA1",
+    "SHA2",       "ANY_VALUE",       "MEDIAN",       "MODE",
+    "COUNT_IF",   "APPROX_DISTINCT", "NTH_VALUE",    "OVERLAY",
+    "INITCAP",    "NORMALIZE",       "CONTAINS",     "STARTS_WITH",
+    "ENDS_WITH",  "QUARTER",         "HOUR",         "MINUTE",
+    "SECOND",     "DAYOFWEEK",       "DAYOFMONTH",   "DAYOFYEAR",
+    "WEEKOFYEAR", "WEEK_OF_YEAR",    "EPOCH",        "EPOCH_MS",
+    "ADD_MONTHS", "MONTHS_BETWEEN",  "NEXT_DAY",     "MAP",
+    "LIST",       "COLLECT_SET",     "COLLECT_LIST", "JSON_ARRAY_LENGTH",
+    "JSON_KEYS",  "JSON_TYPE",       "TO_JSON",      "TYPEOF",
+    "NVL2",       "TO_NUMBER"};
+
 const std::vector<Absent>& absent_calls() {
   static const auto& table = *new std::vector<Absent>{
       {D::Presto, {"ARRAY_LENGTH", "ARRAY_SIZE", "COLLECT_SET", "ARRAY_CONTAINS", "IFNULL"}},
@@ -50,9 +93,14 @@ const std::vector<Absent>& absent_calls() {
       {D::Athena, {"ARRAY_LENGTH", "ARRAY_SIZE", "COLLECT_SET", "ARRAY_CONTAINS", "IFNULL"}},
       {D::TSql, {"CHR", "REPEAT", "IFNULL", "NVL", "LENGTH"}},
       {D::Fabric, {"CHR", "REPEAT", "IFNULL", "NVL", "LENGTH"}},
+      {D::TSql, kTsqlAbsent},
+      {D::Fabric, kTsqlAbsent},
       {D::Hive,
        {"IFNULL", "ARRAY_SIZE", "ARRAY_LENGTH", "STARTS_WITH", "ENDS_WITH", "ARRAY_POSITION",
         "TO_TIMESTAMP"}},
+      {D::Hive, kHiveAbsent},
+      {D::Exasol, kExasolAbsent},
+      {D::Teradata, kTeradataAbsent},
       // clang-format off
       {D::ClickHouse,
        {"ARRAY_LENGTH", "ARRAY_SIZE", "CARDINALITY", "ARRAY_CONTAINS", "IFNULL", "NVL", "MODE",
@@ -103,9 +151,8 @@ TEST(TypedNodeMatrix, EveryTypedCallReadsBackOrIsRefusedInEveryDialect) {
   auto ran = run_on_big_stack("typed-nodes", kBigStackBytes, [&] {
     for (const Line& line : lines) {
       for (D target : all_dialects()) {
-        const std::string where =
-            std::string(dialect_name(line.read)) + " -> " + std::string(dialect_name(target)) +
-            ": " + line.sql;
+        const std::string where = std::string(dialect_name(line.read)) + " -> " +
+                                  std::string(dialect_name(target)) + ": " + line.sql;
         auto out = transpile_sql(line.sql, line.read, target);
         if (!out) {
           if (out.error().kind != SqlError::Kind::Unsupported)
@@ -163,7 +210,8 @@ TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
       {"SELECT DATEDIFF(a, b)", D::Spark, D::BigQuery, "SELECT DATE_DIFF(a, b, DAY)"},
       {"SELECT DATEDIFF(a, b)", D::MySql, D::Snowflake, "SELECT DATEDIFF(DAY, b, a)"},
       {"SELECT DATEDIFF(a, b)", D::MySql, D::Sqlite,
-       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', a)) - JULIANDAY(STRFTIME('%Y-%m-%d', b)))) AS INTEGER)"},
+       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', a)) - JULIANDAY(STRFTIME('%Y-%m-%d', "
+       "b)))) AS INTEGER)"},
       // SHA2 is a hex text; BigQuery's digests are bytes.
       {"SELECT SHA2(x, 512), SHA2(x, 0)", D::Spark, D::BigQuery,
        "SELECT TO_HEX(SHA512(x)), TO_HEX(SHA256(x))"},

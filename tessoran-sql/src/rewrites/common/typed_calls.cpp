@@ -51,6 +51,8 @@ struct ExtractTarget {
 const ExtractTarget kExtractTargets[] = {
     {D::Postgres, {}},
     {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
+    {D::Teradata, {Kind::Quarter, Kind::DayOfWeek, Kind::DayOfYear, Kind::WeekOfYear}},
+    {D::TSql, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
 };
 // How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
 enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero };
@@ -64,7 +66,23 @@ constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
 constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 
 // Targets without approximate distinct counts, which count exactly instead.
-constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql};
+constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive, D::Teradata};
+
+// Targets without CONTAINS, which find the text with a position call: > 0 where found.
+struct PositionCall {
+  D target;
+  std::string_view name;
+  bool search_first;
+};
+constexpr PositionCall kContainsBy[] = {
+    {D::Hive, "LOCATE", true}, {D::Exasol, "INSTR", false}, {D::Teradata, "INSTR", false}};
+
+// Targets whose STDDEV and VARIANCE are the population ones (Hive) or absent: the sample ones by
+// their own names.
+constexpr D kSampleByName[] = {D::Hive, D::Teradata};
+
+// Targets without ANY_VALUE, which take the greatest value: one of the group's values too.
+constexpr D kAnyValueAsMax[] = {D::Teradata, D::Exasol, D::Hive, D::TSql};
 
 // The typed calls each target has no counterpart of, where its rules give none either.
 struct Lacked {
@@ -79,7 +97,15 @@ constexpr Kind kArrayAndMapCalls[] = {
     Kind::ArrayDistinct, Kind::ArrayCompact, Kind::ArrayIntersect, Kind::ArrayExcept,
     Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt, Kind::Explode, Kind::ExplodeOuter,
     Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
-    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::ArrayAgg, Kind::ArrayConcatAgg};
+    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::ArrayAgg, Kind::ArrayConcatAgg,
+    Kind::ArrayToString};
+
+// JSON built, inspected or tested by path, for targets whose JSON functions are others.
+constexpr Kind kJsonCalls[] = {
+    Kind::JsonQuery, Kind::JSONExists, Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys,
+    Kind::JsonType, Kind::JSONType, Kind::JsonArray, Kind::JSONArray,
+    Kind::JsonObject, Kind::JSONObject, Kind::JsonArrayAgg, Kind::JSONArrayAgg,
+    Kind::JsonObjectAgg, Kind::JSONObjectAgg};
 
 const Lacked kLacked[] = {
     {D::Postgres, {Kind::Median, Kind::ArrayConcatAgg, Kind::Contains, Kind::EndsWith,
@@ -109,7 +135,6 @@ const Lacked kLacked[] = {
                     Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
     {D::DuckDb, {Kind::Initcap, Kind::MonthsBetween, Kind::ArrayIntersect, Kind::ArrayExcept,
                  Kind::ArrayUnion, Kind::ArrayRemove}},
-    {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
     {D::ClickHouse, {Kind::Epoch, Kind::EpochMs, Kind::MonthsBetween, Kind::NextDay,
                      Kind::ArrayDistinct, Kind::ArrayIntersect, Kind::ArrayExcept,
                      Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt, Kind::MapFromEntries,
@@ -117,7 +142,37 @@ const Lacked kLacked[] = {
                      Kind::JsonType, Kind::JsonArray, Kind::JsonObject, Kind::JsonArrayAgg,
                      Kind::JsonObjectAgg, Kind::JSONArray, Kind::JSONArrayAgg,
                      Kind::JSONObjectAgg, Kind::ParseJson, Kind::ToNumber}},
-    {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+    {D::Hive, {Kind::Median, Kind::Mode, Kind::ArrayConcatAgg, Kind::BitwiseAndAgg,
+               Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Atan2,
+               Kind::Overlay, Kind::Normalize, Kind::CharFunc, Kind::Epoch, Kind::EpochMs,
+               Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse, Kind::ArrayCompact,
+               Kind::ElementAt, Kind::ExplodeOuter, Kind::MapFromArrays, Kind::MapFromEntries,
+               Kind::List, Kind::JsonValue, Kind::Typeof, Kind::ToNumber}},
+    {D::TSql, {Kind::ArrayToString, Kind::Median, Kind::Mode, Kind::BitwiseAndAgg,
+               Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Overlay,
+               Kind::Initcap, Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
+               Kind::CharFunc, Kind::Epoch, Kind::EpochMs, Kind::AddMonths, Kind::MonthsBetween,
+               Kind::NextDay, Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys,
+               Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof, Kind::Nvl2,
+               Kind::ToNumber, Kind::DayOfWeek}},
+    {D::Exasol, {Kind::AnyValue, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
+                 Kind::Normalize, Kind::StartsWith, Kind::EndsWith, Kind::CharFunc,
+                 Kind::DayOfWeek, Kind::DayOfYear, Kind::Epoch, Kind::EpochMs,
+                 Kind::UnixToTime, Kind::MapFunc, Kind::Map, Kind::JsonExtract, Kind::ToJson}},
+    {D::Teradata, {Kind::AnyValue, Kind::Repeat, Kind::Mode, Kind::Quarter, Kind::DayOfWeek,
+                   Kind::DayOfYear, Kind::WeekOfYear, Kind::Second, Kind::ArrayAgg,
+                   Kind::ArrayConcatAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+                   Kind::BitwiseXorAgg, Kind::StringAgg, Kind::ListAgg, Kind::GroupConcat,
+                   Kind::Overlay, Kind::Normalize, Kind::StartsWith, Kind::EndsWith,
+                   Kind::CharFunc, Kind::Epoch, Kind::EpochMs, Kind::ArrayContains,
+                   Kind::ArrayPosition, Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse,
+                   Kind::ArrayDistinct, Kind::ArrayCompact, Kind::ArrayIntersect,
+                   Kind::ArrayExcept, Kind::ArrayUnion, Kind::ArrayRemove, Kind::ElementAt,
+                   Kind::Explode, Kind::ExplodeOuter, Kind::MapKeys, Kind::MapValues,
+                   Kind::MapContainsKey, Kind::MapFromArrays, Kind::MapFromEntries, Kind::ToMap,
+                   Kind::MapFunc, Kind::Map, Kind::List, Kind::ArrayToString, Kind::JsonExtract,
+                   Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::JsonKeys,
+                   Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof}},
 };
 // clang-format on
 
@@ -128,12 +183,20 @@ struct LackedCalls {
 };
 // ELEMENT_AT stays a plain call where DuckDB's is read (a map's value in a list).
 const LackedCalls kLackedCalls[] = {
-    {D::Postgres, {"ELEMENT_AT", "LIST", "MAP"}},
+    {D::Postgres, {"ELEMENT_AT", "LIST", "MAP", "SHA1"}},
     {D::Sqlite,
-     {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
-    {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+     {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "MD5",
+      "REPEAT", "SHA1", "SHA2"}},
+    {D::MySql, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
     {D::Snowflake, {"ELEMENT_AT"}},
     {D::ClickHouse, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST"}},
+    {D::Hive, {"ELEMENT_AT", "LIST"}},
+    {D::TSql,
+     {"ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::Exasol, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::Teradata,
+     {"REPEAT", "ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT",
+      "GROUP_CONCAT", "LIST", "LISTAGG", "MAP", "MD5", "SHA1", "SHA2", "STRING_AGG"}},
 };
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
@@ -147,7 +210,11 @@ const OnlyIn kOnlyIn[] = {
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql};
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::TSql, D::Exasol};
+constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol};
+
+// Fabric writes through T-SQL's rules: it has and lacks the calls T-SQL has and lacks.
+constexpr D rules_of(D target) { return target == D::Fabric ? D::TSql : target; }
 
 using KindSet = std::array<bool, ast::kKindCount>;
 
@@ -161,6 +228,8 @@ const std::array<KindSet, kDialectCount>& lacked_sets() {
       for (Kind kind : row.kinds) add(row.target, kind);
     for (D target : kWithoutArrays)
       for (Kind kind : kArrayAndMapCalls) add(target, kind);
+    for (D target : kWithoutJsonCalls)
+      for (Kind kind : kJsonCalls) add(target, kind);
     for (const OnlyIn& row : kOnlyIn)
       for (D target : all_dialects())
         if (std::find(row.targets.begin(), row.targets.end(), target) == row.targets.end())
@@ -178,7 +247,7 @@ std::string_view routed_name(Kind kind) {
 
 const DatePart* date_part(Kind kind, D target) {
   for (const ExtractTarget& t : kExtractTargets) {
-    if (t.target != target) continue;
+    if (t.target != rules_of(target)) continue;
     if (std::find(t.besides.begin(), t.besides.end(), kind) != t.besides.end()) return nullptr;
     for (const DatePart& part : kTypedDateParts)
       if (part.kind == kind) return &part;
@@ -207,6 +276,29 @@ ast::OptExpr iso_weekday(Expression& node, D target) {
           make_number("7")));
       return make_paren(make_binary(Kind::Add, std::move(shifted), make_number("1")));
     }
+  }
+  return std::nullopt;
+}
+
+ast::OptExpr any_value_as_max(Expression& node, D target) {
+  if (std::find(std::begin(kAnyValueAsMax), std::end(kAnyValueAsMax), rules_of(target)) ==
+      std::end(kAnyValueAsMax))
+    return std::nullopt;
+  auto& agg = node.as<ast::AggFunc>();
+  // An order, a limit or HAVING MAX say which value: no counterpart in MAX.
+  if (!agg.order_by.empty() || agg.having_max || agg.limit) return std::nullopt;
+  return Expression::make<Kind::Max>(ast::AggFunc{
+      .this_ = std::move(agg.this_), .distinct = agg.distinct, .filter = std::move(agg.filter)});
+}
+
+ast::OptExpr contains_by_position(Expression& node, D target) {
+  for (const PositionCall& row : kContainsBy) {
+    if (row.target != target) continue;
+    auto& f = node.as<ast::BinaryFunc>();
+    Expression call = row.search_first
+                          ? make_call(row.name, std::move(f.expression), std::move(f.this_))
+                          : make_call(row.name, std::move(f.this_), std::move(f.expression));
+    return make_binary(Kind::Gt, std::move(call), make_number("0"));
   }
   return std::nullopt;
 }
@@ -242,6 +334,16 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
     return make_paren(
         make_binary(Kind::Add, make_paren(make_binary(Kind::Mod, std::move(iso), make_number("7"))),
                     make_number("1")));
+  }
+  if (kind == Kind::AnyValue)
+    if (ast::OptExpr max = any_value_as_max(node, target)) return max;
+  if (kind == Kind::Contains)
+    if (ast::OptExpr found = contains_by_position(node, target)) return found;
+  if ((kind == Kind::Stddev || kind == Kind::Variance) &&
+      std::find(std::begin(kSampleByName), std::end(kSampleByName), target) !=
+          std::end(kSampleByName)) {
+    node.retag(kind == Kind::Stddev ? Kind::StddevSamp : Kind::VarSamp);
+    return std::nullopt;
   }
   if (counts_exactly(kind, target)) {
     auto& agg = node.as<ast::AggFunc>();
@@ -295,7 +397,7 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
   if (node.empty()) return std::nullopt;
   if (node.is(Kind::Function) || node.is(Kind::AggregateFunction)) {
     for (const LackedCalls& row : kLackedCalls) {
-      if (row.target != target) continue;
+      if (row.target != rules_of(target)) continue;
       const std::string& name = node.is(Kind::Function) ? node.get<Kind::Function>().name
                                                         : node.get<Kind::AggregateFunction>().name;
       const std::string upper = upper_name(name);
@@ -304,7 +406,8 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
     }
     return std::nullopt;
   }
-  if (!lacked_sets()[static_cast<std::size_t>(target)][static_cast<std::size_t>(node.kind())])
+  if (!lacked_sets()[static_cast<std::size_t>(rules_of(target))]
+                    [static_cast<std::size_t>(node.kind())])
     return std::nullopt;
   return SqlError::unsupported(std::string(gen::function_name_of(node.kind())),
                                std::string(dialect_name(target)));

@@ -112,6 +112,14 @@ Out sha256(std::string_view, ast::Function& c) {
   return make_call("HASH_SHA256",
                    c.args.empty() ? Expression::make<Kind::Null>({}) : std::move(c.args[0]));
 }
+// SHA2(x, bits): 0 means 256; a length without a HASH_ function of its own is refused rather
+// than hashed with another.
+Out sha2_of_length(std::string_view, ast::Function& c) {
+  std::optional<long long> bits = whole_number_literal(c.args[1]);
+  if (bits == 0 || bits == 256) return make_call("HASH_SHA256", std::move(c.args[0]));
+  if (bits == 512) return make_call("HASH_SHA512", std::move(c.args[0]));
+  return std::unexpected(SqlError::unsupported("SHA2 of another length than 256 or 512", "exasol"));
+}
 Out time_to_str(std::string_view, ast::Function& c) {
   return with_format_model("TO_CHAR", std::move(c.args));
 }
@@ -136,6 +144,7 @@ constexpr CallRow kCalls[] = {
     {"DATE_ADD", 3, 3, {}, {}, unit_first_date_call},
     {"TIMESTAMPADD", 3, 3, {}, {}, unit_first_date_call},
     {"DATEDIFF", 3, 3, {}, {}, unit_first_date_call},
+    {"SHA2", 2, 2, {}, {}, sha2_of_length},
     {"SHA2", 0, N, {}, {}, sha256},
     {"SHA256", 0, N, {}, {}, sha256},
     {"TIME_TO_STR", 2, N, {}, {}, time_to_str},
@@ -182,6 +191,17 @@ Result<Expression> exasol_transform_expr(Expression node) {
       return make_call("APPROXIMATE_COUNT_DISTINCT", std::move(f.this_));
     }
     case Kind::Function: return exasol_transform::rewrite_function(std::move(node));
+    case Kind::CountIf: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
+    }
+    case Kind::DayOfMonth: return make_call("DAY", std::move(node.as<ast::UnaryFunc>().this_));
+    // JSON is text here, and JSON_VALUE reads a scalar from it.
+    case Kind::ParseJson: return std::move(node.as<ast::UnaryFunc>().this_);
+    case Kind::JsonExtractScalar: {
+      auto j = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_VALUE", std::move(j.this_), std::move(j.path));
+    }
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       if (std::string_view to = find_rename(exasol_transform::kAggregates, upper_name(agg.name));

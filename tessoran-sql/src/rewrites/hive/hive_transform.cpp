@@ -196,6 +196,11 @@ Result<Expression> hive_transform_expr(Expression node) {
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::StartsWith:
     case Kind::EndsWith: return hive_transform::prefix_test(std::move(node));
+    case Kind::MapContainsKey: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_call("ARRAY_CONTAINS", make_call("MAP_KEYS", std::move(f.this_)),
+                       std::move(f.expression));
+    }
     case Kind::ArrayPosition:
       return std::unexpected(SqlError::unsupported("ARRAY_POSITION", "hive"));
     case Kind::UnixToTime: {
@@ -207,6 +212,16 @@ Result<Expression> hive_transform_expr(Expression node) {
                        ast::DataType(ast::DataType::Timestamp{}));
     }
     case Kind::Random: return Expression::make<Kind::Rand>({});
+    // Hive rounds up or down to a whole number only.
+    case Kind::Ceil:
+    case Kind::Floor: {
+      const bool ceil = node.is(Kind::Ceil);
+      const bool whole = ceil ? !node.get<Kind::Ceil>().decimals && !node.get<Kind::Ceil>().to
+                              : !node.get<Kind::Floor>().scale && !node.get<Kind::Floor>().to;
+      if (whole) return node;
+      return std::unexpected(
+          SqlError::unsupported(ceil ? "CEIL with a scale" : "FLOOR with a scale", "hive"));
+    }
     case Kind::Unnest:
       if (!node.get<Kind::Unnest>().expressions.empty())
         return std::unexpected(SqlError::unsupported("UNNEST of several arrays", "hive"));

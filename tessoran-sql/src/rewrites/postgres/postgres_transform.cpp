@@ -128,7 +128,7 @@ constexpr Kind kOwnRuleKindList[] = {
     Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
     Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
     Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg,
-    Kind::JSONObjectAgg, Kind::JSONArrayAgg};
+    Kind::JSONObjectAgg, Kind::JSONArrayAgg, Kind::Log};
 
 }  // namespace
 
@@ -307,6 +307,18 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return make_call("DIV", std::move(f.this_), std::move(f.expression));
     }
     case Kind::Rand: return Expression::make<Kind::Random>({});
+    // LOG with a base takes NUMERIC only (a DOUBLE has no implicit cast to it); a literal or
+    // a cast to NUMERIC is one already.
+    case Kind::Log: {
+      auto& log = node.get<Kind::Log>();
+      if (!log.base) return node;
+      for (Expression* arg : {&log.this_, &*log.base}) {
+        const auto* cast = arg->try_get<Kind::Cast>();
+        if (!arg->is(Kind::Literal) && !(cast && cast->to.is<DataType::Decimal>()))
+          *arg = make_cast(std::move(*arg), DataType(DataType::Decimal{}));
+      }
+      return node;
+    }
     case Kind::ListAgg: {
       // LISTAGG is STRING_AGG here; without a separator it joins with none.
       auto f = std::move(node).take<ast::ListAggFunc>();

@@ -13,6 +13,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/sqlite/sqlite_date_diff.h"
 
 namespace tessoran::rewrites {
@@ -303,6 +304,22 @@ Result<Expression> variance_from_sums(Expression node) {
   return deviation ? make_call("SQRT", std::move(variance)) : std::move(variance);
 }
 
+// GROUP_CONCAT as SQLite takes it: no ORDER BY (before 3.44, the SQLite of current stable
+// systems), and with DISTINCT no separator but the comma it joins with anyway.
+Result<Expression> group_concat_sqlite_takes(Expression node) {
+  auto& g = node.get<Kind::GroupConcat>();
+  if (g.order_by && !g.order_by->empty())
+    return std::unexpected(SqlError::unsupported("GROUP_CONCAT with ORDER BY", "sqlite"));
+  if (g.distinct && g.separator) {
+    const std::string* text = string_literal_text(*g.separator);
+    if (!text || *text != ",")
+      return std::unexpected(
+          SqlError::unsupported("GROUP_CONCAT of DISTINCT values with a separator", "sqlite"));
+    g.separator.reset();
+  }
+  return node;
+}
+
 }  // namespace sqlite_transform
 
 Result<Expression> sqlite_transform_expr(Expression node) {
@@ -319,6 +336,8 @@ Result<Expression> sqlite_transform_expr(Expression node) {
   if (idiom) return std::move(*idiom);
   // INSTR takes no start position here.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return sqlite_transform_expr(std::move(*inner));
   switch (node.kind()) {
     case Kind::ILike: {
       auto& like = node.as<ast::LikeOp>();
@@ -400,15 +419,19 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::StringAgg: {
       auto f = std::move(node).take<ast::StringAggFunc>();
       if (f.limit) return std::unexpected(SqlError::unsupported("STRING_AGG with LIMIT", "sqlite"));
-      return Expression::make<Kind::GroupConcat>(
+      return sqlite_transform::group_concat_sqlite_takes(Expression::make<Kind::GroupConcat>(
           ast::GroupConcatFunc{.this_ = std::move(f.this_),
                                .separator = std::move(f.separator),
                                .order_by = std::move(f.order_by),
                                .distinct = f.distinct,
-                               .filter = std::move(f.filter)});
+                               .filter = std::move(f.filter)}));
     }
-    case Kind::ListAgg:
-      return listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "sqlite");
+    case Kind::ListAgg: {
+      TESSORAN_TRY(Expression concat,
+                   listagg_as_group_concat(std::move(node).take<ast::ListAggFunc>(), "sqlite"));
+      return sqlite_transform::group_concat_sqlite_takes(std::move(concat));
+    }
+    case Kind::GroupConcat: return sqlite_transform::group_concat_sqlite_takes(std::move(node));
     case Kind::JsonExtractScalar:
       node.get<Kind::JsonExtractScalar>().arrow_syntax = true;
       return node;

@@ -1,11 +1,15 @@
 // Teradata node transform: casts with a FORMAT phrase as string-to-date/time conversions, call
-// renames as a table, COUNT_IF as a sum and RAND as RANDOM.
+// renames as a table, COUNT_IF as a sum, RAND as RANDOM, day differences as date subtraction and
+// logarithms to a base through LN.
 #include "rewrites/teradata/teradata_transform.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
+#include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -27,9 +31,10 @@ constexpr Rename kFormatTokens[] = {
 };
 
 constexpr CallRow kRenames[] = {
-    {"SIZE", 1, 1, "CARDINALITY"}, {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
-    {"STRPOS", 2, N, "INSTR"},     {"LOCATE", 2, N, "INSTR", "21"},
-    {"SUBSTR", 0, N, "SUBSTRING"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
+    {"SIZE", 1, 1, "CARDINALITY"},       {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    {"ARRAY_SIZE", 1, 1, "CARDINALITY"}, {"STRPOS", 2, N, "INSTR"},
+    {"LOCATE", 2, N, "INSTR", "21"},     {"SUBSTR", 0, N, "SUBSTRING"},
+    {"DATE_FORMAT", 2, N, "TO_CHAR"},
 };
 
 Expression rewrite_cast(Expression node) {
@@ -63,8 +68,29 @@ Out str_to_time(std::string_view, ast::Function& c) {
       ast::StrToTime{.this_ = std::move(c.args[0]), .format = *format});
 }
 
+// Date minus date counts the days from the second to the first, as DATEDIFF(end, start) does.
+Expression day_difference(Expression end, Expression start) {
+  return make_paren(make_binary(Kind::Sub, make_cast(std::move(end), DataType(DataType::Date{})),
+                                make_cast(std::move(start), DataType(DataType::Date{}))));
+}
+Out datediff_days(std::string_view, ast::Function& c) {
+  return day_difference(std::move(c.args[0]), std::move(c.args[1]));
+}
+
+// DATEDIFF(unit, start, end) of the dialects that name the unit first: by days only.
+Out datediff_unit_first(std::string_view, ast::Function& c) {
+  const std::optional<ast::IntervalUnit> unit = unit_of_argument(c.args[0]);
+  if (!unit) return std::nullopt;
+  if (*unit != ast::IntervalUnit::Day)
+    return std::unexpected(
+        SqlError::unsupported("DATEDIFF by " + std::string(interval_unit_name(*unit)), "teradata"));
+  return day_difference(std::move(c.args[2]), std::move(c.args[1]));
+}
+
 // The calls that change shape.
 constexpr CallRow kCalls[] = {
+    {"DATEDIFF", 2, 2, {}, {}, datediff_days},
+    {"DATEDIFF", 3, 3, {}, {}, datediff_unit_first},
     {"NOW", 0, N, {}, {}, current_timestamp},
     {"GETDATE", 0, N, {}, {}, current_timestamp},
     {"LEN", 1, 1, {}, {}, length},
@@ -111,6 +137,26 @@ Result<Expression> teradata_transform_expr(Expression node) {
     }
     case Kind::Coalesce: node.get<Kind::Coalesce>().original_name.reset(); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
+    // Only days have a counterpart here.
+    case Kind::DateDiff: {
+      auto f = std::move(node).take<ast::DateDiffFunc>();
+      if (f.unit && *f.unit != ast::IntervalUnit::Day)
+        return std::unexpected(SqlError::unsupported(
+            "DATEDIFF by " + std::string(interval_unit_name(*f.unit)), "teradata"));
+      return teradata_transform::day_difference(std::move(f.this_), std::move(f.expression));
+    }
+    // Teradata's LOG is decimal and takes no base: another base divides natural logarithms.
+    case Kind::Log: {
+      auto& log = node.get<Kind::Log>();
+      if (!log.base) return node;
+      if (const auto* ten = log.base->try_get<Kind::Literal>();
+          ten && ten->kind == ast::LiteralKind::Number && ten->text == "10")
+        return Expression::make<Kind::Log>(ast::LogFunc{.this_ = std::move(log.this_)});
+      return make_paren(make_binary(
+          Kind::Div, Expression::make<Kind::Ln>(ast::UnaryFunc{.this_ = std::move(log.this_)}),
+          Expression::make<Kind::Ln>(ast::UnaryFunc{.this_ = std::move(*log.base)})));
+    }
     case Kind::Rand: {
       const auto& rand = node.get<Kind::Rand>();
       if (rand.lower || rand.upper) return node;

@@ -1,7 +1,11 @@
 // T-SQL rewrites of plain calls (renames as a table, the calls that change shape below it) and
 // the naming of the projections of derived tables and CTEs.
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -153,6 +157,37 @@ Out get_path(std::string_view, ast::Function& c) {
   return tsql_json_query_or_value(std::move(c.args[0]), tsql_json_path(std::move(c.args[1])));
 }
 
+// MD5, SHA1 and SHA2 give the digest as lower-case hex text; HASHBYTES gives its bytes, which
+// CONVERT's style 2 writes as upper-case hex without the 0x.
+Expression hex_digest(std::string_view algorithm, std::uint32_t hex_digits, Expression value) {
+  std::vector<Expression> args;
+  args.push_back(
+      Expression::make<Kind::DataType>(DataType(DataType::VarChar{.length = hex_digits})));
+  args.push_back(make_call("HASHBYTES", make_string(std::string(algorithm)), std::move(value)));
+  args.push_back(make_number("2"));
+  return Expression::make<Kind::Lower>(
+      ast::UnaryFunc{.this_ = make_call("CONVERT", std::move(args))});
+}
+Out md5(std::string_view, ast::Function& c) { return hex_digest("MD5", 32, std::move(c.args[0])); }
+Out sha1(std::string_view, ast::Function& c) {
+  return hex_digest("SHA1", 40, std::move(c.args[0]));
+}
+// SHA2(x [, bits]): 0 means 256; HASHBYTES has no other length than 256 and 512.
+Out sha2(std::string_view, ast::Function& c) {
+  std::optional<long long> bits = c.args.size() == 1 ? 256 : whole_number_literal(c.args[1]);
+  if (bits == 0) bits = 256;
+  if (bits != 256 && bits != 512)
+    return std::unexpected(SqlError::unsupported("SHA2 of another length than 256 or 512", "tsql"));
+  return bits == 256 ? hex_digest("SHA2_256", 64, std::move(c.args[0]))
+                     : hex_digest("SHA2_512", 128, std::move(c.args[0]));
+}
+constexpr CallRow kDigests[] = {
+    {"MD5", 1, 1, {}, {}, md5},
+    {"SHA1", 1, 1, {}, {}, sha1},
+    {"SHA", 1, 1, {}, {}, sha1},
+    {"SHA2", 1, 2, {}, {}, sha2},
+};
+
 // The calls that change shape.
 constexpr CallRow kCalls[] = {
     {"CURRENT_DATE", 0, N, {}, {}, current_date}, {"RANDOM", 0, N, {}, {}, random_call},
@@ -167,11 +202,10 @@ constexpr CallRow kCalls[] = {
 
 }  // namespace tsql_functions
 
-Expression tsql_rewrite_function(ast::Function call) {
-  static const CallTable& table =
-      *new CallTable({tsql_functions::kRenames, tsql_functions::kCalls});
-  // No row fails.
-  if (ast::OptExpr out = *table.apply(upper_name(call.name), call)) return std::move(*out);
+Result<Expression> tsql_rewrite_function(ast::Function call) {
+  static const CallTable& table = *new CallTable({tsql_functions::kRenames, tsql_functions::kCalls, tsql_functions::kDigests});
+  TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

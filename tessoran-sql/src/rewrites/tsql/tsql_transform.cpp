@@ -96,6 +96,12 @@ Expression hashbytes(std::string algorithm, Expression value) {
   return make_call("HASHBYTES", make_string(std::move(algorithm)), std::move(value));
 }
 
+// DATEPART(part, x) of a one-operand date call.
+Expression datepart(std::string part, Expression node) {
+  return make_call("DATEPART", make_identifier(std::move(part)),
+                   std::move(node.as<ast::UnaryFunc>().this_));
+}
+
 }  // namespace tsql_transform
 
 Result<Expression> tsql_transform_expr(Expression node) {
@@ -135,8 +141,15 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
       if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, NullKey::Case);
-      for (Expression& p : select.expressions)
+      for (Expression& p : select.expressions) {
+        // OPENJSON, what EXPLODE and UNNEST become, gives rows only as a FROM item.
+        const Expression& item = p.is(Kind::Alias) ? p.get<Kind::Alias>().this_ : p;
+        if (const auto* call = item.try_get<Kind::Function>();
+            call && upper_name_is(call->name, "OPENJSON"))
+          return std::unexpected(
+              SqlError::unsupported("EXPLODE or UNNEST in a select list", "tsql"));
         p = tsql_transform::projection_assignment(std::move(p));
+      }
       if (select.with)
         for (ast::Cte& cte : select.with->ctes)
           if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
@@ -192,7 +205,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::AggregateFunction: {
       auto& agg = node.get<Kind::AggregateFunction>();
       const std::string name = upper_name(agg.name);
-      if ((name == "LISTAGG" || name == "ARRAY_AGG" || name == "GROUP_CONCAT") && !agg.args.empty())
+      if ((name == "LISTAGG" || name == "GROUP_CONCAT") && !agg.args.empty())
         return make_call("STRING_AGG", std::move(agg.args));
       return node;
     }
@@ -200,8 +213,6 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
     case Kind::ListAgg: return tsql_transform::listagg_as_string_agg(std::move(node));
-    case Kind::ArrayToString:
-      return make_call("STRING_AGG", std::move(node.get<Kind::ArrayToString>().this_));
     case Kind::Repeat: {
       auto f = std::move(node).take<ast::RepeatFunc>();
       return make_call("REPLICATE", std::move(f.this_), std::move(f.times));
@@ -225,6 +236,9 @@ Result<Expression> tsql_transform_expr(Expression node) {
       return make_call("IIF", std::move(args));
     }
     case Kind::Unnest: return make_call("OPENJSON", std::move(node.get<Kind::Unnest>().this_));
+    // A LATERAL item or view other than a derived table (which the join rule below makes an
+    // APPLY) has no T-SQL form: OPENJSON's columns are not the unnested values'.
+    case Kind::Lateral: return std::unexpected(SqlError::unsupported("LATERAL", "tsql"));
     case Kind::Random: return Expression::make<Kind::Rand>({});
     case Kind::Uuid: return make_call("NEWID", std::vector<Expression>{});
     case Kind::AutoIncrementColumnConstraint:
@@ -246,8 +260,16 @@ Result<Expression> tsql_transform_expr(Expression node) {
       return make_call("DATEDIFF", std::move(args));
     }
     case Kind::LastDay: return make_call("EOMONTH", std::move(node.get<Kind::LastDay>().this_));
-    case Kind::MD5Digest:
-      return tsql_transform::hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
+    // WEEKOFYEAR counts ISO weeks; T-SQL's WEEK counts from January 1.
+    case Kind::WeekOfYear: return tsql_transform::datepart("ISO_WEEK", std::move(node));
+    case Kind::Second: return tsql_transform::datepart("SECOND", std::move(node));
+    case Kind::ApproxDistinct:
+      return make_call("APPROX_COUNT_DISTINCT", std::move(node.as<ast::AggFunc>().this_));
+    case Kind::CountIf: {
+      auto f = std::move(node).take<ast::AggFunc>();
+      return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
+    }
+    case Kind::MD5Digest: return tsql_transform::hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
     case Kind::SHA:
     case Kind::SHA1Digest:
       return tsql_transform::hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));

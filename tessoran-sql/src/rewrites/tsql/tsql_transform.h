@@ -11,7 +11,7 @@ namespace tessoran::rewrites {
 
 Result<ast::Expression> tsql_transform_expr(ast::Expression node);
 
-ast::Expression tsql_rewrite_function(ast::Function call);
+Result<ast::Expression> tsql_rewrite_function(ast::Function call);
 
 // Names every unnamed projection of a query without FROM (the first branch of a set operation,
 // the inner query of a subquery), so a derived table or CTE without a column list has named
