@@ -263,6 +263,90 @@ TEST(RedshiftRuleInventory, TransformAndCalls) {
 }
 
 // RisingWave, Materialize and CockroachDB: one rule set, three JSON and RLIKE rows apart.
+// Typed calls Redshift has no function of, in its terms or refused.
+TEST(RedshiftRuleInventory, TypedCalls) {
+  const Case cases[] = {
+      // LISTAGG keeps the order and DISTINCT; GROUP_CONCAT joins with ",".
+      {"SELECT STRING_AGG(s, ',' ORDER BY s)", D::Postgres, D::Redshift,
+       "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY s)"},
+      {"SELECT GROUP_CONCAT(s), GROUP_CONCAT(DISTINCT s ORDER BY s SEPARATOR ';')", D::MySql,
+       D::Redshift,
+       "SELECT LISTAGG(s, ','), LISTAGG(DISTINCT s, ';') WITHIN GROUP (ORDER BY s NULLS FIRST)"},
+      {"SELECT APPROX_COUNT_DISTINCT(s), PARSE_JSON(s), IF(i > 1, 'a', 'b')", D::Generic,
+       D::Redshift,
+       "SELECT APPROXIMATE COUNT(DISTINCT s), JSON_PARSE(s), CASE WHEN i > 1 THEN 'a' ELSE 'b' "
+       "END"},
+      {"SELECT YEAR(d), DAYOFWEEK(d), WEEKOFYEAR(d)", D::Generic, D::Redshift,
+       "SELECT EXTRACT(YEAR FROM d), EXTRACT(DOW FROM d) + 1, EXTRACT(WEEK FROM d)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT ARRAY_AGG(i) FROM t", D::Generic, D::Redshift,
+       "Unsupported: ARRAY_AGG is not supported in redshift"},
+      {"SELECT BIT_XOR(i) FROM t", D::Generic, D::Redshift,
+       "Unsupported: BITWISE_XOR_AGG is not supported in redshift"},
+      {"SELECT SECOND(ts)", D::Generic, D::Redshift,
+       "Unsupported: SECOND is not supported in redshift"},
+      {"SELECT TO_NUMBER(s)", D::Snowflake, D::Redshift,
+       "Unsupported: TO_NUMBER without a format is not supported in redshift"},
+      {"SELECT COLLECT_SET(i) FROM t", D::Spark, D::Redshift,
+       "Unsupported: COLLECT_SET is not supported in redshift"},
+  };
+  check_all(refused);
+}
+
+// Typed calls the PostgreSQL-compatible engines write as PostgreSQL does, or have no form of.
+TEST(PostgresFamilyRuleInventory, TypedCalls) {
+  for (D target : {D::CockroachDb, D::RisingWave, D::Materialize}) {
+    const Case cases[] = {
+        {"SELECT ARRAY_CONTAINS(arr, 1), ARRAY_PREPEND(arr, 1), NVL2(s, 'a', 'b')", D::Generic,
+         target,
+         "SELECT 1 = ANY (arr), ARRAY_PREPEND(1, arr), CASE WHEN s IS NOT NULL THEN 'a' ELSE 'b' "
+         "END"},
+        {"SELECT YEAR(d), DAYOFWEEK(d), APPROX_DISTINCT(s), TO_JSON(s)", D::Generic, target,
+         "SELECT EXTRACT(YEAR FROM d), EXTRACT(DOW FROM d) + 1, COUNT(DISTINCT s), TO_JSONB(s)"},
+        {"SELECT EXPLODE(arr), IF(i > 1, 'a', 'b')", D::Spark, target,
+         "SELECT UNNEST(arr), CASE WHEN i > 1 THEN 'a' ELSE 'b' END"},
+    };
+    check_all(cases);
+    // What the target lacks, by the name the error gives.
+    const struct {
+      const char* sql;
+      D read;
+      const char* what;
+    } lacked[] = {
+        {"SELECT MEDIAN(x) FROM t", D::Generic, "MEDIAN"},
+        {"SELECT ADD_MONTHS(d, 1)", D::Generic, "ADD_MONTHS"},
+        {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER"},
+        {"SELECT COLLECT_LIST(i) FROM t", D::Spark, "COLLECT_LIST"},
+        {"SELECT SHA2(s, 256)", D::Spark, "SHA2"},
+    };
+    for (const auto& [sql, read, what] : lacked) {
+      const std::string message = std::string("Unsupported: ") + what + " is not supported in " +
+                                  std::string(dialect_name(target));
+      check(Refusal{sql, read, target, message.c_str()});
+    }
+  }
+  const Case cases[] = {
+      {"SELECT ARRAY_LENGTH(arr), DATEDIFF(a, b)", D::Generic, D::CockroachDb,
+       "SELECT CARDINALITY(arr), (CAST(a AS DATE) - CAST(b AS DATE))"},
+      {"SELECT JSON_ARRAYAGG(i), JSON_OBJECTAGG(s, i) FROM t", D::Generic, D::CockroachDb,
+       "SELECT JSON_AGG(i), JSON_OBJECT_AGG(s, i) FROM t"},
+      {"SELECT CARDINALITY(arr), DATEDIFF(a, b)", D::Spark, D::RisingWave,
+       "SELECT CARDINALITY(arr), (CAST(a AS DATE) - CAST(b AS DATE))"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT CARDINALITY(arr)", D::Generic, D::Materialize,
+       "Unsupported: CARDINALITY is not supported in materialize"},
+      {"SELECT DATEDIFF(a, b)", D::Spark, D::Materialize,
+       "Unsupported: DATEDIFF is not supported in materialize"},
+      {"SELECT JSON_ARRAYAGG(i) FROM t", D::Generic, D::RisingWave,
+       "Unsupported: JSONARRAY_AGG is not supported in risingwave"},
+  };
+  check_all(refused);
+}
+
 TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
   const char* sql =
       "SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b), ISNULL(a), NVL(a, b, c), NOW(3), GETDATE(), "

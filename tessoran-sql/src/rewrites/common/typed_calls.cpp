@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -49,8 +50,9 @@ struct ExtractTarget {
   std::initializer_list<Kind> besides;
 };
 const ExtractTarget kExtractTargets[] = {
-    {D::Postgres, {}},
-    {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
+    {D::Postgres, {}},    {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
+    {D::Redshift, {}},    {D::CockroachDb, {}},
+    {D::Materialize, {}}, {D::RisingWave, {}},
 };
 // How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
 enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero };
@@ -64,7 +66,8 @@ constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
 constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 
 // Targets without approximate distinct counts, which count exactly instead.
-constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql};
+constexpr D kExactCounts[] = {D::Postgres,    D::Sqlite,      D::MySql,
+                              D::CockroachDb, D::Materialize, D::RisingWave};
 
 // The typed calls each target has no counterpart of, where its rules give none either.
 struct Lacked {
@@ -109,6 +112,41 @@ const Lacked kLacked[] = {
                     Kind::JsonKeys, Kind::JsonType, Kind::JSONArray, Kind::JSONArrayAgg}},
     {D::TSql, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
     {D::Fabric, {Kind::ArrayLength, Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains}},
+    {D::Redshift, {Kind::Mode, Kind::BitwiseXorAgg, Kind::Overlay, Kind::Normalize, Kind::Contains,
+                   Kind::StartsWith, Kind::EndsWith, Kind::Second, Kind::Epoch, Kind::EpochMs,
+                   Kind::JsonKeys, Kind::ToJson, Kind::Typeof, Kind::JSONArrayAgg,
+                   Kind::JSONObjectAgg}},
+    {D::Materialize, {Kind::ArrayLength, Kind::Cardinality, Kind::DateDiff}},
+};
+
+// Typed calls a family of targets lacks alike.
+constexpr Kind kSparkFamilyLacks[] = {
+    Kind::ArrayConcatAgg, Kind::Normalize,    Kind::Epoch,        Kind::EpochMs,
+    Kind::JsonType,       Kind::JSONArrayAgg, Kind::JSONObjectAgg};
+// JSON built or queried by the standard's calls, which these targets have no form of.
+constexpr Kind kStandardJsonCalls[] = {Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
+                                       Kind::JSONArray, Kind::JsonObject};
+// The PostgreSQL-compatible engines: what PostgreSQL lacks, and the calls of its later versions.
+constexpr Kind kPostgresLikeLacks[] = {
+    Kind::Median, Kind::Mode, Kind::AnyValue, Kind::ArrayConcatAgg, Kind::Normalize,
+    Kind::Contains, Kind::EndsWith, Kind::Second, Kind::Epoch, Kind::EpochMs, Kind::AddMonths,
+    Kind::MonthsBetween, Kind::NextDay, Kind::ArraySize, Kind::ArrayReverse, Kind::ArrayDistinct,
+    Kind::ArrayCompact, Kind::ArrayIntersect, Kind::ArrayExcept, Kind::ArrayUnion, Kind::ElementAt,
+    Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
+    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::JsonKeys, Kind::JsonType, Kind::Typeof,
+    Kind::ToNumber, Kind::SHA2};
+// Those of them without PostgreSQL's aggregates of JSON values.
+constexpr Kind kJsonbOnlyLacks[] = {Kind::JSONArrayAgg, Kind::JSONObjectAgg};
+struct FamilyLacks {
+  std::span<const Kind> kinds;
+  std::initializer_list<D> targets;
+};
+const FamilyLacks kFamilyLacks[] = {
+    {kSparkFamilyLacks, {D::Spark, D::Databricks}},
+    {kStandardJsonCalls,
+     {D::Spark, D::Databricks, D::Redshift, D::CockroachDb, D::Materialize, D::RisingWave}},
+    {kPostgresLikeLacks, {D::CockroachDb, D::Materialize, D::RisingWave}},
+    {kJsonbOnlyLacks, {D::Materialize, D::RisingWave}},
 };
 // clang-format on
 
@@ -121,7 +159,20 @@ const LackedCalls kLackedCalls[] = {
     {D::Postgres, {"LIST", "MAP"}},
     {D::Sqlite, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1", "SHA2"}},
     {D::MySql, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Spark, {"LIST"}},
+    {D::Databricks, {"LIST"}},
+    {D::Redshift, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::CockroachDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
+    {D::Materialize, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2", "DATEDIFF"}},
+    {D::RisingWave, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
 };
+
+// Targets whose TO_NUMBER takes a format it cannot do without.
+constexpr D kNumberFormatRequired[] = {D::Spark, D::Databricks, D::Redshift};
+
+// Targets whose CHAR takes no character set (CHAR(n USING cs) builds text of the bytes n).
+constexpr D kWithoutCharsetChar[] = {D::Spark,       D::Databricks,  D::Redshift,
+                                     D::CockroachDb, D::Materialize, D::RisingWave};
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
 struct OnlyIn {
@@ -134,7 +185,7 @@ const OnlyIn kOnlyIn[] = {
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql};
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::Redshift};
 
 using KindSet = std::array<bool, ast::kKindCount>;
 
@@ -148,6 +199,9 @@ const std::array<KindSet, kDialectCount>& lacked_sets() {
       for (Kind kind : row.kinds) add(row.target, kind);
     for (D target : kWithoutArrays)
       for (Kind kind : kArrayAndMapCalls) add(target, kind);
+    for (const FamilyLacks& row : kFamilyLacks)
+      for (D target : row.targets)
+        for (Kind kind : row.kinds) add(target, kind);
     for (const OnlyIn& row : kOnlyIn)
       for (D target : all_dialects())
         if (std::find(row.targets.begin(), row.targets.end(), target) == row.targets.end())
@@ -291,6 +345,14 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
     }
     return std::nullopt;
   }
+  if (node.is(Kind::ToNumber) && !node.get<Kind::ToNumber>().format &&
+      std::find(std::begin(kNumberFormatRequired), std::end(kNumberFormatRequired), target) !=
+          std::end(kNumberFormatRequired))
+    return SqlError::unsupported("TO_NUMBER without a format", std::string(dialect_name(target)));
+  if (node.is(Kind::CharFunc) && node.get<Kind::CharFunc>().charset &&
+      std::find(std::begin(kWithoutCharsetChar), std::end(kWithoutCharsetChar), target) !=
+          std::end(kWithoutCharsetChar))
+    return SqlError::unsupported("CHAR with a character set", std::string(dialect_name(target)));
   if (!lacked_sets()[static_cast<std::size_t>(target)][static_cast<std::size_t>(node.kind())])
     return std::nullopt;
   return SqlError::unsupported(std::string(gen::function_name_of(node.kind())),
@@ -301,7 +363,9 @@ bool typed_call_kind(Kind kind) {
   if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
   for (const DatePart& part : kDateParts)
     if (part.kind == kind) return true;
-  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek) return true;
+  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek || kind == Kind::ToNumber ||
+      kind == Kind::CharFunc)
+    return true;
   for (const KindSet& set : lacked_sets())
     if (set[static_cast<std::size_t>(kind)]) return true;
   return false;
