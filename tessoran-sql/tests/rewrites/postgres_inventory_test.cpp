@@ -24,6 +24,9 @@
 // - The `$` paths of JSON_EXTRACT and GET_JSON_OBJECT are the keys JSON_EXTRACT_PATH_TEXT takes.
 // - LENGTH stays LENGTH for Redshift (its synonym of LEN), as the parser reads it into the length
 //   node.
+// - RisingWave, Materialize and CockroachDB: SIZE(a) is CARDINALITY(a), as ARRAY_LENGTH there
+//   needs the dimension; the typed calls those engines lack are refused, and the ones PostgreSQL
+//   spells otherwise (ARRAY_CONTAINS, ARRAY_PREPEND, NVL2, IF, LAST_DAY, EXPLODE) take its form.
 //
 // Rules no SQL text reaches, and why:
 // - typed nodes no reader builds from text: TimeToUnix, JSONPathRoot, MakeTimestamp with a zone,
@@ -337,8 +340,6 @@ TEST(PostgresFamilyRuleInventory, TypedCalls) {
   };
   check_all(cases);
   const Refusal refused[] = {
-      {"SELECT CARDINALITY(arr)", D::Generic, D::Materialize,
-       "Unsupported: CARDINALITY is not supported in materialize"},
       {"SELECT DATEDIFF(a, b)", D::Spark, D::Materialize,
        "Unsupported: DATEDIFF is not supported in materialize"},
       {"SELECT JSON_ARRAYAGG(i) FROM t", D::Generic, D::RisingWave,
@@ -355,7 +356,7 @@ TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
       "LISTAGG(x, ','), GROUP_CONCAT(x), COUNT_IF(x), TRY_CAST(x AS INT), COALESCE(a, b)";
   const char* common =
       "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b), ISNULL(a), COALESCE(a, b, c), "
-      "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), LEN(s, t), ARRAY_LENGTH(a), "
+      "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), LEN(s, t), CARDINALITY(a), "
       "SIZE(a, 1), SUBSTRING(s, 1), STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 "
       "THEN STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END, STRPOS(s, 'a'), TO_CHAR(d, 'YYYY'), "
       "TO_CHAR(d, 'YYYY'), STRING_AGG(x, ','), STRING_AGG(CAST(x AS TEXT), ','), SUM(CASE WHEN x "

@@ -116,7 +116,12 @@ const Lacked kLacked[] = {
                    Kind::StartsWith, Kind::EndsWith, Kind::Second, Kind::Epoch, Kind::EpochMs,
                    Kind::JsonKeys, Kind::ToJson, Kind::Typeof, Kind::JSONArrayAgg,
                    Kind::JSONObjectAgg}},
-    {D::Materialize, {Kind::ArrayLength, Kind::Cardinality, Kind::DateDiff}},
+    {D::Materialize, {Kind::DateDiff}},
+    {D::TiDb, {Kind::Median, Kind::Mode, Kind::Initcap, Kind::StartsWith, Kind::EndsWith,
+               Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ToJson, Kind::JsonValue}},
+    {D::SingleStore, {Kind::Mode, Kind::StartsWith, Kind::EndsWith, Kind::JsonValue,
+                      Kind::JsonExtractScalar, Kind::JSONArray, Kind::JsonObject,
+                      Kind::JSONArrayAgg, Kind::JSONObjectAgg}},
 };
 
 // Typed calls a family of targets lacks alike.
@@ -135,6 +140,11 @@ constexpr Kind kPostgresLikeLacks[] = {
     Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
     Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::JsonKeys, Kind::JsonType, Kind::Typeof,
     Kind::ToNumber, Kind::SHA2};
+// The MySQL-compatible targets, as MySQL.
+constexpr Kind kMySqlFamilyLacks[] = {Kind::ArrayConcatAgg, Kind::Overlay,  Kind::Normalize,
+                                      Kind::Contains,       Kind::Epoch,    Kind::EpochMs,
+                                      Kind::JsonQuery,      Kind::JSONExists, Kind::Typeof,
+                                      Kind::ToNumber};
 // Those of them without PostgreSQL's aggregates of JSON values.
 constexpr Kind kJsonbOnlyLacks[] = {Kind::JSONArrayAgg, Kind::JSONObjectAgg};
 struct FamilyLacks {
@@ -147,6 +157,7 @@ const FamilyLacks kFamilyLacks[] = {
      {D::Spark, D::Databricks, D::Redshift, D::CockroachDb, D::Materialize, D::RisingWave}},
     {kPostgresLikeLacks, {D::CockroachDb, D::Materialize, D::RisingWave}},
     {kJsonbOnlyLacks, {D::Materialize, D::RisingWave}},
+    {kMySqlFamilyLacks, {D::TiDb, D::Doris, D::StarRocks, D::SingleStore}},
 };
 // clang-format on
 
@@ -165,14 +176,16 @@ const LackedCalls kLackedCalls[] = {
     {D::CockroachDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
     {D::Materialize, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2", "DATEDIFF"}},
     {D::RisingWave, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
+    {D::TiDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::SingleStore, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
 };
 
 // Targets whose TO_NUMBER takes a format it cannot do without.
 constexpr D kNumberFormatRequired[] = {D::Spark, D::Databricks, D::Redshift};
 
 // Targets whose CHAR takes no character set (CHAR(n USING cs) builds text of the bytes n).
-constexpr D kWithoutCharsetChar[] = {D::Spark,       D::Databricks,  D::Redshift,
-                                     D::CockroachDb, D::Materialize, D::RisingWave};
+constexpr D kWithoutCharsetChar[] = {D::Spark,       D::Databricks, D::Redshift, D::CockroachDb,
+                                     D::Materialize, D::RisingWave, D::StarRocks};
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
 struct OnlyIn {
@@ -185,7 +198,7 @@ const OnlyIn kOnlyIn[] = {
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::Redshift};
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::Redshift, D::TiDb, D::SingleStore};
 
 using KindSet = std::array<bool, ast::kKindCount>;
 

@@ -47,7 +47,8 @@ constexpr CallRow kRedshiftCalls[] = {
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
 constexpr CallRow kPgLikeCommonCalls[] = {
-    {"LEN", 1, 1, "LENGTH"},          {"SIZE", 1, 1, "ARRAY_LENGTH"},
+    // ARRAY_LENGTH takes the dimension there; CARDINALITY counts every element, as SIZE does.
+    {"LEN", 1, 1, "LENGTH"},          {"SIZE", 1, 1, "CARDINALITY"},
     {"SUBSTR", 0, N, "SUBSTRING"},    {"INSTR", 2, 2, "STRPOS"},
     {"LOCATE", 2, 2, "STRPOS", "21"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
     {"LISTAGG", 1, N, "STRING_AGG"},  {"GROUP_CONCAT", 1, N, "STRING_AGG"},
