@@ -140,6 +140,11 @@ constexpr Kind kPostgresLikeLacks[] = {
     Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
     Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::JsonKeys, Kind::JsonType, Kind::Typeof,
     Kind::ToNumber, Kind::SHA2};
+// The smaller engines: calls of one other dialect (EXPLODE, EPOCH, the map builders).
+constexpr Kind kSmallEngineLacks[] = {
+    Kind::ArrayConcatAgg, Kind::Normalize,      Kind::Epoch,         Kind::EpochMs,
+    Kind::Explode,        Kind::ExplodeOuter,   Kind::MapFromArrays, Kind::MapFromEntries,
+    Kind::MapContainsKey};
 // The MySQL-compatible targets, as MySQL.
 constexpr Kind kMySqlFamilyLacks[] = {Kind::ArrayConcatAgg, Kind::Overlay,  Kind::Normalize,
                                       Kind::Contains,       Kind::Epoch,    Kind::EpochMs,
@@ -158,6 +163,8 @@ const FamilyLacks kFamilyLacks[] = {
     {kPostgresLikeLacks, {D::CockroachDb, D::Materialize, D::RisingWave}},
     {kJsonbOnlyLacks, {D::Materialize, D::RisingWave}},
     {kMySqlFamilyLacks, {D::TiDb, D::Doris, D::StarRocks, D::SingleStore}},
+    {kSmallEngineLacks, {D::Dremio, D::Drill, D::Druid, D::Tableau, D::Solr, D::DataFusion}},
+    {kStandardJsonCalls, {D::Dremio, D::Drill, D::Tableau, D::Solr, D::DataFusion}},
 };
 // clang-format on
 
@@ -178,14 +185,22 @@ const LackedCalls kLackedCalls[] = {
     {D::RisingWave, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
     {D::TiDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
     {D::SingleStore, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
+    {D::Dremio, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Drill, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Druid, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Tableau, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Solr, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::DataFusion, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
 };
 
 // Targets whose TO_NUMBER takes a format it cannot do without.
 constexpr D kNumberFormatRequired[] = {D::Spark, D::Databricks, D::Redshift};
 
 // Targets whose CHAR takes no character set (CHAR(n USING cs) builds text of the bytes n).
-constexpr D kWithoutCharsetChar[] = {D::Spark,       D::Databricks, D::Redshift, D::CockroachDb,
-                                     D::Materialize, D::RisingWave, D::StarRocks};
+constexpr D kWithoutCharsetChar[] = {D::Spark,       D::Databricks, D::Redshift,  D::CockroachDb,
+                                     D::Materialize, D::RisingWave, D::StarRocks, D::Dremio,
+                                     D::Drill,       D::Druid,      D::Tableau,   D::Solr,
+                                     D::DataFusion,  D::Dune};
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
 struct OnlyIn {
