@@ -117,7 +117,6 @@ const std::vector<Absent>& absent_calls() {
         "COLLECT_SET",
         "COLLECT_LIST",
         "LIST",
-        "MAP",
         "SHA2"}},
       {D::Materialize,
        {"MEDIAN",

@@ -180,7 +180,7 @@ const LackedCalls kLackedCalls[] = {
     {D::Spark, {"LIST"}},
     {D::Databricks, {"LIST"}},
     {D::Redshift, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
-    {D::CockroachDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
+    {D::CockroachDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "SHA2"}},
     {D::Materialize, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2", "DATEDIFF"}},
     {D::RisingWave, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "SHA2"}},
     {D::TiDb, {"COLLECT_LIST", "COLLECT_SET", "LIST", "MAP"}},
