@@ -118,21 +118,13 @@ TEST(MySqlFamilyRewrites, TypedCalls) {
          "SELECT WEEKOFYEAR(d), JSON_LENGTH(j), CASE WHEN s IS NOT NULL THEN 'a' ELSE 'b' END"},
     };
     check_all(cases);
-    const struct {
-      const char* sql;
-      D read;
-      const char* what;
-    } lacked[] = {
+    const Lacked lacked[] = {
         {"SELECT EPOCH(ts)", D::DuckDb, "EPOCH"},
         {"SELECT OVERLAY(s PLACING 'ab' FROM 2 FOR 1)", D::Postgres, "OVERLAY"},
         {"SELECT JSON_QUERY(j, '$.a')", D::Generic, "JSON_QUERY"},
         {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER"},
     };
-    for (const auto& [sql, read, what] : lacked) {
-      const std::string message = std::string("Unsupported: ") + what + " is not supported in " +
-                                  std::string(dialect_name(target));
-      check(Refusal{sql, read, target, message.c_str()});
-    }
+    check_lacked(lacked, target);
   }
   // JSON_OBJECT takes its keys and values as plain arguments there.
   const Case cases[] = {

@@ -312,23 +312,14 @@ TEST(PostgresFamilyRuleInventory, TypedCalls) {
          "SELECT UNNEST(arr), CASE WHEN i > 1 THEN 'a' ELSE 'b' END"},
     };
     check_all(cases);
-    // What the target lacks, by the name the error gives.
-    const struct {
-      const char* sql;
-      D read;
-      const char* what;
-    } lacked[] = {
+    const Lacked lacked[] = {
         {"SELECT MEDIAN(x) FROM t", D::Generic, "MEDIAN"},
         {"SELECT ADD_MONTHS(d, 1)", D::Generic, "ADD_MONTHS"},
         {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER"},
         {"SELECT COLLECT_LIST(i) FROM t", D::Spark, "COLLECT_LIST"},
         {"SELECT SHA2(s, 256)", D::Spark, "SHA2"},
     };
-    for (const auto& [sql, read, what] : lacked) {
-      const std::string message = std::string("Unsupported: ") + what + " is not supported in " +
-                                  std::string(dialect_name(target));
-      check(Refusal{sql, read, target, message.c_str()});
-    }
+    check_lacked(lacked, target);
   }
   const Case cases[] = {
       {"SELECT ARRAY_LENGTH(arr), DATEDIFF(a, b)", D::Generic, D::CockroachDb,

@@ -52,22 +52,14 @@ TEST(SmallDialectRewrites, SolrRefusesConcatenation) {
 // The calls of one other dialect the smaller engines have no form of are refused.
 TEST(SmallDialectRewrites, TypedCallsTheyLack) {
   for (D target : {D::Dremio, D::Drill, D::Druid, D::Tableau, D::Solr, D::DataFusion}) {
-    const struct {
-      const char* sql;
-      D read;
-      const char* what;
-    } lacked[] = {
+    const Lacked lacked[] = {
         {"SELECT EXPLODE(arr)", D::Spark, "EXPLODE"},
         {"SELECT EPOCH_MS(i)", D::DuckDb, "EPOCH_MS"},
         {"SELECT MAP_FROM_ARRAYS(a, b)", D::Spark, "MAP_FROM_ARRAYS"},
         {"SELECT COLLECT_SET(i) FROM t", D::Spark, "COLLECT_SET"},
         {"SELECT CHAR(77 USING utf8mb4)", D::MySql, "CHAR with a character set"},
     };
-    for (const auto& [sql, read, what] : lacked) {
-      const std::string message = std::string("Unsupported: ") + what + " is not supported in " +
-                                  std::string(dialect_name(target));
-      check(Refusal{sql, read, target, message.c_str()});
-    }
+    check_lacked(lacked, target);
   }
   const Case cases[] = {
       // array_prepend takes the element first.

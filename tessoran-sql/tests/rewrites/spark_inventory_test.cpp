@@ -437,12 +437,7 @@ TEST(SparkRuleInventory, TypedCallsInSparkTerms) {
         {"SELECT TO_NUMBER(s, '999')", D::Spark, target, "SELECT TO_NUMBER(s, '999')"},
     };
     check_all(cases);
-    // What the target lacks, by the name the error gives.
-    const struct {
-      const char* sql;
-      D read;
-      const char* what;
-    } lacked[] = {
+    const Lacked lacked[] = {
         {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER without a format"},
         {"SELECT CHAR(77 USING utf8mb4)", D::MySql, "CHAR with a character set"},
         {"SELECT ARRAY_CONCAT_AGG(arr)", D::BigQuery, "ARRAY_CONCAT_AGG"},
@@ -450,11 +445,7 @@ TEST(SparkRuleInventory, TypedCallsInSparkTerms) {
         {"SELECT EPOCH(ts)", D::DuckDb, "EPOCH"},
         {"SELECT LIST(i) FROM t", D::DuckDb, "LIST"},
     };
-    for (const auto& [sql, read, what] : lacked) {
-      const std::string message = std::string("Unsupported: ") + what + " is not supported in " +
-                                  std::string(dialect_name(target));
-      check(Refusal{sql, read, target, message.c_str()});
-    }
+    check_lacked(lacked, target);
   }
 }
 
