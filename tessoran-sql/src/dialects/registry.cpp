@@ -32,6 +32,7 @@ void no_changes(G&) {}
 // SingleStore and TiDB: MySQL's quotes and LIMIT forms.
 void mysql_compatible(G& g) {
   backtick_quotes(g);
+  g.json_key_value_separator = ",";
   g.auto_increment_serials = true;
   g.fetch_as_limit = true;
   g.limit_all = false;
@@ -254,6 +255,7 @@ constexpr DialectRecipe kRecipes[] = {
        backtick_quotes(g);
        g.properties_keyword = "PROPERTIES";
        g.comment_property_equals = false;
+       g.json_key_value_separator = ",";
      }},
     {D::StarRocks, starrocks_tokenizer_config,
      [](G& g) {
@@ -261,6 +263,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.fetch_as_limit = true;
        backtick_quotes(g);
        g.insert_overwrite_keyword = " OVERWRITE";
+       g.json_key_value_separator = ",";
        g.properties_keyword = "PROPERTIES";
        g.fold_limit_constants = true;
        g.alias_column_lists = false;

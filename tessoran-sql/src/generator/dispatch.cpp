@@ -215,9 +215,9 @@ std::string_view function_name(const Generator& g, const Expression& e) {
       if (g.is_any(D::Trino, D::Presto, D::Athena, D::Dune)) return "DAY_OF_WEEK";
       return g.is(D::DuckDb) ? "ISODOW" : "DAYOFWEEKISO";
     case Kind::DayOfMonth:
-      return g.is_any(D::Trino, D::Presto, D::Athena) ? "DAY_OF_MONTH" : "DAYOFMONTH";
+      return g.is_any(D::Trino, D::Presto, D::Athena, D::Dune) ? "DAY_OF_MONTH" : "DAYOFMONTH";
     case Kind::DayOfYear:
-      return g.is_any(D::Trino, D::Presto, D::Athena) ? "DAY_OF_YEAR" : "DAYOFYEAR";
+      return g.is_any(D::Trino, D::Presto, D::Athena, D::Dune) ? "DAY_OF_YEAR" : "DAYOFYEAR";
     case Kind::WeekOfYear:
       return g.is_any(D::MySql, D::DuckDb, D::Hive, D::Spark, D::Databricks) ? "WEEKOFYEAR"
                                                                              : "WEEK_OF_YEAR";
@@ -459,7 +459,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
     case Kind::Neg: return generate_unary_op(e.as<ast::UnaryOp>(), "-");
     case Kind::BitwiseNot:
-      if (is_any(D::Trino, D::Presto)) {
+      if (is_any(D::Trino, D::Presto, D::Dune)) {
         write_keyword("BITWISE_NOT");
         write('(');
         TESSORAN_GEN_TRY(generate_expression(e.as<ast::UnaryOp>().this_));
@@ -470,7 +470,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::BitwiseAnd:
     case Kind::BitwiseOr:
     case Kind::BitwiseXor:
-      if (is_any(D::Trino, D::Presto)) {
+      if (is_any(D::Trino, D::Presto, D::Dune)) {
         const auto& op = e.as<ast::BinaryOp>();
         return two_argument_call(*this,
                                  k == Kind::BitwiseAnd  ? "BITWISE_AND"
@@ -483,7 +483,7 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::BitwiseRightShift: {
       const auto& op = e.as<ast::BinaryOp>();
       const bool left = k == Kind::BitwiseLeftShift;
-      if (is_any(D::Trino, D::Presto))
+      if (is_any(D::Trino, D::Presto, D::Dune))
         return two_argument_call(
             *this, left ? "BITWISE_ARITHMETIC_SHIFT_LEFT" : "BITWISE_ARITHMETIC_SHIFT_RIGHT",
             op.left, op.right);
@@ -666,7 +666,7 @@ Status Generator::dispatch_expression(const Expression& e) {
       return two_argument_call(*this, "DIV", op.this_, op.expression);
     }
     case Kind::Initcap:
-      if (is_any(D::Trino, D::Presto, D::Athena)) {
+      if (is_any(D::Trino, D::Presto, D::Athena, D::Dune)) {
         write_keyword("REGEXP_REPLACE");
         write('(');
         TESSORAN_GEN_TRY(generate_expression(e.as<ast::UnaryFunc>().this_));
@@ -688,7 +688,8 @@ Status Generator::dispatch_expression(const Expression& e) {
       if (is_any(D::MySql, D::Hive, D::Spark, D::TSql, D::SingleStore, D::TiDb))
         return generate_expression(f.this_);
       if (is(D::DuckDb)) return generate_unary_func(f, "JSON");
-      if (is_any(D::Trino, D::Presto, D::Athena)) return generate_unary_func(f, "JSON_PARSE");
+      if (is_any(D::Trino, D::Presto, D::Athena, D::Dune))
+        return generate_unary_func(f, "JSON_PARSE");
       return generate_unary_func(f, "PARSE_JSON");
     }
     case Kind::ApproxDistinct:

@@ -110,5 +110,45 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
   check_all(refused);
 }
 
+// Typed calls the MySQL-compatible targets write in MySQL's terms, or have no form of.
+TEST(MySqlFamilyRewrites, TypedCalls) {
+  for (D target : {D::TiDb, D::Doris, D::StarRocks, D::SingleStore}) {
+    const Case cases[] = {
+        {"SELECT WEEKOFYEAR(d), JSON_ARRAY_LENGTH(j), NVL2(s, 'a', 'b')", D::Generic, target,
+         "SELECT WEEKOFYEAR(d), JSON_LENGTH(j), CASE WHEN s IS NOT NULL THEN 'a' ELSE 'b' END"},
+    };
+    check_all(cases);
+    const Lacked lacked[] = {
+        {"SELECT EPOCH(ts)", D::DuckDb, "EPOCH"},
+        {"SELECT OVERLAY(s PLACING 'ab' FROM 2 FOR 1)", D::Postgres, "OVERLAY"},
+        {"SELECT JSON_QUERY(j, '$.a')", D::Generic, "JSON_QUERY"},
+        {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER"},
+    };
+    check_lacked(lacked, target);
+  }
+  // JSON_OBJECT takes its keys and values as plain arguments there.
+  const Case cases[] = {
+      {"SELECT JSON_OBJECT('a', i), JSON_EXTRACT_SCALAR(j, '$.a')", D::Generic, D::TiDb,
+       "SELECT JSON_OBJECT('a', i), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"},
+      {"SELECT JSON_OBJECTAGG(s, i) FROM t", D::MySql, D::Doris,
+       "SELECT JSON_OBJECTAGG(s, i) FROM t"},
+      {"SELECT JSON_OBJECT('a', i)", D::TiDb, D::TiDb, "SELECT JSON_OBJECT('a', i)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT ARRAY_LENGTH(arr)", D::Generic, D::TiDb,
+       "Unsupported: ARRAY_LENGTH is not supported in tidb"},
+      {"SELECT ADD_MONTHS(d, 1)", D::Generic, D::TiDb,
+       "Unsupported: ADD_MONTHS is not supported in tidb"},
+      {"SELECT CHAR(77 USING utf8mb4)", D::MySql, D::StarRocks,
+       "Unsupported: CHAR with a character set is not supported in starrocks"},
+      {"SELECT JSON_OBJECT('a', i)", D::Generic, D::SingleStore,
+       "Unsupported: JSON_OBJECT is not supported in singlestore"},
+      {"SELECT COLLECT_SET(i) FROM t", D::Spark, D::SingleStore,
+       "Unsupported: COLLECT_SET is not supported in singlestore"},
+  };
+  check_all(refused);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

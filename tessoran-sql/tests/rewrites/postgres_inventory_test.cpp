@@ -24,6 +24,9 @@
 // - The `$` paths of JSON_EXTRACT and GET_JSON_OBJECT are the keys JSON_EXTRACT_PATH_TEXT takes.
 // - LENGTH stays LENGTH for Redshift (its synonym of LEN), as the parser reads it into the length
 //   node.
+// - RisingWave, Materialize and CockroachDB: SIZE(a) is CARDINALITY(a), as ARRAY_LENGTH there
+//   needs the dimension; the typed calls those engines lack are refused, and the ones PostgreSQL
+//   spells otherwise (ARRAY_CONTAINS, ARRAY_PREPEND, NVL2, IF, LAST_DAY, EXPLODE) take its form.
 //
 // Rules no SQL text reaches, and why:
 // - typed nodes no reader builds from text: TimeToUnix, JSONPathRoot, MakeTimestamp with a zone,
@@ -263,6 +266,79 @@ TEST(RedshiftRuleInventory, TransformAndCalls) {
 }
 
 // RisingWave, Materialize and CockroachDB: one rule set, three JSON and RLIKE rows apart.
+// Typed calls Redshift has no function of, in its terms or refused.
+TEST(RedshiftRuleInventory, TypedCalls) {
+  const Case cases[] = {
+      // LISTAGG keeps the order and DISTINCT; GROUP_CONCAT joins with ",".
+      {"SELECT STRING_AGG(s, ',' ORDER BY s)", D::Postgres, D::Redshift,
+       "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY s)"},
+      {"SELECT GROUP_CONCAT(s), GROUP_CONCAT(DISTINCT s ORDER BY s SEPARATOR ';')", D::MySql,
+       D::Redshift,
+       "SELECT LISTAGG(s, ','), LISTAGG(DISTINCT s, ';') WITHIN GROUP (ORDER BY s NULLS FIRST)"},
+      {"SELECT APPROX_COUNT_DISTINCT(s), PARSE_JSON(s), IF(i > 1, 'a', 'b')", D::Generic,
+       D::Redshift,
+       "SELECT APPROXIMATE COUNT(DISTINCT s), JSON_PARSE(s), CASE WHEN i > 1 THEN 'a' ELSE 'b' "
+       "END"},
+      {"SELECT YEAR(d), DAYOFWEEK(d), WEEKOFYEAR(d)", D::Generic, D::Redshift,
+       "SELECT EXTRACT(YEAR FROM d), EXTRACT(DOW FROM d) + 1, EXTRACT(WEEK FROM d)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT ARRAY_AGG(i) FROM t", D::Generic, D::Redshift,
+       "Unsupported: ARRAY_AGG is not supported in redshift"},
+      {"SELECT BIT_XOR(i) FROM t", D::Generic, D::Redshift,
+       "Unsupported: BITWISE_XOR_AGG is not supported in redshift"},
+      {"SELECT SECOND(ts)", D::Generic, D::Redshift,
+       "Unsupported: SECOND is not supported in redshift"},
+      {"SELECT TO_NUMBER(s)", D::Snowflake, D::Redshift,
+       "Unsupported: TO_NUMBER without a format is not supported in redshift"},
+      {"SELECT COLLECT_SET(i) FROM t", D::Spark, D::Redshift,
+       "Unsupported: COLLECT_SET is not supported in redshift"},
+  };
+  check_all(refused);
+}
+
+// Typed calls the PostgreSQL-compatible engines write as PostgreSQL does, or have no form of.
+TEST(PostgresFamilyRuleInventory, TypedCalls) {
+  for (D target : {D::CockroachDb, D::RisingWave, D::Materialize}) {
+    const Case cases[] = {
+        {"SELECT ARRAY_CONTAINS(arr, 1), ARRAY_PREPEND(arr, 1), NVL2(s, 'a', 'b')", D::Generic,
+         target,
+         "SELECT 1 = ANY (arr), ARRAY_PREPEND(1, arr), CASE WHEN s IS NOT NULL THEN 'a' ELSE 'b' "
+         "END"},
+        {"SELECT YEAR(d), DAYOFWEEK(d), APPROX_DISTINCT(s), TO_JSON(s)", D::Generic, target,
+         "SELECT EXTRACT(YEAR FROM d), EXTRACT(DOW FROM d) + 1, COUNT(DISTINCT s), TO_JSONB(s)"},
+        {"SELECT EXPLODE(arr), IF(i > 1, 'a', 'b')", D::Spark, target,
+         "SELECT UNNEST(arr), CASE WHEN i > 1 THEN 'a' ELSE 'b' END"},
+    };
+    check_all(cases);
+    const Lacked lacked[] = {
+        {"SELECT MEDIAN(x) FROM t", D::Generic, "MEDIAN"},
+        {"SELECT ADD_MONTHS(d, 1)", D::Generic, "ADD_MONTHS"},
+        {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER"},
+        {"SELECT COLLECT_LIST(i) FROM t", D::Spark, "COLLECT_LIST"},
+        {"SELECT SHA2(s, 256)", D::Spark, "SHA2"},
+    };
+    check_lacked(lacked, target);
+  }
+  const Case cases[] = {
+      {"SELECT ARRAY_LENGTH(arr), DATEDIFF(a, b)", D::Generic, D::CockroachDb,
+       "SELECT CARDINALITY(arr), (CAST(a AS DATE) - CAST(b AS DATE))"},
+      {"SELECT JSON_ARRAYAGG(i), JSON_OBJECTAGG(s, i) FROM t", D::Generic, D::CockroachDb,
+       "SELECT JSON_AGG(i), JSON_OBJECT_AGG(s, i) FROM t"},
+      {"SELECT CARDINALITY(arr), DATEDIFF(a, b)", D::Spark, D::RisingWave,
+       "SELECT CARDINALITY(arr), (CAST(a AS DATE) - CAST(b AS DATE))"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT DATEDIFF(a, b)", D::Spark, D::Materialize,
+       "Unsupported: DATEDIFF is not supported in materialize"},
+      {"SELECT JSON_ARRAYAGG(i) FROM t", D::Generic, D::RisingWave,
+       "Unsupported: JSONARRAY_AGG is not supported in risingwave"},
+  };
+  check_all(refused);
+}
+
 TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
   const char* sql =
       "SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b), ISNULL(a), NVL(a, b, c), NOW(3), GETDATE(), "
@@ -271,7 +347,7 @@ TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
       "LISTAGG(x, ','), GROUP_CONCAT(x), COUNT_IF(x), TRY_CAST(x AS INT), COALESCE(a, b)";
   const char* common =
       "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b), ISNULL(a), COALESCE(a, b, c), "
-      "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), LEN(s, t), ARRAY_LENGTH(a), "
+      "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), LEN(s, t), CARDINALITY(a), "
       "SIZE(a, 1), SUBSTRING(s, 1), STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 "
       "THEN STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END, STRPOS(s, 'a'), TO_CHAR(d, 'YYYY'), "
       "TO_CHAR(d, 'YYYY'), STRING_AGG(x, ','), STRING_AGG(CAST(x AS TEXT), ','), SUM(CASE WHEN x "

@@ -49,5 +49,30 @@ TEST(SmallDialectRewrites, SolrRefusesConcatenation) {
   check_all(refused);
 }
 
+// The calls of one other dialect the smaller engines have no form of are refused.
+TEST(SmallDialectRewrites, TypedCallsTheyLack) {
+  for (D target : {D::Dremio, D::Drill, D::Druid, D::Tableau, D::Solr, D::DataFusion}) {
+    const Lacked lacked[] = {
+        {"SELECT EXPLODE(arr)", D::Spark, "EXPLODE"},
+        {"SELECT EPOCH_MS(i)", D::DuckDb, "EPOCH_MS"},
+        {"SELECT MAP_FROM_ARRAYS(a, b)", D::Spark, "MAP_FROM_ARRAYS"},
+        {"SELECT COLLECT_SET(i) FROM t", D::Spark, "COLLECT_SET"},
+        {"SELECT CHAR(77 USING utf8mb4)", D::MySql, "CHAR with a character set"},
+    };
+    check_lacked(lacked, target);
+  }
+  const Case cases[] = {
+      // array_prepend takes the element first.
+      {"SELECT ARRAY_PREPEND(arr, 1)", D::Generic, D::DataFusion, "SELECT array_prepend(1, arr)"},
+      {"SELECT JSON_VALUE(j, '$.a')", D::Generic, D::Druid, "SELECT JSON_VALUE(j, '$.a')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT JSON_VALUE(j, '$.a')", D::Generic, D::Drill,
+       "Unsupported: JSON_VALUE is not supported in drill"},
+  };
+  check_all(refused);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test

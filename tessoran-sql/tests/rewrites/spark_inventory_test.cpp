@@ -428,6 +428,27 @@ TEST(HiveRuleInventory, TypedCallsInHiveTerms) {
   check_all(refused);
 }
 
+// Typed calls Spark and Databricks name otherwise, or have no form of.
+TEST(SparkRuleInventory, TypedCallsInSparkTerms) {
+  for (D target : {D::Spark, D::Databricks}) {
+    const Case cases[] = {
+        {"SELECT ARRAY_REVERSE(arr), JSON_KEYS(j), CHR(65)", D::Generic, target,
+         "SELECT REVERSE(arr), JSON_OBJECT_KEYS(j), CHR(65)"},
+        {"SELECT TO_NUMBER(s, '999')", D::Spark, target, "SELECT TO_NUMBER(s, '999')"},
+    };
+    check_all(cases);
+    const Lacked lacked[] = {
+        {"SELECT TO_NUMBER(s)", D::Snowflake, "TO_NUMBER without a format"},
+        {"SELECT CHAR(77 USING utf8mb4)", D::MySql, "CHAR with a character set"},
+        {"SELECT ARRAY_CONCAT_AGG(arr)", D::BigQuery, "ARRAY_CONCAT_AGG"},
+        {"SELECT JSON_VALUE(j, '$.a')", D::Generic, "JSON_VALUE"},
+        {"SELECT EPOCH(ts)", D::DuckDb, "EPOCH"},
+        {"SELECT LIST(i) FROM t", D::DuckDb, "LIST"},
+    };
+    check_lacked(lacked, target);
+  }
+}
+
 TEST(HiveRuleInventory, Calls) {
   const Case cases[] = {
       {"SELECT LOG(10, x)", D::Snowflake, D::Hive, "SELECT LOG(10, x)"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ast/expression.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -49,6 +51,23 @@ inline void check(const Refusal& r) {
 template <class Row, std::size_t N>
 void check_all(const Row (&rows)[N]) {
   for (const Row& row : rows) check(row);
+}
+
+// A call `target` lacks, refused under the name `what`: "Unsupported: <what> is not supported in
+// <target>". One table serves several targets.
+struct Lacked {
+  const char* sql;
+  D read;
+  const char* what;
+};
+
+template <std::size_t N>
+void check_lacked(const Lacked (&rows)[N], D target) {
+  for (const Lacked& row : rows) {
+    const std::string message = std::string("Unsupported: ") + row.what + " is not supported in " +
+                                std::string(dialect_name(target));
+    check(Refusal{row.sql, row.read, target, message.c_str()});
+  }
 }
 
 }  // namespace tessoran::rewrites_test

@@ -86,6 +86,62 @@ const std::vector<std::string_view> kTsqlAbsent = {
     "JSON_KEYS",  "JSON_TYPE",       "TO_JSON",      "TYPEOF",
     "NVL2",       "TO_NUMBER"};
 
+// Calls several targets lack alike.
+using Names = std::vector<std::string_view>;
+Names joined(Names a, const Names& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+Names standard_json() {
+  return {"JSON_QUERY", "JSON_VALUE", "JSON_EXISTS", "JSON_ARRAY", "JSON_OBJECT"};
+}
+Names spark_family() {
+  return joined(standard_json(),
+                {"ARRAY_CONCAT_AGG", "NORMALIZE", "EPOCH", "EPOCH_MS", "JSON_TYPE", "JSON_ARRAYAGG",
+                 "JSON_OBJECTAGG", "ARRAY_REVERSE", "JSON_KEYS", "LIST"});
+}
+Names postgres_like() {
+  return {"MEDIAN",
+          "MODE",
+          "ANY_VALUE",
+          "APPROX_DISTINCT",
+          "APPROX_COUNT_DISTINCT",
+          "YEAR",
+          "MONTH",
+          "DAYOFWEEK",
+          "WEEK_OF_YEAR",
+          "EPOCH",
+          "ADD_MONTHS",
+          "NEXT_DAY",
+          "DATEDIFF",
+          "IF",
+          "IIF",
+          "NVL2",
+          "IFNULL",
+          "NVL",
+          "ARRAY_LENGTH",
+          "ARRAY_SIZE",
+          "ARRAY_CONTAINS",
+          "EXPLODE",
+          "PARSE_JSON",
+          "TO_JSON",
+          "JSON_KEYS",
+          "TO_NUMBER",
+          "COLLECT_SET",
+          "COLLECT_LIST",
+          "LIST",
+          "SHA2"};
+}
+Names mysql_like() {
+  return {"ARRAY_CONCAT_AGG", "OVERLAY", "NORMALIZE", "CONTAINS",  "WEEK_OF_YEAR",     "EPOCH",
+          "JSON_QUERY",       "TYPEOF",  "NVL2",      "TO_NUMBER", "JSON_ARRAY_LENGTH"};
+}
+Names small_engines() {
+  return {"ARRAY_CONCAT_AGG", "NORMALIZE",     "EPOCH",           "EPOCH_MS",
+          "EXPLODE",          "EXPLODE_OUTER", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES",
+          "MAP_CONTAINS_KEY", "COLLECT_SET",   "COLLECT_LIST",    "LIST"};
+}
+
 const std::vector<Absent>& absent_calls() {
   static const auto& table = *new std::vector<Absent>{
       {D::Presto, {"ARRAY_LENGTH", "ARRAY_SIZE", "COLLECT_SET", "ARRAY_CONTAINS", "IFNULL"}},
@@ -128,6 +184,48 @@ const std::vector<Absent>& absent_calls() {
        {"IFNULL", "LEN", "CEILING", "STRPOS", "ARRAY_LENGTH", "REPEAT", "DATEDIFF",
         "ARRAY_CONTAINS", "GETDATE", "POW", "GROUP_CONCAT", "STRING_AGG", "ARRAY_AGG",
         "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"}},
+      {D::Spark, spark_family()},
+      {D::Databricks, spark_family()},
+      {D::Redshift, joined(standard_json(), {"MODE",         "ARRAY_AGG",   "ARRAY_CONCAT_AGG",
+                                             "BIT_XOR",      "OVERLAY",     "NORMALIZE",
+                                             "CONTAINS",     "STARTS_WITH", "ENDS_WITH",
+                                             "YEAR",         "QUARTER",     "MONTH",
+                                             "HOUR",         "MINUTE",      "SECOND",
+                                             "DAYOFWEEK",    "DAYOFYEAR",   "WEEKOFYEAR",
+                                             "WEEK_OF_YEAR", "EPOCH",       "ARRAY_LENGTH",
+                                             "CARDINALITY",  "ARRAY_SIZE",  "ARRAY_CONTAINS",
+                                             "EXPLODE",      "JSON_KEYS",   "TO_JSON",
+                                             "TYPEOF",       "PARSE_JSON",  "IF",
+                                             "IIF",          "COLLECT_SET", "COLLECT_LIST",
+                                             "GROUP_CONCAT", "STRING_AGG",  "APPROX_COUNT_DISTINCT",
+                                             "LIST",         "MAP"})},
+      // CockroachDB keeps a MAP call as read.
+      {D::CockroachDb, postgres_like()},
+      {D::Materialize, joined(postgres_like(), {"JSON_AGG", "JSON_OBJECT_AGG", "MAP"})},
+      {D::RisingWave, joined(postgres_like(), {"JSON_AGG", "JSON_OBJECT_AGG", "MAP"})},
+      {D::TiDb, joined(mysql_like(), {"MEDIAN",      "MODE",
+                                      "ARRAY_AGG",   "INITCAP",
+                                      "STARTS_WITH", "ENDS_WITH",
+                                      "ADD_MONTHS",  "MONTHS_BETWEEN",
+                                      "NEXT_DAY",    "ARRAY_LENGTH",
+                                      "CARDINALITY", "ARRAY_CONTAINS",
+                                      "EXPLODE",     "JSON_EXTRACT_SCALAR",
+                                      "JSON_VALUE",  "TO_JSON",
+                                      "COLLECT_SET", "COLLECT_LIST",
+                                      "LIST",        "MAP"})},
+      {D::Doris, joined(mysql_like(), {"JSON_EXTRACT_SCALAR"})},
+      {D::StarRocks, mysql_like()},
+      {D::SingleStore,
+       joined(mysql_like(), {"MODE", "ARRAY_AGG", "STARTS_WITH", "ENDS_WITH", "ARRAY_LENGTH",
+                             "CARDINALITY", "ARRAY_CONTAINS", "EXPLODE", "JSON_EXTRACT_SCALAR",
+                             "JSON_VALUE", "JSON_ARRAY", "JSON_OBJECT", "JSON_ARRAYAGG",
+                             "JSON_OBJECTAGG", "COLLECT_SET", "COLLECT_LIST", "LIST", "MAP"})},
+      {D::Dremio, joined(small_engines(), standard_json())},
+      {D::Drill, joined(small_engines(), standard_json())},
+      {D::Tableau, joined(small_engines(), standard_json())},
+      {D::Solr, joined(small_engines(), standard_json())},
+      {D::DataFusion, joined(small_engines(), standard_json())},
+      {D::Druid, small_engines()},
   };
   return table;
 }

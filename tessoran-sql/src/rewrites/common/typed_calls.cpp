@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,10 @@ const ExtractTarget kExtractTargets[] = {
     {D::Sqlite, {Kind::Quarter, Kind::WeekOfYear}},
     {D::Teradata, {Kind::Quarter, Kind::DayOfWeek, Kind::DayOfYear, Kind::WeekOfYear}},
     {D::TSql, {Kind::Year, Kind::Month, Kind::Day, Kind::DayOfWeek, Kind::WeekOfYear}},
+    {D::Redshift, {}},
+    {D::CockroachDb, {}},
+    {D::Materialize, {}},
+    {D::RisingWave, {}},
 };
 // How a target without a call for the ISO weekday (Monday 1 to Sunday 7) computes it.
 enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero };
@@ -66,7 +71,8 @@ constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
 constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 
 // Targets without approximate distinct counts, which count exactly instead.
-constexpr D kExactCounts[] = {D::Postgres, D::Sqlite, D::MySql, D::Hive, D::Teradata};
+constexpr D kExactCounts[] = {D::Postgres, D::Sqlite,      D::MySql,       D::Hive,
+                              D::Teradata, D::CockroachDb, D::Materialize, D::RisingWave};
 
 // Targets without CONTAINS, which find the text with a position call: > 0 where found.
 struct PositionCall {
@@ -173,6 +179,59 @@ const Lacked kLacked[] = {
                    Kind::MapFunc, Kind::Map, Kind::List, Kind::ArrayToString, Kind::JsonExtract,
                    Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::JsonKeys,
                    Kind::JSONKeys, Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof}},
+    {D::Redshift, {Kind::Mode, Kind::BitwiseXorAgg, Kind::Overlay, Kind::Normalize, Kind::Contains,
+                   Kind::StartsWith, Kind::EndsWith, Kind::Second, Kind::Epoch, Kind::EpochMs,
+                   Kind::JsonKeys, Kind::ToJson, Kind::Typeof, Kind::JSONArrayAgg,
+                   Kind::JSONObjectAgg}},
+    {D::Materialize, {Kind::DateDiff}},
+    {D::TiDb, {Kind::Median, Kind::Mode, Kind::Initcap, Kind::StartsWith, Kind::EndsWith,
+               Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ToJson, Kind::JsonValue}},
+    {D::SingleStore, {Kind::Mode, Kind::StartsWith, Kind::EndsWith, Kind::JsonValue,
+                      Kind::JsonExtractScalar, Kind::JSONArray, Kind::JsonObject,
+                      Kind::JSONArrayAgg, Kind::JSONObjectAgg}},
+};
+
+// Typed calls a family of targets lacks alike.
+constexpr Kind kSparkFamilyLacks[] = {
+    Kind::ArrayConcatAgg, Kind::Normalize,    Kind::Epoch,        Kind::EpochMs,
+    Kind::JsonType,       Kind::JSONArrayAgg, Kind::JSONObjectAgg};
+// JSON built or queried by the standard's calls, which these targets have no form of.
+constexpr Kind kStandardJsonCalls[] = {Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
+                                       Kind::JSONArray, Kind::JsonObject};
+// The PostgreSQL-compatible engines: what PostgreSQL lacks, and the calls of its later versions.
+constexpr Kind kPostgresLikeLacks[] = {
+    Kind::Median, Kind::Mode, Kind::AnyValue, Kind::ArrayConcatAgg, Kind::Normalize,
+    Kind::Contains, Kind::EndsWith, Kind::Second, Kind::Epoch, Kind::EpochMs, Kind::AddMonths,
+    Kind::MonthsBetween, Kind::NextDay, Kind::ArraySize, Kind::ArrayReverse, Kind::ArrayDistinct,
+    Kind::ArrayCompact, Kind::ArrayIntersect, Kind::ArrayExcept, Kind::ArrayUnion, Kind::ElementAt,
+    Kind::MapKeys, Kind::MapValues, Kind::MapContainsKey, Kind::MapFromArrays,
+    Kind::MapFromEntries, Kind::ToMap, Kind::List, Kind::JsonKeys, Kind::JsonType, Kind::Typeof,
+    Kind::ToNumber, Kind::SHA2};
+// The smaller engines: calls of one other dialect (EXPLODE, EPOCH, the map builders).
+constexpr Kind kSmallEngineLacks[] = {
+    Kind::ArrayConcatAgg, Kind::Normalize,      Kind::Epoch,         Kind::EpochMs,
+    Kind::Explode,        Kind::ExplodeOuter,   Kind::MapFromArrays, Kind::MapFromEntries,
+    Kind::MapContainsKey};
+// The MySQL-compatible targets, as MySQL.
+constexpr Kind kMySqlFamilyLacks[] = {Kind::ArrayConcatAgg, Kind::Overlay,  Kind::Normalize,
+                                      Kind::Contains,       Kind::Epoch,    Kind::EpochMs,
+                                      Kind::JsonQuery,      Kind::JSONExists, Kind::Typeof,
+                                      Kind::ToNumber};
+// Those of them without PostgreSQL's aggregates of JSON values.
+constexpr Kind kJsonbOnlyLacks[] = {Kind::JSONArrayAgg, Kind::JSONObjectAgg};
+struct FamilyLacks {
+  std::span<const Kind> kinds;
+  std::initializer_list<D> targets;
+};
+const FamilyLacks kFamilyLacks[] = {
+    {kSparkFamilyLacks, {D::Spark, D::Databricks}},
+    {kStandardJsonCalls,
+     {D::Spark, D::Databricks, D::Redshift, D::CockroachDb, D::Materialize, D::RisingWave}},
+    {kPostgresLikeLacks, {D::CockroachDb, D::Materialize, D::RisingWave}},
+    {kJsonbOnlyLacks, {D::Materialize, D::RisingWave}},
+    {kMySqlFamilyLacks, {D::TiDb, D::Doris, D::StarRocks, D::SingleStore}},
+    {kSmallEngineLacks, {D::Dremio, D::Drill, D::Druid, D::Tableau, D::Solr, D::DataFusion}},
+    {kStandardJsonCalls, {D::Dremio, D::Drill, D::Tableau, D::Solr, D::DataFusion}},
 };
 // clang-format on
 
@@ -197,7 +256,31 @@ const LackedCalls kLackedCalls[] = {
     {D::Teradata,
      {"REPEAT", "ARRAY_AGG", "ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT",
       "GROUP_CONCAT", "LIST", "LISTAGG", "MAP", "MD5", "SHA1", "SHA2", "STRING_AGG"}},
+    {D::Spark, {"LIST"}},
+    {D::Databricks, {"LIST"}},
+    {D::Redshift, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::CockroachDb, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "SHA2"}},
+    {D::Materialize,
+     {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "SHA2", "DATEDIFF"}},
+    {D::RisingWave, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "SHA2"}},
+    {D::TiDb, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::SingleStore, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::Dremio, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Drill, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Druid, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Tableau, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::Solr, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    {D::DataFusion, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
 };
+
+// Targets whose TO_NUMBER takes a format it cannot do without.
+constexpr D kNumberFormatRequired[] = {D::Spark, D::Databricks, D::Redshift};
+
+// Targets whose CHAR takes no character set (CHAR(n USING cs) builds text of the bytes n).
+constexpr D kWithoutCharsetChar[] = {D::Spark,       D::Databricks, D::Redshift,  D::CockroachDb,
+                                     D::Materialize, D::RisingWave, D::StarRocks, D::Dremio,
+                                     D::Drill,       D::Druid,      D::Tableau,   D::Solr,
+                                     D::DataFusion,  D::Dune};
 
 // Typed calls only these targets write (their rules or the generic writer); all others lack them.
 struct OnlyIn {
@@ -210,7 +293,8 @@ const OnlyIn kOnlyIn[] = {
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql, D::TSql, D::Exasol};
+constexpr D kWithoutArrays[] = {D::Sqlite,   D::MySql, D::TSql,       D::Exasol,
+                                D::Redshift, D::TiDb,  D::SingleStore};
 constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol};
 
 // Fabric writes through T-SQL's rules: it has and lacks the calls T-SQL has and lacks.
@@ -230,6 +314,9 @@ const std::array<KindSet, kDialectCount>& lacked_sets() {
       for (Kind kind : kArrayAndMapCalls) add(target, kind);
     for (D target : kWithoutJsonCalls)
       for (Kind kind : kJsonCalls) add(target, kind);
+    for (const FamilyLacks& row : kFamilyLacks)
+      for (D target : row.targets)
+        for (Kind kind : row.kinds) add(target, kind);
     for (const OnlyIn& row : kOnlyIn)
       for (D target : all_dialects())
         if (std::find(row.targets.begin(), row.targets.end(), target) == row.targets.end())
@@ -406,6 +493,14 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
     }
     return std::nullopt;
   }
+  if (node.is(Kind::ToNumber) && !node.get<Kind::ToNumber>().format &&
+      std::find(std::begin(kNumberFormatRequired), std::end(kNumberFormatRequired), target) !=
+          std::end(kNumberFormatRequired))
+    return SqlError::unsupported("TO_NUMBER without a format", std::string(dialect_name(target)));
+  if (node.is(Kind::CharFunc) && node.get<Kind::CharFunc>().charset &&
+      std::find(std::begin(kWithoutCharsetChar), std::end(kWithoutCharsetChar), target) !=
+          std::end(kWithoutCharsetChar))
+    return SqlError::unsupported("CHAR with a character set", std::string(dialect_name(target)));
   if (!lacked_sets()[static_cast<std::size_t>(rules_of(target))]
                     [static_cast<std::size_t>(node.kind())])
     return std::nullopt;
@@ -417,7 +512,9 @@ bool typed_call_kind(Kind kind) {
   if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
   for (const DatePart& part : kTypedDateParts)
     if (part.kind == kind) return true;
-  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek) return true;
+  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek || kind == Kind::ToNumber ||
+      kind == Kind::CharFunc)
+    return true;
   for (const KindSet& set : lacked_sets())
     if (set[static_cast<std::size_t>(kind)]) return true;
   return false;

@@ -7,6 +7,7 @@
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -132,12 +133,31 @@ Expression json_extract_call_as_arrow(Expression node) {
 
 }  // namespace mysql_family_transform
 
+Result<ast::OptExpr> mysql_family_typed_call(Expression& node, bool unquote) {
+  switch (node.kind()) {
+    case Kind::WeekOfYear:
+      return make_call("WEEKOFYEAR", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::JsonArrayLength:
+      return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
+    case Kind::Nvl2: return foreign_idiom_in_standard_form(node, {.nvl2 = true});
+    case Kind::JsonExtractScalar: {
+      if (!unquote || node.get<Kind::JsonExtractScalar>().arrow_syntax) return std::nullopt;
+      auto f = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("JSON_UNQUOTE",
+                       make_call("JSON_EXTRACT", std::move(f.this_), std::move(f.path)));
+    }
+    default: return std::nullopt;
+  }
+}
+
 Result<Expression> tidb_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   // TiDB has no arrays to overlap.
   if (node.is(Kind::ArrayOverlaps))
     return std::unexpected(SqlError::unsupported("the array overlap operator &&", "tidb"));
+  TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, true));
+  if (typed) return std::move(*typed);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "tidb"));
   if (done) return std::move(*done);
   static const CallTable& table =
@@ -150,6 +170,8 @@ Result<Expression> tidb_transform_expr(Expression node) {
 Result<Expression> doris_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, true));
+  if (typed) return std::move(*typed);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "doris"));
   if (done) return std::move(*done);
   switch (node.kind()) {
@@ -185,6 +207,8 @@ Result<Expression> doris_transform_expr(Expression node) {
 Result<Expression> starrocks_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, false));
+  if (typed) return std::move(*typed);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "starrocks"));
   if (done) return std::move(*done);
   switch (node.kind()) {

@@ -13,6 +13,7 @@
 #include "rewrites/common/current_values.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/typed_calls.h"
 #include "rewrites/postgres/postgres_transform.h"
 
 namespace tessoran::rewrites {
@@ -47,11 +48,18 @@ constexpr CallRow kRedshiftCalls[] = {
 
 // The PostgreSQL-like engines; the CockroachDB table differs in its JSON and RLIKE rows.
 constexpr CallRow kPgLikeCommonCalls[] = {
-    {"LEN", 1, 1, "LENGTH"},          {"SIZE", 1, 1, "ARRAY_LENGTH"},
+    // ARRAY_LENGTH takes the dimension there; CARDINALITY counts every element, as SIZE does.
+    {"LEN", 1, 1, "LENGTH"},          {"SIZE", 1, 1, "CARDINALITY"},
     {"SUBSTR", 0, N, "SUBSTRING"},    {"INSTR", 2, 2, "STRPOS"},
     {"LOCATE", 2, 2, "STRPOS", "21"}, {"DATE_FORMAT", 2, N, "TO_CHAR"},
     {"LISTAGG", 1, N, "STRING_AGG"},  {"GROUP_CONCAT", 1, N, "STRING_AGG"},
 };
+// DATEDIFF(end, start) counting days, as PostgreSQL writes it.
+Result<ast::OptExpr> day_difference(std::string_view, ast::Function& call) {
+  TESSORAN_TRY(Expression out, postgres_rewrite_function(std::move(call)));
+  return out;
+}
+constexpr CallRow kPgLikeDayDifference[] = {{"DATEDIFF", 2, 2, {}, {}, day_difference}};
 constexpr CallRow kRisingWaveMaterializeCalls[] = {
     {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_PATH_TEXT"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_PATH_TEXT"},
@@ -195,8 +203,11 @@ ast::OptExpr common_node_rule(Expression& node) {
 }
 
 // `calls`: the shared rows and the engine's own, whose JSON renames take the path's keys.
-Result<Expression> pg_like_transform(Expression node, const CallTable& calls,
-                                     std::string_view target) {
+Result<Expression> pg_like_transform(Expression node, const CallTable& calls, DialectType type) {
+  const std::string_view target = dialect_name(type);
+  // A typed call the engine lacks is refused before PostgreSQL's form of it is written.
+  if (std::optional<SqlError> lacked = typed_call_lacked(node, type))
+    return std::unexpected(std::move(*lacked));
   if (auto* call = node.try_get<Kind::Function>()) {
     TESSORAN_TRY(ast::OptExpr convert,
                  convert_with_type_first(*call, target, StyleNotation::kFormatModel));
@@ -207,7 +218,25 @@ Result<Expression> pg_like_transform(Expression node, const CallTable& calls,
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
     // STRING_AGG as in PostgreSQL.
     case Kind::ListAgg:
-    case Kind::GroupConcat: return postgres_transform_expr(std::move(node));
+    case Kind::GroupConcat:
+    // PostgreSQL's forms of these typed calls, which the engines share.
+    case Kind::ArrayContains:
+    case Kind::ArrayPrepend:
+    case Kind::IfFunc:
+    case Kind::Nvl2:
+    case Kind::LastDay:
+    case Kind::Explode:
+    case Kind::ExplodeOuter:
+    case Kind::DateDiff:
+    case Kind::JSONArrayAgg:
+    case Kind::JSONObjectAgg: return postgres_transform_expr(std::move(node));
+    case Kind::ArrayLength:
+    case Kind::Cardinality:
+      return make_call("CARDINALITY", std::move(node.as<ast::UnaryFunc>().this_));
+    // The engines all have JSONB; not all of them have JSON.
+    case Kind::ParseJson:
+      return make_cast(std::move(node.as<ast::UnaryFunc>().this_), DataType(DataType::JsonB{}));
+    case Kind::ToJson: return make_call("TO_JSONB", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::TryCast:
     case Kind::SafeCast: node.retag(Kind::Cast); return node;
     case Kind::JsonExtract: {
@@ -298,13 +327,28 @@ Result<Expression> redshift_transform_expr(Expression node) {
       return std::move(*postgres_family::with_path_keys(
           make_call("JSON_EXTRACT_PATH_TEXT", std::move(j.this_), std::move(j.path))));
     }
+    // LISTAGG keeps DISTINCT and the order (WITHIN GROUP); GROUP_CONCAT's separator is ",".
     case Kind::StringAgg: {
       auto agg = std::move(node).take<ast::StringAggFunc>();
-      std::vector<Expression> args;
-      args.push_back(std::move(agg.this_));
-      if (agg.separator) args.push_back(std::move(*agg.separator));
-      return make_call("LISTAGG", std::move(args));
+      return Expression::make<Kind::ListAgg>(ast::ListAggFunc{.this_ = std::move(agg.this_),
+                                                              .separator = std::move(agg.separator),
+                                                              .order_by = std::move(agg.order_by),
+                                                              .distinct = agg.distinct,
+                                                              .filter = std::move(agg.filter)});
     }
+    case Kind::GroupConcat: {
+      auto agg = std::move(node).take<ast::GroupConcatFunc>();
+      return Expression::make<Kind::ListAgg>(
+          ast::ListAggFunc{.this_ = std::move(agg.this_),
+                           .separator = agg.separator ? std::move(agg.separator) : make_string(","),
+                           .order_by = std::move(agg.order_by),
+                           .distinct = agg.distinct,
+                           .filter = std::move(agg.filter)});
+    }
+    case Kind::ApproxCountDistinct: node.retag(Kind::ApproxDistinct); return node;
+    case Kind::IfFunc: return if_as_case(std::move(node).take<ast::IfFunc>());
+    case Kind::ParseJson:
+      return make_call("JSON_PARSE", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Convert: {
       auto c = std::move(node).take<ast::ConvertFunc>();
       return make_cast(std::move(c.this_), std::move(c.to));
@@ -316,7 +360,8 @@ Result<Expression> redshift_transform_expr(Expression node) {
 namespace postgres_family {
 
 const CallTable& risingwave_materialize_calls() {
-  static const CallTable& table = *new CallTable({kPgLikeCommonCalls, kRisingWaveMaterializeCalls});
+  static const CallTable& table =
+      *new CallTable({kPgLikeCommonCalls, kPgLikeDayDifference, kRisingWaveMaterializeCalls});
   return table;
 }
 
@@ -324,18 +369,19 @@ const CallTable& risingwave_materialize_calls() {
 
 Result<Expression> risingwave_transform_expr(Expression node) {
   return postgres_family::pg_like_transform(
-      std::move(node), postgres_family::risingwave_materialize_calls(), "risingwave");
+      std::move(node), postgres_family::risingwave_materialize_calls(), DialectType::RisingWave);
 }
 
 Result<Expression> materialize_transform_expr(Expression node) {
   return postgres_family::pg_like_transform(
-      std::move(node), postgres_family::risingwave_materialize_calls(), "materialize");
+      std::move(node), postgres_family::risingwave_materialize_calls(), DialectType::Materialize);
 }
 
 Result<Expression> cockroachdb_transform_expr(Expression node) {
   static const CallTable& table =
-      *new CallTable({postgres_family::kPgLikeCommonCalls, postgres_family::kCockroachCalls});
-  return postgres_family::pg_like_transform(std::move(node), table, "cockroachdb");
+      *new CallTable({postgres_family::kPgLikeCommonCalls, postgres_family::kPgLikeDayDifference,
+                      postgres_family::kCockroachCalls});
+  return postgres_family::pg_like_transform(std::move(node), table, DialectType::CockroachDb);
 }
 
 }  // namespace tessoran::rewrites

@@ -4,8 +4,10 @@
 
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/mysql_family/mysql_family_transform.h"
 
 namespace tessoran::rewrites {
 
@@ -49,6 +51,8 @@ Expression collate_cast(Expression node) {
 Result<Expression> singlestore_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, false));
+  if (typed) return std::move(*typed);
   switch (node.kind()) {
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;

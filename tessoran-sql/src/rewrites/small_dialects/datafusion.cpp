@@ -50,6 +50,11 @@ Result<Expression> datafusion_transform_expr(Expression node) {
     return make_call("string_agg", std::move(g.this_),
                      g.separator ? std::move(*g.separator) : make_string(""));
   }
+  // array_prepend takes the element first.
+  if (node.is(Kind::ArrayPrepend)) {
+    auto f = std::move(node).take<ast::BinaryFunc>();
+    return make_call("array_prepend", std::move(f.expression), std::move(f.this_));
+  }
   if (auto* call = node.try_get<Kind::Function>()) {
     const std::string name = upper_name(call->name);
     if (name == "SQUARE") {

@@ -37,6 +37,7 @@ Result<Expression> spark_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kJavaPattern}))
     return std::move(*out);
+  if (ast::OptExpr typed = spark_family_typed_call(node)) return std::move(*typed);
   switch (node.kind()) {
     case Kind::Function: {
       TESSORAN_TRY(ast::OptExpr partial,

@@ -30,6 +30,10 @@ ast::Expression spark_date_part(ast::Expression unit, ast::Expression value);
 // TO_CHAR: one of a number or of a computed format is refused there.
 Result<ast::OptExpr> spark_family_partial_call(ast::Function& call, DialectType target);
 
+// Typed calls Spark and Databricks name otherwise: ARRAY_REVERSE as REVERSE, JSON_KEYS as
+// JSON_OBJECT_KEYS. Null for any other node.
+ast::OptExpr spark_family_typed_call(ast::Expression& node);
+
 // ARRAY_JOIN(COLLECT_LIST(x), separator) for the string aggregation `upper_name`(x [, ...,
 // separator]); without a separator GROUP_CONCAT joins with "," and the others with "".
 ast::Expression spark_joined_collect_list(std::string_view upper_name,
