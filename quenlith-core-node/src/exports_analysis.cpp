@@ -3,6 +3,7 @@
 // engine on the task runtime and settles with the engine's result (as JSON, or for explain as its
 // record, written straight into JavaScript values).
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "analysis_task.h"

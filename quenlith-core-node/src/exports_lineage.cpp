@@ -1,5 +1,7 @@
 // columnLineage, diffLineage and trackLineage: column lineage of one query, of two versions of a
 // query, and across a set of queries. They run on the JavaScript thread.
+#include <nlohmann/json.hpp>
+
 #include "convert.h"
 #include "export_registry.h"
 #include "js_record_writer.h"

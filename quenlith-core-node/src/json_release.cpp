@@ -1,6 +1,7 @@
 #include "json_release.h"
 
 #include <new>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace quenlith::binding {

@@ -2,10 +2,22 @@
 
 #include <atomic>
 #include <memory>
+#include <nlohmann/json.hpp>
 
+#include "quenlith/common/json_record_writer.h"
 #include "task_runtime.h"
 
 namespace quenlith::binding {
+
+ResultRecord::ResultRecord(nlohmann::json value)
+    : write_([value = std::move(value)](RecordWriter& writer) { write_json(writer, value); }) {}
+
+nlohmann::json ResultRecord::json() const {
+  return record_json([&](RecordWriter& writer) { write(writer); });
+}
+
+bool operator==(const ResultRecord& a, const ResultRecord& b) { return a.json() == b.json(); }
+
 namespace {
 
 // Whoever posts first wins: the body, or the fault guard after a fault that escaped it. A post

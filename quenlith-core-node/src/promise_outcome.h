@@ -3,7 +3,7 @@
 // runtime and hand exactly one outcome to the JavaScript side.
 #include <expected>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 
@@ -16,8 +16,7 @@ namespace quenlith::binding {
 class ResultRecord {
  public:
   // Implicit, so a task body returns its JSON value as before.
-  ResultRecord(nlohmann::json value)
-      : write_([value = std::move(value)](RecordWriter& writer) { write_json(writer, value); }) {}
+  ResultRecord(nlohmann::json value);
 
   // `write(writer, record)` writes the record, as the validator's write_validation_result does.
   template <class Record, class Write>
@@ -28,12 +27,8 @@ class ResultRecord {
   }
 
   void write(RecordWriter& writer) const { write_(writer); }
-  nlohmann::json json() const {
-    return record_json([&](RecordWriter& writer) { write(writer); });
-  }
-  friend bool operator==(const ResultRecord& a, const ResultRecord& b) {
-    return a.json() == b.json();
-  }
+  nlohmann::json json() const;
+  friend bool operator==(const ResultRecord& a, const ResultRecord& b);
 
  private:
   struct Native {};

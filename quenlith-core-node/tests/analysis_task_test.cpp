@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "out_of_memory.h"

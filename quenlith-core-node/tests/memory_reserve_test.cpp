@@ -1,6 +1,7 @@
 // Running out of memory while a result is taken apart: the reserve handler's choices, and JSON
 // values released without the JSON library's allocating destructor.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
 #include <cstdio>

@@ -1,5 +1,9 @@
 #include "quenlith/common/record_writer.h"
 
+#include <nlohmann/json.hpp>
+
+#include "quenlith/common/json_record_writer.h"
+
 namespace quenlith {
 
 namespace {

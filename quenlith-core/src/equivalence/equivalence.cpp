@@ -1,5 +1,6 @@
 #include "quenlith/equivalence/equivalence.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "quenlith/common/unicode_case.h"

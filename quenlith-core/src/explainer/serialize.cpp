@@ -1,5 +1,6 @@
 // The explanation records as written (their JSON form and the add-on's values come from one
 // description) and the names of their enumerations.
+#include "quenlith/common/json_record_writer.h"
 #include "quenlith/explainer/explainer.h"
 
 namespace quenlith {

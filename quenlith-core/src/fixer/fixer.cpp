@@ -1,6 +1,7 @@
 #include "quenlith/fixer/fixer.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "quenlith/common/elapsed.h"
 #include "quenlith/schema/sql_names.h"

@@ -3,6 +3,7 @@
 // schema tables through CTEs, aliases, derived tables, stars, set operations and table functions.
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
 

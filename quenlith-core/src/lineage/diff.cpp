@@ -1,6 +1,7 @@
 // What changed in the lineage between two versions of a query.
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "quenlith/lineage/lineage.h"

@@ -1,6 +1,7 @@
 #include "lineage/names.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "quenlith/common/unicode_case.h"
 

@@ -1,6 +1,7 @@
 // Depth words, the schema lookup of the exports, and the JSON forms of the lineage records.
 #include <algorithm>
 
+#include "quenlith/common/json_record_writer.h"
 #include "quenlith/lineage/lineage.h"
 
 namespace quenlith {

@@ -6,6 +6,7 @@
 
 #include "general_parser/parse.h"
 #include "linter/rules.h"
+#include "quenlith/common/json_record_writer.h"
 #include "quenlith/linter/lint.h"
 #include "quenlith/schema/dialect.h"
 #include "quenlith/schema/sql_names.h"

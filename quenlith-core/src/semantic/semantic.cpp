@@ -1,6 +1,7 @@
 #include "quenlith/semantic/semantic.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "quenlith/explainer/plan_facts.h"
 #include "quenlith/validator/validator.h"

@@ -8,6 +8,7 @@
 #include "ast/all.h"
 #include "comparison_values.h"
 #include "general_parser/parse.h"
+#include "quenlith/common/json_record_writer.h"
 #include "quenlith/common/sorted_unique.h"
 #include "quenlith/rewriter/preorder.h"
 #include "quenlith/rewriter/query_names.h"

@@ -1,5 +1,9 @@
 #include "quenlith/validator/result.h"
 
+#include <nlohmann/json.hpp>
+
+#include "quenlith/common/json_record_writer.h"
+
 namespace quenlith {
 namespace {
 

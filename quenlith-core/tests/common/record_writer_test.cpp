@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "quenlith/common/json_record_writer.h"
+
 namespace quenlith {
 namespace {
 

@@ -2,6 +2,8 @@
 // texts, and whitespace normalisation.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../analysis_schema.h"
 #include "quenlith/equivalence/equivalence.h"
 

@@ -2,6 +2,8 @@
 // summary, and the JSON form.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../analysis_schema.h"
 #include "quenlith/explainer/explainer.h"
 #include "tessoran/big_stack.h"

@@ -1,6 +1,8 @@
 // The fixer: its iterations and stop conditions, the fixes per error kind, and the rewriter.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../analysis_schema.h"
 #include "quenlith/fixer/fixer.h"
 

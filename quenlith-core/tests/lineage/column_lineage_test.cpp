@@ -1,6 +1,7 @@
 // Column lineage of single queries: tables of (query, dialect, schema, expected sources).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "lineage_test_support.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include "lineage_test_support.h"
 
 #include "quenlith/schema/loader.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the lineage tests: small schemas and a compact view of results.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // Source keys, the catalog and its lookups.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "lineage/names.h"
 
 namespace quenlith::lineage {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "general_parser/parse.h"
 #include "lineage_test_support.h"
 

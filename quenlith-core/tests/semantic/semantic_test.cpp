@@ -1,6 +1,8 @@
 // The ten semantic rules, each firing and not firing, the score and the response form.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../analysis_schema.h"
 #include "quenlith/semantic/semantic.h"
 

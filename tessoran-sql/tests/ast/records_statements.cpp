@@ -22,30 +22,31 @@ Expression num(const char* text) { return Expression::make<Kind::Literal>(Litera
 Expression boolean(bool v) { return Expression::make<Kind::Boolean>(BooleanLiteral{.value = v}); }
 TableRef table(const char* name) { return TableRef{.name = Identifier::new_(name)}; }
 
-Json ident_json(const char* name) {
-  return Json{
-      {"identifier", {{"name", name}, {"quoted", false}, {"trailing_comments", Json::array()}}}};
+// The JSON text of an unquoted identifier node.
+std::string ident_json(const char* name) {
+  return std::string(R"({"identifier":{"name":")") + name +
+         R"(","quoted":false,"trailing_comments":[]}})";
 }
 
-// One JSON check: the value at `pointer` in the serialised tree, or nullopt
-// when the key must be missing.
+// One JSON check: the value at `pointer` in the serialised tree, given as JSON
+// text, or nullopt when the key must be missing.
 struct JsonCase {
   const char* what;
-  Expression (*tree)();
+  Expression tree;
   const char* pointer;
-  std::optional<Json> expected;
+  std::optional<std::string> expected;
 };
 
 void check(const JsonCase& c) {
   SCOPED_TRACE(c.what);
-  const Json j = serialize(c.tree());
+  const Json j = serialize(c.tree);
   const Json::json_pointer ptr(c.pointer);
   if (!c.expected) {
     EXPECT_FALSE(j.contains(ptr)) << j.dump();
     return;
   }
   ASSERT_TRUE(j.contains(ptr)) << j.dump();
-  EXPECT_EQ(j.at(ptr), *c.expected) << j.dump();
+  EXPECT_EQ(j.at(ptr), Json::parse(*c.expected)) << j.dump();
 }
 
 Expression create_sequence(std::optional<SequenceBound> minvalue) {
@@ -75,65 +76,41 @@ Expression with_position(ColumnPosition pos) {
 TEST(StatementRecordsJson, WholeObjectsOfSmallRecords) {
   const JsonCase cases[] = {
       {"SET NAMES keeps its form word and the missing '='",
-       [] {
-         return Expression::make<Kind::SetItem>(SetItem{
-             .name = ident("NAMES"), .value = ident("utf8"), .kind = "NAMES", .no_equals = true});
-       },
+       Expression::make<Kind::SetItem>(SetItem{
+           .name = ident("NAMES"), .value = ident("utf8"), .kind = "NAMES", .no_equals = true}),
        "",
-       Json{{"set_item",
-             {{"kind", "NAMES"},
-              {"name", ident_json("NAMES")},
-              {"no_equals", true},
-              {"value", ident_json("utf8")}}}}},
+       R"({"set_item":{"kind":"NAMES","name":)" + ident_json("NAMES") +
+           R"(,"no_equals":true,"value":)" + ident_json("utf8") + "}}"},
       {"an ordinary SET item leaves no_equals out",
-       [] {
-         return Expression::make<Kind::SetItem>(SetItem{.name = ident("x"), .value = ident("y")});
-       },
+       Expression::make<Kind::SetItem>(SetItem{.name = ident("x"), .value = ident("y")}),
        "/set_item/no_equals", std::nullopt},
       {"WHEN NOT MATCHED BY SOURCE",
-       [] {
-         return Expression::make<Kind::When>(
-             When{.source = boolean(true), .then = ident("DELETE")});
-       },
-       "",
-       Json{{"when",
-             {{"condition", nullptr},
-              {"matched", nullptr},
-              {"source", {{"boolean", {{"value", true}}}}},
-              {"then", ident_json("DELETE")}}}}},
+       Expression::make<Kind::When>(When{.source = boolean(true), .then = ident("DELETE")}), "",
+       R"({"when":{"condition":null,"matched":null,"source":{"boolean":{"value":true}},"then":)" +
+           ident_json("DELETE") + "}}"},
       {"CHECKSUM = OFF holds neither marker",
-       [] { return Expression::make<Kind::ChecksumProperty>(ChecksumProperty{}); }, "",
-       Json{{"checksum_property", {{"default", nullptr}, {"on", nullptr}}}}},
+       Expression::make<Kind::ChecksumProperty>(ChecksumProperty{}), "",
+       R"({"checksum_property":{"default":null,"on":null}})"},
       {"a single-value property",
-       [] {
-         return Expression::make<Kind::EngineProperty>(EngineProperty{.this_ = ident("MergeTree")});
-       },
-       "", Json{{"engine_property", {{"this", ident_json("MergeTree")}}}}},
-      {"FIRST", [] { return with_position(ColumnPosition::First{}); }, "",
-       Json{{"column_position", "First"}}},
-      {"AFTER c", [] { return with_position(ColumnPosition::After{Identifier::new_("c")}); }, "",
-       Json{{"column_position",
-             {{"After",
-               {{"name", "c"}, {"quoted", false}, {"trailing_comments", Json::array()}}}}}}},
+       Expression::make<Kind::EngineProperty>(EngineProperty{.this_ = ident("MergeTree")}), "",
+       R"({"engine_property":{"this":)" + ident_json("MergeTree") + "}}"},
+      {"FIRST", with_position(ColumnPosition::First{}), "", R"({"column_position":"First"})"},
+      {"AFTER c", with_position(ColumnPosition::After{Identifier::new_("c")}), "",
+       R"({"column_position":{"After":{"name":"c","quoted":false,"trailing_comments":[]}}})"},
       {"a unit column constraint",
-       [] { return Expression::make<Kind::ColumnConstraint>(ColumnConstraint::NotNull{}); }, "",
-       Json{{"column_constraint", "NotNull"}}},
+       Expression::make<Kind::ColumnConstraint>(ColumnConstraint::NotNull{}), "",
+       R"({"column_constraint":"NotNull"})"},
       {"a column constraint holding a node",
-       [] { return Expression::make<Kind::ColumnConstraint>(ColumnConstraint::Check{num("1")}); },
-       "/column_constraint/Check/literal/value", Json("1")},
-      {"a field-less marker node",
-       [] { return Expression::make<Kind::AutoIncrementColumnConstraint>({}); }, "",
-       Json{{"auto_increment_column_constraint", nullptr}}},
-      {"RETURN holds its node directly",
-       [] { return Expression::make<Kind::ReturnStmt>(num("7")); }, "",
-       Json{{"return_stmt", {{"literal", {{"literal_type", "number"}, {"value", "7"}}}}}}},
+       Expression::make<Kind::ColumnConstraint>(ColumnConstraint::Check{num("1")}),
+       "/column_constraint/Check/literal/value", R"("1")"},
+      {"a field-less marker node", Expression::make<Kind::AutoIncrementColumnConstraint>({}), "",
+       R"({"auto_increment_column_constraint":null})"},
+      {"RETURN holds its node directly", Expression::make<Kind::ReturnStmt>(num("7")), "",
+       R"({"return_stmt":{"literal":{"literal_type":"number","value":"7"}}})"},
       {"a privilege without columns leaves them out",
-       [] {
-         return Expression::make<Kind::Grant>(
-             Grant{.privileges = {Privilege{.name = "SELECT"}},
-                   .securable = DottedName{{Identifier::new_("t")}}});
-       },
-       "/grant/privileges/0", Json{{"name", "SELECT"}}},
+       Expression::make<Kind::Grant>(Grant{.privileges = {Privilege{.name = "SELECT"}},
+                                           .securable = DottedName{{Identifier::new_("t")}}}),
+       "/grant/privileges/0", R"({"name":"SELECT"})"},
   };
   for (const auto& c : cases) check(c);
 }
@@ -141,83 +118,62 @@ TEST(StatementRecordsJson, WholeObjectsOfSmallRecords) {
 TEST(StatementRecordsJson, LeftOutFieldsAndTwoLevelsOfAbsence) {
   const JsonCase cases[] = {
       // ephemeral: no clause, a bare EPHEMERAL, EPHEMERAL with its default
-      {"no EPHEMERAL", [] { return column_ephemeral(std::nullopt); }, "/column_def/ephemeral",
-       std::nullopt},
-      {"bare EPHEMERAL", [] { return column_ephemeral(OptExpr()); }, "/column_def/ephemeral",
-       Json(nullptr)},
-      {"EPHEMERAL 1", [] { return column_ephemeral(OptExpr(num("1"))); },
-       "/column_def/ephemeral/literal/value", Json("1")},
-      {"ColumnDef leaves out absent names and empty options",
-       [] { return column_ephemeral(std::nullopt); }, "/column_def/options", std::nullopt},
-      {"ColumnDef writes an absent comment as null", [] { return column_ephemeral(std::nullopt); },
-       "/column_def/comment", Json(nullptr)},
-      {"ColumnDef writes an absent COMPRESS as null", [] { return column_ephemeral(std::nullopt); },
-       "/column_def/compress", Json(nullptr)},
+      {"no EPHEMERAL", column_ephemeral(std::nullopt), "/column_def/ephemeral", std::nullopt},
+      {"bare EPHEMERAL", column_ephemeral(OptExpr()), "/column_def/ephemeral", "null"},
+      {"EPHEMERAL 1", column_ephemeral(OptExpr(num("1"))), "/column_def/ephemeral/literal/value",
+       R"("1")"},
+      {"ColumnDef leaves out absent names and empty options", column_ephemeral(std::nullopt),
+       "/column_def/options", std::nullopt},
+      {"ColumnDef writes an absent comment as null", column_ephemeral(std::nullopt),
+       "/column_def/comment", "null"},
+      {"ColumnDef writes an absent COMPRESS as null", column_ephemeral(std::nullopt),
+       "/column_def/compress", "null"},
       // restart: null for both no clause and a bare RESTART
-      {"no RESTART", [] { return alter_restart(std::nullopt); }, "/alter_sequence/restart",
-       Json(nullptr)},
-      {"bare RESTART", [] { return alter_restart(std::optional<std::int64_t>()); },
-       "/alter_sequence/restart", Json(nullptr)},
-      {"RESTART WITH 5", [] { return alter_restart(std::optional<std::int64_t>(5)); },
-       "/alter_sequence/restart", Json(5)},
+      {"no RESTART", alter_restart(std::nullopt), "/alter_sequence/restart", "null"},
+      {"bare RESTART", alter_restart(std::optional<std::int64_t>()), "/alter_sequence/restart",
+       "null"},
+      {"RESTART WITH 5", alter_restart(std::optional<std::int64_t>(5)), "/alter_sequence/restart",
+       "5"},
       // has_parens is written only when false, use_proc_keyword only when true
-      {"parens", [] { return create_procedure(true, false); }, "/create_procedure/has_parens",
-       std::nullopt},
+      {"parens", create_procedure(true, false), "/create_procedure/has_parens", std::nullopt},
       {"parameter lists are parenthesised unless said otherwise",
-       [] { return Expression::make<Kind::CreateProcedure>(CreateProcedure{.name = table("p")}); },
+       Expression::make<Kind::CreateProcedure>(CreateProcedure{.name = table("p")}),
        "/create_procedure/has_parens", std::nullopt},
-      {"no parens", [] { return create_procedure(false, false); }, "/create_procedure/has_parens",
-       Json(false)},
-      {"PROCEDURE", [] { return create_procedure(true, false); },
-       "/create_procedure/use_proc_keyword", std::nullopt},
-      {"PROC", [] { return create_procedure(true, true); }, "/create_procedure/use_proc_keyword",
-       Json(true)},
+      {"no parens", create_procedure(false, false), "/create_procedure/has_parens", "false"},
+      {"PROCEDURE", create_procedure(true, false), "/create_procedure/use_proc_keyword",
+       std::nullopt},
+      {"PROC", create_procedure(true, true), "/create_procedure/use_proc_keyword", "true"},
       {"Insert without its optional clauses",
-       [] { return Expression::make<Kind::Insert>(Insert{.table = table("t")}); },
-       "/insert/conflict_action", std::nullopt},
-      {"Insert without SETTINGS",
-       [] { return Expression::make<Kind::Insert>(Insert{.table = table("t")}); },
+       Expression::make<Kind::Insert>(Insert{.table = table("t")}), "/insert/conflict_action",
+       std::nullopt},
+      {"Insert without SETTINGS", Expression::make<Kind::Insert>(Insert{.table = table("t")}),
        "/insert/settings", std::nullopt},
       {"Insert writes an absent query as null",
-       [] { return Expression::make<Kind::Insert>(Insert{.table = table("t")}); }, "/insert/query",
-       Json(nullptr)},
-      {"Delete without ON CLUSTER",
-       [] { return Expression::make<Kind::Delete>(Delete{.table = table("t")}); },
+       Expression::make<Kind::Insert>(Insert{.table = table("t")}), "/insert/query", "null"},
+      {"Delete without ON CLUSTER", Expression::make<Kind::Delete>(Delete{.table = table("t")}),
        "/delete/on_cluster", std::nullopt},
       {"Delete ON CLUSTER c",
-       [] {
-         return Expression::make<Kind::Delete>(
-             Delete{.table = table("t"), .on_cluster = OnCluster{ident("c")}});
-       },
+       Expression::make<Kind::Delete>(
+           Delete{.table = table("t"), .on_cluster = OnCluster{ident("c")}}),
        "/delete/on_cluster/this", ident_json("c")},
       {"an unquoted stage reference",
-       [] { return Expression::make<Kind::StageReference>(StageReference{.name = "@s"}); },
+       Expression::make<Kind::StageReference>(StageReference{.name = "@s"}),
        "/stage_reference/quoted", std::nullopt},
       {"a quoted stage reference",
-       [] {
-         return Expression::make<Kind::StageReference>(
-             StageReference{.name = "@s", .quoted = true});
-       },
-       "/stage_reference/quoted", Json(true)},
-      {"SHOW without WHERE", [] { return Expression::make<Kind::Show>(Show{.this_ = "TABLES"}); },
+       Expression::make<Kind::StageReference>(StageReference{.name = "@s", .quoted = true}),
+       "/stage_reference/quoted", "true"},
+      {"SHOW without WHERE", Expression::make<Kind::Show>(Show{.this_ = "TABLES"}),
        "/show/where_clause", std::nullopt},
-      {"SHOW writes an absent LIKE as null",
-       [] { return Expression::make<Kind::Show>(Show{.this_ = "TABLES"}); }, "/show/like",
-       Json(nullptr)},
+      {"SHOW writes an absent LIKE as null", Expression::make<Kind::Show>(Show{.this_ = "TABLES"}),
+       "/show/like", "null"},
       {"CreateView leaves out absent optional clauses",
-       [] {
-         return Expression::make<Kind::CreateView>(
-             CreateView{.name = table("v"), .query = num("1")});
-       },
+       Expression::make<Kind::CreateView>(CreateView{.name = table("v"), .query = num("1")}),
        "/create_view/security", std::nullopt},
       {"CreateTable keeps its empty columns",
-       [] {
-         return Expression::make<Kind::CreateTable>(
-             CreateTable{.name = table("t"), .as_select = num("1")});
-       },
-       "/create_table/columns", Json::array()},
+       Expression::make<Kind::CreateTable>(CreateTable{.name = table("t"), .as_select = num("1")}),
+       "/create_table/columns", "[]"},
       {"CreateTable leaves out empty INHERITS",
-       [] { return Expression::make<Kind::CreateTable>(CreateTable{.name = table("t")}); },
+       Expression::make<Kind::CreateTable>(CreateTable{.name = table("t")}),
        "/create_table/inherits", std::nullopt},
   };
   for (const auto& c : cases) check(c);
@@ -225,87 +181,62 @@ TEST(StatementRecordsJson, LeftOutFieldsAndTwoLevelsOfAbsence) {
 
 TEST(StatementRecordsJson, EnumerationsAreTaggedByVariant) {
   const JsonCase cases[] = {
-      {"NO MINVALUE is the unit variant None",
-       [] { return create_sequence(SequenceBound::None{}); }, "/create_sequence/minvalue",
-       Json("None")},
-      {"a negative bound is signed", [] { return create_sequence(SequenceBound::Value{-3}); },
-       "/create_sequence/minvalue", Json{{"Value", -3}}},
+      {"NO MINVALUE is the unit variant None", create_sequence(SequenceBound::None{}),
+       "/create_sequence/minvalue", R"("None")"},
+      {"a negative bound is signed", create_sequence(SequenceBound::Value{-3}),
+       "/create_sequence/minvalue", R"({"Value":-3})"},
       {"SECURITY NONE is a string, not null",
-       [] {
-         return Expression::make<Kind::CreateView>(
-             CreateView{.name = table("v"), .query = num("1"), .security = SecurityMode::None});
-       },
-       "/create_view/security", Json("None")},
+       Expression::make<Kind::CreateView>(
+           CreateView{.name = table("v"), .query = num("1"), .security = SecurityMode::None}),
+       "/create_view/security", R"("None")"},
       {"UPDATE without OF",
-       [] {
-         return Expression::make<Kind::CreateTrigger>(
-             CreateTrigger{.name = Identifier::new_("tr"),
-                           .table = table("t"),
-                           .events = {TriggerEvent::Update{}},
-                           .body = TriggerBody::Block{"x"}});
-       },
-       "/create_trigger/events/0", Json{{"Update", nullptr}}},
+       Expression::make<Kind::CreateTrigger>(CreateTrigger{.name = Identifier::new_("tr"),
+                                                           .table = table("t"),
+                                                           .events = {TriggerEvent::Update{}},
+                                                           .body = TriggerBody::Block{"x"}}),
+       "/create_trigger/events/0", R"({"Update":null})"},
       {"a block trigger body",
-       [] {
-         return Expression::make<Kind::CreateTrigger>(CreateTrigger{
-             .name = Identifier::new_("tr"), .table = table("t"), .body = TriggerBody::Block{"x"}});
-       },
-       "/create_trigger/body", Json{{"Block", "x"}}},
+       Expression::make<Kind::CreateTrigger>(CreateTrigger{
+           .name = Identifier::new_("tr"), .table = table("t"), .body = TriggerBody::Block{"x"}}),
+       "/create_trigger/body", R"({"Block":"x"})"},
       {"an enum type",
-       [] {
-         return Expression::make<Kind::CreateType>(
-             CreateType{.name = table("mood"), .definition = TypeDefinition::Enum{{"sad", "ok"}}});
-       },
-       "/create_type/definition", Json{{"Enum", {"sad", "ok"}}}},
+       Expression::make<Kind::CreateType>(
+           CreateType{.name = table("mood"), .definition = TypeDefinition::Enum{{"sad", "ok"}}}),
+       "/create_type/definition", R"({"Enum":["sad","ok"]})"},
       {"a dollar-quoted body without tag",
-       [] {
-         return Expression::make<Kind::CreateFunction>(CreateFunction{
-             .name = table("f"), .body = FunctionBody::DollarQuoted{.content = "select 1"}});
-       },
-       "/create_function/body",
-       Json{{"DollarQuoted", {{"content", "select 1"}, {"tag", nullptr}}}}},
+       Expression::make<Kind::CreateFunction>(CreateFunction{
+           .name = table("f"), .body = FunctionBody::DollarQuoted{.content = "select 1"}}),
+       "/create_function/body", R"({"DollarQuoted":{"content":"select 1","tag":null}})"},
       {"an action with named fields, its absent type left out",
-       [] {
-         return Expression::make<Kind::AlterTable>(AlterTable{
-             .name = table("t"),
-             .actions = {AlterTableAction::ChangeColumn{.old_name = Identifier::new_("a"),
-                                                        .new_name = Identifier::new_("b")}}});
-       },
+       Expression::make<Kind::AlterTable>(
+           AlterTable{.name = table("t"),
+                      .actions = {AlterTableAction::ChangeColumn{
+                          .old_name = Identifier::new_("a"), .new_name = Identifier::new_("b")}}}),
        "/alter_table/actions/0/ChangeColumn/data_type", std::nullopt},
       {"a nested unit alternative",
-       [] {
-         return Expression::make<Kind::AlterTable>(AlterTable{
-             .name = table("t"),
-             .actions = {AlterTableAction::AlterColumn{
-                 .name = Identifier::new_("a"), .action = AlterColumnAction::DropNotNull{}}}});
-       },
-       "/alter_table/actions/0/AlterColumn/action", Json("DropNotNull")},
+       Expression::make<Kind::AlterTable>(AlterTable{
+           .name = table("t"),
+           .actions = {AlterTableAction::AlterColumn{.name = Identifier::new_("a"),
+                                                     .action = AlterColumnAction::DropNotNull{}}}}),
+       "/alter_table/actions/0/AlterColumn/action", R"("DropNotNull")"},
       {"an INDEX table constraint leaves out its absent ClickHouse parts",
-       [] {
-         return Expression::make<Kind::CreateTable>(CreateTable{
-             .name = table("t"),
-             .constraints = {TableConstraint::Index{.columns = {Identifier::new_("a")}}}});
-       },
+       Expression::make<Kind::CreateTable>(CreateTable{
+           .name = table("t"),
+           .constraints = {TableConstraint::Index{.columns = {Identifier::new_("a")}}}}),
        "/create_table/constraints/0/Index/granularity", std::nullopt},
       {"ALTER INDEX ... INVISIBLE",
-       [] {
-         return Expression::make<Kind::AlterIndex>(AlterIndex{
-             .name = Identifier::new_("i"), .actions = {AlterIndexAction::Visible{false}}});
-       },
-       "/alter_index/actions/0", Json{{"Visible", false}}},
+       Expression::make<Kind::AlterIndex>(AlterIndex{
+           .name = Identifier::new_("i"), .actions = {AlterIndexAction::Visible{false}}}),
+       "/alter_index/actions/0", R"({"Visible":false})"},
       {"a database option",
-       [] {
-         return Expression::make<Kind::CreateDatabase>(CreateDatabase{
-             .name = Identifier::new_("d"), .options = {DatabaseOption::Encoding{"UTF8"}}});
-       },
-       "/create_database/options/0", Json{{"Encoding", "UTF8"}}},
+       Expression::make<Kind::CreateDatabase>(CreateDatabase{
+           .name = Identifier::new_("d"), .options = {DatabaseOption::Encoding{"UTF8"}}}),
+       "/create_database/options/0", R"({"Encoding":"UTF8"})"},
       {"clause order kinds are strings",
-       [] {
-         return Expression::make<Kind::ColumnDef>(
-             ColumnDef{.name = Identifier::new_("a"),
-                       .constraint_order = {ConstraintType::NotNull, ConstraintType::Default}});
-       },
-       "/column_def/constraint_order", Json{"NotNull", "Default"}},
+       Expression::make<Kind::ColumnDef>(
+           ColumnDef{.name = Identifier::new_("a"),
+                     .constraint_order = {ConstraintType::NotNull, ConstraintType::Default}}),
+       "/column_def/constraint_order", R"(["NotNull","Default"])"},
   };
   for (const auto& c : cases) check(c);
 }
@@ -313,31 +244,25 @@ TEST(StatementRecordsJson, EnumerationsAreTaggedByVariant) {
 // Members whose names are C++ keywords keep their own spelling as keys.
 TEST(StatementRecordsJson, KeywordFieldNames) {
   const JsonCase cases[] = {
-      {"default", [] { return column_ephemeral(std::nullopt); }, "/column_def/default",
-       Json(nullptr)},
-      {"unsigned", [] { return column_ephemeral(std::nullopt); }, "/column_def/unsigned",
-       Json(false)},
-      {"delete", [] { return Expression::make<Kind::OnCommitProperty>(OnCommitProperty{}); },
-       "/on_commit_property/delete", Json(nullptr)},
-      {"using", [] { return Expression::make<Kind::IndexParameters>(IndexParameters{}); },
-       "/index_parameters/using", Json(nullptr)},
+      {"default", column_ephemeral(std::nullopt), "/column_def/default", "null"},
+      {"unsigned", column_ephemeral(std::nullopt), "/column_def/unsigned", "false"},
+      {"delete", Expression::make<Kind::OnCommitProperty>(OnCommitProperty{}),
+       "/on_commit_property/delete", "null"},
+      {"using", Expression::make<Kind::IndexParameters>(IndexParameters{}),
+       "/index_parameters/using", "null"},
       {"operator",
-       [] {
-         return Expression::make<Kind::CreateTable>(CreateTable{
-             .name = table("t"),
-             .constraints = {TableConstraint::Exclude{.elements = {ExcludeElement{"c", "&&"}}}}});
-       },
-       "/create_table/constraints/0/Exclude/elements/0/operator", Json("&&")},
-      {"not_ is a name of its own",
-       [] { return Expression::make<Kind::CaseSpecificColumnConstraint>({}); },
-       "/case_specific_column_constraint/not_", Json(nullptr)},
-      {"input_", [] { return Expression::make<Kind::InOutColumnConstraint>({}); },
-       "/in_out_column_constraint/input_", Json(nullptr)},
-      {"override_",
-       [] { return Expression::make<Kind::LockingProperty>(LockingProperty{.kind = "ROW"}); },
-       "/locking_property/override_", Json(nullptr)},
-      {"this of a text", [] { return Expression::make<Kind::Command>(Command{"CALL p()"}); },
-       "/command/this", Json("CALL p()")},
+       Expression::make<Kind::CreateTable>(CreateTable{
+           .name = table("t"),
+           .constraints = {TableConstraint::Exclude{.elements = {ExcludeElement{"c", "&&"}}}}}),
+       "/create_table/constraints/0/Exclude/elements/0/operator", R"("&&")"},
+      {"not_ is a name of its own", Expression::make<Kind::CaseSpecificColumnConstraint>({}),
+       "/case_specific_column_constraint/not_", "null"},
+      {"input_", Expression::make<Kind::InOutColumnConstraint>({}),
+       "/in_out_column_constraint/input_", "null"},
+      {"override_", Expression::make<Kind::LockingProperty>(LockingProperty{.kind = "ROW"}),
+       "/locking_property/override_", "null"},
+      {"this of a text", Expression::make<Kind::Command>(Command{"CALL p()"}), "/command/this",
+       "\"CALL p()\""},
   };
   for (const auto& c : cases) check(c);
 }

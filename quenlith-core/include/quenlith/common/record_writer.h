@@ -9,7 +9,7 @@
 // add-on's objects both list them in ascending byte order, whatever order they were written in.
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,41 +63,5 @@ class RecordWriter {
 
 // Writes a JSON value as the same stream; keys in the value's own (ascending) order.
 void write_json(RecordWriter& writer, const nlohmann::json& value);
-
-// Collects the stream into a JSON value.
-class JsonRecordWriter final : public RecordWriter {
- public:
-  void null() override;
-  void boolean(bool value) override;
-  void integer(std::int64_t value) override;
-  void unsigned_integer(std::uint64_t value) override;
-  void number(double value) override;
-  void text(std::string_view value) override;
-  void begin_array(std::size_t size) override;
-  void end_array() override;
-  void begin_object() override;
-  void key(std::string_view name) override;
-  void end_object() override;
-
-  // The finished record.
-  nlohmann::json take() { return std::move(root_); }
-
- private:
-  void put(nlohmann::json value);
-  // Puts an empty array or object and makes it the one being filled.
-  void open(nlohmann::json container);
-  // The containers open now; each slot's value is being filled.
-  nlohmann::json root_;
-  std::vector<nlohmann::json*> open_;
-  std::string key_;
-};
-
-// The JSON form of a record that writes itself to a RecordWriter.
-template <class Write>
-nlohmann::json record_json(Write&& write) {
-  JsonRecordWriter writer;
-  write(writer);
-  return writer.take();
-}
 
 }  // namespace quenlith

@@ -2,7 +2,7 @@
 // Query equivalence: two queries validated against one schema, their logical plans compared
 // aspect by aspect into a verdict with a confidence. Nothing is executed or proven.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -2,7 +2,7 @@
 // The explainer: validates a query and turns its logical plan into plan steps, column lineage,
 // cost signals with risk flags, improvement suggestions and a one-line summary.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The fixer: repairs a query that does not validate from the classifier's did-you-mean
 // suggestions, in bounded iterations of validate, derive fixes, rewrite.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Semantic checks: ten rules over the logical plan of a valid query and the key facts of the
 // schema, for patterns that validate but often give wrong results or waste work.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The outcome of validating a query against a schema: validity, classified errors with
 // did-you-mean suggestions, warnings and query facts, with their JSON forms.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>
