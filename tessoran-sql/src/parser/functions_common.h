@@ -74,6 +74,7 @@ Result<ast::Expression> ntile_form(Parser&, const FunctionCall&);
 // Shapes shared by many names.
 Result<ast::Expression> unary_form(Parser&, const FunctionCall&);
 Result<ast::Expression> binary_form(Parser&, const FunctionCall&);
+Result<ast::Expression> array_contains_form(Parser&, const FunctionCall&);
 Result<ast::Expression> expression_list_call_form(Parser&, const FunctionCall&);
 Result<ast::Expression> generic_form(Parser&, const FunctionCall&);
 

@@ -67,6 +67,14 @@ Result<Expression> binary_form(Parser& p, const FunctionCall& call) {
   return binary(call.kind, std::move(args.first), std::move(args.second));
 }
 
+// ARRAY_CONTAINS(array, value); Snowflake's takes the value first.
+Result<Expression> array_contains_form(Parser& p, const FunctionCall& call) {
+  TESSORAN_TRY(auto args, two_arguments(p));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  if (p.is_dialect(DialectType::Snowflake)) std::swap(args.first, args.second);
+  return binary(call.kind, std::move(args.first), std::move(args.second));
+}
+
 Result<Expression> expression_list_call_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));

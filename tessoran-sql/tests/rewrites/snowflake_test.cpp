@@ -33,6 +33,19 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
+// Forms Snowflake reads or computes otherwise than other dialects spelling them alike.
+TEST(SnowflakeRewrites, OwnMeanings) {
+  const Case cases[] = {
+      // ARRAY_CONTAINS takes the value first in Snowflake only.
+      {"SELECT ARRAY_CONTAINS(1, arr)", D::Snowflake, D::DuckDb, "SELECT ARRAY_CONTAINS(arr, 1)"},
+      {"SELECT ARRAY_CONTAINS(arr, 1)", D::DuckDb, D::Snowflake, "SELECT ARRAY_CONTAINS(1, arr)"},
+      {"SELECT ARRAY_CONTAINS(x + 1, a)", D::Snowflake, D::Snowflake,
+       "SELECT ARRAY_CONTAINS(x + 1, a)"},
+      {"SELECT ARRAY_CONTAINS(1, arr)", D::Snowflake, D::Postgres, "SELECT 1 = ANY(arr)"},
+  };
+  check_all(cases);
+}
+
 TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
   const Case cases[] = {
       {"SELECT {'a': 1, 'b': 2}", D::DuckDb, D::Snowflake,
