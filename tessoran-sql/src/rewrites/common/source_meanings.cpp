@@ -12,6 +12,7 @@
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/snowflake/snowflake_rules.h"
 #include "rewrites/tsql/like_classes.h"
 #include "transforms/predicates.h"
 
@@ -44,6 +45,13 @@ enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
 // Which matches REGEXP_REPLACE(s, p, r) replaces.
 enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 
+// What RANDOM() and a seeded RAND(n) or RANDOM(n) give: a fraction in [0, 1), or Snowflake's
+// 64-bit integers.
+enum class RandomValue : std::uint8_t { Unknown, Fraction, Integer };
+
+// What DAYNAME(d) gives: 'Monday' or 'Mon'.
+enum class DayName : std::uint8_t { Unknown, Full, Abbreviated };
+
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
@@ -66,6 +74,8 @@ struct Meanings {
   // day stays the last day, or the call is missing).
   bool add_months_clamps = false;
   Weekday weekday = Weekday::Unknown;
+  RandomValue random = RandomValue::Unknown;
+  DayName day_name = DayName::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -87,7 +97,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .negative_start = NegativeStart::Position,
-              .replace_scope = ReplaceScope::First};
+              .replace_scope = ReplaceScope::First,
+              .random = RandomValue::Fraction};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
@@ -95,7 +106,9 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::First,
-              .weekday = Weekday::SundayZero};
+              .weekday = Weekday::SundayZero,
+              .random = RandomValue::Fraction,
+              .day_name = DayName::Full};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -107,13 +120,16 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
-              .weekday = Weekday::SundayOne};
+              .weekday = Weekday::SundayOne,
+              .random = RandomValue::Fraction,
+              .day_name = DayName::Full};
     case D::BigQuery:
       return {.concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .random = RandomValue::Fraction};
     case D::Snowflake:
       return {.to_date_format = kModel,
               .concat = kNull,
@@ -121,7 +137,9 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .replace_scope = ReplaceScope::All,
-              .weekday = Weekday::SundayZero};
+              .weekday = Weekday::SundayZero,
+              .random = RandomValue::Integer,
+              .day_name = DayName::Abbreviated};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -139,7 +157,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kDollar,
               .negative_start = NegativeStart::FromEndElseEmpty,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .random = RandomValue::Fraction};
     case D::Spark:
     case D::Databricks:
       return {.to_date_format = kJava,
@@ -151,14 +170,17 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .round_half_away = true,
               .add_months_clamps = true,
-              .weekday = Weekday::SundayOne};
+              .weekday = Weekday::SundayOne,
+              .random = RandomValue::Fraction,
+              .day_name = DayName::Abbreviated};
     case D::Hive:
       return {.to_date_format = kJava,
               .concat = kNull,
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
               .replace_scope = ReplaceScope::All,
-              .round_half_away = true};
+              .round_half_away = true,
+              .random = RandomValue::Fraction};
     case D::ClickHouse:
       return {.concat = kNull, .cast_to_whole = kTruncates, .group_reference = kBackslash};
     case D::TSql:
@@ -169,7 +191,8 @@ constexpr Meanings meanings_of(D dialect) {
               .concat = kIgnored,
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
-              .round_half_away = true};
+              .round_half_away = true,
+              .random = RandomValue::Fraction};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.like_ignores_case = true,
@@ -185,7 +208,8 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::Position,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .random = RandomValue::Fraction};
     default: return {};
   }
 }
@@ -282,6 +306,8 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Substring: return substring(node);
       case Kind::AddMonths: add_months(node); return {};
       case Kind::DayOfWeek: weekday(node); return {};
+      case Kind::Random:
+      case Kind::Rand: random(node); return {};
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         if (Result<void> scoped =
@@ -330,6 +356,7 @@ class SourceMeaning final : public CallMeanings {
         return scoped;
       return replacement(f.args[2]);
     }
+    if (name == "DAYNAME" && f.args.size() == 1) day_name(node);
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
         to_.parses_dates_with_codes)
       return date_parse(f);
@@ -397,6 +424,36 @@ class SourceMeaning final : public CallMeanings {
     node = from == Weekday::SundayZero
                ? std::move(extract)
                : make_paren(make_binary(Kind::Add, std::move(extract), make_number("1")));
+  }
+
+  // DAYNAME in the reader's length: the first three letters of a full name, or a CASE from the
+  // abbreviation to the full name.
+  void day_name(Expression& node) {
+    const DayName from = from_.day_name;
+    const DayName to = to_.day_name;
+    if (from == to || from == DayName::Unknown || to == DayName::Unknown) return;
+    if (from == DayName::Abbreviated) {
+      node = make_call("LEFT", std::move(node), make_number("3"));
+      return;
+    }
+    static constexpr std::string_view kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                 "Friday", "Saturday", "Sunday"};
+    ast::Case c{.operand = std::move(node)};
+    for (std::string_view day : kDays)
+      c.whens.emplace_back(make_string(std::string(day.substr(0, 3))),
+                           make_string(std::string(day)));
+    node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays.
+  void random(Expression& node) {
+    if (from_.random != RandomValue::Fraction || to_.random != RandomValue::Integer) return;
+    ast::OptExpr seed;
+    if (auto* rand = node.try_get<Kind::Rand>()) {
+      if (rand->lower || rand->upper) return;
+      seed = std::move(rand->seed);
+    }
+    node = snowflake_random_fraction(std::move(seed));
   }
 
   // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.
