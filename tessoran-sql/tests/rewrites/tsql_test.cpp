@@ -24,6 +24,11 @@ TEST(TsqlRewrites, Nodes) {
        "END, CASE WHEN a = b THEN 1 WHEN NOT (a = b) THEN 0 END AS c, (CASE WHEN a > 1 AND b <> 0 "
        "THEN 1 WHEN NOT (a > 1 AND b <> 0) THEN 0 END) FROM t"},
       {"SELECT c = 1, x = a + 1 FROM t", D::TSql, D::Postgres, "SELECT 1 AS c, a + 1 AS x FROM t"},
+      {"SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y), LISTAGG(x) WITHIN GROUP (ORDER BY y "
+       "DESC) FROM t",
+       D::Snowflake, D::TSql,
+       "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y), STRING_AGG(x, '') WITHIN GROUP "
+       "(ORDER BY y DESC) FROM t"},
       {"SELECT a || b", D::Postgres, D::TSql, "SELECT a + b"},
       {"SELECT 1 FROM t WHERE a ILIKE 'x%'", D::Postgres, D::TSql,
        "SELECT 1 FROM t WHERE LOWER(a) LIKE LOWER('x%')"},

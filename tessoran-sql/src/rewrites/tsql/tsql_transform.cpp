@@ -9,6 +9,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -84,6 +85,8 @@ Expression hashbytes(std::string algorithm, Expression value) {
 }  // namespace
 
 Result<Expression> tsql_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return tsql_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
     return std::move(*out);
   const Kind kind = node.kind();
