@@ -27,6 +27,10 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
        "SELECT CONVERT_TZ(x, 'UTC', 'Europe/Berlin')"},
   };
   check_all(cases);
+  // CONVERT_TZ names the zone it converts from; the two-argument form leaves it to the session.
+  check(
+      Refusal{"SELECT CONVERT_TIMEZONE('Europe/Berlin', t)", D::Snowflake, D::Exasol,
+              "Unsupported: CONVERT_TIMEZONE from the session's zone is not supported in exasol"});
 }
 
 }  // namespace
