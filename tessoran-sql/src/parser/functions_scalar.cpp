@@ -57,6 +57,7 @@ Result<Expression> unary_form(Parser& p, const FunctionCall& call) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     return plain_call(call, list_of(std::move(arg), std::move(second)));
   }
+  if (p.check(TT::Comma)) return parse_error(std::string(call.upper) + " takes one argument");
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return unary(call.kind, std::move(arg));
 }

@@ -66,6 +66,13 @@ TEST(SnowflakeRewrites, OwnMeanings) {
        "'Saturday' WHEN 'Sun' THEN 'Sunday' END"},
       {"SELECT DAYNAME(d)", D::Snowflake, D::DuckDb, "SELECT LEFT(DAYNAME(d), 3)"},
       {"SELECT DAYNAME(d)", D::Snowflake, D::Snowflake, "SELECT DAYNAME(d)"},
+      // Its own forms read back: a lower-case unit, an aggregate over distinct values.
+      {"SELECT TIMESTAMPDIFF(hour, a, b)", D::Snowflake, D::Snowflake,
+       "SELECT DATEDIFF(HOUR, a, b)"},
+      {"SELECT BOOLOR_AGG(DISTINCT b), BOOLAND_AGG(b) FROM t", D::Snowflake, D::Snowflake,
+       "SELECT BOOLOR_AGG(DISTINCT b), BOOLAND_AGG(b) FROM t"},
+      {"SELECT BOOLOR_AGG(DISTINCT b) FROM t", D::Snowflake, D::Postgres,
+       "SELECT BOOL_OR(DISTINCT b) FROM t"},
   };
   check_all(cases);
   const Refusal refusals[] = {
