@@ -24,6 +24,15 @@ TEST(TsqlRewrites, Nodes) {
        "END, CASE WHEN a = b THEN 1 WHEN NOT (a = b) THEN 0 END AS c, (CASE WHEN a > 1 AND b <> 0 "
        "THEN 1 WHEN NOT (a > 1 AND b <> 0) THEN 0 END) FROM t"},
       {"SELECT c = 1, x = a + 1 FROM t", D::TSql, D::Postgres, "SELECT 1 AS c, a + 1 AS x FROM t"},
+      // `#t` is the session's temporary table t elsewhere, wherever it is named.
+      {"CREATE TABLE #t (a INT)", D::TSql, D::Postgres, "CREATE TEMPORARY TABLE t (a INT)"},
+      {"SELECT * FROM #t AS x JOIN u ON x.a = u.a", D::TSql, D::Postgres,
+       "SELECT * FROM t AS x JOIN u ON x.a = u.a"},
+      {"INSERT INTO #t VALUES (1)", D::TSql, D::Snowflake, "INSERT INTO t VALUES (1)"},
+      {"UPDATE #t SET a = 2", D::TSql, D::Postgres, "UPDATE t SET a = 2"},
+      {"DELETE FROM #t", D::TSql, D::Postgres, "DELETE FROM t"},
+      {"DROP TABLE #t", D::TSql, D::Postgres, "DROP TABLE t"},
+      {"SELECT * FROM #t", D::TSql, D::TSql, "SELECT * FROM #t"},
       {"SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y), LISTAGG(x) WITHIN GROUP (ORDER BY y "
        "DESC) FROM t",
        D::Snowflake, D::TSql,
@@ -67,6 +76,8 @@ TEST(TsqlRewrites, Nodes) {
        "SELECT DATEADD(MONTH, 1, d), DATEDIFF(DAY, b, a)"},
   };
   check_all(cases);
+  check(Refusal{"SELECT * FROM ##g", D::TSql, D::Postgres,
+                "Unsupported: a global temporary table (##name) is not supported in postgres"});
 }
 
 // APPLY joins elsewhere: a lateral join, with the ON TRUE a LEFT JOIN needs; Fabric keeps them.

@@ -76,6 +76,7 @@ struct Meanings {
   Weekday weekday = Weekday::Unknown;
   RandomValue random = RandomValue::Unknown;
   DayName day_name = DayName::Unknown;
+  bool hash_temporary_tables = false;  // `#t` names a temporary table
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -192,7 +193,8 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
               .round_half_away = true,
-              .random = RandomValue::Fraction};
+              .random = RandomValue::Fraction,
+              .hash_temporary_tables = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.like_ignores_case = true,
@@ -308,6 +310,21 @@ class SourceMeaning final : public CallMeanings {
       case Kind::DayOfWeek: weekday(node); return {};
       case Kind::Random:
       case Kind::Rand: random(node); return {};
+      case Kind::Table: return temporary_name(node.as<ast::TableRef>().name);
+      case Kind::Insert: return temporary_name(node.as<ast::Insert>().table.name);
+      case Kind::Update: return temporary_name(node.as<ast::Update>().table.name);
+      case Kind::Delete: return temporary_name(node.as<ast::Delete>().table.name);
+      case Kind::DropTable:
+        for (ast::TableRef& table : node.as<ast::DropTable>().names)
+          if (Result<void> named = temporary_name(table.name); !named) return named;
+        return {};
+      case Kind::CreateTable: {
+        auto& create = node.as<ast::CreateTable>();
+        const bool hashed = create.name.name.name.starts_with('#');
+        if (Result<void> named = temporary_name(create.name.name); !named) return named;
+        create.temporary = create.temporary || hashed;
+        return {};
+      }
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         if (Result<void> scoped =
@@ -443,6 +460,17 @@ class SourceMeaning final : public CallMeanings {
       c.whens.emplace_back(make_string(std::string(day.substr(0, 3))),
                            make_string(std::string(day)));
     node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // `#t` is the session's temporary table t, which other targets create as TEMPORARY and name
+  // bare; `##t`, one all sessions see, has no counterpart.
+  Result<void> temporary_name(ast::Identifier& name) {
+    if (!from_.hash_temporary_tables || to_.hash_temporary_tables || !name.name.starts_with('#'))
+      return {};
+    if (name.name.starts_with("##"))
+      return unsupported("a global temporary table (##name)", write_);
+    name.name.erase(0, 1);
+    return {};
   }
 
   // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays.
