@@ -152,6 +152,7 @@ TokenizerConfig mysql_tokenizer_config() {
   config.keywords.insert("DIV", T::Div);  // integer division: a DIV b
   config.escape_sequence_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   config.identifiers_can_start_with_digit = true;
+  config.hex_number_literals = true;  // 0x0A is a binary string, as X'0A'
   config.backslash_n_is_null = true;
   config.nested_comments = false;
   config.symbolic_logical_operators = true;

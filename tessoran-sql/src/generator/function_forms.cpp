@@ -409,6 +409,21 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       write(" <-> ");
       return generate_expression(f.expression);
     }
+    case Kind::ArrayContains: {
+      // Snowflake's ARRAY_CONTAINS takes the value first.
+      const auto& f = e.as<ast::BinaryFunc>();
+      if (!is(D::Snowflake)) {
+        handled = false;
+        return {};
+      }
+      write_keyword("ARRAY_CONTAINS");
+      write('(');
+      TESSORAN_GEN_TRY(generate_expression(f.expression));
+      write(", ");
+      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      write(')');
+      return {};
+    }
     case Kind::ModFunc: {
       const auto& f = e.as<ast::BinaryFunc>();
       if (!is_any(D::Postgres, D::MySql, D::Snowflake, D::DuckDb, D::Trino, D::Presto))

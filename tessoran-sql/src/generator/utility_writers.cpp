@@ -145,10 +145,14 @@ Status UtilityWriter::show(const ast::Show& s) {
                  DialectType::Doris, DialectType::StarRocks))
     return g_.refuse("SHOW with FOR an account");
   TESSORAN_GEN_TRY(clause("FOR", s.for_target));
+  // These name the database or schema bare: SHOW TABLES IN x.
+  const bool bare_scope = s.scope && s.scope_kind &&
+                          (*s.scope_kind == "SCHEMA" || *s.scope_kind == "DATABASE") &&
+                          g_.is_any(D::Athena, D::Hive, D::Spark, D::Databricks, D::MySql);
   auto in_clause = [&]() -> Status {
     if (!s.scope_kind && !s.scope) return {};
     keyword("IN");
-    if (s.scope_kind) keyword(*s.scope_kind);
+    if (s.scope_kind && !bare_scope) keyword(*s.scope_kind);
     if (s.scope) {
       g_.write_space();
       TESSORAN_GEN_TRY(g_.generate_expression(*s.scope));

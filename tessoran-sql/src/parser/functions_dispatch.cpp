@@ -198,7 +198,7 @@ constexpr NamedForm kForms[] = {
     {"MAP_VALUES", {f::unary_form, Kind::MapValues}},
     {"CARDINALITY", {f::unary_form, Kind::Cardinality}},
     {"MAP_FROM_ENTRIES", {f::unary_form, Kind::MapFromEntries}},
-    {"ARRAY_CONTAINS", {f::binary_form, Kind::ArrayContains}},
+    {"ARRAY_CONTAINS", {f::array_contains_form, Kind::ArrayContains}},
     {"ARRAY_POSITION", {f::binary_form, Kind::ArrayPosition}},
     {"ARRAY_APPEND", {f::binary_form, Kind::ArrayAppend}},
     {"ARRAY_PREPEND", {f::array_prepend_form, Kind::ArrayPrepend}},

@@ -58,6 +58,7 @@ Result<Expression> unary_form(Parser& p, const FunctionCall& call) {
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     return plain_call(call, list_of(std::move(arg), std::move(second)));
   }
+  if (p.check(TT::Comma)) return parse_error(std::string(call.upper) + " takes one argument");
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   return unary(call.kind, std::move(arg));
 }
@@ -95,6 +96,14 @@ Result<Expression> element_at_form(Parser& p, const FunctionCall& call) {
   operands.push_back(std::move(args.first));
   operands.push_back(std::move(args.second));
   return plain_call(call, std::move(operands));
+}
+
+// ARRAY_CONTAINS(array, value); Snowflake's takes the value first.
+Result<Expression> array_contains_form(Parser& p, const FunctionCall& call) {
+  TESSORAN_TRY(auto args, two_arguments(p));
+  TESSORAN_TRY_VOID(p.expect(TT::RParen));
+  if (p.is_dialect(DialectType::Snowflake)) std::swap(args.first, args.second);
+  return binary(call.kind, std::move(args.first), std::move(args.second));
 }
 
 Result<Expression> expression_list_call_form(Parser& p, const FunctionCall& call) {

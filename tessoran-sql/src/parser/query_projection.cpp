@@ -229,6 +229,20 @@ Result<void> parse_rename_pair(Parser& p,
   return {};
 }
 
+// T-SQL's `name = expr` in a select list names the column; `@v = expr` assigns a variable.
+Expression named_by_assignment(Expression item) {
+  auto* eq = item.try_get<Kind::Eq>();
+  if (!eq) return item;
+  const ast::Identifier* name = eq->left.try_get<Kind::Identifier>();
+  if (const auto* column = eq->left.try_get<Kind::Column>(); column && !column->table)
+    name = &column->name;
+  if (!name || name->name.starts_with('@')) return item;
+  ast::Identifier alias{
+      .name = name->name, .quoted = name->quoted, .trailing_comments = name->trailing_comments};
+  return Expression::make<Kind::Alias>(
+      ast::Alias{.this_ = std::move(eq->right), .alias = std::move(alias)});
+}
+
 }  // namespace
 
 Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> table,
@@ -270,6 +284,7 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
 Result<std::vector<Expression>> parse_projection(Parser& p) {
   std::vector<Expression> items;
   items.reserve(4);  // most lists are short: one allocation instead of one per doubling
+  const bool assignments_name = p.is_dialect_any({DialectType::TSql, DialectType::Fabric});
   while (!at_list_end(p)) {
     // *COLUMNS(...) is an expression (it takes operators and an alias), not a star item.
     if (p.check(TT::Star) && !(p.check_next_identifier("COLUMNS") && p.check_at(2, TT::LParen))) {
@@ -277,6 +292,7 @@ Result<std::vector<Expression>> parse_projection(Parser& p) {
       items.push_back(std::move(item));
     } else {
       TESSORAN_TRY(Expression item, parse_expression_item(p));
+      if (assignments_name) item = named_by_assignment(std::move(item));
       items.push_back(std::move(item));
     }
     if (!p.match_token(TT::Comma)) break;

@@ -289,6 +289,11 @@ Result<DataType> Parser::parse_column_data_type() {
     if (name.size() < 3 || name.size() > 23) return custom(written);
     if (upper_name == "BOOL" || upper_name == "BOOLEAN")
       return ReadType{DataType{DataType::Boolean{}}};
+    // Teradata's one-byte integer; Snowflake's BYTEINT is a NUMBER and stays a name.
+    if (upper_name == "BYTEINT" && is_dialect(D::Teradata)) {
+      TESSORAN_TRY(OptU32 n, paren_number());
+      return ReadType{DataType{DataType::TinyInt{n}}};
+    }
     if (upper_name == "TINYINT" || upper_name == "SMALLINT" || upper_name == "BIGINT" ||
         upper_name == "INT" || upper_name == "INTEGER") {
       TESSORAN_TRY(OptU32 n, paren_number());

@@ -631,7 +631,10 @@ void Scanner::scan_number() {
     const size_t digits = pos_ + 2;
     size_t end = digits;
     while (unicode::is_hex_digit(byte_at(end))) ++end;
-    if (end > digits) {
+    // Where names may begin with a digit, `0x1g` is one.
+    const bool name = config_.identifiers_can_start_with_digit &&
+                      (is_alphanumeric(byte_at(end)) || byte_at(end) == '_');
+    if (end > digits && !name) {
       pos_ = end;
       add_token(config_.hex_literals_are_numbers ? TokenType::HexNumber : TokenType::HexString,
                 source_text(digits, end));

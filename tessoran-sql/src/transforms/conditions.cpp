@@ -43,10 +43,39 @@ Expression boolean_value_to_condition(Expression e) {
   return nodes::binary(Kind::Neq, std::move(e), nodes::number("0"));
 }
 
-// The WHEN conditions of searched CASE expressions in value positions (projections, alias
-// bodies, CASE branches, parentheses). The WHEN entries of a simple CASE are values compared
-// with its operand, not conditions, and stay as they are.
-Expression boolean_projection_to_case(Expression e) {
+// `@v = expr` in a select list assigns a variable: no truth value.
+bool assigns_variable(const Expression& e) {
+  const auto* eq = e.try_get<Kind::Eq>();
+  if (!eq) return false;
+  const ast::Identifier* name = eq->left.try_get<Kind::Identifier>();
+  if (const auto* column = eq->left.try_get<Kind::Column>()) name = &column->name;
+  return name && name->name.starts_with('@');
+}
+
+// A truth value where a value is projected, as 1, 0 or NULL: CASE WHEN p THEN 1 WHEN NOT p THEN
+// 0 END, with ELSE 0 where p is never unknown.
+Expression truth_as_number(Expression e) {
+  const Kind kind = e.kind();
+  const bool never_unknown =
+      kind == Kind::IsNull || kind == Kind::IsTrue || kind == Kind::IsFalse || kind == Kind::Exists;
+  Expression condition = boolean_value_to_condition(std::move(e));
+  ast::Case c;
+  if (!never_unknown) {
+    Expression negated =
+        Expression::make<Kind::Not>(ast::UnaryOp{.this_ = nodes::paren(condition.clone())});
+    c.whens.emplace_back(std::move(condition), nodes::number("1"));
+    c.whens.emplace_back(std::move(negated), nodes::number("0"));
+  } else {
+    c.whens.emplace_back(std::move(condition), nodes::number("1"));
+    c.else_ = nodes::number("0");
+  }
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+// Value positions (projections, alias bodies, CASE branches, parentheses): a truth value there
+// becomes a number, and the WHEN conditions of searched CASE expressions conditions. The WHEN
+// entries of a simple CASE are values compared with its operand, not conditions, and stay.
+Expression boolean_projection_to_case(Expression e, bool value_position = true) {
   if (e.empty()) return e;
   switch (e.kind()) {
     case Kind::Select:
@@ -61,20 +90,26 @@ Expression boolean_projection_to_case(Expression e) {
     }
     case Kind::Paren: {
       auto& paren = e.get<Kind::Paren>();
-      paren.this_ = boolean_projection_to_case(std::move(paren.this_));
+      paren.this_ = boolean_projection_to_case(std::move(paren.this_), value_position);
       return e;
     }
     case Kind::Case: {
       auto& c = e.get<Kind::Case>();
       for (auto& [condition, value] : c.whens) {
-        condition = boolean_projection_to_case(std::move(condition));
+        condition = boolean_projection_to_case(std::move(condition), false);
         if (!c.operand) condition = boolean_value_to_condition(std::move(condition));
         value = boolean_projection_to_case(std::move(value));
       }
       if (c.else_) c.else_ = boolean_projection_to_case(c.else_.take());
       return e;
     }
-    default: return e;
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Not: return value_position ? truth_as_number(std::move(e)) : e;
+    default:
+      return value_position && is_predicate(e.kind()) && !assigns_variable(e)
+                 ? truth_as_number(std::move(e))
+                 : e;
   }
 }
 

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"$ 99999999999", {}, "Parse error: Invalid dollar parameter: $99999999999"},
         ErrorCase{":select", {}, "Parse error: Expected parameter name after :"},
         ErrorCase{"${}", {}, "Parse error: Expected identifier after ${"},
+        // A call of one argument given more: the reader says so instead of misreading it.
+        ErrorCase{"EPOCH(a, b)", D::DuckDb, "Parse error: EPOCH takes one argument"},
         ErrorCase{"%S", {}, "Parse error: Expected 's' or '(' after % for parameter"},
         ErrorCase{"CAST(a AS INT DEFAULT 0)", {}, "Parse error: Expected ON CONVERSION ERROR"},
         ErrorCase{"f(x) KEEP (RANK FIRST ORDER BY y)",

@@ -8,6 +8,10 @@ namespace {
 
 TEST(AthenaRewrites, IdentifierQuoteByStatement) {
   const Case cases[] = {
+      // SHOW TABLES names its database bare here; Snowflake writes the implied SCHEMA.
+      {"SHOW TABLES IN x", D::Athena, D::Athena, "SHOW TABLES IN x"},
+      {"SHOW TABLES IN SCHEMA x", D::Snowflake, D::Athena, "SHOW TABLES IN x"},
+      {"SHOW TABLES IN x", D::Athena, D::Snowflake, "SHOW TABLES IN SCHEMA x"},
       {"SELECT \"a b\" FROM \"t\"", D::Generic, D::Athena, "SELECT \"a b\" FROM \"t\""},
       {"INSERT INTO \"t\" (\"a b\") VALUES (1)", D::Generic, D::Athena,
        "INSERT INTO \"t\" (\"a b\") VALUES (1)"},

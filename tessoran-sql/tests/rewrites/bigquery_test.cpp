@@ -6,6 +6,9 @@ namespace {
 
 TEST(BigqueryRewrites, NodesCallsAndTypes) {
   const Case cases[] = {
+      // MySQL's 0x0A is a binary string as X'0A' is, and `0x0g` a name.
+      {"SELECT 0x0A, 0x0g", D::MySql, D::BigQuery, "SELECT FROM_HEX('0A'), `0x0g`"},
+      {"SELECT 0x0A", D::MySql, D::MySql, "SELECT x'0A'"},
       {"SELECT CAST(a AS INT), CAST(b AS VARCHAR(10)), CAST(c AS DOUBLE)", D::Generic, D::BigQuery,
        "SELECT CAST(a AS INT64), CAST(b AS STRING), CAST(c AS FLOAT64)"},
       {"SELECT TRY_CAST(a AS BOOLEAN)", D::Generic, D::BigQuery, "SELECT SAFE_CAST(a AS BOOL)"},

@@ -45,6 +45,10 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
        "Unsupported: JSON_EXTRACT is not supported in exasol"},
   };
   check_all(refusals);
+  // CONVERT_TZ names the zone it converts from; the two-argument form leaves it to the session.
+  check(
+      Refusal{"SELECT CONVERT_TIMEZONE('Europe/Berlin', t)", D::Snowflake, D::Exasol,
+              "Unsupported: CONVERT_TIMEZONE from the session's zone is not supported in exasol"});
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(ExasolRuleInventory, Calls) {
       {"SELECT APPROX_DISTINCT(x), APPROX_COUNT_DISTINCT(x)", D::Generic, D::Exasol,
        "SELECT APPROXIMATE_COUNT_DISTINCT(x), APPROXIMATE_COUNT_DISTINCT(x)"},
       {"SELECT CONVERT_TIMEZONE('UTC', 'Europe/Berlin', t), SYSTIMESTAMP()", D::Generic, D::Exasol,
-       "SELECT CONVERT_TZ('UTC', 'Europe/Berlin', t), SYSTIMESTAMP()"},
+       "SELECT CONVERT_TZ(t, 'UTC', 'Europe/Berlin'), SYSTIMESTAMP()"},
       {"SELECT ISNULL(a)", D::Generic, D::Exasol, "SELECT ISNULL(a)"},
       // Exasol names the unit in the function, and DAYS_BETWEEN(a, b) is a - b.
       {"SELECT DATEADD(day, 1, d), DATEADD(mm, 2, d), DATEADD(hour, 3, d)", D::Snowflake, D::Exasol,

@@ -636,7 +636,8 @@ TEST(SnowflakeRuleInventory, IntervalsAndTypes) {
        "SELECT CAST(x AS OBJECT(a BIGINT)), CAST(x AS DOUBLE), CAST(x AS DOUBLE)"},
       {"SELECT CAST(x AS NVARCHAR(10)), CAST(x AS NVARCHAR)", D::TSql, D::Snowflake,
        "SELECT CAST(x AS VARCHAR(10)), CAST(x AS VARCHAR)"},
-      {"SELECT CAST(x AS BYTEINT)", D::Teradata, D::Snowflake, "SELECT CAST(x AS INT)"},
+      // Teradata's BYTEINT is read as the one-byte integer; Snowflake's TINYINT is its NUMBER.
+      {"SELECT CAST(x AS BYTEINT)", D::Teradata, D::Snowflake, "SELECT CAST(x AS TINYINT)"},
       // NUMBER is Snowflake's own name: it stays, with its precision and scale.
       {"SELECT CAST(x AS NUMBER), CAST(x AS NUMBER(10, 2)), CAST(x AS timestamp_ltz), CAST(x AS "
        "TIMESTAMP_NTZ), CAST(x AS TIMESTAMP_TZ)",

@@ -33,6 +33,60 @@ TEST(SnowflakeRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
+// Forms Snowflake reads or computes otherwise than other dialects spelling them alike.
+TEST(SnowflakeRewrites, OwnMeanings) {
+  const Case cases[] = {
+      // ARRAY_CONTAINS takes the value first in Snowflake only.
+      {"SELECT ARRAY_CONTAINS(1, arr)", D::Snowflake, D::DuckDb, "SELECT ARRAY_CONTAINS(arr, 1)"},
+      {"SELECT ARRAY_CONTAINS(arr, 1)", D::DuckDb, D::Snowflake, "SELECT ARRAY_CONTAINS(1, arr)"},
+      {"SELECT ARRAY_CONTAINS(x + 1, a)", D::Snowflake, D::Snowflake,
+       "SELECT ARRAY_CONTAINS(x + 1, a)"},
+      {"SELECT ARRAY_CONTAINS(1, arr)", D::Snowflake, D::Postgres, "SELECT 1 = ANY(arr)"},
+      // RANDOM draws 64-bit integers: another reader's fraction in [0, 1) is UNIFORM over
+      // floats; Snowflake's own RANDOM(n) and a generic RANDOM() stay.
+      {"SELECT RAND(), RAND(5)", D::MySql, D::Snowflake,
+       "SELECT UNIFORM(CAST(0 AS DOUBLE), CAST(1 AS DOUBLE), RANDOM()), UNIFORM(CAST(0 AS "
+       "DOUBLE), CAST(1 AS DOUBLE), RANDOM(5))"},
+      {"SELECT RANDOM()", D::Postgres, D::Snowflake,
+       "SELECT UNIFORM(CAST(0 AS DOUBLE), CAST(1 AS DOUBLE), RANDOM())"},
+      {"SELECT RANDOM(), RANDOM(5)", D::Snowflake, D::Snowflake, "SELECT RANDOM(), RANDOM(5)"},
+      {"SELECT RAND()", D::Generic, D::Snowflake,
+       "SELECT UNIFORM(CAST(0 AS DOUBLE), CAST(1 AS DOUBLE), RANDOM())"},
+      // No FILTER clause: the rows it drops become NULLs the aggregate skips.
+      {"SELECT SUM(x) FILTER (WHERE y > 0), COUNT(*) FILTER (WHERE y), BOOL_OR(b) FILTER (WHERE "
+       "c), COUNT(DISTINCT x) FILTER (WHERE c), STRING_AGG(s, ',') FILTER (WHERE c) FROM t",
+       D::Postgres, D::Snowflake,
+       "SELECT SUM(CASE WHEN y > 0 THEN x END), COUNT(CASE WHEN y THEN 1 END), "
+       "BOOLOR_AGG(CASE WHEN c THEN b END), COUNT(DISTINCT CASE WHEN c THEN x END), "
+       "LISTAGG(CASE WHEN c THEN s END, ',') FROM t"},
+      // DAYNAME gives 'Mon' here and 'Monday' in MySQL and DuckDB.
+      {"SELECT DAYNAME(d)", D::MySql, D::Snowflake,
+       "SELECT CASE DAYNAME(d) WHEN 'Mon' THEN 'Monday' WHEN 'Tue' THEN 'Tuesday' WHEN 'Wed' THEN "
+       "'Wednesday' WHEN 'Thu' THEN 'Thursday' WHEN 'Fri' THEN 'Friday' WHEN 'Sat' THEN "
+       "'Saturday' WHEN 'Sun' THEN 'Sunday' END"},
+      {"SELECT DAYNAME(d)", D::Snowflake, D::DuckDb, "SELECT LEFT(DAYNAME(d), 3)"},
+      {"SELECT DAYNAME(d)", D::Snowflake, D::Snowflake, "SELECT DAYNAME(d)"},
+      // Its own forms read back: a lower-case unit, an aggregate over distinct values.
+      {"SELECT TIMESTAMPDIFF(hour, a, b)", D::Snowflake, D::Snowflake,
+       "SELECT DATEDIFF(HOUR, a, b)"},
+      {"SELECT BOOLOR_AGG(DISTINCT b), BOOLAND_AGG(b) FROM t", D::Snowflake, D::Snowflake,
+       "SELECT BOOLOR_AGG(DISTINCT b), BOOLAND_AGG(b) FROM t"},
+      {"SELECT BOOLOR_AGG(DISTINCT b) FROM t", D::Snowflake, D::Postgres,
+       "SELECT BOOL_OR(DISTINCT b) FROM t"},
+  };
+  check_all(cases);
+  const Refusal refusals[] = {
+      {"SELECT SKEWNESS(DISTINCT x) FROM t", D::DuckDb, D::Snowflake,
+       "Unsupported: SKEW(DISTINCT ...) is not supported in snowflake"},
+      // Several arguments or an ordered set: no argument to carry the filter.
+      {"SELECT MAX_BY(a, b) FILTER (WHERE c) FROM t", D::Postgres, D::Snowflake,
+       "Unsupported: FILTER is not supported in snowflake"},
+      {"SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FILTER (WHERE c) FROM t", D::Postgres,
+       D::Snowflake, "Unsupported: FILTER is not supported in snowflake"},
+  };
+  check_all(refusals);
+}
+
 TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
   const Case cases[] = {
       {"SELECT {'a': 1, 'b': 2}", D::DuckDb, D::Snowflake,

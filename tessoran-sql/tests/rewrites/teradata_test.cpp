@@ -28,6 +28,9 @@ namespace {
 
 TEST(TeradataRewrites, NodesAndCalls) {
   const Case cases[] = {
+      // BYTEINT is a one-byte integer: PostgreSQL's smallest is SMALLINT.
+      {"CREATE TABLE t (a BYTEINT)", D::Teradata, D::Postgres, "CREATE TABLE t (a SMALLINT)"},
+      {"SELECT CAST(a AS BYTEINT)", D::Teradata, D::Teradata, "SELECT CAST(a AS BYTEINT)"},
       {"SELECT STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), LOCATE('a', s), STRPOS(s, 'a')", D::Generic,
        D::Teradata, "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'YYYY'), INSTR(s, 'a'), INSTR(s, 'a')"},
       {"SELECT RAND(), COUNT_IF(x), LEN(s), SUBSTR(s, 1, 2), SIZE(a)", D::Generic, D::Teradata,

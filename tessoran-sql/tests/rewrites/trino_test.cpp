@@ -26,6 +26,20 @@ TEST(TrinoRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
+// No quantified LIKE: one match per pattern, joined by OR (ANY) or AND (ALL).
+TEST(TrinoRewrites, QuantifiedLike) {
+  const Case cases[] = {
+      {"SELECT x ILIKE ANY ('a%', 'B%'), x NOT LIKE ALL ('a', 'b') FROM t", D::Snowflake, D::Trino,
+       "SELECT (LOWER(x) LIKE LOWER('a%') OR LOWER(x) LIKE LOWER('B%')), (x NOT LIKE 'a' AND x "
+       "NOT LIKE 'b') FROM t"},
+      {"SELECT 1 FROM t WHERE x LIKE ANY ('a!%', 'b') ESCAPE '!' AND y", D::Snowflake, D::Presto,
+       "SELECT 1 FROM t WHERE (x LIKE 'a!%' ESCAPE '!' OR x LIKE 'b' ESCAPE '!') AND y"},
+      {"SELECT x ILIKE ANY ('a%', 'B%')", D::Snowflake, D::Athena,
+       "SELECT (LOWER(x) LIKE LOWER('a%') OR LOWER(x) LIKE LOWER('B%'))"},
+  };
+  check_all(cases);
+}
+
 }  // namespace
 }  // namespace tessoran::rewrites_test
 

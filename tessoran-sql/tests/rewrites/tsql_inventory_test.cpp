@@ -21,7 +21,7 @@ namespace {
 TEST(TsqlRuleInventory, Nodes) {
   const Case cases[] = {
       {"SELECT 1 FROM t WHERE x IS FALSE OR y IS NOT TRUE", D::Postgres, D::TSql,
-       "SELECT 1 FROM t WHERE x = 0 OR NOT y = 1"},
+       "SELECT 1 FROM t WHERE x = 0 OR (y IS NULL OR y <> 1)"},
       {"CREATE VIEW db.s.v AS SELECT 1 AS a", D::TSql, D::TSql, "CREATE VIEW s.v AS SELECT 1 AS a"},
       {"DROP VIEW db.s.v", D::TSql, D::TSql, "DROP VIEW s.v"},
       {"SELECT SAFE_CAST(x AS INT64), TRY_CAST(y AS INT)", D::BigQuery, D::TSql,

@@ -12,13 +12,37 @@ TEST(TsqlRewrites, Nodes) {
       {"SELECT a FROM t WHERE REGEXP_LIKE(b, 'x') AND NOT REGEXP_LIKE(c, 'z', 'i')", D::TSql,
        D::TSql, "SELECT a FROM t WHERE REGEXP_LIKE(b, 'x') AND NOT REGEXP_LIKE(c, 'z', 'i')"},
       {"SELECT TRUE, FALSE", D::Generic, D::TSql, "SELECT 1, 0"},
+      // IS NOT FALSE holds for NULL.
       {"SELECT a FROM t WHERE x IS TRUE AND y IS NOT FALSE", D::Postgres, D::TSql,
-       "SELECT a FROM t WHERE x = 1 AND NOT y = 0"},
+       "SELECT a FROM t WHERE x = 1 AND (y IS NULL OR y <> 0)"},
+      // A projected truth value is a number, NULL where the test is unknown; `x = 0` is no name.
       {"SELECT x NOT IN (1, 2), x IN (1, 2)", D::Generic, D::TSql,
-       "SELECT NOT x IN (1, 2), x IN (1, 2)"},
+       "SELECT CASE WHEN NOT x IN (1, 2) THEN 1 WHEN NOT (NOT x IN (1, 2)) THEN 0 END, "
+       "CASE WHEN x IN (1, 2) THEN 1 WHEN NOT (x IN (1, 2)) THEN 0 END"},
+      {"SELECT x IS FALSE, x IS NOT TRUE, a = b AS c, (a > 1 AND b) FROM t", D::Postgres, D::TSql,
+       "SELECT CASE WHEN x = 0 THEN 1 ELSE 0 END, CASE WHEN (x IS NULL OR x <> 1) THEN 1 ELSE 0 "
+       "END, CASE WHEN a = b THEN 1 WHEN NOT (a = b) THEN 0 END AS c, (CASE WHEN a > 1 AND b <> 0 "
+       "THEN 1 WHEN NOT (a > 1 AND b <> 0) THEN 0 END) FROM t"},
+      {"SELECT c = 1, x = a + 1 FROM t", D::TSql, D::Postgres, "SELECT 1 AS c, a + 1 AS x FROM t"},
+      // `#t` is the session's temporary table t elsewhere, wherever it is named.
+      {"CREATE TABLE #t (a INT)", D::TSql, D::Postgres, "CREATE TEMPORARY TABLE t (a INT)"},
+      {"SELECT * FROM #t AS x JOIN u ON x.a = u.a", D::TSql, D::Postgres,
+       "SELECT * FROM t AS x JOIN u ON x.a = u.a"},
+      {"INSERT INTO #t VALUES (1)", D::TSql, D::Snowflake, "INSERT INTO t VALUES (1)"},
+      {"UPDATE #t SET a = 2", D::TSql, D::Postgres, "UPDATE t SET a = 2"},
+      {"DELETE FROM #t", D::TSql, D::Postgres, "DELETE FROM t"},
+      {"DROP TABLE #t", D::TSql, D::Postgres, "DROP TABLE t"},
+      {"SELECT * FROM #t", D::TSql, D::TSql, "SELECT * FROM #t"},
+      {"SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y), LISTAGG(x) WITHIN GROUP (ORDER BY y "
+       "DESC) FROM t",
+       D::Snowflake, D::TSql,
+       "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y), STRING_AGG(x, '') WITHIN GROUP "
+       "(ORDER BY y DESC) FROM t"},
       {"SELECT a || b", D::Postgres, D::TSql, "SELECT a + b"},
-      {"SELECT a ILIKE 'x%'", D::Postgres, D::TSql, "SELECT LOWER(a) LIKE LOWER('x%')"},
-      {"SELECT c = 1, t.c = 1, @c = 1", D::TSql, D::TSql, "SELECT 1 AS c, t.c = 1, @c = 1"},
+      {"SELECT 1 FROM t WHERE a ILIKE 'x%'", D::Postgres, D::TSql,
+       "SELECT 1 FROM t WHERE LOWER(a) LIKE LOWER('x%')"},
+      {"SELECT c = 1, t.c = 1, @c = 1", D::TSql, D::TSql,
+       "SELECT 1 AS c, CASE WHEN t.c = 1 THEN 1 WHEN NOT (t.c = 1) THEN 0 END, @c = 1"},
       {"WITH t AS (SELECT 1) SELECT * FROM t", D::Generic, D::TSql,
        "WITH t AS (SELECT 1 AS [1]) SELECT * FROM t"},
       {"WITH t(x) AS (SELECT 1) SELECT * FROM t", D::Generic, D::TSql,
@@ -52,6 +76,8 @@ TEST(TsqlRewrites, Nodes) {
        "SELECT DATEADD(MONTH, 1, d), DATEDIFF(DAY, b, a)"},
   };
   check_all(cases);
+  check(Refusal{"SELECT * FROM ##g", D::TSql, D::Postgres,
+                "Unsupported: a global temporary table (##name) is not supported in postgres"});
 }
 
 // APPLY joins elsewhere: a lateral join, with the ON TRUE a LEFT JOIN needs; Fabric keeps them.

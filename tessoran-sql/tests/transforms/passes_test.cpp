@@ -107,11 +107,12 @@ TEST(Passes, TsqlBooleans) {
       {"SELECT a FROM t WHERE (flag OR x > 2) AND x IN (1, 2) AND y IS NULL", D::Generic, D::TSql,
        "SELECT a FROM t WHERE (flag <> 0 OR x > 2) AND x IN (1, 2) AND y IS NULL"},
       // Only the WHEN conditions of a searched CASE: not its values, nor a simple CASE's WHENs.
+      // A projected comparison is a number, not a column named by `a =`.
       {"SELECT CASE WHEN flag THEN 1 ELSE 0 END AS f, CASE x WHEN 1 THEN 2 END, flag AS g, a = b "
        "FROM t GROUP BY a HAVING COUNT(*)",
        D::Generic, D::TSql,
        "SELECT CASE WHEN flag <> 0 THEN 1 ELSE 0 END AS f, CASE x WHEN 1 THEN 2 END, flag AS g, "
-       "b AS a FROM t GROUP BY a HAVING COUNT(*) <> 0"},
+       "CASE WHEN a = b THEN 1 WHEN NOT (a = b) THEN 0 END FROM t GROUP BY a HAVING COUNT(*) <> 0"},
   });
 }
 

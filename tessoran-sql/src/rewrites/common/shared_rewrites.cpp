@@ -228,6 +228,39 @@ ast::OptExpr boolean_aggregate_as_min_max(ast::AggregateFunction& agg) {
   return out;
 }
 
+namespace {
+
+// The rows a filter drops as NULL values of the aggregate's argument.
+void keep_filtered_rows(Expression& value, ast::OptExpr& filter) {
+  Expression kept = value.is(Kind::Star) ? make_number("1") : std::move(value);
+  ast::Case only_kept;
+  only_kept.whens.emplace_back(std::move(*filter), std::move(kept));
+  value = Expression::make<Kind::Case>(std::move(only_kept));
+  filter.reset();
+}
+
+}  // namespace
+
+void filter_as_case(Expression& node) {
+  if (auto* agg = node.try_as<ast::AggFunc>(); agg && agg->filter) {
+    keep_filtered_rows(agg->this_, agg->filter);
+  } else if (auto* count = node.try_get<Kind::Count>(); count && count->filter) {
+    Expression counted = count->star || !count->this_ ? make_number("1") : std::move(*count->this_);
+    keep_filtered_rows(counted, count->filter);
+    count->this_ = std::move(counted);
+    count->star = false;
+  } else if (auto* call = node.try_get<Kind::AggregateFunction>();
+             call && call->filter && call->args.size() == 1) {
+    keep_filtered_rows(call->args[0], call->filter);
+  } else if (auto* s = node.try_get<Kind::StringAgg>(); s && s->filter) {
+    keep_filtered_rows(s->this_, s->filter);
+  } else if (auto* l = node.try_get<Kind::ListAgg>(); l && l->filter) {
+    keep_filtered_rows(l->this_, l->filter);
+  } else if (auto* g = node.try_get<Kind::GroupConcat>(); g && g->filter) {
+    keep_filtered_rows(g->this_, g->filter);
+  }
+}
+
 Expression make_count_if_sum(Expression condition, bool distinct, ast::OptExpr filter) {
   ast::Case c;
   c.whens.emplace_back(std::move(condition), make_number("1"));

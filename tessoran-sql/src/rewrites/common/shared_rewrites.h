@@ -66,6 +66,11 @@ ast::OptExpr boolean_aggregate_as_min_max(ast::AggregateFunction& agg);
 
 ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast::OptExpr filter);
 
+// The FILTER of an aggregate moved into its one argument, for targets without the clause:
+// agg(CASE WHEN c THEN x END), which the aggregate skips as NULL where the filter drops the row
+// (COUNT(*) counts CASE WHEN c THEN 1 END). An aggregate of several arguments keeps it.
+void filter_as_case(ast::Expression& node);
+
 // The upper-case SQL word of an interval unit ("YEAR" ... "MICROSECOND").
 std::string_view interval_unit_name(ast::IntervalUnit unit);
 

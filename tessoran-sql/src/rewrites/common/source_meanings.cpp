@@ -12,6 +12,7 @@
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/snowflake/snowflake_rules.h"
 #include "rewrites/tsql/like_classes.h"
 #include "transforms/predicates.h"
 
@@ -48,6 +49,13 @@ enum class ContainsTest : std::uint8_t { Unknown, Text, ArrayMember };
 // Which matches REGEXP_REPLACE(s, p, r) replaces.
 enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 
+// What RANDOM() and a seeded RAND(n) or RANDOM(n) give: a fraction in [0, 1), or Snowflake's
+// 64-bit integers.
+enum class RandomValue : std::uint8_t { Unknown, Fraction, Integer };
+
+// What DAYNAME(d) gives: 'Monday' or 'Mon'.
+enum class DayName : std::uint8_t { Unknown, Full, Abbreviated };
+
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
@@ -71,6 +79,9 @@ struct Meanings {
   bool add_months_clamps = false;
   Weekday weekday = Weekday::Unknown;
   ContainsTest contains = ContainsTest::Unknown;
+  RandomValue random = RandomValue::Unknown;
+  DayName day_name = DayName::Unknown;
+  bool hash_temporary_tables = false;  // `#t` names a temporary table
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -92,7 +103,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .negative_start = NegativeStart::Position,
-              .replace_scope = ReplaceScope::First};
+              .replace_scope = ReplaceScope::First,
+              .random = RandomValue::Fraction};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
@@ -100,7 +112,9 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::First,
-              .weekday = Weekday::SundayZero};
+              .weekday = Weekday::SundayZero,
+              .random = RandomValue::Fraction,
+              .day_name = DayName::Full};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -112,13 +126,16 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
-              .weekday = Weekday::SundayOne};
+              .weekday = Weekday::SundayOne,
+              .random = RandomValue::Fraction,
+              .day_name = DayName::Full};
     case D::BigQuery:
       return {.concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .random = RandomValue::Fraction};
     case D::Snowflake:
       return {.to_date_format = kModel,
               .concat = kNull,
@@ -126,7 +143,9 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .replace_scope = ReplaceScope::All,
-              .weekday = Weekday::SundayZero};
+              .weekday = Weekday::SundayZero,
+              .random = RandomValue::Integer,
+              .day_name = DayName::Abbreviated};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -145,7 +164,8 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kDollar,
               .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
-              .contains = ContainsTest::ArrayMember};
+              .contains = ContainsTest::ArrayMember,
+              .random = RandomValue::Fraction};
     case D::Spark:
     case D::Databricks:
       return {.to_date_format = kJava,
@@ -157,14 +177,17 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .round_half_away = true,
               .add_months_clamps = true,
-              .weekday = Weekday::SundayOne};
+              .weekday = Weekday::SundayOne,
+              .random = RandomValue::Fraction,
+              .day_name = DayName::Abbreviated};
     case D::Hive:
       return {.to_date_format = kJava,
               .concat = kNull,
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
               .replace_scope = ReplaceScope::All,
-              .round_half_away = true};
+              .round_half_away = true,
+              .random = RandomValue::Fraction};
     case D::ClickHouse:
       return {.concat = kNull,
               .cast_to_whole = kTruncates,
@@ -178,7 +201,9 @@ constexpr Meanings meanings_of(D dialect) {
               .concat = kIgnored,
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
-              .round_half_away = true};
+              .round_half_away = true,
+              .random = RandomValue::Fraction,
+              .hash_temporary_tables = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.like_ignores_case = true,
@@ -194,7 +219,8 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::Position,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .random = RandomValue::Fraction};
     default: return {};
   }
 }
@@ -295,6 +321,23 @@ class SourceMeaning final : public CallMeanings {
         if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
           node.retag(Kind::ArrayContains);
         return {};
+      case Kind::Random:
+      case Kind::Rand: random(node); return {};
+      case Kind::Table: return temporary_name(node.as<ast::TableRef>().name);
+      case Kind::Insert: return temporary_name(node.as<ast::Insert>().table.name);
+      case Kind::Update: return temporary_name(node.as<ast::Update>().table.name);
+      case Kind::Delete: return temporary_name(node.as<ast::Delete>().table.name);
+      case Kind::DropTable:
+        for (ast::TableRef& table : node.as<ast::DropTable>().names)
+          if (Result<void> named = temporary_name(table.name); !named) return named;
+        return {};
+      case Kind::CreateTable: {
+        auto& create = node.as<ast::CreateTable>();
+        const bool hashed = create.name.name.name.starts_with('#');
+        if (Result<void> named = temporary_name(create.name.name); !named) return named;
+        create.temporary = create.temporary || hashed;
+        return {};
+      }
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         if (Result<void> scoped =
@@ -343,6 +386,7 @@ class SourceMeaning final : public CallMeanings {
         return scoped;
       return replacement(f.args[2]);
     }
+    if (name == "DAYNAME" && f.args.size() == 1) day_name(node);
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
         to_.parses_dates_with_codes)
       return date_parse(f);
@@ -410,6 +454,47 @@ class SourceMeaning final : public CallMeanings {
     node = from == Weekday::SundayZero
                ? std::move(extract)
                : make_paren(make_binary(Kind::Add, std::move(extract), make_number("1")));
+  }
+
+  // DAYNAME in the reader's length: the first three letters of a full name, or a CASE from the
+  // abbreviation to the full name.
+  void day_name(Expression& node) {
+    const DayName from = from_.day_name;
+    const DayName to = to_.day_name;
+    if (from == to || from == DayName::Unknown || to == DayName::Unknown) return;
+    if (from == DayName::Abbreviated) {
+      node = make_call("LEFT", std::move(node), make_number("3"));
+      return;
+    }
+    static constexpr std::string_view kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                 "Friday", "Saturday", "Sunday"};
+    ast::Case c{.operand = std::move(node)};
+    for (std::string_view day : kDays)
+      c.whens.emplace_back(make_string(std::string(day.substr(0, 3))),
+                           make_string(std::string(day)));
+    node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // `#t` is the session's temporary table t, which other targets create as TEMPORARY and name
+  // bare; `##t`, one all sessions see, has no counterpart.
+  Result<void> temporary_name(ast::Identifier& name) {
+    if (!from_.hash_temporary_tables || to_.hash_temporary_tables || !name.name.starts_with('#'))
+      return {};
+    if (name.name.starts_with("##"))
+      return unsupported("a global temporary table (##name)", write_);
+    name.name.erase(0, 1);
+    return {};
+  }
+
+  // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays.
+  void random(Expression& node) {
+    if (from_.random != RandomValue::Fraction || to_.random != RandomValue::Integer) return;
+    ast::OptExpr seed;
+    if (auto* rand = node.try_get<Kind::Rand>()) {
+      if (rand->lower || rand->upper) return;
+      seed = std::move(rand->seed);
+    }
+    node = snowflake_random_fraction(std::move(seed));
   }
 
   // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.

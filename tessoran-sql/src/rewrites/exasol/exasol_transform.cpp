@@ -58,7 +58,6 @@ constexpr CallRow kRenames[] = {
     {"APPROX_DISTINCT", 0, N, "APPROXIMATE_COUNT_DISTINCT"},
     {"APPROX_COUNT_DISTINCT", 0, N, "APPROXIMATE_COUNT_DISTINCT"},
     {"AT_TIME_ZONE", 0, N, "CONVERT_TZ"},
-    {"CONVERT_TIMEZONE", 0, N, "CONVERT_TZ"},
     {"SYSTIMESTAMP", 0, N, "SYSTIMESTAMP"},
 };
 
@@ -108,6 +107,10 @@ Out unit_first_date_call(std::string_view name, ast::Function& c) {
   return make_call(to, std::move(a[2]), std::move(a[1]));
 }
 
+Out convert_timezone_from_session(std::string_view, ast::Function&) {
+  return std::unexpected(
+      SqlError::unsupported("CONVERT_TIMEZONE from the session's zone", "exasol"));
+}
 Out sha256(std::string_view, ast::Function& c) {
   return make_call("HASH_SHA256",
                    c.args.empty() ? Expression::make<Kind::Null>({}) : std::move(c.args[0]));
@@ -140,6 +143,10 @@ Out to_date(std::string_view, ast::Function& c) {
 
 // The calls that change shape, tried before the renames of their names.
 constexpr CallRow kCalls[] = {
+    // CONVERT_TIMEZONE(from, to, t) is CONVERT_TZ(t, from, to); Exasol names the zone it
+    // converts from, which the two-argument form leaves to the session.
+    {"CONVERT_TIMEZONE", 3, 3, "CONVERT_TZ", "312"},
+    {"CONVERT_TIMEZONE", 2, 2, {}, {}, convert_timezone_from_session},
     {"DATEADD", 3, 3, {}, {}, unit_first_date_call},
     {"DATE_ADD", 3, 3, {}, {}, unit_first_date_call},
     {"TIMESTAMPADD", 3, 3, {}, {}, unit_first_date_call},

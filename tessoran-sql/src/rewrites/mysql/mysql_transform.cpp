@@ -244,30 +244,6 @@ Expression order_outside_rollup(Expression node) {
   return Expression::make<Kind::Select>(std::move(outer));
 }
 
-// agg(x) FILTER (WHERE c) as agg(CASE WHEN c THEN x END): the aggregate skips the NULL the CASE
-// gives for each row the filter drops; COUNT(*) counts CASE WHEN c THEN 1 END.
-void keep_filtered_rows(Expression& value, ast::OptExpr& filter) {
-  Expression kept = value.is(Kind::Star) ? make_number("1") : std::move(value);
-  ast::Case only_kept;
-  only_kept.whens.emplace_back(std::move(*filter), std::move(kept));
-  value = Expression::make<Kind::Case>(std::move(only_kept));
-  filter.reset();
-}
-
-// The FILTER of an aggregate moved into its argument; one of several arguments keeps it.
-void filter_as_case(Expression& node) {
-  if (auto* agg = node.try_as<ast::AggFunc>(); agg && agg->filter) {
-    keep_filtered_rows(agg->this_, agg->filter);
-  } else if (auto* count = node.try_get<Kind::Count>(); count && count->filter) {
-    Expression counted = count->star || !count->this_ ? make_number("1") : std::move(*count->this_);
-    keep_filtered_rows(counted, count->filter);
-    count->this_ = std::move(counted);
-    count->star = false;
-  } else if (auto* call = node.try_get<Kind::AggregateFunction>();
-             call && call->filter && call->args.size() == 1)
-    keep_filtered_rows(call->args[0], call->filter);
-}
-
 }  // namespace mysql_transform
 
 Result<Expression> mysql_transform_expr(Expression node) {
@@ -277,7 +253,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
                                                                          .level_series = false,
                                                                          .group_by_all = true}));
   if (idiom) return std::move(*idiom);
-  mysql_transform::filter_as_case(node);
+  filter_as_case(node);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   const Kind kind = node.kind();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/quantified_like.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/within_group.h"
@@ -74,6 +76,8 @@ static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 }  // namespace presto_transform
 
 Result<Expression> presto_transform_expr(Expression node) {
+  TESSORAN_TRY(ast::OptExpr unquantified, like_without_quantifier(node, "presto"));
+  if (unquantified) return std::move(*unquantified);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);

@@ -298,6 +298,16 @@ Expression snowflake_iff(Expression condition, Expression then, ast::OptExpr oth
                                                     .original_name = "IFF"});
 }
 
+Expression snowflake_random_fraction(ast::OptExpr seed) {
+  std::vector<Expression> generator_args;
+  if (seed) generator_args.push_back(std::move(*seed));
+  std::vector<Expression> args;
+  args.push_back(make_cast(make_number("0"), ast::DataType::Double{}));
+  args.push_back(make_cast(make_number("1"), ast::DataType::Double{}));
+  args.push_back(make_call("RANDOM", std::move(generator_args)));
+  return make_call("UNIFORM", std::move(args));
+}
+
 std::span<const CallRow> snowflake_value_rules() { return snowflake_calls::kRules; }
 
 }  // namespace tessoran::rewrites

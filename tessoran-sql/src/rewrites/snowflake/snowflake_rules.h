@@ -17,6 +17,9 @@ std::span<const CallRow> snowflake_date_rules();
 // IFF(condition, then, otherwise): the conditional node Snowflake writes as IFF.
 ast::Expression snowflake_iff(ast::Expression condition, ast::Expression then,
                               ast::OptExpr otherwise);
+// A random fraction in [0, 1), seeded or not: UNIFORM over floats, as Snowflake's RANDOM draws
+// 64-bit integers.
+ast::Expression snowflake_random_fraction(ast::OptExpr seed);
 // The unit argument of a date call as Snowflake's canonical part: a bare name or a string becomes
 // an unquoted identifier, an alias its canonical name, anything else stays.
 ast::Expression snowflake_canonical_unit(ast::Expression unit);

@@ -7,6 +7,7 @@
 
 #include "generator/text_case.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/snowflake/snowflake_rules.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -130,11 +131,31 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
   return make_call(name, std::move(args));
 }
 
+// Snowflake's SKEW takes no DISTINCT.
+bool skew_of_distinct_values(const Expression& node) {
+  if (const auto* agg = node.try_get<Kind::Skewness>()) return agg->distinct;
+  const auto* call = node.try_get<Kind::AggregateFunction>();
+  return call && call->distinct &&
+         (gen::iequals(call->name, "SKEW") || gen::iequals(call->name, "SKEWNESS"));
+}
+
+// A FILTER no argument could take: Snowflake has no such clause.
+bool keeps_filter(const Expression& node) {
+  if (node.is(Kind::Filter)) return true;
+  const auto* call = node.try_get<Kind::AggregateFunction>();
+  return call && call->filter;
+}
+
 }  // namespace snowflake_transform
 
 Result<Expression> snowflake_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = snowflake_object_rule(node)) return std::move(*out);
+  filter_as_case(node);
+  if (snowflake_transform::skew_of_distinct_values(node))
+    return std::unexpected(SqlError::unsupported("SKEW(DISTINCT ...)", "snowflake"));
+  if (snowflake_transform::keeps_filter(node))
+    return std::unexpected(SqlError::unsupported("FILTER", "snowflake"));
   const Kind kind = node.kind();
   if (std::string_view name =
           snowflake_transform::call_name(snowflake_transform::kOperatorCalls, kind);
@@ -208,6 +229,12 @@ Result<Expression> snowflake_transform_expr(Expression node) {
       snowflake_transform::make_null_order_explicit(node.get<Kind::WindowFunction>().over.order_by);
       return node;
     case Kind::BitwiseNot: return make_call("BITNOT", std::move(node.as<ast::UnaryOp>().this_));
+    // RAND() is a fraction wherever it is read; a seeded one may be Snowflake's own RANDOM(n).
+    case Kind::Rand: {
+      const auto& rand = node.get<Kind::Rand>();
+      if (rand.seed || rand.lower || rand.upper) return node;
+      return snowflake_random_fraction(std::nullopt);
+    }
     case Kind::In: {
       auto& in = node.get<Kind::In>();
       if (!in.not_) return node;

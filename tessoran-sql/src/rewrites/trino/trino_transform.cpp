@@ -10,6 +10,7 @@
 #include "parser/try.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
+#include "rewrites/common/quantified_like.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/within_group.h"
 #include "rewrites/presto/presto_family_calls.h"
@@ -116,6 +117,8 @@ Result<Expression> trino_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr idiom,
                foreign_idiom_in_standard_form(node, {.dialect = "trino", .decode = true}));
   if (idiom) return std::move(*idiom);
+  TESSORAN_TRY(ast::OptExpr unquantified, like_without_quantifier(node, "trino"));
+  if (unquantified) return std::move(*unquantified);
   // STRPOS's third argument counts occurrences, not a start.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))

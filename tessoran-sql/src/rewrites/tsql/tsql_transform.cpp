@@ -1,4 +1,4 @@
-// T-SQL node transform: booleans as numbers, `name = expr` projections, named projections of
+// T-SQL node transform: booleans as numbers, named projections of
 // derived tables and CTEs, APPLY for lateral joins, STRING_AGG, T-SQL type names, DATEADD-style
 // date arithmetic, JSON_QUERY/JSON_VALUE extraction, HASHBYTES and one-function renames.
 #include "rewrites/tsql/tsql_transform.h"
@@ -9,6 +9,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 
@@ -60,20 +61,6 @@ Expression rewrite_data_type(Expression node) {
   return node;
 }
 
-// `name = expr` in a projection names the column, unless the name is a variable (`@v = 1`).
-Expression projection_assignment(Expression p) {
-  auto* eq = p.try_get<Kind::Eq>();
-  if (!eq) return p;
-  const ast::Identifier* name = eq->left.try_get<Kind::Identifier>();
-  if (const auto* column = eq->left.try_get<Kind::Column>(); column && !column->table)
-    name = &column->name;
-  if (!name || (!name->name.empty() && name->name.front() == '@')) return p;
-  ast::Identifier alias{
-      .name = name->name, .quoted = name->quoted, .trailing_comments = name->trailing_comments};
-  return Expression::make<Kind::Alias>(
-      ast::Alias{.this_ = std::move(eq->right), .alias = std::move(alias)});
-}
-
 // LISTAGG's default separator is the empty text; STRING_AGG has none, so it is written out.
 Expression listagg_as_string_agg(Expression node) {
   auto f = std::move(node).take<ast::ListAggFunc>();
@@ -105,6 +92,8 @@ Expression datepart(std::string part, Expression node) {
 }  // namespace tsql_transform
 
 Result<Expression> tsql_transform_expr(Expression node) {
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return tsql_transform_expr(std::move(*inner));
   if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
     return std::move(*out);
   const Kind kind = node.kind();
@@ -118,11 +107,13 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::Boolean: return make_number(node.get<Kind::Boolean>().value ? "1" : "0");
     case Kind::IsTrue:
     case Kind::IsFalse: {
+      // IS NOT TRUE and IS NOT FALSE hold for NULL, where a comparison with NULL does not.
       auto t = std::move(node).take<ast::IsTrueFalse>();
-      Expression eq =
-          make_binary(Kind::Eq, std::move(t.this_), make_number(kind == Kind::IsTrue ? "1" : "0"));
-      if (!t.not_) return eq;
-      return Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(eq)});
+      Expression value = make_number(kind == Kind::IsTrue ? "1" : "0");
+      if (!t.not_) return make_binary(Kind::Eq, std::move(t.this_), std::move(value));
+      Expression missing = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = t.this_.clone()});
+      return make_paren(make_binary(Kind::Or, std::move(missing),
+                                    make_binary(Kind::Neq, std::move(t.this_), std::move(value))));
     }
     case Kind::In: {
       auto& in = node.get<Kind::In>();
@@ -141,14 +132,13 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::Select: {
       auto& select = node.get<Kind::Select>();
       if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, NullKey::Case);
-      for (Expression& p : select.expressions) {
-        // OPENJSON, what EXPLODE and UNNEST become, gives rows only as a FROM item.
+      // OPENJSON, what EXPLODE and UNNEST become, gives rows only as a FROM item.
+      for (const Expression& p : select.expressions) {
         const Expression& item = p.is(Kind::Alias) ? p.get<Kind::Alias>().this_ : p;
         if (const auto* call = item.try_get<Kind::Function>();
             call && upper_name_is(call->name, "OPENJSON"))
           return std::unexpected(
               SqlError::unsupported("EXPLODE or UNNEST in a select list", "tsql"));
-        p = tsql_transform::projection_assignment(std::move(p));
       }
       if (select.with)
         for (ast::Cte& cte : select.with->ctes)

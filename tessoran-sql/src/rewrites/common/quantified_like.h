@@ -1,0 +1,16 @@
+// LIKE ANY and LIKE ALL for targets that have no quantified match.
+#pragma once
+
+#include <string_view>
+
+#include "ast/all.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+// x [NOT] LIKE|ILIKE ANY|ALL (p1, p2, ...) as the OR (ANY) or AND (ALL) of one match of the same
+// kind per pattern, in parentheses; a NOT applies to each match. Null for any other node; the
+// unsupported error for a quantified match over anything but a list of patterns.
+Result<ast::OptExpr> like_without_quantifier(ast::Expression& node, std::string_view target);
+
+}  // namespace tessoran::rewrites
