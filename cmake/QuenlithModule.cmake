@@ -7,8 +7,9 @@
 #     yet is an interface library, so dependents can name it from the start;
 #   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
 #   - headers are found from the component's include/ and src/;
-#   - in a batched build (QUENLITH_UNITY) a library's sources compile in batches, except the files
-#     cmake/UnityBuild.cmake names;
+#   - in a batched build (QUENLITH_UNITY) a library's sources and its test files compile in
+#     batches, except the files cmake/UnityBuild.cmake names (a test file keeps its helpers in a
+#     namespace named for the file, so that they never meet another file's of the same name);
 #   - PRECOMPILE names headers that every source of the library already includes: they are
 #     compiled once for the library instead of once per file or batch;
 #   - a test executable of three files or more precompiles the test framework's header likewise.
@@ -39,9 +40,8 @@ function(quenlith_module target)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${root}/tests/${M_NAME}/*.cpp)
   if(tests)
+    quenlith_unity_alone(${tests})
     add_executable(${target}_tests ${tests})
-    # Test files share helper names (col, read_fixture, ...): they compile one by one.
-    set_target_properties(${target}_tests PROPERTIES UNITY_BUILD OFF)
     list(LENGTH tests test_count)
     if(test_count GREATER 2)
       target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h>)

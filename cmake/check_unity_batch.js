@@ -5,7 +5,9 @@
 // itself becomes visible to the files after it. Names that would redefine each other fail to
 // compile; this check fails the build for what would compile and silently mean something else:
 //   - a file-local function (in an unnamed namespace or `static`) whose name another file of the
-//     batch also defines at namespace scope: a call could pick the other file's overload;
+//     batch also defines in the same named namespace: a call could pick the other file's overload
+//     (a name in another namespace is hidden by the caller's own, so a test file keeps its helpers
+//     in a namespace named for the file and its `col` never meets another file's);
 //   - a macro a file defines and does not #undef: it would rewrite the files after it.
 // Such a file is renamed, or listed in cmake/UnityBuild.cmake to compile alone.
 const fs = require('fs');
@@ -62,16 +64,23 @@ function tokenize(text) {
   return text.match(/[A-Za-z_]\w*|::|->|\d[\w.']*|\S/g) || [];
 }
 
-// The namespace-scope functions a file defines, each marked file-local or not.
+// The namespace-scope functions a file defines, each with the path of named namespaces around it
+// and marked file-local or not.
 function namespaceFunctions(tokens) {
   const found = [];
-  const scopes = []; // 'named', 'unnamed' or 'other' for each open brace
+  const scopes = []; // {kind: 'named', 'unnamed', 'linkage' or 'other', names} for each open brace
   let decl = [];
-  const atNamespaceScope = () => scopes.every((s) => s !== 'other');
+  const atNamespaceScope = () => scopes.every((s) => s.kind !== 'other');
   const finishDeclaration = () => {
     if (atNamespaceScope()) {
       const fn = declaredFunction(decl);
-      if (fn) found.push({ name: fn, local: scopes.includes('unnamed') || decl.includes('static') });
+      if (fn) {
+        found.push({
+          name: fn,
+          path: scopes.flatMap((s) => s.names).join('::'),
+          local: scopes.some((s) => s.kind === 'unnamed') || decl.includes('static'),
+        });
+      }
     }
     decl = [];
   };
@@ -79,16 +88,18 @@ function namespaceFunctions(tokens) {
     const t = tokens[i];
     if (t === '{') {
       if (!atNamespaceScope()) {
-        scopes.push('other');
+        scopes.push({ kind: 'other', names: [] });
       } else if (decl[0] === 'namespace' || (decl[0] === 'inline' && decl[1] === 'namespace')) {
-        scopes.push(decl[decl.length - 1] === 'namespace' ? 'unnamed' : 'named');
+        // `namespace a::b {` opens both a and b.
+        const names = decl.slice(decl.indexOf('namespace') + 1).filter((n) => n !== '::');
+        scopes.push({ kind: names.length ? 'named' : 'unnamed', names });
         decl = [];
       } else if (decl[0] === 'extern' && decl.length <= 2) {
-        scopes.push('named');
+        scopes.push({ kind: 'linkage', names: [] });
         decl = [];
       } else {
         finishDeclaration();
-        scopes.push('other');
+        scopes.push({ kind: 'other', names: [] });
       }
     } else if (t === '}') {
       scopes.pop();
@@ -143,25 +154,34 @@ function skipAngles(tokens, i) {
 function checkBatch(unitySource) {
   const files = [...fs.readFileSync(unitySource, 'utf8').matchAll(/^#include "(.+)"$/gm)].map((m) => m[1]);
   const problems = [];
-  const byName = new Map(); // name -> [{file, local}]
+  const byName = new Map(); // name -> [{file, path, local}]
   for (const file of files) {
     const macros = { define: new Set(), undef: new Set() };
     const tokens = tokenize(stripSource(fs.readFileSync(file, 'utf8'), macros));
     for (const name of macros.define) {
       if (!macros.undef.has(name)) problems.push(`${file}: defines macro ${name} without #undef`);
     }
-    const seen = new Map();
+    const seen = new Map(); // name and path -> definition
     for (const fn of namespaceFunctions(tokens)) {
-      seen.set(fn.name, (seen.get(fn.name) || false) || fn.local);
+      const key = `${fn.path}::${fn.name}`;
+      const def = seen.get(key) || { file, path: fn.path, local: false };
+      def.local = def.local || fn.local;
+      seen.set(key, def);
     }
-    for (const [name, local] of seen) {
+    for (const [key, def] of seen) {
+      const name = key.slice(key.lastIndexOf('::') + 2);
       if (!byName.has(name)) byName.set(name, []);
-      byName.get(name).push({ file, local });
+      byName.get(name).push(def);
     }
   }
   for (const [name, defs] of byName) {
-    if (defs.length > 1 && defs.some((d) => d.local)) {
-      problems.push(`function ${name} is file-local and defined in ${defs.map((d) => d.file).join(' and ')}`);
+    for (let i = 0; i < defs.length; i++) {
+      for (let j = i + 1; j < defs.length; j++) {
+        const [a, b] = [defs[i], defs[j]];
+        if (a.file !== b.file && (a.local || b.local) && a.path === b.path) {
+          problems.push(`function ${name} is file-local and defined in ${a.file} and ${b.file}`);
+        }
+      }
     }
   }
   return problems;

@@ -15,7 +15,7 @@
 #include "task_runtime.h"
 
 namespace quenlith::binding {
-namespace {
+namespace analysis_task_test {
 
 TaskOutcome settle(TaskBody body) {
   auto posted = std::make_shared<std::promise<TaskOutcome>>();
@@ -52,5 +52,5 @@ TEST(AnalysisTask, WritesRejectsAndFaults) {
   shutdown_task_runtime();
 }
 
-}  // namespace
+}  // namespace analysis_task_test
 }  // namespace quenlith::binding

@@ -12,7 +12,7 @@
 #include "memory_reserve.h"
 
 namespace quenlith::binding {
-namespace {
+namespace memory_reserve_test {
 
 TEST(MemoryReserve, ThrowsInsideACallAndRetriesElsewhere) {
   arm_memory_reserve();
@@ -82,5 +82,5 @@ TEST(JsonReleaseDeathTest, OutOfMemoryLeavesTheValueInsteadOfAborting) {
 }
 #endif
 
-}  // namespace
+}  // namespace memory_reserve_test
 }  // namespace quenlith::binding

@@ -13,7 +13,7 @@
 #include "task_runtime.h"
 
 namespace quenlith::binding {
-namespace {
+namespace promise_outcome_test {
 
 class PromiseOutcome : public ::testing::Test {
  protected:
@@ -95,5 +95,5 @@ TEST_F(PromiseOutcome, FailsWhenTheRuntimeIsDown) {
       run_promise_task([] { return TaskOutcome(nullptr); }, [](TaskOutcome) {}).has_value());
 }
 
-}  // namespace
+}  // namespace promise_outcome_test
 }  // namespace quenlith::binding

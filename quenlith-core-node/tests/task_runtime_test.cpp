@@ -12,7 +12,7 @@
 #include "tessoran/big_stack.h"
 
 namespace quenlith::binding {
-namespace {
+namespace task_runtime_test {
 
 TEST(TaskRuntime, ReportsHowEachTaskEnded) {
   TaskRuntime runtime(2);
@@ -134,5 +134,5 @@ TEST(SharedTaskRuntime, StartsSpawnsStopsAndStartsAfresh) {
   shutdown_task_runtime();
 }
 
-}  // namespace
+}  // namespace task_runtime_test
 }  // namespace quenlith::binding

@@ -10,7 +10,7 @@
 #include "quenlith/common/json_record_writer.h"
 
 namespace quenlith {
-namespace {
+namespace record_writer_test {
 
 using nlohmann::json;
 
@@ -59,5 +59,5 @@ TEST(RecordWriter, JsonRoundTrip) {
   }
 }
 
-}  // namespace
+}  // namespace record_writer_test
 }  // namespace quenlith

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace quenlith {
-namespace {
+namespace sha256_test {
 
 TEST(Sha256, MatchesKnownDigests) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -29,5 +29,5 @@ TEST(Sha256, MatchesKnownDigests) {
   for (const auto& [input, digest] : cases) EXPECT_EQ(sha256_hex(input), digest) << input.size();
 }
 
-}  // namespace
+}  // namespace sha256_test
 }  // namespace quenlith

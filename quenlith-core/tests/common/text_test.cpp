@@ -8,7 +8,7 @@
 #include "quenlith/common/utf8.h"
 
 namespace quenlith {
-namespace {
+namespace text_test {
 
 TEST(UnicodeCase, MapsBeyondAscii) {
   EXPECT_EQ(unicode_lower("PostgreSQL"), "postgresql");
@@ -51,5 +51,5 @@ TEST(JaroWinkler, ReadsABoundedPrefix) {
             jaro_winkler(std::string(kJaroWinklerMaxChars, 'q'), name));
 }
 
-}  // namespace
+}  // namespace text_test
 }  // namespace quenlith

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace quenlith {
-namespace {
+namespace completer_test {
 
 using Labels = std::vector<std::string>;
 
@@ -174,5 +174,5 @@ TEST(Completer, HostileTextNeverFails) {
   EXPECT_NO_FATAL_FAILURE(complete_query(invalid, invalid.size(), shop()));
 }
 
-}  // namespace
+}  // namespace completer_test
 }  // namespace quenlith

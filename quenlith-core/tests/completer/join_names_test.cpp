@@ -9,7 +9,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace join_names_test {
 
 TEST(CompleterJoinNames, ConditionsKeepColumnNames) {
   for (const SqlDialect dialect : {SqlDialect::generic, SqlDialect::mysql, SqlDialect::tsql}) {
@@ -32,5 +32,5 @@ TEST(CompleterJoinNames, ConditionsKeepColumnNames) {
   }
 }
 
-}  // namespace
+}  // namespace join_names_test
 }  // namespace quenlith

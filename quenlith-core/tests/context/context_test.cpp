@@ -10,7 +10,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace context_test {
 
 using Names = std::vector<std::string>;
 
@@ -257,5 +257,5 @@ TEST(Fingerprint, PinnedForKnownSchemas) {
             "c13baf248e82d6d6d741169a15dd455ba0dcfc8d823d2fd90abe822376f7d140");
 }
 
-}  // namespace
+}  // namespace context_test
 }  // namespace quenlith

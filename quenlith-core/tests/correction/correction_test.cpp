@@ -6,7 +6,7 @@
 #include "quenlith/correction/lint_seam.h"
 
 namespace quenlith {
-namespace {
+namespace correction_test {
 
 using testing::shop_schema;
 
@@ -125,5 +125,5 @@ TEST(Correction, TextThatDoesNotParseScoresNoSyntax) {
   }
 }
 
-}  // namespace
+}  // namespace correction_test
 }  // namespace quenlith

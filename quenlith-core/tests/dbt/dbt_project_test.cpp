@@ -8,7 +8,7 @@
 #include <fstream>
 
 namespace quenlith {
-namespace {
+namespace dbt_project_test {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -287,5 +287,5 @@ TEST(DbtProject, NeverReadsOutsideTheProject) {
   EXPECT_EQ(project->warnings.size(), 4u);  // two model paths, two links
 }
 
-}  // namespace
+}  // namespace dbt_project_test
 }  // namespace quenlith

@@ -8,7 +8,7 @@
 #include "quenlith/equivalence/equivalence.h"
 
 namespace quenlith {
-namespace {
+namespace equivalence_test {
 
 using testing::shop_schema;
 
@@ -110,5 +110,5 @@ TEST(Equivalence, VerdictArithmetic) {
   EXPECT_DOUBLE_EQ(equivalence_verdict({}, false).confidence, 0.7);
 }
 
-}  // namespace
+}  // namespace equivalence_test
 }  // namespace quenlith

@@ -9,7 +9,7 @@
 #include "tessoran/big_stack.h"
 
 namespace quenlith {
-namespace {
+namespace explainer_test {
 
 using testing::shop_schema;
 
@@ -214,11 +214,11 @@ TEST(Explainer, InvalidQueryAndJson) {
   EXPECT_EQ(json["explanation"]["lineage"]["columns_output"][0]["source"]["type"], "direct_ref");
 }
 
-}  // namespace
+}  // namespace explainer_test
 }  // namespace quenlith
 
 namespace quenlith {
-namespace {
+namespace explainer_test {
 
 // A chain of CTEs nests the plan, and the subquery steps, one level per CTE: every walk over them,
 // the JSON form and the release of the steps must not recurse per level.
@@ -249,5 +249,5 @@ TEST(Explainer, LongCteChain) {
   EXPECT_TRUE(ran) << ran.error();
 }
 
-}  // namespace
+}  // namespace explainer_test
 }  // namespace quenlith

@@ -6,7 +6,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace fix_names_test {
 
 TEST(FixNames, NamesThatNeedQuotesAreQuoted) {
   auto schema = load_schema_json(R"({"tables": {
@@ -41,5 +41,5 @@ TEST(FixNames, ANameIsNoFixForItself) {
   EXPECT_EQ(result.fixes_applied.size(), 1u);
 }
 
-}  // namespace
+}  // namespace fix_names_test
 }  // namespace quenlith

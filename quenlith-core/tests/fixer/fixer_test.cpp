@@ -7,7 +7,7 @@
 #include "quenlith/fixer/fixer.h"
 
 namespace quenlith {
-namespace {
+namespace fixer_test {
 
 using testing::shop_schema;
 
@@ -151,5 +151,5 @@ TEST(Fixer, Rewriter) {
   EXPECT_EQ(rewrite("", {fix("", "x")}), "");
 }
 
-}  // namespace
+}  // namespace fixer_test
 }  // namespace quenlith

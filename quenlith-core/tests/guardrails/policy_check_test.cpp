@@ -8,7 +8,7 @@
 #include "quenlith/guardrails/check.h"
 
 namespace quenlith {
-namespace {
+namespace policy_check_test {
 
 PolicyConfig policy(const char* json) {
   auto read = read_policy_document(json);
@@ -278,5 +278,5 @@ TEST(PolicyCheck, HashOfTheExactText) {
   EXPECT_EQ(sql_hash("SELECT 1").size(), 16u);
 }
 
-}  // namespace
+}  // namespace policy_check_test
 }  // namespace quenlith

@@ -4,7 +4,7 @@
 #include "quenlith/guardrails/policy.h"
 
 namespace quenlith {
-namespace {
+namespace policy_reader_test {
 
 TEST(PolicyReader, AcceptedDocuments) {
   auto empty = read_policy_document(" {} \n");
@@ -113,5 +113,5 @@ TEST(PolicyReader, RefusedDocumentsNameTheProblemAndItsPlace) {
   EXPECT_NE(nested.error().find("recursion limit exceeded"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace policy_reader_test
 }  // namespace quenlith

@@ -7,7 +7,7 @@
 #include "lineage_test_support.h"
 
 namespace quenlith {
-namespace {
+namespace column_lineage_test {
 
 using lineage_test::dict_of;
 using lineage_test::schema_of;
@@ -431,5 +431,5 @@ TEST(ColumnLineage, CommentsAndEmptyTexts) {
   EXPECT_EQ(dict_of(*commented), (Dict{{"id", {"orders.id"}}}));
 }
 
-}  // namespace
+}  // namespace column_lineage_test
 }  // namespace quenlith

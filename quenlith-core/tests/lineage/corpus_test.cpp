@@ -13,7 +13,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -176,5 +176,5 @@ TEST(LineageCorpus, PinnedOutputs) {
   }
 }
 
-}  // namespace
+}  // namespace corpus_test
 }  // namespace quenlith

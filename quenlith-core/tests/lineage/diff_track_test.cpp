@@ -8,7 +8,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace diff_track_test {
 
 using lineage_test::schema_of;
 using Names = std::vector<std::string>;
@@ -248,5 +248,5 @@ TEST(TrackLineage, WholeTpcdsSet) {
   EXPECT_FALSE(result->dependency_order.empty());
 }
 
-}  // namespace
+}  // namespace diff_track_test
 }  // namespace quenlith

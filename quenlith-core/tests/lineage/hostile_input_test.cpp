@@ -8,7 +8,7 @@
 #include "lineage_test_support.h"
 
 namespace quenlith {
-namespace {
+namespace hostile_input_test {
 
 using lineage_test::schema_of;
 
@@ -140,5 +140,5 @@ TEST(LineageHostileInput, DeepNestingWithinTheLimit) {
   EXPECT_EQ(result->column_dict.size(), 1u);
 }
 
-}  // namespace
+}  // namespace hostile_input_test
 }  // namespace quenlith

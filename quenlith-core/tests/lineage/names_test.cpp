@@ -6,7 +6,7 @@
 #include "lineage/names.h"
 
 namespace quenlith::lineage {
-namespace {
+namespace names_test {
 
 TEST(LineageNames, KeysAndQualification) {
   EXPECT_EQ(qualified_column_key("db.sales.orders", "id", SqlDialect::generic),
@@ -49,5 +49,5 @@ TEST(LineageNames, ShorteningOnlyWithAFlatCatalog) {
   EXPECT_EQ(columns["id"], (KeySet{R"("orders"."id")", R"("orders"."x")"}));
 }
 
-}  // namespace
+}  // namespace names_test
 }  // namespace quenlith::lineage

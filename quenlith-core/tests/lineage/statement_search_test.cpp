@@ -10,7 +10,7 @@
 #include "lineage_test_support.h"
 
 namespace quenlith {
-namespace {
+namespace statement_search_test {
 
 using lineage::KeyList;
 using lineage::KnownTables;
@@ -165,5 +165,5 @@ TEST(StatementSearch, LibraryRecordsPlacedThroughDefinitions) {
   }
 }
 
-}  // namespace
+}  // namespace statement_search_test
 }  // namespace quenlith

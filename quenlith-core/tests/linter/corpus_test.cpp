@@ -13,7 +13,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -99,5 +99,5 @@ TEST(LintCorpus, Tpcds) {
                           {"L030", 15}});
 }
 
-}  // namespace
+}  // namespace corpus_test
 }  // namespace quenlith

@@ -8,7 +8,7 @@
 #include "quenlith/linter/lint.h"
 
 namespace quenlith {
-namespace {
+namespace engine_test {
 
 std::vector<std::string> codes(const LintResult& result) {
   std::vector<std::string> out;
@@ -160,5 +160,5 @@ TEST(LintEngine, HostileInputNeverFails) {
   }
 }
 
-}  // namespace
+}  // namespace engine_test
 }  // namespace quenlith

@@ -8,7 +8,7 @@
 #include "quenlith/linter/lint.h"
 
 namespace quenlith {
-namespace {
+namespace rules_test {
 
 SchemaDefinition test_schema() {
   SchemaDefinition schema;
@@ -523,5 +523,5 @@ TEST(LintRules, NestedQueriesAndPlaces) {
   }
 }
 
-}  // namespace
+}  // namespace rules_test
 }  // namespace quenlith

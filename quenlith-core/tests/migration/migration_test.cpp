@@ -7,7 +7,7 @@
 #include "ast/all.h"
 
 namespace quenlith {
-namespace {
+namespace migration_test {
 
 namespace ast = tessoran::ast;
 using ast::AlterColumnAction;
@@ -412,5 +412,5 @@ TEST(Migration, TypeChangeVerdicts) {
   }
 }
 
-}  // namespace
+}  // namespace migration_test
 }  // namespace quenlith

@@ -9,7 +9,7 @@
 #include "quenlith/schema/sql_names.h"
 
 namespace quenlith {
-namespace {
+namespace rollback_names_test {
 
 std::vector<std::string> operations(const MigrationAnalysis& analysis) {
   std::vector<std::string> out;
@@ -66,5 +66,5 @@ TEST(RollbackNames, PlainNamesStayBare) {
             "-- DROP TABLE u: irreversible, data is lost");
 }
 
-}  // namespace
+}  // namespace rollback_names_test
 }  // namespace quenlith

@@ -21,7 +21,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -133,5 +133,5 @@ TEST(Corpus, Tpcds) {
   EXPECT_EQ(c.complexity, (Tally{{"extreme", 77}, {"high", 17}, {"low", 1}, {"moderate", 4}}));
 }
 
-}  // namespace
+}  // namespace corpus_test
 }  // namespace quenlith

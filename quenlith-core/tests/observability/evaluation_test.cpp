@@ -7,7 +7,7 @@
 #include "quenlith/observability/evaluation.h"
 
 namespace quenlith {
-namespace {
+namespace evaluation_test {
 
 using testing::shop_schema;
 
@@ -76,5 +76,5 @@ TEST(Evaluation, EndToEnd) {
   }
 }
 
-}  // namespace
+}  // namespace evaluation_test
 }  // namespace quenlith

@@ -5,7 +5,7 @@
 #include "quenlith/pii/checks.h"
 
 namespace quenlith {
-namespace {
+namespace checks_test {
 
 using Kind = PiiClassification::Kind;
 
@@ -123,5 +123,5 @@ TEST(PiiQueryCheck, ContainsWholeWord) {
   }
 }
 
-}  // namespace
+}  // namespace checks_test
 }  // namespace quenlith

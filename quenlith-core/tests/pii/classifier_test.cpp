@@ -5,7 +5,7 @@
 #include "quenlith/pii/classifier.h"
 
 namespace quenlith {
-namespace {
+namespace classifier_test {
 
 using Kind = PiiClassification::Kind;
 
@@ -193,5 +193,5 @@ TEST(PiiColumnClassifier, JsonForm) {
   EXPECT_EQ(dob["suggested_masking"], "'***MASKED***'");
 }
 
-}  // namespace
+}  // namespace classifier_test
 }  // namespace quenlith

@@ -9,7 +9,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace masking_names_test {
 
 using Kind = PiiClassification::Kind;
 
@@ -29,5 +29,5 @@ TEST(MaskingNames, ColumnNamesStayNames) {
   }
 }
 
-}  // namespace
+}  // namespace masking_names_test
 }  // namespace quenlith

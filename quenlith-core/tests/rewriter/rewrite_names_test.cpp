@@ -11,7 +11,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace rewrite_names_test {
 
 namespace ast = tessoran::ast;
 using ast::Kind;
@@ -79,5 +79,5 @@ TEST(RewriteNames, PlainNamesStayBare) {
             "SELECT  status, id FROM orders WHERE status = 'x' ORDER BY id");
 }
 
-}  // namespace
+}  // namespace rewrite_names_test
 }  // namespace quenlith

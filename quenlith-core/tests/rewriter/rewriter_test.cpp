@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace quenlith {
-namespace {
+namespace rewriter_test {
 
 schema::ColumnDef column(std::string name) {
   schema::ColumnDef def;
@@ -186,5 +186,5 @@ TEST(Rewriter, IndexSuggestions) {
   EXPECT_EQ(ordered.index_suggestions[1].reason, "Column 'id' is used in ORDER BY");
 }
 
-}  // namespace
+}  // namespace rewriter_test
 }  // namespace quenlith

@@ -6,7 +6,7 @@
 #include "quenlith/safety/checks.h"
 
 namespace quenlith {
-namespace {
+namespace checks_test {
 
 using Check = std::vector<Threat> (*)(std::string_view);
 using Location = std::optional<std::pair<std::size_t, std::size_t>>;
@@ -237,5 +237,5 @@ TEST(ThreatChecks, EmptyTextGivesNoThreats) {
   }
 }
 
-}  // namespace
+}  // namespace checks_test
 }  // namespace quenlith

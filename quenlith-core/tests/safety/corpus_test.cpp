@@ -7,7 +7,7 @@
 #include "quenlith/safety/scan.h"
 
 namespace quenlith {
-namespace {
+namespace corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -45,5 +45,5 @@ TEST(InjectionCorpus, BenchmarkQueriesDrawOnlyUnionFindings) {
   }
 }
 
-}  // namespace
+}  // namespace corpus_test
 }  // namespace quenlith

@@ -3,7 +3,7 @@
 #include "quenlith/safety/checks.h"
 
 namespace quenlith {
-namespace {
+namespace masking_test {
 
 TEST(StringLiteralMasking, MasksEveryCharacterOfALiteralWithOneSpace) {
   struct Case {
@@ -44,5 +44,5 @@ TEST(StatementSplit, SplitsAtSemicolonsAndDropsEmptyPieces) {
             (Pieces{"SELECT 1", "SELECT 2"}));
 }
 
-}  // namespace
+}  // namespace masking_test
 }  // namespace quenlith

@@ -5,7 +5,7 @@
 #include "quenlith/safety/scan.h"
 
 namespace quenlith {
-namespace {
+namespace scan_test {
 
 using Types = std::vector<std::string>;
 
@@ -189,5 +189,5 @@ TEST(SafetyScan, MaxThreatWeight) {
   EXPECT_EQ(max_threat_weight(threats, 0.9), 0.9);
 }
 
-}  // namespace
+}  // namespace scan_test
 }  // namespace quenlith

@@ -10,7 +10,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace ddl_export_names_test {
 
 namespace ast = tessoran::ast;
 using ast::Kind;
@@ -90,5 +90,5 @@ TEST(DdlExportNames, TypesMustBeOneType) {
   }
 }
 
-}  // namespace
+}  // namespace ddl_export_names_test
 }  // namespace quenlith

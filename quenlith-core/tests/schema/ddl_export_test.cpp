@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace quenlith {
-namespace {
+namespace ddl_export_test {
 
 schema::ColumnDef column(std::string name, std::string type, bool nullable = true) {
   schema::ColumnDef c;
@@ -61,5 +61,5 @@ TEST(DdlExport, OrdersTablesByByteAndHandlesEmptySchemas) {
             "INT\n);\n");
 }
 
-}  // namespace
+}  // namespace ddl_export_test
 }  // namespace quenlith

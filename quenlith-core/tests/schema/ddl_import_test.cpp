@@ -12,7 +12,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace ddl_import_test {
 
 namespace fs = std::filesystem;
 
@@ -282,5 +282,5 @@ TEST(DdlImport, LoaderErrorsForSqlFiles) {
   fs::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace ddl_import_test
 }  // namespace quenlith

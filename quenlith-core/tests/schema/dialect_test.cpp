@@ -5,7 +5,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace dialect_test {
 
 TEST(Dialects, EveryWrittenNameReadsBackThroughTheSchemaReaders) {
   ASSERT_EQ(all_sql_dialects().size(), kSqlDialectCount);
@@ -43,5 +43,5 @@ TEST(Dialects, LineageParserDialectMap) {
   }
 }
 
-}  // namespace
+}  // namespace dialect_test
 }  // namespace quenlith

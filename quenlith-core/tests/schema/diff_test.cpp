@@ -7,7 +7,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace diff_test {
 
 SchemaDefinition schema_of(const char* yaml) {
   auto schema = read_schema_yaml(yaml);
@@ -81,5 +81,5 @@ TEST(SchemaDiffTest, TypeComparisonUsesUnicodeUpperCase) {
   EXPECT_TRUE(compute_schema_diff(before, after).changes.empty());
 }
 
-}  // namespace
+}  // namespace diff_test
 }  // namespace quenlith

@@ -8,7 +8,7 @@
 #include "quenlith/schema/writer.h"
 
 namespace quenlith {
-namespace {
+namespace fixed_point_test {
 
 std::string json_of(const SchemaDefinition& schema) {
   std::string out;
@@ -107,5 +107,5 @@ TEST(FixedPoint, ErrorMessagesCarryNoRawControlCharacters) {
   }
 }
 
-}  // namespace
+}  // namespace fixed_point_test
 }  // namespace quenlith

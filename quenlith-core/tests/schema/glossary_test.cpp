@@ -7,7 +7,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace glossary_test {
 
 SchemaDefinition schema_of(const char* yaml) {
   auto schema = read_schema_yaml(yaml);
@@ -112,5 +112,5 @@ TEST(Glossary, JsonForm) {
             R"("matched_definition":null,"source":"FuzzyName","term":"revenue"}])");
 }
 
-}  // namespace
+}  // namespace glossary_test
 }  // namespace quenlith

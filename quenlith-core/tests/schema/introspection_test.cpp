@@ -10,7 +10,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace introspection_test {
 
 std::vector<std::string> queries_of(const IntrospectionQueries& q) {
   return {q.columns_query, q.primary_keys_query, q.foreign_keys_query};
@@ -126,5 +126,5 @@ TEST(Introspection, DatabaseTypeNamesAndJson) {
                                             "primary_keys_query"}));
 }
 
-}  // namespace
+}  // namespace introspection_test
 }  // namespace quenlith

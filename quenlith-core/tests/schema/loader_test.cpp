@@ -7,7 +7,7 @@
 #include <fstream>
 
 namespace quenlith {
-namespace {
+namespace loader_test {
 
 namespace fs = std::filesystem;
 
@@ -136,5 +136,5 @@ TEST(SchemaLookups, PairsAndColumnNames) {
                        {"orders", "id"}, {"orders", "total"}, {"users", "id"}}));
 }
 
-}  // namespace
+}  // namespace loader_test
 }  // namespace quenlith

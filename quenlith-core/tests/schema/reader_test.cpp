@@ -9,7 +9,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace reader_test {
 
 enum class Form { json, yaml };
 
@@ -258,5 +258,5 @@ TEST(Reader, AliasesExpand) {
   EXPECT_EQ(schema->tables.at("b").columns, schema->tables.at("a").columns);
 }
 
-}  // namespace
+}  // namespace reader_test
 }  // namespace quenlith

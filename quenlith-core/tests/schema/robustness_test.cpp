@@ -9,7 +9,7 @@
 #include "quenlith/schema/writer.h"
 
 namespace quenlith {
-namespace {
+namespace robustness_test {
 
 TEST(Robustness, DeepYamlBlockNestingIsRefused) {
   std::string block_maps;
@@ -64,5 +64,5 @@ TEST(Robustness, CorruptedDocumentsNeverCrash) {
   }
 }
 
-}  // namespace
+}  // namespace robustness_test
 }  // namespace quenlith

@@ -10,7 +10,7 @@
 #include "quenlith/schema/loader.h"
 
 namespace quenlith {
-namespace {
+namespace writer_test {
 
 SchemaDefinition one_column_schema() {
   SchemaDefinition schema;
@@ -176,5 +176,5 @@ TEST(Writers, EveryFormReadsBackToTheSameSchema) {
   }
 }
 
-}  // namespace
+}  // namespace writer_test
 }  // namespace quenlith

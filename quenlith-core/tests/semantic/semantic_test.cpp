@@ -7,7 +7,7 @@
 #include "quenlith/semantic/semantic.h"
 
 namespace quenlith {
-namespace {
+namespace semantic_test {
 
 using testing::shop_schema;
 
@@ -136,5 +136,5 @@ TEST(Semantic, ScoreInvalidQueryAndJson) {
   EXPECT_TRUE(json["validation_errors"].empty());
 }
 
-}  // namespace
+}  // namespace semantic_test
 }  // namespace quenlith

@@ -8,7 +8,7 @@
 #include "quenlith/tagger/tagger.h"
 
 namespace quenlith {
-namespace {
+namespace tagger_test {
 
 using tessoran::DialectType;
 
@@ -276,5 +276,5 @@ TEST(Tagger, LongSelectSnippetIsCutAroundTheStar) {
   EXPECT_NE(snippet.find(", *"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace tagger_test
 }  // namespace quenlith

@@ -14,7 +14,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace bridge_test {
 
 TEST(DialectMap, EveryDialectMapsToTheLibraryDialectOfTheSameName) {
   for (SqlDialect dialect : all_sql_dialects()) {
@@ -344,5 +344,5 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
   }
 }
 
-}  // namespace
+}  // namespace bridge_test
 }  // namespace quenlith

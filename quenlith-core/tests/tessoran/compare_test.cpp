@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace quenlith {
-namespace {
+namespace compare_test {
 
 TEST(CompareQueries, IdenticalQueriesHaveNoDiffs) {
   auto same = compare_query_trees("SELECT a FROM t WHERE b = 1", "SELECT a FROM t WHERE b = 1",
@@ -38,5 +38,5 @@ TEST(CompareQueries, EachSideMustHoldOneStatement) {
   EXPECT_TRUE(right.error().starts_with("Right query: ")) << right.error();
 }
 
-}  // namespace
+}  // namespace compare_test
 }  // namespace quenlith

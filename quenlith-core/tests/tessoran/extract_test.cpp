@@ -8,7 +8,7 @@
 #include "tessoran/parse.h"
 
 namespace quenlith {
-namespace {
+namespace extract_test {
 
 using Names = std::vector<std::string>;
 
@@ -92,5 +92,5 @@ TEST(ExtractNames, TablesAndColumnsSortedAndUnique) {
   EXPECT_FALSE(extract_query_tables("SELECT (", SqlDialect::generic));
 }
 
-}  // namespace
+}  // namespace extract_test
 }  // namespace quenlith

@@ -6,7 +6,7 @@
 #include <optional>
 
 namespace quenlith {
-namespace {
+namespace test_generator_test {
 
 using Names = std::vector<std::string>;
 
@@ -216,5 +216,5 @@ TEST(TestGenerator, OutcomeJson) {
   EXPECT_EQ(json["test_cases"][1]["expected"], "should_error");
 }
 
-}  // namespace
+}  // namespace test_generator_test
 }  // namespace quenlith

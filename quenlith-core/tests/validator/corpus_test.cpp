@@ -10,7 +10,7 @@
 #include "quenlith/validator/validator.h"
 
 namespace quenlith {
-namespace {
+namespace corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -81,5 +81,5 @@ TEST(Corpus, MutatedTpchQueriesGiveClassifiedErrors) {
   }
 }
 
-}  // namespace
+}  // namespace corpus_test
 }  // namespace quenlith

@@ -6,7 +6,7 @@
 #include "quenlith/validator/validator.h"
 
 namespace quenlith {
-namespace {
+namespace ddl_test {
 
 SchemaDefinition shop() {
   auto schema = load_schema_yaml(R"yaml(
@@ -67,5 +67,5 @@ TEST(ValidatorDdl, UnplannedStatementsGiveE099) {
   }
 }
 
-}  // namespace
+}  // namespace ddl_test
 }  // namespace quenlith

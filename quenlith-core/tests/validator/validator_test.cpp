@@ -12,7 +12,7 @@
 #include "tessoran/big_stack.h"
 
 namespace quenlith {
-namespace {
+namespace validator_test {
 
 SchemaDefinition shop() {
   auto schema = load_schema_yaml(R"yaml(
@@ -312,5 +312,5 @@ TEST(Validator, JsonForm) {
             (nlohmann::json{{"type", "DidYouMean"}, {"name", "users.name"}}));
 }
 
-}  // namespace
+}  // namespace validator_test
 }  // namespace quenlith

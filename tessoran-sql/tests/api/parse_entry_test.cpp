@@ -10,7 +10,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran {
-namespace {
+namespace parse_entry_test {
 
 TEST(ParseEntry, SplitsStatementsInSourceOrder) {
   auto statements = parse_sql("SELECT 1; SELECT a FROM t;\nSELECT 2", DialectType::Generic);
@@ -71,5 +71,5 @@ TEST(ParseEntry, TemplateSubqueryTakesTheFirstStatement) {
   EXPECT_NE(empty.error().to_string().find("Failed to parse template SQL"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace parse_entry_test
 }  // namespace tessoran

@@ -8,7 +8,7 @@
 #include "tessoran/parse_type.h"
 
 namespace tessoran {
-namespace {
+namespace parse_type_test {
 
 TEST(ParseDataType, ReadsWholeTypes) {
   const struct {
@@ -40,5 +40,5 @@ TEST(ParseDataType, RefusesTextThatIsNotOneType) {
   }
 }
 
-}  // namespace
+}  // namespace parse_type_test
 }  // namespace tessoran

@@ -12,7 +12,7 @@
 #include "tessoran/big_stack.h"
 
 namespace tessoran::ast {
-namespace {
+namespace deep_tree_test {
 
 // Sanitizers grow stack frames several-fold: give the threads more stack
 // rather than making the trees shallower.
@@ -74,5 +74,5 @@ TEST(BigStack, ReportsExceptions) {
   EXPECT_EQ(result.error(), "boom");
 }
 
-}  // namespace
+}  // namespace deep_tree_test
 }  // namespace tessoran::ast

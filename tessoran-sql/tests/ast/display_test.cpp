@@ -10,7 +10,7 @@
 #include "ast/query.h"
 
 namespace tessoran::ast {
-namespace {
+namespace display_test {
 
 Identifier id(const char* name, bool quoted = false) {
   return Identifier{.name = name, .quoted = quoted};
@@ -137,11 +137,11 @@ TEST(LiteralSql, PrefixAndSuffixPerKind) {
   }
 }
 
-}  // namespace
+}  // namespace display_test
 }  // namespace tessoran::ast
 
 namespace tessoran::ast {
-namespace {
+namespace display_test {
 
 // A handle left empty by a move (or never set) must never crash a display: writers of marker
 // comments print the nodes they cannot write.
@@ -156,5 +156,5 @@ TEST(Displays, EmptyHandleIsShownNotDereferenced) {
   EXPECT_TRUE(serialize(Expression()).is_null());
 }
 
-}  // namespace
+}  // namespace display_test
 }  // namespace tessoran::ast

@@ -9,7 +9,7 @@
 #include "ast/tree_check.h"
 
 namespace tessoran::ast {
-namespace {
+namespace expression_test {
 
 Expression col(const char* name) {
   return Expression::make<Kind::Column>(Column{.name = Identifier::new_(name)});
@@ -147,5 +147,5 @@ TEST(Expression, NestedNodePayload) {
             "trailing_comments: [] }))");
 }
 
-}  // namespace
+}  // namespace expression_test
 }  // namespace tessoran::ast

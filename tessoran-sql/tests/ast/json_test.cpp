@@ -9,7 +9,7 @@
 #include "ast/query.h"
 
 namespace tessoran::ast {
-namespace {
+namespace json_test {
 
 using Json = nlohmann::json;
 
@@ -232,5 +232,5 @@ TEST(JsonForm, TaggedNodeForm) {
   EXPECT_EQ(j.dump(), R"({"null":null,"type":"expr"})");
 }
 
-}  // namespace
+}  // namespace json_test
 }  // namespace tessoran::ast

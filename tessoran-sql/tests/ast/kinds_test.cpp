@@ -8,7 +8,7 @@
 #include "ast/names_case.h"
 
 namespace tessoran::ast {
-namespace {
+namespace kinds_test {
 
 struct KindCase {
   std::size_t index;
@@ -91,5 +91,5 @@ TEST(Kinds, FamiliesShareOneRecord) {
   EXPECT_EQ(kRecordTag[index(Kind::BracedWildcard)], kRecordTag[index(Kind::ReturnStmt)]);
 }
 
-}  // namespace
+}  // namespace kinds_test
 }  // namespace tessoran::ast

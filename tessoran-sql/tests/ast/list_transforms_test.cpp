@@ -7,7 +7,7 @@
 #include "ast/names.h"
 
 namespace tessoran::ast {
-namespace {
+namespace list_transforms_test {
 
 using Texts = std::vector<std::string>;
 
@@ -99,5 +99,5 @@ TEST(ListTransforms, Texts) {
   EXPECT_EQ(count_leading_digits("x1"), 0u);
 }
 
-}  // namespace
+}  // namespace list_transforms_test
 }  // namespace tessoran::ast

@@ -12,7 +12,7 @@
 #include "ast/query.h"
 
 namespace tessoran::ast {
-namespace {
+namespace node_memory_test {
 
 Expression num(std::size_t n) {
   return Expression::make<Kind::Literal>(Literal::number(std::to_string(n)));
@@ -96,5 +96,5 @@ TEST(NodeMemory, RecordsWithRareFieldsSetAreReleasedWhole) {
   EXPECT_EQ(copy.get<Kind::Select>().option, long_text);
 }
 
-}  // namespace
+}  // namespace node_memory_test
 }  // namespace tessoran::ast

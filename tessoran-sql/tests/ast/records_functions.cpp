@@ -13,7 +13,7 @@
 #include "ast/json.h"
 
 namespace tessoran::ast {
-namespace {
+namespace records_functions {
 
 using Json = nlohmann::json;
 
@@ -257,5 +257,5 @@ TEST(FunctionRecords, DebugText) {
   for (const auto& c : cases) EXPECT_EQ(debug_text(c.tree), c.text);
 }
 
-}  // namespace
+}  // namespace records_functions
 }  // namespace tessoran::ast

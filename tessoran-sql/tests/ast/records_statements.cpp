@@ -11,7 +11,7 @@
 #include "ast/json.h"
 
 namespace tessoran::ast {
-namespace {
+namespace records_statements {
 
 using Json = nlohmann::json;
 
@@ -351,5 +351,5 @@ TEST(StatementRecords, DebugText) {
   for (const auto& c : cases) EXPECT_EQ(debug_text(c.tree), c.text);
 }
 
-}  // namespace
+}  // namespace records_statements
 }  // namespace tessoran::ast

@@ -9,7 +9,7 @@
 #include "ast/walk.h"
 
 namespace tessoran::ast {
-namespace {
+namespace walk_test {
 
 using Names = std::vector<std::string>;
 
@@ -148,5 +148,5 @@ TEST(Walk, EveryOtherKindIsALeaf) {
   EXPECT_TRUE(lists.empty());
 }
 
-}  // namespace
+}  // namespace walk_test
 }  // namespace tessoran::ast

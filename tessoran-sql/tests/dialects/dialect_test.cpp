@@ -8,7 +8,7 @@
 #include "tessoran/dialect.h"
 
 namespace tessoran {
-namespace {
+namespace dialect_test {
 
 using D = DialectType;
 
@@ -230,5 +230,5 @@ TEST(DialectGenerator, SettingsDifferPerDialect) {
   }
 }
 
-}  // namespace
+}  // namespace dialect_test
 }  // namespace tessoran

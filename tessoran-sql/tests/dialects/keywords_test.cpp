@@ -7,7 +7,7 @@
 #include "tessoran/keywords.h"
 
 namespace tessoran {
-namespace {
+namespace keywords_test {
 
 using D = DialectType;
 
@@ -153,5 +153,5 @@ TEST(TokenKindSets, Members) {
   EXPECT_FALSE(data_type_tokens().contains(TokenType::Select));
 }
 
-}  // namespace
+}  // namespace keywords_test
 }  // namespace tessoran

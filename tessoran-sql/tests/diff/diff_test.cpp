@@ -16,7 +16,7 @@
 #include "tessoran/diff.h"
 
 namespace tessoran {
-namespace {
+namespace diff_test {
 
 using ast::Expression;
 
@@ -307,5 +307,5 @@ TEST(TreeDiff, BoundedDiffWeighsTheEditsBeforeCopyingThem) {
   ASSERT_TRUE(ran.has_value()) << ran.error();
 }
 
-}  // namespace
+}  // namespace diff_test
 }  // namespace tessoran

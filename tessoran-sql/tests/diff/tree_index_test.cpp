@@ -12,7 +12,7 @@
 #include "parser/expressions.h"
 
 namespace tessoran::diff {
-namespace {
+namespace tree_index_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -123,5 +123,5 @@ TEST(NodeSql, DialectChangesTheTextAndFailuresGiveEmptyText) {
   EXPECT_EQ(diff_node_sql(Expression(), std::nullopt), "");
 }
 
-}  // namespace
+}  // namespace tree_index_test
 }  // namespace tessoran::diff

@@ -6,7 +6,7 @@
 #include "roundtrip_support.h"
 
 namespace tessoran {
-namespace {
+namespace comments_test {
 
 TEST(Comments, NoneIsLostAndNoneSwallowsSql) {
   static const Case kCases[] = {
@@ -48,5 +48,5 @@ TEST(Comments, NoneIsLostAndNoneSwallowsSql) {
   }
 }
 
-}  // namespace
+}  // namespace comments_test
 }  // namespace tessoran

@@ -13,7 +13,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_pretty_test {
 
 using D = DialectType;
 
@@ -190,5 +190,5 @@ TEST(DdlPretty, ReadsBackToTheSameTree) {
   }
 }
 
-}  // namespace
+}  // namespace ddl_pretty_test
 }  // namespace tessoran

@@ -15,7 +15,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_roundtrip_test {
 
 // Dialects whose type writer keeps INT and VARCHAR(n) as written (the others spell types their
 // own way, which the cross-dialect table covers).
@@ -1005,11 +1005,11 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
   EXPECT_EQ(copied.error().kind, SqlError::Kind::Unsupported);
 }
 
-}  // namespace
+}  // namespace ddl_roundtrip_test
 }  // namespace tessoran
 
 namespace tessoran {
-namespace {
+namespace ddl_roundtrip_test {
 
 std::string read_fixture(const std::string& name) {
   std::string text;
@@ -1063,5 +1063,5 @@ TEST(DdlRoundTrip, ParserFixturesWrittenOrRefused) {
   EXPECT_GT(written, 0u);
 }
 
-}  // namespace
+}  // namespace ddl_roundtrip_test
 }  // namespace tessoran

@@ -10,7 +10,7 @@
 #include "tessoran/generate.h"
 
 namespace tessoran {
-namespace {
+namespace depth_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -46,5 +46,5 @@ TEST(GeneratorDepth, ModerateDepthWrites) {
   EXPECT_TRUE(text.starts_with("(-(-(")) << text.substr(0, 80);
 }
 
-}  // namespace
+}  // namespace depth_test
 }  // namespace tessoran

@@ -20,7 +20,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran {
-namespace {
+namespace name_safety_test {
 
 using D = DialectType;
 
@@ -225,5 +225,5 @@ TEST(NameSafety, QuotedNamesNeverBecomeStatements) {
   EXPECT_GT(checked, 0u);
 }
 
-}  // namespace
+}  // namespace name_safety_test
 }  // namespace tessoran

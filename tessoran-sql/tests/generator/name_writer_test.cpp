@@ -8,7 +8,7 @@
 #include "tessoran/names.h"
 
 namespace tessoran {
-namespace {
+namespace name_writer_test {
 
 using D = DialectType;
 
@@ -71,5 +71,5 @@ TEST(WriteName, QualifiedNamesQuoteEachPart) {
   EXPECT_FALSE(write_qualified_name(bad, D::Postgres).has_value());
 }
 
-}  // namespace
+}  // namespace name_writer_test
 }  // namespace tessoran

@@ -19,7 +19,7 @@
 #include "tokens/unicode.h"
 
 namespace tessoran {
-namespace {
+namespace reserved_names_test {
 
 // Statements in which `{n}` stands where every dialect reads a name.
 constexpr std::string_view kPositions[] = {
@@ -89,5 +89,5 @@ TEST(ReservedNames, EveryKeywordTheReaderRefusesIsQuoted) {
   ASSERT_TRUE(ran.has_value());
 }
 
-}  // namespace
+}  // namespace reserved_names_test
 }  // namespace tessoran

@@ -14,7 +14,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran {
-namespace {
+namespace roundtrip_test {
 
 using D = DialectType;
 
@@ -1775,5 +1775,5 @@ TEST(Pretty, Layout) {
             "  a;");
 }
 
-}  // namespace
+}  // namespace roundtrip_test
 }  // namespace tessoran

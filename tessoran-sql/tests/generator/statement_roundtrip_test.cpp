@@ -10,7 +10,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran {
-namespace {
+namespace statement_roundtrip_test {
 
 struct SameDialect {
   std::string_view sql;
@@ -343,5 +343,5 @@ TEST(StatementRoundTrip, PrettyInsertAndMerge) {
             "INSERT INTO t\nVALUES\n  (1, 2),\n  (3, 4);");
 }
 
-}  // namespace
+}  // namespace statement_roundtrip_test
 }  // namespace tessoran

@@ -8,7 +8,7 @@
 #include "tessoran/generate.h"
 
 namespace tessoran {
-namespace {
+namespace writers_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -634,5 +634,5 @@ TEST(EntryPoints, GenericAddsTerminator) {
   EXPECT_EQ(generate_sql_generic(Expression::make<Kind::Command>(ast::Command{})).value(), ";");
 }
 
-}  // namespace
+}  // namespace writers_test
 }  // namespace tessoran

@@ -20,7 +20,7 @@
 #include "tessoran/parse.h"
 
 namespace tessoran::idempotence {
-namespace {
+namespace idempotence_test {
 
 using D = DialectType;
 
@@ -200,5 +200,5 @@ TEST(Idempotence, EveryWrittenStatementReadsBackAndWritesAgainTheSame) {
                     << f.input->sql << "\n-> " << f.written << "\n=> " << f.again;
 }
 
-}  // namespace
+}  // namespace idempotence_test
 }  // namespace tessoran::idempotence

@@ -11,7 +11,7 @@
 #include "parser/expressions.h"
 
 namespace tessoran::column_lineage {
-namespace {
+namespace columns_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -119,5 +119,5 @@ TEST(LineageColumns, LongOperatorChains) {
   EXPECT_EQ(refs.back().name, "c9");
 }
 
-}  // namespace
+}  // namespace columns_test
 }  // namespace tessoran::column_lineage

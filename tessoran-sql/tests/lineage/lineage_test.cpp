@@ -24,7 +24,7 @@
 #include "tessoran/lineage.h"
 
 namespace tessoran {
-namespace {
+namespace lineage_test {
 
 constexpr std::size_t kLineageStack = std::size_t{64} << 20;
 
@@ -413,5 +413,5 @@ TEST(Lineage, EveryCorpusOutputColumnGivesLineage) {
   EXPECT_EQ(without_records, no_column);
 }
 
-}  // namespace
+}  // namespace lineage_test
 }  // namespace tessoran

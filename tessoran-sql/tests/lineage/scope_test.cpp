@@ -7,7 +7,7 @@
 #include "tessoran/big_stack.h"
 
 namespace tessoran::column_lineage {
-namespace {
+namespace scope_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -107,5 +107,5 @@ TEST(LineageScope, OtherStatementsGiveAnEmptyRoot) {
   EXPECT_TRUE(tree.root.subquery_children.empty());
 }
 
-}  // namespace
+}  // namespace scope_test
 }  // namespace tessoran::column_lineage

@@ -8,7 +8,7 @@
 #include "tessoran/tokenizer.h"
 
 namespace tessoran {
-namespace {
+namespace core_cursor_test {
 
 using T = TokenType;
 
@@ -113,11 +113,11 @@ TEST(Statements, EmptyInputAndSeparators) {
   EXPECT_EQ(empty.previous_trailing_comments().size(), 0u);
 }
 
-}  // namespace
+}  // namespace core_cursor_test
 }  // namespace tessoran
 
 namespace tessoran {
-namespace {
+namespace core_cursor_test {
 
 Parser dialect_parser(std::string_view sql, DialectType dialect) {
   auto tokens = Dialect::get(dialect).tokenize(sql);
@@ -175,5 +175,5 @@ TEST(Names, QualifiedNamesAndLists) {
   EXPECT_TRUE(numbers.check(TokenType::Var));  // nothing consumed on "Expected number"
 }
 
-}  // namespace
+}  // namespace core_cursor_test
 }  // namespace tessoran

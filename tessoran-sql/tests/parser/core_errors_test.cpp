@@ -4,7 +4,7 @@
 #include "core_support.h"
 
 namespace tessoran {
-namespace {
+namespace core_errors_test {
 
 using test::parse_rendered;
 using D = DialectType;
@@ -157,5 +157,5 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH SELECT 3",
                               D::TSql, 3}));
 
-}  // namespace
+}  // namespace core_errors_test
 }  // namespace tessoran

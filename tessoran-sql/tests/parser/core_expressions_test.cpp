@@ -7,7 +7,7 @@
 #include "core_support.h"
 
 namespace tessoran {
-namespace {
+namespace core_expressions_test {
 
 using test::parse_rendered;
 using D = DialectType;
@@ -221,5 +221,5 @@ TEST(ExpressionStatements, HintsAndTsqlExistenceTest) {
   EXPECT_EQ(parse_rendered("IF x"), "error: Parse error: Unexpected token: If");
 }
 
-}  // namespace
+}  // namespace core_expressions_test
 }  // namespace tessoran

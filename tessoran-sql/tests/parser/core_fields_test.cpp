@@ -8,7 +8,7 @@
 #include "core_support.h"
 
 namespace tessoran {
-namespace {
+namespace core_fields_test {
 
 using ast::Kind;
 using D = DialectType;
@@ -153,5 +153,5 @@ TEST(Fields, GenericCalls) {
   EXPECT_TRUE(quoted.get<Kind::Function>().quoted);
 }
 
-}  // namespace
+}  // namespace core_fields_test
 }  // namespace tessoran

@@ -6,7 +6,7 @@
 #include "tessoran/big_stack.h"
 
 namespace tessoran {
-namespace {
+namespace core_nesting_test {
 
 constexpr std::size_t kStack = kBigStackBytes;  // 32 MiB, more in sanitizer builds
 
@@ -57,5 +57,5 @@ TEST(Nesting, LongFlatChainsParseWithoutRecursion) {
   EXPECT_EQ(parse_deep(repeat("'s' ", 100000)), "ok");
 }
 
-}  // namespace
+}  // namespace core_nesting_test
 }  // namespace tessoran

@@ -7,7 +7,7 @@
 #include "core_support.h"
 
 namespace tessoran {
-namespace {
+namespace core_robustness_test {
 
 TEST(Dialects, CommonFormsParseEverywhere) {
   const char* const forms[] = {
@@ -62,5 +62,5 @@ TEST(Robustness, RandomTokenSoupNeverCrashes) {
   EXPECT_GT(parsed, 0u);
 }
 
-}  // namespace
+}  // namespace core_robustness_test
 }  // namespace tessoran

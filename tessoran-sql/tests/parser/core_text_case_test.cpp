@@ -8,7 +8,7 @@
 #include "parser/text_case.h"
 
 namespace tessoran {
-namespace {
+namespace core_text_case_test {
 
 struct WordCase {
   std::string_view text;
@@ -46,5 +46,5 @@ TEST(TextCase, UpperText) {
   }
 }
 
-}  // namespace
+}  // namespace core_text_case_test
 }  // namespace tessoran

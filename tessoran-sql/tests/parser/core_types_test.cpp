@@ -5,7 +5,7 @@
 #include "core_support.h"
 
 namespace tessoran {
-namespace {
+namespace core_types_test {
 
 using D = DialectType;
 
@@ -106,5 +106,5 @@ TEST(DataTypes, FieldsAndFlags) {
   EXPECT_TRUE(outer.get<ast::DataType::List>().element_type->is<ast::DataType::List>());
 }
 
-}  // namespace
+}  // namespace core_types_test
 }  // namespace tessoran

@@ -5,7 +5,7 @@
 #include "ddl_support.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_columns_test {
 
 using D = DialectType;
 using test::JsonCase;
@@ -135,5 +135,5 @@ TEST(DdlColumns, Errors) {
   }
 }
 
-}  // namespace
+}  // namespace ddl_columns_test
 }  // namespace tessoran

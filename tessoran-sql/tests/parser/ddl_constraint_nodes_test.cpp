@@ -5,7 +5,7 @@
 #include "ddl_support.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_constraint_nodes_test {
 
 using D = DialectType;
 
@@ -69,5 +69,5 @@ TEST(DdlConstraintNodes, TableFunctionColumns) {
   });
 }
 
-}  // namespace
+}  // namespace ddl_constraint_nodes_test
 }  // namespace tessoran

@@ -16,7 +16,7 @@
 #include "tessoran/dialect_type.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_corpus_test {
 
 using ast::Kind;
 using D = DialectType;
@@ -101,5 +101,5 @@ TEST(DdlCorpus, FamilyFixturesParseWhole) {
   }
 }
 
-}  // namespace
+}  // namespace ddl_corpus_test
 }  // namespace tessoran

@@ -7,7 +7,7 @@
 #include "ddl_support.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_real_forms_test {
 
 using D = DialectType;
 
@@ -83,5 +83,5 @@ TEST(DdlRealForms, ReadIntoTheRecords) {
   });
 }
 
-}  // namespace
+}  // namespace ddl_real_forms_test
 }  // namespace tessoran

@@ -15,7 +15,7 @@
 #include "tessoran/tokenizer.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_robustness_test {
 
 using D = DialectType;
 
@@ -119,5 +119,5 @@ TEST(DdlRobustness, HugeTables) {
   EXPECT_FALSE(cut.has_value());
 }
 
-}  // namespace
+}  // namespace ddl_robustness_test
 }  // namespace tessoran

@@ -5,7 +5,7 @@
 #include "ddl_support.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_statements_test {
 
 using D = DialectType;
 constexpr D G = D::Generic;
@@ -462,5 +462,5 @@ TEST(DdlStatements, Alter) {
             "Expected PARTITION after REPLACE in ALTER TABLE");
 }
 
-}  // namespace
+}  // namespace ddl_statements_test
 }  // namespace tessoran

@@ -5,7 +5,7 @@
 #include "ddl_support.h"
 
 namespace tessoran {
-namespace {
+namespace ddl_tables_test {
 
 using D = DialectType;
 constexpr D G = D::Generic;
@@ -363,5 +363,5 @@ TEST(DdlTables, ClickHouseProperties) {
             "Expected cluster name after ON CLUSTER");
 }
 
-}  // namespace
+}  // namespace ddl_tables_test
 }  // namespace tessoran

@@ -12,7 +12,7 @@
 #include "query_support.h"
 
 namespace tessoran {
-namespace {
+namespace query_clauses_test {
 
 using ast::Kind;
 using D = DialectType;
@@ -430,5 +430,5 @@ TEST(PivotClauses, MatchRecognize) {
   }
 }
 
-}  // namespace
+}  // namespace query_clauses_test
 }  // namespace tessoran

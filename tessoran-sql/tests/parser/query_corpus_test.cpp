@@ -14,7 +14,7 @@
 #include "tessoran/dialect_type.h"
 
 namespace tessoran {
-namespace {
+namespace query_corpus_test {
 
 std::vector<std::filesystem::path> query_files(const char* suite) {
   std::vector<std::filesystem::path> files;
@@ -100,5 +100,5 @@ TEST(QueryCorpus, TpcdsQueriesReadAlikeInEveryDialect) {
 
 TEST(QueryCorpus, TpcdsQueriesParse) { expect_suite_parses("tpcds", 99); }
 
-}  // namespace
+}  // namespace query_corpus_test
 }  // namespace tessoran

@@ -7,7 +7,7 @@
 #include "core_support.h"
 
 namespace tessoran {
-namespace {
+namespace query_functions_test {
 
 using test::parse_rendered;
 using D = DialectType;
@@ -160,5 +160,5 @@ TEST(FunctionFields, ClausesOfSqlJsonQueries) {
   EXPECT_FALSE(test::parse_single("JSON_VALUE(doc, '$.a' FOO)"));
 }
 
-}  // namespace
+}  // namespace query_functions_test
 }  // namespace tessoran

@@ -9,7 +9,7 @@
 #include "tessoran/big_stack.h"
 
 namespace tessoran {
-namespace {
+namespace query_nesting_test {
 
 constexpr std::size_t kStack = kBigStackBytes;  // 32 MiB, more in sanitizer builds
 
@@ -100,5 +100,5 @@ TEST(QueryNesting, RandomTokenSoupTerminates) {
   SUCCEED();
 }
 
-}  // namespace
+}  // namespace query_nesting_test
 }  // namespace tessoran

@@ -8,7 +8,7 @@
 #include "query_support.h"
 
 namespace tessoran {
-namespace {
+namespace query_reported_forms_test {
 
 using D = DialectType;
 
@@ -121,5 +121,5 @@ TEST(ReportedForms, TableHintsWithIndex) {
   EXPECT_EQ(test::render(table.hints.front()), "WithTableHint(Var(), Function:INDEX(ix))");
 }
 
-}  // namespace
+}  // namespace query_reported_forms_test
 }  // namespace tessoran

@@ -5,7 +5,7 @@
 #include "query_support.h"
 
 namespace tessoran {
-namespace {
+namespace query_select_test {
 
 using test::parse_query_text;
 using D = DialectType;
@@ -280,5 +280,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FROM t UNION FROM u", {}, "Union(Select[* | from: t], Select[* | from: u])"},
         Case{"FROM t GROUP y", {}, "error: Expected By, got Var ('y') near [FROM t GROUP y]"}));
 
-}  // namespace
+}  // namespace query_select_test
 }  // namespace tessoran

@@ -11,7 +11,7 @@
 #include "tessoran/dialect.h"
 
 namespace tessoran {
-namespace {
+namespace statement_parse_test {
 
 using ast::Kind;
 using D = DialectType;
@@ -346,5 +346,5 @@ TEST(Scripts, MixedStatementsOneTreeEach) {
             (std::vector<std::string>{"/* load */"}));
 }
 
-}  // namespace
+}  // namespace statement_parse_test
 }  // namespace tessoran

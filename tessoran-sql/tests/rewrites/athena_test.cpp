@@ -4,7 +4,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace athena_test {
 
 TEST(AthenaRewrites, IdentifierQuoteByStatement) {
   const Case cases[] = {
@@ -31,5 +31,5 @@ TEST(AthenaRewrites, GenerateUsesTheStatementsQuote) {
   EXPECT_EQ(generate_sql(*tree, DialectType::Athena), "DROP TABLE `a b`");
 }
 
-}  // namespace
+}  // namespace athena_test
 }  // namespace tessoran::rewrites_test

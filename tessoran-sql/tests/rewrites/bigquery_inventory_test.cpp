@@ -38,7 +38,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace bigquery_inventory_test {
 
 // Nodes of the transform: casts, EXISTS over UNNEST, renamed typed nodes, retagged nodes.
 TEST(BigqueryRuleInventory, TransformNodes) {
@@ -247,5 +247,5 @@ TEST(BigqueryRuleInventory, TypesAndAggregates) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace bigquery_inventory_test
 }  // namespace tessoran::rewrites_test

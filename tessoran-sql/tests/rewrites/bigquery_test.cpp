@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace bigquery_test {
 
 TEST(BigqueryRewrites, NodesCallsAndTypes) {
   const Case cases[] = {
@@ -90,5 +90,5 @@ TEST(BigqueryRewrites, CreateFunction) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace bigquery_test
 }  // namespace tessoran::rewrites_test

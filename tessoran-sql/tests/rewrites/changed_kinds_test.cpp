@@ -8,7 +8,7 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
-namespace {
+namespace changed_kinds_test {
 
 using D = DialectType;
 
@@ -53,5 +53,5 @@ TEST(ChangedKinds, NamingThemChangesNoTree) {
   }
 }
 
-}  // namespace
+}  // namespace changed_kinds_test
 }  // namespace tessoran

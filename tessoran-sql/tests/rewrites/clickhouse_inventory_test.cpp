@@ -13,7 +13,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace clickhouse_inventory_test {
 
 // The node rules (operators, casts, conditionals and the typed calls that become camelCase calls);
 // NOT LIKE, NOT IN, IS NOT NULL, INSERT, IF and a braced MAP are in clickhouse_test.cpp.
@@ -266,5 +266,5 @@ TEST(ClickHouseRuleInventory, Aggregates) {
   check_all(refused);
 }
 
-}  // namespace
+}  // namespace clickhouse_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace clickhouse_test {
 
 TEST(ClickHouseRewrites, OperatorsAndPredicates) {
   const Case cases[] = {
@@ -40,5 +40,5 @@ TEST(ClickHouseRewrites, CallsAndAggregates) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace clickhouse_test
 }  // namespace tessoran::rewrites_test

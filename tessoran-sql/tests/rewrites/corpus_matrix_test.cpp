@@ -18,7 +18,7 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
-namespace {
+namespace corpus_matrix_test {
 
 std::vector<std::pair<std::string, std::string>> tpc_queries() {
   std::vector<std::filesystem::path> files;
@@ -93,5 +93,5 @@ TEST(RewritesCorpus, EveryTpcQueryWrittenForEachDialectParsesBack) {
   EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
 }
 
-}  // namespace
+}  // namespace corpus_matrix_test
 }  // namespace tessoran

@@ -4,7 +4,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace date_formatting_test {
 
 using rewrites::DateCodes;
 
@@ -158,5 +158,5 @@ TEST(DateFormatting, EachTargetsCall) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace date_formatting_test
 }  // namespace tessoran::rewrites_test

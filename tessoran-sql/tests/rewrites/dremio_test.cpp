@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace dremio_test {
 
 TEST(DremioRewrites, CallsAndAggregates) {
   const Case cases[] = {
@@ -17,5 +17,5 @@ TEST(DremioRewrites, CallsAndAggregates) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace dremio_test
 }  // namespace tessoran::rewrites_test

@@ -21,7 +21,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace duckdb_inventory_test {
 
 // Name matching, the DATEADD and DATEDIFF units, nanoseconds and weeks.
 TEST(DuckdbRuleInventory, RulesFrameAndDateUnits) {
@@ -942,5 +942,5 @@ TEST(DuckdbRuleInventory, OtherArgumentCountsStayAsWritten) {
   }
 }
 
-}  // namespace
+}  // namespace duckdb_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -9,7 +9,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace duckdb_test {
 
 TEST(DuckdbRewrites, Functions) {
   const Case cases[] = {
@@ -391,5 +391,5 @@ TEST(DuckdbRewrites, FunctionsBecomeMacros) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace duckdb_test
 }  // namespace tessoran::rewrites_test

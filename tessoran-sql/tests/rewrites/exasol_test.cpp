@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace exasol_test {
 
 TEST(ExasolRewrites, OperatorsAndCalls) {
   const Case cases[] = {
@@ -51,5 +51,5 @@ TEST(ExasolRewrites, OperatorsAndCalls) {
               "Unsupported: CONVERT_TIMEZONE from the session's zone is not supported in exasol"});
 }
 
-}  // namespace
+}  // namespace exasol_test
 }  // namespace tessoran::rewrites_test

@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace fabric_test {
 
 TEST(FabricRewrites, Types) {
   const Case cases[] = {
@@ -69,5 +69,5 @@ TEST(FabricRewrites, EpochAndTimeZones) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace fabric_test
 }  // namespace tessoran::rewrites_test

@@ -3,7 +3,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace foreign_idioms_test {
 
 TEST(ForeignIdioms, TsqlStringPlus) {
   const Case cases[] = {
@@ -251,5 +251,5 @@ TEST(ForeignIdioms, FormsTheTargetLacks) {
   check_all(refusals);
 }
 
-}  // namespace
+}  // namespace foreign_idioms_test
 }  // namespace tessoran::rewrites_test

@@ -16,7 +16,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace misc_inventory_test {
 
 TEST(TeradataRuleInventory, CallsAndNodes) {
   const Case cases[] = {
@@ -131,11 +131,11 @@ TEST(SmallDialectRuleInventory, Drill) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace misc_inventory_test
 }  // namespace tessoran::rewrites_test
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace misc_inventory_test {
 
 // Each dialect's transform is reached: the generic one changes nothing, Dune rewrites as Trino.
 TEST(TransformClosuresInventory, GenericAndDune) {
@@ -195,5 +195,5 @@ TEST(SharedRoutinesInventory, ArrowOperandsParenthesised) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace misc_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace mysql_family_test {
 
 TEST(MySqlFamilyRewrites, SharedRules) {
   for (D target : {D::TiDb, D::Doris, D::StarRocks}) {
@@ -150,5 +150,5 @@ TEST(MySqlFamilyRewrites, TypedCalls) {
   check_all(refused);
 }
 
-}  // namespace
+}  // namespace mysql_family_test
 }  // namespace tessoran::rewrites_test

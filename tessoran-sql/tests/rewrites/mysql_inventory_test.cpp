@@ -11,7 +11,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace mysql_inventory_test {
 
 // Node rules of the MySQL transform: types, operands, aggregates, date nodes and SHOW.
 TEST(MySqlRuleInventory, Nodes) {
@@ -197,5 +197,5 @@ TEST(SingleStoreRuleInventory, NodesAndCalls) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace mysql_inventory_test
 }  // namespace tessoran::rewrites_test

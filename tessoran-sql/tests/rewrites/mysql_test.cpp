@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace mysql_test {
 
 TEST(MySqlRewrites, Nodes) {
   const Case cases[] = {
@@ -164,5 +164,5 @@ TEST(MySqlRewrites, QualifierCase) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace mysql_test
 }  // namespace tessoran::rewrites_test

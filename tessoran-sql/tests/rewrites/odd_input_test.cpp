@@ -12,7 +12,7 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
-namespace {
+namespace odd_input_test {
 
 constexpr const char* kNames[] = {
     "NVL",
@@ -169,5 +169,5 @@ TEST(RewritesOddInput, DeeplyNestedCallsFailCleanly) {
   ASSERT_TRUE(ran) << ran.error();
 }
 
-}  // namespace
+}  // namespace odd_input_test
 }  // namespace tessoran

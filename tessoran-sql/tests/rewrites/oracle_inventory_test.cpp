@@ -14,7 +14,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace oracle_inventory_test {
 
 // The nodes: null replacement, casts, random numbers, unnesting and aggregates.
 TEST(OracleRuleInventory, Nodes) {
@@ -116,5 +116,5 @@ TEST(OracleRuleInventory, KeptNames) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace oracle_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace oracle_test {
 
 TEST(OracleRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -28,5 +28,5 @@ TEST(OracleRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace oracle_test
 }  // namespace tessoran::rewrites_test

@@ -37,7 +37,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace postgres_inventory_test {
 
 // The PostgreSQL node transform.
 TEST(PostgresRuleInventory, TransformNodes) {
@@ -373,5 +373,5 @@ TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace postgres_inventory_test
 }  // namespace tessoran::rewrites_test

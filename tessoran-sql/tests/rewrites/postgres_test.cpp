@@ -5,7 +5,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace postgres_test {
 
 TEST(PostgresRewrites, NodesAndDateDifferences) {
   const Case cases[] = {
@@ -211,5 +211,5 @@ TEST(PostgresRewrites, ExpressionBodiesReturn) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace postgres_test
 }  // namespace tessoran::rewrites_test

@@ -20,7 +20,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace presto_inventory_test {
 
 constexpr const char* kExplodeJoin =
     "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, "
@@ -367,5 +367,5 @@ TEST(AthenaRuleInventory, IdentifierQuoteByStatement) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace presto_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -3,7 +3,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace presto_test {
 
 TEST(PrestoRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -99,5 +99,5 @@ TEST(PrestoRewrites, EveryCallRule) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace presto_test
 }  // namespace tessoran::rewrites_test

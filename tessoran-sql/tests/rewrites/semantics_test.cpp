@@ -3,7 +3,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace semantics_test {
 
 TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
   const Case cases[] = {
@@ -181,5 +181,5 @@ TEST(SourceMeaning, LateralAliasesBecomeTheirExpressions) {
   check_all(refused);
 }
 
-}  // namespace
+}  // namespace semantics_test
 }  // namespace tessoran::rewrites_test

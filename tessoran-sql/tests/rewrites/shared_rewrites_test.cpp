@@ -11,7 +11,7 @@
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
-namespace {
+namespace shared_rewrites_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -157,5 +157,5 @@ TEST(DateFormats, ShorthandsAndFractionalSeconds) {
   EXPECT_EQ(expand_fractional_seconds_format(column.clone()), column);
 }
 
-}  // namespace
+}  // namespace shared_rewrites_test
 }  // namespace tessoran::rewrites

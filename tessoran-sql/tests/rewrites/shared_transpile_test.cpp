@@ -6,7 +6,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace shared_transpile_test {
 
 TEST(SharedRoutines, NullReplacementsTheTargetLacksBecomeCoalesce) {
   const Case cases[] = {
@@ -266,5 +266,5 @@ TEST(SharedRoutines, WhatARuleBuildsMeetsTheTargetsRules) {
   }
 }
 
-}  // namespace
+}  // namespace shared_transpile_test
 }  // namespace tessoran::rewrites_test

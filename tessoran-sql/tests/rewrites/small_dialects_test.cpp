@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace small_dialects_test {
 
 TEST(SmallDialectRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -74,5 +74,5 @@ TEST(SmallDialectRewrites, TypedCallsTheyLack) {
   check_all(refused);
 }
 
-}  // namespace
+}  // namespace small_dialects_test
 }  // namespace tessoran::rewrites_test

@@ -37,7 +37,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace snowflake_inventory_test {
 
 // Renames that keep the arguments, and calls whose arguments change.
 TEST(SnowflakeRuleInventory, RenamesAndArguments) {
@@ -656,5 +656,5 @@ TEST(SnowflakeRuleInventory, IntervalsAndTypes) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace snowflake_inventory_test
 }  // namespace tessoran::rewrites_test

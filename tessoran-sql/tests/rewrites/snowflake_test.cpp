@@ -5,7 +5,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace snowflake_test {
 
 TEST(SnowflakeRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -134,11 +134,11 @@ TEST(SnowflakeRewrites, ObjectsFlattenAndTimestamps) {
   check_all(refusals);
 }
 
-}  // namespace
+}  // namespace snowflake_test
 }  // namespace tessoran::rewrites_test
 
 namespace tessoran::rewrites {
-namespace {
+namespace snowflake_test {
 
 TEST(SnowflakeDates, DatePartAliases) {
   const std::pair<const char*, const char*> cases[] = {
@@ -222,11 +222,11 @@ TEST(SnowflakeTableProperties, ExternalTableOptions) {
   EXPECT_TRUE(out->get<Kind::CreateTable>().properties.empty());
 }
 
-}  // namespace
+}  // namespace snowflake_test
 }  // namespace tessoran::rewrites
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace snowflake_test {
 
 TEST(SnowflakeRewrites, DateCalls) {
   const Case cases[] = {
@@ -268,5 +268,5 @@ TEST(SnowflakeRewrites, ExternalTablesFromText) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace snowflake_test
 }  // namespace tessoran::rewrites_test

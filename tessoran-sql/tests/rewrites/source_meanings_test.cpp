@@ -3,7 +3,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace source_meanings_test {
 
 TEST(SourceMeanings, LimitByAsRowNumber) {
   const Case cases[] = {
@@ -224,5 +224,5 @@ TEST(SourceMeanings, DatesAndSubstrings) {
   check_all(refused);
 }
 
-}  // namespace
+}  // namespace source_meanings_test
 }  // namespace tessoran::rewrites_test

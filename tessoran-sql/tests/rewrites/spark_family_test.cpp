@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace spark_family_test {
 
 TEST(SparkRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -133,5 +133,5 @@ TEST(HiveRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace spark_family_test
 }  // namespace tessoran::rewrites_test

@@ -17,7 +17,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace spark_inventory_test {
 
 // The node transform: aggregates, null replacements, casts, TRIM, UNNEST, parameters and variant
 // paths;
@@ -535,5 +535,5 @@ TEST(HiveRuleInventory, Calls) {
   check_all(refused);
 }
 
-}  // namespace
+}  // namespace spark_inventory_test
 }  // namespace tessoran::rewrites_test

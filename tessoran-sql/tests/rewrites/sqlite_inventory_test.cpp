@@ -13,7 +13,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace sqlite_inventory_test {
 
 TEST(SqliteRuleInventory, Nodes) {
   const Case cases[] = {
@@ -81,5 +81,5 @@ TEST(SqliteRuleInventory, Aggregates) {
   check_all(refusals);
 }
 
-}  // namespace
+}  // namespace sqlite_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace sqlite_test {
 
 TEST(SqliteRewrites, DivisionIsReal) {
   const Case cases[] = {
@@ -74,5 +74,5 @@ TEST(SqliteRewrites, DatesAndQueryShapes) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace sqlite_test
 }  // namespace tessoran::rewrites_test

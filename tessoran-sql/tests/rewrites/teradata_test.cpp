@@ -3,7 +3,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites {
-namespace {
+namespace teradata_test {
 
 TEST(TeradataRewrites, FormatTokens) {
   const std::pair<const char*, const char*> cases[] = {
@@ -20,11 +20,11 @@ TEST(TeradataRewrites, FormatTokens) {
   for (const auto& [in, out] : cases) EXPECT_EQ(teradata_format_to_strftime(in), out) << in;
 }
 
-}  // namespace
+}  // namespace teradata_test
 }  // namespace tessoran::rewrites
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace teradata_test {
 
 TEST(TeradataRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -81,5 +81,5 @@ TEST(TeradataRewrites, NodesAndCalls) {
   check_all(refusals);
 }
 
-}  // namespace
+}  // namespace teradata_test
 }  // namespace tessoran::rewrites_test

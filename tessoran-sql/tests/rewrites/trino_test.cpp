@@ -3,7 +3,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace trino_test {
 
 TEST(TrinoRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -40,11 +40,11 @@ TEST(TrinoRewrites, QuantifiedLike) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace trino_test
 }  // namespace tessoran::rewrites_test
 
 namespace tessoran::rewrites {
-namespace {
+namespace trino_test {
 
 TEST(TrinoRewrites, IntervalUnits) {
   using U = ast::IntervalUnit;
@@ -66,11 +66,11 @@ TEST(TrinoRewrites, IntervalUnits) {
     EXPECT_FALSE(trino_interval_unit(none)) << none;
 }
 
-}  // namespace
+}  // namespace trino_test
 }  // namespace tessoran::rewrites
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace trino_test {
 
 TEST(AthenaRewrites, NodesAndCalls) {
   const Case cases[] = {
@@ -91,5 +91,5 @@ TEST(AthenaRewrites, NodesAndCalls) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace trino_test
 }  // namespace tessoran::rewrites_test

@@ -15,7 +15,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace tsql_inventory_test {
 
 // Node rules: operators, queries, types, aggregates and the one-function nodes.
 TEST(TsqlRuleInventory, Nodes) {
@@ -179,5 +179,5 @@ TEST(FabricRuleInventory, Types) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace tsql_inventory_test
 }  // namespace tessoran::rewrites_test

@@ -2,7 +2,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace tsql_test {
 
 TEST(TsqlRewrites, Nodes) {
   const Case cases[] = {
@@ -118,5 +118,5 @@ TEST(TsqlRewrites, Calls) {
   check_all(cases);
 }
 
-}  // namespace
+}  // namespace tsql_test
 }  // namespace tessoran::rewrites_test

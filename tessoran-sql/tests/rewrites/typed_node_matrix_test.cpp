@@ -14,7 +14,7 @@
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
-namespace {
+namespace typed_node_matrix_test {
 
 struct Line {
   D read;
@@ -345,5 +345,5 @@ TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
   check_all(refusals);
 }
 
-}  // namespace
+}  // namespace typed_node_matrix_test
 }  // namespace tessoran::rewrites_test

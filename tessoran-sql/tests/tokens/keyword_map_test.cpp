@@ -5,7 +5,7 @@
 #include "tessoran/tokenizer.h"
 
 namespace tessoran {
-namespace {
+namespace keyword_map_test {
 
 TEST(KeywordMap, LooksUpExactAndUpperCasedForms) {
   KeywordMap map;
@@ -70,5 +70,5 @@ TEST(KeywordMap, GrowsWithManyKeys) {
   EXPECT_EQ(KeywordMap().find("SELECT"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace keyword_map_test
 }  // namespace tessoran

@@ -6,7 +6,7 @@
 #include "tessoran/token.h"
 
 namespace tessoran {
-namespace {
+namespace token_test {
 
 TEST(TokenType, NumberingAndNames) {
   EXPECT_EQ(static_cast<int>(TokenType::LParen), 0);
@@ -60,5 +60,5 @@ TEST(SqlError, DisplayTexts) {
   }
 }
 
-}  // namespace
+}  // namespace token_test
 }  // namespace tessoran

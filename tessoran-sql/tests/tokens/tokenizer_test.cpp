@@ -10,7 +10,7 @@
 #include "tokens/tokenize_viewing.h"
 
 namespace tessoran {
-namespace {
+namespace tokenizer_test {
 
 // Tokens as "Kind(text)" joined by blanks, or "error: <display text>".
 std::string render(const TokenizerConfig& config, std::string_view sql) {
@@ -529,5 +529,5 @@ TEST(Tokenizer, HostileInputNeverCrashes) {
   }
 }
 
-}  // namespace
+}  // namespace tokenizer_test
 }  // namespace tessoran

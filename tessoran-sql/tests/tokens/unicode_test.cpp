@@ -5,7 +5,7 @@
 #include "tokens/unicode.h"
 
 namespace tessoran::unicode {
-namespace {
+namespace unicode_test {
 
 // The word-at-a-time scans must see one byte outside ASCII wherever it sits: in a block of
 // words, in the words after the blocks, or in the last word that overlaps them.
@@ -25,5 +25,5 @@ TEST(Unicode, AsciiScansFindEveryByteOutsideAscii) {
   }
 }
 
-}  // namespace
+}  // namespace unicode_test
 }  // namespace tessoran::unicode

@@ -12,7 +12,7 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
-namespace {
+namespace corpus_test {
 
 std::vector<std::string> tpc_queries() {
   std::vector<std::filesystem::path> files;
@@ -56,5 +56,5 @@ TEST(TransformCorpus, IdentityKeepsEveryTpcQueryInEveryDialect) {
   ASSERT_TRUE(ran) << ran.error();
 }
 
-}  // namespace
+}  // namespace corpus_test
 }  // namespace tessoran

@@ -12,7 +12,7 @@
 #include "transforms/replace_columns.h"
 
 namespace tessoran {
-namespace {
+namespace passes_test {
 
 using D = DialectType;
 using ast::Expression;
@@ -257,5 +257,5 @@ TEST(ReplaceColumnsByName, CastsMappedReferences) {
             "a + b");
 }
 
-}  // namespace
+}  // namespace passes_test
 }  // namespace tessoran

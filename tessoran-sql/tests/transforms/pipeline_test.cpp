@@ -12,7 +12,7 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
-namespace {
+namespace pipeline_test {
 
 using D = DialectType;
 
@@ -242,5 +242,5 @@ TEST(Pipeline, GenericTargetKeepsTheTree) {
   EXPECT_TRUE(*out == before);
 }
 
-}  // namespace
+}  // namespace pipeline_test
 }  // namespace tessoran

@@ -21,7 +21,7 @@
 #include "tessoran/transform.h"
 
 namespace tessoran {
-namespace {
+namespace walk_every_kind_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -52,5 +52,5 @@ TEST(TransformRecursive, EveryKind) {
   }
 }
 
-}  // namespace
+}  // namespace walk_every_kind_test
 }  // namespace tessoran

@@ -14,7 +14,7 @@
 #include "transforms/walk.h"
 
 namespace tessoran {
-namespace {
+namespace walk_test {
 
 using ast::Expression;
 using ast::Kind;
@@ -417,5 +417,5 @@ TEST(TransformRecursive, DeepInputOnA32MiBThread) {
   ASSERT_TRUE(ran) << ran.error();
 }
 
-}  // namespace
+}  // namespace walk_test
 }  // namespace tessoran

@@ -11,7 +11,7 @@
 #include "tessoran/big_stack.h"
 
 namespace general_parser {
-namespace {
+namespace parse_test {
 
 // The number of statements, or -1 when parsing fails.
 int statement_count(std::string_view sql, std::size_t max_nesting = 50) {
@@ -153,5 +153,5 @@ TEST(RunOnBigStack, PinnedCallersAndBigStackThreads) {
   EXPECT_EQ(ran_on, caller);
 }
 
-}  // namespace
+}  // namespace parse_test
 }  // namespace general_parser

@@ -5,7 +5,7 @@
 #include "fixture.h"
 
 namespace planner::testing {
-namespace {
+namespace ddl_plan_test {
 
 TEST(DdlPlan, TablesAndViews) {
   struct Case {
@@ -46,5 +46,5 @@ TEST(DdlPlan, OtherDdlIsNotImplemented) {
   }
 }
 
-}  // namespace
+}  // namespace ddl_plan_test
 }  // namespace planner::testing

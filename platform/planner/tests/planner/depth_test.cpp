@@ -9,7 +9,7 @@
 #include "tessoran/big_stack.h"
 
 namespace planner::testing {
-namespace {
+namespace depth_test {
 
 std::string repeat(std::string_view piece, std::size_t n) {
   std::string out;
@@ -50,5 +50,5 @@ TEST(Depth, DeeperInputFailsCleanly) {
   }
 }
 
-}  // namespace
+}  // namespace depth_test
 }  // namespace planner::testing

@@ -6,7 +6,7 @@
 #include "fixture.h"
 
 namespace planner::testing {
-namespace {
+namespace dml_test {
 
 struct Case {
   const char* sql;
@@ -98,5 +98,5 @@ TEST(DmlPlans, Errors) {
   });
 }
 
-}  // namespace
+}  // namespace dml_test
 }  // namespace planner::testing

@@ -5,7 +5,7 @@
 #include "planner/expr.h"
 
 namespace planner {
-namespace {
+namespace expr_text_test {
 
 QualifierRef qualifier(std::optional<std::string> catalog, std::optional<std::string> schema,
                        std::string table) {
@@ -37,5 +37,5 @@ TEST(ExprText, PrintsAsAgreesWithPrinting) {
   }
 }
 
-}  // namespace
+}  // namespace expr_text_test
 }  // namespace planner

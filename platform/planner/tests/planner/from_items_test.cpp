@@ -4,7 +4,7 @@
 #include "quenlith/validator/classify.h"
 
 namespace planner::testing {
-namespace {
+namespace from_items_test {
 
 TEST(FromItems, PlanShapes) {
   struct Case {
@@ -170,5 +170,5 @@ TEST(FromItems, InvalidQueriesClassify) {
   }
 }
 
-}  // namespace
+}  // namespace from_items_test
 }  // namespace planner::testing

@@ -5,7 +5,7 @@
 #include "planner/binder_internal.h"
 
 namespace planner {
-namespace {
+namespace names_test {
 
 TEST(Names, LowerCase) {
   struct Case {
@@ -55,5 +55,5 @@ TEST(Names, NormalizedView) {
   }
 }
 
-}  // namespace
+}  // namespace names_test
 }  // namespace planner

@@ -4,7 +4,7 @@
 #include "fixture.h"
 
 namespace planner::testing {
-namespace {
+namespace plan_shape_test {
 
 struct ShapeCase {
   const char* sql;
@@ -249,5 +249,5 @@ TEST(PlanShape, SubqueriesAndExpressions) {
   });
 }
 
-}  // namespace
+}  // namespace plan_shape_test
 }  // namespace planner::testing

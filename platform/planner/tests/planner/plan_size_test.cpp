@@ -8,7 +8,7 @@
 #include "planner/plan_size.h"
 
 namespace planner::testing {
-namespace {
+namespace plan_size_test {
 
 // `levels` CTEs after c0, each reading the one before `reads` times (joined, or through scalar
 // subqueries in its select list).
@@ -58,5 +58,5 @@ TEST(PlanSize, ExponentialChainsFailPlanning) {
       plan_text(cte_chain(70, 2, false)).starts_with("error: Error during planning: plan size"));
 }
 
-}  // namespace
+}  // namespace plan_size_test
 }  // namespace planner::testing

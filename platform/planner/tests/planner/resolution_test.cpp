@@ -8,7 +8,7 @@
 #include "tessoran/big_stack.h"
 
 namespace planner::testing {
-namespace {
+namespace resolution_test {
 
 // The scanned table or the first line of the plan: enough to see where a name went.
 TEST(Resolution, TableReferences) {
@@ -264,5 +264,5 @@ TEST(Resolution, ErrorsClassify) {
   }
 }
 
-}  // namespace
+}  // namespace resolution_test
 }  // namespace planner::testing

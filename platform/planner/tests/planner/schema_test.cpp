@@ -9,7 +9,7 @@
 #include "planner/schema.h"
 
 namespace planner {
-namespace {
+namespace schema_test {
 
 std::shared_ptr<const PlanSchema> table(const std::string& name,
                                         const std::vector<std::string>& columns) {
@@ -50,5 +50,5 @@ TEST(PlanSchemaLayout, SharedFieldsOutliveTheirFirstHolders) {
   EXPECT_EQ(**found, 2u);
 }
 
-}  // namespace
+}  // namespace schema_test
 }  // namespace planner
