@@ -6,6 +6,7 @@
 # `fuzz_<target> -seed=S -runs=N fuzz/corpus/<target>` makes the same inputs again on any machine
 # (a run bounded by time alone reaches a different number of inputs on each).
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]    (default: 60 seconds each, all five targets)
+# Targets run side by side, one per core (FUZZ_JOBS=N runs at most N at once).
 # FUZZ_SEED=N makes the mutations repeatable (CI sets it); by default each run draws a new seed.
 # FUZZ_RUNS=N stops each target after N inputs (the time stays a bound): with a fixed seed the
 # same inputs on every machine, so such a run passes or fails alike everywhere.
@@ -29,12 +30,26 @@ else
 fi
 cmake --build "$BUILD_DIR" --target "${targets[@]/#/fuzz_}"
 mkdir -p fuzz/findings
-failed=()
+# Each target runs on one core: as many run at once as there are cores (FUZZ_JOBS), each with its
+# own log, printed in order once all have stopped.
+parallel=${FUZZ_JOBS:-$(nproc)}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+run_target() {
+  "$BUILD_DIR/fuzz/fuzz_$1" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" \
+    ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -artifact_prefix=fuzz/findings/ "fuzz/corpus/$1" \
+    >"$logs/$1.log" 2>&1 || touch "$logs/$1.failed"
+}
 for target in "${targets[@]}"; do
   echo "fuzz: $target for ${seconds}s"
-  "$BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" \
-    ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -artifact_prefix=fuzz/findings/ "fuzz/corpus/$target" ||
-    failed+=("$target")
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
+  run_target "$target" &
+done
+wait
+failed=()
+for target in "${targets[@]}"; do
+  cat "$logs/$target.log"
+  [ ! -e "$logs/$target.failed" ] || failed+=("$target")
 done
 if ((${#failed[@]})); then
   echo "fuzz: failures in ${failed[*]} (inputs in fuzz/findings/)" >&2
