@@ -103,6 +103,40 @@ TEST(SmallDialectRuleInventory, Tableau) {
   check_all(cases);
 }
 
+// Typed calls under Tableau's names, or refused where its calculations have none.
+TEST(SmallDialectRuleInventory, TableauTypedCalls) {
+  const Case cases[] = {
+      {"SELECT STDDEV(x), STDDEV_POP(x), VARIANCE(x), VAR_POP(x)", D::Generic, D::Tableau,
+       "SELECT STDEV(x), STDEVP(x), VAR(x), VARP(x)"},
+      {"SELECT CEIL(x), LENGTH(s), STARTS_WITH(s, 'a'), ENDS_WITH(s, 'a'), WEEKOFYEAR(d)",
+       D::Generic, D::Tableau,
+       "SELECT CEILING(x), LEN(s), STARTSWITH(s, 'a'), ENDSWITH(s, 'a'), WEEK(d)"},
+      {"SELECT IF(i > 1, 'a', 'b'), IF(i > 1, 'a'), APPROX_DISTINCT(s)", D::Generic, D::Tableau,
+       "SELECT IIF(i > 1, 'a', 'b'), IIF(i > 1, 'a', NULL), COUNTD(s)"},
+  };
+  check_all(cases);
+  const Lacked lacked[] = {
+      // Its DATEDIFF takes the unit first and the start before the end.
+      {"SELECT DATEDIFF(a, b)", D::Spark, "DATEDIFF"},
+      {"SELECT STRING_AGG(s, ',')", D::Generic, "STRING_AGG"},
+      {"SELECT ARRAY_LENGTH(arr)", D::Generic, "ARRAY_LENGTH"},
+      {"SELECT JSON_EXTRACT(j, '$.a')", D::Generic, "JSON_EXTRACT"},
+      {"SELECT MD5(s)", D::Generic, "MD5"},
+  };
+  check_lacked(lacked, D::Tableau);
+  const Case solr[] = {
+      {"SELECT APPROX_COUNT_DISTINCT(s)", D::Generic, D::Solr, "SELECT COUNT(DISTINCT s)"},
+  };
+  check_all(solr);
+  const Lacked solr_lacked[] = {
+      {"SELECT ARRAY_CONTAINS(arr, 1)", D::Generic, "ARRAY_CONTAINS"},
+      {"SELECT NVL2(s, 'a', 'b')", D::Generic, "NVL2"},
+      {"SELECT GROUP_CONCAT(s)", D::MySql, "GROUP_CONCAT"},
+      {"SELECT ADD_MONTHS(d, 1)", D::Generic, "ADD_MONTHS"},
+  };
+  check_lacked(solr_lacked, D::Solr);
+}
+
 TEST(SmallDialectRuleInventory, DataFusion) {
   const Case cases[] = {
       {"SELECT DATE_FORMAT(d, f), TIME_TO_STR(d, f), REGEXP_MATCHES(s, 'a')", D::Generic,

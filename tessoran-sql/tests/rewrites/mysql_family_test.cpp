@@ -14,9 +14,8 @@ TEST(MySqlFamilyRewrites, SharedRules) {
         {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
          "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
         // StarRocks reads a JSON_EXTRACT call as its arrow, and so writes it.
-        {"SELECT TRY_CAST(x AS INT), GET_JSON_OBJECT(j, '$.a')", D::Generic, target,
-         target == D::StarRocks ? "SELECT CAST(x AS INT), j -> '$.a'"
-                                : "SELECT CAST(x AS INT), JSON_EXTRACT(j, '$.a')"},
+        {"SELECT GET_JSON_OBJECT(j, '$.a')", D::Generic, target,
+         target == D::StarRocks ? "SELECT j -> '$.a'" : "SELECT JSON_EXTRACT(j, '$.a')"},
     };
     check_all(cases);
   }

@@ -59,7 +59,7 @@ TEST(MySqlRuleInventory, Calls) {
        "SELECT INSERT(s, 1, 2, 'x'), STUFF(s, 1)"},
       // MySQL's STDDEV and STD are the population deviation: the sample one keeps its name.
       {"SELECT STDDEV(x), STDDEV_SAMP(x)", D::Generic, D::MySql,
-       "SELECT STDDEV(x), STDDEV_SAMP(x)"},
+       "SELECT STDDEV_SAMP(x), STDDEV_SAMP(x)"},
       {"SELECT REGEXP(s, 'a'), REGEXP(s)", D::Generic, D::MySql,
        "SELECT REGEXP_LIKE(s, 'a'), REGEXP(s)"},
       {"SELECT TO_DATE(s, '%Y'), TO_TIMESTAMP(s, '%Y')", D::Generic, D::MySql,
@@ -144,7 +144,6 @@ TEST(MySqlFamilyRuleInventory, SharedRules) {
         // takes it; INSTR would search from the first character).
         {"SELECT STRFTIME('%Y', d, 'x'), CHARINDEX('b', s, 2)", D::Generic, target,
          "SELECT STRFTIME('%Y', d, 'x'), LOCATE('b', s, 2)"},
-        {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, target, "SELECT CAST(x AS BIGINT)"},
         {"SELECT COUNT_IF(x) FILTER (WHERE y)", D::Generic, target,
          "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END) FILTER(WHERE y)"},
     };
@@ -167,6 +166,92 @@ TEST(MySqlFamilyRuleInventory, OwnRules) {
        "SELECT * FROM t, LATERAL UNNEST(arr) AS u(unnest)"},
   };
   check_all(cases);
+}
+
+// The typed calls of the MySQL-compatible targets in their own terms, or refused where they have no
+// counterpart: their STDDEV and VARIANCE are the population ones.
+TEST(MySqlFamilyRuleInventory, TypedCalls) {
+  for (D target : {D::TiDb, D::Doris, D::StarRocks, D::SingleStore, D::MySql}) {
+    const Case cases[] = {
+        {"SELECT STDDEV(x), VARIANCE(x), STDDEV_POP(x)", D::Generic, target,
+         "SELECT STDDEV_SAMP(x), VAR_SAMP(x), STDDEV_POP(x)"},
+        {"SELECT STDDEV(x), VARIANCE(x)", D::MySql, target, "SELECT STDDEV_POP(x), VAR_POP(x)"},
+    };
+    check_all(cases);
+  }
+  const Case cases[] = {
+      {"SELECT STDDEV(x), VARIANCE(x)", D::Hive, D::Postgres, "SELECT STDDEV_POP(x), VAR_POP(x)"},
+      {"SELECT APPROX_DISTINCT(s), DAYOFWEEK_ISO(d)", D::Generic, D::TiDb,
+       "SELECT APPROX_COUNT_DISTINCT(s), (WEEKDAY(d) + 1)"},
+      {"SELECT APPROX_DISTINCT(s), BIT_AND(i), BIT_OR(i), BIT_XOR(DISTINCT i)", D::Generic,
+       D::Doris,
+       "SELECT APPROX_COUNT_DISTINCT(s), GROUP_BIT_AND(i), GROUP_BIT_OR(i), "
+       "GROUP_BIT_XOR(DISTINCT i)"},
+      {"SELECT ARRAY_AGG(i), ARRAY_AGG(DISTINCT i), DAYOFWEEK_ISO(d)", D::Generic, D::Doris,
+       "SELECT COLLECT_LIST(i), COLLECT_SET(i), (WEEKDAY(d) + 1)"},
+      {"SELECT ARRAY_APPEND(arr, 1), ARRAY_PREPEND(arr, 1), ARRAY_REVERSE(arr)", D::Generic,
+       D::Doris, "SELECT ARRAY_PUSHBACK(arr, 1), ARRAY_PUSHFRONT(arr, 1), REVERSE(arr)"},
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_SIZE(arr), ARRAY_TO_STRING(arr, ','), PARSE_JSON(s)",
+       D::Generic, D::Doris,
+       "SELECT ARRAY_SIZE(arr), ARRAY_SIZE(arr), ARRAY_JOIN(arr, ','), JSON_PARSE(s)"},
+      {"SELECT CHR(65)", D::Generic, D::Doris, "SELECT CHAR(65)"},
+      {"SELECT ARRAY_LENGTH(arr), ARRAY_SIZE(arr), ARRAY_TO_STRING(arr, ','), CHR(65)",
+       D::Generic, D::StarRocks,
+       "SELECT ARRAY_LENGTH(arr), ARRAY_LENGTH(arr), ARRAY_JOIN(arr, ','), CHAR(65)"},
+      {"SELECT APPROX_DISTINCT(s), ARRAY_REVERSE(arr), DAYOFWEEK_ISO(d)", D::Generic, D::StarRocks,
+       "SELECT APPROX_COUNT_DISTINCT(s), REVERSE(arr), DAYOFWEEK_ISO(d)"},
+      {"SELECT COLLECT_SET(i), COLLECT_LIST(i)", D::Spark, D::StarRocks,
+       "SELECT ARRAY_AGG(DISTINCT i), ARRAY_AGG(i)"},
+      // A failed conversion gives NULL from their CAST, as from TRY_CAST.
+      {"SELECT TRY_CAST(x AS INT), SAFE_CAST(y AS INT64)", D::BigQuery, D::Doris,
+       "SELECT CAST(x AS INT), CAST(y AS BIGINT)"},
+      {"SELECT TRY_CAST(x AS INT64)", D::BigQuery, D::StarRocks, "SELECT CAST(x AS BIGINT)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // TiDB's CAST gives zero and a warning where TRY_CAST gives NULL.
+      {"SELECT TRY_CAST(x AS INT)", D::Generic, D::TiDb,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in tidb"},
+      {"SELECT STRING_AGG(s, ',' ORDER BY s), ARRAY_AGG(i ORDER BY i)", D::Postgres, D::Doris,
+       "Unsupported: an ordered aggregation into a list is not supported in doris"},
+      {"SELECT CHR(65)", D::Generic, D::MySql, "Unsupported: CHR is not supported in mysql"},
+  };
+  check_all(refused);
+  // Calls neither has: MEDIAN, MODE, NTH_VALUE, MONTHS_BETWEEN, EXPLODE, the standard JSON_VALUE;
+  // Doris's ARRAY_COMPACT drops repeated neighbours (not NULLs) and its JSON_TYPE takes a path.
+  for (D target : {D::Doris, D::StarRocks}) {
+    const Lacked lacked[] = {
+        {"SELECT MEDIAN(x)", D::Generic, "MEDIAN"},
+        {"SELECT MODE(i)", D::Generic, "MODE"},
+        {"SELECT NTH_VALUE(i, 2) OVER (ORDER BY i)", D::Generic, "NTH_VALUE"},
+        {"SELECT MONTHS_BETWEEN(d, d)", D::Generic, "MONTHS_BETWEEN"},
+        {"SELECT ARRAY_COMPACT(arr)", D::Generic, "ARRAY_COMPACT"},
+        {"SELECT EXPLODE(arr)", D::Generic, "EXPLODE"},
+        {"SELECT MAP_FROM_ENTRIES(arr)", D::Generic, "MAP_FROM_ENTRIES"},
+        {"SELECT JSON_VALUE(j, '$.a')", D::Generic, "JSON_VALUE"},
+        {"SELECT JSON_TYPE(j)", D::Generic, "JSON_TYPE"},
+        {"SELECT TO_JSON(s)", D::Generic, "TO_JSON"},
+        {"SELECT LIST(i)", D::DuckDb, "LIST"},
+    };
+    check_lacked(lacked, target);
+  }
+  const Lacked doris[] = {
+      {"SELECT NEXT_DAY(d, 'MO')", D::Generic, "NEXT_DAY"},
+      {"SELECT MAP_FROM_ARRAYS(arr, arr)", D::Generic, "MAP_FROM_ARRAYS"},
+      {"SELECT JSON_KEYS(j)", D::Generic, "JSON_KEYS"},
+  };
+  check_lacked(doris, D::Doris);
+  const Lacked starrocks[] = {
+      {"SELECT BIT_AND(i)", D::Generic, "BITWISE_AND_AGG"},
+      {"SELECT INITCAP(s)", D::Generic, "INITCAP"},
+      {"SELECT ARRAY_PREPEND(arr, 1)", D::Generic, "ARRAY_PREPEND"},
+      {"SELECT ARRAY_EXCEPT(arr, arr)", D::Generic, "ARRAY_EXCEPT"},
+      {"SELECT ARRAY_UNION(arr, arr)", D::Generic, "ARRAY_UNION"},
+      {"SELECT MAP_CONTAINS_KEY(m, 'a')", D::Generic, "MAP_CONTAINS_KEY"},
+      {"SELECT JSON_OBJECTAGG(s, i)", D::MySql, "JSONOBJECT_AGG"},
+      {"SELECT SHA1(s)", D::Generic, "SHA1"},
+  };
+  check_lacked(starrocks, D::StarRocks);
 }
 
 // SingleStore: node rules, then the call table and the calls it builds from others.

@@ -71,8 +71,9 @@ TEST(PostgresRuleInventory, TransformNodes) {
        D::Postgres, "SELECT DATE_TRUNC('month', ts), DATE_TRUNC('week', ts)"},
       {"SELECT LOGICAL_AND(x), LOGICAL_OR(x), COUNTIF(x)", D::BigQuery, D::Postgres,
        "SELECT BOOL_AND(x), BOOL_OR(x), SUM(CASE WHEN x THEN 1 ELSE 0 END)"},
+      // MySQL's VARIANCE is the population variance.
       {"SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x), VAR_POP(x), VARIANCE(x)", D::MySql, D::Postgres,
-       "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x), VAR_POP(x), VAR_SAMP(x)"},
+       "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x), VAR_POP(x), VAR_POP(x)"},
       {"SELECT JSON_OBJECTAGG(k, v), JSON_ARRAYAGG(x)", D::MySql, D::Postgres,
        "SELECT JSON_OBJECT_AGG(k, v), JSON_AGG(x)"},
       {"SELECT ARRAY_CONCAT(a, b), ARRAY_CONCAT(a, b, c)", D::BigQuery, D::Postgres,

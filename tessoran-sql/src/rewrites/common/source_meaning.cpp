@@ -14,6 +14,7 @@
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/source_calls.h"
 #include "rewrites/common/source_meanings.h"
+#include "rewrites/common/typed_calls.h"
 #include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
@@ -135,6 +136,7 @@ class SemanticRules {
 }  // namespace
 
 Result<void> keep_source_meaning(Expression& statement, DialectType read, DialectType write) {
+  read_spread_as_population(statement, read);
   if (read == write) return {};
   const SemanticRules semantics(read, write);
   const std::unique_ptr<CallMeanings> calls = CallMeanings::between(read, write);

@@ -20,7 +20,8 @@ namespace tessoran::rewrites {
 // unsupported error where a form has no counterpart with the source's meaning (a truncating
 // division of operands of unknown type for a target whose data refuses it: MySQL). The same
 // dialect leaves the statement as it is, and a dialect of unknown NULL order or division on
-// either side leaves those as written.
+// either side leaves those as written. STDDEV and VARIANCE of a reader where they are the
+// population ones are made those in any case, the same dialect included.
 Result<void> keep_source_meaning(ast::Expression& statement, DialectType read, DialectType write);
 
 }  // namespace tessoran::rewrites

@@ -10,6 +10,7 @@
 
 #include "generator/kind_names.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -64,7 +65,8 @@ enum class IsoWeekday : std::uint8_t { Extract, WeekdayPlusOne, FromSundayZero }
 constexpr std::pair<D, IsoWeekday> kIsoWeekdays[] = {
     {D::Postgres, IsoWeekday::Extract},      {D::MySql, IsoWeekday::WeekdayPlusOne},
     {D::Spark, IsoWeekday::WeekdayPlusOne},  {D::Databricks, IsoWeekday::WeekdayPlusOne},
-    {D::Sqlite, IsoWeekday::FromSundayZero},
+    {D::Sqlite, IsoWeekday::FromSundayZero}, {D::TiDb, IsoWeekday::WeekdayPlusOne},
+    {D::Doris, IsoWeekday::WeekdayPlusOne},  {D::SingleStore, IsoWeekday::WeekdayPlusOne},
 };
 
 // Targets whose only weekday call is the ISO one: DAYOFWEEK (Sunday 1) as ISO % 7 + 1.
@@ -72,7 +74,8 @@ constexpr D kIsoWeekdayOnly[] = {D::Trino, D::Presto, D::Athena, D::Dune};
 
 // Targets without approximate distinct counts, which count exactly instead.
 constexpr D kExactCounts[] = {D::Postgres, D::Sqlite,      D::MySql,       D::Hive,
-                              D::Teradata, D::CockroachDb, D::Materialize, D::RisingWave};
+                              D::Teradata, D::CockroachDb, D::Materialize, D::RisingWave,
+                              D::Tableau,  D::Solr};
 
 // Targets without CONTAINS, which find the text with a position call: > 0 where found.
 struct PositionCall {
@@ -83,9 +86,13 @@ struct PositionCall {
 constexpr PositionCall kContainsBy[] = {
     {D::Hive, "LOCATE", true}, {D::Exasol, "INSTR", false}, {D::Teradata, "INSTR", false}};
 
-// Targets whose STDDEV and VARIANCE are the population ones (Hive) or absent: the sample ones by
-// their own names.
-constexpr D kSampleByName[] = {D::Hive, D::Teradata};
+// Targets whose STDDEV and VARIANCE are the population ones (Hive, the MySQL-compatible ones) or
+// absent: the sample ones by their own names.
+constexpr D kSampleByName[] = {D::Hive,  D::Teradata,  D::MySql,      D::TiDb,
+                               D::Doris, D::StarRocks, D::SingleStore};
+// Readers whose STDDEV and VARIANCE are the population ones.
+constexpr D kPopulationSpread[] = {D::Hive,  D::MySql,     D::TiDb,
+                                   D::Doris, D::StarRocks, D::SingleStore};
 
 // Targets without ANY_VALUE, which take the greatest value: one of the group's values too.
 constexpr D kAnyValueAsMax[] = {D::Teradata, D::Exasol, D::Hive, D::TSql};
@@ -132,8 +139,9 @@ const Lacked kLacked[] = {
                  Kind::JsonKeys, Kind::ToJson, Kind::Nvl2, Kind::ToNumber, Kind::CharFunc}},
     {D::MySql, {Kind::Median, Kind::Mode, Kind::ArrayConcatAgg, Kind::Overlay, Kind::Initcap,
                 Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
-                Kind::Epoch, Kind::EpochMs, Kind::MonthsBetween,
-                Kind::NextDay, Kind::ToJson, Kind::Typeof, Kind::ToNumber}},
+                Kind::Epoch, Kind::EpochMs, Kind::AddMonths, Kind::MonthsBetween,
+                Kind::NextDay, Kind::ToJson, Kind::Typeof, Kind::ToNumber, Kind::JsonQuery,
+                Kind::JSONExists}},
     {D::Snowflake, {Kind::Overlay, Kind::Normalize, Kind::Epoch, Kind::EpochMs,
                     Kind::ArrayPosition, Kind::ElementAt, Kind::MapFromArrays,
                     Kind::MapFromEntries, Kind::ExplodeOuter, Kind::JsonArray, Kind::JsonArrayAgg,
@@ -184,11 +192,16 @@ const Lacked kLacked[] = {
                    Kind::JsonKeys, Kind::ToJson, Kind::Typeof, Kind::JSONArrayAgg,
                    Kind::JSONObjectAgg}},
     {D::Materialize, {Kind::DateDiff}},
+    {D::Tableau, {Kind::DateDiff}},
     {D::TiDb, {Kind::Median, Kind::Mode, Kind::Initcap, Kind::StartsWith, Kind::EndsWith,
                Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ToJson, Kind::JsonValue}},
     {D::SingleStore, {Kind::Mode, Kind::StartsWith, Kind::EndsWith, Kind::JsonValue,
                       Kind::JsonExtractScalar, Kind::JSONArray, Kind::JsonObject,
                       Kind::JSONArrayAgg, Kind::JSONObjectAgg}},
+    {D::Doris, {Kind::NextDay, Kind::MapFromArrays, Kind::JsonKeys}},
+    {D::StarRocks, {Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::Initcap,
+                    Kind::ArrayPrepend, Kind::ArrayExcept, Kind::ArrayUnion,
+                    Kind::MapContainsKey}},
 };
 
 // Typed calls a family of targets lacks alike.
@@ -219,6 +232,22 @@ constexpr Kind kMySqlFamilyLacks[] = {Kind::ArrayConcatAgg, Kind::Overlay,  Kind
                                       Kind::ToNumber};
 // Those of them without PostgreSQL's aggregates of JSON values.
 constexpr Kind kJsonbOnlyLacks[] = {Kind::JSONArrayAgg, Kind::JSONObjectAgg};
+// The MySQL-compatible targets with arrays and maps: the calls neither of them has (Doris's
+// ARRAY_COMPACT drops repeated neighbours, not NULLs, and its JSON_TYPE takes a path).
+constexpr Kind kDorisStarRocksLacks[] = {
+    Kind::Median,        Kind::Mode,           Kind::NthValue,  Kind::MonthsBetween,
+    Kind::ArrayCompact,  Kind::Explode,        Kind::ExplodeOuter, Kind::MapFromEntries,
+    Kind::JsonValue,     Kind::JsonType,       Kind::ToJson};
+// Tableau's calculations and Solr's SQL: no ordered or bitwise aggregation, no aggregation into
+// text, and none of the calendar, conversion, JSON and digest calls of the larger engines.
+constexpr Kind kTableauSolrLacks[] = {
+    Kind::Mode,          Kind::AnyValue,      Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+    Kind::BitwiseXorAgg, Kind::StringAgg,     Kind::ListAgg,       Kind::GroupConcat,
+    Kind::CountIf,       Kind::NthValue,      Kind::Overlay,       Kind::Initcap,
+    Kind::DayOfWeek,     Kind::DayOfYear,     Kind::LastDay,       Kind::AddMonths,
+    Kind::MonthsBetween, Kind::NextDay,       Kind::UnixToTime,    Kind::Nvl2,
+    Kind::ToNumber,      Kind::Typeof,        Kind::ToJson,        Kind::ParseJson,
+    Kind::JsonExtract,   Kind::JsonExtractScalar, Kind::Repeat,    Kind::SHA2};
 struct FamilyLacks {
   std::span<const Kind> kinds;
   std::initializer_list<D> targets;
@@ -228,10 +257,12 @@ const FamilyLacks kFamilyLacks[] = {
     {kStandardJsonCalls,
      {D::Spark, D::Databricks, D::Redshift, D::CockroachDb, D::Materialize, D::RisingWave}},
     {kPostgresLikeLacks, {D::CockroachDb, D::Materialize, D::RisingWave}},
-    {kJsonbOnlyLacks, {D::Materialize, D::RisingWave}},
+    {kJsonbOnlyLacks, {D::Materialize, D::RisingWave, D::StarRocks}},
+    {kDorisStarRocksLacks, {D::Doris, D::StarRocks}},
     {kMySqlFamilyLacks, {D::TiDb, D::Doris, D::StarRocks, D::SingleStore}},
     {kSmallEngineLacks, {D::Dremio, D::Drill, D::Druid, D::Tableau, D::Solr, D::DataFusion}},
     {kStandardJsonCalls, {D::Dremio, D::Drill, D::Tableau, D::Solr, D::DataFusion}},
+    {kTableauSolrLacks, {D::Tableau, D::Solr}},
 };
 // clang-format on
 
@@ -246,7 +277,8 @@ const LackedCalls kLackedCalls[] = {
     {D::Sqlite,
      {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "MD5",
       "REPEAT", "SHA1", "SHA2"}},
-    {D::MySql, {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::MySql,
+     {"ARRAY_TO_STRING", "CHR", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
     {D::Snowflake, {"ELEMENT_AT"}},
     {D::ClickHouse, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST"}},
     {D::Hive, {"ELEMENT_AT", "LIST"}},
@@ -263,13 +295,22 @@ const LackedCalls kLackedCalls[] = {
     {D::Materialize,
      {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "SHA2", "DATEDIFF"}},
     {D::RisingWave, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "SHA2"}},
-    {D::TiDb, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
-    {D::SingleStore, {"COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::TiDb,
+     {"ARRAY_TO_STRING", "CHR", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::SingleStore,
+     {"ARRAY_TO_STRING", "CHR", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP"}},
+    {D::Doris, {"LIST"}},
+    {D::StarRocks, {"LIST", "SHA1"}},
     {D::Dremio, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
     {D::Drill, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
     {D::Druid, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
-    {D::Tableau, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
-    {D::Solr, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
+    // Tableau's DATEDIFF takes the unit first and the start before the end.
+    {D::Tableau,
+     {"ARRAY_TO_STRING", "DATEDIFF", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT",
+      "SHA1", "SHA2"}},
+    {D::Solr,
+     {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1",
+      "SHA2"}},
     {D::DataFusion, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
 };
 
@@ -289,13 +330,13 @@ struct OnlyIn {
 };
 const OnlyIn kOnlyIn[] = {
     {Kind::DayOfWeekIso,
-     {D::Generic, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::Athena, D::Dune}},
+     {D::Generic, D::Snowflake, D::DuckDb, D::Trino, D::Presto, D::Athena, D::Dune, D::StarRocks}},
 };
 
 // Targets without arrays or maps lack every call over them.
-constexpr D kWithoutArrays[] = {D::Sqlite,   D::MySql, D::TSql,       D::Exasol,
-                                D::Redshift, D::TiDb,  D::SingleStore};
-constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol};
+constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql,       D::TSql,    D::Exasol, D::Redshift,
+                                D::TiDb,   D::SingleStore, D::Tableau, D::Solr};
+constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol, D::Tableau, D::Solr};
 
 // Fabric writes through T-SQL's rules: it has and lacks the calls T-SQL has and lacks.
 constexpr D rules_of(D target) { return target == D::Fabric ? D::TSql : target; }
@@ -443,6 +484,17 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
                                .filter = std::move(agg.filter)});
   }
   return std::nullopt;
+}
+
+void read_spread_as_population(Expression& statement, DialectType read) {
+  if (std::find(std::begin(kPopulationSpread), std::end(kPopulationSpread), read) ==
+      std::end(kPopulationSpread))
+    return;
+  visit_nodes(statement, [](Expression& e) {
+    if (e.is(Kind::Stddev)) e.retag(Kind::StddevPop);
+    if (e.is(Kind::Variance)) e.retag(Kind::VarPop);
+    return true;
+  });
 }
 
 std::string_view typed_call_name(const Expression& node) {

@@ -27,6 +27,10 @@ bool call_rules_left_alone(const ast::Expression& result, std::string_view name)
 // approximate distinct count as the exact one. Null for any other node or target.
 ast::OptExpr typed_call_stand_in(ast::Expression& node, DialectType target);
 
+// STDDEV and VARIANCE read in a dialect where they are the population ones, as those: the nodes
+// the parser builds stand for the sample ones.
+void read_spread_as_population(ast::Expression& statement, DialectType read);
+
 // The unsupported error for a typed call `target` has no counterpart of; null for any other node.
 std::optional<SqlError> typed_call_lacked(const ast::Expression& node, DialectType target);
 

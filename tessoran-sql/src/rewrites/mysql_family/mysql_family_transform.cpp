@@ -2,6 +2,9 @@
 // table and node rules. Unlike the MySQL transform they leave casts and types alone.
 #include "rewrites/mysql_family/mysql_family_transform.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "parser/try.h"
@@ -54,12 +57,71 @@ constexpr CallRow kDorisCalls[] = {
     {"HLL_COUNT_DISTINCT", 1, N, "APPROX_COUNT_DISTINCT"},
     {"REGEXP_LIKE", 2, N, "REGEXP"},
     {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
+    {"ARRAY_LENGTH", 1, 1, "ARRAY_SIZE"},
+    {"ARRAY_TO_STRING", 2, 3, "ARRAY_JOIN"},
+    {"CHR", 1, 1, "CHAR"},
 };
 constexpr CallRow kStarRocksCalls[] = {
-    {"FLATTEN", 1, 1, "ARRAY_FLATTEN"}, {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
-    {"ST_MAKEPOINT", 2, 2, "ST_POINT"}, {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
-    {"REGEXP_LIKE", 2, N, "REGEXP"},    {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
+    {"FLATTEN", 1, 1, "ARRAY_FLATTEN"},
+    {"COLLECT_LIST", 1, N, "ARRAY_AGG"},
+    {"ST_MAKEPOINT", 2, 2, "ST_POINT"},
+    {"ARRAY_INTERSECTION", 0, N, "ARRAY_INTERSECT"},
+    {"REGEXP_LIKE", 2, N, "REGEXP"},
+    {"ARRAYSUM", 1, 2, "ARRAY_SUM"},
+    {"ARRAY_SIZE", 1, 1, "ARRAY_LENGTH"},
+    {"ARRAY_TO_STRING", 2, 3, "ARRAY_JOIN"},
+    {"CHR", 1, 1, "CHAR"},
 };
+
+// Typed calls a target names otherwise, operands kept in order (an aggregate keeps DISTINCT and
+// its filter).
+struct KindName {
+  Kind kind;
+  std::string_view name;
+};
+constexpr KindName kTidbNames[] = {{Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"}};
+constexpr KindName kDorisNames[] = {
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
+    {Kind::BitwiseAndAgg, "GROUP_BIT_AND"},
+    {Kind::BitwiseOrAgg, "GROUP_BIT_OR"},
+    {Kind::BitwiseXorAgg, "GROUP_BIT_XOR"},
+    {Kind::ArrayAppend, "ARRAY_PUSHBACK"},
+    {Kind::ArrayPrepend, "ARRAY_PUSHFRONT"},
+    {Kind::ArrayReverse, "REVERSE"},
+    {Kind::ArrayToString, "ARRAY_JOIN"},
+    {Kind::ParseJson, "JSON_PARSE"},
+};
+constexpr KindName kStarRocksNames[] = {
+    {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
+    {Kind::ArrayReverse, "REVERSE"},
+    {Kind::ArrayToString, "ARRAY_JOIN"},
+    {Kind::DayOfWeekIso, "DAYOFWEEK_ISO"},
+};
+
+// The typed call as the call `table` names it, or null where the table has no row for its kind.
+ast::OptExpr named_typed_call(Expression& node, std::span<const KindName> table) {
+  const auto row = std::find_if(table.begin(), table.end(),
+                                [&](const KindName& r) { return r.kind == node.kind(); });
+  if (row == table.end()) return std::nullopt;
+  if (auto* f = node.try_as<ast::UnaryFunc>()) return make_call(row->name, std::move(f->this_));
+  if (auto* f = node.try_as<ast::BinaryFunc>())
+    return make_call(row->name, std::move(f->this_), std::move(f->expression));
+  if (auto* f = node.try_as<ast::ArrayJoinFunc>()) {
+    std::vector<Expression> args;
+    args.push_back(std::move(f->this_));
+    args.push_back(std::move(f->separator));
+    if (f->null_replacement) args.push_back(std::move(*f->null_replacement));
+    return make_call(row->name, std::move(args));
+  }
+  auto& agg = node.as<ast::AggFunc>();
+  std::vector<Expression> args;
+  args.push_back(std::move(agg.this_));
+  return Expression::make<Kind::AggregateFunction>(
+      ast::AggregateFunction{.name = std::string(row->name),
+                             .args = std::move(args),
+                             .distinct = agg.distinct,
+                             .filter = std::move(agg.filter)});
+}
 
 // The call rewritten by `table` (the shared rows, then the dialect's own), or as written.
 Result<Expression> rewrite_function(Expression node, const CallTable& table) {
@@ -156,8 +218,14 @@ Result<Expression> tidb_transform_expr(Expression node) {
   // TiDB has no arrays to overlap.
   if (node.is(Kind::ArrayOverlaps))
     return std::unexpected(SqlError::unsupported("the array overlap operator &&", "tidb"));
+  // Its CAST gives zero and a warning where a conversion fails, not NULL.
+  if (node.is(Kind::TryCast) || node.is(Kind::SafeCast))
+    return std::unexpected(SqlError::unsupported("TRY_CAST or SAFE_CAST", "tidb"));
   TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, true));
   if (typed) return std::move(*typed);
+  if (ast::OptExpr named =
+          mysql_family_transform::named_typed_call(node, mysql_family_transform::kTidbNames))
+    return std::move(*named);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "tidb"));
   if (done) return std::move(*done);
   static const CallTable& table =
@@ -172,6 +240,9 @@ Result<Expression> doris_transform_expr(Expression node) {
     return std::move(*out);
   TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, true));
   if (typed) return std::move(*typed);
+  if (ast::OptExpr named =
+          mysql_family_transform::named_typed_call(node, mysql_family_transform::kDorisNames))
+    return std::move(*named);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "doris"));
   if (done) return std::move(*done);
   switch (node.kind()) {
@@ -185,9 +256,15 @@ Result<Expression> doris_transform_expr(Expression node) {
       if (agg.args.empty() || upper_name(agg.name) != "HLL_COUNT_DISTINCT") return node;
       return make_call("APPROX_COUNT_DISTINCT", std::move(agg.args));
     }
-    // The readers' nodes for ARRAY_AGG and ADD_MONTHS, under Doris's names.
-    case Kind::ArrayAgg:
-      return make_call("COLLECT_LIST", std::move(node.get<Kind::ArrayAgg>().this_));
+    // The readers' nodes for ARRAY_AGG and ADD_MONTHS, under Doris's names: a distinct list is
+    // COLLECT_SET, and neither takes an order.
+    case Kind::ArrayAgg: {
+      auto& agg = node.get<Kind::ArrayAgg>();
+      if (!agg.order_by.empty() || agg.limit)
+        return std::unexpected(
+            SqlError::unsupported("an ordered aggregation into a list", "doris"));
+      return make_call(agg.distinct ? "COLLECT_SET" : "COLLECT_LIST", std::move(agg.this_));
+    }
     case Kind::AddMonths: {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("MONTHS_ADD", std::move(f.this_), std::move(f.expression));
@@ -209,6 +286,9 @@ Result<Expression> starrocks_transform_expr(Expression node) {
     return std::move(*out);
   TESSORAN_TRY(ast::OptExpr typed, mysql_family_typed_call(node, false));
   if (typed) return std::move(*typed);
+  if (ast::OptExpr named =
+          mysql_family_transform::named_typed_call(node, mysql_family_transform::kStarRocksNames))
+    return std::move(*named);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "starrocks"));
   if (done) return std::move(*done);
   switch (node.kind()) {
@@ -227,10 +307,16 @@ Result<Expression> starrocks_transform_expr(Expression node) {
     case Kind::JsonExtractScalar: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;
     case Kind::Lateral: return mysql_family_transform::name_lateral_unnest(std::move(node));
     case Kind::AggregateFunction: {
-      // COLLECT_LIST is read as an aggregate call.
+      // COLLECT_LIST and COLLECT_SET are read as aggregate calls: ARRAY_AGG, of distinct values
+      // for the set.
       auto& agg = node.get<Kind::AggregateFunction>();
-      if (agg.args.empty() || upper_name(agg.name) != "COLLECT_LIST") return node;
-      return make_call("ARRAY_AGG", std::move(agg.args));
+      if (agg.args.empty()) return node;
+      const std::string name = upper_name(agg.name);
+      if (name == "COLLECT_LIST") return make_call("ARRAY_AGG", std::move(agg.args));
+      if (name != "COLLECT_SET" || agg.args.size() != 1) return node;
+      agg.name = "ARRAY_AGG";
+      agg.distinct = true;
+      return node;
     }
     default: return node;
   }

@@ -1,6 +1,8 @@
 // Tableau: two-operand null replacement as IFNULL, string search as FIND, COUNT DISTINCT as
 // COUNTD.
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
@@ -20,10 +22,52 @@ constexpr CallRow kCalls[] = {
     {"INSTR", 2, N, "FIND"}, {"STRPOS", 2, N, "FIND"},   {"POSITION", 2, N, "FIND"},
 };
 
+// Typed calls under Tableau's names, operands kept: its deviations and variances are STDEV and
+// VAR (sample) and STDEVP and VARP (population).
+struct KindName {
+  Kind kind;
+  std::string_view name;
+};
+constexpr KindName kNames[] = {
+    {Kind::Stddev, "STDEV"},    {Kind::StddevSamp, "STDEV"},      {Kind::StddevPop, "STDEVP"},
+    {Kind::Variance, "VAR"},    {Kind::VarSamp, "VAR"},           {Kind::VarPop, "VARP"},
+    {Kind::Length, "LEN"},      {Kind::StartsWith, "STARTSWITH"}, {Kind::EndsWith, "ENDSWITH"},
+    {Kind::WeekOfYear, "WEEK"},
+};
+
+ast::OptExpr named(Expression& node) {
+  for (const KindName& row : kNames) {
+    if (row.kind != node.kind()) continue;
+    if (auto* f = node.try_as<ast::BinaryFunc>())
+      return make_call(row.name, std::move(f->this_), std::move(f->expression));
+    if (auto* f = node.try_as<ast::UnaryFunc>()) return make_call(row.name, std::move(f->this_));
+    // An aggregate: a DISTINCT or a filter has no place in Tableau's call.
+    auto& agg = node.as<ast::AggFunc>();
+    if (agg.distinct || agg.filter) return std::nullopt;
+    return make_call(row.name, std::move(agg.this_));
+  }
+  return std::nullopt;
+}
+
 }  // namespace tableau
 
 Result<Expression> tableau_transform_expr(Expression node) {
+  if (ast::OptExpr out = tableau::named(node)) return std::move(*out);
   switch (node.kind()) {
+    // IIF(test, then, else): IF is a statement there.
+    case Kind::IfFunc: {
+      auto f = std::move(node).take<ast::IfFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.condition));
+      args.push_back(std::move(f.true_value));
+      args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
+      return make_call("IIF", std::move(args));
+    }
+    case Kind::Ceil: {
+      auto& f = node.get<Kind::Ceil>();
+      if (f.decimals || f.to) return node;
+      return make_call("CEILING", std::move(f.this_));
+    }
     case Kind::Coalesce: {
       auto& items = node.get<Kind::Coalesce>().expressions;
       if (items.size() != 2) return node;
