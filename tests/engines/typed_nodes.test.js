@@ -27,16 +27,14 @@ const TABLES = {
 
 // Statements an engine cannot run as written, with the reason: {engine: {statement: reason}}.
 const PG16 = 'written for PostgreSQL 16 or later; the test server is older';
+const PG17 = 'written for PostgreSQL 17 or later; the test server is older';
 const KNOWN = {
-  duckdb: {
-    'SELECT MAP_FROM_ENTRIES(arr) FROM t': 'the fixture\'s arr holds integers, not key-value pairs; '
-      + 'DuckDB checks the argument type',
-  },
+  duckdb: {},
   postgres: {
     'SELECT ANY_VALUE(s) FROM t': PG16,
-    "SELECT JSON_QUERY(j, '$.a') FROM t": PG16,
-    "SELECT JSON_VALUE(j, '$.a') FROM t": PG16,
-    "SELECT JSON_EXISTS(j, '$.a') FROM t": PG16,
+    "SELECT JSON_QUERY(j, '$.a') FROM t": PG17,
+    "SELECT JSON_VALUE(j, '$.a') FROM t": PG17,
+    "SELECT JSON_EXISTS(j, '$.a') FROM t": PG17,
     'SELECT JSON_ARRAY(i, s) FROM t': PG16,
     "SELECT JSON_OBJECT('a', i) FROM t": PG16,
     'SELECT JSON_ARRAYAGG(i) FROM t': PG16,
