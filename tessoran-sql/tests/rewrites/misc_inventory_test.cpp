@@ -36,6 +36,41 @@ TEST(TeradataRuleInventory, CallsAndNodes) {
   check_all(cases);
 }
 
+// Typed calls in Teradata's terms, or refused where it has no counterpart.
+TEST(TeradataRuleInventory, TypedCalls) {
+  const Case cases[] = {
+      // ATAN2(x, y) there is the angle of the point (x, y); PI is no function there.
+      {"SELECT ATAN2(y, x), ATAN(y, x), PI(), MOD(i, 3)", D::Generic, D::Teradata,
+       "SELECT ATAN2(x, y), ATAN2(x, y), ACOS(-1), i MOD 3"},
+      {"SELECT RANDOM(1, 6)", D::Teradata, D::Teradata, "SELECT RANDOM(1, 6)"},
+  };
+  check_all(cases);
+  // Its RANDOM needs bounds and gives a whole number; no NTH_VALUE; JSON through its own methods.
+  const Lacked lacked[] = {
+      {"SELECT RAND()", D::Generic, "RANDOM without bounds"},
+      {"SELECT RANDOM()", D::Postgres, "RANDOM without bounds"},
+      {"SELECT NTH_VALUE(i, 2) OVER (ORDER BY i)", D::Generic, "NTH_VALUE"},
+      {"SELECT JSON_VALUE(j, '$.a')", D::Generic, "JSON_VALUE"},
+      {"SELECT JSON_QUERY(j, '$.a')", D::Generic, "JSON_QUERY"},
+      {"SELECT PARSE_JSON(s)", D::Snowflake, "PARSE_JSON"},
+  };
+  check_lacked(lacked, D::Teradata);
+}
+
+// Typed calls in Exasol's terms, or refused.
+TEST(ExasolRuleInventory, TypedCalls) {
+  const Case cases[] = {
+      {"SELECT QUARTER(d)", D::Generic, D::Exasol, "SELECT CEIL(MONTH(d) / 3)"},
+  };
+  check_all(cases);
+  const Lacked lacked[] = {
+      {"SELECT MODE(i)", D::Generic, "MODE"},
+      {"SELECT NEXT_DAY(d, 'MO')", D::Generic, "NEXT_DAY"},
+      {"SELECT TRY_CAST(s AS INT)", D::Generic, "TRY_CAST"},
+  };
+  check_lacked(lacked, D::Exasol);
+}
+
 TEST(ExasolRuleInventory, Calls) {
   const Case cases[] = {
       {"SELECT SHA(x), SHA512(x), SHA256(x)", D::Generic, D::Exasol,

@@ -419,11 +419,19 @@ TEST(HiveRuleInventory, TypedCallsInHiveTerms) {
        "SELECT MAP_KEYS(m), MAP_VALUES(m)"},
       {"SELECT TO_TIMESTAMP(i)", D::DuckDb, D::Hive, "SELECT CAST(FROM_UNIXTIME(i) AS TIMESTAMP)"},
       {"SELECT PARSE_JSON(s, 'd')", D::Snowflake, D::Hive, "SELECT s"},
+      // MOD is the % operator; TRIM, LTRIM and RTRIM strip blanks only; ARRAY_JOIN is Hive 4's.
+      {"SELECT MOD(i, 3), TRIM(LEADING FROM s), TRIM(TRAILING FROM s), TRIM(s)", D::Generic,
+       D::Hive, "SELECT i % 3, LTRIM(s), RTRIM(s), TRIM(s)"},
+      {"SELECT ARRAY_TO_STRING(arr, ','), NVL2(a, b, c)", D::Generic, D::Hive,
+       "SELECT ARRAY_JOIN(arr, ','), CASE WHEN a IS NOT NULL THEN b ELSE c END"},
   };
   check_all(cases);
   const Refusal refused[] = {
       {"SELECT ARRAY_POSITION(arr, 1)", D::Generic, D::Hive,
        "Unsupported: ARRAY_POSITION is not supported in hive"},
+      {"SELECT TRIM(LEADING 'x' FROM s)", D::Generic, D::Hive,
+       "Unsupported: TRIM of given characters is not supported in hive"},
+      {"SELECT TO_JSON(s)", D::Spark, D::Hive, "Unsupported: TO_JSON is not supported in hive"},
   };
   check_all(refused);
 }
@@ -496,16 +504,17 @@ TEST(HiveRuleInventory, Calls) {
        D::Hive, "SELECT REGEXP_EXTRACT(s, 'a', 0), REGEXP_EXTRACT(s, 'a(b)', 2)"},
       // Hive has no TO_TIMESTAMP: one argument is cast.
       {"SELECT TO_TIMESTAMP(s)", D::Snowflake, D::Hive, "SELECT CAST(s AS TIMESTAMP)"},
+      // Hive has no NVL2 (and no TO_JSON, refused in HiveRuleInventory.TypedCallsInHiveTerms).
       {"SELECT MAP(1, 2), SIZE(a), NVL2(a, b, c), TRUNC(d, 'MM'), SPLIT(s, ','), ARRAY(1), "
        "LENGTH(s)",
        D::Hive, D::Hive,
-       "SELECT MAP(1, 2), SIZE(a), NVL2(a, b, c), TRUNC(d, 'MM'), SPLIT(s, ','), ARRAY(1), "
-       "LENGTH(s)"},
-      {"SELECT LOCATE('a', s), STRUCT(1), SUBSTR(s, 1), SUBSTRING(s, 1), TO_DATE(s), TO_JSON(s), "
+       "SELECT MAP(1, 2), SIZE(a), CASE WHEN a IS NOT NULL THEN b ELSE c END, TRUNC(d, 'MM'), "
+       "SPLIT(s, ','), ARRAY(1), LENGTH(s)"},
+      {"SELECT LOCATE('a', s), STRUCT(1), SUBSTR(s, 1), SUBSTRING(s, 1), TO_DATE(s), "
        "DATEDIFF(a, b)",
        D::Hive, D::Hive,
        "SELECT LOCATE('a', s), STRUCT(1), SUBSTRING(s, 1), SUBSTRING(s, 1), TO_DATE(s), "
-       "TO_JSON(s), DATEDIFF(a, b)"},
+       "DATEDIFF(a, b)"},
       {"SELECT DATE_ADD(d, 1), ADD_MONTHS(d, 1), DATE_FORMAT(d, 'yyyy'), COLLECT_SET(x), "
        "COLLECT_LIST(x)",
        D::Hive, D::Hive,

@@ -33,9 +33,8 @@ TEST(TeradataRewrites, NodesAndCalls) {
       {"SELECT CAST(a AS BYTEINT)", D::Teradata, D::Teradata, "SELECT CAST(a AS BYTEINT)"},
       {"SELECT STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), LOCATE('a', s), STRPOS(s, 'a')", D::Generic,
        D::Teradata, "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'YYYY'), INSTR(s, 'a'), INSTR(s, 'a')"},
-      {"SELECT RAND(), COUNT_IF(x), LEN(s), SUBSTR(s, 1, 2), SIZE(a)", D::Generic, D::Teradata,
-       "SELECT RANDOM(), SUM(CASE WHEN x THEN 1 ELSE 0 END), LENGTH(s), SUBSTR(s, 1, 2), "
-       "CARDINALITY(a)"},
+      {"SELECT COUNT_IF(x), LEN(s), SUBSTR(s, 1, 2), SIZE(a)", D::Generic, D::Teradata,
+       "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END), LENGTH(s), SUBSTR(s, 1, 2), CARDINALITY(a)"},
       // Teradata's power operator is the power call everywhere else.
       {"SELECT a ** 2 ** b", D::Teradata, D::Postgres, "SELECT POWER(POWER(a, 2), b)"},
       {"SELECT a ^ 2", D::Postgres, D::Teradata, "SELECT a ** 2"},

@@ -53,7 +53,7 @@ const std::vector<std::string_view> kHiveAbsent = {
     "MAP_CONTAINS_KEY", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "LIST", "JSON_QUERY", "JSON_VALUE",
     "JSON_EXISTS", "JSON_ARRAY_LENGTH", "JSON_KEYS", "JSON_TYPE", "TYPEOF", "JSON_ARRAY",
     "JSON_OBJECT", "JSON_ARRAYAGG", "JSON_OBJECTAGG", "TO_NUMBER", "IFNULL", "ARRAY_SIZE",
-    "ARRAY_LENGTH", "STARTS_WITH", "ENDS_WITH", "ARRAY_POSITION", "TO_TIMESTAMP"};
+    "ARRAY_LENGTH", "STARTS_WITH", "ENDS_WITH", "ARRAY_POSITION", "TO_TIMESTAMP", "MOD", "NVL2", "TO_JSON", "ARRAY_TO_STRING"};
 
 // Exasol: no arrays or maps, and the calls it spells otherwise.
 const std::vector<std::string_view> kExasolAbsent = {
@@ -61,7 +61,7 @@ const std::vector<std::string_view> kExasolAbsent = {
     "ARRAY_TO_STRING", "COUNT_IF", "CONTAINS", "STARTS_WITH", "ENDS_WITH", "NORMALIZE", "DAYOFWEEK",
     "DAYOFMONTH", "DAYOFYEAR", "EPOCH", "EPOCH_MS", "MAP", "LIST", "COLLECT_SET", "COLLECT_LIST",
     "JSON_EXTRACT", "JSON_EXTRACT_SCALAR", "JSON_QUERY", "JSON_EXISTS", "PARSE_JSON", "TO_JSON",
-    "JSON_KEYS", "SHA2", "MD5", "SHA1", "DATEDIFF"};
+    "JSON_KEYS", "SHA2", "MD5", "SHA1", "DATEDIFF", "MODE", "NEXT_DAY", "TRY_CAST", "QUARTER"};
 
 // Teradata: no string aggregation, maps or IF, and the calls it spells otherwise.
 const std::vector<std::string_view> kTeradataAbsent = {
@@ -70,7 +70,9 @@ const std::vector<std::string_view> kTeradataAbsent = {
     "CONTAINS", "STARTS_WITH", "ENDS_WITH", "YEAR", "QUARTER", "MONTH", "DAY", "HOUR", "MINUTE",
     "SECOND", "DAYOFWEEK", "DAYOFMONTH", "DAYOFYEAR", "WEEKOFYEAR", "WEEK_OF_YEAR", "EPOCH",
     "EPOCH_MS", "ARRAY_SIZE", "ARRAY_CONTAINS", "MAP", "LIST", "COLLECT_SET", "COLLECT_LIST",
-    "JSON_EXTRACT", "JSON_EXTRACT_SCALAR", "TO_JSON", "TYPEOF", "MD5", "SHA1", "SHA2"};
+    "JSON_EXTRACT", "JSON_EXTRACT_SCALAR", "TO_JSON", "TYPEOF", "MD5", "SHA1", "SHA2", "NTH_VALUE",
+    "PI", "RANDOM", "MOD", "JSON_QUERY", "JSON_VALUE", "JSON_EXISTS", "PARSE_JSON", "JSON_ARRAY",
+    "JSON_OBJECT", "JSON_ARRAYAGG", "JSON_OBJECTAGG"};
 // clang-format on
 
 // T-SQL and Fabric: no arrays, and the calls they spell otherwise.

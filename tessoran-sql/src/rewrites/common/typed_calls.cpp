@@ -161,7 +161,7 @@ const Lacked kLacked[] = {
                Kind::Overlay, Kind::Normalize, Kind::CharFunc, Kind::Epoch, Kind::EpochMs,
                Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse, Kind::ArrayCompact,
                Kind::ElementAt, Kind::ExplodeOuter, Kind::MapFromArrays, Kind::MapFromEntries,
-               Kind::List, Kind::JsonValue, Kind::Typeof, Kind::ToNumber}},
+               Kind::List, Kind::JsonValue, Kind::Typeof, Kind::ToNumber, Kind::ToJson}},
     {D::TSql, {Kind::ArrayToString, Kind::Median, Kind::Mode, Kind::BitwiseAndAgg,
                Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::NthValue, Kind::Overlay,
                Kind::Initcap, Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
@@ -169,11 +169,13 @@ const Lacked kLacked[] = {
                Kind::NextDay, Kind::JsonArrayLength, Kind::JsonKeys, Kind::JSONKeys,
                Kind::JsonType, Kind::JSONType, Kind::ToJson, Kind::Typeof, Kind::Nvl2,
                Kind::ToNumber, Kind::DayOfWeek}},
-    {D::Exasol, {Kind::AnyValue, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
+    // Exasol: no MODE, NEXT_DAY or TRY_CAST either.
+    {D::Exasol, {Kind::Mode, Kind::NextDay, Kind::TryCast, Kind::SafeCast, Kind::AnyValue, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg,
                  Kind::Normalize, Kind::StartsWith, Kind::EndsWith, Kind::CharFunc,
                  Kind::DayOfWeek, Kind::DayOfYear, Kind::Epoch, Kind::EpochMs,
                  Kind::UnixToTime, Kind::MapFunc, Kind::Map, Kind::JsonExtract, Kind::ToJson}},
-    {D::Teradata, {Kind::AnyValue, Kind::Repeat, Kind::Mode, Kind::Quarter, Kind::DayOfWeek,
+    // Teradata: no NTH_VALUE; JSON through its own methods and constructors only.
+    {D::Teradata, {Kind::NthValue, Kind::JsonValue, Kind::ParseJson, Kind::AnyValue, Kind::Repeat, Kind::Mode, Kind::Quarter, Kind::DayOfWeek,
                    Kind::DayOfYear, Kind::WeekOfYear, Kind::Second, Kind::ArrayAgg,
                    Kind::ArrayConcatAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
                    Kind::BitwiseXorAgg, Kind::StringAgg, Kind::ListAgg, Kind::GroupConcat,
@@ -336,7 +338,7 @@ const OnlyIn kOnlyIn[] = {
 // Targets without arrays or maps lack every call over them.
 constexpr D kWithoutArrays[] = {D::Sqlite, D::MySql,       D::TSql,    D::Exasol, D::Redshift,
                                 D::TiDb,   D::SingleStore, D::Tableau, D::Solr};
-constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol, D::Tableau, D::Solr};
+constexpr D kWithoutJsonCalls[] = {D::Hive, D::Exasol, D::Tableau, D::Solr, D::Teradata};
 
 // Fabric writes through T-SQL's rules: it has and lacks the calls T-SQL has and lacks.
 constexpr D rules_of(D target) { return target == D::Fabric ? D::TSql : target; }

@@ -185,6 +185,12 @@ Result<Expression> exasol_transform_expr(Expression node) {
     case Kind::BitwiseNot:
       return make_call("BIT_NOT", std::move(node.get<Kind::BitwiseNot>().this_));
     case Kind::WeekOfYear: return make_call("WEEK", std::move(node.as<ast::UnaryFunc>().this_));
+    // No QUARTER call there: the quarter counted from the month.
+    case Kind::Quarter:
+      return make_call(
+          "CEIL",
+          make_binary(Kind::Div, make_call("MONTH", std::move(node.as<ast::UnaryFunc>().this_)),
+                      make_number("3")));
     case Kind::Systimestamp: return make_call("SYSTIMESTAMP", std::vector<Expression>{});
     case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
     case Kind::StringAgg: {

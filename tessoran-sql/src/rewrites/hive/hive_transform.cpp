@@ -8,6 +8,7 @@
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/within_group.h"
 #include "rewrites/spark/spark_transform.h"
@@ -32,6 +33,8 @@ constexpr CallRow kCalls[] = {
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
     {"DATEPART", 0, N, "EXTRACT"},
     {"ARRAY_SIZE", 0, N, "SIZE"},
+    // Hive 4 joins an array's elements with ARRAY_JOIN.
+    {"ARRAY_TO_STRING", 2, 2, "ARRAY_JOIN"},
     {"CARDINALITY", 0, N, "SIZE"},
     {"ARRAY_LENGTH", 0, N, "SIZE"},
     {"JSON_EXTRACT", 0, N, "GET_JSON_OBJECT"},
@@ -212,6 +215,32 @@ Result<Expression> hive_transform_expr(Expression node) {
                        ast::DataType(ast::DataType::Timestamp{}));
     }
     case Kind::Random: return Expression::make<Kind::Rand>({});
+    // MOD is the % operator there.
+    case Kind::ModFunc: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
+    }
+    // Its TRIM, LTRIM and RTRIM take the text alone and strip blanks.
+    case Kind::Trim: {
+      auto& trim = node.get<Kind::Trim>();
+      if (trim.characters)
+        return std::unexpected(SqlError::unsupported("TRIM of given characters", "hive"));
+      if (trim.position == ast::TrimPosition::Both) return node;
+      return make_call(trim.position == ast::TrimPosition::Leading ? "LTRIM" : "RTRIM",
+                       std::move(trim.this_));
+    }
+    case Kind::Nvl2: {
+      TESSORAN_TRY(ast::OptExpr out, foreign_idiom_in_standard_form(node, {.nvl2 = true}));
+      if (out) return std::move(*out);
+      return node;
+    }
+    case Kind::ArrayToString: {
+      auto f = std::move(node).take<ast::ArrayJoinFunc>();
+      if (f.null_replacement)
+        return std::unexpected(
+            SqlError::unsupported("ARRAY_TO_STRING with a NULL replacement", "hive"));
+      return make_call("ARRAY_JOIN", std::move(f.this_), std::move(f.separator));
+    }
     // Hive rounds up or down to a whole number only.
     case Kind::Ceil:
     case Kind::Floor: {

@@ -157,11 +157,27 @@ Result<Expression> teradata_transform_expr(Expression node) {
           Kind::Div, Expression::make<Kind::Ln>(ast::UnaryFunc{.this_ = std::move(log.this_)}),
           Expression::make<Kind::Ln>(ast::UnaryFunc{.this_ = std::move(*log.base)})));
     }
+    // RANDOM takes its bounds there and gives a whole number between them: a fraction has no
+    // counterpart.
     case Kind::Rand: {
       const auto& rand = node.get<Kind::Rand>();
       if (rand.lower || rand.upper) return node;
-      return Expression::make<Kind::Random>({});
+      return std::unexpected(SqlError::unsupported("RANDOM without bounds", "teradata"));
     }
+    case Kind::Random:
+      return std::unexpected(SqlError::unsupported("RANDOM without bounds", "teradata"));
+    // ATAN2(x, y) there is the angle of the point (x, y): the operands of ATAN2(y, x) swapped.
+    case Kind::Atan2: {
+      auto& f = node.get<Kind::Atan2>();
+      std::swap(f.this_, f.expression);
+      return node;
+    }
+    case Kind::ModFunc: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
+    }
+    // PI is no function there; the arc cosine of -1 is pi.
+    case Kind::Pi: return make_call("ACOS", make_number("-1"));
     default: return node;
   }
 }
