@@ -29,7 +29,9 @@ TEST(ClickHouseRuleInventory, OperatorsCastsAndNodeCalls) {
       {"SELECT x GLOBAL IN (1, 2), x GLOBAL NOT IN (SELECT 1)", D::ClickHouse, D::Postgres,
        "SELECT x IN (1, 2), x NOT IN (SELECT 1)"},
       {"SELECT NOT EXISTS (SELECT 1)", D::Generic, D::ClickHouse, "SELECT NOT EXISTS(SELECT 1)"},
-      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::ClickHouse, "SELECT CAST(x AS Int64)"},
+      // Its CAST fails where SAFE_CAST gives NULL.
+      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::ClickHouse,
+       "SELECT accurateCastOrNull(x, 'Int64')"},
       {"SELECT IF(c, 1)", D::Generic, D::ClickHouse, "SELECT CASE WHEN c THEN 1 END"},
       {"SELECT ENDS_WITH(a, b)", D::Generic, D::ClickHouse, "SELECT endsWith(a, b)"},
       // A seed has no place in randCanonical.

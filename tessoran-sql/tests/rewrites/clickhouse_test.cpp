@@ -17,7 +17,7 @@ TEST(ClickHouseRewrites, OperatorsAndPredicates) {
       {"INSERT INTO t VALUES (1, (2))", D::Generic, D::ClickHouse,
        "INSERT INTO t VALUES ((1), (2))"},
       {"SELECT IF(c, 1, 0), TRY_CAST(x AS INT)", D::Generic, D::ClickHouse,
-       "SELECT CASE WHEN c THEN 1 ELSE 0 END, CAST(x AS Int32)"},
+       "SELECT CASE WHEN c THEN 1 ELSE 0 END, accurateCastOrNull(x, 'Int32')"},
       {"SELECT MAP {'a': 1, 'b': 2}", D::DuckDb, D::ClickHouse, "SELECT map('a', 1, 'b', 2)"},
       {"SELECT MAP(ARRAY['a'], ARRAY[1])", D::Trino, D::ClickHouse,
        "SELECT mapFromArrays(ARRAY['a'], ARRAY[1])"},

@@ -189,7 +189,7 @@ const std::vector<Absent>& absent_calls() {
         "ADD_MONTHS", "MONTHS_BETWEEN", "NEXT_DAY", "NVL2", "TO_NUMBER", "SHA2", "COLLECT_SET",
         "COLLECT_LIST", "REPEAT", "LOG", "DAYOFWEEK", "DATEDIFF", "TO_TIMESTAMP", "JSON_ARRAY",
         "JSON_OBJECT", "JSON_ARRAYAGG", "JSON_OBJECTAGG", "JSON_ARRAY_LENGTH", "JSON_KEYS",
-        "JSON_TYPE", "TO_JSON", "PARSE_JSON"}},
+        "JSON_TYPE", "TO_JSON", "PARSE_JSON", "TRY_CAST"}},
       // clang-format on
       {D::BigQuery, {"IFF", "NVL", "ARRAY_SIZE", "CARDINALITY", "SHA2"}},
       {D::Postgres, {"IFNULL", "NVL", "IF", "ARRAY_SIZE"}},

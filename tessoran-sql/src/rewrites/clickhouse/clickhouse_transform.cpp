@@ -12,6 +12,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/within_group.h"
+#include "tessoran/generate.h"
 
 namespace tessoran::rewrites {
 
@@ -286,8 +287,18 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
       return node;
     // IFNULL read as COALESCE is written under that name, which ClickHouse has.
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
+    // Its CAST fails where a conversion fails: accurateCastOrNull gives NULL, as TRY_CAST does,
+    // and takes the type as text.
     case Kind::TryCast:
-    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::SafeCast: {
+      auto& cast = node.as<ast::Cast>();
+      if (cast.format || cast.default_)
+        return std::unexpected(
+            SqlError::unsupported("TRY_CAST with a format or a default", "clickhouse"));
+      std::string type = generate_sql(Expression::make<Kind::DataType>(std::move(cast.to)),
+                                      DialectType::ClickHouse);
+      return make_call("accurateCastOrNull", std::move(cast.this_), make_string(std::move(type)));
+    }
     case Kind::DataType: {
       Result<ast::DataType> type =
           bit_as_boolean(std::move(node).take<ast::DataType>(), DialectType::ClickHouse);
