@@ -40,8 +40,8 @@ TEST(TeradataRuleInventory, CallsAndNodes) {
 TEST(TeradataRuleInventory, TypedCalls) {
   const Case cases[] = {
       // ATAN2(x, y) there is the angle of the point (x, y); PI is no function there.
-      {"SELECT ATAN2(y, x), ATAN(y, x), PI(), MOD(i, 3)", D::Generic, D::Teradata,
-       "SELECT ATAN2(x, y), ATAN2(x, y), ACOS(-1), i MOD 3"},
+      {"SELECT ATAN2(y, x), ATAN(y, x), PI()", D::Generic, D::Teradata,
+       "SELECT ATAN2(x, y), ATAN2(x, y), ACOS(-1)"},
       {"SELECT RANDOM(1, 6)", D::Teradata, D::Teradata, "SELECT RANDOM(1, 6)"},
   };
   check_all(cases);

@@ -176,6 +176,8 @@ TEST(MySqlFamilyRuleInventory, TypedCalls) {
         {"SELECT STDDEV(x), VARIANCE(x), STDDEV_POP(x)", D::Generic, target,
          "SELECT STDDEV_SAMP(x), VAR_SAMP(x), STDDEV_POP(x)"},
         {"SELECT STDDEV(x), VARIANCE(x)", D::MySql, target, "SELECT STDDEV_POP(x), VAR_POP(x)"},
+        {"SELECT CONTAINS(s, 'a')", D::Generic, target,
+         target == D::MySql ? "SELECT LOCATE('a', s) > 0" : "SELECT INSTR(s, 'a') > 0"},
     };
     check_all(cases);
   }

@@ -84,7 +84,9 @@ struct PositionCall {
   bool search_first;
 };
 constexpr PositionCall kContainsBy[] = {
-    {D::Hive, "LOCATE", true}, {D::Exasol, "INSTR", false}, {D::Teradata, "INSTR", false}};
+    {D::Hive, "LOCATE", true},      {D::Exasol, "INSTR", false},     {D::Teradata, "INSTR", false},
+    {D::MySql, "INSTR", false},     {D::TiDb, "INSTR", false},       {D::Doris, "INSTR", false},
+    {D::StarRocks, "INSTR", false}, {D::SingleStore, "INSTR", false}};
 
 // Targets whose STDDEV and VARIANCE are the population ones (Hive, the MySQL-compatible ones) or
 // absent: the sample ones by their own names.
@@ -138,7 +140,7 @@ const Lacked kLacked[] = {
                  Kind::NextDay, Kind::JsonQuery, Kind::JsonValue, Kind::JSONExists,
                  Kind::JsonKeys, Kind::ToJson, Kind::Nvl2, Kind::ToNumber, Kind::CharFunc}},
     {D::MySql, {Kind::Median, Kind::Mode, Kind::ArrayConcatAgg, Kind::Overlay, Kind::Initcap,
-                Kind::Normalize, Kind::Contains, Kind::StartsWith, Kind::EndsWith,
+                Kind::Normalize, Kind::StartsWith, Kind::EndsWith,
                 Kind::Epoch, Kind::EpochMs, Kind::AddMonths, Kind::MonthsBetween,
                 Kind::NextDay, Kind::ToJson, Kind::Typeof, Kind::ToNumber, Kind::JsonQuery,
                 Kind::JSONExists}},
@@ -228,10 +230,9 @@ constexpr Kind kSmallEngineLacks[] = {
     Kind::Explode,        Kind::ExplodeOuter,   Kind::MapFromArrays, Kind::MapFromEntries,
     Kind::MapContainsKey};
 // The MySQL-compatible targets, as MySQL.
-constexpr Kind kMySqlFamilyLacks[] = {Kind::ArrayConcatAgg, Kind::Overlay,  Kind::Normalize,
-                                      Kind::Contains,       Kind::Epoch,    Kind::EpochMs,
-                                      Kind::JsonQuery,      Kind::JSONExists, Kind::Typeof,
-                                      Kind::ToNumber};
+constexpr Kind kMySqlFamilyLacks[] = {
+    Kind::ArrayConcatAgg, Kind::Overlay,    Kind::Normalize, Kind::Epoch,   Kind::EpochMs,
+    Kind::JsonQuery,      Kind::JSONExists, Kind::Typeof,    Kind::ToNumber};
 // Those of them without PostgreSQL's aggregates of JSON values.
 constexpr Kind kJsonbOnlyLacks[] = {Kind::JSONArrayAgg, Kind::JSONObjectAgg};
 // The MySQL-compatible targets with arrays and maps: the calls neither of them has (Doris's
@@ -308,11 +309,11 @@ const LackedCalls kLackedCalls[] = {
     {D::Druid, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
     // Tableau's DATEDIFF takes the unit first and the start before the end.
     {D::Tableau,
-     {"ARRAY_TO_STRING", "DATEDIFF", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT",
-      "SHA1", "SHA2"}},
+     {"ARRAY_TO_STRING", "DATEDIFF", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP",
+      "MD5", "REPEAT", "SHA1", "SHA2"}},
     {D::Solr,
-     {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "LIST", "MAP", "MD5", "REPEAT", "SHA1",
-      "SHA2"}},
+     {"ARRAY_TO_STRING", "COLLECT_LIST", "COLLECT_SET", "ELEMENT_AT", "LIST", "MAP", "MD5",
+      "REPEAT", "SHA1", "SHA2"}},
     {D::DataFusion, {"COLLECT_LIST", "COLLECT_SET", "LIST"}},
 };
 

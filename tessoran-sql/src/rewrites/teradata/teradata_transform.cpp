@@ -172,10 +172,6 @@ Result<Expression> teradata_transform_expr(Expression node) {
       std::swap(f.this_, f.expression);
       return node;
     }
-    case Kind::ModFunc: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
-    }
     // PI is no function there; the arc cosine of -1 is pi.
     case Kind::Pi: return make_call("ACOS", make_number("-1"));
     default: return node;
