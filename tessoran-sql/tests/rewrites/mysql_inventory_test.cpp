@@ -213,7 +213,8 @@ TEST(MySqlFamilyRuleInventory, TypedCalls) {
       // TiDB's CAST gives zero and a warning where TRY_CAST gives NULL.
       {"SELECT TRY_CAST(x AS INT)", D::Generic, D::TiDb,
        "Unsupported: TRY_CAST or SAFE_CAST is not supported in tidb"},
-      {"SELECT STRING_AGG(s, ',' ORDER BY s), ARRAY_AGG(i ORDER BY i)", D::Postgres, D::Doris,
+      // COLLECT_LIST and COLLECT_SET take no order.
+      {"SELECT ARRAY_AGG(i ORDER BY i)", D::Postgres, D::Doris,
        "Unsupported: an ordered aggregation into a list is not supported in doris"},
       {"SELECT CHR(65)", D::Generic, D::MySql, "Unsupported: CHR is not supported in mysql"},
   };
