@@ -148,6 +148,11 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
        "SELECT CEILING(x), LEN(s), STARTSWITH(s, 'a'), ENDSWITH(s, 'a'), WEEK(d)"},
       {"SELECT IF(i > 1, 'a', 'b'), IF(i > 1, 'a'), APPROX_DISTINCT(s)", D::Generic, D::Tableau,
        "SELECT IIF(i > 1, 'a', 'b'), IIF(i > 1, 'a', NULL), COUNTD(s)"},
+      // LOG is decimal there; MOD is the % operator; MID takes substrings.
+      {"SELECT LOG(x), LOG(2, x), MOD(i, 3), SUBSTRING(s, 2, 3), SUBSTR(s, 2)", D::Generic,
+       D::Tableau, "SELECT LOG(x), LOG(x, 2), i % 3, MID(s, 2, 3), MID(s, 2)"},
+      {"SELECT TRIM(LEADING FROM s), TRIM(TRAILING FROM s), TRIM(s)", D::Generic, D::Tableau,
+       "SELECT LTRIM(s), RTRIM(s), TRIM(s)"},
   };
   check_all(cases);
   const Lacked lacked[] = {
@@ -157,6 +162,7 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
       {"SELECT ARRAY_LENGTH(arr)", D::Generic, "ARRAY_LENGTH"},
       {"SELECT JSON_EXTRACT(j, '$.a')", D::Generic, "JSON_EXTRACT"},
       {"SELECT MD5(s)", D::Generic, "MD5"},
+      {"SELECT TRIM(LEADING 'x' FROM s)", D::Generic, "TRIM of given characters"},
   };
   check_lacked(lacked, D::Tableau);
   const Case solr[] = {

@@ -505,4 +505,13 @@ Expression string_aggregation_as_listagg(Expression node) {
                                           : listagg_of<ast::StringAggFunc>(std::move(node));
 }
 
+Result<Expression> trim_of_blanks(Expression node, std::string_view dialect) {
+  auto& trim = node.get<Kind::Trim>();
+  if (trim.characters)
+    return std::unexpected(SqlError::unsupported("TRIM of given characters", std::string(dialect)));
+  if (trim.position == ast::TrimPosition::Both) return node;
+  return make_call(trim.position == ast::TrimPosition::Leading ? "LTRIM" : "RTRIM",
+                   std::move(trim.this_));
+}
+
 }  // namespace tessoran::rewrites

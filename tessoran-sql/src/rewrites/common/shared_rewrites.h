@@ -71,6 +71,10 @@ ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast:
 // (COUNT(*) counts CASE WHEN c THEN 1 END). An aggregate of several arguments keeps it.
 void filter_as_case(ast::Expression& node);
 
+// TRIM for targets whose TRIM, LTRIM and RTRIM take the text alone and strip blanks: a leading or
+// trailing trim as LTRIM or RTRIM, a TRIM of given characters the unsupported error in `dialect`.
+Result<ast::Expression> trim_of_blanks(ast::Expression node, std::string_view dialect);
+
 // The upper-case SQL word of an interval unit ("YEAR" ... "MICROSECOND").
 std::string_view interval_unit_name(ast::IntervalUnit unit);
 

@@ -221,14 +221,7 @@ Result<Expression> hive_transform_expr(Expression node) {
       return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
     }
     // Its TRIM, LTRIM and RTRIM take the text alone and strip blanks.
-    case Kind::Trim: {
-      auto& trim = node.get<Kind::Trim>();
-      if (trim.characters)
-        return std::unexpected(SqlError::unsupported("TRIM of given characters", "hive"));
-      if (trim.position == ast::TrimPosition::Both) return node;
-      return make_call(trim.position == ast::TrimPosition::Leading ? "LTRIM" : "RTRIM",
-                       std::move(trim.this_));
-    }
+    case Kind::Trim: return trim_of_blanks(std::move(node), "hive");
     case Kind::Nvl2: {
       TESSORAN_TRY(ast::OptExpr out, foreign_idiom_in_standard_form(node, {.nvl2 = true}));
       if (out) return std::move(*out);

@@ -63,6 +63,27 @@ Result<Expression> tableau_transform_expr(Expression node) {
       args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
       return make_call("IIF", std::move(args));
     }
+    // LOG(x) there is the decimal logarithm (LOG10 is no function); MOD is the % operator.
+    case Kind::Log: {
+      auto& log = node.get<Kind::Log>();
+      if (log.base) return node;
+      return make_call("LOG", std::move(log.this_));
+    }
+    case Kind::ModFunc: {
+      auto f = std::move(node).take<ast::BinaryFunc>();
+      return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
+    }
+    // MID(text, start [, length]) takes a substring.
+    case Kind::Substring: {
+      auto f = std::move(node).take<ast::SubstringFunc>();
+      std::vector<Expression> args;
+      args.push_back(std::move(f.this_));
+      args.push_back(std::move(f.start));
+      if (f.length) args.push_back(std::move(*f.length));
+      return make_call("MID", std::move(args));
+    }
+    // TRIM, LTRIM and RTRIM take the text alone and strip blanks.
+    case Kind::Trim: return trim_of_blanks(std::move(node), "tableau");
     case Kind::Ceil: {
       auto& f = node.get<Kind::Ceil>();
       if (f.decimals || f.to) return node;
