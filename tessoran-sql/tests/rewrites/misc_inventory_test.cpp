@@ -167,6 +167,8 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
   check_lacked(lacked, D::Tableau);
   const Case solr[] = {
       {"SELECT APPROX_COUNT_DISTINCT(s)", D::Generic, D::Solr, "SELECT COUNT(DISTINCT s)"},
+      {"SELECT IF(i > 1, 'a', 'b'), IIF(i > 1, 'a', 'b')", D::Generic, D::Solr,
+       "SELECT CASE WHEN i > 1 THEN 'a' ELSE 'b' END, CASE WHEN i > 1 THEN 'a' ELSE 'b' END"},
   };
   check_all(solr);
   const Lacked solr_lacked[] = {
@@ -174,6 +176,7 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
       {"SELECT NVL2(s, 'a', 'b')", D::Generic, "NVL2"},
       {"SELECT GROUP_CONCAT(s)", D::MySql, "GROUP_CONCAT"},
       {"SELECT ADD_MONTHS(d, 1)", D::Generic, "ADD_MONTHS"},
+      {"SELECT MEDIAN(x)", D::Generic, "MEDIAN"},
   };
   check_lacked(solr_lacked, D::Solr);
 }

@@ -340,7 +340,7 @@ const std::vector<Absent>& absent_calls() {
                           {"STDDEV", "STDDEV_POP", "STDDEV_SAMP", "VARIANCE", "VAR_POP", "VAR_SAMP",
                            "CEIL", "LENGTH", "STARTS_WITH", "ENDS_WITH", "WEEK_OF_YEAR", "IF",
                            "DATEDIFF", "LOG10", "MOD", "SUBSTRING", "SUBSTR"})},
-      {D::Solr, tableau_solr()},
+      {D::Solr, joined(tableau_solr(), {"MEDIAN", "IF"})},
       {D::DataFusion, joined(small_engines(), standard_json())},
       {D::Druid, small_engines()},
   };

@@ -197,6 +197,7 @@ const Lacked kLacked[] = {
                    Kind::JSONObjectAgg}},
     {D::Materialize, {Kind::DateDiff}},
     {D::Tableau, {Kind::DateDiff}},
+    {D::Solr, {Kind::Median}},
     {D::TiDb, {Kind::Median, Kind::Mode, Kind::Initcap, Kind::StartsWith, Kind::EndsWith,
                Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ToJson, Kind::JsonValue}},
     {D::SingleStore, {Kind::Mode, Kind::StartsWith, Kind::EndsWith, Kind::JsonValue,

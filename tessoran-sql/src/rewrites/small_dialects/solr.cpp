@@ -12,6 +12,8 @@ Result<ast::Expression> solr_transform_expr(ast::Expression node) {
   // Written as ||, a concatenation would read as OR there.
   if (node.is(ast::Kind::DPipe) || node.is(ast::Kind::Concat))
     return std::unexpected(SqlError::unsupported("concatenation", "solr"));
+  // IF and IIF are no functions of its SQL.
+  if (node.is(ast::Kind::IfFunc)) return if_as_case(std::move(node).take<ast::IfFunc>());
   // Its && is AND too.
   if (node.is(ast::Kind::ArrayOverlaps))
     return std::unexpected(SqlError::unsupported("the array overlap operator &&", "solr"));
