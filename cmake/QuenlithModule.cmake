@@ -12,8 +12,16 @@
 #     namespace named for the file, so that they never meet another file's of the same name);
 #   - PRECOMPILE names headers that every source of the library already includes: they are
 #     compiled once for the library instead of once per file or batch;
-#   - a test executable of three files or more precompiles the test framework's header likewise.
+#   - a test executable of three files or more precompiles the test framework's header likewise;
+#   - test executables compile without optimisation (quenlith_test_flags).
 include(UnityBuild)
+
+# Test code is assertions around calls into the libraries, which keep the build's flags: compiled
+# at -O0, a test executable costs about half as much to build, and its run time is the libraries'.
+function(quenlith_test_flags target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 function(quenlith_module target)
   cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
@@ -42,6 +50,7 @@ function(quenlith_module target)
   if(tests)
     quenlith_unity_alone(${tests})
     add_executable(${target}_tests ${tests})
+    quenlith_test_flags(${target}_tests)
     list(LENGTH tests test_count)
     if(test_count GREATER 2)
       target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h>)
