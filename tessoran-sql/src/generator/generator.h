@@ -18,6 +18,7 @@
 
 #include "ast/expression.h"
 #include "ast/fwd.h"
+#include "ast/prefetch.h"
 #include "tessoran/error.h"
 #include "tessoran/generator_config.h"
 #include "tessoran/stack_guard.h"
@@ -31,37 +32,6 @@ struct Model;
 }  // namespace ast
 
 using Status = Result<void>;
-
-// Trees are often written long after they were read, when their records have left the caches.
-// A record of several cache lines (a SELECT's spans over twenty) is asked for whole on entry, so
-// its lines arrive together instead of one wait per line as its fields are tested.
-inline constexpr std::size_t kCacheLine = 64;
-
-template <std::size_t... Line>
-[[gnu::always_inline]] inline void prefetch_lines(const char* bytes, std::index_sequence<Line...>) {
-  (__builtin_prefetch(bytes + Line * kCacheLine), ...);
-}
-
-template <class Record>
-[[gnu::always_inline]] inline void prefetch_record(const Record& record) {
-  const char* const bytes = reinterpret_cast<const char*>(&record);
-  prefetch_lines(bytes, std::make_index_sequence<(sizeof(Record) + kCacheLine - 1) / kCacheLine>{});
-  __builtin_prefetch(bytes + sizeof(Record) - 1);  // the line the record ends in
-}
-
-// A writer that is about to write several children asks for all their records at once, so that
-// the waits for them overlap instead of coming one after another as each child is written. The
-// first two lines hold the fields most writers read.
-[[gnu::always_inline]] inline void prefetch_node(const ast::Expression& e) {
-  if (const char* const bytes = static_cast<const char*>(e.raw())) {
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + kCacheLine);
-  }
-}
-
-[[gnu::always_inline]] inline void prefetch_nodes(std::span<const ast::Expression> nodes) {
-  for (const ast::Expression& e : nodes) prefetch_node(e);
-}
 
 // A kept comment (a line comment's text or a whole block comment) as the block comment every
 // writer writes: "/* text */", trimmed, with each "*/" (and, where comments nest, "/*") inside

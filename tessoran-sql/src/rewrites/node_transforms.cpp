@@ -120,15 +120,19 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
     if (!shared) return shared;
     node = std::move(*shared);
   }
+  // Most nodes are of kinds no typed-call rule reads: one look at the table passes them by.
+  const bool typed = typed_call_kind(node.kind());
+  if (typed)
+    if (ast::OptExpr stand_in = typed_call_stand_in(node, target)) node = std::move(*stand_in);
   // A plain `if`: with null-pointer checks kept (the undefined-behaviour sanitizer), comparing a
   // function's address with null is no constant expression. The optimiser folds it all the same.
-  if (ast::OptExpr stand_in = typed_call_stand_in(node, target)) node = std::move(*stand_in);
   if (kOwnTransforms[Index] == nullptr) return refuse_lacked(std::move(node), target);
   // A call read into a typed node meets the target's rules for the call as written first.
-  if (std::string_view name = typed_call_name(node); !name.empty()) {
-    Result<ast::Expression> plain = kOwnTransforms[Index](typed_call_as_plain(node, name));
-    if (!plain || !call_rules_left_alone(*plain, name)) return plain;
-  }
+  if (typed)
+    if (std::string_view name = typed_call_name(node); !name.empty()) {
+      Result<ast::Expression> plain = kOwnTransforms[Index](typed_call_as_plain(node, name));
+      if (!plain || !call_rules_left_alone(*plain, name)) return plain;
+    }
   Result<ast::Expression> own = kOwnTransforms[Index](std::move(node));
   if (!own) return own;
   return refuse_lacked(std::move(*own), target);

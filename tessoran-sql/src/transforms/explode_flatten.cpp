@@ -120,12 +120,16 @@ void add_alignment(ast::Select& select, const Expression& array, const InputName
 Result<Expression> explode_to_flatten(Expression statement) {
   auto* select = statement.try_get<Kind::Select>();
   if (!select) return statement;
+  static constexpr Kind kStepped[] = {Kind::Lateral};
+  static constexpr KindSet kSteppedKinds = kind_set(kStepped);
   std::vector<Expression> inputs;
   for (Expression& projection : select->expressions) {
     ast::OptExpr captured;
     FlattenStep step{captured};
     const TransformFn fn = std::ref(step);
-    Walker<const TransformFn> walker(fn);
+    // The step never fails: lenient lists need no backups.
+    Walker<const TransformFn> walker(fn, /*step_can_fail=*/false, /*offer_built_nodes=*/false,
+                                     kSteppedKinds.data());
     Result<Expression> rebuilt = walker.walk(std::move(projection));
     if (!rebuilt) return std::unexpected(std::move(rebuilt).error());
     projection = std::move(*rebuilt);

@@ -32,8 +32,12 @@ Result<Expression> convert_time_zone(Expression node) {
 }  // namespace
 
 Result<Expression> fabric_convert_time_zones(Expression statement) {
+  static constexpr Kind kStepped[] = {Kind::AtTimeZone};
+  static constexpr KindSet kSteppedKinds = kind_set(kStepped);
   const DialectTransformFn step = convert_time_zone;
-  Walker<const DialectTransformFn> walker(step);
+  // The step never fails: lenient lists need no backups.
+  Walker<const DialectTransformFn> walker(step, /*step_can_fail=*/false,
+                                          /*offer_built_nodes=*/false, kSteppedKinds.data());
   return walker.walk(std::move(statement));
 }
 

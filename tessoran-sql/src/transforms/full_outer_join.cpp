@@ -223,9 +223,13 @@ struct Step {
 }  // namespace
 
 Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
+  static constexpr Kind kStepped[] = {Kind::Select, Kind::Union, Kind::Intersect, Kind::Except};
+  static constexpr KindSet kSteppedKinds = kind_set(kStepped);
   Step step;
   const TransformFn fn = std::ref(step);
-  Walker<const TransformFn> walker(fn);
+  // The step never fails: lenient lists need no backups.
+  Walker<const TransformFn> walker(fn, /*step_can_fail=*/false, /*offer_built_nodes=*/false,
+                                   kSteppedKinds.data());
   return walker.walk(std::move(statement));
 }
 

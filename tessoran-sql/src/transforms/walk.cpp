@@ -159,6 +159,11 @@ Status Walker<Step>::visit_operator_chain(Expression& slot, Frame frame) {
   while (!at->empty() && is_walked_chain_op(at->kind()) &&
          (at == &slot || offers_.empty() || !already_stepped(*at))) {
     spine_.push_back(at);
+    // The right operands wait for the left ones: they are asked for on the way down.
+    if (at->is(Kind::DPipe))
+      prefetch_child(at->as<ast::DPipe>().expression);
+    else
+      prefetch_child(at->as<ast::BinaryOp>().right);
     at = &chain_left_operand(*at);
   }
   // The operators of the spine lie one level apart, the slot's at the open level.
@@ -408,6 +413,10 @@ Status Walker<Step>::table(ast::TableRef& t) {
 // QUALIFY comes last, after WITH, ORDER BY and the named windows.
 template <class Step>
 Status Walker<Step>::select(ast::Select& sel) {
+  // A SELECT's record spans many lines, most of which the walk tests.
+  prefetch_record(sel);
+  prefetch_slot(sel.expressions);
+  if (sel.from) prefetch_slot(sel.from->expressions);
   if (Status s = expression_vec(sel.expressions); !s) return s;
   if (sel.from)
     if (Status s = expression_vec(sel.from->expressions); !s) return s;
@@ -460,6 +469,7 @@ Status Walker<Step>::function_body(std::optional<ast::FunctionBody>& body) {
 
 template <class Step>
 Status Walker<Step>::expression_vec(std::vector<Expression>& items) {
+  prefetch_slot(items);
   for (Expression& item : items) {
     if (Status s = rebuild(item); !s) return s;
   }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "ast/prefetch.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
 #include "tessoran/stack_guard.h"
@@ -57,6 +58,15 @@ struct SpareWalkStacks {
 inline SpareWalkStacks& spare_walk_stacks() {
   thread_local SpareWalkStacks spare;
   return spare;
+}
+
+// The kinds a step changes, as the table a walk is given (`stepped_kinds`), indexed by kind.
+using KindSet = std::array<bool, ast::kKindCount>;
+template <std::size_t N>
+constexpr KindSet kind_set(const Kind (&kinds)[N]) {
+  KindSet set{};
+  for (Kind k : kinds) set[static_cast<std::size_t>(k)] = true;
+  return set;
 }
 
 // `Step` is called as `step(Expression) -> Result<Expression>`, one invocation at a time.
@@ -157,11 +167,29 @@ class Walker {
     return {};
   }
 
-  // Rebuilds the listed fields of the node's record, in order, up to the first error.
+  // Rebuilds the listed fields of the node's record, in order, up to the first error. The nodes
+  // they hold are asked for first, so that the waits for them overlap.
   template <class R, auto... Fields>
   Status fields(Expression& node) {
     R& record = node.as<R>();
+    (prefetch_slot(record.*Fields), ...);
     return rebuild_each(record.*Fields...);
+  }
+  // The lines of a node's record the walk reads first (a table's are far into its record).
+  static void prefetch_child(const Expression& node) {
+    prefetch_node(node);
+    if (node.is(Kind::Table)) {
+      const ast::TableRef& table = node.as<ast::TableRef>();
+      __builtin_prefetch(&table.when);
+      __builtin_prefetch(&table.changes);
+    }
+  }
+  static void prefetch_slot(const Expression& slot) { prefetch_child(slot); }
+  static void prefetch_slot(const OptExpr& slot) {
+    if (slot) prefetch_child(*slot);
+  }
+  static void prefetch_slot(const std::vector<Expression>& items) {
+    for (const Expression& item : items) prefetch_child(item);
   }
   // Early returns rather than assigning results: an assignment of `Status` is a call per field.
   template <class First, class... Rest>

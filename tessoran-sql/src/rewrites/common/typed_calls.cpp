@@ -443,8 +443,37 @@ bool counts_exactly(Kind kind, D target) {
 
 }  // namespace
 
+namespace typed_calls {
+
+// The row of plain calls `target` lacks, if any.
+const LackedCalls* lacked_calls_of(D target) {
+  static const auto& rows = *new std::array<const LackedCalls*, kDialectCount>([] {
+    std::array<const LackedCalls*, kDialectCount> out{};
+    for (const LackedCalls& row : kLackedCalls) out[static_cast<std::size_t>(row.target)] = &row;
+    return out;
+  }());
+  return rows[static_cast<std::size_t>(target)];
+}
+
+// Whether a stand-in, a route to the call rules or a refusal is written for this kind for any
+// target.
+bool any_target_reads(Kind kind) {
+  if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
+  for (const DatePart& part : kTypedDateParts)
+    if (part.kind == kind) return true;
+  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek || kind == Kind::DayOfWeekIso ||
+      kind == Kind::Contains || kind == Kind::Stddev || kind == Kind::Variance ||
+      kind == Kind::ToNumber || kind == Kind::CharFunc)
+    return true;
+  for (const KindSet& set : lacked_sets())
+    if (set[static_cast<std::size_t>(kind)]) return true;
+  return false;
+}
+
+}  // namespace typed_calls
+
 ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
-  if (node.empty()) return std::nullopt;
+  if (node.empty() || !typed_call_kind(node.kind())) return std::nullopt;
   const Kind kind = node.kind();
   // ATAN(y, x) is ATAN2 wherever ATAN takes one argument.
   if (kind == Kind::Atan2 && target != D::MySql) {
@@ -502,7 +531,7 @@ void read_spread_as_population(Expression& statement, DialectType read) {
 }
 
 std::string_view typed_call_name(const Expression& node) {
-  if (node.empty()) return {};
+  if (node.empty() || !typed_call_kind(node.kind())) return {};
   // An aggregate with parts its plain call has no place for keeps its own writer.
   if (node.is(Kind::AnyValue)) {
     const auto& agg = node.as<ast::AggFunc>();
@@ -539,16 +568,16 @@ bool call_rules_left_alone(const Expression& result, std::string_view name) {
 std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType target) {
   if (node.empty()) return std::nullopt;
   if (node.is(Kind::Function) || node.is(Kind::AggregateFunction)) {
-    for (const LackedCalls& row : kLackedCalls) {
-      if (row.target != rules_of(target)) continue;
-      const std::string& name = node.is(Kind::Function) ? node.get<Kind::Function>().name
-                                                        : node.get<Kind::AggregateFunction>().name;
-      const std::string upper = upper_name(name);
-      if (std::find(row.names.begin(), row.names.end(), upper) != row.names.end())
-        return SqlError::unsupported(upper, std::string(dialect_name(target)));
-    }
+    const LackedCalls* row = typed_calls::lacked_calls_of(rules_of(target));
+    if (row == nullptr) return std::nullopt;
+    const std::string& name = node.is(Kind::Function) ? node.get<Kind::Function>().name
+                                                      : node.get<Kind::AggregateFunction>().name;
+    const std::string upper = upper_name(name);
+    if (std::find(row->names.begin(), row->names.end(), upper) != row->names.end())
+      return SqlError::unsupported(upper, std::string(dialect_name(target)));
     return std::nullopt;
   }
+  if (!typed_call_kind(node.kind())) return std::nullopt;
   if (node.is(Kind::ToNumber) && !node.get<Kind::ToNumber>().format &&
       std::find(std::begin(kNumberFormatRequired), std::end(kNumberFormatRequired), target) !=
           std::end(kNumberFormatRequired))
@@ -565,15 +594,13 @@ std::optional<SqlError> typed_call_lacked(const Expression& node, DialectType ta
 }
 
 bool typed_call_kind(Kind kind) {
-  if (!routed_name(kind).empty() || kind == Kind::Atan2) return true;
-  for (const DatePart& part : kTypedDateParts)
-    if (part.kind == kind) return true;
-  if (counts_exactly(kind, D::Postgres) || kind == Kind::DayOfWeek || kind == Kind::ToNumber ||
-      kind == Kind::CharFunc)
-    return true;
-  for (const KindSet& set : lacked_sets())
-    if (set[static_cast<std::size_t>(kind)]) return true;
-  return false;
+  static const KindSet& kinds = *new KindSet([] {
+    KindSet out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = typed_calls::any_target_reads(static_cast<Kind>(i));
+    return out;
+  }());
+  return kinds[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace tessoran::rewrites

@@ -34,8 +34,9 @@ void read_spread_as_population(ast::Expression& statement, DialectType read);
 // The unsupported error for a typed call `target` has no counterpart of; null for any other node.
 std::optional<SqlError> typed_call_lacked(const ast::Expression& node, DialectType target);
 
-// Whether any target lacks a typed node of this kind, or has call rules for its plain form: the
-// kinds a target that names its changed kinds must be handed.
+// Whether any target lacks a typed node of this kind, writes a stand-in for it or has call rules
+// for its plain form: the kinds a target that names its changed kinds must be handed, and the
+// only ones the functions above look into (one table lookup).
 bool typed_call_kind(ast::Kind kind);
 
 }  // namespace tessoran::rewrites
