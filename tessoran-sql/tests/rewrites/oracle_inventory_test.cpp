@@ -28,6 +28,11 @@ TEST(OracleRuleInventory, Nodes) {
       {"SELECT ARRAY_AGG(x), ARRAY_AGG(DISTINCT x)", D::Postgres, D::Oracle,
        "SELECT COLLECT(x), COLLECT(DISTINCT x)"},
       {"SELECT * FROM UNNEST(arr)", D::Postgres, D::Oracle, "SELECT * FROM TABLE(arr)"},
+      // Oracle names no columns of a FROM item, nor takes AS before its name.
+      {"SELECT t.x FROM UNNEST(arr) AS t(x)", D::Postgres, D::Oracle,
+       "SELECT t.x FROM (SELECT COLUMN_VALUE AS x FROM TABLE(arr)) t"},
+      {"SELECT * FROM UNNEST(arr) AS t", D::Postgres, D::Oracle, "SELECT * FROM TABLE(arr) t"},
+      {"SELECT * FROM TABLE(arr) t", D::Oracle, D::Oracle, "SELECT * FROM TABLE(arr) t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -43,6 +48,8 @@ TEST(OracleRuleInventory, Nodes) {
        "Unsupported: ARRAY_CONTAINS is not supported in oracle"},
       {"SELECT DATE_DIFF(a, b, MONTH)", D::BigQuery, D::Oracle,
        "Unsupported: DATEDIFF by MONTH is not supported in oracle"},
+      {"SELECT * FROM UNNEST(a, b) AS t(x, y)", D::Postgres, D::Oracle,
+       "Unsupported: TABLE() with several column names is not supported in oracle"},
   };
   check_all(refused);
 }

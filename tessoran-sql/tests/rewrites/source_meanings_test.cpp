@@ -280,6 +280,30 @@ TEST(SourceMeanings, LikeBackslashEscape) {
   check_all(cases);
 }
 
+// Snowflake's RANDOM draws 64-bit integers: refused where RANDOM draws fractions, unless it only
+// seeds a draw or shuffles.
+TEST(SourceMeanings, IntegerRandom) {
+  const Case cases[] = {
+      {"SELECT a FROM t ORDER BY RANDOM()", D::Snowflake, D::Postgres,
+       "SELECT a FROM t ORDER BY RANDOM()"},
+      {"SELECT ROW_NUMBER() OVER (ORDER BY RANDOM()) FROM t", D::Snowflake, D::DuckDb,
+       "SELECT ROW_NUMBER() OVER (ORDER BY RANDOM()) FROM t"},
+      {"SELECT UNIFORM(1, 6, RANDOM())", D::Snowflake, D::DuckDb,
+       "SELECT CAST(FLOOR(1 + RANDOM() * (6 - 1 + 1)) AS BIGINT)"},
+      {"SELECT RANDOM()", D::Snowflake, D::Sqlite, "SELECT RANDOM()"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT RANDOM()", D::Snowflake, D::Postgres,
+       "Unsupported: RANDOM as a 64-bit integer is not supported in postgres"},
+      {"SELECT RANDOM(42) % 6", D::Snowflake, D::Spark,
+       "Unsupported: RANDOM as a 64-bit integer is not supported in spark"},
+      {"SELECT a FROM t ORDER BY RANDOM() + 1", D::Snowflake, D::DuckDb,
+       "Unsupported: RANDOM as a 64-bit integer is not supported in duckdb"},
+  };
+  check_all(refused);
+}
+
 // Decimal casts hold whole numbers as integers in SQLite, which `/` truncates; a quotient over
 // one is a fraction where the reader's decimals divide exactly.
 TEST(SourceMeanings, DecimalQuotients) {

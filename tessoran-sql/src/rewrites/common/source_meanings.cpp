@@ -379,7 +379,12 @@ class SourceMeaning final : public CallMeanings {
         return replacement(f.replacement);
       }
       case Kind::Select:
+        if (auto& select = node.get<Kind::Select>(); select.order_by)
+          shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
+      case Kind::WindowFunction:
+        shuffled(node.get<Kind::WindowFunction>().over.order_by);
+        return {};
       default: return {};
     }
   }
@@ -428,6 +433,7 @@ class SourceMeaning final : public CallMeanings {
   // The calls the readers keep by name.
   Result<void> call(Expression& node) {
     auto& f = node.as<ast::Function>();
+    seeded_draw(f);
     const std::string name = upper_name(f.name);
     if (name == "CONCAT") concat(f.args, node);
     if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
@@ -573,6 +579,25 @@ class SourceMeaning final : public CallMeanings {
     node = null_if_any_null(std::move(found), tested);
   }
 
+  // The calls whose last argument is a generator of random integers.
+  void seeded_draw(const ast::Function& f) {
+    if (integer_randoms_.empty() || f.args.empty()) return;
+    static constexpr std::string_view kDraws[] = {"UNIFORM", "RANDSTR", "ZIPF", "NORMAL"};
+    const std::string name = upper_name(f.name);
+    for (std::string_view draw : kDraws)
+      if (name == draw) std::erase(integer_randoms_, &f.args.back());
+  }
+
+  // ORDER BY RANDOM() shuffles the rows whatever RANDOM draws.
+  void shuffled(const std::vector<ast::Ordered>& keys) {
+    for (const ast::Ordered& key : keys) std::erase(integer_randoms_, &key.this_);
+  }
+
+  Result<void> finish() override {
+    if (integer_randoms_.empty()) return {};
+    return unsupported("RANDOM as a 64-bit integer", write_);
+  }
+
   // `#t` is the session's temporary table t, which other targets create as TEMPORARY and name
   // bare; `##t`, one all sessions see, has no counterpart.
   Result<void> temporary_name(ast::Identifier& name) {
@@ -584,8 +609,14 @@ class SourceMeaning final : public CallMeanings {
     return {};
   }
 
-  // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays.
+  // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays. The
+  // reader's 64-bit integers have no form where RANDOM draws fractions, unless they only seed a
+  // call that draws from them (UNIFORM(1, 6, RANDOM())): kept until the statement tells.
   void random(Expression& node) {
+    if (from_.random == RandomValue::Integer && to_.random == RandomValue::Fraction) {
+      integer_randoms_.push_back(&node);
+      return;
+    }
     if (from_.random != RandomValue::Fraction || to_.random != RandomValue::Integer) return;
     ast::OptExpr seed;
     if (auto* rand = node.try_get<Kind::Rand>()) {
@@ -734,7 +765,8 @@ class SourceMeaning final : public CallMeanings {
   Meanings from_;
   Meanings to_;
   bool from_clickhouse_;
-  std::vector<const ast::Cast*> whole_decimals_;  // records, whose addresses survive moves
+  std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
+  std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };
 
 }  // namespace source_meanings
