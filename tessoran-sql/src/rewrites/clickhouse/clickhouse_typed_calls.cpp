@@ -143,6 +143,11 @@ Out sha2(ast::Function& f) {
   return make_call("lower", make_call("hex", std::move(digest)));
 }
 
+Expression characters_call(Expression& node, std::string_view name) {
+  auto& f = node.as<ast::UnaryFunc>();
+  return make_call(f.original_name ? std::string_view(*f.original_name) : name, std::move(f.this_));
+}
+
 }  // namespace
 
 Out clickhouse_typed_call(Expression& node) {
@@ -173,11 +178,9 @@ Out clickhouse_typed_call(Expression& node) {
       return make_paren(
           make_binary(Kind::Mod, make_call("toDayOfWeek", std::move(f.this_)), make_number("7")));
     }
-    // Characters, as INITCAP reads them; ClickHouse's own initcap as it was read.
-    case Kind::Initcap: {
-      auto& f = node.as<ast::UnaryFunc>();
-      return make_call(f.original_name ? *f.original_name : "initcapUTF8", std::move(f.this_));
-    }
+    // Characters, as INITCAP and LENGTH read them; a call that counts bytes as it was read.
+    case Kind::Initcap: return characters_call(node, "initcapUTF8");
+    case Kind::Length: return characters_call(node, "lengthUTF8");
     // EXPLODE_OUTER gives one NULL row for an empty array, where arrayJoin gives none.
     case Kind::ExplodeOuter: {
       Expression array = std::move(node.as<ast::UnaryFunc>().this_);
