@@ -247,6 +247,9 @@ TEST(SourceMeanings, ArrayIndexes) {
        "SELECT NULLIF(ARRAY_POSITION(arr, 3), 0) FROM t"},
       {"SELECT ARRAY_POSITION(arr, 3) FROM t", D::Spark, D::Trino,
        "SELECT ARRAY_POSITION(arr, 3) FROM t"},
+      // Snowflake's ARRAY_AGG leaves NULLs out.
+      {"SELECT ARRAY_AGG(x) FILTER (WHERE y) FROM t", D::Snowflake, D::Postgres,
+       "SELECT ARRAY_AGG(x) FILTER(WHERE (y) AND x IS NOT NULL) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {

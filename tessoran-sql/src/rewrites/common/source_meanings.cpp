@@ -90,6 +90,9 @@ struct Meanings {
   DayName day_name = DayName::Unknown;
   FirstIndex first_index = FirstIndex::Unknown;
   PositionAbsent position_absent = PositionAbsent::Unknown;
+  // ARRAY_AGG leaves NULLs out (Snowflake), or keeps them and takes a FILTER (else Unknown).
+  bool array_agg_skips_nulls = false;
+  bool array_agg_keeps_nulls = false;
   bool hash_temporary_tables = false;  // `#t` names a temporary table
 };
 
@@ -116,7 +119,8 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::First,
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::One,
-              .position_absent = PositionAbsent::Null};
+              .position_absent = PositionAbsent::Null,
+              .array_agg_keeps_nulls = true};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
@@ -128,7 +132,8 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .day_name = DayName::Full,
               .first_index = FirstIndex::One,
-              .position_absent = PositionAbsent::Null};
+              .position_absent = PositionAbsent::Null,
+              .array_agg_keeps_nulls = true};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -162,7 +167,8 @@ constexpr Meanings meanings_of(D dialect) {
               .weekday = Weekday::SundayZero,
               .random = RandomValue::Integer,
               .day_name = DayName::Abbreviated,
-              .first_index = FirstIndex::Zero};
+              .first_index = FirstIndex::Zero,
+              .array_agg_skips_nulls = true};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -184,7 +190,8 @@ constexpr Meanings meanings_of(D dialect) {
               .contains = ContainsTest::ArrayMember,
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::One,
-              .position_absent = PositionAbsent::Zero};
+              .position_absent = PositionAbsent::Zero,
+              .array_agg_keeps_nulls = true};
     case D::Spark:
     case D::Databricks:
       return {.like_backslash_escape = true,
@@ -355,6 +362,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Subscript: return subscript(node.get<Kind::Subscript>());
       case Kind::Div: decimal_quotient(node.get<Kind::Div>()); return {};
       case Kind::ArrayPosition: array_position(node); return {};
+      case Kind::ArrayAgg: array_without_nulls(node.get<Kind::ArrayAgg>()); return {};
       case Kind::Table: return temporary_name(node.as<ast::TableRef>().name);
       case Kind::Insert: return temporary_name(node.as<ast::Insert>().table.name);
       case Kind::Update: return temporary_name(node.as<ast::Update>().table.name);
@@ -586,6 +594,16 @@ class SourceMeaning final : public CallMeanings {
     const std::string name = upper_name(f.name);
     for (std::string_view draw : kDraws)
       if (name == draw) std::erase(integer_randoms_, &f.args.back());
+  }
+
+  // ARRAY_AGG over the rows whose value is not NULL, for a writer whose ARRAY_AGG keeps NULLs.
+  void array_without_nulls(ast::AggFunc& agg) {
+    if (!from_.array_agg_skips_nulls || !to_.array_agg_keeps_nulls) return;
+    Expression present =
+        Expression::make<Kind::IsNull>(ast::IsNull{.this_ = agg.this_.clone(), .not_ = true});
+    agg.filter =
+        agg.filter ? make_binary(Kind::And, make_paren(std::move(*agg.filter)), std::move(present))
+                   : std::move(present);
   }
 
   // ORDER BY RANDOM() shuffles the rows whatever RANDOM draws.
