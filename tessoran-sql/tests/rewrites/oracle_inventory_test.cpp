@@ -11,6 +11,10 @@
 // - the two-operand COALESCE node: the readers give COALESCE as a plain call, which Oracle has.
 #include <gtest/gtest.h>
 
+#include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/oracle/oracle_transform.h"
+
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -48,10 +52,21 @@ TEST(OracleRuleInventory, Nodes) {
        "Unsupported: ARRAY_CONTAINS is not supported in oracle"},
       {"SELECT DATE_DIFF(a, b, MONTH)", D::BigQuery, D::Oracle,
        "Unsupported: DATEDIFF by MONTH is not supported in oracle"},
-      {"SELECT * FROM UNNEST(a, b) AS t(x, y)", D::Postgres, D::Oracle,
-       "Unsupported: TABLE() with several column names is not supported in oracle"},
   };
   check_all(refused);
+}
+
+// A collection's rows have one column in Oracle: a second name has nothing to name.
+TEST(OracleRuleInventory, CollectionWithSeveralColumnNames) {
+  ast::Alias alias{.this_ = rewrites::make_call("TABLE", rewrites::make_identifier("arr")),
+                   .alias = ast::Identifier::new_("t")};
+  alias.column_aliases.push_back(ast::Identifier::new_("x"));
+  alias.column_aliases.push_back(ast::Identifier::new_("y"));
+  auto out =
+      rewrites::oracle_transform_expr(ast::Expression::make<ast::Kind::Alias>(std::move(alias)));
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error().to_string(),
+            "Unsupported: TABLE() with several column names is not supported in oracle");
 }
 
 // The call rewrites: nodes, renames and reshaped argument lists, with their count guards.
