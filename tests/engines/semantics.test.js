@@ -29,6 +29,17 @@ const CASES = [
   { read: 'postgres', sql: 'SELECT SUM(CAST(x AS INT)) / COUNT(x) FROM n', rows: [[7]] },
   { read: 'tsql', sql: 'SELECT COUNT(*) / 2 FROM n', rows: [[1]] },
   { read: 'sqlite', sql: 'SELECT 7 / 2, 7.0 / 2', rows: [[3, 3.5]] },
+  // Spark counts subscripts from 0, DuckDB and PostgreSQL from 1.
+  {
+    read: 'spark',
+    sql: 'WITH a AS (SELECT ARRAY(10, 20, 30) AS v) SELECT v[1], v[id - 1] FROM a, n WHERE id = 3',
+    rows: [[20, 30]],
+    known: { sqlite: 'SQLite has no arrays', mariadb: 'MariaDB has no arrays' },
+  },
+  // A decimal divides exactly, though SQLite holds a whole one as an integer.
+  { read: 'postgres', sql: 'SELECT id, a / CAST(b AS DECIMAL) FROM n ORDER BY id', rows: [[1, 3.5], [2, -3.5], [3, 2.25]] },
+  // A backslash escapes in a Spark LIKE pattern; DuckDB's and SQLite's LIKE have none unless told.
+  { read: 'spark', sql: "SELECT COUNT(*) FROM n WHERE 'a%' LIKE 'a\\%' AND NOT 'ab' LIKE 'a\\%'", rows: [[3]] },
   // NULL order: small in MySQL and T-SQL, large in PostgreSQL, last both ways in DuckDB.
   { read: 'postgres', sql: 'SELECT id FROM n ORDER BY x', rows: [[3], [1], [2]] },
   { read: 'postgres', sql: 'SELECT id FROM n ORDER BY x DESC', rows: [[2], [1], [3]] },

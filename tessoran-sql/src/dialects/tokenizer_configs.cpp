@@ -129,6 +129,8 @@ TokenizerConfig hive_tokenizer_config() {
   config.identifiers.insert(U'`', U'`');
   add_self_closing_quote(config, "\"");
   config.string_escapes.push_back(U'\\');
+  // As MySQL reads them: \% and \_ keep their backslash, another unknown escape drops it.
+  config.escape_sequence_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   config.keywords.insert("DIV", T::Div);
   config.numeric_suffixes = {{"L", "BIGINT"}, {"S", "SMALLINT"}, {"Y", "TINYINT"},
                              {"D", "DOUBLE"}, {"F", "FLOAT"},    {"BD", "DECIMAL"}};

@@ -566,8 +566,8 @@ Status Generator::generate_data_type(const DataType& t) {
       write_keyword("VARIANT");
     else if (is(D::TSql))
       write_keyword("NVARCHAR(MAX)");
-    else if (t.is<DataType::JsonB>() && is_any(D::Postgres, D::Doris))
-      write_keyword("JSONB");
+    else if ((t.is<DataType::JsonB>() && is_any(D::Postgres, D::Doris)) || is(D::RisingWave))
+      write_keyword("JSONB");  // RisingWave has no JSON type
     else
       write_keyword("JSON");
   } else if (t.is<DataType::Uuid>()) {

@@ -175,6 +175,9 @@ Status TableWriter::create_table_clauses(const ast::CreateTable& c) {
     if (on_commit_rows && !deletes_rows_at_commit(g_)) on_commit_rows = {};
   }
   const bool temporary = c.temporary || session_table;
+  // Trino's, Presto's and Athena's tables all outlive the session.
+  if (temporary && g_.is_any(D::Trino, D::Presto, D::Athena, D::Dune))
+    return g_.refuse("CREATE TEMPORARY TABLE");
   if (with_first) {
     TESSORAN_GEN_TRY(g_.generate_with(*c.with_cte));
     g_.write_space();

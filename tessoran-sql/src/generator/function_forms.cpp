@@ -765,7 +765,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         write(", ");
         TESSORAN_GEN_TRY(generate_expression(*f.separator));
       }
-      if (f.order_by && !is(D::TSql)) {
+      if (f.order_by && !is_any(D::TSql, D::Fabric)) {
         write_space();
         write_keyword("ORDER BY");
         write_space();
@@ -775,7 +775,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         TESSORAN_GEN_TRY(write_keyword_clause("LIMIT", *f.limit));
       }
       write(')');
-      if (f.order_by && is(D::TSql)) {
+      if (f.order_by && is_any(D::TSql, D::Fabric)) {
         write_space();
         write_keyword("WITHIN GROUP");
         write(" (");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "ast/func1.h"
 #include "ast/ops.h"
 #include "generator/generator.h"
 #include "generator/name_writer.h"
@@ -197,9 +198,11 @@ Status Generator::generate_alias(const ast::Alias& a) {
     TESSORAN_GEN_TRY(generate_expression(a.this_));
   write_comments(a.pre_alias_comments);
   const Kind k = a.this_.kind();
+  const auto* call = a.this_.try_get<Kind::Function>();
   const bool derived = k == Kind::Select || k == Kind::Subquery || k == Kind::MatchRecognize ||
                        k == Kind::Unnest || k == Kind::Paren || k == Kind::TableFromRows ||
-                       k == Kind::JSONTable || k == Kind::XMLTable;
+                       k == Kind::JSONTable || k == Kind::XMLTable ||
+                       (call && gen::iequals(call->name, "TABLE"));
   if (is(DialectType::Oracle) && derived) {
     write_space();
   } else {

@@ -99,6 +99,7 @@ Result<ast::Expression> strpos_form(Parser&, const FunctionCall&);
 Result<ast::Expression> regexp_like_form(Parser&, const FunctionCall&);
 Result<ast::Expression> char_form(Parser&, const FunctionCall&);
 Result<ast::Expression> length_form(Parser&, const FunctionCall&);
+std::optional<std::string> byte_length_name(Parser&, const FunctionCall&);
 Result<ast::Expression> initcap_form(Parser&, const FunctionCall&);
 Result<ast::Expression> normalize_form(Parser&, const FunctionCall&);
 Result<ast::Expression> translate_form(Parser&, const FunctionCall&);

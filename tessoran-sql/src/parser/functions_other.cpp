@@ -265,6 +265,18 @@ Result<Expression> map_list_form(Parser& p, const FunctionCall& call) {
     items.push_back(std::move(query));
     return Expression::make<Kind::List>(ast::List{.expressions = std::move(items)});
   }
+  // list(DISTINCT x [ORDER BY y]): the aggregate of the distinct values.
+  if (call.kind == Kind::List && p.match_token(TT::Distinct)) {
+    ast::AggFunc agg{.distinct = true};
+    TESSORAN_TRY(agg.this_, p.parse_expression());
+    if (p.check(TT::Order) && p.check_next(TT::By)) {
+      p.current += 2;
+      TESSORAN_TRY(agg.order_by, parse_ordered_list(p));
+    }
+    TESSORAN_TRY_VOID(p.expect(TT::RParen));
+    TESSORAN_TRY(agg.filter, p.parse_filter_clause());
+    return Expression::make<Kind::ArrayAgg>(std::move(agg));
+  }
   std::vector<Expression> args;
   if (!p.check(TT::RParen)) {
     TESSORAN_TRY(args, p.parse_function_args());

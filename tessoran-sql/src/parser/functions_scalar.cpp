@@ -383,7 +383,17 @@ Result<Expression> length_form(Parser& p, const FunctionCall& call) {
     return named_call(std::string(call.upper), list_of(std::move(first), std::move(second)));
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  return unary(Kind::Length, std::move(first));
+  return unary(Kind::Length, std::move(first), byte_length_name(p, call));
+}
+
+// LENGTH counts bytes in ClickHouse and the MySQL family: the name as read, which writers keep
+// (ClickHouse's counts characters as lengthUTF8).
+std::optional<std::string> byte_length_name(Parser& p, const FunctionCall& call) {
+  using D = DialectType;
+  if (call.upper != "LENGTH") return std::nullopt;
+  for (D dialect : {D::ClickHouse, D::MySql, D::TiDb, D::SingleStore, D::Doris, D::StarRocks})
+    if (p.is_dialect(dialect)) return std::string(call.name);
+  return std::nullopt;
 }
 
 Result<Expression> initcap_form(Parser& p, const FunctionCall& call) {

@@ -119,7 +119,8 @@ TEST(DialectTokenizer, Switches) {
       {D::Generic, "'a\\nb'", "String(a\\nb)"},
       // \% keeps its backslash: a literal % in a LIKE pattern, the two characters elsewhere.
       {D::MySql, "'a\\qb' '\\%'", "String(aqb) String(\\%)"},
-      {D::Hive, "'a\\qb'", "String(a\\qb)"},
+      {D::Hive, "'a\\qb' '\\%' 'a\\_'", "String(aqb) String(\\%) String(a\\_)"},
+      {D::Spark, "'\\d' '\\%'", "String(d) String(\\%)"},
       {D::BigQuery, "'it\\'s'", "String(it's)"},
       // nested comments
       {D::Postgres, "/* a /* b */ c */ x", "Var(x)"},

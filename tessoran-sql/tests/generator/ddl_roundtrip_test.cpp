@@ -757,14 +757,12 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
 // the table holds the same rows without it (how they are stored); readers take the odd forms.
 TEST(DdlRoundTrip, ClausesWrittenOrDroppedElsewhere) {
   const std::vector<Case> cases = {
-      // Temporary tables: T-SQL's are #names; the keyword everywhere else.
+      // Temporary tables: T-SQL's are #names; the keyword elsewhere.
       {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::TSql, "CREATE TABLE #t (a INTEGER)"},
       {"CREATE TEMPORARY TABLE \"my t\" AS SELECT 1 AS a", D::Postgres, D::TSql,
        "SELECT * INTO [#my t] FROM (SELECT 1 AS a) AS temp"},
       {"CREATE TEMPORARY TABLE s.\"a]b\" (a INT)", D::Postgres, D::TSql,
        "CREATE TABLE s.[#a]]b] (a INTEGER)"},
-      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Trino,
-       "CREATE TEMPORARY TABLE t (a INTEGER)"},
       {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Exasol,
        "CREATE TEMPORARY TABLE t (a INT)"},
       // T-SQL copies a query's rows with SELECT INTO; the derived table's columns need names.
@@ -914,8 +912,11 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"CREATE TABLE t (a INT64, d DATE) CLUSTER BY a", D::BigQuery, D::Databricks},
       // MySQL's keys in ClickHouse, whose indexes skip data by a TYPE.
       {"CREATE TABLE t (a INT, KEY k (a))", D::MySql, D::ClickHouse},
-      // Teradata has no temporary views.
+      // Teradata has no temporary views; Trino, Presto and Athena no temporary tables.
       {"CREATE TEMPORARY VIEW v AS SELECT 1 AS a", D::Spark, D::Teradata},
+      {"CREATE TEMPORARY TABLE t (a INT)", D::Postgres, D::Trino},
+      {"CREATE TEMPORARY TABLE t AS SELECT 1 AS a", D::Postgres, D::Presto},
+      {"CREATE MULTISET VOLATILE TABLE t (a INT)", D::Teradata, D::Athena},
       // A file format that is no plain word would be written as other SQL.
       {"INSERT OVERWRITE DIRECTORY '/x' STORED AS `a; DROP TABLE t; --` SELECT 1", D::Hive,
        D::Hive},

@@ -115,7 +115,7 @@ TEST(BigqueryRuleInventory, Calls) {
        "SELECT LENGTH(s), LEN(s, 1), ARRAY_LENGTH(a), CEIL(x)"},
       {"SELECT NOW(3), GETDATE(), CURRENT_DATE(), CURRENT_DATE('UTC')", D::Generic, D::BigQuery,
        "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_DATE(), CURRENT_DATE('UTC')"},
-      {"SELECT RANDOM(42), RANDOM()", D::Snowflake, D::BigQuery, "SELECT RAND(), RAND()"},
+      {"SELECT RANDOM(42), RANDOM()", D::Generic, D::BigQuery, "SELECT RAND(), RAND()"},
       {"SELECT SPLIT(s), SPLIT(s, ';'), SPLIT(a, b, c)", D::Generic, D::BigQuery,
        "SELECT SPLIT(s, ','), SPLIT(s, ';'), SPLIT(a, b, c)"},
       {"SELECT SHA(x), MD5(x), md5(x), SUBSTR(s, 1, 2)", D::Generic, D::BigQuery,
@@ -245,6 +245,16 @@ TEST(BigqueryRuleInventory, TypesAndAggregates) {
        "SELECT STRING_AGG(DISTINCT x, ',' ORDER BY x)"},
   };
   check_all(cases);
+  // BigQuery has no maps, and no call for an element's position.
+  const Refusal refused[] = {
+      {"SELECT MAP_FROM_ARRAYS(a, b)", D::Spark, D::BigQuery,
+       "Unsupported: MAP_FROM_ARRAYS is not supported in bigquery"},
+      {"SELECT MAP_FROM_ENTRIES(a)", D::Trino, D::BigQuery,
+       "Unsupported: MAP_FROM_ENTRIES is not supported in bigquery"},
+      {"SELECT ARRAY_POSITION(a, 1)", D::DuckDb, D::BigQuery,
+       "Unsupported: ARRAY_POSITION is not supported in bigquery"},
+  };
+  check_all(refused);
 }
 
 }  // namespace bigquery_inventory_test

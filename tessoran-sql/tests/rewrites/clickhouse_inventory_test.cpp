@@ -56,6 +56,13 @@ TEST(ClickHouseRuleInventory, TypedCallsInClickHouseTerms) {
        "SELECT ifNull(s, 'a'), COALESCE(s, 'a'), toISOWeek(d)"},
       {"SELECT BIT_AND(i), BIT_OR(i), BIT_XOR(i), ARRAY_CONCAT_AGG(arr)", D::Generic, D::ClickHouse,
        "SELECT groupBitAnd(i), groupBitOr(i), groupBitXor(i), groupArrayArray(arr)"},
+      // ClickHouse's length counts bytes, lengthUTF8 characters; MySQL's LENGTH counts bytes.
+      {"SELECT LENGTH(s), CHAR_LENGTH(s), LEN(s)", D::Postgres, D::ClickHouse,
+       "SELECT lengthUTF8(s), lengthUTF8(s), lengthUTF8(s)"},
+      {"SELECT LENGTH(s), CHAR_LENGTH(s)", D::MySql, D::ClickHouse,
+       "SELECT LENGTH(s), lengthUTF8(s)"},
+      {"SELECT length(s), lengthUTF8(s)", D::ClickHouse, D::ClickHouse,
+       "SELECT length(s), lengthUTF8(s)"},
   };
   check_all(cases);
   // Only estimates of the most frequent value exist.

@@ -87,7 +87,9 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       {"SELECT ARRAY_CONTAINS(a, 1)", D::Generic, D::DuckDb, "SELECT ARRAY_CONTAINS(a, 1)"},
       // The aggregate keeps DuckDB's own ARRAY_AGG, STRING_AGG and ARBITRARY, which keep
       // their DISTINCT and ORDER BY (a plain list() call would lose them).
-      {"SELECT ARRAY_AGG(x)", D::Snowflake, D::DuckDb, "SELECT ARRAY_AGG(x)"},
+      // Snowflake's leaves NULLs out.
+      {"SELECT ARRAY_AGG(x)", D::Snowflake, D::DuckDb,
+       "SELECT ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL)"},
       {"SELECT ARRAY_AGG(x)", D::Generic, D::DuckDb, "SELECT ARRAY_AGG(x)"},
       {"SELECT ARRAY_CONSTRUCT(1, 2)", D::Snowflake, D::DuckDb, "SELECT LIST_VALUE(1, 2)"},
       {"SELECT STRING_AGG(x, ',')", D::Generic, D::DuckDb, "SELECT STRING_AGG(x, ',')"},
@@ -694,6 +696,17 @@ TEST(DuckdbRuleInventory, NodeTransformQueries) {
 // Types, intervals in one string, DATE_PART names and aggregates.
 TEST(DuckdbRuleInventory, TypesIntervalsDatePartsAndAggregates) {
   const Case cases[] = {
+      // DuckDB's ARRAY_AGG keeps NULLs; Snowflake's and an IGNORE NULLS leave them out. DuckDB
+      // reads no DISTINCT with WITHIN GROUP: the order goes inside.
+      {"SELECT ARRAY_AGG(x), ARRAY_AGG(DISTINCT x) WITHIN GROUP (ORDER BY x)", D::Snowflake,
+       D::DuckDb,
+       "SELECT ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), ARRAY_AGG(DISTINCT x ORDER BY x) "
+       "FILTER(WHERE x IS NOT NULL)"},
+      {"SELECT ARRAY_AGG(DISTINCT x IGNORE NULLS)", D::BigQuery, D::DuckDb,
+       "SELECT ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL)"},
+      {"SELECT LIST(DISTINCT x), list(DISTINCT x ORDER BY x DESC) FILTER (WHERE x > 1)", D::DuckDb,
+       D::DuckDb,
+       "SELECT ARRAY_AGG(DISTINCT x), ARRAY_AGG(DISTINCT x ORDER BY x DESC) FILTER(WHERE x > 1)"},
       {"SELECT CAST(a AS FLOAT)", D::Generic, D::DuckDb, "SELECT CAST(a AS REAL)"},
       {"SELECT CAST(a AS CHAR(3))", D::Generic, D::DuckDb, "SELECT CAST(a AS TEXT)"},
       {"SELECT CAST(a AS VARCHAR(100))", D::Generic, D::DuckDb, "SELECT CAST(a AS TEXT)"},

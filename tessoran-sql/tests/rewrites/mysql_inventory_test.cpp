@@ -266,10 +266,14 @@ TEST(SingleStoreRuleInventory, NodesAndCalls) {
        "SELECT COALESCE(a, b, c), LENGTH(s), LOCATE('a', s)"},
       {"SELECT LISTAGG(x, ','), STRING_AGG(x, ',')", D::Generic, D::SingleStore,
        "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')"},
-      // JSON_EXTRACT of one argument is read with the root path.
+      // JSON_EXTRACT_JSON takes a path as its keys, positions from 0; JSON_EXTRACT of one
+      // argument is read with the root path, the document itself.
       {"SELECT REGEXP_LIKE(s, 'a'), JSON_EXTRACT(j, '$.a'), JSON_EXTRACT(j)", D::Generic,
-       D::SingleStore,
-       "SELECT s RLIKE 'a', JSON_EXTRACT_JSON(j, '$.a'), JSON_EXTRACT_JSON(j, '$')"},
+       D::SingleStore, "SELECT s RLIKE 'a', JSON_EXTRACT_JSON(j, 'a'), j"},
+      {"SELECT JSON_EXTRACT(j, '$.a[0]'), JSON_EXTRACT(j, '$[1].\"b c\"'), JSON_EXTRACT(j, 'k')",
+       D::MySql, D::SingleStore,
+       "SELECT JSON_EXTRACT_JSON(j, 'a', 0), JSON_EXTRACT_JSON(j, 1, 'b c'), "
+       "JSON_EXTRACT_JSON(j, 'k')"},
       // The start of CHARINDEX is kept (LOCATE takes it).
       {"SELECT COALESCE(a, b, c), STRFTIME('%Y', d), CHARINDEX('b', s, 2)", D::Generic,
        D::SingleStore, "SELECT COALESCE(a, b, c), DATE_FORMAT(d, '%Y'), LOCATE('b', s, 2)"},
@@ -282,6 +286,13 @@ TEST(SingleStoreRuleInventory, NodesAndCalls) {
        "SELECT SUM(CASE WHEN x THEN 1 ELSE 0 END) FILTER(WHERE y)"},
   };
   check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT JSON_EXTRACT(j, '$.a[*]')", D::MySql, D::SingleStore,
+       "Unsupported: a JSON path with wildcards or filters is not supported in singlestore"},
+      {"SELECT JSON_EXTRACT(j, p)", D::MySql, D::SingleStore,
+       "Unsupported: JSON_EXTRACT with a computed path is not supported in singlestore"},
+  };
+  check_all(refused);
 }
 
 }  // namespace mysql_inventory_test

@@ -11,6 +11,10 @@
 // - the two-operand COALESCE node: the readers give COALESCE as a plain call, which Oracle has.
 #include <gtest/gtest.h>
 
+#include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/oracle/oracle_transform.h"
+
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -28,6 +32,11 @@ TEST(OracleRuleInventory, Nodes) {
       {"SELECT ARRAY_AGG(x), ARRAY_AGG(DISTINCT x)", D::Postgres, D::Oracle,
        "SELECT COLLECT(x), COLLECT(DISTINCT x)"},
       {"SELECT * FROM UNNEST(arr)", D::Postgres, D::Oracle, "SELECT * FROM TABLE(arr)"},
+      // Oracle names no columns of a FROM item, nor takes AS before its name.
+      {"SELECT t.x FROM UNNEST(arr) AS t(x)", D::Postgres, D::Oracle,
+       "SELECT t.x FROM (SELECT COLUMN_VALUE AS x FROM TABLE(arr)) t"},
+      {"SELECT * FROM UNNEST(arr) AS t", D::Postgres, D::Oracle, "SELECT * FROM TABLE(arr) t"},
+      {"SELECT * FROM TABLE(arr) t", D::Oracle, D::Oracle, "SELECT * FROM TABLE(arr) t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -45,6 +54,19 @@ TEST(OracleRuleInventory, Nodes) {
        "Unsupported: DATEDIFF by MONTH is not supported in oracle"},
   };
   check_all(refused);
+}
+
+// A collection's rows have one column in Oracle: a second name has nothing to name.
+TEST(OracleRuleInventory, CollectionWithSeveralColumnNames) {
+  ast::Alias alias{.this_ = rewrites::make_call("TABLE", rewrites::make_identifier("arr")),
+                   .alias = ast::Identifier::new_("t")};
+  alias.column_aliases.push_back(ast::Identifier::new_("x"));
+  alias.column_aliases.push_back(ast::Identifier::new_("y"));
+  auto out =
+      rewrites::oracle_transform_expr(ast::Expression::make<ast::Kind::Alias>(std::move(alias)));
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error().to_string(),
+            "Unsupported: TABLE() with several column names is not supported in oracle");
 }
 
 // The call rewrites: nodes, renames and reshaped argument lists, with their count guards.

@@ -370,6 +370,9 @@ TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
        "SELECT JSONB_EXTRACT_PATH_TEXT(j, 'a', 'b')"},
       {"SELECT COUNT_IF(x > 1) FILTER (WHERE y), RAND()", D::Generic, D::Materialize,
        "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y), RANDOM()"},
+      // RisingWave's JSON type is JSONB.
+      {"SELECT CAST(x AS JSON), CAST(y AS JSONB)", D::Postgres, D::RisingWave,
+       "SELECT CAST(x AS JSONB), CAST(y AS JSONB)"},
   };
   check_all(cases);
 }

@@ -83,7 +83,7 @@ TEST(PrestoRewrites, EveryCallRule) {
       {"SELECT TO_CHAR(d, 'yyyy-mm-dd hh24:mi:ss'), TO_CHAR(d, 'YYYY-MM-DD')", D::Snowflake,
        D::Presto, "SELECT DATE_FORMAT(d, '%Y-%m-%d %T'), DATE_FORMAT(d, '%Y-%m-%d')"},
       // A start position is searched from, not dropped.
-      {"SELECT RAND(42), LOCATE('b', s, 3), CHARINDEX('b', s), STRFTIME(d, '%Y')", D::Snowflake,
+      {"SELECT RAND(42), LOCATE('b', s, 3), CHARINDEX('b', s), STRFTIME(d, '%Y')", D::Generic,
        D::Presto,
        "SELECT RANDOM(), CASE WHEN STRPOS(SUBSTRING(s, 3), 'b') > 0 THEN STRPOS(SUBSTRING(s, 3), "
        "'b') + 3 - 1 ELSE 0 END, STRPOS(s, 'b'), DATE_FORMAT(d, '%Y')"},

@@ -237,6 +237,14 @@ TEST(SnowflakeRuleInventory, Aggregates) {
       {"SELECT LIST(i) FROM t", D::DuckDb, D::Snowflake, "SELECT ARRAY_AGG(i) FROM t"},
   };
   check_all(cases);
+  // A repeated value counts in these; Snowflake's calls take no DISTINCT.
+  const Refusal refused[] = {
+      {"SELECT BIT_XOR(DISTINCT x) FROM t", D::Postgres, D::Snowflake,
+       "Unsupported: BITXOR_AGG(DISTINCT ...) is not supported in snowflake"},
+      {"SELECT SKEWNESS(DISTINCT x) FROM t", D::Presto, D::Snowflake,
+       "Unsupported: SKEW(DISTINCT ...) is not supported in snowflake"},
+  };
+  check_all(refused);
 }
 
 // Every alias of the date-part table, through DATEADD, and the cases the table leaves alone.

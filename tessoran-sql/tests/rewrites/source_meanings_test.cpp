@@ -224,5 +224,105 @@ TEST(SourceMeanings, DatesAndSubstrings) {
   check_all(refused);
 }
 
+// Subscripts counted from 0 (Spark, Hive, Snowflake) or from 1 (DuckDB, PostgreSQL, Trino), and
+// ARRAY_POSITION's 0 or NULL for a value the array lacks.
+TEST(SourceMeanings, ArrayIndexes) {
+  const Case cases[] = {
+      {"SELECT arr[0], arr[i], m['k'], arr[0][2] FROM t", D::Spark, D::DuckDb,
+       "SELECT arr[1], arr[i + 1], m['k'], arr[1][3] FROM t"},
+      {"SELECT arr[1] FROM t", D::Hive, D::Postgres, "SELECT arr[2] FROM t"},
+      {"SELECT arr[0] FROM t", D::Databricks, D::Trino, "SELECT arr[1] FROM t"},
+      {"SELECT arr[0] FROM t", D::Snowflake, D::DuckDb, "SELECT arr[1] FROM t"},
+      {"SELECT arr[1], arr[i] FROM t", D::Trino, D::Spark, "SELECT arr[0], arr[i - 1] FROM t"},
+      {"SELECT arr[0] FROM t", D::Spark, D::Snowflake, "SELECT arr[0] FROM t"},
+      // A map's keys are its own, whatever their type.
+      {"SELECT MAP(1, 2)[1] FROM t", D::Spark, D::DuckDb, "SELECT MAP {1: 2}[1] FROM t"},
+      {"SELECT ARRAY_POSITION(arr, 3) FROM t", D::Spark, D::DuckDb,
+       "SELECT CASE WHEN arr IS NULL THEN NULL ELSE COALESCE(ARRAY_POSITION(arr, 3), 0) END FROM "
+       "t"},
+      {"SELECT ARRAY_POSITION(arr, x) FROM t", D::Trino, D::Postgres,
+       "SELECT CASE WHEN arr IS NULL OR x IS NULL THEN NULL ELSE COALESCE(ARRAY_POSITION(arr, x), "
+       "0) END FROM t"},
+      {"SELECT ARRAY_POSITION(arr, 3) FROM t", D::DuckDb, D::Spark,
+       "SELECT NULLIF(ARRAY_POSITION(arr, 3), 0) FROM t"},
+      {"SELECT ARRAY_POSITION(arr, 3) FROM t", D::Spark, D::Trino,
+       "SELECT ARRAY_POSITION(arr, 3) FROM t"},
+      // Snowflake's ARRAY_AGG leaves NULLs out.
+      {"SELECT ARRAY_AGG(x) FILTER (WHERE y) FROM t", D::Snowflake, D::Postgres,
+       "SELECT ARRAY_AGG(x) FILTER(WHERE (y) AND x IS NOT NULL) FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // NULL (or an error) in the reader, an element counted from the end in DuckDB.
+      {"SELECT arr[-1] FROM t", D::Spark, D::DuckDb,
+       "Unsupported: an array subscript before the first element is not supported in duckdb"},
+      {"SELECT arr[0] FROM t", D::Trino, D::Spark,
+       "Unsupported: an array subscript before the first element is not supported in spark"},
+  };
+  check_all(refused);
+}
+
+// A backslash in a LIKE pattern escapes where the reader's LIKE has that default escape, and
+// stands for itself where it has none; Spark and Hive strings keep the backslash of \% and \_.
+TEST(SourceMeanings, LikeBackslashEscape) {
+  const Case cases[] = {
+      {"SELECT x LIKE 'a\\%', x LIKE y, x ILIKE 'a\\_b', x LIKE 'ab' FROM t", D::Spark, D::DuckDb,
+       "SELECT x LIKE 'a\\%' ESCAPE '\\', x LIKE y ESCAPE '\\', x ILIKE 'a\\_b' ESCAPE '\\', x "
+       "LIKE 'ab' FROM t"},
+      {"SELECT x LIKE 'a\\%' FROM t", D::Hive, D::Trino, "SELECT x LIKE 'a\\%' ESCAPE '\\' FROM t"},
+      {"SELECT x LIKE 'a\\%' FROM t", D::Postgres, D::Sqlite,
+       "SELECT x LIKE 'a\\%' ESCAPE '\\' FROM t"},
+      {"SELECT x LIKE 'a\\%' FROM t", D::Spark, D::MySql, "SELECT x LIKE 'a\\\\%' FROM t"},
+      {"SELECT x LIKE 'a\\%' ESCAPE '!' FROM t", D::Spark, D::DuckDb,
+       "SELECT x LIKE 'a\\%' ESCAPE '!' FROM t"},
+      // The other way the backslash is doubled, so it stays a character of its own.
+      {"SELECT x LIKE 'a\\%', x LIKE y FROM t", D::DuckDb, D::Postgres,
+       "SELECT x LIKE 'a\\\\%', x LIKE y FROM t"},
+      {"SELECT '\\%', '\\d' FROM t", D::Spark, D::DuckDb, "SELECT '\\%', 'd' FROM t"},
+  };
+  check_all(cases);
+}
+
+// Snowflake's RANDOM draws 64-bit integers: refused where RANDOM draws fractions, unless it only
+// seeds a draw or shuffles.
+TEST(SourceMeanings, IntegerRandom) {
+  const Case cases[] = {
+      {"SELECT a FROM t ORDER BY RANDOM()", D::Snowflake, D::Postgres,
+       "SELECT a FROM t ORDER BY RANDOM()"},
+      {"SELECT ROW_NUMBER() OVER (ORDER BY RANDOM()) FROM t", D::Snowflake, D::DuckDb,
+       "SELECT ROW_NUMBER() OVER (ORDER BY RANDOM()) FROM t"},
+      {"SELECT UNIFORM(1, 6, RANDOM())", D::Snowflake, D::DuckDb,
+       "SELECT CAST(FLOOR(1 + RANDOM() * (6 - 1 + 1)) AS BIGINT)"},
+      {"SELECT RANDOM()", D::Snowflake, D::Sqlite, "SELECT RANDOM()"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT RANDOM()", D::Snowflake, D::Postgres,
+       "Unsupported: RANDOM as a 64-bit integer is not supported in postgres"},
+      {"SELECT RANDOM(42) % 6", D::Snowflake, D::Spark,
+       "Unsupported: RANDOM as a 64-bit integer is not supported in spark"},
+      {"SELECT a FROM t ORDER BY RANDOM() + 1", D::Snowflake, D::DuckDb,
+       "Unsupported: RANDOM as a 64-bit integer is not supported in duckdb"},
+  };
+  check_all(refused);
+}
+
+// Decimal casts hold whole numbers as integers in SQLite, which `/` truncates; a quotient over
+// one is a fraction where the reader's decimals divide exactly.
+TEST(SourceMeanings, DecimalQuotients) {
+  const Case cases[] = {
+      {"SELECT a / CAST(b AS DECIMAL), CAST(a AS NUMERIC) / b FROM t", D::Postgres, D::Sqlite,
+       "SELECT CAST(a AS DOUBLE) / CAST(b AS DECIMAL), CAST(a AS DOUBLE) / b FROM t"},
+      {"SELECT a / CAST(b AS DECIMAL(10, 0)) FROM t", D::MySql, D::Sqlite,
+       "SELECT CAST(a AS DOUBLE) / CAST(ROUND(b) AS BIGINT) FROM t"},
+      // ROUND gives a fraction already.
+      {"SELECT a / CAST(b AS DECIMAL(10, 2)) FROM t", D::Postgres, D::Sqlite,
+       "SELECT a / ROUND(b, 2) FROM t"},
+      {"SELECT a / CAST(ROUND(b) AS BIGINT) FROM t", D::Postgres, D::Sqlite,
+       "SELECT a / CAST(ROUND(ROUND(b), 0) AS BIGINT) FROM t"},
+  };
+  check_all(cases);
+}
+
 }  // namespace source_meanings_test
 }  // namespace tessoran::rewrites_test

@@ -71,8 +71,42 @@ TEST(TsqlRuleInventory, Json) {
        "PARSE_JSON(a, b)"},
       {"SELECT JSON_EXTRACT(j, '$.a')", D::MySql, D::TSql,
        "SELECT ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a'))"},
+      // JSON_PATH_EXISTS gives 1 or 0, T-SQL's truth values.
+      {"SELECT a FROM t WHERE JSON_EXISTS(j, '$.a.b[0]')", D::Oracle, D::TSql,
+       "SELECT a FROM t WHERE JSON_PATH_EXISTS(j, '$.a.b[0]') <> 0"},
+      {"SELECT JSON_EXISTS(j, '$.a')", D::Postgres, D::Fabric, "SELECT JSON_PATH_EXISTS(j, '$.a')"},
   };
   check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT JSON_EXISTS(j, '$.a?(@ > 1)')", D::Oracle, D::TSql,
+       "Unsupported: JSON_EXISTS with this path is not supported in tsql"},
+      // Refusals of the T-SQL rules name the target written for.
+      {"SELECT JSON_EXISTS(j, p)", D::Oracle, D::Fabric,
+       "Unsupported: JSON_EXISTS with this path is not supported in fabric"},
+  };
+  check_all(refused);
+}
+
+// STRING_AGG: an order after the call without NULLS clauses (T-SQL sorts NULLs first), and no
+// DISTINCT.
+TEST(TsqlRuleInventory, StringAggregation) {
+  const Case cases[] = {
+      {"SELECT STRING_AGG(x, ',' ORDER BY y)", D::Postgres, D::TSql,
+       "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, "
+       "y)"},
+      {"SELECT STRING_AGG(x, ',' ORDER BY y DESC)", D::MySql, D::Fabric,
+       "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y DESC)"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT STRING_AGG(DISTINCT x, ',')", D::Postgres, D::TSql,
+       "Unsupported: STRING_AGG with DISTINCT is not supported in tsql"},
+      {"SELECT LISTAGG(DISTINCT x, ',')", D::Snowflake, D::Fabric,
+       "Unsupported: STRING_AGG with DISTINCT is not supported in fabric"},
+      {"SELECT GROUP_CONCAT(DISTINCT x)", D::MySql, D::TSql,
+       "Unsupported: STRING_AGG with DISTINCT is not supported in tsql"},
+  };
+  check_all(refused);
 }
 
 // The call table and the calls that change shape.

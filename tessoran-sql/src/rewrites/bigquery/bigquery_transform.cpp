@@ -114,6 +114,13 @@ Result<Expression> bigquery_transform_expr(Expression node) {
         return regexp_substr_as_positioned_extract(std::move(call.args), DialectType::BigQuery);
       return bigquery_rewrite_function(std::move(node).take<ast::Function>());
     }
+    // BigQuery has no maps, and no call for an element's position.
+    case Kind::MapFromArrays:
+      return std::unexpected(SqlError::unsupported("MAP_FROM_ARRAYS", "bigquery"));
+    case Kind::MapFromEntries:
+      return std::unexpected(SqlError::unsupported("MAP_FROM_ENTRIES", "bigquery"));
+    case Kind::ArrayPosition:
+      return std::unexpected(SqlError::unsupported("ARRAY_POSITION", "bigquery"));
     case Kind::MethodCall:
       return bigquery_rewrite_method_call(std::move(node).take<ast::MethodCall>());
     case Kind::AggregateFunction:

@@ -5,6 +5,7 @@
 
 #include "parser/try.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
+#include "rewrites/common/json_path_keys.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -30,60 +31,12 @@ Expression case_when(Expression condition, Expression then, Expression otherwise
   return Expression::make<Kind::Case>(std::move(c));
 }
 
-// The text of a quoted key whose quote is at `at`, with `at` moved past its closing quote; null
-// when it is not closed or holds an escape.
-std::optional<std::string> quoted_key(std::string_view path, std::size_t& at) {
-  const std::size_t end = path.find(path[at], at + 1);
-  if (end == std::string_view::npos) return std::nullopt;
-  std::string key(path.substr(at + 1, end - at - 1));
-  if (key.find('\\') != std::string::npos) return std::nullopt;
-  at = end + 1;
-  return key;
-}
-
-// The keys of a `$` path (`$.a.b[0]`, `$."a b"`, `$["a b"]`) as JSONExtract* arguments: names as
-// strings, positions counted from 1. Null for wildcards, filters or any other form.
-std::optional<std::vector<Expression>> path_keys(std::string_view path) {
-  if (path.empty() || path[0] != '$') return std::nullopt;
-  std::vector<Expression> keys;
-  std::size_t i = 1;
-  auto is_quote = [&](std::size_t at) {
-    return at < path.size() && (path[at] == '"' || path[at] == '\'');
-  };
-  while (i < path.size()) {
-    const char step = path[i++];
-    std::optional<std::string> key;
-    if (step == '.' && is_quote(i)) {
-      key = quoted_key(path, i);
-    } else if (step == '.') {
-      const std::size_t start = i;
-      while (i < path.size() && (std::isalnum(static_cast<unsigned char>(path[i])) ||
-                                 path[i] == '_' || path[i] == '$'))
-        ++i;
-      if (i > start) key = std::string(path.substr(start, i - start));
-    } else if (step == '[' && is_quote(i)) {
-      key = quoted_key(path, i);
-      if (i >= path.size() || path[i++] != ']') return std::nullopt;
-    } else if (step == '[') {
-      const std::size_t start = i;
-      while (i < path.size() && std::isdigit(static_cast<unsigned char>(path[i]))) ++i;
-      if (i == start || i - start > 9 || i >= path.size() || path[i++] != ']') return std::nullopt;
-      const long long index = std::stoll(std::string(path.substr(start, i - 1 - start)));
-      keys.push_back(make_number(std::to_string(index + 1)));
-      continue;
-    }
-    if (!key) return std::nullopt;
-    keys.push_back(make_string(std::move(*key)));
-  }
-  return keys;
-}
-
 // JSON_EXTRACT: the JSON text at the path, NULL where there is none (JSONExtractRaw gives '').
 Out json_extract(ast::JsonExtractFunc& f) {
   const std::string* path = string_literal_text(f.path);
   if (!path) return ast::OptExpr{};
   // An arrow's operand that is no `$` path is one key.
-  std::optional<std::vector<Expression>> keys = path_keys(*path);
+  std::optional<std::vector<Expression>> keys = json_path_key_arguments(*path, 1);
   if (!keys && f.arrow_syntax) keys.emplace().push_back(std::move(f.path));
   if (!keys) return ast::OptExpr{};
   std::vector<Expression> args;
@@ -96,7 +49,7 @@ Out json_extract(ast::JsonExtractFunc& f) {
 // gives '').
 Out json_extract_scalar(ast::JsonExtractFunc& f) {
   const std::string* path = string_literal_text(f.path);
-  if (f.arrow_syntax || !path || !path_keys(*path)) return ast::OptExpr{};
+  if (f.arrow_syntax || !path || !json_path_key_arguments(*path, 1)) return ast::OptExpr{};
   return make_call("nullIf", make_call("JSON_VALUE", std::move(f.this_), std::move(f.path)),
                    make_string(""));
 }
@@ -143,6 +96,11 @@ Out sha2(ast::Function& f) {
   return make_call("lower", make_call("hex", std::move(digest)));
 }
 
+Expression characters_call(Expression& node, std::string_view name) {
+  auto& f = node.as<ast::UnaryFunc>();
+  return make_call(f.original_name ? std::string_view(*f.original_name) : name, std::move(f.this_));
+}
+
 }  // namespace
 
 Out clickhouse_typed_call(Expression& node) {
@@ -173,11 +131,9 @@ Out clickhouse_typed_call(Expression& node) {
       return make_paren(
           make_binary(Kind::Mod, make_call("toDayOfWeek", std::move(f.this_)), make_number("7")));
     }
-    // Characters, as INITCAP reads them; ClickHouse's own initcap as it was read.
-    case Kind::Initcap: {
-      auto& f = node.as<ast::UnaryFunc>();
-      return make_call(f.original_name ? *f.original_name : "initcapUTF8", std::move(f.this_));
-    }
+    // Characters, as INITCAP and LENGTH read them; a call that counts bytes as it was read.
+    case Kind::Initcap: return characters_call(node, "initcapUTF8");
+    case Kind::Length: return characters_call(node, "lengthUTF8");
     // EXPLODE_OUTER gives one NULL row for an empty array, where arrayJoin gives none.
     case Kind::ExplodeOuter: {
       Expression array = std::move(node.as<ast::UnaryFunc>().this_);

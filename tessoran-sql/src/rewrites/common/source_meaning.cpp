@@ -154,7 +154,7 @@ Result<void> keep_source_meaning(Expression& statement, DialectType read, Dialec
     if (calls)
       if (Result<void> done = calls->rewrite(**it); !done) return done;
   }
-  return {};
+  return calls ? calls->finish() : Result<void>{};
 }
 
 }  // namespace tessoran::rewrites

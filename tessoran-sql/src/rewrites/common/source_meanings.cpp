@@ -56,12 +56,19 @@ enum class RandomValue : std::uint8_t { Unknown, Fraction, Integer };
 // What DAYNAME(d) gives: 'Monday' or 'Mon'.
 enum class DayName : std::uint8_t { Unknown, Full, Abbreviated };
 
+// The subscript of an array's first element: arr[0] or arr[1].
+enum class FirstIndex : std::uint8_t { Unknown, Zero, One };
+
+// What ARRAY_POSITION(a, x) gives when a does not hold x.
+enum class PositionAbsent : std::uint8_t { Unknown, Zero, Null };
+
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
   bool like_ignores_case = false;              // for ASCII letters, whatever the collation
   bool like_ignores_case_by_default = false;   // under the default collation
   bool like_bracket_classes = false;           // `[a-c]` and `[^a-c]` in a LIKE pattern
+  bool like_backslash_escape = false;          // `\%` in a LIKE pattern without ESCAPE is a `%`
   bool regex_match = true;                     // has a regular expression match
   bool rounds_decimal_casts = true;            // a cast to DECIMAL(p, s) rounds to s places
   bool truncate_with_places = false;           // the whole part is TRUNCATE(x, 0), not TRUNC(x)
@@ -81,6 +88,11 @@ struct Meanings {
   ContainsTest contains = ContainsTest::Unknown;
   RandomValue random = RandomValue::Unknown;
   DayName day_name = DayName::Unknown;
+  FirstIndex first_index = FirstIndex::Unknown;
+  PositionAbsent position_absent = PositionAbsent::Unknown;
+  // ARRAY_AGG leaves NULLs out (Snowflake), or keeps them and takes a FILTER (else Unknown).
+  bool array_agg_skips_nulls = false;
+  bool array_agg_keeps_nulls = false;
   bool hash_temporary_tables = false;  // `#t` names a temporary table
 };
 
@@ -97,14 +109,18 @@ constexpr Meanings meanings_of(D dialect) {
     case D::Postgres:
     case D::CockroachDb:
     case D::Materialize:
-      return {.to_date_format = kModel,
+      return {.like_backslash_escape = true,
+              .to_date_format = kModel,
               .concat = kIgnored,
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .negative_start = NegativeStart::Position,
               .replace_scope = ReplaceScope::First,
-              .random = RandomValue::Fraction};
+              .random = RandomValue::Fraction,
+              .first_index = FirstIndex::One,
+              .position_absent = PositionAbsent::Null,
+              .array_agg_keeps_nulls = true};
     case D::DuckDb:
       return {.concat = kIgnored,
               .greatest = kIgnored,
@@ -114,11 +130,15 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::First,
               .weekday = Weekday::SundayZero,
               .random = RandomValue::Fraction,
-              .day_name = DayName::Full};
+              .day_name = DayName::Full,
+              .first_index = FirstIndex::One,
+              .position_absent = PositionAbsent::Null,
+              .array_agg_keeps_nulls = true};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
       return {.like_ignores_case_by_default = true,
+              .like_backslash_escape = true,
               .truncate_with_places = true,
               .parses_dates_with_codes = dialect != D::SingleStore,
               .concat = kNull,
@@ -130,7 +150,8 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .day_name = DayName::Full};
     case D::BigQuery:
-      return {.concat = kNull,
+      return {.like_backslash_escape = true,
+              .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
@@ -145,7 +166,9 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .weekday = Weekday::SundayZero,
               .random = RandomValue::Integer,
-              .day_name = DayName::Abbreviated};
+              .day_name = DayName::Abbreviated,
+              .first_index = FirstIndex::Zero,
+              .array_agg_skips_nulls = true};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -165,10 +188,14 @@ constexpr Meanings meanings_of(D dialect) {
               .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
               .contains = ContainsTest::ArrayMember,
-              .random = RandomValue::Fraction};
+              .random = RandomValue::Fraction,
+              .first_index = FirstIndex::One,
+              .position_absent = PositionAbsent::Zero,
+              .array_agg_keeps_nulls = true};
     case D::Spark:
     case D::Databricks:
-      return {.to_date_format = kJava,
+      return {.like_backslash_escape = true,
+              .to_date_format = kJava,
               .concat = kNull,
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
@@ -179,20 +206,27 @@ constexpr Meanings meanings_of(D dialect) {
               .add_months_clamps = true,
               .weekday = Weekday::SundayOne,
               .random = RandomValue::Fraction,
-              .day_name = DayName::Abbreviated};
+              .day_name = DayName::Abbreviated,
+              .first_index = FirstIndex::Zero,
+              .position_absent = PositionAbsent::Zero};
     case D::Hive:
-      return {.to_date_format = kJava,
+      return {.like_backslash_escape = true,
+              .to_date_format = kJava,
               .concat = kNull,
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
               .replace_scope = ReplaceScope::All,
               .round_half_away = true,
-              .random = RandomValue::Fraction};
+              .random = RandomValue::Fraction,
+              .first_index = FirstIndex::Zero};
     case D::ClickHouse:
-      return {.concat = kNull,
+      return {.like_backslash_escape = true,
+              .concat = kNull,
               .cast_to_whole = kTruncates,
               .group_reference = kBackslash,
-              .contains = ContainsTest::Text};
+              .contains = ContainsTest::Text,
+              .first_index = FirstIndex::One,
+              .position_absent = PositionAbsent::Zero};
     case D::TSql:
     case D::Fabric:
       return {.like_ignores_case_by_default = true,
@@ -220,7 +254,8 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::Position,
               .replace_scope = ReplaceScope::All,
-              .random = RandomValue::Fraction};
+              .random = RandomValue::Fraction,
+              .first_index = FirstIndex::Zero};
     default: return {};
   }
 }
@@ -308,7 +343,8 @@ class SourceMeaning final : public CallMeanings {
 
   Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
-      case Kind::Like: return like(node);
+      case Kind::Like: like_escape(node.as<ast::LikeOp>()); return like(node);
+      case Kind::ILike: like_escape(node.as<ast::LikeOp>()); return {};
       case Kind::Greatest:
       case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
       case Kind::Function: return call(node);
@@ -323,6 +359,10 @@ class SourceMeaning final : public CallMeanings {
         return {};
       case Kind::Random:
       case Kind::Rand: random(node); return {};
+      case Kind::Subscript: return subscript(node.get<Kind::Subscript>());
+      case Kind::Div: decimal_quotient(node.get<Kind::Div>()); return {};
+      case Kind::ArrayPosition: array_position(node); return {};
+      case Kind::ArrayAgg: array_without_nulls(node.get<Kind::ArrayAgg>()); return {};
       case Kind::Table: return temporary_name(node.as<ast::TableRef>().name);
       case Kind::Insert: return temporary_name(node.as<ast::Insert>().table.name);
       case Kind::Update: return temporary_name(node.as<ast::Update>().table.name);
@@ -347,7 +387,12 @@ class SourceMeaning final : public CallMeanings {
         return replacement(f.replacement);
       }
       case Kind::Select:
+        if (auto& select = node.get<Kind::Select>(); select.order_by)
+          shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
+      case Kind::WindowFunction:
+        shuffled(node.get<Kind::WindowFunction>().over.order_by);
+        return {};
       default: return {};
     }
   }
@@ -373,9 +418,30 @@ class SourceMeaning final : public CallMeanings {
     return {};
   }
 
+  // A backslash in a pattern without ESCAPE, where one of the two dialects reads it as the
+  // escape and the other as itself: ESCAPE '\\' for a writer without that default, the
+  // backslashes of a written pattern doubled for a writer with it.
+  void like_escape(ast::LikeOp& op) {
+    if (op.escape || op.quantifier || from_.like_backslash_escape == to_.like_backslash_escape)
+      return;
+    const std::string* pattern = string_literal_text(op.right);
+    if (from_.like_backslash_escape) {
+      if (!pattern || pattern->find('\\') != std::string::npos) op.escape = make_string("\\");
+      return;
+    }
+    if (!pattern || pattern->find('\\') == std::string::npos) return;
+    std::string doubled;
+    for (char c : *pattern) {
+      if (c == '\\') doubled.push_back(c);
+      doubled.push_back(c);
+    }
+    op.right = make_string(std::move(doubled));
+  }
+
   // The calls the readers keep by name.
   Result<void> call(Expression& node) {
     auto& f = node.as<ast::Function>();
+    seeded_draw(f);
     const std::string name = upper_name(f.name);
     if (name == "CONCAT") concat(f.args, node);
     if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
@@ -475,6 +541,81 @@ class SourceMeaning final : public CallMeanings {
     node = Expression::make<Kind::Case>(std::move(c));
   }
 
+  // arr[i] counted from the writer's first subscript. A text key reads a map or a struct, and a
+  // map's keys are kept; an index below the reader's first one has no counterpart (NULL or an
+  // error there, an element counted from the end in some writers).
+  Result<void> subscript(ast::Subscript& s) {
+    const FirstIndex from = from_.first_index;
+    const FirstIndex to = to_.first_index;
+    if (from == to || from == FirstIndex::Unknown || to == FirstIndex::Unknown) return {};
+    if (string_literal_text(s.index) || s.index.is(Kind::Slice) || is_map(s.this_)) return {};
+    const long long first = from == FirstIndex::Zero ? 0 : 1;
+    const long long shift = from == FirstIndex::Zero ? 1 : -1;
+    if (std::optional<long long> index = signed_whole_number(s.index)) {
+      if (*index < first) return unsupported("an array subscript before the first element", write_);
+      s.index = make_number(std::to_string(*index + shift));
+      return {};
+    }
+    s.index = make_binary(shift > 0 ? Kind::Add : Kind::Sub, std::move(s.index), make_number("1"));
+    return {};
+  }
+
+  static bool is_map(const Expression& e) {
+    if (const auto* cast = e.try_as<ast::Cast>()) return cast->to.is<DataType::Map>();
+    if (const auto* call = e.try_get<Kind::Function>()) return upper_name(call->name) == "MAP";
+    return e.is(Kind::Map) || e.is(Kind::VarMap) || e.is(Kind::MapFunc) || e.is(Kind::ToMap) ||
+           e.is(Kind::MapFromArrays) || e.is(Kind::MapFromEntries) || e.is(Kind::StrToMap);
+  }
+
+  // ARRAY_POSITION's answer for a value the array lacks: 0 where the writer gives NULL (NULL
+  // still for a NULL array or value), NULL where the writer gives 0.
+  void array_position(Expression& node) {
+    const PositionAbsent from = from_.position_absent;
+    const PositionAbsent to = to_.position_absent;
+    if (from == to || from == PositionAbsent::Unknown || to == PositionAbsent::Unknown) return;
+    if (from == PositionAbsent::Null) {
+      node = Expression::make<Kind::NullIf>(
+          ast::BinaryFunc{.this_ = std::move(node), .expression = make_number("0")});
+      return;
+    }
+    const auto& f = node.as<ast::BinaryFunc>();
+    std::vector<Expression> tested;
+    tested.push_back(f.this_.clone());
+    tested.push_back(f.expression.clone());
+    Expression found = Expression::make<Kind::Coalesce>(
+        ast::VarArgFunc{.expressions = {std::move(node), make_number("0")}});
+    node = null_if_any_null(std::move(found), tested);
+  }
+
+  // The calls whose last argument is a generator of random integers.
+  void seeded_draw(const ast::Function& f) {
+    if (integer_randoms_.empty() || f.args.empty()) return;
+    static constexpr std::string_view kDraws[] = {"UNIFORM", "RANDSTR", "ZIPF", "NORMAL"};
+    const std::string name = upper_name(f.name);
+    for (std::string_view draw : kDraws)
+      if (name == draw) std::erase(integer_randoms_, &f.args.back());
+  }
+
+  // ARRAY_AGG over the rows whose value is not NULL, for a writer whose ARRAY_AGG keeps NULLs.
+  void array_without_nulls(ast::AggFunc& agg) {
+    if (!from_.array_agg_skips_nulls || !to_.array_agg_keeps_nulls) return;
+    Expression present =
+        Expression::make<Kind::IsNull>(ast::IsNull{.this_ = agg.this_.clone(), .not_ = true});
+    agg.filter =
+        agg.filter ? make_binary(Kind::And, make_paren(std::move(*agg.filter)), std::move(present))
+                   : std::move(present);
+  }
+
+  // ORDER BY RANDOM() shuffles the rows whatever RANDOM draws.
+  void shuffled(const std::vector<ast::Ordered>& keys) {
+    for (const ast::Ordered& key : keys) std::erase(integer_randoms_, &key.this_);
+  }
+
+  Result<void> finish() override {
+    if (integer_randoms_.empty()) return {};
+    return unsupported("RANDOM as a 64-bit integer", write_);
+  }
+
   // `#t` is the session's temporary table t, which other targets create as TEMPORARY and name
   // bare; `##t`, one all sessions see, has no counterpart.
   Result<void> temporary_name(ast::Identifier& name) {
@@ -486,8 +627,14 @@ class SourceMeaning final : public CallMeanings {
     return {};
   }
 
-  // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays.
+  // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays. The
+  // reader's 64-bit integers have no form where RANDOM draws fractions, unless they only seed a
+  // call that draws from them (UNIFORM(1, 6, RANDOM())): kept until the statement tells.
   void random(Expression& node) {
+    if (from_.random == RandomValue::Integer && to_.random == RandomValue::Fraction) {
+      integer_randoms_.push_back(&node);
+      return;
+    }
     if (from_.random != RandomValue::Fraction || to_.random != RandomValue::Integer) return;
     ast::OptExpr seed;
     if (auto* rand = node.try_get<Kind::Rand>()) {
@@ -572,6 +719,7 @@ class SourceMeaning final : public CallMeanings {
     const std::uint32_t scale = decimal->scale.value_or(0);
     if (scale == 0) {
       node = make_cast(make_call("ROUND", std::move(c.this_)), DataType::BigInt{});
+      whole_decimals_.push_back(&node.as<ast::Cast>());
       return;
     }
     node = make_call("ROUND", std::move(c.this_), make_number(std::to_string(scale)));
@@ -608,10 +756,35 @@ class SourceMeaning final : public CallMeanings {
     return {};
   }
 
+  // A quotient over a decimal, for a writer whose decimal casts hold whole numbers as integers
+  // (which `/` truncates): the dividend as a fraction, as the reader divides decimals.
+  void decimal_quotient(ast::BinaryOp& op) {
+    if (!from_.rounds_decimal_casts || to_.rounds_decimal_casts) return;
+    if (!is_decimal_value(op.left) && !is_decimal_value(op.right)) return;
+    auto* left = op.left.try_as<ast::Cast>();
+    if (left && (left->to.is<DataType::Double>() || left->to.is<DataType::Float>())) return;
+    if (left && left->to.is<DataType::Decimal>())
+      left->to = DataType::Double{};
+    else
+      op.left = make_cast(std::move(op.left), DataType::Double{});
+  }
+
+  // A cast to DECIMAL as written, or a whole-number DECIMAL cast `decimal_scale` rewrote.
+  bool is_decimal_value(const Expression& e) const {
+    const auto* c = e.try_as<ast::Cast>();
+    if (!c) return false;
+    if (c->to.is<DataType::Decimal>()) return true;
+    for (const ast::Cast* whole : whole_decimals_)
+      if (whole == c) return true;
+    return false;
+  }
+
   D write_;
   Meanings from_;
   Meanings to_;
   bool from_clickhouse_;
+  std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
+  std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };
 
 }  // namespace source_meanings

@@ -22,6 +22,9 @@ class CallMeanings {
   // The node with the reader's meaning spelt out for the writer, or the unsupported error of a
   // form the writer cannot express with that meaning.
   virtual Result<void> rewrite(ast::Expression& node) = 0;
+  // The unsupported error of a form the writer lacks that only the whole statement tells, once
+  // every node was rewritten.
+  virtual Result<void> finish() { return {}; }
 };
 
 }  // namespace tessoran::rewrites

@@ -238,6 +238,13 @@ Result<Expression> duckdb_collect(bool distinct, ast::AggregateFunction agg) {
 Result<OptExpr> duckdb_foreign_typed_call(Expression& node) {
   switch (node.kind()) {
     case Kind::ArrayConcatAgg: return array_concat_agg(std::move(node).take<ast::AggFunc>());
+    // IGNORE NULLS, which DuckDB's ARRAY_AGG does not take, as a filter.
+    case Kind::ArrayAgg: {
+      if (node.get<Kind::ArrayAgg>().ignore_nulls != true) return OptExpr{};
+      auto agg = std::move(node).take<ast::AggFunc>();
+      return list_of_values(std::move(agg.this_), agg.distinct, std::move(agg.filter),
+                            std::move(agg.order_by));
+    }
     case Kind::Overlay: return overlay(std::move(node).take<ast::OverlayFunc>());
     case Kind::Normalize: return normalize(std::move(node).take<ast::Normalize>());
     case Kind::ArrayPrepend: {

@@ -357,6 +357,15 @@ Result<Expression> duckdb_transform_expr(Expression node) {
         return std::move(*out);
       return node;
     case Kind::Select: unnest_items_as_joins(node.get<Kind::Select>()); return node;
+    // ARRAY_AGG(x) WITHIN GROUP (ORDER BY y), which DuckDB does not read with DISTINCT, as
+    // ARRAY_AGG(x ORDER BY y).
+    case Kind::WithinGroup: {
+      auto& group = node.get<Kind::WithinGroup>();
+      auto* agg = group.this_.try_get<Kind::ArrayAgg>();
+      if (!agg || !agg->order_by.empty()) return node;
+      agg->order_by = std::move(group.order_by);
+      return std::move(group.this_);
+    }
     case Kind::SafeCast: return Expression::make<Kind::TryCast>(std::move(node).take<ast::Cast>());
     case Kind::Cast: {
       // DuckDB's DECIMAL without precision is DECIMAL(18, 3); an integer division keeps its own.

@@ -151,7 +151,12 @@ Result<Expression> fabric_transform_expr(Expression node) {
     default: break;
   }
   Result<Expression> tsql = tsql_transform_expr(std::move(node));
-  if (!tsql) return tsql;
+  if (!tsql) {
+    // T-SQL's refusals are Fabric's too, and name the target written for.
+    SqlError error = std::move(tsql).error();
+    if (error.kind == SqlError::Kind::Unsupported) error.dialect = "fabric";
+    return std::unexpected(std::move(error));
+  }
   // A cast T-SQL's rules build (Oracle's TRUNC of a date, a text date in DATETRUNC) is not
   // walked again: its type gets Fabric's spelling here.
   if (tsql->is(Kind::Cast)) {

@@ -170,6 +170,25 @@ Result<Expression> rewrite_call(ast::Function call) {
   return oracle_rewrite_function(std::move(call));
 }
 
+// TABLE(arr) t(x): Oracle names no columns of a FROM item, and calls the one column of a
+// collection's rows COLUMN_VALUE, so (SELECT COLUMN_VALUE AS x FROM TABLE(arr)) t.
+Result<Expression> named_collection_column(Expression node) {
+  auto& a = node.get<Kind::Alias>();
+  const auto* call = a.this_.try_get<Kind::Function>();
+  if (!call || !upper_name_is(call->name, "TABLE") || a.column_aliases.empty()) return node;
+  if (a.column_aliases.size() > 1)
+    return std::unexpected(SqlError::unsupported("TABLE() with several column names", "oracle"));
+  ast::Select select;
+  select.expressions.push_back(
+      Expression::make<Kind::Alias>(ast::Alias{.this_ = Expression::make<Kind::Column>(ast::Column{
+                                                   .name = ast::Identifier::new_("COLUMN_VALUE")}),
+                                               .alias = std::move(a.column_aliases.front())}));
+  select.from = ast::From{};
+  select.from->expressions.push_back(std::move(a.this_));
+  return Expression::make<Kind::Subquery>(ast::Subquery{
+      .this_ = Expression::make<Kind::Select>(std::move(select)), .alias = std::move(a.alias)});
+}
+
 }  // namespace oracle_transform
 
 Result<Expression> oracle_transform_expr(Expression node) {
@@ -197,6 +216,7 @@ Result<Expression> oracle_transform_expr(Expression node) {
     case Kind::Rand: return make_call("DBMS_RANDOM.VALUE", std::vector<Expression>{});
     case Kind::Unnest: return make_call("TABLE", std::move(node.get<Kind::Unnest>().this_));
     case Kind::Explode: return make_call("TABLE", std::move(node.get<Kind::Explode>().this_));
+    case Kind::Alias: return oracle_transform::named_collection_column(std::move(node));
     // Oracle has no STRING_AGG or GROUP_CONCAT: LISTAGG keeps the separator, order and DISTINCT.
     case Kind::StringAgg:
     case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));

@@ -2,6 +2,7 @@
 // names and weekday it computes from other functions.
 #include <utility>
 
+#include "parser/try.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/singlestore/singlestore_transform.h"
@@ -24,7 +25,6 @@ constexpr CallRow kRenames[] = {
     {"STRING_AGG", 1, N, "GROUP_CONCAT"},
     {"DATE_BIN", 2, N, "TIME_BUCKET"},
     {"REGEXP_LIKE", 2, N, "RLIKE"},
-    {"JSON_EXTRACT", 2, N, "JSON_EXTRACT_JSON"},
     {"GET_JSON_OBJECT", 2, 2, "JSON_EXTRACT_STRING"},
 };
 
@@ -56,6 +56,9 @@ Out weekday(std::string_view, ast::Function& c) {
       make_binary(Kind::Add, make_call("DAYOFWEEK", std::move(c.args[0])), make_number("5"));
   return make_binary(Kind::Mod, make_paren(std::move(shifted)), make_number("7"));
 }
+Out json_extract(std::string_view, ast::Function& c) {
+  return singlestore_json_extract(std::move(c.args[0]), std::move(c.args[1]));
+}
 Out time_format(std::string_view, ast::Function& c) {
   return make_call("DATE_FORMAT", as_time(std::move(c.args[0])), std::move(c.args[1]));
 }
@@ -66,7 +69,7 @@ constexpr CallRow kCalls[] = {
     {"MICROSECOND", 1, 1, {}, {}, time_part},   {"MINUTE", 1, 1, {}, {}, time_part},
     {"SECOND", 1, 1, {}, {}, time_part},        {"MONTHNAME", 1, 1, {}, {}, month_name},
     {"DAYNAME", 1, 1, {}, {}, day_name},        {"WEEKDAY", 1, 1, {}, {}, weekday},
-    {"TIME_FORMAT", 2, 2, {}, {}, time_format},
+    {"TIME_FORMAT", 2, 2, {}, {}, time_format}, {"JSON_EXTRACT", 2, 2, {}, {}, json_extract},
 };
 
 }  // namespace singlestore_functions
@@ -77,13 +80,13 @@ Expression singlestore_time_part(Expression x, std::string_view format) {
                    DataType(DataType::Int{}));
 }
 
-Expression singlestore_rewrite_function(ast::Function call) {
+Result<Expression> singlestore_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
   static const CallTable& table =
       *new CallTable({singlestore_functions::kRenames, singlestore_functions::kCalls});
-  // No row fails.
-  if (ast::OptExpr out = *table.apply(name, call)) return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
 }
 

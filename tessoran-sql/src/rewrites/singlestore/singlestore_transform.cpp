@@ -6,6 +6,7 @@
 
 #include "parser/try.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/json_path_keys.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/mysql_family/mysql_family_transform.h"
 
@@ -48,6 +49,26 @@ Expression collate_cast(Expression node) {
 
 }  // namespace singlestore_transform
 
+Result<Expression> singlestore_json_extract(Expression object, Expression path) {
+  const std::string* text = string_literal_text(path);
+  if (!text)
+    return std::unexpected(
+        SqlError::unsupported("JSON_EXTRACT with a computed path", "singlestore"));
+  std::vector<Expression> args;
+  args.push_back(std::move(object));
+  if (!text->starts_with('$')) {
+    args.push_back(std::move(path));
+    return make_call("JSON_EXTRACT_JSON", std::move(args));
+  }
+  std::optional<std::vector<Expression>> keys = json_path_key_arguments(*text, 0);
+  if (!keys)
+    return std::unexpected(
+        SqlError::unsupported("a JSON path with wildcards or filters", "singlestore"));
+  if (keys->empty()) return std::move(args.front());
+  for (Expression& key : *keys) args.push_back(std::move(key));
+  return make_call("JSON_EXTRACT_JSON", std::move(args));
+}
+
 Result<Expression> singlestore_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
@@ -74,7 +95,7 @@ Result<Expression> singlestore_transform_expr(Expression node) {
     case Kind::JsonExtract: {
       if (node.get<Kind::JsonExtract>().arrow_syntax) return node;
       auto j = std::move(node).take<ast::JsonExtractFunc>();
-      return make_call("JSON_EXTRACT_JSON", std::move(j.this_), std::move(j.path));
+      return singlestore_json_extract(std::move(j.this_), std::move(j.path));
     }
     case Kind::Variance: return make_call("VAR_SAMP", std::move(node.get<Kind::Variance>().this_));
     case Kind::Hour: return singlestore_time_part(std::move(node.get<Kind::Hour>().this_), "%k");

@@ -131,12 +131,20 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
   return make_call(name, std::move(args));
 }
 
-// Snowflake's SKEW takes no DISTINCT.
-bool skew_of_distinct_values(const Expression& node) {
-  if (const auto* agg = node.try_get<Kind::Skewness>()) return agg->distinct;
+// The Snowflake aggregate of distinct values, which it takes no DISTINCT for, where a repeated
+// value counts (an AND, an OR or a distinct count would drop the word harmlessly); else empty.
+std::string_view distinct_not_taken(const Expression& node) {
+  static constexpr std::pair<Kind, std::string_view> kKinds[] = {
+      {Kind::Skewness, "SKEW"},
+      {Kind::BitwiseXorAgg, "BITXOR_AGG"},
+      {Kind::ArrayConcatAgg, "ARRAY_FLATTEN"}};
+  for (const auto& [kind, name] : kKinds)
+    if (node.is(kind)) return node.as<ast::AggFunc>().distinct ? name : std::string_view{};
   const auto* call = node.try_get<Kind::AggregateFunction>();
-  return call && call->distinct &&
-         (gen::iequals(call->name, "SKEW") || gen::iequals(call->name, "SKEWNESS"));
+  if (!call || !call->distinct) return {};
+  if (gen::iequals(call->name, "SKEW") || gen::iequals(call->name, "SKEWNESS")) return "SKEW";
+  if (gen::iequals(call->name, "BITXOR_AGG")) return "BITXOR_AGG";
+  return {};
 }
 
 // A FILTER no argument could take: Snowflake has no such clause.
@@ -152,8 +160,9 @@ Result<Expression> snowflake_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   if (ast::OptExpr out = snowflake_object_rule(node)) return std::move(*out);
   filter_as_case(node);
-  if (snowflake_transform::skew_of_distinct_values(node))
-    return std::unexpected(SqlError::unsupported("SKEW(DISTINCT ...)", "snowflake"));
+  if (std::string_view name = snowflake_transform::distinct_not_taken(node); !name.empty())
+    return std::unexpected(
+        SqlError::unsupported(std::string(name) + "(DISTINCT ...)", "snowflake"));
   if (snowflake_transform::keeps_filter(node))
     return std::unexpected(SqlError::unsupported("FILTER", "snowflake"));
   const Kind kind = node.kind();

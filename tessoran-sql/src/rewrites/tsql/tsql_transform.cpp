@@ -89,6 +89,17 @@ Expression datepart(std::string part, Expression node) {
                    std::move(node.as<ast::UnaryFunc>().this_));
 }
 
+// JSON_EXISTS(x, path) as JSON_PATH_EXISTS(x, path), 1 or 0 as T-SQL's truth values are, for a
+// written path without filters, wildcards or the clauses T-SQL's call lacks.
+Result<Expression> json_path_exists(Expression node) {
+  auto& f = node.get<Kind::JSONExists>();
+  const std::string* path = f.path ? string_literal_text(*f.path) : nullptr;
+  if (!path || path->find_first_of("?*") != std::string::npos || f.passing || f.on_condition ||
+      f.from_dcolonqmark)
+    return std::unexpected(SqlError::unsupported("JSON_EXISTS with this path", "tsql"));
+  return make_call("JSON_PATH_EXISTS", std::move(f.this_), std::move(*f.path));
+}
+
 }  // namespace tsql_transform
 
 Result<Expression> tsql_transform_expr(Expression node) {
@@ -203,6 +214,15 @@ Result<Expression> tsql_transform_expr(Expression node) {
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
     case Kind::ListAgg: return tsql_transform::listagg_as_string_agg(std::move(node));
+    // STRING_AGG takes no DISTINCT, and its order no NULLS clause.
+    case Kind::StringAgg: {
+      auto& agg = node.get<Kind::StringAgg>();
+      if (agg.distinct)
+        return std::unexpected(SqlError::unsupported("STRING_AGG with DISTINCT", "tsql"));
+      if (agg.order_by) order_nulls_by_key(*agg.order_by, nullptr, NullKey::Case);
+      return node;
+    }
+    case Kind::JSONExists: return tsql_transform::json_path_exists(std::move(node));
     case Kind::Repeat: {
       auto f = std::move(node).take<ast::RepeatFunc>();
       return make_call("REPLICATE", std::move(f.this_), std::move(f.times));
@@ -259,7 +279,8 @@ Result<Expression> tsql_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::AggFunc>();
       return make_count_if_sum(std::move(f.this_), f.distinct, std::move(f.filter));
     }
-    case Kind::MD5Digest: return tsql_transform::hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
+    case Kind::MD5Digest:
+      return tsql_transform::hashbytes("MD5", std::move(node.get<Kind::MD5Digest>().this_));
     case Kind::SHA:
     case Kind::SHA1Digest:
       return tsql_transform::hashbytes("SHA1", std::move(node.as<ast::UnaryFunc>().this_));
