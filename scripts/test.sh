@@ -7,6 +7,7 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 shopt -s nullglob
 # tests/engines runs transpiled SQL on DuckDB, PostgreSQL, SQLite and MariaDB (installed by setup.sh).
 js_tests=(quenlith-core-node/test/*.test.js tests/engines/*.test.js)
+# One file per core: node's default leaves a core idle, and on two cores runs the files one by one.
 if ((${#js_tests[@]})); then
-  node --test "${js_tests[@]}"
+  node --test --test-concurrency="$(nproc)" "${js_tests[@]}"
 fi
