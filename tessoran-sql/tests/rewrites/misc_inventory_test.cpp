@@ -168,6 +168,10 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
        "CAST(s AS DATE), SAFE_CAST(s AS TIMESTAMP)",
        D::Generic, D::Tableau, "SELECT INT(s), INT(s), FLOAT(i), STR(i), DATE(s), DATETIME(s)"},
       {"SELECT RAND(), RANDOM()", D::Generic, D::Tableau, "SELECT RANDOM(), RANDOM()"},
+      {"SELECT CONVERT(INT, x), DATEPART('year', d)", D::TSql, D::Tableau,
+       "SELECT INT(x), DATEPART('year', d)"},
+      {"SELECT DATEPART('year', d), DATEPART('hour', ts)", D::Tableau, D::Tableau,
+       "SELECT DATEPART('year', d), DATEPART('hour', ts)"},
       {"SELECT IF(i > 1, 'a', 'b'), IF(i > 1, 'a'), APPROX_DISTINCT(s)", D::Generic, D::Tableau,
        "SELECT IIF(i > 1, 'a', 'b'), IIF(i > 1, 'a', NULL), COUNTD(s)"},
       // LOG is decimal there; MOD is the % operator; MID takes substrings.
@@ -193,6 +197,7 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
       {"SELECT CAST(x AS VARCHAR(3))", D::Generic, "CAST to this type"},
       {"SELECT CAST(x AS BOOLEAN)", D::Generic, "CAST to this type"},
       {"SELECT RAND(1)", D::Generic, "RAND with a seed or bounds"},
+      {"SELECT CONVERT(VARCHAR(10), d, 120)", D::TSql, "CONVERT with a style"},
   };
   check_lacked(lacked, D::Tableau);
   const Case solr[] = {

@@ -7,6 +7,7 @@
 
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
+#include "rewrites/common/convert_styles.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/small_dialects/small_dialects.h"
 
@@ -112,12 +113,28 @@ std::string_view conversion(const ast::DataType& to) {
   return {};
 }
 
+Result<Expression> converted(Expression value, const ast::DataType& to) {
+  const std::string_view name = conversion(to);
+  if (name.empty()) return std::unexpected(SqlError::unsupported("CAST to this type", "tableau"));
+  return make_call(name, std::move(value));
+}
+
 Result<Expression> cast_as_conversion(Expression node) {
-  auto cast = std::move(node).take<ast::Cast>();
-  const std::string_view name = conversion(cast.to);
-  if (name.empty() || cast.format || cast.default_)
-    return std::unexpected(SqlError::unsupported("CAST to this type", "tableau"));
-  return make_call(name, std::move(cast.this_));
+  auto& cast = node.as<ast::Cast>();
+  if (cast.format || cast.default_)
+    return std::unexpected(SqlError::unsupported("CAST with a format or a default", "tableau"));
+  return converted(std::move(cast.this_), cast.to);
+}
+
+// DATEPART is read as a DATE_PART call: written back under its own name where the part is one of
+// its own.
+ast::OptExpr date_part_call(ast::Function& call) {
+  if (call.args.size() != 2 || upper_name(call.name) != "DATE_PART") return std::nullopt;
+  const std::string* part = string_literal_text(call.args[0]);
+  if (!part) return std::nullopt;
+  for (const DatePart& row : kDateParts)
+    if (row.name == *part) return make_call("DATEPART", std::move(call.args));
+  return std::nullopt;
 }
 
 ast::OptExpr named(Expression& node) {
@@ -208,6 +225,13 @@ Result<Expression> tableau_transform_expr(Expression node) {
     case Kind::Function: {
       static const CallTable& table = *new CallTable({tableau::kCalls});
       auto& call = node.get<Kind::Function>();
+      if (ast::OptExpr part = tableau::date_part_call(call)) return std::move(*part);
+      // T-SQL's CONVERT(type, x) as the conversion; a date style has no counterpart.
+      TESSORAN_TRY(ast::OptExpr convert,
+                   convert_with_type_first(call, "tableau", StyleNotation::kFormatModel));
+      if (convert && convert->is(Kind::Cast))
+        return tableau::cast_as_conversion(std::move(*convert));
+      if (convert) return std::unexpected(SqlError::unsupported("CONVERT with a style", "tableau"));
       TESSORAN_TRY(ast::OptExpr renamed, table.apply(upper_name(call.name), call));
       if (renamed) return std::move(*renamed);
       return node;
