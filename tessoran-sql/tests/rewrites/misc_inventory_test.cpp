@@ -61,6 +61,11 @@ TEST(TeradataRuleInventory, TypedCalls) {
 TEST(ExasolRuleInventory, TypedCalls) {
   const Case cases[] = {
       {"SELECT QUARTER(d)", D::Generic, D::Exasol, "SELECT CEIL(MONTH(d) / 3)"},
+      // Its trims take the set of characters second.
+      {"SELECT TRIM(LEADING 'xy' FROM s), TRIM(TRAILING 'x' FROM s), TRIM(BOTH 'x' FROM s), "
+       "TRIM(s)",
+       D::Postgres, D::Exasol, "SELECT LTRIM(s, 'xy'), RTRIM(s, 'x'), TRIM(s, 'x'), TRIM(s)"},
+      {"SELECT LAST_DAY(d)", D::Generic, D::Exasol, "SELECT LAST_DAY(d)"},
   };
   check_all(cases);
   const Lacked lacked[] = {
@@ -143,9 +148,30 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
   const Case cases[] = {
       {"SELECT STDDEV(x), STDDEV_POP(x), VARIANCE(x), VAR_POP(x)", D::Generic, D::Tableau,
        "SELECT STDEV(x), STDEVP(x), VAR(x), VARP(x)"},
-      {"SELECT CEIL(x), LENGTH(s), STARTS_WITH(s, 'a'), ENDS_WITH(s, 'a'), WEEKOFYEAR(d)",
-       D::Generic, D::Tableau,
-       "SELECT CEILING(x), LEN(s), STARTSWITH(s, 'a'), ENDSWITH(s, 'a'), WEEK(d)"},
+      {"SELECT CEIL(x), LENGTH(s), STARTS_WITH(s, 'a'), ENDS_WITH(s, 'a')", D::Generic, D::Tableau,
+       "SELECT CEILING(x), LEN(s), STARTSWITH(s, 'a'), ENDSWITH(s, 'a')"},
+      // Date parts through DATEPART; the weekday from the ISO one, which no locale changes.
+      {"SELECT EXTRACT(YEAR FROM d), EXTRACT(HOUR FROM ts), EXTRACT(DOW FROM d), "
+       "EXTRACT(WEEK FROM d)",
+       D::Postgres, D::Tableau,
+       "SELECT DATEPART('year', d), DATEPART('hour', ts), DATEPART('iso-weekday', d) % 7, "
+       "DATEPART('iso-week', d)"},
+      {"SELECT HOUR(ts), MINUTE(ts), SECOND(ts), DAYOFMONTH(d), DAYOFYEAR(d)", D::Generic,
+       D::Tableau,
+       "SELECT DATEPART('hour', ts), DATEPART('minute', ts), DATEPART('second', ts), "
+       "DATEPART('day', d), DATEPART('dayofyear', d)"},
+      {"SELECT DAYOFWEEK(d), DAYOFWEEK_ISO(d), WEEKOFYEAR(d), YEAR(d)", D::Generic, D::Tableau,
+       "SELECT (DATEPART('iso-weekday', d) % 7) + 1, DATEPART('iso-weekday', d), "
+       "DATEPART('iso-week', d), YEAR(d)"},
+      // Casts as its conversion functions, which give NULL where a value does not convert.
+      {"SELECT CAST(s AS INT), TRY_CAST(s AS BIGINT), CAST(i AS DOUBLE), CAST(i AS VARCHAR), "
+       "CAST(s AS DATE), SAFE_CAST(s AS TIMESTAMP)",
+       D::Generic, D::Tableau, "SELECT INT(s), INT(s), FLOAT(i), STR(i), DATE(s), DATETIME(s)"},
+      {"SELECT RAND(), RANDOM()", D::Generic, D::Tableau, "SELECT RANDOM(), RANDOM()"},
+      {"SELECT CONVERT(INT, x), DATEPART('year', d)", D::TSql, D::Tableau,
+       "SELECT INT(x), DATEPART('year', d)"},
+      {"SELECT DATEPART('year', d), DATEPART('hour', ts)", D::Tableau, D::Tableau,
+       "SELECT DATEPART('year', d), DATEPART('hour', ts)"},
       {"SELECT IF(i > 1, 'a', 'b'), IF(i > 1, 'a'), APPROX_DISTINCT(s)", D::Generic, D::Tableau,
        "SELECT IIF(i > 1, 'a', 'b'), IIF(i > 1, 'a', NULL), COUNTD(s)"},
       // LOG is decimal there; MOD is the % operator; MID takes substrings.
@@ -163,6 +189,15 @@ TEST(SmallDialectRuleInventory, TableauTypedCalls) {
       {"SELECT JSON_EXTRACT(j, '$.a')", D::Generic, "JSON_EXTRACT"},
       {"SELECT MD5(s)", D::Generic, "MD5"},
       {"SELECT TRIM(LEADING 'x' FROM s)", D::Generic, "TRIM of given characters"},
+      // Its table calculations take no OVER.
+      {"SELECT RANK() OVER (ORDER BY i)", D::Generic, "window functions"},
+      {"SELECT SUM(i) OVER (PARTITION BY s)", D::Generic, "window functions"},
+      {"SELECT EXTRACT(EPOCH FROM ts)", D::Postgres, "EXTRACT of this field"},
+      {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, "CAST to this type"},
+      {"SELECT CAST(x AS VARCHAR(3))", D::Generic, "CAST to this type"},
+      {"SELECT CAST(x AS BOOLEAN)", D::Generic, "CAST to this type"},
+      {"SELECT RAND(1)", D::Generic, "RAND with a seed or bounds"},
+      {"SELECT CONVERT(VARCHAR(10), d, 120)", D::TSql, "CONVERT with a style"},
   };
   check_lacked(lacked, D::Tableau);
   const Case solr[] = {

@@ -8,10 +8,32 @@
 // - TimeStrToUnix, SessionUser and Unnest as nodes of their own: no reader builds them from a
 //   call MySQL would be given (TIME_STR_TO_UNIX stays a call, covered by its call row);
 // - a `Show` whose `this` holds index in lower case: the reader upper-cases SHOW words.
+#include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
+#include "rewrites/mysql/mysql_transform.h"
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
 namespace mysql_inventory_test {
+
+// Plain STDDEV and VARIANCE calls are the sample ones, which MySQL names STDDEV_SAMP and VAR_SAMP
+// (its STD, STDDEV and VARIANCE are the population ones); those names stay.
+TEST(MySqlRuleInventory, PlainSpreadCallsStaySample) {
+  const std::pair<const char*, const char*> rows[] = {{"STDDEV", "STDDEV_SAMP"},
+                                                      {"variance", "VAR_SAMP"},
+                                                      {"STDDEV_SAMP", "STDDEV_SAMP"},
+                                                      {"VAR_SAMP", "VAR_SAMP"},
+                                                      {"STD", "STD"}};
+  for (const auto& [name, out] : rows) {
+    std::vector<ast::Expression> args;
+    args.push_back(rewrites::make_identifier("x"));
+    ast::Expression call =
+        rewrites::mysql_rewrite_function(ast::new_function(name, std::move(args)));
+    const auto* f = call.try_get<ast::Kind::Function>();
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->name, out) << name;
+  }
+}
 
 // Node rules of the MySQL transform: types, operands, aggregates, date nodes and SHOW.
 TEST(MySqlRuleInventory, Nodes) {
@@ -93,6 +115,21 @@ TEST(MySqlRuleInventory, Calls) {
        "Unsupported: a position search with an occurrence is not supported in mysql"},
   };
   check_all(refused);
+  // The trimmed characters come second; only one character means the same in every reader.
+  for (D target : {D::Doris, D::StarRocks}) {
+    const Case trims[] = {
+        {"SELECT TRIM(LEADING 'x' FROM s), TRIM(TRAILING 'x' FROM s), TRIM(BOTH 'x' FROM s), "
+         "TRIM(s), TRIM(LEADING FROM s)",
+         D::Postgres, target,
+         "SELECT LTRIM(s, 'x'), RTRIM(s, 'x'), TRIM(s, 'x'), TRIM(s), LTRIM(s)"},
+    };
+    check_all(trims);
+    const Lacked lacked[] = {
+        {"SELECT TRIM(LEADING 'xy' FROM s)", D::Postgres, "TRIM of other than one given character"},
+        {"SELECT TRIM(BOTH c FROM s)", D::Postgres, "TRIM of other than one given character"},
+    };
+    check_lacked(lacked, target);
+  }
 }
 
 // Cast targets MySQL's CAST takes, by the type read.
@@ -137,8 +174,11 @@ TEST(MySqlFamilyRuleInventory, SharedRules) {
         // STRPOS is read as a position node, written as LOCATE, which all three have.
         {"SELECT STRPOS(s, 'a')", D::Generic, target, "SELECT LOCATE('a', s)"},
         {"SELECT TO_CHAR(d, '%Y')", D::Generic, target, "SELECT DATE_FORMAT(d, '%Y')"},
+        // Doris takes the separator as the second argument.
         {"SELECT LISTAGG(x, ','), STRING_AGG(x, ',')", D::Generic, target,
-         "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')"},
+         target == D::Doris
+             ? "SELECT GROUP_CONCAT(x, ','), GROUP_CONCAT(x, ',')"
+             : "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')"},
         {"SELECT COALESCE(a, b, c)", D::Generic, target, "SELECT COALESCE(a, b, c)"},
         // A modifier has no DATE_FORMAT form (the call stays whole), and a start is kept (LOCATE
         // takes it; INSTR would search from the first character).
@@ -161,7 +201,8 @@ TEST(MySqlFamilyRuleInventory, OwnRules) {
       {"SELECT REGEXP_LIKE(s, 'a', 'i')", D::Generic, D::Doris, "SELECT REGEXP(s, 'a', 'i')"},
       {"SELECT FLATTEN(a), ST_MAKEPOINT(x, y), ARRAY_INTERSECTION(a, b)", D::Generic, D::StarRocks,
        "SELECT ARRAY_FLATTEN(a), ST_POINT(x, y), ARRAY_INTERSECT(a, b)"},
-      {"SELECT j ->> '$.a'", D::MySql, D::StarRocks, "SELECT j ->> '$.a'"},
+      // StarRocks has no ->>: the value's text comes from GET_JSON_STRING.
+      {"SELECT j ->> '$.a'", D::MySql, D::StarRocks, "SELECT GET_JSON_STRING(j, '$.a')"},
       {"SELECT * FROM t, LATERAL UNNEST(arr) AS u", D::Postgres, D::StarRocks,
        "SELECT * FROM t, LATERAL UNNEST(arr) AS u(unnest)"},
   };
@@ -207,6 +248,13 @@ TEST(MySqlFamilyRuleInventory, TypedCalls) {
       {"SELECT TRY_CAST(x AS INT), SAFE_CAST(y AS INT64)", D::BigQuery, D::Doris,
        "SELECT CAST(x AS INT), CAST(y AS BIGINT)"},
       {"SELECT TRY_CAST(x AS INT64)", D::BigQuery, D::StarRocks, "SELECT CAST(x AS BIGINT)"},
+      {"SELECT GROUP_CONCAT(DISTINCT s ORDER BY s SEPARATOR ';'), GROUP_CONCAT(s)", D::MySql,
+       D::Doris, "SELECT GROUP_CONCAT(DISTINCT s, ';' ORDER BY s), GROUP_CONCAT(s)"},
+      {"SELECT STRING_AGG(s, ',' ORDER BY i)", D::Postgres, D::Doris,
+       "SELECT GROUP_CONCAT(s, ',' ORDER BY i NULLS LAST)"},
+      // The value's text, not JSON: StarRocks has no ->> operator.
+      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT(j, '$.a')", D::Generic, D::StarRocks,
+       "SELECT GET_JSON_STRING(j, '$.a'), j -> '$.a'"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -254,6 +302,28 @@ TEST(MySqlFamilyRuleInventory, TypedCalls) {
       {"SELECT SHA1(s)", D::Generic, "SHA1"},
   };
   check_lacked(starrocks, D::StarRocks);
+}
+
+// SingleStore's typed calls: its own names, or refused where it has no counterpart.
+TEST(SingleStoreRuleInventory, TypedCalls) {
+  const Case cases[] = {
+      {"SELECT APPROX_DISTINCT(s), RANDOM(), RAND(), MEDIAN(x), ANY_VALUE(s), INITCAP(s)",
+       D::Generic, D::SingleStore,
+       "SELECT APPROX_COUNT_DISTINCT(s), RAND(), RAND(), MEDIAN(x), ANY_VALUE(s), INITCAP(s)"},
+      {"SELECT LAST_DAY(d), MONTHS_BETWEEN(d, e), DAYOFWEEK_ISO(d), TRY_CAST(s AS INT)", D::Generic,
+       D::SingleStore,
+       "SELECT LAST_DAY(d), MONTHS_BETWEEN(d, e), ((DAYOFWEEK(d) + 5) % 7 + 1), s !:> INT"},
+  };
+  check_all(cases);
+  const Lacked lacked[] = {
+      {"SELECT ADD_MONTHS(d, 1)", D::Generic, "ADD_MONTHS"},
+      {"SELECT NEXT_DAY(d, 'MO')", D::Generic, "NEXT_DAY"},
+      {"SELECT JSON_TYPE(j)", D::Generic, "JSON_TYPE"},
+      {"SELECT ARRAY_TO_STRING(arr, ',')", D::Generic, "ARRAY_TO_STRING"},
+      {"SELECT CHR(65)", D::Generic, "CHR"},
+      {"SELECT MODE(i)", D::Generic, "MODE"},
+  };
+  check_lacked(lacked, D::SingleStore);
 }
 
 // SingleStore: node rules, then the call table and the calls it builds from others.

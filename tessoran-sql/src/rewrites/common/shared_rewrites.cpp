@@ -505,13 +505,21 @@ Expression string_aggregation_as_listagg(Expression node) {
                                           : listagg_of<ast::StringAggFunc>(std::move(node));
 }
 
-Result<Expression> trim_of_blanks(Expression node, std::string_view dialect) {
+Expression trim_as_call(Expression node) {
   auto& trim = node.get<Kind::Trim>();
+  const std::string_view name = trim.position == ast::TrimPosition::Leading    ? "LTRIM"
+                                : trim.position == ast::TrimPosition::Trailing ? "RTRIM"
+                                                                               : "TRIM";
+  if (!trim.characters) return make_call(name, std::move(trim.this_));
+  return make_call(name, std::move(trim.this_), std::move(*trim.characters));
+}
+
+Result<Expression> trim_of_blanks(Expression node, std::string_view dialect) {
+  const auto& trim = node.get<Kind::Trim>();
   if (trim.characters)
     return std::unexpected(SqlError::unsupported("TRIM of given characters", std::string(dialect)));
   if (trim.position == ast::TrimPosition::Both) return node;
-  return make_call(trim.position == ast::TrimPosition::Leading ? "LTRIM" : "RTRIM",
-                   std::move(trim.this_));
+  return trim_as_call(std::move(node));
 }
 
 }  // namespace tessoran::rewrites

@@ -71,6 +71,10 @@ ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast:
 // (COUNT(*) counts CASE WHEN c THEN 1 END). An aggregate of several arguments keeps it.
 void filter_as_case(ast::Expression& node);
 
+// TRIM(LEADING c FROM s) as LTRIM(s, c), TRAILING as RTRIM and BOTH as TRIM(s, c): the form of
+// targets whose trims take the set of characters second (a trim of blanks takes the text alone).
+ast::Expression trim_as_call(ast::Expression node);
+
 // TRIM for targets whose TRIM, LTRIM and RTRIM take the text alone and strip blanks: a leading or
 // trailing trim as LTRIM or RTRIM, a TRIM of given characters the unsupported error in `dialect`.
 Result<ast::Expression> trim_of_blanks(ast::Expression node, std::string_view dialect);

@@ -200,7 +200,9 @@ const Lacked kLacked[] = {
     {D::Solr, {Kind::Median}},
     {D::TiDb, {Kind::Median, Kind::Mode, Kind::Initcap, Kind::StartsWith, Kind::EndsWith,
                Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ToJson, Kind::JsonValue}},
-    {D::SingleStore, {Kind::Mode, Kind::StartsWith, Kind::EndsWith, Kind::JsonValue,
+    // SingleStore: no ADD_MONTHS or NEXT_DAY; JSON_GET_TYPE names the types otherwise.
+    {D::SingleStore, {Kind::AddMonths, Kind::NextDay, Kind::JsonType, Kind::Mode,
+                      Kind::StartsWith, Kind::EndsWith, Kind::JsonValue,
                       Kind::JsonExtractScalar, Kind::JSONArray, Kind::JsonObject,
                       Kind::JSONArrayAgg, Kind::JSONObjectAgg}},
     {D::Doris, {Kind::NextDay, Kind::MapFromArrays, Kind::JsonKeys}},

@@ -192,6 +192,8 @@ Result<Expression> exasol_transform_expr(Expression node) {
           make_binary(Kind::Div, make_call("MONTH", std::move(node.as<ast::UnaryFunc>().this_)),
                       make_number("3")));
     case Kind::Systimestamp: return make_call("SYSTIMESTAMP", std::vector<Expression>{});
+    // Its TRIM, LTRIM and RTRIM take the set of characters second.
+    case Kind::Trim: return trim_as_call(std::move(node));
     case Kind::GroupConcat: return string_aggregation_as_listagg(std::move(node));
     case Kind::StringAgg: {
       if (node.get<Kind::StringAgg>().limit)

@@ -30,8 +30,9 @@ constexpr CallRow kRenames[] = {
     {"STUFF", 4, 4, "INSERT"},
     {"UCASE", 0, N, "UPPER"},
     {"LCASE", 0, N, "LOWER"},
-    {"STDDEV", 0, N, "STD"},
-    {"STDDEV_SAMP", 0, N, "STDDEV"},
+    // Its STD, STDDEV and VARIANCE are the population ones: a sample spread keeps its own name.
+    {"STDDEV", 0, N, "STDDEV_SAMP"},
+    {"VARIANCE", 0, N, "VAR_SAMP"},
     {"REGEXP", 2, N, "REGEXP_LIKE"},
     {"TO_DATE", 0, N, "STR_TO_DATE"},
     {"TO_TIMESTAMP", 0, N, "STR_TO_DATE"},

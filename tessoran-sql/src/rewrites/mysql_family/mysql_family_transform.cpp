@@ -193,6 +193,37 @@ Expression json_extract_call_as_arrow(Expression node) {
       .this_ = std::move(call->args[0]), .path = std::move(call->args[1]), .arrow_syntax = true});
 }
 
+// Doris's GROUP_CONCAT takes the separator as its second argument, before the order: it has no
+// SEPARATOR clause.
+Expression separator_as_argument(Expression node) {
+  if (!node.is(Kind::GroupConcat) || !node.get<Kind::GroupConcat>().separator) return node;
+  auto g = std::move(node).take<ast::GroupConcatFunc>();
+  std::vector<Expression> args;
+  args.push_back(std::move(g.this_));
+  args.push_back(std::move(*g.separator));
+  return Expression::make<Kind::AggregateFunction>(ast::AggregateFunction{
+      .name = "GROUP_CONCAT",
+      .args = std::move(args),
+      .distinct = g.distinct,
+      .filter = std::move(g.filter),
+      .order_by = g.order_by ? std::move(*g.order_by) : std::vector<ast::Ordered>{}});
+}
+
+// TRIM(LEADING c FROM s) as LTRIM(s, c), and so on: Doris and StarRocks take the characters as a
+// second argument. Of several characters Doris strips the repeated text, StarRocks any of the set,
+// as the readers differ too: only one character reads the same everywhere.
+Result<Expression> trim_of_one_character(Expression node, std::string_view dialect) {
+  const auto& trim = node.get<Kind::Trim>();
+  if (!trim.characters)
+    return trim.position == ast::TrimPosition::Both ? std::move(node)
+                                                    : trim_as_call(std::move(node));
+  const std::string* text = string_literal_text(*trim.characters);
+  if (!text || text->size() != 1)
+    return std::unexpected(
+        SqlError::unsupported("TRIM of other than one given character", std::string(dialect)));
+  return trim_as_call(std::move(node));
+}
+
 }  // namespace mysql_family_transform
 
 Result<ast::OptExpr> mysql_family_typed_call(Expression& node, bool unquote) {
@@ -244,8 +275,9 @@ Result<Expression> doris_transform_expr(Expression node) {
           mysql_family_transform::named_typed_call(node, mysql_family_transform::kDorisNames))
     return std::move(*named);
   TESSORAN_TRY(ast::OptExpr done, mysql_family_transform::shared_rule(node, "doris"));
-  if (done) return std::move(*done);
+  if (done) return mysql_family_transform::separator_as_argument(std::move(*done));
   switch (node.kind()) {
+    case Kind::GroupConcat: return mysql_family_transform::separator_as_argument(std::move(node));
     case Kind::Function: {
       static const CallTable& table = *new CallTable(
           {mysql_family_transform::kSharedCalls, mysql_family_transform::kDorisCalls});
@@ -269,6 +301,7 @@ Result<Expression> doris_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("MONTHS_ADD", std::move(f.this_), std::move(f.expression));
     }
+    case Kind::Trim: return mysql_family_transform::trim_of_one_character(std::move(node), "doris");
     case Kind::RegexpLike: {
       auto f = std::move(node).take<ast::RegexpFunc>();
       std::vector<Expression> args;
@@ -303,8 +336,14 @@ Result<Expression> starrocks_transform_expr(Expression node) {
                    mysql_family_transform::rewrite_function(std::move(node), table));
       return mysql_family_transform::json_extract_call_as_arrow(std::move(out));
     }
-    case Kind::JsonExtract:
-    case Kind::JsonExtractScalar: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;
+    case Kind::JsonExtract: node.as<ast::JsonExtractFunc>().arrow_syntax = true; return node;
+    // Its arrow gives JSON; the text of a value comes from GET_JSON_STRING.
+    case Kind::JsonExtractScalar: {
+      auto f = std::move(node).take<ast::JsonExtractFunc>();
+      return make_call("GET_JSON_STRING", std::move(f.this_), std::move(f.path));
+    }
+    case Kind::Trim:
+      return mysql_family_transform::trim_of_one_character(std::move(node), "starrocks");
     case Kind::Lateral: return mysql_family_transform::name_lateral_unnest(std::move(node));
     case Kind::AggregateFunction: {
       // COLLECT_LIST and COLLECT_SET are read as aggregate calls: ARRAY_AGG, of distinct values

@@ -77,6 +77,9 @@ Result<Expression> singlestore_transform_expr(Expression node) {
   switch (node.kind()) {
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
     case Kind::SafeCast: node.retag(Kind::TryCast); return node;
+    // Its approximate count is APPROX_COUNT_DISTINCT, its random number RAND.
+    case Kind::ApproxDistinct: node.retag(Kind::ApproxCountDistinct); return node;
+    case Kind::Random: return Expression::make<Kind::Rand>({});
     // SingleStore reads `||` as OR and `&&` as AND, as MySQL does; it has no arrays to overlap.
     case Kind::Concat: return concat_as_call(std::move(node));
     case Kind::ArrayOverlaps:

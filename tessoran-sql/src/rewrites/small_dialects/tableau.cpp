@@ -1,11 +1,13 @@
 // Tableau: two-operand null replacement as IFNULL, string search as FIND, COUNT DISTINCT as
-// COUNTD.
+// COUNTD, date parts through DATEPART and casts as its conversion functions; window calls (its
+// table calculations take no OVER) are refused.
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
+#include "rewrites/common/convert_styles.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/small_dialects/small_dialects.h"
 
@@ -29,11 +31,111 @@ struct KindName {
   std::string_view name;
 };
 constexpr KindName kNames[] = {
-    {Kind::Stddev, "STDEV"},    {Kind::StddevSamp, "STDEV"},      {Kind::StddevPop, "STDEVP"},
-    {Kind::Variance, "VAR"},    {Kind::VarSamp, "VAR"},           {Kind::VarPop, "VARP"},
-    {Kind::Length, "LEN"},      {Kind::StartsWith, "STARTSWITH"}, {Kind::EndsWith, "ENDSWITH"},
-    {Kind::WeekOfYear, "WEEK"},
+    {Kind::Stddev, "STDEV"}, {Kind::StddevSamp, "STDEV"},      {Kind::StddevPop, "STDEVP"},
+    {Kind::Variance, "VAR"}, {Kind::VarSamp, "VAR"},           {Kind::VarPop, "VARP"},
+    {Kind::Length, "LEN"},   {Kind::StartsWith, "STARTSWITH"}, {Kind::EndsWith, "ENDSWITH"},
 };
+
+// EXTRACT's fields by the name DATEPART takes; a field not here has no counterpart. The day of the
+// week (Sunday 0) comes from the ISO weekday, which no locale setting changes.
+struct DatePart {
+  ast::DateTimeField field;
+  std::string_view name;
+};
+const DatePart kDateParts[] = {
+    {ast::DateTimeField::Year{}, "year"},
+    {ast::DateTimeField::Quarter{}, "quarter"},
+    {ast::DateTimeField::Month{}, "month"},
+    {ast::DateTimeField::Day{}, "day"},
+    {ast::DateTimeField::DayOfYear{}, "dayofyear"},
+    {ast::DateTimeField::Week{}, "iso-week"},
+    {ast::DateTimeField::Hour{}, "hour"},
+    {ast::DateTimeField::Minute{}, "minute"},
+    {ast::DateTimeField::Second{}, "second"},
+    {ast::DateTimeField::DayOfWeek{}, "iso-weekday"},
+};
+
+// Typed date parts without a call of the same name there, as the EXTRACT field they read.
+struct TypedPart {
+  Kind kind;
+  ast::DateTimeField field;
+};
+const TypedPart kTypedParts[] = {
+    {Kind::Hour, ast::DateTimeField::Hour{}},
+    {Kind::Minute, ast::DateTimeField::Minute{}},
+    {Kind::Second, ast::DateTimeField::Second{}},
+    {Kind::DayOfMonth, ast::DateTimeField::Day{}},
+    {Kind::DayOfYear, ast::DateTimeField::DayOfYear{}},
+    {Kind::WeekOfYear, ast::DateTimeField::Week{}},
+    {Kind::DayOfWeek, ast::DateTimeField::DayOfWeek{}},
+    {Kind::DayOfWeekIso, ast::DateTimeField::Custom{"ISODOW"}},
+};
+
+Expression iso_weekday(Expression date) {
+  return make_call("DATEPART", make_string("iso-weekday"), std::move(date));
+}
+
+Result<Expression> date_part(Expression date, const ast::DateTimeField& field) {
+  if (field == ast::DateTimeField::Custom{"ISODOW"}) return iso_weekday(std::move(date));
+  for (const DatePart& row : kDateParts) {
+    if (!(row.field == field)) continue;
+    if (field.is<ast::DateTimeField::DayOfWeek>())
+      return make_binary(Kind::Mod, iso_weekday(std::move(date)), make_number("7"));
+    return make_call("DATEPART", make_string(std::string(row.name)), std::move(date));
+  }
+  return std::unexpected(SqlError::unsupported("EXTRACT of this field", "tableau"));
+}
+
+// A typed date part as DATEPART; DAYOFWEEK counts from Sunday 1.
+ast::OptExpr typed_date_part(Expression& node) {
+  for (const TypedPart& row : kTypedParts) {
+    if (row.kind != node.kind()) continue;
+    Result<Expression> part = date_part(std::move(node.as<ast::UnaryFunc>().this_), row.field);
+    if (row.kind != Kind::DayOfWeek) return std::move(*part);
+    return make_binary(Kind::Add, make_paren(std::move(*part)), make_number("1"));
+  }
+  return std::nullopt;
+}
+
+// The conversion function that casts to `to`, or empty where none does: its conversions give NULL
+// where a value does not convert, as TRY_CAST does. A text of a given length, a decimal of a
+// given scale and a time zone have no counterpart.
+std::string_view conversion(const ast::DataType& to) {
+  using T = ast::DataType;
+  if (to.is<T::TinyInt>() || to.is<T::SmallInt>() || to.is<T::Int>() || to.is<T::BigInt>())
+    return "INT";
+  if (to.is<T::Float>() || to.is<T::Double>()) return "FLOAT";
+  if (to.is<T::Text>()) return "STR";
+  if (const auto* v = to.if_<T::VarChar>(); v && !v->length) return "STR";
+  if (const auto* v = to.if_<T::String>(); v && !v->length) return "STR";
+  if (to.is<T::Date>()) return "DATE";
+  if (const auto* v = to.if_<T::Timestamp>(); v && !v->timezone) return "DATETIME";
+  return {};
+}
+
+Result<Expression> converted(Expression value, const ast::DataType& to) {
+  const std::string_view name = conversion(to);
+  if (name.empty()) return std::unexpected(SqlError::unsupported("CAST to this type", "tableau"));
+  return make_call(name, std::move(value));
+}
+
+Result<Expression> cast_as_conversion(Expression node) {
+  auto& cast = node.as<ast::Cast>();
+  if (cast.format || cast.default_)
+    return std::unexpected(SqlError::unsupported("CAST with a format or a default", "tableau"));
+  return converted(std::move(cast.this_), cast.to);
+}
+
+// DATEPART is read as a DATE_PART call: written back under its own name where the part is one of
+// its own.
+ast::OptExpr date_part_call(ast::Function& call) {
+  if (call.args.size() != 2 || upper_name(call.name) != "DATE_PART") return std::nullopt;
+  const std::string* part = string_literal_text(call.args[0]);
+  if (!part) return std::nullopt;
+  for (const DatePart& row : kDateParts)
+    if (row.name == *part) return make_call("DATEPART", std::move(call.args));
+  return std::nullopt;
+}
 
 ast::OptExpr named(Expression& node) {
   for (const KindName& row : kNames) {
@@ -53,7 +155,28 @@ ast::OptExpr named(Expression& node) {
 
 Result<Expression> tableau_transform_expr(Expression node) {
   if (ast::OptExpr out = tableau::named(node)) return std::move(*out);
+  if (ast::OptExpr out = tableau::typed_date_part(node)) return std::move(*out);
   switch (node.kind()) {
+    // Its table calculations (RANK, WINDOW_SUM, ...) take no OVER: the partition and order are
+    // set outside the calculation.
+    case Kind::Window:
+    case Kind::WindowFunction:
+      return std::unexpected(SqlError::unsupported("window functions", "tableau"));
+    case Kind::Extract: {
+      auto f = std::move(node).take<ast::ExtractFunc>();
+      return tableau::date_part(std::move(f.this_), f.field);
+    }
+    case Kind::Cast:
+    case Kind::TryCast:
+    case Kind::SafeCast: return tableau::cast_as_conversion(std::move(node));
+    // RANDOM() takes no seed or bounds there.
+    case Kind::Rand:
+    case Kind::Random: {
+      if (const auto* rand = node.try_get<Kind::Rand>();
+          rand && (rand->seed || rand->lower || rand->upper))
+        return std::unexpected(SqlError::unsupported("RAND with a seed or bounds", "tableau"));
+      return make_call("RANDOM", std::vector<Expression>{});
+    }
     // IIF(test, then, else): IF is a statement there.
     case Kind::IfFunc: {
       auto f = std::move(node).take<ast::IfFunc>();
@@ -102,6 +225,13 @@ Result<Expression> tableau_transform_expr(Expression node) {
     case Kind::Function: {
       static const CallTable& table = *new CallTable({tableau::kCalls});
       auto& call = node.get<Kind::Function>();
+      if (ast::OptExpr part = tableau::date_part_call(call)) return std::move(*part);
+      // T-SQL's CONVERT(type, x) as the conversion; a date style has no counterpart.
+      TESSORAN_TRY(ast::OptExpr convert,
+                   convert_with_type_first(call, "tableau", StyleNotation::kFormatModel));
+      if (convert && convert->is(Kind::Cast))
+        return tableau::cast_as_conversion(std::move(*convert));
+      if (convert) return std::unexpected(SqlError::unsupported("CONVERT with a style", "tableau"));
       TESSORAN_TRY(ast::OptExpr renamed, table.apply(upper_name(call.name), call));
       if (renamed) return std::move(*renamed);
       return node;
