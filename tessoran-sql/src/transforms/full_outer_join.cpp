@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ast/aggregate_kinds.h"
+#include "ast/prefetch.h"
 #include "ast/tree_check.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
@@ -223,7 +224,8 @@ struct Step {
 
 // Whether any SELECT of the tree has a FULL JOIN: a read-only look, far cheaper than the
 // rebuilding walk, which most statements then skip. Columns and literals hold no nodes, and their
-// kind is in the handle: their records are never read.
+// kind is in the handle: their records are never read. The others are asked for as they are met,
+// so that the waits for the records of a node's children overlap.
 bool has_full_join(Expression& root) {
   std::vector<Expression*> stack{&root};
   while (!stack.empty()) {
@@ -234,7 +236,9 @@ bool has_full_join(Expression& root) {
         select && std::any_of(select->joins.begin(), select->joins.end(), is_full))
       return true;
     ast::for_each_child(*e, [&](Expression& child) {
-      if (!child.is(Kind::Column) && !child.is(Kind::Literal)) stack.push_back(&child);
+      if (child.is(Kind::Column) || child.is(Kind::Literal)) return;
+      prefetch_node(child);
+      stack.push_back(&child);
     });
   }
   return false;
