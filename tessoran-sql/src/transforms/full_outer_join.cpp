@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ast/aggregate_kinds.h"
+#include "ast/prefetch.h"
 #include "ast/tree_check.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
@@ -220,9 +222,32 @@ struct Step {
   }
 };
 
+// Whether any SELECT of the tree has a FULL JOIN: a read-only look, far cheaper than the
+// rebuilding walk, which most statements then skip. Columns and literals hold no nodes, and their
+// kind is in the handle: their records are never read. The others are asked for as they are met,
+// so that the waits for the records of a node's children overlap.
+bool has_full_join(Expression& root) {
+  std::vector<Expression*> stack{&root};
+  while (!stack.empty()) {
+    Expression* e = stack.back();
+    stack.pop_back();
+    if (e->empty()) continue;
+    if (const auto* select = e->try_get<Kind::Select>();
+        select && std::any_of(select->joins.begin(), select->joins.end(), is_full))
+      return true;
+    ast::for_each_child(*e, [&](Expression& child) {
+      if (child.is(Kind::Column) || child.is(Kind::Literal)) return;
+      prefetch_node(child);
+      stack.push_back(&child);
+    });
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
+  if (!has_full_join(statement)) return statement;
   static constexpr Kind kStepped[] = {Kind::Select, Kind::Union, Kind::Intersect, Kind::Except};
   static constexpr KindSet kSteppedKinds = kind_set(kStepped);
   Step step;

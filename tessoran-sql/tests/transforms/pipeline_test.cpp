@@ -123,6 +123,11 @@ TEST(Pipeline, FullOuterJoinBecomesUnionAllForMySql) {
        "JOIN b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)) SELECT * FROM "
        "(SELECT y FROM c LEFT JOIN d ON c.k = d.k UNION ALL SELECT y FROM c RIGHT JOIN d ON c.k = "
        "d.k WHERE NOT EXISTS(SELECT 1 FROM c WHERE c.k = d.k)) AS t, s"},
+      // So is a query nested in an expression, below a function call.
+      {"SELECT x FROM t WHERE COALESCE(x, 0) IN (SELECT y FROM c FULL JOIN d ON p)", D::Generic,
+       D::MySql,
+       "SELECT x FROM t WHERE COALESCE(x, 0) IN (SELECT y FROM c LEFT JOIN d ON p UNION ALL SELECT "
+       "y FROM c RIGHT JOIN d ON p WHERE NOT EXISTS(SELECT 1 FROM c WHERE p))"},
       // A union made for an arm of a set operation is parenthesised.
       {"SELECT a FROM x UNION SELECT b FROM c FULL JOIN d ON p", D::Generic, D::MySql,
        "SELECT a FROM x UNION (SELECT b FROM c LEFT JOIN d ON p UNION ALL SELECT b FROM c RIGHT "
