@@ -163,14 +163,7 @@ Result<Expression> bigquery_transform_expr(Expression node) {
       auto f = std::move(node).take<ast::BinaryFunc>();
       return make_call("DIV", std::move(f.this_), std::move(f.expression));
     }
-    case Kind::IfFunc: {
-      auto f = std::move(node).take<ast::IfFunc>();
-      std::vector<Expression> args;
-      args.push_back(std::move(f.condition));
-      args.push_back(std::move(f.true_value));
-      args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
-      return make_call("IF", std::move(args));
-    }
+    case Kind::IfFunc: return if_as_call(std::move(node).take<ast::IfFunc>(), "IF");
     case Kind::ILike: {
       // BigQuery has no ILIKE: both sides in lower case.
       auto& like = node.as<ast::LikeOp>();

@@ -105,6 +105,14 @@ Expression make_call(std::string_view name, Expression a, Expression b) {
   return make_call(name, std::move(args));
 }
 
+Expression if_as_call(ast::IfFunc f, std::string_view name) {
+  std::vector<Expression> args;
+  args.push_back(std::move(f.condition));
+  args.push_back(std::move(f.true_value));
+  args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
+  return make_call(name, std::move(args));
+}
+
 Expression concat_as_call(Expression node) {
   auto op = std::move(node).take<ast::BinaryOp>();
   if (auto* left = op.left.try_get<Kind::Function>();

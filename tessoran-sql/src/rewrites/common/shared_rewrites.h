@@ -144,6 +144,8 @@ ast::OptExpr json_objectagg_as_call(ast::Expression& node, std::string_view name
 
 // IF(condition, a [, b]) as the CASE WHEN condition THEN a [ELSE b] END it stands for.
 ast::Expression if_as_case(ast::IfFunc f);
+// IF(test, then [, else]) as the call `name(test, then, else)`, a missing else as NULL.
+ast::Expression if_as_call(ast::IfFunc f, std::string_view name);
 
 // STRING_AGG as GROUP_CONCAT with its separator as the SEPARATOR clause (a second argument would
 // be concatenated to every value), its ORDER BY, DISTINCT and FILTER kept.

@@ -178,14 +178,7 @@ Result<Expression> tableau_transform_expr(Expression node) {
       return make_call("RANDOM", std::vector<Expression>{});
     }
     // IIF(test, then, else): IF is a statement there.
-    case Kind::IfFunc: {
-      auto f = std::move(node).take<ast::IfFunc>();
-      std::vector<Expression> args;
-      args.push_back(std::move(f.condition));
-      args.push_back(std::move(f.true_value));
-      args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
-      return make_call("IIF", std::move(args));
-    }
+    case Kind::IfFunc: return if_as_call(std::move(node).take<ast::IfFunc>(), "IIF");
     // LOG(x) there is the decimal logarithm (LOG10 is no function); MOD is the % operator.
     case Kind::Log: {
       auto& log = node.get<Kind::Log>();

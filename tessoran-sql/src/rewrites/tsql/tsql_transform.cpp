@@ -237,14 +237,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
       if (items.size() != 2) return node;
       return make_call("ISNULL", std::move(items[0]), std::move(items[1]));
     }
-    case Kind::IfFunc: {
-      auto f = std::move(node).take<ast::IfFunc>();
-      std::vector<Expression> args;
-      args.push_back(std::move(f.condition));
-      args.push_back(std::move(f.true_value));
-      args.push_back(f.false_value ? std::move(*f.false_value) : Expression::make<Kind::Null>({}));
-      return make_call("IIF", std::move(args));
-    }
+    case Kind::IfFunc: return if_as_call(std::move(node).take<ast::IfFunc>(), "IIF");
     case Kind::Unnest: return make_call("OPENJSON", std::move(node.get<Kind::Unnest>().this_));
     // A LATERAL item or view other than a derived table (which the join rule below makes an
     // APPLY) has no T-SQL form: OPENJSON's columns are not the unnested values'.
