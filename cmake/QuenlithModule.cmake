@@ -1,5 +1,5 @@
 # quenlith_module(<target> NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...]
-#                 [PRECOMPILE <headers>...])
+#                 [PRECOMPILE <headers>...] [BATCH_PERCENT <percent>])
 #
 # A component (tessoran-sql, quenlith-core, a platform layer) is split into modules, one per
 # directory, so that each builds and tests on its own. Called from a component's CMakeLists.txt:
@@ -10,6 +10,8 @@
 #   - in a batched build (QUENLITH_UNITY) a library's sources and its test files compile in
 #     batches, except the files cmake/UnityBuild.cmake names (a test file keeps its helpers in a
 #     namespace named for the file, so that they never meet another file's of the same name);
+#     BATCH_PERCENT makes a library's batches hold that share of the usual number of files, for
+#     a module whose files are heavier than most;
 #   - PRECOMPILE names headers that every source of the library already includes: they are
 #     compiled once for the library instead of once per file or batch;
 #   - a test executable of three files or more precompiles the test framework's header likewise;
@@ -23,12 +25,19 @@ function(quenlith_test_flags target)
 endfunction()
 
 function(quenlith_module target)
-  cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;BATCH_PERCENT" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/src/${M_NAME}/*.cpp)
   if(sources)
     quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
+    if(M_BATCH_PERCENT)
+      math(EXPR batch "(${CMAKE_UNITY_BUILD_BATCH_SIZE} * ${M_BATCH_PERCENT} + 50) / 100")
+      if(batch LESS 1)
+        set(batch 1)
+      endif()
+      set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch})
+    endif()
     if(M_PRECOMPILE)
       target_precompile_headers(${target} PRIVATE ${M_PRECOMPILE})
     endif()
