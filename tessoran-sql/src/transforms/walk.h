@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "ast/kind_set.h"
 #include "ast/prefetch.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
@@ -60,14 +61,9 @@ inline SpareWalkStacks& spare_walk_stacks() {
   return spare;
 }
 
-// The kinds a step changes, as the table a walk is given (`stepped_kinds`), indexed by kind.
-using KindSet = std::array<bool, ast::kKindCount>;
-template <std::size_t N>
-constexpr KindSet kind_set(const Kind (&kinds)[N]) {
-  KindSet set{};
-  for (Kind k : kinds) set[static_cast<std::size_t>(k)] = true;
-  return set;
-}
+// The kinds a step changes, as the table a walk is given (`stepped_kinds`).
+using ast::kind_set;
+using ast::KindSet;
 
 // `Step` is called as `step(Expression) -> Result<Expression>`, one invocation at a time.
 template <class Step>

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "ast/kind_set.h"
 #include "generator/text_case.h"
 #include "parser/try.h"
 #include "rewrites/common/convert_styles.h"
@@ -96,12 +97,7 @@ Expression expression_body_as_return(Expression node) {
 
 namespace {
 
-template <std::size_t N>
-constexpr std::array<bool, ast::kKindCount> kind_set(const Kind (&kinds)[N]) {
-  std::array<bool, ast::kKindCount> set{};
-  for (Kind k : kinds) set[static_cast<std::size_t>(k)] = true;
-  return set;
-}
+using ast::kind_set;
 
 // The kinds the shared rules and the aggregate names read: every other node (the literals,
 // comparisons and types of nearly every statement) goes straight to the rule switch.

@@ -442,15 +442,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
         return std::unexpected(SqlError::unsupported("JSON_ARRAYAGG with options", "sqlite"));
       return make_call("JSON_GROUP_ARRAY", std::move(agg.this_));
     }
-    case Kind::Trim: {
-      // TRIM(LEADING c FROM s) and TRAILING are LTRIM and RTRIM of those characters here.
-      auto& trim = node.get<Kind::Trim>();
-      if (!trim.characters) return node;
-      std::string_view name = trim.position == ast::TrimPosition::Leading    ? "LTRIM"
-                              : trim.position == ast::TrimPosition::Trailing ? "RTRIM"
-                                                                             : "TRIM";
-      return make_call(name, std::move(trim.this_), std::move(*trim.characters));
-    }
+    // TRIM(LEADING c FROM s) and TRAILING are LTRIM and RTRIM of those characters here.
+    case Kind::Trim:
+      return node.get<Kind::Trim>().characters ? trim_as_call(std::move(node)) : node;
     // Seconds since the epoch, the one form SQLite's DATETIME reads them in.
     case Kind::UnixToTime: {
       auto& f = node.get<Kind::UnixToTime>();
