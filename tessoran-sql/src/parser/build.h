@@ -53,6 +53,10 @@ inline Expression number_literal(std::string text) {
   return Expression::emplace<Kind::Literal>(ast::LiteralKind::Number, std::move(text));
 }
 
+inline Expression boolean(bool value) {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
+}
+
 // A node of one of the `BinaryOp` operator kinds, comment lists given or empty.
 inline Expression binary(Kind kind, Expression left, Expression right,
                          std::vector<std::string> left_comments = {},

@@ -37,8 +37,7 @@ Result<Expression> parse_system_versioning_item(Parser& p) {
   ast::WithSystemVersioningProperty versioning;
   if (p.match_identifier("OFF"))
     return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
-  if (p.match_token(T::On) || p.match_identifier("ON"))
-    versioning.on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  if (p.match_token(T::On) || p.match_identifier("ON")) versioning.on = build::boolean(true);
   TESSORAN_TRY_VOID(parse_system_versioning_options(p, versioning));
   return Expression::make<Kind::WithSystemVersioningProperty>(std::move(versioning));
 }

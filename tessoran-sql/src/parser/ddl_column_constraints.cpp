@@ -22,13 +22,9 @@ using T = TokenType;
 
 namespace {
 
-Expression boolean_true() {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
-}
-
 Expression not_null_node(bool allow_null) {
   ast::NotNullColumnConstraint node;
-  if (allow_null) node.allow_null = boolean_true();
+  if (allow_null) node.allow_null = build::boolean(true);
   return Expression::make<Kind::NotNullColumnConstraint>(std::move(node));
 }
 
@@ -90,7 +86,7 @@ Result<OptExpr> parse_primary_key_columns(Parser& p, bool allow_missing_list, bo
     return OptExpr(Expression::make<Kind::PrimaryKey>(std::move(key)));
   }
   ast::PrimaryKeyColumnConstraint column;
-  if (desc) column.desc = boolean_true();
+  if (desc) column.desc = build::boolean(true);
   column.options = parse_reference_options(p);
   return OptExpr(Expression::make<Kind::PrimaryKeyColumnConstraint>(std::move(column)));
 }
@@ -99,7 +95,7 @@ Result<OptExpr> parse_primary_key_columns(Parser& p, bool allow_missing_list, bo
 Result<Expression> parse_unique_constraint_node(Parser& p) {
   if (!p.match_token(T::Key)) p.match_token(T::Index);
   ast::UniqueColumnConstraint unique;
-  if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) unique.nulls = boolean_true();
+  if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) unique.nulls = build::boolean(true);
   TESSORAN_TRY(unique.this_, parse_schema(p, p.parse_identifier_like()));
   if (p.match_token(T::Using) && !p.at_end()) {
     unique.index_type = Expression::make<Kind::Var>(ast::Var{.this_ = p.advance().text});
@@ -169,7 +165,7 @@ Result<OptExpr> parse_column_constraint(Parser& p) {
   if (p.match_text("UNIQUE")) {
     if (!p.match_text("KEY")) p.match_text("INDEX");
     ast::UniqueColumnConstraint unique;
-    if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) unique.nulls = boolean_true();
+    if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) unique.nulls = build::boolean(true);
     return OptExpr(Expression::make<Kind::UniqueColumnConstraint>(std::move(unique)));
   }
   if (p.match_text("DEFAULT")) {
@@ -216,7 +212,7 @@ Result<OptExpr> parse_column_constraint(Parser& p) {
   if (p.match_text("GENERATED")) {
     if (!p.match_text("ALWAYS")) p.match_text_seq({"BY", "DEFAULT"});
     ast::GeneratedAsIdentityColumnConstraint identity;
-    if (p.match_text_seq({"ON", "NULL"})) identity.on_null = boolean_true();
+    if (p.match_text_seq({"ON", "NULL"})) identity.on_null = build::boolean(true);
     if (!p.match_text_seq({"AS", "IDENTITY"})) return OptExpr();
     return OptExpr(
         Expression::make<Kind::GeneratedAsIdentityColumnConstraint>(std::move(identity)));

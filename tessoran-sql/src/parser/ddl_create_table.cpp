@@ -267,7 +267,7 @@ Result<void> parse_teradata_trailing_loop(Parser& p, CreateTable& table) {
       for (auto& id : ids) index.params.push_back(build::column(std::move(id)));
       return p.expect(T::RParen);
     };
-    auto yes = [] { return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}); };
+    auto yes = [] { return build::boolean(true); };
     if (p.match_token(T::Unique)) {
       index.unique = true;
       if (p.match_token(T::PrimaryKey)) index.primary = yes();
@@ -400,9 +400,8 @@ Result<void> parse_element_list_form(Parser& p, CreateTable& table, bool bare_op
   }
   if (p.match_token(T::Default) && p.match_token(T::Collate)) {
     TESSORAN_TRY(Expression collation, p.parse_primary());
-    table.properties.push_back(Expression::make<Kind::CollateProperty>(ast::CollateProperty{
-        .this_ = std::move(collation),
-        .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
+    table.properties.push_back(Expression::make<Kind::CollateProperty>(
+        ast::CollateProperty{.this_ = std::move(collation), .default_ = build::boolean(true)}));
   }
   TESSORAN_TRY(bool options_read, parse_options_clause(p, table));
   TESSORAN_TRY_VOID(parse_distribution_attributes(p, table.properties, true));

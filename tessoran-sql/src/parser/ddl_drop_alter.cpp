@@ -280,8 +280,7 @@ Result<AlterTableAction> parse_drop_partition(Parser& p, bool if_exists) {
       } while (p.match_token(T::Comma));
       TESSORAN_TRY_VOID(p.expect(T::RParen));
     } else if (p.match_text("ALL")) {
-      spec.emplace_back(build::identifier("ALL"),
-                        Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}));
+      spec.emplace_back(build::identifier("ALL"), build::boolean(true));
     } else if (p.match_text("ID")) {
       TESSORAN_TRY(Expression value, p.parse_expression());
       spec.emplace_back(build::identifier("ID"), std::move(value));

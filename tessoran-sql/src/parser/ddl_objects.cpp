@@ -431,9 +431,8 @@ Result<Expression> parse_create_schema(Parser& p, ast::Comments leading_comments
   if (p.match_token(T::Default) && p.match_token(T::Collate)) {
     p.match_token(T::Eq);  // DEFAULT COLLATE [=] name, as MySQL writes it
     TESSORAN_TRY(Expression collation, p.parse_primary());
-    schema.properties.push_back(Expression::make<Kind::CollateProperty>(ast::CollateProperty{
-        .this_ = std::move(collation),
-        .default_ = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})}));
+    schema.properties.push_back(Expression::make<Kind::CollateProperty>(
+        ast::CollateProperty{.this_ = std::move(collation), .default_ = build::boolean(true)}));
   }
   return Expression::make<Kind::CreateSchema>(std::move(schema));
 }

@@ -30,9 +30,6 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-Expression boolean_true() {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
-}
 Expression null_node() { return Expression::make<Kind::Null>(ast::Null{}); }
 std::string quoted_string(const Token& t) { return "'" + t.text + "'"; }
 bool is_name_token(const Parser& p) { return p.is_identifier_token(); }
@@ -100,7 +97,7 @@ Result<OptExpr> parse_serde_properties(Parser& p) {
     return OptExpr();
   }
   ast::SerdeProperties serde;
-  if (with) serde.with_ = boolean_true();
+  if (with) serde.with_ = build::boolean(true);
   if (p.check(T::LParen)) {
     TESSORAN_TRY(serde.expressions, parse_key_value_primaries(p));
   }
@@ -193,7 +190,7 @@ Result<Expression> parse_clustered_by(Parser& p) {
 
 Expression file_format(Expression format, bool hive) {
   ast::FileFormatProperty property{.this_ = std::move(format)};
-  if (hive) property.hive_format = boolean_true();
+  if (hive) property.hive_format = build::boolean(true);
   return Expression::make<Kind::FileFormatProperty>(std::move(property));
 }
 
@@ -362,8 +359,7 @@ Result<bool> parse_distribution_attribute_after_list(Parser& p, std::vector<Expr
             ? std::move(names.front())
             : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
     ast::SortKeyProperty property{.this_ = std::move(key)};
-    if (compound)
-      property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    if (compound) property.compound = build::boolean(true);
     out.push_back(Expression::make<Kind::SortKeyProperty>(std::move(property)));
     return {};
   };
@@ -408,8 +404,7 @@ Result<bool> parse_distribution_attribute(Parser& p, std::vector<Expression>& ou
             ? std::move(names.front())
             : Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(names)});
     ast::SortKeyProperty property{.this_ = std::move(key)};
-    if (compound)
-      property.compound = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    if (compound) property.compound = build::boolean(true);
     return Expression::make<Kind::SortKeyProperty>(std::move(property));
   };
   if (p.match_identifier("DISTKEY")) {
@@ -482,7 +477,7 @@ Result<Expression> parse_merge_tree_ttl(Parser& p) {
     ast::MergeTreeTTLAction action{.this_ = Expression()};
     bool has_action = true;
     if (p.match_text("DELETE")) {
-      action.delete_ = boolean_true();
+      action.delete_ = build::boolean(true);
     } else if (p.match_text_seq({"TO", "DISK"})) {
       action.to_disk = p.parse_string_literal();
     } else if (p.match_text_seq({"TO", "VOLUME"})) {
@@ -762,9 +757,9 @@ Result<std::vector<Expression>> parse_with_table_options(Parser& p) {
       return out;
     }
     TESSORAN_TRY_VOID(p.expect(T::Eq));
-    ast::WithSystemVersioningProperty versioning{.with_ = boolean_true()};
+    ast::WithSystemVersioningProperty versioning{.with_ = build::boolean(true)};
     if (p.match_token(T::On)) {
-      versioning.on = boolean_true();
+      versioning.on = build::boolean(true);
       TESSORAN_TRY_VOID(parse_system_versioning_options(p, versioning));
     } else if (!p.match_identifier("OFF")) {
       return std::unexpected(SqlError::parse("Expected ON or OFF after SYSTEM_VERSIONING="));

@@ -454,7 +454,7 @@ Result<OptExpr> Parser::parse_xml_element_args() {
   OptExpr evalname;
   if (match_text_seq({"EVALNAME"})) {
     if (auto e = parse_bitwise_or()) name = std::move(*e);
-    evalname = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    evalname = build::boolean(true);
   } else {
     match_text_seq({"NAME"});
     name = parse_identifier_like();

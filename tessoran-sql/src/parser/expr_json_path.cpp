@@ -104,10 +104,10 @@ Result<Expression> Parser::parse_colon_json_path(Expression operand) {
     }
   }
   if (path.empty()) return operand;
-  return Expression::make<Kind::JSONExtract>(ast::JSONExtract{
-      .this_ = std::move(operand),
-      .expression = build::string_literal(std::move(path)),
-      .variant_extract = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})});
+  return Expression::make<Kind::JSONExtract>(
+      ast::JSONExtract{.this_ = std::move(operand),
+                       .expression = build::string_literal(std::move(path)),
+                       .variant_extract = build::boolean(true)});
 }
 
 Result<Expression> Parser::parse_json_path_segment() {

@@ -38,7 +38,7 @@ SqlError not_a_lambda_parameter() {
   return SqlError::parse("Expected identifier as lambda parameter");
 }
 
-Expression alias(Expression e, ast::Identifier name) {
+Expression aliased(Expression e, ast::Identifier name) {
   return Expression::make<Kind::Alias>(ast::Alias{.this_ = std::move(e), .alias = std::move(name)});
 }
 
@@ -142,7 +142,7 @@ Result<Expression> Parser::parse_parenthesized() {
     TESSORAN_TRY(Expression inner, parse_expression());
     if (match_token(T::As)) {
       TESSORAN_TRY(std::string name, expect_identifier());
-      inner = alias(std::move(inner), build::identifier(std::move(name)));
+      inner = aliased(std::move(inner), build::identifier(std::move(name)));
     }
     TESSORAN_TRY_VOID(expect(T::RParen));
     if ((check(T::Except) || check(T::Intersect) || check(T::Union)) && inner.is(Kind::Subquery)) {
@@ -159,7 +159,7 @@ Result<Expression> Parser::parse_parenthesized() {
     TESSORAN_TRY(Expression e, parse_expression());
     if (match_token(T::As)) {
       TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
-      e = alias(std::move(e), std::move(name));
+      e = aliased(std::move(e), std::move(name));
     }
     return e;
   };
@@ -202,7 +202,7 @@ Result<Expression> Parser::parse_parenthesized() {
   advance();
   // Any word names the tuple after AS, as it names any other select item (`AS date`).
   TESSORAN_TRY(ast::Identifier name, parse_identifier_or_keyword());
-  return alias(std::move(tuple), std::move(name));
+  return aliased(std::move(tuple), std::move(name));
 }
 
 Result<Expression> Parser::parse_lambda_body(std::vector<ast::Identifier> parameters) {
@@ -234,7 +234,7 @@ Result<std::vector<Expression>> Parser::parse_aliased_arguments() {
     TESSORAN_TRY(Expression item, parse_expression());
     if (match_token(T::As)) {
       TESSORAN_TRY(std::string name, expect_identifier_or_keyword());
-      item = alias(std::move(item), build::identifier(std::move(name)));
+      item = aliased(std::move(item), build::identifier(std::move(name)));
     }
     items.push_back(std::move(item));
   } while (match_token(T::Comma));

@@ -437,9 +437,8 @@ Result<Expression> Parser::parse_star_form() {
       TESSORAN_TRY(inner, parse_expression());
     }
     TESSORAN_TRY_VOID(expect(T::RParen));
-    return Expression::make<Kind::Columns>(ast::Columns{
-        .this_ = std::move(inner),
-        .unpack = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true})});
+    return Expression::make<Kind::Columns>(
+        ast::Columns{.this_ = std::move(inner), .unpack = build::boolean(true)});
   }
   advance();
   return parse_star_modifiers(*this, std::nullopt, {});

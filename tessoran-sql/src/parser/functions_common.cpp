@@ -42,10 +42,6 @@ Expression binary(Kind kind, Expression first, Expression second,
   return e;
 }
 
-Expression boolean(bool value) {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
-}
-
 Expression null_node() { return Expression::make<Kind::Null>({}); }
 
 Expression var(std::string text) {

@@ -42,7 +42,6 @@ ast::Expression unary(ast::Kind kind, ast::Expression arg,
                       std::optional<std::string> original_name = std::nullopt);
 ast::Expression binary(ast::Kind kind, ast::Expression first, ast::Expression second,
                        std::optional<std::string> original_name = std::nullopt);
-ast::Expression boolean(bool value);
 ast::Expression null_node();
 ast::Expression var(std::string text);
 bool is_true_literal(const ast::Expression& e);

@@ -17,6 +17,7 @@
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/util.h"
+#include "parser/build.h"
 #include "parser/ddl_readers.h"
 #include "parser/functions_common.h"
 #include "parser/query.h"
@@ -61,7 +62,7 @@ Result<OptExpr> returning_clause(Parser& p) {
 }
 
 OptExpr strict_clause(Parser& p) {
-  return p.match_text_seq({"STRICT"}) ? OptExpr(boolean(true)) : OptExpr{};
+  return p.match_text_seq({"STRICT"}) ? OptExpr(build::boolean(true)) : OptExpr{};
 }
 
 // One SQL/JSON behaviour followed by ON EMPTY or ON ERROR (and, where `words` allow it,
@@ -357,10 +358,10 @@ Result<Expression> json_objectagg_form(Parser& p, const FunctionCall&) {
       ast::JSONKeyValue{.this_ = key ? key.take() : null_node(), .expression = std::move(value)}));
   agg.null_handling = null_clause(p);
   if (p.match_text_seq({"WITH", "UNIQUE"})) {
-    agg.unique_keys = boolean(true);
+    agg.unique_keys = build::boolean(true);
     p.match_identifier("KEYS");
   } else if (p.match_text_seq({"WITHOUT", "UNIQUE"})) {
-    agg.unique_keys = boolean(false);
+    agg.unique_keys = build::boolean(false);
     p.match_identifier("KEYS");
   }
   TESSORAN_TRY(agg.return_type, returning_clause(p));
@@ -473,7 +474,7 @@ Result<Expression> to_number_form(Parser& p, const FunctionCall& call) {
   if (args.size() > 1) number.format = std::move(args[1]);
   if (args.size() > 2) number.precision = std::move(args[2]);
   if (args.size() > 3) number.scale = std::move(args[3]);
-  if (call.variant == 1) number.safe = boolean(true);
+  if (call.variant == 1) number.safe = build::boolean(true);
   return Expression::make<Kind::ToNumber>(std::move(number));
 }
 

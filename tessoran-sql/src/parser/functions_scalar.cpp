@@ -12,6 +12,7 @@
 #include "ast/ops.h"
 #include "ast/query.h"
 #include "dialects/semantics.h"
+#include "parser/build.h"
 #include "parser/functions_common.h"
 #include "parser/functions_generic.h"
 #include "parser/query.h"
@@ -435,7 +436,7 @@ Result<Expression> translate_form(Parser& p, const FunctionCall& call) {
   if (p.match_token(TT::Using)) {
     ast::TranslateCharacters translate{.this_ = std::move(first)};
     TESSORAN_TRY(translate.expression, p.parse_expression());
-    if (p.match_text_seq({"WITH", "ERROR"})) translate.with_error = boolean(true);
+    if (p.match_text_seq({"WITH", "ERROR"})) translate.with_error = build::boolean(true);
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     return Expression::make<Kind::TranslateCharacters>(std::move(translate));
   }

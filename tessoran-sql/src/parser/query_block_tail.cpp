@@ -21,10 +21,6 @@ using namespace query_detail;
 
 namespace {
 
-Expression boolean(bool value) {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
-}
-
 Expression var(std::string text) {
   return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
 }
@@ -220,7 +216,7 @@ Result<void> parse_for_clause(Parser& p, ast::Select& select) {
   for (;;) {
     ast::Lock lock;
     if (match_pair(p, TT::For, TT::Update)) {
-      lock.update = boolean(true);
+      lock.update = build::boolean(true);
     } else if (p.check(TT::For) && next_word_is(p, TT::Xml, "XML")) {
       TESSORAN_TRY(select.for_xml, parse_for_xml(p));
       return {};
@@ -237,12 +233,12 @@ Result<void> parse_for_clause(Parser& p, ast::Select& select) {
     } else if (p.check(TT::For) && next_word_is(p, TT::No, "NO")) {
       p.current += 2;
       if (!p.match_text("KEY") || !p.match_token(TT::Update)) break;
-      lock.update = boolean(true);
-      lock.key = boolean(true);
+      lock.update = build::boolean(true);
+      lock.key = build::boolean(true);
     } else if (p.check(TT::For) && next_word_is(p, TT::Key, "KEY")) {
       p.current += 2;
       if (!p.match_text("SHARE")) break;
-      lock.key = boolean(true);
+      lock.key = build::boolean(true);
     } else {
       break;
     }
@@ -253,11 +249,11 @@ Result<void> parse_for_clause(Parser& p, ast::Select& select) {
       } while (p.match_token(TT::Comma));
     }
     if (p.match_text("NOWAIT")) {
-      lock.wait = boolean(true);
+      lock.wait = build::boolean(true);
     } else if (p.match_text("WAIT")) {
       TESSORAN_TRY(lock.wait, p.parse_primary());
     } else if (p.match_text("SKIP")) {
-      if (p.match_text("LOCKED")) lock.wait = boolean(false);
+      if (p.match_text("LOCKED")) lock.wait = build::boolean(false);
     }
     locks.push_back(std::move(lock));
   }

@@ -17,6 +17,7 @@
 #include "ast/ops.h"
 #include "ast/props.h"
 #include "ast/query.h"
+#include "parser/build.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/query_table.h"
@@ -303,8 +304,7 @@ Result<Expression> parse_lateral_factor(Parser& p) {
       p.current = with_at;
     }
   }
-  if (ordinality)
-    lateral.ordinality = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  if (ordinality) lateral.ordinality = build::boolean(true);
   if (is_unnest) {
     lateral.this_ = make_unnest(std::move(args), ordinality, std::move(offset_alias));
   } else {

@@ -25,9 +25,7 @@ Expression var(std::string text) {
   return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
 }
 
-Expression boolean_true() {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
-}
+Expression boolean_true() { return build::boolean(true); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/query.h"
+#include "parser/build.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 #include "parser/query_table.h"
@@ -136,7 +137,7 @@ OptExpr parse_with_totals(Parser& p) {
     if (!p.match_token(TT::Comma)) break;
   }
   if (p.match_text_seq({"WITH", "TOTALS"}) || p.match_text_seq({"TOTALS"})) {
-    group.totals = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    group.totals = build::boolean(true);
   }
   return Expression::make<Kind::Group>(std::move(group));
 }

@@ -84,7 +84,7 @@ Result<SetOperationModifiers> parse_set_operation_modifiers(Parser& p) {
   return m;
 }
 
-Expression make_subquery(Expression query, std::optional<ast::Identifier> alias = std::nullopt) {
+Expression aliased_subquery(Expression query, std::optional<ast::Identifier> alias = std::nullopt) {
   return Expression::make<Kind::Subquery>(
       ast::Subquery{.this_ = std::move(query), .alias = std::move(alias)});
 }
@@ -108,13 +108,13 @@ Result<Expression> parse_set_operand(Parser& p) {
     TESSORAN_TRY(inner, parse_set_operations(p, std::move(inner)));
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     TESSORAN_TRY(auto alias, parse_operand_alias(p));
-    return make_subquery(std::move(inner), std::move(alias));
+    return aliased_subquery(std::move(inner), std::move(alias));
   }
   if (check_any(p, {TT::From, TT::Select, TT::With})) {
     TESSORAN_TRY(Expression inner, p.parse_statement());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
     TESSORAN_TRY(auto alias, parse_operand_alias(p));
-    return make_subquery(std::move(inner), std::move(alias));
+    return aliased_subquery(std::move(inner), std::move(alias));
   }
   return parse_error("Expected SELECT or ( after (");
 }

@@ -14,6 +14,7 @@
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "ast/props.h"
+#include "parser/build.h"
 #include "parser/ddl_readers.h"
 #include "parser/expressions.h"
 #include "parser/query.h"
@@ -29,9 +30,7 @@ using namespace query_detail;
 
 namespace {
 
-Expression boolean_true() {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
-}
+Expression boolean_true() { return build::boolean(true); }
 
 Expression tuple(std::vector<Expression> items) {
   return Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});

@@ -24,10 +24,6 @@ using namespace query_detail;
 
 namespace {
 
-Expression boolean_node(bool value) {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
-}
-
 // `name = value` or `qualifier.name = value`, as an Eq node.
 Result<Expression> parse_assignment_eq(Parser& p) {
   TESSORAN_TRY(ast::Identifier first, p.parse_identifier());
@@ -208,8 +204,8 @@ Result<void> parse_insert_tail(Parser& p, ast::Insert& insert) {
       TESSORAN_TRY_VOID(p.expect(TT::Key));
       TESSORAN_TRY_VOID(p.expect(TT::Update));
       TESSORAN_TRY(auto assignments, parse_assignments(p));
-      insert.on_conflict = Expression::make<Kind::OnConflict>(
-          ast::OnConflict{.duplicate = boolean_node(true), .expressions = std::move(assignments)});
+      insert.on_conflict = Expression::make<Kind::OnConflict>(ast::OnConflict{
+          .duplicate = build::boolean(true), .expressions = std::move(assignments)});
     } else {
       return parse_error("Expected CONFLICT or DUPLICATE after ON");
     }
@@ -359,7 +355,7 @@ Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> c
     inserts.expressions.push_back(Expression::make<Kind::ConditionalInsert>(
         ast::ConditionalInsert{.this_ = Expression::make<Kind::Insert>(std::move(branch)),
                                .expression = std::move(condition),
-                               .else_ = is_else ? OptExpr(boolean_node(true)) : OptExpr()}));
+                               .else_ = is_else ? OptExpr(build::boolean(true)) : OptExpr()}));
   }
   TESSORAN_TRY(inserts.source, p.parse_statement());
   return Expression::make<Kind::MultitableInserts>(std::move(inserts));

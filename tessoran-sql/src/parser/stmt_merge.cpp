@@ -186,7 +186,7 @@ Result<OptExpr> parse_merge_whens(Parser& p) {
     if (p.match_text_seq({"BY", "TARGET"})) {
       source = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = false});
     } else if (p.match_text_seq({"BY", "SOURCE"})) {
-      source = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+      source = build::boolean(true);
     }
     OptExpr condition;
     if (p.match_token(TT::And)) {

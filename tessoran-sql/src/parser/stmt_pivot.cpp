@@ -43,7 +43,7 @@ OptExpr parse_simple_group_by(Parser& p) {
     if (!p.match_token(TT::Comma)) break;
   }
   if (p.match_text_seq({"WITH", "TOTALS"}) || p.match_text_seq({"TOTALS"})) {
-    group.totals = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    group.totals = build::boolean(true);
   }
   return Expression::make<Kind::Group>(std::move(group));
 }
@@ -122,8 +122,7 @@ Result<Expression> parse_pivot_statement(Parser& p, bool unpivot) {
 // After SUMMARIZE.
 Result<Expression> parse_summarize(Parser& p) {
   ast::Summarize summarize;
-  if (p.match_token(TT::Table))
-    summarize.table = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  if (p.match_token(TT::Table)) summarize.table = build::boolean(true);
   if (p.check(TT::String)) {
     TESSORAN_TRY(summarize.this_, p.parse_primary());
   } else if (p.check(TT::Select) || p.check(TT::With)) {

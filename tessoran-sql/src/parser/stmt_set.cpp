@@ -182,7 +182,7 @@ Result<Expression> parse_query_band(Parser& p) {
     TESSORAN_TRY(band.this_, p.parse_primary());
   }
   if (p.match_token(TT::Update) || p.match_identifier("UPDATE")) {
-    band.update = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+    band.update = build::boolean(true);
   }
   p.match_token(TT::For);
   std::optional<std::string> scope;

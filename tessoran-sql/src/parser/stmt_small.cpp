@@ -180,7 +180,7 @@ Result<Expression> parse_install(Parser& p, bool force) {
   if (p.match_token(TT::From)) {
     TESSORAN_TRY(install.from_, p.parse_primary());
   }
-  if (force) install.force = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true});
+  if (force) install.force = build::boolean(true);
   return Expression::make<Kind::Install>(std::move(install));
 }
 

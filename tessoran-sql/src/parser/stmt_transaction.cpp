@@ -26,10 +26,6 @@ using namespace query_detail;
 
 namespace {
 
-Expression boolean_node(bool value) {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
-}
-
 // A string token as a single-quoted literal with its quotes doubled.
 std::string quoted_string(const std::string& text) {
   std::string quoted = "'";
@@ -208,7 +204,7 @@ OptExpr parse_chain(Parser& p) {
   if (!p.match_token(TT::And)) return OptExpr();
   bool no = p.match_token(TT::No);
   p.match_identifier("CHAIN");
-  return boolean_node(!no);
+  return build::boolean(!no);
 }
 
 Result<Expression> parse_commit(Parser& p) {
@@ -224,7 +220,7 @@ Result<Expression> parse_commit(Parser& p) {
       bool on = p.match_token(TT::On) || p.match_identifier("ON");
       if (!on) p.match_identifier("OFF");
       TESSORAN_TRY_VOID(p.expect(TT::RParen));
-      commit.durability = boolean_node(on);
+      commit.durability = build::boolean(on);
     } else {
       while (!p.at_end() && !p.match_token(TT::RParen)) p.advance();
     }

@@ -80,18 +80,18 @@ std::string describe(const LogicalPlan& p) {
   }
 }
 
-void write(const LogicalPlan& p, int depth, std::string& out) {
+void write_plan(const LogicalPlan& p, int depth, std::string& out) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += describe(p);
   out += '\n';
-  for (const PlanRef& input : p.inputs()) write(*input, depth + 1, out);
+  for (const PlanRef& input : p.inputs()) write_plan(*input, depth + 1, out);
 }
 
 }  // namespace
 
 std::string format_plan(const LogicalPlan& plan) {
   std::string out;
-  write(plan, 0, out);
+  write_plan(plan, 0, out);
   return out;
 }
 
