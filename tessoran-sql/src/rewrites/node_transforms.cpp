@@ -1,11 +1,13 @@
 #include "rewrites/node_transforms.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
+#include "rewrites/common/changed_kinds.h"
 #include "rewrites/common/date_trunc.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/typed_calls.h"
@@ -78,26 +80,35 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
   return table;
 }();
 
-// The kinds each target's rules change, for the targets whose rules name them (null: any kind).
-// A table names the kinds the shared rules below read as well.
-// PostgreSQL's kinds with the typed calls the shared rules below route or refuse.
-const std::array<bool, ast::kKindCount>& postgres_kinds_with_typed_calls() {
-  static const auto& kinds = *new std::array<bool, ast::kKindCount>([] {
-    std::array<bool, ast::kKindCount> set = kPostgresRewrittenKinds;
-    for (std::size_t i = 0; i < set.size(); ++i)
-      set[i] = set[i] || typed_call_kind(static_cast<ast::Kind>(i));
-    return set;
-  }());
-  return kinds;
+// The kinds each target's own rules change, for the targets whose rules name them (null: any
+// kind).
+constexpr std::array<const KindSet*, kDialectCount> kOwnKinds = [] {
+  std::array<const KindSet*, kDialectCount> table{};
+  table[static_cast<std::size_t>(DialectType::Postgres)] = &kPostgresRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::MySql)] = &kMySqlRewrittenKinds;
+  return table;
+}();
+
+// The kinds the rules of `shared_then_own` read besides the target's own: calls (the shared call
+// rules, and the plain calls a target lacks) and the typed calls routed, stood in for or refused.
+bool read_by_shared_rules(ast::Kind kind) {
+  return kind == ast::Kind::Function || kind == ast::Kind::AggregateFunction ||
+         typed_call_kind(kind);
 }
 
-const std::array<const std::array<bool, ast::kKindCount>*, kDialectCount>& changed_kind_tables() {
-  static const auto& tables =
-      *new std::array<const std::array<bool, ast::kKindCount>*, kDialectCount>([] {
-        std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> table{};
-        table[static_cast<std::size_t>(DialectType::Postgres)] = &postgres_kinds_with_typed_calls();
-        return table;
-      }());
+// For each target that names its kinds, those and the ones the shared rules read.
+const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
+  static const auto& tables = *new std::array<std::optional<KindSet>, kDialectCount>([] {
+    std::array<std::optional<KindSet>, kDialectCount> out;
+    for (std::size_t d = 0; d < kDialectCount; ++d) {
+      if (kOwnKinds[d] == nullptr) continue;
+      KindSet set = *kOwnKinds[d];
+      for (std::size_t i = 0; i < set.size(); ++i)
+        set[i] = set[i] || read_by_shared_rules(static_cast<ast::Kind>(i));
+      out[d] = set;
+    }
+    return out;
+  }());
   return tables;
 }
 
@@ -154,8 +165,7 @@ DialectTransformFn node_transform(DialectType type) {
 }
 
 const bool* changed_kinds(DialectType type) {
-  const std::array<bool, ast::kKindCount>* kinds =
-      changed_kind_tables()[static_cast<std::size_t>(type)];
+  const std::optional<KindSet>& kinds = changed_kind_tables()[static_cast<std::size_t>(type)];
   return kinds ? kinds->data() : nullptr;
 }
 

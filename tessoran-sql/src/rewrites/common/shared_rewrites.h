@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -70,6 +71,12 @@ ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast:
 // agg(CASE WHEN c THEN x END), which the aggregate skips as NULL where the filter drops the row
 // (COUNT(*) counts CASE WHEN c THEN 1 END). An aggregate of several arguments keeps it.
 void filter_as_case(ast::Expression& node);
+// The kinds `filter_as_case` may change: those of the plain aggregate record and the ones it names.
+inline constexpr ast::Kind kFilterAsCaseKindList[] = {
+    ast::Kind::Count, ast::Kind::AggregateFunction, ast::Kind::StringAgg, ast::Kind::ListAgg,
+    ast::Kind::GroupConcat};
+inline constexpr KindSet kFilterAsCaseKinds =
+    any_of_kinds(kinds_with_record<ast::AggFunc>(), kind_set(kFilterAsCaseKindList));
 
 // TRIM(LEADING c FROM s) as LTRIM(s, c), TRAILING as RTRIM and BOTH as TRIM(s, c): the form of
 // targets whose trims take the set of characters second (a trim of blanks takes the text alone).

@@ -2,6 +2,7 @@
 // GROUP_CONCAT or BIT_* functions, typed date functions as MySQL calls, and SHOW details.
 #include "rewrites/mysql/mysql_transform.h"
 
+#include <array>
 #include <utility>
 
 #include "ast/tree_check.h"
@@ -47,11 +48,35 @@ constexpr UnaryCall kAggregateCalls[] = {
     {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
-std::string_view call_name(std::span<const UnaryCall> table, Kind kind) {
-  for (const UnaryCall& row : table)
-    if (row.kind == kind) return row.name;
-  return {};
+// The rows above by kind: one look per node.
+template <std::size_t N>
+constexpr std::array<std::string_view, ast::kKindCount> by_kind(const UnaryCall (&rows)[N]) {
+  std::array<std::string_view, ast::kKindCount> names{};
+  for (const UnaryCall& row : rows) names[static_cast<std::size_t>(row.kind)] = row.name;
+  return names;
 }
+constexpr auto kUnaryCallNames = by_kind(kUnaryCalls);
+constexpr auto kAggregateCallNames = by_kind(kAggregateCalls);
+
+template <std::size_t N>
+constexpr KindSet kinds_of(const UnaryCall (&rows)[N]) {
+  KindSet set{};
+  for (const UnaryCall& row : rows) set[static_cast<std::size_t>(row.kind)] = true;
+  return set;
+}
+
+// The cases of the rule switch in `mysql_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Casts, types, operators and the calls of other dialects.
+    Kind::TryCast, Kind::SafeCast, Kind::Cast, Kind::DataType, Kind::Initcap, Kind::Eq, Kind::Neq,
+    Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In, Kind::Concat,
+    Kind::ArrayOverlaps, Kind::ILike, Kind::NullSafeNeq, Kind::MemberOf, Kind::ModFunc,
+    Kind::Function, Kind::AggregateFunction, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+    Kind::CountIf, Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff,
+    Kind::TimestampDiff, Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition,
+    Kind::Stuff, Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show,
+    // Queries and their orders.
+    Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
 Expression rewrite_data_type(Expression node) {
   auto& type = node.get<Kind::DataType>();
@@ -246,6 +271,14 @@ Expression order_outside_rollup(Expression node) {
 
 }  // namespace mysql_transform
 
+// Every rule below is asked by the kind of its node: the shared rules asked first, the call
+// tables and the switch.
+constexpr KindSet kMySqlRewrittenKinds =
+    any_of_kinds(kForeignIdiomKinds, kFilterAsCaseKinds, kDateFormattingCallKinds,
+                 mysql_transform::kinds_of(mysql_transform::kUnaryCalls),
+                 mysql_transform::kinds_of(mysql_transform::kAggregateCalls),
+                 kind_set(mysql_transform::kSwitchKindList));
+
 Result<Expression> mysql_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
                                                                          .decode = true,
@@ -257,10 +290,10 @@ Result<Expression> mysql_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   const Kind kind = node.kind();
-  if (std::string_view name = mysql_transform::call_name(mysql_transform::kUnaryCalls, kind);
+  if (std::string_view name = mysql_transform::kUnaryCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
-  if (std::string_view name = mysql_transform::call_name(mysql_transform::kAggregateCalls, kind);
+  if (std::string_view name = mysql_transform::kAggregateCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {

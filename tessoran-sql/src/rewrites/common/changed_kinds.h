@@ -1,0 +1,36 @@
+// The kinds of node a rule may change, as tables indexed by kind, for node transforms that name
+// them (the walk hands such a transform no node of another kind). A shared rule's table sits
+// beside its declaration; a target's table joins those of the shared rules it calls with the
+// cases of its own rules, all at compile time.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "ast/kind.h"
+#include "ast/kind_set.h"
+
+namespace tessoran::rewrites {
+
+using ast::kind_set;
+using ast::KindSet;
+
+// Every kind whose record is `R`: for the rules that read the record whatever its kind.
+template <class R>
+constexpr KindSet kinds_with_record() {
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return KindSet{std::is_same_v<ast::RecordOf<static_cast<ast::Kind>(I)>, R>...};
+  }
+  (std::make_index_sequence<ast::kKindCount>{});
+}
+
+// The kinds in any of the sets.
+template <class... Sets>
+constexpr KindSet any_of_kinds(const Sets&... sets) {
+  KindSet out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = (sets[i] || ...);
+  return out;
+}
+
+}  // namespace tessoran::rewrites
