@@ -86,6 +86,19 @@ constexpr std::array<const KindSet*, kDialectCount> kOwnKinds = [] {
   std::array<const KindSet*, kDialectCount> table{};
   table[static_cast<std::size_t>(DialectType::Postgres)] = &kPostgresRewrittenKinds;
   table[static_cast<std::size_t>(DialectType::MySql)] = &kMySqlRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::DuckDb)] = &kDuckDbRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Snowflake)] = &kSnowflakeRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::TSql)] = &kTSqlRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Trino)] = &kTrinoRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Dune)] = &kTrinoRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Presto)] = &kPrestoRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Athena)] = &kAthenaRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::ClickHouse)] = &kClickHouseRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Spark)] = &kSparkRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Databricks)] = &kDatabricksRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Hive)] = &kHiveRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::Oracle)] = &kOracleRewrittenKinds;
+  table[static_cast<std::size_t>(DialectType::BigQuery)] = &kBigQueryRewrittenKinds;
   return table;
 }();
 

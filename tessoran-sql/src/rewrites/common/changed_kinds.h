@@ -4,7 +4,9 @@
 // cases of its own rules, all at compile time.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -23,6 +25,23 @@ constexpr KindSet kinds_with_record() {
     return KindSet{std::is_same_v<ast::RecordOf<static_cast<ast::Kind>(I)>, R>...};
   }
   (std::make_index_sequence<ast::kKindCount>{});
+}
+
+// The kinds of the rows of a table of rules by kind (rows with a `kind` member).
+template <class Rows>
+constexpr KindSet kinds_of_rows(const Rows& rows) {
+  KindSet set{};
+  for (const auto& row : rows) set[static_cast<std::size_t>(row.kind)] = true;
+  return set;
+}
+
+// The `name` of each row of such a table, indexed by its kind (empty for other kinds): a rule
+// asks it once per node instead of comparing the kind with each row.
+template <class Rows>
+constexpr std::array<std::string_view, ast::kKindCount> names_by_kind(const Rows& rows) {
+  std::array<std::string_view, ast::kKindCount> names{};
+  for (const auto& row : rows) names[static_cast<std::size_t>(row.kind)] = row.name;
+  return names;
 }
 
 // The kinds in any of the sets.

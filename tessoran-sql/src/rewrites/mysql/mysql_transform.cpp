@@ -48,22 +48,8 @@ constexpr UnaryCall kAggregateCalls[] = {
     {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
-// The rows above by kind: one look per node.
-template <std::size_t N>
-constexpr std::array<std::string_view, ast::kKindCount> by_kind(const UnaryCall (&rows)[N]) {
-  std::array<std::string_view, ast::kKindCount> names{};
-  for (const UnaryCall& row : rows) names[static_cast<std::size_t>(row.kind)] = row.name;
-  return names;
-}
-constexpr auto kUnaryCallNames = by_kind(kUnaryCalls);
-constexpr auto kAggregateCallNames = by_kind(kAggregateCalls);
-
-template <std::size_t N>
-constexpr KindSet kinds_of(const UnaryCall (&rows)[N]) {
-  KindSet set{};
-  for (const UnaryCall& row : rows) set[static_cast<std::size_t>(row.kind)] = true;
-  return set;
-}
+constexpr auto kUnaryCallNames = names_by_kind(kUnaryCalls);
+constexpr auto kAggregateCallNames = names_by_kind(kAggregateCalls);
 
 // The cases of the rule switch in `mysql_transform_expr`.
 constexpr Kind kSwitchKindList[] = {
@@ -273,11 +259,10 @@ Expression order_outside_rollup(Expression node) {
 
 // Every rule below is asked by the kind of its node: the shared rules asked first, the call
 // tables and the switch.
-constexpr KindSet kMySqlRewrittenKinds =
-    any_of_kinds(kForeignIdiomKinds, kFilterAsCaseKinds, kDateFormattingCallKinds,
-                 mysql_transform::kinds_of(mysql_transform::kUnaryCalls),
-                 mysql_transform::kinds_of(mysql_transform::kAggregateCalls),
-                 kind_set(mysql_transform::kSwitchKindList));
+constexpr KindSet kMySqlRewrittenKinds = any_of_kinds(
+    kForeignIdiomKinds, kFilterAsCaseKinds, kDateFormattingCallKinds,
+    kinds_of_rows(mysql_transform::kUnaryCalls), kinds_of_rows(mysql_transform::kAggregateCalls),
+    kind_set(mysql_transform::kSwitchKindList));
 
 Result<Expression> mysql_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
