@@ -82,25 +82,45 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
 
 // The kinds each target's own rules change, for the targets whose rules name them (null: any
 // kind).
-constexpr std::array<const KindSet*, kDialectCount> kOwnKinds = [] {
+std::array<const KindSet*, kDialectCount> own_kinds() {
   std::array<const KindSet*, kDialectCount> table{};
-  table[static_cast<std::size_t>(DialectType::Postgres)] = &kPostgresRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::MySql)] = &kMySqlRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::DuckDb)] = &kDuckDbRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Snowflake)] = &kSnowflakeRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::TSql)] = &kTSqlRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Trino)] = &kTrinoRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Dune)] = &kTrinoRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Presto)] = &kPrestoRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Athena)] = &kAthenaRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::ClickHouse)] = &kClickHouseRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Spark)] = &kSparkRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Databricks)] = &kDatabricksRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Hive)] = &kHiveRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::Oracle)] = &kOracleRewrittenKinds;
-  table[static_cast<std::size_t>(DialectType::BigQuery)] = &kBigQueryRewrittenKinds;
+  auto set = [&](DialectType type, const KindSet& kinds) {
+    table[static_cast<std::size_t>(type)] = &kinds;
+  };
+  set(DialectType::Postgres, kPostgresRewrittenKinds);
+  set(DialectType::Redshift, kRedshiftRewrittenKinds);
+  set(DialectType::RisingWave, kPgLikeRewrittenKinds);
+  set(DialectType::Materialize, kPgLikeRewrittenKinds);
+  set(DialectType::CockroachDb, kPgLikeRewrittenKinds);
+  set(DialectType::DuckDb, kDuckDbRewrittenKinds);
+  set(DialectType::Snowflake, kSnowflakeRewrittenKinds);
+  set(DialectType::BigQuery, kBigQueryRewrittenKinds);
+  set(DialectType::MySql, kMySqlRewrittenKinds);
+  set(DialectType::TSql, kTSqlRewrittenKinds);
+  set(DialectType::Spark, kSparkRewrittenKinds);
+  set(DialectType::Hive, kHiveRewrittenKinds);
+  set(DialectType::Databricks, kDatabricksRewrittenKinds);
+  set(DialectType::Presto, kPrestoRewrittenKinds);
+  set(DialectType::Trino, kTrinoRewrittenKinds);
+  set(DialectType::Dune, kTrinoRewrittenKinds);
+  set(DialectType::Athena, kAthenaRewrittenKinds);
+  set(DialectType::ClickHouse, kClickHouseRewrittenKinds);
+  set(DialectType::Oracle, kOracleRewrittenKinds);
+  set(DialectType::Fabric, fabric_rewritten_kinds());
+  set(DialectType::Sqlite, kSqliteRewrittenKinds);
+  set(DialectType::TiDb, kTidbRewrittenKinds);
+  set(DialectType::Doris, kDorisRewrittenKinds);
+  set(DialectType::StarRocks, kStarRocksRewrittenKinds);
+  set(DialectType::SingleStore, kSingleStoreRewrittenKinds);
+  set(DialectType::Teradata, kTeradataRewrittenKinds);
+  set(DialectType::Exasol, kExasolRewrittenKinds);
+  set(DialectType::Dremio, kDremioRewrittenKinds);
+  set(DialectType::DataFusion, kDataFusionRewrittenKinds);
+  set(DialectType::Solr, kSolrRewrittenKinds);
+  set(DialectType::Drill, kDrillRewrittenKinds);
+  set(DialectType::Druid, kDruidRewrittenKinds);
   return table;
-}();
+}
 
 // The kinds the rules of `shared_then_own` read besides the target's own: calls (the shared call
 // rules, and the plain calls a target lacks) and the typed calls routed, stood in for or refused.
@@ -112,10 +132,11 @@ bool read_by_shared_rules(ast::Kind kind) {
 // For each target that names its kinds, those and the ones the shared rules read.
 const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
   static const auto& tables = *new std::array<std::optional<KindSet>, kDialectCount>([] {
+    const std::array<const KindSet*, kDialectCount> own = own_kinds();
     std::array<std::optional<KindSet>, kDialectCount> out;
     for (std::size_t d = 0; d < kDialectCount; ++d) {
-      if (kOwnKinds[d] == nullptr) continue;
-      KindSet set = *kOwnKinds[d];
+      if (own[d] == nullptr) continue;
+      KindSet set = *own[d];
       for (std::size_t i = 0; i < set.size(); ++i)
         set[i] = set[i] || read_by_shared_rules(static_cast<ast::Kind>(i));
       out[d] = set;
