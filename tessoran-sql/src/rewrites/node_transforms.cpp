@@ -115,6 +115,7 @@ std::array<const KindSet*, kDialectCount> own_kinds() {
   set(DialectType::Teradata, kTeradataRewrittenKinds);
   set(DialectType::Exasol, kExasolRewrittenKinds);
   set(DialectType::Dremio, kDremioRewrittenKinds);
+  set(DialectType::Tableau, tableau_rewritten_kinds());
   set(DialectType::DataFusion, kDataFusionRewrittenKinds);
   set(DialectType::Solr, kSolrRewrittenKinds);
   set(DialectType::Drill, kDrillRewrittenKinds);

@@ -16,6 +16,7 @@ Result<ast::Expression> druid_transform_expr(ast::Expression node);
 
 // The kinds some rule of each of these rewrites or refuses; a node of any other kind comes back
 // as it came.
+const KindSet& tableau_rewritten_kinds();
 extern const KindSet kDataFusionRewrittenKinds;
 extern const KindSet kSolrRewrittenKinds;
 extern const KindSet kDrillRewrittenKinds;
