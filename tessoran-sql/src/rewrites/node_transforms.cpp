@@ -125,9 +125,16 @@ std::array<const KindSet*, kDialectCount> own_kinds() {
 
 // The kinds the rules of `shared_then_own` read besides the target's own: calls (the shared call
 // rules, and the plain calls a target lacks) and the typed calls routed, stood in for or refused.
-bool read_by_shared_rules(ast::Kind kind) {
-  return kind == ast::Kind::Function || kind == ast::Kind::AggregateFunction ||
-         typed_call_kind(kind);
+const KindSet& shared_rule_kinds() {
+  static const KindSet& kinds = *new KindSet([] {
+    KindSet set{};
+    set[static_cast<std::size_t>(ast::Kind::Function)] = true;
+    set[static_cast<std::size_t>(ast::Kind::AggregateFunction)] = true;
+    for (std::size_t i = 0; i < set.size(); ++i)
+      set[i] = set[i] || typed_call_kind(static_cast<ast::Kind>(i));
+    return set;
+  }());
+  return kinds;
 }
 
 // For each target that names its kinds, those and the ones the shared rules read.
@@ -137,10 +144,7 @@ const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
     std::array<std::optional<KindSet>, kDialectCount> out;
     for (std::size_t d = 0; d < kDialectCount; ++d) {
       if (own[d] == nullptr) continue;
-      KindSet set = *own[d];
-      for (std::size_t i = 0; i < set.size(); ++i)
-        set[i] = set[i] || read_by_shared_rules(static_cast<ast::Kind>(i));
-      out[d] = set;
+      out[d] = any_of_kinds(*own[d], shared_rule_kinds());
     }
     return out;
   }());
@@ -148,7 +152,9 @@ const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
 }
 
 // A typed call the target has no counterpart of: the unsupported error, never a call it lacks.
+// Only calls and typed calls can be lacked: one look at the table passes any other node by.
 Result<ast::Expression> refuse_lacked(ast::Expression node, DialectType target) {
+  if (!in_kinds(shared_rule_kinds(), node)) return node;
   if (std::optional<SqlError> lacked = typed_call_lacked(node, target))
     return std::unexpected(std::move(*lacked));
   return node;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ast/expression.h"
 #include "ast/kind.h"
 #include "ast/kind_set.h"
 
@@ -42,6 +43,11 @@ constexpr std::array<std::string_view, ast::kKindCount> names_by_kind(const Rows
   std::array<std::string_view, ast::kKindCount> names{};
   for (const auto& row : rows) names[static_cast<std::size_t>(row.kind)] = row.name;
   return names;
+}
+
+// Whether `node` is of a kind in `set`: a rule whose kinds a table names is asked only then.
+inline bool in_kinds(const KindSet& set, const ast::Expression& node) {
+  return !node.empty() && set[static_cast<std::size_t>(node.kind())];
 }
 
 // The kinds in any of the sets.

@@ -34,6 +34,7 @@ inline constexpr ast::Kind kDuckDbForeignTypedCallKindList[] = {
     ast::Kind::ElementAt,      ast::Kind::ExplodeOuter, ast::Kind::MapContainsKey,
     ast::Kind::JsonQuery,      ast::Kind::JSONArrayAgg, ast::Kind::ToNumber,
     ast::Kind::CharFunc,       ast::Kind::DateDiff,     ast::Kind::SHA2};
+inline constexpr KindSet kDuckDbForeignTypedCallKinds = kind_set(kDuckDbForeignTypedCallKindList);
 // COLLECT_LIST(x) and COLLECT_SET(x) (`distinct`): the group's values without NULLs as a LIST.
 Result<ast::Expression> duckdb_collect(bool distinct, ast::AggregateFunction agg);
 

@@ -274,10 +274,9 @@ constexpr Kind kSwitchKindList[] = {
 
 // Every rule below is asked by the kind of its node: the shared rules asked first, the typed
 // calls of other dialects, the call table and the switch.
-constexpr KindSet kDuckDbRewrittenKinds =
-    any_of_kinds(kForeignIdiomKinds, kNullReplacementKinds, kStrPositionWithStartKinds,
-                 kind_set(kDuckDbForeignTypedCallKindList), kinds_of_rows(kNodeCalls),
-                 kind_set(kSwitchKindList));
+constexpr KindSet kDuckDbRewrittenKinds = any_of_kinds(
+    kForeignIdiomKinds, kNullReplacementKinds, kStrPositionWithStartKinds,
+    kDuckDbForeignTypedCallKinds, kinds_of_rows(kNodeCalls), kind_set(kSwitchKindList));
 
 Result<Expression> duckdb_transform_expr(Expression node) {
   if (auto* call = node.try_get<Kind::Function>()) {
@@ -285,13 +284,21 @@ Result<Expression> duckdb_transform_expr(Expression node) {
                  convert_with_type_first(*call, "duckdb", StyleNotation::kStrftime));
     if (convert) return std::move(*convert);
   }
-  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "duckdb"}));
-  if (idiom) return std::move(*idiom);
-  if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
-    return std::move(*out);
-  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
-  TESSORAN_TRY(ast::OptExpr foreign, duckdb_foreign_typed_call(node));
-  if (foreign) return std::move(*foreign);
+  // The shared rules and the typed calls of other dialects are asked by their kinds: most nodes
+  // are of none of them.
+  if (in_kinds(kForeignIdiomKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "duckdb"}));
+    if (idiom) return std::move(*idiom);
+  }
+  if (in_kinds(kNullReplacementKinds, node))
+    if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
+      return std::move(*out);
+  if (in_kinds(kStrPositionWithStartKinds, node))
+    if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
+  if (in_kinds(kDuckDbForeignTypedCallKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr foreign, duckdb_foreign_typed_call(node));
+    if (foreign) return std::move(*foreign);
+  }
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
     case Kind::And:

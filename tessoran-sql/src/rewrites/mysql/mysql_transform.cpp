@@ -265,15 +265,19 @@ constexpr KindSet kMySqlRewrittenKinds = any_of_kinds(
     kind_set(mysql_transform::kSwitchKindList));
 
 Result<Expression> mysql_transform_expr(Expression node) {
-  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
-                                                                         .decode = true,
-                                                                         .nvl2 = true,
-                                                                         .level_series = false,
-                                                                         .group_by_all = true}));
-  if (idiom) return std::move(*idiom);
-  filter_as_case(node);
-  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
-    return std::move(*out);
+  // The shared rules are asked by their kinds: most nodes are of none of them.
+  if (in_kinds(kForeignIdiomKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
+                                                                           .decode = true,
+                                                                           .nvl2 = true,
+                                                                           .level_series = false,
+                                                                           .group_by_all = true}));
+    if (idiom) return std::move(*idiom);
+  }
+  if (in_kinds(kFilterAsCaseKinds, node)) filter_as_case(node);
+  if (in_kinds(kDateFormattingCallKinds, node))
+    if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+      return std::move(*out);
   const Kind kind = node.kind();
   if (std::string_view name = mysql_transform::kUnaryCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
