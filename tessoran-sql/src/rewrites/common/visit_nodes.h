@@ -48,6 +48,12 @@ void visit_nodes(ast::Expression& root, F&& fn) {
       e = held[--held_count];
     }
     if (e->empty() || !fn(*e)) continue;
+    // Operators, the commonest nodes with children, hold their two operands and nothing else.
+    if (auto* op = e->try_as<ast::BinaryOp>()) {
+      push(&op->left);
+      push(&op->right);
+      continue;
+    }
     ast::for_each_child(*e, [&](ast::Expression& child) { push(&child); });
   }
 }
