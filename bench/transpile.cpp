@@ -1,10 +1,12 @@
 // Transpile throughput: parses the TPC-H and TPC-DS queries (repeated to a corpus of several MB)
 // and writes them again, in the same dialect and in another. Prints MB/s end to end and for the
 // parse and generate halves separately, so that generation can be compared with parsing, and the
-// cost of the dialect transform pipeline per target as a share of parse + generate.
+// cost of the dialect transform pipeline per target as a share of parse + generate. Dialect names
+// given as arguments limit the run to the pipeline of those targets (for profiling one of them).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,15 +52,11 @@ std::vector<tessoran::ast::Expression> clones(const std::vector<tessoran::ast::E
 // The pipeline of each target against parse + generate of the same statements (best of the
 // rounds for each step). "walk" is the pipeline's bottom-up walk with an identity node step: what
 // every node transform adds once a dialect has one.
-void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double parse_s,
-                   int rounds) {
+void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double parse_s, int rounds,
+                   const std::vector<DialectType>& targets) {
   const tessoran::DialectTransformFn identity =
       [](tessoran::ast::Expression e) -> tessoran::Result<tessoran::ast::Expression> { return e; };
-  for (DialectType target :
-       {DialectType::DuckDb, DialectType::Snowflake, DialectType::TSql, DialectType::BigQuery,
-        DialectType::MySql, DialectType::Spark, DialectType::Databricks, DialectType::Hive,
-        DialectType::Presto, DialectType::Trino, DialectType::Athena, DialectType::ClickHouse,
-        DialectType::Oracle}) {
+  for (DialectType target : targets) {
     const tessoran::Dialect writer = tessoran::rewrites::dialect_with_rewrites(target);
     double pipeline_s = 1e9, walk_s = 1e9, generate_s = 1e9;
     std::size_t failures = 0;
@@ -100,7 +98,14 @@ void pipeline_cost(const std::vector<tessoran::ast::Expression>& trees, double p
   }
 }
 
-void run() {
+// The targets whose pipeline is measured when no dialect is named.
+const std::vector<DialectType> kPipelineTargets = {
+    DialectType::DuckDb, DialectType::Snowflake, DialectType::TSql,       DialectType::BigQuery,
+    DialectType::MySql,  DialectType::Spark,     DialectType::Databricks, DialectType::Hive,
+    DialectType::Presto, DialectType::Trino,     DialectType::Athena,     DialectType::ClickHouse,
+    DialectType::Oracle};
+
+void run(const std::vector<DialectType>& named) {
   const std::string queries = load_queries();
   if (queries.empty()) {
     std::printf("transpile: no fixture query parses\n");
@@ -137,7 +142,8 @@ void run() {
   std::printf("  parse:     %.1f MB/s\n", best_parse);
   std::printf("  generate:  %.1f MB/s\n", best_generate);
 
-  pipeline_cost(trees, mb / best_parse, kRounds);
+  pipeline_cost(trees, mb / best_parse, kRounds, named.empty() ? kPipelineTargets : named);
+  if (!named.empty()) return;
 
   // Generic first: every rewritten target is measured against it (the share in parentheses).
   double generic = 0;
@@ -171,7 +177,16 @@ void run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static std::vector<DialectType> named;
+  for (int i = 1; i < argc; ++i) {
+    std::optional<DialectType> type = tessoran::parse_dialect_name(argv[i]);
+    if (!type) {
+      std::fprintf(stderr, "bench_transpile: unknown dialect %s\n", argv[i]);
+      return 2;
+    }
+    named.push_back(*type);
+  }
   // Run on a big-stack thread, as the library's callers do.
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -180,7 +195,7 @@ int main() {
   pthread_create(
       &thread, &attr,
       [](void*) -> void* {
-        run();
+        run(named);
         return nullptr;
       },
       nullptr);

@@ -1,11 +1,13 @@
 #include "rewrites/node_transforms.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
+#include "rewrites/common/changed_kinds.h"
 #include "rewrites/common/date_trunc.h"
 #include "rewrites/common/regexp_calls.h"
 #include "rewrites/common/typed_calls.h"
@@ -78,12 +80,56 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
   return table;
 }();
 
-// The kinds each target's rules change, for the targets whose rules name them (null: any kind).
-// A table names the kinds the shared rules below read as well.
-// PostgreSQL's kinds with the typed calls the shared rules below route or refuse.
-const std::array<bool, ast::kKindCount>& postgres_kinds_with_typed_calls() {
-  static const auto& kinds = *new std::array<bool, ast::kKindCount>([] {
-    std::array<bool, ast::kKindCount> set = kPostgresRewrittenKinds;
+// The kinds each target's own rules change, for the targets whose rules name them (null: any
+// kind).
+std::array<const KindSet*, kDialectCount> own_kinds() {
+  std::array<const KindSet*, kDialectCount> table{};
+  auto set = [&](DialectType type, const KindSet& kinds) {
+    table[static_cast<std::size_t>(type)] = &kinds;
+  };
+  set(DialectType::Postgres, kPostgresRewrittenKinds);
+  set(DialectType::Redshift, kRedshiftRewrittenKinds);
+  set(DialectType::RisingWave, kPgLikeRewrittenKinds);
+  set(DialectType::Materialize, kPgLikeRewrittenKinds);
+  set(DialectType::CockroachDb, kPgLikeRewrittenKinds);
+  set(DialectType::DuckDb, kDuckDbRewrittenKinds);
+  set(DialectType::Snowflake, kSnowflakeRewrittenKinds);
+  set(DialectType::BigQuery, kBigQueryRewrittenKinds);
+  set(DialectType::MySql, kMySqlRewrittenKinds);
+  set(DialectType::TSql, kTSqlRewrittenKinds);
+  set(DialectType::Spark, kSparkRewrittenKinds);
+  set(DialectType::Hive, kHiveRewrittenKinds);
+  set(DialectType::Databricks, kDatabricksRewrittenKinds);
+  set(DialectType::Presto, kPrestoRewrittenKinds);
+  set(DialectType::Trino, kTrinoRewrittenKinds);
+  set(DialectType::Dune, kTrinoRewrittenKinds);
+  set(DialectType::Athena, kAthenaRewrittenKinds);
+  set(DialectType::ClickHouse, kClickHouseRewrittenKinds);
+  set(DialectType::Oracle, kOracleRewrittenKinds);
+  set(DialectType::Fabric, fabric_rewritten_kinds());
+  set(DialectType::Sqlite, kSqliteRewrittenKinds);
+  set(DialectType::TiDb, kTidbRewrittenKinds);
+  set(DialectType::Doris, kDorisRewrittenKinds);
+  set(DialectType::StarRocks, kStarRocksRewrittenKinds);
+  set(DialectType::SingleStore, kSingleStoreRewrittenKinds);
+  set(DialectType::Teradata, kTeradataRewrittenKinds);
+  set(DialectType::Exasol, kExasolRewrittenKinds);
+  set(DialectType::Dremio, kDremioRewrittenKinds);
+  set(DialectType::Tableau, tableau_rewritten_kinds());
+  set(DialectType::DataFusion, kDataFusionRewrittenKinds);
+  set(DialectType::Solr, kSolrRewrittenKinds);
+  set(DialectType::Drill, kDrillRewrittenKinds);
+  set(DialectType::Druid, kDruidRewrittenKinds);
+  return table;
+}
+
+// The kinds the rules of `shared_then_own` read besides the target's own: calls (the shared call
+// rules, and the plain calls a target lacks) and the typed calls routed, stood in for or refused.
+const KindSet& shared_rule_kinds() {
+  static const KindSet& kinds = *new KindSet([] {
+    KindSet set{};
+    set[static_cast<std::size_t>(ast::Kind::Function)] = true;
+    set[static_cast<std::size_t>(ast::Kind::AggregateFunction)] = true;
     for (std::size_t i = 0; i < set.size(); ++i)
       set[i] = set[i] || typed_call_kind(static_cast<ast::Kind>(i));
     return set;
@@ -91,18 +137,24 @@ const std::array<bool, ast::kKindCount>& postgres_kinds_with_typed_calls() {
   return kinds;
 }
 
-const std::array<const std::array<bool, ast::kKindCount>*, kDialectCount>& changed_kind_tables() {
-  static const auto& tables =
-      *new std::array<const std::array<bool, ast::kKindCount>*, kDialectCount>([] {
-        std::array<const std::array<bool, ast::kKindCount>*, kDialectCount> table{};
-        table[static_cast<std::size_t>(DialectType::Postgres)] = &postgres_kinds_with_typed_calls();
-        return table;
-      }());
+// For each target that names its kinds, those and the ones the shared rules read.
+const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
+  static const auto& tables = *new std::array<std::optional<KindSet>, kDialectCount>([] {
+    const std::array<const KindSet*, kDialectCount> own = own_kinds();
+    std::array<std::optional<KindSet>, kDialectCount> out;
+    for (std::size_t d = 0; d < kDialectCount; ++d) {
+      if (own[d] == nullptr) continue;
+      out[d] = any_of_kinds(*own[d], shared_rule_kinds());
+    }
+    return out;
+  }());
   return tables;
 }
 
 // A typed call the target has no counterpart of: the unsupported error, never a call it lacks.
+// Only calls and typed calls can be lacked: one look at the table passes any other node by.
 Result<ast::Expression> refuse_lacked(ast::Expression node, DialectType target) {
+  if (!in_kinds(shared_rule_kinds(), node)) return node;
   if (std::optional<SqlError> lacked = typed_call_lacked(node, target))
     return std::unexpected(std::move(*lacked));
   return node;
@@ -154,8 +206,7 @@ DialectTransformFn node_transform(DialectType type) {
 }
 
 const bool* changed_kinds(DialectType type) {
-  const std::array<bool, ast::kKindCount>* kinds =
-      changed_kind_tables()[static_cast<std::size_t>(type)];
+  const std::optional<KindSet>& kinds = changed_kind_tables()[static_cast<std::size_t>(type)];
   return kinds ? kinds->data() : nullptr;
 }
 

@@ -2,8 +2,15 @@
 // node, so naming them must not change a single result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "ast/all.h"
+#include "rewrites/common/source_meaning.h"
 #include "rewrites/node_transforms.h"
+#include "tessoran/generate.h"
 #include "tessoran/parse.h"
 #include "tessoran/transform.h"
 
@@ -51,6 +58,90 @@ TEST(ChangedKinds, NamingThemChangesNoTree) {
     ASSERT_TRUE(with && without) << c.sql;
     EXPECT_TRUE(*with == *without) << c.sql;
   }
+}
+
+struct Statement {
+  D read;
+  std::string sql;
+};
+
+// The fixture's typed calls (a line per call the parser types) and statements whose nodes are of
+// the commonest kinds and of those a few rules read in passing: clauses, joins, windows, set
+// operations, literals of each kind, casts, DDL.
+std::vector<Statement> statements() {
+  std::vector<Statement> out = {
+      {
+          D::Generic,
+          "WITH c (k) AS (SELECT 1) SELECT DISTINCT t.a AS x, -b, NOT c, d IS NULL, e BETWEEN 1 "
+          "AND 2, "
+          "f LIKE 'a%', g ILIKE 'b%', CASE WHEN h THEN 'y' ELSE NULL END, TRUE, X'0A', DATE "
+          "'2020-01-01', TIMESTAMP '2020-01-01 00:00:00', INTERVAL '1' DAY, CAST(i AS DECIMAL), "
+          "(j || k), l % 2, COUNT(*) FILTER (WHERE m > 0), SUM(n) OVER (PARTITION BY o ORDER BY p "
+          "NULLS FIRST) FROM t JOIN c ON t.k = c.k LEFT JOIN (SELECT * FROM u) AS v ON TRUE WHERE "
+          "q "
+          "IN (SELECT r FROM w) AND EXISTS (SELECT 1) GROUP BY ROLLUP (a, b) HAVING COUNT(*) > 1 "
+          "ORDER BY 1 DESC LIMIT 10 OFFSET 5",
+      },
+      {D::Generic,
+       "SELECT a FROM t UNION SELECT b FROM u INTERSECT SELECT c FROM v EXCEPT SELECT 1"},
+      {D::Generic, "CREATE TABLE t (a INT DEFAULT 0, b TIMESTAMP WITH TIME ZONE, c BOOLEAN)"},
+      {D::Generic, "INSERT INTO t (a, b) VALUES (1, TRUE), (2, NULL)"},
+      {D::Snowflake,
+       "SELECT a:b.c, IFF(x, 1, 2), ARRAY_AGG(y) WITHIN GROUP (ORDER BY y) FROM t "
+       "QUALIFY ROW_NUMBER() OVER (ORDER BY z) = 1"},
+      {D::MySql, "SELECT a -> '$.b', a ->> '$.c', x REGEXP 'y', 5 DIV 2 FROM t"},
+      {D::TSql, "SELECT TOP 3 a FROM t CROSS APPLY f(t.b) AS g WHERE c = N'x'"},
+      {D::BigQuery, "SELECT SAFE_CAST(a AS INT64), x FROM t, UNNEST(arr) AS x"},
+  };
+  std::ifstream in(std::filesystem::path(QUENLITH_FIXTURE_DIR) / "typed_nodes.sql");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with("--")) continue;
+    const auto tab = line.find('\t');
+    const auto read = parse_dialect_name(line.substr(0, tab));
+    if (tab == std::string::npos || !read) {
+      ADD_FAILURE() << "bad fixture line: " << line;
+      continue;
+    }
+    out.push_back({*read, line.substr(tab + 1)});
+  }
+  return out;
+}
+
+// What `transpile_sql` writes for `sql` with `writer`'s transform: each statement's text, or the
+// error that stopped it.
+std::string written(const Dialect& writer, const Statement& statement) {
+  auto trees = parse_sql(statement.sql, statement.read);
+  if (!trees) return "parse: " + trees.error().to_string();
+  std::string out;
+  for (ast::Expression& tree : *trees) {
+    if (auto kept = rewrites::keep_source_meaning(tree, statement.read, writer.dialect_type); !kept)
+      return out + "meaning: " + kept.error().to_string();
+    auto transformed = dialect_transform(writer, std::move(tree));
+    if (!transformed) return out + "transform: " + transformed.error().to_string();
+    auto text = dialect_generate(writer, *transformed);
+    if (!text) return out + "generate: " + text.error().to_string();
+    out += *text + ";\n";
+  }
+  return out;
+}
+
+// Every target that names its kinds writes each statement as it would with its transform handed
+// every node: a kind its rules change but its table leaves out would drop the rewrite.
+TEST(ChangedKinds, EveryNamingTargetWritesWhatTheFullWalkWrites) {
+  const std::vector<Statement> all = statements();
+  std::size_t naming = 0;
+  for (DialectType target : all_dialects()) {
+    const Dialect named = rewrites::dialect_with_rewrites(target);
+    if (named.transform_kinds == nullptr) continue;
+    ++naming;
+    Dialect unnamed = named;
+    unnamed.transform_kinds = nullptr;
+    for (const Statement& statement : all)
+      EXPECT_EQ(written(named, statement), written(unnamed, statement))
+          << dialect_name(statement.read) << " -> " << dialect_name(target) << ": "
+          << statement.sql;
+  }
+  EXPECT_GT(naming, 1u);
 }
 
 }  // namespace changed_kinds_test

@@ -36,7 +36,20 @@ Result<Expression> rewrite_function(ast::Function call) {
   return Expression::make<Kind::Function>(std::move(call));
 }
 
+// The cases of the rule switch in `athena_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    Kind::Function,  Kind::AggregateFunction, Kind::CountIf,      Kind::IfNull,
+    Kind::Nvl,       Kind::Coalesce,          Kind::TryCast,      Kind::SafeCast,
+    Kind::ILike,     Kind::Explode,           Kind::ExplodeOuter, Kind::StrPosition,
+    Kind::StringAgg, Kind::GroupConcat,       Kind::WithinGroup,  Kind::Variance,
+    Kind::Rand};
+
 }  // namespace athena_transform
+
+// Every rule below is asked by the kind of its node: the date formatting asked first and the
+// switch.
+constexpr KindSet kAthenaRewrittenKinds =
+    any_of_kinds(kDateFormattingCallKinds, kind_set(athena_transform::kSwitchKindList));
 
 Result<Expression> athena_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))

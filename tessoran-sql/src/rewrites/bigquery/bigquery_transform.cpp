@@ -23,7 +23,7 @@ struct NodeCall {
   Kind kind;
   std::string_view name;
 };
-constexpr std::array<NodeCall, 12> kUnaryCalls{{
+constexpr std::array<NodeCall, 13> kUnaryCalls{{
     {Kind::DateFromUnixDate, "DATE_FROM_UNIX_DATE"},
     {Kind::UnixDate, "UNIX_DATE"},
     {Kind::TsOrDsToDatetime, "DATETIME"},
@@ -36,14 +36,9 @@ constexpr std::array<NodeCall, 12> kUnaryCalls{{
     {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
     {Kind::BitwiseAndAgg, "BIT_AND"},
     {Kind::BitwiseOrAgg, "BIT_OR"},
+    {Kind::BitwiseXorAgg, "BIT_XOR"},
 }};
-
-std::string_view unary_call_name(Kind kind) {
-  if (kind == Kind::BitwiseXorAgg) return "BIT_XOR";
-  for (const NodeCall& row : kUnaryCalls)
-    if (row.kind == kind) return row.name;
-  return {};
-}
+constexpr auto kUnaryCallNames = names_by_kind(kUnaryCalls);
 
 bool is_json_type(const DataType& type) {
   if (type.is<DataType::Json>() || type.is<DataType::JsonB>()) return true;
@@ -98,11 +93,27 @@ Expression array_contains_as_exists(Expression node) {
       ast::Exists{.this_ = Expression::make<Kind::Select>(std::move(select))});
 }
 
+// The cases of the rule switch in `bigquery_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Calls, types and casts.
+    Kind::Function, Kind::MapFromArrays, Kind::MapFromEntries, Kind::ArrayPosition,
+    Kind::MethodCall, Kind::AggregateFunction, Kind::DataType, Kind::Cast, Kind::TryCast,
+    Kind::SafeCast, Kind::Select, Kind::CreateFunction, Kind::ArrayContains, Kind::Explode,
+    Kind::ExplodeOuter, Kind::Nvl, Kind::GroupConcat, Kind::IntDiv, Kind::IfFunc,
+    // Operators, literals and the remaining calls.
+    Kind::ILike, Kind::Random, Kind::Rand, Kind::JSONExtract, Kind::Literal, Kind::Unhex,
+    Kind::UnixToTime, Kind::DateDiff};
+
 }  // namespace bigquery_transform
+
+// Every rule below is asked by the kind of its node: the call table and the switch.
+constexpr KindSet kBigQueryRewrittenKinds = any_of_kinds(
+    kinds_of_rows(bigquery_transform::kUnaryCalls), kind_set(bigquery_transform::kSwitchKindList));
 
 Result<Expression> bigquery_transform_expr(Expression node) {
   const Kind kind = node.kind();
-  if (std::string_view name = bigquery_transform::unary_call_name(kind); !name.empty())
+  if (std::string_view name = bigquery_transform::kUnaryCallNames[static_cast<std::size_t>(kind)];
+      !name.empty())
     return make_call(name, bigquery_transform::operand_of(std::move(node)));
   switch (kind) {
     case Kind::Function: {

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> bigquery_transform_expr(ast::Expression node);
+// The kinds some rule of `bigquery_transform_expr` rewrites; a node of any other kind comes back as
+// it came.
+extern const KindSet kBigQueryRewrittenKinds;
 
 Result<ast::Expression> bigquery_rewrite_function(ast::Function call);
 ast::Expression bigquery_rewrite_aggregate(ast::AggregateFunction agg);

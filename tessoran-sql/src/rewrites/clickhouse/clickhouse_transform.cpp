@@ -198,7 +198,30 @@ Result<Expression> string_aggregate(Expression node) {
 
 Expression paren(Expression inner) { return make_paren(std::move(inner)); }
 
+constexpr auto kUnaryCallNames = names_by_kind(kUnaryCalls);
+constexpr auto kBinaryCallNames = names_by_kind(kBinaryCalls);
+constexpr auto kTypedAggregateNames = names_by_kind(kTypedAggregates);
+
+// The cases of the rule switch in `clickhouse_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Operators and predicates whose operands need parentheses, and statements.
+    Kind::Or, Kind::Not, Kind::Is, Kind::In, Kind::IsNull, Kind::Insert,
+    // Calls, casts, types and aggregates.
+    Kind::Coalesce, Kind::TryCast, Kind::SafeCast, Kind::DataType, Kind::IfFunc, Kind::CountIf,
+    Kind::Mode, Kind::StrPosition, Kind::StartsWith, Kind::EndsWith, Kind::Random, Kind::Rand,
+    Kind::MapFunc, Kind::Unnest, Kind::ArrayAgg, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+    Kind::AggregateFunction, Kind::Function};
+
 }  // namespace clickhouse_transform
+
+// Every rule below is asked by the kind of its node: the shared rules and typed calls asked
+// first, the call tables and the switch.
+constexpr KindSet kClickHouseRewrittenKinds =
+    any_of_kinds(kWithinGroupKinds, kDateFormattingCallKinds, kClickHouseTypedCallKinds,
+                 kinds_of_rows(clickhouse_transform::kUnaryCalls),
+                 kinds_of_rows(clickhouse_transform::kBinaryCalls),
+                 kinds_of_rows(clickhouse_transform::kTypedAggregates),
+                 kind_set(clickhouse_transform::kSwitchKindList));
 
 Expression clickhouse_parenthesize_operand(Expression node) {
   return clickhouse_transform::is_one_of(clickhouse_transform::kOperandKinds, node.kind())
@@ -226,19 +249,18 @@ Result<Expression> clickhouse_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr typed, clickhouse_typed_call(node));
   if (typed) return std::move(*typed);
   const Kind kind = node.kind();
-  for (const clickhouse_transform::KindCall& row : clickhouse_transform::kUnaryCalls)
-    if (row.kind == kind) return make_call(row.name, std::move(node.as<ast::UnaryFunc>().this_));
-  for (const clickhouse_transform::KindCall& row : clickhouse_transform::kBinaryCalls) {
-    if (row.kind != kind) continue;
+  const auto row = static_cast<std::size_t>(kind);
+  if (std::string_view name = clickhouse_transform::kUnaryCallNames[row]; !name.empty())
+    return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
+  if (std::string_view name = clickhouse_transform::kBinaryCallNames[row]; !name.empty()) {
     auto f = std::move(node).take<ast::BinaryFunc>();
-    return make_call(row.name, std::move(f.this_), std::move(f.expression));
+    return make_call(name, std::move(f.this_), std::move(f.expression));
   }
-  for (const clickhouse_transform::KindAggregate& row : clickhouse_transform::kTypedAggregates) {
-    if (row.kind != kind) continue;
+  if (std::string_view name = clickhouse_transform::kTypedAggregateNames[row]; !name.empty()) {
     auto agg = std::move(node).take<ast::AggFunc>();
     std::vector<Expression> args;
     args.push_back(std::move(agg.this_));
-    return clickhouse_rewrite_aggregate(ast::AggregateFunction{.name = std::string(row.name),
+    return clickhouse_rewrite_aggregate(ast::AggregateFunction{.name = std::string(name),
                                                                .args = std::move(args),
                                                                .distinct = agg.distinct,
                                                                .filter = std::move(agg.filter)});

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 
 namespace tessoran::rewrites {
 
@@ -105,5 +106,9 @@ struct DateFormatting {
 // `function` gives the tree's own time-to-string node (format in strftime), for targets whose
 // writer spells that node.
 ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
+// The kinds `date_formatting_call` may rewrite.
+inline constexpr ast::Kind kDateFormattingCallKindList[] = {ast::Kind::TimeToStr,
+                                                            ast::Kind::Function};
+inline constexpr KindSet kDateFormattingCallKinds = kind_set(kDateFormattingCallKindList);
 
 }  // namespace tessoran::rewrites

@@ -67,18 +67,12 @@ Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget 
   return std::nullopt;
 }
 
-bool is_query(const Expression& e) {
-  return e.is(Kind::Select) || e.is(Kind::Subquery) || e.is(Kind::Union) || e.is(Kind::Intersect) ||
-         e.is(Kind::Except);
-}
-
 // A column, a literal or a placeholder, under an alias or bare: a projection item that holds no
 // call, so the search for arrayJoin below need not enter it (most items are of these kinds).
 bool holds_no_call(const Expression& item) {
   const Expression* e = &item;
   if (const auto* alias = e->try_get<Kind::Alias>()) e = &alias->this_;
-  return e->is(Kind::Column) || e->is(Kind::Literal) || e->is(Kind::Boolean) || e->is(Kind::Null) ||
-         e->is(Kind::Placeholder);
+  return in_kinds(kChildlessKinds, *e);
 }
 
 // ClickHouse's arrayJoin(a) in a projection gives a row per element, as UNNEST(a) there does. Two
@@ -89,7 +83,7 @@ void array_join_as_unnest(Expression& select) {
   auto calls_below = [&](Expression& root) {
     std::vector<Expression*> calls;
     visit_nodes(root, [&](Expression& e) {
-      if (&e != &select && is_query(e)) return false;
+      if (in_kinds(kChildlessKinds, e) || (&e != &select && in_kinds(kQueryKinds, e))) return false;
       const auto* call = e.try_get<Kind::Function>();
       if (!call || call->args.size() != 1 || !upper_name_is(call->name, "ARRAYJOIN")) return true;
       calls.push_back(&e);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -26,5 +27,10 @@ struct ForeignIdiomTarget {
 // without changing its result; the unsupported error for a form the target has no counterpart of.
 Result<ast::OptExpr> foreign_idiom_in_standard_form(ast::Expression& node,
                                                     ForeignIdiomTarget target);
+// The kinds `foreign_idiom_in_standard_form` may rewrite, whatever the flags.
+inline constexpr ast::Kind kForeignIdiomKindList[] = {
+    ast::Kind::Function, ast::Kind::Decode, ast::Kind::Nvl2,      ast::Kind::IfFunc,
+    ast::Kind::Add,      ast::Kind::Sub,    ast::Kind::TruncFunc, ast::Kind::Select};
+inline constexpr KindSet kForeignIdiomKinds = kind_set(kForeignIdiomKindList);
 
 }  // namespace tessoran::rewrites

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -70,6 +71,12 @@ ast::Expression make_count_if_sum(ast::Expression condition, bool distinct, ast:
 // agg(CASE WHEN c THEN x END), which the aggregate skips as NULL where the filter drops the row
 // (COUNT(*) counts CASE WHEN c THEN 1 END). An aggregate of several arguments keeps it.
 void filter_as_case(ast::Expression& node);
+// The kinds `filter_as_case` may change: those of the plain aggregate record and the ones it names.
+inline constexpr ast::Kind kFilterAsCaseKindList[] = {
+    ast::Kind::Count, ast::Kind::AggregateFunction, ast::Kind::StringAgg, ast::Kind::ListAgg,
+    ast::Kind::GroupConcat};
+inline constexpr KindSet kFilterAsCaseKinds =
+    any_of_kinds(kinds_with_record<ast::AggFunc>(), kind_set(kFilterAsCaseKindList));
 
 // TRIM(LEADING c FROM s) as LTRIM(s, c), TRAILING as RTRIM and BOTH as TRIM(s, c): the form of
 // targets whose trims take the set of characters second (a trim of blanks takes the text alone).
@@ -109,6 +116,10 @@ struct NullReplacementNames {
 // plain calls: NVL with two or more arguments, IFNULL and ISNULL with exactly two) as COALESCE
 // when the target lacks the name; null when the node is none of them or the target has its name.
 ast::OptExpr null_replacement_as_coalesce(ast::Expression& node, NullReplacementNames target);
+// The kinds `null_replacement_as_coalesce` may rewrite.
+inline constexpr ast::Kind kNullReplacementKindList[] = {ast::Kind::Nvl, ast::Kind::IfNull,
+                                                         ast::Kind::Coalesce, ast::Kind::Function};
+inline constexpr KindSet kNullReplacementKinds = kind_set(kNullReplacementKindList);
 // The same for a plain call alone, for function rewrites that receive the call record.
 ast::OptExpr null_replacement_call_as_coalesce(ast::Function& call, NullReplacementNames target);
 
@@ -136,6 +147,9 @@ ast::OptExpr position_call_with_start(std::string_view upper, ast::Function& cal
 // The same for a StrPosition node with a start and no occurrence past the first; null for any
 // other node.
 ast::OptExpr str_position_with_start(ast::Expression& node);
+// The kinds `str_position_with_start` may change.
+inline constexpr ast::Kind kStrPositionWithStartKindList[] = {ast::Kind::StrPosition};
+inline constexpr KindSet kStrPositionWithStartKinds = kind_set(kStrPositionWithStartKindList);
 
 // JSON_OBJECTAGG(k, v) (also KEY k VALUE v, k : v) as the target's own aggregate `name(k, v)`;
 // null when it carries more than one pair or a NULL, UNIQUE KEYS or RETURNING clause, which the

@@ -5,8 +5,22 @@
 #include <vector>
 
 #include "ast/tree_check.h"
+#include "rewrites/common/changed_kinds.h"
 
 namespace tessoran::rewrites {
+
+// The kinds whose records hold no nodes (columns, literals ...): a visit that needs nothing below
+// a node need not enter them, and most nodes of a query are of these kinds.
+inline constexpr ast::Kind kChildlessKindList[] = {ast::Kind::Column, ast::Kind::Literal,
+                                                   ast::Kind::Null, ast::Kind::Boolean,
+                                                   ast::Kind::Placeholder};
+inline constexpr KindSet kChildlessKinds = kind_set(kChildlessKindList);
+
+// The kinds of the query nodes, which hold SELECTs of their own.
+inline constexpr ast::Kind kQueryKindList[] = {ast::Kind::Select, ast::Kind::Subquery,
+                                               ast::Kind::Union, ast::Kind::Intersect,
+                                               ast::Kind::Except};
+inline constexpr KindSet kQueryKinds = kind_set(kQueryKindList);
 
 // Calls `fn` on `root` and on every node below it, at any field depth; the children of a node
 // are entered only when `fn` returns true for it (after `fn` has run, so it may replace it).
@@ -34,6 +48,12 @@ void visit_nodes(ast::Expression& root, F&& fn) {
       e = held[--held_count];
     }
     if (e->empty() || !fn(*e)) continue;
+    // Operators, the commonest nodes with children, hold their two operands and nothing else.
+    if (auto* op = e->try_as<ast::BinaryOp>()) {
+      push(&op->left);
+      push(&op->right);
+      continue;
+    }
     ast::for_each_child(*e, [&](ast::Expression& child) { push(&child); });
   }
 }

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 
 namespace tessoran::rewrites {
 
 // LISTAGG, STRING_AGG or GROUP_CONCAT under WITHIN GROUP, without an order of its own: the node
 // with the clause's order; null for every other node (which stays as it is).
 ast::OptExpr string_aggregation_within_group(ast::Expression& node);
+// The kinds `string_aggregation_within_group` rewrites.
+inline constexpr ast::Kind kWithinGroupKindList[] = {ast::Kind::WithinGroup};
+inline constexpr KindSet kWithinGroupKinds = kind_set(kWithinGroupKindList);
 
 }  // namespace tessoran::rewrites

@@ -165,7 +165,20 @@ constexpr CallRow kRules[] = {
     {"UNNEST", 2, N, {}, {}, spark_zipped_unnest},
 };
 
+// The cases of the rule switch in `databricks_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::Function,    Kind::AggregateFunction, Kind::GroupConcat,
+                                    Kind::StringAgg,   Kind::ListAgg,           Kind::ArrayAgg,
+                                    Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Concat,
+                                    Kind::SafeCast,    Kind::DateSub,           Kind::Random,
+                                    Kind::Unnest};
+
 }  // namespace databricks_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first, the typed
+// calls of the family and the switch.
+constexpr KindSet kDatabricksRewrittenKinds =
+    any_of_kinds(kWithinGroupKinds, kDateFormattingCallKinds, kNullReplacementKinds,
+                 kSparkFamilyTypedCallKinds, kind_set(databricks_transform::kSwitchKindList));
 
 Result<Expression> databricks_rewrite_function(ast::Function call) {
   static const CallTable& table =

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> databricks_transform_expr(ast::Expression node);
+// The kinds some rule of `databricks_transform_expr` rewrites; a node of any other kind comes back
+// as it came.
+extern const KindSet kDatabricksRewrittenKinds;
 Result<ast::Expression> databricks_rewrite_function(ast::Function call);
 
 }  // namespace tessoran::rewrites

@@ -30,7 +30,14 @@ constexpr Rename kAggregates[] = {
     {"BIT_OR_AGG", "BIT_OR"},
 };
 
+// The kinds its rules below the shared ones read.
+constexpr Kind kKindList[] = {Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::Function,
+                              Kind::AggregateFunction};
+
 }  // namespace dremio_transform
+
+constexpr KindSet kDremioRewrittenKinds = any_of_kinds(
+    kStrPositionWithStartKinds, kDateFormattingCallKinds, kind_set(dremio_transform::kKindList));
 
 Result<Expression> dremio_transform_expr(Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.

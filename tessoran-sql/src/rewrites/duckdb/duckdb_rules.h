@@ -9,6 +9,7 @@
 
 #include "ast/all.h"
 #include "rewrites/common/call_table.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -26,6 +27,14 @@ std::span<const CallRow> duckdb_foreign_call_rules();
 // Typed calls of other dialects in DuckDB's terms, or the unsupported error; null for a node
 // without such a form (it goes on to the other rules).
 Result<ast::OptExpr> duckdb_foreign_typed_call(ast::Expression& node);
+// The kinds `duckdb_foreign_typed_call` rewrites: the cases of its switch.
+inline constexpr ast::Kind kDuckDbForeignTypedCallKindList[] = {
+    ast::Kind::ArrayConcatAgg, ast::Kind::ArrayAgg,     ast::Kind::Overlay,
+    ast::Kind::Normalize,      ast::Kind::ArrayPrepend, ast::Kind::ArrayCompact,
+    ast::Kind::ElementAt,      ast::Kind::ExplodeOuter, ast::Kind::MapContainsKey,
+    ast::Kind::JsonQuery,      ast::Kind::JSONArrayAgg, ast::Kind::ToNumber,
+    ast::Kind::CharFunc,       ast::Kind::DateDiff,     ast::Kind::SHA2};
+inline constexpr KindSet kDuckDbForeignTypedCallKinds = kind_set(kDuckDbForeignTypedCallKindList);
 // COLLECT_LIST(x) and COLLECT_SET(x) (`distinct`): the group's values without NULLs as a LIST.
 Result<ast::Expression> duckdb_collect(bool distinct, ast::AggregateFunction agg);
 

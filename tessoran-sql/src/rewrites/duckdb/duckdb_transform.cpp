@@ -50,19 +50,11 @@ constexpr NodeAsCall kNodeCalls[] = {
     {Kind::ApproxDistinct, "APPROX_COUNT_DISTINCT"},
 };
 
-// The call name of each kind of the table, indexed by kind: one lookup per node.
-const std::array<std::string_view, ast::kKindCount>& node_call_names() {
-  static const std::array<std::string_view, ast::kKindCount> names = [] {
-    std::array<std::string_view, ast::kKindCount> n{};
-    for (const NodeAsCall& row : kNodeCalls) n[static_cast<std::size_t>(row.kind)] = row.name;
-    return n;
-  }();
-  return names;
-}
+constexpr auto kNodeCallNames = names_by_kind(kNodeCalls);
 
 // The call for a typed node of the table, or null.
 ast::OptExpr node_as_call(Expression& node) {
-  const std::string_view name = node_call_names()[static_cast<std::size_t>(node.kind())];
+  const std::string_view name = kNodeCallNames[static_cast<std::size_t>(node.kind())];
   if (name.empty()) return std::nullopt;
   if (auto* unary = node.try_as<ast::UnaryFunc>()) return make_call(name, std::move(unary->this_));
   if (auto* binary = node.try_as<ast::BinaryFunc>())
@@ -263,7 +255,28 @@ void unnest_items_as_joins(ast::Select& select) {
   select.joins = std::move(joins);
 }
 
+// The cases of the rule switch in `duckdb_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Operators whose operands may be arrow extractions, and DuckDB's spellings of others.
+    Kind::And, Kind::Or, Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Concat,
+    Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In,
+    Kind::BitwiseXor, Kind::ArrayContainedBy, Kind::RegexpLike, Kind::EuclideanDistance,
+    Kind::RegexpILike,
+    // Calls, literals, casts, types and clauses.
+    Kind::IfFunc, Kind::Literal, Kind::JSONExtract, Kind::TableArgument, Kind::Select,
+    Kind::WithinGroup, Kind::SafeCast, Kind::Cast, Kind::Explode, Kind::ArrayUniqueAgg,
+    Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Function, Kind::AggregateFunction,
+    Kind::GroupConcat, Kind::AddMonths, Kind::NextDay, Kind::LastDay, Kind::Ceil, Kind::Floor,
+    Kind::Decode, Kind::CreateFunction, Kind::JSONObjectAgg, Kind::WindowFunction, Kind::Nvl2,
+    Kind::DataType, Kind::Interval};
+
 }  // namespace
+
+// Every rule below is asked by the kind of its node: the shared rules asked first, the typed
+// calls of other dialects, the call table and the switch.
+constexpr KindSet kDuckDbRewrittenKinds = any_of_kinds(
+    kForeignIdiomKinds, kNullReplacementKinds, kStrPositionWithStartKinds,
+    kDuckDbForeignTypedCallKinds, kinds_of_rows(kNodeCalls), kind_set(kSwitchKindList));
 
 Result<Expression> duckdb_transform_expr(Expression node) {
   if (auto* call = node.try_get<Kind::Function>()) {
@@ -271,13 +284,21 @@ Result<Expression> duckdb_transform_expr(Expression node) {
                  convert_with_type_first(*call, "duckdb", StyleNotation::kStrftime));
     if (convert) return std::move(*convert);
   }
-  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "duckdb"}));
-  if (idiom) return std::move(*idiom);
-  if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
-    return std::move(*out);
-  if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
-  TESSORAN_TRY(ast::OptExpr foreign, duckdb_foreign_typed_call(node));
-  if (foreign) return std::move(*foreign);
+  // The shared rules and the typed calls of other dialects are asked by their kinds: most nodes
+  // are of none of them.
+  if (in_kinds(kForeignIdiomKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "duckdb"}));
+    if (idiom) return std::move(*idiom);
+  }
+  if (in_kinds(kNullReplacementKinds, node))
+    if (ast::OptExpr out = null_replacement_as_coalesce(node, kDuckDbNullReplacements))
+      return std::move(*out);
+  if (in_kinds(kStrPositionWithStartKinds, node))
+    if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);
+  if (in_kinds(kDuckDbForeignTypedCallKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr foreign, duckdb_foreign_typed_call(node));
+    if (foreign) return std::move(*foreign);
+  }
   if (ast::OptExpr call = node_as_call(node)) return std::move(*call);
   switch (node.kind()) {
     case Kind::And:

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> duckdb_transform_expr(ast::Expression node);
+// The kinds some rule of `duckdb_transform_expr` rewrites; a node of any other kind comes back as
+// it came.
+extern const KindSet kDuckDbRewrittenKinds;
 
 // NVL, IFNULL and two-argument ISNULL are all written COALESCE.
 inline constexpr NullReplacementNames kDuckDbNullReplacements{};

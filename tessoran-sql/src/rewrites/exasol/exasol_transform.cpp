@@ -171,15 +171,44 @@ Result<Expression> rewrite_function(Expression node) {
 
 }  // namespace exasol_transform
 
+namespace exasol_transform {
+
+constexpr auto kOperatorCallNames = names_by_kind(kOperatorCalls);
+
+// The cases of the rule switch in `exasol_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::BitwiseNot,
+                                    Kind::WeekOfYear,
+                                    Kind::Quarter,
+                                    Kind::Systimestamp,
+                                    Kind::Trim,
+                                    Kind::GroupConcat,
+                                    Kind::StringAgg,
+                                    Kind::ApproxDistinct,
+                                    Kind::ApproxCountDistinct,
+                                    Kind::Function,
+                                    Kind::CountIf,
+                                    Kind::DayOfMonth,
+                                    Kind::ParseJson,
+                                    Kind::JsonExtractScalar,
+                                    Kind::AggregateFunction};
+
+}  // namespace exasol_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first, the operator
+// table and the switch.
+constexpr KindSet kExasolRewrittenKinds = any_of_kinds(
+    kDateFormattingCallKinds, kNullReplacementKinds,
+    kinds_of_rows(exasol_transform::kOperatorCalls), kind_set(exasol_transform::kSwitchKindList));
+
 Result<Expression> exasol_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kExasolModel}))
     return std::move(*out);
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
   const Kind kind = node.kind();
-  for (const exasol_transform::KindCall& row : exasol_transform::kOperatorCalls) {
-    if (row.kind != kind) continue;
+  if (std::string_view name = exasol_transform::kOperatorCallNames[static_cast<std::size_t>(kind)];
+      !name.empty()) {
     auto op = std::move(node).take<ast::BinaryOp>();
-    return make_call(row.name, std::move(op.left), std::move(op.right));
+    return make_call(name, std::move(op.left), std::move(op.right));
   }
   switch (kind) {
     case Kind::BitwiseNot:

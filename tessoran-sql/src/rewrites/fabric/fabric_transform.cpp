@@ -119,6 +119,22 @@ Expression rewrite_data_type(Expression node) {
 
 }  // namespace fabric_transform
 
+namespace fabric_transform {
+
+// The cases of the rule switch in `fabric_transform_expr`, and the casts whose type it respells
+// after T-SQL's rules, which leave them as they came.
+constexpr Kind kFabricKindList[] = {Kind::CreateTable, Kind::DataType, Kind::Function,
+                                    Kind::UnixToTime, Kind::Cast};
+
+}  // namespace fabric_transform
+
+const KindSet& fabric_rewritten_kinds() {
+  // Fabric's own rules, then T-SQL's, to which it hands every node.
+  static const KindSet kinds = any_of_kinds(
+      kDateFormattingCallKinds, kind_set(fabric_transform::kFabricKindList), kTSqlRewrittenKinds);
+  return kinds;
+}
+
 Result<Expression> fabric_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
     return std::move(*out);

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> fabric_transform_expr(ast::Expression node);
+// The kinds some rule of `fabric_transform_expr` rewrites; a node of any other kind comes back as
+// it came.
+const KindSet& fabric_rewritten_kinds();
 
 // The type as a Fabric warehouse accepts it: the nearest type it has (as a custom type name),
 // fractional seconds capped at 6 digits; every other type unchanged. Always a `DataType` node.

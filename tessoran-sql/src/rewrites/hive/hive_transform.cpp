@@ -133,7 +133,22 @@ Expression prefix_test(Expression node) {
                      make_number("1"));
 }
 
+// The cases of the rule switch in `hive_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Calls, aggregates and operators.
+    Kind::Function, Kind::AggregateFunction, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+    Kind::ArrayAgg, Kind::CountIf, Kind::JsonExtract, Kind::JsonExtractScalar, Kind::ILike,
+    Kind::Concat, Kind::IfNull, Kind::Nvl, Kind::SafeCast, Kind::StartsWith, Kind::EndsWith,
+    // Typed calls Hive lacks or spells otherwise.
+    Kind::MapContainsKey, Kind::ArrayPosition, Kind::UnixToTime, Kind::Random, Kind::ModFunc,
+    Kind::Trim, Kind::Nvl2, Kind::ArrayToString, Kind::Ceil, Kind::Floor, Kind::Unnest};
+
 }  // namespace hive_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first and the switch.
+constexpr KindSet kHiveRewrittenKinds =
+    any_of_kinds(kWithinGroupKinds, kNullReplacementKinds, kDateFormattingCallKinds,
+                 kind_set(hive_transform::kSwitchKindList));
 
 Result<Expression> hive_rewrite_function(ast::Function call) {
   static const CallTable& table = *new CallTable({hive_transform::kRules, hive_transform::kCalls});

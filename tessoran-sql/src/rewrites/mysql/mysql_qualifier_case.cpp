@@ -32,11 +32,6 @@ const ast::Identifier* item_name(const Expression& item) {
   return nullptr;
 }
 
-bool is_query(const Expression& e) {
-  return e.is(Kind::Select) || e.is(Kind::Subquery) || e.is(Kind::Union) || e.is(Kind::Intersect) ||
-         e.is(Kind::Except);
-}
-
 }  // namespace mysql_qualifier_case
 
 void mysql_match_qualifier_case(Expression& select_node) {
@@ -64,9 +59,9 @@ void mysql_match_qualifier_case(Expression& select_node) {
   };
   // The SELECT's own clauses; nested queries (FROM items among them) keep their own names.
   visit_nodes(select_node, [&](Expression& e) {
-    if (&e != &select_node && mysql_qualifier_case::is_query(e)) return false;
+    if (&e != &select_node && in_kinds(kQueryKinds, e)) return false;
     auto* column = e.try_get<Kind::Column>();
-    if (!column) return true;
+    if (!column) return !in_kinds(kChildlessKinds, e);
     if (column->table && !column->table->quoted)
       if (const ast::Identifier* name = spelling(*column->table)) column->table->name = name->name;
     return false;

@@ -2,6 +2,7 @@
 // GROUP_CONCAT or BIT_* functions, typed date functions as MySQL calls, and SHOW details.
 #include "rewrites/mysql/mysql_transform.h"
 
+#include <array>
 #include <utility>
 
 #include "ast/tree_check.h"
@@ -47,11 +48,21 @@ constexpr UnaryCall kAggregateCalls[] = {
     {Kind::BitwiseOrAgg, "BIT_OR"},   {Kind::BitwiseXorAgg, "BIT_XOR"},
 };
 
-std::string_view call_name(std::span<const UnaryCall> table, Kind kind) {
-  for (const UnaryCall& row : table)
-    if (row.kind == kind) return row.name;
-  return {};
-}
+constexpr auto kUnaryCallNames = names_by_kind(kUnaryCalls);
+constexpr auto kAggregateCallNames = names_by_kind(kAggregateCalls);
+
+// The cases of the rule switch in `mysql_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Casts, types, operators and the calls of other dialects.
+    Kind::TryCast, Kind::SafeCast, Kind::Cast, Kind::DataType, Kind::Initcap, Kind::Eq, Kind::Neq,
+    Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In, Kind::Concat,
+    Kind::ArrayOverlaps, Kind::ILike, Kind::NullSafeNeq, Kind::MemberOf, Kind::ModFunc,
+    Kind::Function, Kind::AggregateFunction, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+    Kind::CountIf, Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff,
+    Kind::TimestampDiff, Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition,
+    Kind::Stuff, Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show,
+    // Queries and their orders.
+    Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
 Expression rewrite_data_type(Expression node) {
   auto& type = node.get<Kind::DataType>();
@@ -246,21 +257,32 @@ Expression order_outside_rollup(Expression node) {
 
 }  // namespace mysql_transform
 
+// Every rule below is asked by the kind of its node: the shared rules asked first, the call
+// tables and the switch.
+constexpr KindSet kMySqlRewrittenKinds = any_of_kinds(
+    kForeignIdiomKinds, kFilterAsCaseKinds, kDateFormattingCallKinds,
+    kinds_of_rows(mysql_transform::kUnaryCalls), kinds_of_rows(mysql_transform::kAggregateCalls),
+    kind_set(mysql_transform::kSwitchKindList));
+
 Result<Expression> mysql_transform_expr(Expression node) {
-  TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
-                                                                         .decode = true,
-                                                                         .nvl2 = true,
-                                                                         .level_series = false,
-                                                                         .group_by_all = true}));
-  if (idiom) return std::move(*idiom);
-  filter_as_case(node);
-  if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
-    return std::move(*out);
+  // The shared rules are asked by their kinds: most nodes are of none of them.
+  if (in_kinds(kForeignIdiomKinds, node)) {
+    TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
+                                                                           .decode = true,
+                                                                           .nvl2 = true,
+                                                                           .level_series = false,
+                                                                           .group_by_all = true}));
+    if (idiom) return std::move(*idiom);
+  }
+  if (in_kinds(kFilterAsCaseKinds, node)) filter_as_case(node);
+  if (in_kinds(kDateFormattingCallKinds, node))
+    if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
+      return std::move(*out);
   const Kind kind = node.kind();
-  if (std::string_view name = mysql_transform::call_name(mysql_transform::kUnaryCalls, kind);
+  if (std::string_view name = mysql_transform::kUnaryCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
-  if (std::string_view name = mysql_transform::call_name(mysql_transform::kAggregateCalls, kind);
+  if (std::string_view name = mysql_transform::kAggregateCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> mysql_transform_expr(ast::Expression node);
+// The kinds some rule of `mysql_transform_expr` rewrites; a node of any other kind comes back as
+// it came.
+extern const KindSet kMySqlRewrittenKinds;
 
 ast::Expression mysql_rewrite_function(ast::Function call);
 ast::Expression mysql_rewrite_cast(ast::Cast cast);

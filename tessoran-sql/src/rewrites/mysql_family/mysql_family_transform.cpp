@@ -224,7 +224,35 @@ Result<Expression> trim_of_one_character(Expression node, std::string_view diale
   return trim_as_call(std::move(node));
 }
 
+// The cases of `shared_rule`.
+constexpr Kind kSharedRuleKindList[] = {
+    Kind::StringAgg, Kind::ListAgg,       Kind::Nvl,     Kind::TryCast,          Kind::SafeCast,
+    Kind::Concat,    Kind::ArrayOverlaps, Kind::CountIf, Kind::AggregateFunction};
+// The kinds every one of the three asks its rules about: date formatting, the typed calls and
+// the shared rules.
+constexpr KindSet kFamilyKinds = any_of_kinds(kDateFormattingCallKinds, kMySqlFamilyTypedCallKinds,
+                                              kind_set(kSharedRuleKindList));
+
+// TiDB's refusals and calls; the cases of Doris's and StarRocks's switches.
+constexpr Kind kTidbKindList[] = {Kind::ArrayOverlaps, Kind::TryCast, Kind::SafeCast,
+                                  Kind::Function};
+constexpr Kind kDorisKindList[] = {Kind::GroupConcat, Kind::Function,  Kind::AggregateFunction,
+                                   Kind::ArrayAgg,    Kind::AddMonths, Kind::Trim,
+                                   Kind::RegexpLike};
+constexpr Kind kStarRocksKindList[] = {Kind::Function, Kind::JsonExtract, Kind::JsonExtractScalar,
+                                       Kind::Trim,     Kind::Lateral,     Kind::AggregateFunction};
+
 }  // namespace mysql_family_transform
+
+constexpr KindSet kTidbRewrittenKinds = any_of_kinds(
+    mysql_family_transform::kFamilyKinds, kinds_of_rows(mysql_family_transform::kTidbNames),
+    kind_set(mysql_family_transform::kTidbKindList));
+constexpr KindSet kDorisRewrittenKinds = any_of_kinds(
+    mysql_family_transform::kFamilyKinds, kinds_of_rows(mysql_family_transform::kDorisNames),
+    kind_set(mysql_family_transform::kDorisKindList));
+constexpr KindSet kStarRocksRewrittenKinds = any_of_kinds(
+    mysql_family_transform::kFamilyKinds, kinds_of_rows(mysql_family_transform::kStarRocksNames),
+    kind_set(mysql_family_transform::kStarRocksKindList));
 
 Result<ast::OptExpr> mysql_family_typed_call(Expression& node, bool unquote) {
   switch (node.kind()) {

@@ -191,6 +191,33 @@ Result<Expression> named_collection_column(Expression node) {
 
 }  // namespace oracle_transform
 
+namespace oracle_transform {
+
+// The kinds `date_trunc_as_trunc` rewrites.
+constexpr Kind kDateTruncKindList[] = {Kind::Function};
+
+// The cases of the rule switch in `oracle_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::ILike,         Kind::Coalesce,
+                                    Kind::IfNull,        Kind::TryCast,
+                                    Kind::SafeCast,      Kind::Random,
+                                    Kind::Rand,          Kind::Unnest,
+                                    Kind::Explode,       Kind::Alias,
+                                    Kind::StringAgg,     Kind::GroupConcat,
+                                    Kind::Function,      Kind::Log,
+                                    Kind::ArrayAgg,      Kind::DateDiff,
+                                    Kind::ArrayLength,   Kind::Contains,
+                                    Kind::ArrayContains, Kind::Repeat,
+                                    Kind::JsonExtract,   Kind::JsonExtractScalar,
+                                    Kind::Select,        Kind::AggregateFunction};
+
+}  // namespace oracle_transform
+
+// Every rule below is asked by the kind of its node: the truncation and date formatting asked
+// first and the switch.
+constexpr KindSet kOracleRewrittenKinds =
+    any_of_kinds(kind_set(oracle_transform::kDateTruncKindList), kDateFormattingCallKinds,
+                 kind_set(oracle_transform::kSwitchKindList));
+
 Result<Expression> oracle_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr period_start, oracle_transform::date_trunc_as_trunc(node));
   if (period_start) return std::move(*period_start);

@@ -269,7 +269,45 @@ Result<Expression> pg_like_transform(Expression node, const CallTable& calls, Di
   }
 }
 
+// The kinds `common_node_rule` rewrites: the shared rules it asks and its own cases.
+constexpr Kind kCommonNodeRuleKindList[] = {Kind::CountIf, Kind::Rand, Kind::AggregateFunction};
+constexpr KindSet kCommonNodeRuleKinds = any_of_kinds(
+    kNullReplacementKinds, kStrPositionWithStartKinds, kind_set(kCommonNodeRuleKindList));
+
+// The cases of the rule switch in `pg_like_transform`.
+constexpr Kind kPgLikeSwitchKindList[] = {
+    Kind::Coalesce,      Kind::ListAgg,      Kind::GroupConcat, Kind::ArrayContains,
+    Kind::ArrayPrepend,  Kind::IfFunc,       Kind::Nvl2,        Kind::LastDay,
+    Kind::Explode,       Kind::ExplodeOuter, Kind::DateDiff,    Kind::JSONArrayAgg,
+    Kind::JSONObjectAgg, Kind::ArrayLength,  Kind::Cardinality, Kind::ParseJson,
+    Kind::ToJson,        Kind::TryCast,      Kind::SafeCast,    Kind::JsonExtract,
+    Kind::Function};
+
+// The cases of the rule switch in `redshift_transform_expr`, and the kinds its rules before the
+// switch read.
+constexpr Kind kRedshiftKindList[] = {Kind::Function,
+                                      Kind::AggregateFunction,
+                                      Kind::TryCast,
+                                      Kind::SafeCast,
+                                      Kind::Select,
+                                      Kind::JsonExtract,
+                                      Kind::JsonExtractScalar,
+                                      Kind::StringAgg,
+                                      Kind::GroupConcat,
+                                      Kind::ApproxCountDistinct,
+                                      Kind::IfFunc,
+                                      Kind::ParseJson,
+                                      Kind::Convert};
+
 }  // namespace postgres_family
+
+// The engines of the family name the kinds their rules change; the typed calls they lack are the
+// shared rules' (`typed_call_lacked`), which every walk of a target hands on.
+constexpr KindSet kPgLikeRewrittenKinds = any_of_kinds(
+    postgres_family::kCommonNodeRuleKinds, kind_set(postgres_family::kPgLikeSwitchKindList));
+constexpr KindSet kRedshiftRewrittenKinds =
+    any_of_kinds(kDateFormattingCallKinds, postgres_family::kCommonNodeRuleKinds,
+                 kind_set(postgres_family::kRedshiftKindList));
 
 Result<Expression> redshift_rewrite_function(ast::Function call) {
   static const CallTable& table =

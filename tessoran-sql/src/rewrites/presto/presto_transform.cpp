@@ -73,7 +73,19 @@ constexpr AggregateRule kAggregates[] = {
 };
 static_assert(std::ranges::is_sorted(kAggregates, {}, &AggregateRule::name));
 
+// The cases of the rule switch in `presto_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::IntDiv,      Kind::ILike,     Kind::SafeCast,
+                                    Kind::Variance,    Kind::Explode,   Kind::ExplodeOuter,
+                                    Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+                                    Kind::Rand,        Kind::CountIf,   Kind::AggregateFunction,
+                                    Kind::Function,    Kind::Delete,    Kind::JSONExtract};
+
 }  // namespace presto_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first and the switch.
+constexpr KindSet kPrestoRewrittenKinds = any_of_kinds(
+    kLikeWithoutQuantifierKinds, kDateFormattingCallKinds, kNullReplacementKinds,
+    kStrPositionWithStartKinds, kWithinGroupKinds, kind_set(presto_transform::kSwitchKindList));
 
 Result<Expression> presto_transform_expr(Expression node) {
   TESSORAN_TRY(ast::OptExpr unquantified, like_without_quantifier(node, "presto"));

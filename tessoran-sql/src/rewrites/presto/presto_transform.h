@@ -5,11 +5,15 @@
 #include <string_view>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> presto_transform_expr(ast::Expression node);
+// The kinds some rule of `presto_transform_expr` rewrites; a node of any other kind comes back as
+// it came.
+extern const KindSet kPrestoRewrittenKinds;
 
 Result<ast::Expression> presto_rewrite_function(ast::Function call);
 

@@ -69,6 +69,23 @@ Result<Expression> singlestore_json_extract(Expression object, Expression path) 
   return make_call("JSON_EXTRACT_JSON", std::move(args));
 }
 
+namespace singlestore_transform {
+
+// The cases of the rule switch in `singlestore_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    Kind::Nvl,           Kind::SafeCast,    Kind::ApproxDistinct,    Kind::Random,  Kind::Concat,
+    Kind::ArrayOverlaps, Kind::Function,    Kind::AggregateFunction, Kind::CountIf, Kind::StringAgg,
+    Kind::ListAgg,       Kind::JsonExtract, Kind::Variance,          Kind::Hour,    Kind::Minute,
+    Kind::Second,        Kind::Show,        Kind::Collation};
+
+}  // namespace singlestore_transform
+
+// Every rule below is asked by the kind of its node: the date formatting and typed calls asked
+// first and the switch.
+constexpr KindSet kSingleStoreRewrittenKinds =
+    any_of_kinds(kDateFormattingCallKinds, kMySqlFamilyTypedCallKinds,
+                 kind_set(singlestore_transform::kSwitchKindList));
+
 Result<Expression> singlestore_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);

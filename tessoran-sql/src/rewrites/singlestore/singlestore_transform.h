@@ -2,11 +2,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> singlestore_transform_expr(ast::Expression node);
+// The kinds some rule of `singlestore_transform_expr` rewrites or refuses; a node of any other kind
+// comes back as it came.
+extern const KindSet kSingleStoreRewrittenKinds;
 
 Result<ast::Expression> singlestore_rewrite_function(ast::Function call);
 

@@ -22,7 +22,14 @@ constexpr Rename kCalls[] = {
 };
 constexpr Rename kAggregates[] = {{"GROUP_CONCAT", "string_agg"}, {"LISTAGG", "string_agg"}};
 
+// The kinds its rules below the shared ones read.
+constexpr Kind kKindList[] = {Kind::Coalesce,     Kind::GroupConcat, Kind::ListAgg,
+                              Kind::ArrayPrepend, Kind::Function,    Kind::AggregateFunction};
+
 }  // namespace datafusion
+
+constexpr KindSet kDataFusionRewrittenKinds = any_of_kinds(
+    kStrPositionWithStartKinds, kDateFormattingCallKinds, kind_set(datafusion::kKindList));
 
 Result<Expression> datafusion_transform_expr(Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.

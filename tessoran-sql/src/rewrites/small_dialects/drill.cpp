@@ -29,7 +29,15 @@ constexpr Rename kCalls[] = {
     {"SIZE", "REPEATED_COUNT"},
 };
 
+// The cases of the rule switch in `drill_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::CurrentTimestamp, Kind::TryCast,     Kind::SafeCast,
+                                    Kind::ArrayContains,    Kind::Cardinality, Kind::ArraySize,
+                                    Kind::ArrayLength,      Kind::Power,       Kind::Function};
+
 }  // namespace drill
+
+constexpr KindSet kDrillRewrittenKinds = any_of_kinds(
+    kStrPositionWithStartKinds, kDateFormattingCallKinds, kind_set(drill::kSwitchKindList));
 
 Result<Expression> drill_transform_expr(Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.

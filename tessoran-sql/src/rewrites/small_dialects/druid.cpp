@@ -7,6 +7,17 @@
 
 namespace tessoran::rewrites {
 
+namespace druid {
+
+// The cases of the rule switch in `druid_transform_expr`.
+constexpr ast::Kind kSwitchKindList[] = {ast::Kind::Mod, ast::Kind::CurrentTimestamp,
+                                         ast::Kind::Function};
+
+}  // namespace druid
+
+constexpr KindSet kDruidRewrittenKinds = any_of_kinds(
+    kStrPositionWithStartKinds, kDateFormattingCallKinds, kind_set(druid::kSwitchKindList));
+
 Result<ast::Expression> druid_transform_expr(ast::Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);

@@ -6,6 +6,17 @@
 
 namespace tessoran::rewrites {
 
+namespace solr {
+
+// The kinds its rules below the shared one refuse or rewrite.
+constexpr ast::Kind kKindList[] = {ast::Kind::DPipe, ast::Kind::Concat, ast::Kind::IfFunc,
+                                   ast::Kind::ArrayOverlaps, ast::Kind::RegexpFullMatch};
+
+}  // namespace solr
+
+constexpr KindSet kSolrRewrittenKinds =
+    any_of_kinds(kStrPositionWithStartKinds, kind_set(solr::kKindList));
+
 Result<ast::Expression> solr_transform_expr(ast::Expression node) {
   // STRPOS takes no start: a search from one is a search of the rest of the text.
   if (ast::OptExpr out = str_position_with_start(node)) return std::move(*out);

@@ -151,7 +151,28 @@ ast::OptExpr named(Expression& node) {
   return std::nullopt;
 }
 
+// The cases of the rule switch in `tableau_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::Window,   Kind::WindowFunction,
+                                    Kind::Extract,  Kind::Cast,
+                                    Kind::TryCast,  Kind::SafeCast,
+                                    Kind::Rand,     Kind::Random,
+                                    Kind::IfFunc,   Kind::Log,
+                                    Kind::ModFunc,  Kind::Substring,
+                                    Kind::Trim,     Kind::Ceil,
+                                    Kind::Coalesce, Kind::IfNull,
+                                    Kind::Nvl,      Kind::Function,
+                                    Kind::Count,    Kind::AggregateFunction};
+
 }  // namespace tableau
+
+const KindSet& tableau_rewritten_kinds() {
+  // Every rule below is asked by the kind of its node: the tables of named calls and date parts
+  // and the switch. Built on first use: the date parts' fields are no compile-time constants.
+  static const KindSet kinds =
+      any_of_kinds(kinds_of_rows(tableau::kNames), kinds_of_rows(tableau::kTypedParts),
+                   kind_set(tableau::kSwitchKindList));
+  return kinds;
+}
 
 Result<Expression> tableau_transform_expr(Expression node) {
   if (ast::OptExpr out = tableau::named(node)) return std::move(*out);

@@ -60,12 +60,15 @@ constexpr std::array<OperatorCall, 7> kDatePartCalls{{
     {Kind::WeekOfYear, "WEEK"},
 }};
 
-template <std::size_t N>
-std::string_view call_name(const std::array<OperatorCall, N>& table, Kind kind) {
-  for (const OperatorCall& row : table)
-    if (row.kind == kind) return row.name;
-  return {};
-}
+constexpr auto kOperatorCallNames = names_by_kind(kOperatorCalls);
+constexpr auto kTwoOperandCallNames = names_by_kind(kTwoOperandCalls);
+constexpr auto kAggregateCallNames = names_by_kind(kAggregateCalls);
+constexpr auto kDatePartCallNames = names_by_kind(kDatePartCalls);
+
+// The kinds `distinct_not_taken` refuses under DISTINCT, and the aggregate call it reads.
+constexpr OperatorCall kDistinctNotTaken[] = {{Kind::Skewness, "SKEW"},
+                                              {Kind::BitwiseXorAgg, "BITXOR_AGG"},
+                                              {Kind::ArrayConcatAgg, "ARRAY_FLATTEN"}};
 
 // The DATE_PART name of an EXTRACT field; a custom field without a Snowflake name keeps its text.
 std::string field_name(const ast::DateTimeField& field) {
@@ -134,12 +137,8 @@ Expression call3(std::string_view name, Expression a, Expression b, Expression c
 // The Snowflake aggregate of distinct values, which it takes no DISTINCT for, where a repeated
 // value counts (an AND, an OR or a distinct count would drop the word harmlessly); else empty.
 std::string_view distinct_not_taken(const Expression& node) {
-  static constexpr std::pair<Kind, std::string_view> kKinds[] = {
-      {Kind::Skewness, "SKEW"},
-      {Kind::BitwiseXorAgg, "BITXOR_AGG"},
-      {Kind::ArrayConcatAgg, "ARRAY_FLATTEN"}};
-  for (const auto& [kind, name] : kKinds)
-    if (node.is(kind)) return node.as<ast::AggFunc>().distinct ? name : std::string_view{};
+  for (const OperatorCall& row : kDistinctNotTaken)
+    if (node.is(row.kind)) return node.as<ast::AggFunc>().distinct ? row.name : std::string_view{};
   const auto* call = node.try_get<Kind::AggregateFunction>();
   if (!call || !call->distinct) return {};
   if (gen::iequals(call->name, "SKEW") || gen::iequals(call->name, "SKEWNESS")) return "SKEW";
@@ -154,7 +153,34 @@ bool keeps_filter(const Expression& node) {
   return call && call->filter;
 }
 
+// The kinds `keeps_filter` refuses.
+constexpr Kind kKeepsFilterKindList[] = {Kind::Filter, Kind::AggregateFunction};
+
+// The cases of the rule switch in `snowflake_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Literals, casts, calls and types.
+    Kind::Literal, Kind::Cast, Kind::TryCast, Kind::SafeCast, Kind::Function, Kind::JSONObjectAgg,
+    Kind::AggregateFunction, Kind::DataType, Kind::Interval, Kind::Select, Kind::WindowFunction,
+    Kind::BitwiseNot, Kind::Rand, Kind::In, Kind::Coalesce, Kind::IfFunc, Kind::DateAdd,
+    Kind::DateSub, Kind::DateDiff, Kind::Extract, Kind::StringAgg, Kind::GroupConcat, Kind::VarSamp,
+    // Statements, then JSON and the remaining calls.
+    Kind::CreateTable, Kind::AlterTable, Kind::ArrayConcat, Kind::JsonExtract,
+    Kind::JsonExtractScalar, Kind::JsonObject, Kind::Log, Kind::JSONKeys, Kind::Explode,
+    Kind::JSONExtract};
+
 }  // namespace snowflake_transform
+
+// Every rule below is asked by the kind of its node: the shared rules and refusals asked first,
+// the call tables and the switch.
+constexpr KindSet kSnowflakeRewrittenKinds =
+    any_of_kinds(kNullReplacementKinds, kSnowflakeObjectRuleKinds, kFilterAsCaseKinds,
+                 kinds_of_rows(snowflake_transform::kDistinctNotTaken),
+                 kind_set(snowflake_transform::kKeepsFilterKindList),
+                 kinds_of_rows(snowflake_transform::kOperatorCalls),
+                 kinds_of_rows(snowflake_transform::kTwoOperandCalls),
+                 kinds_of_rows(snowflake_transform::kAggregateCalls),
+                 kinds_of_rows(snowflake_transform::kDatePartCalls),
+                 kind_set(snowflake_transform::kSwitchKindList));
 
 Result<Expression> snowflake_transform_expr(Expression node) {
   if (ast::OptExpr out = null_replacement_as_coalesce(node, {})) return std::move(*out);
@@ -167,23 +193,23 @@ Result<Expression> snowflake_transform_expr(Expression node) {
     return std::unexpected(SqlError::unsupported("FILTER", "snowflake"));
   const Kind kind = node.kind();
   if (std::string_view name =
-          snowflake_transform::call_name(snowflake_transform::kOperatorCalls, kind);
+          snowflake_transform::kOperatorCallNames[static_cast<std::size_t>(kind)];
       !name.empty()) {
     auto op = std::move(node).take<ast::BinaryOp>();
     return make_call(name, std::move(op.left), std::move(op.right));
   }
   if (std::string_view name =
-          snowflake_transform::call_name(snowflake_transform::kTwoOperandCalls, kind);
+          snowflake_transform::kTwoOperandCallNames[static_cast<std::size_t>(kind)];
       !name.empty()) {
     auto f = std::move(node).take<ast::BinaryFunc>();
     return make_call(name, std::move(f.this_), std::move(f.expression));
   }
   if (std::string_view name =
-          snowflake_transform::call_name(snowflake_transform::kAggregateCalls, kind);
+          snowflake_transform::kAggregateCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   if (std::string_view name =
-          snowflake_transform::call_name(snowflake_transform::kDatePartCalls, kind);
+          snowflake_transform::kDatePartCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
   switch (kind) {

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> snowflake_transform_expr(ast::Expression node);
+// The kinds some rule of `snowflake_transform_expr` rewrites; a node of any other kind comes back
+// as it came.
+extern const KindSet kSnowflakeRewrittenKinds;
 
 Result<ast::Expression> snowflake_rewrite_function(ast::Function call);
 ast::Expression snowflake_rewrite_aggregate(ast::AggregateFunction agg);
@@ -20,6 +24,12 @@ std::string_view snowflake_date_unit_name(ast::IntervalUnit unit);
 // Structs and maps as OBJECT_CONSTRUCT, UNNEST as a FLATTEN table, a lateral FLATTEN's column
 // names; null when the node is none of these.
 ast::OptExpr snowflake_object_rule(ast::Expression& node);
+// The kinds `snowflake_object_rule` rewrites: the cases of its switch.
+inline constexpr ast::Kind kSnowflakeObjectRuleKindList[] = {
+    ast::Kind::Struct,        ast::Kind::Map,      ast::Kind::VarMap,  ast::Kind::MapFunc,
+    ast::Kind::MapFromArrays, ast::Kind::Function, ast::Kind::StarMap, ast::Kind::Unnest,
+    ast::Kind::Alias,         ast::Kind::Lateral};
+inline constexpr KindSet kSnowflakeObjectRuleKinds = kind_set(kSnowflakeObjectRuleKindList);
 // A CREATE EXTERNAL TABLE's WITH properties moved into its options as KEY=value texts.
 void snowflake_external_table_options(ast::CreateTable& table);
 // One external-table property as Snowflake writes it: LOCATION=..., FILE_FORMAT=(...), KEY=value.

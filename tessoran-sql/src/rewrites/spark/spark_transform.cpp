@@ -29,7 +29,25 @@ Expression rewrite_aggregate(Expression node) {
   return node;
 }
 
+// The cases of the rule switch in `spark_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::Function,    Kind::AggregateFunction,
+                                    Kind::GroupConcat, Kind::StringAgg,
+                                    Kind::ListAgg,     Kind::ArrayAgg,
+                                    Kind::JsonExtract, Kind::JsonExtractScalar,
+                                    Kind::Concat,      Kind::IfNull,
+                                    Kind::Nvl,         Kind::Cast,
+                                    Kind::TryCast,     Kind::SafeCast,
+                                    Kind::Trim,        Kind::Random,
+                                    Kind::Unnest,      Kind::Parameter,
+                                    Kind::JSONExtract};
+
 }  // namespace spark_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first, the typed
+// calls of the family and the switch.
+constexpr KindSet kSparkRewrittenKinds =
+    any_of_kinds(kWithinGroupKinds, kNullReplacementKinds, kDateFormattingCallKinds,
+                 kSparkFamilyTypedCallKinds, kind_set(spark_transform::kSwitchKindList));
 
 Result<Expression> spark_transform_expr(Expression node) {
   if (ast::OptExpr inner = string_aggregation_within_group(node))

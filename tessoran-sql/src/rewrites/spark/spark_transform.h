@@ -5,12 +5,16 @@
 #include <optional>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 #include "tessoran/dialect_type.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
 Result<ast::Expression> spark_transform_expr(ast::Expression node);
+// The kinds some rule of `spark_transform_expr` rewrites; a node of any other kind comes back as
+// it came.
+extern const KindSet kSparkRewrittenKinds;
 
 Result<ast::Expression> spark_rewrite_function(ast::Function call);
 ast::DataType spark_rewrite_data_type(ast::DataType type);
@@ -33,6 +37,10 @@ Result<ast::OptExpr> spark_family_partial_call(ast::Function& call, DialectType 
 // Typed calls Spark and Databricks name otherwise: ARRAY_REVERSE as REVERSE, JSON_KEYS as
 // JSON_OBJECT_KEYS. Null for any other node.
 ast::OptExpr spark_family_typed_call(ast::Expression& node);
+// The kinds `spark_family_typed_call` rewrites.
+inline constexpr ast::Kind kSparkFamilyTypedCallKindList[] = {ast::Kind::ArrayReverse,
+                                                              ast::Kind::JsonKeys};
+inline constexpr KindSet kSparkFamilyTypedCallKinds = kind_set(kSparkFamilyTypedCallKindList);
 
 // ARRAY_JOIN(COLLECT_LIST(x), separator) for the string aggregation `upper_name`(x [, ...,
 // separator]); without a separator GROUP_CONCAT joins with "," and the others with "".

@@ -320,7 +320,29 @@ Result<Expression> group_concat_sqlite_takes(Expression node) {
   return node;
 }
 
+// The kinds of `kMissing`, refused as the calls are.
+constexpr Kind kMissingKindList[] = {Kind::Rollup,   Kind::Cube,       Kind::GroupingSets,
+                                     Kind::Grouping, Kind::GroupingId, Kind::Initcap};
+
+// The cases of the rule switch in `sqlite_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Operators, conditions, casts and aggregates.
+    Kind::ILike, Kind::IfFunc, Kind::Nvl, Kind::LogicalAnd, Kind::LogicalOr, Kind::TryCast,
+    Kind::SafeCast, Kind::Cast, Kind::CountIf, Kind::Stddev, Kind::StddevPop, Kind::StddevSamp,
+    Kind::Variance, Kind::VarPop, Kind::VarSamp, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
+    Kind::AggregateFunction, Kind::JSONArrayAgg, Kind::JSONObjectAgg,
+    // Calls, literals and queries.
+    Kind::Function, Kind::Extract, Kind::JsonExtractScalar, Kind::Literal, Kind::ParseJson,
+    Kind::Rand, Kind::Random, Kind::Substring, Kind::Trim, Kind::UnixToTime, Kind::Subquery,
+    Kind::Union, Kind::Intersect, Kind::Except};
+
 }  // namespace sqlite_transform
+
+// Every rule below is asked by the kind of its node: the refusals and shared rules asked first
+// and the switch.
+constexpr KindSet kSqliteRewrittenKinds = any_of_kinds(
+    kind_set(sqlite_transform::kMissingKindList), kForeignIdiomKinds, kStrPositionWithStartKinds,
+    kWithinGroupKinds, kind_set(sqlite_transform::kSwitchKindList));
 
 Result<Expression> sqlite_transform_expr(Expression node) {
   for (const auto& [kind, name] : sqlite_transform::kMissing) {

@@ -119,6 +119,21 @@ std::string teradata_format_to_strftime(std::string_view format) {
   return text;
 }
 
+namespace teradata_transform {
+
+// The cases of the rule switch in `teradata_transform_expr`.
+constexpr Kind kSwitchKindList[] = {Kind::Cast,    Kind::Function, Kind::AggregateFunction,
+                                    Kind::CountIf, Kind::Coalesce, Kind::SafeCast,
+                                    Kind::IfFunc,  Kind::DateDiff, Kind::Log,
+                                    Kind::Rand,    Kind::Random,   Kind::Atan2,
+                                    Kind::Pi};
+
+}  // namespace teradata_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first and the switch.
+constexpr KindSet kTeradataRewrittenKinds = any_of_kinds(
+    kDateFormattingCallKinds, kNullReplacementKinds, kind_set(teradata_transform::kSwitchKindList));
+
 Result<Expression> teradata_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"TO_CHAR", DateCodes::kFormatModel}))
     return std::move(*out);

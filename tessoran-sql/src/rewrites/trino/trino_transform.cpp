@@ -99,7 +99,19 @@ Expression as_listagg(Expression node) {
       .filter = std::move(g.filter)});
 }
 
+// The cases of the rule switch in `trino_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    Kind::Function, Kind::AggregateFunction, Kind::CountIf,     Kind::IfNull,  Kind::Nvl,
+    Kind::Coalesce, Kind::SafeCast,          Kind::ILike,       Kind::Explode, Kind::ExplodeOuter,
+    Kind::Trim,     Kind::StringAgg,         Kind::GroupConcat, Kind::Rand,    Kind::ListAgg,
+    Kind::Variance, Kind::Interval};
+
 }  // namespace trino_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first and the switch.
+constexpr KindSet kTrinoRewrittenKinds = any_of_kinds(
+    kForeignIdiomKinds, kLikeWithoutQuantifierKinds, kStrPositionWithStartKinds,
+    kDateFormattingCallKinds, kWithinGroupKinds, kind_set(trino_transform::kSwitchKindList));
 
 std::optional<std::pair<std::string, ast::IntervalUnitSpec>> trino_interval_unit(
     std::string_view text) {

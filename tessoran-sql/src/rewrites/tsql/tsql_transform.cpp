@@ -34,11 +34,8 @@ constexpr KindCall kAggregateCalls[] = {{Kind::Stddev, "STDEV"},     {Kind::Stdd
                                         {Kind::StddevPop, "STDEVP"}, {Kind::Variance, "VAR"},
                                         {Kind::VarSamp, "VAR"},      {Kind::VarPop, "VARP"}};
 
-std::string_view call_name(std::span<const KindCall> table, Kind kind) {
-  for (const KindCall& row : table)
-    if (row.kind == kind) return row.name;
-  return {};
-}
+constexpr auto kUnaryCallNames = names_by_kind(kUnaryCalls);
+constexpr auto kAggregateCallNames = names_by_kind(kAggregateCalls);
 
 Expression rewrite_data_type(Expression node) {
   auto& type = node.get<Kind::DataType>();
@@ -100,7 +97,28 @@ Result<Expression> json_path_exists(Expression node) {
   return make_call("JSON_PATH_EXISTS", std::move(f.this_), std::move(*f.path));
 }
 
+// The cases of the rule switch in `tsql_transform_expr`.
+constexpr Kind kSwitchKindList[] = {
+    // Truth values, operators and queries.
+    Kind::Boolean, Kind::IsTrue, Kind::IsFalse, Kind::In, Kind::Concat, Kind::ILike, Kind::Select,
+    Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction, Kind::Subquery, Kind::Cte,
+    Kind::Join, Kind::CreateView, Kind::DropView, Kind::DataType, Kind::SafeCast,
+    // Calls and aggregates.
+    Kind::Function, Kind::AggregateFunction, Kind::GroupConcat, Kind::ListAgg, Kind::StringAgg,
+    Kind::JSONExists, Kind::Repeat, Kind::Ceil, Kind::Nvl, Kind::Coalesce, Kind::IfFunc,
+    Kind::Unnest, Kind::Lateral, Kind::Random, Kind::Uuid, Kind::AutoIncrementColumnConstraint,
+    Kind::CurrentTimestamp, Kind::CurrentDate, Kind::DateAdd, Kind::DateDiff, Kind::LastDay,
+    Kind::WeekOfYear, Kind::Second, Kind::ApproxDistinct, Kind::CountIf, Kind::MD5Digest, Kind::SHA,
+    Kind::SHA1Digest, Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonValue, Kind::JsonQuery,
+    Kind::JSONExtract};
+
 }  // namespace tsql_transform
+
+// Every rule below is asked by the kind of its node: the shared rules asked first, the call
+// tables and the switch.
+constexpr KindSet kTSqlRewrittenKinds = any_of_kinds(
+    kWithinGroupKinds, kDateFormattingCallKinds, kinds_of_rows(tsql_transform::kUnaryCalls),
+    kinds_of_rows(tsql_transform::kAggregateCalls), kind_set(tsql_transform::kSwitchKindList));
 
 Result<Expression> tsql_transform_expr(Expression node) {
   if (ast::OptExpr inner = string_aggregation_within_group(node))
@@ -108,10 +126,10 @@ Result<Expression> tsql_transform_expr(Expression node) {
   if (ast::OptExpr out = date_formatting_call(node, {"FORMAT", DateCodes::kDotNet}))
     return std::move(*out);
   const Kind kind = node.kind();
-  if (std::string_view name = tsql_transform::call_name(tsql_transform::kUnaryCalls, kind);
+  if (std::string_view name = tsql_transform::kUnaryCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::UnaryFunc>().this_));
-  if (std::string_view name = tsql_transform::call_name(tsql_transform::kAggregateCalls, kind);
+  if (std::string_view name = tsql_transform::kAggregateCallNames[static_cast<std::size_t>(kind)];
       !name.empty())
     return make_call(name, std::move(node.as<ast::AggFunc>().this_));
   switch (kind) {
