@@ -13,7 +13,7 @@
 namespace quenlith {
 namespace {
 
-using Kind = SchemaChangeKind;
+using ChangeKind = SchemaChangeKind;
 
 // Columns by name; a later column with the same name stands for it.
 std::map<std::string_view, const schema::ColumnDef*> columns_by_name(const TableDef& table) {
@@ -28,7 +28,7 @@ void diff_columns(const std::string& table, const TableDef& before, const TableD
   const auto new_columns = columns_by_name(after);
   for (const auto& [name, column] : new_columns) {
     if (!old_columns.contains(name)) {
-      changes.push_back({.kind = Kind::column_added,
+      changes.push_back({.kind = ChangeKind::column_added,
                          .table = table,
                          .column = std::string(name),
                          .data_type = column->type});
@@ -38,19 +38,19 @@ void diff_columns(const std::string& table, const TableDef& before, const TableD
     const auto found = new_columns.find(name);
     if (found == new_columns.end()) {
       changes.push_back(
-          {.kind = Kind::column_removed, .table = table, .column = std::string(name)});
+          {.kind = ChangeKind::column_removed, .table = table, .column = std::string(name)});
       continue;
     }
     const schema::ColumnDef& new_column = *found->second;
     if (unicode_upper(old_column->type) != unicode_upper(new_column.type)) {
-      changes.push_back({.kind = Kind::column_type_changed,
+      changes.push_back({.kind = ChangeKind::column_type_changed,
                          .table = table,
                          .column = std::string(name),
                          .old_type = old_column->type,
                          .new_type = new_column.type});
     }
     if (old_column->nullable != new_column.nullable) {
-      changes.push_back({.kind = Kind::nullability_changed,
+      changes.push_back({.kind = ChangeKind::nullability_changed,
                          .table = table,
                          .column = std::string(name),
                          .old_nullable = old_column->nullable,
@@ -70,12 +70,12 @@ std::string_view schema_change_kind_name(SchemaChangeKind kind) {
 
 bool SchemaChange::is_breaking() const {
   switch (kind) {
-    case Kind::table_added:
-    case Kind::column_added: return false;
-    case Kind::table_removed:
-    case Kind::column_removed:
-    case Kind::column_type_changed: return true;
-    case Kind::nullability_changed: return old_nullable && !new_nullable;
+    case ChangeKind::table_added:
+    case ChangeKind::column_added: return false;
+    case ChangeKind::table_removed:
+    case ChangeKind::column_removed:
+    case ChangeKind::column_type_changed: return true;
+    case ChangeKind::nullability_changed: return old_nullable && !new_nullable;
   }
   return false;
 }
@@ -83,19 +83,19 @@ bool SchemaChange::is_breaking() const {
 nlohmann::json SchemaChange::to_json() const {
   nlohmann::json out{{"type", schema_change_kind_name(kind)}, {"table", table}};
   switch (kind) {
-    case Kind::table_added:
-    case Kind::table_removed: break;
-    case Kind::column_added:
+    case ChangeKind::table_added:
+    case ChangeKind::table_removed: break;
+    case ChangeKind::column_added:
       out["column"] = column;
       out["data_type"] = data_type;
       break;
-    case Kind::column_removed: out["column"] = column; break;
-    case Kind::column_type_changed:
+    case ChangeKind::column_removed: out["column"] = column; break;
+    case ChangeKind::column_type_changed:
       out["column"] = column;
       out["old_type"] = old_type;
       out["new_type"] = new_type;
       break;
-    case Kind::nullability_changed:
+    case ChangeKind::nullability_changed:
       out["column"] = column;
       out["old_nullable"] = old_nullable;
       out["new_nullable"] = new_nullable;
@@ -118,12 +118,12 @@ SchemaDiff compute_schema_diff(const SchemaDefinition& old_schema,
   std::vector<SchemaChange>& changes = diff.changes;
   for (const auto& [name, table] : new_schema.tables) {
     if (!old_schema.tables.contains(name))
-      changes.push_back({.kind = Kind::table_added, .table = name});
+      changes.push_back({.kind = ChangeKind::table_added, .table = name});
   }
   for (const auto& [name, table] : old_schema.tables) {
     const auto found = new_schema.tables.find(name);
     if (found == new_schema.tables.end()) {
-      changes.push_back({.kind = Kind::table_removed, .table = name});
+      changes.push_back({.kind = ChangeKind::table_removed, .table = name});
     } else {
       diff_columns(name, table, found->second, changes);
     }
