@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ast/names.h"
+#include "ast/tree_check.h"
 
 namespace tessoran::ast {
 
@@ -427,5 +428,17 @@ struct Tuple {
   std::vector<Expression> expressions;
   TESSORAN_FIELDS(Tuple, expressions)
 };
+
+// for_each_child for a visit over whole trees: operators, the commonest nodes with children, hold
+// their two operands and no other node, so they are entered without the per-kind table.
+template <class F>
+void for_each_child_fast(Expression& e, F&& fn) {
+  if (auto* op = e.try_as<BinaryOp>()) {
+    fn(op->left);
+    fn(op->right);
+    return;
+  }
+  for_each_child(e, fn);
+}
 
 }  // namespace tessoran::ast

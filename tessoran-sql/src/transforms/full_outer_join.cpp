@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ast/aggregate_kinds.h"
+#include "ast/ops.h"
 #include "ast/prefetch.h"
-#include "ast/tree_check.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
 #include "transforms/walk.h"
@@ -235,18 +235,11 @@ bool has_full_join(Expression& root) {
     if (const auto* select = e->try_get<Kind::Select>();
         select && std::any_of(select->joins.begin(), select->joins.end(), is_full))
       return true;
-    auto enter = [&](Expression& child) {
+    ast::for_each_child_fast(*e, [&](Expression& child) {
       if (child.is(Kind::Column) || child.is(Kind::Literal)) return;
       prefetch_node(child);
       stack.push_back(&child);
-    };
-    // Operators, the commonest nodes with children, hold their two operands and nothing else.
-    if (auto* op = e->try_as<ast::BinaryOp>()) {
-      enter(op->left);
-      enter(op->right);
-      continue;
-    }
-    ast::for_each_child(*e, enter);
+    });
   }
   return false;
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ast/tree_check.h"
+#include "ast/ops.h"
 #include "rewrites/common/changed_kinds.h"
 
 namespace tessoran::rewrites {
@@ -48,13 +48,7 @@ void visit_nodes(ast::Expression& root, F&& fn) {
       e = held[--held_count];
     }
     if (e->empty() || !fn(*e)) continue;
-    // Operators, the commonest nodes with children, hold their two operands and nothing else.
-    if (auto* op = e->try_as<ast::BinaryOp>()) {
-      push(&op->left);
-      push(&op->right);
-      continue;
-    }
-    ast::for_each_child(*e, [&](ast::Expression& child) { push(&child); });
+    ast::for_each_child_fast(*e, [&](ast::Expression& child) { push(&child); });
   }
 }
 
