@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "ast/names_case.h"
 #include "ast/reflect_impl.h"
@@ -20,30 +22,32 @@ namespace tessoran::ast {
 
 // ---- DataType -------------------------------------------------------------------
 
+[[noreturn]] void throw_wrong_alternative(std::string_view enumeration) {
+  throw std::logic_error("read the wrong alternative of " + std::string(enumeration));
+}
+
 DataType::DataType() : value(Unknown{}) {}
 TESSORAN_VARIANT_DEFINE_COPY_MOVE(DataType)
 
 void debug_data_type(std::string& out, const DataType& type) {
-  std::visit([&](const auto& alt) { debug_alternative(out, alt); }, type.value);
+  type.visit([&](const auto& alt) { debug_alternative(out, alt); });
 }
 
 // Tagged inside the object: {"data_type": "var_char", "length": 10}.
 void json_data_type(JsonWriter& out, const DataType& type) {
   out.begin_object();
-  std::visit(
-      [&](const auto& alt) {
-        using A = std::decay_t<decltype(alt)>;
-        static const auto& tag = *new std::string(json_key(A::ast_name));
-        out.key("data_type");
-        out.string(tag);
-        json_fields_into<DataType>(out, alt);
-      },
-      type.value);
+  type.visit([&](const auto& alt) {
+    using A = std::decay_t<decltype(alt)>;
+    static const auto& tag = *new std::string(json_key(A::ast_name));
+    out.key("data_type");
+    out.string(tag);
+    json_fields_into<DataType>(out, alt);
+  });
   out.end_object();
 }
 
 void each_child_data_type(DataType& type, ChildFn fn, void* ctx) {
-  std::visit([&](auto& alt) { each_child(alt, fn, ctx); }, type.value);
+  type.visit([&](auto& alt) { each_child(alt, fn, ctx); });
 }
 
 // ---- literals ---------------------------------------------------------------------

@@ -42,7 +42,8 @@
 //   count for every payload record.
 // - Large enumerations with data (more than about eight alternatives) use
 //   TESSORAN_VARIANT_OUT_OF_LINE in the header and TESSORAN_VARIANT_DEFINE in the
-//   group's .cpp, so that user translation units do not instantiate the variant.
+//   group's .cpp, so that user translation units do not instantiate its copy,
+//   move and comparison.
 // - Inside an enumeration struct whose alternatives shadow tree names (an
 //   alternative called Expression or Identifier), write `ast::Expression`.
 // - JSON fields that are left out under a condition are listed in ast/json_policy.h.
@@ -55,8 +56,8 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
+#include "ast/alternatives.h"
 #include "ast/reflect_pp.h"
 
 namespace tessoran::ast {
@@ -65,12 +66,8 @@ namespace tessoran::ast {
 // (Unit), as Name(value) (Value), or as Name { fields } (Fields).
 enum class AltShape : std::uint8_t { Unit, Value, Fields };
 
-namespace detail {
-template <class T, class V>
-struct IsAlternativeOf : std::false_type {};
-template <class T, class... As>
-struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T, As>...> {};
-}  // namespace detail
+// Thrown by get<T>() on an enumeration that holds another alternative (names.cpp).
+[[noreturn]] void throw_wrong_alternative(std::string_view enumeration);
 
 }  // namespace tessoran::ast
 
@@ -138,34 +135,43 @@ struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T
     return Name##_ast_names[static_cast<std::size_t>(v)];                                         \
   }
 
-#define TESSORAN_VARIANT_COMMON(Self, ...)                                           \
-  using ast_alternatives = std::variant<__VA_ARGS__>;                                \
-  ast_alternatives value;                                                            \
-  static constexpr std::string_view ast_name = #Self;                                \
-  template <class T, std::enable_if_t<::tessoran::ast::detail::IsAlternativeOf<      \
-                                          std::decay_t<T>, ast_alternatives>::value, \
-                                      int> = 0>                                      \
-  Self(T&& alt) : value(std::forward<T>(alt)) {}                                     \
-  template <class T>                                                                 \
-  bool is() const noexcept {                                                         \
-    return std::holds_alternative<T>(value);                                         \
-  }                                                                                  \
-  template <class T>                                                                 \
-  T& get() {                                                                         \
-    return std::get<T>(value);                                                       \
-  }                                                                                  \
-  template <class T>                                                                 \
-  const T& get() const {                                                             \
-    return std::get<T>(value);                                                       \
-  }                                                                                  \
-  template <class T>                                                                 \
-  T* if_() noexcept {                                                                \
-    return std::get_if<T>(&value);                                                   \
-  }                                                                                  \
-  template <class T>                                                                 \
-  const T* if_() const noexcept {                                                    \
-    return std::get_if<T>(&value);                                                   \
-  }                                                                                  \
+#define TESSORAN_VARIANT_COMMON(Self, ...)                                                 \
+  using ast_alternatives = ::tessoran::ast::Alternatives<__VA_ARGS__>;                     \
+  ast_alternatives value;                                                                  \
+  static constexpr std::string_view ast_name = #Self;                                      \
+  template <class T,                                                                       \
+            std::enable_if_t<ast_alternatives::template kHolds<std::decay_t<T>>, int> = 0> \
+  Self(T&& alt) : value(std::forward<T>(alt)) {}                                           \
+  template <class T>                                                                       \
+  bool is() const noexcept {                                                               \
+    return value.index() == ast_alternatives::template kIndexOf<T>;                        \
+  }                                                                                        \
+  template <class T>                                                                       \
+  T& get() {                                                                               \
+    if (T* alt = value.template get_if<T>()) return *alt;                                  \
+    ::tessoran::ast::throw_wrong_alternative(ast_name);                                    \
+  }                                                                                        \
+  template <class T>                                                                       \
+  const T& get() const {                                                                   \
+    if (const T* alt = value.template get_if<T>()) return *alt;                            \
+    ::tessoran::ast::throw_wrong_alternative(ast_name);                                    \
+  }                                                                                        \
+  template <class T>                                                                       \
+  T* if_() noexcept {                                                                      \
+    return value.template get_if<T>();                                                     \
+  }                                                                                        \
+  template <class T>                                                                       \
+  const T* if_() const noexcept {                                                          \
+    return value.template get_if<T>();                                                     \
+  }                                                                                        \
+  template <class F>                                                                       \
+  decltype(auto) visit(F&& f) {                                                            \
+    return value.visit(std::forward<F>(f));                                                \
+  }                                                                                        \
+  template <class F>                                                                       \
+  decltype(auto) visit(F&& f) const {                                                      \
+    return value.visit(std::forward<F>(f));                                                \
+  }                                                                                        \
   std::size_t index() const noexcept { return value.index(); }
 
 // An enumeration with data: the alternatives are nested structs declared with
@@ -176,7 +182,7 @@ struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T
   bool operator==(const Self&) const = default;
 
 // The same with the special members defined in the group's .cpp by
-// TESSORAN_VARIANT_DEFINE, keeping std::variant's machinery out of user code.
+// TESSORAN_VARIANT_DEFINE, so that only that file instantiates them.
 #define TESSORAN_VARIANT_OUT_OF_LINE(Self, ...) \
   TESSORAN_VARIANT_COMMON(Self, __VA_ARGS__)    \
   Self();                                       \
@@ -192,27 +198,11 @@ struct IsAlternativeOf<T, std::variant<As...>> : std::disjunction<std::is_same<T
   TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)
 
 // Everything but the default constructor (for a variant whose default is not
-// its first alternative). Assignment is built from construction and
-// destruction: std::variant's own assignment operators cost a lot of compile
-// time for many alternatives, and every alternative moves without throwing.
-#define TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)       \
-  Self::Self(const Self&) = default;                  \
-  Self::Self(Self&&) noexcept = default;              \
-  Self& Self::operator=(const Self& o) {              \
-    if (this != &o) {                                 \
-      ast_alternatives copy(o.value);                 \
-      std::destroy_at(&value);                        \
-      std::construct_at(&value, std::move(copy));     \
-    }                                                 \
-    return *this;                                     \
-  }                                                   \
-  Self& Self::operator=(Self&& o) noexcept {          \
-    if (this != &o) {                                 \
-      std::destroy_at(&value);                        \
-      std::construct_at(&value, std::move(o.value));  \
-    }                                                 \
-    return *this;                                     \
-  }                                                   \
-  Self::~Self() = default;                            \
-  bool Self::operator==(const Self&) const = default; \
-  static_assert(std::is_nothrow_move_constructible_v<Self::ast_alternatives>);
+// its first alternative).
+#define TESSORAN_VARIANT_DEFINE_COPY_MOVE(Self)     \
+  Self::Self(const Self&) = default;                \
+  Self::Self(Self&&) noexcept = default;            \
+  Self& Self::operator=(const Self&) = default;     \
+  Self& Self::operator=(Self&&) noexcept = default; \
+  Self::~Self() = default;                          \
+  bool Self::operator==(const Self&) const = default;

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "ast/expression.h"
@@ -186,7 +185,7 @@ void debug_value(std::string& o, const T& v) {
   } else if constexpr (std::is_same_v<T, DataType>) {
     debug_data_type(o, v);
   } else if constexpr (detail::VariantRecord<T>) {
-    std::visit([&](const auto& alt) { debug_alternative(o, alt); }, v.value);
+    v.visit([&](const auto& alt) { debug_alternative(o, alt); });
   } else {
     static_assert(detail::Reflected<T>, "tree value without a field list");
     debug_record(o, v);
@@ -339,7 +338,7 @@ void json_value(JsonWriter& out, const T& v) {
   } else if constexpr (std::is_same_v<T, IntervalUnitSpec>) {
     json_interval_unit(out, v);
   } else if constexpr (detail::VariantRecord<T>) {
-    std::visit([&](const auto& alt) { json_alternative<T>(out, alt); }, v.value);
+    v.visit([&](const auto& alt) { json_alternative<T>(out, alt); });
   } else {
     static_assert(detail::Reflected<T>, "tree value without a field list");
     json_record<void>(out, v);
@@ -370,7 +369,7 @@ void each_child(T& v, ChildFn fn, void* ctx) {
   } else if constexpr (std::is_same_v<T, DataType>) {
     each_child_data_type(v, fn, ctx);
   } else if constexpr (detail::VariantRecord<T>) {
-    std::visit([&](auto& alt) { each_child(alt, fn, ctx); }, v.value);
+    v.visit([&](auto& alt) { each_child(alt, fn, ctx); });
   } else {
     static_assert(detail::Reflected<T>, "tree value without a field list");
     T::ast_fields([&](std::string_view, auto& field) { each_child(field, fn, ctx); }, v);

@@ -105,8 +105,10 @@ TEST(DdlRobustness, HugeTables) {
   auto key =
       parse_sql_generic(repeated("CREATE TABLE t (a INT, PRIMARY KEY (", "c#", 100000, "))"));
   ASSERT_TRUE(key.has_value());
-  EXPECT_EQ(std::get<ast::TableConstraint::PrimaryKey>(
-                key->front().get<ast::Kind::CreateTable>().constraints[0].value)
+  EXPECT_EQ(key->front()
+                .get<ast::Kind::CreateTable>()
+                .constraints[0]
+                .get<ast::TableConstraint::PrimaryKey>()
                 .columns.size(),
             100000u);
 

@@ -68,48 +68,45 @@ std::string_view normalized_view(const ast::Identifier& id, std::string& storage
 DataType data_type_of(const ast::DataType& type) {
   using D = ast::DataType;
   const auto us = TimeUnit::Microsecond;
-  return std::visit(
-      [&](const auto& t) -> DataType {
-        using X = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<X, D::Boolean>)
-          return DataType::of(TypeId::Boolean);
-        else if constexpr (std::is_same_v<X, D::TinyInt>)
-          return DataType::of(TypeId::Int8);
-        else if constexpr (std::is_same_v<X, D::SmallInt>)
-          return DataType::of(TypeId::Int16);
-        else if constexpr (std::is_same_v<X, D::Int>)
-          return DataType::of(TypeId::Int32);
-        else if constexpr (std::is_same_v<X, D::BigInt>)
-          return DataType::of(TypeId::Int64);
-        else if constexpr (std::is_same_v<X, D::Float>)
-          return DataType::of(TypeId::Float32);
-        else if constexpr (std::is_same_v<X, D::Double>)
-          return DataType::of(TypeId::Float64);
-        else if constexpr (std::is_same_v<X, D::Decimal>) {
-          if (!t.precision) return DataType::decimal(38, 10);
-          return DataType::decimal(
-              static_cast<std::uint8_t>(std::min<std::uint32_t>(*t.precision, 255)),
-              static_cast<std::int8_t>(std::min<std::uint32_t>(t.scale.value_or(0), 127)));
-        } else if constexpr (std::is_same_v<X, D::Binary> || std::is_same_v<X, D::VarBinary> ||
-                             std::is_same_v<X, D::Blob>) {
-          return DataType::of(TypeId::Binary);
-        } else if constexpr (std::is_same_v<X, D::Date>)
-          return DataType::of(TypeId::Date32);
-        else if constexpr (std::is_same_v<X, D::Time>)
-          return DataType::time64(us);
-        else if constexpr (std::is_same_v<X, D::Timestamp>) {
-          return DataType::timestamp(us,
-                                     t.timezone ? std::optional<std::string>("UTC") : std::nullopt);
-        } else if constexpr (std::is_same_v<X, D::Interval>)
-          return DataType::of(TypeId::Interval);
-        else if constexpr (std::is_same_v<X, D::Array> || std::is_same_v<X, D::List>) {
-          return DataType::list(data_type_of(*t.element_type));
-        } else if constexpr (std::is_same_v<X, D::Nullable>)
-          return data_type_of(*t.inner);
-        else
-          return DataType::of(TypeId::Utf8);
-      },
-      type.value);
+  return type.visit([&](const auto& t) -> DataType {
+    using X = std::decay_t<decltype(t)>;
+    if constexpr (std::is_same_v<X, D::Boolean>)
+      return DataType::of(TypeId::Boolean);
+    else if constexpr (std::is_same_v<X, D::TinyInt>)
+      return DataType::of(TypeId::Int8);
+    else if constexpr (std::is_same_v<X, D::SmallInt>)
+      return DataType::of(TypeId::Int16);
+    else if constexpr (std::is_same_v<X, D::Int>)
+      return DataType::of(TypeId::Int32);
+    else if constexpr (std::is_same_v<X, D::BigInt>)
+      return DataType::of(TypeId::Int64);
+    else if constexpr (std::is_same_v<X, D::Float>)
+      return DataType::of(TypeId::Float32);
+    else if constexpr (std::is_same_v<X, D::Double>)
+      return DataType::of(TypeId::Float64);
+    else if constexpr (std::is_same_v<X, D::Decimal>) {
+      if (!t.precision) return DataType::decimal(38, 10);
+      return DataType::decimal(
+          static_cast<std::uint8_t>(std::min<std::uint32_t>(*t.precision, 255)),
+          static_cast<std::int8_t>(std::min<std::uint32_t>(t.scale.value_or(0), 127)));
+    } else if constexpr (std::is_same_v<X, D::Binary> || std::is_same_v<X, D::VarBinary> ||
+                         std::is_same_v<X, D::Blob>) {
+      return DataType::of(TypeId::Binary);
+    } else if constexpr (std::is_same_v<X, D::Date>)
+      return DataType::of(TypeId::Date32);
+    else if constexpr (std::is_same_v<X, D::Time>)
+      return DataType::time64(us);
+    else if constexpr (std::is_same_v<X, D::Timestamp>) {
+      return DataType::timestamp(us, t.timezone ? std::optional<std::string>("UTC") : std::nullopt);
+    } else if constexpr (std::is_same_v<X, D::Interval>)
+      return DataType::of(TypeId::Interval);
+    else if constexpr (std::is_same_v<X, D::Array> || std::is_same_v<X, D::List>) {
+      return DataType::list(data_type_of(*t.element_type));
+    } else if constexpr (std::is_same_v<X, D::Nullable>)
+      return data_type_of(*t.inner);
+    else
+      return DataType::of(TypeId::Utf8);
+  });
 }
 
 }  // namespace planner
