@@ -153,11 +153,10 @@ const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
 
 // A typed call the target has no counterpart of: the unsupported error, never a call it lacks.
 // Only calls and typed calls can be lacked: one look at the table passes any other node by.
-Result<ast::Expression> refuse_lacked(ast::Expression node, DialectType target) {
-  if (!in_kinds(shared_rule_kinds(), node)) return node;
-  if (std::optional<SqlError> lacked = typed_call_lacked(node, target))
-    return std::unexpected(std::move(*lacked));
-  return node;
+void refuse_lacked(Result<ast::Expression>& node, DialectType target) {
+  if (!node || !in_kinds(shared_rule_kinds(), *node)) return;
+  if (std::optional<SqlError> lacked = typed_call_lacked(*node, target))
+    node = std::unexpected(std::move(*lacked));
 }
 
 // Rules every target runs on a node before its own: forms whose argument order or spelling
@@ -178,7 +177,11 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
     if (ast::OptExpr stand_in = typed_call_stand_in(node, target)) node = std::move(*stand_in);
   // A plain `if`: with null-pointer checks kept (the undefined-behaviour sanitizer), comparing a
   // function's address with null is no constant expression. The optimiser folds it all the same.
-  if (kOwnTransforms[Index] == nullptr) return refuse_lacked(std::move(node), target);
+  if (kOwnTransforms[Index] == nullptr) {
+    Result<ast::Expression> out = std::move(node);
+    refuse_lacked(out, target);
+    return out;
+  }
   // A call read into a typed node meets the target's rules for the call as written first.
   if (typed)
     if (std::string_view name = typed_call_name(node); !name.empty()) {
@@ -186,8 +189,8 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
       if (!plain || !call_rules_left_alone(*plain, name)) return plain;
     }
   Result<ast::Expression> own = kOwnTransforms[Index](std::move(node));
-  if (!own) return own;
-  return refuse_lacked(std::move(*own), target);
+  refuse_lacked(own, target);
+  return own;
 }
 
 // The generic dialect writes what it read: no rules at all.

@@ -53,6 +53,11 @@ bool is_walked_leaf(Kind k) {
          k == Kind::Boolean || k == Kind::Placeholder;
 }
 
+// The kinds an `EnterQuery` is called on.
+bool is_query(Kind k) {
+  return k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
+}
+
 Expression& chain_left_operand(Expression& op) {
   return op.is(Kind::DPipe) ? op.as<ast::DPipe>().this_ : op.as<ast::BinaryOp>().left;
 }
@@ -79,6 +84,8 @@ Status Walker<Step>::visit(Expression& node) {
     if (offer_built_) children().push_back(node.raw());
     return {};
   }
+  if (enter_ && offers_.empty() && is_query(node.kind()))
+    if (Status s = enter_(node); !s || node.empty()) return s;
   struct Level {
     unsigned& depth;
     unsigned& level;
