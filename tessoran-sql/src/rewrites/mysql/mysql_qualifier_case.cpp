@@ -54,6 +54,8 @@ void mysql_match_qualifier_case(Expression& select_node) {
   // keep their own names. The walk has just read the clauses' other nodes but no column: their
   // records are asked for as they are met and read once all are found, so that the waits for
   // them overlap.
+  auto& select = select_node.get<Kind::Select>();
+  if (!select.from && select.joins.empty()) return;
   std::vector<ast::Column*>& columns = mysql_qualifier_case::found_columns();
   columns.clear();
   visit_nodes(select_node, [&](Expression& e) {
@@ -68,7 +70,6 @@ void mysql_match_qualifier_case(Expression& select_node) {
   std::erase_if(columns, [](const ast::Column* c) { return !c->table || c->table->quoted; });
   // Most SELECTs qualify no column: their FROM items are not read.
   if (columns.empty()) return;
-  auto& select = select_node.get<Kind::Select>();
   std::vector<const ast::Identifier*> names;
   if (select.from)
     for (const Expression& item : select.from->expressions)
