@@ -153,11 +153,10 @@ const std::array<std::optional<KindSet>, kDialectCount>& changed_kind_tables() {
 
 // A typed call the target has no counterpart of: the unsupported error, never a call it lacks.
 // Only calls and typed calls can be lacked: one look at the table passes any other node by.
-Result<ast::Expression> refuse_lacked(ast::Expression node, DialectType target) {
-  if (!in_kinds(shared_rule_kinds(), node)) return node;
-  if (std::optional<SqlError> lacked = typed_call_lacked(node, target))
-    return std::unexpected(std::move(*lacked));
-  return node;
+void refuse_lacked(Result<ast::Expression>& node, const KindSet& shared, DialectType target) {
+  if (!node || !in_kinds(shared, *node)) return;
+  if (std::optional<SqlError> lacked = typed_call_lacked(*node, target))
+    node = std::unexpected(std::move(*lacked));
 }
 
 // Rules every target runs on a node before its own: forms whose argument order or spelling
@@ -165,6 +164,7 @@ Result<ast::Expression> refuse_lacked(ast::Expression node, DialectType target) 
 template <std::size_t Index>
 Result<ast::Expression> shared_then_own(ast::Expression node) {
   constexpr auto target = static_cast<DialectType>(Index);
+  static const KindSet& shared = shared_rule_kinds();
   // The shared rules read calls only; any other node goes straight to the dialect's own rules.
   if (node.is(ast::Kind::Function)) {
     if (ast::OptExpr match = regexp_search_call_as_match(node)) node = std::move(*match);
@@ -173,12 +173,16 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
     node = std::move(*shared);
   }
   // Most nodes are of kinds no typed-call rule reads: one look at the table passes them by.
-  const bool typed = typed_call_kind(node.kind());
+  const bool typed = in_kinds(shared, node) && typed_call_kind(node.kind());
   if (typed)
     if (ast::OptExpr stand_in = typed_call_stand_in(node, target)) node = std::move(*stand_in);
   // A plain `if`: with null-pointer checks kept (the undefined-behaviour sanitizer), comparing a
   // function's address with null is no constant expression. The optimiser folds it all the same.
-  if (kOwnTransforms[Index] == nullptr) return refuse_lacked(std::move(node), target);
+  if (kOwnTransforms[Index] == nullptr) {
+    Result<ast::Expression> out = std::move(node);
+    refuse_lacked(out, shared, target);
+    return out;
+  }
   // A call read into a typed node meets the target's rules for the call as written first.
   if (typed)
     if (std::string_view name = typed_call_name(node); !name.empty()) {
@@ -186,8 +190,8 @@ Result<ast::Expression> shared_then_own(ast::Expression node) {
       if (!plain || !call_rules_left_alone(*plain, name)) return plain;
     }
   Result<ast::Expression> own = kOwnTransforms[Index](std::move(node));
-  if (!own) return own;
-  return refuse_lacked(std::move(*own), target);
+  refuse_lacked(own, shared, target);
+  return own;
 }
 
 // The generic dialect writes what it read: no rules at all.

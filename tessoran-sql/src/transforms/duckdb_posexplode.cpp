@@ -1,5 +1,7 @@
 // DuckDB has no POSEXPLODE: a call in the projections (or as a FROM item) becomes a 0-based
 // GENERATE_SUBSCRIPTS position and an UNNEST value.
+#include <algorithm>
+
 #include "generator/text_case.h"
 #include "transforms/nodes.h"
 #include "transforms/passes.h"
@@ -48,11 +50,21 @@ void append_columns(std::vector<Expression>& out, const Expression& array, const
                    nodes::name(names.value)));
 }
 
+bool holds_posexplode(const Expression& e) {
+  const ast::Alias* alias = nullptr;
+  return match(e, &alias) != nullptr;
+}
+
 }  // namespace
 
 Result<Expression> duckdb_explode_to_unnest(Expression statement) {
   auto* select = statement.try_get<Kind::Select>();
-  if (!select) return statement;
+  // Most statements have no POSEXPLODE: their lists are not rebuilt.
+  if (!select ||
+      (std::none_of(select->expressions.begin(), select->expressions.end(), holds_posexplode) &&
+       (!select->from || std::none_of(select->from->expressions.begin(),
+                                      select->from->expressions.end(), holds_posexplode))))
+    return statement;
   std::vector<Expression> projections;
   projections.reserve(select->expressions.size());
   for (Expression& e : select->expressions) {

@@ -172,10 +172,15 @@ Expression derived_table_form(Expression statement, std::size_t at) {
   return statement;
 }
 
+// A SELECT `rewrite_select` rewrites: one with one FULL JOIN.
+bool has_one_full_join(const Expression& e) {
+  const auto* select = e.try_get<Kind::Select>();
+  return select && std::count_if(select->joins.begin(), select->joins.end(), is_full) == 1;
+}
+
 Result<Expression> rewrite_select(Expression statement) {
+  if (!has_one_full_join(statement)) return statement;
   auto* select = statement.try_get<Kind::Select>();
-  if (!select || std::count_if(select->joins.begin(), select->joins.end(), is_full) != 1)
-    return statement;
   const auto at = static_cast<std::size_t>(
       std::find_if(select->joins.begin(), select->joins.end(), is_full) - select->joins.begin());
 
@@ -244,7 +249,46 @@ bool has_full_join(Expression& root) {
   return false;
 }
 
+Result<void> rewrite_in_place(Expression& query) {
+  Result<Expression> out = rewrite_full_outer_join_as_union(std::move(query));
+  if (!out) return std::unexpected(std::move(out).error());
+  query = std::move(*out);
+  return {};
+}
+
+// The arms of a set operation entered: an arm made a union is put in parentheses, as the walk's
+// step does.
+template <Kind K>
+Result<void> rewrite_arms(Expression& node) {
+  auto& set = node.get<K>();
+  for (Expression* arm : {&set.left, &set.right}) {
+    if (!has_one_full_join(*arm)) continue;
+    if (Result<void> s = rewrite_in_place(*arm); !s) return s;
+    if (arm->is(Kind::Union)) *arm = nodes::subquery(std::move(*arm));
+  }
+  return {};
+}
+
 }  // namespace
+
+// A SELECT with one FULL JOIN is rewritten with the queries below it, innermost first, by the
+// walk of `rewrite_full_outer_join_as_union`; the SELECTs below any other are rewritten as the
+// dialect walk enters them in turn. Each rewrite reads only its own SELECT and what lies below
+// it, so the statement comes out as one walk over all of it would leave it.
+Result<void> rewrite_full_outer_join_entering(Expression& query) {
+  switch (query.kind()) {
+    case Kind::Select: return has_one_full_join(query) ? rewrite_in_place(query) : Result<void>{};
+    case Kind::Union: return rewrite_arms<Kind::Union>(query);
+    case Kind::Intersect: return rewrite_arms<Kind::Intersect>(query);
+    case Kind::Except: return rewrite_arms<Kind::Except>(query);
+    default: return {};
+  }
+}
+
+Result<Expression> rewrite_top_full_outer_join(Expression statement) {
+  if (!has_one_full_join(statement)) return statement;
+  return rewrite_full_outer_join_as_union(std::move(statement));
+}
 
 Result<Expression> rewrite_full_outer_join_as_union(Expression statement) {
   if (!has_full_join(statement)) return statement;

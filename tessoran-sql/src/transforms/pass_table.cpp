@@ -11,7 +11,8 @@ Result<ast::Expression> explode_to_unnest_for(ast::Expression statement) {
 }
 
 constexpr Pass kPostgres[] = {rewrite_qualify_as_subquery, rewrite_semi_anti_joins_as_exists};
-constexpr Pass kMySql[] = {rewrite_qualify_as_subquery, rewrite_full_outer_join_as_union,
+// The FULL JOIN of any other query is rewritten as the walk enters it.
+constexpr Pass kMySql[] = {rewrite_qualify_as_subquery, rewrite_top_full_outer_join,
                            rewrite_semi_anti_joins_as_exists};
 constexpr Pass kBigQuery[] = {rewrite_semi_anti_joins_as_exists, push_cte_column_aliases_into_query,
                               explode_to_unnest_for<DialectType::BigQuery>};
@@ -67,6 +68,10 @@ std::span<const Pass> statement_passes(DialectType target) {
     case D::StarRocks: return kStarRocks;
     default: return {};
   }
+}
+
+EnterQuery query_rewrite_on_entering(DialectType target) {
+  return target == DialectType::MySql ? rewrite_full_outer_join_entering : nullptr;
 }
 
 }  // namespace tessoran::transforms

@@ -31,4 +31,18 @@ Result<ast::Expression> explode_to_flatten(ast::Expression statement);
 // The passes a target dialect runs, in order of application.
 std::span<const Pass> statement_passes(DialectType target);
 
+// A rewrite of one query (a SELECT or a set operation) that the dialect walk makes as it enters
+// the query, before anything below it is walked. It sees the query as the statement passes left
+// it, so a pass that rewrites each query of the statement on its own runs there instead of as a
+// walk of its own.
+using EnterQuery = Result<void> (*)(ast::Expression& query);
+
+// FULL JOIN as a union for each query entered; the statement pass takes the top SELECT, whose
+// rewrite comes before the semi/anti join pass.
+Result<void> rewrite_full_outer_join_entering(ast::Expression& query);
+Result<ast::Expression> rewrite_top_full_outer_join(ast::Expression statement);
+
+// The target's rewrite of each query the walk enters; null for none.
+EnterQuery query_rewrite_on_entering(DialectType target);
+
 }  // namespace tessoran::transforms

@@ -24,16 +24,23 @@ Result<ast::Expression> dialect_transform(const Dialect& dialect, ast::Expressio
                                          ? (*dialect.preprocess_hook)(std::move(statement))
                                          : preprocess(dialect.dialect_type, std::move(statement));
   if (!prepared) return prepared;
-  // A null node transform is the identity, and so is the walk with it: skip the walk.
-  if (!dialect.transform) return prepared;
+  // A hook stands for all the built-in passes, those the walk makes as it enters queries too.
+  const transforms::EnterQuery enter =
+      dialect.preprocess_hook ? nullptr
+                              : transforms::query_rewrite_on_entering(dialect.dialect_type);
+  // A null node transform is the identity, and so is the walk with it: skip the walk, or walk
+  // only to enter the queries.
+  if (!dialect.transform && !enter) return prepared;
+  static constexpr ast::KindSet kNoKinds{};
   // The node transforms rewrite and never fail, so the walk keeps no backups for lenient lists.
   // What a rule builds is shown to the target's rules in the same pass (a shared rule's call, a
   // cast's new type), so one pass writes what a second would.
   const DialectTransformFn node_transform = dialect.transform;
-  const bool* kinds =
-      dialect.transform_kinds_of == node_transform ? dialect.transform_kinds : nullptr;
+  const bool* kinds = !node_transform                                ? kNoKinds.data()
+                      : dialect.transform_kinds_of == node_transform ? dialect.transform_kinds
+                                                                     : nullptr;
   transforms::Walker<const DialectTransformFn> walker(node_transform, /*step_can_fail=*/false,
-                                                      /*offer_built_nodes=*/true, kinds);
+                                                      /*offer_built_nodes=*/true, kinds, enter);
   return walker.walk(std::move(*prepared));
 }
 

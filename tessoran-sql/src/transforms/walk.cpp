@@ -53,6 +53,11 @@ bool is_walked_leaf(Kind k) {
          k == Kind::Boolean || k == Kind::Placeholder;
 }
 
+// The kinds an `EnterQuery` is called on.
+bool is_query(Kind k) {
+  return k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
+}
+
 Expression& chain_left_operand(Expression& op) {
   return op.is(Kind::DPipe) ? op.as<ast::DPipe>().this_ : op.as<ast::BinaryOp>().left;
 }
@@ -70,15 +75,16 @@ Status Walker<Step>::visit(Expression& node) {
     children().push_back(node.raw());
     return {};
   }
-  // An unstepped leaf changes nothing: it only counts as one of the open node's children (the
-  // frame `close_frame` would truncate to holds nothing above it). The guard sees the level the
-  // leaf would have opened, as it would without the shortcut.
+  // An unstepped leaf changes nothing, and no offer need name it: a walk of what a step built
+  // passes it by all the same. The guard sees the level the leaf would have opened, as it would
+  // without the shortcut.
   if (is_walked_leaf(node.kind()) && !steps(node.kind())) {
     if (guard_.exceeded(depth_ + 1))
       return std::unexpected(SqlError::parse("Nesting too deep to transform"));
-    if (offer_built_) children().push_back(node.raw());
     return {};
   }
+  if (enter_ && offers_.empty() && is_query(node.kind()))
+    if (Status s = enter_(node); !s || node.empty()) return s;
   struct Level {
     unsigned& depth;
     unsigned& level;

@@ -35,6 +35,7 @@
 #include "tessoran/error.h"
 #include "tessoran/stack_guard.h"
 #include "tessoran/transform.h"
+#include "transforms/passes.h"
 
 namespace tessoran::transforms {
 
@@ -70,13 +71,15 @@ template <class Step>
 class Walker {
  public:
   // `stepped_kinds`, indexed by kind, names the kinds the step may change (null: any); nodes of
-  // other kinds are not handed to it.
+  // other kinds are not handed to it. `enter` (null: none) is called on each query met, but not
+  // on those of nodes a step built; what it leaves in the slot is walked in its place.
   explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false,
-                  const bool* stepped_kinds = nullptr)
+                  const bool* stepped_kinds = nullptr, EnterQuery enter = nullptr)
       : step_(step),
         keep_backups_(step_can_fail),
         offer_built_(offer_built_nodes),
-        stepped_kinds_(stepped_kinds) {
+        stepped_kinds_(stepped_kinds),
+        enter_(enter) {
     SpareWalkStacks& spare = spare_walk_stacks();
     if (spare.taken) return;
     spare.taken = true;
@@ -215,6 +218,7 @@ class Walker {
   const bool keep_backups_;
   const bool offer_built_;
   const bool* const stepped_kinds_;
+  const EnterQuery enter_;
   // Offering walks only: the nodes stepped below the open nodes, innermost last, one stack per
   // parity of their level in the tree. The children of the open node lie on one stack and its
   // grandchildren on the other, above its frame; deeper nodes were dropped when their

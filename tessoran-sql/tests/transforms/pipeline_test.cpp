@@ -132,6 +132,32 @@ TEST(Pipeline, FullOuterJoinBecomesUnionAllForMySql) {
       {"SELECT a FROM x UNION SELECT b FROM c FULL JOIN d ON p", D::Generic, D::MySql,
        "SELECT a FROM x UNION (SELECT b FROM c LEFT JOIN d ON p UNION ALL SELECT b FROM c RIGHT "
        "JOIN d ON p WHERE NOT EXISTS(SELECT 1 FROM c WHERE p))"},
+      // Each arm of a chain of set operations, a full join in a derived table of another (both
+      // arms get the inner union) and the query of an INSERT.
+      {"SELECT a FROM x UNION SELECT b FROM c FULL JOIN d ON p UNION SELECT e FROM f FULL JOIN g "
+       "ON q",
+       D::Generic, D::MySql,
+       "SELECT a FROM x UNION (SELECT b FROM c LEFT JOIN d ON p UNION ALL SELECT b FROM c RIGHT "
+       "JOIN d ON p WHERE NOT EXISTS(SELECT 1 FROM c WHERE p)) UNION (SELECT e FROM f LEFT JOIN g "
+       "ON q UNION ALL SELECT e FROM f RIGHT JOIN g ON q WHERE NOT EXISTS(SELECT 1 FROM f WHERE "
+       "q))"},
+      {"SELECT t.y FROM (SELECT y FROM c FULL JOIN d ON p) AS t FULL JOIN e ON q", D::Generic,
+       D::MySql,
+       "SELECT t.y FROM (SELECT y FROM c LEFT JOIN d ON p UNION ALL SELECT y FROM c RIGHT JOIN d "
+       "ON p WHERE NOT EXISTS(SELECT 1 FROM c WHERE p)) AS t LEFT JOIN e ON q UNION ALL SELECT "
+       "t.y FROM (SELECT y FROM c LEFT JOIN d ON p UNION ALL SELECT y FROM c RIGHT JOIN d ON p "
+       "WHERE NOT EXISTS(SELECT 1 FROM c WHERE p)) AS t RIGHT JOIN e ON q WHERE NOT EXISTS(SELECT "
+       "1 FROM (SELECT y FROM c LEFT JOIN d ON p UNION ALL SELECT y FROM c RIGHT JOIN d ON p "
+       "WHERE NOT EXISTS(SELECT 1 FROM c WHERE p)) AS t WHERE q)"},
+      {"INSERT INTO t SELECT x FROM a FULL JOIN b ON p", D::Generic, D::MySql,
+       "INSERT INTO t SELECT x FROM a LEFT JOIN b ON p UNION ALL SELECT x FROM a RIGHT JOIN b ON "
+       "p WHERE NOT EXISTS(SELECT 1 FROM a WHERE p)"},
+      // QUALIFY is rewritten first: the full join is then in its derived table.
+      {"SELECT x FROM a FULL JOIN b ON p QUALIFY ROW_NUMBER() OVER (ORDER BY x) = 1",
+       D::Snowflake, D::MySql,
+       "SELECT x FROM (SELECT _c0 AS x, ROW_NUMBER() OVER (ORDER BY _c0 IS NULL, _c0) AS _w FROM "
+       "(SELECT x AS _c0 FROM a LEFT JOIN b ON p UNION ALL SELECT x AS _c0 FROM a RIGHT JOIN b ON "
+       "p WHERE NOT EXISTS(SELECT 1 FROM a WHERE p)) AS _u) AS _t WHERE _w = 1"},
       // A subquery among the clauses (its columns cannot be moved into the arms): unchanged.
       {"SELECT (SELECT 1), COUNT(*) FROM a FULL JOIN b ON p", D::Generic, D::MySql,
        "SELECT (SELECT 1), COUNT(*) FROM a FULL JOIN b ON p"},

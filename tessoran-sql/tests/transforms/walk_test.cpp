@@ -243,6 +243,38 @@ TEST(TransformRecursive, OfferingWalkShowsBuiltNodesOnce) {
   EXPECT_EQ(sql_of(*once), "SELECT (G(x, 1)) + CAST(c AS INT)");
 }
 
+// A query is shown to the entering rewrite before anything below it is walked, and what the
+// rewrite leaves is walked in its place; the queries of nodes the step built are not shown to it.
+std::vector<std::string> entered_queries;
+
+TEST(TransformRecursive, EnteringRewriteSeesEachQueryBeforeItsParts) {
+  entered_queries.clear();
+  const transforms::EnterQuery enter = [](Expression& query) -> Result<void> {
+    entered_queries.push_back(sql_of(query));
+    if (entered_queries.back() == "SELECT a FROM t") query = parse("SELECT b FROM u");
+    return {};
+  };
+  std::vector<std::string> stepped;
+  const TransformFn step = [&](Expression e) -> Result<Expression> {
+    if (const auto* column = e.try_get<Kind::Column>()) {
+      stepped.push_back(column->name.name);
+      if (column->name.name == "c")
+        return Expression::make<Kind::Subquery>(ast::Subquery{.this_ = parse("SELECT 1 FROM v")});
+    }
+    return e;
+  };
+  transforms::Walker<const TransformFn> walker(step, /*step_can_fail=*/false,
+                                               /*offer_built_nodes=*/true, nullptr, enter);
+  auto out = walker.walk(parse("SELECT c FROM (SELECT a FROM t) AS s UNION SELECT 2"));
+  ASSERT_TRUE(out) << out.error().to_string();
+  EXPECT_EQ(sql_of(*out), "SELECT (SELECT 1 FROM v) FROM (SELECT b FROM u) AS s UNION SELECT 2");
+  EXPECT_EQ(entered_queries,
+            (std::vector<std::string>{"SELECT c FROM (SELECT a FROM t) AS s UNION SELECT 2",
+                                      "SELECT c FROM (SELECT a FROM t) AS s", "SELECT a FROM t",
+                                      "SELECT 2"}));
+  EXPECT_EQ(stepped, (std::vector<std::string>{"c", "b"}));
+}
+
 // A step that builds a new node of another kind each time it sees one is followed a few levels
 // deep, then left: the walk ends.
 TEST(TransformRecursive, OfferingWalkEndsWhenTheStepKeepsBuilding) {

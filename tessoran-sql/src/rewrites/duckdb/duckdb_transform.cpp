@@ -2,6 +2,7 @@
 // function rewrite, and the type and interval forms DuckDB reads.
 #include "rewrites/duckdb/duckdb_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -230,25 +231,26 @@ ast::OptExpr table_argument(ast::TableArgument& t) {
 
 // FROM t, UNNEST(t.a) AS u: every UNNEST after the first FROM item joins ON TRUE, ahead of the
 // written joins, so that it may read the columns of the items before it.
+bool is_unnest_item(const Expression& item) {
+  const auto* alias = item.try_get<Kind::Alias>();
+  return item.is(Kind::Unnest) || (alias && alias->this_.is(Kind::Unnest));
+}
+
 void unnest_items_as_joins(ast::Select& select) {
   if (!select.from || select.from->expressions.size() < 2) return;
   auto& items = select.from->expressions;
+  if (std::none_of(items.begin() + 1, items.end(), is_unnest_item)) return;
   std::vector<ast::Join> joins;
   std::vector<Expression> kept;
   kept.push_back(std::move(items[0]));
   for (std::size_t i = 1; i < items.size(); ++i) {
-    const auto* alias = items[i].try_get<Kind::Alias>();
-    if (items[i].is(Kind::Unnest) || (alias && alias->this_.is(Kind::Unnest)))
+    if (is_unnest_item(items[i]))
       joins.push_back(
           ast::Join{.this_ = std::move(items[i]),
                     .on = Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = true}),
                     .kind = ast::JoinKind::Inner});
     else
       kept.push_back(std::move(items[i]));
-  }
-  if (joins.empty()) {
-    items = std::move(kept);
-    return;
   }
   items = std::move(kept);
   for (ast::Join& j : select.joins) joins.push_back(std::move(j));

@@ -32,10 +32,44 @@ const ast::Identifier* item_name(const Expression& item) {
   return nullptr;
 }
 
+// The lines of a column's record that hold its qualifier.
+void prefetch_qualifier(const ast::Column& column) {
+  const char* const bytes = reinterpret_cast<const char*>(&column.table);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + sizeof(column.table) - 1);
+}
+
+// The columns a SELECT's visit finds, kept per thread from one visit to the next (a list grown
+// past a few thousand by one huge statement is let go).
+std::vector<ast::Column*>& found_columns() {
+  thread_local std::vector<ast::Column*> columns;
+  if (columns.capacity() > 4096) columns = {};
+  return columns;
+}
+
 }  // namespace mysql_qualifier_case
 
 void mysql_match_qualifier_case(Expression& select_node) {
+  // The qualified columns of the SELECT's own clauses; nested queries (FROM items among them)
+  // keep their own names. The walk has just read the clauses' other nodes but no column: their
+  // records are asked for as they are met and read once all are found, so that the waits for
+  // them overlap.
   auto& select = select_node.get<Kind::Select>();
+  if (!select.from && select.joins.empty()) return;
+  std::vector<ast::Column*>& columns = mysql_qualifier_case::found_columns();
+  columns.clear();
+  visit_nodes(select_node, [&](Expression& e) {
+    if (auto* column = e.try_get<Kind::Column>()) {
+      mysql_qualifier_case::prefetch_qualifier(*column);
+      columns.push_back(column);
+      return false;
+    }
+    if (&e != &select_node && in_kinds(kQueryKinds, e)) return false;
+    return !in_kinds(kChildlessKinds, e);
+  });
+  std::erase_if(columns, [](const ast::Column* c) { return !c->table || c->table->quoted; });
+  // Most SELECTs qualify no column: their FROM items are not read.
+  if (columns.empty()) return;
   std::vector<const ast::Identifier*> names;
   if (select.from)
     for (const Expression& item : select.from->expressions)
@@ -44,7 +78,6 @@ void mysql_match_qualifier_case(Expression& select_node) {
   for (const ast::Join& join : select.joins)
     if (const ast::Identifier* name = mysql_qualifier_case::item_name(join.this_))
       names.push_back(name);
-  if (names.empty()) return;
   // The spelling a qualifier takes: the one name equal to it but for case; none when the
   // qualifier is spelt as a name already, or two names differ only by case.
   auto spelling = [&](const ast::Identifier& qualifier) -> const ast::Identifier* {
@@ -57,15 +90,8 @@ void mysql_match_qualifier_case(Expression& select_node) {
     }
     return found;
   };
-  // The SELECT's own clauses; nested queries (FROM items among them) keep their own names.
-  visit_nodes(select_node, [&](Expression& e) {
-    if (&e != &select_node && in_kinds(kQueryKinds, e)) return false;
-    auto* column = e.try_get<Kind::Column>();
-    if (!column) return !in_kinds(kChildlessKinds, e);
-    if (column->table && !column->table->quoted)
-      if (const ast::Identifier* name = spelling(*column->table)) column->table->name = name->name;
-    return false;
-  });
+  for (ast::Column* column : columns)
+    if (const ast::Identifier* name = spelling(*column->table)) column->table->name = name->name;
 }
 
 }  // namespace tessoran::rewrites
