@@ -54,7 +54,7 @@ bool is_walked_leaf(Kind k) {
 }
 
 // The kinds an `EnterQuery` is called on.
-bool is_query(Kind k) {
+bool is_entered_query(Kind k) {
   return k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
 }
 
@@ -83,7 +83,7 @@ Status Walker<Step>::visit(Expression& node) {
       return std::unexpected(SqlError::parse("Nesting too deep to transform"));
     return {};
   }
-  if (enter_ && offers_.empty() && is_query(node.kind()))
+  if (enter_ && offers_.empty() && is_entered_query(node.kind()))
     if (Status s = enter_(node); !s || node.empty()) return s;
   struct Level {
     unsigned& depth;
