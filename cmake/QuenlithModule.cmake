@@ -1,5 +1,6 @@
 # quenlith_module(<target> NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...]
-#                 [PRECOMPILE <headers>...] [BATCH_PERCENT <percent>])
+#                 [PRECOMPILE <headers>...] [BATCH_PERCENT <percent>]
+#                 [TEST_BATCH_PERCENT <percent>])
 #
 # A component (tessoran-sql, quenlith-core, a platform layer) is split into modules, one per
 # directory, so that each builds and tests on its own. Called from a component's CMakeLists.txt:
@@ -8,10 +9,11 @@
 #   - every *.cpp under tests/<name>/ builds one GoogleTest executable <target>_tests, run by ctest;
 #   - headers are found from the component's include/ and src/;
 #   - in a batched build (QUENLITH_UNITY) a library's sources and its test files compile in
-#     batches, except the files cmake/UnityBuild.cmake names (a test file keeps its helpers in a
-#     namespace named for the file, so that they never meet another file's of the same name);
-#     BATCH_PERCENT makes a library's batches hold that share of the usual number of files, for
-#     a module whose files are heavier than most;
+#     batches of about equal weight, except the files cmake/UnityBuild.cmake names (a test file
+#     keeps its helpers in a namespace named for the file, so that they never meet another file's
+#     of the same name); BATCH_PERCENT gives the library's batches that share of the usual budget,
+#     for a module whose code costs more (below 100) or less (above) to compile per byte, and
+#     TEST_BATCH_PERCENT its test executable's;
 #   - PRECOMPILE names headers that every source of the library already includes: they are
 #     compiled once for the library instead of once per file or batch;
 #   - a test executable of three files or more precompiles the test framework's header likewise;
@@ -24,19 +26,23 @@ function(quenlith_test_flags target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
+# Code whose speed the benchmarks show at -O3 keeps it in a release build at the project's own
+# flags (CMakeLists.txt).
+function(quenlith_hot_flags target)
+  if(CMAKE_CXX_FLAGS_RELEASE STREQUAL QUENLITH_RELEASE_FLAGS)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
+  endif()
+endfunction()
+
 function(quenlith_module target)
-  cmake_parse_arguments(M "" "NAME;BATCH_PERCENT" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;BATCH_PERCENT;TEST_BATCH_PERCENT" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/src/${M_NAME}/*.cpp)
   if(sources)
     quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
     if(M_BATCH_PERCENT)
-      math(EXPR batch "(${CMAKE_UNITY_BUILD_BATCH_SIZE} * ${M_BATCH_PERCENT} + 50) / 100")
-      if(batch LESS 1)
-        set(batch 1)
-      endif()
-      set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch})
+      set_target_properties(${target} PROPERTIES QUENLITH_BATCH_PERCENT ${M_BATCH_PERCENT})
     endif()
     if(M_PRECOMPILE)
       target_precompile_headers(${target} PRIVATE ${M_PRECOMPILE})
@@ -60,6 +66,9 @@ function(quenlith_module target)
     quenlith_unity_alone(${tests})
     add_executable(${target}_tests ${tests})
     quenlith_test_flags(${target}_tests)
+    if(M_TEST_BATCH_PERCENT)
+      set_target_properties(${target}_tests PROPERTIES QUENLITH_BATCH_PERCENT ${M_TEST_BATCH_PERCENT})
+    endif()
     list(LENGTH tests test_count)
     if(test_count GREATER 2)
       target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h>)

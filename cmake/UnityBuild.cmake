@@ -43,11 +43,14 @@ function(quenlith_unity_alone)
   endforeach()
 endfunction()
 
-# Every target of the build a batched build compiles in batches: checked by
-# cmake/check_unity_batch.js before it compiles, so that a file added to a batch later fails the
+# Packs the batchable sources of every target into batches by weight, then has each batch checked
+# by cmake/check_unity_batch.js before it compiles, so that a file added to a batch later fails the
 # build where it would share a file-local function or a macro with another file of its batch.
-# Called once, after every target is declared.
-function(quenlith_check_unity_batches)
+# A batch takes the target's files in their sorted order while their summed size stays within
+# the target's budget (QUENLITH_UNITY_BUDGET kilobytes, scaled by the module's BATCH_PERCENT): a
+# batch of light files holds many, a heavy file fills one alone. Called once, after every target
+# is declared.
+function(quenlith_unity_batches)
   if(NOT CMAKE_UNITY_BUILD)
     return()
   endif()
@@ -60,29 +63,57 @@ function(quenlith_check_unity_batches)
     if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
       continue()
     endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    get_target_property(percent ${target} QUENLITH_BATCH_PERCENT)
+    if(NOT percent)
+      set(percent 100)
+    endif()
+    math(EXPR budget "${QUENLITH_UNITY_BUDGET} * 1024 * ${percent} / 100")
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
+    set(batch 0)
+    set(weight 0)
+    set(groups)
     set(batched)
     foreach(source ${sources})
       get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
       get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
-      if(path MATCHES "\\.(cpp|cc|cxx)$" AND NOT alone)
-        list(APPEND batched ${path})
+      if(NOT path MATCHES "\\.(cpp|cc|cxx)$" OR alone)
+        continue()
       endif()
+      # A file another target of its directory shares keeps the batch it has there.
+      get_source_file_property(group ${path} TARGET_DIRECTORY ${target} UNITY_GROUP)
+      if(NOT group)
+        file(SIZE ${path} size)
+        math(EXPR next "${weight} + ${size}")
+        if(weight GREATER 0 AND next GREATER budget)
+          math(EXPR batch "${batch} + 1")
+          set(next ${size})
+        endif()
+        set(weight ${next})
+        set(group ${target}_${batch})
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+      endif()
+      list(APPEND groups ${group})
+      list(APPEND batched ${path})
     endforeach()
-    # CMake writes batch i of the target's batched sources, in their order, to unity_<i>_cxx.cxx.
-    list(LENGTH batched count)
-    if(count LESS 2)
-      continue()
-    endif()
-    get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
-    math(EXPR last "(${count} + ${size} - 1) / ${size} - 1")
+    # CMake writes the batch of group g to unity_<g>_cxx.cxx; a batch of one file needs no check.
     get_target_property(binary_dir ${target} BINARY_DIR)
     set(dir ${binary_dir}/CMakeFiles/${target}.dir)
     set(unity_sources)
-    foreach(i RANGE ${last})
-      list(APPEND unity_sources ${dir}/Unity/unity_${i}_cxx.cxx)
+    set(distinct ${groups})
+    list(REMOVE_DUPLICATES distinct)
+    foreach(group ${distinct})
+      set(members ${groups})
+      list(FILTER members INCLUDE REGEX "^${group}$")
+      list(LENGTH members count)
+      if(count GREATER 1)
+        list(APPEND unity_sources ${dir}/Unity/unity_${group}_cxx.cxx)
+      endif()
     endforeach()
+    if(NOT unity_sources)
+      continue()
+    endif()
     add_custom_command(OUTPUT ${dir}/batches.checked
       COMMAND ${NODE_EXECUTABLE} ${checker} ${dir}/batches.checked ${unity_sources}
       DEPENDS ${checker} ${batched} ${unity_sources}

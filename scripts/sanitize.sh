@@ -23,7 +23,8 @@ fi
 
 SETUP_DEPS_ONLY=1 bash scripts/setup.sh
 # -Og and batched libraries (QUENLITH_UNITY: the code a module's files share is instrumented once
-# per batch; 16 files a batch cost a quarter less than 8) keep the build and the runs quick; line tables give readable reports; any undefined
+# per batch; batches of 128 kB of source, about 16 files, where 16 files a batch cost a quarter
+# less than 8) keep the build and the runs quick; line tables give readable reports; any undefined
 # behaviour fails the run instead of printing a warning. The null and alignment checks are left
 # out: they triple the instrumented code, AddressSanitizer reports a null dereference itself, and
 # x86 reads unaligned data. The fuzz targets are configured only for scripts/fuzz.sh: the test
@@ -34,7 +35,7 @@ fuzz=OFF
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-Og -g1" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DQUENLITH_SANITIZE=address,undefined \
-  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_UNITY_BATCH=16 \
+  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_UNITY_BUDGET=128 \
   -DQUENLITH_FUZZ=$fuzz \
   -DQUENLITH_BENCH=OFF >/dev/null
 [ "$mode" = "--configure" ] && exit 0

@@ -39,9 +39,9 @@ class TrackingIterator {
   const char** reached_;
 };
 
-class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
+class JsonTreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  TreeBuilder(const char* begin, const char** reached) : begin_(begin), reached_(reached) {}
+  JsonTreeBuilder(const char* begin, const char** reached) : begin_(begin), reached_(reached) {}
 
   bool null() override { return add(DocNode{}); }
   bool boolean(bool value) override {
@@ -139,7 +139,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 
 Result<Document> parse_json_document(std::string_view text) {
   const char* reached = text.data();
-  TreeBuilder builder(text.data(), &reached);
+  JsonTreeBuilder builder(text.data(), &reached);
   const bool parsed =
       nlohmann::json::sax_parse(TrackingIterator(text.data(), &reached),
                                 TrackingIterator(text.data() + text.size(), &reached), &builder);

@@ -55,9 +55,9 @@ std::string utf8_from_escapes(const std::string& value) {
   return out;
 }
 
-class TreeBuilder final : public YAML::EventHandler {
+class YamlTreeBuilder final : public YAML::EventHandler {
  public:
-  TreeBuilder(std::string_view text)
+  YamlTreeBuilder(std::string_view text)
       : text_(text), node_budget_(std::max(kMinNodeBudget, text.size() * 4)) {}
 
   void OnDocumentStart(const YAML::Mark&) override {}
@@ -230,13 +230,13 @@ Result<Document> parse_yaml_document(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   MemoryBuffer buffer(text);
   std::istream stream(&buffer);
-  TreeBuilder builder(text);
+  YamlTreeBuilder builder(text);
   try {
     YAML::Parser parser(stream);
     if (!parser.HandleNextDocument(builder) || !builder.root()) {
       return error("EOF while parsing a value");
     }
-    TreeBuilder rest(text);
+    YamlTreeBuilder rest(text);
     if (parser.HandleNextDocument(rest)) {
       return error("deserializing from YAML containing more than one document is not supported");
     }
