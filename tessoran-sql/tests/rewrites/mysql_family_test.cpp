@@ -37,6 +37,23 @@ TEST(MySqlFamilyRewrites, SharedRules) {
 TEST(MySqlFamilyRewrites, OwnRules) {
   const Case cases[] = {
       {"SELECT TO_DATE(s, f)", D::Generic, D::TiDb, "SELECT STR_TO_DATE(s, f)"},
+      // TiDB has no NULLS FIRST/LAST: its own NULL order (NULLs first ascending), or an
+      // `IS NULL` key in front, in every ORDER BY list.
+      {"SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST, c NULLS LAST, "
+       "d DESC NULLS FIRST",
+       D::Postgres, D::TiDb,
+       "SELECT a FROM t ORDER BY a, b DESC, c IS NULL, c, d IS NULL DESC, d DESC"},
+      {"SELECT a FROM t ORDER BY a DESC", D::Postgres, D::TiDb,
+       "SELECT a FROM t ORDER BY a IS NULL DESC, a DESC"},
+      {"SELECT a FROM t UNION SELECT b FROM u ORDER BY a NULLS LAST", D::Postgres, D::TiDb,
+       "SELECT a FROM t UNION SELECT b FROM u ORDER BY a IS NULL, a"},
+      {"SELECT ROW_NUMBER() OVER (ORDER BY a NULLS LAST), "
+       "GROUP_CONCAT(b ORDER BY b DESC NULLS FIRST) FROM t",
+       D::MySql, D::TiDb,
+       "SELECT ROW_NUMBER() OVER (ORDER BY a IS NULL, a), "
+       "GROUP_CONCAT(b ORDER BY b IS NULL DESC, b DESC) FROM t"},
+      {"SELECT * FROM (SELECT a FROM t ORDER BY a NULLS LAST LIMIT 5) AS s", D::Postgres, D::TiDb,
+       "SELECT * FROM (SELECT a FROM t ORDER BY a IS NULL, a LIMIT 5) AS s"},
       // REGEXP is written as an operator in TiDB and StarRocks, as a call in Doris.
       {"SELECT REGEXP_LIKE(s, 'a'), REGEXP_LIKE(s, 'b', 'i')", D::Generic, D::TiDb,
        "SELECT s REGEXP 'a', REGEXP_LIKE(s, 'b', 'i')"},

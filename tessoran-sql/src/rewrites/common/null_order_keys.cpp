@@ -78,4 +78,31 @@ void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* sel
   items = std::move(out);
 }
 
+void order_nulls_in(Expression& node, NullKey key) {
+  switch (node.kind()) {
+    case Kind::Select: {
+      auto& select = node.get<Kind::Select>();
+      if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, key);
+      return;
+    }
+    case Kind::Subquery:
+      if (auto& order = node.get<Kind::Subquery>().order_by)
+        order_nulls_by_key(order->expressions, nullptr, key);
+      return;
+    case Kind::Union: node = order_set_operation_nulls<Kind::Union>(std::move(node), key); return;
+    case Kind::Intersect:
+      node = order_set_operation_nulls<Kind::Intersect>(std::move(node), key);
+      return;
+    case Kind::Except: node = order_set_operation_nulls<Kind::Except>(std::move(node), key); return;
+    case Kind::WindowFunction:
+      order_nulls_by_key(node.get<Kind::WindowFunction>().over.order_by, nullptr, key);
+      return;
+    case Kind::GroupConcat:
+      if (auto& order = node.get<Kind::GroupConcat>().order_by)
+        order_nulls_by_key(*order, nullptr, key);
+      return;
+    default: return;
+  }
+}
+
 }  // namespace tessoran::rewrites

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "rewrites/common/changed_kinds.h"
 
 namespace tessoran::rewrites {
 
@@ -26,5 +27,15 @@ ast::Expression order_set_operation_nulls(ast::Expression node, NullKey key) {
   if (set.order_by) order_nulls_by_key(set.order_by->expressions, nullptr, key);
   return node;
 }
+
+// The kinds `order_nulls_in` rewrites: those holding an ORDER BY list of their own.
+inline constexpr ast::Kind kNullOrderKindList[] = {
+    ast::Kind::Select, ast::Kind::Subquery,       ast::Kind::Union,      ast::Kind::Intersect,
+    ast::Kind::Except, ast::Kind::WindowFunction, ast::Kind::GroupConcat};
+inline constexpr KindSet kNullOrderKinds = kind_set(kNullOrderKindList);
+
+// The ORDER BY list of a SELECT, a derived table, a set operation, a window or GROUP_CONCAT
+// without NULLS clauses, as `order_nulls_by_key` writes it; any other node is left as it is.
+void order_nulls_in(ast::Expression& node, NullKey key);
 
 }  // namespace tessoran::rewrites

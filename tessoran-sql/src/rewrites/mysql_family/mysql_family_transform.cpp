@@ -11,6 +11,7 @@
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/foreign_idioms.h"
+#include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -246,7 +247,7 @@ constexpr Kind kStarRocksKindList[] = {Kind::Function, Kind::JsonExtract, Kind::
 
 constexpr KindSet kTidbRewrittenKinds = any_of_kinds(
     mysql_family_transform::kFamilyKinds, kinds_of_rows(mysql_family_transform::kTidbNames),
-    kind_set(mysql_family_transform::kTidbKindList));
+    kind_set(mysql_family_transform::kTidbKindList), kNullOrderKinds);
 constexpr KindSet kDorisRewrittenKinds = any_of_kinds(
     mysql_family_transform::kFamilyKinds, kinds_of_rows(mysql_family_transform::kDorisNames),
     kind_set(mysql_family_transform::kDorisKindList));
@@ -272,6 +273,8 @@ Result<ast::OptExpr> mysql_family_typed_call(Expression& node, bool unquote) {
 }
 
 Result<Expression> tidb_transform_expr(Expression node) {
+  // TiDB reads no NULLS FIRST or NULLS LAST: a sort key in front puts NULLs where they asked.
+  if (in_kinds(kNullOrderKinds, node)) order_nulls_in(node, NullKey::IsNull);
   if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
     return std::move(*out);
   // TiDB has no arrays to overlap.
