@@ -45,6 +45,14 @@ ast::OptExpr sorted_value(const Expression& key, const ast::Select* select) {
   return projection.clone();
 }
 
+// The ORDER BY of a set operation (UNION, INTERSECT, EXCEPT) names result columns: a position
+// there is left as it is.
+template <Kind K>
+void order_set_operation_nulls(Expression& node, NullKey key) {
+  auto& set = node.get<K>();
+  if (set.order_by) order_nulls_by_key(set.order_by->expressions, nullptr, key);
+}
+
 }  // namespace
 
 void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* select, NullKey key) {
@@ -89,11 +97,9 @@ void order_nulls_in(Expression& node, NullKey key) {
       if (auto& order = node.get<Kind::Subquery>().order_by)
         order_nulls_by_key(order->expressions, nullptr, key);
       return;
-    case Kind::Union: node = order_set_operation_nulls<Kind::Union>(std::move(node), key); return;
-    case Kind::Intersect:
-      node = order_set_operation_nulls<Kind::Intersect>(std::move(node), key);
-      return;
-    case Kind::Except: node = order_set_operation_nulls<Kind::Except>(std::move(node), key); return;
+    case Kind::Union: order_set_operation_nulls<Kind::Union>(node, key); return;
+    case Kind::Intersect: order_set_operation_nulls<Kind::Intersect>(node, key); return;
+    case Kind::Except: order_set_operation_nulls<Kind::Except>(node, key); return;
     case Kind::WindowFunction:
       order_nulls_by_key(node.get<Kind::WindowFunction>().over.order_by, nullptr, key);
       return;

@@ -19,15 +19,6 @@ enum class NullKey { IsNull, Case };
 // told keeps its clause (and fails to parse, rather than sorting differently).
 void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* select, NullKey key);
 
-// The same on the ORDER BY of a set operation (UNION, INTERSECT, EXCEPT), which names result
-// columns: a position there is left as it is.
-template <ast::Kind K>
-ast::Expression order_set_operation_nulls(ast::Expression node, NullKey key) {
-  auto& set = node.get<K>();
-  if (set.order_by) order_nulls_by_key(set.order_by->expressions, nullptr, key);
-  return node;
-}
-
 // The kinds `order_nulls_in` rewrites: those holding an ORDER BY list of their own.
 inline constexpr ast::Kind kNullOrderKindList[] = {
     ast::Kind::Select, ast::Kind::Subquery,       ast::Kind::Union,      ast::Kind::Intersect,

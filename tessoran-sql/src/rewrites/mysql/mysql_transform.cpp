@@ -439,14 +439,9 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return node;
     }
     case Kind::Union:
-      return order_set_operation_nulls<Kind::Union>(std::move(node), NullKey::IsNull);
     case Kind::Intersect:
-      return order_set_operation_nulls<Kind::Intersect>(std::move(node), NullKey::IsNull);
     case Kind::Except:
-      return order_set_operation_nulls<Kind::Except>(std::move(node), NullKey::IsNull);
-    case Kind::WindowFunction:
-      order_nulls_by_key(node.get<Kind::WindowFunction>().over.order_by, nullptr, NullKey::IsNull);
-      return node;
+    case Kind::WindowFunction: order_nulls_in(node, NullKey::IsNull); return node;
     default: return node;
   }
 }

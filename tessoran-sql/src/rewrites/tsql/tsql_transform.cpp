@@ -174,14 +174,10 @@ Result<Expression> tsql_transform_expr(Expression node) {
           if (cte.columns.empty()) cte.this_ = alias_select_projections(std::move(cte.this_));
       return node;
     }
-    case Kind::Union: return order_set_operation_nulls<Kind::Union>(std::move(node), NullKey::Case);
+    case Kind::Union:
     case Kind::Intersect:
-      return order_set_operation_nulls<Kind::Intersect>(std::move(node), NullKey::Case);
     case Kind::Except:
-      return order_set_operation_nulls<Kind::Except>(std::move(node), NullKey::Case);
-    case Kind::WindowFunction:
-      order_nulls_by_key(node.get<Kind::WindowFunction>().over.order_by, nullptr, NullKey::Case);
-      return node;
+    case Kind::WindowFunction: order_nulls_in(node, NullKey::Case); return node;
     case Kind::Subquery: {
       auto& sub = node.get<Kind::Subquery>();
       if (sub.alias && sub.column_aliases.empty())
