@@ -84,8 +84,7 @@ void array_join_as_unnest(Expression& select) {
     std::vector<Expression*> calls;
     visit_nodes(root, [&](Expression& e) {
       if (in_kinds(kChildlessKinds, e) || (&e != &select && in_kinds(kQueryKinds, e))) return false;
-      const auto* call = e.try_get<Kind::Function>();
-      if (!call || call->args.size() != 1 || !upper_name_is(call->name, "ARRAYJOIN")) return true;
+      if (!is_array_join_call(e)) return true;
       calls.push_back(&e);
       return false;
     });
@@ -141,15 +140,28 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdi
     case Kind::Add:
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);
     case Kind::TruncFunc: return clock_trunc_as_date(node);
-    case Kind::Select: {
-      if (target.group_by_all) group_by_all_as_list(node.as<ast::Select>());
-      foreign_idioms::rewrite_lateral_views(node.as<ast::Select>(), target);
-      foreign_idioms::array_join_as_unnest(node);
-      if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
-      return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
-    }
+    case Kind::Select:
+      select_clauses_in_standard_form(node.as<ast::Select>(), target);
+      return select_in_standard_form(node, target, /*may_hold_array_join=*/true);
     default: return std::nullopt;
   }
+}
+
+void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget target) {
+  if (target.group_by_all) group_by_all_as_list(select);
+  foreign_idioms::rewrite_lateral_views(select, target);
+}
+
+ast::OptExpr select_in_standard_form(Expression& node, ForeignIdiomTarget target,
+                                     bool may_hold_array_join) {
+  if (may_hold_array_join) foreign_idioms::array_join_as_unnest(node);
+  if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
+  return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
+}
+
+bool is_array_join_call(const Expression& node) {
+  const auto* call = node.try_get<Kind::Function>();
+  return call && call->args.size() == 1 && upper_name_is(call->name, "ARRAYJOIN");
 }
 
 }  // namespace tessoran::rewrites

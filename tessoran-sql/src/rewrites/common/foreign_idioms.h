@@ -27,6 +27,16 @@ struct ForeignIdiomTarget {
 // without changing its result; the unsupported error for a form the target has no counterpart of.
 Result<ast::OptExpr> foreign_idiom_in_standard_form(ast::Expression& node,
                                                     ForeignIdiomTarget target);
+// The SELECT rules of `foreign_idiom_in_standard_form` in two steps, for a target that visits the
+// SELECT's own clauses in between: GROUP BY ALL and the LATERAL VIEWs rewritten in place, then
+// arrayJoin (searched only when `may_hold_array_join`: a visit found a call of that name) and the
+// ROWNUM and CONNECT BY forms, which give the SELECT rewritten or null.
+void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget target);
+ast::OptExpr select_in_standard_form(ast::Expression& node, ForeignIdiomTarget target,
+                                     bool may_hold_array_join);
+// Whether `node` is ClickHouse's arrayJoin(a).
+bool is_array_join_call(const ast::Expression& node);
+
 // The kinds `foreign_idiom_in_standard_form` may rewrite, whatever the flags.
 inline constexpr ast::Kind kForeignIdiomKindList[] = {
     ast::Kind::Function, ast::Kind::Decode, ast::Kind::Nvl2,      ast::Kind::IfFunc,

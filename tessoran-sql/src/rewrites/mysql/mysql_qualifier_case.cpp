@@ -1,9 +1,11 @@
 // MySQL on most systems compares table names and table aliases with their case, where standard
 // SQL folds unquoted names: `SELECT catalog.item FROM (...) CATALOG` is refused. A column's
 // qualifier that names a FROM item of its SELECT in another case takes the item's spelling.
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/mysql/mysql_transform.h"
 
@@ -39,35 +41,46 @@ void prefetch_qualifier(const ast::Column& column) {
   __builtin_prefetch(bytes + sizeof(column.table) - 1);
 }
 
-// The columns a SELECT's visit finds, kept per thread from one visit to the next (a list grown
-// past a few thousand by one huge statement is let go).
-std::vector<ast::Column*>& found_columns() {
-  thread_local std::vector<ast::Column*> columns;
-  if (columns.capacity() > 4096) columns = {};
-  return columns;
+// The columns a SELECT's visit finds and the nodes it has still to enter, kept per thread from one
+// visit to the next (a list grown past a few thousand by one huge statement is let go).
+template <class T>
+std::vector<T*>& kept_list() {
+  thread_local std::vector<T*> list;
+  if (list.capacity() > 4096) list = {};
+  list.clear();
+  return list;
 }
 
 }  // namespace mysql_qualifier_case
 
-void mysql_match_qualifier_case(Expression& select_node) {
-  // The qualified columns of the SELECT's own clauses; nested queries (FROM items among them)
-  // keep their own names. The walk has just read the clauses' other nodes but no column: their
-  // records are asked for as they are met and read once all are found, so that the waits for
-  // them overlap.
-  auto& select = select_node.get<Kind::Select>();
-  if (!select.from && select.joins.empty()) return;
-  std::vector<ast::Column*>& columns = mysql_qualifier_case::found_columns();
-  columns.clear();
-  visit_nodes(select_node, [&](Expression& e) {
+std::vector<ast::Column*>& mysql_qualified_columns(Expression& select_node, bool& array_join_call) {
+  // Nested queries (FROM items among them) keep their own names and are not entered. The walk has
+  // just read the clauses' other nodes but no column: their records are asked for as they are met
+  // and read once all are found, so that the waits for them overlap. Leaves are taken as they are
+  // met instead of being stacked: most nodes of a clause are columns and literals.
+  std::vector<ast::Column*>& columns = mysql_qualifier_case::kept_list<ast::Column>();
+  std::vector<Expression*>& pending = mysql_qualifier_case::kept_list<Expression>();
+  array_join_call = false;
+  auto meet = [&](Expression& e) {
     if (auto* column = e.try_get<Kind::Column>()) {
       mysql_qualifier_case::prefetch_qualifier(*column);
       columns.push_back(column);
-      return false;
+    } else if (!e.empty() && !in_kinds(kChildlessKinds, e) && !in_kinds(kQueryKinds, e)) {
+      pending.push_back(&e);
     }
-    if (&e != &select_node && in_kinds(kQueryKinds, e)) return false;
-    return !in_kinds(kChildlessKinds, e);
-  });
+  };
+  ast::for_each_child(select_node, meet);
+  while (!pending.empty()) {
+    Expression& e = *pending.back();
+    pending.pop_back();
+    array_join_call = array_join_call || is_array_join_call(e);
+    ast::for_each_child_fast(e, meet);
+  }
   std::erase_if(columns, [](const ast::Column* c) { return !c->table || c->table->quoted; });
+  return columns;
+}
+
+void mysql_match_qualifier_case(const ast::Select& select, std::span<ast::Column* const> columns) {
   // Most SELECTs qualify no column: their FROM items are not read.
   if (columns.empty()) return;
   std::vector<const ast::Identifier*> names;

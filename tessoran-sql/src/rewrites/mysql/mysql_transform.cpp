@@ -51,7 +51,7 @@ constexpr UnaryCall kAggregateCalls[] = {
 constexpr auto kUnaryCallNames = names_by_kind(kUnaryCalls);
 constexpr auto kAggregateCallNames = names_by_kind(kAggregateCalls);
 
-// The cases of the rule switch in `mysql_transform_expr`.
+// The cases of the rule switch in `mysql_transform_expr` and the SELECTs of `rewrite_select`.
 constexpr Kind kSwitchKindList[] = {
     // Casts, types, operators and the calls of other dialects.
     Kind::TryCast, Kind::SafeCast, Kind::Cast, Kind::DataType, Kind::Initcap, Kind::Eq, Kind::Neq,
@@ -255,6 +255,31 @@ Expression order_outside_rollup(Expression node) {
   return Expression::make<Kind::Select>(std::move(outer));
 }
 
+// The forms of other dialects MySQL writes otherwise.
+constexpr ForeignIdiomTarget kForeignIdioms{
+    .dialect = "mysql", .decode = true, .nvl2 = true, .level_series = false, .group_by_all = true};
+
+// A SELECT's own clauses are visited once, for the qualifiers to spell as their FROM items and for
+// arrayJoin, between the shared SELECT rules that rewrite clauses in place and those that may
+// replace the SELECT (a SELECT rewritten for its ROWNUM filter keeps its qualifiers).
+Expression rewrite_select(Expression node) {
+  select_clauses_in_standard_form(node.get<Kind::Select>(), kForeignIdioms);
+  // A SELECT without FROM items has no qualifier to match: arrayJoin is searched for all the same.
+  const bool has_items = node.get<Kind::Select>().from || !node.get<Kind::Select>().joins.empty();
+  bool array_join_call = true;
+  std::vector<ast::Column*>* qualified =
+      has_items ? &mysql_qualified_columns(node, array_join_call) : nullptr;
+  if (ast::OptExpr out = select_in_standard_form(node, kForeignIdioms, array_join_call))
+    return std::move(*out);
+  auto& select = node.get<Kind::Select>();
+  if (qualified) mysql_match_qualifier_case(select, *qualified);
+  if (select.group_by) group_with_rollup(select.group_by->expressions);
+  qualify_mixed_star(select);
+  if (select.order_by && has_with_rollup(select)) return order_outside_rollup(std::move(node));
+  if (select.order_by) order_nulls_by_key(select.order_by->expressions, &select, NullKey::IsNull);
+  return node;
+}
+
 }  // namespace mysql_transform
 
 // Every rule below is asked by the kind of its node: the shared rules asked first, the call
@@ -265,13 +290,11 @@ constexpr KindSet kMySqlRewrittenKinds = any_of_kinds(
     kind_set(mysql_transform::kSwitchKindList));
 
 Result<Expression> mysql_transform_expr(Expression node) {
+  if (node.is(Kind::Select)) return mysql_transform::rewrite_select(std::move(node));
   // The shared rules are asked by their kinds: most nodes are of none of them.
   if (in_kinds(kForeignIdiomKinds, node)) {
-    TESSORAN_TRY(ast::OptExpr idiom, foreign_idiom_in_standard_form(node, {.dialect = "mysql",
-                                                                           .decode = true,
-                                                                           .nvl2 = true,
-                                                                           .level_series = false,
-                                                                           .group_by_all = true}));
+    TESSORAN_TRY(ast::OptExpr idiom,
+                 foreign_idiom_in_standard_form(node, mysql_transform::kForeignIdioms));
     if (idiom) return std::move(*idiom);
   }
   if (in_kinds(kFilterAsCaseKinds, node)) filter_as_case(node);
@@ -426,17 +449,6 @@ Result<Expression> mysql_transform_expr(Expression node) {
       if (auto& order = node.get<Kind::Subquery>().order_by)
         order_nulls_by_key(order->expressions, nullptr, NullKey::IsNull);
       return mysql_transform::name_derived_table_columns(std::move(node));
-    }
-    case Kind::Select: {
-      mysql_match_qualifier_case(node);
-      auto& select = node.get<Kind::Select>();
-      if (select.group_by) mysql_transform::group_with_rollup(select.group_by->expressions);
-      mysql_transform::qualify_mixed_star(select);
-      if (select.order_by && mysql_transform::has_with_rollup(select))
-        return mysql_transform::order_outside_rollup(std::move(node));
-      if (select.order_by)
-        order_nulls_by_key(select.order_by->expressions, &select, NullKey::IsNull);
-      return node;
     }
     case Kind::Union:
     case Kind::Intersect:

@@ -1,6 +1,7 @@
 // MySQL output: the node transform and the call and cast rewrites it hands calls and casts to.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +19,13 @@ extern const KindSet kMySqlRewrittenKinds;
 ast::Expression mysql_rewrite_function(ast::Function call);
 ast::Expression mysql_rewrite_cast(ast::Cast cast);
 
-// Column qualifiers of the SELECT's own clauses spelt as the FROM item they name (MySQL compares
-// aliases with their case).
-void mysql_match_qualifier_case(ast::Expression& select);
+// One visit of the SELECT's own clauses (not of nested queries) for MySQL's SELECT rules: the
+// columns with an unquoted qualifier, in a list kept per thread until the next visit, and whether
+// a call named arrayJoin is among the clauses.
+std::vector<ast::Column*>& mysql_qualified_columns(ast::Expression& select, bool& array_join_call);
+// Those columns' qualifiers spelt as the FROM item of `select` they name (MySQL compares aliases
+// with their case).
+void mysql_match_qualifier_case(const ast::Select& select, std::span<ast::Column* const> columns);
 
 // A JSON path text as MySQL reads it: bracketed keys as dots, and a leading `$` or `$.`.
 ast::Expression mysql_json_path(std::string_view text);
