@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "ast/ops.h"
 #include "rewrites/athena/athena_transform.h"
 #include "rewrites/bigquery/bigquery_transform.h"
 #include "rewrites/clickhouse/clickhouse_transform.h"
@@ -79,6 +80,23 @@ constexpr std::array<DialectTransformFn, kDialectCount> kOwnTransforms = [] {
   set(DialectType::Druid, druid_transform_expr);
   return table;
 }();
+
+// The operand gates of the targets whose rules have one (null: none).
+constexpr std::array<const OperandGate*, kDialectCount> kOperandGates = [] {
+  std::array<const OperandGate*, kDialectCount> table{};
+  table[static_cast<std::size_t>(DialectType::MySql)] = &kMySqlOperandGate;
+  return table;
+}();
+
+// Whether `gate` hands `node` to the rules: a node of another kind, or one holding a node of the
+// operand kinds.
+bool passes_gate(const OperandGate& gate, ast::Expression& node) {
+  if (!in_kinds(gate.kinds, node)) return true;
+  bool found = false;
+  ast::for_each_child_fast(
+      node, [&](ast::Expression& child) { found = found || in_kinds(gate.operand_kinds, child); });
+  return found;
+}
 
 // The kinds each target's own rules change, for the targets whose rules name them (null: any
 // kind).
@@ -165,6 +183,8 @@ template <std::size_t Index>
 Result<ast::Expression> shared_then_own(ast::Expression node) {
   constexpr auto target = static_cast<DialectType>(Index);
   static const KindSet& shared = shared_rule_kinds();
+  // A gated kind is no call, typed call or kind of the shared rules: it meets no rule here.
+  if (kOperandGates[Index] != nullptr && !passes_gate(*kOperandGates[Index], node)) return node;
   // The shared rules read calls only; any other node goes straight to the dialect's own rules.
   if (node.is(ast::Kind::Function)) {
     if (ast::OptExpr match = regexp_search_call_as_match(node)) node = std::move(*match);

@@ -9,6 +9,8 @@
 
 #include "ast/all.h"
 #include "rewrites/common/source_meaning.h"
+#include "rewrites/common/typed_calls.h"
+#include "rewrites/mysql/mysql_transform.h"
 #include "rewrites/node_transforms.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
@@ -25,6 +27,18 @@ TEST(ChangedKinds, EveryTableNamesTheSharedRulesKind) {
     const bool* kinds = rewrites::changed_kinds(target);
     if (kinds == nullptr) continue;
     EXPECT_TRUE(kinds[static_cast<std::size_t>(ast::Kind::Function)]) << dialect_name(target);
+  }
+}
+
+// MySQL hands its rules a comparison only when an operand is a JSON arrow: none of the rules that
+// all targets share may read such a kind, as they would no longer see it.
+TEST(ChangedKinds, GatedKindsMeetNoSharedRule) {
+  for (std::size_t i = 0; i < ast::kKindCount; ++i) {
+    if (!rewrites::kMySqlOperandGate.kinds[i]) continue;
+    const auto kind = static_cast<ast::Kind>(i);
+    EXPECT_FALSE(kind == ast::Kind::Function || kind == ast::Kind::AggregateFunction ||
+                 rewrites::typed_call_kind(kind))
+        << ast::kind_name(kind);
   }
 }
 

@@ -68,6 +68,9 @@ TEST(MySqlRewrites, Nodes) {
       {"SELECT NVL(a, b)", D::Oracle, D::MySql, "SELECT IFNULL(a, b)"},
       {"SELECT RANDOM()", D::Postgres, D::MySql, "SELECT RAND()"},
       {"SELECT j->>'$.a' = 1", D::MySql, D::MySql, "SELECT (j ->> '$.a') = 1"},
+      // Either side of a comparison; IN parenthesises the tested value only.
+      {"SELECT 1 < j->'$.a', 2 IN (j->>'$.b') FROM t WHERE a = 1", D::MySql, D::MySql,
+       "SELECT 1 < (j -> '$.a'), 2 IN (j ->> '$.b') FROM t WHERE a = 1"},
   };
   check_all(cases);
 }

@@ -50,6 +50,14 @@ inline bool in_kinds(const KindSet& set, const ast::Expression& node) {
   return !node.empty() && set[static_cast<std::size_t>(node.kind())];
 }
 
+// Kinds a target's rules change only through an operand of other kinds (MySQL parenthesises a
+// comparison's JSON arrow operand and leaves every other comparison as it is): such a node is
+// handed to the rules only when one of the nodes it holds is of `operand_kinds`.
+struct OperandGate {
+  KindSet kinds;
+  KindSet operand_kinds;
+};
+
 // The kinds in any of the sets.
 template <class... Sets>
 constexpr KindSet any_of_kinds(const Sets&... sets) {

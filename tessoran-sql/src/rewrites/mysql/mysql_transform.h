@@ -16,6 +16,16 @@ Result<ast::Expression> mysql_transform_expr(ast::Expression node);
 // it came.
 extern const KindSet kMySqlRewrittenKinds;
 
+// MySQL's comparisons, NOT and IN change only when an operand is a JSON arrow access: it is
+// parenthesised so that it keeps its meaning.
+inline constexpr ast::Kind kMySqlArrowOperatorList[] = {
+    ast::Kind::Eq, ast::Kind::Neq, ast::Kind::Lt,  ast::Kind::Lte,
+    ast::Kind::Gt, ast::Kind::Gte, ast::Kind::Not, ast::Kind::In};
+inline constexpr ast::Kind kJsonArrowKindList[] = {ast::Kind::JsonExtract,
+                                                   ast::Kind::JsonExtractScalar};
+inline constexpr OperandGate kMySqlOperandGate{kind_set(kMySqlArrowOperatorList),
+                                               kind_set(kJsonArrowKindList)};
+
 ast::Expression mysql_rewrite_function(ast::Function call);
 ast::Expression mysql_rewrite_cast(ast::Cast cast);
 
