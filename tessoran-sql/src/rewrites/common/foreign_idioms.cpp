@@ -82,7 +82,7 @@ void array_join_as_unnest(Expression& select) {
   // The arrayJoin calls below `root` that belong to this SELECT (not to a nested query).
   auto calls_below = [&](Expression& root) {
     std::vector<Expression*> calls;
-    visit_nodes(root, [&](Expression& e) {
+    visit_inner_nodes(root, [&](Expression& e) {
       if (in_kinds(kChildlessKinds, e) || (&e != &select && in_kinds(kQueryKinds, e))) return false;
       if (!is_array_join_call(e)) return true;
       calls.push_back(&e);
@@ -121,6 +121,18 @@ void rewrite_lateral_views(ast::Select& select, ForeignIdiomTarget target) {
 
 }  // namespace foreign_idioms
 
+void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget target) {
+  if (target.group_by_all) group_by_all_as_list(select);
+  foreign_idioms::rewrite_lateral_views(select, target);
+}
+
+ast::OptExpr select_in_standard_form(Expression& node, ForeignIdiomTarget target,
+                                     bool may_hold_array_join) {
+  if (may_hold_array_join) foreign_idioms::array_join_as_unnest(node);
+  if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
+  return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
+}
+
 Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdiomTarget target) {
   switch (node.kind()) {
     case Kind::Function: return foreign_idioms::call_in_standard_form(node, target);
@@ -145,23 +157,6 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdi
       return select_in_standard_form(node, target, /*may_hold_array_join=*/true);
     default: return std::nullopt;
   }
-}
-
-void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget target) {
-  if (target.group_by_all) group_by_all_as_list(select);
-  foreign_idioms::rewrite_lateral_views(select, target);
-}
-
-ast::OptExpr select_in_standard_form(Expression& node, ForeignIdiomTarget target,
-                                     bool may_hold_array_join) {
-  if (may_hold_array_join) foreign_idioms::array_join_as_unnest(node);
-  if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
-  return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
-}
-
-bool is_array_join_call(const Expression& node) {
-  const auto* call = node.try_get<Kind::Function>();
-  return call && call->args.size() == 1 && upper_name_is(call->name, "ARRAYJOIN");
 }
 
 }  // namespace tessoran::rewrites

@@ -9,6 +9,7 @@
 
 #include "ast/all.h"
 #include "rewrites/common/changed_kinds.h"
+#include "rewrites/common/shared_rewrites.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -34,8 +35,11 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(ast::Expression& node,
 void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget target);
 ast::OptExpr select_in_standard_form(ast::Expression& node, ForeignIdiomTarget target,
                                      bool may_hold_array_join);
-// Whether `node` is ClickHouse's arrayJoin(a).
-bool is_array_join_call(const ast::Expression& node);
+// Whether `node` is ClickHouse's arrayJoin(a); asked of every node a SELECT's visit meets.
+inline bool is_array_join_call(const ast::Expression& node) {
+  const auto* call = node.try_get<ast::Kind::Function>();
+  return call && call->args.size() == 1 && upper_name_is(call->name, "ARRAYJOIN");
+}
 
 // The kinds `foreign_idiom_in_standard_form` may rewrite, whatever the flags.
 inline constexpr ast::Kind kForeignIdiomKindList[] = {

@@ -22,33 +22,56 @@ inline constexpr ast::Kind kQueryKindList[] = {ast::Kind::Select, ast::Kind::Sub
                                                ast::Kind::Except};
 inline constexpr KindSet kQueryKinds = kind_set(kQueryKindList);
 
+// The nodes a visit has still to enter: most trees met here are small, so the first ones wait in
+// a buffer on the stack and only the rest in `spill` (which then holds the newest, taken first).
+class PendingNodes {
+ public:
+  bool empty() const { return held_count_ == 0 && spill_.empty(); }
+  void push(ast::Expression* e) {
+    if (held_count_ < kInline && spill_.empty())
+      held_[held_count_++] = e;
+    else
+      spill_.push_back(e);
+  }
+  ast::Expression* pop() {
+    if (spill_.empty()) return held_[--held_count_];
+    ast::Expression* e = spill_.back();
+    spill_.pop_back();
+    return e;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 32;
+  ast::Expression* held_[kInline];
+  std::size_t held_count_ = 0;
+  std::vector<ast::Expression*> spill_;
+};
+
 // Calls `fn` on `root` and on every node below it, at any field depth; the children of a node
 // are entered only when `fn` returns true for it (after `fn` has run, so it may replace it).
 template <class F>
 void visit_nodes(ast::Expression& root, F&& fn) {
-  // The nodes still to visit: most trees met here are small, so the first ones wait in a buffer
-  // on the stack and only the rest in `spill` (which then holds the newest, taken first).
-  constexpr std::size_t kInline = 32;
-  ast::Expression* held[kInline];
-  std::size_t held_count = 0;
-  std::vector<ast::Expression*> spill;
-  auto push = [&](ast::Expression* e) {
-    if (held_count < kInline && spill.empty())
-      held[held_count++] = e;
-    else
-      spill.push_back(e);
-  };
-  push(&root);
-  while (held_count > 0 || !spill.empty()) {
-    ast::Expression* e;
-    if (!spill.empty()) {
-      e = spill.back();
-      spill.pop_back();
-    } else {
-      e = held[--held_count];
-    }
+  PendingNodes pending;
+  pending.push(&root);
+  while (!pending.empty()) {
+    ast::Expression* e = pending.pop();
     if (e->empty() || !fn(*e)) continue;
-    ast::for_each_child_fast(*e, [&](ast::Expression& child) { push(&child); });
+    ast::for_each_child_fast(*e, [&](ast::Expression& child) { pending.push(&child); });
+  }
+}
+
+// The same visit for a search that needs no leaf: nodes below `root` of a childless kind are
+// passed by as they are met, never waiting to be entered; `fn` sees the others in the same order.
+template <class F>
+void visit_inner_nodes(ast::Expression& root, F&& fn) {
+  PendingNodes pending;
+  pending.push(&root);
+  while (!pending.empty()) {
+    ast::Expression* e = pending.pop();
+    if (e->empty() || !fn(*e)) continue;
+    ast::for_each_child_fast(*e, [&](ast::Expression& child) {
+      if (!in_kinds(kChildlessKinds, child)) pending.push(&child);
+    });
   }
 }
 

@@ -41,8 +41,8 @@ void prefetch_qualifier(const ast::Column& column) {
   __builtin_prefetch(bytes + sizeof(column.table) - 1);
 }
 
-// The columns a SELECT's visit finds and the nodes it has still to enter, kept per thread from one
-// visit to the next (a list grown past a few thousand by one huge statement is let go).
+// The columns a SELECT's visit finds and the nodes it has still to enter, kept per thread from
+// one visit to the next (a list grown past a few thousand by one huge statement is let go).
 template <class T>
 std::vector<T*>& kept_list() {
   thread_local std::vector<T*> list;
@@ -56,11 +56,12 @@ std::vector<T*>& kept_list() {
 std::vector<ast::Column*>& mysql_qualified_columns(Expression& select_node, bool& array_join_call) {
   // Nested queries (FROM items among them) keep their own names and are not entered. The walk has
   // just read the clauses' other nodes but no column: their records are asked for as they are met
-  // and read once all are found, so that the waits for them overlap. Leaves are taken as they are
-  // met instead of being stacked: most nodes of a clause are columns and literals.
+  // and read once all are found, so that the waits for them overlap.
   std::vector<ast::Column*>& columns = mysql_qualifier_case::kept_list<ast::Column>();
   std::vector<Expression*>& pending = mysql_qualifier_case::kept_list<Expression>();
   array_join_call = false;
+  // Leaves are taken as they are met instead of waiting to be entered: most nodes of a clause are
+  // columns and literals.
   auto meet = [&](Expression& e) {
     if (auto* column = e.try_get<Kind::Column>()) {
       mysql_qualifier_case::prefetch_qualifier(*column);
