@@ -41,8 +41,9 @@ void prefetch_qualifier(const ast::Column& column) {
   __builtin_prefetch(bytes + sizeof(column.table) - 1);
 }
 
-// The columns a SELECT's visit finds and the nodes it has still to enter, kept per thread from
-// one visit to the next (a list grown past a few thousand by one huge statement is let go).
+// The columns a SELECT's visit finds, the nodes it has still to enter and the names of its FROM
+// items, kept per thread from one SELECT to the next (a list grown past a few thousand by one huge
+// statement is let go).
 template <class T>
 std::vector<T*>& kept_list() {
   thread_local std::vector<T*> list;
@@ -84,7 +85,8 @@ std::vector<ast::Column*>& mysql_qualified_columns(Expression& select_node, bool
 void mysql_match_qualifier_case(const ast::Select& select, std::span<ast::Column* const> columns) {
   // Most SELECTs qualify no column: their FROM items are not read.
   if (columns.empty()) return;
-  std::vector<const ast::Identifier*> names;
+  std::vector<const ast::Identifier*>& names =
+      mysql_qualifier_case::kept_list<const ast::Identifier>();
   if (select.from)
     for (const Expression& item : select.from->expressions)
       if (const ast::Identifier* name = mysql_qualifier_case::item_name(item))
