@@ -13,7 +13,8 @@
 #     keeps its helpers in a namespace named for the file, so that they never meet another file's
 #     of the same name); BATCH_PERCENT gives the library's batches that share of the usual budget,
 #     for a module whose code costs more (below 100) or less (above) to compile per byte, and
-#     TEST_BATCH_PERCENT its test executable's;
+#     TEST_BATCH_PERCENT its test executable's; a component whose code costs more per byte than the
+#     SQL library's sets QUENLITH_MODULE_BATCH_PERCENT, the default of both for its modules;
 #   - PRECOMPILE names headers that every source of the library already includes: they are
 #     compiled once for the library instead of once per file or batch;
 #   - a test executable of three files or more precompiles the test framework's header likewise;
@@ -41,6 +42,9 @@ function(quenlith_module target)
   if(sources)
     quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
+    if(NOT M_BATCH_PERCENT)
+      set(M_BATCH_PERCENT ${QUENLITH_MODULE_BATCH_PERCENT})
+    endif()
     if(M_BATCH_PERCENT)
       set_target_properties(${target} PROPERTIES QUENLITH_BATCH_PERCENT ${M_BATCH_PERCENT})
     endif()
@@ -66,6 +70,9 @@ function(quenlith_module target)
     quenlith_unity_alone(${tests})
     add_executable(${target}_tests ${tests})
     quenlith_test_flags(${target}_tests)
+    if(NOT M_TEST_BATCH_PERCENT)
+      set(M_TEST_BATCH_PERCENT ${QUENLITH_MODULE_BATCH_PERCENT})
+    endif()
     if(M_TEST_BATCH_PERCENT)
       set_target_properties(${target}_tests PROPERTIES QUENLITH_BATCH_PERCENT ${M_TEST_BATCH_PERCENT})
     endif()
