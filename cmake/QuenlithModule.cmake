@@ -1,6 +1,5 @@
 # quenlith_module(<target> NAME <name> [DEPS <targets>...] [TEST_DEPS <targets>...]
-#                 [PRECOMPILE <headers>...] [BATCH_PERCENT <percent>]
-#                 [TEST_BATCH_PERCENT <percent>])
+#                 [BATCH_PERCENT <percent>] [TEST_BATCH_PERCENT <percent>])
 #
 # A component (tessoran-sql, quenlith-core, a platform layer) is split into modules, one per
 # directory, so that each builds and tests on its own. Called from a component's CMakeLists.txt:
@@ -13,10 +12,10 @@
 #     keeps its helpers in a namespace named for the file, so that they never meet another file's
 #     of the same name); BATCH_PERCENT gives the library's batches that share of the usual budget,
 #     for a module whose code costs more (below 100) or less (above) to compile per byte, and
-#     TEST_BATCH_PERCENT its test executable's;
-#   - PRECOMPILE names headers that every source of the library already includes: they are
-#     compiled once for the library instead of once per file or batch;
-#   - a test executable of three files or more precompiles the test framework's header likewise;
+#     TEST_BATCH_PERCENT its test executable's; a component whose code costs more per byte than the
+#     SQL library's sets QUENLITH_MODULE_BATCH_PERCENT, the default of both for its modules;
+#   - nothing is precompiled: with batches this large, building a precompiled header costs more
+#     than reading it saves (measured for the test framework's header and the tree's);
 #   - test executables compile without optimisation (quenlith_test_flags).
 include(UnityBuild)
 
@@ -35,17 +34,17 @@ function(quenlith_hot_flags target)
 endfunction()
 
 function(quenlith_module target)
-  cmake_parse_arguments(M "" "NAME;BATCH_PERCENT;TEST_BATCH_PERCENT" "DEPS;TEST_DEPS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;BATCH_PERCENT;TEST_BATCH_PERCENT" "DEPS;TEST_DEPS" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/src/${M_NAME}/*.cpp)
   if(sources)
     quenlith_unity_alone(${sources})
     add_library(${target} STATIC ${sources})
+    if(NOT M_BATCH_PERCENT)
+      set(M_BATCH_PERCENT ${QUENLITH_MODULE_BATCH_PERCENT})
+    endif()
     if(M_BATCH_PERCENT)
       set_target_properties(${target} PROPERTIES QUENLITH_BATCH_PERCENT ${M_BATCH_PERCENT})
-    endif()
-    if(M_PRECOMPILE)
-      target_precompile_headers(${target} PRIVATE ${M_PRECOMPILE})
     endif()
     set(scope PUBLIC)
   else()
@@ -66,12 +65,11 @@ function(quenlith_module target)
     quenlith_unity_alone(${tests})
     add_executable(${target}_tests ${tests})
     quenlith_test_flags(${target}_tests)
+    if(NOT M_TEST_BATCH_PERCENT)
+      set(M_TEST_BATCH_PERCENT ${QUENLITH_MODULE_BATCH_PERCENT})
+    endif()
     if(M_TEST_BATCH_PERCENT)
       set_target_properties(${target}_tests PROPERTIES QUENLITH_BATCH_PERCENT ${M_TEST_BATCH_PERCENT})
-    endif()
-    list(LENGTH tests test_count)
-    if(test_count GREATER 2)
-      target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h>)
     endif()
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE

@@ -35,7 +35,7 @@ fuzz=OFF
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-Og -g1" \
   -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DQUENLITH_SANITIZE=address,undefined \
-  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_UNITY_BUDGET=128 \
+  -DQUENLITH_NO_SANITIZE=alignment,null -DQUENLITH_UNITY=ON -DQUENLITH_UNITY_BUDGET=256 \
   -DQUENLITH_FUZZ=$fuzz \
   -DQUENLITH_BENCH=OFF >/dev/null
 [ "$mode" = "--configure" ] && exit 0
