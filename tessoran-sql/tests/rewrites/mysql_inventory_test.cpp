@@ -5,7 +5,7 @@
 // with a comment differ on purpose from a plain reading of the rule.
 //
 // Rules no SQL text reaches, and why:
-// - TimeStrToUnix, SessionUser and Unnest as nodes of their own: no reader builds them from a
+// - TimeStrToUnix and SessionUser as nodes of their own: no reader builds them from a
 //   call MySQL would be given (TIME_STR_TO_UNIX stays a call, covered by its call row);
 // - a `Show` whose `this` holds index in lower case: the reader upper-cases SHOW words.
 #include "ast/all.h"
@@ -109,10 +109,13 @@ TEST(MySqlRuleInventory, Calls) {
       {"SELECT DATE_FORMAT(d, '%H:%i:%S')", D::MySql, D::MySql, "SELECT DATE_FORMAT(d, '%T')"},
   };
   check_all(cases);
-  // LOCATE counts no occurrences: the first match would be found instead.
   const Refusal refused[] = {
+      // LOCATE counts no occurrences: the first match would be found instead.
       {"SELECT INSTR(s, 'a', 1, 2)", D::Generic, D::MySql,
        "Unsupported: a position search with an occurrence is not supported in mysql"},
+      // JSON_TABLE needs a row path and columns that an UNNEST does not give.
+      {"SELECT x FROM UNNEST(ARRAY[1, 2]) AS x", D::Postgres, D::MySql,
+       "Unsupported: UNNEST is not supported in mysql"},
   };
   check_all(refused);
   // The trimmed characters come second; only one character means the same in every reader.

@@ -163,6 +163,9 @@ TEST(MySqlRewrites, QualifierCase) {
       {"SELECT a.x FROM t AS A, u AS a", D::Generic, D::MySql, "SELECT a.x FROM t AS A, u AS a"},
       {"SELECT A.x FROM t AS B, u AS b", D::Generic, D::MySql, "SELECT A.x FROM t AS B, u AS b"},
       {"SELECT \"T\".a FROM t", D::Postgres, D::MySql, "SELECT `T`.a FROM t"},
+      // A ROWNUM bound made a LIMIT: the rebuilt SELECT meets the SELECT rules all the same.
+      {"SELECT T.a FROM t WHERE ROWNUM <= 5 ORDER BY a DESC", D::Oracle, D::MySql,
+       "SELECT t.a FROM t ORDER BY a IS NULL DESC, a DESC LIMIT 5"},
   };
   check_all(cases);
 }

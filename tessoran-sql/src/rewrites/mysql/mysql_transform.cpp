@@ -269,8 +269,9 @@ Expression rewrite_select(Expression node) {
   bool array_join_call = true;
   std::vector<ast::Column*>* qualified =
       has_items ? &mysql_qualified_columns(node, array_join_call) : nullptr;
+  // A SELECT rebuilt in standard form (a ROWNUM bound as LIMIT) still meets the rules below.
   if (ast::OptExpr out = select_in_standard_form(node, kForeignIdioms, array_join_call))
-    return std::move(*out);
+    return out->is(Kind::Select) ? rewrite_select(std::move(*out)) : std::move(*out);
   auto& select = node.get<Kind::Select>();
   if (qualified) mysql_match_qualifier_case(select, *qualified);
   if (select.group_by) group_with_rollup(select.group_by->expressions);
@@ -401,7 +402,8 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return make_call("TIMESTAMPDIFF", std::move(f.this_), std::move(f.expression));
     }
     case Kind::SessionUser: return make_call("SESSION_USER", std::vector<Expression>{});
-    case Kind::Unnest: return make_call("JSON_TABLE", std::move(node.get<Kind::Unnest>().this_));
+    // MySQL's JSON_TABLE needs a row path and a column list, which an UNNEST does not give.
+    case Kind::Unnest: return std::unexpected(SqlError::unsupported("UNNEST", "mysql"));
     case Kind::TimeFromParts: {
       auto f = std::move(node).take<ast::TimeFromParts>();
       std::vector<Expression> args;
