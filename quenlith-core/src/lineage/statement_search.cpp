@@ -21,7 +21,7 @@ constexpr unsigned kMaxCteDepth = 10;
 constexpr unsigned kMaxDerivedDepth = 5;
 
 const ast::With* with_of(const Expression& query) {
-  const std::optional<ast::With>* with = nullptr;
+  const ast::Optional<ast::With>* with = nullptr;
   switch (query.kind()) {
     case Kind::Select: with = &query.get<Kind::Select>().with; break;
     case Kind::Union: with = &query.get<Kind::Union>().with; break;

@@ -173,7 +173,7 @@ class TreeLineage {
 
   // Registers the WITH list's CTEs in order (each sees the ones before it); returns the number
   // of CTEs visible before, to restore afterwards.
-  std::size_t push_ctes(const std::optional<ast::With>& with, const Scope* outer) {
+  std::size_t push_ctes(const ast::Optional<ast::With>& with, const Scope* outer) {
     const std::size_t before = ctes_.size();
     if (!with) return before;
     for (const ast::Cte& cte : with->ctes) {

@@ -20,7 +20,7 @@ void split_children(const Expression& e, std::vector<const Expression*>& ctes,
                     std::vector<const Expression*>& others) {
   ctes.clear();
   others.clear();
-  const std::optional<With>* with = with_clause(e);
+  const auto* with = with_clause(e);
   for_each_child(const_cast<Expression&>(e), [&](Expression& child) {
     if (!child) return;
     const bool in_with = with != nullptr && *with &&

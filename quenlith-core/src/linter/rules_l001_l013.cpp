@@ -284,7 +284,7 @@ std::vector<LintFinding> NotNullComparisonRule::check(const LintContext& context
   };
   for (std::size_t i = 0; i < context.statements().size(); ++i) {
     const Expression& statement = context.statements()[i];
-    const std::optional<Where>* where = nullptr;
+    const tessoran::ast::Optional<Where>* where = nullptr;
     if (const Update* u = statement.try_get<Kind::Update>()) where = &u->where_clause;
     if (const Delete* d = statement.try_get<Kind::Delete>()) where = &d->where_clause;
     if (where != nullptr && *where) examine_where(**where, LintContext::in_statement(i));

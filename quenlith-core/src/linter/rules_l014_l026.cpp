@@ -152,7 +152,7 @@ UnusedCteRule::UnusedCteRule() : LintRule("L016", "unused_cte", LintSeverity::In
 std::vector<LintFinding> UnusedCteRule::check(const LintContext& context) const {
   std::vector<LintFinding> findings;
   for (const QuerySite& site : context.queries()) {
-    const std::optional<With>* with = with_clause(*site.query);
+    const auto* with = with_clause(*site.query);
     if (with == nullptr || !*with) continue;
     const std::vector<Cte>& ctes = (*with)->ctes;
     std::vector<std::string> names;

@@ -86,8 +86,7 @@ std::string custom_type_text(std::string_view name) {
   return upper;
 }
 
-std::string decimal_text(std::optional<std::uint32_t> precision,
-                         std::optional<std::uint32_t> scale) {
+std::string decimal_text(ast::OptU32 precision, ast::OptU32 scale) {
   if (!precision) return "DECIMAL";
   if (!scale) return "DECIMAL(" + std::to_string(*precision) + ")";
   return "DECIMAL(" + std::to_string(*precision) + "," + std::to_string(*scale) + ")";

@@ -102,8 +102,8 @@ std::optional<TagDetail> function_detail(const Expression& condition, Snippet sn
   return TagDetail{.snippet = std::move(place), .function_texts = std::move(texts)};
 }
 
-const std::optional<Where>& where_of(const Expression& e) {
-  static const auto& none = *new std::optional<Where>();
+const Optional<Where>& where_of(const Expression& e) {
+  static const auto& none = *new Optional<Where>();
   if (const Select* s = e.try_get<Kind::Select>()) return s->where_clause;
   if (const Update* u = e.try_get<Kind::Update>()) return u->where_clause;
   if (const Delete* d = e.try_get<Kind::Delete>()) return d->where_clause;
@@ -168,7 +168,7 @@ class FilterVisitor {
  public:
   explicit FilterVisitor(DialectType dialect) : dialect_(dialect) {}
   void operator()(const Expression& node) {
-    const std::optional<Where>& where = where_of(node);
+    const Optional<Where>& where = where_of(node);
     if (!where) return;
     auto snippet = [&] {
       const Expression clause = Expression::make<Kind::Where>(Where{.this_ = where->this_.clone()});

@@ -26,7 +26,7 @@ void add(Children& out, const OptExpr& e) {
 void add_all(Children& out, const std::vector<Expression>& list) {
   for (const Expression& e : list) add(out, e);
 }
-void add_ctes(Children& out, const std::optional<With>& with) {
+void add_ctes(Children& out, const Optional<With>& with) {
   if (!with) return;
   for (const Cte& cte : with->ctes) add(out, cte.this_);
 }

@@ -2,11 +2,11 @@
 // ORDER BY, LIMIT, WITH, joins, windows, hints, locks and the like.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ast/names.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -38,7 +38,7 @@ struct Qualify {
 // A Cube or Rollup element without expressions stands for WITH CUBE / WITH ROLLUP.
 struct GroupBy {
   std::vector<Expression> expressions;
-  std::optional<bool> all;  // true: GROUP BY ALL, false: GROUP BY DISTINCT
+  Optional<bool> all;  // true: GROUP BY ALL, false: GROUP BY DISTINCT
   bool totals = false;
   TESSORAN_FIELDS(GroupBy, expressions, all, totals)
 };
@@ -55,9 +55,9 @@ struct WithFill {
 struct Ordered {
   Expression this_;
   bool desc = false;
-  std::optional<bool> nulls_first;
+  Optional<bool> nulls_first;
   bool explicit_asc = false;
-  std::optional<WithFill> with_fill;
+  Optional<WithFill> with_fill;
   TESSORAN_FIELDS(Ordered, (this_, "this"), desc, nulls_first, explicit_asc, with_fill)
 };
 
@@ -93,7 +93,7 @@ bool is_limit_all(const Limit& limit);
 
 struct Offset {
   Expression this_;
-  std::optional<bool> rows;
+  Optional<bool> rows;
   TESSORAN_FIELDS(Offset, (this_, "this"), rows)
 };
 
@@ -136,7 +136,7 @@ struct Cte {
   Identifier alias;
   Expression this_;
   std::vector<Identifier> columns;
-  std::optional<bool> materialized;
+  Optional<bool> materialized;
   std::vector<Identifier> key_expressions;
   bool alias_first = false;
   OptExpr search;  // SEARCH or CYCLE after a recursive query
@@ -220,28 +220,28 @@ struct WindowFrameBound {
 struct WindowFrame {
   WindowFrameKind kind = WindowFrameKind::Rows;
   WindowFrameBound start;
-  std::optional<WindowFrameBound> end;
-  std::optional<WindowFrameExclude> exclude;
-  std::optional<std::string> kind_text;
-  std::optional<std::string> start_side_text;
-  std::optional<std::string> end_side_text;
+  Optional<WindowFrameBound> end;
+  Optional<WindowFrameExclude> exclude;
+  Optional<std::string> kind_text;
+  Optional<std::string> start_side_text;
+  Optional<std::string> end_side_text;
   TESSORAN_FIELDS(WindowFrame, kind, start, end, exclude, kind_text, start_side_text, end_side_text)
 };
 
 // The window of a window function, or a named window's definition.
 struct Over {
-  std::optional<Identifier> window_name;
+  Optional<Identifier> window_name;
   std::vector<Expression> partition_by;
   std::vector<Ordered> order_by;
-  std::optional<WindowFrame> frame;
-  std::optional<Identifier> alias;
+  Optional<WindowFrame> frame;
+  Optional<Identifier> alias;
   TESSORAN_FIELDS(Over, window_name, partition_by, order_by, frame, alias)
 };
 
 struct WindowSpec {
   std::vector<Expression> partition_by;
   std::vector<Ordered> order_by;
-  std::optional<WindowFrame> frame;
+  Optional<WindowFrame> frame;
   TESSORAN_FIELDS(WindowSpec, partition_by, order_by, frame)
 };
 
@@ -306,7 +306,7 @@ struct Join {
   bool use_inner_keyword = false;
   bool use_outer_keyword = false;
   bool deferred_condition = false;
-  std::optional<std::string> join_hint;
+  Optional<std::string> join_hint;
   OptExpr match_condition;
   std::vector<Expression> pivots;
   bool directed = false;  // DIRECTED: the join order as written
@@ -318,7 +318,7 @@ struct Join {
 // Hive LATERAL VIEW [OUTER] function table_alias AS columns.
 struct LateralView {
   Expression this_;
-  std::optional<Identifier> table_alias;
+  Optional<Identifier> table_alias;
   std::vector<Identifier> column_aliases;
   bool outer = false;
   TESSORAN_FIELDS(LateralView, (this_, "this"), table_alias, column_aliases, outer)

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ast/optional.h"
 #include "ast/props.h"
 
 namespace tessoran::ast {
@@ -39,7 +39,7 @@ struct AlterColumnAction {
   struct SetDataType {
     DataType data_type;
     OptExpr using_;
-    std::optional<std::string> collate;
+    Optional<std::string> collate;
     TESSORAN_FIELDS(SetDataType, data_type, (using_, "using"), collate)
   };
   struct SetDefault {
@@ -78,13 +78,13 @@ struct AlterColumnAction {
 struct ForeignKeyRef {
   TableRef table;
   std::vector<Identifier> columns;
-  std::optional<ReferentialAction> on_delete;
-  std::optional<ReferentialAction> on_update;
+  Optional<ReferentialAction> on_delete;
+  Optional<ReferentialAction> on_update;
   bool on_update_first = false;
-  std::optional<MatchType> match_type;
+  Optional<MatchType> match_type;
   bool match_after_actions = false;
-  std::optional<std::string> constraint_name;
-  std::optional<bool> deferrable;
+  Optional<std::string> constraint_name;
+  Optional<bool> deferrable;
   bool has_foreign_key_keywords = false;
   TESSORAN_FIELDS(ForeignKeyRef, table, columns, on_delete, on_update, on_update_first, match_type,
                   match_after_actions, constraint_name, deferrable, has_foreign_key_keywords)
@@ -98,7 +98,7 @@ struct GeneratedAsIdentity {
   OptExpr increment;
   OptExpr minvalue;
   OptExpr maxvalue;
-  std::optional<bool> cycle;
+  Optional<bool> cycle;
   TESSORAN_FIELDS(GeneratedAsIdentity, always, on_null, start, increment, minvalue, maxvalue, cycle)
 };
 
@@ -107,8 +107,8 @@ struct ComputedColumn {
   Expression expression;
   bool persisted = false;
   bool not_null = false;
-  std::optional<std::string> persistence_kind;
-  std::optional<DataType> data_type;
+  Optional<std::string> persistence_kind;
+  Optional<DataType> data_type;
   TESSORAN_FIELDS(ComputedColumn, expression, persisted, not_null, persistence_kind, data_type)
 };
 
@@ -184,26 +184,26 @@ struct ColumnConstraint {
 struct ColumnDef {
   Identifier name;
   DataType data_type;
-  std::optional<bool> nullable;
+  Optional<bool> nullable;
   OptExpr default_;
   bool primary_key = false;
-  std::optional<SortOrder> primary_key_order;
+  Optional<SortOrder> primary_key_order;
   bool unique = false;
   bool unique_nulls_not_distinct = false;
   bool auto_increment = false;
-  std::optional<std::string> comment;
+  Optional<std::string> comment;
   std::vector<ColumnConstraint> constraints;
   std::vector<ConstraintType> constraint_order;
   OptBox<std::string> format;
   OptBox<std::string> title;
-  std::optional<std::uint64_t> inline_length;
+  Optional<std::uint64_t> inline_length;
   OptBox<std::vector<Expression>> compress;
   OptBox<std::string> character_set;
   bool uppercase = false;
-  std::optional<bool> casespecific;
+  Optional<bool> casespecific;
   OptExpr auto_increment_start;
   OptExpr auto_increment_increment;
-  std::optional<bool> auto_increment_order;
+  Optional<bool> auto_increment_order;
   bool unsigned_ = false;
   bool zerofill = false;
   OptExpr on_update;
@@ -215,7 +215,7 @@ struct ColumnDef {
   bool no_type = false;
   OptBox<std::string> encoding;
   OptBox<std::string> codec;
-  std::optional<OptExpr> ephemeral;
+  Optional<OptExpr> ephemeral;
   OptExpr materialized_expr;
   OptExpr alias_expr;
   OptExpr ttl_expr;
@@ -296,7 +296,7 @@ struct GeneratedAsRowColumnConstraint {
 struct IndexColumnConstraint {
   OptExpr this_;
   std::vector<Expression> expressions;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   OptExpr index_type;
   std::vector<Expression> options;
   OptExpr expression;
@@ -383,15 +383,15 @@ struct IndexConstraintOption {
 
 // The attributes that may follow a table constraint; the texts, rarely written, are boxed.
 struct ConstraintModifiers {
-  std::optional<bool> enforced;
-  std::optional<bool> deferrable;
-  std::optional<bool> initially_deferred;
+  Optional<bool> enforced;
+  Optional<bool> deferrable;
+  Optional<bool> initially_deferred;
   bool norely = false;
   bool rely = false;
   OptBox<std::string> using_;
   bool using_before_columns = false;
   OptBox<std::string> comment;
-  std::optional<bool> visible;
+  Optional<bool> visible;
   OptBox<std::string> engine_attribute;
   OptBox<std::string> with_parser;
   bool not_valid = false;
@@ -416,7 +416,7 @@ struct ExcludeElement {
 // PRIMARY INDEX and the other index clauses of a teradata CREATE TABLE.
 struct TeradataIndex {
   TeradataIndexKind kind{};
-  std::optional<std::string> name;
+  Optional<std::string> name;
   std::vector<std::string> columns;
   TESSORAN_FIELDS(TeradataIndex, kind, name, columns)
 };
@@ -424,7 +424,7 @@ struct TeradataIndex {
 // A table-level constraint or element of CREATE TABLE (and ADD CONSTRAINT).
 struct TableConstraint {
   struct PrimaryKey {
-    std::optional<Identifier> name;
+    Optional<Identifier> name;
     std::vector<Identifier> columns;
     std::vector<Identifier> include_columns;
     ConstraintModifiers modifiers;
@@ -432,7 +432,7 @@ struct TableConstraint {
     TESSORAN_FIELDS(PrimaryKey, name, columns, include_columns, modifiers, has_constraint_keyword)
   };
   struct Unique {
-    std::optional<Identifier> name;
+    Optional<Identifier> name;
     std::vector<Identifier> columns;
     bool columns_parenthesized = false;
     ConstraintModifiers modifiers;
@@ -442,24 +442,24 @@ struct TableConstraint {
                     nulls_not_distinct)
   };
   struct ForeignKey {
-    std::optional<Identifier> name;
+    Optional<Identifier> name;
     std::vector<Identifier> columns;
     OptBox<ForeignKeyRef> references;
-    std::optional<ReferentialAction> on_delete;
-    std::optional<ReferentialAction> on_update;
+    Optional<ReferentialAction> on_delete;
+    Optional<ReferentialAction> on_update;
     ConstraintModifiers modifiers;
     TESSORAN_FIELDS(ForeignKey, name, columns, references, on_delete, on_update, modifiers)
   };
   struct Check {
-    std::optional<Identifier> name;
+    Optional<Identifier> name;
     ast::Expression expression;
     ConstraintModifiers modifiers;
     TESSORAN_FIELDS(Check, name, expression, modifiers)
   };
   struct Index {
-    std::optional<Identifier> name;
+    Optional<Identifier> name;
     std::vector<Identifier> columns;
-    std::optional<std::string> kind;
+    Optional<std::string> kind;
     ConstraintModifiers modifiers;
     bool use_key_keyword = false;
     OptExpr expression;
@@ -484,13 +484,13 @@ struct TableConstraint {
     TESSORAN_FIELDS(PeriodForSystemTime, start_col, end_col)
   };
   struct Exclude {
-    std::optional<Identifier> name;
-    std::optional<std::string> using_;
+    Optional<Identifier> name;
+    Optional<std::string> using_;
     std::vector<ExcludeElement> elements;
     std::vector<Identifier> include_columns;
     OptExpr where_clause;
     std::vector<std::pair<std::string, std::string>> with_params;
-    std::optional<std::string> using_index_tablespace;
+    Optional<std::string> using_index_tablespace;
     ConstraintModifiers modifiers;
     TESSORAN_FIELDS(Exclude, name, (using_, "using"), elements, include_columns, where_clause,
                     with_params, using_index_tablespace, modifiers)
@@ -579,8 +579,8 @@ struct IndexColumn {
   Identifier column;
   bool desc = false;
   bool asc = false;
-  std::optional<bool> nulls_first;
-  std::optional<std::string> opclass;
+  Optional<bool> nulls_first;
+  Optional<std::string> opclass;
   TESSORAN_FIELDS(IndexColumn, column, desc, asc, nulls_first, opclass)
 };
 

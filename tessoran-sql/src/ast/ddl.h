@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "ast/coldef.h"
 #include "ast/ddl_alter_table.h"
 #include "ast/ddl_table.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -67,7 +67,7 @@ struct FunctionBody {
   };
   struct DollarQuoted {
     std::string content;
-    std::optional<std::string> tag;  // none: $$
+    Optional<std::string> tag;  // none: $$
     TESSORAN_FIELDS(DollarQuoted, content, tag)
   };
   TESSORAN_VARIANT_OUT_OF_LINE(FunctionBody, Block, StringLiteral, Expression, External, Return,
@@ -93,7 +93,7 @@ struct TriggerEvent {
   };
   // UPDATE [OF columns]
   struct Update {
-    std::optional<std::vector<Identifier>> value;
+    Optional<std::vector<Identifier>> value;
     TESSORAN_TUPLE(Update, value)
   };
   struct Delete {
@@ -122,9 +122,9 @@ struct TriggerBody {
 
 // One routine parameter: [mode] [name] type [DEFAULT value].
 struct FunctionParameter {
-  std::optional<Identifier> name;
+  Optional<Identifier> name;
   DataType data_type;
-  std::optional<ParameterMode> mode;
+  Optional<ParameterMode> mode;
   OptExpr default_;
   TESSORAN_FIELDS(FunctionParameter, name, data_type, mode, (default_, "default"))
 };
@@ -138,10 +138,10 @@ struct FunctionSetOption {
 
 // REFERENCING OLD | NEW TABLE | ROW AS name ....
 struct TriggerReferencing {
-  std::optional<Identifier> old_table;
-  std::optional<Identifier> new_table;
-  std::optional<Identifier> old_row;
-  std::optional<Identifier> new_row;
+  Optional<Identifier> old_table;
+  Optional<Identifier> new_table;
+  Optional<Identifier> old_row;
+  Optional<Identifier> new_row;
   TESSORAN_FIELDS(TriggerReferencing, old_table, new_table, old_row, new_row)
 };
 
@@ -149,13 +149,13 @@ struct TriggerReferencing {
 struct TypeAttribute {
   Identifier name;
   DataType data_type;
-  std::optional<Identifier> collate;
+  Optional<Identifier> collate;
   TESSORAN_FIELDS(TypeAttribute, name, data_type, collate)
 };
 
 // One constraint of a domain type: [CONSTRAINT name] CHECK (condition).
 struct DomainConstraint {
-  std::optional<Identifier> name;
+  Optional<Identifier> name;
   Expression check;
   TESSORAN_FIELDS(DomainConstraint, name, check)
 };
@@ -163,9 +163,9 @@ struct DomainConstraint {
 // One entry of a view's column list.
 struct ViewColumn {
   Identifier name;
-  std::optional<std::string> comment;
+  Optional<std::string> comment;
   std::vector<Expression> options;
-  std::optional<DataType> data_type;  // a typed column of a view over a data source (Spark)
+  Optional<DataType> data_type;  // a typed column of a view over a data source (Spark)
   TESSORAN_FIELDS(ViewColumn, name, comment, options, data_type)
 };
 
@@ -181,14 +181,14 @@ struct TypeDefinition {
   };
   struct Range {
     DataType subtype;
-    std::optional<std::string> subtype_diff;
-    std::optional<std::string> canonical;
+    Optional<std::string> subtype_diff;
+    Optional<std::string> canonical;
     TESSORAN_FIELDS(Range, subtype, subtype_diff, canonical)
   };
   struct Base {
     std::string input;
     std::string output;
-    std::optional<std::int32_t> internallength;
+    Optional<std::int32_t> internallength;
     TESSORAN_FIELDS(Base, input, output, internallength)
   };
   struct Domain {
@@ -289,13 +289,13 @@ struct CreateIndex {
   std::vector<IndexColumn> columns;
   bool unique = false;
   bool if_not_exists = false;
-  std::optional<std::string> using_;
-  std::optional<std::string> clustered;
+  Optional<std::string> using_;
+  Optional<std::string> clustered;
   bool concurrently = false;
   OptExpr where_clause;
   std::vector<Identifier> include_columns;
   std::vector<std::pair<std::string, std::string>> with_options;
-  std::optional<std::string> on_filegroup;
+  Optional<std::string> on_filegroup;
   // MySQL options after the columns, in source order: (word, value as written; empty for a
   // bare word such as VISIBLE).
   std::vector<std::pair<std::string, std::string>> index_options;
@@ -307,7 +307,7 @@ struct CreateIndex {
 // DROP INDEX.
 struct DropIndex {
   Identifier name;
-  std::optional<TableRef> table;
+  Optional<TableRef> table;
   bool if_exists = false;
   bool concurrently = false;
   TESSORAN_FIELDS(DropIndex, name, table, if_exists, concurrently)
@@ -323,27 +323,27 @@ struct CreateView {
   bool materialized = false;
   bool temporary = false;
   bool secure = false;
-  std::optional<std::string> algorithm;
-  std::optional<std::string> definer;
-  std::optional<SecurityMode> security;
+  Optional<std::string> algorithm;
+  Optional<std::string> definer;
+  Optional<SecurityMode> security;
   bool security_sql_style = false;
   bool query_parenthesized = false;
-  std::optional<std::string> locking_mode;
-  std::optional<std::string> locking_access;
+  Optional<std::string> locking_mode;
+  Optional<std::string> locking_access;
   bool copy_grants = false;
-  std::optional<std::string> comment;
+  Optional<std::string> comment;
   std::vector<std::pair<std::string, std::string>> tags;
   std::vector<Expression> options;
-  std::optional<std::string> build;
-  std::optional<RefreshTriggerProperty> refresh;
-  std::optional<Schema> schema;
-  std::optional<UniqueKeyProperty> unique_key;
+  Optional<std::string> build;
+  Optional<RefreshTriggerProperty> refresh;
+  Optional<Schema> schema;
+  Optional<UniqueKeyProperty> unique_key;
   bool no_schema_binding = false;
-  std::optional<bool> auto_refresh;
-  std::optional<OnCluster> on_cluster;
-  std::optional<TableRef> to_table;
+  Optional<bool> auto_refresh;
+  Optional<OnCluster> on_cluster;
+  Optional<TableRef> to_table;
   std::vector<Expression> table_properties;
-  std::optional<bool> with_data;  // WITH DATA (true) / WITH NO DATA (false) after the query
+  Optional<bool> with_data;  // WITH DATA (true) / WITH NO DATA (false) after the query
   TESSORAN_FIELDS(CreateView, name, columns, query, or_replace, if_not_exists, materialized,
                   temporary, secure, algorithm, definer, security, security_sql_style,
                   query_parenthesized, locking_mode, locking_access, copy_grants, comment, tags,
@@ -356,7 +356,7 @@ struct DropView {
   TableRef name;
   bool if_exists = false;
   bool materialized = false;
-  std::optional<OnCluster> on_cluster;
+  Optional<OnCluster> on_cluster;
   TESSORAN_FIELDS(DropView, name, if_exists, materialized, on_cluster)
 };
 
@@ -364,10 +364,10 @@ struct DropView {
 struct AlterView {
   TableRef name;
   std::vector<AlterViewAction> actions;
-  std::optional<std::string> algorithm;
-  std::optional<std::string> definer;
-  std::optional<std::string> sql_security;
-  std::optional<std::string> with_option;
+  Optional<std::string> algorithm;
+  Optional<std::string> definer;
+  Optional<std::string> sql_security;
+  Optional<std::string> with_option;
   std::vector<ViewColumn> columns;
   TESSORAN_FIELDS(AlterView, name, actions, algorithm, definer, sql_security, with_option, columns)
 };
@@ -375,7 +375,7 @@ struct AlterView {
 // ALTER INDEX.
 struct AlterIndex {
   Identifier name;
-  std::optional<TableRef> table;
+  Optional<TableRef> table;
   std::vector<AlterIndexAction> actions;
   TESSORAN_FIELDS(AlterIndex, name, table, actions)
 };
@@ -384,8 +384,8 @@ struct AlterIndex {
 struct CreateSchema {
   Identifier name;
   bool if_not_exists = false;
-  std::optional<Identifier> authorization;
-  std::optional<Identifier> clone_from;
+  Optional<Identifier> authorization;
+  Optional<Identifier> clone_from;
   OptExpr at_clause;
   std::vector<Expression> properties;
   Comments leading_comments;
@@ -411,7 +411,7 @@ struct CreateDatabase {
   Identifier name;
   bool if_not_exists = false;
   std::vector<DatabaseOption> options;
-  std::optional<Identifier> clone_from;
+  Optional<Identifier> clone_from;
   OptExpr at_clause;
   TESSORAN_FIELDS(CreateDatabase, name, if_not_exists, options, clone_from, at_clause)
 };
@@ -420,7 +420,7 @@ struct CreateDatabase {
 struct DropDatabase {
   Identifier name;
   bool if_exists = false;
-  std::optional<OnCluster> on_cluster;
+  Optional<OnCluster> on_cluster;
   TESSORAN_FIELDS(DropDatabase, name, if_exists, on_cluster)
 };
 
@@ -429,18 +429,18 @@ struct DropDatabase {
 struct CreateFunction {
   TableRef name;
   std::vector<FunctionParameter> parameters;
-  std::optional<DataType> return_type;
-  std::optional<FunctionBody> body;
+  Optional<DataType> return_type;
+  Optional<FunctionBody> body;
   bool or_replace = false;
   bool if_not_exists = false;
   bool temporary = false;
-  std::optional<std::string> language;
-  std::optional<bool> deterministic;
-  std::optional<bool> returns_null_on_null_input;
-  std::optional<SecurityMode> security;
+  Optional<std::string> language;
+  Optional<bool> deterministic;
+  Optional<bool> returns_null_on_null_input;
+  Optional<SecurityMode> security;
   bool has_parens = true;
-  std::optional<SqlDataAccessKind> sql_data_access;
-  std::optional<std::string> returns_table_body;
+  Optional<SqlDataAccessKind> sql_data_access;
+  Optional<std::string> returns_table_body;
   bool language_first = false;
   std::vector<FunctionSetOption> set_options;
   bool strict = false;
@@ -458,7 +458,7 @@ struct CreateFunction {
 #define TESSORAN_DROP_ROUTINE_RECORD(Name)                      \
   struct Name {                                                 \
     TableRef name;                                              \
-    std::optional<std::vector<DataType>> parameters;            \
+    Optional<std::vector<DataType>> parameters;                 \
     bool if_exists = false;                                     \
     bool cascade = false;                                       \
     TESSORAN_FIELDS(Name, name, parameters, if_exists, cascade) \
@@ -472,13 +472,13 @@ TESSORAN_DROP_ROUTINE_RECORD(DropProcedure)
 struct CreateProcedure {
   TableRef name;
   std::vector<FunctionParameter> parameters;
-  std::optional<FunctionBody> body;
+  Optional<FunctionBody> body;
   bool or_replace = false;
   bool if_not_exists = false;
-  std::optional<std::string> language;
-  std::optional<SecurityMode> security;
-  std::optional<DataType> return_type;
-  std::optional<std::string> execute_as;
+  Optional<std::string> language;
+  Optional<SecurityMode> security;
+  Optional<DataType> return_type;
+  Optional<std::string> execute_as;
   std::vector<std::string> with_options;
   bool has_parens = true;
   bool use_proc_keyword = false;
@@ -491,17 +491,17 @@ struct CreateSequence {
   TableRef name;
   bool if_not_exists = false;
   bool temporary = false;
-  std::optional<std::int64_t> increment;
-  std::optional<SequenceBound> minvalue;
-  std::optional<SequenceBound> maxvalue;
-  std::optional<std::int64_t> start;
-  std::optional<std::int64_t> cache;
+  Optional<std::int64_t> increment;
+  Optional<SequenceBound> minvalue;
+  Optional<SequenceBound> maxvalue;
+  Optional<std::int64_t> start;
+  Optional<std::int64_t> cache;
   bool cycle = false;
-  std::optional<TableRef> owned_by;
-  std::optional<bool> order;
-  std::optional<std::string> comment;
+  Optional<TableRef> owned_by;
+  Optional<bool> order;
+  Optional<std::string> comment;
   std::vector<SequencePropertyKind> property_order;
-  std::optional<DataType> data_type;  // AS type
+  Optional<DataType> data_type;  // AS type
   TESSORAN_FIELDS(CreateSequence, name, if_not_exists, temporary, increment, minvalue, maxvalue,
                   start, cache, cycle, owned_by, order, comment, property_order, data_type)
 };
@@ -524,14 +524,14 @@ TESSORAN_DROP_QUALIFIED_RECORD(DropType)
 struct AlterSequence {
   TableRef name;
   bool if_exists = false;
-  std::optional<std::int64_t> increment;
-  std::optional<SequenceBound> minvalue;
-  std::optional<SequenceBound> maxvalue;
-  std::optional<std::int64_t> start;
-  std::optional<std::optional<std::int64_t>> restart;
-  std::optional<std::int64_t> cache;
-  std::optional<bool> cycle;
-  std::optional<std::optional<TableRef>> owned_by;
+  Optional<std::int64_t> increment;
+  Optional<SequenceBound> minvalue;
+  Optional<SequenceBound> maxvalue;
+  Optional<std::int64_t> start;
+  Optional<Optional<std::int64_t>> restart;
+  Optional<std::int64_t> cache;
+  Optional<bool> cycle;
+  Optional<Optional<TableRef>> owned_by;
   TESSORAN_FIELDS(AlterSequence, name, if_exists, increment, minvalue, maxvalue, start, restart,
                   cache, cycle, owned_by)
 };
@@ -559,9 +559,9 @@ struct CreateTrigger {
   TriggerBody body;
   bool or_replace = false;
   bool constraint = false;
-  std::optional<bool> deferrable;
-  std::optional<bool> initially_deferred;
-  std::optional<TriggerReferencing> referencing;
+  Optional<bool> deferrable;
+  Optional<bool> initially_deferred;
+  Optional<TriggerReferencing> referencing;
   bool if_not_exists = false;
   bool temporary = false;  // SQLite's TEMP triggers, dropped with the connection
   TESSORAN_FIELDS(CreateTrigger, name, table, timing, events, for_each, when, body, or_replace,
@@ -571,7 +571,7 @@ struct CreateTrigger {
 // DROP TRIGGER.
 struct DropTrigger {
   Identifier name;
-  std::optional<TableRef> table;
+  Optional<TableRef> table;
   bool if_exists = false;
   bool cascade = false;
   TESSORAN_FIELDS(DropTrigger, name, table, if_exists, cascade)

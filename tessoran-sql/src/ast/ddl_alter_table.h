@@ -1,12 +1,12 @@
 // Records of ALTER TABLE and its actions.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/coldef.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -15,7 +15,7 @@ struct AlterTableAction {
   struct AddColumn {
     ColumnDef column;
     bool if_not_exists = false;
-    std::optional<ColumnPosition> position;
+    Optional<ColumnPosition> position;
     TESSORAN_FIELDS(AddColumn, column, if_not_exists, position)
   };
   struct DropColumn {
@@ -134,20 +134,20 @@ struct AlterTableAction {
   struct ChangeColumn {
     Identifier old_name;
     Identifier new_name;
-    std::optional<DataType> data_type;
-    std::optional<std::string> comment;
+    Optional<DataType> data_type;
+    Optional<std::string> comment;
     bool cascade = false;
     TESSORAN_FIELDS(ChangeColumn, old_name, new_name, data_type, comment, cascade)
   };
   struct AlterSortKey {
-    std::optional<std::string> this_;  // a word given instead of the column list
+    Optional<std::string> this_;  // a word given instead of the column list
     std::vector<ast::Expression> expressions;
     bool compound = false;
     TESSORAN_FIELDS(AlterSortKey, (this_, "this"), expressions, compound)
   };
   struct AlterDistStyle {
     std::string style;
-    std::optional<Identifier> distkey;
+    Optional<Identifier> distkey;
     TESSORAN_FIELDS(AlterDistStyle, style, distkey)
   };
   struct SetTableProperties {
@@ -175,7 +175,7 @@ struct AlterTableAction {
   };
   // SET SERDE 'class' [WITH SERDEPROPERTIES (...)] or SET SERDEPROPERTIES (...).
   struct SetSerde {
-    std::optional<std::string> serde;
+    Optional<std::string> serde;
     std::vector<ast::Expression> properties;  // key = value, as in SerdeProperties
     TESSORAN_FIELDS(SetSerde, serde, properties)
   };
@@ -194,11 +194,11 @@ struct AlterTable {
   TableRef name;
   std::vector<AlterTableAction> actions;
   bool if_exists = false;
-  std::optional<std::string> algorithm;
-  std::optional<std::string> lock;
-  std::optional<std::string> with_check;
-  std::optional<std::vector<std::pair<Identifier, Expression>>> partition;
-  std::optional<OnCluster> on_cluster;
+  Optional<std::string> algorithm;
+  Optional<std::string> lock;
+  Optional<std::string> with_check;
+  Optional<std::vector<std::pair<Identifier, Expression>>> partition;
+  Optional<OnCluster> on_cluster;
   TESSORAN_FIELDS(AlterTable, name, actions, if_exists, algorithm, lock, with_check, partition,
                   on_cluster)
 };

@@ -3,23 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/clauses.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
 // ROW FORMAT DELIMITED of INSERT OVERWRITE DIRECTORY; each terminator as written.
 struct RowFormat {
   bool delimited = false;
-  std::optional<std::string> fields_terminated_by;
-  std::optional<std::string> collection_items_terminated_by;
-  std::optional<std::string> map_keys_terminated_by;
-  std::optional<std::string> lines_terminated_by;
-  std::optional<std::string> null_defined_as;
+  Optional<std::string> fields_terminated_by;
+  Optional<std::string> collection_items_terminated_by;
+  Optional<std::string> map_keys_terminated_by;
+  Optional<std::string> lines_terminated_by;
+  Optional<std::string> null_defined_as;
   TESSORAN_FIELDS(RowFormat, delimited, fields_terminated_by, collection_items_terminated_by,
                   map_keys_terminated_by, lines_terminated_by, null_defined_as)
 };
@@ -28,8 +28,8 @@ struct RowFormat {
 struct DirectoryInsert {
   bool local = false;
   std::string path;
-  std::optional<RowFormat> row_format;
-  std::optional<std::string> stored_as;
+  Optional<RowFormat> row_format;
+  Optional<std::string> stored_as;
   TESSORAN_FIELDS(DirectoryInsert, local, path, row_format, stored_as)
 };
 
@@ -54,22 +54,22 @@ struct Insert {
   OptExpr query;
   bool overwrite = false;
   std::vector<std::pair<Identifier, OptExpr>> partition;
-  std::optional<DirectoryInsert> directory;
+  Optional<DirectoryInsert> directory;
   std::vector<Expression> returning;
-  std::optional<OutputClause> output;
+  Optional<OutputClause> output;
   OptExpr on_conflict;
   Comments leading_comments;
   bool if_exists = false;
-  std::optional<With> with;
+  Optional<With> with;
   bool ignore = false;
-  std::optional<Identifier> source_alias;
-  std::optional<Identifier> alias;
+  Optional<Identifier> source_alias;
+  Optional<Identifier> alias;
   bool alias_explicit_as = false;
   bool default_values = false;
   bool by_name = false;
-  std::optional<std::string> conflict_action;
+  Optional<std::string> conflict_action;
   bool is_replace = false;
-  std::optional<Hint> hint;
+  Optional<Hint> hint;
   OptExpr replace_where;
   OptExpr source;
   OptExpr function_target;
@@ -142,15 +142,15 @@ struct Update {
   std::vector<TableRef> extra_tables;
   std::vector<Join> table_joins;
   std::vector<std::pair<DottedName, Expression>> set;
-  std::optional<From> from_clause;
+  Optional<From> from_clause;
   std::vector<Join> from_joins;
-  std::optional<Where> where_clause;
+  Optional<Where> where_clause;
   std::vector<Expression> returning;
-  std::optional<OutputClause> output;
-  std::optional<With> with;
+  Optional<OutputClause> output;
+  Optional<With> with;
   Comments leading_comments;
   OptExpr limit;
-  std::optional<OrderBy> order_by;
+  Optional<OrderBy> order_by;
   bool from_before_set = false;
   TESSORAN_FIELDS(Update, table, extra_tables, table_joins, set, from_clause, from_joins,
                   where_clause, returning, output, with, leading_comments, limit, order_by,
@@ -160,21 +160,21 @@ struct Update {
 // DELETE, with the USING, multi-table and MySQL ORDER BY / LIMIT forms.
 struct Delete {
   TableRef table;
-  std::optional<OnCluster> on_cluster;
-  std::optional<Identifier> alias;
+  Optional<OnCluster> on_cluster;
+  Optional<Identifier> alias;
   bool alias_explicit_as = false;
   std::vector<TableRef> using_;
-  std::optional<Where> where_clause;
-  std::optional<OutputClause> output;
+  Optional<Where> where_clause;
+  Optional<OutputClause> output;
   Comments leading_comments;
-  std::optional<With> with;
+  Optional<With> with;
   OptExpr limit;
-  std::optional<OrderBy> order_by;
+  Optional<OrderBy> order_by;
   std::vector<Expression> returning;
   std::vector<TableRef> tables;
   bool tables_from_using = false;
   std::vector<Join> joins;
-  std::optional<std::string> force_index;
+  Optional<std::string> force_index;
   bool no_from = false;
   TESSORAN_FIELDS(Delete, table, on_cluster, alias, alias_explicit_as, (using_, "using"),
                   where_clause, output, leading_comments, with, limit, order_by, returning, tables,
@@ -221,8 +221,8 @@ struct CopyParameter {
 // CREDENTIALS (key = value ...) [ENCRYPTION ...] [STORAGE_INTEGRATION ...].
 struct Credentials {
   std::vector<std::pair<std::string, std::string>> credentials;
-  std::optional<std::string> encryption;
-  std::optional<std::string> storage;
+  Optional<std::string> encryption;
+  Optional<std::string> storage;
   TESSORAN_FIELDS(Credentials, credentials, encryption, storage)
 };
 
@@ -232,7 +232,7 @@ struct CopyStmt {
   bool kind = false;
   std::vector<Expression> files;
   std::vector<CopyParameter> params;
-  std::optional<Credentials> credentials;
+  Optional<Credentials> credentials;
   bool is_into = false;
   bool with_wrapped = false;
   TESSORAN_FIELDS(CopyStmt, (this_, "this"), kind, files, params, credentials, is_into,
@@ -251,9 +251,9 @@ struct PutStmt {
 // A stage reference @name[/path] with its table-function options.
 struct StageReference {
   std::string name;
-  std::optional<std::string> path;
+  Optional<std::string> path;
   OptExpr file_format;
-  std::optional<std::string> pattern;
+  Optional<std::string> pattern;
   bool quoted = false;
   TESSORAN_FIELDS(StageReference, name, path, file_format, pattern, quoted)
 };

@@ -4,12 +4,12 @@
 // clauses.h and names.h.)
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/clauses.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -18,7 +18,7 @@ struct JoinedTable {
   Expression left;
   std::vector<Join> joins;
   std::vector<LateralView> lateral_views;
-  std::optional<Identifier> alias;
+  Optional<Identifier> alias;
   TESSORAN_FIELDS(JoinedTable, left, joins, lateral_views, alias)
 };
 
@@ -32,7 +32,7 @@ struct Lateral {
   Expression this_;
   OptExpr view;
   OptExpr outer;
-  std::optional<std::string> alias;
+  Optional<std::string> alias;
   bool alias_quoted = false;
   OptExpr cross_apply;
   OptExpr ordinality;
@@ -43,7 +43,7 @@ struct Lateral {
 
 struct TableFromRows {
   Expression this_;
-  std::optional<std::string> alias;
+  Optional<std::string> alias;
   std::vector<Expression> joins;
   OptExpr pivots;
   OptExpr sample;
@@ -60,7 +60,7 @@ struct RowsFrom {
 struct Stream {
   Expression this_;
   OptExpr on;
-  std::optional<bool> show_initial_rows;
+  Optional<bool> show_initial_rows;
   TESSORAN_FIELDS(Stream, (this_, "this"), on, show_initial_rows)
 };
 
@@ -94,12 +94,12 @@ struct Pivot {
   OptExpr group;
   bool unpivot = false;
   OptExpr into;
-  std::optional<Identifier> alias;
-  std::optional<bool> include_nulls;
+  Optional<Identifier> alias;
+  Optional<bool> include_nulls;
   OptExpr default_on_null;
-  std::optional<With> with;
+  Optional<With> with;
   // The name column of the object form UNPIVOT value AS alias AT name.
-  std::optional<Identifier> at_name;
+  Optional<Identifier> at_name;
   TESSORAN_FIELDS(Pivot, (this_, "this"), expressions, fields, (using_, "using"), group, unpivot,
                   into, alias, include_nulls, default_on_null, with, at_name)
 };
@@ -120,9 +120,9 @@ struct Unpivot {
   Identifier value_column;
   Identifier name_column;
   std::vector<Expression> columns;
-  std::optional<Identifier> alias;
+  Optional<Identifier> alias;
   bool value_column_parenthesized = false;
-  std::optional<bool> include_nulls;
+  Optional<bool> include_nulls;
   std::vector<Identifier> extra_value_columns;
   TESSORAN_FIELDS(Unpivot, (this_, "this"), value_column, name_column, columns, alias,
                   value_column_parenthesized, include_nulls, extra_value_columns)
@@ -138,15 +138,15 @@ struct UnpivotColumns {
 
 struct TableSample {
   OptExpr this_;
-  std::optional<Sample> sample;
+  Optional<Sample> sample;
   std::vector<Expression> expressions;
-  std::optional<std::string> method;
+  Optional<std::string> method;
   OptExpr bucket_numerator;
   OptExpr bucket_denominator;
   OptExpr bucket_field;
   OptExpr percent;
   OptExpr rows;
-  std::optional<std::int64_t> size;
+  Optional<std::int64_t> size;
   OptExpr seed;
   TESSORAN_FIELDS(TableSample, (this_, "this"), sample, expressions, method, bucket_numerator,
                   bucket_denominator, bucket_field, percent, rows, size, seed)
@@ -178,20 +178,20 @@ struct MatchRecognizeAfter {
 
 struct MatchRecognizeMeasure {
   Expression this_;
-  std::optional<MatchRecognizeSemantics> window_frame;
+  Optional<MatchRecognizeSemantics> window_frame;
   TESSORAN_FIELDS(MatchRecognizeMeasure, (this_, "this"), window_frame)
 };
 
 struct MatchRecognize {
   OptExpr this_;
-  std::optional<std::vector<Expression>> partition_by;
-  std::optional<std::vector<Ordered>> order_by;
-  std::optional<std::vector<MatchRecognizeMeasure>> measures;
-  std::optional<MatchRecognizeRows> rows;
-  std::optional<MatchRecognizeAfter> after;
-  std::optional<std::string> pattern;
-  std::optional<std::vector<std::pair<Identifier, Expression>>> define;
-  std::optional<Identifier> alias;
+  Optional<std::vector<Expression>> partition_by;
+  Optional<std::vector<Ordered>> order_by;
+  Optional<std::vector<MatchRecognizeMeasure>> measures;
+  Optional<MatchRecognizeRows> rows;
+  Optional<MatchRecognizeAfter> after;
+  Optional<std::string> pattern;
+  Optional<std::vector<std::pair<Identifier, Expression>>> define;
+  Optional<Identifier> alias;
   bool alias_explicit_as = false;
   TESSORAN_FIELDS(MatchRecognize, (this_, "this"), partition_by, order_by, measures, rows, after,
                   pattern, define, alias, alias_explicit_as)

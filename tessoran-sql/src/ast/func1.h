@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/clauses.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -106,7 +106,7 @@ struct AggregateFunction {
   OptExpr filter;
   std::vector<Ordered> order_by;
   OptExpr limit;
-  std::optional<bool> ignore_nulls;
+  Optional<bool> ignore_nulls;
   TESSORAN_FIELDS(AggregateFunction, name, args, distinct, filter, order_by, limit, ignore_nulls)
 };
 
@@ -121,14 +121,14 @@ struct Keep {
 struct WindowFunction {
   Expression this_;
   Over over;
-  std::optional<Keep> keep;
+  Optional<Keep> keep;
   TESSORAN_FIELDS(WindowFunction, (this_, "this"), over, keep)
 };
 
 // The one-argument functions (Upper, Abs, Year ...).
 struct UnaryFunc {
   Expression this_;
-  std::optional<std::string> original_name;
+  Optional<std::string> original_name;
   TESSORAN_FIELDS(UnaryFunc, (this_, "this"), original_name)
 };
 
@@ -136,14 +136,14 @@ struct UnaryFunc {
 struct BinaryFunc {
   Expression this_;
   Expression expression;
-  std::optional<std::string> original_name;
+  Optional<std::string> original_name;
   TESSORAN_FIELDS(BinaryFunc, (this_, "this"), expression, original_name)
 };
 
 // The functions of any number of arguments (Greatest, Coalesce ...).
 struct VarArgFunc {
   std::vector<Expression> expressions;
-  std::optional<std::string> original_name;
+  Optional<std::string> original_name;
   TESSORAN_FIELDS(VarArgFunc, expressions, original_name)
 };
 
@@ -153,9 +153,9 @@ struct AggFunc {
   bool distinct = false;
   OptExpr filter;
   std::vector<Ordered> order_by;
-  std::optional<std::string> name;
-  std::optional<bool> ignore_nulls;
-  std::optional<std::pair<Expression, bool>> having_max;
+  Optional<std::string> name;
+  Optional<bool> ignore_nulls;
+  Optional<std::pair<Expression, bool>> having_max;
   OptExpr limit;
   TESSORAN_FIELDS(AggFunc, (this_, "this"), distinct, filter, order_by, name, ignore_nulls,
                   having_max, limit)
@@ -197,7 +197,7 @@ struct DateFormatFunc {
 struct PercentileFunc {
   Expression this_;
   Expression percentile;
-  std::optional<std::vector<Ordered>> order_by;
+  Optional<std::vector<Ordered>> order_by;
   OptExpr filter;
   TESSORAN_FIELDS(PercentileFunc, (this_, "this"), percentile, order_by, filter)
 };
@@ -212,7 +212,7 @@ struct LeadLagFunc {
 
 struct ValueFunc {
   Expression this_;
-  std::optional<bool> ignore_nulls;
+  Optional<bool> ignore_nulls;
   TESSORAN_FIELDS(ValueFunc, (this_, "this"), ignore_nulls)
 };
 
@@ -239,13 +239,13 @@ struct TransformFunc {
 struct JsonExtractFunc {
   Expression this_;
   Expression path;
-  std::optional<DataType> returning;
+  Optional<DataType> returning;
   bool arrow_syntax = false;
   bool hash_arrow_syntax = false;
-  std::optional<std::string> wrapper_option;
-  std::optional<std::string> quotes_option;
+  Optional<std::string> wrapper_option;
+  Optional<std::string> quotes_option;
   bool on_scalar_string = false;
-  std::optional<std::string> on_error;
+  Optional<std::string> on_error;
   TESSORAN_FIELDS(JsonExtractFunc, (this_, "this"), path, returning, arrow_syntax,
                   hash_arrow_syntax, wrapper_option, quotes_option, on_scalar_string, on_error)
 };
@@ -348,8 +348,8 @@ struct PositionFunc {
 // CHAR(args [USING charset]); `name` is the function name as written.
 struct CharFunc {
   std::vector<Expression> args;
-  std::optional<std::string> charset;
-  std::optional<std::string> name;
+  Optional<std::string> charset;
+  Optional<std::string> name;
   TESSORAN_FIELDS(CharFunc, args, charset, name)
 };
 
@@ -401,25 +401,25 @@ struct Rand {
 };
 
 struct CurrentTime {
-  std::optional<std::uint32_t> precision;
+  Optional<std::uint32_t> precision;
   TESSORAN_FIELDS(CurrentTime, precision)
 };
 
 struct CurrentTimestamp {
-  std::optional<std::uint32_t> precision;
+  Optional<std::uint32_t> precision;
   bool sysdate = false;
   TESSORAN_FIELDS(CurrentTimestamp, precision, sysdate)
 };
 
 struct CurrentTimestampLTZ {
-  std::optional<std::uint32_t> precision;
+  Optional<std::uint32_t> precision;
   TESSORAN_FIELDS(CurrentTimestampLTZ, precision)
 };
 
 struct DateDiffFunc {
   Expression this_;
   Expression expression;
-  std::optional<IntervalUnit> unit;
+  Optional<IntervalUnit> unit;
   TESSORAN_FIELDS(DateDiffFunc, (this_, "this"), expression, unit)
 };
 
@@ -444,7 +444,7 @@ struct ToTimestampFunc {
 
 struct LastDayFunc {
   Expression this_;
-  std::optional<DateTimeField> unit;
+  Optional<DateTimeField> unit;
   TESSORAN_FIELDS(LastDayFunc, (this_, "this"), unit)
 };
 
@@ -482,7 +482,7 @@ struct IfFunc {
   Expression condition;
   Expression true_value;
   OptExpr false_value;
-  std::optional<std::string> original_name;
+  Optional<std::string> original_name;
   TESSORAN_FIELDS(IfFunc, condition, true_value, false_value, original_name)
 };
 
@@ -507,8 +507,8 @@ struct CountFunc {
   bool star = false;
   bool distinct = false;
   OptExpr filter;
-  std::optional<bool> ignore_nulls;
-  std::optional<std::string> original_name;
+  Optional<bool> ignore_nulls;
+  Optional<std::string> original_name;
   TESSORAN_FIELDS(CountFunc, (this_, "this"), star, distinct, filter, ignore_nulls, original_name)
 };
 
@@ -516,7 +516,7 @@ struct CountFunc {
 struct GroupConcatFunc {
   Expression this_;
   OptExpr separator;
-  std::optional<std::vector<Ordered>> order_by;
+  Optional<std::vector<Ordered>> order_by;
   bool distinct = false;
   OptExpr filter;
   TESSORAN_FIELDS(GroupConcatFunc, (this_, "this"), separator, order_by, distinct, filter)
@@ -525,7 +525,7 @@ struct GroupConcatFunc {
 struct StringAggFunc {
   Expression this_;
   OptExpr separator;
-  std::optional<std::vector<Ordered>> order_by;
+  Optional<std::vector<Ordered>> order_by;
   bool distinct = false;
   OptExpr filter;
   OptExpr limit;
@@ -549,8 +549,8 @@ struct ListAggOverflow {
 struct ListAggFunc {
   Expression this_;
   OptExpr separator;
-  std::optional<ListAggOverflow> on_overflow;
-  std::optional<std::vector<Ordered>> order_by;
+  Optional<ListAggOverflow> on_overflow;
+  Optional<std::vector<Ordered>> order_by;
   bool distinct = false;
   OptExpr filter;
   TESSORAN_FIELDS(ListAggFunc, (this_, "this"), separator, on_overflow, order_by, distinct, filter)
@@ -573,11 +573,11 @@ struct ApproxPercentileFunc {
 
 // RANK, PERCENT_RANK and CUME_DIST: an ORDER BY inside the parentheses, or the
 // arguments of the hypothetical-set form.
-#define TESSORAN_RANK_LIKE_RECORD(Name)           \
-  struct Name {                                   \
-    std::optional<std::vector<Ordered>> order_by; \
-    std::vector<Expression> args;                 \
-    TESSORAN_FIELDS(Name, order_by, args)         \
+#define TESSORAN_RANK_LIKE_RECORD(Name)      \
+  struct Name {                              \
+    Optional<std::vector<Ordered>> order_by; \
+    std::vector<Expression> args;            \
+    TESSORAN_FIELDS(Name, order_by, args)    \
   };
 
 TESSORAN_RANK_LIKE_RECORD(Rank)
@@ -592,14 +592,14 @@ struct DenseRank {
 
 struct NTileFunc {
   OptExpr num_buckets;
-  std::optional<std::vector<Ordered>> order_by;
+  Optional<std::vector<Ordered>> order_by;
   TESSORAN_FIELDS(NTileFunc, num_buckets, order_by)
 };
 
 struct NthValueFunc {
   Expression this_;
   Expression offset;
-  std::optional<bool> ignore_nulls;
+  Optional<bool> ignore_nulls;
   TESSORAN_FIELDS(NthValueFunc, (this_, "this"), offset, ignore_nulls)
 };
 
@@ -614,7 +614,7 @@ struct ArraySortFunc {
   Expression this_;
   OptExpr comparator;
   bool desc = false;
-  std::optional<bool> nulls_first;
+  Optional<bool> nulls_first;
   TESSORAN_FIELDS(ArraySortFunc, (this_, "this"), comparator, desc, nulls_first)
 };
 
@@ -622,8 +622,8 @@ struct UnnestFunc {
   Expression this_;
   std::vector<Expression> expressions;
   bool with_ordinality = false;
-  std::optional<Identifier> alias;
-  std::optional<Identifier> offset_alias;
+  Optional<Identifier> alias;
+  Optional<Identifier> offset_alias;
   TESSORAN_FIELDS(UnnestFunc, (this_, "this"), expressions, with_ordinality, alias, offset_alias)
 };
 
@@ -641,7 +641,7 @@ struct ArrayTransformFunc {
 
 // STRUCT(value [AS name], ...).
 struct StructConstructor {
-  std::vector<std::pair<std::optional<Identifier>, Expression>> fields;
+  std::vector<std::pair<Optional<Identifier>, Expression>> fields;
   TESSORAN_FIELDS(StructConstructor, fields)
 };
 
@@ -668,11 +668,11 @@ struct MapConstructor {
 // JSON_OBJECT(key: value, ... [null handling] [WITH UNIQUE KEYS] [RETURNING type]).
 struct JsonObjectFunc {
   std::vector<std::pair<Expression, Expression>> pairs;
-  std::optional<JsonNullHandling> null_handling;
+  Optional<JsonNullHandling> null_handling;
   bool with_unique_keys = false;
-  std::optional<DataType> returning_type;
+  Optional<DataType> returning_type;
   bool format_json = false;
-  std::optional<std::string> encoding;
+  Optional<std::string> encoding;
   bool star = false;
   TESSORAN_FIELDS(JsonObjectFunc, pairs, null_handling, with_unique_keys, returning_type,
                   format_json, encoding, star)
@@ -680,8 +680,8 @@ struct JsonObjectFunc {
 
 struct JsonArrayAggFunc {
   Expression this_;
-  std::optional<std::vector<Ordered>> order_by;
-  std::optional<JsonNullHandling> null_handling;
+  Optional<std::vector<Ordered>> order_by;
+  Optional<JsonNullHandling> null_handling;
   OptExpr filter;
   TESSORAN_FIELDS(JsonArrayAggFunc, (this_, "this"), order_by, null_handling, filter)
 };
@@ -689,7 +689,7 @@ struct JsonArrayAggFunc {
 struct JsonObjectAggFunc {
   Expression key;
   Expression value;
-  std::optional<JsonNullHandling> null_handling;
+  Optional<JsonNullHandling> null_handling;
   OptExpr filter;
   TESSORAN_FIELDS(JsonObjectAggFunc, key, value, null_handling, filter)
 };

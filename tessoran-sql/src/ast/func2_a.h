@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/names.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -59,21 +59,21 @@ namespace tessoran::ast {
   struct Name {                                              \
     Expression this_;                                        \
     Expression expression;                                   \
-    std::optional<std::string> unit;                         \
+    Optional<std::string> unit;                              \
     TESSORAN_FIELDS(Name, (this_, "this"), expression, unit) \
   };
 
 #define TESSORAN_CONVERSION_RECORD(Name)           \
   struct Name {                                    \
     Expression this_;                              \
-    std::optional<std::string> format;             \
+    Optional<std::string> format;                  \
     TESSORAN_FIELDS(Name, (this_, "this"), format) \
   };
 
 #define TESSORAN_SAFE_CONVERSION_RECORD(Name)            \
   struct Name {                                          \
     Expression this_;                                    \
-    std::optional<std::string> format;                   \
+    Optional<std::string> format;                        \
     OptExpr safe;                                        \
     TESSORAN_FIELDS(Name, (this_, "this"), format, safe) \
   };
@@ -150,7 +150,7 @@ namespace tessoran::ast {
 #define TESSORAN_SHA2_RECORD(Name)                 \
   struct Name {                                    \
     Expression this_;                              \
-    std::optional<std::int64_t> length;            \
+    Optional<std::int64_t> length;                 \
     TESSORAN_FIELDS(Name, (this_, "this"), length) \
   };
 
@@ -246,7 +246,7 @@ struct Pad {
 
 struct ToChar {
   Expression this_;
-  std::optional<std::string> format;
+  Optional<std::string> format;
   OptExpr nlsparam;
   OptExpr is_numeric;
   TESSORAN_FIELDS(ToChar, (this_, "this"), format, nlsparam, is_numeric)
@@ -386,15 +386,15 @@ TESSORAN_OPTIONAL_OPERAND_RECORD(UtcTimestamp)
 struct TimestampFunc {
   OptExpr this_;
   OptExpr zone;
-  std::optional<bool> with_tz;
-  std::optional<bool> safe;
+  Optional<bool> with_tz;
+  Optional<bool> safe;
   TESSORAN_FIELDS(TimestampFunc, (this_, "this"), zone, with_tz, safe)
 };
 
 struct DateBin {
   Expression this_;
   Expression expression;
-  std::optional<std::string> unit;
+  Optional<std::string> unit;
   OptExpr zone;
   OptExpr origin;
   TESSORAN_FIELDS(DateBin, (this_, "this"), expression, unit, zone, origin)
@@ -429,7 +429,7 @@ struct TimeSlice {
   Expression this_;
   Expression expression;
   std::string unit;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   TESSORAN_FIELDS(TimeSlice, (this_, "this"), expression, unit, kind)
 };
 

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/func2_a.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -29,7 +29,7 @@ struct TimeFromParts {
   OptExpr sec;
   OptExpr nano;
   OptExpr fractions;
-  std::optional<std::int64_t> precision;
+  Optional<std::int64_t> precision;
   TESSORAN_FIELDS(TimeFromParts, hour, min, sec, nano, fractions, precision)
 };
 
@@ -132,7 +132,7 @@ struct HexEncode {
 // COMPRESS(this [, method]).
 struct Compress {
   Expression this_;
-  std::optional<std::string> method;
+  Optional<std::string> method;
   TESSORAN_FIELDS(Compress, (this_, "this"), method)
 };
 
@@ -223,7 +223,7 @@ struct JSONExists {
 // One column of a JSON_TABLE COLUMNS list.
 struct JSONColumnDef {
   OptExpr this_;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   OptExpr path;
   OptExpr nested_schema;
   OptExpr ordinality;
@@ -271,7 +271,7 @@ struct OpenJSONColumnDef {
   std::string kind;
   OptExpr path;
   OptExpr as_json;
-  std::optional<DataType> data_type;
+  Optional<DataType> data_type;
   TESSORAN_FIELDS(OpenJSONColumnDef, (this_, "this"), kind, path, as_json, data_type)
 };
 
@@ -388,7 +388,7 @@ struct ParseTime {
 
 struct ParseDatetime {
   Expression this_;
-  std::optional<std::string> format;
+  Optional<std::string> format;
   OptExpr zone;
   TESSORAN_FIELDS(ParseDatetime, (this_, "this"), format, zone)
 };

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/func2_a.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -117,7 +117,7 @@ struct RangeN {
   Expression this_;
   std::vector<Expression> expressions;
   OptExpr each;
-  std::optional<std::string> no_range;
+  Optional<std::string> no_range;
   TESSORAN_FIELDS(RangeN, (this_, "this"), expressions, each, no_range)
 };
 
@@ -260,7 +260,7 @@ struct StrToTime {
 
 struct StrToUnix {
   OptExpr this_;
-  std::optional<std::string> format;
+  Optional<std::string> format;
   TESSORAN_FIELDS(StrToUnix, (this_, "this"), format)
 };
 
@@ -287,7 +287,7 @@ TESSORAN_TWO_OPERAND_RECORD(FromBase)
 struct Stuff {
   Expression this_;
   OptExpr start;
-  std::optional<std::int64_t> length;
+  Optional<std::int64_t> length;
   Expression expression;
   TESSORAN_FIELDS(Stuff, (this_, "this"), start, length, expression)
 };
@@ -309,7 +309,7 @@ struct TimeStrToTime {
 struct TsOrDsAdd {
   Expression this_;
   Expression expression;
-  std::optional<std::string> unit;
+  Optional<std::string> unit;
   OptExpr return_type;
   TESSORAN_FIELDS(TsOrDsAdd, (this_, "this"), expression, unit, return_type)
 };
@@ -333,11 +333,11 @@ TESSORAN_CONVERSION_RECORD(UnixToStr)
 // (absent or 0: seconds, 3: milliseconds, 6: microseconds).
 struct UnixToTime {
   Expression this_;
-  std::optional<std::int64_t> scale;
+  Optional<std::int64_t> scale;
   OptExpr zone;
   OptExpr hours;
   OptExpr minutes;
-  std::optional<std::string> format;
+  Optional<std::string> format;
   OptExpr target_type;
   TESSORAN_FIELDS(UnixToTime, (this_, "this"), scale, zone, hours, minutes, format, target_type)
 };
@@ -345,7 +345,7 @@ struct UnixToTime {
 // UUID() and its dialect spellings; `name` is the function name as written.
 struct Uuid {
   OptExpr this_;
-  std::optional<std::string> name;
+  Optional<std::string> name;
   OptExpr is_string;
   TESSORAN_FIELDS(Uuid, (this_, "this"), name, is_string)
 };
@@ -426,8 +426,8 @@ struct XMLParse {
 struct XMLSerialize {
   Expression this_;
   OptExpr to;
-  bool document = false;       // false: CONTENT
-  std::optional<bool> indent;  // true: INDENT, false: NO INDENT, none: not written
+  bool document = false;  // false: CONTENT
+  Optional<bool> indent;  // true: INDENT, false: NO INDENT, none: not written
   TESSORAN_FIELDS(XMLSerialize, (this_, "this"), to, document, indent)
 };
 

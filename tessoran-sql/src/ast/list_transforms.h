@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -17,7 +18,7 @@ struct Identifier;
 struct Cte;
 
 using ExprPair = std::pair<Expression, Expression>;
-using StructFieldValue = std::pair<std::optional<std::string>, Expression>;  // a Struct field
+using StructFieldValue = std::pair<Optional<std::string>, Expression>;  // a Struct field
 using ExprPass = Expression (*)(Expression);
 
 // ---- collecting --------------------------------------------------------------------

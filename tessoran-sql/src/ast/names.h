@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "ast/optional.h"
 #include "ast/reflect.h"
 
 namespace tessoran::ast {
@@ -38,7 +39,7 @@ struct DottedName {
 
 struct Column {
   Identifier name;
-  std::optional<Identifier> table;
+  Optional<Identifier> table;
   bool join_mark = false;
   Comments trailing_comments;
   TESSORAN_FIELDS(Column, name, table, join_mark, trailing_comments)
@@ -97,22 +98,22 @@ struct Sample {
 // A table in a FROM clause or as a DML target.
 struct TableRef {
   Identifier name;
-  std::optional<Identifier> schema;
-  std::optional<Identifier> catalog;
-  std::optional<Identifier> alias;
+  Optional<Identifier> schema;
+  Optional<Identifier> catalog;
+  Optional<Identifier> alias;
   bool alias_explicit_as = false;
   std::vector<Identifier> column_aliases;
   Comments trailing_comments;
-  std::optional<HistoricalData> when;
+  Optional<HistoricalData> when;
   bool only = false;
   bool final_ = false;
-  std::optional<Sample> table_sample;
+  Optional<Sample> table_sample;
   std::vector<Expression> hints;
-  std::optional<std::string> system_time;
+  Optional<std::string> system_time;
   std::vector<Identifier> partitions;
   OptExpr identifier_func;
-  std::optional<Changes> changes;
-  std::optional<Version> version;
+  Optional<Changes> changes;
+  Optional<Version> version;
   TESSORAN_FIELDS(TableRef, name, schema, catalog, alias, alias_explicit_as, column_aliases,
                   trailing_comments, when, only, final_, table_sample, hints, system_time,
                   partitions, identifier_func, changes, version)
@@ -129,10 +130,10 @@ struct Alias {
 };
 
 struct Star {
-  std::optional<Identifier> table;
-  std::optional<std::vector<Identifier>> except;
-  std::optional<std::vector<Alias>> replace;
-  std::optional<std::vector<std::pair<Identifier, Identifier>>> rename;
+  Optional<Identifier> table;
+  Optional<std::vector<Identifier>> except;
+  Optional<std::vector<Alias>> replace;
+  Optional<std::vector<std::pair<Identifier, Identifier>>> rename;
   Comments trailing_comments;
   TESSORAN_FIELDS(Star, table, except, replace, rename, trailing_comments)
 };
@@ -210,7 +211,7 @@ struct ByteString {
 
 struct HexStringExpr {
   Expression this_;
-  std::optional<bool> is_integer;
+  Optional<bool> is_integer;
   TESSORAN_FIELDS(HexStringExpr, (this_, "this"), is_integer)
 };
 
@@ -223,7 +224,7 @@ struct UnicodeString {
 // ---- data types -------------------------------------------------------------------
 
 struct StructField;
-using OptU32 = std::optional<std::uint32_t>;
+using OptU32 = Optional<std::uint32_t>;
 
 struct DataType {
   struct Boolean {
@@ -311,8 +312,8 @@ struct DataType {
     TESSORAN_FIELDS(Timestamp, precision, timezone)
   };
   struct Interval {
-    std::optional<std::string> unit;
-    std::optional<std::string> to;
+    Optional<std::string> unit;
+    Optional<std::string> to;
     TESSORAN_FIELDS(Interval, unit, to)
   };
   struct Json {
@@ -345,7 +346,7 @@ struct DataType {
   };
   struct Enum {
     std::vector<std::string> values;
-    std::vector<std::optional<std::string>> assignments;
+    std::vector<Optional<std::string>> assignments;
     TESSORAN_FIELDS(Enum, values, assignments)
   };
   struct Set {
@@ -363,7 +364,7 @@ struct DataType {
   };
   struct Object {
     std::vector<std::tuple<std::string, DataType, bool>> fields;
-    std::optional<std::string> modifier;
+    Optional<std::string> modifier;
     TESSORAN_FIELDS(Object, fields, modifier)
   };
   struct Nullable {
@@ -375,12 +376,12 @@ struct DataType {
     TESSORAN_FIELDS(Custom, name)
   };
   struct Geometry {
-    std::optional<std::string> subtype;
+    Optional<std::string> subtype;
     OptU32 srid;
     TESSORAN_FIELDS(Geometry, subtype, srid)
   };
   struct Geography {
-    std::optional<std::string> subtype;
+    Optional<std::string> subtype;
     OptU32 srid;
     TESSORAN_FIELDS(Geography, subtype, srid)
   };
@@ -405,7 +406,7 @@ struct StructField {
   std::string name;
   DataType data_type;
   std::vector<Expression> options;
-  std::optional<std::string> comment;
+  Optional<std::string> comment;
   TESSORAN_FIELDS(StructField, name, data_type, options, comment)
 };
 

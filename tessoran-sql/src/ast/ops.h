@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/names.h"
+#include "ast/optional.h"
 #include "ast/tree_check.h"
 
 namespace tessoran::ast {
@@ -30,8 +30,8 @@ struct LikeOp {
   Expression left;
   Expression right;
   OptExpr escape;
-  std::optional<std::string> quantifier;  // ANY, ALL or SOME
-  bool negated = false;                   // NOT LIKE ANY / ALL: the NOT applies to each match
+  Optional<std::string> quantifier;  // ANY, ALL or SOME
+  bool negated = false;              // NOT LIKE ANY / ALL: the NOT applies to each match
   TESSORAN_FIELDS(LikeOp, left, right, escape, quantifier, negated)
 };
 
@@ -77,8 +77,8 @@ TESSORAN_ENUM(JsonUniqueKeys, With, Without, Shorthand)
 
 struct IsJson {
   Expression this_;
-  std::optional<std::string> json_type;
-  std::optional<JsonUniqueKeys> unique_keys;
+  Optional<std::string> json_type;
+  Optional<JsonUniqueKeys> unique_keys;
   bool negated = false;
   TESSORAN_FIELDS(IsJson, (this_, "this"), json_type, unique_keys, negated)
 };
@@ -103,7 +103,7 @@ TESSORAN_ENUM(QuantifiedOp, Eq, Neq, Lt, Lte, Gt, Gte)
 struct QuantifiedExpr {
   Expression this_;
   Expression subquery;
-  std::optional<QuantifiedOp> op;
+  Optional<QuantifiedOp> op;
   TESSORAN_FIELDS(QuantifiedExpr, (this_, "this"), subquery, op)
 };
 
@@ -136,7 +136,7 @@ struct Cast {
   bool double_colon_syntax = false;
   OptExpr format;
   OptExpr default_;
-  std::optional<std::string> character_set;  // CHARACTER SET after a character type
+  Optional<std::string> character_set;  // CHARACTER SET after a character type
   TESSORAN_FIELDS(Cast, (this_, "this"), to, trailing_comments, double_colon_syntax, format,
                   (default_, "default"), character_set)
 };
@@ -212,7 +212,7 @@ struct LambdaExpr {
   std::vector<Identifier> parameters;
   Expression body;
   bool colon = false;
-  std::vector<std::optional<DataType>> parameter_types;
+  std::vector<Optional<DataType>> parameter_types;
   TESSORAN_FIELDS(LambdaExpr, parameters, body, colon, parameter_types)
 };
 
@@ -278,16 +278,16 @@ TESSORAN_ENUM(ParameterStyle, Question, Dollar, DollarBrace, Brace, Colon, At, D
               DoubleDollar, Percent)
 
 struct Parameter {
-  std::optional<std::string> name;
-  std::optional<std::uint32_t> index;
+  Optional<std::string> name;
+  Optional<std::uint32_t> index;
   ParameterStyle style = ParameterStyle::Question;
   bool quoted = false;
-  std::optional<std::string> expression;
+  Optional<std::string> expression;
   TESSORAN_FIELDS(Parameter, name, index, style, quoted, expression)
 };
 
 struct Placeholder {
-  std::optional<std::uint32_t> index;
+  Optional<std::uint32_t> index;
   TESSORAN_FIELDS(Placeholder, index)
 };
 
@@ -298,7 +298,7 @@ struct Var {
 
 struct SessionParameter {
   Expression this_;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   TESSORAN_FIELDS(SessionParameter, (this_, "this"), kind)
 };
 
@@ -396,18 +396,18 @@ struct IntervalUnitSpec {
 
 struct Interval {
   OptExpr this_;
-  std::optional<IntervalUnitSpec> unit;
+  Optional<IntervalUnitSpec> unit;
   TESSORAN_FIELDS(Interval, (this_, "this"), unit)
 };
 
 struct IntervalOp {
-  std::optional<std::string> unit;
+  Optional<std::string> unit;
   Expression expression;
   TESSORAN_FIELDS(IntervalOp, unit, expression)
 };
 
 struct TimeUnit {
-  std::optional<std::string> unit;
+  Optional<std::string> unit;
   TESSORAN_FIELDS(TimeUnit, unit)
 };
 
@@ -420,7 +420,7 @@ struct Array {
 
 // Fields with their optional names (element AS name).
 struct Struct {
-  std::vector<std::pair<std::optional<std::string>, Expression>> fields;
+  std::vector<std::pair<Optional<std::string>, Expression>> fields;
   TESSORAN_FIELDS(Struct, fields)
 };
 

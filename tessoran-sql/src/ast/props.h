@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ast/optional.h"
 #include "ast/util.h"
 
 namespace tessoran::ast {
@@ -140,7 +140,7 @@ struct CollateProperty {
 
 // DATABLOCKSIZE = n [units] | MINIMUM | MAXIMUM | DEFAULT.
 struct DataBlocksizeProperty {
-  std::optional<std::int64_t> size;
+  Optional<std::int64_t> size;
   OptExpr units;
   OptExpr minimum;
   OptExpr maximum;
@@ -296,7 +296,7 @@ struct EncodeProperty {
 
 struct IncludeProperty {
   Expression this_;
-  std::optional<std::string> alias;
+  Optional<std::string> alias;
   OptExpr column_def;
   TESSORAN_FIELDS(IncludeProperty, (this_, "this"), alias, column_def)
 };
@@ -319,9 +319,9 @@ struct ReturnsProperty {
 // REFRESH method [ON kind [EVERY n unit] [STARTS time]].
 struct RefreshTriggerProperty {
   std::string method;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   OptExpr every;
-  std::optional<std::string> unit;
+  Optional<std::string> unit;
   OptExpr starts;
   TESSORAN_FIELDS(RefreshTriggerProperty, method, kind, every, unit, starts)
 };

@@ -9,7 +9,7 @@
 
 namespace tessoran::ast {
 
-const std::optional<With>* with_clause(const Expression& query) {
+const Optional<With>* with_clause(const Expression& query) {
   switch (query.kind()) {
     case Kind::Select: return &query.get<Kind::Select>().with;
     case Kind::Union: return &query.get<Kind::Union>().with;

@@ -3,18 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ast/expression.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
 struct With;
 
 // The WITH slot of a query node (a SELECT or a set operation); nullptr for any other node.
-const std::optional<With>* with_clause(const Expression& query);
+const Optional<With>* with_clause(const Expression& query);
 
 // Nodes the walk yields, the root included.
 std::uint64_t count_nodes(const Expression& root);

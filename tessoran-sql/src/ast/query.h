@@ -2,55 +2,55 @@
 // grouping, hierarchical and window pieces that only queries hold.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ast/clauses.h"
 #include "ast/ops.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
 // One query block.
 struct Select {
   std::vector<Expression> expressions;
-  std::optional<From> from;
+  Optional<From> from;
   std::vector<Join> joins;
   std::vector<LateralView> lateral_views;
   OptExpr prewhere;
-  std::optional<Where> where_clause;
-  std::optional<GroupBy> group_by;
-  std::optional<Having> having;
-  std::optional<Qualify> qualify;
-  std::optional<OrderBy> order_by;
-  std::optional<DistributeBy> distribute_by;
-  std::optional<ClusterBy> cluster_by;
-  std::optional<SortBy> sort_by;
-  std::optional<Limit> limit;
-  std::optional<Offset> offset;
-  std::optional<std::vector<Expression>> limit_by;
-  std::optional<Fetch> fetch;
+  Optional<Where> where_clause;
+  Optional<GroupBy> group_by;
+  Optional<Having> having;
+  Optional<Qualify> qualify;
+  Optional<OrderBy> order_by;
+  Optional<DistributeBy> distribute_by;
+  Optional<ClusterBy> cluster_by;
+  Optional<SortBy> sort_by;
+  Optional<Limit> limit;
+  Optional<Offset> offset;
+  Optional<std::vector<Expression>> limit_by;
+  Optional<Fetch> fetch;
   bool distinct = false;
-  std::optional<std::vector<Expression>> distinct_on;
-  std::optional<Top> top;
-  std::optional<With> with;
-  std::optional<Sample> sample;
-  std::optional<std::vector<Expression>> settings;
+  Optional<std::vector<Expression>> distinct_on;
+  Optional<Top> top;
+  Optional<With> with;
+  Optional<Sample> sample;
+  Optional<std::vector<Expression>> settings;
   OptExpr format;
-  std::optional<std::vector<NamedWindow>> windows;
-  std::optional<Hint> hint;
-  std::optional<Connect> connect;
-  std::optional<Model> model;
-  std::optional<SelectInto> into;
+  Optional<std::vector<NamedWindow>> windows;
+  Optional<Hint> hint;
+  Optional<Connect> connect;
+  Optional<Model> model;
+  Optional<SelectInto> into;
   std::vector<Lock> locks;
   std::vector<Expression> for_xml;
   bool for_json = false;  // the options of `for_xml` follow FOR JSON
   Comments leading_comments;
   Comments post_select_comments;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   std::vector<std::string> operation_modifiers;
   bool qualify_after_window = false;
-  std::optional<std::string> option;
+  Optional<std::string> option;
   TESSORAN_FIELDS(Select, expressions, from, joins, lateral_views, prewhere, where_clause, group_by,
                   having, qualify, order_by, distribute_by, cluster_by, sort_by, limit, offset,
                   limit_by, fetch, distinct, distinct_on, top, with, sample, settings, format,
@@ -65,16 +65,16 @@ struct Select {
     Expression right;                                                                       \
     bool all = false;                                                                       \
     bool distinct = false;                                                                  \
-    std::optional<With> with;                                                               \
-    std::optional<OrderBy> order_by;                                                        \
+    Optional<With> with;                                                                    \
+    Optional<OrderBy> order_by;                                                             \
     OptExpr limit;                                                                          \
     OptExpr offset;                                                                         \
-    std::optional<DistributeBy> distribute_by;                                              \
-    std::optional<SortBy> sort_by;                                                          \
-    std::optional<ClusterBy> cluster_by;                                                    \
+    Optional<DistributeBy> distribute_by;                                                   \
+    Optional<SortBy> sort_by;                                                               \
+    Optional<ClusterBy> cluster_by;                                                         \
     bool by_name = false;                                                                   \
-    std::optional<std::string> side;                                                        \
-    std::optional<std::string> kind;                                                        \
+    Optional<std::string> side;                                                             \
+    Optional<std::string> kind;                                                             \
     bool corresponding = false;                                                             \
     bool strict = false;                                                                    \
     std::vector<Expression> on_columns;                                                     \
@@ -95,7 +95,7 @@ struct SetOperation {
   bool distinct = false;
   OptExpr by_name;
   OptExpr side;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   OptExpr on;
   TESSORAN_FIELDS(SetOperation, with_, (this_, "this"), expression, distinct, by_name, side, kind,
                   on)
@@ -103,14 +103,14 @@ struct SetOperation {
 
 struct Subquery {
   Expression this_;
-  std::optional<Identifier> alias;
+  Optional<Identifier> alias;
   std::vector<Identifier> column_aliases;
-  std::optional<OrderBy> order_by;
-  std::optional<Limit> limit;
-  std::optional<Offset> offset;
-  std::optional<DistributeBy> distribute_by;
-  std::optional<SortBy> sort_by;
-  std::optional<ClusterBy> cluster_by;
+  Optional<OrderBy> order_by;
+  Optional<Limit> limit;
+  Optional<Offset> offset;
+  Optional<DistributeBy> distribute_by;
+  Optional<SortBy> sort_by;
+  Optional<ClusterBy> cluster_by;
   bool lateral = false;
   bool modifiers_inside = false;
   Comments trailing_comments;
@@ -126,7 +126,7 @@ struct PipeOperator {
 
 struct Values {
   std::vector<Tuple> expressions;
-  std::optional<Identifier> alias;
+  Optional<Identifier> alias;
   std::vector<Identifier> column_aliases;
   TESSORAN_FIELDS(Values, expressions, alias, column_aliases)
 };
@@ -139,7 +139,7 @@ struct Group {
   OptExpr cube;
   OptExpr rollup;
   OptExpr totals;
-  std::optional<bool> all;
+  Optional<bool> all;
   TESSORAN_FIELDS(Group, expressions, grouping_sets, cube, rollup, totals, all)
 };
 
@@ -181,7 +181,7 @@ struct WithinGroup {
 
 struct XmlNamespace {
   Expression this_;
-  std::optional<Identifier> alias;
+  Optional<Identifier> alias;
   TESSORAN_FIELDS(XmlNamespace, (this_, "this"), alias)
 };
 

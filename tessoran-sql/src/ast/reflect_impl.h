@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -17,6 +16,7 @@
 #include "ast/json_policy.h"
 #include "ast/json_writer.h"
 #include "ast/kind_ops.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -38,7 +38,7 @@ namespace detail {
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+struct IsOptional<Optional<T>> : std::true_type {};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/dml.h"
+#include "ast/optional.h"
 
 namespace tessoran::ast {
 
@@ -27,10 +27,10 @@ struct TruncateTableEntry {
 struct Truncate {
   TruncateTarget target{};
   TableRef table;
-  std::optional<OnCluster> on_cluster;
+  Optional<OnCluster> on_cluster;
   bool cascade = false;
   std::vector<TruncateTableEntry> extra_tables;
-  std::optional<TruncateIdentity> identity;
+  Optional<TruncateIdentity> identity;
   bool restrict = false;
   OptExpr partition;
   TESSORAN_FIELDS(Truncate, target, table, on_cluster, cascade, extra_tables, identity, restrict,
@@ -53,7 +53,7 @@ struct TruncateTable {
 
 // USE [kind] name.
 struct Use {
-  std::optional<UseKind> kind;
+  Optional<UseKind> kind;
   Identifier this_;
   TESSORAN_FIELDS(Use, kind, (this_, "this"))
 };
@@ -81,14 +81,14 @@ struct LoadData {
   bool overwrite = false;
   Expression table;
   std::vector<std::pair<Identifier, Expression>> partition;
-  std::optional<std::string> input_format;
-  std::optional<std::string> serde;
+  Optional<std::string> input_format;
+  Optional<std::string> serde;
   TESSORAN_FIELDS(LoadData, local, inpath, overwrite, table, partition, input_format, serde)
 };
 
 // PRAGMA [schema.]name [= value | (args)].
 struct Pragma {
-  std::optional<Identifier> schema;
+  Optional<Identifier> schema;
   Identifier name;
   OptExpr value;
   std::vector<Expression> args;
@@ -107,19 +107,19 @@ struct GrantPrincipal {
   Identifier name;
   bool is_role = false;
   bool is_group = false;
-  std::optional<std::string> host;  // MySQL's account 'name'@'host'
+  Optional<std::string> host;  // MySQL's account 'name'@'host'
   TESSORAN_FIELDS(GrantPrincipal, name, is_role, is_group, host)
 };
 
 // GRANT privileges ON [kind] securable TO principals [WITH GRANT OPTION] [AS grantor].
 struct Grant {
   std::vector<Privilege> privileges;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   DottedName securable;
   std::vector<std::string> function_params;
   std::vector<GrantPrincipal> principals;
   bool grant_option = false;
-  std::optional<Identifier> as_principal;
+  Optional<Identifier> as_principal;
   TESSORAN_FIELDS(Grant, privileges, kind, securable, function_params, principals, grant_option,
                   as_principal)
 };
@@ -127,7 +127,7 @@ struct Grant {
 // REVOKE [GRANT OPTION FOR] privileges ON [kind] securable FROM principals.
 struct Revoke {
   std::vector<Privilege> privileges;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   DottedName securable;
   std::vector<std::string> function_params;
   std::vector<GrantPrincipal> principals;
@@ -152,7 +152,7 @@ struct Comment {
 struct SetItem {
   Expression name;
   Expression value;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   bool no_equals = false;
   TESSORAN_FIELDS(SetItem, name, value, kind, no_equals)
 };
@@ -191,9 +191,9 @@ struct Describe {
   Expression target;
   bool extended = false;
   bool formatted = false;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   std::vector<std::pair<std::string, std::string>> properties;
-  std::optional<std::string> style;
+  Optional<std::string> style;
   OptExpr partition;
   Comments leading_comments;
   TESSORAN_FIELDS(Describe, target, extended, formatted, kind, properties, style, partition,
@@ -206,16 +206,16 @@ struct Show {
   bool terse = false;
   bool history = false;
   OptExpr like;
-  std::optional<std::string> scope_kind;
+  Optional<std::string> scope_kind;
   OptExpr scope;
   OptExpr starts_with;
-  std::optional<Limit> limit;
+  Optional<Limit> limit;
   OptExpr from;
   OptExpr where_clause;
   OptExpr for_target;
   OptExpr db;
   OptExpr target;
-  std::optional<bool> mutex;
+  Optional<bool> mutex;
   std::vector<std::string> privileges;
   TESSORAN_FIELDS(Show, (this_, "this"), terse, history, like, scope_kind, scope, starts_with,
                   limit, from, where_clause, for_target, db, target, mutex, privileges)
@@ -236,7 +236,7 @@ struct Raw {
 // KILL [CONNECTION | QUERY] id.
 struct Kill {
   Expression this_;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   TESSORAN_FIELDS(Kill, (this_, "this"), kind)
 };
 
@@ -322,7 +322,7 @@ struct Declare {
 // One DECLARE item: name [AS] type [DEFAULT value], name CURSOR FOR query ....
 struct DeclareItem {
   Expression this_;
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   OptExpr default_;
   bool has_as = false;
   std::vector<Expression> additional_names;
@@ -401,7 +401,7 @@ struct Rollback {
 
 // ANALYZE and the maintenance statements read with it.
 struct Analyze {
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   OptExpr this_;
   std::vector<Expression> options;
   OptExpr mode;
@@ -446,7 +446,7 @@ struct AnalyzeListChainedRows {
 
 // DELETE [SYSTEM] STATISTICS.
 struct AnalyzeDelete {
-  std::optional<std::string> kind;
+  Optional<std::string> kind;
   TESSORAN_FIELDS(AnalyzeDelete, kind)
 };
 

@@ -14,7 +14,7 @@ struct ChildSink {
   void operator()(std::string_view slot, const OptExpr& e) const {
     if (e) out.push_back({slot, &*e});
   }
-  void ctes(const std::optional<With>& with) const {
+  void ctes(const Optional<With>& with) const {
     if (!with) return;
     for (const Cte& cte : with->ctes) (*this)("cte", cte.this_);
   }
@@ -25,7 +25,7 @@ struct ChildSink {
     }
   }
   template <class Clause>
-  void this_of(std::string_view slot, const std::optional<Clause>& clause) const {
+  void this_of(std::string_view slot, const Optional<Clause>& clause) const {
     if (clause) (*this)(slot, clause->this_);
   }
 };
@@ -65,7 +65,7 @@ void add_list(std::vector<ListRef>& out, std::string_view slot, const std::vecto
   out.push_back({slot, v});
 }
 void add_list(std::vector<ListRef>& out, std::string_view slot,
-              const std::optional<std::vector<Expression>>& v) {
+              const Optional<std::vector<Expression>>& v) {
   if (v) out.push_back({slot, *v});
 }
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "ast/optional.h"
 #include "generator/generator.h"
 
 namespace tessoran::gen {
@@ -39,18 +39,18 @@ class CallWriter {
     if (separate()) g_.write_keyword(unit);
     return *this;
   }
-  CallWriter& unit(const std::optional<std::string>& unit) {
+  CallWriter& unit(const ast::Optional<std::string>& unit) {
     return unit ? this->unit(*unit) : *this;
   }
   CallWriter& format(const std::string& format) {
     if (separate()) g_.write_string_literal(format);
     return *this;
   }
-  CallWriter& number(std::optional<std::int64_t> n) {
+  CallWriter& number(ast::Optional<std::int64_t> n) {
     if (n && separate()) g_.write(std::to_string(*n));
     return *this;
   }
-  CallWriter& format(const std::optional<std::string>& format) {
+  CallWriter& format(const ast::Optional<std::string>& format) {
     return format ? this->format(*format) : *this;
   }
 

@@ -15,7 +15,7 @@ using D = DialectType;
 
 namespace {
 
-using OptU32 = std::optional<std::uint32_t>;
+using ast::OptU32;
 
 void length(Generator& g, OptU32 n) {
   if (!n) return;
@@ -322,7 +322,7 @@ std::optional<std::string_view> vector_element_type_text(const DataType& t) {
   return std::nullopt;
 }
 
-void geo_parameters(Generator& g, const std::optional<std::string>& subtype, OptU32 srid) {
+void geo_parameters(Generator& g, const ast::Optional<std::string>& subtype, OptU32 srid) {
   if (!subtype && !srid) return;
   g.write('(');
   if (subtype) g.write_keyword(*subtype);

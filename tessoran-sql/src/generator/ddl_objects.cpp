@@ -43,18 +43,18 @@ class ObjectWriter : DdlWriter {
   Status drop_sequence(const ast::DropSequence& d);
   Status alter_view(const ast::AlterView& v);
   // MySQL's view attributes: " ALGORITHM=word DEFINER=user".
-  void algorithm_and_definer(const std::optional<std::string>& algorithm,
-                             const std::optional<std::string>& definer);
+  void algorithm_and_definer(const ast::Optional<std::string>& algorithm,
+                             const ast::Optional<std::string>& definer);
   Status refresh_trigger(const ast::RefreshTriggerProperty& r);
   Status alter_index(const ast::AlterIndex& i);
 
  private:
-  void number(std::string_view name, std::optional<std::int64_t> value) {
+  void number(std::string_view name, ast::Optional<std::int64_t> value) {
     keyword(name);
     g_.write_space();
     g_.write(std::to_string(value.value_or(0)));
   }
-  void bound(std::string_view name, const std::optional<ast::SequenceBound>& value) {
+  void bound(std::string_view name, const ast::Optional<ast::SequenceBound>& value) {
     const auto* given = value ? value->if_<ast::SequenceBound::Value>() : nullptr;
     if (given == nullptr) {
       keyword(std::string("NO ") + std::string(name));
@@ -551,8 +551,8 @@ Status ObjectWriter::refresh_trigger(const ast::RefreshTriggerProperty& r) {
   return {};
 }
 
-void ObjectWriter::algorithm_and_definer(const std::optional<std::string>& algorithm,
-                                         const std::optional<std::string>& definer) {
+void ObjectWriter::algorithm_and_definer(const ast::Optional<std::string>& algorithm,
+                                         const ast::Optional<std::string>& definer) {
   if (algorithm) {
     keyword("ALGORITHM");
     g_.write('=');

@@ -33,9 +33,9 @@ class RoutineWriter : DdlWriter {
   Status body(const FunctionBody& b, bool function, bool returns_table);
   Status function_body(const ast::CreateFunction& f);
   Status clause(const ast::CreateFunction& f, ast::FunctionPropertyKind kind);
-  void determinism(std::optional<bool> deterministic);
-  void sql_data_access(std::optional<ast::SqlDataAccessKind> access);
-  void security(std::optional<ast::SecurityMode> mode);
+  void determinism(ast::Optional<bool> deterministic);
+  void sql_data_access(ast::Optional<ast::SqlDataAccessKind> access);
+  void security(ast::Optional<ast::SecurityMode> mode);
   void set_options(const std::vector<ast::FunctionSetOption>& options);
   Status assignments(std::string_view word, const std::vector<Expression>& items) {
     keyword(word);
@@ -68,7 +68,7 @@ class RoutineWriter : DdlWriter {
     }
     g_.write_string_literal(text);
   }
-  Status language(const std::optional<std::string>& name, bool own_line) {
+  Status language(const ast::Optional<std::string>& name, bool own_line) {
     if (!name) return {};
     clause_keyword("LANGUAGE", own_line);
     return word(*name);
@@ -192,7 +192,7 @@ Status RoutineWriter::body(const FunctionBody& b, bool function, bool returns_ta
   return {};
 }
 
-void RoutineWriter::determinism(std::optional<bool> deterministic) {
+void RoutineWriter::determinism(ast::Optional<bool> deterministic) {
   if (!deterministic) return;
   // IMMUTABLE / VOLATILE, except where only DETERMINISTIC is understood.
   if (g_.is_any(DialectType::BigQuery, DialectType::MySql)) {
@@ -202,7 +202,7 @@ void RoutineWriter::determinism(std::optional<bool> deterministic) {
   }
 }
 
-void RoutineWriter::sql_data_access(std::optional<ast::SqlDataAccessKind> access) {
+void RoutineWriter::sql_data_access(ast::Optional<ast::SqlDataAccessKind> access) {
   if (!access) return;
   using S = ast::SqlDataAccessKind;
   switch (*access) {
@@ -213,7 +213,7 @@ void RoutineWriter::sql_data_access(std::optional<ast::SqlDataAccessKind> access
   }
 }
 
-void RoutineWriter::security(std::optional<ast::SecurityMode> mode) {
+void RoutineWriter::security(ast::Optional<ast::SecurityMode> mode) {
   if (!mode) return;
   // MySQL spells it SQL SECURITY.
   keyword(g_.is_any(DialectType::MySql, DialectType::SingleStore, DialectType::TiDb,

@@ -95,11 +95,11 @@ class TableWriter : DdlWriter {
   Status change_column(const ast::AlterTableAction::ChangeColumn& c);
   Status stage_options(std::string_view word, const ast::OptExpr& options);
   Status partition_pairs(const std::vector<std::pair<ast::Identifier, ast::Expression>>& pairs);
-  void table_modifier(const std::optional<std::string>& modifier);
+  void table_modifier(const ast::Optional<std::string>& modifier);
   Status create_table_clauses(const ast::CreateTable& c);
   Status drop_table_clauses(const ast::DropTable& d);
   // A dictionary is ClickHouse's own kind of table, which no other target has.
-  bool dictionary_elsewhere(const std::optional<std::string>& modifier) const;
+  bool dictionary_elsewhere(const ast::Optional<std::string>& modifier) const;
   Status teradata_index(const ast::TeradataIndex& index);
   Status alter_column(const ast::AlterTableAction::AlterColumn& a);
 };

@@ -42,7 +42,7 @@ const ast::Index* distribution_index(const Expression& property) {
 }
 
 // Teradata's volatile table, which lives as long as the session.
-bool is_volatile(const std::optional<std::string>& modifier) {
+bool is_volatile(const ast::Optional<std::string>& modifier) {
   if (!modifier) return false;
   std::string upper(modifier->size(), ' ');
   std::transform(modifier->begin(), modifier->end(), upper.begin(),
@@ -118,11 +118,11 @@ bool TableWriter::bare_options(const ast::CreateTable& c) const {
 
 // The words between CREATE and TABLE: a Teradata table kind only for teradata, TRANSIENT only
 // for snowflake, DICTIONARY in place of TABLE.
-bool TableWriter::dictionary_elsewhere(const std::optional<std::string>& modifier) const {
+bool TableWriter::dictionary_elsewhere(const ast::Optional<std::string>& modifier) const {
   return modifier && gen::iequals(*modifier, "DICTIONARY") && !g_.is(DialectType::ClickHouse);
 }
 
-void TableWriter::table_modifier(const std::optional<std::string>& modifier) {
+void TableWriter::table_modifier(const ast::Optional<std::string>& modifier) {
   if (!modifier) {
     keyword("TABLE");
     return;
@@ -168,7 +168,7 @@ Status TableWriter::create_table_clauses(const ast::CreateTable& c) {
   // commit unless told otherwise; where the target's temporary tables cannot, ON COMMIT is left
   // out.
   const bool session_table = is_volatile(c.table_modifier) && !g_.is(D::Teradata);
-  std::optional<ast::OnCommit> on_commit_rows = c.on_commit;
+  ast::Optional<ast::OnCommit> on_commit_rows = c.on_commit;
   if (session_table) {
     if (!on_commit_rows) on_commit_rows = ast::OnCommit::DeleteRows;
     if (*on_commit_rows == ast::OnCommit::PreserveRows && !g_.is(D::Oracle)) on_commit_rows = {};

@@ -146,7 +146,7 @@ bool TableWriter::target_has(const ast::TableConstraint& c) const {
 
 Status TableWriter::table_constraint(const ast::TableConstraint& c) {
   using TC = ast::TableConstraint;
-  auto name = [&](const std::optional<ast::Identifier>& n) -> Status {
+  auto name = [&](const ast::Optional<ast::Identifier>& n) -> Status {
     if (!n) return {};
     g_.write_keyword("CONSTRAINT");
     g_.write_space();
@@ -155,7 +155,7 @@ Status TableWriter::table_constraint(const ast::TableConstraint& c) {
     return {};
   };
   // PRIMARY KEY / UNIQUE: CONSTRAINT name before the keywords, or the name after them.
-  auto key_head = [&](std::string_view word, const std::optional<ast::Identifier>& key_name,
+  auto key_head = [&](std::string_view word, const ast::Optional<ast::Identifier>& key_name,
                       bool constraint_word, const ast::ConstraintModifiers& m,
                       bool nulls_not_distinct) -> Status {
     if (constraint_word) TESSORAN_GEN_TRY(name(key_name));

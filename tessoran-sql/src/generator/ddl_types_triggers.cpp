@@ -164,7 +164,7 @@ Status TypeTriggerWriter::create_trigger(const ast::CreateTrigger& t) {
   TESSORAN_GEN_TRY(g_.generate_table(t.table));
   if (t.referencing) {
     keyword("REFERENCING");
-    auto alias = [&](std::string_view words, const std::optional<ast::Identifier>& name) -> Status {
+    auto alias = [&](std::string_view words, const ast::Optional<ast::Identifier>& name) -> Status {
       if (!name) return {};
       keyword(words);
       g_.write_space();

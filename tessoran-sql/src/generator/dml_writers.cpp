@@ -134,7 +134,7 @@ Status DmlWriter::directory_insert(const ast::Insert& i) {
       g_.write_space();
       g_.write_keyword("DELIMITED");
     }
-    const std::pair<const std::optional<std::string>*, std::string_view> terminators[] = {
+    const std::pair<const ast::Optional<std::string>*, std::string_view> terminators[] = {
         {&f.fields_terminated_by, "FIELDS TERMINATED BY"},
         {&f.collection_items_terminated_by, "COLLECTION ITEMS TERMINATED BY"},
         {&f.map_keys_terminated_by, "MAP KEYS TERMINATED BY"},

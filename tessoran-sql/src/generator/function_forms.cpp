@@ -650,7 +650,7 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     case Kind::NthValue: {
       const bool nth = e.is(Kind::NthValue);
       const Expression& x = nth ? e.get<Kind::NthValue>().this_ : e.as<ast::ValueFunc>().this_;
-      const std::optional<bool> ignore =
+      const ast::Optional<bool> ignore =
           nth ? e.get<Kind::NthValue>().ignore_nulls : e.as<ast::ValueFunc>().ignore_nulls;
       const auto nulls = [&] {
         if (!ignore) return;

@@ -1206,7 +1206,7 @@ Status Generator::generate_window_frame(const ast::WindowFrame& f) {
   else
     write_keyword(kKinds[kind]);
   write_space();
-  const auto side = [&](bool preceding, const std::optional<std::string>& text) {
+  const auto side = [&](bool preceding, const ast::Optional<std::string>& text) {
     if (config.lowercase_frame_keywords)
       write(preceding ? "preceding" : "following");
     else if (text)
@@ -1214,7 +1214,7 @@ Status Generator::generate_window_frame(const ast::WindowFrame& f) {
     else
       write_keyword(preceding ? "PRECEDING" : "FOLLOWING");
   };
-  const auto bound = [&](const B& b, const std::optional<std::string>& text) -> Status {
+  const auto bound = [&](const B& b, const ast::Optional<std::string>& text) -> Status {
     if (b.is<B::CurrentRow>()) {
       write_keyword("CURRENT ROW");
     } else if (b.is<B::UnboundedPreceding>() || b.is<B::UnboundedFollowing>()) {
@@ -1265,7 +1265,7 @@ Status Generator::generate_window_frame(const ast::WindowFrame& f) {
 
 Status Generator::generate_window_spec(std::span<const Expression> partition_by,
                                        std::span<const ast::Ordered> order_by,
-                                       const std::optional<ast::WindowFrame>& frame) {
+                                       const ast::Optional<ast::WindowFrame>& frame) {
   bool any = false;
   if (!partition_by.empty()) {
     write_keyword("PARTITION BY");

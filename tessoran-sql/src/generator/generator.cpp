@@ -134,9 +134,9 @@ bool is_integer_number_literal(const Expression& e) {
   return lit && parse_int64(lit->text).has_value();
 }
 
-std::optional<std::string> reject_array_agg_name(const std::optional<std::string>& name) {
+std::optional<std::string> reject_array_agg_name(const ast::Optional<std::string>& name) {
   if (!name || gen::iequals(*name, "ARRAY_AGG")) return std::nullopt;
-  return name;
+  return *name;
 }
 
 std::optional<std::int64_t> eval_integer_constant(const Expression& e) {

@@ -18,6 +18,7 @@
 
 #include "ast/expression.h"
 #include "ast/fwd.h"
+#include "ast/optional.h"
 #include "ast/prefetch.h"
 #include "tessoran/error.h"
 #include "tessoran/generator_config.h"
@@ -280,7 +281,7 @@ class Generator {
   Status generate_over(const ast::Over& o);
   Status generate_window_spec(std::span<const ast::Expression> partition_by,
                               std::span<const ast::Ordered> order_by,
-                              const std::optional<ast::WindowFrame>& frame);
+                              const ast::Optional<ast::WindowFrame>& frame);
   Status generate_window_frame(const ast::WindowFrame& f);
   Status generate_window_function(const ast::WindowFunction& w);
   Status generate_within_group(const ast::WithinGroup& w);
@@ -356,7 +357,7 @@ class Generator {
 // True for a Number literal that is a signed 64-bit integer written in plain digits.
 bool is_integer_number_literal(const ast::Expression& e);
 // The name, unless it is absent or names ARRAY_AGG in any letter case.
-std::optional<std::string> reject_array_agg_name(const std::optional<std::string>& name);
+std::optional<std::string> reject_array_agg_name(const ast::Optional<std::string>& name);
 // The value of integer arithmetic on literals, when it folds to a signed 64-bit value.
 std::optional<std::int64_t> eval_integer_constant(const ast::Expression& e);
 

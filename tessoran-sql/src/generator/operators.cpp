@@ -727,7 +727,7 @@ Status Generator::generate_tuple(const ast::Tuple& t) {
 }
 
 Status Generator::generate_struct(const ast::Struct& s) {
-  const auto key = [&](const std::optional<std::string>& name, size_t i) {
+  const auto key = [&](const ast::Optional<std::string>& name, size_t i) {
     write('\'');
     if (name) {
       write(*name);

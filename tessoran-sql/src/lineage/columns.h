@@ -44,7 +44,7 @@ std::vector<NestedQuery> lineage_nested_queries(const ast::Expression& root);
 
 struct ColumnReference {
   std::string name;
-  std::optional<ast::Identifier> qualifier;
+  ast::Optional<ast::Identifier> qualifier;
 };
 
 // Appends the column references an expression's value is computed from, in walking order (a

@@ -223,7 +223,7 @@ Result<OptExpr> Parser::parse_typed_lambda() {
   std::size_t mark = current;
   advance();
   std::vector<ast::Identifier> parameters;
-  std::vector<std::optional<ast::DataType>> types;
+  std::vector<ast::Optional<ast::DataType>> types;
   bool typed = false;
   do {
     if (!is_identifier_token()) break;
@@ -291,7 +291,7 @@ Result<std::vector<Expression>> Parser::parse_function_args() {
           TESSORAN_TRY(Expression body, parse_expression());
           std::vector<ast::Identifier> parameters;
           parameters.push_back(build::identifier(name_text()));
-          std::vector<std::optional<ast::DataType>> types;
+          std::vector<ast::Optional<ast::DataType>> types;
           types.emplace_back(std::move(type));
           arg =
               Expression::make<Kind::Lambda>(ast::LambdaExpr{.parameters = std::move(parameters),

@@ -165,7 +165,7 @@ Result<OptExpr> Parser::parse_typed_constructor() {
         TESSORAN_TRY(items, parse_aliased_arguments());
       }
       TESSORAN_TRY_VOID(expect(T::RParen));
-      std::vector<std::pair<std::optional<std::string>, Expression>> fields;
+      std::vector<std::pair<ast::Optional<std::string>, Expression>> fields;
       for (Expression& item : items) fields.emplace_back(std::nullopt, std::move(item));
       Expression value = Expression::make<Kind::Struct>(ast::Struct{.fields = std::move(fields)});
       TESSORAN_TRY(Expression cast, parse_cast_postfix(cast_to(std::move(value), std::move(type))));

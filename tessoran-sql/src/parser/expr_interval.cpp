@@ -99,7 +99,7 @@ Result<OptExpr> Parser::parse_interval(bool keyword_required) {
   // itself: a separate optional moved into it draws a false maybe-uninitialized warning.
   Expression interval = Expression::make<Kind::Interval>(ast::Interval{.this_ = std::move(value)});
   ast::Interval& read = interval.get<Kind::Interval>();
-  std::optional<ast::IntervalUnitSpec>& unit = read.unit;
+  ast::Optional<ast::IntervalUnitSpec>& unit = read.unit;
   if (!at_end()) {
     const Token& tok = peek();
     bool clickhouse_now = is_dialect(DialectType::ClickHouse);

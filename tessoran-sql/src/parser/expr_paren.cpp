@@ -261,7 +261,7 @@ Result<std::vector<Expression>> Parser::parse_lambda() {
             TESSORAN_TRY(Expression body, parse_expression());
             std::vector<ast::Identifier> parameters;
             parameters.push_back(build::identifier(std::move(name)));
-            std::vector<std::optional<ast::DataType>> types;
+            std::vector<ast::Optional<ast::DataType>> types;
             types.emplace_back(std::move(type));
             items.push_back(Expression::make<Kind::Lambda>(
                 ast::LambdaExpr{.parameters = std::move(parameters),

@@ -344,7 +344,7 @@ Result<Expression> Parser::parse_bracket_postfix(Expression operand) {
   }
   if (name == "MAP") {
     if (is_dialect(D::Materialize)) {
-      std::vector<std::pair<std::optional<std::string>, Expression>> fields;
+      std::vector<std::pair<ast::Optional<std::string>, Expression>> fields;
       if (!match_token(T::RBracket)) {
         for (;;) {
           TESSORAN_TRY(Expression key, parse_expression());
@@ -448,7 +448,7 @@ OptExpr Parser::parse_comprehension_argument() {
 
 Result<OptExpr> Parser::parse_bracket(OptExpr base) {
   if (match_token(T::LBrace)) {
-    std::vector<std::pair<std::optional<std::string>, Expression>> fields;
+    std::vector<std::pair<ast::Optional<std::string>, Expression>> fields;
     if (!check(T::RBrace)) {
       do {
         OptExpr item = parse_comprehension_argument();

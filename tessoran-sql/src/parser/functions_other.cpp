@@ -488,7 +488,7 @@ Result<Expression> convert_form(Parser& p, const FunctionCall& call) {
     if (type && p.match_token(TT::Comma)) {
       ast::DataType target = std::move(*type);
       if (first_word == "NCHAR" || first_word == "NVARCHAR") {
-        std::optional<std::uint32_t> length;
+        ast::OptU32 length;
         if (auto* c = target.if_<ast::DataType::Char>()) length = c->length;
         if (auto* v = target.if_<ast::DataType::VarChar>()) length = v->length;
         if (target.is<ast::DataType::Char>() || target.is<ast::DataType::VarChar>()) {

@@ -31,7 +31,7 @@ namespace {
   auto* table = sel.from->expressions[0].try_get<Kind::Table>();
   if (table == nullptr || !table->table_sample || !table->table_sample->use_sample_keyword)
     return std::nullopt;
-  std::optional<ast::Sample> sample = std::move(table->table_sample);
+  std::optional<ast::Sample> sample = std::move(*table->table_sample);
   table->table_sample.reset();
   return sample;
 }

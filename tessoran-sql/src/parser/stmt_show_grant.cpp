@@ -152,7 +152,7 @@ Result<void> parse_show_scope(Parser& p, ast::Show& show) {
 void split_show_from(ast::Show& show) {
   Expression& from = *show.from;
   if (auto* t = from.try_get<Kind::Table>()) {
-    std::optional<ast::Identifier>& qualifier = t->schema ? t->schema : t->catalog;
+    ast::Optional<ast::Identifier>& qualifier = t->schema ? t->schema : t->catalog;
     if (!qualifier) return;
     show.db = Expression::make<Kind::Identifier>(std::move(*qualifier));
     ast::Identifier name = std::move(t->name);

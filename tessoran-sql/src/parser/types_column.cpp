@@ -545,7 +545,7 @@ Result<DataType> Parser::parse_column_data_type() {
     if (upper_name == "ENUM" || upper_name == "SET") {
       if (!match_token(T::LParen)) return plain_custom(name);
       std::vector<std::string> values;
-      std::vector<std::optional<std::string>> assignments;
+      std::vector<ast::Optional<std::string>> assignments;
       if (!match_token(T::RParen)) {
         do {
           TESSORAN_TRY(std::string value, expect_string());

@@ -188,7 +188,7 @@ Result<Expression> rewrite_select(Expression statement) {
   const Scan found = scan(slots);
   if (!needs_outer_query(*select, found.aggregate)) {
     // The WITH clause belongs to the whole union: the writer puts it in front of the left arm.
-    std::optional<ast::With> with = std::move(select->with);
+    ast::Optional<ast::With> with = std::move(select->with);
     select->with.reset();
     Expression united = union_of_arms(std::move(statement), at);
     united.get<Kind::Union>().with = std::move(with);

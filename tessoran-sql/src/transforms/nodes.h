@@ -80,7 +80,7 @@ inline Expression as_not_operand(Expression e) {
 }
 
 // `existing AND added`, or `added` alone when there is no condition yet.
-inline void and_into(std::optional<ast::Where>& where, Expression added) {
+inline void and_into(ast::Optional<ast::Where>& where, Expression added) {
   if (!where) {
     where = ast::Where{.this_ = std::move(added)};
   } else {

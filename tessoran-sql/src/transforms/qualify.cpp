@@ -92,16 +92,16 @@ Result<Expression> rewrite_qualify_as_subquery(Expression statement) {
   for (std::size_t i = 0; i < select->expressions.size(); ++i)
     outer_projections.push_back(outer_projection(select->expressions[i], i + 1));
   select->expressions.push_back(nodes::alias(std::move(value), nodes::name("_w")));
-  std::optional<ast::OrderBy> order_by = std::move(select->order_by);
+  ast::Optional<ast::OrderBy> order_by = std::move(select->order_by);
   select->order_by.reset();
   if (order_by)
     for (std::size_t i = 0; i < order_by->expressions.size(); ++i) {
       Expression& key = order_by->expressions[i].this_;
       key = outer_sort_key(*select, std::move(key), i + 1);
     }
-  std::optional<ast::Limit> limit = std::move(select->limit);
-  std::optional<ast::Offset> offset = std::move(select->offset);
-  std::optional<ast::Fetch> fetch = std::move(select->fetch);
+  ast::Optional<ast::Limit> limit = std::move(select->limit);
+  ast::Optional<ast::Offset> offset = std::move(select->offset);
+  ast::Optional<ast::Fetch> fetch = std::move(select->fetch);
   select->limit.reset();
   select->offset.reset();
   select->fetch.reset();

@@ -461,7 +461,7 @@ Status Walker<Step>::insert(ast::Insert& ins) {
 }
 
 template <class Step>
-Status Walker<Step>::function_body(std::optional<ast::FunctionBody>& body) {
+Status Walker<Step>::function_body(ast::Optional<ast::FunctionBody>& body) {
   using ast::FunctionBody;
   if (!body) return {};
   if (auto* e = body->if_<FunctionBody::Expression>()) return rebuild(e->value);

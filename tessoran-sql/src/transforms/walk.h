@@ -207,10 +207,10 @@ class Walker {
   Status table(ast::TableRef& table);
   Status select(ast::Select& select);
   Status insert(ast::Insert& insert);
-  Status function_body(std::optional<ast::FunctionBody>& body);
+  Status function_body(ast::Optional<ast::FunctionBody>& body);
 
   template <class Clause>
-  Status clause_this(std::optional<Clause>& clause) {
+  Status clause_this(ast::Optional<Clause>& clause) {
     return clause ? rebuild(clause->this_) : Status{};
   }
 

@@ -49,17 +49,17 @@ void check(const JsonCase& c) {
   EXPECT_EQ(j.at(ptr), Json::parse(*c.expected)) << j.dump();
 }
 
-Expression create_sequence(std::optional<SequenceBound> minvalue) {
+Expression create_sequence(Optional<SequenceBound> minvalue) {
   return Expression::make<Kind::CreateSequence>(
       CreateSequence{.name = table("s"), .minvalue = std::move(minvalue)});
 }
 
-Expression alter_restart(std::optional<std::optional<std::int64_t>> restart) {
+Expression alter_restart(Optional<Optional<std::int64_t>> restart) {
   return Expression::make<Kind::AlterSequence>(
       AlterSequence{.name = table("s"), .restart = restart});
 }
 
-Expression column_ephemeral(std::optional<OptExpr> ephemeral) {
+Expression column_ephemeral(Optional<OptExpr> ephemeral) {
   return Expression::make<Kind::ColumnDef>(
       ColumnDef{.name = Identifier::new_("a"), .ephemeral = std::move(ephemeral)});
 }

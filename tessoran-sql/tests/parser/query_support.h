@@ -39,7 +39,7 @@ inline std::string ordered_text(const std::vector<ast::Ordered>& items) {
   return out;
 }
 
-inline std::string alias_text(const std::optional<ast::Identifier>& alias,
+inline std::string alias_text(const ast::Optional<ast::Identifier>& alias,
                               const std::vector<ast::Identifier>& columns = {}) {
   std::string out;
   if (alias) out += " AS " + name_text(*alias);

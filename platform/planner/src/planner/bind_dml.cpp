@@ -25,13 +25,13 @@ PlanRef cross_join(PlanRef left, PlanRef right) {
 
 // Leaves the visible CTEs as they were when the statement's binding ends.
 struct CteScope {
-  CteScope(Binder* binder, const std::optional<ast::With>& with,
-           void (Binder::*pop)(const std::optional<ast::With>&))
+  CteScope(Binder* binder, const ast::Optional<ast::With>& with,
+           void (Binder::*pop)(const ast::Optional<ast::With>&))
       : binder_(binder), with_(with), pop_(pop) {}
   ~CteScope() { (binder_->*pop_)(with_); }
   Binder* binder_;
-  const std::optional<ast::With>& with_;
-  void (Binder::*pop_)(const std::optional<ast::With>&);
+  const ast::Optional<ast::With>& with_;
+  void (Binder::*pop_)(const ast::Optional<ast::With>&);
 };
 
 }  // namespace

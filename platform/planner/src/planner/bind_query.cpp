@@ -218,7 +218,7 @@ PlanResult<void> Binder::push_ctes(const ast::With& with, const Scope* outer) {
   return {};
 }
 
-void Binder::pop_ctes(const std::optional<ast::With>& with) {
+void Binder::pop_ctes(const ast::Optional<ast::With>& with) {
   if (with) ctes_.resize(ctes_.size() - std::min(ctes_.size(), with->ctes.size()));
 }
 
@@ -329,7 +329,7 @@ PlanResult<ExprRef> Binder::bind_limit_count(const ast::Expression& e, const Sco
 // ORDER BY, LIMIT and OFFSET of a set operation or parenthesised query: keys resolve against its
 // output by name or position.
 PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan,
-                                             const std::optional<ast::OrderBy>& order_by,
+                                             const ast::Optional<ast::OrderBy>& order_by,
                                              const ast::Expression* limit,
                                              const ast::Expression* offset, const Scope* outer) {
   if (order_by && !order_by->expressions.empty()) {
@@ -586,7 +586,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
   struct PopOnExit {
     Binder* b;
-    const std::optional<ast::With>& with;
+    const ast::Optional<ast::With>& with;
     ~PopOnExit() { b->pop_ctes(with); }
   } pop{this, select.with};
 

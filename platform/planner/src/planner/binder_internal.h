@@ -74,11 +74,11 @@ class Binder {
   PlanResult<PlanRef> bind_recursive_cte(const ast::Cte& cte, const Scope* outer);
   PlanResult<PlanRef> bind_table(const ast::TableRef& table);
   PlanResult<PlanRef> bind_join(PlanRef left, const ast::Join& join, const Scope* outer);
-  PlanResult<PlanRef> apply_query_tail(PlanRef plan, const std::optional<ast::OrderBy>& order_by,
+  PlanResult<PlanRef> apply_query_tail(PlanRef plan, const ast::Optional<ast::OrderBy>& order_by,
                                        const ast::Expression* limit, const ast::Expression* offset,
                                        const Scope* outer);
   PlanResult<void> push_ctes(const ast::With& with, const Scope* outer);
-  void pop_ctes(const std::optional<ast::With>& with);
+  void pop_ctes(const ast::Optional<ast::With>& with);
   PlanResult<ExprRef> bind_limit_count(const ast::Expression& e, const Scope* outer,
                                        const char* clause);
 

@@ -36,10 +36,10 @@ struct NullOrders {
       if (meant != dialects::default_nulls_first(target, item.desc)) item.nulls_first = meant;
     }
   }
-  void make_explicit(std::optional<std::vector<ast::Ordered>>& items) const {
+  void make_explicit(ast::Optional<std::vector<ast::Ordered>>& items) const {
     if (items) make_explicit(*items);
   }
-  void make_explicit(std::optional<ast::OrderBy>& order) const {
+  void make_explicit(ast::Optional<ast::OrderBy>& order) const {
     if (order) make_explicit(order->expressions);
   }
 

@@ -21,9 +21,7 @@ using ast::Kind;
 
 namespace fabric_transform {
 
-std::uint32_t capped(std::optional<std::uint32_t> precision) {
-  return precision && *precision < 6 ? *precision : 6;
-}
+std::uint32_t capped(ast::OptU32 precision) { return precision && *precision < 6 ? *precision : 6; }
 
 DataType custom(std::string base, std::uint32_t precision) {
   return DataType(DataType::Custom{base + "(" + std::to_string(precision) + ")"});

@@ -18,12 +18,9 @@ using ast::Kind;
 namespace fabric_types {
 
 // Fractional-second digits Fabric keeps: the given precision below 6, else 6.
-std::uint32_t capped(std::optional<std::uint32_t> precision) {
-  return precision && *precision < 6 ? *precision : 6;
-}
+std::uint32_t capped(ast::OptU32 precision) { return precision && *precision < 6 ? *precision : 6; }
 
-std::string with_args(std::string_view base, std::optional<std::uint32_t> a,
-                      std::optional<std::uint32_t> b = std::nullopt) {
+std::string with_args(std::string_view base, ast::OptU32 a, ast::OptU32 b = std::nullopt) {
   std::string out(base);
   if (!a) return out;
   out += '(';

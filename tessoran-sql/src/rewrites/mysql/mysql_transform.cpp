@@ -102,7 +102,7 @@ Expression rewrite_show(Expression node) {
   if ((show.this_ != "INDEX" && show.this_ != "COLUMNS") || show.db || !show.target) return node;
   auto* table = show.target->try_get<Kind::Table>();
   if (!table) return node;
-  std::optional<ast::Identifier>& db = table->schema ? table->schema : table->catalog;
+  ast::Optional<ast::Identifier>& db = table->schema ? table->schema : table->catalog;
   if (!db) return node;
   show.db = Expression::make<Kind::Identifier>(std::move(*db));
   show.target = Expression::make<Kind::Identifier>(std::move(table->name));
