@@ -58,8 +58,9 @@ SqlError Parser::with_position(SqlError error) const {
 
 namespace {
 
-Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::string_view sql,
-                                           std::optional<DialectType> dialect) {
+Result<std::vector<Expression>> tokenize_and_parse(const TokenizerConfig& config,
+                                                   std::string_view sql,
+                                                   std::optional<DialectType> dialect) {
   // The tokens view `sql`, which outlives them: the tree copies the texts it keeps. Moved from the
   // result straight into the parser.
   Result<TokenList> tokens = tokens::tokenize_viewing(config, sql);
@@ -72,11 +73,11 @@ Result<std::vector<Expression>> parse_with(const TokenizerConfig& config, std::s
 }  // namespace
 
 Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
-  return parse_with(Dialect::get(DialectType::Generic).tokenizer_config, sql, std::nullopt);
+  return tokenize_and_parse(Dialect::get(DialectType::Generic).tokenizer_config, sql, std::nullopt);
 }
 
 Result<std::vector<Expression>> parse_sql_in_dialect(std::string_view sql, DialectType dialect) {
-  return parse_with(Dialect::get(dialect).tokenizer_config, sql, dialect);
+  return tokenize_and_parse(Dialect::get(dialect).tokenizer_config, sql, dialect);
 }
 
 }  // namespace tessoran
