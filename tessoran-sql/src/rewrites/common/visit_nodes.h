@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "ast/ops.h"
@@ -47,32 +48,32 @@ class PendingNodes {
   std::vector<ast::Expression*> spill_;
 };
 
-// Calls `fn` on `root` and on every node below it, at any field depth; the children of a node
-// are entered only when `fn` returns true for it (after `fn` has run, so it may replace it).
-template <class F>
-void visit_nodes(ast::Expression& root, F&& fn) {
-  PendingNodes pending;
-  pending.push(&root);
-  while (!pending.empty()) {
-    ast::Expression* e = pending.pop();
-    if (e->empty() || !fn(*e)) continue;
-    ast::for_each_child_fast(*e, [&](ast::Expression& child) { pending.push(&child); });
-  }
-}
-
-// The same visit for a search that needs no leaf: nodes below `root` of a childless kind are
-// passed by as they are met, never waiting to be entered; `fn` sees the others in the same order.
-template <class F>
-void visit_inner_nodes(ast::Expression& root, F&& fn) {
+// The visit of both below: with `kLeaves` false, childless nodes are never offered to `fn`.
+template <bool kLeaves, class F>
+void visit_pending_nodes(ast::Expression& root, F&& fn) {
   PendingNodes pending;
   pending.push(&root);
   while (!pending.empty()) {
     ast::Expression* e = pending.pop();
     if (e->empty() || !fn(*e)) continue;
     ast::for_each_child_fast(*e, [&](ast::Expression& child) {
-      if (!in_kinds(kChildlessKinds, child)) pending.push(&child);
+      if (kLeaves || !in_kinds(kChildlessKinds, child)) pending.push(&child);
     });
   }
+}
+
+// Calls `fn` on `root` and on every node below it, at any field depth; the children of a node
+// are entered only when `fn` returns true for it (after `fn` has run, so it may replace it).
+template <class F>
+void visit_nodes(ast::Expression& root, F&& fn) {
+  visit_pending_nodes<true>(root, std::forward<F>(fn));
+}
+
+// The same visit for a search that needs no leaf: nodes below `root` of a childless kind are
+// passed by as they are met, never waiting to be entered; `fn` sees the others in the same order.
+template <class F>
+void visit_inner_nodes(ast::Expression& root, F&& fn) {
+  visit_pending_nodes<false>(root, std::forward<F>(fn));
 }
 
 }  // namespace tessoran::rewrites
