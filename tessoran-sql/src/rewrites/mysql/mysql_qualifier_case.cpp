@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ast/prefetch.h"
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/mysql/mysql_transform.h"
@@ -41,6 +42,13 @@ void prefetch_qualifier(const ast::Column& column) {
   __builtin_prefetch(bytes + sizeof(column.table) - 1);
 }
 
+// The kinds a SELECT's visit enters: those that may hold a column of the SELECT's own clauses.
+constexpr KindSet kEnteredKinds = [] {
+  KindSet kinds = any_of_kinds(kChildlessKinds, kQueryKinds);
+  for (bool& in : kinds) in = !in;
+  return kinds;
+}();
+
 // The columns a SELECT's visit finds, the nodes it has still to enter and the names of its FROM
 // items, kept per thread from one SELECT to the next (a list grown past a few thousand by one huge
 // statement is let go).
@@ -62,15 +70,21 @@ std::vector<ast::Column*>& mysql_qualified_columns(Expression& select_node, bool
   std::vector<Expression*>& pending = mysql_qualifier_case::kept_list<Expression>();
   array_join_call = false;
   // Leaves are taken as they are met instead of waiting to be entered: most nodes of a clause are
-  // columns and literals.
+  // columns and literals. The records of the nodes still to enter are asked for as they are met
+  // too, a SELECT's and a table's whole: the visit tests fields all over them.
   auto meet = [&](Expression& e) {
     if (auto* column = e.try_get<Kind::Column>()) {
       mysql_qualifier_case::prefetch_qualifier(*column);
       columns.push_back(column);
-    } else if (!e.empty() && !in_kinds(kChildlessKinds, e) && !in_kinds(kQueryKinds, e)) {
+    } else if (in_kinds(mysql_qualifier_case::kEnteredKinds, e)) {
+      if (const auto* table = e.try_get<Kind::Table>())
+        prefetch_record(*table);
+      else
+        prefetch_node(e);
       pending.push_back(&e);
     }
   };
+  prefetch_record(select_node.get<Kind::Select>());
   ast::for_each_child(select_node, meet);
   while (!pending.empty()) {
     Expression& e = *pending.back();
