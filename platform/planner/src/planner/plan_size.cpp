@@ -17,12 +17,14 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
-// Calls `visit` with each child of a plan node: its inputs and the roots of its expressions.
+// Calls `visit(child, shared)` with each child of a plan node: its inputs and the roots of its
+// expressions. `shared` says the child has other owners than this node, so another path may
+// reach it.
 template <class Visit>
 void for_each_child(const LogicalPlan& plan, Visit&& visit) {
-  for (const PlanRef& input : plan.inputs()) visit(Item(input.get()));
+  for (const PlanRef& input : plan.inputs()) visit(Item(input.get()), input.use_count() > 1);
   auto expr = [&](const ExprRef& e) {
-    if (e) visit(Item(e.get()));
+    if (e) visit(Item(e.get()), e.use_count() > 1);
   };
   for (const ExprRef& e : plan.expr()) expr(e);
   for (const ExprRef& e : plan.aggr_expr()) expr(e);
@@ -38,18 +40,18 @@ void for_each_child(const LogicalPlan& plan, Visit&& visit) {
     for (const ExprRef& e : row) expr(e);
 }
 
-// Calls `visit` with each child of an expression: its operands, its call clauses and the plan
-// of its subquery.
+// Calls `visit(child, shared)` with each child of an expression: its operands, its call clauses
+// and the plan of its subquery.
 template <class Visit>
 void for_each_child(const Expr& e, Visit&& visit) {
   auto expr = [&](const ExprRef& c) {
-    if (c) visit(Item(c.get()));
+    if (c) visit(Item(c.get()), c.use_count() > 1);
   };
   for (const ExprRef& a : e.args) expr(a);
   expr(e.filter());
   for (const ExprRef& p : e.partition_by()) expr(p);
   for (const SortExpr& s : e.order_by()) expr(s.expr);
-  if (e.subquery) visit(Item(e.subquery.get()));
+  if (e.subquery) visit(Item(e.subquery.get()), e.subquery.use_count() > 1);
 }
 
 template <class Visit>
@@ -57,40 +59,60 @@ void for_each_child(const Item& item, Visit&& visit) {
   std::visit([&](const auto* node) { for_each_child(*node, visit); }, item);
 }
 
+const void* address(const Item& item) {
+  return std::visit([](const auto* node) -> const void* { return node; }, item);
+}
+
 }  // namespace
 
 PlanSize plan_size(const LogicalPlan& plan) {
-  // Post-order over the shared graph with an explicit stack: an item's size is known once all
-  // its children's are, and each item is sized once.
-  std::unordered_map<Item, std::uint64_t> size;
+  // Post-order with an explicit stack: a node's size is added to its parent's once all its
+  // children's are in. A node with a single owner is reached by a single path, so only shared
+  // nodes (CTE plans read more than once) are remembered, each sized once: most plans share
+  // nothing and remember nothing.
   struct Frame {
     Item item;
-    bool children_pushed;
+    std::size_t parent;  // index in the stack; kNone for the root
+    bool shared;
+    bool expanded = false;
+    std::uint64_t total = 0;
   };
-  std::vector<Frame> stack{{Item(&plan), false}};
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::unordered_map<const void*, std::uint64_t> shared_sizes;
+  std::vector<Frame> stack{{Item(&plan), kNone, false}};
   std::uint64_t distinct = 0;
+  std::uint64_t as_tree = 0;
+  auto add_to_parent = [&](std::size_t parent, std::uint64_t size) {
+    std::uint64_t& total = parent == kNone ? as_tree : stack[parent].total;
+    total = saturating_add(total, size);
+  };
   while (!stack.empty()) {
-    Frame& top = stack.back();
-    const Item item = top.item;
-    if (size.contains(item)) {
-      stack.pop_back();
-      continue;
-    }
-    if (!top.children_pushed) {
-      top.children_pushed = true;
-      for_each_child(item, [&](const Item& child) {
-        if (!size.contains(child)) stack.push_back({child, false});
+    const std::size_t top = stack.size() - 1;
+    if (!stack[top].expanded) {
+      // A shared node met again, after an earlier path sized it.
+      if (stack[top].shared) {
+        if (auto known = shared_sizes.find(address(stack[top].item)); known != shared_sizes.end()) {
+          add_to_parent(stack[top].parent, known->second);
+          stack.pop_back();
+          continue;
+        }
+      }
+      stack[top].expanded = true;
+      const Item item = stack[top].item;  // the pushes below may move the stack
+      const bool is_plan = std::holds_alternative<const LogicalPlan*>(item);
+      distinct += is_plan;
+      stack[top].total = is_plan ? 1 : 0;
+      for_each_child(item, [&](const Item& child, bool shared) {
+        stack.push_back({child, top, shared});
       });
       continue;
     }
-    const bool is_plan = std::holds_alternative<const LogicalPlan*>(item);
-    distinct += is_plan;
-    std::uint64_t total = is_plan ? 1 : 0;
-    for_each_child(item, [&](const Item& child) { total = saturating_add(total, size.at(child)); });
-    size.emplace(item, total);
+    const Frame done = stack.back();
     stack.pop_back();
+    if (done.shared) shared_sizes.emplace(address(done.item), done.total);
+    add_to_parent(done.parent, done.total);
   }
-  return {distinct, size.at(Item(&plan))};
+  return {distinct, as_tree};
 }
 
 }  // namespace planner
