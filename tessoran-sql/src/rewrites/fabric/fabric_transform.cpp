@@ -21,8 +21,6 @@ using ast::Kind;
 
 namespace fabric_transform {
 
-std::uint32_t capped(ast::OptU32 precision) { return precision && *precision < 6 ? *precision : 6; }
-
 DataType custom(std::string base, std::uint32_t precision) {
   return DataType(DataType::Custom{base + "(" + std::to_string(precision) + ")"});
 }
@@ -93,28 +91,6 @@ Result<Expression> rewrite_create_table(Expression node) {
   return node;
 }
 
-Expression rewrite_data_type(Expression node) {
-  DataType& type = node.get<Kind::DataType>();
-  if (const auto* ts = type.if_<DataType::Timestamp>()) {
-    type = custom("DATETIME2", capped(ts->precision));
-  } else if (const auto* t = type.if_<DataType::Time>()) {
-    type = custom("TIME", capped(t->precision));
-  } else if (const auto* d = type.if_<DataType::Decimal>()) {
-    std::string name = "DECIMAL";
-    if (d->precision) {
-      name += '(';
-      name += std::to_string(*d->precision);
-      if (d->scale) {
-        name += ", ";
-        name += std::to_string(*d->scale);
-      }
-      name += ')';
-    }
-    type = DataType::Custom{std::move(name)};
-  }
-  return node;
-}
-
 }  // namespace fabric_transform
 
 namespace fabric_transform {
@@ -142,7 +118,7 @@ Result<Expression> fabric_transform_expr(Expression node) {
       const DataType& type = node.get<Kind::DataType>();
       if (type.is<DataType::Timestamp>() || type.is<DataType::Time>() ||
           type.is<DataType::Decimal>())
-        return fabric_transform::rewrite_data_type(std::move(node));
+        return fabric_rewrite_data_type(std::move(node).take<DataType>());
       break;
     }
     case Kind::Function: {
