@@ -97,14 +97,6 @@ std::string model_name(const path& file) {
   return find_invalid_utf8(stem) ? "unknown" : stem;
 }
 
-// The one place where a project's name becomes SQL text: through the name writer, so that a
-// name that is no plain identifier stays one name. None when no dialect could quote it.
-std::optional<std::string> sql_name(std::string_view name) {
-  auto written = write_sql_name(name, SqlDialect::generic);
-  if (!written) return std::nullopt;
-  return std::move(*written);
-}
-
 // A template pattern; "$^" (matches nothing useful) should one not compile.
 std::unique_ptr<RE2> template_pattern(const char* pattern) {
   auto compiled = std::make_unique<RE2>(pattern);
@@ -167,11 +159,11 @@ std::optional<std::string> resolved_reference(std::string_view text,
   std::string second;
   const re2::StringPiece piece(text.data(), text.size());
   if (RE2::FullMatch(piece, patterns.ref, &first, &second)) {
-    return sql_name(ref_model(first, second));
+    return generic_sql_name(ref_model(first, second));
   }
   if (RE2::FullMatch(piece, patterns.source, &first, &second)) {
-    auto source = sql_name(first);
-    auto table = sql_name(second);
+    auto source = generic_sql_name(first);
+    auto table = generic_sql_name(second);
     if (!source || !table) return std::nullopt;
     return *source + "." + *table;
   }

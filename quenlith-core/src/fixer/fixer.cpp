@@ -10,26 +10,19 @@
 namespace quenlith {
 namespace {
 
-// A name as the query text must hold it: through the name writer, in the generic dialect the
-// validator reads queries in; nothing when a name cannot be written there. A suggested
-// "table.column" is split at its last dot, as the column fix splits it.
-std::optional<std::string> query_name(std::string_view name) {
-  auto written = write_sql_name(name, SqlDialect::generic);
-  if (!written) return std::nullopt;
-  return std::move(*written);
-}
-
 // The suggested name in place of the missing one; nothing when it is the missing name itself: the
 // query names it already, the validator did not resolve it as written, and splicing it in again
 // would only nest its quotes.
 std::optional<std::string> replacement_name(std::string_view missing, std::string_view suggested) {
   if (suggested == missing) return std::nullopt;
-  return query_name(suggested);
+  return generic_sql_name(suggested);
 }
 
+// A name as the query text must hold it, in the generic dialect the validator reads queries in; a
+// suggested "table.column" is split at its last dot, as the column fix splits it.
 std::optional<std::string> query_qualified_name(std::string_view name) {
   const auto dot = name.rfind('.');
-  if (dot == std::string_view::npos) return query_name(name);
+  if (dot == std::string_view::npos) return generic_sql_name(name);
   auto written = write_sql_qualified_name(
       std::vector<std::string>{std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))},
       SqlDialect::generic);

@@ -67,11 +67,6 @@ bool refers_to(const Expression& subquery, const std::vector<std::string>& outer
   });
 }
 
-// A scalar subquery standing as an expression.
-const Expression* scalar_subquery(const Expression& e) {
-  return e.is(Kind::Subquery) ? &e : nullptr;
-}
-
 }  // namespace
 
 SelectStarRule::SelectStarRule() : LintRule("L001", "select_star", LintSeverity::Warning) {}

@@ -14,10 +14,6 @@ namespace {
 
 using namespace tessoran::ast;
 
-const Expression* scalar_subquery(const Expression& e) {
-  return e.is(Kind::Subquery) ? &e : nullptr;
-}
-
 // IN, NOT IN, EXISTS, NOT EXISTS or a scalar subquery: the subquery node.
 const Expression* subquery_expression(const Expression& e) {
   if (const Expression* sub = in_subquery(e)) return sub;

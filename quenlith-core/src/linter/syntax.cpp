@@ -317,6 +317,10 @@ const Expression* in_subquery(const Expression& e) {
   return nullptr;
 }
 
+const Expression* scalar_subquery(const Expression& e) {
+  return e.is(Kind::Subquery) ? &e : nullptr;
+}
+
 void binary_descent(const Expression& root, const std::function<void(const Expression&)>& examine) {
   std::vector<const Expression*> stack{&root};
   while (!stack.empty()) {

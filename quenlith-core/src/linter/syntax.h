@@ -103,6 +103,8 @@ const tessoran::ast::LikeOp* like_operation(const Expression& e);
 const Expression* exists_subquery(const Expression& e);
 // The subquery node of IN (subquery) or NOT IN (subquery).
 const Expression* in_subquery(const Expression& e);
+// A scalar subquery standing as an expression.
+const Expression* scalar_subquery(const Expression& e);
 
 // Parentheses looked through; binary operations examined and then descended into, left operand
 // first; every other form is examined and ends the descent.

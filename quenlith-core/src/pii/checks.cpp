@@ -15,7 +15,7 @@ bool is_word_byte(unsigned char c) {
 }
 
 // Bytes of a UTF-8 sequence introduced by `lead`; one for ASCII and for stray bytes.
-std::size_t sequence_length(unsigned char lead) {
+std::size_t lead_sequence_length(unsigned char lead) {
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
   if (lead >= 0xC2) return 2;
@@ -27,7 +27,7 @@ std::size_t sequence_length(unsigned char lead) {
 bool contains_whole_word(std::string_view text, std::string_view word) {
   if (word.empty()) return false;
   const std::size_t step =
-      std::min(sequence_length(static_cast<unsigned char>(word[0])), word.size());
+      std::min(lead_sequence_length(static_cast<unsigned char>(word[0])), word.size());
   for (std::size_t at = text.find(word); at != std::string_view::npos;
        at = text.find(word, at + step)) {
     const std::size_t end = at + word.size();

@@ -100,13 +100,13 @@ const NameConfidence kNameConfidences[] = {
 
 constexpr double kDefaultNameConfidence = 0.75;
 
-bool contains(std::initializer_list<std::string_view> list, std::string_view value) {
+bool one_of(std::initializer_list<std::string_view> list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 bool any_tag_in(std::span<const std::string> tags, std::initializer_list<std::string_view> words) {
   return std::any_of(tags.begin(), tags.end(),
-                     [&](const std::string& tag) { return contains(words, tag); });
+                     [&](const std::string& tag) { return one_of(words, tag); });
 }
 
 std::optional<PiiClassification> classify_by_tags(std::span<const std::string> tags) {
@@ -122,7 +122,7 @@ std::optional<PiiClassification> classify_by_tags(std::span<const std::string> t
 
 std::optional<PiiClassification> classify_by_name(std::string_view name) {
   for (const NameRule& rule : kNameRules) {
-    if (contains(rule.names, name) || (!rule.suffix.empty() && name.ends_with(rule.suffix))) {
+    if (one_of(rule.names, name) || (!rule.suffix.empty() && name.ends_with(rule.suffix))) {
       return PiiClassification{rule.kind, std::string(rule.custom)};
     }
   }
@@ -131,7 +131,7 @@ std::optional<PiiClassification> classify_by_name(std::string_view name) {
 
 double name_confidence(std::string_view name) {
   for (const NameConfidence& entry : kNameConfidences) {
-    if (contains(entry.names, name)) return entry.confidence;
+    if (one_of(entry.names, name)) return entry.confidence;
   }
   return kDefaultNameConfidence;
 }

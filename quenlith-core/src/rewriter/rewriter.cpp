@@ -21,14 +21,6 @@ using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 using tessoran::ast::Select;
 
-// A name in a rewritten statement or an index statement: through the name writer, in the generic
-// dialect the statements are printed in; nothing when it cannot be written there.
-std::optional<std::string> sql_name(std::string_view name) {
-  auto written = write_sql_name(name, SqlDialect::generic);
-  if (!written) return std::nullopt;
-  return std::move(*written);
-}
-
 struct InSubquery {
   std::string outer_column;
   std::string inner_column;
@@ -130,10 +122,10 @@ std::optional<RewriteSuggestion> star_to_columns(const Select& select, const Sta
   const auto tables = from_table_names(select);
   std::vector<std::string> columns;
   for (const std::string& table : tables) {
-    const auto qualifier = sql_name(table);
+    const auto qualifier = generic_sql_name(table);
     for (std::string_view column :
          schema.column_names(table).value_or(std::vector<std::string_view>{})) {
-      const auto name = sql_name(column);
+      const auto name = generic_sql_name(column);
       if (!name || !qualifier) return std::nullopt;
       columns.push_back(tables.size() == 1 ? *name : fmt::format("{}.{}", *qualifier, *name));
     }
@@ -197,9 +189,9 @@ std::optional<std::string> joined_relation(const InSubquery& in, const std::stri
 std::optional<std::string> join_rewrite(const InSubquery& in, const StatementText& text,
                                         const Expression& condition) {
   const std::string& t = text.sql;
-  const auto table = sql_name(in.table);
-  const auto outer = sql_name(in.outer_column);
-  const auto inner = sql_name(in.inner_column);
+  const auto table = generic_sql_name(in.table);
+  const auto outer = generic_sql_name(in.outer_column);
+  const auto inner = generic_sql_name(in.inner_column);
   if (!table || !outer || !inner) return std::nullopt;
   const auto relation = joined_relation(in, *table);
   const std::string joined_tail =
@@ -427,9 +419,9 @@ class IndexSuggester {
   // The index name idx_<table>_<column> is one name, written as one.
   void add(const std::string& table, const std::string& column, std::string reason) {
     if (!seen_.insert(fmt::format("{}.{}", table, column)).second) return;
-    const auto index = sql_name(fmt::format("idx_{}_{}", table, column));
-    const auto table_name = sql_name(table);
-    const auto column_name = sql_name(column);
+    const auto index = generic_sql_name(fmt::format("idx_{}_{}", table, column));
+    const auto table_name = generic_sql_name(table);
+    const auto column_name = generic_sql_name(column);
     if (!index || !table_name || !column_name) return;
     out_.push_back({table,
                     {column},

@@ -30,6 +30,12 @@ Result<std::string> write_sql_name(std::string_view name, SqlDialect dialect) {
   return core_result(tessoran::write_name(name, to_dialect_type(dialect)));
 }
 
+std::optional<std::string> generic_sql_name(std::string_view name) {
+  auto written = write_sql_name(name, SqlDialect::generic);
+  if (!written) return std::nullopt;
+  return std::move(*written);
+}
+
 Result<std::string> write_sql_qualified_name(std::span<const std::string> parts,
                                              SqlDialect dialect) {
   return core_result(tessoran::write_qualified_name(parts, to_dialect_type(dialect)));

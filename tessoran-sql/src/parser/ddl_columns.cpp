@@ -24,10 +24,6 @@ using T = TokenType;
 
 namespace {
 
-bool check_pair(const Parser& p, T first, T second) {
-  return p.check(first) && p.check_next(second);
-}
-
 // A constraint kept in a record of its own, with its place among the column's constraints.
 template <class Payload>
 void add_constraint(ColumnDef& column, ConstraintType type, Payload payload) {
@@ -76,7 +72,7 @@ Result<void> parse_identity_options(Parser& p, ast::GeneratedAsIdentity& identit
       TESSORAN_TRY(identity.maxvalue, p.parse_unary());
     } else if (p.match_token(T::Cycle)) {
       identity.cycle = true;
-    } else if (check_pair(p, T::No, T::Cycle)) {
+    } else if (p.check_pair(T::No, T::Cycle)) {
       p.advance();
       p.advance();
       identity.cycle = false;
@@ -95,7 +91,7 @@ Result<void> parse_generated_clause(Parser& p, ColumnDef& column) {
   bool on_null = false;
   if (p.match_token(T::By)) {
     TESSORAN_TRY_VOID(p.expect(T::Default));
-    if (check_pair(p, T::On, T::Null)) {
+    if (p.check_pair(T::On, T::Null)) {
       p.advance();
       p.advance();
       on_null = true;
@@ -170,7 +166,7 @@ void parse_column_key_words(Parser& p, ColumnDef& column) {
 Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
   TESSORAN_TRY(std::string name, p.expect_identifier());
   // Snowflake names a column's key CONSTRAINT name FOREIGN KEY REFERENCES ...
-  const bool foreign_key = check_pair(p, T::ForeignKey, T::Key);
+  const bool foreign_key = p.check_pair(T::ForeignKey, T::Key);
   if (foreign_key) {
     p.advance();
     p.advance();
@@ -183,7 +179,7 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     add_constraint(column, ConstraintType::References,
                    ast::ColumnConstraint::References{std::move(reference)});
     parse_column_key_words(p, column);
-  } else if (check_pair(p, T::PrimaryKey, T::Key)) {
+  } else if (p.check_pair(T::PrimaryKey, T::Key)) {
     p.advance();
     p.advance();
     column.primary_key = true;
@@ -196,7 +192,7 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) column.unique_nulls_not_distinct = true;
     column.constraint_order.push_back(ConstraintType::Unique);
     parse_column_key_words(p, column);
-  } else if (check_pair(p, T::Not, T::Null)) {
+  } else if (p.check_pair(T::Not, T::Null)) {
     p.advance();
     p.advance();
     column.nullable = false;
@@ -224,7 +220,7 @@ bool at_column_end(const Parser& p) {
 // One pass of the option loop: true when an option was read.
 Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
   if (at_column_end(p)) return false;
-  if (check_pair(p, T::Not, T::Null)) {
+  if (p.check_pair(T::Not, T::Null)) {
     p.advance();
     p.advance();
     column.nullable = false;
@@ -236,7 +232,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     column.constraint_order.push_back(ConstraintType::Null);
     return true;
   }
-  if (check_pair(p, T::PrimaryKey, T::Key)) {
+  if (p.check_pair(T::PrimaryKey, T::Key)) {
     p.advance();
     p.advance();
     column.primary_key = true;
@@ -293,7 +289,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
                        .name = std::move(collation.collation), .quoted = collation.double_quoted}});
     return true;
   }
-  if (check_pair(p, T::ForeignKey, T::Key)) {
+  if (p.check_pair(T::ForeignKey, T::Key)) {
     p.advance();
     p.advance();
     TESSORAN_TRY_VOID(p.expect(T::References));
@@ -327,7 +323,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     TESSORAN_TRY_VOID(parse_generated_clause(p, column));
     return true;
   }
-  if (check_pair(p, T::On, T::Update)) {
+  if (p.check_pair(T::On, T::Update)) {
     p.advance();
     p.advance();
     TESSORAN_TRY(column.on_update, p.parse_unary());
@@ -472,7 +468,7 @@ Result<void> parse_generated_column(Parser& p, ColumnDef& column) {
         TESSORAN_TRY(computed.data_type, p.parse_column_data_type());
       }
     }
-    if (check_pair(p, T::Not, T::Null)) {
+    if (p.check_pair(T::Not, T::Null)) {
       p.advance();
       p.advance();
       computed.not_null = true;
@@ -547,21 +543,21 @@ Result<ast::ForeignKeyRef> parse_references(Parser& p) {
   }
   if (p.match_token(T::Match)) reference.match_type = parse_match_kind(p);
   bool actions = false;
-  if (check_pair(p, T::On, T::Delete)) {
+  if (p.check_pair(T::On, T::Delete)) {
     p.advance();
     p.advance();
     TESSORAN_TRY(reference.on_delete, parse_referential_action(p));
-    if (check_pair(p, T::On, T::Update)) {
+    if (p.check_pair(T::On, T::Update)) {
       p.advance();
       p.advance();
       TESSORAN_TRY(reference.on_update, parse_referential_action(p));
     }
     actions = true;
-  } else if (check_pair(p, T::On, T::Update)) {
+  } else if (p.check_pair(T::On, T::Update)) {
     p.advance();
     p.advance();
     TESSORAN_TRY(reference.on_update, parse_referential_action(p));
-    if (check_pair(p, T::On, T::Delete)) {
+    if (p.check_pair(T::On, T::Delete)) {
       p.advance();
       p.advance();
       TESSORAN_TRY(reference.on_delete, parse_referential_action(p));
@@ -585,12 +581,12 @@ Result<ast::ForeignKeyRef> parse_references(Parser& p) {
 
 Result<ast::ReferentialAction> parse_referential_action(Parser& p) {
   if (p.match_token(T::Cascade)) return ast::ReferentialAction::Cascade;
-  if (check_pair(p, T::Set, T::Null)) {
+  if (p.check_pair(T::Set, T::Null)) {
     p.advance();
     p.advance();
     return ast::ReferentialAction::SetNull;
   }
-  if (check_pair(p, T::Set, T::Default)) {
+  if (p.check_pair(T::Set, T::Default)) {
     p.advance();
     p.advance();
     return ast::ReferentialAction::SetDefault;
@@ -620,11 +616,11 @@ std::vector<Expression> parse_reference_options(Parser& p) {
         action = "CASCADE";
       } else if (p.match_text("RESTRICT")) {
         action = "RESTRICT";
-      } else if (check_pair(p, T::Set, T::Null)) {
+      } else if (p.check_pair(T::Set, T::Null)) {
         p.advance();
         p.advance();
         action = "SET NULL";
-      } else if (check_pair(p, T::Set, T::Default)) {
+      } else if (p.check_pair(T::Set, T::Default)) {
         p.advance();
         p.advance();
         action = "SET DEFAULT";

@@ -22,10 +22,6 @@ using T = TokenType;
 
 namespace {
 
-bool check_pair(const Parser& p, T first, T second) {
-  return p.check(first) && p.check_next(second);
-}
-
 ast::OptBox<std::string> parse_clustered_word(Parser& p) {
   if (p.match_identifier("CLUSTERED")) return "CLUSTERED";
   if (p.match_identifier("NONCLUSTERED")) return "NONCLUSTERED";
@@ -189,7 +185,7 @@ Result<TableConstraint> parse_exclude_constraint(Parser& p, std::optional<ast::I
     }
     TESSORAN_TRY_VOID(p.expect(T::RParen));
   }
-  if (check_pair(p, T::Using, T::Index)) {
+  if (p.check_pair(T::Using, T::Index)) {
     p.advance();
     p.advance();
     if (p.match_identifier("TABLESPACE")) {
@@ -208,13 +204,13 @@ Result<TableConstraint> parse_exclude_constraint(Parser& p, std::optional<ast::I
 }  // namespace
 
 Result<TableConstraint> parse_table_constraint(Parser& p, std::optional<ast::Identifier> name) {
-  if (check_pair(p, T::PrimaryKey, T::Key)) {
+  if (p.check_pair(T::PrimaryKey, T::Key)) {
     p.advance();
     p.advance();
     return parse_primary_key_constraint(p, std::move(name));
   }
   if (p.match_token(T::Unique)) return parse_unique_constraint(p, std::move(name));
-  if (check_pair(p, T::ForeignKey, T::Key)) {
+  if (p.check_pair(T::ForeignKey, T::Key)) {
     p.advance();
     p.advance();
     return parse_foreign_key_constraint(p, std::move(name));

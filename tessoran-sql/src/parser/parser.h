@@ -96,6 +96,9 @@ class Parser {
     return t != nullptr && t->token_type == type;
   }
   bool check_next(TokenType type) const { return check_at(1, type); }
+  bool check_pair(TokenType first, TokenType second) const {
+    return check(first) && check_next(second);
+  }
 
   // Consumes a token of kind `type` or fails with "Expected {}, got {} ('{}') near [{}]".
   Result<void> expect(TokenType type);

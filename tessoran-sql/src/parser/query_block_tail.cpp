@@ -9,6 +9,7 @@
 #include "ast/ops.h"
 #include "ast/query.h"
 #include "parser/build.h"
+#include "parser/functions_common.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 
@@ -20,10 +21,6 @@ using ast::OptExpr;
 using namespace query_detail;
 
 namespace {
-
-Expression var(std::string text) {
-  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
-}
 
 Expression identifier(std::string name) {
   return Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(name)});
@@ -75,8 +72,8 @@ Result<std::vector<Expression>> parse_for_xml(Parser& p) {
     } else {
       break;
     }
-    options.push_back(Expression::make<Kind::QueryOption>(
-        ast::QueryOption{.this_ = var(std::move(name)), .expression = std::move(argument)}));
+    options.push_back(Expression::make<Kind::QueryOption>(ast::QueryOption{
+        .this_ = functions::var(std::move(name)), .expression = std::move(argument)}));
   } while (p.match_token(TT::Comma));
   return options;
 }
@@ -103,8 +100,8 @@ Result<std::vector<Expression>> parse_for_json(Parser& p) {
     if (name == "ROOT") {
       TESSORAN_TRY(argument, parse_xml_option_argument(p));
     }
-    options.push_back(Expression::make<Kind::QueryOption>(
-        ast::QueryOption{.this_ = var(std::move(name)), .expression = std::move(argument)}));
+    options.push_back(Expression::make<Kind::QueryOption>(ast::QueryOption{
+        .this_ = functions::var(std::move(name)), .expression = std::move(argument)}));
   } while (p.match_token(TT::Comma));
   return options;
 }

@@ -9,6 +9,7 @@
 #include "ast/props.h"
 #include "ast/util.h"
 #include "parser/build.h"
+#include "parser/functions_common.h"
 #include "parser/query.h"
 #include "parser/query_internal.h"
 
@@ -18,16 +19,6 @@ using ast::Expression;
 using ast::Kind;
 using ast::OptExpr;
 using namespace query_detail;
-
-namespace {
-
-Expression var(std::string text) {
-  return Expression::make<Kind::Var>(ast::Var{.this_ = std::move(text)});
-}
-
-Expression boolean_true() { return build::boolean(true); }
-
-}  // namespace
 
 Result<std::optional<ast::Connect>> parse_connect_by(Parser& p) {
   OptExpr start;
@@ -57,7 +48,8 @@ Result<OptExpr> parse_changes(Parser& p) {
   ast::Changes changes;
   changes.information = p.parse_var_or_placeholder();
   // DEFAULT, the commonest value, comes as a keyword token.
-  if (!changes.information && p.check_keyword()) changes.information = var(p.advance().text);
+  if (!changes.information && p.check_keyword())
+    changes.information = functions::var(p.advance().text);
   p.match_token(TT::RParen);
   changes.at_before = parse_historical_data(p);
   changes.end = parse_historical_data(p);
@@ -83,20 +75,20 @@ Result<OptExpr> parse_locking(Parser& p) {
     }
   }
   if (p.match_token(TT::In)) {
-    locking.for_or_in = var("IN");
+    locking.for_or_in = functions::var("IN");
   } else if (p.match_token(TT::For)) {
-    locking.for_or_in = var("FOR");
+    locking.for_or_in = functions::var("FOR");
   }
   static constexpr std::pair<std::string_view, std::string_view> kLockTypes[] = {
       {"ACCESS", "ACCESS"}, {"EXCL", "EXCLUSIVE"}, {"EXCLUSIVE", "EXCLUSIVE"}, {"SHARE", "SHARE"},
       {"READ", "READ"},     {"WRITE", "WRITE"},    {"CHECKSUM", "CHECKSUM"}};
   for (auto [word, type] : kLockTypes) {
     if (p.match_text(word)) {
-      locking.lock_type = var(std::string(type));
+      locking.lock_type = functions::var(std::string(type));
       break;
     }
   }
-  if (p.match_identifier("OVERRIDE")) locking.override_ = boolean_true();
+  if (p.match_identifier("OVERRIDE")) locking.override_ = build::boolean(true);
   return OptExpr(Expression::make<Kind::LockingProperty>(std::move(locking)));
 }
 

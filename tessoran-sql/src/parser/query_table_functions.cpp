@@ -30,8 +30,6 @@ using namespace query_detail;
 
 namespace {
 
-Expression boolean_true() { return build::boolean(true); }
-
 Expression tuple(std::vector<Expression> items) {
   return Expression::make<Kind::Tuple>(ast::Tuple{.expressions = std::move(items)});
 }
@@ -73,7 +71,7 @@ Result<OptExpr> parse_json_table_column(Parser& p) {
   if (!name) return OptExpr{};
   ast::JSONColumnDef column{.this_ = std::move(name)};
   if (p.match_text_seq({"FOR", "ORDINALITY"})) {
-    column.ordinality = boolean_true();
+    column.ordinality = build::boolean(true);
   } else if (const std::size_t start = p.current; auto type = try_column_type(p)) {
     column.kind = data_type_to_text(*type, p.spaced_text_of_tokens(start, p.current));
   }
@@ -101,7 +99,7 @@ Result<OptExpr> parse_table_function_column(Parser& p) {
   if (p.match_text_seq({"FOR", "ORDINALITY"})) {
     return OptExpr(Expression::make<Kind::JSONColumnDef>(
         ast::JSONColumnDef{.this_ = Expression::make<Kind::Identifier>(std::move(name)),
-                           .ordinality = boolean_true()}));
+                           .ordinality = build::boolean(true)}));
   }
   ast::ColumnDef column{.name = std::move(name)};
   if (auto type = try_column_type(p)) column.data_type = std::move(*type);
@@ -243,7 +241,7 @@ Result<OptExpr> parse_openjson(Parser& p) {
     ast::OpenJSONColumnDef column{.this_ = name.take()};
     TESSORAN_TRY(column.data_type, p.parse_column_data_type());
     column.path = p.parse_string_literal();
-    if (p.match_token(TT::As) && p.match_identifier("JSON")) column.as_json = boolean_true();
+    if (p.match_token(TT::As) && p.match_identifier("JSON")) column.as_json = build::boolean(true);
     json.expressions.push_back(Expression::make<Kind::OpenJSONColumnDef>(std::move(column)));
     if (!p.match_token(TT::Comma)) break;
   }
@@ -313,7 +311,7 @@ Result<OptExpr> parse_xmltable(Parser& p) {
   if (!xpath) return OptExpr{};
   table.this_ = xpath.take();
   TESSORAN_TRY(table.passing, parse_passing_clause(p));
-  if (p.match_text_seq({"RETURNING", "SEQUENCE", "BY", "REF"})) table.by_ref = boolean_true();
+  if (p.match_text_seq({"RETURNING", "SEQUENCE", "BY", "REF"})) table.by_ref = build::boolean(true);
   if (p.match_text_seq({"COLUMNS"})) {
     while (!p.at_end() && !p.check(TT::RParen)) {
       if (p.match_token(TT::Comma)) continue;

@@ -104,8 +104,6 @@ constexpr std::array<std::string_view, 7> kSpatialSubtypes = {
     "POINT",           "LINESTRING",   "POLYGON",           "MULTIPOINT",
     "MULTILINESTRING", "MULTIPOLYGON", "GEOMETRYCOLLECTION"};
 
-std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
-
 // A type and whether the array and list suffixes still apply to it.
 struct ReadType {
   DataType type;
@@ -252,7 +250,7 @@ Result<DataType> Parser::parse_column_data_type() {
     if (!match_token(T::LParen)) return OptU32();
     TESSORAN_TRY(std::int64_t n, expect_number());
     TESSORAN_TRY_VOID(expect(T::RParen));
-    return OptU32(low32(n));
+    return OptU32(static_cast<std::uint32_t>(n));
   };
   auto precision_scale = [this]() -> Result<std::pair<OptU32, OptU32>> {
     std::pair<OptU32, OptU32> ps;

@@ -3,6 +3,7 @@
 // and rewrite suggestions, fixes, masking expressions). Every name goes through the SQL library's
 // one name writer: bare when it is a plain identifier of the dialect that is not reserved there,
 // quoted in the dialect's quotes otherwise, so a name can never become SQL of its own.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ tessoran::DialectType to_dialect_type(SqlDialect dialect);
 // `name` as one identifier of `dialect`; the library's error text when the dialect cannot quote
 // it.
 Result<std::string> write_sql_name(std::string_view name, SqlDialect dialect);
+// `name` as one identifier of the generic dialect, in which the core prints the statements it
+// builds (rewrites, fixes, models); none when it cannot be written there.
+std::optional<std::string> generic_sql_name(std::string_view name);
 // The parts, each one identifier, joined with ".".
 Result<std::string> write_sql_qualified_name(std::span<const std::string> parts,
                                              SqlDialect dialect);
