@@ -1,1 +1,1 @@
-quenlith_bench(large_queries quenlith_core_engines)
+quenlith_bench(large_queries quenlith_core)

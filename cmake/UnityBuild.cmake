@@ -1,5 +1,5 @@
-# Files a batched (unity) build compiles alone (QUENLITH_UNITY): each defines a file-local name
-# that another file of its module also defines, or defines macros for the files after it. Paths are
+# Files a batched (unity) build compiles alone (QUENLITH_UNITY): each defines macros for the files
+# after it, or a file-local name that another file of its module also defines. Paths are
 # relative to the repository root. (A rewrite file keeps its helpers in a namespace named for the
 # file instead, so that its module batches: its `kCalls`, `N`, ... are in every dialect's files.)
 set(QUENLITH_UNITY_ALONE
@@ -21,16 +21,10 @@ set(QUENLITH_UNITY_ALONE
   tessoran-sql/src/ast/props.cpp
   tessoran-sql/src/ast/query.cpp
   tessoran-sql/src/ast/util.cpp
-  # Helpers of the same name as in another file of the parser.
-  tessoran-sql/src/parser/ddl_constraints.cpp
-  tessoran-sql/src/parser/query_hierarchy.cpp
-  tessoran-sql/src/parser/types_column.cpp
+  # A set type of the same name as in another file of the transforms.
   tessoran-sql/src/transforms/explode_unnest.cpp
   # Small builders of the same name as in other files of the planner.
   platform/planner/src/planner/bind_expr.cpp
-  # Lookup helpers of the same name as in another file of their module.
-  quenlith-core/src/lineage/statement_search.cpp
-  quenlith-core/src/linter/rules_l014_l026.cpp
 )
 
 # Marks the listed files among `sources` (absolute paths) to be compiled alone.
@@ -46,9 +40,10 @@ endfunction()
 # Packs the batchable sources of every target into batches by weight, then has each batch checked
 # by cmake/check_unity_batch.js before it compiles, so that a file added to a batch later fails the
 # build where it would share a file-local function or a macro with another file of its batch.
-# A batch takes the target's files in their sorted order while their summed size stays within
-# the target's budget (QUENLITH_UNITY_BUDGET kilobytes, scaled by the module's BATCH_PERCENT): a
-# batch of light files holds many, a heavy file fills one alone. Called once, after every target
+# A batch takes the target's files in their sorted order while their summed weight stays within
+# QUENLITH_UNITY_BUDGET kilobytes: a file weighs its size, scaled by its QUENLITH_BATCH_PERCENT
+# (its module's BATCH_PERCENT) or else its target's, so a batch of light files holds many and a
+# heavy file fills one alone. Called once, after every target
 # is declared.
 function(quenlith_unity_batches)
   if(NOT CMAKE_UNITY_BUILD)
@@ -64,11 +59,11 @@ function(quenlith_unity_batches)
       continue()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
-    get_target_property(percent ${target} QUENLITH_BATCH_PERCENT)
-    if(NOT percent)
-      set(percent 100)
+    get_target_property(target_percent ${target} QUENLITH_BATCH_PERCENT)
+    if(NOT target_percent)
+      set(target_percent 100)
     endif()
-    math(EXPR budget "${QUENLITH_UNITY_BUDGET} * 1024 * ${percent} / 100")
+    math(EXPR budget "${QUENLITH_UNITY_BUDGET} * 1024")
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     set(batch 0)
@@ -85,6 +80,11 @@ function(quenlith_unity_batches)
       get_source_file_property(group ${path} TARGET_DIRECTORY ${target} UNITY_GROUP)
       if(NOT group)
         file(SIZE ${path} size)
+        get_source_file_property(percent ${path} TARGET_DIRECTORY ${target} QUENLITH_BATCH_PERCENT)
+        if(NOT percent)
+          set(percent ${target_percent})
+        endif()
+        math(EXPR size "${size} * 100 / ${percent}")
         math(EXPR next "${weight} + ${size}")
         if(weight GREATER 0 AND next GREATER budget)
           math(EXPR batch "${batch} + 1")
