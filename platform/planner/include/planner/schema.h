@@ -143,8 +143,9 @@ class PlanSchema {
 
  private:
   PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size);
-  // A schema of `input`'s fields whose store `more` can be appended to.
-  static PlanSchema continued(const PlanSchema& input, const FieldList& more);
+  // A schema of `input`'s fields whose store `more` can be appended to; a new store has room for
+  // `added` more fields.
+  static PlanSchema continued(const PlanSchema& input, const FieldList& more, std::size_t added);
   // Calls `visit(i)` for the fields a reference may name, in schema order, until it returns true.
   template <class Visit>
   void each_candidate(const TableReference* qualifier, std::string_view name, Visit&& visit) const;

@@ -72,12 +72,14 @@ PlanSchema::PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size)
 PlanSchema::PlanSchema(std::vector<QualifiedField> fields)
     : PlanSchema(std::make_shared<FieldStore>(), 0) {
   auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(fields));
+  store_->fields.reserve(block->size());
   for (const QualifiedField& f : *block) store_->fields.push_back(&f);
   store_->blocks.push_back(std::move(block));
   size_ = store_->fields.size();
 }
 
-PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more) {
+PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more,
+                                 std::size_t added) {
   const std::size_t n = input.size_;
   if (input.store_) {
     const FieldPointers& fields = input.store_->fields;
@@ -91,6 +93,7 @@ PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more)
   }
   PlanSchema out(std::make_shared<FieldStore>(), n);
   if (input.store_) {
+    out.store_->fields.reserve(n + added);
     out.store_->fields.assign(input.store_->fields.begin(), input.store_->fields.begin() + n);
     out.store_->blocks = input.store_->blocks;
   }
@@ -108,7 +111,7 @@ PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
 }
 
 PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& right) {
-  PlanSchema out = continued(*left, right->fields());
+  PlanSchema out = continued(*left, right->fields(), right->size_);
   if (out.size_ != left->size_ || right->size_ == 0) return out;
   FieldStore& store = *out.store_;
   // By position: `right` may read the very store it is appended to.
@@ -122,7 +125,7 @@ PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& ri
 }
 
 PlanSchema PlanSchema::extended(const PlanSchemaRef& input, std::vector<QualifiedField> more) {
-  PlanSchema out = continued(*input, FieldList(&kNoFields, 0));
+  PlanSchema out = continued(*input, FieldList(&kNoFields, 0), more.size());
   FieldStore& store = *out.store_;
   auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(more));
   for (const QualifiedField& f : *block) store.fields.push_back(&f);
@@ -139,7 +142,7 @@ void PlanSchema::each_candidate(const TableReference* qualifier, std::string_vie
   if (size_ >= kIndexedWidth) {
     FieldIndex& index = store_->index;
     if (index.indexed() < size_) index.extend(store_->fields);
-    index.each(qualifier ? &qualifier->table : nullptr, name, size_, visit);
+    index.each(store_->fields, qualifier ? &qualifier->table : nullptr, name, size_, visit);
     return;
   }
   for (std::size_t i = 0; i < size_; ++i) {
