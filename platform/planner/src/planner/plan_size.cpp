@@ -17,14 +17,21 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
-// Calls `visit(child, shared)` with each child of a plan node: its inputs and the roots of its
-// expressions. `shared` says the child has other owners than this node, so another path may
-// reach it.
+// True when the expression may hold a subquery below it: leaves (columns, literals) add nothing
+// to a plan's size and are not visited.
+bool may_hold_plans(const ExprRef& e) {
+  return e && (e->subquery || !e->args.empty() || e->clauses);
+}
+
+// Calls `visit(child, shared)` with each child of a plan node: its inputs and, unless
+// `inputs_only`, the roots of its expressions. `shared` says the child has other owners than this
+// node, so another path may reach it.
 template <class Visit>
-void for_each_child(const LogicalPlan& plan, Visit&& visit) {
+void for_each_child(const LogicalPlan& plan, bool inputs_only, Visit&& visit) {
   for (const PlanRef& input : plan.inputs()) visit(Item(input.get()), input.use_count() > 1);
+  if (inputs_only) return;
   auto expr = [&](const ExprRef& e) {
-    if (e) visit(Item(e.get()), e.use_count() > 1);
+    if (may_hold_plans(e)) visit(Item(e.get()), e.use_count() > 1);
   };
   for (const ExprRef& e : plan.expr()) expr(e);
   for (const ExprRef& e : plan.aggr_expr()) expr(e);
@@ -43,9 +50,9 @@ void for_each_child(const LogicalPlan& plan, Visit&& visit) {
 // Calls `visit(child, shared)` with each child of an expression: its operands, its call clauses
 // and the plan of its subquery.
 template <class Visit>
-void for_each_child(const Expr& e, Visit&& visit) {
+void for_each_child(const Expr& e, bool, Visit&& visit) {
   auto expr = [&](const ExprRef& c) {
-    if (c) visit(Item(c.get()), c.use_count() > 1);
+    if (may_hold_plans(c)) visit(Item(c.get()), c.use_count() > 1);
   };
   for (const ExprRef& a : e.args) expr(a);
   expr(e.filter());
@@ -55,8 +62,8 @@ void for_each_child(const Expr& e, Visit&& visit) {
 }
 
 template <class Visit>
-void for_each_child(const Item& item, Visit&& visit) {
-  std::visit([&](const auto* node) { for_each_child(*node, visit); }, item);
+void for_each_child(const Item& item, bool inputs_only, Visit&& visit) {
+  std::visit([&](const auto* node) { for_each_child(*node, inputs_only, visit); }, item);
 }
 
 const void* address(const Item& item) {
@@ -65,7 +72,7 @@ const void* address(const Item& item) {
 
 }  // namespace
 
-PlanSize plan_size(const LogicalPlan& plan) {
+PlanSize plan_size(const LogicalPlan& plan, bool holds_subqueries) {
   // Post-order with an explicit stack: a node's size is added to its parent's once all its
   // children's are in. A node with a single owner is reached by a single path, so only shared
   // nodes (CTE plans read more than once) are remembered, each sized once: most plans share
@@ -79,7 +86,9 @@ PlanSize plan_size(const LogicalPlan& plan) {
   };
   constexpr std::size_t kNone = SIZE_MAX;
   std::unordered_map<const void*, std::uint64_t> shared_sizes;
-  std::vector<Frame> stack{{Item(&plan), kNone, false}};
+  std::vector<Frame> stack;
+  stack.reserve(64);
+  stack.push_back({Item(&plan), kNone, false});
   std::uint64_t distinct = 0;
   std::uint64_t as_tree = 0;
   auto add_to_parent = [&](std::size_t parent, std::uint64_t size) {
@@ -102,7 +111,7 @@ PlanSize plan_size(const LogicalPlan& plan) {
       const bool is_plan = std::holds_alternative<const LogicalPlan*>(item);
       distinct += is_plan;
       stack[top].total = is_plan ? 1 : 0;
-      for_each_child(item, [&](const Item& child, bool shared) {
+      for_each_child(item, !holds_subqueries, [&](const Item& child, bool shared) {
         stack.push_back({child, top, shared});
       });
       continue;
