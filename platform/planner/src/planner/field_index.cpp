@@ -45,36 +45,50 @@ std::size_t FieldIndex::slot_of(const Groups& groups, const FieldPointers& field
   }
 }
 
-void FieldIndex::add(Groups& groups, const FieldPointers& fields, std::uint32_t field,
+bool FieldIndex::add(Groups& groups, const FieldPointers& fields, std::uint32_t field,
                      bool qualified) {
   const QualifiedField& f = *fields[field - 1];
   const std::string* table = qualified ? &f.qualifier->table : nullptr;
   Group& group = groups.slots[slot_of(groups, fields, table, f.field.name)];
-  if (group.head == 0)
-    group.head = field;
-  else
+  const bool repeated = group.head != 0;
+  if (repeated)
     groups.next[group.tail - 1] = field;
+  else
+    group.head = field;
   group.tail = field;
+  return repeated;
 }
 
 void FieldIndex::extend(const FieldPointers& fields) {
+  // A qualified lookup visits every field of its name: a few repeated names cost less than the
+  // groups by table and name, which are kept once names repeat more often.
+  constexpr std::size_t kRepeatedNamesBeforeQualified = 8;
   const std::size_t n = fields.size();
   // Fewer groups than fields: twice the fields keeps half the slots free. Outgrown tables are
   // built again from the first field, which costs no more than the growth before it.
   const std::size_t capacity = std::bit_ceil(2 * n + 2);
   if (by_name_.slots.size() < capacity) {
-    for (Groups* groups : {&by_name_, &by_qualified_}) {
-      groups->slots.assign(capacity, Group{});
-      groups->next.clear();
-    }
+    by_name_.slots.assign(capacity, Group{});
+    by_name_.next.clear();
+    by_qualified_ = Groups{};
     indexed_ = 0;
+    repeated_names_ = 0;
   }
   by_name_.next.resize(n, 0);
+  std::size_t first_qualified = indexed_;
+  for (std::size_t i = indexed_; i < n; ++i)
+    repeated_names_ += add(by_name_, fields, static_cast<std::uint32_t>(i + 1), false);
+  if (by_qualified_.slots.empty()) {
+    if (repeated_names_ <= kRepeatedNamesBeforeQualified) {
+      indexed_ = n;
+      return;
+    }
+    by_qualified_.slots.assign(capacity, Group{});
+    first_qualified = 0;
+  }
   by_qualified_.next.resize(n, 0);
-  for (std::size_t i = indexed_; i < n; ++i) {
-    const auto field = static_cast<std::uint32_t>(i + 1);
-    add(by_name_, fields, field, false);
-    if (fields[i]->qualifier) add(by_qualified_, fields, field, true);
+  for (std::size_t i = first_qualified; i < n; ++i) {
+    if (fields[i]->qualifier) add(by_qualified_, fields, static_cast<std::uint32_t>(i + 1), true);
   }
   indexed_ = n;
 }
