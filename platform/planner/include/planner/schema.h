@@ -11,6 +11,7 @@
 
 #include "planner/data_type.h"
 #include "planner/error.h"
+#include "planner/pool.h"
 
 namespace planner {
 
@@ -61,7 +62,7 @@ using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
 
 struct FieldStore;
 // The fields of plan schemas, in order, as pointers to fields that blocks of the store keep.
-using FieldPointers = std::vector<const QualifiedField*>;
+using FieldPointers = std::vector<const QualifiedField*, PoolAllocator<const QualifiedField*>>;
 
 // The fields of a plan schema, in order: a read-only range of `const QualifiedField&`. It reads
 // its store by position, so fields appended to the store meanwhile leave it valid.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "planner/pool.h"
 #include "planner/schema.h"
 
 namespace planner {
@@ -39,8 +40,9 @@ class FieldIndex {
   };
   // Open addressing: a slot per name (or qualified name) in use, at least half the slots free.
   struct Groups {
-    std::vector<Group> slots;
-    std::vector<std::uint32_t> next;  // per field: the next field of its group
+    std::vector<Group, PoolAllocator<Group>> slots;
+    // Per field: the next field of its group.
+    std::vector<std::uint32_t, PoolAllocator<std::uint32_t>> next;
   };
 
   // The slot of the group of `name` (qualified by `table`, when given): the one holding it, or

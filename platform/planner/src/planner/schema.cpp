@@ -54,7 +54,8 @@ struct FieldStore {
   // Never changed again: a table's scan schema is kept and read by every thread that plans.
   bool sealed = false;
   // The fields pointed at, kept alive. Blocks hold no schema, so releasing a store never recurses.
-  std::vector<std::shared_ptr<const std::vector<QualifiedField>>> blocks;
+  using Block = std::shared_ptr<const std::vector<QualifiedField>>;
+  std::vector<Block, PoolAllocator<Block>> blocks;
   FieldIndex index;
 };
 
@@ -70,8 +71,8 @@ PlanSchema::PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size)
     : store_(std::move(store)), fields_(&store_->fields), size_(size) {}
 
 PlanSchema::PlanSchema(std::vector<QualifiedField> fields)
-    : PlanSchema(std::make_shared<FieldStore>(), 0) {
-  auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(fields));
+    : PlanSchema(make_pooled<FieldStore>(), 0) {
+  auto block = make_pooled<const std::vector<QualifiedField>>(std::move(fields));
   store_->fields.reserve(block->size());
   for (const QualifiedField& f : *block) store_->fields.push_back(&f);
   store_->blocks.push_back(std::move(block));
@@ -91,7 +92,7 @@ PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more,
       return PlanSchema(input.store_, n + more.size());
     }
   }
-  PlanSchema out(std::make_shared<FieldStore>(), n);
+  PlanSchema out(make_pooled<FieldStore>(), n);
   if (input.store_) {
     out.store_->fields.reserve(n + added);
     out.store_->fields.assign(input.store_->fields.begin(), input.store_->fields.begin() + n);
@@ -127,7 +128,7 @@ PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& ri
 PlanSchema PlanSchema::extended(const PlanSchemaRef& input, std::vector<QualifiedField> more) {
   PlanSchema out = continued(*input, FieldList(&kNoFields, 0), more.size());
   FieldStore& store = *out.store_;
-  auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(more));
+  auto block = make_pooled<const std::vector<QualifiedField>>(std::move(more));
   for (const QualifiedField& f : *block) store.fields.push_back(&f);
   store.blocks.push_back(std::move(block));
   out.size_ = store.fields.size();
