@@ -295,8 +295,9 @@ bool has_children(const Expr& e) { return !e.args.empty() || e.clauses; }
 // Moves the children of `e` that have children of their own to the work list `out`: leaves
 // (columns, literals) are released in place with `e`, which recurses no further. When the work
 // list cannot grow (memory ran out), what was not moved stays with `e` and is released in place,
-// recursively, rather than ending the process from a destructor.
-void move_children(Expr& e, ExprList& out) noexcept {
+// recursively, rather than ending the process from a destructor. Inlined: releasing a plan runs it
+// once per expression.
+[[gnu::always_inline]] inline void move_children(Expr& e, ExprList& out) noexcept {
   auto move = [&](ExprRef& child) {
     if (child && has_children(*child)) out.push_back(std::move(child));
   };
